@@ -1,0 +1,146 @@
+#pragma once
+// Growable typed arrays, shared by reference.
+//
+// Reading outside an array gives the element type's empty value (null, 0 or false);
+// an index write converts to the element type and grows the array with empty
+// elements; a negative index stores nothing.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "runtime/Convert.h"
+#include "runtime/Value.h"
+
+namespace rt {
+
+// The by-value view every typed array gives reflection, scripts and serialisers.
+class ArrayBase : public Object {
+ public:
+  ObjectKind objectKind() const override { return ObjectKind::Array; }
+  virtual int32_t length() const = 0;
+  virtual Value getValue(int32_t index) const = 0;
+  virtual void setValue(int32_t index, const Value& v) = 0;
+  virtual void pushValue(const Value& v) = 0;
+  virtual void insertValue(int32_t pos, const Value& v) = 0;
+  virtual Value removeAt(int32_t index) = 0;  // null outside
+  // A new array of this element type.
+  virtual Ref<ArrayBase> emptyLike() const = 0;
+  String toString() const override;  // "[a,b,c]"
+};
+
+template <class T>
+class Array final : public ArrayBase {
+ public:
+  Array() = default;
+  Array(std::initializer_list<T> items) : items_(items) {}
+  explicit Array(std::vector<T> items) : items_(std::move(items)) {}
+
+  static Ref<Array> of(std::initializer_list<T> items) { return make<Array>(items); }
+
+  // Typed access.
+  int32_t length() const override { return static_cast<int32_t>(items_.size()); }
+  bool empty() const { return items_.empty(); }
+  T get(int32_t i) const { return i >= 0 && i < length() ? items_[i] : Convert<T>::empty(); }
+  void set(int32_t i, T v) {
+    if (i < 0) return;
+    if (i >= length()) items_.resize(static_cast<size_t>(i) + 1, Convert<T>::empty());
+    items_[i] = std::move(v);
+  }
+  T& operator[](size_t i) { return items_.at(i); }
+  const T& operator[](size_t i) const { return items_.at(i); }
+  int32_t push(T v) { items_.push_back(std::move(v)); return length(); }
+  T pop() { if (items_.empty()) return Convert<T>::empty(); T v = std::move(items_.back()); items_.pop_back(); return v; }
+  T shift() { if (items_.empty()) return Convert<T>::empty(); T v = std::move(items_.front()); items_.erase(items_.begin()); return v; }
+  void unshift(T v) { items_.insert(items_.begin(), std::move(v)); }
+  // Inserts at pos; a negative pos counts from the end, positions are clamped.
+  void insert(int32_t pos, T v) {
+    int32_t n = length();
+    if (pos < 0) pos = std::max(0, n + pos);
+    if (pos > n) pos = n;
+    items_.insert(items_.begin() + pos, std::move(v));
+  }
+  // Removes the first equal element.
+  bool remove(const T& v) {
+    auto it = std::find(items_.begin(), items_.end(), v);
+    if (it == items_.end()) return false;
+    items_.erase(it);
+    return true;
+  }
+  int32_t indexOf(const T& v, int32_t from = 0) const {
+    for (int32_t i = std::max(0, from); i < length(); ++i) if (items_[i] == v) return i;
+    return -1;
+  }
+  bool contains(const T& v) const { return indexOf(v) >= 0; }
+  // Removes len elements from pos and returns them (negative pos counts from the end).
+  Ref<Array> splice(int32_t pos, int32_t len) {
+    int32_t n = length();
+    if (pos < 0) pos = std::max(0, n + pos);
+    if (pos > n || len <= 0) return make<Array>();
+    len = std::min(len, n - pos);
+    auto out = make<Array>(std::vector<T>(items_.begin() + pos, items_.begin() + pos + len));
+    items_.erase(items_.begin() + pos, items_.begin() + pos + len);
+    return out;
+  }
+  Ref<Array> slice(int32_t pos, int32_t end = INT32_MAX) const {
+    int32_t n = length();
+    if (pos < 0) pos = std::max(0, n + pos);
+    if (end < 0) end = std::max(0, n + end);
+    end = std::min(end, n);
+    if (pos >= end) return make<Array>();
+    return make<Array>(std::vector<T>(items_.begin() + pos, items_.begin() + end));
+  }
+  Ref<Array> copy() const { return make<Array>(items_); }
+  Ref<Array> concat(const Array& other) const {
+    auto out = copy();
+    out->items_.insert(out->items_.end(), other.items_.begin(), other.items_.end());
+    return out;
+  }
+  void reverse() { std::reverse(items_.begin(), items_.end()); }
+  void clear() { items_.clear(); }
+  void resize(int32_t n) { items_.resize(std::max(0, n), Convert<T>::empty()); }
+  // Stable: equal elements keep their order.
+  void sort(const std::function<int(const T&, const T&)>& cmp) {
+    std::stable_sort(items_.begin(), items_.end(), [&](const T& a, const T& b) { return cmp(a, b) < 0; });
+  }
+
+  std::vector<T>& items() { return items_; }
+  const std::vector<T>& items() const { return items_; }
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+  // Dynamic view.
+  Value getValue(int32_t i) const override { return Convert<T>::to(get(i)); }
+  void setValue(int32_t i, const Value& v) override { set(i, Convert<T>::from(v)); }
+  void pushValue(const Value& v) override { push(Convert<T>::from(v)); }
+  void insertValue(int32_t pos, const Value& v) override { insert(pos, Convert<T>::from(v)); }
+  Value removeAt(int32_t i) override {
+    if (i < 0 || i >= length()) return Value();
+    Value v = Convert<T>::to(items_[i]);
+    items_.erase(items_.begin() + i);
+    return v;
+  }
+  Ref<ArrayBase> emptyLike() const override { return make<Array>(); }
+
+  // A value stored into an array-typed field: the same array when it already has this
+  // element type, a converted copy when it is another array, else null.
+  static Ref<Array> convertFrom(const Value& v) {
+    if (auto same = v.as<Array>()) return same;
+    auto other = v.as<ArrayBase>();
+    if (!other) return nullptr;
+    auto out = make<Array>();
+    for (int32_t i = 0; i < other->length(); ++i) out->pushValue(other->getValue(i));
+    return out;
+  }
+
+ private:
+  std::vector<T> items_;
+};
+
+using DynArray = Array<Value>;
+
+template <class T>
+Ref<Array<T>> newArray(std::initializer_list<T> items = {}) { return make<Array<T>>(items); }
+
+}  // namespace rt

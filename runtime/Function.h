@@ -1,0 +1,121 @@
+#pragma once
+// Function values: bound methods, static functions and closures.
+//
+// Equality follows the language rule the signals depend on: the same method bound to
+// the same object, the same static function, or the very same closure.
+#include <cstring>
+#include <functional>
+#include <typeinfo>
+
+#include "runtime/Convert.h"
+#include "runtime/Value.h"
+
+namespace rt {
+
+class Function : public Object {
+ public:
+  ObjectKind objectKind() const override { return ObjectKind::Function; }
+  virtual Value call(Args args) = 0;
+  // Same binding (see above); the default is identity.
+  virtual bool sameAs(const Function& other) const { return this == &other; }
+  String toString() const override;
+};
+
+[[noreturn]] void throwNullFunction();
+
+// Calls a function value; null (or a non-function) throws "Null Function Pointer".
+Value call(const Value& fn, Args args);
+template <class... A>
+Value callWith(const Value& fn, A&&... args) {
+  const Value list[] = {Value(std::forward<A>(args))..., Value()};
+  return call(fn, Args(list, sizeof...(A)));
+}
+
+// A closure: equal only to itself.
+class Closure final : public Function {
+ public:
+  explicit Closure(std::function<Value(Args)> f) : f_(std::move(f)) {}
+  Value call(Args args) override { return f_(args); }
+ private:
+  std::function<Value(Args)> f_;
+};
+
+inline Value closure(std::function<Value(Args)> f) { return Value(make<Closure>(std::move(f))); }
+
+// Adapts a C++ callable with typed parameters: missing arguments arrive as null and
+// convert to the parameter type's empty value.
+template <class R, class... P, class F>
+Value invokeTyped(F& f, Args args) {
+  auto arg = [&](size_t i) -> const Value& {
+    static const Value none;
+    return i < args.size() ? args[i] : none;
+  };
+  return [&]<size_t... I>(std::index_sequence<I...>) -> Value {
+    if constexpr (std::is_void_v<R>) {
+      f(Convert<std::decay_t<P>>::from(arg(I))...);
+      return Value();
+    } else {
+      return Convert<std::decay_t<R>>::to(f(Convert<std::decay_t<P>>::from(arg(I))...));
+    }
+  }(std::index_sequence_for<P...>{});
+}
+
+// A member function bound to its object. Holds the object strongly (as a bound
+// closure does) unless made with bindWeak, which suits listeners registered on
+// objects that outlive their owner's interest; calling a weak binding whose object
+// is gone throws "Null Object Reference".
+template <class T, class R, class... P>
+class BoundMethod final : public Function {
+ public:
+  using Method = R (T::*)(P...);
+  BoundMethod(T* target, Method m, bool weak) : m_(m) {
+    if (weak) weak_ = WeakRef<T>(target); else strong_ = Ref<T>(target);
+    target_ = target;
+  }
+  Value call(Args args) override {
+    Ref<T> self = strong_ ? strong_ : weak_.lock();
+    if (!self) throwNullObject();
+    auto fn = [&](P... p) -> R { return ((*self).*m_)(std::forward<P>(p)...); };
+    return invokeTyped<R, P...>(fn, args);
+  }
+  bool sameAs(const Function& other) const override {
+    auto* o = dynamic_cast<const BoundMethod*>(&other);
+    return o && o->target_ == target_ && o->m_ == m_;
+  }
+ private:
+  Method m_;
+  const void* target_;
+  Ref<T> strong_;
+  WeakRef<T> weak_;
+};
+
+template <class T, class R, class... P>
+Value bind(T* target, R (T::*m)(P...)) {
+  if (!target) throwNullObject();
+  return Value(make<BoundMethod<T, R, P...>>(target, m, false));
+}
+template <class T, class R, class... P>
+Value bindWeak(T* target, R (T::*m)(P...)) {
+  if (!target) throwNullObject();
+  return Value(make<BoundMethod<T, R, P...>>(target, m, true));
+}
+
+// A plain C++ function as a value; equal for the same function.
+template <class R, class... P>
+class StaticFunction final : public Function {
+ public:
+  using Fn = R (*)(P...);
+  explicit StaticFunction(Fn f) : f_(f) {}
+  Value call(Args args) override { return invokeTyped<R, P...>(f_, args); }
+  bool sameAs(const Function& other) const override {
+    auto* o = dynamic_cast<const StaticFunction*>(&other);
+    return o && o->f_ == f_;
+  }
+ private:
+  Fn f_;
+};
+
+template <class R, class... P>
+Value function(R (*f)(P...)) { return Value(make<StaticFunction<R, P...>>(f)); }
+
+}  // namespace rt

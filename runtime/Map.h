@@ -1,0 +1,102 @@
+#pragma once
+// Maps keyed by String, Int or object identity; they keep insertion order so every
+// walk over them is deterministic, and are shared by reference.
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Convert.h"
+#include "runtime/Value.h"
+
+namespace rt {
+
+// The by-value view reflection and the serialisers use.
+class MapBase : public Object {
+ public:
+  virtual int32_t size() const = 0;
+  virtual bool existsValue(const Value& key) const = 0;
+  virtual Value getValue(const Value& key) const = 0;  // null when missing
+  virtual void setValue(const Value& key, const Value& v) = 0;
+  virtual bool removeValue(const Value& key) = 0;
+  virtual std::vector<std::pair<Value, Value>> entries() const = 0;
+  virtual void clearAll() = 0;
+  String toString() const override;  // "[key => value, ...]"
+};
+
+template <class K>
+struct MapKeyKind;
+template <> struct MapKeyKind<String> { static constexpr ObjectKind kind = ObjectKind::StringMap; };
+template <> struct MapKeyKind<int32_t> { static constexpr ObjectKind kind = ObjectKind::IntMap; };
+template <> struct MapKeyKind<Ref<Object>> { static constexpr ObjectKind kind = ObjectKind::ObjectMap; };
+
+template <class K, class V>
+class OrderedMap final : public MapBase {
+ public:
+  ObjectKind objectKind() const override { return MapKeyKind<K>::kind; }
+
+  bool exists(const K& k) const { return index_.count(k) != 0; }
+  // The value, or the value type's empty value when missing.
+  V get(const K& k) const {
+    auto it = index_.find(k);
+    return it == index_.end() ? Convert<V>::empty() : entries_[it->second].second;
+  }
+  std::optional<V> find(const K& k) const {
+    auto it = index_.find(k);
+    if (it == index_.end()) return std::nullopt;
+    return entries_[it->second].second;
+  }
+  void set(const K& k, V v) {
+    auto it = index_.find(k);
+    if (it != index_.end()) { entries_[it->second].second = std::move(v); return; }
+    index_.emplace(k, entries_.size());
+    entries_.emplace_back(k, std::move(v));
+  }
+  bool remove(const K& k) {
+    auto it = index_.find(k);
+    if (it == index_.end()) return false;
+    size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
+    for (size_t i = at; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    return true;
+  }
+  void clear() { entries_.clear(); index_.clear(); }
+  int32_t size() const override { return static_cast<int32_t>(entries_.size()); }
+  std::vector<K> keys() const {
+    std::vector<K> out;
+    out.reserve(entries_.size());
+    for (auto& e : entries_) out.push_back(e.first);
+    return out;
+  }
+  const std::vector<std::pair<K, V>>& items() const { return entries_; }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+  Ref<OrderedMap> copy() const { auto m = make<OrderedMap>(); m->entries_ = entries_; m->index_ = index_; return m; }
+
+  bool existsValue(const Value& key) const override { return exists(Convert<K>::from(key)); }
+  Value getValue(const Value& key) const override {
+    auto v = find(Convert<K>::from(key));
+    return v ? Convert<V>::to(*v) : Value();
+  }
+  void setValue(const Value& key, const Value& v) override { set(Convert<K>::from(key), Convert<V>::from(v)); }
+  bool removeValue(const Value& key) override { return remove(Convert<K>::from(key)); }
+  std::vector<std::pair<Value, Value>> entries() const override {
+    std::vector<std::pair<Value, Value>> out;
+    for (auto& e : entries_) out.emplace_back(Convert<K>::to(e.first), Convert<V>::to(e.second));
+    return out;
+  }
+  void clearAll() override { clear(); }
+
+  // A value stored into a map-typed field: kept only when it is a map of this kind.
+  static Ref<OrderedMap> convertFrom(const Value& v) { return v.as<OrderedMap>(); }
+
+ private:
+  std::vector<std::pair<K, V>> entries_;
+  std::unordered_map<K, size_t> index_;
+};
+
+template <class V = Value> using StringMap = OrderedMap<String, V>;
+template <class V = Value> using IntMap = OrderedMap<int32_t, V>;
+template <class V = Value> using ObjectMap = OrderedMap<Ref<Object>, V>;
+
+}  // namespace rt

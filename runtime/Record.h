@@ -1,0 +1,37 @@
+#pragma once
+// Records: objects with named fields and no class (every JSON object, option
+// arguments). Fields keep insertion order; a field present with null differs from a
+// missing one.
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace rt {
+
+class Record final : public Object {
+ public:
+  ObjectKind objectKind() const override { return ObjectKind::Record; }
+  Record() = default;
+  Record(std::initializer_list<std::pair<String, Value>> fields) { for (auto& f : fields) set(f.first, f.second); }
+
+  bool has(const String& name) const { return index_.count(name) != 0; }
+  Value get(const String& name) const;  // null when missing
+  void set(const String& name, Value v);
+  bool remove(const String& name);
+  int32_t size() const { return static_cast<int32_t>(fields_.size()); }
+  std::vector<String> fieldNames() const;
+  const std::vector<std::pair<String, Value>>& fields() const { return fields_; }
+  Ref<Record> copy() const;
+  String toString() const override;  // "{ a : 1, b : x }"
+
+ private:
+  std::vector<std::pair<String, Value>> fields_;
+  std::unordered_map<String, size_t> index_;
+};
+
+inline Ref<Record> record(std::initializer_list<std::pair<String, Value>> fields = {}) {
+  return make<Record>(fields);
+}
+
+}  // namespace rt

@@ -1,0 +1,444 @@
+#pragma once
+// Reflection by name: the spine that scripts, options, tweens and saves use.
+//
+// Every reflected class registers one static bind function beside it:
+//
+//   class VxThing : public VxBase {
+//     RT_CLASS(VxThing, VxBase, "vexel.VxThing")
+//    public:
+//     double alpha = 1;
+//     double get_alpha(); double set_alpha(double v);
+//     void move(double dx, double dy);
+//   };
+//   RT_REGISTER(VxThing)   // in the .cpp
+//   void VxThing::bind(rt::ClassBuilder<VxThing>& c) {
+//     c.field("alpha", &VxThing::alpha).property(&VxThing::get_alpha, &VxThing::set_alpha);
+//     c.method("move", &VxThing::move, {"dx", {"dy", 0}});
+//   }
+//
+// Access by name has two modes. Plain access finds stored fields and methods only;
+// property access runs a name's get_/set_ accessor and also finds properties that
+// have no storage. Reading any name of null gives null and writing it does nothing;
+// a missing instance name reads as null, while writing one raises "Invalid field:".
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Value.h"
+
+namespace rt {
+
+enum class Access { Plain, Property };
+
+// One parameter of a bound method or constructor: its name and, optionally, the
+// value an omitted or null argument takes.
+struct Param {
+  Param(const char* n) : name(n) {}
+  template <class V>
+  Param(const char* n, V&& d) : name(n), fallback(Value(std::forward<V>(d))), hasDefault(true) {}
+  String name;
+  Value fallback;
+  bool hasDefault = false;
+};
+using Params = std::vector<Param>;
+
+// Fills in defaults: an omitted or null argument that has a default takes it.
+ValueList applyDefaults(Args args, const Params* params);
+
+// A method bound to its object, with the parameter defaults of its registration.
+// Equal to any binding of the same method to the same object.
+template <class T, class R, class... P>
+class ReflectedMethod final : public Function {
+ public:
+  using Method = R (T::*)(P...);
+  ReflectedMethod(Ref<T> target, Method m, const Params* params) : target_(std::move(target)), m_(m), params_(params) {}
+  Value call(Args args) override {
+    ValueList full = applyDefaults(args, params_);
+    Ref<T> self = target_;
+    auto fn = [&](P... p) -> R { return ((*self).*m_)(std::forward<P>(p)...); };
+    return invokeTyped<R, P...>(fn, Args(full));
+  }
+  bool sameAs(const Function& other) const override {
+    if (auto* o = dynamic_cast<const ReflectedMethod*>(&other)) return o->target_ == target_ && o->m_ == m_;
+    return false;
+  }
+ private:
+  Ref<T> target_;
+  Method m_;
+  const Params* params_;
+};
+
+// Const methods bind through the same type.
+template <class T, class R, class... P>
+class ReflectedConstMethod final : public Function {
+ public:
+  using Method = R (T::*)(P...) const;
+  ReflectedConstMethod(Ref<T> target, Method m, const Params* params) : target_(std::move(target)), m_(m), params_(params) {}
+  Value call(Args args) override {
+    ValueList full = applyDefaults(args, params_);
+    Ref<T> self = target_;
+    auto fn = [&](P... p) -> R { return ((*self).*m_)(std::forward<P>(p)...); };
+    return invokeTyped<R, P...>(fn, Args(full));
+  }
+  bool sameAs(const Function& other) const override {
+    if (auto* o = dynamic_cast<const ReflectedConstMethod*>(&other)) return o->target_ == target_ && o->m_ == m_;
+    return false;
+  }
+ private:
+  Ref<T> target_;
+  Method m_;
+  const Params* params_;
+};
+
+// A static function with the defaults of its registration; equal for the same function.
+class StaticMember final : public Function {
+ public:
+  StaticMember(const void* id, std::function<Value(Args)> f, const Params* params) : id_(id), f_(std::move(f)), params_(params) {}
+  Value call(Args args) override { ValueList full = applyDefaults(args, params_); return f_(Args(full)); }
+  bool sameAs(const Function& other) const override {
+    auto* o = dynamic_cast<const StaticMember*>(&other);
+    return o && o->id_ == id_;
+  }
+ private:
+  const void* id_;
+  std::function<Value(Args)> f_;
+  const Params* params_;
+};
+
+// One name a class answers.
+struct Member {
+  String name;
+  bool listed = true;  // appears in the field listing
+  // Stored field: plain read and write (the write converts and returns what it stored).
+  std::function<Value(Object*)> read;
+  std::function<Value(Object*, const Value&)> write;
+  // Property accessors.
+  std::function<Value(Object*)> getter;
+  std::function<Value(Object*, const Value&)> setter;
+  // Method: binds to an object / calls directly.
+  std::function<Value(Object*)> bindTo;
+  std::function<Value(Object*, Args)> invoke;
+  Params params;
+
+  bool isMethod() const { return bindTo != nullptr; }
+  bool isField() const { return read != nullptr || getter != nullptr; }
+};
+
+struct StaticMemberInfo {
+  String name;
+  std::function<Value()> read;                  // stored static field
+  std::function<Value(const Value&)> write;
+  std::function<Value()> getter;                // static property
+  std::function<Value(const Value&)> setter;
+  Value function;                               // static function value
+  Params params;
+};
+
+class ClassValue;
+
+class ClassInfo {
+ public:
+  const String& name() const { return name_; }
+  const ClassInfo* base() const { return base_; }
+  bool isSubclassOf(const ClassInfo* other) const;  // itself included
+
+  // Lookup through the base chain; null when no class in it has the name.
+  const Member* findMember(const String& name) const;
+  const StaticMemberInfo* findStatic(const String& name) const;  // own statics only
+
+  // Stored instance fields in declaration order, then the base class's.
+  std::vector<String> fieldNames() const;
+  // Every member (fields and methods) in declaration order, then the base class's.
+  std::vector<String> memberNames() const;
+  std::vector<String> staticNames() const;
+
+  // Creation by name; null when the class cannot be made that way.
+  Value createInstance(Args args) const;
+  Value createEmptyInstance() const;
+  bool canCreate() const { return construct_ != nullptr; }
+
+  // The class as a value (the same object each time).
+  Value asValue() const;
+
+  // Registration (used by ClassBuilder).
+  String name_;
+  const ClassInfo* base_ = nullptr;
+  std::deque<Member> members_;  // deque: closures keep pointers to their members
+  std::unordered_map<String, size_t> memberIndex_;
+  std::deque<StaticMemberInfo> statics_;
+  std::unordered_map<String, size_t> staticIndex_;
+  std::function<Value(Args)> construct_;
+  std::function<Value()> constructEmpty_;
+  Params constructorParams_;
+  mutable Ref<Object> value_;
+};
+
+// The class itself as a value.
+class ClassValue final : public Object {
+ public:
+  explicit ClassValue(const ClassInfo* info) : info_(info) {}
+  ObjectKind objectKind() const override { return ObjectKind::Class; }
+  const ClassInfo* info() const { return info_; }
+  String toString() const override { return info_->name(); }
+ private:
+  const ClassInfo* info_;
+};
+
+namespace detail {
+template <class F> struct MemberFn;
+template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> { using Ret = R; static constexpr bool isConst = false; };
+template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> { using Ret = R; static constexpr bool isConst = true; };
+
+template <class T, class R, class... P>
+Value bindReflected(Object* o, R (T::*m)(P...), const Params* params) {
+  return Value(make<ReflectedMethod<T, R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
+}
+template <class T, class R, class... P>
+Value bindReflected(Object* o, R (T::*m)(P...) const, const Params* params) {
+  return Value(make<ReflectedConstMethod<T, R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
+}
+template <class T, class R, class... P>
+Value invokeReflected(Object* o, R (T::*m)(P...), Args args) {
+  T* self = static_cast<T*>(o);
+  auto fn = [&](P... p) -> R { return (self->*m)(std::forward<P>(p)...); };
+  return invokeTyped<R, P...>(fn, args);
+}
+template <class T, class R, class... P>
+Value invokeReflected(Object* o, R (T::*m)(P...) const, Args args) {
+  T* self = static_cast<T*>(o);
+  auto fn = [&](P... p) -> R { return (self->*m)(std::forward<P>(p)...); };
+  return invokeTyped<R, P...>(fn, args);
+}
+template <class R, class... P>
+std::function<Value(Args)> invokeStatic(R (*f)(P...)) {
+  return [f](Args args) { return invokeTyped<R, P...>(f, args); };
+}
+template <class T, class... P>
+Value constructWith(Args args) {
+  auto arg = [&](size_t i) -> const Value& { static const Value none; return i < args.size() ? args[i] : none; };
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return Value(make<T>(Convert<std::decay_t<P>>::from(arg(I))...));
+  }(std::index_sequence_for<P...>{});
+}
+}  // namespace detail
+
+// The table a class's bind function fills.
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // A stored field, converted on write to its C++ type.
+  template <class F>
+  ClassBuilder& field(const char* name, F T::*ptr) {
+    Member& m = add(name);
+    m.read = [ptr](Object* o) { return Convert<F>::to(static_cast<T*>(o)->*ptr); };
+    m.write = [ptr](Object* o, const Value& v) {
+      F& slot = static_cast<T*>(o)->*ptr;
+      slot = Convert<F>::from(v);
+      return Convert<F>::to(slot);
+    };
+    return *this;
+  }
+  // Accessors for the last field (or, with a name, a property without storage).
+  template <class G, class S>
+  ClassBuilder& property(G getter, S setter) { attachAccessors(*last_, getter, setter); return *this; }
+  template <class G>
+  ClassBuilder& getter(G getter) { attachAccessors(*last_, getter, nullptr); return *this; }
+  template <class G, class S>
+  ClassBuilder& property(const char* name, G getter, S setter) { attachAccessors(add(name), getter, setter); return *this; }
+  template <class G>
+  ClassBuilder& readOnly(const char* name, G getter) { attachAccessors(add(name), getter, nullptr); return *this; }
+  // Answers by name but is left out of the field listing.
+  ClassBuilder& unlisted() { last_->listed = false; return *this; }
+
+  template <class M>
+  ClassBuilder& method(const char* name, M m, Params params = {}) {
+    Member& mem = add(name);
+    mem.params = std::move(params);
+    const Params* p = &mem.params;
+    mem.bindTo = [m, p](Object* o) { return detail::bindReflected(o, m, p); };
+    mem.invoke = [m, p](Object* o, Args args) {
+      ValueList full = applyDefaults(args, p);
+      return detail::invokeReflected(o, m, Args(full));
+    };
+    mem.listed = false;
+    return *this;
+  }
+
+  template <class F>
+  ClassBuilder& staticField(const char* name, F* ptr) {
+    StaticMemberInfo& s = addStatic(name);
+    s.read = [ptr] { return Convert<F>::to(*ptr); };
+    s.write = [ptr](const Value& v) { *ptr = Convert<F>::from(v); return Convert<F>::to(*ptr); };
+    return *this;
+  }
+  // A static property served by accessor functions (a null setter makes it read-only).
+  template <class G, class S = std::nullptr_t>
+  ClassBuilder& staticProperty(const char* name, G getter, S setter = nullptr) {
+    StaticMemberInfo& s = addStatic(name);
+    s.getter = [getter] { return Value(Convert<std::decay_t<decltype(getter())>>::to(getter())); };
+    if constexpr (!std::is_null_pointer_v<S>) {
+      s.setter = [setter](const Value& v) {
+        using P = std::decay_t<typename ParamOf<S>::type>;
+        return Convert<std::decay_t<decltype(setter(std::declval<P>()))>>::to(setter(Convert<P>::from(v)));
+      };
+    }
+    return *this;
+  }
+  template <class R, class... P>
+  ClassBuilder& staticMethod(const char* name, R (*f)(P...), Params params = {}) {
+    StaticMemberInfo& s = addStatic(name);
+    s.params = std::move(params);
+    s.function = Value(make<StaticMember>(reinterpret_cast<const void*>(f), detail::invokeStatic(f), &s.params));
+    return *this;
+  }
+
+  // Creation by name with typed, converted arguments.
+  template <class... P>
+  ClassBuilder& constructor(Params params = {}) {
+    info_.constructorParams_ = std::move(params);
+    const Params* p = &info_.constructorParams_;
+    info_.construct_ = [p](Args args) { ValueList full = applyDefaults(args, p); return detail::constructWith<T, P...>(Args(full)); };
+    return *this;
+  }
+  // Creation by name through a function of the raw arguments.
+  ClassBuilder& constructor(std::function<Value(Args)> f) { info_.construct_ = std::move(f); return *this; }
+
+ private:
+  template <class F> struct ParamOf;
+  template <class R, class A> struct ParamOf<R (*)(A)> { using type = A; };
+
+  Member& add(const char* name) {
+    String n(name);
+    auto it = info_.memberIndex_.find(n);
+    if (it != info_.memberIndex_.end()) { last_ = &info_.members_[it->second]; return *last_; }
+    info_.memberIndex_.emplace(n, info_.members_.size());
+    info_.members_.push_back(Member{});
+    last_ = &info_.members_.back();
+    last_->name = n;
+    return *last_;
+  }
+  StaticMemberInfo& addStatic(const char* name) {
+    String n(name);
+    info_.staticIndex_.emplace(n, info_.statics_.size());
+    info_.statics_.push_back(StaticMemberInfo{});
+    info_.statics_.back().name = n;
+    return info_.statics_.back();
+  }
+  template <class G, class S>
+  void attachAccessors(Member& m, G getter, S setter) {
+    if constexpr (!std::is_null_pointer_v<G>) {
+      m.getter = [getter](Object* o) { return Convert<std::decay_t<typename detail::MemberFn<G>::Ret>>::to((static_cast<T*>(o)->*getter)()); };
+    }
+    if constexpr (!std::is_null_pointer_v<S>) {
+      m.setter = [setter](Object* o, const Value& v) { return setterCall(static_cast<T*>(o), setter, v); };
+    }
+  }
+  template <class R, class A>
+  static Value setterCall(T* self, R (T::*setter)(A), const Value& v) {
+    if constexpr (std::is_void_v<R>) { (self->*setter)(Convert<std::decay_t<A>>::from(v)); return v; }
+    else return Convert<std::decay_t<R>>::to((self->*setter)(Convert<std::decay_t<A>>::from(v)));
+  }
+
+  ClassInfo& info_;
+  Member* last_ = nullptr;
+};
+
+// Classes by dotted name.
+class ClassRegistry {
+ public:
+  using Thunk = const ClassInfo& (*)();
+  static bool add(const char* name, Thunk thunk);
+  static const ClassInfo* find(const String& name);
+  static std::vector<String> names();
+};
+
+template <class T>
+ClassInfo* buildClassInfo(const char* name) {
+  auto* info = new ClassInfo();
+  info->name_ = String(name);
+  if constexpr (requires { T::Super::staticClass(); }) info->base_ = &T::Super::staticClass();
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    info->constructEmpty_ = [] { return Value(Ref<T>(new T())); };
+  ClassBuilder<T> builder(*info);
+  T::bind(builder);
+  return info;
+}
+
+#define RT_CLASS(Self, Base, Name)                                                   \
+ public:                                                                             \
+  using Super = Base;                                                                \
+  static constexpr const char* className = Name;                                     \
+  static const ::rt::ClassInfo& staticClass();                                       \
+  const ::rt::ClassInfo* getClass() const override { return &staticClass(); }        \
+  static void bind(::rt::ClassBuilder<Self>& c);                                     \
+                                                                                     \
+ private:
+
+#define RT_CONCAT_INNER(a, b) a##b
+#define RT_CONCAT(a, b) RT_CONCAT_INNER(a, b)
+#define RT_REGISTER(Self)                                                            \
+  const ::rt::ClassInfo& Self::staticClass() {                                       \
+    static const ::rt::ClassInfo* info = ::rt::buildClassInfo<Self>(Self::className); \
+    return *info;                                                                    \
+  }                                                                                  \
+  static const bool RT_CONCAT(rtRegistered_, __COUNTER__) =                          \
+      ::rt::ClassRegistry::add(Self::className, &Self::staticClass);
+
+// Reading, writing and calling by name.
+namespace Reflect {
+Value field(const Value& target, const String& name, Access access = Access::Plain);
+Value getProperty(const Value& target, const String& name);  // field(..., Access::Property)
+// Returns what the setter or the store gives; null when the target is null.
+Value setField(const Value& target, const String& name, const Value& v, Access access = Access::Plain);
+Value setProperty(const Value& target, const String& name, const Value& v);
+bool hasField(const Value& target, const String& name);
+// Calls a function value with the object as context (bound methods ignore it).
+Value callMethod(const Value& target, const Value& fn, Args args);
+// Calls a named method; a missing one throws "Invalid field:".
+Value callNamed(const Value& target, const String& name, Args args);
+// The field names of a value: a record's keys, an instance's stored fields.
+std::vector<String> fields(const Value& target);
+bool deleteField(const Value& target, const String& name);  // records only
+
+// Statics: nullopt when the class has no such name.
+std::optional<Value> getStatic(const ClassInfo& cls, const String& name, Access access = Access::Plain);
+std::optional<Value> setStatic(const ClassInfo& cls, const String& name, const Value& v, Access access = Access::Plain);
+
+// Item access as property paths use it: a list gives its element (the element type's
+// empty value outside); any other value gives null; a null value throws.
+Value getIndex(const Value& target, int32_t index);
+// Stores into a list (converted, growing; a negative index stores nothing); other values
+// are left alone; a null value throws.
+void setIndex(const Value& target, int32_t index, const Value& v);
+
+// Property paths: "a.b[0].c", walked with property access. The index of "[...]" is its
+// text without the last character, read as a decimal (no digits read as 0).
+struct PathPart { String name; std::vector<int32_t> indices; };
+PathPart parsePathPart(const String& part);
+std::vector<PathPart> parsePath(const String& path);
+Value getPath(const Value& root, const String& path);
+Value setPath(const Value& root, const String& path, const Value& v);
+}  // namespace Reflect
+
+// Classes and types by name.
+namespace Type {
+const ClassInfo* resolveClass(const String& name);
+const ClassInfo* getClass(const Value& v);
+String getClassName(const ClassInfo* cls);
+Value createInstance(const ClassInfo* cls, Args args);
+Value createEmptyInstance(const ClassInfo* cls);
+std::vector<String> getInstanceFields(const ClassInfo* cls);
+std::vector<String> getClassFields(const ClassInfo* cls);
+// The value's class is cls or derives from it.
+bool isOfClass(const Value& v, const ClassInfo* cls);
+}  // namespace Type
+
+}  // namespace rt

@@ -1,0 +1,236 @@
+#include "runtime/String.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt {
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+namespace {
+
+// Length of the UTF-8 sequence starting at s[i], 1 for an invalid byte.
+size_t sequenceLength(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  if (i + n > s.size()) return 1;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+char32_t decodeAt(std::string_view s, size_t i, size_t n) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (n == 1) return c < 0x80 ? c : 0xFFFD;
+  char32_t cp = c & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
+
+bool allAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::u32string toCodePoints(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t n = sequenceLength(s, i);
+    out += decodeAt(s, i, n);
+    i += n;
+  }
+  return out;
+}
+
+std::string fromCodePoints(std::u32string_view cps) {
+  std::string out;
+  out.reserve(cps.size());
+  for (char32_t c : cps) appendUtf8(out, c);
+  return out;
+}
+
+String::String(const char* s) { if (s) init(std::string(s)); }
+String::String(std::string_view s) { init(std::string(s)); }
+String::String(std::string&& s) { init(std::move(s)); }
+
+void String::init(std::string&& s) {
+  rep_ = new Rep();
+  rep_->ascii = allAscii(s);
+  if (rep_->ascii) rep_->chars.store(static_cast<int32_t>(s.size()));
+  rep_->data = std::move(s);
+}
+
+void String::drop() noexcept {
+  if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete rep_;
+  rep_ = nullptr;
+}
+
+String String::fromCharCode(int32_t code) {
+  std::string s;
+  appendUtf8(s, static_cast<char32_t>(code < 0 ? 0xFFFD : code));
+  return String(std::move(s));
+}
+
+const std::string& String::bytes() const {
+  if (!rep_) throwNullObject();
+  return rep_->data;
+}
+
+int32_t String::length() const {
+  const std::string& b = bytes();
+  int32_t n = rep_->chars.load(std::memory_order_relaxed);
+  if (n >= 0) return n;
+  n = 0;
+  for (size_t i = 0; i < b.size(); i += sequenceLength(b, i)) ++n;
+  rep_->chars.store(n, std::memory_order_relaxed);
+  return n;
+}
+
+size_t String::byteOffset(int32_t charIndex) const {
+  const std::string& b = bytes();
+  if (charIndex <= 0) return 0;
+  if (rep_->ascii) return std::min(b.size(), static_cast<size_t>(charIndex));
+  size_t i = 0;
+  for (int32_t k = 0; k < charIndex && i < b.size(); ++k) i += sequenceLength(b, i);
+  return i;
+}
+
+String String::charAt(int32_t index) const {
+  if (index < 0 || index >= length()) return String("");
+  size_t at = byteOffset(index);
+  return String(std::string_view(bytes()).substr(at, sequenceLength(bytes(), at)));
+}
+
+int32_t String::charCodeAt(int32_t index) const {
+  if (index < 0 || index >= length()) return -1;
+  size_t at = byteOffset(index);
+  return static_cast<int32_t>(decodeAt(bytes(), at, sequenceLength(bytes(), at)));
+}
+
+namespace {
+// Code-point index of a byte offset.
+int32_t charIndexOf(std::string_view b, size_t byte, bool ascii) {
+  if (ascii) return static_cast<int32_t>(byte);
+  int32_t n = 0;
+  for (size_t i = 0; i < byte; i += sequenceLength(b, i)) ++n;
+  return n;
+}
+}  // namespace
+
+int32_t String::indexOf(const String& sub, int32_t start) const {
+  const std::string& b = bytes();
+  const std::string& needle = sub.bytes();
+  if (start < 0) start = 0;
+  if (start > length()) return -1;
+  size_t at = b.find(needle, byteOffset(start));
+  return at == std::string::npos ? -1 : charIndexOf(b, at, rep_->ascii);
+}
+
+int32_t String::lastIndexOf(const String& sub, int32_t start) const {
+  const std::string& b = bytes();
+  const std::string& needle = sub.bytes();
+  if (start < 0) return -1;
+  size_t from = start >= length() ? std::string::npos : byteOffset(start);
+  size_t at = b.rfind(needle, from);
+  return at == std::string::npos ? -1 : charIndexOf(b, at, rep_->ascii);
+}
+
+String String::substr(int32_t pos, int32_t len) const {
+  int32_t n = length();
+  if (pos < 0) pos = std::max(0, n + pos);
+  if (pos >= n) return String("");
+  int64_t end = len < 0 ? static_cast<int64_t>(n) + len : static_cast<int64_t>(pos) + len;
+  end = std::min<int64_t>(end, n);
+  if (end <= pos) return String("");
+  size_t a = byteOffset(pos);
+  size_t z = byteOffset(static_cast<int32_t>(end));
+  return String(std::string_view(bytes()).substr(a, z - a));
+}
+
+String String::substring(int32_t start, int32_t end) const {
+  int32_t n = length();
+  start = std::clamp(start, 0, n);
+  end = std::clamp(end, 0, n);
+  if (start > end) std::swap(start, end);
+  size_t a = byteOffset(start);
+  size_t z = byteOffset(end);
+  return String(std::string_view(bytes()).substr(a, z - a));
+}
+
+std::vector<String> String::split(const String& delimiter) const {
+  const std::string& b = bytes();
+  const std::string& d = delimiter.bytes();
+  std::vector<String> out;
+  if (d.empty()) {
+    // An empty delimiter splits into characters.
+    for (size_t i = 0; i < b.size();) {
+      size_t n = sequenceLength(b, i);
+      out.emplace_back(std::string_view(b).substr(i, n));
+      i += n;
+    }
+    return out;
+  }
+  size_t from = 0;
+  for (;;) {
+    size_t at = b.find(d, from);
+    if (at == std::string::npos) break;
+    out.emplace_back(std::string_view(b).substr(from, at - from));
+    from = at + d.size();
+  }
+  out.emplace_back(std::string_view(b).substr(from));
+  return out;
+}
+
+String String::toUpperCase() const {
+  std::string s = bytes();
+  for (char& c : s) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return String(std::move(s));
+}
+
+String String::toLowerCase() const {
+  std::string s = bytes();
+  for (char& c : s) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return String(std::move(s));
+}
+
+bool String::operator==(const String& o) const noexcept {
+  if (rep_ == o.rep_) return true;
+  if (!rep_ || !o.rep_) return false;
+  return rep_->data == o.rep_->data;
+}
+
+bool String::operator<(const String& o) const noexcept {
+  if (!rep_ || !o.rep_) return !rep_ && o.rep_;
+  // UTF-8 byte order is code-point order.
+  return rep_->data < o.rep_->data;
+}
+
+size_t String::hash() const noexcept {
+  return rep_ ? std::hash<std::string>()(rep_->data) : 0;
+}
+
+String operator+(const String& a, const String& b) { return String(a.text() + b.text()); }
+String operator+(const String& a, const char* b) { return String(a.text() + (b ? b : "null")); }
+String operator+(const char* a, const String& b) { return String(std::string(a ? a : "null") + b.text()); }
+
+}  // namespace rt

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Array.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Map.h"
+#include "runtime/Record.h"
+#include "runtime/Value.h"
+
+using namespace rt;
+
+TEST(ValueModel, WholeFloatsFromMinusOneTo255AreInts) {
+  struct Case { double value; ValueKind kind; };
+  const Case cases[] = {
+      {1.0, ValueKind::Int}, {0.0, ValueKind::Int}, {-1.0, ValueKind::Int}, {255.0, ValueKind::Int},
+      {-2.0, ValueKind::Float}, {256.0, ValueKind::Float}, {0.5, ValueKind::Float},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Value(c.value).kind(), c.kind) << c.value;
+  EXPECT_EQ(Value(int64_t{4294967297}).asInt(), 1);  // wider integers wrap
+}
+
+TEST(ValueModel, Equality) {
+  auto arr = newArray<int32_t>({1});
+  struct Case { Value a, b; bool equal; };
+  const Case cases[] = {
+      {Value(), Value(), true},
+      {Value(), Value(0), false},
+      {Value(), Value(false), false},
+      {Value(1), Value(1.0), true},
+      {Value(3), Value(3.5), false},
+      {Value(1000.0), Value(1000), true},
+      {Value("abc"), Value(String("abc")), true},
+      {Value("1"), Value(1), false},
+      {Value(true), Value(1), false},
+      {Value(arr), Value(arr), true},
+      {Value(arr), Value(newArray<int32_t>({1})), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.a.toText().text() << " vs " << c.b.toText().text();
+}
+
+TEST(ValueModel, ConversionsUsedByReadsAsFloat) {
+  EXPECT_EQ(Value(true).toFloat(), 1.0);
+  EXPECT_EQ(Value().toFloat(), 0.0);
+  EXPECT_EQ(Value("7").toFloat(), 0.0);
+  EXPECT_EQ(Value(-2.7).toInt(), -2);
+  EXPECT_TRUE(Value(2).toBool());
+  EXPECT_FALSE(Value("true").toBool());
+}
+
+TEST(TextForm, OfValues) {
+  auto rec = record({{"a", 1}, {"b", "x"}});
+  auto map = make<StringMap<>>();
+  map->set("k", 2);
+  struct Case { Value value; const char* text; };
+  const Case cases[] = {
+      {Value(), "null"}, {Value(true), "true"}, {Value(-12), "-12"}, {Value(0.1 + 0.2), "0.3"},
+      {Value(1e-7), "1e-07"}, {Value(3.0), "3"}, {Value(newArray<int32_t>({0, 0})), "[0,0]"},
+      {Value(newArray<Value>({Value("a"), Value(), Value(1.5)})), "[a,null,1.5]"},
+      {Value(rec), "{ a => 1, b => x }"}, {Value(make<Record>()), "{}"}, {Value(map), "[k => 2]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value.toText().text(), c.text);
+}
+
+TEST(Strings, CountCodePointsAndStayFastForAscii) {
+  String ascii("hello");
+  EXPECT_TRUE(ascii.isAscii());
+  EXPECT_EQ(ascii.length(), 5);
+  String accented("h\xC3\xA9llo \xF0\x9F\x8E\xB5");  // é and a musical note
+  EXPECT_FALSE(accented.isAscii());
+  EXPECT_EQ(accented.length(), 7);
+  EXPECT_EQ(accented.charCodeAt(1), 0xE9);
+  EXPECT_EQ(accented.charCodeAt(6), 0x1F3B5);
+  EXPECT_EQ(accented.charCodeAt(7), -1);
+  EXPECT_EQ(accented.substr(1, 4), String("\xC3\xA9llo"));
+  EXPECT_EQ(accented.indexOf("llo"), 2);
+  EXPECT_EQ(accented.lastIndexOf("l"), 3);
+  EXPECT_EQ(accented.charAt(99), String(""));
+}
+
+TEST(Strings, SubstrAndSubstringEdgeRules) {
+  String s("abcdef");
+  struct Case { String got; const char* expected; };
+  const Case cases[] = {
+      {s.substr(-2), "ef"}, {s.substr(2, -1), "cde"}, {s.substr(10), ""}, {s.substr(1, 2), "bc"},
+      {s.substring(4, 1), "bcd"}, {s.substring(-3, 2), "ab"}, {s.substring(3), "def"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, String(c.expected)) << c.expected;
+}
+
+TEST(Strings, NullIsAValueOfItsOwn) {
+  String none;
+  EXPECT_TRUE(none.isNull());
+  EXPECT_EQ((String("a") + none).text(), "anull");
+  EXPECT_NE(none, String(""));
+  EXPECT_TRUE(Value(none).isNull());
+  EXPECT_THROW(none.length(), Thrown);
+}
+
+TEST(Strings, Split) {
+  auto parts = String("a,,b,").split(",");
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_EQ(parts[1], String(""));
+  EXPECT_EQ(parts[3], String(""));
+  EXPECT_EQ(String("ab").split("").size(), 2u);
+}
+
+TEST(Arrays, TypedReadsWritesAndGrowth) {
+  auto ints = newArray<int32_t>({1, 2});
+  EXPECT_EQ(ints->getValue(5), Value(0));
+  EXPECT_EQ(ints->getValue(-1), Value(0));
+  ints->setValue(5, Value(3.9));
+  EXPECT_EQ(ints->length(), 6);
+  EXPECT_EQ(ints->get(5), 3);
+  EXPECT_EQ(ints->get(3), 0);
+  ints->setValue(-1, Value(9));
+  EXPECT_EQ(ints->length(), 6);
+
+  auto flags = newArray<bool>();
+  EXPECT_EQ(flags->getValue(0), Value(false));
+  auto names = newArray<String>();
+  EXPECT_TRUE(names->getValue(0).isNull());
+  names->setValue(0, Value(12));
+  EXPECT_EQ(names->get(0), String("12"));
+}
+
+TEST(Arrays, ConvertWhenStoredAsAnotherElementType) {
+  auto dyn = newArray<Value>({Value(1.5), Value("x"), Value(true)});
+  auto asInts = Convert<Ref<Array<int32_t>>>::from(Value(dyn));
+  ASSERT_TRUE(asInts);
+  EXPECT_EQ(asInts->items(), (std::vector<int32_t>{1, 0, 1}));
+  auto same = newArray<int32_t>({4});
+  EXPECT_EQ(Convert<Ref<Array<int32_t>>>::from(Value(same)), same);  // shared, not copied
+  EXPECT_FALSE(Convert<Ref<Array<int32_t>>>::from(Value("no")));
+}
+
+TEST(Arrays, SortIsStable) {
+  auto pairs = newArray<Value>();
+  for (int i = 0; i < 20; ++i) pairs->push(Value(record({{"key", i % 3}, {"order", i}})));
+  pairs->sort([](const Value& a, const Value& b) {
+    return a.as<Record>()->get("key").asInt() - b.as<Record>()->get("key").asInt();
+  });
+  int lastKey = -1, lastOrder = -1;
+  for (auto& v : *pairs) {
+    int key = v.as<Record>()->get("key").asInt(), order = v.as<Record>()->get("order").asInt();
+    if (key == lastKey) {
+      EXPECT_GT(order, lastOrder);
+    }
+    lastKey = key;
+    lastOrder = order;
+  }
+}
+
+TEST(Records, KeepOrderAndTellNullFromMissing) {
+  auto r = record({{"b", 1}, {"a", Value()}});
+  r->set("c", 3);
+  r->set("b", 4);
+  EXPECT_EQ(r->fieldNames(), (std::vector<String>{"b", "a", "c"}));
+  EXPECT_TRUE(r->has("a"));
+  EXPECT_FALSE(r->has("z"));
+  EXPECT_TRUE(r->get("a").isNull());
+  r->remove("b");
+  EXPECT_EQ(r->fieldNames(), (std::vector<String>{"a", "c"}));
+  EXPECT_EQ(r->get("c"), Value(3));
+}
+
+TEST(Maps, KeepInsertionOrderThroughRemovals) {
+  auto m = make<IntMap<String>>();
+  for (int k : {5, 1, 9, 3}) {
+    m->set(k, String(std::to_string(k)));
+  }
+  m->remove(1);
+  m->set(7, "7");
+  EXPECT_EQ(m->keys(), (std::vector<int32_t>{5, 9, 3, 7}));
+  EXPECT_EQ(m->get(9), String("9"));
+  EXPECT_TRUE(m->get(1).isNull());
+  auto byObject = make<ObjectMap<int32_t>>();
+  auto a = make<Record>(), b = make<Record>();
+  byObject->set(a, 1);
+  byObject->set(b, 2);
+  EXPECT_EQ(byObject->get(b), 2);
+}
+
+namespace {
+class Counter : public Object {
+ public:
+  int hits = 0;
+  int hit(int by) { return hits += by; }
+  int other(int) { return 0; }
+};
+int twice(int x) { return x * 2; }
+int thrice(int x) { return x * 3; }
+}  // namespace
+
+TEST(Functions, EqualityFollowsTheBinding) {
+  auto c = make<Counter>(), d = make<Counter>();
+  EXPECT_EQ(bind(c.get(), &Counter::hit), bind(c.get(), &Counter::hit));
+  EXPECT_EQ(bind(c.get(), &Counter::hit), bindWeak(c.get(), &Counter::hit));
+  EXPECT_FALSE(bind(c.get(), &Counter::hit) == bind(d.get(), &Counter::hit));
+  EXPECT_FALSE(bind(c.get(), &Counter::hit) == bind(c.get(), &Counter::other));
+  EXPECT_EQ(function(&twice), function(&twice));
+  EXPECT_FALSE(function(&twice) == function(&thrice));
+  Value f = closure([](Args) { return Value(); });
+  Value g = closure([](Args) { return Value(); });
+  EXPECT_EQ(f, f);
+  EXPECT_FALSE(f == g);
+}
+
+TEST(Functions, CallsConvertArgumentsAndNullThrows) {
+  auto c = make<Counter>();
+  Value hit = bind(c.get(), &Counter::hit);
+  EXPECT_EQ(callWith(hit, 2.9), Value(2));
+  EXPECT_EQ(callWith(hit), Value(2));  // a missing Int argument is 0
+  EXPECT_EQ(callWith(function(&twice), "4"), Value(0));
+  try {
+    call(Value(), {});
+    FAIL();
+  } catch (const Thrown& e) {
+    EXPECT_STREQ(e.what(), "Null Function Pointer");
+  }
+}
+
+TEST(Functions, WeakBindingDoesNotKeepItsObject) {
+  Value hit;
+  {
+    auto c = make<Counter>();
+    hit = bindWeak(c.get(), &Counter::hit);
+    EXPECT_EQ(callWith(hit, 1), Value(1));
+  }
+  EXPECT_THROW(callWith(hit, 1), Thrown);
+}
+
+TEST(Handles, NullDereferenceThrowsAndWeakRefsExpire) {
+  Ref<Counter> none;
+  try {
+    none->hit(1);
+    FAIL();
+  } catch (const Thrown& e) {
+    EXPECT_EQ(e.value(), Value("Null Object Reference"));
+    EXPECT_FALSE(e.stack().empty());
+  }
+  WeakRef<Counter> weak;
+  {
+    auto c = make<Counter>();
+    weak = WeakRef<Counter>(c);
+    EXPECT_TRUE(weak.lock());
+  }
+  EXPECT_FALSE(weak.lock());
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST(Errors, AnyValueCanBeThrownAndCaught) {
+  try {
+    throwValue(Value(record({{"code", 7}})));
+    FAIL();
+  } catch (const Thrown& e) {
+    EXPECT_EQ(e.value().as<Record>()->get("code"), Value(7));
+  }
+  EXPECT_EQ(caughtValue(std::runtime_error("boom")), Value("boom"));
+}
