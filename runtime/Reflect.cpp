@@ -44,7 +44,7 @@ std::vector<String> ClassInfo::fieldNames() const {
   std::vector<String> out;
   for (const ClassInfo* c = this; c; c = c->base_)
     for (auto& m : c->members_)
-      if (m.listed && m.read) out.push_back(m.name);
+      if (m.listed && m.isField()) out.push_back(m.name);
   return out;
 }
 

@@ -152,7 +152,7 @@ class ClassInfo {
   const Member* findMember(const String& name) const;
   const StaticMemberInfo* findStatic(const String& name) const;  // own statics only
 
-  // Stored instance fields in declaration order, then the base class's.
+  // Instance fields (stored or property) in declaration order, then the base class's.
   std::vector<String> fieldNames() const;
   // Every member (fields and methods) in declaration order, then the base class's.
   std::vector<String> memberNames() const;

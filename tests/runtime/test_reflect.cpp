@@ -191,7 +191,8 @@ TEST(ReflectListing, FieldsInDeclarationOrderThenBase) {
   auto names = Reflect::fields(Value(make<Body>()));
   EXPECT_EQ(names.front(), String("x"));
   EXPECT_EQ(std::count(names.begin(), names.end(), String("setterRuns")), 0);  // unlisted
-  EXPECT_EQ(std::count(names.begin(), names.end(), String("area")), 0);        // no storage
+  EXPECT_EQ(std::count(names.begin(), names.end(), String("area")), 1);        // properties are fields too
+  EXPECT_EQ(std::count(names.begin(), names.end(), String("add")), 0);         // methods are not
   EXPECT_EQ(Reflect::field(Value(make<Body>()), "setterRuns"), Value(0));    // still answers
   auto members = Type::getInstanceFields(&Body::staticClass());
   EXPECT_NE(std::find(members.begin(), members.end(), String("add")), members.end());
