@@ -1,0 +1,88 @@
+#pragma once
+// XML trees over pugixml.
+//
+// Xml::parse gives the document node. Every node handle keeps its document alive, and
+// one node always has the same handle, so handles compare by identity. White space
+// between elements is kept as text nodes and printing is unindented, so a parsed
+// text prints back with its text content intact. Attribute names are case-sensitive
+// and keep their order. Text outside the root element is not kept.
+//
+// A document and its handles belong to one thread at a time.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace pugi {
+struct xml_node_struct;
+}
+
+namespace rt {
+
+enum class XmlNodeType : uint8_t {
+  Document, Element, PCData, CData, Comment, DocType, ProcessingInstruction, Declaration,
+};
+
+class XmlDocument;
+
+class Xml final : public Object {
+ public:
+  ~Xml() override;
+
+  // Malformed text throws a String with the reason and the line and column.
+  static Ref<Xml> parse(const String& text);
+  static Ref<Xml> parse(std::string_view text);
+  static Ref<Xml> parse(const char* text) { return parse(String(text)); }
+  static Ref<Xml> parse(const std::string& text) { return parse(std::string_view(text)); }
+
+  XmlNodeType nodeType() const;
+  bool isElement() const { return nodeType() == XmlNodeType::Element; }
+  bool isDocument() const { return nodeType() == XmlNodeType::Document; }
+  static const char* typeName(XmlNodeType type);
+
+  // The element's name; other nodes throw.
+  String nodeName() const;
+  // The content of a text, CDATA, comment, doctype or processing-instruction node;
+  // elements and documents throw.
+  String nodeValue() const;
+
+  // Attributes, of elements only (other nodes throw). An absent one reads as null.
+  String get(const String& name) const;
+  bool exists(const String& name) const;
+  std::vector<String> attributeNames() const;
+  std::vector<std::pair<String, String>> attributes() const;
+
+  // The tree. The parent of a top-level node is the document; a detached node and the
+  // document have none.
+  Ref<Xml> parent() const;
+  Ref<Xml> document() const;  // null for a detached subtree
+  std::vector<Ref<Xml>> children() const;
+  std::vector<Ref<Xml>> elements() const;
+  std::vector<Ref<Xml>> elementsNamed(const String& name) const;
+  Ref<Xml> firstChild() const;
+  Ref<Xml> firstElement() const;
+  Ref<Xml> firstElementNamed(const String& name) const;
+  // The direct text and CDATA children joined (a text node's own value).
+  String text() const;
+
+  // Takes a child out of this node; it lives on as a detached subtree, and handles to
+  // it and its descendants stay valid. False when it is not a child of this node.
+  bool removeChild(const Ref<Xml>& child);
+
+  // Unindented: exactly the nodes, no line breaks or indentation added.
+  String toString() const override;
+
+ private:
+  friend class XmlDocument;
+  Xml() = default;
+  static Ref<Xml> wrap(XmlDocument* doc, pugi::xml_node_struct* node);
+  void requireElement(const char* what) const;
+
+  Ref<XmlDocument> doc_;
+  pugi::xml_node_struct* node_ = nullptr;
+};
+
+}  // namespace rt

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "runtime/Error.h"
+#include "runtime/FileSystem.h"
+
+using namespace rt;
+
+namespace {
+
+std::string thrownText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Thrown& t) {
+    EXPECT_TRUE(t.value().isString());
+    return t.value().toText().text();
+  }
+  return "(nothing thrown)";
+}
+
+// A fresh folder per test, removed afterwards.
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto base = std::filesystem::temp_directory_path() /
+                ("rt_fs_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    root_ = base.string();
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  String at(const std::string& rel) const { return String(root_ + "/" + rel); }
+  std::string root_;
+};
+
+}  // namespace
+
+TEST_F(FileSystemTest, WholeFilesKeepEveryByte) {
+  String text = "caf\xC3\xA9\r\nline two\n\tend";
+  FileSystem::writeText(at("a.txt"), text);
+  EXPECT_EQ(FileSystem::readText(at("a.txt")), text);
+  FileSystem::writeText(at("a.txt"), "short");  // replaces, not appends
+  EXPECT_EQ(FileSystem::readText(at("a.txt")), "short");
+
+  std::vector<uint8_t> bytes = {0, 255, 13, 10, 0, 'x'};
+  FileSystem::writeBytes(at("b.bin"), bytes);
+  EXPECT_EQ(FileSystem::readBytes(at("b.bin"))->data(), bytes);
+  EXPECT_EQ(FileSystem::readText(at("b.bin")).bytes().size(), bytes.size());
+  FileSystem::writeBytes(at("c.bin"), Bytes(std::vector<uint8_t>{}));
+  EXPECT_EQ(FileSystem::readBytes(at("c.bin"))->length(), 0);
+  EXPECT_EQ(FileSystem::readText(at("c.bin")), "");
+}
+
+TEST_F(FileSystemTest, ExistenceAndKinds) {
+  FileSystem::writeText(at("file"), "x");
+  FileSystem::createDirectory(at("dir"));
+  EXPECT_TRUE(FileSystem::exists(at("file")));
+  EXPECT_FALSE(FileSystem::isDirectory(at("file")));
+  EXPECT_TRUE(FileSystem::exists(at("dir")));
+  EXPECT_TRUE(FileSystem::isDirectory(at("dir")));
+  EXPECT_TRUE(FileSystem::exists(at("dir//")));  // doubled separators are accepted
+  EXPECT_FALSE(FileSystem::exists(at("missing")));
+  EXPECT_FALSE(FileSystem::isDirectory(at("missing")));
+  EXPECT_FALSE(FileSystem::exists(String()));
+}
+
+TEST_F(FileSystemTest, FoldersAreCreatedListedAndDeleted) {
+  FileSystem::createDirectory(at("x/y/z"));
+  FileSystem::createDirectory(at("x/y/z"));  // already there: fine
+  EXPECT_TRUE(FileSystem::isDirectory(at("x/y/z")));
+  for (const char* name : {"b.json", "a.json", "C.txt", "\xC3\xA9t\xC3\xA9", "_under"}) {
+    FileSystem::writeText(at(std::string("x/") + name), "1");
+  }
+  EXPECT_EQ(FileSystem::readDirectory(at("x")),
+            (std::vector<String>{"C.txt", "_under", "a.json", "b.json", "y", "\xC3\xA9t\xC3\xA9"}));
+  EXPECT_EQ(FileSystem::readDirectory(at("x/y/z")), std::vector<String>{});
+
+  EXPECT_NE(thrownText([&] { FileSystem::deleteDirectory(at("x/y")); }).find("x/y"), std::string::npos);
+  FileSystem::deleteDirectory(at("x/y/z"));
+  EXPECT_FALSE(FileSystem::exists(at("x/y/z")));
+  FileSystem::deleteFile(at("x/a.json"));
+  EXPECT_FALSE(FileSystem::exists(at("x/a.json")));
+}
+
+TEST_F(FileSystemTest, FailuresThrowWithTheOperationAndPath) {
+  FileSystem::writeText(at("file"), "x");
+  FileSystem::createDirectory(at("dir"));
+  struct Case { const char* op; std::function<void()> run; };
+  const Case cases[] = {
+      {"readText", [&] { FileSystem::readText(at("missing.txt")); }},
+      {"readText", [&] { FileSystem::readText(at("dir")); }},
+      {"readBytes", [&] { FileSystem::readBytes(at("missing.bin")); }},
+      {"writeText", [&] { FileSystem::writeText(at("no/such/folder.txt"), "x"); }},
+      {"writeText", [&] { FileSystem::writeText(at("null.txt"), String()); }},
+      {"writeBytes", [&] { FileSystem::writeBytes(at("dir"), std::vector<uint8_t>{1}); }},
+      {"readDirectory", [&] { FileSystem::readDirectory(at("missing")); }},
+      {"readDirectory", [&] { FileSystem::readDirectory(at("file")); }},
+      {"createDirectory", [&] { FileSystem::createDirectory(at("file/sub")); }},
+      {"createDirectory", [&] { FileSystem::createDirectory(at("file")); }},
+      {"deleteFile", [&] { FileSystem::deleteFile(at("missing")); }},
+      {"deleteFile", [&] { FileSystem::deleteFile(at("dir")); }},
+      {"deleteDirectory", [&] { FileSystem::deleteDirectory(at("file")); }},
+      {"deleteDirectory", [&] { FileSystem::deleteDirectory(at("missing")); }},
+      {"rename", [&] { FileSystem::rename(at("missing"), at("other")); }},
+  };
+  for (const auto& c : cases) {
+    std::string msg = thrownText(c.run);
+    EXPECT_EQ(msg.rfind(std::string("FileSystem.") + c.op + ": \"" + root_, 0), 0u) << msg;
+  }
+  EXPECT_TRUE(FileSystem::exists(at("file")));
+  EXPECT_TRUE(FileSystem::exists(at("dir")));
+}
+
+TEST_F(FileSystemTest, RenameReplacesTheTarget) {
+  FileSystem::writeText(at("a"), "new");
+  FileSystem::writeText(at("b"), "old");
+  FileSystem::rename(at("a"), at("b"));
+  EXPECT_FALSE(FileSystem::exists(at("a")));
+  EXPECT_EQ(FileSystem::readText(at("b")), "new");
+}
+
+TEST_F(FileSystemTest, FullAndAbsolutePaths) {
+  FileSystem::createDirectory(at("real/inner"));
+  std::filesystem::create_directory_symlink(root_ + "/real", root_ + "/link");
+  String real = FileSystem::fullPath(at("real"));
+  ASSERT_FALSE(real.isNull());
+  EXPECT_EQ(FileSystem::fullPath(at("link/inner/..")), real);
+  EXPECT_TRUE(FileSystem::fullPath(at("nothing")).isNull());
+
+  String before = FileSystem::workingDirectory();
+  FileSystem::setWorkingDirectory(at("real"));
+  EXPECT_EQ(FileSystem::workingDirectory(), real);
+  EXPECT_EQ(FileSystem::absolutePath("inner/../x/./y.txt"), real + "/x/y.txt");
+  EXPECT_EQ(FileSystem::absolutePath("/abs//p"), "/abs/p");
+  EXPECT_TRUE(FileSystem::exists("inner"));  // relative paths follow the working folder
+  FileSystem::setWorkingDirectory(before);
+  EXPECT_EQ(FileSystem::workingDirectory(), before);
+}
+
+TEST(Path, Parts) {
+  struct Case { const char* path; const char* dir; const char* file; const char* ext; const char* noExt; };
+  const Case cases[] = {
+      {"assets/images/bf.png", "assets/images", "bf.png", "png", "assets/images/bf"},
+      {"bf.png", "", "bf.png", "png", "bf"},
+      {"a/b.c/file", "a/b.c", "file", "", "a/b.c/file"},
+      {"a\\win\\x.tar.gz", "a\\win", "x.tar.gz", "gz", "a\\win\\x.tar"},
+      {"/root.txt", "/", "root.txt", "txt", "/root"},
+      {"C:/x.zip", "C:/", "x.zip", "zip", "C:/x"},
+      {"dir/", "dir", "", "", "dir/"},
+      {"dir/.hidden", "dir", ".hidden", "hidden", "dir/"},
+      {"", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Path::directory(c.path).text(), c.dir) << c.path;
+    EXPECT_EQ(Path::withoutDirectory(c.path).text(), c.file) << c.path;
+    EXPECT_EQ(Path::extension(c.path).text(), c.ext) << c.path;
+    EXPECT_EQ(Path::withoutExtension(c.path).text(), c.noExt) << c.path;
+  }
+}
+
+TEST(Path, Normalize) {
+  struct Case { const char* path; const char* expected; };
+  const Case cases[] = {
+      {"./crash/VornEngine_2024-08-03_14'05'09.txt", "crash/VornEngine_2024-08-03_14'05'09.txt"},
+      {"songs//x/./Inst.ogg", "songs/x/Inst.ogg"},
+      {"a\\b\\..\\c", "a/c"},
+      {"a/b/../../..", ".."},
+      {"../x/../../y", "../../y"},
+      {"/a/../../b", "/b"},
+      {"C:\\Games\\.\\mods\\", "C:/Games/mods/"},
+      {"a/", "a/"},
+      {"a/..", "."},
+      {".", "."},
+      {"/", "/"},
+      {"//", "/"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Path::normalize(c.path).text(), c.expected) << c.path;
+}
+
+TEST(Path, JoinAndSlashes) {
+  EXPECT_EQ(Path::join({"mods", "pack", "data/week.json"}), "mods/pack/data/week.json");
+  EXPECT_EQ(Path::join({"mods/", "", String(), "/x"}), "mods/x");
+  EXPECT_EQ(Path::join({"a/b", "../c"}), "a/c");
+  EXPECT_EQ(Path::join({}), "");
+  struct Case { const char* path; const char* added; const char* removed; };
+  const Case cases[] = {
+      {"a", "a/", "a"},         {"a/", "a/", "a"},        {"a\\b", "a\\b\\", "a\\b"},
+      {"a//", "a//", "a"},      {"", "", ""},             {"/", "/", "/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Path::addTrailingSlash(c.path).text(), c.added) << c.path;
+    EXPECT_EQ(Path::removeTrailingSlashes(c.path).text(), c.removed) << c.path;
+  }
+  EXPECT_TRUE(Path::isAbsolute("/x"));
+  EXPECT_TRUE(Path::isAbsolute("\\x"));
+  EXPECT_TRUE(Path::isAbsolute("d:x"));
+  EXPECT_FALSE(Path::isAbsolute("x/y"));
+  EXPECT_FALSE(Path::isAbsolute("./y"));
+  EXPECT_FALSE(Path::isAbsolute(""));
+}

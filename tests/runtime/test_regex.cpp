@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Error.h"
+#include "runtime/Regex.h"
+
+using namespace rt;
+
+namespace {
+
+std::string thrownText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Thrown& t) {
+    EXPECT_TRUE(t.value().isString());
+    return t.value().toText().text();
+  }
+  return "(nothing thrown)";
+}
+
+std::vector<std::string> texts(const std::vector<String>& v) {
+  std::vector<std::string> out;
+  for (auto& s : v) out.push_back(s.text());
+  return out;
+}
+
+}  // namespace
+
+TEST(Regex, MatchAndGroups) {
+  Regex re("(\\d{4}-\\d{2}-\\d{2})(?:T(\\d{2}:\\d{2}:\\d{2})Z)?");
+  EXPECT_EQ(re.groupCount(), 2);
+  ASSERT_TRUE(re.match("made 2021-03-04T05:06:07Z here"));
+  EXPECT_EQ(re.matched(0), "2021-03-04T05:06:07Z");
+  EXPECT_EQ(re.matched(1), "2021-03-04");
+  EXPECT_EQ(re.matched(2), "05:06:07");
+  EXPECT_EQ(re.matchedLeft(), "made ");
+  EXPECT_EQ(re.matchedRight(), " here");
+  EXPECT_EQ(re.matchedPos().pos, 5);
+  EXPECT_EQ(re.matchedPos().len, 20);
+
+  ASSERT_TRUE(re.match("2021-03-04"));
+  EXPECT_TRUE(re.matched(2).isNull());  // took no part
+  EXPECT_EQ(thrownText([&] { re.matched(3); }).rfind("Regex: no group 3", 0), 0u);
+
+  EXPECT_FALSE(re.match("no date"));
+  EXPECT_EQ(thrownText([&] { re.matched(0); }), "Regex: no string matched");
+}
+
+TEST(Regex, PositionsCountCodePoints) {
+  Regex re("w\\S+");
+  ASSERT_TRUE(re.match("h\xC3\xA9llo w\xC3\xB6rld!"));
+  EXPECT_EQ(re.matched(0), "w\xC3\xB6rld!");
+  EXPECT_EQ(re.matchedPos().pos, 6);
+  EXPECT_EQ(re.matchedPos().len, 6);
+  Regex any(".");
+  ASSERT_TRUE(any.matchSub("\xF0\x9F\x98\x80\xC3\xA9x", 1));
+  EXPECT_EQ(any.matched(0), "\xC3\xA9");  // one character, not one byte
+  // Bytes that are not UTF-8 never match, and do not make matching fail.
+  Regex word("[a-z]+");
+  ASSERT_TRUE(word.match("\xFF\xFE" "abc"));
+  EXPECT_EQ(word.matched(0), "abc");
+}
+
+TEST(Regex, MatchSubSearchesARange) {
+  Regex re("b+");
+  ASSERT_TRUE(re.matchSub("abbabbb", 3));
+  EXPECT_EQ(re.matchedPos().pos, 4);
+  EXPECT_EQ(re.matched(0), "bbb");
+  EXPECT_EQ(re.matchedLeft(), "abba");
+  ASSERT_TRUE(re.matchSub("abbabbb", 3, 2));
+  EXPECT_EQ(re.matched(0), "b");
+  EXPECT_FALSE(re.matchSub("abbabbb", 3, 1));
+
+  Regex start("^b");
+  EXPECT_FALSE(start.matchSub("ab", 1));  // the range does not start a line
+  Regex behind("(?<=a)b");
+  EXPECT_TRUE(behind.matchSub("ab", 1));  // look-behind sees the text before the range
+}
+
+TEST(Regex, Flags) {
+  EXPECT_TRUE(Regex("abc", "i").match("xABCx"));
+  EXPECT_FALSE(Regex("abc").match("xABCx"));
+  EXPECT_TRUE(Regex("^b$", "m").match("a\nb\nc"));
+  EXPECT_FALSE(Regex("^b$").match("a\nb\nc"));
+  EXPECT_TRUE(Regex("a.b", "s").match("a\nb"));
+  EXPECT_FALSE(Regex("a.b").match("a\nb"));
+  EXPECT_TRUE(Regex("\\w+", "gu").global());
+  EXPECT_EQ(Regex("x", "gi").toString(), "/x/gi");
+  EXPECT_EQ(thrownText([] { Regex("x", "q"); }).rfind("Regex: unknown flag 'q'", 0), 0u);
+}
+
+TEST(Regex, BadPatternsThrow) {
+  for (const char* p : {"(", "[a-", "a{2,1}", "*x", "(?<n>a)(?<n>b)"}) {
+    std::string msg = thrownText([&] { Regex re(p); });
+    EXPECT_EQ(msg.rfind("Regex: ", 0), 0u) << p << ": " << msg;
+    EXPECT_NE(msg.find(p), std::string::npos) << msg;
+  }
+}
+
+TEST(Regex, Replace) {
+  struct Case { const char* pattern; const char* flags; const char* text; const char* by; const char* expected; };
+  const Case cases[] = {
+      {"o", "", "foo boo", "0", "f0o boo"},
+      {"o", "g", "foo boo", "0", "f00 b00"},
+      {"(\\w+)@(\\w+)", "g", "a@b c@d", "$2 at $1", "b at a d at c"},
+      {"(\\d)", "g", "1 2", "$$$1$", "$1$ $2$"},
+      {"(x)?y", "g", "y xy", "[$1]", "[] [x]"},
+      {"b", "g", "abc", "<$0>", "a<b>c"},
+      {"[^a-zA-Z]*", "g", "a1b-2c", "", "abc"},
+      {"x*", "g", "abc", "-", "-a-b-c-"},
+      {"^", "gm", "a\nb", "> ", "> a\n> b"},
+      {">[^`<]*<", "g", "<a>\n\t<b>text</b>\n</a>", ">___SPLITHERE___<",
+       "<a>___SPLITHERE___<b>___SPLITHERE___</b>___SPLITHERE___</a>"},
+      {"\xC3\xA9", "g", "\xC3\xA9t\xC3\xA9", "e", "ete"},
+      {"z", "g", "", "y", ""},
+  };
+  for (const auto& c : cases) {
+    Regex re(c.pattern, c.flags);
+    EXPECT_EQ(re.replace(c.text, c.by).text(), c.expected) << "/" << c.pattern << "/" << c.flags << " on " << c.text;
+  }
+}
+
+TEST(Regex, Split) {
+  struct Case { const char* pattern; const char* flags; const char* text; std::vector<std::string> expected; };
+  const Case cases[] = {
+      {"[ ~%&\\\\;:\"',<>?#]+", "g", "Hello World?x", {"Hello", "World", "x"}},
+      {"[ \t]*((\r\n)|\r|\n)[ \t]*", "g", " a \r\n\tb\rc\n", {" a", "b", "c", ""}},
+      {",", "", "a,b,c", {"a", "b,c"}},
+      {",", "g", ",a,,b,", {"", "a", "", "b", ""}},
+      {",", "g", "", {""}},
+      {"x*", "g", "abc", {"a", "b", "c"}},
+      {",*", "g", "a,b", {"a", "b"}},
+      {"-", "g", "no dashes", {"no dashes"}},
+  };
+  for (const auto& c : cases) {
+    Regex re(c.pattern, c.flags);
+    EXPECT_EQ(texts(re.split(c.text)), c.expected) << "/" << c.pattern << "/" << c.flags << " on " << c.text;
+  }
+}
+
+TEST(Regex, MapSeesEachMatch) {
+  Regex re("(\\w)(\\w*)", "g");
+  std::vector<int32_t> positions;
+  String out = re.map("hi there, you", [&](Regex& r) {
+    positions.push_back(r.matchedPos().pos);
+    return r.matched(1).toUpperCase() + r.matched(2);
+  });
+  EXPECT_EQ(out, "Hi There, You");
+  EXPECT_EQ(positions, (std::vector<int32_t>{0, 3, 10}));
+  Regex once("\\d");
+  EXPECT_EQ(once.map("1 2 3", [](Regex& r) { return "<" + r.matched(0) + ">"; }), "<1> 2 3");
+}
+
+TEST(Regex, AttributeScanWithBackReference) {
+  // Scanning attributes one match at a time from the end of the last one.
+  Regex att("(\\w+?)=(\"?)(.*?)\\2(?=\\s|$)");
+  String line = "char id=32 x=\"0\" face=\"Arial Bold\" letter=\"\"";
+  std::vector<std::pair<std::string, std::string>> found;
+  int32_t pos = 0;
+  while (att.matchSub(line, pos)) {
+    found.emplace_back(att.matched(1).text(), att.matched(3).text());
+    auto span = att.matchedPos();
+    pos = span.pos + span.len;
+  }
+  EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                       {"id", "32"}, {"x", "0"}, {"face", "Arial Bold"}, {"letter", ""}}));
+}

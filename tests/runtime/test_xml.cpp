@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Error.h"
+#include "runtime/Xml.h"
+
+using namespace rt;
+
+namespace {
+
+const char* kAtlas =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<!-- made by hand -->\n"
+    "<TextureAtlas imagePath=\"bf.png\">\n"
+    "\t<SubTexture name=\"idle0000\" x=\"0\" y=\"0\" width=\"10\" height=\"20\"/>\n"
+    "\t<SubTexture name=\"idle0001\" x=\"10\" y=\"0\" width=\"10\" height=\"20\" frameX=\"-1\"/>\n"
+    "\t<Other/>\n"
+    "</TextureAtlas>\n";
+
+std::string thrownText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Thrown& t) {
+    EXPECT_TRUE(t.value().isString());
+    return t.value().toText().text();
+  }
+  return "(nothing thrown)";
+}
+
+}  // namespace
+
+TEST(Xml, WalksElementsAttributesAndText) {
+  auto doc = Xml::parse(kAtlas);
+  EXPECT_EQ(doc->nodeType(), XmlNodeType::Document);
+  auto root = doc->firstElement();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->nodeName(), "TextureAtlas");
+  EXPECT_EQ(root->parent(), doc);
+  EXPECT_EQ(root->get("imagePath"), "bf.png");
+  EXPECT_TRUE(root->get("imagepath").isNull());  // names are case-sensitive
+  EXPECT_FALSE(root->exists("ImagePath"));
+
+  auto subs = root->elementsNamed("SubTexture");
+  ASSERT_EQ(subs.size(), 2u);
+  EXPECT_EQ(subs[1]->attributeNames(),
+            (std::vector<String>{"name", "x", "y", "width", "height", "frameX"}));
+  EXPECT_EQ(subs[1]->attributes()[5], (std::pair<String, String>{"frameX", "-1"}));
+  EXPECT_EQ(root->elements().size(), 3u);
+  EXPECT_EQ(root->firstElementNamed("Other"), root->elements()[2]);
+  EXPECT_FALSE(root->firstElementNamed("Missing"));
+
+  // White space between elements is kept as text nodes.
+  auto kids = root->children();
+  ASSERT_EQ(kids.size(), 7u);
+  EXPECT_EQ(kids[0]->nodeType(), XmlNodeType::PCData);
+  EXPECT_EQ(kids[0]->nodeValue(), "\n\t");
+  EXPECT_EQ(root->firstChild(), kids[0]);
+  EXPECT_EQ(root->text(), "\n\t\n\t\n\t\n");
+}
+
+TEST(Xml, NodeKindsAndValues) {
+  auto doc = Xml::parse("<?xml version=\"1.0\"?><!DOCTYPE d><d a=\"&lt;&amp;&quot;\">x &amp; y<![CDATA[<raw>]]><!--note--><?pi data?></d>");
+  auto kids = doc->children();
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_EQ(kids[0]->nodeType(), XmlNodeType::Declaration);
+  EXPECT_EQ(kids[1]->nodeType(), XmlNodeType::DocType);
+  EXPECT_EQ(kids[1]->nodeValue(), "d");
+  auto d = kids[2];
+  EXPECT_EQ(d->get("a"), "<&\"");
+  auto parts = d->children();
+  ASSERT_EQ(parts.size(), 4u);
+  const XmlNodeType types[] = {XmlNodeType::PCData, XmlNodeType::CData, XmlNodeType::Comment,
+                               XmlNodeType::ProcessingInstruction};
+  const char* values[] = {"x & y", "<raw>", "note", "data"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(parts[i]->nodeType(), types[i]) << i;
+    EXPECT_EQ(parts[i]->nodeValue(), values[i]) << i;
+  }
+  EXPECT_EQ(d->text(), "x & y<raw>");
+}
+
+TEST(Xml, WrongNodeKindsAreRejected) {
+  auto doc = Xml::parse("<a>text</a>");
+  auto text = doc->firstElement()->firstChild();
+  for (auto& f : std::vector<std::function<void()>>{
+           [&] { text->get("x"); }, [&] { text->exists("x"); }, [&] { text->nodeName(); },
+           [&] { doc->attributes(); }, [&] { doc->nodeValue(); }, [&] { doc->firstElement()->nodeValue(); }}) {
+    EXPECT_EQ(thrownText(f).rfind("Xml: ", 0), 0u);
+  }
+}
+
+TEST(Xml, PrintsUnindentedSoTextRoundTrips) {
+  const char* texts[] = {
+      "<data>\n\t<text id=\"a\" x=\"1\">Hello, <b>world</b>!</text>\n\t<sprite/>\n</data>",
+      "<a>  <b> x </b>  </a>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><!--c--><![CDATA[1 < 2]]></r>",
+  };
+  for (const char* text : texts) {
+    auto doc = Xml::parse(text);
+    EXPECT_EQ(doc->toString(), text);
+  }
+  auto doc = Xml::parse("<a x=\"1 &amp; 2\">\n  <b>t&lt;</b>\n</a>");
+  EXPECT_EQ(doc->toString(), "<a x=\"1 &amp; 2\">\n  <b>t&lt;</b>\n</a>");
+  EXPECT_EQ(doc->firstElement()->elements()[0]->toString(), "<b>t&lt;</b>");
+}
+
+TEST(Xml, MalformedTextThrowsWithPosition) {
+  const char* bad[] = {"<a>", "<a></b>", "<a x=1/>", "<a><</a>"};
+  for (const char* text : bad) {
+    std::string msg = thrownText([&] { Xml::parse(text); });
+    EXPECT_EQ(msg.rfind("Xml parse error: ", 0), 0u) << text << ": " << msg;
+    EXPECT_NE(msg.find("line 1"), std::string::npos) << msg;
+  }
+  EXPECT_NE(thrownText([] { Xml::parse("<a>\n\n</b>"); }).find("line 3"), std::string::npos);
+}
+
+TEST(Xml, TextWithoutElementsIsAnEmptyDocument) {
+  // Text formats are told from XML by parsing and looking for an element.
+  for (const char* text : {"", "info face=\"Arial\" size=32", "<!-- only a comment -->"}) {
+    auto doc = Xml::parse(text);
+    EXPECT_FALSE(doc->firstElement()) << text;
+  }
+}
+
+TEST(Xml, HandlesKeepTheirDocumentAlive) {
+  Ref<Xml> sub;
+  {
+    auto doc = Xml::parse(kAtlas);
+    sub = doc->firstElement()->elementsNamed("SubTexture")[0];
+  }
+  EXPECT_EQ(sub->get("name"), "idle0000");
+  EXPECT_EQ(sub->parent()->nodeName(), "TextureAtlas");
+  EXPECT_EQ(sub->document()->firstElement(), sub->parent());
+  // One node, one handle.
+  EXPECT_EQ(sub->parent()->elementsNamed("SubTexture")[0], sub);
+}
+
+TEST(Xml, RemovedChildrenLiveOnDetached) {
+  auto doc = Xml::parse("<ui><group id=\"g\"><button id=\"b\"/>t</group><label/></ui>");
+  auto ui = doc->firstElement();
+  auto group = ui->firstElement();
+  auto button = group->firstElement();
+  auto text = group->children()[1];
+
+  EXPECT_FALSE(ui->removeChild(button));  // not a direct child
+  EXPECT_TRUE(ui->removeChild(group));
+  EXPECT_FALSE(ui->removeChild(group));
+  EXPECT_EQ(ui->toString(), "<ui><label/></ui>");
+
+  EXPECT_FALSE(group->parent());
+  EXPECT_FALSE(group->document());
+  EXPECT_EQ(group->get("id"), "g");
+  // Handles inside the moved subtree follow it.
+  EXPECT_EQ(button->parent(), group);
+  EXPECT_EQ(button->get("id"), "b");
+  EXPECT_EQ(text->nodeValue(), "t");
+  EXPECT_EQ(group->firstElement(), button);
+  EXPECT_EQ(group->toString(), "<group id=\"g\"><button id=\"b\"/>t</group>");
+  doc = nullptr;
+  ui = nullptr;
+  EXPECT_EQ(button->parent()->get("id"), "g");
+}
