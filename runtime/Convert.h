@@ -55,6 +55,14 @@ struct Convert<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static Ref<T> empty() { return nullptr; }
 };
 
+// Back-links: stored weakly, read as the target while it lives.
+template <class T>
+struct Convert<WeakRef<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static WeakRef<T> from(const Value& v) { return WeakRef<T>(Convert<Ref<T>>::from(v)); }
+  static Value to(const WeakRef<T>& w) { return Value(w.lock()); }
+  static WeakRef<T> empty() { return nullptr; }
+};
+
 template <class T>
 concept Convertible = requires(const Value& v, const T& t) {
   { Convert<T>::from(v) };
