@@ -1,0 +1,122 @@
+#include "platform/gale/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "platform/gale/System.h"
+#include "runtime/Error.h"
+
+namespace gale {
+
+namespace {
+Application* gCurrent = nullptr;
+}
+
+Application::Application() : meta_(rt::make<rt::StringMap<rt::String>>()) {
+  if (gCurrent) rt::throwError("An application already exists");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    rt::throwError(rt::String(std::string("Could not start the video system: ") + SDL_GetError()));
+  }
+  gCurrent = this;
+}
+
+Application::~Application() {
+  window_ = nullptr;
+  if (gCurrent == this) gCurrent = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Application* Application::current() { return gCurrent; }
+
+rt::Ref<Window> Application::createWindow(const rt::Ref<rt::Record>& attributes) {
+  if (window_) rt::throwError("The application already has a window");
+  window_ = rt::make<Window>(WindowAttributes::fromRecord(attributes));
+  framed_ = false;
+  return window_;
+}
+
+int32_t Application::exec() {
+  if (running_) rt::throwError("The event loop is already running");
+  running_ = true;
+  exitNotified_ = false;
+  struct Stopped {
+    Application& app;
+    ~Stopped() { app.running_ = false; app.quitRequested_ = false; }
+  } stopped{*this};
+
+  while (!quitRequested_) {
+    if (!poll() && !quitRequested_) waitForWork();
+  }
+  const int32_t code = exitCode_;
+  notifyExit(code);
+  return code;
+}
+
+bool Application::poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  if ((running_ && quitRequested_) || !window_) return false;
+
+  const double now = System::clockMs();
+  const double rate = window_->frameRate();
+  const double interval = 1000.0 / rate;
+  if (framed_ && now < lastFrame_) {
+    // The clock was replaced and went back: start pacing afresh.
+    lastFrame_ = now;
+    nextFrame_ = now;
+  } else if (framed_ && rate != pacedRate_) {
+    nextFrame_ = lastFrame_ + interval;
+  }
+  pacedRate_ = rate;
+  if (framed_ && now < nextFrame_) return false;
+
+  // Late frames are not made up: after a long frame the next one is a full interval away.
+  nextFrame_ = framed_ ? nextFrame_ + interval : now + interval;
+  if (nextFrame_ <= now) nextFrame_ = now + interval;
+  lastFrame_ = now;
+  framed_ = true;
+  window_->renderFrame();
+  return true;
+}
+
+void Application::waitForWork() {
+  int timeout = 100;
+  if (window_) {
+    const double remaining = nextFrame_ - System::clockMs();
+    if (remaining < 1.0) {
+      std::this_thread::yield();
+      return;
+    }
+    timeout = std::min(timeout, static_cast<int>(remaining));
+  }
+  SDL_WaitEventTimeout(nullptr, timeout);
+}
+
+void Application::quit(int32_t code) {
+  exitCode_ = code;
+  quitRequested_ = true;
+}
+
+void Application::notifyExit(int32_t code) {
+  if (exitNotified_) return;
+  exitNotified_ = true;
+  onExit.dispatch(code);
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit(0);
+      break;
+    case SDL_WINDOWEVENT:
+      if (window_ && event.window.windowID == window_->nativeId()) window_->handleEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace gale

@@ -1,0 +1,123 @@
+#include "platform/gale/System.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/gale/Application.h"
+
+namespace gale {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+const SteadyClock::time_point& startTime() {
+  static const SteadyClock::time_point start = SteadyClock::now();
+  return start;
+}
+// Taken during static initialisation so that "since start" means since the program began.
+[[maybe_unused]] const auto& kStartTimeAtLoad = startTime();
+
+std::function<double()>& clockOverride() {
+  static std::function<double()> clock;
+  return clock;
+}
+
+std::vector<std::string>& argumentList() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+rt::String& storageRootOverride() {
+  static rt::String root;
+  return root;
+}
+
+bool isHeadlessDriver(const char* name) {
+  if (!name) return false;
+  std::string_view n(name);
+  return n == "offscreen" || n == "dummy";
+}
+
+std::string textOf(const rt::String& s) { return s.isNull() ? std::string() : s.bytes(); }
+
+}  // namespace
+
+double System::clockMs() {
+  if (auto& clock = clockOverride()) return clock();
+  return std::chrono::duration<double, std::milli>(SteadyClock::now() - startTime()).count();
+}
+
+int32_t System::getTimer() { return static_cast<int32_t>(static_cast<int64_t>(clockMs())); }
+
+void System::setClockForTesting(std::function<double()> clock) { clockOverride() = std::move(clock); }
+
+void System::setArguments(int argc, const char* const* argv) {
+  auto& args = argumentList();
+  args.clear();
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+}
+
+const std::vector<std::string>& System::arguments() { return argumentList(); }
+
+rt::String System::storageDirectory(const rt::String& company, const rt::String& file) {
+  const std::string org = textOf(company);
+  const std::string app = textOf(file);
+  const rt::String& root = storageRootOverride();
+  if (root.isNull()) {
+    // SDL builds root/org/app/ (root from the XDG data home) and creates it.
+    if (char* path = SDL_GetPrefPath(org.c_str(), app.c_str())) {
+      rt::String out(path);
+      SDL_free(path);
+      return out;
+    }
+  }
+  std::string path = root.isNull() ? std::string(".") : root.bytes();
+  if (path.empty() || path.back() != '/') path += '/';
+  if (!org.empty()) path += org + '/';
+  path += app + '/';
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return rt::String(path);
+}
+
+rt::String System::applicationStorageDirectory() {
+  rt::String company, file;
+  if (Application* app = Application::current()) {
+    company = app->meta()->get("company");
+    file = app->meta()->get("file");
+  }
+  return storageDirectory(company, file);
+}
+
+void System::setStorageRootForTesting(const rt::String& root) { storageRootOverride() = root; }
+
+bool System::isHeadless() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return isHeadlessDriver(SDL_GetCurrentVideoDriver());
+  // Not started yet: the driver SDL would pick when asked for one by name.
+  return isHeadlessDriver(SDL_GetHint("SDL_VIDEODRIVER"));
+}
+
+void System::alert(const rt::String& message, const rt::String& title) {
+  const std::string text = message.text();
+  const std::string caption = title.text();
+  if (!isHeadless() &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0) {
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
+}
+
+void System::exit(int32_t code) {
+  if (Application* app = Application::current()) app->notifyExit(code);
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+}  // namespace gale

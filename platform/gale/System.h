@@ -1,0 +1,46 @@
+#pragma once
+// Process-wide services of the window kit: the millisecond timer, the command line,
+// the per-user storage folder, alerts and process exit.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/String.h"
+
+namespace gale {
+
+class System {
+ public:
+  // Whole milliseconds since the kit started.
+  static int32_t getTimer();
+  // The same clock with its fraction; the event loop paces frames by it.
+  static double clockMs();
+  // Replaces the clock (milliseconds) for tests that drive frames themselves; an
+  // empty function restores the real clock.
+  static void setClockForTesting(std::function<double()> clock);
+
+  // The process arguments, recorded once by the program entry (argv[0] excluded).
+  static void setArguments(int argc, const char* const* argv);
+  static const std::vector<std::string>& arguments();
+
+  // The per-user storage folder root/company/file/, with its closing separator,
+  // created when missing. An empty company leaves its level out.
+  static rt::String storageDirectory(const rt::String& company, const rt::String& file);
+  // storageDirectory for the "company" and "file" meta data of the current application.
+  static rt::String applicationStorageDirectory();
+  // Moves the storage root (tests give every run its own); a null path restores
+  // the platform's per-user root.
+  static void setStorageRootForTesting(const rt::String& root);
+
+  // True when the video driver has no display to show anything on (offscreen or
+  // dummy): alerts then go to standard error instead of a message box.
+  static bool isHeadless();
+  // A message box without a parent window (or standard error when headless).
+  static void alert(const rt::String& message, const rt::String& title);
+
+  // Raises the current application's exit event (once) and ends the process.
+  [[noreturn]] static void exit(int32_t code);
+};
+
+}  // namespace gale

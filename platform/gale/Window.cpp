@@ -1,0 +1,208 @@
+#include "platform/gale/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gale/GL.h"
+#include "platform/gale/System.h"
+#include "runtime/Error.h"
+
+namespace gale {
+
+namespace {
+
+[[noreturn]] void throwSdl(const char* what) {
+  rt::throwError(rt::String(std::string(what) + ": " + SDL_GetError()));
+}
+
+void setContextAttributes(const ContextAttributes& c, bool multisample) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (c.colorDepth == 16) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, c.colorDepth >= 32 ? 8 : 0);
+  }
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, c.depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, c.stencil ? 8 : 0);
+  if (c.hardware) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+  if (multisample) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c.antialiasing);
+  }
+}
+
+uint32_t windowFlags(const WindowAttributes& a) {
+  uint32_t flags = SDL_WINDOW_OPENGL;
+  if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (a.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (a.minimized) flags |= SDL_WINDOW_MINIMIZED;
+  if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  return flags;
+}
+
+int32_t glAttribute(SDL_GLattr attr) {
+  int value = 0;
+  return SDL_GL_GetAttribute(attr, &value) == 0 ? value : 0;
+}
+
+}  // namespace
+
+Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
+  if (attributes_.frameRate) setFrameRate(*attributes_.frameRate);
+
+  const ContextAttributes& c = attributes_.context;
+  const int x = attributes_.x ? *attributes_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = attributes_.y ? *attributes_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int w = std::max(1, attributes_.width);
+  const int h = std::max(1, attributes_.height);
+  const std::string title = attributes_.title.isNull() ? std::string() : attributes_.title.bytes();
+
+  // A driver without multisampled visuals still gets a window, just without it.
+  bool multisample = c.antialiasing > 1;
+  for (;;) {
+    setContextAttributes(c, multisample);
+    window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, windowFlags(attributes_));
+    if (window_) glContext_ = SDL_GL_CreateContext(window_);
+    if (window_ && glContext_) break;
+    if (!multisample) {
+      std::string error = SDL_GetError();
+      if (window_) SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      rt::throwError(rt::String("Could not create the window: " + error));
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    multisample = false;
+  }
+  if (SDL_GL_MakeCurrent(window_, glContext_) != 0) throwSdl("Could not make the GL context current");
+  SDL_GL_SetSwapInterval(c.vsync ? 1 : 0);
+  readContextInfo();
+}
+
+Window::~Window() {
+  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::readContextInfo() {
+  ContextInfo& info = context_;
+  GLint major = 0, minor = 0, profile = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  info.majorVersion = major;
+  info.minorVersion = minor;
+  info.coreProfile = (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+  info.redBits = glAttribute(SDL_GL_RED_SIZE);
+  info.greenBits = glAttribute(SDL_GL_GREEN_SIZE);
+  info.blueBits = glAttribute(SDL_GL_BLUE_SIZE);
+  info.alphaBits = glAttribute(SDL_GL_ALPHA_SIZE);
+  info.depthBits = glAttribute(SDL_GL_DEPTH_SIZE);
+  info.stencilBits = glAttribute(SDL_GL_STENCIL_SIZE);
+  info.samples = glAttribute(SDL_GL_MULTISAMPLESAMPLES);
+  info.doubleBuffered = glAttribute(SDL_GL_DOUBLEBUFFER) != 0;
+  info.swapInterval = SDL_GL_GetSwapInterval();
+  if (auto* r = glGetString(GL_RENDERER)) info.renderer = reinterpret_cast<const char*>(r);
+  if (auto* v = glGetString(GL_VERSION)) info.version = reinterpret_cast<const char*>(v);
+}
+
+rt::String Window::title() const { return rt::String(SDL_GetWindowTitle(window_)); }
+
+void Window::setTitle(const rt::String& title) { SDL_SetWindowTitle(window_, title.text().c_str()); }
+
+int32_t Window::width() const {
+  int w = 0;
+  SDL_GetWindowSize(window_, &w, nullptr);
+  return w;
+}
+
+int32_t Window::height() const {
+  int h = 0;
+  SDL_GetWindowSize(window_, nullptr, &h);
+  return h;
+}
+
+int32_t Window::drawableWidth() const {
+  int w = 0;
+  SDL_GL_GetDrawableSize(window_, &w, nullptr);
+  return w;
+}
+
+int32_t Window::drawableHeight() const {
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, nullptr, &h);
+  return h;
+}
+
+void Window::resize(int32_t width, int32_t height) {
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+}
+
+bool Window::resizable() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0; }
+
+bool Window::borderless() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) != 0; }
+
+bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::setFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::setFrameRate(double fps) {
+  // Below one frame a second the loop would look hung; above a thousand the
+  // millisecond pacing cannot tell frames apart.
+  if (!std::isfinite(fps)) return;
+  frameRate_ = std::clamp(fps, 1.0, 1000.0);
+}
+
+void Window::alert(const rt::String& message, const rt::String& title) {
+  if (!System::isHeadless()) {
+    const std::string text = message.text();
+    const std::string caption = title.text();
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) == 0) return;
+  }
+  System::alert(message, title);
+}
+
+uint32_t Window::nativeId() const { return SDL_GetWindowID(window_); }
+
+void Window::handleEvent(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      onActivate.dispatch();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      onDeactivate.dispatch();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      onResize.dispatch(event.window.data1, event.window.data2);
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::renderFrame() {
+  onRender.dispatch();
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace gale
