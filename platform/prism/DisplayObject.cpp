@@ -1,0 +1,133 @@
+#include "platform/prism/DisplayObject.h"
+
+#include <algorithm>
+
+#include "platform/prism/Error.h"
+#include "platform/prism/Stage.h"
+#include "runtime/Error.h"
+
+namespace prism {
+
+DisplayObject::~DisplayObject() = default;
+
+bool DisplayObject::dispatchEvent(const rt::Ref<Event>& event) {
+  if (!event) rt::throwNullObject();
+  rt::Ref<DisplayObject> keep;
+  if (refCount() > 0) keep = rt::Ref<DisplayObject>(this);
+
+  // The path is fixed when the dispatch starts, parent first.
+  std::vector<rt::Ref<DisplayObjectContainer>> ancestors;
+  for (auto p = parent(); p; p = p->parent()) ancestors.push_back(p);
+
+  event->begin(this);
+  for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event->propagationStopped(); ++it) {
+    (*it)->invokeListeners(event, EventPhase::Capturing);
+  }
+  if (!event->propagationStopped()) invokeListeners(event, EventPhase::AtTarget);
+  if (event->bubbles()) {
+    for (auto it = ancestors.begin(); it != ancestors.end() && !event->propagationStopped(); ++it) {
+      (*it)->invokeListeners(event, EventPhase::Bubbling);
+    }
+  }
+  event->setCurrent(nullptr, EventPhase::None);
+  return !event->isDefaultPrevented();
+}
+
+void DisplayObject::setStageInTree(Stage* stage) { stage_ = rt::WeakRef<Stage>(stage); }
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+  for (auto& c : children_) {
+    c->parent_ = rt::WeakRef<DisplayObjectContainer>();
+    c->setStageInTree(nullptr);
+  }
+}
+
+void DisplayObjectContainer::setStageInTree(Stage* stage) {
+  DisplayObject::setStageInTree(stage);
+  for (auto& c : children_) c->setStageInTree(stage);
+}
+
+rt::Ref<DisplayObject> DisplayObjectContainer::addChild(const rt::Ref<DisplayObject>& child) {
+  if (!child) rt::throwNullObject();
+  auto oldParent = child->parent();
+  return addChildAt(child, oldParent.get() == this ? numChildren() - 1 : numChildren());
+}
+
+rt::Ref<DisplayObject> DisplayObjectContainer::addChildAt(const rt::Ref<DisplayObject>& child, int32_t index) {
+  if (!child) rt::throwNullObject();
+  if (child.get() == this) raise<ArgumentError>("An object cannot be added as a child of itself");
+  for (auto p = parent(); p; p = p->parent()) {
+    if (p.get() == child.get()) raise<ArgumentError>("An object cannot be added as a child of one of its children");
+  }
+  if (auto oldParent = child->parent(); oldParent.get() == this) {
+    // Only the order changes: no events.
+    if (index < 0 || index >= numChildren()) raise<RangeError>("The supplied index is out of bounds");
+    children_.erase(std::find(children_.begin(), children_.end(), child));
+    children_.insert(children_.begin() + index, child);
+    return child;
+  } else if (oldParent) {
+    oldParent->removeChild(child);
+  }
+  if (index < 0 || index > numChildren()) raise<RangeError>("The supplied index is out of bounds");
+
+  children_.insert(children_.begin() + index, child);
+  child->parent_ = rt::WeakRef<DisplayObjectContainer>(this);
+  child->dispatchEvent(rt::make<Event>(Event::ADDED, true));
+  if (auto s = stage()) {
+    child->setStageInTree(s.get());
+    announceStage(child, Event::ADDED_TO_STAGE);
+  }
+  return child;
+}
+
+rt::Ref<DisplayObject> DisplayObjectContainer::removeChild(const rt::Ref<DisplayObject>& child) {
+  int32_t index = getChildIndex(child);
+  if (index < 0) raise<ArgumentError>("The supplied DisplayObject must be a child of the caller");
+  return removeChildAt(index);
+}
+
+rt::Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int32_t index) {
+  if (index < 0 || index >= numChildren()) raise<RangeError>("The supplied index is out of bounds");
+  rt::Ref<DisplayObject> child = children_[index];
+  child->dispatchEvent(rt::make<Event>(Event::REMOVED, true));
+  if (child->stage()) {
+    announceStage(child, Event::REMOVED_FROM_STAGE);
+    child->setStageInTree(nullptr);
+  }
+  // Listeners may have moved the child already.
+  auto at = std::find(children_.begin(), children_.end(), child);
+  if (at != children_.end()) {
+    children_.erase(at);
+    child->parent_ = rt::WeakRef<DisplayObjectContainer>();
+  }
+  return child;
+}
+
+rt::Ref<DisplayObject> DisplayObjectContainer::getChildAt(int32_t index) const {
+  if (index < 0 || index >= numChildren()) return nullptr;
+  return children_[index];
+}
+
+int32_t DisplayObjectContainer::getChildIndex(const rt::Ref<DisplayObject>& child) const {
+  auto at = std::find(children_.begin(), children_.end(), child);
+  return at == children_.end() ? -1 : static_cast<int32_t>(at - children_.begin());
+}
+
+bool DisplayObjectContainer::contains(const rt::Ref<DisplayObject>& object) const {
+  if (!object) return false;
+  for (auto p = rt::Ref<DisplayObject>(object); p; p = p->parent()) {
+    if (p.get() == this) return true;
+  }
+  return false;
+}
+
+void DisplayObjectContainer::announceStage(const rt::Ref<DisplayObject>& object, const char* type) {
+  object->dispatchEvent(rt::make<Event>(type));
+  if (auto container = rt::dynamicCast<DisplayObjectContainer>(object)) {
+    // A copy: listeners may change the list.
+    const auto kids = container->children_;
+    for (auto& c : kids) announceStage(c, type);
+  }
+}
+
+}  // namespace prism

@@ -1,0 +1,77 @@
+#pragma once
+// The display list: objects, containers of them, and sprites.
+//
+// Events dispatched on a display object flow from the stage down to its parent
+// (capture listeners), then the object itself, then back up through its parents when
+// the event bubbles. Adding a child raises "added" on it (bubbling) and, when the
+// container is on the stage, "addedToStage" on the child and each of its descendants,
+// parents first; removing raises "removed" and "removedFromStage" likewise, before
+// the child leaves.
+#include <vector>
+
+#include "platform/prism/EventDispatcher.h"
+
+namespace prism {
+
+class DisplayObjectContainer;
+class Stage;
+
+class DisplayObject : public EventDispatcher {
+ public:
+  DisplayObject() = default;
+  ~DisplayObject() override;
+
+  rt::String name;
+  bool visible = true;
+
+  rt::Ref<DisplayObjectContainer> parent() const { return parent_.lock(); }
+  // The stage this object is shown on, or null while it is off the display list.
+  virtual rt::Ref<Stage> stage() const { return stage_.lock(); }
+
+  bool dispatchEvent(const rt::Ref<Event>& event) override;
+
+ protected:
+  friend class DisplayObjectContainer;
+  friend class Stage;
+  // Called for this object and every descendant when the subtree joins or leaves a stage.
+  virtual void setStageInTree(Stage* stage);
+
+  rt::WeakRef<DisplayObjectContainer> parent_;
+  rt::WeakRef<Stage> stage_;
+};
+
+class DisplayObjectContainer : public DisplayObject {
+ public:
+  DisplayObjectContainer() = default;
+  ~DisplayObjectContainer() override;
+
+  int32_t numChildren() const { return static_cast<int32_t>(children_.size()); }
+  // Adds on top; a child that has a parent leaves it first. Returns the child.
+  rt::Ref<DisplayObject> addChild(const rt::Ref<DisplayObject>& child);
+  // Index 0 is the bottom; throws for an index outside 0 ... numChildren.
+  rt::Ref<DisplayObject> addChildAt(const rt::Ref<DisplayObject>& child, int32_t index);
+  // Throws when the object is not a child of this container.
+  rt::Ref<DisplayObject> removeChild(const rt::Ref<DisplayObject>& child);
+  rt::Ref<DisplayObject> removeChildAt(int32_t index);
+  rt::Ref<DisplayObject> getChildAt(int32_t index) const;  // null outside
+  int32_t getChildIndex(const rt::Ref<DisplayObject>& child) const;  // -1 when not a child
+  // This container itself or any of its descendants.
+  bool contains(const rt::Ref<DisplayObject>& object) const;
+  const std::vector<rt::Ref<DisplayObject>>& children() const { return children_; }
+
+ protected:
+  void setStageInTree(Stage* stage) override;
+
+ private:
+  void announceStage(const rt::Ref<DisplayObject>& object, const char* type);
+
+  std::vector<rt::Ref<DisplayObject>> children_;
+};
+
+// A container to build on; the engine's game objects derive from it.
+class Sprite : public DisplayObjectContainer {
+ public:
+  Sprite() = default;
+};
+
+}  // namespace prism

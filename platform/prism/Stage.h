@@ -1,0 +1,68 @@
+#pragma once
+// The root of a window's display list.
+//
+// The stage turns the window's native happenings into events: "enterFrame" once per
+// frame at the frame rate, "activate" and "deactivate" on focus changes, "resize"
+// when the drawable size changes. While a listener for "uncaughtError" exists on
+// uncaughtErrorEvents(), an error escaping any of those listeners is caught and
+// raised there as an UncaughtErrorEvent; without one it propagates out of the loop.
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+#include "platform/gale/Window.h"
+#include "platform/prism/DisplayObject.h"
+
+namespace prism {
+
+enum class StageScaleMode : uint8_t { ShowAll, ExactFit, NoBorder, NoScale };
+enum class StageAlign : uint8_t { None, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+
+class Stage : public DisplayObjectContainer {
+ public:
+  explicit Stage(rt::Ref<gale::Window> window);
+  ~Stage() override;
+
+  rt::Ref<Stage> stage() const override { return rt::Ref<Stage>(const_cast<Stage*>(this)); }
+  const rt::Ref<gale::Window>& window() const { return window_; }
+
+  // The window's drawable size in pixels.
+  int32_t stageWidth() const { return width_; }
+  int32_t stageHeight() const { return height_; }
+
+  double frameRate() const { return window_->frameRate(); }
+  void setFrameRate(double fps) { window_->setFrameRate(fps); }
+
+  // Background colour (0xRRGGBB) every frame starts from.
+  uint32_t color() const { return color_; }
+  void setColor(uint32_t rgb) { color_ = rgb & 0xFFFFFFu; }
+
+  StageScaleMode scaleMode = StageScaleMode::ShowAll;
+  StageAlign align = StageAlign::None;
+
+  const rt::Ref<EventDispatcher>& uncaughtErrorEvents() const { return uncaughtErrorEvents_; }
+  // Raises the error on uncaughtErrorEvents() when a listener is there; false when
+  // none is (the caller then lets the error go on).
+  bool handleError(const std::exception& error);
+  // Runs f, handing an escaping error to handleError while uncaught-error listeners
+  // exist (checked before f starts); otherwise the error propagates.
+  void guard(const std::function<void()>& f);
+
+  // One frame: "enterFrame", then the display list is drawn into the back buffer.
+  void frame();
+  void render();
+
+ private:
+  void onResize();
+  void dispatchGuarded(const char* type);
+
+  rt::Ref<gale::Window> window_;
+  rt::Ref<EventDispatcher> uncaughtErrorEvents_;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  uint32_t color_ = 0;
+  gale::Signal<>::Id renderId_ = 0, activateId_ = 0, deactivateId_ = 0;
+  gale::Signal<int32_t, int32_t>::Id resizeId_ = 0;
+};
+
+}  // namespace prism
