@@ -1,0 +1,155 @@
+#include "Headless.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/gale/GL.h"
+#include "platform/gale/System.h"
+#include "runtime/Record.h"
+
+namespace vxtest {
+
+namespace {
+
+class TempStorage {
+ public:
+  TempStorage() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vxtest-storage-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    path_ = pattern;
+    gale::System::setStorageRootForTesting(rt::String(path_));
+  }
+  ~TempStorage() {
+    gale::System::setStorageRootForTesting(rt::String());
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TempStorage& tempStorage() {
+  static TempStorage storage;
+  return storage;
+}
+
+void installControlledClock() {
+  gale::System::setClockForTesting([] { return clock().now(); });
+}
+
+class Harness {
+ public:
+  Harness() {
+    tempStorage();
+    // Headless unless the caller's environment picked a driver.
+    SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+    SDL_SetHint("SDL_AUDIODRIVER", "dummy");
+    installControlledClock();
+
+    app_ = rt::make<prism::Application>();
+    app_->meta()->set("company", "Quillhart");
+    app_->meta()->set("file", "Solvenna");
+    auto attributes = rt::record({
+        {"title", kWindowTitle},
+        {"width", kWindowWidth},
+        {"height", kWindowHeight},
+        {"resizable", true},
+        {"borderless", false},
+        {"fullscreen", false},
+    });
+    attributes->set("context", rt::record({
+                                   {"antialiasing", 0},
+                                   {"background", 0},
+                                   {"colorDepth", 32},
+                                   {"depth", true},
+                                   {"hardware", true},
+                                   {"stencil", true},
+                                   {"vsync", false},
+                               }));
+    app_->createWindow(attributes);
+  }
+  ~Harness() {
+    app_ = nullptr;
+    gale::System::setClockForTesting(nullptr);
+  }
+  prism::Application& app() { return *app_; }
+
+ private:
+  rt::Ref<prism::Application> app_;
+};
+
+Harness& harness() {
+  static Harness h;
+  return h;
+}
+
+}  // namespace
+
+prism::Application& app() { return harness().app(); }
+gale::Window& window() { return *app().window(); }
+prism::Stage& stage() { return *app().stage(); }
+
+Clock& clock() {
+  static Clock c;
+  return c;
+}
+
+RealTime::RealTime() {
+  harness();
+  gale::System::setClockForTesting(nullptr);
+}
+
+RealTime::~RealTime() { installControlledClock(); }
+
+void runFrames(int n) {
+  int raised = 0;
+  // A frame is due at least once a second (the lowest frame rate), so this ends.
+  for (int polls = 0; raised < n; ++polls) {
+    ASSERT_LT(polls, (n + 1) * 1000) << "no frame was raised";
+    if (app().poll()) {
+      ++raised;
+    } else {
+      clock().advance(1);
+    }
+  }
+}
+
+int runFor(int ms) {
+  int raised = 0;
+  for (int i = 0; i < ms; ++i) {
+    clock().advance(1);
+    if (app().poll()) ++raised;
+  }
+  return raised;
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgba& c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "rgba(%u, %u, %u, %u)", c.r, c.g, c.b, c.a);
+  return out << text;
+}
+
+Rgba readPixel(int32_t x, int32_t y) {
+  const int32_t height = window().drawableHeight();
+  Rgba c;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // GL rows count from the bottom.
+  glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
+  return c;
+}
+
+const std::string& storageRoot() { return tempStorage().path(); }
+
+}  // namespace vxtest
