@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the program headless and asks it to quit the way a desktop session does
+# (SIGTERM, then SIGINT in a second run); it must end with exit code 0.
+set -u
+# Job control: background jobs then keep the default SIGINT action instead of ignoring it.
+set -m
+exe="$1"
+
+signal_number() { kill -l "$1"; }
+
+for sig in TERM INT; do
+  "$exe" &
+  pid=$!
+  num=$(signal_number "$sig")
+  # Wait until the program handles the signal itself (it then becomes a quit event).
+  caught=0
+  for _ in $(seq 1 400); do
+    kill -0 "$pid" 2>/dev/null || break
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    if [ -n "$mask" ] && (( (0x$mask >> (num - 1)) & 1 )); then caught=1; break; fi
+    sleep 0.05
+  done
+  if [ "$caught" -ne 1 ]; then
+    echo "SIG$sig: the program ended or never took over the signal"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid"
+    exit 1
+  fi
+  sleep 1  # let it run frames first
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    echo "SIG$sig: the program ended by itself with $?"
+    exit 1
+  fi
+  kill "-$sig" "$pid"
+  wait "$pid"
+  rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "SIG$sig: exit code $rc, expected 0"
+    exit 1
+  fi
+  echo "SIG$sig: exit code 0"
+done
