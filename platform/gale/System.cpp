@@ -1,12 +1,15 @@
 #include "platform/gale/System.h"
 
 #include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "platform/gale/Application.h"
 
@@ -118,6 +121,23 @@ void System::exit(int32_t code) {
   if (Application* app = Application::current()) app->notifyExit(code);
   std::fflush(stdout);
   std::exit(code);
+}
+
+extern "C" char** environ;
+
+bool System::openURL(const rt::String& url) {
+  if (url.isNull() || isHeadless()) return false;
+  // The opener gets the URL as its one argument; nothing is interpreted by a shell.
+  std::string text = url.text();
+  const char* argv[] = {"xdg-open", text.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+  // Reap the opener off the main thread so the game never waits on it.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
 }
 
 }  // namespace gale

@@ -39,6 +39,10 @@ class System {
   // A message box without a parent window (or standard error when headless).
   static void alert(const rt::String& message, const rt::String& title);
 
+  // Hands a URL to the desktop's opener as one argument (never through a shell); false
+  // when no opener could be started.
+  static bool openURL(const rt::String& url);
+
   // Raises the current application's exit event (once) and ends the process.
   [[noreturn]] static void exit(int32_t code);
 };

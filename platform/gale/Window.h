@@ -27,6 +27,8 @@ struct ContextInfo {
   int32_t swapInterval = 0;  // 0: vsync off
   std::string renderer;
   std::string version;
+  // The kind of rendering context: "opengl" for every context this kit makes.
+  std::string type = "opengl";
 };
 
 class Window : public rt::Object {

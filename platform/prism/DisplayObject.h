@@ -23,6 +23,17 @@ class DisplayObject : public EventDispatcher {
 
   rt::String name;
   bool visible = true;
+  // Placement in the parent, in the parent's pixels.
+  double x = 0;
+  double y = 0;
+  double scaleX = 1;
+  double scaleY = 1;
+  double rotation = 0;  // degrees
+  double alpha = 1;
+  // Display filters (an array of filter objects) or null.
+  rt::Value filters;
+  void setX(double value) { x = value; }
+  void setY(double value) { y = value; }
 
   rt::Ref<DisplayObjectContainer> parent() const { return parent_.lock(); }
   // The stage this object is shown on, or null while it is off the display list.
