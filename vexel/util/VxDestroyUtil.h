@@ -1,0 +1,88 @@
+#pragma once
+// Clean-up helpers: each releases an object (or every element of an array) and returns
+// null, so that the caller clears its reference in the same statement:
+//   _sprite = VxDestroyUtil::destroy(_sprite);
+#include <cstdint>
+
+#include "runtime/Array.h"
+#include "runtime/Object.h"
+#include "runtime/Reflect.h"
+
+namespace vexel::util {
+
+// An object that holds references or resources and can let go of them.
+class IVxDestroyable {
+ public:
+  virtual ~IVxDestroyable() = default;
+  virtual void destroy() = 0;
+};
+
+// An object that goes back to its class's pool with put().
+class IVxPooled : public IVxDestroyable {
+ public:
+  virtual void put() = 0;
+};
+
+class VxDestroyUtil : public rt::Object {
+  RT_CLASS(VxDestroyUtil, rt::Object, "vexel.util.VxDestroyUtil")
+ public:
+  template <class T>
+  static rt::Ref<T> destroy(const rt::Ref<T>& object) {
+    if (object) static_cast<IVxDestroyable&>(*object).destroy();
+    return nullptr;
+  }
+  static std::nullptr_t destroy(IVxDestroyable* object) {
+    if (object) object->destroy();
+    return nullptr;
+  }
+
+  template <class T>
+  static rt::Ref<T> put(const rt::Ref<T>& object) {
+    if (object) static_cast<IVxPooled&>(*object).put();
+    return nullptr;
+  }
+  static std::nullptr_t put(IVxPooled* object) {
+    if (object) object->put();
+    return nullptr;
+  }
+
+  // Every element is handed to destroy (or put); the array is emptied but stays the
+  // same array object. The length is read again before each step because an element's
+  // clean-up may change the array.
+  template <class A>
+  static rt::Ref<A> destroyArray(const rt::Ref<A>& array) {
+    if (!array) return nullptr;
+    for (int32_t i = 0; i < array->length(); ++i) destroy(array->get(i));
+    array->clear();
+    return nullptr;
+  }
+  template <class A>
+  static rt::Ref<A> putArray(const rt::Ref<A>& array) {
+    if (!array) return nullptr;
+    for (int32_t i = 0; i < array->length(); ++i) put(array->get(i));
+    array->clear();
+    return nullptr;
+  }
+
+  // Display-kit helpers, for any bitmap type with dispose() and width and height
+  // fields, and any container with contains() and removeChild().
+  template <class B>
+  static rt::Ref<B> dispose(const rt::Ref<B>& bitmap) {
+    if (bitmap) bitmap->dispose();
+    return nullptr;
+  }
+  template <class B>
+  static rt::Ref<B> disposeIfNotEqual(const rt::Ref<B>& bitmap, double width, double height) {
+    if (!bitmap) return nullptr;
+    if (static_cast<double>(bitmap->width) == width && static_cast<double>(bitmap->height) == height) return bitmap;
+    bitmap->dispose();
+    return nullptr;
+  }
+  template <class P, class C>
+  static std::nullptr_t removeChild(const rt::Ref<P>& parent, const rt::Ref<C>& child) {
+    if (parent && child && parent->contains(child)) parent->removeChild(child);
+    return nullptr;
+  }
+};
+
+}  // namespace vexel::util
