@@ -510,8 +510,7 @@ VxPoint VxPoint::normalize() const {
 VxPoint VxPoint::truncate(double max) const {
   VxBasePoint& o = *p_;
   double len = std::sqrt(o.x * o.x + o.y * o.y);
-  double l = rt::fmin(max, len);
-  if (len > max || std::isnan(max)) l = max;
+  double l = (len > max || std::isnan(max)) ? max : len;
   if (nearZero(o.x, o.y)) return *this;
   double a = std::atan2(o.y, o.x);
   o.set_x(std::cos(a) * l);
@@ -750,6 +749,15 @@ void VxPoint_Impl_::bind(rt::ClassBuilder<VxPoint_Impl_>& c) {
   c.staticMethod("zero", +[](P p) { return p.zero(); }, {"this"});
   c.staticMethod("clone", +[](P p, P q) { return p.clone(q); }, {"this", "point"});
   c.staticMethod("copyTo", +[](P p, P q) { return p.copyTo(q); }, {"this", "point"});
+  // Without a target there is no display-kit class to make one from by name.
+  c.staticMethod("copyToFlash", +[](P p, V q) {
+    double x = p->x, y = p->y;
+    if (q.isNull()) return q;
+    FlashPoint f(q);
+    f->x = x;
+    f->y = y;
+    return q;
+  }, {"this", "point"});
   c.staticMethod("addToFlash", +[](P p, V q) {
     FlashPoint f(q);
     double x = p->x, y = p->y;

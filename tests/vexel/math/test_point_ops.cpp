@@ -209,6 +209,12 @@ TEST(PointByName, StaticFunctionsOfThePointType) {
   } catch (const Thrown& e) {
     EXPECT_EQ(e.value(), Value("Null Object Reference"));
   }
+  // A display-kit point reached by its x and y.
+  Value kit(VxPoint::get(0, 0).ref());
+  callWith(fn("copyToFlash"), Value(VxPoint::get(2.5, -1).ref()), kit);
+  EXPECT_EQ(Reflect::field(kit, "x"), Value(2.5));
+  callWith(fn("addToFlash"), Value(VxPoint::get(1, 1).ref()), kit);
+  EXPECT_EQ(Reflect::field(kit, "y"), Value(0));
   EXPECT_FALSE(Reflect::getStatic(*impl, "EPSILON"));
   EXPECT_FALSE(Reflect::getStatic(*impl, "_point1"));
 }
