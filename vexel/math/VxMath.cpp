@@ -6,11 +6,15 @@
 
 namespace vexel::math {
 
-std::function<VxPointerPosition()> VxMath::mouseSource;
+std::function<VxPointerPosition()>& VxMath::mouseSource() {
+  static std::function<VxPointerPosition()> source;
+  return source;
+}
 
 VxPointerPosition VxMath::mouse() {
-  if (!mouseSource) rt::throwNullObject();
-  return mouseSource();
+  auto& source = mouseSource();
+  if (!source) rt::throwNullObject();
+  return source();
 }
 
 double VxMath::roundDecimal(double value, int32_t precision) {

@@ -37,7 +37,8 @@ class VxMath : public rt::Object {
 
   // Reads VxG.mouse. The engine facade installs it once it has made the mouse; until
   // then reading the mouse raises "Null Object Reference", as a null VxG.mouse does.
-  static std::function<VxPointerPosition()> mouseSource;
+  // A function-local static, so that no static initialisation order can reset it.
+  static std::function<VxPointerPosition()>& mouseSource();
   static VxPointerPosition mouse();
 
   static double roundDecimal(double value, int32_t precision);

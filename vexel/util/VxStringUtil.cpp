@@ -55,7 +55,10 @@ void LabelValuePair::bind(rt::ClassBuilder<LabelValuePair>& c) {
 // ---- string utilities ----
 
 int32_t VxStringUtil::debuggerPrecision = 3;
-std::function<void(const rt::Value&)> VxStringUtil::errorLog;
+std::function<void(const rt::Value&)>& VxStringUtil::errorLog() {
+  static std::function<void(const rt::Value&)> log;
+  return log;
+}
 
 namespace {
 
@@ -344,8 +347,8 @@ rt::String VxStringUtil::imageToCSV(const rt::Value& image, bool invert, int32_t
   if (image.isString()) {
     if (callAssets("exists", image).toBool()) bitmap = callAssets("getBitmapData", image);
     if (bitmap.isNull()) {
-      if (errorLog)
-        errorLog(rt::Value(rt::String("Could not find a BitmapData asset with ID '") + image.asString() + "'."));
+      if (auto& log = errorLog())
+        log(rt::Value(rt::String("Could not find a BitmapData asset with ID '") + image.asString() + "'."));
       return rt::String("");
     }
   } else {

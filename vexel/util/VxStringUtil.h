@@ -48,7 +48,7 @@ class VxStringUtil : public rt::Object {
   static int32_t debuggerPrecision;
   // Where imageToCSV reports a missing asset (the engine log's error entry); unset, the
   // entry is dropped, as the log drops it without a debugger window.
-  static std::function<void(const rt::Value&)> errorLog;
+  static std::function<void(const rt::Value&)>& errorLog();
 
   static rt::String formatTicks(int32_t startTicks, int32_t endTicks);
   static rt::String formatTime(double seconds, bool showMS = false);

@@ -101,9 +101,9 @@ TEST(Angle, DirectionsBetweenSpritesPointsAndPointers) {
   EXPECT_EQ(a->screenPositionsTaken, 1);
 
   EXPECT_EQ(VxAngle::angleBetweenMouse(Ref<Sprite>(), true), 0);  // no object: the mouse is not read
-  VxMath::mouseSource = [] { return VxPointerPosition{0, 0, -110, -100}; };
+  VxMath::mouseSource() = [] { return VxPointerPosition{0, 0, -110, -100}; };
   EXPECT_EQ(VxAngle::degreesBetweenMouse(a), 180);
-  VxMath::mouseSource = nullptr;
+  VxMath::mouseSource() = nullptr;
   try {
     VxAngle::angleBetweenTouch(Ref<Sprite>(), t);
     ADD_FAILURE() << "no error";

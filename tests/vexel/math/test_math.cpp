@@ -36,8 +36,8 @@ struct Touch : Object {
 
 // Installs a mouse for one test.
 struct MouseAt {
-  MouseAt(VxPointerPosition p) { VxMath::mouseSource = [p] { return p; }; }
-  ~MouseAt() { VxMath::mouseSource = nullptr; }
+  MouseAt(VxPointerPosition p) { VxMath::mouseSource() = [p] { return p; }; }
+  ~MouseAt() { VxMath::mouseSource() = nullptr; }
 };
 
 std::string thrownText(const std::function<void()>& f) {

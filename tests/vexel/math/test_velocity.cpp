@@ -61,12 +61,12 @@ TEST(VelocityMoves, TowardsObjectsPointsAndTheMouse) {
   EXPECT_NEAR(source->velocity->x, 0, 1e-14);
   EXPECT_EQ(source->velocity->y, -100);
 
-  VxMath::mouseSource = [] { return VxPointerPosition{0, 0, -20, 0}; };
+  VxMath::mouseSource() = [] { return VxPointerPosition{0, 0, -20, 0}; };
   VxVelocity::moveTowardsMouse(source);
   EXPECT_EQ(source->velocity->x, -60);
   VxVelocity::moveTowardsMouse(source, 60, -5);
   EXPECT_EQ(source->velocity->x, -60);
-  VxMath::mouseSource = nullptr;
+  VxMath::mouseSource() = nullptr;
   EXPECT_EQ(source->acceleration->x, 0);  // moves leave acceleration alone
 }
 

@@ -215,9 +215,9 @@ TEST(StringCsv, BitmapRows) {
 
 TEST(StringCsv, MissingImageAssetIsLoggedAndGivesNoRows) {
   std::vector<std::string> logged;
-  VxStringUtil::errorLog = [&](const Value& v) { logged.push_back(v.toText().text()); };
+  VxStringUtil::errorLog() = [&](const Value& v) { logged.push_back(v.toText().text()); };
   EXPECT_EQ(s(VxStringUtil::imageToCSV("images/none.png")), "");
-  VxStringUtil::errorLog = nullptr;
+  VxStringUtil::errorLog() = nullptr;
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0], "Could not find a BitmapData asset with ID 'images/none.png'.");
   EXPECT_EQ(thrownText([] { VxStringUtil::bitmapToCSV(Value()); }), "Null Object Reference");
