@@ -1,0 +1,27 @@
+#pragma once
+// Sort orders and the comparisons member groups sort with.
+#include <cstdint>
+
+#include "runtime/Reflect.h"
+
+namespace vexel::util {
+
+class VxSort : public rt::Object {
+  RT_CLASS(VxSort, rt::Object, "vexel.util.VxSort")
+ public:
+  static int32_t ASCENDING;   // -1: smaller values first
+  static int32_t DESCENDING;  // 1: larger values first
+
+  // The order when value1 < value2, its negation when above, else 0 (NaN included).
+  static int32_t byValues(int32_t order, double value1, double value2);
+
+  // By the objects' y; a null object raises "Null Object Reference".
+  template <class O>
+  static int32_t byY(int32_t order, const rt::Ref<O>& obj1, const rt::Ref<O>& obj2) {
+    return byValues(order, obj1->y, obj2->y);
+  }
+  // The by-name form: any objects with a "y" field.
+  static int32_t byYOfValues(int32_t order, const rt::Value& obj1, const rt::Value& obj2);
+};
+
+}  // namespace vexel::util
