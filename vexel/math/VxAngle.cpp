@@ -1,23 +1,12 @@
 #include "vexel/math/VxAngle.h"
 
 #include "vexel/math/VxByName.h"
+#include "vexel/util/VxDirectionFlags.h"
 
 namespace vexel::math {
 
 double VxAngle::angleFromFacing(int32_t facing, bool asDegrees) {
-  constexpr int32_t LEFT = 0x0001, RIGHT = 0x0010, UP = 0x0100, DOWN = 0x1000;
-  double degrees = 0;
-  switch (facing) {
-    case LEFT: degrees = 180; break;
-    case RIGHT: degrees = 0; break;
-    case UP: degrees = -90; break;
-    case DOWN: degrees = 90; break;
-    case DOWN | RIGHT: degrees = 45; break;
-    case DOWN | LEFT: degrees = 135; break;
-    case UP | RIGHT: degrees = -45; break;
-    case UP | LEFT: degrees = -135; break;
-    default: degrees = 0; break;
-  }
+  double degrees = util::VxDirectionFlags(facing).get_degrees();
   return asDegrees ? degrees : asRadians(degrees);
 }
 

@@ -78,7 +78,7 @@ class VxAngle : public rt::Object {
   static double angleFromOrigin(double x, double y, bool asDegrees = false) { return direction(x, y, asDegrees); }
   static double degreesFromOrigin(double x, double y) { return std::atan2(y, x) * get_TO_DEG(); }
   static double radiansFromOrigin(double x, double y) { return std::atan2(y, x); }
-  // The angle of a direction set (LEFT 0x0001, RIGHT 0x0010, UP 0x0100, DOWN 0x1000).
+  // The angle of a direction set (VxDirectionFlags), in radians unless asked for degrees.
   static double angleFromFacing(int32_t facing, bool asDegrees = false);
   // Into -180 ... 180, both ends kept.
   static double wrapAngle(double angle);
