@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gale/Application.h"
 #include "runtime/Array.h"
 #include "runtime/Error.h"
 #include "runtime/Map.h"
@@ -428,6 +431,23 @@ TEST_F(SaveTest, ExitFlushWritesEveryOpenStoreAndSurvivesOneThatFails) {
   EXPECT_EQ(slurp(file("Quillhart/closed.sol")), "oy4:kepti1g");
   EXPECT_EQ(slurp(file("Quillhart/open.sol")), "oy4:kepti2g");
   EXPECT_TRUE(logged("Cannot serialize function", true));
+}
+
+TEST_F(SaveTest, ApplicationExitEventWritesOpenStores) {
+  auto save = bound("atexit");
+  dataOf(save)->set("k", 1);
+  const fs::path written = file("Quillhart/atexit.sol");
+  // The exit event is raised once per process: raise it in a child.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    gale::Application::current()->notifyExit(0);
+    _exit(slurp(written) == "oy1:ki1g" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(SaveTest, StorableClassInstancesRoundTripThroughASlot) {
