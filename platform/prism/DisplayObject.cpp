@@ -8,6 +8,8 @@
 
 namespace prism {
 
+rt::Ref<Stage> DisplayObject::stage() const { return stage_.lock(); }
+
 DisplayObject::~DisplayObject() = default;
 
 bool DisplayObject::dispatchEvent(const rt::Ref<Event>& event) {

@@ -37,7 +37,7 @@ class DisplayObject : public EventDispatcher {
 
   rt::Ref<DisplayObjectContainer> parent() const { return parent_.lock(); }
   // The stage this object is shown on, or null while it is off the display list.
-  virtual rt::Ref<Stage> stage() const { return stage_.lock(); }
+  virtual rt::Ref<Stage> stage() const;
 
   bool dispatchEvent(const rt::Ref<Event>& event) override;
 

@@ -1,12 +1,3 @@
 #pragma once
-
-namespace vexel::util {
-
-// Objects that release what they hold on destroy (which is not freeing them).
-class IVxDestroyable {
- public:
-  virtual ~IVxDestroyable() = default;
-  virtual void destroy() = 0;
-};
-
-}  // namespace vexel::util
+// The destroyable-object interface lives with the destroy helpers.
+#include "vexel/util/VxDestroyUtil.h"

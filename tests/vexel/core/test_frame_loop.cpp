@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/prism/Event.h"
+#include "platform/prism/Stage.h"
+#include "vexel/support/EngineHarness.h"
+#include "support/Headless.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+
+using namespace vexel;
+using vxtest::frame;
+using vxtest::game;
+using vxtest::probe;
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  void SetUp() override { vxtest::resetLoop(); }
+  void TearDown() override { vxtest::resetLoop(); }
+  int updatesDuring(int32_t ms) {
+    int before = probe()->updates;
+    frame(ms);
+    return probe()->updates - before;
+  }
+};
+
+TEST_F(FrameLoop, FirstStateIsCreatedBeforeTheFirstFrameWithTheTrayInPlace) {
+  // The start-up signals, recorded while the game object was first put on the stage.
+  const std::vector<std::string> expected = {
+      "preGameReset", "postGameReset", "preStateSwitch", "preGameStart",
+      "preStateCreate", "postGameStart", "postStateSwitch", "gameResized"};
+  EXPECT_EQ(vxtest::startSignals(), expected);
+  EXPECT_TRUE(game().soundTray);
+  EXPECT_EQ(game().getChildAt(game().numChildren() - 1), rt::Ref<prism::DisplayObject>(game().soundTray));
+}
+
+TEST_F(FrameLoop, FixedStepCapsALongFrameAtTheAccumulatorLimit) {
+  EXPECT_NEAR(game()._maxAccumulation, 32.333333, 1e-5);
+  EXPECT_EQ(updatesDuring(500), 1);
+  EXPECT_NEAR(game()._accumulator, 32.333333 - 16.666667, 1e-5);
+}
+
+TEST_F(FrameLoop, FasterUpdatesThanDrawsRunSeveralStepsPerFrame) {
+  VxG::set_updateFramerate(120);
+  VxG::set_drawFramerate(60);
+  EXPECT_EQ(updatesDuring(40), 3);
+  EXPECT_NEAR(game()._accumulator, 32.333333 - 3 * 8.333333, 1e-5);
+}
+
+TEST_F(FrameLoop, FramesEveryTenMillisecondsStepOnAboutThreeOfFive) {
+  int steps = 0, draws = probe()->draws;
+  for (int i = 0; i < 30; ++i) steps += updatesDuring(10);
+  EXPECT_EQ(steps, 17);  // 300 ms of 16.667 ms steps, the remainder carried
+  EXPECT_EQ(probe()->draws - draws, 30);
+}
+
+TEST_F(FrameLoop, FixedStepElapsedIsTheStepLengthTimesTheTimeScale) {
+  VxG::timeScale = 0.5;
+  frame(17);
+  EXPECT_NEAR(probe()->lastElapsed, 0.5 / 60, 1e-12);
+}
+
+TEST_F(FrameLoop, VariableStepRunsOnceWithTheCappedFrameTime) {
+  VxG::fixedTimestep = false;
+  struct Case { int32_t ms; double elapsed; };
+  for (auto c : {Case{1000, 0.1}, Case{10, 0.01}, Case{0, 0.0}}) {
+    EXPECT_EQ(updatesDuring(c.ms), 1) << c.ms;
+    EXPECT_DOUBLE_EQ(probe()->lastElapsed, c.elapsed) << c.ms;
+  }
+}
+
+TEST_F(FrameLoop, FocusLossWithAutoPauseStopsStepsAndDrawsWithoutCatchUp) {
+  prism::Stage& st = vxtest::stage();
+  st.dispatchEvent(rt::make<prism::Event>("deactivate"));
+  EXPECT_EQ(st.frameRate(), 10);
+  int draws = probe()->draws;
+  EXPECT_EQ(updatesDuring(500), 0);
+  EXPECT_EQ(probe()->draws, draws);
+  EXPECT_EQ(game()._accumulator, 0);
+  st.dispatchEvent(rt::make<prism::Event>("activate"));
+  EXPECT_EQ(st.frameRate(), 60);
+  EXPECT_EQ(updatesDuring(17), 1);  // the 500 ms away were not made up
+}
+
+TEST_F(FrameLoop, FocusLossWithoutAutoPauseKeepsRunning) {
+  VxG::autoPause = false;
+  prism::Stage& st = vxtest::stage();
+  st.dispatchEvent(rt::make<prism::Event>("deactivate"));
+  EXPECT_TRUE(game()._lostFocus);
+  EXPECT_EQ(st.frameRate(), 60);
+  EXPECT_EQ(updatesDuring(17), 1);
+  st.dispatchEvent(rt::make<prism::Event>("activate"));
+}
+
+TEST_F(FrameLoop, RecorderPauseHoldsTheLoopUnlessAStepIsRequested) {
+  VxG::vcr->paused = true;
+  EXPECT_EQ(updatesDuring(17), 0);
+  VxG::vcr->stepRequested = true;
+  EXPECT_EQ(updatesDuring(17), 1);
+  EXPECT_FALSE(VxG::vcr->stepRequested);
+}
+
+TEST_F(FrameLoop, AnInactiveStateBlocksUpdatesButIsStillDrawn) {
+  probe()->active = false;
+  int draws = probe()->draws;
+  EXPECT_EQ(updatesDuring(17), 0);
+  EXPECT_EQ(probe()->draws, draws + 1);
+  probe()->active = true;
+}
+
+TEST(FrameRates, SettersKeepTheirRulesAndWarn) {
+  vxtest::resetLoop();
+  std::vector<std::string> warnings;
+  system::frontEnds::LogFrontEnd::observer = [&](const rt::String& text, const auto&) {
+    warnings.push_back(text.text());
+  };
+  EXPECT_EQ(VxG::set_drawFramerate(144), 144);  // above the update rate: warns
+  EXPECT_NEAR(game()._maxAccumulation, 16.666667, 1e-5);
+  EXPECT_EQ(vxtest::stage().frameRate(), 144);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("[WARNING] VxG.drawFramerate: the update framerate", 0), 0u);
+  EXPECT_EQ(VxG::set_updateFramerate(144), 144);
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(VxG::set_drawFramerate(-60), -60);
+  EXPECT_EQ(VxG::drawFramerate, 60);
+  EXPECT_EQ(VxG::set_updateFramerate(-60), -60);
+  EXPECT_EQ(VxG::updateFramerate, -60);
+  EXPECT_NEAR(game()._stepMS, 16.666667, 1e-5);
+  system::frontEnds::LogFrontEnd::observer = nullptr;
+  vxtest::resetLoop();
+}

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "vexel/support/EngineHarness.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSubState.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxSignal.h"
+
+using namespace vexel;
+using vxtest::frame;
+using vxtest::game;
+using vxtest::ProbeState;
+
+namespace {
+
+// A sub-state that records what happens to it into a shared log.
+class LoggingSubState : public VxSubState {
+  RT_CLASS(LoggingSubState, VxSubState, "vxtest.LoggingSubState")
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  bool closeInUpdate = false;
+  void create() override { log->push_back(name + ".create"); }
+  void update(double e) override {
+    log->push_back(name + ".update");
+    if (closeInUpdate) close();
+  }
+  void destroy() override {
+    log->push_back(name + ".destroy");
+    VxSubState::destroy();
+  }
+};
+
+class LoggingState : public VxState {
+  RT_CLASS(LoggingState, VxState, "vxtest.LoggingState")
+ public:
+  std::vector<std::string>* log = nullptr;
+  rt::Ref<VxSubState> openOnUpdate;
+  void update(double e) override {
+    log->push_back("parent.update");
+    if (openOnUpdate) openSubState(std::exchange(openOnUpdate, nullptr));
+  }
+};
+
+rt::Ref<LoggingSubState> sub(std::vector<std::string>& log, std::string name) {
+  auto s = rt::make<LoggingSubState>(0);
+  s->log = &log;
+  s->name = std::move(name);
+  s->openCallback = rt::closure([&log, n = s->name](rt::Args) { log.push_back(n + ".open"); return rt::Value(); });
+  s->closeCallback = rt::closure([&log, n = s->name](rt::Args) { log.push_back(n + ".close"); return rt::Value(); });
+  return s;
+}
+
+struct Chain {
+  std::vector<std::string> log;
+  rt::Ref<LoggingState> parent = rt::make<LoggingState>();
+  Chain() {
+    vxtest::game();  // the engine is booted
+    parent->log = &log;
+  }
+  std::vector<std::string> step() {
+    log.clear();
+    parent->tryUpdate(0.016);
+    return log;
+  }
+};
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+RT_REGISTER(LoggingSubState)
+void LoggingSubState::bind(rt::ClassBuilder<LoggingSubState>& c) {}
+RT_REGISTER(LoggingState)
+void LoggingState::bind(rt::ClassBuilder<LoggingState>& c) {}
+
+TEST(SubStates, OpeningDuringTheParentsUpdateCreatesAndStepsInTheSameStep) {
+  Chain c;
+  c.parent->openOnUpdate = sub(c.log, "a");
+  EXPECT_EQ(c.step(), (Log{"parent.update", "a.create", "a.open", "a.update"}));
+  EXPECT_EQ(c.step(), (Log{"a.update"}));  // the parent pauses under its sub-state
+  c.parent->persistentUpdate = true;
+  EXPECT_EQ(c.step(), (Log{"parent.update", "a.update"}));
+}
+
+TEST(SubStates, CloseFromTheSubStatesUpdateHappensAtTheParentsNextStep) {
+  Chain c;
+  auto a = sub(c.log, "a");
+  c.parent->openSubState(a);
+  c.step();
+  a->closeInUpdate = true;
+  EXPECT_EQ(c.step(), (Log{"a.update"}));
+  EXPECT_EQ(c.step(), (Log{"a.close", "a.destroy"}));  // neither updates in the closing step
+  EXPECT_FALSE(c.parent->subState);
+  EXPECT_EQ(c.step(), (Log{"parent.update"}));
+}
+
+TEST(SubStates, RequestsCollapseToTheLastOpen) {
+  Chain c;
+  auto a = sub(c.log, "a"), b = sub(c.log, "b");
+  c.parent->openSubState(a);
+  c.parent->openSubState(b);
+  EXPECT_EQ(c.step(), (Log{"parent.update", "b.create", "b.open", "b.update"}));
+  c.parent->openSubState(a);
+  c.parent->closeSubState();  // a close after an open does not cancel it
+  EXPECT_EQ(c.step(), (Log{"b.close", "b.destroy", "a.create", "a.open", "a.update"}));
+}
+
+TEST(SubStates, KeptSubStatesReopenWithoutASecondCreate) {
+  Chain c;
+  c.parent->destroySubStates = false;
+  auto a = sub(c.log, "a");
+  c.parent->openSubState(a);
+  c.step();
+  c.parent->closeSubState();
+  EXPECT_EQ(c.step(), (Log{"a.close", "parent.update"}));
+  c.parent->openSubState(a);
+  EXPECT_EQ(c.step(), (Log{"parent.update", "a.open", "a.update"}));
+}
+
+TEST(SubStates, SignalsExistOnlyOnceAskedForAndSeeTheSubStateAfterItsCallbacks) {
+  Chain c;
+  EXPECT_FALSE(c.parent->_subStateOpened);
+  auto opened = c.parent->get_subStateOpened();
+  opened->add(rt::closure([&](rt::Args args) {
+    c.log.push_back("signal:" + args[0].as<LoggingSubState>()->name);
+    return rt::Value();
+  }));
+  c.parent->openSubState(sub(c.log, "a"));
+  EXPECT_EQ(c.step(), (Log{"parent.update", "a.create", "a.open", "signal:a", "a.update"}));
+}
+
+TEST(SubStates, DestroyingAStateDestroysItsOpenChainWhateverTheFlag) {
+  Chain c;
+  c.parent->destroySubStates = false;
+  c.parent->openSubState(sub(c.log, "a"));
+  c.step();
+  c.log.clear();
+  c.parent->destroy();
+  EXPECT_EQ(c.log, (Log{"a.destroy"}));
+  EXPECT_FALSE(c.parent->subState);
+  // A reset from the destroyed state's request fails with the fixed message.
+  try {
+    c.parent->_constructor.createInstance();
+    FAIL();
+  } catch (const rt::Thrown& e) {
+    EXPECT_STREQ(e.what(), "Attempting to resetState while the current state is destroyed");
+  }
+}
+
+TEST(SubStates, CloseOnASubStateThatIsNotOpenDoesNothing) {
+  Chain c;
+  auto a = sub(c.log, "a");
+  a->close();
+  EXPECT_FALSE(c.parent->_requestSubStateReset);
+  EXPECT_EQ(c.step(), (Log{"parent.update"}));
+}
+
+class StateSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override { vxtest::resetLoop(); }
+  void TearDown() override { vxtest::resetLoop(); }
+};
+
+TEST_F(StateSwitch, HappensAtTheNextStepWithTheRequestKeptAndOneFreshCamera) {
+  VxG::cameras->add(rt::make<VxCamera>(), false);
+  ASSERT_EQ(VxG::cameras->list->length(), 2);
+  auto next = rt::make<ProbeState>();
+  std::vector<std::string> seen;
+  auto listener = rt::closure([&](rt::Args args) {
+    auto s = args[0].as<ProbeState>();
+    seen.push_back(s == next && s->created == 0 ? "preStateCreate(new, not created)" : "other");
+    return rt::Value();
+  });
+  VxG::signals->preStateCreate->add(listener);
+  NextState request = NextState::fromState(next);
+  VxG::switchState(request);
+  EXPECT_NE(game()._state, rt::Ref<VxState>(next));  // only recorded so far
+  frame(17);
+  VxG::signals->preStateCreate->remove(listener);
+  EXPECT_EQ(game()._state, rt::Ref<VxState>(next));
+  EXPECT_EQ(next->created, 1);
+  EXPECT_EQ(next->_constructor.value, request.value);
+  EXPECT_TRUE(game()._nextState.isNull());
+  EXPECT_EQ(seen, (std::vector<std::string>{"preStateCreate(new, not created)"}));
+  EXPECT_EQ(VxG::cameras->list->length(), 1);
+  EXPECT_EQ(VxG::camera->ID, 0);
+}
+
+TEST_F(StateSwitch, TheLaterOfTwoRequestsWins) {
+  auto first = rt::make<ProbeState>(), second = rt::make<ProbeState>();
+  VxG::switchState(NextState::fromState(first));
+  VxG::switchState(NextState::fromState(second));
+  frame(17);
+  EXPECT_EQ(game()._state, rt::Ref<VxState>(second));
+  EXPECT_EQ(first->created, 0);
+}
+
+TEST_F(StateSwitch, ResetStateBuildsAFreshInstanceOfTheSameClass) {
+  auto current = game()._state;
+  VxG::resetState();
+  frame(17);
+  EXPECT_NE(game()._state, current);
+  EXPECT_TRUE(rt::dynamicCast<ProbeState>(game()._state));
+}
+
+TEST_F(StateSwitch, AGameResetRebuildsTheFirstStateWithTheStartSignals) {
+  std::vector<std::string> seen;
+  auto rec = [&](const char* n) { return rt::closure([&seen, n](rt::Args) { seen.push_back(n); return rt::Value(); }); };
+  auto& s = *VxG::signals;
+  rt::Value a = rec("preGameReset"), b = rec("postGameReset"), c = rec("preGameStart"), d = rec("postGameStart");
+  s.preGameReset->add(a);
+  s.postGameReset->add(b);
+  s.preGameStart->add(c);
+  s.postGameStart->add(d);
+  VxG::resetGame();
+  frame(17);
+  s.preGameReset->remove(a);
+  s.postGameReset->remove(b);
+  s.preGameStart->remove(c);
+  s.postGameStart->remove(d);
+  EXPECT_EQ(seen, (std::vector<std::string>{"preGameReset", "postGameReset", "preGameStart", "postGameStart"}));
+  EXPECT_FALSE(game()._resetGame);
+  EXPECT_EQ(VxG::worldDivisions, 6);
+}
+
+TEST_F(StateSwitch, ALateOutroCompletionIsLoggedAndDropped) {
+  // A state whose outro completes only when told to.
+  struct Deferred {
+    rt::Value completion;
+  } deferred;
+  class SlowState : public ProbeState {
+   public:
+    Deferred* d = nullptr;
+    void startOutro(rt::Value done) override { d->completion = done; }
+  };
+  auto slow = rt::make<SlowState>();
+  slow->d = &deferred;
+  VxG::switchState(NextState::fromState(slow));
+  frame(17);
+  ASSERT_EQ(game()._state, rt::Ref<VxState>(slow));
+  VxG::switchState(NextState::fromState(rt::make<ProbeState>()));
+  ASSERT_FALSE(deferred.completion.isNull());
+  game()._state = rt::make<ProbeState>();  // replaced meanwhile
+  std::vector<std::string> warnings;
+  system::frontEnds::LogFrontEnd::observer = [&](const rt::String& t, const auto&) { warnings.push_back(t.text()); };
+  rt::call(deferred.completion, {});
+  system::frontEnds::LogFrontEnd::observer = nullptr;
+  EXPECT_TRUE(game()._nextState.isNull());
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "[WARNING] `onOutroComplete` was called after the state was switched. This will be ignored"}));
+}

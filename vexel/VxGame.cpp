@@ -1,0 +1,293 @@
+#include "vexel/VxGame.h"
+
+#include "platform/gale/System.h"
+#include "platform/prism/Event.h"
+#include "platform/prism/Stage.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxState.h"
+#include "vexel/system/VxSplash.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/InputFrontEnd.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/system/frontEnds/PluginFrontEnd.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/system/ui/VxSoundTray.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+
+namespace vexel {
+
+namespace {
+// The splash that the first game reset can put in front of the first state: its outro
+// marks the game as just started.
+class VxIntroSplash : public system::VxSplash {
+  RT_CLASS(VxIntroSplash, system::VxSplash, "vexel._VxGame.VxIntroSplash")
+ public:
+  void construct(rt::Value nextState = {}) { VxSplash::construct(NextState(std::move(nextState))); }
+  void startOutro(rt::Value onOutroComplete) override {
+    VxG::game->_gameJustStarted = true;
+    VxSplash::startOutro(std::move(onOutroComplete));
+  }
+};
+}  // namespace
+
+RT_REGISTER(VxIntroSplash)
+void VxIntroSplash::bind(rt::ClassBuilder<VxIntroSplash>& c) { c.constructor<rt::Value>({"nextState"}); }
+
+RT_REGISTER(VxGame)
+void VxGame::bind(rt::ClassBuilder<VxGame>& c) {
+  c.field("focusLostFramerate", &VxGame::focusLostFramerate);
+  c.field("soundTray", &VxGame::soundTray);
+  c.field("ticks", &VxGame::ticks);
+  c.field("filtersEnabled", &VxGame::filtersEnabled);
+  c.field("_gameJustStarted", &VxGame::_gameJustStarted);
+  c.field("_state", &VxGame::_state);
+  c.field("_total", &VxGame::_total);
+  c.field("_startTime", &VxGame::_startTime);
+  c.field("_accumulator", &VxGame::_accumulator);
+  c.field("_elapsedMS", &VxGame::_elapsedMS);
+  c.field("_stepMS", &VxGame::_stepMS);
+  c.field("_stepSeconds", &VxGame::_stepSeconds);
+  c.field("_maxAccumulation", &VxGame::_maxAccumulation);
+  c.field("_lostFocus", &VxGame::_lostFocus);
+  c.field("_filters", &VxGame::_filters);
+  c.field("_inputContainer", &VxGame::_inputContainer);
+  c.field("_skipSplash", &VxGame::_skipSplash);
+  c.field("_startFullscreen", &VxGame::_startFullscreen);
+  c.field("_resetGame", &VxGame::_resetGame);
+  c.field("getTimer", &VxGame::getTimer);
+  c.method("create", &VxGame::create, {"event"});
+  c.method("onFocusLost", &VxGame::onFocusLost, {"event"});
+  c.method("onFocus", &VxGame::onFocus, {"event"});
+  c.method("onResize", &VxGame::onResize, {"event"});
+  c.method("onEnterFrame", &VxGame::onEnterFrame, {"event"});
+  c.method("resizeGame", &VxGame::resizeGame, {"width", "height"});
+  c.method("getTicks", &VxGame::getTicks);
+  c.method("setFilters", &VxGame::setFilters, {"filters"});
+  c.method("step", &VxGame::step);
+  c.method("handleReplayRequests", &VxGame::handleReplayRequests);
+  c.method("update", &VxGame::update);
+  c.method("updateElapsed", &VxGame::updateElapsed);
+  c.method("updateInput", &VxGame::updateInput);
+  c.method("draw", &VxGame::draw);
+  c.method("switchState", &VxGame::switchState);
+  c.method("resetGame", &VxGame::resetGame);
+  c.method("gameStart", &VxGame::gameStart);
+  c.constructor<int32_t, int32_t, rt::Value, int32_t, int32_t, bool, bool>(
+      {{"gameWidth", 0}, {"gameHeight", 0}, "initialState", {"updateFramerate", 60}, {"drawFramerate", 60},
+       {"skipSplash", false}, {"startFullscreen", false}});
+}
+
+namespace {
+int32_t defaultTimer() { return gale::System::getTimer(); }
+}  // namespace
+
+void VxGame::construct(int32_t gameWidth, int32_t gameHeight, rt::Value initialState, int32_t updateFramerate,
+                       int32_t drawFramerate, bool skipSplash, bool startFullscreen) {
+  _resetGame = _skipSplash = _startFullscreen = _lostFocus = _gameJustStarted = false;
+  _customSoundTray = &system::ui::VxSoundTray::staticClass();
+  _total = _startTime = ticks = 0;
+  filtersEnabled = true;
+  focusLostFramerate = 10;
+  getTimer = rt::function(&defaultTimer);
+
+  _startFullscreen = startFullscreen;
+  _inputContainer = rt::make<prism::Sprite>();
+  if (gameWidth == 0) gameWidth = VxG::get_stage() ? VxG::get_stage()->stageWidth() : 0;
+  if (gameHeight == 0) gameHeight = VxG::get_stage() ? VxG::get_stage()->stageHeight() : 0;
+  VxG::init(rt::Ref<VxGame>(this), gameWidth, gameHeight);
+  VxG::set_updateFramerate(updateFramerate);
+  VxG::set_drawFramerate(drawFramerate);
+  _accumulator = _stepMS;
+  _skipSplash = skipSplash;
+  if (!initialState.isNull()) {
+    _initialState = InitialState(initialState).toNextState();
+  } else {
+    _initialState = NextState::fromMaker([] { return rt::make<VxState>(); });
+  }
+  addEventListener("addedToStage", rt::bind(this, &VxGame::create));
+}
+
+int32_t VxGame::readTimer() { return rt::call(getTimer, {}).toInt(); }
+int32_t VxGame::getTicks() { return readTimer() - _startTime; }
+
+void VxGame::create(rt::Value) {
+  rt::Ref<prism::Stage> st = stage();
+  if (!st) return;
+  removeEventListener("addedToStage", rt::bind(this, &VxGame::create));
+  _startTime = readTimer();
+  _total = readTimer() - _startTime;
+  VxG::set_fullscreen(_startFullscreen);
+  st->scaleMode = prism::StageScaleMode::NoScale;
+  st->align = prism::StageAlign::TopLeft;
+  st->setFrameRate(VxG::drawFramerate);
+  addChild(_inputContainer);
+  soundTray = _customSoundTray ? _customSoundTray->createInstance({}).as<system::ui::VxSoundTray>() : nullptr;
+  if (soundTray) addChild(soundTray);
+  st->addEventListener("deactivate", rt::bind(this, &VxGame::onFocusLost));
+  st->addEventListener("activate", rt::bind(this, &VxGame::onFocus));
+  resetGame();
+  switchState();
+  if (VxG::updateFramerate < VxG::drawFramerate)
+    VxG::log->warn(
+        "VxG.updateFramerate: The update framerate shouldn't be smaller than the draw framerate, since it can slow "
+        "down your game.");
+  st->addEventListener("enterFrame", rt::bind(this, &VxGame::onEnterFrame));
+  st->addEventListener("resize", rt::bind(this, &VxGame::onResize));
+  resizeGame(st->stageWidth(), st->stageHeight());
+}
+
+void VxGame::onFocusLost(rt::Value) {
+  _lostFocus = true;
+  VxG::signals->focusLost->dispatch0();
+  if (_state) _state->onFocusLost();
+  if (!VxG::autoPause) return;
+  if (auto st = stage()) st->setFrameRate(focusLostFramerate);
+  VxG::sound->onFocusLost();
+  VxG::inputs->onFocusLost();
+}
+
+void VxGame::onFocus(rt::Value) {
+  _lostFocus = false;
+  VxG::signals->focusGained->dispatch0();
+  if (_state) _state->onFocus();
+  if (!VxG::autoPause) return;
+  if (auto st = stage()) st->setFrameRate(VxG::drawFramerate);
+  VxG::sound->onFocus();
+  VxG::inputs->onFocus();
+}
+
+void VxGame::onResize(rt::Value) {
+  rt::Ref<prism::Stage> st = VxG::get_stage();
+  int32_t w = st ? st->stageWidth() : 0, h = st ? st->stageHeight() : 0;
+  if (VxG::renderTile) VxG::bitmap->onContext();
+  resizeGame(w, h);
+}
+
+void VxGame::resizeGame(int32_t width, int32_t height) {
+  VxG::scaleMode->onMeasure(width, height);
+  if (_state) _state->onResize(width, height);
+  VxG::cameras->resize();
+  VxG::signals->gameResized->dispatch2(rt::Value(width), rt::Value(height));
+  if (soundTray) soundTray->screenCenter();
+}
+
+void VxGame::onEnterFrame(rt::Value) {
+  ticks = getTicks();
+  _elapsedMS = static_cast<double>(ticks - _total);
+  _total = ticks;
+  if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
+  if (_lostFocus && VxG::autoPause) return;
+  if (VxG::vcr->paused) {
+    if (VxG::vcr->stepRequested) VxG::vcr->stepRequested = false;
+    else if (_nextState.isNull()) return;
+  }
+  if (VxG::fixedTimestep) {
+    _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
+    while (_accumulator >= _stepMS) {
+      step();
+      _accumulator -= _stepMS;
+    }
+  } else {
+    step();
+  }
+  draw();
+}
+
+void VxGame::step() {
+  if (_resetGame) {
+    resetGame();
+    _resetGame = false;
+  }
+  handleReplayRequests();
+  update();
+}
+
+void VxGame::update() {
+  if (!_state || !_state->active || !_state->exists) return;
+  if (!_nextState.isNull()) switchState();
+  updateElapsed();
+  VxG::signals->preUpdate->dispatch0();
+  updateInput();
+  VxG::sound->update(VxG::elapsed);
+  VxG::plugins->update(VxG::elapsed);
+  _state->tryUpdate(VxG::elapsed);
+  VxG::cameras->update(VxG::elapsed);
+  VxG::signals->postUpdate->dispatch0();
+  for (int32_t n = VxG::swipes->length(); n > 0; --n) {
+    rt::Value swipe = VxG::swipes->pop();
+    if (!swipe.isNull()) rt::Reflect::callNamed(swipe, "destroy", {});
+  }
+  // Display filters are a display-kit feature still to come; the choice is kept here.
+  (void)(filtersEnabled ? _filters : rt::Value());
+}
+
+void VxGame::updateElapsed() {
+  if (VxG::fixedTimestep) {
+    VxG::elapsed = VxG::timeScale * _stepSeconds;
+  } else {
+    VxG::elapsed = VxG::timeScale * (_elapsedMS / 1000);
+    if (VxG::elapsed > VxG::maxElapsed * VxG::timeScale) VxG::elapsed = VxG::maxElapsed * VxG::timeScale;
+  }
+}
+
+void VxGame::updateInput() { VxG::inputs->update(); }
+
+void VxGame::draw() {
+  if (!_state || !_state->visible || !_state->exists) return;
+  VxG::signals->preDraw->dispatch0();
+  if (VxG::renderTile) graphics::tile::VxDrawBaseItem::drawCalls = 0;
+  VxG::cameras->lock();
+  if (VxG::plugins->drawOnTop) {
+    _state->draw();
+    VxG::plugins->draw();
+  } else {
+    VxG::plugins->draw();
+    _state->draw();
+  }
+  if (VxG::renderTile) VxG::cameras->render();
+  VxG::cameras->unlock();
+  VxG::signals->postDraw->dispatch0();
+}
+
+void VxGame::switchState() {
+  VxG::cameras->reset();
+  VxG::inputs->onStateSwitch();
+  VxG::sound->destroy();
+  VxG::signals->preStateSwitch->dispatch0();
+  if (_state) _state->destroy();
+  VxG::bitmap->clearCache();
+  _state = _nextState.createInstance();
+  _state->_constructor = _nextState;
+  _nextState = NextState();
+  if (_gameJustStarted) VxG::signals->preGameStart->dispatch0();
+  VxG::signals->preStateCreate->dispatch1(rt::Value(_state));
+  _state->create();
+  if (_gameJustStarted) gameStart();
+  VxG::signals->postStateSwitch->dispatch0();
+}
+
+void VxGame::gameStart() {
+  VxG::signals->postGameStart->dispatch0();
+  _gameJustStarted = false;
+}
+
+void VxGame::resetGame() {
+  VxG::signals->preGameReset->dispatch0();
+  if (_skipSplash) {
+    _gameJustStarted = true;
+    _nextState = _initialState;
+  } else {
+    NextState initial = _initialState;
+    _nextState = NextState::fromMaker([initial] { return rt::Ref<VxState>(rt::make<VxIntroSplash>(initial.value)); });
+    _skipSplash = true;
+  }
+  VxG::reset();
+  VxG::signals->postGameReset->dispatch0();
+}
+
+}  // namespace vexel

@@ -1,0 +1,51 @@
+#pragma once
+// A screen: a container of engine objects with a lifecycle of its own and one slot for
+// an open sub-state. Opening and closing sub-states is deferred to the next tryUpdate.
+#include "vexel/group/VxContainer.h"
+#include "vexel/util/VxSignal.h"
+#include "vexel/util/typeLimit/NextState.h"
+
+namespace vexel {
+
+class VxSubState;
+
+class VxState : public group::VxTypedContainer {
+  RT_CLASS(VxState, group::VxTypedContainer, "vexel.VxState")
+ public:
+  bool persistentUpdate = false;
+  bool persistentDraw = false;
+  bool destroySubStates = false;
+  NextState _constructor;
+  rt::Ref<VxSubState> subState;
+  rt::Ref<VxSubState> _requestedSubState;
+  bool _requestSubStateReset = false;
+  rt::Ref<util::VxSignal1> _subStateOpened;
+  rt::Ref<util::VxSignal1> _subStateClosed;
+
+  void construct();
+
+  virtual void create() {}
+  virtual void openSubState(rt::Ref<VxSubState> subState);
+  virtual void closeSubState();
+  // Called when a switch away is requested; the switch is recorded when the callback runs.
+  virtual void startOutro(rt::Value onOutroComplete);
+  virtual void onFocusLost() {}
+  virtual void onFocus() {}
+  virtual void onResize(int32_t width, int32_t height) {}
+  virtual int32_t get_bgColor();
+  virtual int32_t set_bgColor(int32_t value);
+
+  void tryUpdate(double elapsed);
+  void resetSubState();
+  bool switchTo(rt::Ref<VxState> nextState) { return true; }
+  rt::Ref<util::VxSignal1> get_subStateOpened();
+  rt::Ref<util::VxSignal1> get_subStateClosed();
+
+  void draw() override;
+  void destroy() override;
+};
+
+}  // namespace vexel
+
+// Sub-states are states; the state's slot for one needs the complete class.
+#include "vexel/VxSubState.h"

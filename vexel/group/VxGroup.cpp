@@ -1,0 +1,285 @@
+#include "vexel/group/VxGroup.h"
+
+#include "vexel/group/VxContainer.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/util/VxSignal.h"
+
+namespace vexel::group {
+
+RT_REGISTER(VxTypedGroup)
+void VxTypedGroup::bind(rt::ClassBuilder<VxTypedGroup>& c) {
+  c.field("members", &VxTypedGroup::members);
+  c.field("maxSize", &VxTypedGroup::maxSize).property(nullptr, &VxTypedGroup::set_maxSize);
+  c.field("length", &VxTypedGroup::length);
+  c.field("_memberAdded", &VxTypedGroup::_memberAdded);
+  c.field("_memberRemoved", &VxTypedGroup::_memberRemoved);
+  c.field("_marker", &VxTypedGroup::_marker);
+  c.readOnly("memberAdded", &VxTypedGroup::get_memberAdded);
+  c.readOnly("memberRemoved", &VxTypedGroup::get_memberRemoved);
+  c.method("add", &VxTypedGroup::add, {"basic"});
+  c.method("insert", &VxTypedGroup::insert, {"position", "basic"});
+  c.method("remove", &VxTypedGroup::remove, {"basic", {"splice", false}});
+  c.method("replace", &VxTypedGroup::replace, {"oldObject", "newObject"});
+  c.method("clear", &VxTypedGroup::clear);
+  c.method("set_maxSize", &VxTypedGroup::set_maxSize, {"size"});
+  c.method("get_memberAdded", &VxTypedGroup::get_memberAdded);
+  c.method("get_memberRemoved", &VxTypedGroup::get_memberRemoved);
+  c.method("onMemberAdd", &VxTypedGroup::onMemberAdd, {"member"});
+  c.method("onMemberRemove", &VxTypedGroup::onMemberRemove, {"member"});
+  c.method("killMembers", &VxTypedGroup::killMembers);
+  c.method("reviveMembers", &VxTypedGroup::reviveMembers);
+  c.staticMethod("resolveGroup", &VxTypedGroup::resolveGroup, {"basic"});
+  c.staticMethod("resolveSelectionGroup", &VxTypedGroup::resolveSelectionGroup, {"basic"});
+  c.constructor<int32_t>({{"maxSize", 0}});
+}
+
+void VxTypedGroup::construct(int32_t size) {
+  _marker = 0;
+  length = 0;
+  VxBasic::construct();
+  members = rt::newArray<rt::Ref<VxBasic>>();
+  set_maxSize(size < 0 ? -size : size);
+  vexelType = 2;
+}
+
+int32_t VxTypedGroup::indexOf(const VxBasic* object) const {
+  if (!members) return -1;
+  auto& slots = members->items();
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].get() == object) return static_cast<int32_t>(i);
+  return -1;
+}
+
+rt::Ref<VxBasic> VxTypedGroup::add(rt::Ref<VxBasic> object) {
+  if (!object) {
+    VxG::log->warn("Cannot add a `null` object to a VxGroup.");
+    return nullptr;
+  }
+  if (indexOf(object.get()) >= 0) return object;
+  int32_t empty = indexOf(nullptr);
+  if (empty >= 0) {
+    members->set(empty, object);
+    if (empty >= length) length = empty + 1;
+    onMemberAdd(object);
+    return object;
+  }
+  if (maxSize > 0 && length >= maxSize) return object;
+  members->push(object);
+  ++length;
+  onMemberAdd(object);
+  return object;
+}
+
+rt::Ref<VxBasic> VxTypedGroup::insert(int32_t position, rt::Ref<VxBasic> object) {
+  if (!object) {
+    VxG::log->warn("Cannot insert a `null` object into a VxGroup.");
+    return nullptr;
+  }
+  if (indexOf(object.get()) >= 0) return object;
+  if (position < length && position >= 0 && !members->get(position)) {
+    members->set(position, object);
+    onMemberAdd(object);
+    return object;
+  }
+  if (maxSize > 0 && length >= maxSize) return object;
+  members->insert(std::min(position, members->length()), object);
+  ++length;
+  onMemberAdd(object);
+  return object;
+}
+
+rt::Ref<VxBasic> VxTypedGroup::remove(rt::Ref<VxBasic> object, bool splice) {
+  if (!members) return nullptr;
+  int32_t at = indexOf(object.get());
+  if (at < 0) return nullptr;
+  if (splice) {
+    members->items().erase(members->items().begin() + at);
+    --length;
+  } else {
+    members->set(at, nullptr);
+  }
+  onMemberRemove(object);
+  return object;
+}
+
+rt::Ref<VxBasic> VxTypedGroup::replace(rt::Ref<VxBasic> oldObject, rt::Ref<VxBasic> newObject) {
+  int32_t at = indexOf(oldObject.get());
+  if (at < 0) return nullptr;
+  members->set(at, newObject);
+  onMemberRemove(oldObject);
+  onMemberAdd(newObject);
+  return newObject;
+}
+
+void VxTypedGroup::clear() {
+  length = 0;
+  if (_memberRemoved) {
+    for (int32_t i = 0; i < members->length(); ++i)
+      if (auto m = members->get(i)) onMemberRemove(m);
+  }
+  members->clear();
+}
+
+rt::Ref<VxBasic> VxTypedGroup::addNew(const rt::ClassInfo* objectClass, const rt::Value& factory) {
+  if (!factory.isNull()) return add(rt::call(factory, {}).as<VxBasic>());
+  if (objectClass) return add(objectClass->createInstance({}).as<VxBasic>());
+  return nullptr;
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getFirstAvailable(const rt::ClassInfo* objectClass, bool force) {
+  for (int32_t i = 0; i < members->length(); ++i) {
+    auto m = members->get(i);
+    if (!m || m->exists) continue;
+    const rt::ClassInfo* cls = m->getClass();
+    if (objectClass && !(cls && cls->isSubclassOf(objectClass))) continue;
+    if (force && (!objectClass || !cls || cls->name() != objectClass->name())) continue;
+    return m;
+  }
+  return nullptr;
+}
+
+rt::Ref<VxBasic> VxTypedGroup::recycle(const rt::ClassInfo* objectClass, rt::Value objectFactory, bool force,
+                                       bool revive) {
+  if (maxSize > 0) {
+    if (length < maxSize) return addNew(objectClass, objectFactory);
+    auto m = members->get(_marker);
+    if (++_marker >= maxSize) _marker = 0;
+    if (m && revive) m->revive();
+    return m;
+  }
+  if (auto m = getFirstAvailable(objectClass, force)) {
+    if (revive) m->revive();
+    return m;
+  }
+  return addNew(objectClass, objectFactory);
+}
+
+int32_t VxTypedGroup::set_maxSize(int32_t size) {
+  maxSize = size < 0 ? -size : size;
+  if (_marker >= maxSize) _marker = 0;
+  if (maxSize == 0 || !members || maxSize >= length) return maxSize;
+  while (length > maxSize) {
+    auto m = members->get(maxSize);
+    members->items().erase(members->items().begin() + maxSize);
+    if (m) {
+      onMemberRemove(m);
+      m->destroy();
+    }
+    --length;
+  }
+  return maxSize;
+}
+
+rt::Ref<util::VxSignal1> VxTypedGroup::get_memberAdded() {
+  if (!_memberAdded) _memberAdded = rt::make<util::VxSignal1>();
+  return _memberAdded;
+}
+
+rt::Ref<util::VxSignal1> VxTypedGroup::get_memberRemoved() {
+  if (!_memberRemoved) _memberRemoved = rt::make<util::VxSignal1>();
+  return _memberRemoved;
+}
+
+void VxTypedGroup::onMemberAdd(rt::Ref<VxBasic> member) {
+  if (_memberAdded) _memberAdded->dispatch1(rt::Value(member));
+}
+
+void VxTypedGroup::onMemberRemove(rt::Ref<VxBasic> member) {
+  if (_memberRemoved) _memberRemoved->dispatch1(rt::Value(member));
+}
+
+// Passes take the array once and read its length before each slot, so members added
+// during a pass are visited in it.
+void VxTypedGroup::update(double elapsed) {
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto m = list->get(i);
+    if (m && m->exists && m->active) m->update(elapsed);
+  }
+}
+
+void VxTypedGroup::draw() {
+  CameraList previous = VxCamera::_defaultCameras;
+  if (_cameras) VxCamera::_defaultCameras = _cameras;
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto m = list->get(i);
+    if (m && m->exists && m->visible) m->draw();
+  }
+  VxCamera::_defaultCameras = previous;
+}
+
+void VxTypedGroup::killMembers() {
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto m = list->get(i);
+    if (m && m->exists) m->kill();
+  }
+}
+
+void VxTypedGroup::reviveMembers() {
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto m = list->get(i);
+    if (m && !m->exists) m->revive();
+  }
+}
+
+void VxTypedGroup::kill() {
+  killMembers();
+  VxBasic::kill();
+}
+
+void VxTypedGroup::revive() {
+  reviveMembers();
+  VxBasic::revive();
+}
+
+void VxTypedGroup::destroy() {
+  VxBasic::destroy();
+  if (_memberAdded) _memberAdded->destroy();
+  if (_memberRemoved) _memberRemoved->destroy();
+  if (members) {
+    for (int32_t n = length; n > 0 && !members->empty(); --n) {
+      auto m = members->shift();
+      if (m) m->destroy();
+    }
+  }
+  members = nullptr;
+}
+
+rt::Ref<VxTypedGroup> VxTypedGroup::resolveGroup(rt::Ref<VxBasic> object) {
+  if (!object) return nullptr;
+  if (object->vexelType == 2) return rt::dynamicCast<VxTypedGroup>(object);
+  if (object->vexelType == 4) return rt::Reflect::getProperty(rt::Value(object), "group").as<VxTypedGroup>();
+  return nullptr;
+}
+
+rt::Ref<VxTypedGroup> VxTypedGroup::resolveSelectionGroup(rt::Value object) {
+  return resolveGroup(object.as<VxBasic>());
+}
+
+RT_REGISTER(VxTypedContainer)
+void VxTypedContainer::bind(rt::ClassBuilder<VxTypedContainer>& c) {
+  c.method("onMemberAdd", &VxTypedContainer::onMemberAdd, {"member"});
+  c.method("onMemberRemove", &VxTypedContainer::onMemberRemove, {"member"});
+  c.constructor<int32_t>({{"maxSize", 0}});
+}
+
+void VxTypedContainer::onMemberAdd(rt::Ref<VxBasic> member) {
+  if (!member) rt::throwNullObject();
+  if (auto previous = member->get_container()) previous->remove(member);
+  member->container = rt::Ref<VxTypedContainer>(this);
+  VxTypedGroup::onMemberAdd(member);
+}
+
+void VxTypedContainer::onMemberRemove(rt::Ref<VxBasic> member) {
+  if (!member) rt::throwNullObject();
+  member->container = nullptr;
+  VxTypedGroup::onMemberRemove(member);
+}
+
+}  // namespace vexel::group

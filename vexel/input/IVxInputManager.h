@@ -1,0 +1,15 @@
+#pragma once
+#include "vexel/util/IVxDestroyable.h"
+
+namespace vexel::input {
+
+// What the input front end drives on every registered manager.
+class IVxInputManager : public util::IVxDestroyable {
+ public:
+  virtual void reset() = 0;
+  virtual void update() = 0;
+  virtual void onFocus() = 0;
+  virtual void onFocusLost() = 0;
+};
+
+}  // namespace vexel::input

@@ -1,0 +1,140 @@
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/util/VxSignal.h"
+
+namespace vexel::system::frontEnds {
+
+RT_REGISTER(CameraFrontEnd)
+void CameraFrontEnd::bind(rt::ClassBuilder<CameraFrontEnd>& c) {
+  c.field("list", &CameraFrontEnd::list);
+  c.field("defaults", &CameraFrontEnd::defaults);
+  c.property("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor);
+  c.field("cameraAdded", &CameraFrontEnd::cameraAdded);
+  c.field("cameraRemoved", &CameraFrontEnd::cameraRemoved);
+  c.field("cameraResized", &CameraFrontEnd::cameraResized);
+  c.field("useBufferLocking", &CameraFrontEnd::useBufferLocking);
+  c.method("add", &CameraFrontEnd::add, {"NewCamera", {"DefaultDrawTarget", true}});
+  c.method("remove", &CameraFrontEnd::remove, {"Camera", {"Destroy", true}});
+  c.method("reset", &CameraFrontEnd::reset, {"NewCamera"});
+  c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget, {"camera", "value"});
+  c.method("get_bgColor", &CameraFrontEnd::get_bgColor);
+  c.method("set_bgColor", &CameraFrontEnd::set_bgColor, {"Color"});
+  c.method("update", &CameraFrontEnd::update, {"elapsed"});
+  c.method("lock", &CameraFrontEnd::lock);
+  c.method("render", &CameraFrontEnd::render);
+  c.method("unlock", &CameraFrontEnd::unlock);
+  c.method("resize", &CameraFrontEnd::resize);
+  c.constructor<>();
+}
+
+void CameraFrontEnd::construct() {
+  list = rt::newArray<rt::Ref<VxCamera>>();
+  defaults = rt::newArray<rt::Ref<VxCamera>>();
+  cameraAdded = rt::make<util::VxSignal1>();
+  cameraRemoved = rt::make<util::VxSignal1>();
+  cameraResized = rt::make<util::VxSignal1>();
+  useBufferLocking = false;
+  VxCamera::_defaultCameras = defaults;
+}
+
+rt::Ref<VxCamera> CameraFrontEnd::add(rt::Ref<VxCamera> camera, bool defaultDrawTarget) {
+  rt::Ref<VxGame> game = VxG::game;
+  game->addChildAt(camera->flashSprite, game->getChildIndex(game->_inputContainer));
+  list->push(camera);
+  if (defaultDrawTarget) defaults->push(camera);
+  camera->ID = list->length() - 1;
+  cameraAdded->dispatch1(rt::Value(camera));
+  return camera;
+}
+
+void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
+  int32_t at = camera ? list->indexOf(camera) : -1;
+  if (at < 0) {
+    VxG::log->warn("VxG.cameras.remove(): The camera you attempted to remove is not a part of the game.");
+    return;
+  }
+  if (camera->flashSprite && VxG::game->getChildIndex(camera->flashSprite) >= 0)
+    VxG::game->removeChild(camera->flashSprite);
+  list->items().erase(list->items().begin() + at);
+  defaults->remove(camera);
+  if (VxG::renderTile)
+    for (int32_t i = 0; i < list->length(); ++i) list->get(i)->ID = i;
+  if (destroy) camera->destroy();
+  cameraRemoved->dispatch1(rt::Value(camera));
+}
+
+void CameraFrontEnd::reset(rt::Ref<VxCamera> newCamera) {
+  while (!list->empty()) remove(list->get(0), true);
+  if (!newCamera) newCamera = rt::make<VxCamera>(0.0, 0.0, VxG::width, VxG::height);
+  VxG::camera = add(newCamera, true);
+  newCamera->ID = 0;
+  VxCamera::_defaultCameras = defaults;
+}
+
+void CameraFrontEnd::setDefaultDrawTarget(rt::Ref<VxCamera> camera, bool value) {
+  if (!list->contains(camera)) {
+    VxG::log->warn("VxG.cameras.setDefaultDrawTarget(): The specified camera is not a part of the game.");
+    return;
+  }
+  bool present = defaults->contains(camera);
+  if (value && !present) defaults->push(camera);
+  if (!value && present) defaults->remove(camera);
+}
+
+int32_t CameraFrontEnd::get_bgColor() {
+  return VxG::camera ? VxG::camera->bgColor : static_cast<int32_t>(0xFF000000u);
+}
+
+int32_t CameraFrontEnd::set_bgColor(int32_t color) {
+  for (auto& cam : *list) cam->bgColor = color;
+  return color;
+}
+
+namespace {
+bool takesPart(const rt::Ref<VxCamera>& c, bool flag) { return c && c->exists && flag; }
+}  // namespace
+
+void CameraFrontEnd::update(double elapsed) {
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto c = list->get(i);
+    if (takesPart(c, c && c->active)) c->update(elapsed);
+  }
+}
+
+void CameraFrontEnd::lock() {
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto c = list->get(i);
+    if (!takesPart(c, c && c->visible)) continue;
+    if (VxG::renderBlit) {
+      c->checkResize();
+      c->fill(c->bgColor, c->useBgAlphaBlending);
+    } else {
+      c->clearDrawStack();
+      uint32_t argb = static_cast<uint32_t>(c->bgColor);
+      c->fill(static_cast<int32_t>(argb & 0xFFFFFFu), c->useBgAlphaBlending, (argb >> 24) / 255.0);
+    }
+  }
+}
+
+void CameraFrontEnd::render() {
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto c = list->get(i);
+    if (takesPart(c, c && c->visible)) c->render();
+  }
+}
+
+void CameraFrontEnd::unlock() {
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto c = list->get(i);
+    if (takesPart(c, c && c->visible)) c->drawFX();
+  }
+}
+
+void CameraFrontEnd::resize() {
+  for (auto& c : *list) c->onResize();
+}
+
+}  // namespace vexel::system::frontEnds

@@ -1,0 +1,36 @@
+#pragma once
+// The camera list (VxG.cameras): every camera of the game, the default draw targets, and
+// the per-frame steps the loop runs on them.
+#include "vexel/VxCamera.h"
+
+namespace vexel::util { class VxSignal1; }
+
+namespace vexel::system::frontEnds {
+
+class CameraFrontEnd : public rt::Object {
+  RT_CLASS(CameraFrontEnd, rt::Object, "vexel.system.frontEnds.CameraFrontEnd")
+ public:
+  CameraList list;
+  CameraList defaults;
+  rt::Ref<util::VxSignal1> cameraAdded;
+  rt::Ref<util::VxSignal1> cameraRemoved;
+  rt::Ref<util::VxSignal1> cameraResized;
+  bool useBufferLocking = false;
+
+  void construct();
+
+  rt::Ref<VxCamera> add(rt::Ref<VxCamera> camera, bool defaultDrawTarget = true);
+  void remove(rt::Ref<VxCamera> camera, bool destroy = true);
+  void reset(rt::Ref<VxCamera> newCamera = nullptr);
+  void setDefaultDrawTarget(rt::Ref<VxCamera> camera, bool value);
+  int32_t get_bgColor();
+  int32_t set_bgColor(int32_t color);
+
+  void update(double elapsed);
+  void lock();
+  void render();
+  void unlock();
+  void resize();
+};
+
+}  // namespace vexel::system::frontEnds

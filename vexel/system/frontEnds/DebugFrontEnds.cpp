@@ -1,0 +1,34 @@
+#include "vexel/system/frontEnds/DebugFrontEnds.h"
+
+namespace vexel::system::frontEnds {
+
+RT_REGISTER(ConsoleFrontEnd)
+void ConsoleFrontEnd::bind(rt::ClassBuilder<ConsoleFrontEnd>& c) {
+  c.field("autoPause", &ConsoleFrontEnd::autoPause);
+  c.field("stepAfterCommand", &ConsoleFrontEnd::stepAfterCommand);
+  c.constructor<>();
+}
+
+RT_REGISTER(BitmapLogFrontEnd)
+void BitmapLogFrontEnd::bind(rt::ClassBuilder<BitmapLogFrontEnd>& c) { c.constructor<>(); }
+
+RT_REGISTER(WatchFrontEnd)
+void WatchFrontEnd::bind(rt::ClassBuilder<WatchFrontEnd>& c) { c.constructor<>(); }
+
+RT_REGISTER(DebuggerFrontEnd)
+void DebuggerFrontEnd::bind(rt::ClassBuilder<DebuggerFrontEnd>& c) {
+  c.field("precision", &DebuggerFrontEnd::precision);
+  c.field("drawDebug", &DebuggerFrontEnd::drawDebug);
+  c.constructor<>();
+}
+
+RT_REGISTER(VCRFrontEnd)
+void VCRFrontEnd::bind(rt::ClassBuilder<VCRFrontEnd>& c) {
+  c.field("paused", &VCRFrontEnd::paused);
+  c.field("stepRequested", &VCRFrontEnd::stepRequested);
+  c.method("pause", &VCRFrontEnd::pause);
+  c.method("resume", &VCRFrontEnd::resume);
+  c.constructor<>();
+}
+
+}  // namespace vexel::system::frontEnds

@@ -1,0 +1,84 @@
+#include "vexel/system/frontEnds/InputFrontEnd.h"
+
+#include "vexel/input/gamepad/VxGamepadManager.h"
+#include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/input/touch/VxTouchManager.h"
+
+namespace vexel::system::frontEnds {
+
+RT_REGISTER(InputFrontEnd)
+void InputFrontEnd::bind(rt::ClassBuilder<InputFrontEnd>& c) {
+  c.field("list", &InputFrontEnd::list);
+  c.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);
+  c.method("add_vexel_input_keyboard_VxKeyboard", &InputFrontEnd::add_vexel_input_keyboard_VxKeyboard, {"input"});
+  c.method("add_vexel_input_mouse_VxMouse", &InputFrontEnd::add_vexel_input_mouse_VxMouse, {"input"});
+  c.method("add_vexel_input_touch_VxTouchManager", &InputFrontEnd::add_vexel_input_touch_VxTouchManager, {"input"});
+  c.method("add_vexel_input_gamepad_VxGamepadManager", &InputFrontEnd::add_vexel_input_gamepad_VxGamepadManager,
+           {"input"});
+  c.method("replace_vexel_input_mouse_VxMouse", &InputFrontEnd::replace_vexel_input_mouse_VxMouse,
+           {"oldInput", "newInput"});
+  c.method("onStateSwitch", &InputFrontEnd::onStateSwitch);
+  c.method("reset", &InputFrontEnd::reset);
+  c.constructor<>();
+}
+
+void InputFrontEnd::addInput(const rt::Value& input) {
+  const rt::ClassInfo* cls = rt::Type::getClass(input);
+  for (auto& existing : *list) {
+    const rt::ClassInfo* other = rt::Type::getClass(existing);
+    if (cls && other && other->name() == cls->name()) return;
+  }
+  list->push(input);
+}
+
+rt::Ref<input::keyboard::VxKeyboard> InputFrontEnd::add_vexel_input_keyboard_VxKeyboard(
+    rt::Ref<input::keyboard::VxKeyboard> i) { return add(std::move(i)); }
+rt::Ref<input::mouse::VxMouse> InputFrontEnd::add_vexel_input_mouse_VxMouse(rt::Ref<input::mouse::VxMouse> i) {
+  return add(std::move(i));
+}
+rt::Ref<input::touch::VxTouchManager> InputFrontEnd::add_vexel_input_touch_VxTouchManager(
+    rt::Ref<input::touch::VxTouchManager> i) { return add(std::move(i)); }
+rt::Ref<input::gamepad::VxGamepadManager> InputFrontEnd::add_vexel_input_gamepad_VxGamepadManager(
+    rt::Ref<input::gamepad::VxGamepadManager> i) { return add(std::move(i)); }
+
+rt::Ref<input::mouse::VxMouse> InputFrontEnd::replace_vexel_input_mouse_VxMouse(
+    rt::Ref<input::mouse::VxMouse> oldInput, rt::Ref<input::mouse::VxMouse> newInput) {
+  int32_t at = list->indexOf(rt::Value(oldInput));
+  if (!oldInput || at < 0) return nullptr;
+  list->set(at, rt::Value(newInput));
+  return newInput;
+}
+
+input::IVxInputManager* InputFrontEnd::manager(int32_t i) const {
+  return dynamic_cast<input::IVxInputManager*>(list->get(i).asObject().get());
+}
+
+void InputFrontEnd::onStateSwitch() {
+  if (resetOnStateSwitch) reset();
+}
+
+// Passes read the length before each entry, so a manager added meanwhile is visited.
+void InputFrontEnd::reset() {
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (auto* m = manager(i)) m->reset();
+}
+void InputFrontEnd::update() {
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (auto* m = manager(i)) m->update();
+}
+void InputFrontEnd::onFocus() {
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (auto* m = manager(i)) m->onFocus();
+}
+void InputFrontEnd::onFocusLost() {
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (auto* m = manager(i)) m->onFocusLost();
+}
+void InputFrontEnd::destroy() {
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (auto* m = manager(i)) m->destroy();
+  list->clear();
+}
+
+}  // namespace vexel::system::frontEnds

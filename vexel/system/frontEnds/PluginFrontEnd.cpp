@@ -1,0 +1,35 @@
+#include "vexel/system/frontEnds/PluginFrontEnd.h"
+
+namespace vexel::system::frontEnds {
+
+RT_REGISTER(PluginFrontEnd)
+void PluginFrontEnd::bind(rt::ClassBuilder<PluginFrontEnd>& c) {
+  c.field("list", &PluginFrontEnd::list);
+  c.field("drawOnTop", &PluginFrontEnd::drawOnTop);
+  c.method("add", &PluginFrontEnd::add, {"plugin"});
+  c.method("remove", &PluginFrontEnd::remove, {"plugin"});
+  c.constructor<>();
+}
+
+rt::Ref<VxBasic> PluginFrontEnd::add(rt::Ref<VxBasic> plugin) {
+  if (plugin && !list->contains(plugin)) list->push(plugin);
+  return plugin;
+}
+
+bool PluginFrontEnd::remove(rt::Ref<VxBasic> plugin) { return list->remove(plugin); }
+
+void PluginFrontEnd::update(double elapsed) {
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto p = list->get(i);
+    if (p && p->exists && p->active) p->update(elapsed);
+  }
+}
+
+void PluginFrontEnd::draw() {
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto p = list->get(i);
+    if (p && p->exists && p->visible) p->draw();
+  }
+}
+
+}  // namespace vexel::system::frontEnds

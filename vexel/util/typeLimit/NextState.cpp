@@ -1,0 +1,48 @@
+#include "vexel/util/typeLimit/NextState.h"
+
+#include "runtime/Function.h"
+#include "vexel/VxState.h"
+
+namespace vexel::util::typeLimit {
+
+namespace {
+rt::Ref<VxState> asState(const rt::Value& v) { return v.as<VxState>(); }
+
+// A maker that constructs a new instance of a class with no arguments on every call.
+rt::Value classMaker(const rt::ClassInfo* cls) {
+  return rt::closure([cls](rt::Args) { return cls ? rt::Value(asState(cls->createInstance({}))) : rt::Value(); });
+}
+
+const rt::ClassInfo* classOf(const rt::Value& v) {
+  auto c = v.as<rt::ClassValue>();
+  return c ? c->info() : nullptr;
+}
+}  // namespace
+
+NextState NextState::fromState(const rt::Ref<VxState>& state) { return NextState(rt::Value(state)); }
+NextState NextState::fromMaker(rt::Value maker) { return NextState(std::move(maker)); }
+NextState NextState::fromMaker(std::function<rt::Ref<VxState>()> maker) {
+  return NextState(rt::closure([maker = std::move(maker)](rt::Args) { return rt::Value(maker()); }));
+}
+
+bool NextState::isInstance() const { return value.is<VxState>(); }
+bool NextState::isClass() const { return classOf(value) != nullptr; }
+
+rt::Ref<VxState> NextState::createInstance() const {
+  if (isInstance()) return asState(value);
+  if (const rt::ClassInfo* cls = classOf(value)) return asState(cls->createInstance({}));
+  return asState(rt::call(value, {}));
+}
+
+rt::Value NextState::getConstructor() const {
+  if (isInstance()) return classMaker(value.asObject()->getClass());
+  if (const rt::ClassInfo* cls = classOf(value)) return classMaker(cls);
+  return value;
+}
+
+NextState InitialState::toNextState() const {
+  if (const rt::ClassInfo* cls = classOf(value)) return NextState::fromMaker(classMaker(cls));
+  return NextState(value);
+}
+
+}  // namespace vexel::util::typeLimit

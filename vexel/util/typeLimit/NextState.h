@@ -1,0 +1,49 @@
+#pragma once
+// Requests for a state: a ready instance, a state class, or a maker function.
+#include "runtime/Reflect.h"
+#include "runtime/Value.h"
+
+namespace vexel {
+class VxState;
+}
+
+namespace vexel::util::typeLimit {
+
+// One wrapped value; the form is found at use (instance, then class, else a maker).
+struct NextState {
+  rt::Value value;
+
+  NextState() = default;
+  explicit NextState(rt::Value v) : value(std::move(v)) {}
+
+  static NextState fromState(const rt::Ref<VxState>& state);
+  static NextState fromMaker(rt::Value maker);
+  static NextState fromMaker(std::function<rt::Ref<VxState>()> maker);
+
+  bool isNull() const { return value.isNull(); }
+  bool isInstance() const;
+  bool isClass() const;
+  // The instance itself, a new instance of the class, or the maker's result; null when
+  // that is not a state. A null request throws "Null Function Pointer".
+  rt::Ref<VxState> createInstance() const;
+  // A maker that builds a fresh state of this request's kind on every call.
+  rt::Value getConstructor() const;
+};
+
+// The first state: a class or a maker, never an instance.
+struct InitialState {
+  rt::Value value;
+
+  InitialState() = default;
+  explicit InitialState(rt::Value v) : value(std::move(v)) {}
+  static InitialState fromType(const rt::ClassInfo& cls) { return InitialState(cls.asValue()); }
+  static InitialState fromMaker(rt::Value maker) { return InitialState(std::move(maker)); }
+  NextState toNextState() const;
+};
+
+}  // namespace vexel::util::typeLimit
+
+namespace vexel {
+using util::typeLimit::InitialState;
+using util::typeLimit::NextState;
+}  // namespace vexel
