@@ -28,13 +28,16 @@ using rt::Value;
 
 // ---- reporting ----
 
-std::function<void(const String& message, bool isError)> VxSave::logHandler;
+std::function<void(const String& message, bool isError)>& VxSave::logHandler() {
+  static std::function<void(const String& message, bool isError)> handler;
+  return handler;
+}
 
 namespace {
 
 void report(const String& message, bool isError) {
-  if (VxSave::logHandler) {
-    VxSave::logHandler(message, isError);
+  if (auto& handler = VxSave::logHandler()) {
+    handler(message, isError);
     return;
   }
   std::fprintf(stderr, "%s%s\n", isError ? "[ERROR] " : "[WARNING] ", message.text().c_str());
@@ -431,7 +434,10 @@ void VxSharedObject::clear() {
 
 // ---- slot ----
 
-Ref<rt::Regex> VxSave::invalidChars = rt::make<rt::Regex>("[ ~%&\\\\;:\"',<>?#]+", "g");
+Ref<rt::Regex>& VxSave::invalidChars() {
+  static Ref<rt::Regex> pattern = rt::make<rt::Regex>("[ ~%&\\\\;:\"',<>?#]+", "g");
+  return pattern;
+}
 
 RT_REGISTER(VxSave)
 void VxSave::bind(rt::ClassBuilder<VxSave>& c) {
@@ -454,7 +460,8 @@ void VxSave::bind(rt::ClassBuilder<VxSave>& c) {
   c.method("get_name", &VxSave::get_name);
   c.method("get_path", &VxSave::get_path);
   c.method("get_isBound", &VxSave::get_isBound);
-  c.staticField("invalidChars", &VxSave::invalidChars);
+  c.staticProperty("invalidChars", [] { return VxSave::invalidChars(); },
+                   +[](Ref<rt::Regex> r) { return VxSave::invalidChars() = std::move(r); });
   c.staticMethod("validate", &VxSave::validate, {"str"});
   c.staticMethod("validateAndWarn", &VxSave::validateAndWarn, {"str", "type"});
   c.staticMethod("hasInvalidChars", &VxSave::hasInvalidChars, {"str"});
@@ -466,12 +473,12 @@ String VxSave::get_path() const { return get_isBound() ? status.path : String();
 
 String VxSave::validate(const String& str) {
   if (str.isNull()) return str;
-  return invalidChars->replace(str, "-");
+  return invalidChars()->replace(str, "-");
 }
 
 String VxSave::validateAndWarn(const String& str, const Value&) { return validate(str); }
 
-bool VxSave::hasInvalidChars(const String& str) { return !str.isNull() && invalidChars->match(str); }
+bool VxSave::hasInvalidChars(const String& str) { return !str.isNull() && invalidChars()->match(str); }
 
 bool VxSave::bind(String name, String path) {
   destroy();

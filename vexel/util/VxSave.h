@@ -104,14 +104,15 @@ class VxSave : public rt::Object, public IVxDestroyable {
   bool checkStatus();
 
   // Runs of the characters " ~%&\;:"',<>?#"; slashes and full stops are allowed.
-  static rt::Ref<rt::Regex> invalidChars;
+  // (Function-local statics: usable from any other static initialisation.)
+  static rt::Ref<rt::Regex>& invalidChars();
   static rt::String validate(const rt::String& str);
   static rt::String validateAndWarn(const rt::String& str, const rt::Value& type);
   static bool hasInvalidChars(const rt::String& str);
 
   // Where slots and stores report misuse and failures (warnings and errors). The
   // engine points it at its log; unset, entries go to standard error.
-  static std::function<void(const rt::String& message, bool isError)> logHandler;
+  static std::function<void(const rt::String& message, bool isError)>& logHandler();
 };
 
 }  // namespace vexel::util

@@ -86,10 +86,10 @@ class SaveTest : public ::testing::Test {
     root = vxtest::storageRoot();
     for (auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
     VxSharedObject::forgetAllForTesting();
-    VxSave::logHandler = [this](const rt::String& m, bool error) { log.push_back({m.text(), error}); };
+    VxSave::logHandler() = [this](const rt::String& m, bool error) { log.push_back({m.text(), error}); };
   }
   void TearDown() override {
-    VxSave::logHandler = nullptr;
+    VxSave::logHandler() = nullptr;
     VxSharedObject::forgetAllForTesting();
   }
 
