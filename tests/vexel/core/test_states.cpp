@@ -116,7 +116,7 @@ TEST(SubStates, KeptSubStatesReopenWithoutASecondCreate) {
   c.parent->openSubState(a);
   c.step();
   c.parent->closeSubState();
-  EXPECT_EQ(c.step(), (Log{"a.close", "parent.update"}));
+  EXPECT_EQ(c.step(), (Log{"a.close"}));  // still open when the step began: no parent update
   c.parent->openSubState(a);
   EXPECT_EQ(c.step(), (Log{"parent.update", "a.open", "a.update"}));
 }

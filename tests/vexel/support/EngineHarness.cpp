@@ -34,9 +34,11 @@ void recordSignals() {
   s.gameResized->add(record0("gameResized"));
 }
 
+// Outside the made-once record: the game reads it while that record is being made.
+int32_t clockMs = 0;
+
 struct Made {
   rt::Ref<vexel::VxGame> game;
-  int32_t clock = 0;
   std::vector<std::string> startSignals;
 };
 
@@ -48,7 +50,7 @@ Made& made() {
     recordSignals();
     out.game = rt::make<vexel::VxGame>(0, 0, vexel::InitialState::fromType(ProbeState::staticClass()).value, 60, 60,
                                        true, false);
-    out.game->getTimer = rt::closure([](rt::Args) { return rt::Value(made().clock); });
+    out.game->getTimer = rt::closure([](rt::Args) { return rt::Value(clockMs); });
     stage().addChild(out.game);
     out.startSignals = signalLog();
     return out;
@@ -58,7 +60,7 @@ Made& made() {
 }  // namespace
 
 vexel::VxGame& game() { return *made().game; }
-int32_t& gameClock() { return made().clock; }
+int32_t& gameClock() { return clockMs; }
 const std::vector<std::string>& startSignals() { return made().startSignals; }
 
 void frame(int32_t ms) {
