@@ -26,6 +26,7 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/system/scaleModes/RatioScaleMode.h"
 #include "vexel/util/VxSave.h"
+#include "vexel/util/VxStringUtil.h"
 
 namespace vexel {
 
@@ -171,6 +172,12 @@ void VxG::boot() {
   initialWidth = 0;
   initialHeight = 0;
   signals = rt::make<SignalFrontEnd>();
+  // Services built below the facade report through its log.
+  util::VxSave::logHandler() = [](const rt::String& message, bool isError) {
+    if (isError) log->error(message);
+    else log->warn(message);
+  };
+  util::VxStringUtil::errorLog() = [](const rt::Value& data) { log->error(data); };
 }
 
 void VxG::init(rt::Ref<VxGame> g, int32_t w, int32_t h) {

@@ -1,5 +1,7 @@
 #include "vexel/system/frontEnds/DebugFrontEnds.h"
 
+#include "vexel/util/VxStringUtil.h"
+
 namespace vexel::system::frontEnds {
 
 RT_REGISTER(ConsoleFrontEnd)
@@ -17,9 +19,14 @@ void WatchFrontEnd::bind(rt::ClassBuilder<WatchFrontEnd>& c) { c.constructor<>()
 
 RT_REGISTER(DebuggerFrontEnd)
 void DebuggerFrontEnd::bind(rt::ClassBuilder<DebuggerFrontEnd>& c) {
-  c.field("precision", &DebuggerFrontEnd::precision);
+  c.field("precision", &DebuggerFrontEnd::precision).property(nullptr, &DebuggerFrontEnd::set_precision);
   c.field("drawDebug", &DebuggerFrontEnd::drawDebug);
   c.constructor<>();
+}
+
+int32_t DebuggerFrontEnd::set_precision(int32_t value) {
+  util::VxStringUtil::debuggerPrecision = value;
+  return precision = value;
 }
 
 RT_REGISTER(VCRFrontEnd)

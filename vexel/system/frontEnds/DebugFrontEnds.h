@@ -25,6 +25,7 @@ class DebuggerFrontEnd : public rt::Object {
  public:
   // Decimals of the Floats in engine debug texts.
   int32_t precision = 3;
+  int32_t set_precision(int32_t value);
   bool drawDebug = false;
 };
 
