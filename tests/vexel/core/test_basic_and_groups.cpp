@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "vexel/VxCamera.h"
+#include "vexel/group/VxContainer.h"
+#include "vexel/support/EngineHarness.h"
+
+using namespace vexel;
+using group::VxTypedContainer;
+using group::VxTypedGroup;
+
+namespace {
+rt::Ref<VxBasic> basic() { return rt::make<VxBasic>(); }
+}  // namespace
+
+TEST(BasicObject, IdsCountAcrossClassesAndCanBeSetByName) {
+  vxtest::game();
+  auto cls = &VxBasic::staticClass();
+  rt::Reflect::setStatic(*cls, "idEnumerator", rt::Value(500.7));
+  EXPECT_EQ(basic()->ID, 500);
+  EXPECT_EQ(rt::make<VxTypedGroup>()->ID, 501);
+  auto empty = rt::Type::createEmptyInstance(cls).as<VxBasic>();
+  EXPECT_EQ(empty->ID, 0);
+  EXPECT_FALSE(empty->exists);
+  EXPECT_EQ(basic()->ID, 502);
+}
+
+TEST(BasicObject, KillReviveAndTextForm) {
+  auto b = basic();
+  b->active = false;
+  b->kill();
+  EXPECT_EQ(b->toString().text(), "(active: false | visible: true | alive: false | exists: false)");
+  b->revive();
+  EXPECT_FALSE(b->active);
+  EXPECT_TRUE(b->alive && b->exists);
+}
+
+TEST(BasicObject, CameraLookups) {
+  vxtest::game();
+  auto b = basic();
+  auto container = rt::make<VxTypedContainer>();
+  auto groupCam = rt::make<VxCamera>();
+  container->_cameras = rt::newArray<rt::Ref<VxCamera>>({groupCam});
+  container->add(b);
+  EXPECT_EQ(b->getCameras(), container->_cameras);
+  EXPECT_EQ(b->getCamerasLegacy(), VxCamera::_defaultCameras);
+  b->_cameras = rt::newArray<rt::Ref<VxCamera>>();
+  EXPECT_EQ(b->getCameras()->length(), 0);
+  EXPECT_EQ(b->get_camera(), VxCamera::_defaultCameras->get(0));  // an empty own list falls back
+  auto fresh = basic();
+  fresh->set_camera(nullptr);
+  EXPECT_EQ(fresh->_cameras->length(), 1);
+  EXPECT_FALSE(fresh->get_camera());
+  // By name, camera and cameras exist only as properties.
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(fresh), "cameras").isNull());
+  EXPECT_FALSE(rt::Reflect::getProperty(rt::Value(fresh), "cameras").isNull());
+}
+
+TEST(Groups, SlotsFillBeforeTheArrayGrows) {
+  vxtest::game();
+  auto g = rt::make<VxTypedGroup>();
+  auto a = basic(), b = basic(), c = basic();
+  g->add(a);
+  g->add(b);
+  g->remove(a);  // no splice: the slot stays
+  EXPECT_EQ(g->length, 2);
+  EXPECT_FALSE(g->members->get(0));
+  g->add(c);
+  EXPECT_EQ(g->members->get(0), c);
+  EXPECT_EQ(g->add(c), c);  // already a member: unchanged
+  EXPECT_EQ(g->length, 2);
+  g->remove(c, true);
+  EXPECT_EQ(g->length, 1);
+  EXPECT_EQ(g->members->get(0), b);
+}
+
+TEST(Groups, LimitedGroupsRefuseWhenFullRecycleInRotationAndTrim) {
+  vxtest::game();
+  auto g = rt::make<VxTypedGroup>(2);
+  auto a = basic(), b = basic(), c = basic();
+  g->add(a);
+  g->add(b);
+  EXPECT_EQ(g->add(c), c);
+  EXPECT_EQ(g->length, 2);
+  EXPECT_EQ(g->indexOf(c.get()), -1);
+  EXPECT_EQ(g->recycle(), a);
+  EXPECT_EQ(g->recycle(), b);
+  EXPECT_EQ(g->recycle(), a);
+  g->set_maxSize(1);
+  EXPECT_EQ(g->length, 1);
+  EXPECT_FALSE(b->exists);  // dropped members are destroyed
+  EXPECT_TRUE(a->exists);
+}
+
+TEST(Groups, RecycleReusesDeadMembersOfTheClassOrMakesOne) {
+  vxtest::game();
+  auto g = rt::make<VxTypedGroup>();
+  auto a = basic();
+  g->add(a);
+  a->kill();
+  EXPECT_EQ(g->recycle(&VxBasic::staticClass()), a);
+  EXPECT_TRUE(a->exists);
+  auto made = g->recycle(&VxBasic::staticClass());
+  EXPECT_TRUE(made && made != a);
+  EXPECT_EQ(g->length, 2);
+  EXPECT_FALSE(g->recycle());  // nothing to reuse, nothing to make
+}
+
+TEST(Containers, AnObjectSitsInOneContainerAtATime) {
+  vxtest::game();
+  auto first = rt::make<VxTypedContainer>(), second = rt::make<VxTypedContainer>();
+  auto plain = rt::make<VxTypedGroup>();
+  auto b = basic();
+  first->add(b);
+  plain->add(b);  // plain groups leave the link alone
+  EXPECT_EQ(b->get_container(), first);
+  second->add(b);
+  EXPECT_EQ(b->get_container(), second);
+  EXPECT_FALSE(first->members->get(0));  // emptied, not spliced
+  EXPECT_EQ(first->length, 1);
+  b->destroy();  // its own destroy splices it out
+  EXPECT_EQ(second->length, 0);
+  EXPECT_FALSE(b->get_container());
+  b->destroy();
+  EXPECT_FALSE(b->exists);
+}
+
+TEST(Groups, PassesVisitMembersAddedDuringThem) {
+  vxtest::game();
+  class Spawner : public VxBasic {
+   public:
+    VxTypedGroup* owner = nullptr;
+    int updates = 0;
+    void update(double) override {
+      if (++updates == 1) owner->add(rt::make<Spawner>())->active = true;
+    }
+  };
+  auto g = rt::make<VxTypedGroup>();
+  auto s = rt::make<Spawner>();
+  s->owner = g.get();
+  g->add(s);
+  g->update(0.1);
+  ASSERT_EQ(g->length, 2);
+  EXPECT_EQ(rt::dynamicCast<Spawner>(g->members->get(1))->updates, 1);
+}
