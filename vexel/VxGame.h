@@ -6,12 +6,12 @@
 
 #include "platform/prism/DisplayObject.h"
 #include "runtime/Reflect.h"
+#include "vexel/system/ui/VxSoundTray.h"
 #include "vexel/util/typeLimit/NextState.h"
 
 namespace vexel {
 
 class VxState;
-namespace system::ui { class VxSoundTray; }
 
 class VxGame : public prism::Sprite {
   RT_CLASS(VxGame, prism::Sprite, "vexel.VxGame")

@@ -128,10 +128,12 @@ TEST(Groups, PassesVisitMembersAddedDuringThem) {
   vxtest::game();
   class Spawner : public VxBasic {
    public:
-    VxTypedGroup* owner = nullptr;
+    VxTypedGroup* owner = nullptr;  // only the first spawner adds one
     int updates = 0;
     void update(double) override {
-      if (++updates == 1) owner->add(rt::make<Spawner>())->active = true;
+      ++updates;
+      if (owner) owner->add(rt::make<Spawner>());
+      owner = nullptr;
     }
   };
   auto g = rt::make<VxTypedGroup>();
