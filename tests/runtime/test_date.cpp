@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownText.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,15 +15,7 @@ using namespace rt;
 
 namespace {
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& t) {
-    EXPECT_TRUE(t.value().isString());
-    return t.value().toText().text();
-  }
-  return "(nothing thrown)";
-}
+using vxtest::thrownText;
 
 // Local time under a fixed zone for the test's duration (POSIX zone strings need no
 // zone database).

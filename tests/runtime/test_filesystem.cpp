@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownText.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,15 +13,7 @@ using namespace rt;
 
 namespace {
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& t) {
-    EXPECT_TRUE(t.value().isString());
-    return t.value().toText().text();
-  }
-  return "(nothing thrown)";
-}
+using vxtest::thrownText;
 
 // A fresh folder per test, removed afterwards.
 class FileSystemTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -15,15 +17,7 @@ using namespace rt;
 
 namespace {
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& t) {
-    EXPECT_TRUE(t.value().isString()) << "errors are thrown as String values";
-    return t.value().toText().text();
-  }
-  return "(nothing thrown)";
-}
+using vxtest::thrownText;
 
 Ref<Record> asRecord(const Value& v) {
   auto r = v.as<Record>();

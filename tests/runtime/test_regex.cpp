@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownText.h"
+
 #include "runtime/Error.h"
 #include "runtime/Regex.h"
 
@@ -7,15 +9,7 @@ using namespace rt;
 
 namespace {
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& t) {
-    EXPECT_TRUE(t.value().isString());
-    return t.value().toText().text();
-  }
-  return "(nothing thrown)";
-}
+using vxtest::thrownText;
 
 std::vector<std::string> texts(const std::vector<String>& v) {
   std::vector<std::string> out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownText.h"
+
 #include "runtime/Error.h"
 #include "runtime/Xml.h"
 
@@ -16,15 +18,7 @@ const char* kAtlas =
     "\t<Other/>\n"
     "</TextureAtlas>\n";
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& t) {
-    EXPECT_TRUE(t.value().isString());
-    return t.value().toText().text();
-  }
-  return "(nothing thrown)";
-}
+using vxtest::thrownText;
 
 }  // namespace
 
