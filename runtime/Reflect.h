@@ -325,8 +325,11 @@ class ClassBuilder {
     last_->name = n;
     return *last_;
   }
+  // A name given again (a stored static and its property accessors) is one entry.
   StaticMemberInfo& addStatic(const char* name) {
     String n(name);
+    auto it = info_.staticIndex_.find(n);
+    if (it != info_.staticIndex_.end()) return info_.statics_[it->second];
     info_.staticIndex_.emplace(n, info_.statics_.size());
     info_.statics_.push_back(StaticMemberInfo{});
     info_.statics_.back().name = n;
