@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/gale/Input.h"
 #include "platform/gale/System.h"
 #include "runtime/Error.h"
 
@@ -112,8 +113,45 @@ void Application::handleEvent(const SDL_Event& event) {
       quit(0);
       break;
     case SDL_WINDOWEVENT:
-      if (window_ && event.window.windowID == window_->nativeId()) window_->handleEvent(event);
+      if (window_ && event.window.windowID == window_->nativeId()) {
+        window_->handleEvent(event);
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) Input::current().onMouseLeave.dispatch();
+      }
       break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      KeyInput key;
+      key.down = event.type == SDL_KEYDOWN;
+      key.keycode = event.key.keysym.sym;
+      key.scancode = event.key.keysym.scancode;
+      key.modifiers = event.key.keysym.mod;
+      key.repeat = event.key.repeat != 0;
+      Input::current().onKey.dispatch(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      Input::current().onText.dispatch(std::string(event.text.text));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MouseButton button;
+      if (event.button.button == SDL_BUTTON_LEFT) button = MouseButton::Left;
+      else if (event.button.button == SDL_BUTTON_MIDDLE) button = MouseButton::Middle;
+      else if (event.button.button == SDL_BUTTON_RIGHT) button = MouseButton::Right;
+      else break;  // side buttons have no events of their own
+      Input::current().onMouseButton.dispatch(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                                              event.button.y);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      Input::current().onMouseMove.dispatch(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      int32_t delta = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+      if (delta != 0) Input::current().onMouseWheel.dispatch(delta);
+      break;
+    }
     default:
       break;
   }

@@ -1,6 +1,10 @@
 #include "platform/prism/Stage.h"
 
+#include <SDL2/SDL.h>
+
 #include "platform/gale/GL.h"
+#include "platform/prism/KeyboardEvent.h"
+#include "platform/prism/MouseEvent.h"
 #include "runtime/Error.h"
 
 namespace prism {
@@ -16,6 +20,16 @@ Stage::Stage(rt::Ref<gale::Window> window)
   activateId_ = window_->onActivate.add([this] { dispatchGuarded(Event::ACTIVATE); });
   deactivateId_ = window_->onDeactivate.add([this] { dispatchGuarded(Event::DEACTIVATE); });
   resizeId_ = window_->onResize.add([this](int32_t, int32_t) { onResize(); });
+  gale::Input& in = gale::Input::current();
+  keyId_ = in.onKey.add([this](const gale::KeyInput& key) { onKey(key); });
+  textId_ = in.onText.add([this](const std::string& text) {
+    guard([&] { dispatchEvent(rt::make<TextEvent>(TextEvent::TEXT_INPUT, true, false, rt::String(text))); });
+  });
+  buttonId_ = in.onMouseButton.add(
+      [this](gale::MouseButton b, bool down, double x, double y) { onMouseButton(b, down, x, y); });
+  moveId_ = in.onMouseMove.add([this](double x, double y) { onMouseMove(x, y); });
+  wheelId_ = in.onMouseWheel.add([this](int32_t delta) { onMouseWheel(delta); });
+  leaveId_ = in.onMouseLeave.add([this] { dispatchMouse(MouseEvent::MOUSE_LEAVE); });
 }
 
 Stage::~Stage() {
@@ -23,7 +37,56 @@ Stage::~Stage() {
   window_->onActivate.remove(activateId_);
   window_->onDeactivate.remove(deactivateId_);
   window_->onResize.remove(resizeId_);
+  gale::Input& in = gale::Input::current();
+  in.onKey.remove(keyId_);
+  in.onText.remove(textId_);
+  in.onMouseButton.remove(buttonId_);
+  in.onMouseMove.remove(moveId_);
+  in.onMouseWheel.remove(wheelId_);
+  in.onMouseLeave.remove(leaveId_);
 }
+
+void Stage::onKey(const gale::KeyInput& key) {
+  guard([&] { dispatchEvent(KeyboardEvent::fromNative(key)); });
+}
+
+void Stage::moveMouse(double x, double y) {
+  // Window units to drawable pixels (they differ on high-DPI screens).
+  const int32_t w = window_->width(), h = window_->height();
+  mouseX_ = w > 0 ? x * width_ / w : x;
+  mouseY_ = h > 0 ? y * height_ / h : y;
+}
+
+void Stage::dispatchMouse(const char* type, int32_t delta) {
+  const SDL_Keymod m = SDL_GetModState();
+  guard([&] {
+    dispatchEvent(rt::make<MouseEvent>(type, true, false, mouseX_, mouseY_, (m & KMOD_CTRL) != 0,
+                                       (m & KMOD_ALT) != 0, (m & KMOD_SHIFT) != 0, (buttonsDown_ & 1u) != 0,
+                                       delta));
+  });
+}
+
+void Stage::onMouseButton(gale::MouseButton button, bool down, double x, double y) {
+  moveMouse(x, y);
+  const uint32_t bit = 1u << static_cast<uint32_t>(button);
+  buttonsDown_ = down ? (buttonsDown_ | bit) : (buttonsDown_ & ~bit);
+  switch (button) {
+    case gale::MouseButton::Left: dispatchMouse(down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP); break;
+    case gale::MouseButton::Middle:
+      dispatchMouse(down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP);
+      break;
+    case gale::MouseButton::Right:
+      dispatchMouse(down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP);
+      break;
+  }
+}
+
+void Stage::onMouseMove(double x, double y) {
+  moveMouse(x, y);
+  dispatchMouse(MouseEvent::MOUSE_MOVE);
+}
+
+void Stage::onMouseWheel(int32_t delta) { dispatchMouse(MouseEvent::MOUSE_WHEEL, delta); }
 
 bool Stage::handleError(const std::exception& error) {
   if (!uncaughtErrorEvents_->hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) return false;

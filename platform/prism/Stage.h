@@ -3,13 +3,15 @@
 //
 // The stage turns the window's native happenings into events: "enterFrame" once per
 // frame at the frame rate, "activate" and "deactivate" on focus changes, "resize"
-// when the drawable size changes. While a listener for "uncaughtError" exists on
+// when the drawable size changes, and the keyboard and mouse events of KeyboardEvent.h
+// and MouseEvent.h (targeted at the stage itself). While a listener for "uncaughtError" exists on
 // uncaughtErrorEvents(), an error escaping any of those listeners is caught and
 // raised there as an UncaughtErrorEvent; without one it propagates out of the loop.
 #include <cstdint>
 #include <exception>
 #include <functional>
 
+#include "platform/gale/Input.h"
 #include "platform/gale/Window.h"
 #include "platform/prism/DisplayObject.h"
 
@@ -48,6 +50,10 @@ class Stage : public DisplayObjectContainer {
   // exist (checked before f starts); otherwise the error propagates.
   void guard(const std::function<void()>& f);
 
+  // The last mouse position over the window, in stage pixels.
+  double mouseX() const { return mouseX_; }
+  double mouseY() const { return mouseY_; }
+
   // One frame: "enterFrame", then the display list is drawn into the back buffer.
   void frame();
   void render();
@@ -55,14 +61,23 @@ class Stage : public DisplayObjectContainer {
  private:
   void onResize();
   void dispatchGuarded(const char* type);
+  void onKey(const gale::KeyInput& key);
+  void onMouseButton(gale::MouseButton button, bool down, double x, double y);
+  void onMouseMove(double x, double y);
+  void onMouseWheel(int32_t delta);
+  void dispatchMouse(const char* type, int32_t delta = 0);
+  void moveMouse(double x, double y);
 
   rt::Ref<gale::Window> window_;
   rt::Ref<EventDispatcher> uncaughtErrorEvents_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   uint32_t color_ = 0;
+  double mouseX_ = 0, mouseY_ = 0;
+  uint32_t buttonsDown_ = 0;
   gale::Signal<>::Id renderId_ = 0, activateId_ = 0, deactivateId_ = 0;
   gale::Signal<int32_t, int32_t>::Id resizeId_ = 0;
+  uint64_t keyId_ = 0, textId_ = 0, buttonId_ = 0, moveId_ = 0, wheelId_ = 0, leaveId_ = 0;
 };
 
 }  // namespace prism

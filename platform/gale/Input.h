@@ -1,0 +1,39 @@
+#pragma once
+// Keyboard, text and mouse happenings of the application's window, raised by the event
+// loop as it reads them. Positions are in window screen units; the display kit scales
+// them to its pixels.
+#include <cstdint>
+#include <string>
+
+#include "platform/gale/Signal.h"
+
+namespace gale {
+
+enum class MouseButton : uint8_t { Left, Middle, Right };
+
+struct KeyInput {
+  bool down = false;
+  int32_t keycode = 0;   // SDL key code (layout-aware)
+  int32_t scancode = 0;  // SDL scan code (physical key)
+  uint16_t modifiers = 0;  // SDL modifier mask
+  bool repeat = false;
+};
+
+class Input {
+ public:
+  static Input& current();
+
+  Signal<const KeyInput&> onKey;
+  Signal<const std::string&> onText;  // UTF-8 text typed
+  Signal<MouseButton, bool, double, double> onMouseButton;  // button, down, x, y
+  Signal<double, double> onMouseMove;
+  Signal<int32_t> onMouseWheel;  // lines scrolled, positive away from the user
+  Signal<> onMouseLeave;
+
+  // The operating system's cursor over the window.
+  static void showCursor();
+  static void hideCursor();
+  static bool cursorVisible();
+};
+
+}  // namespace gale
