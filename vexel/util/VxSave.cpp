@@ -172,6 +172,7 @@ bool holdsParentStep(const std::string& local) {
 bool staysInRoot(const String& localPath) {
   const std::string root = saveRoot();
   const std::string folder = saveFolder(localPath);
+  if (folder == ".." || folder.rfind("../", 0) == 0) return false;  // above a relative root
   if (folder == root) return true;
   const std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
   return folder.compare(0, prefix.size(), prefix) == 0;
