@@ -89,7 +89,7 @@ void Main::construct() {
       {"startFullscreen", false},
   });
   if (stage()) init();
-  else addEventListener(prism::Event::ADDED_TO_STAGE, rt::bind(this, &Main::init));
+  else addEventListener(prism::Event::ADDED_TO_STAGE, rt::bindWeak(this, &Main::init));  // not kept alive by itself
 }
 
 void Main::init(rt::Value) {

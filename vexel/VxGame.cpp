@@ -109,7 +109,8 @@ void VxGame::construct(int32_t gameWidth, int32_t gameHeight, rt::Value initialS
   } else {
     _initialState = NextState::fromMaker([] { return rt::make<VxState>(); });
   }
-  addEventListener("addedToStage", rt::bind(this, &VxGame::create));
+  // Weak: a listener an object holds on itself must not keep it alive.
+  addEventListener("addedToStage", rt::bindWeak(this, &VxGame::create));
 }
 
 int32_t VxGame::readTimer() { return rt::call(getTimer, {}).toInt(); }
