@@ -1,5 +1,7 @@
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 
+#include "vexel/util/VxTimer.h"
+
 namespace vexel::system::frontEnds {
 
 RT_REGISTER(PluginFrontEnd)
@@ -9,6 +11,12 @@ void PluginFrontEnd::bind(rt::ClassBuilder<PluginFrontEnd>& c) {
   c.method("add", &PluginFrontEnd::add, {"plugin"});
   c.method("remove", &PluginFrontEnd::remove, {"plugin"});
   c.constructor<>();
+}
+
+void PluginFrontEnd::construct() {
+  auto timers = rt::make<util::VxTimerManager>();
+  util::VxTimer::globalManager = timers;
+  add(timers);
 }
 
 rt::Ref<VxBasic> PluginFrontEnd::add(rt::Ref<VxBasic> plugin) {

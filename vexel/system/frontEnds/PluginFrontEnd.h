@@ -11,6 +11,9 @@ class PluginFrontEnd : public rt::Object {
   rt::Ref<rt::Array<rt::Ref<VxBasic>>> list = rt::newArray<rt::Ref<VxBasic>>();
   bool drawOnTop = false;
 
+  // Makes the engine's own plug-ins (the global timer and tween managers) first.
+  void construct();
+
   rt::Ref<VxBasic> add(rt::Ref<VxBasic> plugin);
   bool remove(rt::Ref<VxBasic> plugin);
   // Each plug-in that exists and is active, in list order.

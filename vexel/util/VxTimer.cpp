@@ -1,0 +1,187 @@
+#include "vexel/util/VxTimer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxArrayUtil.h"
+
+namespace vexel::util {
+
+rt::Ref<VxTimerManager> VxTimer::globalManager;
+
+RT_REGISTER(VxTimer)
+void VxTimer::bind(rt::ClassBuilder<VxTimer>& c) {
+  c.field("manager", &VxTimer::manager);
+  c.field("time", &VxTimer::time);
+  c.field("loops", &VxTimer::loops);
+  c.field("active", &VxTimer::active);
+  c.field("finished", &VxTimer::finished);
+  c.field("onComplete", &VxTimer::onComplete);
+  c.field("_timeCounter", &VxTimer::_timeCounter);
+  c.field("_loopsCounter", &VxTimer::_loopsCounter);
+  c.field("_inManager", &VxTimer::_inManager);
+  c.readOnly("timeLeft", &VxTimer::get_timeLeft);
+  c.readOnly("elapsedTime", &VxTimer::get_elapsedTime);
+  c.readOnly("loopsLeft", &VxTimer::get_loopsLeft);
+  c.readOnly("elapsedLoops", &VxTimer::get_elapsedLoops);
+  c.readOnly("progress", &VxTimer::get_progress);
+  c.method("start", &VxTimer::start, {{"time", 1}, "onComplete", {"loops", 1}});
+  c.method("reset", &VxTimer::reset, {{"newTime", -1}});
+  c.method("cancel", &VxTimer::cancel);
+  c.method("update", &VxTimer::update, {"elapsed"});
+  c.method("onLoopFinished", &VxTimer::onLoopFinished);
+  c.method("destroy", &VxTimer::destroy);
+  c.method("get_timeLeft", &VxTimer::get_timeLeft);
+  c.method("get_elapsedTime", &VxTimer::get_elapsedTime);
+  c.method("get_loopsLeft", &VxTimer::get_loopsLeft);
+  c.method("get_elapsedLoops", &VxTimer::get_elapsedLoops);
+  c.method("get_progress", &VxTimer::get_progress);
+  c.staticField("globalManager", &VxTimer::globalManager);
+  c.staticMethod("wait", &VxTimer::wait, {"time", "callback"});
+  c.staticMethod("loop", &VxTimer::loop, {"time", "callback", "loops"});
+  c.constructor<rt::Ref<VxTimerManager>>({"manager"});
+}
+
+void VxTimer::construct(rt::Ref<VxTimerManager> m) { manager = m ? m : globalManager; }
+
+rt::Ref<VxTimer> VxTimer::start(double t, rt::Value callback, int32_t n) {
+  rt::Ref<VxTimer> self(this);
+  if (auto m = manager.lock(); m && !_inManager) {
+    m->add(self);
+    _inManager = true;
+  }
+  active = true;
+  finished = false;
+  time = std::fabs(t);
+  loops = n < 0 ? -n : n;
+  onComplete = std::move(callback);
+  _timeCounter = 0;
+  _loopsCounter = 0;
+  return self;
+}
+
+rt::Ref<VxTimer> VxTimer::reset(double newTime) {
+  if (newTime < 0) newTime = time;
+  return start(newTime, onComplete, loops);
+}
+
+void VxTimer::cancel() {
+  finished = true;
+  active = false;
+  if (auto m = manager.lock(); m && _inManager) {
+    m->remove(rt::Ref<VxTimer>(this));
+    _inManager = false;
+  }
+}
+
+void VxTimer::update(double elapsed) {
+  _timeCounter += elapsed;
+  while (_timeCounter >= time && active && !finished) {
+    _timeCounter -= time;
+    ++_loopsCounter;
+    if (loops > 0 && _loopsCounter >= loops) finished = true;
+    // An endless timer of no length would count forever: one loop per update.
+    if (time == 0 && loops <= 0) break;
+  }
+}
+
+void VxTimer::onLoopFinished() {
+  rt::Ref<VxTimer> self(this);
+  if (finished) cancel();
+  if (!onComplete.isNull()) rt::callWith(onComplete, self);
+}
+
+void VxTimer::destroy() { onComplete = nullptr; }
+
+rt::Ref<VxTimer> VxTimer::wait(double time, rt::Value callback) {
+  auto timer = rt::make<VxTimer>();
+  return timer->start(time, rt::closure([callback](rt::Args) { return rt::callWith(callback); }), 1);
+}
+
+rt::Ref<VxTimer> VxTimer::loop(double time, rt::Value callback, int32_t loops) {
+  auto timer = rt::make<VxTimer>();
+  auto fn = rt::closure([callback](rt::Args args) {
+    auto t = args.empty() ? nullptr : args[0].as<VxTimer>();
+    return rt::callWith(callback, t ? t->get_elapsedLoops() : 0);
+  });
+  return timer->start(time, fn, loops);
+}
+
+RT_REGISTER(VxTimerManager)
+void VxTimerManager::bind(rt::ClassBuilder<VxTimerManager>& c) {
+  c.field("_timers", &VxTimerManager::_timers);
+  c.method("add", &VxTimerManager::add, {"timer"});
+  c.method("remove", &VxTimerManager::remove, {"timer"});
+  c.method("update", &VxTimerManager::update, {"elapsed"});
+  c.method("completeAll", &VxTimerManager::completeAll);
+  c.method("clear", &VxTimerManager::clear);
+  c.method("forEach", &VxTimerManager::forEach, {"function"});
+  c.method("destroy", &VxTimerManager::destroy);
+  c.constructor<>();
+}
+
+void VxTimerManager::construct() {
+  _timers = rt::make<VxTimerList>();
+  VxBasic::construct();
+  set_visible(false);
+  if (VxG::signals) VxG::signals->preStateSwitch->add(rt::bind(this, &VxTimerManager::clear));
+}
+
+void VxTimerManager::add(rt::Ref<VxTimer> timer) { _timers->push(std::move(timer)); }
+
+void VxTimerManager::remove(rt::Ref<VxTimer> timer) {
+  if (!_timers) return;
+  auto& items = _timers->items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == timer) {
+      items[i] = items.back();
+      items.pop_back();
+      return;
+    }
+  }
+}
+
+void VxTimerManager::update(double elapsed) {
+  rt::Ref<VxTimerManager> self(this);
+  std::vector<rt::Ref<VxTimer>> looped;  // allocates only when a timer loops
+  for (int32_t i = 0; _timers && i < _timers->length(); ++i) {
+    rt::Ref<VxTimer> timer = _timers->get(i);
+    if (!timer || !timer->active || timer->finished || !(timer->time >= 0)) continue;
+    int32_t before = timer->get_elapsedLoops();
+    timer->update(elapsed);
+    if (timer->get_elapsedLoops() != before) looped.push_back(timer);
+  }
+  for (auto& timer : looped) timer->onLoopFinished();
+}
+
+void VxTimerManager::completeAll() {
+  std::vector<rt::Ref<VxTimer>> running;
+  for (auto& timer : _timers->items())
+    if (timer && timer->loops > 0 && timer->active) running.push_back(timer);
+  for (auto& timer : running) {
+    // At most the loops it had left: a callback that restarts or pauses its timer
+    // must not keep this pass going.
+    int32_t remaining = timer->get_loopsLeft();
+    while (!timer->finished && remaining-- > 0) {
+      timer->update(timer->get_timeLeft());
+      timer->onLoopFinished();
+    }
+  }
+}
+
+void VxTimerManager::clear() { VxArrayUtil::clearArray(_timers); }
+
+void VxTimerManager::forEach(rt::Value function) {
+  for (int32_t i = 0; _timers && i < _timers->length(); ++i) rt::callWith(function, _timers->get(i));
+}
+
+void VxTimerManager::destroy() {
+  clear();
+  _timers = nullptr;
+  if (VxG::signals) VxG::signals->preStateSwitch->remove(rt::bind(this, &VxTimerManager::clear));
+  VxBasic::destroy();
+}
+
+}  // namespace vexel::util
