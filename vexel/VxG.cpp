@@ -15,6 +15,7 @@
 #include "vexel/input/touch/VxTouchManager.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/system/VxQuadTree.h"
 #include "vexel/system/VxVersion.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
@@ -138,6 +139,8 @@ void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticMethod("addPostProcess", &VxG::addPostProcess, {"postProcess"});
   c.staticMethod("removePostProcess", &VxG::removePostProcess, {"postProcess"});
   c.staticMethod("openURL", &VxG::openURL, {"url", {"target", "_blank"}});
+  c.staticMethod("overlap", &VxG::overlap, {"objectOrGroup1", "objectOrGroup2", "notifyCallback", "processCallback"});
+  c.staticMethod("collide", &VxG::collide, {"objectOrGroup1", "objectOrGroup2", "notifyCallback"});
   c.staticMethod("get_state", &VxG::get_state);
   c.staticMethod("get_stage", &VxG::get_stage);
   c.staticMethod("get_onMobile", &VxG::get_onMobile);
@@ -232,6 +235,26 @@ void VxG::reset() {
   maxElapsed = 0.1;
   worldBounds->set(-10, -10, width + 20, height + 20);
   worldDivisions = 6;
+}
+
+bool VxG::overlap(rt::Ref<VxBasic> objectOrGroup1, rt::Ref<VxBasic> objectOrGroup2, rt::Value notifyCallback,
+                  rt::Value processCallback) {
+  using system::VxQuadTree;
+  if (VxQuadTree::inCallback()) return false;
+  if (!objectOrGroup1) objectOrGroup1 = get_state();
+  if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
+  VxQuadTree::divisions = worldDivisions;
+  rt::Ref<VxQuadTree> quadTree =
+      VxQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height, nullptr);
+  quadTree->load(objectOrGroup1, objectOrGroup2, std::move(notifyCallback), std::move(processCallback));
+  bool result = quadTree->execute();
+  quadTree->destroy();
+  return result;
+}
+
+bool VxG::collide(rt::Ref<VxBasic> objectOrGroup1, rt::Ref<VxBasic> objectOrGroup2, rt::Value notifyCallback) {
+  return overlap(std::move(objectOrGroup1), std::move(objectOrGroup2), std::move(notifyCallback),
+                 rt::function(&VxObject::separate));
 }
 
 rt::Ref<VxState> VxG::get_state() { return game->_state; }

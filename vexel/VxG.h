@@ -102,6 +102,15 @@ class VxG : public rt::Object {
   static void resizeGame(int32_t width, int32_t height);
   static void resizeWindow(int32_t width, int32_t height);
 
+  // Tests every pair of objects of the two sides (or of one side against itself) whose
+  // swept boxes meet; true when a pair was processed. A request made from inside one of
+  // the callbacks of a running request is refused with false.
+  static bool overlap(rt::Ref<VxBasic> objectOrGroup1 = nullptr, rt::Ref<VxBasic> objectOrGroup2 = nullptr,
+                      rt::Value notifyCallback = {}, rt::Value processCallback = {});
+  // overlap with separation as the processing callback.
+  static bool collide(rt::Ref<VxBasic> objectOrGroup1 = nullptr, rt::Ref<VxBasic> objectOrGroup2 = nullptr,
+                      rt::Value notifyCallback = {});
+
   static rt::Ref<prism::DisplayObject> addChildBelowMouse(rt::Ref<prism::DisplayObject> child, int32_t indexModifier = 0);
   static rt::Ref<prism::DisplayObject> removeChild(rt::Ref<prism::DisplayObject> child);
   static rt::Value addPostProcess(rt::Value postProcess) { return postProcess; }
