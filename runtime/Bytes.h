@@ -7,7 +7,7 @@
 
 namespace rt {
 
-class Bytes final : public Object {
+class Bytes : public Object {
  public:
   Bytes() = default;
   explicit Bytes(std::vector<uint8_t> data) : data_(std::move(data)) {}

@@ -7,6 +7,7 @@ packages=(
   libluajit-5.1-dev libpcre2-dev libpugixml-dev
   libfreetype-dev libpng-dev libstb-dev zlib1g-dev libvorbis-dev libcairo2-dev
   libgtest-dev fonts-dejavu-core
+  python3 python3-fonttools vorbis-tools
 )
 missing=()
 for p in "${packages[@]}"; do

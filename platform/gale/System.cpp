@@ -140,4 +140,17 @@ bool System::openURL(const rt::String& url) {
   return true;
 }
 
+rt::String System::applicationDirectory() {
+  static const rt::String dir = [] {
+    std::string out;
+    if (char* base = SDL_GetBasePath()) {
+      out = base;
+      SDL_free(base);
+    }
+    if (!out.empty() && out.back() != '/') out += '/';
+    return rt::String(out);
+  }();
+  return dir;
+}
+
 }  // namespace gale

@@ -33,6 +33,9 @@ class System {
   // the platform's per-user root.
   static void setStorageRootForTesting(const rt::String& root);
 
+  // The folder of the executable, with its closing separator.
+  static rt::String applicationDirectory();
+
   // True when the video driver has no display to show anything on (offscreen or
   // dummy): alerts then go to standard error instead of a message box.
   static bool isHeadless();

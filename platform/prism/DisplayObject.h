@@ -9,7 +9,9 @@
 // the child leaves.
 #include <vector>
 
+#include "platform/prism/BlendMode.h"
 #include "platform/prism/EventDispatcher.h"
+#include "platform/prism/Graphics.h"
 
 namespace prism {
 
@@ -30,6 +32,7 @@ class DisplayObject : public EventDispatcher {
   double scaleY = 1;
   double rotation = 0;  // degrees
   double alpha = 1;
+  BlendMode blendMode = BlendMode::NORMAL;
   // Display filters (an array of filter objects) or null.
   rt::Value filters;
   void setX(double value) { x = value; }
@@ -83,6 +86,14 @@ class DisplayObjectContainer : public DisplayObject {
 class Sprite : public DisplayObjectContainer {
  public:
   Sprite() = default;
+  // The sprite's vector drawing, made on first use.
+  const rt::Ref<Graphics>& graphics() {
+    if (!graphics_) graphics_ = rt::make<Graphics>();
+    return graphics_;
+  }
+
+ private:
+  rt::Ref<Graphics> graphics_;
 };
 
 }  // namespace prism

@@ -1,0 +1,110 @@
+#include "platform/gale/Image.h"
+
+#include "runtime/FileSystem.h"
+#include "runtime/Function.h"
+
+// The decoder stays private to this file, so other users of the header cannot clash.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace gale {
+
+RT_REGISTER(ImageBuffer)
+void ImageBuffer::bind(rt::ClassBuilder<ImageBuffer>& c) {
+  c.field("width", &ImageBuffer::width);
+  c.field("height", &ImageBuffer::height);
+  c.constructor<int32_t, int32_t>({{"width", 0}, {"height", 0}});
+}
+
+uint32_t ImageBuffer::getPixel32(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const uint8_t* p = &data[(static_cast<size_t>(y) * width + x) * 4];
+  return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+RT_REGISTER(Image)
+void Image::bind(rt::ClassBuilder<Image>& c) {
+  c.field("buffer", &Image::buffer);
+  c.field("offsetX", &Image::offsetX);
+  c.field("offsetY", &Image::offsetY);
+  c.field("width", &Image::width);
+  c.field("height", &Image::height);
+  c.field("type", &Image::type);
+  c.method("__fromBytes", &Image::__fromBytes, {"bytes", "onload"});
+  c.method("__fromFile", &Image::__fromFile, {"path", "onload"});
+  c.staticMethod("fromBytes", &Image::fromBytes, {"bytes"});
+  c.staticMethod("fromFile", &Image::fromFile, {"path"});
+  c.constructor<rt::Ref<ImageBuffer>, int32_t, int32_t, int32_t, int32_t, rt::Value, rt::Value>(
+      {"buffer", {"offsetX", 0}, {"offsetY", 0}, {"width", -1}, {"height", -1}, "color", "type"});
+}
+
+void Image::construct(rt::Ref<ImageBuffer> buffer_, int32_t offsetX_, int32_t offsetY_, int32_t width_,
+                      int32_t height_, rt::Value color, rt::Value type_) {
+  offsetX = offsetX_;
+  offsetY = offsetY_;
+  width = width_;
+  height = height_;
+  if (type_.isString()) type = type_.asString();
+  if (buffer_) {
+    buffer = buffer_;
+    if (width == -1) width = buffer->width;
+    if (height == -1) height = buffer->height;
+  } else if (width > 0 && height > 0) {
+    buffer = rt::make<ImageBuffer>(width, height);
+    uint32_t rgba = static_cast<uint32_t>(color.toInt());
+    for (size_t i = 0; i < buffer->data.size(); i += 4) {
+      buffer->data[i] = uint8_t(rgba >> 24);
+      buffer->data[i + 1] = uint8_t(rgba >> 16);
+      buffer->data[i + 2] = uint8_t(rgba >> 8);
+      buffer->data[i + 3] = uint8_t(rgba);
+    }
+  }
+}
+
+bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
+  if (!bytes || bytes->length() == 0) return false;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(bytes->data().data(), bytes->length(), &w, &h, &channels, 4);
+  if (!pixels) return false;
+  auto decoded = rt::make<ImageBuffer>();
+  decoded->width = w;
+  decoded->height = h;
+  decoded->data.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(pixels);
+  buffer = decoded;
+  if (width == -1) width = w;
+  if (height == -1) height = h;
+  if (!callback.isNull()) rt::callWith(callback, rt::Value(rt::Ref<Image>(this)));
+  return true;
+}
+
+bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
+  if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return false;
+  rt::Ref<rt::Bytes> bytes;
+  try {
+    bytes = rt::FileSystem::readBytes(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return __fromBytes(bytes, callback);
+}
+
+rt::Ref<Image> Image::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
+  auto image = rt::make<Image>();
+  return image->__fromBytes(bytes) ? image : nullptr;
+}
+
+rt::Ref<Image> Image::fromFile(const rt::String& path) {
+  auto image = rt::make<Image>();
+  return image->__fromFile(path) ? image : nullptr;
+}
+
+}  // namespace gale

@@ -1,0 +1,57 @@
+#pragma once
+// Decoded pictures of the window kit: an image is a view (offset and size) onto a pixel
+// buffer of straight (not premultiplied) 8-bit RGBA rows.
+#include <cstdint>
+#include <vector>
+
+#include "runtime/Bytes.h"
+#include "runtime/Reflect.h"
+
+namespace gale {
+
+class ImageBuffer : public rt::Object {
+  RT_CLASS(ImageBuffer, rt::Object, "gale.graphics.ImageBuffer")
+ public:
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> data;  // width * height * 4 bytes, R, G, B, A per pixel
+
+  void construct(int32_t width_ = 0, int32_t height_ = 0) {
+    width = width_ < 0 ? 0 : width_;
+    height = height_ < 0 ? 0 : height_;
+    data.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  }
+  // 0xAARRGGBB of a pixel; 0 outside.
+  uint32_t getPixel32(int32_t x, int32_t y) const;
+};
+
+class Image : public rt::Object {
+  RT_CLASS(Image, rt::Object, "gale.graphics.Image")
+ public:
+  rt::Ref<ImageBuffer> buffer;
+  int32_t offsetX = 0;
+  int32_t offsetY = 0;
+  int32_t width = -1;   // -1 until a buffer gives it
+  int32_t height = -1;
+  rt::String type = "DATA";
+
+  // With no buffer but a positive size, makes a buffer of that size filled with
+  // colour (0xRRGGBBAA).
+  void construct(rt::Ref<ImageBuffer> buffer_ = nullptr, int32_t offsetX_ = 0, int32_t offsetY_ = 0,
+                 int32_t width_ = -1, int32_t height_ = -1, rt::Value color = {}, rt::Value type_ = {});
+
+  // Decodes encoded image bytes (PNG and the other common forms). On success the image
+  // takes the pixels, a width or height still -1 takes the picture's, the callback (when
+  // given) gets the image, and the result is true. On failure, null bytes included,
+  // nothing changes and the result is false.
+  bool __fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback = {});
+  bool __fromFile(const rt::String& path, const rt::Value& callback = {});
+
+  // A new image of the bytes or file, or null when they do not decode.
+  static rt::Ref<Image> fromBytes(const rt::Ref<rt::Bytes>& bytes);
+  static rt::Ref<Image> fromFile(const rt::String& path);
+
+  bool hasPixels() const { return buffer != nullptr; }
+};
+
+}  // namespace gale

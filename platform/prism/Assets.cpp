@@ -1,0 +1,80 @@
+#include "platform/prism/Assets.h"
+
+namespace prism {
+
+RT_REGISTER(AssetCache)
+void AssetCache::bind(rt::ClassBuilder<AssetCache>& c) {
+  c.field("enabled", &AssetCache::enabled);
+  c.method("getBitmapData", &AssetCache::getBitmapData, {"id"});
+  c.method("hasBitmapData", &AssetCache::hasBitmapData, {"id"});
+  c.method("setBitmapData", &AssetCache::setBitmapData, {"id", "bitmapData"});
+  c.method("removeBitmapData", &AssetCache::removeBitmapData, {"id"});
+  c.method("clear", &AssetCache::clear);
+}
+
+rt::Ref<BitmapData> AssetCache::getBitmapData(const rt::String& id) const {
+  auto bitmap = bitmaps_->get(id);
+  return bitmap && bitmap->get_readable() ? bitmap : nullptr;
+}
+bool AssetCache::hasBitmapData(const rt::String& id) const { return bitmaps_->exists(id); }
+void AssetCache::setBitmapData(const rt::String& id, const rt::Ref<BitmapData>& bitmap) { bitmaps_->set(id, bitmap); }
+bool AssetCache::removeBitmapData(const rt::String& id) { return bitmaps_->remove(id); }
+void AssetCache::clear() {
+  bitmaps_->clear();
+  fonts_->clear();
+  sounds_->clear();
+}
+
+rt::Ref<AssetCache> Assets::cache = rt::make<AssetCache>();
+
+RT_REGISTER(Assets)
+void Assets::bind(rt::ClassBuilder<Assets>& c) {
+  c.staticField("cache", &Assets::cache);
+  c.staticMethod("exists", &Assets::exists, {"id", "type"});
+  c.staticMethod("getBitmapData", &Assets::getBitmapData, {"id", {"useCache", true}});
+  c.staticMethod("getBytes", &Assets::getBytes, {"id"});
+  c.staticMethod("getText", &Assets::getText, {"id"});
+  c.staticMethod("getFont", &Assets::getFont, {"id", {"useCache", true}});
+  c.staticMethod("getSound", &Assets::getSound, {"id", {"useCache", true}});
+  c.staticMethod("getPath", &Assets::getPath, {"id"});
+  c.staticMethod("list", &Assets::list, {"type"});
+}
+
+bool Assets::exists(const rt::String& id, const rt::String& type) { return gale::Assets::exists(id, type); }
+
+rt::Ref<BitmapData> Assets::getBitmapData(const rt::String& id, bool useCache) {
+  bool caching = useCache && cache->enabled;
+  if (caching) {
+    if (auto hit = cache->getBitmapData(id)) return hit;
+  }
+  auto bitmap = BitmapData::fromImage(gale::Assets::getImage(id, false));
+  if (bitmap && caching) cache->setBitmapData(id, bitmap);
+  return bitmap;
+}
+
+rt::Ref<rt::Bytes> Assets::getBytes(const rt::String& id) { return gale::Assets::getBytes(id); }
+rt::String Assets::getText(const rt::String& id) { return gale::Assets::getText(id); }
+rt::String Assets::getPath(const rt::String& id) { return gale::Assets::getPath(id); }
+rt::Ref<rt::Array<rt::String>> Assets::list(const rt::String& type) { return gale::Assets::list(type); }
+
+rt::Ref<Font> Assets::getFont(const rt::String& id, bool useCache) {
+  bool caching = useCache && cache->enabled;
+  if (caching) {
+    if (auto hit = cache->getFont(id)) return hit;
+  }
+  auto font = Font::fromKitFont(gale::Assets::getFont(id, false));
+  if (font && caching) cache->setFont(id, font);
+  return font;
+}
+
+rt::Ref<Sound> Assets::getSound(const rt::String& id, bool useCache) {
+  bool caching = useCache && cache->enabled;
+  if (caching) {
+    if (auto hit = cache->getSound(id)) return hit;
+  }
+  auto sound = Sound::fromAudioBuffer(gale::Assets::getAudioBuffer(id, false));
+  if (sound && caching) cache->setSound(id, sound);
+  return sound;
+}
+
+}  // namespace prism

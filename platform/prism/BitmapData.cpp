@@ -1,0 +1,105 @@
+#include "platform/prism/BitmapData.h"
+
+#include <algorithm>
+
+#include "platform/gale/Resources.h"
+
+namespace prism {
+
+RT_REGISTER(BitmapData)
+void BitmapData::bind(rt::ClassBuilder<BitmapData>& c) {
+  c.readOnly("width", &BitmapData::get_width);
+  c.readOnly("height", &BitmapData::get_height);
+  c.readOnly("transparent", &BitmapData::get_transparent);
+  c.readOnly("readable", &BitmapData::get_readable);
+  c.method("getPixel", &BitmapData::getPixel, {"x", "y"});
+  c.method("getPixel32", &BitmapData::getPixel32, {"x", "y"});
+  c.method("setPixel", &BitmapData::setPixel, {"x", "y", "color"});
+  c.method("setPixel32", &BitmapData::setPixel32, {"x", "y", "color"});
+  c.method("fillRect", &BitmapData::fillRect, {"x", "y", "width", "height", "color"});
+  c.method("clone", &BitmapData::clone);
+  c.method("dispose", &BitmapData::dispose);
+  c.staticMethod("fromImage", &BitmapData::fromImage, {"image", {"transparent", true}});
+  c.constructor<int32_t, int32_t, bool, int32_t>({"width", "height", {"transparent", true}, {"fillColor", -1}});
+}
+
+void BitmapData::construct(int32_t width, int32_t height, bool transparent, int32_t fillColor) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  transparent_ = transparent;
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), normalise(static_cast<uint32_t>(fillColor)));
+}
+
+int32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return static_cast<int32_t>(pixels_[static_cast<size_t>(y) * width_ + x]);
+}
+
+int32_t BitmapData::getPixel(int32_t x, int32_t y) const { return getPixel32(x, y) & 0xFFFFFF; }
+
+void BitmapData::setPixel32(int32_t x, int32_t y, int32_t color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = normalise(static_cast<uint32_t>(color));
+}
+
+void BitmapData::setPixel(int32_t x, int32_t y, int32_t color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint32_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
+  p = (p & 0xFF000000u) | (static_cast<uint32_t>(color) & 0xFFFFFFu);
+}
+
+void BitmapData::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t color) {
+  int32_t x0 = std::max(0, x), y0 = std::max(0, y);
+  int32_t x1 = std::min(width_, x + width), y1 = std::min(height_, y + height);
+  uint32_t c = normalise(static_cast<uint32_t>(color));
+  for (int32_t yy = y0; yy < y1; ++yy) {
+    std::fill(pixels_.begin() + static_cast<ptrdiff_t>(yy) * width_ + x0, pixels_.begin() + static_cast<ptrdiff_t>(yy) * width_ + x1, c);
+  }
+}
+
+rt::Ref<BitmapData> BitmapData::clone() const {
+  auto copy = rt::make<BitmapData>(0, 0, transparent_);
+  copy->width_ = width_;
+  copy->height_ = height_;
+  copy->pixels_ = pixels_;
+  copy->readable_ = readable_;
+  return copy;
+}
+
+void BitmapData::dispose() {
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  width_ = height_ = 0;
+  readable_ = false;
+}
+
+bool BitmapData::__fromImage(const rt::Ref<gale::Image>& image) {
+  if (!image || !image->buffer) return false;
+  const gale::ImageBuffer& buffer = *image->buffer;
+  int32_t w = image->width < 0 ? buffer.width : image->width;
+  int32_t h = image->height < 0 ? buffer.height : image->height;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      px[static_cast<size_t>(y) * w + x] = normalise(buffer.getPixel32(x + image->offsetX, y + image->offsetY));
+    }
+  }
+  width_ = w;
+  height_ = h;
+  pixels_ = std::move(px);
+  readable_ = true;
+  return true;
+}
+
+bool BitmapData::__fromResource(const rt::String& resourceName) {
+  return __fromImage(gale::Image::fromBytes(gale::Resources::get(resourceName)));
+}
+
+rt::Ref<BitmapData> BitmapData::fromImage(const rt::Ref<gale::Image>& image, bool transparent) {
+  if (!image || !image->buffer) return nullptr;
+  auto bitmap = rt::make<BitmapData>(0, 0, transparent);
+  bitmap->__fromImage(image);
+  return bitmap;
+}
+
+}  // namespace prism

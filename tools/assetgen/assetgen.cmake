@@ -1,0 +1,34 @@
+# The asset generator: one run makes the resource store's C++ source (compiled into the
+# platform layer), the embedded asset classes (compiled into the game layer) and the
+# asset folders with their manifests beside the executable.
+set(VX_ASSETGEN_DIR ${PROJECT_SOURCE_DIR}/tools/assetgen)
+set(VX_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/assets)
+set(VX_RESOURCE_STORE ${VX_GENERATED_DIR}/ResourceStore.cpp)
+# Read by the game layer's folder too, hence a cache entry.
+set(VX_EMBEDDED_ASSETS ${VX_GENERATED_DIR}/EmbeddedAssets.cpp CACHE INTERNAL "")
+
+# fontTools comes from Debian's python3-fonttools, which the system interpreter sees.
+find_program(VX_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT VX_PYTHON3)
+  find_program(VX_PYTHON3 NAMES python3 REQUIRED)
+endif()
+find_program(VX_OGGENC NAMES oggenc REQUIRED)
+
+file(GLOB_RECURSE VX_ASSET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+set(VX_BIN_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+set(VX_BIN_OUTPUTS
+  ${VX_BIN_DIR}/manifest/default.json
+  ${VX_BIN_DIR}/manifest/songs.json
+  ${VX_BIN_DIR}/manifest/week_assets.json
+  ${VX_BIN_DIR}/assets/fonts/MuroRegular.otf
+  ${VX_BIN_DIR}/assets/fonts/osdmono.ttf)
+
+add_custom_command(
+  OUTPUT ${VX_RESOURCE_STORE} ${VX_EMBEDDED_ASSETS} ${VX_BIN_OUTPUTS}
+  COMMAND ${VX_PYTHON3} ${VX_ASSETGEN_DIR}/assetgen.py
+          --store ${VX_RESOURCE_STORE} --classes ${VX_EMBEDDED_ASSETS}
+          --bin ${VX_BIN_DIR} --assets ${PROJECT_SOURCE_DIR}/assets --work ${VX_GENERATED_DIR}/work
+  DEPENDS ${VX_ASSETGEN_DIR}/assetgen.py ${VX_ASSETGEN_DIR}/pngwrite.py ${VX_ASSET_SOURCES}
+  COMMENT "Generating the embedded resources and the asset folders"
+  VERBATIM)
+add_custom_target(vx_assetgen DEPENDS ${VX_RESOURCE_STORE} ${VX_EMBEDDED_ASSETS} ${VX_BIN_OUTPUTS})
