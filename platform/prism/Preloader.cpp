@@ -49,7 +49,9 @@ void Preloader::start() {
   rt::Ref<DisplayObject> keep = display_;
   auto event = rt::make<Event>(COMPLETE, true, true);
   keep->dispatchEvent(event);
-  if (!event->isDefaultPrevented() && display_ == keep) onUnload();
+  // Not cancelled: the kit raises "unload" itself, which ends the screen through its
+  // own listener.
+  if (!event->isDefaultPrevented() && display_ == keep) keep->dispatchEvent(rt::make<Event>(UNLOAD));
 }
 
 void Preloader::onUnload() {
