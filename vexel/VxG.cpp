@@ -312,6 +312,12 @@ void VxG::resetState() {
 void VxG::resetGame() { game->_resetGame = true; }
 
 int32_t VxG::set_updateFramerate(int32_t rate) {
+  // A rate of 0 would make the step infinite and stop the game: it is refused.
+  if (rate == 0) {
+    log->warn("VxG.updateFramerate: a framerate of 0 is ignored; the update framerate stays " +
+              rt::Value(updateFramerate).toText() + ".");
+    return updateFramerate;
+  }
   if (rate < drawFramerate)
     log->warn("VxG.framerate: the game's framerate shouldn't be smaller than the flash framerate, since it can stop "
               "your game from updating.");
@@ -323,6 +329,12 @@ int32_t VxG::set_updateFramerate(int32_t rate) {
 }
 
 int32_t VxG::set_drawFramerate(int32_t rate) {
+  // A rate of 0 would stop the stage's frames: it is refused.
+  if (rate == 0) {
+    log->warn("VxG.drawFramerate: a framerate of 0 is ignored; the draw framerate stays " +
+              rt::Value(drawFramerate).toText() + ".");
+    return drawFramerate;
+  }
   if (rate > updateFramerate)
     log->warn("VxG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate, since it can stop "
               "your game from updating.");

@@ -189,7 +189,7 @@ void VxGame::onEnterFrame(rt::Value) {
   }
   if (VxG::fixedTimestep) {
     _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
-    while (_accumulator >= _stepMS) {
+    while (_stepMS > 0 && _accumulator >= _stepMS) {  // no step length yet: no steps
       step();
       _accumulator -= _stepMS;
     }

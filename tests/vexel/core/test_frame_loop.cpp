@@ -126,6 +126,15 @@ TEST(FrameRates, SettersKeepTheirRulesAndWarn) {
   EXPECT_EQ(VxG::set_updateFramerate(-60), -60);
   EXPECT_EQ(VxG::updateFramerate, -60);
   EXPECT_NEAR(game()._stepMS, 16.666667, 1e-5);
+  // A rate of 0 is refused with a warning; the old rates and step stay.
+  warnings.clear();
+  EXPECT_EQ(VxG::set_updateFramerate(0), -60);
+  EXPECT_EQ(VxG::set_drawFramerate(0), 60);
+  EXPECT_EQ(VxG::updateFramerate, -60);
+  EXPECT_EQ(VxG::drawFramerate, 60);
+  EXPECT_EQ(vxtest::stage().frameRate(), 60);
+  EXPECT_NEAR(game()._stepMS, 16.666667, 1e-5);
+  EXPECT_EQ(warnings.size(), 2u);
   system::frontEnds::LogFrontEnd::observer = nullptr;
   vxtest::resetLoop();
 }
