@@ -1,5 +1,6 @@
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 
+#include "vexel/tweens/VxTween.h"
 #include "vexel/util/VxTimer.h"
 
 namespace vexel::system::frontEnds {
@@ -17,6 +18,9 @@ void PluginFrontEnd::construct() {
   auto timers = rt::make<util::VxTimerManager>();
   util::VxTimer::globalManager = timers;
   add(timers);
+  auto tweens = rt::make<tweens::VxTweenManager>();
+  tweens::VxTween::globalManager = tweens;
+  add(tweens);
 }
 
 rt::Ref<VxBasic> PluginFrontEnd::add(rt::Ref<VxBasic> plugin) {

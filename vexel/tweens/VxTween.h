@@ -1,0 +1,165 @@
+#pragma once
+// Tweens: a run from progress 0 to 1 over a duration, with easing, start and loop
+// delays, an end behaviour (persist, loop, ping-pong, one-shot), callbacks and chains.
+// A tween manager, an engine plug-in, advances its tweens once per step and finishes
+// the ended ones after its pass, so every onComplete of a step follows all updates.
+#include <cstdint>
+
+#include "runtime/Array.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "runtime/Reflect.h"
+#include "vexel/VxBasic.h"
+#include "vexel/util/IVxDestroyable.h"
+
+namespace vexel::tweens {
+
+namespace misc {
+class VarTween;
+class NumTween;
+class AngleTween;
+class ColorTween;
+class ShakeTween;
+}  // namespace misc
+
+class VxTweenManager;
+class VxTween;
+using VxTweenList = rt::Array<rt::Ref<VxTween>>;
+
+class VxTween : public rt::Object, public util::IVxDestroyable {
+  RT_CLASS(VxTween, rt::Object, "vexel.tweens.VxTween")
+ public:
+  static int32_t PERSIST, LOOPING, PINGPONG, ONESHOT, BACKWARD;
+  static rt::Ref<VxTweenManager> globalManager;
+
+  rt::WeakRef<VxTweenManager> manager;  // the manager owns its tweens
+  bool active = false;
+  double duration = 0;
+  rt::Value ease;  // Float -> Float, or null for linear progress
+  rt::Value onStart;
+  rt::Value onUpdate;
+  rt::Value onComplete;
+  int32_t type = 0;
+  bool finished = false;
+  double scale = 0;
+  bool backward = false;
+  int32_t executions = 0;
+  double startDelay = 0;
+  double loopDelay = 0;
+  double _secondsSinceStart = 0;
+  double _delayToUse = 0;
+  bool _running = false;
+  bool _waitingForRestart = false;
+  rt::Ref<VxTweenList> _chainedTweens;
+  rt::Ref<VxTween> _nextTweenInChain;
+
+  // options: a Record of "type", "onStart", "onUpdate", "onComplete", "ease",
+  // "startDelay", "loopDelay" (all optional), or null.
+  void construct(rt::Ref<rt::Record> options = nullptr, rt::Ref<VxTweenManager> manager = nullptr);
+
+  rt::Ref<rt::Record> resolveTweenOptions(rt::Ref<rt::Record> options);
+  rt::Ref<VxTween> setDelays(rt::Value startDelay, rt::Value loopDelay);
+  int32_t set_type(int32_t value);
+  bool set_active(bool value);
+  double set_startDelay(double value);
+  double set_loopDelay(rt::Value value);
+  double get_percent();
+  double set_percent(double value);
+  double get_time();
+
+  virtual void destroy() override;
+  virtual void update(double elapsed);
+  virtual rt::Ref<VxTween> start();
+  virtual void onEnd();
+  virtual bool isTweenOf(rt::Value object, rt::String field = {});
+
+  void finish();
+  void setVarsOnEnd();
+  void restart();
+  void cancel();
+  void cancelChain();
+
+  rt::Ref<VxTween> then(rt::Ref<VxTween> tween);
+  rt::Ref<VxTween> wait(double delay);
+  rt::Ref<VxTween> addChainedTween(rt::Ref<VxTween> tween);
+  void setChain(rt::Ref<VxTweenList> chain);
+  void processTweenChain();
+  void doNextTween(rt::Ref<VxTween> tween);
+
+  // Makers on the global manager.
+  static rt::Ref<misc::VarTween> tween(rt::Value object, rt::Value values, double duration = 1,
+                                       rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<misc::NumTween> num(double fromValue, double toValue, double duration = 1,
+                                     rt::Ref<rt::Record> options = nullptr, rt::Value tweenFunction = {});
+  static rt::Ref<misc::AngleTween> angle(rt::Ref<rt::Object> sprite, double fromAngle, double toAngle,
+                                         double duration = 1, rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<misc::ColorTween> color(rt::Ref<rt::Object> sprite, double duration, int32_t fromColor,
+                                         int32_t toColor, rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<misc::ShakeTween> shake(rt::Ref<rt::Object> sprite, double intensity = 0.05, double duration = 1,
+                                         int32_t axes = 0x11, rt::Ref<rt::Record> options = nullptr);
+
+  // Per-object operations on the global manager.
+  static void cancelTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
+  static void completeTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
+  static bool isFlickering(rt::Ref<VxBasic> basic);
+  static void stopFlickering(rt::Ref<VxBasic> basic);
+
+ protected:
+  rt::Value self() { return rt::Value(rt::Ref<VxTween>(this)); }
+  void call(const rt::Value& callback) {
+    if (!callback.isNull()) rt::callWith(callback, rt::Ref<VxTween>(this));
+  }
+};
+
+class VxTweenManager : public VxBasic {
+  RT_CLASS(VxTweenManager, VxBasic, "vexel.tweens.VxTweenManager")
+ public:
+  rt::Ref<VxTweenList> _tweens;
+
+  void construct();
+
+  void update(double elapsed) override;
+  void destroy() override;
+
+  // Appends (no check for a duplicate) and starts when asked; null gives null.
+  rt::Ref<VxTween> add(rt::Ref<VxTween> tween, bool start = false);
+  template <class T> requires std::is_base_of_v<VxTween, T>
+  rt::Ref<T> add(rt::Ref<T> tween, bool start = false) {
+    add(rt::Ref<VxTween>(tween), start);
+    return tween;
+  }
+  rt::Ref<VxTween> remove(rt::Ref<VxTween> tween, bool destroy = true);
+  void clear();
+  void completeAll();
+  void forEach(rt::Value function);
+  // Walks from the end, so the function may remove the tween it is given.
+  void forEachTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths, rt::Value function);
+  void cancelTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
+  void completeTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
+  bool containsTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
+  bool isFlickering(rt::Ref<VxBasic> basic);
+  void stopFlickering(rt::Ref<VxBasic> basic);
+
+  rt::Ref<misc::VarTween> tween(rt::Value object, rt::Value values, double duration = 1,
+                                rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<misc::NumTween> num(double fromValue, double toValue, double duration = 1,
+                              rt::Ref<rt::Record> options = nullptr, rt::Value tweenFunction = {});
+  rt::Ref<misc::AngleTween> angle(rt::Ref<rt::Object> sprite, double fromAngle, double toAngle, double duration = 1,
+                                  rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<misc::ColorTween> color(rt::Ref<rt::Object> sprite, double duration, int32_t fromColor, int32_t toColor,
+                                  rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<misc::ShakeTween> shake(rt::Ref<rt::Object> sprite, double intensity = 0.05, double duration = 1,
+                                  int32_t axes = 0x11, rt::Ref<rt::Record> options = nullptr);
+
+ private:
+  // What completeAll does to one tween: end a non-looping active run at once.
+  static void completeOne(const rt::Ref<VxTween>& tween);
+};
+
+// A Dynamic value read as a Float: numbers and Bools convert, null is 0.
+double dynamicFloat(const rt::Value& v);
+// Strings, Records, arrays and class instances; not null, numbers, Bools, functions
+// or enum values.
+bool isObjectValue(const rt::Value& v);
+
+}  // namespace vexel::tweens

@@ -1,0 +1,59 @@
+#include "vexel/tweens/misc/ColorTween.h"
+
+#include <algorithm>
+
+#include "runtime/Num.h"
+
+namespace vexel::tweens::misc {
+
+RT_REGISTER(ColorTween)
+void ColorTween::bind(rt::ClassBuilder<ColorTween>& c) {
+  c.field("color", &ColorTween::color);
+  c.field("startColor", &ColorTween::startColor);
+  c.field("endColor", &ColorTween::endColor);
+  c.field("sprite", &ColorTween::sprite);
+  c.method("tween", &ColorTween::tween, {"duration", "fromColor", "toColor", "sprite"});
+  c.method("update", &ColorTween::update, {"elapsed"});
+  c.method("isTweenOf", &ColorTween::isTweenOf, {"object", "field"});
+  c.method("destroy", &ColorTween::destroy);
+  c.constructor<rt::Ref<rt::Record>, rt::Ref<VxTweenManager>>({"options", "manager"});
+}
+
+rt::Ref<ColorTween> ColorTween::tween(double d, int32_t from, int32_t to, rt::Ref<rt::Object> s) {
+  startColor = from;
+  color = from;
+  endColor = to;
+  duration = d;
+  sprite = std::move(s);
+  start();
+  return rt::Ref<ColorTween>(this);
+}
+
+void ColorTween::update(double elapsed) {
+  rt::Ref<ColorTween> keep(this);
+  VxTween::update(elapsed);
+  auto channel = [&](int shift) -> uint32_t {
+    double s = (static_cast<uint32_t>(startColor) >> shift) & 0xFF;
+    double e = (static_cast<uint32_t>(endColor) >> shift) & 0xFF;
+    // Easings that overshoot clamp instead of wrapping into the next channel.
+    return static_cast<uint32_t>(std::clamp(rt::toInt((e - s) * scale + s), 0, 255));
+  };
+  uint32_t r = channel(16), g = channel(8), b = channel(0), a = channel(24);
+  color = static_cast<int32_t>(a << 24 | r << 16 | g << 8 | b);
+  if (sprite) {
+    rt::Value target(sprite);
+    rt::Reflect::setProperty(target, "color", rt::Value(color));
+    rt::Reflect::setProperty(target, "alpha", rt::Value::exactFloat(a / 255.0));
+  }
+}
+
+bool ColorTween::isTweenOf(rt::Value object, rt::String field) {
+  return object == rt::Value(sprite) && (field.isNull() || field == "color");
+}
+
+void ColorTween::destroy() {
+  VxTween::destroy();
+  sprite = nullptr;
+}
+
+}  // namespace vexel::tweens::misc
