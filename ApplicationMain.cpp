@@ -1,23 +1,31 @@
-// Program entry: builds the application and its window from the project record, runs
-// the native event loop and ends the process with its result.
+// Program entry: builds the application and its window from the project record,
+// registers the fonts and asset libraries, shows the engine's preloader while the
+// libraries load, hands over to the game's Main and runs the native event loop.
 #include <cstdint>
 #include <exception>
 
+#include "ManifestResources.h"
 #include "platform/gale/CommandLine.h"
+#include "platform/gale/Preloader.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Application.h"
+#include "platform/prism/Preloader.h"
+#include "platform/prism/ProgressEvent.h"
 #include "runtime/Error.h"
 #include "runtime/Record.h"
-
-namespace {
+#include "source/Main.h"
+#include "vexel/VxBoot.h"
+#include "vexel/system/VxPreloader.h"
 
 class ApplicationMain {
  public:
-  static int32_t main() { return create(nullptr); }
+  static void main() { create(nullptr); }
 
-  // config: overrides of window or context attributes by name (none from main).
-  static int32_t create(const rt::Ref<rt::Record>& config) {
+  // config: overrides of window or context attributes by name, and "rootPath" (none
+  // from main). Ends with the process.
+  [[noreturn]] static void create(const rt::Ref<rt::Record>& config) {
     auto app = rt::make<prism::Application>();
+    ManifestResources::init(config);
 
     auto& meta = *app->meta();
     meta.set("build", "1336");
@@ -33,7 +41,33 @@ class ApplicationMain {
       gale::CommandLine::applyWindowOptions(attributes, gale::System::arguments());
     }
     app->createWindow(attributes);
-    return app->exec();
+
+    // The wrapper puts the screen on the display root at once; it outlives the loop.
+    auto screen = rt::make<vexel::system::VxPreloader>();
+    auto wrapper = rt::make<prism::Preloader>(screen, app->stage());
+    auto libraries = rt::make<gale::Preloader>();
+    prism::Preloader* wrapperPtr = wrapper.get();
+    prism::Application* appPtr = app.get();
+    libraries->onProgress.add([wrapperPtr](int32_t loaded, int32_t total) { wrapperPtr->update(loaded, total); });
+    libraries->onComplete.add([wrapperPtr] { wrapperPtr->start(); });
+    wrapper->onComplete.add([appPtr] { start(appPtr->stage()); });
+    for (const auto& library : *ManifestResources::preloadLibraries) libraries->addLibrary(library);
+    for (const auto& name : *ManifestResources::preloadLibraryNames) libraries->addLibraryName(name);
+    libraries->load();
+
+    gale::System::exit(app->exec());
+  }
+
+  // Runs once, when the preloader reports completion.
+  static void start(const rt::Ref<prism::Stage>& stage) {
+    if (!stage) rt::throwNullObject();
+    stage->guard([&] {
+      Main::main();
+      stage->dispatchEvent(rt::make<prism::Event>(prism::Event::RESIZE));
+      if (stage->window()->isFullscreen()) {
+        stage->dispatchEvent(rt::make<prism::FullScreenEvent>(prism::FullScreenEvent::FULL_SCREEN, false, false, true, true));
+      }
+    });
   }
 
  private:
@@ -83,14 +117,31 @@ class ApplicationMain {
   }
 };
 
-}  // namespace
+// Main under the name the program record gives it; registered so reflection can make
+// it, though nothing does.
+class DocumentClass : public Main {
+  RT_CLASS(DocumentClass, Main, "DocumentClass")
+ public:
+  void construct(rt::Ref<prism::DisplayObjectContainer> current) {
+    if (!current) rt::throwNullObject();
+    current->addChild(rt::Ref<prism::DisplayObject>(this));
+    Main::construct();
+    dispatchEvent(rt::make<prism::Event>(prism::Event::ADDED_TO_STAGE));
+  }
+};
+RT_REGISTER(DocumentClass)
+void DocumentClass::bind(rt::ClassBuilder<DocumentClass>& c) {
+  c.constructor<rt::Ref<prism::DisplayObjectContainer>>({"current"});
+}
 
 int main(int argc, char** argv) {
   gale::System::setArguments(argc, argv);
   try {
-    return ApplicationMain::main();
+    vexel::boot();
+    ApplicationMain::main();
   } catch (const std::exception& e) {
     gale::System::alert(rt::caughtValue(e).toText(), "Error");
     return -1;
   }
+  return 0;
 }
