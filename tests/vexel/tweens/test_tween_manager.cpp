@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "support/ThrownText.h"
+#include "vexel/VxG.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/PluginFrontEnd.h"
+#include "vexel/tweens/TweenTarget.h"
+#include "vexel/tweens/misc/NumTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/util/VxTimer.h"
+
+using namespace rt;
+using vexel::tweens::VxTween;
+using vexel::tweens::VxTweenManager;
+using vexel::tweens::misc::NumTween;
+using vxtest::TweenTarget;
+using vxtest::Tweens;
+
+namespace {
+Ref<Record> withCallback(const char* key, std::function<void(Ref<VxTween>)> f, int32_t type = 8) {
+  return record({{"type", type}, {key, closure([f](Args a) { f(a[0].as<VxTween>()); return Value(); })}});
+}
+Ref<Array<String>> paths(std::initializer_list<String> p) { return make<Array<String>>(p); }
+}  // namespace
+
+TEST(VxTweenManager, TweensMadeDuringThePassRunInItOnlyBeforeTheFinishes) {
+  Tweens m;
+  Ref<NumTween> fromUpdate, fromComplete;
+  m.manager->num(0, 1, 2, withCallback("onStart", [&](Ref<VxTween>) {
+    if (!fromUpdate) fromUpdate = m.manager->num(0, 1, 1);
+  }));
+  m.manager->num(0, 1, 0.5, withCallback("onComplete", [&](Ref<VxTween>) {
+    fromComplete = m.manager->num(0, 1, 1);
+  }));
+  m.step(0.5);
+  EXPECT_DOUBLE_EQ(fromUpdate->value, 0.5);  // updated with the whole step
+  ASSERT_TRUE(fromComplete);
+  EXPECT_EQ(fromComplete->value, 0);
+}
+
+TEST(VxTweenManager, TweenCancellingItselfSkipsTheOneMovedIntoItsSlot) {
+  Tweens m;
+  auto self = m.manager->num(0, 1, 2, withCallback("onUpdate", [](Ref<VxTween> t) { t->cancel(); }));
+  auto moved = m.manager->num(0, 1, 2);
+  m.step(0.5);
+  EXPECT_EQ(moved->value, 0);  // now in the walked slot
+  EXPECT_EQ(m.size(), 1);
+  m.step(0.5);
+  EXPECT_DOUBLE_EQ(moved->value, 0.25);
+}
+
+TEST(VxTweenManager, FinishesRunInWalkOrderEvenForACancelledSecond) {
+  Tweens m;
+  std::vector<std::string> order;
+  Ref<NumTween> second;
+  auto first = m.manager->num(0, 1, 1, withCallback("onComplete", [&](Ref<VxTween>) {
+    order.push_back("first");
+    second->cancel();
+  }));
+  second = m.manager->num(0, 1, 1, withCallback("onComplete", [&](Ref<VxTween>) { order.push_back("second"); }));
+  m.step(1);
+  EXPECT_EQ(order, std::vector<std::string>{"first"});
+  EXPECT_EQ(second->executions, 1);  // its finish still ran, with its callbacks cleared
+  EXPECT_EQ(first->value, 1);
+  EXPECT_EQ(second->value, 1);
+}
+
+TEST(VxTweenManager, CompleteAllEndsOneShotsAtOnceAndLeavesLoopsAlone) {
+  Tweens m;
+  int completed = 0;
+  auto once = m.manager->num(0, 10, 5, withCallback("onComplete", [&](Ref<VxTween>) { ++completed; }));
+  auto loop = m.manager->num(0, 10, 5, record({{"type", VxTween::LOOPING}}));
+  auto idle = m.manager->num(0, 10, 5);
+  idle->set_active(false);
+  m.manager->completeAll();
+  EXPECT_EQ(once->value, 10);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(loop->value, 0);
+  EXPECT_EQ(idle->value, 0);
+  m.step(0.01);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(m.size(), 2);
+}
+
+TEST(VxTweenManager, RemoveWithoutDestroyKeepsTheTweenReusable) {
+  Tweens m;
+  int completed = 0;
+  auto t = m.manager->num(0, 1, 1, withCallback("onComplete", [&](Ref<VxTween>) { ++completed; }));
+  m.manager->remove(t, false);
+  EXPECT_FALSE(t->active);
+  EXPECT_EQ(m.size(), 0);
+  m.manager->add(t, true);
+  m.step(1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(m.manager->add(Ref<VxTween>(), true));
+  EXPECT_FALSE(m.manager->remove(nullptr));
+}
+
+TEST(VxTweenManager, PerObjectOperationsFollowFieldPaths) {
+  Tweens m;
+  auto sprite = make<TweenTarget>();
+  auto ofScale = m.manager->tween(Value(sprite), Value(record({{"scale.x", 2}})), 1);
+  auto ofX = m.manager->tween(Value(sprite), Value(record({{"x", 2}})), 1);
+  auto other = m.manager->tween(Value(make<TweenTarget>()), Value(record({{"x", 2}})), 1);
+
+  EXPECT_TRUE(m.manager->containsTweensOf(Value(sprite), paths({"scale.x"})));
+  EXPECT_FALSE(m.manager->containsTweensOf(Value(sprite), paths({"label.x"})));  // null middle: skipped
+  m.manager->cancelTweensOf(Value(sprite), paths({"scale.x"}));
+  EXPECT_FALSE(ofScale->active);
+  EXPECT_TRUE(ofX->active);
+  m.manager->cancelTweensOf(Value(sprite));
+  EXPECT_FALSE(ofX->active);
+  EXPECT_TRUE(other->active);
+  EXPECT_EQ(m.size(), 1);
+
+  for (auto call : std::vector<std::function<void()>>{
+           [&] { m.manager->cancelTweensOf(Value()); },
+           [&] { m.manager->containsTweensOf(Value(), paths({"x"})); },
+           [&] { m.manager->isFlickering(nullptr); },
+       })
+    EXPECT_EQ(vxtest::thrownText(call), "Cannot cancel tween variables of an object that is null.");
+}
+
+TEST(VxTweenManager, ContainsSeesEndedPersistTweensAndCompleteTweensOfEndsThem) {
+  Tweens m;
+  auto sprite = make<TweenTarget>();
+  auto kept = m.manager->tween(Value(sprite), Value(record({{"x", 4}})), 1, record({{"type", VxTween::PERSIST}}));
+  m.step(1);
+  EXPECT_FALSE(kept->active);
+  EXPECT_TRUE(m.manager->containsTweensOf(Value(sprite)));
+
+  auto running = m.manager->tween(Value(sprite), Value(record({{"alpha", 0}})), 4);
+  m.step(1);
+  m.manager->completeTweensOf(Value(sprite), paths({"alpha"}));
+  EXPECT_EQ(sprite->alpha, 0);
+  EXPECT_TRUE(running->finished);
+}
+
+TEST(VxTweenManager, ByNameAddUnderEveryTweenClassName) {
+  Tweens m;
+  auto t = make<NumTween>(nullptr, m.manager);
+  t->tween(0, 1, 1);
+  const Value args[] = {Value(t)};
+  Value got = Reflect::callNamed(Value(m.manager), "add_vexel_tweens_misc_NumTween", Args(args));
+  EXPECT_EQ(got.as<NumTween>(), t);
+  EXPECT_EQ(m.size(), 1);
+  EXPECT_TRUE(Reflect::field(Value(m.manager), "add_vexel_tweens_motion_QuadPath").isFunction());
+  EXPECT_TRUE(Type::resolveClass("vexel.tweens.VxTweenManager")->canCreate());
+}
+
+TEST(VxTweenManager, GlobalManagerFollowsTheTimerManagerAndEmptiesOnStateSwitch) {
+  vxtest::resetLoop();
+  using vexel::VxG;
+  auto list = VxG::plugins->list;
+  ASSERT_GE(list->length(), 2);
+  EXPECT_EQ(list->get(1).get(), static_cast<vexel::VxBasic*>(VxTween::globalManager.get()));
+  EXPECT_FALSE(VxTween::globalManager->visible);
+
+  int completed = 0;
+  auto a = VxTween::num(0, 1, 0.001, withCallback("onComplete", [&](Ref<VxTween>) { ++completed; }));
+  vxtest::frame(17);
+  EXPECT_EQ(completed, 1);
+
+  auto b = VxTween::num(0, 1, 10, withCallback("onComplete", [&](Ref<VxTween>) { ++completed; }));
+  auto queued = VxTween::num(0, 1, 1);
+  b->then(queued);
+  vxtest::resetLoop();
+  EXPECT_EQ(VxTween::globalManager->_tweens->length(), 0);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(queued->active);
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "support/ThrownText.h"
+#include "vexel/tweens/TweenTarget.h"
+#include "vexel/tweens/misc/VarTween.h"
+
+using namespace rt;
+using vexel::tweens::VxTween;
+using vexel::tweens::misc::VarTween;
+using vxtest::TweenTarget;
+using vxtest::Tweens;
+
+TEST(VarTween, MovesFieldsFromTheirValueAtTheEndOfTheDelay) {
+  Tweens m;
+  auto target = make<TweenTarget>();
+  target->x = 10;
+  auto t = m.manager->tween(Value(target), Value(record({{"x", 20}, {"scale.y", 3}})), 2,
+                            record({{"startDelay", 1}}));
+  target->x = 12;  // moved by other code before the delay passed
+  m.step(1);       // reaches the delay: nothing written yet
+  EXPECT_EQ(target->x, 12);
+  m.step(1);
+  EXPECT_DOUBLE_EQ(target->x, 16);
+  EXPECT_DOUBLE_EQ(target->scale->y, 2);
+  m.step(1);
+  EXPECT_EQ(target->x, 20);
+  EXPECT_EQ(target->scale->y, 3);
+  EXPECT_EQ(m.size(), 0);
+  EXPECT_FALSE(t->_propertyInfos);  // destroyed
+}
+
+TEST(VarTween, WritesGoThroughSettersAndConvertToTheFieldType) {
+  Tweens m;
+  auto target = make<TweenTarget>();
+  auto rec = record({{"n", 0}});
+  m.manager->tween(Value(target), Value(record({{"alpha", 3}, {"count", 10}})), 4);
+  m.manager->tween(Value(rec), Value(record({{"n", 1}})), 4);
+  m.step(1.3);
+  EXPECT_EQ(target->alpha, 1);   // the setter clamps
+  EXPECT_EQ(target->count, 3);   // 3.25 truncated
+  EXPECT_DOUBLE_EQ(rec->get("n").toFloat(), 0.325);
+}
+
+TEST(VarTween, LoopsReuseTheFirstStartValues) {
+  Tweens m;
+  auto target = make<TweenTarget>();
+  target->x = 1;
+  m.manager->tween(Value(target), Value(record({{"x", 3}})), 1, record({{"type", VxTween::LOOPING}}));
+  m.step(1);
+  target->x = 100;
+  m.step(0.5);
+  EXPECT_DOUBLE_EQ(target->x, 2);
+}
+
+TEST(VarTween, EmptyPropertiesRunTimeAndCallbacksOnly) {
+  Tweens m;
+  int completed = 0;
+  auto target = make<TweenTarget>();
+  auto t = m.manager->tween(Value(target), Value(record()), 1,
+                            record({{"onComplete", closure([&](Args) { ++completed; return Value(); })}}));
+  EXPECT_TRUE(t->isTweenOf(Value(target)));
+  EXPECT_FALSE(t->isTweenOf(Value(target), "x"));
+  m.step(1);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST(VarTween, SetUpErrorsAddNoTween) {
+  Tweens m;
+  auto target = make<TweenTarget>();
+  struct Case { Value object; Value properties; const char* message; };
+  const Case cases[] = {
+      {Value(target), Value(5), "Unsupported properties container - use an object containing key/value pairs."},
+      {Value(target), Value(), "Unsupported properties container - use an object containing key/value pairs."},
+      {Value(target), Value(record({{"label.x", 1}})), "The object does not have the property \"label\" in \"label.x\""},
+      {Value(), Value(record({{"scale.x", 1}})), "The object does not have the property \"scale\" in \"scale.x\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vxtest::thrownText([&] { m.manager->tween(c.object, c.properties, 1); }), c.message);
+  EXPECT_EQ(m.size(), 0);
+}
+
+TEST(VarTween, FieldErrorsComeFromTheFirstUpdateAfterTheDelay) {
+  struct Case { Value object; const char* field; const char* message; };
+  auto target = make<TweenTarget>();
+  target->label = "text";
+  const Case cases[] = {
+      {Value(), "x", "The object does not have the property \"x\""},
+      {Value(target), "missing", "The object does not have the property \"missing\""},
+      {Value(target), "label", "The property \"label\" is not numeric."},
+  };
+  for (const Case& c : cases) {
+    Tweens m;
+    m.manager->tween(c.object, Value(record({{c.field, 1}})), 1, record({{"startDelay", 0.5}}));
+    m.step(0.5);  // still within the delay
+    EXPECT_EQ(vxtest::thrownText([&] { m.step(0.1); }), c.message);
+  }
+}
+
+TEST(VarTween, IsTweenOfMatchesTheObjectHoldingTheLastField) {
+  Tweens m;
+  auto sprite = make<TweenTarget>();
+  auto t = m.manager->tween(Value(sprite), Value(record({{"scale.x", 2}})), 1);
+  EXPECT_TRUE(t->isTweenOf(Value(sprite)));
+  EXPECT_TRUE(t->isTweenOf(Value(sprite->scale), "x"));
+  EXPECT_FALSE(t->isTweenOf(Value(sprite), "x"));
+  EXPECT_FALSE(t->isTweenOf(Value(sprite), "scale.x"));
+  EXPECT_FALSE(t->isTweenOf(Value(sprite->scale), "y"));
+}
