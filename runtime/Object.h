@@ -65,14 +65,14 @@ class Ref {
   using element_type = T;
   Ref() noexcept = default;
   Ref(std::nullptr_t) noexcept {}
-  explicit Ref(T* p) noexcept : p_(p) { if (p_) p_->retain(); }
-  Ref(const Ref& o) noexcept : p_(o.p_) { if (p_) p_->retain(); }
+  explicit Ref(T* p) noexcept : p_(p) { if (p_) counted()->retain(); }
+  Ref(const Ref& o) noexcept : p_(o.p_) { if (p_) counted()->retain(); }
   Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
   template <class U> requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) noexcept : p_(o.get()) { if (p_) p_->retain(); }
+  Ref(const Ref<U>& o) noexcept : p_(o.get()) { if (p_) counted()->retain(); }
   template <class U> requires std::is_convertible_v<U*, T*>
   Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
-  ~Ref() { if (p_) p_->release(); }
+  ~Ref() { if (p_) counted()->release(); }
 
   Ref& operator=(const Ref& o) noexcept { Ref(o).swap(*this); return *this; }
   Ref& operator=(Ref&& o) noexcept { Ref(std::move(o)).swap(*this); return *this; }
@@ -91,6 +91,8 @@ class Ref {
   bool operator==(std::nullptr_t) const noexcept { return p_ == nullptr; }
 
  private:
+  // Through Object itself: a class of its own may have members named retain or release.
+  const Object* counted() const noexcept { return static_cast<const Object*>(p_); }
   T* p_ = nullptr;
 };
 

@@ -5,17 +5,6 @@
 
 namespace vexel::input {
 
-RT_REGISTER(keyboard::VxKeyManager)
-void keyboard::VxKeyManager::bind(rt::ClassBuilder<VxKeyManager>& c) {
-  c.field("enabled", &VxKeyManager::enabled);
-  c.method("reset", &VxKeyManager::reset);
-  c.method("update", &VxKeyManager::update);
-  c.method("destroy", &VxKeyManager::destroy);
-}
-
-RT_REGISTER(keyboard::VxKeyboard)
-void keyboard::VxKeyboard::bind(rt::ClassBuilder<VxKeyboard>& c) { c.constructor<>(); }
-
 RT_REGISTER(mouse::VxMouse)
 void mouse::VxMouse::bind(rt::ClassBuilder<VxMouse>& c) {
   c.field("cursorContainer", &VxMouse::cursorContainer);
