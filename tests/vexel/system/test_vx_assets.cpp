@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gale/Assets.h"
+#include "platform/gale/Resources.h"
+#include "platform/prism/Assets.h"
+#include "runtime/Error.h"
+#include "runtime/FileSystem.h"
+#include "support/Headless.h"
+#include "vexel/VxBoot.h"
+#include "vexel/system/VxAssets.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+
+namespace {
+
+using vexel::system::VxAssets;
+using vexel::system::VxJsonAsset;
+using vexel::system::VxXmlAsset;
+
+// A "default" library of a few files, and the log's error lines.
+class VxAssetsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    vexel::boot();
+    gale::Assets::reset();
+    prism::Assets::cache->clear();
+    std::string dir = vxtest::storageRoot() + "/vxassets/";
+    rt::FileSystem::createDirectory(dir);
+    for (const char* f : {"a.ogg", "b.wav", "c.OGG.ogg", "d.mp3"}) rt::FileSystem::writeText(dir + f, "sound");
+    rt::FileSystem::writeText(dir + "layout.xml", "<from-asset/>");
+    rt::FileSystem::writeText(dir + "data.json", "{\"from\": \"asset\"}");
+    rt::FileSystem::writeBytes(dir + "radio.png", *gale::Resources::get("__ASSET__:image___ASSET__vexel_vexel_ui_img_radio_png"));
+    auto manifest = gale::AssetManifest::parse(R"({"assets": [
+        {"id": "a.ogg", "path": "a.ogg", "type": "SOUND"}, {"id": "b.wav", "path": "b.wav", "type": "SOUND"},
+        {"id": "c.OGG.ogg", "path": "c.OGG.ogg", "type": "SOUND"}, {"id": "d.mp3", "path": "d.mp3", "type": "MUSIC"},
+        {"id": "radio.png", "path": "radio.png", "type": "IMAGE"},
+        {"id": "<xml-and-id/>", "path": "layout.xml", "type": "TEXT"},
+        {"id": "[1, 2]", "path": "data.json", "type": "TEXT"}]})", dir);
+    gale::Assets::registerLibrary("default", gale::AssetLibrary::fromManifest(manifest));
+    vexel::system::frontEnds::LogFrontEnd::observer = [this](const rt::String& text, const auto&) {
+      errors.push_back(text.text());
+    };
+  }
+  void TearDown() override {
+    vexel::system::frontEnds::LogFrontEnd::observer = nullptr;
+    gale::Assets::reset();
+  }
+  std::vector<std::string> errors;
+};
+
+TEST_F(VxAssetsTest, SoundIdsWithoutAKnownExtensionGetTheDefaultOne) {
+  struct Case { const char* id; bool found; };
+  for (const Case& c : {Case{"a", true}, Case{"a.ogg", true}, Case{"b.wav", true}, Case{"d.mp3", true},
+                        Case{"c.OGG", true},   // upper case is no known extension: "c.OGG.ogg"
+                        Case{"b", false}}) {   // "b.ogg" does not exist
+    EXPECT_EQ(bool(VxAssets::getSound(c.id)), c.found) << c.id;
+  }
+  VxAssets::defaultSoundExtension = "wav";
+  EXPECT_TRUE(VxAssets::getSound("b"));
+  VxAssets::defaultSoundExtension = "ogg";
+}
+
+TEST_F(VxAssetsTest, GraphicSourcesResolveToBitmaps) {
+  auto bitmap = VxAssets::resolveBitmapData("radio.png");
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->get_width(), 11);
+  EXPECT_EQ(VxAssets::resolveBitmapData("radio.png").get(), bitmap.get());  // the libraries' cache
+  EXPECT_EQ(VxAssets::resolveBitmapData(bitmap).get(), bitmap.get());
+  auto logo = VxAssets::resolveBitmapData(vexel::system::GraphicLogo::staticClass().asValue());
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(logo->get_width(), 100);
+  EXPECT_EQ(logo->getPixel(50, 50), 0x00B922);  // the green diamond in the middle
+  EXPECT_EQ(logo->getPixel(2, 2), 0xFFC132);    // the yellow corner
+  EXPECT_FALSE(VxAssets::resolveBitmapData(rt::Value()));
+  EXPECT_FALSE(VxAssets::resolveBitmapData(7));
+  EXPECT_FALSE(VxAssets::resolveBitmapData(rt::Type::resolveClass("gale.graphics.Image")->asValue()));
+  EXPECT_TRUE(errors.empty());
+
+  EXPECT_FALSE(VxAssets::resolveBitmapData("images/none.png"));
+  EXPECT_EQ(errors, std::vector<std::string>{"[ERROR] Could not find a BitmapData asset with ID 'images/none.png'."});
+}
+
+TEST_F(VxAssetsTest, KeysComeFromTheGivenKeyTheClassOrTheId) {
+  auto bitmap = rt::make<prism::BitmapData>(1, 1);
+  rt::Value logoClass = vexel::system::GraphicLogo::staticClass().asValue();
+  struct Case { rt::Value source; rt::String key; rt::String expected; };
+  for (const Case& c : {Case{bitmap, nullptr, nullptr}, Case{bitmap, "k", "k"}, Case{logoClass, nullptr, "vexel.system.GraphicLogo"},
+                        Case{logoClass, "k", "k"}, Case{"some/id.png", nullptr, "some/id.png"}, Case{7, nullptr, nullptr},
+                        Case{rt::Value(), "k", "k"}}) {
+    EXPECT_EQ(VxAssets::resolveKey(c.source, c.key), c.expected) << c.source.toText().text();
+  }
+}
+
+TEST_F(VxAssetsTest, DescriptionsPreferTheAssetOverTheTextItself) {
+  EXPECT_EQ(VxXmlAsset("<xml-and-id/>").getXml()->firstElement()->nodeName().text(), "from-asset");
+  EXPECT_EQ(VxXmlAsset("<plain/>").getXml()->firstElement()->nodeName().text(), "plain");
+  EXPECT_FALSE(VxXmlAsset(rt::Value()).getXml());
+  auto doc = rt::Xml::parse("<given/>");
+  EXPECT_EQ(VxXmlAsset(doc).getXml().get(), doc.get());
+  EXPECT_THROW(VxXmlAsset(rt::Value(3)).getXml(), rt::Thrown);
+
+  EXPECT_EQ(rt::Reflect::field(VxJsonAsset("[1, 2]").getData(), "from").toText().text(), "asset");
+  EXPECT_EQ(rt::Reflect::field(VxJsonAsset("{\"json\": \"text\"}").getData(), "json").toText().text(), "text");
+  EXPECT_EQ(VxJsonAsset(rt::Value(3)).getData().toInt(), 3);
+}
+
+TEST(VxAssetsStatics, LogoIsFiveClosedFillsInAHundredSquare) {
+  auto g = rt::make<prism::Graphics>();
+  VxAssets::drawLogo(g);
+  std::vector<uint32_t> fills;
+  int ends = 0;
+  for (const auto& c : g->commands()) {
+    if (c.kind == prism::Graphics::Kind::BeginFill) {
+      fills.push_back(c.color);
+      EXPECT_EQ(c.alpha, 1);
+    }
+    if (c.kind == prism::Graphics::Kind::EndFill) ++ends;
+  }
+  EXPECT_EQ(fills, (std::vector<uint32_t>{0x00B922, 0xFFC132, 0xF5274E, 0x3641FF, 0x04CDFB}));
+  EXPECT_EQ(ends, 5);
+  auto b = g->bounds();
+  EXPECT_EQ(b.x, 0);
+  EXPECT_EQ(b.y, 0);
+  EXPECT_EQ(b.width, 100);
+  EXPECT_EQ(b.height, 100);
+}
+
+TEST(VxAssetsStatics, DefaultsAndCompiledInResources) {
+  EXPECT_EQ(VxAssets::FONT_DEFAULT, "Cellular Pixel FC Small");
+  EXPECT_EQ(VxAssets::FONT_DEBUGGER, "Muntara");
+  EXPECT_EQ(rt::Reflect::getStatic(VxAssets::staticClass(), "defaultSoundExtension")->toText(), "ogg");
+  auto sheet = rt::make<vexel::system::GraphicVirtualInput>(0, 0);
+  EXPECT_EQ(sheet->get_width(), 399);
+  EXPECT_EQ(sheet->get_height(), 183);
+  auto atlas = rt::make<vexel::system::VirtualInputData>(5);
+  EXPECT_EQ(atlas->length(), 206);
+  EXPECT_EQ(atlas->toString().substr(atlas->length() - 19), "y = 133 138 132 45\n");
+}
+
+}  // namespace
