@@ -257,6 +257,12 @@ bool VxQuadTree::execute() {
 }
 
 namespace {
+// The smaller of two Floats, NaN when either is; inline, as the pair loop calls it often.
+inline double minOf(double a, double b) {
+  if (a != a || b != b) return a + b;
+  return a < b ? a : b;
+}
+
 // Marks the running callbacks for as long as one of them runs.
 struct CallbackScope {
   bool& flag;
@@ -270,33 +276,40 @@ bool VxQuadTree::overlapNode() {
   rt::Ref<VxObject> object = _object;
   if (!object) rt::throwNullObject();
   bool overlapProcessed = false;
-  _objectHullX = rt::fmin(object->x, object->last->x);
-  _objectHullY = rt::fmin(object->y, object->last->y);
+  _objectHullX = minOf(object->x, object->last->x);
+  _objectHullY = minOf(object->y, object->last->y);
   _objectHullWidth = std::fabs(object->x - object->last->x) + object->get_width();
   _objectHullHeight = std::fabs(object->y - object->last->y) + object->get_height();
 
-  while (_iterator) {
-    rt::Ref<VxObject> checkObject = _iterator->object;
-    if (!checkObject || checkObject == object || !checkObject->exists || checkObject->allowCollisions <= 0) {
-      _iterator = _iterator->next;
+  // Walked with a plain pointer: this loop runs for every pair sharing a node. The static
+  // iterator is brought up to date before the callbacks, which may read or move it.
+  VxLinkedList* it = _iterator.get();
+  while (it) {
+    VxObject* checkObject = it->object.get();
+    if (!checkObject || checkObject == object.get() || !checkObject->exists || checkObject->allowCollisions <= 0) {
+      it = it->next.get();
       continue;
     }
-    _checkObjectHullX = rt::fmin(checkObject->x, checkObject->last->x);
-    _checkObjectHullY = rt::fmin(checkObject->y, checkObject->last->y);
+    _checkObjectHullX = minOf(checkObject->x, checkObject->last->x);
+    _checkObjectHullY = minOf(checkObject->y, checkObject->last->y);
     _checkObjectHullWidth = std::fabs(checkObject->x - checkObject->last->x) + checkObject->get_width();
     _checkObjectHullHeight = std::fabs(checkObject->y - checkObject->last->y) + checkObject->get_height();
     if (_objectHullX + _objectHullWidth > _checkObjectHullX &&
         _objectHullX < _checkObjectHullX + _checkObjectHullWidth &&
         _objectHullY + _objectHullHeight > _checkObjectHullY &&
         _objectHullY < _checkObjectHullY + _checkObjectHullHeight) {
+      _iterator = ListRef(it);
+      rt::Ref<VxObject> other(checkObject);
       CallbackScope scope(_inCallback);
-      if (_processingCallback.isNull() || rt::callWith(_processingCallback, object, checkObject).toBool()) {
+      if (_processingCallback.isNull() || rt::callWith(_processingCallback, object, other).toBool()) {
         overlapProcessed = true;
-        if (!_notifyCallback.isNull()) rt::callWith(_notifyCallback, object, checkObject);
+        if (!_notifyCallback.isNull()) rt::callWith(_notifyCallback, object, other);
       }
+      it = _iterator.get();
     }
-    if (_iterator) _iterator = _iterator->next;
+    if (it) it = it->next.get();
   }
+  _iterator = nullptr;
   return overlapProcessed;
 }
 
