@@ -9,9 +9,11 @@
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"
+#include "vexel/tweens/misc/FlickerTween.h"
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/tweens/misc/ShakeTween.h"
 #include "vexel/tweens/misc/VarTween.h"
+#include "vexel/tweens/motion/Motion.h"
 
 namespace vexel::tweens {
 
@@ -98,6 +100,16 @@ void VxTween::bind(rt::ClassBuilder<VxTween>& c) {
   c.staticMethod("color", &VxTween::color, {"sprite", {"duration", 1}, "fromColor", "toColor", "options"});
   c.staticMethod("shake", &VxTween::shake,
                  {"sprite", {"intensity", 0.05}, {"duration", 1}, {"axes", 0x11}, "options"});
+  c.staticMethod("flicker", &VxTween::flicker,
+                 {"basic", {"duration", 1}, {"period", 0.08}, "options"});
+  c.staticMethod("linearMotion", &VxTween::linearMotion,
+                 {"object", "fromX", "fromY", "toX", "toY", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.staticMethod("quadMotion", &VxTween::quadMotion,
+                 {"object", "fromX", "fromY", "controlX", "controlY", "toX", "toY", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.staticMethod("cubicMotion", &VxTween::cubicMotion,
+                 {"object", "fromX", "fromY", "aX", "aY", "bX", "bY", "toX", "toY", {"duration", 1}, "options"});
+  c.staticMethod("circularMotion", &VxTween::circularMotion,
+                 {"object", "centerX", "centerY", "radius", "angle", "clockwise", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
   c.staticMethod("cancelTweensOf", &VxTween::cancelTweensOf, {"object", "fieldPaths"});
   c.staticMethod("completeTweensOf", &VxTween::completeTweensOf, {"object", "fieldPaths"});
   c.staticMethod("isFlickering", &VxTween::isFlickering, {"basic"});
@@ -308,6 +320,33 @@ rt::Ref<misc::ShakeTween> VxTween::shake(rt::Ref<rt::Object> sprite, double inte
                                          int32_t axes, Options options) {
   return globalManager->shake(sprite, intensity, duration, axes, options);
 }
+rt::Ref<misc::FlickerTween> VxTween::flicker(rt::Ref<VxBasic> basic, double duration, double period,
+                                             Options options) {
+  return globalManager->flicker(basic, duration, period, options);
+}
+rt::Ref<motion::LinearMotion> VxTween::linearMotion(rt::Ref<VxObject> object, double fromX, double fromY, double toX,
+                                                    double toY, double durationOrSpeed, bool useDuration,
+                                                    Options options) {
+  return globalManager->linearMotion(object, fromX, fromY, toX, toY, durationOrSpeed, useDuration, options);
+}
+rt::Ref<motion::QuadMotion> VxTween::quadMotion(rt::Ref<VxObject> object, double fromX, double fromY,
+                                                double controlX, double controlY, double toX, double toY,
+                                                double durationOrSpeed, bool useDuration, Options options) {
+  return globalManager->quadMotion(object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed,
+                                   useDuration, options);
+}
+rt::Ref<motion::CubicMotion> VxTween::cubicMotion(rt::Ref<VxObject> object, double fromX, double fromY, double aX,
+                                                  double aY, double bX, double bY, double toX, double toY,
+                                                  double duration, Options options) {
+  return globalManager->cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration, options);
+}
+rt::Ref<motion::CircularMotion> VxTween::circularMotion(rt::Ref<VxObject> object, double centerX, double centerY,
+                                                        double radius, double angle, bool clockwise,
+                                                        double durationOrSpeed, bool useDuration,
+                                                        Options options) {
+  return globalManager->circularMotion(object, centerX, centerY, radius, angle, clockwise, durationOrSpeed,
+                                       useDuration, options);
+}
 void VxTween::cancelTweensOf(rt::Value object, Paths paths) { globalManager->cancelTweensOf(object, paths); }
 void VxTween::completeTweensOf(rt::Value object, Paths paths) { globalManager->completeTweensOf(object, paths); }
 bool VxTween::isFlickering(rt::Ref<VxBasic> basic) { return globalManager->isFlickering(basic); }
@@ -324,6 +363,16 @@ void VxTweenManager::bind(rt::ClassBuilder<VxTweenManager>& c) {
   c.method("color", &VxTweenManager::color, {"sprite", {"duration", 1}, "fromColor", "toColor", "options"});
   c.method("shake", &VxTweenManager::shake,
            {"sprite", {"intensity", 0.05}, {"duration", 1}, {"axes", 0x11}, "options"});
+  c.method("flicker", &VxTweenManager::flicker,
+           {"basic", {"duration", 1}, {"period", 0.08}, "options"});
+  c.method("linearMotion", &VxTweenManager::linearMotion,
+           {"object", "fromX", "fromY", "toX", "toY", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.method("quadMotion", &VxTweenManager::quadMotion,
+           {"object", "fromX", "fromY", "controlX", "controlY", "toX", "toY", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.method("cubicMotion", &VxTweenManager::cubicMotion,
+           {"object", "fromX", "fromY", "aX", "aY", "bX", "bY", "toX", "toY", {"duration", 1}, "options"});
+  c.method("circularMotion", &VxTweenManager::circularMotion,
+           {"object", "centerX", "centerY", "radius", "angle", "clockwise", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
   c.method("remove", &VxTweenManager::remove, {"tween", {"destroy", true}});
   c.method("clear", &VxTweenManager::clear);
   c.method("completeAll", &VxTweenManager::completeAll);
@@ -518,6 +567,50 @@ rt::Ref<misc::ShakeTween> VxTweenManager::shake(rt::Ref<rt::Object> sprite, doub
                                                 int32_t axes, Options options) {
   auto t = rt::make<misc::ShakeTween>(options, rt::Ref<VxTweenManager>(this));
   t->tween(sprite, intensity, duration, axes);
+  return add(t);
+}
+
+rt::Ref<misc::FlickerTween> VxTweenManager::flicker(rt::Ref<VxBasic> basic, double duration, double period,
+                                                    Options options) {
+  auto t = rt::make<misc::FlickerTween>(options, rt::Ref<VxTweenManager>(this));
+  t->tween(basic, duration, period);
+  return add(t);
+}
+
+rt::Ref<motion::LinearMotion> VxTweenManager::linearMotion(rt::Ref<VxObject> object, double fromX, double fromY,
+                                                           double toX, double toY, double durationOrSpeed,
+                                                           bool useDuration, Options options) {
+  auto t = rt::make<motion::LinearMotion>(options, rt::Ref<VxTweenManager>(this));
+  t->setObject(object);
+  t->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration);
+  return add(t);
+}
+
+rt::Ref<motion::QuadMotion> VxTweenManager::quadMotion(rt::Ref<VxObject> object, double fromX, double fromY,
+                                                       double controlX, double controlY, double toX, double toY,
+                                                       double durationOrSpeed, bool useDuration, Options options) {
+  auto t = rt::make<motion::QuadMotion>(options, rt::Ref<VxTweenManager>(this));
+  t->setObject(object);
+  t->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration);
+  return add(t);
+}
+
+rt::Ref<motion::CubicMotion> VxTweenManager::cubicMotion(rt::Ref<VxObject> object, double fromX, double fromY,
+                                                         double aX, double aY, double bX, double bY, double toX,
+                                                         double toY, double duration, Options options) {
+  auto t = rt::make<motion::CubicMotion>(options, rt::Ref<VxTweenManager>(this));
+  t->setObject(object);
+  t->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
+  return add(t);
+}
+
+rt::Ref<motion::CircularMotion> VxTweenManager::circularMotion(rt::Ref<VxObject> object, double centerX,
+                                                               double centerY, double radius, double angle,
+                                                               bool clockwise, double durationOrSpeed,
+                                                               bool useDuration, Options options) {
+  auto t = rt::make<motion::CircularMotion>(options, rt::Ref<VxTweenManager>(this));
+  t->setObject(object);
+  t->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration);
   return add(t);
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxBasic.h"
+#include "vexel/VxObject.h"
 #include "vexel/util/IVxDestroyable.h"
 
 namespace vexel::tweens {
@@ -20,7 +21,14 @@ class NumTween;
 class AngleTween;
 class ColorTween;
 class ShakeTween;
+class FlickerTween;
 }  // namespace misc
+namespace motion {
+class LinearMotion;
+class QuadMotion;
+class CubicMotion;
+class CircularMotion;
+}  // namespace motion
 
 class VxTweenManager;
 class VxTween;
@@ -97,6 +105,22 @@ class VxTween : public rt::Object, public util::IVxDestroyable {
                                          int32_t toColor, rt::Ref<rt::Record> options = nullptr);
   static rt::Ref<misc::ShakeTween> shake(rt::Ref<rt::Object> sprite, double intensity = 0.05, double duration = 1,
                                          int32_t axes = 0x11, rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<misc::FlickerTween> flicker(rt::Ref<VxBasic> basic, double duration = 1, double period = 0.08,
+                                             rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<motion::LinearMotion> linearMotion(rt::Ref<VxObject> object, double fromX, double fromY, double toX,
+                                                    double toY, double durationOrSpeed = 1, bool useDuration = true,
+                                                    rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<motion::QuadMotion> quadMotion(rt::Ref<VxObject> object, double fromX, double fromY,
+                                                double controlX, double controlY, double toX, double toY,
+                                                double durationOrSpeed = 1, bool useDuration = true,
+                                                rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<motion::CubicMotion> cubicMotion(rt::Ref<VxObject> object, double fromX, double fromY, double aX,
+                                                  double aY, double bX, double bY, double toX, double toY,
+                                                  double duration = 1, rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<motion::CircularMotion> circularMotion(rt::Ref<VxObject> object, double centerX, double centerY,
+                                                        double radius, double angle, bool clockwise,
+                                                        double durationOrSpeed = 1, bool useDuration = true,
+                                                        rt::Ref<rt::Record> options = nullptr);
 
   // Per-object operations on the global manager.
   static void cancelTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
@@ -150,6 +174,22 @@ class VxTweenManager : public VxBasic {
                                   rt::Ref<rt::Record> options = nullptr);
   rt::Ref<misc::ShakeTween> shake(rt::Ref<rt::Object> sprite, double intensity = 0.05, double duration = 1,
                                   int32_t axes = 0x11, rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<misc::FlickerTween> flicker(rt::Ref<VxBasic> basic, double duration = 1, double period = 0.08,
+                                             rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<motion::LinearMotion> linearMotion(rt::Ref<VxObject> object, double fromX, double fromY, double toX,
+                                                    double toY, double durationOrSpeed = 1, bool useDuration = true,
+                                                    rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<motion::QuadMotion> quadMotion(rt::Ref<VxObject> object, double fromX, double fromY,
+                                                double controlX, double controlY, double toX, double toY,
+                                                double durationOrSpeed = 1, bool useDuration = true,
+                                                rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<motion::CubicMotion> cubicMotion(rt::Ref<VxObject> object, double fromX, double fromY, double aX,
+                                                  double aY, double bX, double bY, double toX, double toY,
+                                                  double duration = 1, rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<motion::CircularMotion> circularMotion(rt::Ref<VxObject> object, double centerX, double centerY,
+                                                        double radius, double angle, bool clockwise,
+                                                        double durationOrSpeed = 1, bool useDuration = true,
+                                                        rt::Ref<rt::Record> options = nullptr);
 
  private:
   // What completeAll does to one tween: end a non-looping active run at once.
