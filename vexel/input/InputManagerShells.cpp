@@ -1,15 +1,8 @@
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
-#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/touch/VxTouchManager.h"
 
 namespace vexel::input {
-
-RT_REGISTER(mouse::VxMouse)
-void mouse::VxMouse::bind(rt::ClassBuilder<VxMouse>& c) {
-  c.field("cursorContainer", &VxMouse::cursorContainer);
-  c.method("destroy", &VxMouse::destroy);
-}
 
 RT_REGISTER(touch::VxTouchManager)
 void touch::VxTouchManager::bind(rt::ClassBuilder<VxTouchManager>& c) { c.constructor<>(); }
