@@ -225,6 +225,23 @@ TEST_F(ObjectMotion, ScreenPositionRoundsTheWorldPositionOnlyThenSubtractsScaled
   EXPECT_DOUBLE_EQ(o->_point->x, 5);
 }
 
+TEST_F(ObjectMotion, DefaultFormsUseTheMainCamera) {
+  ASSERT_TRUE(VxG::camera);
+  auto& scroll = VxG::camera->scroll;
+  double sx = scroll->x, sy = scroll->y;
+  scroll.set(100, 50);
+  auto o = object(130, 60, 10, 10);
+  o->pixelPerfectPosition = false;
+  VxPoint p = o->getScreenPosition();
+  EXPECT_DOUBLE_EQ(p->x, 30);
+  EXPECT_DOUBLE_EQ(p->y, 10);
+  p.put();
+  EXPECT_TRUE(o->isOnScreen());
+  o->set_x(90);  // right edge on the view's left edge
+  EXPECT_FALSE(o->isOnScreen());
+  scroll.set(sx, sy);
+}
+
 TEST_F(ObjectMotion, OnScreenUsesTheViewMarginsStrictly) {
   auto cam = camera();
   cam->viewMarginX = 10;
