@@ -870,8 +870,9 @@ def main():
             entry["pathGroup"] = [rel]
         manifests[lib].append(entry)
     for asset_id, *_ in IMAGES:
+        # Not preloaded: each request that no cache answers makes a fresh instance.
         manifests["default"].append({"id": asset_id, "type": "IMAGE", "size": len(images[asset_id]),
-                                     "className": image_class(asset_id), "preload": True})
+                                     "className": image_class(asset_id), "preload": False})
     for asset_id, kind in DATA_FILES:
         manifests["default"].append({"id": asset_id, "type": kind, "size": len(data_files[asset_id]),
                                      "className": image_class(asset_id), "preload": False})
