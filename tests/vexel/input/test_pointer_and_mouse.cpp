@@ -11,6 +11,8 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxObject.h"
+#include "vexel/group/VxGroup.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/math/VxMath.h"
@@ -349,4 +351,30 @@ TEST_F(Mouse, DestroyedMouseLetsGoOfTheStage) {
   EXPECT_EQ(right->current, 0);  // its listeners are gone
   EXPECT_EQ(m->_rightButton->current, 2);
   prism::Mouse::hide();  // as the engine's mouse keeps it
+}
+
+TEST_F(PointerTest, OverlapsObjectsAndEveryExistingGroupMember) {
+  auto c = rt::make<VxCamera>(0, 0, 640, 360, 1);
+  VxG::camera = c;
+  auto p = rt::make<VxPointer>();
+  p->_globalScreenX = 15;
+  p->_globalScreenY = 15;
+  auto hit = rt::make<VxObject>(10, 10, 10, 10);
+  auto miss = rt::make<VxObject>(100, 100, 10, 10);
+  EXPECT_TRUE(p->overlaps(hit));
+  EXPECT_FALSE(p->overlaps(miss));
+  c->scroll->x = 10;  // the world moves right under the pointer
+  EXPECT_FALSE(p->overlaps(hit));
+  c->scroll->x = 0;
+  auto empty = rt::make<group::VxTypedGroup>();
+  EXPECT_FALSE(p->overlaps(empty));
+  auto inner = rt::make<group::VxTypedGroup>();
+  inner->add(hit);
+  auto outer = rt::make<group::VxTypedGroup>();
+  outer->add(miss);
+  outer->add(inner);
+  EXPECT_TRUE(p->overlaps(outer));  // nested groups are walked
+  hit->exists = false;
+  EXPECT_FALSE(p->overlaps(outer));
+  EXPECT_THROW(p->overlaps(nullptr), rt::Thrown);
 }
