@@ -378,3 +378,30 @@ TEST_F(PointerTest, OverlapsObjectsAndEveryExistingGroupMember) {
   EXPECT_FALSE(p->overlaps(outer));
   EXPECT_THROW(p->overlaps(nullptr), rt::Thrown);
 }
+
+TEST_F(Mouse, ByName) {
+  rt::Value v(m);
+  auto names = VxMouse::staticClass().fieldNames();
+  ASSERT_GE(names.size(), 48u);
+  EXPECT_EQ(names[0].text(), "enabled");
+  EXPECT_EQ(names[6].text(), "justMoved");
+  EXPECT_EQ(names[25].text(), "justPressedTimeInTicksMiddle");
+  EXPECT_EQ(names[29].text(), "_cursor");
+  EXPECT_EQ(names[41].text(), "_stage");
+  EXPECT_EQ(names[42].text(), "x");  // then the pointer's
+  EXPECT_EQ(rt::Reflect::getProperty(v, "_cursor"), rt::Value(m->cursor));
+  rt::Reflect::setProperty(v, "visible", rt::Value(false));  // through the setter
+  EXPECT_FALSE(m->cursorContainer->visible);
+  stageEvent("mouseDown");
+  m->update();
+  EXPECT_EQ(rt::Reflect::getProperty(v, "justPressed"), rt::Value(true));
+  EXPECT_TRUE(rt::Reflect::field(v, "justPressed").isNull());
+  auto getByID = rt::Reflect::getStatic(VxMouseButton::staticClass(), "getByID");
+  ASSERT_TRUE(getByID);
+  EXPECT_EQ(rt::callWith(*getByID, rt::Value(-2)), rt::Value(m->_middleButton));
+  auto swipeNames = VxSwipe::staticClass().fieldNames();
+  std::vector<std::string> got;
+  for (auto& n : swipeNames) got.push_back(n.text());
+  EXPECT_EQ(got, (std::vector<std::string>{"ID", "startPosition", "endPosition", "distance", "angle", "degrees",
+                                           "radians", "duration", "_startTimeInTicks", "_endTimeInTicks"}));
+}
