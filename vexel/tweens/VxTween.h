@@ -10,8 +10,11 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxBasic.h"
-#include "vexel/VxObject.h"
 #include "vexel/util/IVxDestroyable.h"
+
+namespace vexel {
+class VxObject;
+}
 
 namespace vexel::tweens {
 
