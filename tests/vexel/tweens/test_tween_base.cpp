@@ -264,3 +264,21 @@ TEST(VxTween, ReflectionListsTheFieldsInOrder) {
   EXPECT_FALSE(t->manager.lock());
   EXPECT_TRUE(Type::resolveClass("vexel.tweens.VxTween"));
 }
+
+TEST(VxTween, EndedOneShotCanStillBeQueued) {
+  Tweens m;
+  auto a = m.manager->num(0, 1, 1);
+  auto ended = m.manager->num(0, 1, 1);
+  m.step(1);
+  ASSERT_TRUE(ended->manager.expired());  // destroyed when it ended
+  auto next = m.manager->num(0, 1, 1);
+  next->then(ended);
+  EXPECT_EQ(next->_chainedTweens->length(), 1);
+  m.step(1);  // next ends; the queued tween starts in next's manager
+  EXPECT_TRUE(ended->active);
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_EQ(m.manager->_tweens->get(0), ended);
+  m.step(0.5);
+  EXPECT_DOUBLE_EQ(ended->value, 0.5);
+  (void)a;
+}

@@ -9,6 +9,7 @@
 #include "vexel/VxG.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/tweens/TweenTarget.h"
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/tweens/misc/VarTween.h"
@@ -173,4 +174,21 @@ TEST(VxTweenManager, GlobalManagerFollowsTheTimerManagerAndEmptiesOnStateSwitch)
   EXPECT_EQ(VxTween::globalManager->_tweens->length(), 0);
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(queued->active);
+}
+
+TEST(VxTweenManager, ListensToTheStateSwitchSignalOnlyUntilDestroyed) {
+  vxtest::game();
+  auto live = make<VxTweenManager>();
+  auto gone = make<VxTweenManager>();
+  int completed = 0;
+  auto dropped = live->num(0, 1, 1, withCallback("onComplete", [&](Ref<VxTween>) { ++completed; }));
+  auto kept = gone->num(0, 1, 1);
+  gone->destroy();
+  vexel::VxG::signals->preStateSwitch->dispatch0();
+  EXPECT_EQ(live->_tweens->length(), 0);
+  EXPECT_FALSE(dropped->active);
+  EXPECT_TRUE(dropped->onComplete.isNull());  // destroyed without running
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(gone->_tweens->length(), 1);  // a destroyed manager keeps its list
+  live->destroy();
 }

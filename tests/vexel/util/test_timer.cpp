@@ -308,3 +308,19 @@ TEST(VxTimerManager, StateSwitchDropsTimersButKeepsTheirFlags) {
   EXPECT_EQ(VxTimer::globalManager->_timers->length(), 1);
   kept->cancel();
 }
+
+TEST(VxTimer, StaticsByName) {
+  const ClassInfo& cls = VxTimer::staticClass();
+  Ref<VxTimerManager> saved = VxTimer::globalManager;
+  Timers t;
+  Reflect::setStatic(cls, "globalManager", Value(t.manager));
+  int called = 0;
+  const Value args[] = {Value(0.5), closure([&](Args) { ++called; return Value(); })};
+  Value timer = call(*Reflect::getStatic(cls, "wait"), Args(args));
+  Reflect::setStatic(cls, "globalManager", Value(saved));
+  EXPECT_EQ(VxTimer::globalManager, saved);
+  ASSERT_TRUE(timer.is<VxTimer>());
+  t.manager->update(0.5);
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(Type::resolveClass("vexel.util.VxTimerManager")->canCreate());
+}
