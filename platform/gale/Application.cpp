@@ -134,6 +134,7 @@ void Application::handleEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
       MouseButton button;
       if (event.button.button == SDL_BUTTON_LEFT) button = MouseButton::Left;
       else if (event.button.button == SDL_BUTTON_MIDDLE) button = MouseButton::Middle;
@@ -146,6 +147,14 @@ void Application::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       Input::current().onMouseMove.dispatch(event.motion.x, event.motion.y);
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const int32_t phase = event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERMOTION ? 1 : 2;
+      Input::current().onTouch.dispatch(phase, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y,
+                                        event.tfinger.pressure);
+      break;
+    }
     case SDL_MOUSEWHEEL: {
       int32_t delta = event.wheel.y;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;

@@ -29,6 +29,8 @@ class Input {
   Signal<double, double> onMouseMove;
   Signal<int32_t> onMouseWheel;  // lines scrolled, positive away from the user
   Signal<> onMouseLeave;
+  // phase 0 begin, 1 move, 2 end; x and y from 0 to 1 across the window.
+  Signal<int32_t, int64_t, double, double, double> onTouch;  // phase, finger, x, y, pressure
 
   // The operating system's cursor over the window.
   static void showCursor();

@@ -5,6 +5,7 @@
 #include "platform/gale/GL.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
+#include "platform/prism/TouchEvent.h"
 #include "runtime/Error.h"
 
 namespace prism {
@@ -30,6 +31,14 @@ Stage::Stage(rt::Ref<gale::Window> window)
   moveId_ = in.onMouseMove.add([this](double x, double y) { onMouseMove(x, y); });
   wheelId_ = in.onMouseWheel.add([this](int32_t delta) { onMouseWheel(delta); });
   leaveId_ = in.onMouseLeave.add([this] { dispatchMouse(MouseEvent::MOUSE_LEAVE); });
+  touchId_ = in.onTouch.add([this](int32_t phase, int64_t finger, double x, double y, double pressure) {
+    const char* type = phase == 0 ? TouchEvent::TOUCH_BEGIN : phase == 1 ? TouchEvent::TOUCH_MOVE : TouchEvent::TOUCH_END;
+    // Finger ids are 64-bit on some systems; the low bits tell fingers apart.
+    guard([&] {
+      dispatchEvent(rt::make<TouchEvent>(type, true, false, static_cast<int32_t>(finger), x * width_, y * height_,
+                                         pressure));
+    });
+  });
 }
 
 Stage::~Stage() {
@@ -44,6 +53,7 @@ Stage::~Stage() {
   in.onMouseMove.remove(moveId_);
   in.onMouseWheel.remove(wheelId_);
   in.onMouseLeave.remove(leaveId_);
+  in.onTouch.remove(touchId_);
 }
 
 void Stage::onKey(const gale::KeyInput& key) {

@@ -77,7 +77,7 @@ class Stage : public DisplayObjectContainer {
   uint32_t buttonsDown_ = 0;
   gale::Signal<>::Id renderId_ = 0, activateId_ = 0, deactivateId_ = 0;
   gale::Signal<int32_t, int32_t>::Id resizeId_ = 0;
-  uint64_t keyId_ = 0, textId_ = 0, buttonId_ = 0, moveId_ = 0, wheelId_ = 0, leaveId_ = 0;
+  uint64_t touchId_ = 0, keyId_ = 0, textId_ = 0, buttonId_ = 0, moveId_ = 0, wheelId_ = 0, leaveId_ = 0;
 };
 
 }  // namespace prism

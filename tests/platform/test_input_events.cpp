@@ -7,6 +7,7 @@
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
 #include "platform/prism/Stage.h"
+#include "platform/prism/TouchEvent.h"
 #include "runtime/Function.h"
 #include "support/Headless.h"
 
@@ -216,6 +217,40 @@ TEST_F(InputEvents, MousePositionInsideMovedAndScaledSprites) {
   vxtest::stage().removeChild(outer);
   auto offStage = rt::make<prism::Sprite>();
   EXPECT_EQ(prism::mouseX(*offStage), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputEvents, FingersBecomeTouchEvents) {
+  listen({"touchBegin", "touchMove", "touchEnd", MouseEvent::MOUSE_DOWN});
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 3;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  e.tfinger.pressure = 0.5f;
+  push(e);
+  e.type = SDL_FINGERUP;
+  push(e);
+  // The mouse SDL makes up for a finger gives no mouse events of its own; a real one does.
+  SDL_Event fake{};
+  fake.type = SDL_MOUSEBUTTONDOWN;
+  fake.button.button = SDL_BUTTON_LEFT;
+  fake.button.which = SDL_TOUCH_MOUSEID;
+  push(fake);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0);
+  ASSERT_EQ(seen.size(), 3u);
+  auto begin = seen[0].as<prism::TouchEvent>();
+  ASSERT_TRUE(begin);
+  EXPECT_EQ(begin->type().text(), "touchBegin");
+  EXPECT_EQ(begin->touchPointID, 3);
+  EXPECT_DOUBLE_EQ(begin->stageX, 0.5 * vxtest::stage().stageWidth());
+  EXPECT_DOUBLE_EQ(begin->stageY, 0.25 * vxtest::stage().stageHeight());
+  EXPECT_DOUBLE_EQ(begin->pressure, 0.5);
+  EXPECT_EQ(seen[1].as<Event>()->type().text(), "touchEnd");
+  EXPECT_EQ(seen[2].as<Event>()->type().text(), "mouseDown");
 }
 
 }  // namespace
