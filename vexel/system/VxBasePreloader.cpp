@@ -91,7 +91,13 @@ void VxBasePreloader::onInit() {
   st->align = prism::StageAlign::TopLeft;
   create();
   frameSource_ = rt::WeakRef<prism::Stage>(st);
-  st->addEventListener(prism::Event::ENTER_FRAME, rt::bindWeak(this, &VxBasePreloader::onEnterFrame));
+  // Held weakly: a preloader dropped before it finished leaves a listener that does nothing.
+  rt::WeakRef<VxBasePreloader> self(this);
+  frameListener_ = rt::closure([self](rt::Args args) {
+    if (auto p = self.lock()) p->onEnterFrame(args.empty() ? rt::Value() : args[0]);
+    return rt::Value();
+  });
+  st->addEventListener(prism::Event::ENTER_FRAME, frameListener_);
 }
 
 void VxBasePreloader::onUpdate(int32_t bytesLoaded, int32_t bytesTotal) { DefaultPreloader::onUpdate(bytesLoaded, bytesTotal); }
@@ -109,9 +115,7 @@ void VxBasePreloader::onEnterFrame(rt::Value event) {
   if (minimum > 0 && _percent > elapsed / minimum) shown = elapsed / minimum;
   if (!_destroyed) update(shown);
   if (_loaded && (minimum <= 0 || elapsed / minimum >= 1)) {
-    if (auto st = frameSource_.lock()) {
-      st->removeEventListener(prism::Event::ENTER_FRAME, rt::bindWeak(this, &VxBasePreloader::onEnterFrame));
-    }
+    if (auto st = frameSource_.lock()) st->removeEventListener(prism::Event::ENTER_FRAME, frameListener_);
     DefaultPreloader::onLoaded();
     destroy();
     _destroyed = true;

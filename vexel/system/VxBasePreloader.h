@@ -64,6 +64,7 @@ class VxBasePreloader : public DefaultPreloader {
  private:
   // Frames come from the stage, which raises "enterFrame" on itself only.
   rt::WeakRef<prism::Stage> frameSource_;
+  rt::Value frameListener_;
 };
 
 }  // namespace vexel::system

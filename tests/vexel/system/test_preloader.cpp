@@ -97,6 +97,15 @@ TEST_F(PreloaderBase, AMinimumTimeDrivesTheShownPercentage) {
   EXPECT_EQ(p->updates.size(), 2u);
 }
 
+TEST_F(PreloaderBase, APreloaderDroppedBeforeItFinishesLeavesTheFramesAlone) {
+  {
+    auto p = staged(1000);
+    vxtest::stage().removeChild(p);
+    onStage_.clear();
+  }
+  EXPECT_NO_THROW(vxtest::runFrames(2));
+}
+
 TEST_F(PreloaderBase, ProgressNeverMovesThePercentageAndCompleteIsAlwaysPrevented) {
   auto p = staged(2.0);
   p->dispatchEvent(rt::make<prism::ProgressEvent>("progress", true, true, 1, 10));
@@ -187,6 +196,19 @@ TEST_F(DefaultScreen, BuildsItsLayersAtHalfResolution) {
   EXPECT_EQ(lines->alpha, 0.25);
   EXPECT_EQ(static_cast<uint32_t>(lines->bitmapData->getPixel32(5, 358)), 0xFF000000u);
   EXPECT_EQ(static_cast<uint32_t>(lines->bitmapData->getPixel32(5, 359)), 0xFFFFFFFFu);
+}
+
+TEST_F(DefaultScreen, AnOddHeightEndsWithABlackScanLine) {
+  vxtest::window().resize(1280, 722);
+  vxtest::runFrames(2);  // the stage takes the new size from the resize event
+  ASSERT_EQ(vxtest::stage().stageHeight(), 722);
+  auto p = screen();
+  vxtest::window().resize(1280, 720);
+  vxtest::runFrames(2);
+  ASSERT_EQ(p->_height, 361);
+  auto lines = rt::dynamicCast<prism::Bitmap>(p->_buffer->getChildAt(7));
+  EXPECT_EQ(static_cast<uint32_t>(lines->bitmapData->getPixel32(639, 360)), 0xFF000000u);
+  EXPECT_EQ(static_cast<uint32_t>(lines->bitmapData->getPixel32(639, 359)), 0xFFFFFFFFu);
 }
 
 TEST_F(DefaultScreen, PercentagesSetBarTextAndAlphas) {
