@@ -223,8 +223,7 @@ void VxGame::update() {
     rt::Value swipe = VxG::swipes->pop();
     if (!swipe.isNull()) rt::Reflect::callNamed(swipe, "destroy", {});
   }
-  // Display filters are a display-kit feature still to come; the choice is kept here.
-  (void)(filtersEnabled ? _filters : rt::Value());
+  filters = filtersEnabled ? _filters : rt::Value();
 }
 
 void VxGame::updateElapsed() {

@@ -108,6 +108,18 @@ TEST_F(FrameLoop, AnInactiveStateBlocksUpdatesButIsStillDrawn) {
   probe()->active = true;
 }
 
+TEST_F(FrameLoop, FiltersReachTheGameSpriteOnlyWhileEnabled) {
+  rt::Value list(rt::make<rt::DynArray>());
+  game().setFilters(list);
+  frame(17);
+  EXPECT_EQ(game().filters, list);
+  game().filtersEnabled = false;
+  frame(17);
+  EXPECT_TRUE(game().filters.isNull());
+  game().filtersEnabled = true;
+  game().setFilters(rt::Value());
+}
+
 TEST(FrameRates, SettersKeepTheirRulesAndWarn) {
   vxtest::resetLoop();
   std::vector<std::string> warnings;
