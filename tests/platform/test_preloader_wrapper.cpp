@@ -16,13 +16,14 @@ namespace {
 using prism::Event;
 
 TEST(KitFonts, EngineFontsTakeTheirFullNamesFromTheData) {
-  struct Case { const char* block; const char* name; int unitsPerEM; int inside; int outside; };
-  for (const Case& c : {Case{"GALE_font___ASSET__vexel_fonts_cellpixel22_ttf", "Cellular Pixel FC Small", 2048, 0xE9, 0xEA},
-                        Case{"GALE_font___ASSET__vexel_fonts_muntara_ttf", "Muntara", 1000, 0xFF, 0x2000}}) {
+  struct Case { const char* block; const char* name; int unitsPerEM; int glyphs; int inside; int outside; };
+  for (const Case& c : {Case{"GALE_font___ASSET__vexel_fonts_cellpixel22_ttf", "Cellular Pixel FC Small", 2048, 172, 0xE9, 0xEA},
+                        Case{"GALE_font___ASSET__vexel_fonts_muntara_ttf", "Muntara", 1000, 263, 0x144, 0x145}}) {
     auto font = rt::make<gale::Font>();
     ASSERT_TRUE(font->__fromBytes(gale::Resources::get(c.block))) << c.block;
     EXPECT_EQ(font->name, c.name);
     EXPECT_EQ(font->unitsPerEM(), c.unitsPerEM);
+    EXPECT_EQ(font->numGlyphs(), c.glyphs);
     EXPECT_TRUE(font->hasGlyph('A'));
     EXPECT_TRUE(font->hasGlyph(c.inside));
     EXPECT_FALSE(font->hasGlyph(c.outside));

@@ -624,7 +624,7 @@ def latin(first, last):
 ASCII = latin(0x20, 0x7E)
 
 
-def make_font(source, unicodes, family, style, full, upem=None):
+def make_font(source, unicodes, family, style, full, upem=None, glyph_count=None):
     from fontTools import subset
     from fontTools.ttLib import TTFont
     font = TTFont(DEJAVU + source, recalcTimestamp=False)
@@ -634,10 +634,39 @@ def make_font(source, unicodes, family, style, full, upem=None):
     options.name_IDs = [0, 13, 14]
     options.name_languages = [0x409]
     options.layout_features = []
-    options.drop_tables += ["FFTM", "GSUB", "GPOS", "GDEF", "kern"]
-    sub = subset.Subsetter(options)
-    sub.populate(unicodes=unicodes)
-    sub.subset(font)
+    options.drop_tables += ["FFTM", "GSUB", "GPOS", "GDEF", "kern", "MATH"]
+
+    def cut():
+        sub = subset.Subsetter(options)
+        sub.populate(unicodes=unicodes)
+        sub.subset(font)
+    cut()
+    if glyph_count:
+        # Composites drawn out in full, so that only the mapped glyphs stay; then blank
+        # glyphs make up the count.
+        from fontTools.pens.recordingPen import DecomposingRecordingPen
+        from fontTools.pens.ttGlyphPen import TTGlyphPen
+        glyphs = font.getGlyphSet()
+        glyf = font["glyf"]
+        for name in font.getGlyphOrder():
+            if glyf[name].isComposite():
+                recording = DecomposingRecordingPen(glyphs)
+                glyphs[name].draw(recording)
+                pen = TTGlyphPen(None)
+                recording.replay(pen)
+                glyf[name] = pen.glyph()
+        cut()
+        order = font.getGlyphOrder()
+        if len(order) > glyph_count:
+            raise ValueError("%s keeps %d glyphs, more than %d" % (full, len(order), glyph_count))
+        for i in range(glyph_count - len(order)):
+            name = "blank%d" % (i + 1)
+            order.append(name)
+            glyf[name] = TTGlyphPen(None).glyph()
+            font["hmtx"][name] = font["hmtx"][".notdef"]
+        font.setGlyphOrder(order)
+        glyf.glyphOrder = order
+        font["maxp"].numGlyphs = len(order)
     if upem:
         from fontTools.ttLib.scaleUpem import scale_upem
         scale_upem(font, upem)
@@ -665,11 +694,11 @@ GAME_FONTS = [
 ]
 
 ENGINE_FONTS = [
-    # class stem, family, style, full name, source, characters, units per em
+    # class stem, family, style, full name, source, characters, units per em, glyphs
     ("vexel_fonts_cellpixel22_ttf", "Cellular Pixel FC", "Small", "Cellular Pixel FC Small", "DejaVuSansMono.ttf",
-     ASCII + latin(0xA0, 0xE9), None),
+     ASCII + latin(0xA0, 0xE9), None, 172),
     ("vexel_fonts_muntara_ttf", "Muntara", "Regular", "Muntara", "DejaVuSans.ttf",
-     ASCII + latin(0xA0, 0xFF) + latin(0x100, 0x144), 1000),
+     ASCII + latin(0xA0, 0xFF) + latin(0x100, 0x144), 1000, 263),
 ]
 
 DATA_FILES = [
@@ -832,8 +861,8 @@ def main():
         blocks.append(("__ASSET__:file_" + image_class(asset_id), data_files[asset_id]))
     blocks.append(("__ASSET__:file_vexel_system_VirtualInputData", VIRTUAL_INPUT_TEXT.encode("ascii")))
 
-    for stem, family, style, full, source, chars, upem in ENGINE_FONTS:
-        blocks.append(("GALE_font___ASSET__" + stem, make_font(source, chars, family, style, full, upem)))
+    for stem, family, style, full, source, chars, upem, count in ENGINE_FONTS:
+        blocks.append(("GALE_font___ASSET__" + stem, make_font(source, chars, family, style, full, upem, count)))
 
     write_if_changed(args.store, cpp_store(blocks))
     write_if_changed(args.classes, cpp_classes())
