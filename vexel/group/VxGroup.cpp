@@ -5,6 +5,7 @@
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel::group {
@@ -31,6 +32,29 @@ void VxTypedGroup::bind(rt::ClassBuilder<VxTypedGroup>& c) {
   c.method("onMemberRemove", &VxTypedGroup::onMemberRemove, {"member"});
   c.method("killMembers", &VxTypedGroup::killMembers);
   c.method("reviveMembers", &VxTypedGroup::reviveMembers);
+  c.method("forEach", &VxTypedGroup::forEach, {"function", {"recurse", false}});
+  c.method("forEachAlive", &VxTypedGroup::forEachAlive, {"function", {"recurse", false}});
+  c.method("forEachDead", &VxTypedGroup::forEachDead, {"function", {"recurse", false}});
+  c.method("forEachExists", &VxTypedGroup::forEachExists, {"function", {"recurse", false}});
+  c.method("forEachOfType", &VxTypedGroup::forEachOfTypeByName, {"objectClass", "function", {"recurse", false}});
+  c.method("getFirst", &VxTypedGroup::getFirst, {"function"});
+  c.method("getFirstHelper", &VxTypedGroup::getFirstHelper, {"function"});
+  c.method("getFirstAlive", &VxTypedGroup::getFirstAlive);
+  c.method("getFirstDead", &VxTypedGroup::getFirstDead);
+  c.method("getFirstExisting", &VxTypedGroup::getFirstExisting);
+  c.method("getFirstAvailable", &VxTypedGroup::getFirstAvailableByName, {"objectClass", {"force", false}});
+  c.method("getFirstNull", &VxTypedGroup::getFirstNull);
+  c.method("getFirstIndex", &VxTypedGroup::getFirstIndex, {"function"});
+  c.method("getLast", &VxTypedGroup::getLast, {"function"});
+  c.method("getLastIndex", &VxTypedGroup::getLastIndex, {"function"});
+  c.method("countLiving", &VxTypedGroup::countLiving);
+  c.method("countDead", &VxTypedGroup::countDead);
+  c.method("any", &VxTypedGroup::any, {"function"});
+  c.method("every", &VxTypedGroup::every, {"function"});
+  c.method("getRandom", &VxTypedGroup::getRandom, {{"startIndex", 0}, {"length", 0}});
+  c.method("sort", &VxTypedGroup::sort, {"function", {"order", -1}});
+  c.method("iterator", &VxTypedGroup::iterator, {"filter"});
+  c.method("keyValueIterator", &VxTypedGroup::keyValueIterator);
   c.staticMethod("resolveGroup", &VxTypedGroup::resolveGroup, {"basic"});
   c.staticMethod("resolveSelectionGroup", &VxTypedGroup::resolveSelectionGroup, {"basic"});
   c.constructor<int32_t>({{"maxSize", 0}});
@@ -139,6 +163,180 @@ rt::Ref<VxBasic> VxTypedGroup::getFirstAvailable(const rt::ClassInfo* objectClas
     return m;
   }
   return nullptr;
+}
+
+namespace {
+
+bool isLiving(const VxBasic& m) { return m.exists && m.alive; }
+bool isDead(const VxBasic& m) { return !m.alive; }
+bool answersTrue(const rt::Value& predicate, const rt::Ref<VxBasic>& m) {
+  return rt::callWith(predicate, rt::Value(m)).asBool();
+}
+const rt::ClassInfo* classOf(const rt::Value& v) {
+  auto c = v.as<rt::ClassValue>();
+  return c ? c->info() : nullptr;
+}
+
+}  // namespace
+
+template <class Test>
+void VxTypedGroup::walkEach(const Test& test, bool enterFailing, const rt::Value& function, bool recurse) {
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto m = list->get(i);
+    if (!m) continue;
+    bool passes = test(*m);
+    if (!passes && !enterFailing) continue;
+    if (recurse) {
+      if (auto nested = resolveGroup(m)) nested->walkEach(test, enterFailing, function, recurse);
+    }
+    if (passes) rt::callWith(function, rt::Value(m));
+  }
+}
+
+template <class Test>
+int32_t VxTypedGroup::firstIndexWhere(const Test& test, rt::Ref<VxBasic>* found) {
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto m = list->get(i);
+    if (m && test(m)) {
+      if (found) *found = m;
+      return i;
+    }
+  }
+  return -1;
+}
+
+template <class Test>
+rt::Ref<VxBasic> VxTypedGroup::firstWhere(const Test& test) {
+  rt::Ref<VxBasic> found;
+  firstIndexWhere(test, &found);
+  return found;
+}
+
+template <class Test>
+int32_t VxTypedGroup::lastIndexWhere(const Test& test, rt::Ref<VxBasic>* found) {
+  MemberList list = members;
+  for (int32_t i = list->length() - 1; i >= 0; --i) {
+    auto m = list->get(i);  // a slot the walk shortened away reads as empty
+    if (m && test(m)) {
+      if (found) *found = m;
+      return i;
+    }
+  }
+  return -1;
+}
+
+template <class Test>
+int32_t VxTypedGroup::countWhere(const Test& test) {
+  int32_t count = -1;
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto m = list->get(i);
+    if (!m) continue;
+    if (count < 0) count = 0;
+    if (test(*m)) ++count;
+  }
+  return count;
+}
+
+void VxTypedGroup::forEach(rt::Value function, bool recurse) {
+  walkEach([](const VxBasic&) { return true; }, false, function, recurse);
+}
+
+void VxTypedGroup::forEachAlive(rt::Value function, bool recurse) { walkEach(isLiving, false, function, recurse); }
+
+void VxTypedGroup::forEachDead(rt::Value function, bool recurse) { walkEach(isDead, false, function, recurse); }
+
+void VxTypedGroup::forEachExists(rt::Value function, bool recurse) {
+  walkEach([](const VxBasic& m) { return m.exists; }, false, function, recurse);
+}
+
+void VxTypedGroup::forEachOfType(const rt::ClassInfo* objectClass, rt::Value function, bool recurse) {
+  auto ofType = [objectClass](const VxBasic& m) {
+    const rt::ClassInfo* cls = m.getClass();
+    return objectClass && cls && cls->isSubclassOf(objectClass);
+  };
+  walkEach(ofType, true, function, recurse);
+}
+
+void VxTypedGroup::forEachOfTypeByName(rt::Value objectClass, rt::Value function, bool recurse) {
+  forEachOfType(classOf(objectClass), std::move(function), recurse);
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getFirst(rt::Value function) {
+  return firstWhere([&](const rt::Ref<VxBasic>& m) { return answersTrue(function, m); });
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getFirstHelper(rt::Value function) { return getFirst(std::move(function)); }
+
+rt::Ref<VxBasic> VxTypedGroup::getFirstAlive() {
+  return firstWhere([](const rt::Ref<VxBasic>& m) { return isLiving(*m); });
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getFirstDead() {
+  return firstWhere([](const rt::Ref<VxBasic>& m) { return isDead(*m); });
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getFirstExisting() {
+  return firstWhere([](const rt::Ref<VxBasic>& m) { return m->exists; });
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getFirstAvailableByName(rt::Value objectClass, bool force) {
+  return getFirstAvailable(classOf(objectClass), force);
+}
+
+int32_t VxTypedGroup::getFirstNull() {
+  MemberList list = members;
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (!list->get(i)) return i;
+  return -1;
+}
+
+int32_t VxTypedGroup::getFirstIndex(rt::Value function) {
+  return firstIndexWhere([&](const rt::Ref<VxBasic>& m) { return answersTrue(function, m); });
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getLast(rt::Value function) {
+  rt::Ref<VxBasic> found;
+  lastIndexWhere([&](const rt::Ref<VxBasic>& m) { return answersTrue(function, m); }, &found);
+  return found;
+}
+
+int32_t VxTypedGroup::getLastIndex(rt::Value function) {
+  return lastIndexWhere([&](const rt::Ref<VxBasic>& m) { return answersTrue(function, m); });
+}
+
+int32_t VxTypedGroup::countLiving() { return countWhere(isLiving); }
+
+int32_t VxTypedGroup::countDead() { return countWhere(isDead); }
+
+bool VxTypedGroup::any(rt::Value function) {
+  return firstIndexWhere([&](const rt::Ref<VxBasic>& m) { return answersTrue(function, m); }) >= 0;
+}
+
+bool VxTypedGroup::every(rt::Value function) {
+  return firstIndexWhere([&](const rt::Ref<VxBasic>& m) { return !answersTrue(function, m); }) < 0;
+}
+
+rt::Ref<VxBasic> VxTypedGroup::getRandom(int32_t startIndex, int32_t endIndex) {
+  if (startIndex < 0) startIndex = 0;
+  if (endIndex <= 0) endIndex = length;
+  return VxG::random->getObject(members, nullptr, startIndex, endIndex);
+}
+
+void VxTypedGroup::sort(rt::Value function, int32_t order) {
+  members->sort([&](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
+    return rt::callWith(function, rt::Value(order), rt::Value(a), rt::Value(b)).toInt();
+  });
+}
+
+rt::Ref<VxTypedGroupIterator> VxTypedGroup::iterator(rt::Value filter) {
+  return rt::make<VxTypedGroupIterator>(members, std::move(filter));
+}
+
+rt::Ref<VxTypedGroupKeyValueIterator> VxTypedGroup::keyValueIterator() {
+  return rt::make<VxTypedGroupKeyValueIterator>(members);
 }
 
 rt::Ref<VxBasic> VxTypedGroup::recycle(const rt::ClassInfo* objectClass, rt::Value objectFactory, bool force,

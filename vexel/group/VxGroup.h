@@ -3,6 +3,7 @@
 // through one. Members sit in slots; taking one out without splicing leaves an empty
 // slot that the next add fills.
 #include "vexel/VxBasic.h"
+#include "vexel/group/VxTypedGroupIterator.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel::group {
@@ -47,11 +48,56 @@ class VxTypedGroup : public VxBasic {
   rt::Ref<VxBasic> getFirstAvailable(const rt::ClassInfo* objectClass = nullptr, bool force = false);
   int32_t indexOf(const VxBasic* object) const;
 
+  // Walks, searches and counts. Forward walks take the array once and read its length
+  // before each slot; empty slots never reach a function or predicate. A predicate
+  // counts only when it answers true. With recurse, a member's nested group is walked
+  // before the member itself.
+  void forEach(rt::Value function, bool recurse = false);
+  void forEachAlive(rt::Value function, bool recurse = false);
+  void forEachDead(rt::Value function, bool recurse = false);
+  void forEachExists(rt::Value function, bool recurse = false);
+  // Nested groups are entered whatever their class.
+  void forEachOfType(const rt::ClassInfo* objectClass, rt::Value function, bool recurse = false);
+  rt::Ref<VxBasic> getFirst(rt::Value function);
+  rt::Ref<VxBasic> getFirstHelper(rt::Value function);
+  rt::Ref<VxBasic> getFirstAlive();
+  rt::Ref<VxBasic> getFirstDead();
+  rt::Ref<VxBasic> getFirstExisting();
+  int32_t getFirstNull();
+  int32_t getFirstIndex(rt::Value function);
+  // Backwards from the last slot.
+  rt::Ref<VxBasic> getLast(rt::Value function);
+  int32_t getLastIndex(rt::Value function);
+  // -1 when no slot holds a member, not 0.
+  int32_t countLiving();
+  int32_t countDead();
+  bool any(rt::Value function);
+  bool every(rt::Value function);
+  // A slot from startIndex to endIndex, both included; an end of 0 or less means the end.
+  rt::Ref<VxBasic> getRandom(int32_t startIndex = 0, int32_t endIndex = 0);
+  // Stable; the comparison gets the order first, then the two slots (empty ones too).
+  void sort(rt::Value function, int32_t order = -1);
+  rt::Ref<VxTypedGroupIterator> iterator(rt::Value filter = {});
+  rt::Ref<VxTypedGroupKeyValueIterator> keyValueIterator();
+
   static rt::Ref<VxTypedGroup> resolveGroup(rt::Ref<VxBasic> object);
   static rt::Ref<VxTypedGroup> resolveSelectionGroup(rt::Value object);
 
  private:
   rt::Ref<VxBasic> addNew(const rt::ClassInfo* objectClass, const rt::Value& factory);
+  template <class Test>
+  void walkEach(const Test& test, bool enterFailing, const rt::Value& function, bool recurse);
+  template <class Test>
+  int32_t firstIndexWhere(const Test& test, rt::Ref<VxBasic>* found = nullptr);
+  template <class Test>
+  rt::Ref<VxBasic> firstWhere(const Test& test);
+  template <class Test>
+  int32_t lastIndexWhere(const Test& test, rt::Ref<VxBasic>* found = nullptr);
+  template <class Test>
+  int32_t countWhere(const Test& test);
+  // By-name forms: classes arrive as class values.
+  void forEachOfTypeByName(rt::Value objectClass, rt::Value function, bool recurse);
+  rt::Ref<VxBasic> getFirstAvailableByName(rt::Value objectClass, bool force);
 };
 
 using VxGroup = VxTypedGroup;
