@@ -51,7 +51,7 @@ void VxTypedGroup::bind(rt::ClassBuilder<VxTypedGroup>& c) {
   c.method("countDead", &VxTypedGroup::countDead);
   c.method("any", &VxTypedGroup::any, {"function"});
   c.method("every", &VxTypedGroup::every, {"function"});
-  c.method("getRandom", &VxTypedGroup::getRandom, {{"startIndex", 0}, {"length", 0}});
+  c.method("getRandom", &VxTypedGroup::getRandom, {{"startIndex", 0}, {"endIndex", 0}});
   c.method("sort", &VxTypedGroup::sort, {"function", {"order", -1}});
   c.method("iterator", &VxTypedGroup::iterator, {"filter"});
   c.method("keyValueIterator", &VxTypedGroup::keyValueIterator);
@@ -325,10 +325,14 @@ rt::Ref<VxBasic> VxTypedGroup::getRandom(int32_t startIndex, int32_t endIndex) {
   return VxG::random->getObject(members, nullptr, startIndex, endIndex);
 }
 
+// Sorts a copy and swaps it in: a comparison that throws part-way (byY meeting an empty
+// slot) must not leave the merge half done with members lost.
 void VxTypedGroup::sort(rt::Value function, int32_t order) {
-  members->sort([&](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
+  auto sorted = members->copy();
+  sorted->sort([&](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
     return rt::callWith(function, rt::Value(order), rt::Value(a), rt::Value(b)).toInt();
   });
+  members->items().swap(sorted->items());
 }
 
 rt::Ref<VxTypedGroupIterator> VxTypedGroup::iterator(rt::Value filter) {

@@ -373,6 +373,14 @@ TEST(GroupSort, EmptySlotsReachTheComparisonAndNoAnswerIsEqual) {
   EXPECT_GT(nullsSeen, 0);
   for (int o : orders) EXPECT_EQ(o, 7);
 
+  // byY cannot read an empty slot; the failed sort loses no member.
+  std::vector<rt::Ref<VxBasic>> many;
+  for (int i = 0; i < 40; ++i) many.push_back(i == 17 ? nullptr : rt::make<VxObject>(0.0, double(40 - i)));
+  auto big = groupOf(many);
+  Value byY = *rt::Reflect::getStatic(util::VxSort::staticClass(), "byY");
+  EXPECT_EQ(vxtest::thrownText([&] { big->sort(byY); }), "Null Object Reference");
+  EXPECT_EQ(big->members->items(), many);
+
   // A function with no answer keeps the order.
   auto h = groupOf({b, a});
   h->sort(rt::closure([](rt::Args) { return Value(); }));
@@ -472,6 +480,8 @@ TEST(GroupQueries, AnswerByName) {
   EXPECT_EQ(callNamed(gv, "getFirstNull", {}).toInt(), -1);
   EXPECT_EQ(callNamed(gv, "getLastIndex", {acceptAll()}).toInt(), 2);
   EXPECT_EQ(callNamed(gv, "getRandom", {Value(5)}).as<VxBasic>(), g->members->get(2));
+  EXPECT_TRUE(callNamed(gv, "getRandom", {Value(), Value(0)}).as<VxBasic>());  // null takes the defaults
+  EXPECT_EQ(callNamed(gv, "getRandom", {Value(1), Value(1)}).as<VxBasic>(), g->members->get(1));
   auto it = callNamed(gv, "iterator", {});
   EXPECT_EQ(callNamed(it, "next", {}).as<VxBasic>(), sub);
   auto kv = callNamed(gv, "keyValueIterator", {});
