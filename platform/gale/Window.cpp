@@ -195,6 +195,9 @@ void Window::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       onResize.dispatch(event.window.data1, event.window.data2);
       break;
+    case SDL_WINDOWEVENT_CLOSE:
+      onClose.dispatch();
+      break;
     default:
       break;
   }

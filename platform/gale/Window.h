@@ -69,6 +69,7 @@ class Window : public rt::Object {
   Signal<> onDeactivate;
   Signal<int32_t, int32_t> onResize;  // new window size
   Signal<> onRender;                  // draw one frame; presented when it returns
+  Signal<> onClose;                   // the user asked to close the window
 
   // The event loop's side: one native window event, and one frame.
   void handleEvent(const SDL_Event& event);

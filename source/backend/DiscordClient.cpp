@@ -1,5 +1,6 @@
 #include "source/backend/DiscordClient.h"
 
+#include "platform/gale/Application.h"
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
@@ -19,7 +20,11 @@ rt::Value DiscordClient::shutdown = rt::function(&DiscordClient::defaultShutdown
 
 void DiscordClient::prepare() {
   if (!isInitialized && ClientPrefs::data->discordRPC) initialize();
-  // The shutdown on closing the main window waits for the window kit's close event.
+  gale::Application* app = gale::Application::current();
+  if (app && app->window())
+    app->window()->onClose.add([] {
+      if (isInitialized) rt::call(shutdown, {});
+    });
 }
 
 void DiscordClient::initialize() {

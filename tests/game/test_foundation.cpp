@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/Function.h"
+#include "support/Headless.h"
 #include "runtime/Trace.h"
 #include "source/Cache.h"
 #include "source/backend/Achievements.h"
@@ -125,6 +126,14 @@ TEST_F(PresenceClient, PrepareStartsOnceWhileThePreferenceIsOn) {
   EXPECT_NE(traces.lines()[0].find("Discord Client initialized"), std::string::npos);
 
   rt::callWith(backend::DiscordClient::shutdown);
+  EXPECT_FALSE(backend::DiscordClient::isInitialized);
+}
+
+TEST_F(PresenceClient, ClosingTheWindowShutsItDown) {
+  vxtest::window();  // the application and its window exist
+  backend::DiscordClient::prepare();
+  ASSERT_TRUE(backend::DiscordClient::isInitialized);
+  vxtest::window().onClose.dispatch();
   EXPECT_FALSE(backend::DiscordClient::isInitialized);
 }
 

@@ -154,6 +154,15 @@ TEST_F(StageTest, FocusChangesBecomeActivateAndDeactivate) {
   EXPECT_EQ(seen, (std::vector<std::string>{"deactivate", "activate"}));
 }
 
+TEST_F(StageTest, AWindowCloseRequestReachesTheWindowsCloseSignal) {
+  int closes = 0;
+  auto id = vxtest::window().onClose.add([&] { ++closes; });
+  pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  vxtest::app().poll();
+  vxtest::window().onClose.remove(id);
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(StageTest, ResizeUpdatesTheStageSizeBeforeTheEvent) {
   std::vector<std::pair<int32_t, int32_t>> sizes;
   on(Event::RESIZE, [&](const rt::Ref<Event>&) {
