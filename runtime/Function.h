@@ -68,6 +68,12 @@ template <class T, class R, class... P>
 class BoundMethod final : public Function {
  public:
   using Method = R (T::*)(P...);
+  // Holds its object and method by value: the call needs no captured references.
+  struct Invoker {
+    T* self;
+    Method m;
+    R operator()(P... p) const { return (self->*m)(std::forward<P>(p)...); }
+  };
   BoundMethod(T* target, Method m, bool weak) : m_(m) {
     if (weak) weak_ = WeakRef<T>(target); else strong_ = Ref<T>(target);
     target_ = target;
@@ -75,7 +81,7 @@ class BoundMethod final : public Function {
   Value call(Args args) override {
     Ref<T> self = strong_ ? strong_ : weak_.lock();
     if (!self) throwNullObject();
-    auto fn = [&](P... p) -> R { return ((*self).*m_)(std::forward<P>(p)...); };
+    Invoker fn{self.get(), m_};
     return invokeTyped<R, P...>(fn, args);
   }
   bool sameAs(const Function& other) const override {
