@@ -60,6 +60,15 @@ Value invokeTyped(F& f, Args args) {
   }(std::index_sequence_for<P...>{});
 }
 
+// Calls one member function on one object; holds both by value, so a call made through
+// it needs no captured references. M is the (const or non-const) member pointer type.
+template <class T, class M, class R, class... P>
+struct MethodInvoker {
+  T* self;
+  M method;
+  R operator()(P... p) const { return (self->*method)(std::forward<P>(p)...); }
+};
+
 // A member function bound to its object. Holds the object strongly (as a bound
 // closure does) unless made with bindWeak, which suits listeners registered on
 // objects that outlive their owner's interest; calling a weak binding whose object
@@ -68,12 +77,6 @@ template <class T, class R, class... P>
 class BoundMethod final : public Function {
  public:
   using Method = R (T::*)(P...);
-  // Holds its object and method by value: the call needs no captured references.
-  struct Invoker {
-    T* self;
-    Method m;
-    R operator()(P... p) const { return (self->*m)(std::forward<P>(p)...); }
-  };
   BoundMethod(T* target, Method m, bool weak) : m_(m) {
     if (weak) weak_ = WeakRef<T>(target); else strong_ = Ref<T>(target);
     target_ = target;
@@ -81,7 +84,7 @@ class BoundMethod final : public Function {
   Value call(Args args) override {
     Ref<T> self = strong_ ? strong_ : weak_.lock();
     if (!self) throwNullObject();
-    Invoker fn{self.get(), m_};
+    MethodInvoker<T, Method, R, P...> fn{self.get(), m_};
     return invokeTyped<R, P...>(fn, args);
   }
   bool sameAs(const Function& other) const override {

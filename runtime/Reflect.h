@@ -52,16 +52,16 @@ using Params = std::vector<Param>;
 ValueList applyDefaults(Args args, const Params* params);
 
 // A method bound to its object, with the parameter defaults of its registration.
-// Equal to any binding of the same method to the same object.
-template <class T, class R, class... P>
+// Equal to any binding of the same method to the same object. M is the member pointer
+// type, so const and non-const methods share this one class.
+template <class T, class M, class R, class... P>
 class ReflectedMethod final : public Function {
  public:
-  using Method = R (T::*)(P...);
-  ReflectedMethod(Ref<T> target, Method m, const Params* params) : target_(std::move(target)), m_(m), params_(params) {}
+  ReflectedMethod(Ref<T> target, M m, const Params* params) : target_(std::move(target)), m_(m), params_(params) {}
   Value call(Args args) override {
     ValueList full = applyDefaults(args, params_);
     Ref<T> self = target_;
-    auto fn = [&](P... p) -> R { return ((*self).*m_)(std::forward<P>(p)...); };
+    MethodInvoker<T, M, R, P...> fn{self.get(), m_};
     return invokeTyped<R, P...>(fn, Args(full));
   }
   bool sameAs(const Function& other) const override {
@@ -70,29 +70,7 @@ class ReflectedMethod final : public Function {
   }
  private:
   Ref<T> target_;
-  Method m_;
-  const Params* params_;
-};
-
-// Const methods bind through the same type.
-template <class T, class R, class... P>
-class ReflectedConstMethod final : public Function {
- public:
-  using Method = R (T::*)(P...) const;
-  ReflectedConstMethod(Ref<T> target, Method m, const Params* params) : target_(std::move(target)), m_(m), params_(params) {}
-  Value call(Args args) override {
-    ValueList full = applyDefaults(args, params_);
-    Ref<T> self = target_;
-    auto fn = [&](P... p) -> R { return ((*self).*m_)(std::forward<P>(p)...); };
-    return invokeTyped<R, P...>(fn, Args(full));
-  }
-  bool sameAs(const Function& other) const override {
-    if (auto* o = dynamic_cast<const ReflectedConstMethod*>(&other)) return o->target_ == target_ && o->m_ == m_;
-    return false;
-  }
- private:
-  Ref<T> target_;
-  Method m_;
+  M m_;
   const Params* params_;
 };
 
@@ -197,22 +175,20 @@ template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> { 
 
 template <class T, class R, class... P>
 Value bindReflected(Object* o, R (T::*m)(P...), const Params* params) {
-  return Value(make<ReflectedMethod<T, R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
+  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
 }
 template <class T, class R, class... P>
 Value bindReflected(Object* o, R (T::*m)(P...) const, const Params* params) {
-  return Value(make<ReflectedConstMethod<T, R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
+  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
 }
 template <class T, class R, class... P>
 Value invokeReflected(Object* o, R (T::*m)(P...), Args args) {
-  T* self = static_cast<T*>(o);
-  auto fn = [&](P... p) -> R { return (self->*m)(std::forward<P>(p)...); };
+  MethodInvoker<T, decltype(m), R, P...> fn{static_cast<T*>(o), m};
   return invokeTyped<R, P...>(fn, args);
 }
 template <class T, class R, class... P>
 Value invokeReflected(Object* o, R (T::*m)(P...) const, Args args) {
-  T* self = static_cast<T*>(o);
-  auto fn = [&](P... p) -> R { return (self->*m)(std::forward<P>(p)...); };
+  MethodInvoker<T, decltype(m), R, P...> fn{static_cast<T*>(o), m};
   return invokeTyped<R, P...>(fn, args);
 }
 template <class R, class... P>
