@@ -142,7 +142,9 @@ TEST_F(ObjectCollision, OverlapBeyondMotionPlusBiasIsNotSeparated) {
     EXPECT_EQ(b->touching, c.separated ? LEFT : 0) << c.overlap;
     // Without the limit the contact is still flagged.
     a->touching = 0;
-    if (!c.separated) EXPECT_DOUBLE_EQ(VxObject::computeOverlapX(a, b, false), c.overlap);
+    if (!c.separated) {
+      EXPECT_DOUBLE_EQ(VxObject::computeOverlapX(a, b, false), c.overlap);
+    }
   }
   // A bigger bias is read at each test.
   double saved = VxObject::SEPARATE_BIAS;
