@@ -27,6 +27,7 @@ void BitmapData::construct(int32_t width, int32_t height, bool transparent, int3
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   transparent_ = transparent;
+  ++version_;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), normalise(static_cast<uint32_t>(fillColor)));
 }
 
@@ -39,11 +40,13 @@ int32_t BitmapData::getPixel(int32_t x, int32_t y) const { return getPixel32(x, 
 
 void BitmapData::setPixel32(int32_t x, int32_t y, int32_t color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++version_;
   pixels_[static_cast<size_t>(y) * width_ + x] = normalise(static_cast<uint32_t>(color));
 }
 
 void BitmapData::setPixel(int32_t x, int32_t y, int32_t color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++version_;
   uint32_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
   p = (p & 0xFF000000u) | (static_cast<uint32_t>(color) & 0xFFFFFFu);
 }
@@ -52,6 +55,7 @@ void BitmapData::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, i
   int32_t x0 = std::max(0, x), y0 = std::max(0, y);
   int32_t x1 = std::min(width_, x + width), y1 = std::min(height_, y + height);
   uint32_t c = normalise(static_cast<uint32_t>(color));
+  if (x0 < x1 && y0 < y1) ++version_;
   for (int32_t yy = y0; yy < y1; ++yy) {
     std::fill(pixels_.begin() + static_cast<ptrdiff_t>(yy) * width_ + x0, pixels_.begin() + static_cast<ptrdiff_t>(yy) * width_ + x1, c);
   }
@@ -67,6 +71,7 @@ rt::Ref<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
+  ++version_;
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
@@ -86,6 +91,7 @@ bool BitmapData::__fromImage(const rt::Ref<gale::Image>& image) {
   }
   width_ = w;
   height_ = h;
+  ++version_;
   pixels_ = std::move(px);
   readable_ = true;
   return true;

@@ -43,6 +43,14 @@ class BitmapData : public rt::Object {
   bool __fromResource(const rt::String& resourceName);
 
   const std::vector<uint32_t>& pixels() const { return pixels_; }
+  // Write access for pixel operations; counts as a change, so a texture made from the
+  // pixels is uploaded again before it is next drawn.
+  std::vector<uint32_t>& editPixels() {
+    ++version_;
+    return pixels_;
+  }
+  // Rises with every change of size or pixels.
+  uint64_t version() const { return version_; }
 
  private:
   uint32_t normalise(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
@@ -52,6 +60,7 @@ class BitmapData : public rt::Object {
   bool transparent_ = true;
   bool readable_ = true;
   std::vector<uint32_t> pixels_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace prism
