@@ -4,24 +4,6 @@
 
 namespace vexel::math {
 
-void VxMatrix::setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
-  a = na;
-  b = nb;
-  c = nc;
-  d = nd;
-  tx = ntx;
-  ty = nty;
-}
-
-void VxMatrix::scale(double sx, double sy) {
-  a *= sx;
-  c *= sx;
-  tx *= sx;
-  b *= sy;
-  d *= sy;
-  ty *= sy;
-}
-
 void VxMatrix::rotate(double radians) { rotateWithTrig(std::cos(radians), std::sin(radians)); }
 
 rt::Ref<VxMatrix> VxMatrix::rotateWithTrig(double cos, double sin) {
@@ -54,23 +36,11 @@ rt::Ref<VxMatrix> VxMatrix::rotateByNegative90() {
 
 RT_REGISTER(VxMatrix)
 void VxMatrix::bind(rt::ClassBuilder<VxMatrix>& c) {
-  c.field("a", &VxMatrix::a);
-  c.field("b", &VxMatrix::b);
-  c.field("c", &VxMatrix::c);
-  c.field("d", &VxMatrix::d);
-  c.field("tx", &VxMatrix::tx);
-  c.field("ty", &VxMatrix::ty);
-  c.method("setTo", &VxMatrix::setTo, {"a", "b", "c", "d", "tx", "ty"});
-  c.method("translate", &VxMatrix::translate, {"dx", "dy"});
-  c.method("scale", &VxMatrix::scale, {"sx", "sy"});
-  c.method("identity", &VxMatrix::identity);
   c.method("rotate", &VxMatrix::rotate, {"theta"});
   c.method("rotateWithTrig", &VxMatrix::rotateWithTrig, {"cos", "sin"});
   c.method("rotateBy180", &VxMatrix::rotateBy180);
   c.method("rotateByPositive90", &VxMatrix::rotateByPositive90);
   c.method("rotateByNegative90", &VxMatrix::rotateByNegative90);
-  c.method("transformX", &VxMatrix::transformX, {"px", "py"});
-  c.method("transformY", &VxMatrix::transformY, {"px", "py"});
   // Omitted arguments take the identity's values.
   c.constructor<double, double, double, double, double, double>(
       {{"a", 1}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 0}, {"ty", 0}});
