@@ -13,7 +13,9 @@
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/tweens/misc/ShakeTween.h"
 #include "vexel/tweens/misc/VarTween.h"
+#include "vexel/tweens/motion/LinearPath.h"
 #include "vexel/tweens/motion/Motion.h"
+#include "vexel/tweens/motion/QuadPath.h"
 
 namespace vexel::tweens {
 
@@ -110,6 +112,10 @@ void VxTween::bind(rt::ClassBuilder<VxTween>& c) {
                  {"object", "fromX", "fromY", "aX", "aY", "bX", "bY", "toX", "toY", {"duration", 1}, "options"});
   c.staticMethod("circularMotion", &VxTween::circularMotion,
                  {"object", "centerX", "centerY", "radius", "angle", "clockwise", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.staticMethod("linearPath", &VxTween::linearPath,
+                 {"object", "points", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.staticMethod("quadPath", &VxTween::quadPath,
+                 {"object", "points", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
   c.staticMethod("cancelTweensOf", &VxTween::cancelTweensOf, {"object", "fieldPaths"});
   c.staticMethod("completeTweensOf", &VxTween::completeTweensOf, {"object", "fieldPaths"});
   c.staticMethod("isFlickering", &VxTween::isFlickering, {"basic"});
@@ -347,6 +353,14 @@ rt::Ref<motion::CircularMotion> VxTween::circularMotion(rt::Ref<VxObject> object
   return globalManager->circularMotion(object, centerX, centerY, radius, angle, clockwise, durationOrSpeed,
                                        useDuration, options);
 }
+rt::Ref<motion::LinearPath> VxTween::linearPath(rt::Ref<VxObject> object, PathPoints points, double durationOrSpeed,
+                                                bool useDuration, Options options) {
+  return globalManager->linearPath(object, points, durationOrSpeed, useDuration, options);
+}
+rt::Ref<motion::QuadPath> VxTween::quadPath(rt::Ref<VxObject> object, PathPoints points, double durationOrSpeed,
+                                            bool useDuration, Options options) {
+  return globalManager->quadPath(object, points, durationOrSpeed, useDuration, options);
+}
 void VxTween::cancelTweensOf(rt::Value object, Paths paths) { globalManager->cancelTweensOf(object, paths); }
 void VxTween::completeTweensOf(rt::Value object, Paths paths) { globalManager->completeTweensOf(object, paths); }
 bool VxTween::isFlickering(rt::Ref<VxBasic> basic) { return globalManager->isFlickering(basic); }
@@ -373,6 +387,10 @@ void VxTweenManager::bind(rt::ClassBuilder<VxTweenManager>& c) {
            {"object", "fromX", "fromY", "aX", "aY", "bX", "bY", "toX", "toY", {"duration", 1}, "options"});
   c.method("circularMotion", &VxTweenManager::circularMotion,
            {"object", "centerX", "centerY", "radius", "angle", "clockwise", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.method("linearPath", &VxTweenManager::linearPath,
+           {"object", "points", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
+  c.method("quadPath", &VxTweenManager::quadPath,
+           {"object", "points", {"durationOrSpeed", 1}, {"useDuration", true}, "options"});
   c.method("remove", &VxTweenManager::remove, {"tween", {"destroy", true}});
   c.method("clear", &VxTweenManager::clear);
   c.method("completeAll", &VxTweenManager::completeAll);
@@ -612,6 +630,33 @@ rt::Ref<motion::CircularMotion> VxTweenManager::circularMotion(rt::Ref<VxObject>
   t->setObject(object);
   t->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration);
   return add(t);
+}
+
+namespace {
+// The path makers' shared set-up. The point count is checked before the object is
+// attached, so that a failed set-up leaves the object's immovable flag alone.
+template <class Path>
+rt::Ref<Path> setUpPath(rt::Ref<Path> path, const rt::Ref<VxObject>& object, const PathPoints& points,
+                        double durationOrSpeed, bool useDuration) {
+  if (points)
+    for (const math::VxPoint& p : points->items()) path->addPoint(p->x, p->y);
+  path->updatePath();
+  path->setObject(object);
+  path->setMotion(durationOrSpeed, useDuration);
+  return path;
+}
+}  // namespace
+
+rt::Ref<motion::LinearPath> VxTweenManager::linearPath(rt::Ref<VxObject> object, PathPoints points,
+                                                       double durationOrSpeed, bool useDuration, Options options) {
+  auto t = rt::make<motion::LinearPath>(options, rt::Ref<VxTweenManager>(this));
+  return add(setUpPath(t, object, points, durationOrSpeed, useDuration));
+}
+
+rt::Ref<motion::QuadPath> VxTweenManager::quadPath(rt::Ref<VxObject> object, PathPoints points,
+                                                   double durationOrSpeed, bool useDuration, Options options) {
+  auto t = rt::make<motion::QuadPath>(options, rt::Ref<VxTweenManager>(this));
+  return add(setUpPath(t, object, points, durationOrSpeed, useDuration));
 }
 
 }  // namespace vexel::tweens

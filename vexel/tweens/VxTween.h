@@ -10,11 +10,13 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxBasic.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/util/IVxDestroyable.h"
 
 namespace vexel {
 class VxObject;
 }
+
 
 namespace vexel::tweens {
 
@@ -31,11 +33,14 @@ class LinearMotion;
 class QuadMotion;
 class CubicMotion;
 class CircularMotion;
+class LinearPath;
+class QuadPath;
 }  // namespace motion
 
 class VxTweenManager;
 class VxTween;
 using VxTweenList = rt::Array<rt::Ref<VxTween>>;
+using PathPoints = rt::Ref<rt::Array<math::VxPoint>>;  // the points a path maker copies
 
 class VxTween : public rt::Object, public util::IVxDestroyable {
   RT_CLASS(VxTween, rt::Object, "vexel.tweens.VxTween")
@@ -125,6 +130,12 @@ class VxTween : public rt::Object, public util::IVxDestroyable {
                                                         double durationOrSpeed = 1, bool useDuration = true,
                                                         rt::Ref<rt::Record> options = nullptr);
 
+  static rt::Ref<motion::LinearPath> linearPath(rt::Ref<VxObject> object, PathPoints points,
+                                                double durationOrSpeed = 1, bool useDuration = true,
+                                                rt::Ref<rt::Record> options = nullptr);
+  static rt::Ref<motion::QuadPath> quadPath(rt::Ref<VxObject> object, PathPoints points, double durationOrSpeed = 1,
+                                            bool useDuration = true, rt::Ref<rt::Record> options = nullptr);
+
   // Per-object operations on the global manager.
   static void cancelTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
   static void completeTweensOf(rt::Value object, rt::Ref<rt::Array<rt::String>> fieldPaths = nullptr);
@@ -193,6 +204,12 @@ class VxTweenManager : public VxBasic {
                                                         double radius, double angle, bool clockwise,
                                                         double durationOrSpeed = 1, bool useDuration = true,
                                                         rt::Ref<rt::Record> options = nullptr);
+
+  // Points are read for x and y only: the path keeps copies of its own.
+  rt::Ref<motion::LinearPath> linearPath(rt::Ref<VxObject> object, PathPoints points, double durationOrSpeed = 1,
+                                         bool useDuration = true, rt::Ref<rt::Record> options = nullptr);
+  rt::Ref<motion::QuadPath> quadPath(rt::Ref<VxObject> object, PathPoints points, double durationOrSpeed = 1,
+                                     bool useDuration = true, rt::Ref<rt::Record> options = nullptr);
 
  private:
   // What completeAll does to one tween: end a non-looping active run at once.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Error.h"
 #include "vexel/math/VxPoint.h"
 
 namespace vexel::tweens::motion {
@@ -62,6 +63,55 @@ void Motion::destroy() {
 double Motion::durationFor(double length, double durationOrSpeed, bool useDuration) {
   if (useDuration) return durationOrSpeed;
   return durationOrSpeed > 0 ? length / durationOrSpeed : 0;
+}
+
+double Motion::speedFor(double length, double durationOrSpeed, bool useDuration) {
+  if (!useDuration) return durationOrSpeed > 0 ? durationOrSpeed : 0;
+  return durationOrSpeed > 0 ? length / durationOrSpeed : 0;
+}
+
+double Motion::quadraticLength(double fromX, double fromY, double controlX, double controlY, double toX,
+                               double toY) {
+  math::VxPoint a = math::VxPoint::get(fromX - 2 * controlX + toX, fromY - 2 * controlY + toY);
+  math::VxPoint b = math::VxPoint::get(2 * controlX - 2 * fromX, 2 * controlY - 2 * fromY);
+  double A = 4 * (a->x * a->x + a->y * a->y);
+  double B = 4 * (a->x * b->x + a->y * b->y);
+  double C = b->x * b->x + b->y * b->y;
+  a.put();
+  b.put();
+  if (A == 0) return std::sqrt(C);  // the control point halves a straight segment
+  double ABC = 2 * std::sqrt(A + B + C);
+  double A2 = std::sqrt(A);
+  double A32 = 2 * A * A2;
+  double C2 = 2 * std::sqrt(C);
+  double BA = B / A2;
+  double length =
+      (A32 * ABC + A2 * B * (ABC - C2) + (4 * C * A - B * B) * std::log((2 * A2 + BA + ABC) / (BA + C2))) /
+      (4 * A32);
+  if (std::isfinite(length) && length >= 0) return length;
+  // A curve that doubles back on its own line: sum its chords instead.
+  length = 0;
+  double px = fromX, py = fromY;
+  for (int i = 1; i <= 256; ++i) {
+    double s = i / 256.0, u = 1 - s;
+    double qx = u * u * fromX + 2 * s * u * controlX + s * s * toX;
+    double qy = u * u * fromY + 2 * s * u * controlY + s * s * toY;
+    length += std::hypot(qx - px, qy - py);
+    px = qx;
+    py = qy;
+  }
+  return length;
+}
+
+math::VxPoint Motion::pathPoint(const rt::Ref<rt::Array<math::VxPoint>>& points, int32_t index) {
+  if (!points || points->empty()) rt::throwError("No points have been added to the path yet.");
+  return points->get(index % points->length());  // a negative index gives null
+}
+
+double Motion::segmentFraction(double s, double segmentStart, double segmentEnd) {
+  double span = segmentEnd - segmentStart;
+  if (span == 0 || !std::isfinite(span)) return 0;
+  return (s - segmentStart) / span;
 }
 
 // ---- linear ----
@@ -142,39 +192,7 @@ rt::Ref<QuadMotion> QuadMotion::setMotion(double fromX, double fromY, double con
 
 double QuadMotion::get_distance() {
   if (_distance >= 0) return _distance;
-  math::VxPoint a = math::VxPoint::get(_fromX - 2 * _controlX + _toX, _fromY - 2 * _controlY + _toY);
-  math::VxPoint b = math::VxPoint::get(2 * _controlX - 2 * _fromX, 2 * _controlY - 2 * _fromY);
-  double A = 4 * (a->x * a->x + a->y * a->y);
-  double B = 4 * (a->x * b->x + a->y * b->y);
-  double C = b->x * b->x + b->y * b->y;
-  a.put();
-  b.put();
-  double length;
-  if (A == 0) {
-    length = std::sqrt(C);  // the control point halves a straight segment
-  } else {
-    double ABC = 2 * std::sqrt(A + B + C);
-    double A2 = std::sqrt(A);
-    double A32 = 2 * A * A2;
-    double C2 = 2 * std::sqrt(C);
-    double BA = B / A2;
-    length = (A32 * ABC + A2 * B * (ABC - C2) + (4 * C * A - B * B) * std::log((2 * A2 + BA + ABC) / (BA + C2))) /
-             (4 * A32);
-    if (!std::isfinite(length) || length < 0) {
-      // A curve that doubles back on its own line: sum its chords instead.
-      length = 0;
-      double px = _fromX, py = _fromY;
-      for (int i = 1; i <= 256; ++i) {
-        double s = i / 256.0, u = 1 - s;
-        double qx = u * u * _fromX + 2 * s * u * _controlX + s * s * _toX;
-        double qy = u * u * _fromY + 2 * s * u * _controlY + s * s * _toY;
-        length += std::hypot(qx - px, qy - py);
-        px = qx;
-        py = qy;
-      }
-    }
-  }
-  return _distance = length;
+  return _distance = quadraticLength(_fromX, _fromY, _controlX, _controlY, _toX, _toY);
 }
 
 void QuadMotion::update(double elapsed) {

@@ -28,6 +28,18 @@ class Motion : public VxTween {
  protected:
   // A speed of 0 or less gives no usable duration: the motion then never runs.
   static double durationFor(double length, double durationOrSpeed, bool useDuration);
+  // The speed in pixels per second that goes with durationFor's result (0 when the
+  // motion never runs).
+  static double speedFor(double length, double durationOrSpeed, bool useDuration);
+  // Arc length of a quadratic Bezier curve, finite and not negative for every curve.
+  static double quadraticLength(double fromX, double fromY, double controlX, double controlY, double toX,
+                                double toY);
+  // The point at index, wrapped into the list with the sign of index (negative gives
+  // null); an empty list throws.
+  static math::VxPoint pathPoint(const rt::Ref<rt::Array<math::VxPoint>>& points, int32_t index);
+  // The share of a segment covered at progress s; a segment of no length counts as not
+  // started, so that the point stays finite.
+  static double segmentFraction(double s, double segmentStart, double segmentEnd);
 };
 
 class LinearMotion : public Motion {
