@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "platform/gale/Resources.h"
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Point.h"
+#include "platform/prism/geom/Rectangle.h"
+#include "platform/prism/utils/ByteArray.h"
 
 namespace prism {
 
@@ -16,9 +20,26 @@ void BitmapData::bind(rt::ClassBuilder<BitmapData>& c) {
   c.method("getPixel32", &BitmapData::getPixel32, {"x", "y"});
   c.method("setPixel", &BitmapData::setPixel, {"x", "y", "color"});
   c.method("setPixel32", &BitmapData::setPixel32, {"x", "y", "color"});
-  c.method("fillRect", &BitmapData::fillRect, {"x", "y", "width", "height", "color"});
+  c.method("fillRect", static_cast<void (BitmapData::*)(int32_t, int32_t, int32_t, int32_t, int32_t)>(&BitmapData::fillRect), {"x", "y", "width", "height", "color"});
   c.method("clone", &BitmapData::clone);
   c.method("dispose", &BitmapData::dispose);
+  c.readOnly("rect", &BitmapData::get_rect);
+  c.method("copyPixels", &BitmapData::copyPixels,
+           {"sourceBitmapData", "sourceRect", "destPoint", {"alphaBitmapData", rt::Value()},
+            {"alphaPoint", rt::Value()}, {"mergeAlpha", false}});
+  c.method("copyChannel", &BitmapData::copyChannel,
+           {"sourceBitmapData", "sourceRect", "destPoint", "sourceChannel", "destChannel"});
+  c.method("colorTransform", &BitmapData::colorTransform, {"rect", "colorTransform"});
+  c.method("getPixels", &BitmapData::getPixels, {"rect"});
+  c.method("setPixels", &BitmapData::setPixels, {"rect", "inputByteArray"});
+  c.method("threshold", &BitmapData::threshold,
+           {"sourceBitmapData", "sourceRect", "destPoint", "operation", "threshold", {"color", 0}, {"mask", -1},
+            {"copySource", false}});
+  c.method("merge", &BitmapData::merge,
+           {"sourceBitmapData", "sourceRect", "destPoint", "redMultiplier", "greenMultiplier", "blueMultiplier",
+            "alphaMultiplier"});
+  c.method("lock", &BitmapData::lock);
+  c.method("unlock", &BitmapData::unlock);
   c.staticMethod("fromImage", &BitmapData::fromImage, {"image", {"transparent", true}});
   c.constructor<int32_t, int32_t, bool, int32_t>({"width", "height", {"transparent", true}, {"fillColor", -1}});
 }

@@ -2,12 +2,21 @@
 // Pixels on the processor: straight (not premultiplied) 0xAARRGGBB values, row by row.
 // An opaque bitmap keeps every alpha at 0xFF.
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "platform/prism/BlendMode.h"
 
 #include "platform/gale/Image.h"
 #include "runtime/Reflect.h"
 
 namespace prism {
+
+class ByteArray;
+class ColorTransform;
+class Matrix;
+class Point;
+class Rectangle;
 
 class BitmapData : public rt::Object {
   RT_CLASS(BitmapData, rt::Object, "prism.display.BitmapData")
@@ -42,6 +51,57 @@ class BitmapData : public rt::Object {
   // Decodes the named resource-store block into the bitmap, as embedded pictures do.
   bool __fromResource(const rt::String& resourceName);
 
+
+  // --- Pixel operations on the processor (BitmapDataOps.cpp, CpuRasteriser.cpp).
+  // Rectangles and points are cut to whole pixels by truncation and clipped to both
+  // bitmaps; a null rectangle or point where one is required raises the null-object error.
+  rt::Ref<Rectangle> get_rect() const;
+  void fillRect(const rt::Ref<Rectangle>& rect, int32_t color);
+  // Replaces the destination pixels, or with mergeAlpha blends the source over them.
+  // With an alpha bitmap the source's alpha is multiplied by its alpha at alphaPoint
+  // plus the pixel's offset in the source rectangle (0 outside it). The source may be
+  // this bitmap: the copy reads the pixels as they were before it.
+  void copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+                  const rt::Ref<Point>& destPoint, const rt::Ref<BitmapData>& alphaBitmapData = nullptr,
+                  const rt::Ref<Point>& alphaPoint = nullptr, bool mergeAlpha = false);
+  // Renders a bitmap or a display-object tree (bitmaps, vector drawing, nested sprites
+  // with their own placement, alpha, visibility and blend mode; the root's own placement
+  // is ignored) through the matrix, colour transform and blend mode, writing only inside
+  // the clip rectangle. Smoothing samples bitmaps bilinearly.
+  void draw(const rt::Ref<rt::Object>& source, const rt::Ref<Matrix>& matrix = nullptr,
+            const rt::Ref<ColorTransform>& colorTransform = nullptr, std::optional<BlendMode> blendMode = std::nullopt,
+            const rt::Ref<Rectangle>& clipRect = nullptr, bool smoothing = false);
+  // Channels: 1 red, 2 green, 4 blue, 8 alpha. Copying into the alpha of an opaque
+  // bitmap does nothing.
+  void copyChannel(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+                   const rt::Ref<Point>& destPoint, int32_t sourceChannel, int32_t destChannel);
+  void colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<ColorTransform>& transform);
+  // The rectangle's pixels row by row, four bytes each, alpha first.
+  rt::Ref<ByteArray> getPixels(const rt::Ref<Rectangle>& rect) const;
+  // Reads pixels for the rectangle from the bytes' position on; stops with a RangeError
+  // when the bytes run out, keeping the pixels already written.
+  void setPixels(const rt::Ref<Rectangle>& rect, const rt::Ref<ByteArray>& bytes);
+  // Tests (source pixel & mask) against (threshold & mask) with "<", "<=", ">", ">=",
+  // "==" or "!="; matching pixels become color, the others the source pixel when
+  // copySource is set, else stay. Returns the number of matching pixels; an unknown
+  // operation raises an ArgumentError.
+  int32_t threshold(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+                    const rt::Ref<Point>& destPoint, const rt::String& operation, int32_t threshold,
+                    int32_t color = 0, int32_t mask = -1, bool copySource = false);
+  // Per channel: (source * multiplier + dest * (256 - multiplier)) / 256.
+  void merge(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+             const rt::Ref<Point>& destPoint, int32_t redMultiplier, int32_t greenMultiplier,
+             int32_t blueMultiplier, int32_t alphaMultiplier);
+  // Batching hints around pixel loops; pixels stay readable while locked.
+  void lock() { ++locks_; }
+  void unlock() {
+    if (locks_ > 0) --locks_;
+  }
+  bool isLocked() const { return locks_ > 0; }
+  // Stores a pixel as this bitmap keeps it (alpha forced opaque on an opaque bitmap).
+  uint32_t normalisePixel(uint32_t argb) const { return normalise(argb); }
+  // --- End of pixel operations.
+
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   // Write access for pixel operations; counts as a change, so a texture made from the
   // pixels is uploaded again before it is next drawn.
@@ -61,6 +121,7 @@ class BitmapData : public rt::Object {
   bool readable_ = true;
   std::vector<uint32_t> pixels_;
   uint64_t version_ = 0;
+  int32_t locks_ = 0;
 };
 
 }  // namespace prism

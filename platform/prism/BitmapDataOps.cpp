@@ -1,0 +1,283 @@
+// BitmapData's pixel operations: copies, channel work, byte access, tests and draws.
+#include <algorithm>
+#include <memory>
+#include <cmath>
+
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/CpuRasteriser.h"
+#include "platform/prism/DisplayObject.h"
+#include "platform/prism/Error.h"
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Matrix.h"
+#include "platform/prism/geom/Point.h"
+#include "platform/prism/geom/Rectangle.h"
+#include "platform/prism/utils/ByteArray.h"
+#include "runtime/Error.h"
+
+namespace prism {
+
+namespace {
+
+template <class T>
+const T& need(const rt::Ref<T>& r) {
+  if (!r) rt::throwNullObject();
+  return *r;
+}
+
+int32_t whole(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+cpu::PixelRegion whole(const BitmapData& b) { return {0, 0, b.get_width(), b.get_height()}; }
+
+cpu::PixelRegion whole(const Rectangle& r) {
+  int32_t x = whole(r.x), y = whole(r.y);
+  return {x, y, x + std::max(0, whole(r.width)), y + std::max(0, whole(r.height))};
+}
+
+// A source rectangle copied to a destination point, clipped to both bitmaps: the
+// source area and where its top-left corner lands.
+struct CopyArea {
+  cpu::PixelRegion src;
+  int32_t dx = 0, dy = 0;
+  int32_t width() const { return src.x1 - src.x0; }
+  int32_t height() const { return src.y1 - src.y0; }
+  bool empty() const { return src.empty(); }
+};
+
+CopyArea clipCopy(const BitmapData& source, const Rectangle& sourceRect, const BitmapData& dest, const Point& destPoint) {
+  cpu::PixelRegion r = whole(sourceRect);
+  int32_t dx = whole(destPoint.x), dy = whole(destPoint.y);
+  // Where the source area is cut on one side, the landing point moves with it.
+  cpu::PixelRegion inSource = r.intersect(whole(source));
+  dx += inSource.x0 - r.x0;
+  dy += inSource.y0 - r.y0;
+  cpu::PixelRegion landing{dx, dy, dx + (inSource.x1 - inSource.x0), dy + (inSource.y1 - inSource.y0)};
+  cpu::PixelRegion inDest = landing.intersect(whole(dest));
+  CopyArea area;
+  area.src = {inSource.x0 + (inDest.x0 - dx), inSource.y0 + (inDest.y0 - dy), inSource.x0 + (inDest.x1 - dx),
+              inSource.y0 + (inDest.y1 - dy)};
+  area.dx = inDest.x0;
+  area.dy = inDest.y0;
+  if (inSource.empty() || inDest.empty()) area.src = {};
+  return area;
+}
+
+// The source's pixels, copied first when they are the destination's own.
+struct SourcePixels {
+  SourcePixels(const BitmapData& source, const BitmapData& dest) {
+    if (&source == &dest) {
+      copy = source.pixels();
+      px = &copy;
+    } else {
+      px = &source.pixels();
+    }
+    width = source.get_width();
+  }
+  uint32_t at(int32_t x, int32_t y) const { return (*px)[static_cast<size_t>(y) * width + x]; }
+  std::vector<uint32_t> copy;
+  const std::vector<uint32_t>* px;
+  int32_t width;
+};
+
+}  // namespace
+
+rt::Ref<Rectangle> BitmapData::get_rect() const { return rt::make<Rectangle>(0, 0, width_, height_); }
+
+void BitmapData::fillRect(const rt::Ref<Rectangle>& rect, int32_t color) {
+  cpu::PixelRegion r = whole(need(rect));
+  fillRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, color);
+}
+
+void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+                            const rt::Ref<Point>& destPoint, const rt::Ref<BitmapData>& alphaBitmapData,
+                            const rt::Ref<Point>& alphaPoint, bool mergeAlpha) {
+  const BitmapData& src = need(source);
+  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  if (area.empty()) return;
+  SourcePixels from(src, *this);
+  std::unique_ptr<SourcePixels> alphaFrom;
+  int32_t ax = 0, ay = 0;
+  if (alphaBitmapData) {
+    alphaFrom = std::make_unique<SourcePixels>(*alphaBitmapData, *this);
+    // Offsets in the source rectangle map to the alpha bitmap from alphaPoint on.
+    int32_t rx = whole(sourceRect->x), ry = whole(sourceRect->y);
+    ax = (alphaPoint ? whole(alphaPoint->x) : 0) - rx;
+    ay = (alphaPoint ? whole(alphaPoint->y) : 0) - ry;
+  }
+  const int32_t aw = alphaBitmapData ? alphaBitmapData->get_width() : 0;
+  const int32_t ah = alphaBitmapData ? alphaBitmapData->get_height() : 0;
+  std::vector<uint32_t>& px = editPixels();
+  for (int32_t j = 0; j < area.height(); ++j) {
+    for (int32_t i = 0; i < area.width(); ++i) {
+      int32_t sx = area.src.x0 + i, sy = area.src.y0 + j;
+      uint32_t p = from.at(sx, sy);
+      if (alphaFrom) {
+        int32_t mx = sx + ax, my = sy + ay;
+        uint32_t maskAlpha = (mx >= 0 && my >= 0 && mx < aw && my < ah) ? alphaFrom->at(mx, my) >> 24 : 0;
+        uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
+        p = (a << 24) | (p & 0xFFFFFFu);
+      }
+      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
+      d = normalise(mergeAlpha ? cpu::composite(d, cpu::unpack(p), BlendMode::NORMAL) : p);
+    }
+  }
+}
+
+void BitmapData::draw(const rt::Ref<rt::Object>& source, const rt::Ref<Matrix>& matrix,
+                      const rt::Ref<ColorTransform>& colorTransform, std::optional<BlendMode> blendMode,
+                      const rt::Ref<Rectangle>& clipRect, bool smoothing) {
+  if (!source) rt::throwNullObject();
+  Matrix m;
+  if (matrix) m.copyFrom(*matrix);
+  ColorTransform ct;
+  if (colorTransform) ct.copyFrom(*colorTransform);
+  BlendMode mode = blendMode.value_or(BlendMode::NORMAL);
+  cpu::PixelRegion region = whole(*this);
+  if (clipRect) {
+    // The clip counts every pixel it touches.
+    const Rectangle& c = *clipRect;
+    cpu::PixelRegion clip{whole(std::floor(c.x)), whole(std::floor(c.y)), whole(std::ceil(c.x + c.width)),
+                          whole(std::ceil(c.y + c.height))};
+    region = region.intersect(clip);
+  }
+  if (region.empty()) return;
+  if (auto* bitmap = dynamic_cast<BitmapData*>(source.get())) {
+    cpu::drawBitmap(*this, *bitmap, m, &ct, mode, region, smoothing);
+  } else if (auto* object = dynamic_cast<DisplayObject*>(source.get())) {
+    cpu::drawDisplayObject(*this, *object, m, ct, mode, region, smoothing);
+  } else {
+    raise<ArgumentError>("Parameter source must be a BitmapData or a DisplayObject.", 2005);
+  }
+}
+
+void BitmapData::copyChannel(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+                             const rt::Ref<Point>& destPoint, int32_t sourceChannel, int32_t destChannel) {
+  auto shiftOf = [](int32_t channel) {
+    switch (channel) {
+      case 1: return 16;
+      case 2: return 8;
+      case 4: return 0;
+      case 8: return 24;
+      default: return -1;
+    }
+  };
+  const BitmapData& src = need(source);
+  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  int32_t from = shiftOf(sourceChannel), to = shiftOf(destChannel);
+  if (area.empty() || from < 0 || to < 0 || (to == 24 && !transparent_)) return;
+  SourcePixels pixelsFrom(src, *this);
+  std::vector<uint32_t>& px = editPixels();
+  for (int32_t j = 0; j < area.height(); ++j) {
+    for (int32_t i = 0; i < area.width(); ++i) {
+      uint32_t value = (pixelsFrom.at(area.src.x0 + i, area.src.y0 + j) >> from) & 0xFF;
+      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
+      d = (d & ~(0xFFu << to)) | (value << to);
+    }
+  }
+}
+
+void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<ColorTransform>& transform) {
+  cpu::PixelRegion r = whole(need(rect)).intersect(whole(*this));
+  const ColorTransform& ct = need(transform);
+  if (r.empty()) return;
+  std::vector<uint32_t>& px = editPixels();
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    for (int32_t x = r.x0; x < r.x1; ++x) {
+      uint32_t& p = px[static_cast<size_t>(y) * width_ + x];
+      p = normalise(ct.apply(p));
+    }
+  }
+}
+
+rt::Ref<ByteArray> BitmapData::getPixels(const rt::Ref<Rectangle>& rect) const {
+  cpu::PixelRegion r = whole(need(rect)).intersect(whole(*this));
+  auto bytes = rt::make<ByteArray>();
+  if (r.empty()) return bytes;
+  std::vector<uint8_t>& out = bytes->bytes();
+  out.reserve(static_cast<size_t>(r.x1 - r.x0) * (r.y1 - r.y0) * 4);
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    for (int32_t x = r.x0; x < r.x1; ++x) {
+      uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+      out.push_back(static_cast<uint8_t>(p >> 24));
+      out.push_back(static_cast<uint8_t>(p >> 16));
+      out.push_back(static_cast<uint8_t>(p >> 8));
+      out.push_back(static_cast<uint8_t>(p));
+    }
+  }
+  return bytes;
+}
+
+void BitmapData::setPixels(const rt::Ref<Rectangle>& rect, const rt::Ref<ByteArray>& bytes) {
+  cpu::PixelRegion r = whole(need(rect)).intersect(whole(*this));
+  ByteArray& in = const_cast<ByteArray&>(need(bytes));
+  if (r.empty()) return;
+  std::vector<uint32_t>& px = editPixels();
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    for (int32_t x = r.x0; x < r.x1; ++x) {
+      px[static_cast<size_t>(y) * width_ + x] = normalise(in.readUnsignedInt());
+    }
+  }
+}
+
+int32_t BitmapData::threshold(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+                              const rt::Ref<Point>& destPoint, const rt::String& operation, int32_t thresholdValue,
+                              int32_t color, int32_t mask, bool copySource) {
+  const std::string op = operation.isNull() ? std::string() : operation.text();
+  auto test = [&](uint32_t a, uint32_t b) {
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    if (op == "==") return a == b;
+    return a != b;
+  };
+  if (op != "<" && op != "<=" && op != ">" && op != ">=" && op != "==" && op != "!=")
+    raise<ArgumentError>("Invalid threshold operation.", 2005);
+  const BitmapData& src = need(source);
+  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  if (area.empty()) return 0;
+  SourcePixels from(src, *this);
+  const uint32_t m = static_cast<uint32_t>(mask), limit = static_cast<uint32_t>(thresholdValue) & m;
+  int32_t count = 0;
+  std::vector<uint32_t>& px = editPixels();
+  for (int32_t j = 0; j < area.height(); ++j) {
+    for (int32_t i = 0; i < area.width(); ++i) {
+      uint32_t p = from.at(area.src.x0 + i, area.src.y0 + j);
+      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
+      if (test(p & m, limit)) {
+        d = normalise(static_cast<uint32_t>(color));
+        ++count;
+      } else if (copySource) {
+        d = normalise(p);
+      }
+    }
+  }
+  return count;
+}
+
+void BitmapData::merge(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
+                       const rt::Ref<Point>& destPoint, int32_t redMultiplier, int32_t greenMultiplier,
+                       int32_t blueMultiplier, int32_t alphaMultiplier) {
+  const BitmapData& src = need(source);
+  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  if (area.empty()) return;
+  SourcePixels from(src, *this);
+  auto mix = [](uint32_t s, uint32_t d, int32_t shift, int32_t mult) {
+    int64_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    int64_t v = (sc * mult + dc * (256 - mult)) / 256;
+    return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)) << shift;
+  };
+  std::vector<uint32_t>& px = editPixels();
+  for (int32_t j = 0; j < area.height(); ++j) {
+    for (int32_t i = 0; i < area.width(); ++i) {
+      uint32_t s = from.at(area.src.x0 + i, area.src.y0 + j);
+      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
+      d = normalise(mix(s, d, 24, alphaMultiplier) | mix(s, d, 16, redMultiplier) | mix(s, d, 8, greenMultiplier) |
+                    mix(s, d, 0, blueMultiplier));
+    }
+  }
+}
+
+}  // namespace prism

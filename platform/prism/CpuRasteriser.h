@@ -1,0 +1,48 @@
+#pragma once
+// Drawing into bitmaps on the processor. Pixels stay straight (not premultiplied)
+// ARGB; blending works on straight channels in floating point and rounds once per pixel.
+#include <cstdint>
+
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/BlendMode.h"
+
+namespace prism {
+
+class ColorTransform;
+class DisplayObject;
+class Graphics;
+class Matrix;
+
+namespace cpu {
+
+// A pixel area [x0, x1) x [y0, y1).
+struct PixelRegion {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  PixelRegion intersect(const PixelRegion& o) const;
+};
+
+// A straight colour: channels 0..255, alpha 0..1.
+struct Rgba {
+  double r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba unpack(uint32_t argb);
+// Channels rounded to the nearest whole value and limited to 0..255.
+uint32_t pack(const Rgba& c);
+// The colour transform without rounding; null leaves the colour as it is.
+Rgba transform(const Rgba& c, const ColorTransform* ct);
+// The source laid onto the destination pixel with the blend mode.
+uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode);
+
+// Each writes only inside the region (already clipped to the target).
+void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
+                BlendMode mode, const PixelRegion& region, bool smoothing);
+void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix, const ColorTransform* ct,
+                  BlendMode mode, const PixelRegion& region);
+// The root's own placement, alpha and visibility are not used; its children's are.
+void drawDisplayObject(BitmapData& target, DisplayObject& root, const Matrix& matrix, const ColorTransform& ct,
+                       BlendMode mode, const PixelRegion& region, bool smoothing);
+
+}  // namespace cpu
+}  // namespace prism

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/prism/Bitmap.h"
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/DisplayObject.h"
+#include "platform/prism/Error.h"
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Matrix.h"
+#include "platform/prism/geom/Point.h"
+#include "platform/prism/geom/Rectangle.h"
+#include "platform/prism/utils/ByteArray.h"
+#include "runtime/Error.h"
+
+namespace {
+
+using prism::BitmapData;
+using prism::BlendMode;
+using prism::ColorTransform;
+using prism::Matrix;
+using prism::Point;
+using prism::Rectangle;
+
+using Bmp = rt::Ref<BitmapData>;
+
+Bmp bitmap(int32_t w, int32_t h, uint32_t fill = 0, bool transparent = true) {
+  return rt::make<BitmapData>(w, h, transparent, static_cast<int32_t>(fill));
+}
+rt::Ref<Rectangle> rect(double x, double y, double w, double h) { return rt::make<Rectangle>(x, y, w, h); }
+rt::Ref<Point> point(double x, double y) { return rt::make<Point>(x, y); }
+uint32_t px(const Bmp& b, int32_t x, int32_t y) { return static_cast<uint32_t>(b->getPixel32(x, y)); }
+
+// Rows of a bitmap as hex text, for whole-picture comparisons.
+std::vector<std::string> rows(const Bmp& b) {
+  std::vector<std::string> out;
+  char buf[16];
+  for (int32_t y = 0; y < b->get_height(); ++y) {
+    std::string row;
+    for (int32_t x = 0; x < b->get_width(); ++x) {
+      snprintf(buf, sizeof buf, "%s%08X", x ? " " : "", px(b, x, y));
+      row += buf;
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+// A 3 x 2 source with distinct pixels, some partly transparent.
+Bmp sample() {
+  auto b = bitmap(3, 2);
+  const uint32_t p[6] = {0xFF102030, 0x80FF0000, 0x0A643C14, 0xFF00FF00, 0x400000FF, 0xFFFFFFFF};
+  for (int i = 0; i < 6; ++i) b->setPixel32(i % 3, i / 3, static_cast<int32_t>(p[i]));
+  return b;
+}
+
+TEST(BitmapCopy, ReplacesOrMergesAndClipsToBothBitmaps) {
+  auto dst = bitmap(4, 3, 0xFF000000);
+  uint64_t before = dst->version();
+  dst->copyPixels(sample(), rect(0, 0, 3, 2), point(1, 1));
+  EXPECT_GT(dst->version(), before);
+  // Replacing keeps the source's alpha exactly, even the nearly transparent pixel.
+  EXPECT_EQ(rows(dst), (std::vector<std::string>{"FF000000 FF000000 FF000000 FF000000",
+                                                 "FF000000 FF102030 80FF0000 0A643C14",
+                                                 "FF000000 FF00FF00 400000FF FFFFFFFF"}));
+
+  auto merged = bitmap(3, 2, 0xFF0000FF);
+  merged->copyPixels(sample(), rect(0, 0, 3, 2), point(0, 0), nullptr, nullptr, true);
+  EXPECT_EQ(px(merged, 0, 0), 0xFF102030u);
+  EXPECT_EQ(px(merged, 1, 0), 0xFF80007Fu);  // half red over blue
+  EXPECT_EQ(px(merged, 1, 1), 0xFF0000FFu);
+
+  // A source rectangle starting left of the source moves the landing point with it;
+  // parts past the destination's edge are cut.
+  auto clipped = bitmap(3, 2);
+  clipped->copyPixels(sample(), rect(-1, 0, 3, 1), point(0, 0));
+  EXPECT_EQ(rows(clipped)[0], "00000000 FF102030 80FF0000");
+  auto off = bitmap(3, 2, 0x11111111);
+  off->copyPixels(sample(), rect(0, 0, 3, 2), point(2, 1));
+  EXPECT_EQ(rows(off), (std::vector<std::string>{"11111111 11111111 11111111", "11111111 11111111 FF102030"}));
+  off->copyPixels(sample(), rect(0, 0, 3, 2), point(5, 0));  // wholly outside: nothing
+  EXPECT_EQ(px(off, 2, 1), 0xFF102030u);
+
+  // An opaque destination keeps every pixel opaque.
+  auto opaque = bitmap(3, 2, 0, false);
+  opaque->copyPixels(sample(), rect(0, 0, 3, 2), point(0, 0));
+  EXPECT_EQ(px(opaque, 1, 0), 0xFFFF0000u);
+
+  EXPECT_THROW(dst->copyPixels(nullptr, rect(0, 0, 1, 1), point(0, 0)), rt::Thrown);
+  EXPECT_THROW(dst->copyPixels(sample(), nullptr, point(0, 0)), rt::Thrown);
+}
+
+TEST(BitmapCopy, OverlappingSelfCopyReadsThePixelsAsTheyWere) {
+  auto b = bitmap(4, 1);
+  for (int x = 0; x < 4; ++x) b->setPixel32(x, 0, 0xFF000000 | x);
+  b->copyPixels(b, rect(0, 0, 3, 1), point(1, 0));
+  EXPECT_EQ(rows(b)[0], "FF000000 FF000000 FF000001 FF000002");
+}
+
+TEST(BitmapCopy, AlphaBitmapScalesTheSourceAlpha) {
+  auto src = bitmap(2, 1, 0xFFFF0000);
+  auto mask = bitmap(3, 1);
+  mask->setPixel32(1, 0, 0x80000000);
+  mask->setPixel32(2, 0, 0xFF000000);
+  auto dst = bitmap(2, 1);
+  // The mask is read from alphaPoint (1, 0) on; outside the mask counts as 0.
+  dst->copyPixels(src, rect(0, 0, 2, 1), point(0, 0), mask, point(1, 0));
+  EXPECT_EQ(rows(dst)[0], "80FF0000 FFFF0000");
+  dst->copyPixels(src, rect(0, 0, 2, 1), point(0, 0), mask, point(2, 0));
+  EXPECT_EQ(rows(dst)[0], "FFFF0000 00FF0000");
+}
+
+TEST(BitmapDraw, BitmapsThroughMatrixClipAndTransform) {
+  // The identity copies straight pixels exactly.
+  auto same = bitmap(3, 2);
+  same->draw(sample());
+  EXPECT_EQ(rows(same), rows(sample()));
+
+  // A translation lands whole pixels; the clip keeps the rest untouched.
+  auto moved = bitmap(5, 3, 0xFF000000);
+  moved->draw(sample(), rt::make<Matrix>(1, 0, 0, 1, 2, 1), nullptr, std::nullopt, rect(0, 0, 4, 3));
+  EXPECT_EQ(rows(moved), (std::vector<std::string>{"FF000000 FF000000 FF000000 FF000000 FF000000",
+                                                   "FF000000 FF000000 FF102030 FF800000 FF000000",
+                                                   "FF000000 FF000000 FF00FF00 FF000040 FF000000"}));
+
+  // A quarter turn clockwise: source (x, y) lands at (height - 1 - y, x).
+  auto turned = bitmap(2, 3);
+  auto m = rt::make<Matrix>();
+  m->rotate(M_PI / 2);
+  m->translate(2, 0);
+  turned->draw(sample(), m);
+  EXPECT_EQ(rows(turned), (std::vector<std::string>{"FF00FF00 FF102030", "400000FF 80FF0000",
+                                                    "FFFFFFFF 0A643C14"}));
+
+  // Scaled up 2x with no smoothing every source pixel becomes a 2 x 2 block.
+  auto big = bitmap(6, 4);
+  big->draw(sample(), rt::make<Matrix>(2, 0, 0, 2, 0, 0));
+  EXPECT_EQ(px(big, 0, 0), 0xFF102030u);
+  EXPECT_EQ(px(big, 1, 1), 0xFF102030u);
+  EXPECT_EQ(px(big, 2, 1), 0x80FF0000u);
+  EXPECT_EQ(px(big, 5, 3), 0xFFFFFFFFu);
+
+  // The colour transform applies to the straight channels before blending.
+  auto tinted = bitmap(3, 2);
+  tinted->draw(sample(), nullptr, rt::make<ColorTransform>(0, 1, 1, 0.5, 255, 0, 0, 0));
+  EXPECT_EQ(px(tinted, 0, 0), 0x80FF2030u);
+  EXPECT_EQ(px(tinted, 2, 1), 0x80FFFFFFu);
+}
+
+TEST(BitmapDraw, BlendModesCombineWithTheDestination) {
+  struct Case {
+    BlendMode mode;
+    uint32_t src, dst, expected;
+  };
+  const Case cases[] = {
+      {BlendMode::NORMAL, 0x80FF0000, 0xFF0000FF, 0xFF80007F},
+      {BlendMode::ADD, 0xFF808080, 0xFF909090, 0xFFFFFFFF},
+      {BlendMode::SUBTRACT, 0xFF204060, 0xFF808080, 0xFF604020},
+      {BlendMode::MULTIPLY, 0xFF808080, 0xFFFFFF00, 0xFF808000},
+      {BlendMode::SCREEN, 0xFF000000, 0xFF336699, 0xFF336699},
+      {BlendMode::LIGHTEN, 0xFF10F010, 0xFF801080, 0xFF80F080},
+      {BlendMode::DARKEN, 0xFF10F010, 0xFF801080, 0xFF101010},
+      {BlendMode::DIFFERENCE, 0xFF10F010, 0xFF801080, 0xFF70E070},
+      {BlendMode::INVERT, 0xFF123456, 0xFF00FF80, 0xFFFF007F},
+      {BlendMode::ALPHA, 0x80000000, 0xFFFF0000, 0x80FF0000},
+      {BlendMode::ERASE, 0xC0000000, 0xFFFF0000, 0x3FFF0000},
+      // Onto a transparent destination every colour blend shows the source.
+      {BlendMode::MULTIPLY, 0xFF336699, 0x00000000, 0xFF336699},
+  };
+  for (const Case& c : cases) {
+    auto src = bitmap(1, 1, c.src);
+    auto dst = bitmap(1, 1, c.dst);
+    dst->draw(src, nullptr, nullptr, c.mode);
+    EXPECT_EQ(px(dst, 0, 0), c.expected) << static_cast<int>(c.mode) << " " << std::hex << c.src;
+  }
+}
+
+TEST(BitmapDraw, SmoothingBlendsNeighboursWithoutBleedingColourFromTransparentPixels) {
+  auto src = bitmap(2, 1);
+  src->setPixel32(0, 0, 0xFF000000);
+  src->setPixel32(1, 0, 0xFFFFFFFF);
+  auto dst = bitmap(1, 1);
+  // Half a pixel across: the centre of the single target pixel falls between the two.
+  dst->draw(src, rt::make<Matrix>(1, 0, 0, 1, -0.5, 0), nullptr, std::nullopt, nullptr, true);
+  uint32_t mid = px(dst, 0, 0);
+  EXPECT_EQ(mid >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<int>((mid >> 16) & 0xFF), 128, 1);
+
+  auto edge = bitmap(2, 1);
+  edge->setPixel32(0, 0, 0xFFFF0000);  // red beside transparent black
+  auto out = bitmap(1, 1);
+  out->draw(edge, rt::make<Matrix>(1, 0, 0, 1, -0.5, 0), nullptr, std::nullopt, nullptr, true);
+  EXPECT_EQ(px(out, 0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NEAR(static_cast<int>(px(out, 0, 0) >> 24), 128, 1);
+}
+
+TEST(BitmapDraw, DisplayTreesDrawVectorFillsAndPlacedChildren) {
+  auto root = rt::make<prism::Sprite>();
+  // A solid square from (1, 1) to (5, 5) in the root's own drawing.
+  auto& g = root->graphics();
+  g->beginFill(0x3366CC, 1);
+  g->moveTo(1, 1);
+  g->lineTo(5, 1);
+  g->lineTo(5, 5);
+  g->lineTo(1, 5);
+  g->endFill();
+  // A child bitmap placed at (6, 0) at half alpha, and a hidden child.
+  auto child = rt::make<prism::Bitmap>(bitmap(2, 2, 0xFFFFFFFF));
+  child->x = 6;
+  child->alpha = 0.5;
+  root->addChild(child);
+  auto hidden = rt::make<prism::Bitmap>(bitmap(8, 8, 0xFFFF0000));
+  hidden->visible = false;
+  root->addChild(hidden);
+  root->x = 100;  // the root's own placement is not used
+
+  auto dst = bitmap(8, 6, 0xFF000000);
+  dst->draw(root);
+  EXPECT_EQ(px(dst, 0, 0), 0xFF000000u);
+  EXPECT_EQ(px(dst, 1, 1), 0xFF3366CCu);
+  EXPECT_EQ(px(dst, 4, 4), 0xFF3366CCu);
+  EXPECT_EQ(px(dst, 5, 5), 0xFF000000u);
+  EXPECT_EQ(px(dst, 6, 0), 0xFF808080u);
+  EXPECT_EQ(px(dst, 7, 1), 0xFF808080u);
+  EXPECT_EQ(px(dst, 7, 2), 0xFF000000u);
+
+  // The matrix scales the whole tree; the clip limits where it lands.
+  auto scaled = bitmap(16, 12);
+  scaled->draw(root, rt::make<Matrix>(2, 0, 0, 2, 0, 0), nullptr, std::nullopt, rect(0, 0, 6, 12));
+  EXPECT_EQ(px(scaled, 2, 2), 0xFF3366CCu);
+  EXPECT_EQ(px(scaled, 5, 9), 0xFF3366CCu);
+  EXPECT_EQ(px(scaled, 6, 4), 0u);  // clipped
+  EXPECT_EQ(px(scaled, 1, 1), 0u);
+
+  // A half-transparent fill keeps its colour on a transparent bitmap.
+  auto glass = rt::make<prism::Sprite>();
+  glass->graphics()->beginFill(0xFF0000, 0.5);
+  glass->graphics()->moveTo(0, 0);
+  glass->graphics()->lineTo(2, 0);
+  glass->graphics()->lineTo(2, 2);
+  glass->graphics()->lineTo(0, 2);
+  auto clear = bitmap(2, 2);
+  clear->draw(glass);
+  EXPECT_EQ(px(clear, 1, 1) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NEAR(static_cast<int>(px(clear, 1, 1) >> 24), 128, 1);
+
+  EXPECT_THROW(dst->draw(rt::make<Rectangle>()), rt::Thrown);
+}
+
+TEST(BitmapChannels, CopyChannelAndColorTransform) {
+  auto dst = bitmap(2, 1, 0xFF112233);
+  auto src = bitmap(2, 1, 0x40AABBCC);
+  dst->copyChannel(src, rect(0, 0, 1, 1), point(1, 0), 8, 8);  // alpha to alpha
+  dst->copyChannel(src, rect(0, 0, 1, 1), point(0, 0), 1, 4);  // red to blue
+  EXPECT_EQ(rows(dst)[0], "FF1122AA 40112233");
+  auto opaque = bitmap(1, 1, 0xFF112233, false);
+  opaque->copyChannel(src, rect(0, 0, 1, 1), point(0, 0), 8, 8);
+  EXPECT_EQ(px(opaque, 0, 0), 0xFF112233u);
+
+  auto b = bitmap(2, 1, 0x80402010);
+  b->colorTransform(rect(1, 0, 5, 5), rt::make<ColorTransform>(2, 0.5, 1, 1, 0, 0, 300, -64));
+  // Red doubled, green halved, blue 16 + 300 limited to 255, alpha 128 - 64.
+  EXPECT_EQ(rows(b)[0], "80402010 408010FF");
+}
+
+TEST(BitmapBytes, PixelsAsBytesAlphaFirstAndBack) {
+  auto b = sample();
+  auto bytes = b->getPixels(rect(1, 0, 5, 2));  // cut to the bitmap: 2 x 2
+  ASSERT_EQ(bytes->get_length(), 16);
+  EXPECT_EQ(bytes->get_position(), 0);
+  EXPECT_EQ(bytes->readUnsignedByte(), 0x80);
+  EXPECT_EQ(bytes->readUnsignedByte(), 0xFF);
+  bytes->set_position(8);  // row 1, first pixel: 400000FF
+  EXPECT_EQ(bytes->readUnsignedByte(), 0x40);
+  bytes->set_position(16);
+  EXPECT_THROW(bytes->readUnsignedByte(), rt::Thrown);
+
+  auto copy = bitmap(2, 2);
+  bytes->set_position(0);
+  copy->setPixels(rect(0, 0, 2, 2), bytes);
+  EXPECT_EQ(rows(copy), (std::vector<std::string>{"80FF0000 0A643C14", "400000FF FFFFFFFF"}));
+  // Too few bytes: the pixels read so far stay, then a RangeError.
+  auto shortBytes = rt::make<prism::ByteArray>(std::vector<uint8_t>{0xFF, 1, 2, 3, 0xFF});
+  auto partial = bitmap(2, 1);
+  EXPECT_THROW(partial->setPixels(rect(0, 0, 2, 1), shortBytes), rt::Thrown);
+  EXPECT_EQ(rows(partial)[0], "FF010203 00000000");
+}
+
+TEST(BitmapThreshold, MatchingPixelsTakeTheColourAndAreCounted) {
+  auto src = bitmap(3, 1, 0xFFFFFFFF);
+  src->setPixel32(1, 0, 0xFF00FF00);
+  auto dst = bitmap(3, 1, 0x11111111);
+  EXPECT_EQ(dst->threshold(src, rect(0, 0, 3, 1), point(0, 0), "==", 0xFFFFFFFF, 0, -1, true), 2);
+  EXPECT_EQ(rows(dst)[0], "00000000 FF00FF00 00000000");
+  auto keep = bitmap(3, 1, 0x11111111);
+  // Masked to red: the white pixels' red is above 0x80, the green pixel's is not and,
+  // without copySource, it stays as it was.
+  EXPECT_EQ(keep->threshold(src, rect(0, 0, 3, 1), point(0, 0), ">", 0x800000, 0xFF123456, 0xFF0000), 2);
+  EXPECT_EQ(rows(keep)[0], "FF123456 11111111 FF123456");
+  EXPECT_THROW(keep->threshold(src, rect(0, 0, 3, 1), point(0, 0), "=~", 0), rt::Thrown);
+}
+
+TEST(BitmapMerge, WeightsEachChannel) {
+  auto src = bitmap(1, 1, 0xFFFF8000);
+  auto dst = bitmap(1, 1, 0x000080FF);
+  dst->merge(src, rect(0, 0, 1, 1), point(0, 0), 256, 128, 0, 128);
+  EXPECT_EQ(px(dst, 0, 0), 0x7FFF80FFu);
+}
+
+}  // namespace
