@@ -1,0 +1,33 @@
+#pragma once
+// Reads a byte buffer front to back: unsigned bytes and little-endian integers. A read
+// that passes the end throws the String "Eof" and consumes nothing.
+#include <cstdint>
+
+#include "runtime/Bytes.h"
+
+namespace rt {
+
+class BytesInput {
+ public:
+  explicit BytesInput(Ref<Bytes> bytes) : bytes_(std::move(bytes)) {}
+
+  int32_t position() const { return pos_; }
+  int32_t length() const { return bytes_->length(); }
+  bool atEnd() const { return pos_ >= length(); }
+
+  int32_t readByte();
+  int32_t readInt16();
+  int32_t readUInt16();
+  int32_t readInt32();
+  // The bytes up to the next zero byte, decoded as UTF-8; the zero is consumed too.
+  String readUntilZero();
+  // Text of n bytes, decoded as UTF-8.
+  String readString(int32_t n);
+
+ private:
+  void require(int32_t n) const;
+  Ref<Bytes> bytes_;
+  int32_t pos_ = 0;
+};
+
+}  // namespace rt
