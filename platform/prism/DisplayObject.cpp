@@ -1,6 +1,7 @@
 #include "platform/prism/DisplayObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/prism/Error.h"
 #include "platform/prism/Stage.h"
@@ -8,9 +9,60 @@
 
 namespace prism {
 
+RT_REGISTER(Transform)
+void Transform::bind(rt::ClassBuilder<Transform>& c) {
+  c.property("colorTransform", &Transform::get_colorTransform, &Transform::set_colorTransform);
+  c.property("matrix", &Transform::get_matrix, &Transform::set_matrix);
+}
+
+rt::Ref<ColorTransform> Transform::get_colorTransform() const {
+  auto copy = rt::make<ColorTransform>();
+  if (owner_) copy->copyFrom(owner_->colorTransform());
+  return copy;
+}
+
+rt::Ref<ColorTransform> Transform::set_colorTransform(const rt::Ref<ColorTransform>& value) {
+  if (!value) rt::throwNullObject();
+  if (owner_) owner_->setColorTransform(*value);
+  return value;
+}
+
+rt::Ref<Matrix> Transform::get_matrix() const {
+  return (owner_ ? owner_->localMatrix() : Affine()).toMatrix();
+}
+
+rt::Ref<Matrix> Transform::set_matrix(const rt::Ref<Matrix>& value) {
+  if (!value) rt::throwNullObject();
+  if (owner_) owner_->setLocalMatrix(Affine::of(*value));
+  return value;
+}
+
 rt::Ref<Stage> DisplayObject::stage() const { return stage_.lock(); }
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+  if (transform_) transform_->owner_ = nullptr;
+}
+
+const rt::Ref<Transform>& DisplayObject::get_transform() {
+  if (!transform_) transform_ = rt::make<Transform>(this);
+  return transform_;
+}
+
+Affine DisplayObject::localMatrix() const {
+  if (rotation == 0) return {scaleX, 0, 0, scaleY, x, y};
+  const double r = rotation * M_PI / 180.0, cos = std::cos(r), sin = std::sin(r);
+  return {scaleX * cos, scaleX * sin, -scaleY * sin, scaleY * cos, x, y};
+}
+
+void DisplayObject::setLocalMatrix(const Affine& m) {
+  x = m.tx;
+  y = m.ty;
+  scaleX = std::sqrt(m.a * m.a + m.b * m.b);
+  scaleY = std::sqrt(m.c * m.c + m.d * m.d);
+  // A mirrored matrix keeps its reflection in the y scale.
+  if (m.a * m.d - m.b * m.c < 0) scaleY = -scaleY;
+  rotation = std::atan2(m.b, m.a) * 180.0 / M_PI;
+}
 
 bool DisplayObject::dispatchEvent(const rt::Ref<Event>& event) {
   if (!event) rt::throwNullObject();

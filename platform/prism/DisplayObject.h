@@ -12,11 +12,33 @@
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/EventDispatcher.h"
 #include "platform/prism/Graphics.h"
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Affine.h"
+#include "platform/prism/geom/Rectangle.h"
 
 namespace prism {
 
+class DisplayObject;
 class DisplayObjectContainer;
 class Stage;
+
+// A display object's placement and colour as values: reading gives copies, and a change
+// takes effect when it is assigned back.
+class Transform : public rt::Object {
+  RT_CLASS(Transform, rt::Object, "prism.geom.Transform")
+ public:
+  void construct(DisplayObject* owner) { owner_ = owner; }
+
+  rt::Ref<ColorTransform> get_colorTransform() const;
+  rt::Ref<ColorTransform> set_colorTransform(const rt::Ref<ColorTransform>& value);
+  // Position, scale and rotation as one matrix.
+  rt::Ref<Matrix> get_matrix() const;
+  rt::Ref<Matrix> set_matrix(const rt::Ref<Matrix>& value);
+
+ private:
+  friend class DisplayObject;
+  DisplayObject* owner_ = nullptr;  // the object owns this view and clears the link
+};
 
 class DisplayObject : public EventDispatcher {
  public:
@@ -38,6 +60,23 @@ class DisplayObject : public EventDispatcher {
   void setX(double value) { x = value; }
   void setY(double value) { y = value; }
 
+  // The clip rectangle in the object's own coordinates, or null: its top-left shows at
+  // the object's origin and nothing outside it is drawn. Read and written as copies.
+  rt::Ref<Rectangle> get_scrollRect() const { return scrollRect_ ? scrollRect_->clone() : nullptr; }
+  rt::Ref<Rectangle> set_scrollRect(const rt::Ref<Rectangle>& value) {
+    scrollRect_ = value ? value->clone() : nullptr;
+    return value;
+  }
+  const rt::Ref<Rectangle>& scrollRect() const { return scrollRect_; }
+
+  const rt::Ref<Transform>& get_transform();
+  // The object's own colour transform, without copying.
+  const ColorTransform& colorTransform() const { return colorTransform_; }
+  void setColorTransform(const ColorTransform& value) { colorTransform_.copyFrom(value); }
+  // Position, scale and rotation as a matrix from the object's coordinates to its parent's.
+  Affine localMatrix() const;
+  void setLocalMatrix(const Affine& m);
+
   rt::Ref<DisplayObjectContainer> parent() const { return parent_.lock(); }
   // The stage this object is shown on, or null while it is off the display list.
   virtual rt::Ref<Stage> stage() const;
@@ -52,6 +91,11 @@ class DisplayObject : public EventDispatcher {
 
   rt::WeakRef<DisplayObjectContainer> parent_;
   rt::WeakRef<Stage> stage_;
+
+ private:
+  rt::Ref<Rectangle> scrollRect_;
+  ColorTransform colorTransform_;
+  rt::Ref<Transform> transform_;
 };
 
 class DisplayObjectContainer : public DisplayObject {

@@ -1,15 +1,135 @@
 #include "platform/prism/Graphics.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/prism/Shader.h"
 
 namespace prism {
 
-void Graphics::beginFill(uint32_t color, double alpha) {
-  commands_.push_back({Kind::BeginFill, color & 0xFFFFFFu, std::clamp(alpha, 0.0, 1.0)});
+const ShaderFillState::Input* ShaderFillState::findInput(const char* name) const {
+  for (const auto& i : inputs) {
+    if (i.name == name) return &i;
+  }
+  return nullptr;
 }
-void Graphics::endFill() { commands_.push_back({Kind::EndFill}); }
-void Graphics::moveTo(double x, double y) { commands_.push_back({Kind::MoveTo, 0, 1, x, y}); }
-void Graphics::lineTo(double x, double y) { commands_.push_back({Kind::LineTo, 0, 1, x, y}); }
+
+const ShaderFillState::Parameter* ShaderFillState::findParameter(const char* name) const {
+  for (const auto& p : parameters) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+void Graphics::beginFill(uint32_t color, double alpha) {
+  Command c(Kind::BeginFill);
+  c.color = color & 0xFFFFFFu;
+  c.alpha = std::clamp(alpha, 0.0, 1.0);
+  commands_.push_back(std::move(c));
+}
+
+void Graphics::beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<Matrix>& matrix, bool repeat,
+                               bool smooth) {
+  Command c(Kind::BeginBitmapFill);
+  c.bitmap = bitmap;
+  if (matrix) c.matrix = Affine::of(*matrix);
+  c.repeat = repeat;
+  c.smooth = smooth;
+  commands_.push_back(std::move(c));
+}
+
+void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const rt::Ref<Matrix>& matrix) {
+  Command c(Kind::BeginShaderFill);
+  if (shader) {
+    shader->__initGL();
+    auto state = std::make_shared<ShaderFillState>();
+    state->shader = shader;
+    state->vertexSource = shader->get_glVertexSource();
+    state->fragmentSource = shader->get_glFragmentSource();
+    for (const auto& in : shader->__inputBitmapData) {
+      state->inputs.push_back({in->name, in->input, in->filter == "linear", in->wrap == "repeat"});
+    }
+    auto capture = [&](const ShaderParameterBase& p) {
+      ShaderFillState::Parameter out;
+      out.name = p.name;
+      out.type = p.type;
+      out.length = p.__length;
+      out.isUniform = p.__isUniform;
+      out.isBool = p.kind() == ShaderParameterKind::Bool;
+      out.isInt = p.kind() == ShaderParameterKind::Int;
+      p.valuesAsFloats(out.values);
+      out.set = !out.values.empty();
+      state->parameters.push_back(std::move(out));
+    };
+    for (const auto& p : shader->__paramBool) capture(*p);
+    for (const auto& p : shader->__paramInt) capture(*p);
+    for (const auto& p : shader->__paramFloat) capture(*p);
+    if (matrix) state->matrix = Affine::of(*matrix);
+    c.shader = std::move(state);
+  }
+  commands_.push_back(std::move(c));
+}
+
+void Graphics::endFill() { commands_.emplace_back(Kind::EndFill); }
+
+void Graphics::moveTo(double x, double y) {
+  Command c(Kind::MoveTo);
+  c.x = x;
+  c.y = y;
+  commands_.push_back(std::move(c));
+}
+
+void Graphics::lineTo(double x, double y) {
+  Command c(Kind::LineTo);
+  c.x = x;
+  c.y = y;
+  commands_.push_back(std::move(c));
+}
+
+void Graphics::drawRect(double x, double y, double width, double height) {
+  Command c(Kind::DrawRect);
+  c.x = x;
+  c.y = y;
+  c.width = width;
+  c.height = height;
+  commands_.push_back(std::move(c));
+}
+
+namespace {
+void copyFloats(const rt::Ref<rt::Array<double>>& from, std::vector<float>& to) {
+  if (!from) return;
+  to.resize(from->items().size());
+  std::transform(from->items().begin(), from->items().end(), to.begin(), [](double v) { return static_cast<float>(v); });
+}
+}  // namespace
+
+void Graphics::drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<rt::Array<int32_t>>& indices,
+                         const rt::Ref<rt::Array<double>>& transforms) {
+  if (!rects) return;
+  Command c(Kind::DrawQuads);
+  copyFloats(rects, c.data1);
+  copyFloats(transforms, c.data2);
+  if (indices) c.indices = indices->items();
+  commands_.push_back(std::move(c));
+}
+
+void Graphics::drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices,
+                             const rt::Ref<rt::Array<double>>& uvtData, const rt::String& culling) {
+  if (!vertices) return;
+  Command c(Kind::DrawTriangles);
+  copyFloats(vertices, c.data1);
+  copyFloats(uvtData, c.data2);
+  if (indices) c.indices = indices->items();
+  c.culling = culling == "positive" ? Culling::Positive : culling == "negative" ? Culling::Negative : Culling::None;
+  commands_.push_back(std::move(c));
+}
+
+void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
+  Command c(Kind::OverrideBlendMode);
+  c.blendMode = mode;
+  commands_.push_back(std::move(c));
+}
+
 void Graphics::clear() { commands_.clear(); }
 
 GraphicsBounds Graphics::bounds() const {
@@ -28,15 +148,47 @@ GraphicsBounds Graphics::bounds() const {
     y1 = std::max(y1, y);
   };
   for (const auto& c : commands_) {
-    if (c.kind == Kind::MoveTo) {
-      penX = c.x;
-      penY = c.y;
-    } else if (c.kind == Kind::LineTo) {
-      // A segment reaches both of its ends; a lone move reaches nothing.
-      include(penX, penY);
-      include(c.x, c.y);
-      penX = c.x;
-      penY = c.y;
+    switch (c.kind) {
+      case Kind::MoveTo:
+        penX = c.x;
+        penY = c.y;
+        break;
+      case Kind::LineTo:
+        // A segment reaches both of its ends; a lone move reaches nothing.
+        include(penX, penY);
+        include(c.x, c.y);
+        penX = c.x;
+        penY = c.y;
+        break;
+      case Kind::DrawRect:
+        include(c.x, c.y);
+        include(c.x + c.width, c.y + c.height);
+        break;
+      case Kind::DrawTriangles:
+        for (size_t i = 0; i + 1 < c.data1.size(); i += 2) include(c.data1[i], c.data1[i + 1]);
+        break;
+      case Kind::DrawQuads: {
+        const size_t quads = quadCount(c);
+        const size_t stride = quadTransformStride(c);
+        for (size_t q = 0; q < quads; ++q) {
+          const size_t r = c.indices.empty() ? q : static_cast<size_t>(c.indices[q]);
+          if (r * 4 + 3 >= c.data1.size()) continue;
+          const double w = c.data1[r * 4 + 2], h = c.data1[r * 4 + 3];
+          double a = 1, b = 0, cc = 0, d = 1, tx = 0, ty = 0;
+          if (stride == 6 && q * 6 + 5 < c.data2.size()) {
+            a = c.data2[q * 6], b = c.data2[q * 6 + 1], cc = c.data2[q * 6 + 2], d = c.data2[q * 6 + 3];
+            tx = c.data2[q * 6 + 4], ty = c.data2[q * 6 + 5];
+          } else if (q * 2 + 1 < c.data2.size()) {
+            tx = c.data2[q * 2], ty = c.data2[q * 2 + 1];
+          }
+          for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}}) {
+            include(a * px + cc * py + tx, b * px + d * py + ty);
+          }
+        }
+        break;
+      }
+      default:
+        break;
     }
   }
   return any ? GraphicsBounds{x0, y0, x1 - x0, y1 - y0} : GraphicsBounds{};

@@ -1,36 +1,117 @@
 #pragma once
-// The vector drawing of a sprite: the fill and path commands in the order they were
-// given, and the bounds of what they draw. Rendering them is the display kit's drawing
-// layer's job; this keeps the record it works from.
+// The vector drawing of a sprite: fill and shape commands in the order they were given,
+// and the bounds of what they draw. The stage's renderer draws from this record.
+//
+// Geometry and shader state are copied into the record when a command is given, so a
+// caller may reuse its lists and reconfigure one shader object for the next fill.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/BlendMode.h"
+#include "platform/prism/geom/Affine.h"
+#include "runtime/Array.h"
 #include "runtime/Object.h"
 
 namespace prism {
+
+class Shader;
+class ShaderInput;
+class ShaderParameterBase;
 
 struct GraphicsBounds {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+// A shader's inputs and parameter values as they were when a shader fill began.
+struct ShaderFillState {
+  struct Input {
+    rt::String name;
+    rt::Ref<BitmapData> bitmap;
+    bool linear = false;  // filter "linear"
+    bool repeat = false;  // wrap "repeat"
+  };
+  struct Parameter {
+    rt::String name;
+    int32_t type = -1;
+    int32_t length = 1;
+    bool isUniform = false;
+    bool isBool = false, isInt = false;
+    bool set = false;  // a value list was there
+    std::vector<float> values;
+  };
+  rt::Ref<Shader> shader;
+  rt::String vertexSource, fragmentSource;
+  std::vector<Input> inputs;
+  std::vector<Parameter> parameters;
+  std::optional<Affine> matrix;
+
+  const Input* findInput(const char* name) const;
+  const Parameter* findParameter(const char* name) const;
+};
+
 class Graphics : public rt::Object {
  public:
-  enum class Kind : uint8_t { BeginFill, EndFill, MoveTo, LineTo };
+  enum class Kind : uint8_t {
+    BeginFill, BeginBitmapFill, BeginShaderFill, EndFill, MoveTo, LineTo, DrawRect, DrawQuads, DrawTriangles,
+    OverrideBlendMode,
+  };
+  enum class Culling : uint8_t { None, Positive, Negative };
   struct Command {
+    explicit Command(Kind k) : kind(k) {}
     Kind kind;
     uint32_t color = 0;  // 0xRRGGBB (BeginFill)
     double alpha = 1;    // BeginFill
-    double x = 0, y = 0; // MoveTo, LineTo
+    double x = 0, y = 0, width = 0, height = 0;  // MoveTo, LineTo, DrawRect
+    // BeginBitmapFill
+    rt::Ref<BitmapData> bitmap;
+    std::optional<Affine> matrix;
+    bool repeat = true, smooth = false;
+    // BeginShaderFill
+    std::shared_ptr<const ShaderFillState> shader;
+    // OverrideBlendMode: the mode, or none for the object's own
+    std::optional<BlendMode> blendMode;
+    // DrawQuads: rects 4 and transforms 6 (or 2) per quad; DrawTriangles: vertices 2 and
+    // texture coordinates 2 (or 3) per vertex. Indices empty means "in order".
+    std::vector<float> data1, data2;
+    std::vector<int32_t> indices;
+    Culling culling = Culling::None;
   };
 
   void beginFill(uint32_t color = 0, double alpha = 1);
+  void beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<Matrix>& matrix = nullptr, bool repeat = true,
+                       bool smooth = false);
+  // Records the shader's sources, inputs and parameter values as they are now.
+  void beginShaderFill(const rt::Ref<Shader>& shader, const rt::Ref<Matrix>& matrix = nullptr);
   void endFill();
   void moveTo(double x, double y);
   void lineTo(double x, double y);
+  void drawRect(double x, double y, double width, double height);
+  // Quad i shows the bitmap region rects[4j..4j+3] (j = indices[i], or i without
+  // indices), drawn from (0, 0) to the region's size through transforms[6i..6i+5] (or
+  // moved by transforms[2i..2i+1]).
+  void drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,
+                 const rt::Ref<rt::Array<double>>& transforms = nullptr);
+  // Triangle k joins the vertices indices[3k..3k+2] (or 3k..3k+2 without indices);
+  // uvtData gives each vertex's texture coordinates as fractions of the bitmap.
+  void drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,
+                     const rt::Ref<rt::Array<double>>& uvtData = nullptr, const rt::String& culling = "none");
+  // The blend mode of the commands that follow; none returns to the object's own.
+  void overrideBlendMode(std::optional<BlendMode> mode);
   void clear();
 
+  // How a quads command reads: the number of quads, and 6 (matrices) or 2 (offsets)
+  // transform values per quad.
+  static size_t quadCount(const Command& c) { return c.indices.empty() ? c.data1.size() / 4 : c.indices.size(); }
+  static size_t quadTransformStride(const Command& c) {
+    const size_t n = quadCount(c);
+    return n > 0 && c.data2.size() >= n * 6 ? 6 : 2;
+  }
+
   const std::vector<Command>& commands() const { return commands_; }
-  // The box around every point a path reaches (0 x 0 at 0, 0 when nothing is drawn).
+  // The box around every point a path or shape reaches (0 x 0 at 0, 0 when nothing is drawn).
   GraphicsBounds bounds() const;
 
  private:

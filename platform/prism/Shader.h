@@ -1,0 +1,195 @@
+#pragma once
+// GPU shaders of the display kit: GLSL program texts, the parameter objects read from
+// their declarations, and the textures they sample.
+//
+// A shader's parameters come from a text scan of its sources, not from what the GL
+// linker keeps: every "attribute" and "uniform" declaration gets a parameter object
+// (a texture input for samplers), filed by name in `data`. A generated shader
+// (__isGenerated) also stores each one in its own reflected field of the same name, so
+// subclasses reach their parameters as fields. Nothing here touches GL: the programs
+// are compiled on the main thread when first drawn with, and shared by source text.
+#include <cstdint>
+#include <vector>
+
+#include "platform/prism/BitmapData.h"
+#include "runtime/Array.h"
+#include "runtime/Record.h"
+#include "runtime/Reflect.h"
+
+namespace prism {
+
+// The kit's parameter type numbers.
+namespace ShaderParameterType {
+inline constexpr int32_t NONE = -1;
+inline constexpr int32_t BOOL = 0, BOOL2 = 1, BOOL3 = 2, BOOL4 = 3;
+inline constexpr int32_t FLOAT = 4, FLOAT2 = 5, FLOAT3 = 6, FLOAT4 = 7;
+inline constexpr int32_t INT = 8, INT2 = 9, INT3 = 10, INT4 = 11;
+inline constexpr int32_t MATRIX2X2 = 12, MATRIX2X3 = 13, MATRIX2X4 = 14, MATRIX3X2 = 15, MATRIX3X3 = 16,
+                         MATRIX3X4 = 17, MATRIX4X2 = 18, MATRIX4X3 = 19, MATRIX4X4 = 20;
+// The type of a GLSL type word; NONE for a word outside the table.
+int32_t fromTypeWord(const std::string& word);
+// Components of a type (a square matrix counts its cells), and the matrix dimension.
+int32_t componentCount(int32_t type);
+int32_t matrixDimension(int32_t type);
+}  // namespace ShaderParameterType
+
+enum class ShaderParameterKind : uint8_t { Bool, Int, Float };
+
+// What every parameter kind shares.
+class ShaderParameterBase : public rt::Object {
+  RT_CLASS(ShaderParameterBase, rt::Object, "prism.display.ShaderParameterBase")
+ public:
+  rt::String name;
+  int32_t type = ShaderParameterType::NONE;
+  int32_t index = -1;          // GL location, set when drawn
+  int32_t __arrayLength = 1;   // matrix dimension, else 1
+  int32_t __length = 1;        // components
+  bool __isUniform = false;    // false: a vertex attribute
+  virtual ShaderParameterKind kind() const = 0;
+  // The value list as floats (empty when not set).
+  virtual void valuesAsFloats(std::vector<float>& out) const = 0;
+};
+
+template <class T>
+struct ShaderParameterTraits;
+template <>
+struct ShaderParameterTraits<bool> {
+  static constexpr const char* name = "prism.display.ShaderParameter_Bool";
+  static constexpr ShaderParameterKind kind = ShaderParameterKind::Bool;
+};
+template <>
+struct ShaderParameterTraits<int32_t> {
+  static constexpr const char* name = "prism.display.ShaderParameter_Int";
+  static constexpr ShaderParameterKind kind = ShaderParameterKind::Int;
+};
+template <>
+struct ShaderParameterTraits<double> {
+  static constexpr const char* name = "prism.display.ShaderParameter_Float";
+  static constexpr ShaderParameterKind kind = ShaderParameterKind::Float;
+};
+
+// One uniform or attribute of a kind: Bool, Int (int32_t) or Float (double).
+// For an attribute the value list holds one group of __length values per vertex drawn.
+template <class T>
+class ShaderParameter final : public ShaderParameterBase {
+  RT_CLASS(ShaderParameter, ShaderParameterBase, ShaderParameterTraits<T>::name)
+ public:
+  rt::Ref<rt::Array<T>> value;
+  // Float kind only: a buffer of __arrayLength squared floats for matrix uploads.
+  std::vector<float> __uniformMatrix;
+
+  ShaderParameterKind kind() const override { return ShaderParameterTraits<T>::kind; }
+  void valuesAsFloats(std::vector<float>& out) const override {
+    out.clear();
+    if (!value) return;
+    out.reserve(value->items().size());
+    for (const T& v : value->items()) out.push_back(static_cast<float>(v));
+  }
+};
+
+template <class T>
+const rt::ClassInfo& ShaderParameter<T>::staticClass() {
+  static const rt::ClassInfo* info = rt::buildClassInfo<ShaderParameter<T>>(className);
+  return *info;
+}
+template <class T>
+void ShaderParameter<T>::bind(rt::ClassBuilder<ShaderParameter<T>>& c) {
+  c.field("value", &ShaderParameter<T>::value);
+}
+
+using ShaderParameterBool = ShaderParameter<bool>;
+using ShaderParameterInt = ShaderParameter<int32_t>;
+using ShaderParameterFloat = ShaderParameter<double>;
+
+// A texture a shader samples: the bitmap and how it is sampled.
+class ShaderInput : public rt::Object {
+  RT_CLASS(ShaderInput, rt::Object, "prism.display.ShaderInput")
+ public:
+  rt::String name;
+  int32_t index = -1;  // texture unit, set when drawn
+  bool __isUniform = true;
+  int32_t channels = 4;
+  rt::Ref<BitmapData> input;
+  rt::String filter = "nearest";  // "nearest" or "linear"
+  rt::String mipFilter = "none";
+  rt::String wrap = "clamp";      // "clamp" or "repeat"
+};
+
+class Shader : public rt::Object {
+  RT_CLASS(Shader, rt::Object, "prism.display.Shader")
+ public:
+  void construct();
+
+  rt::String get_glVertexSource() const { return glVertexSource_; }
+  rt::String get_glFragmentSource() const { return glFragmentSource_; }
+  // Storing a different text marks the sources dirty; the next initialisation rescans.
+  virtual rt::String set_glFragmentSource(rt::String value);
+  virtual rt::String set_glVertexSource(rt::String value);
+
+  // The parameters and inputs by name. Reading it first initialises the shader when the
+  // sources are dirty or there is no data yet.
+  rt::Ref<rt::Record> get_data();
+
+  bool __glSourceDirty = false;
+  bool __isGenerated = false;
+
+  // Scans the sources into parameters (when dirty or never scanned): the vertex source's
+  // attributes, its uniforms, then the fragment source's uniforms.
+  virtual void __initGL();
+  // One scan of a source for declarations of a storage type ("uniform" or "attribute").
+  virtual void __processGLData(rt::String source, rt::String storageType);
+  // Called before the shader is drawn with; nothing to do in the kit's own shaders.
+  virtual void __update() {}
+
+  // The scan's results, in scan order.
+  std::vector<rt::Ref<ShaderInput>> __inputBitmapData;
+  std::vector<rt::Ref<ShaderParameterBool>> __paramBool;
+  std::vector<rt::Ref<ShaderParameterInt>> __paramInt;
+  std::vector<rt::Ref<ShaderParameterFloat>> __paramFloat;
+  // The kit's own slots, filled by the scan.
+  rt::Ref<ShaderInput> __bitmap, __texture;
+  rt::Ref<ShaderParameterFloat> __alpha, __colorMultiplier, __colorOffset, __matrix, __position, __textureCoord,
+      __textureSize;
+  rt::Ref<ShaderParameterBool> __hasColorTransform;
+
+ protected:
+  // A generated shader stores the object in its field of the same name, when it has one
+  // that takes it; any other name only lives in `data`.
+  void mirrorField(const rt::String& name, const rt::Value& object);
+  void registerDeclaration(const std::string& typeWord, const std::string& name, bool isUniform);
+
+  rt::String glVertexSource_;
+  rt::String glFragmentSource_;
+  rt::Ref<rt::Record> data_;
+  bool scanned_ = false;
+};
+
+// The shader of shader fills: the kit supplies every "prism_" declaration (position,
+// texture coordinate, alpha, colour transform, matrix, texture size) when it draws.
+class GraphicsShader : public Shader {
+  RT_CLASS(GraphicsShader, Shader, "prism.display.GraphicsShader")
+ public:
+  // Sources not set by a subclass take the kit's plain textured program.
+  void construct();
+
+  rt::Ref<ShaderInput> bitmap;
+  rt::Ref<ShaderParameterFloat> prism_Alpha, prism_ColorMultiplier, prism_ColorOffset, prism_Position,
+      prism_TextureCoord, prism_Matrix, prism_TextureSize;
+  rt::Ref<ShaderParameterBool> prism_HasColorTransform;
+
+  static const char* const kDefaultVertexSource;
+  static const char* const kDefaultFragmentSource;
+};
+
+// A display-object filter that draws the object's pixels through a shader; the pixels
+// arrive in the shader's `bitmap` input.
+class ShaderFilter : public rt::Object {
+  RT_CLASS(ShaderFilter, rt::Object, "prism.filters.ShaderFilter")
+ public:
+  void construct(rt::Ref<Shader> shader = nullptr) { this->shader = std::move(shader); }
+  rt::Ref<Shader> shader;
+  // Extra pixels around the object the filter may draw into.
+  int32_t bottomExtension = 0, leftExtension = 0, rightExtension = 0, topExtension = 0;
+};
+
+}  // namespace prism

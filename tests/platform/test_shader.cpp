@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/prism/DisplayObject.h"
+#include "platform/prism/Graphics.h"
+#include "platform/prism/Shader.h"
+
+namespace {
+
+using prism::Graphics;
+using prism::ShaderParameterBool;
+using prism::ShaderParameterFloat;
+using prism::ShaderParameterInt;
+namespace Type = prism::ShaderParameterType;
+
+// A generated shader whose fields take parameters by name, as engine shaders do.
+class TintShader : public prism::GraphicsShader {
+  RT_CLASS(TintShader, prism::GraphicsShader, "platform.test.TintShader")
+ public:
+  rt::Ref<ShaderParameterFloat> tint;
+  rt::Ref<ShaderParameterBool> enabled;
+  rt::Ref<ShaderParameterFloat> steps;  // declared as an int: must stay empty
+  rt::Ref<ShaderParameterFloat> weight;
+
+  void construct() {
+    if (glVertexSource_.isNull()) {
+      set_glVertexSource(
+          "attribute vec4 prism_Position;\n"
+          "attribute float weight;\n"
+          "uniform mat4 prism_Matrix;\n"
+          "uniform bool enabled;\n"
+          "void main(void) { gl_Position = prism_Matrix * prism_Position * weight; }\n");
+    }
+    if (glFragmentSource_.isNull()) {
+      set_glFragmentSource(
+          "uniform sampler2D bitmap;\n"
+          "uniform bool enabled;\n"            // already registered from the vertex text
+          "uniform vec4 tint;\n"
+          "uniform int steps;\n"
+          "uniform float gl_Reserved;\n"
+          "// uniform vec2 unusedInComment;\n"  // the linker would drop it; the scan keeps it
+          "void main(void) { gl_FragColor = texture2D(bitmap, vec2(0.0)) * tint; }\n");
+    }
+    prism::GraphicsShader::construct();
+  }
+};
+RT_REGISTER(TintShader)
+void TintShader::bind(rt::ClassBuilder<TintShader>& c) {
+  c.field("tint", &TintShader::tint);
+  c.field("enabled", &TintShader::enabled);
+  c.field("steps", &TintShader::steps);
+  c.field("weight", &TintShader::weight);
+}
+
+TEST(PrismShader, DeclarationsBecomeParametersFiledByNameAndMirroredOntoFields) {
+  auto shader = rt::make<TintShader>();
+  auto data = shader->get_data();
+
+  struct Expect {
+    const char* name;
+    int32_t type;
+    int32_t length;
+    bool uniform;
+  };
+  const Expect table[] = {
+      {"prism_Position", Type::FLOAT4, 4, false}, {"weight", Type::FLOAT, 1, false},
+      {"prism_Matrix", Type::MATRIX4X4, 16, true}, {"enabled", Type::BOOL, 1, true},
+      {"tint", Type::FLOAT4, 4, true},            {"steps", Type::INT, 1, true},
+      {"unusedInComment", Type::FLOAT2, 2, true},
+  };
+  for (const auto& e : table) {
+    SCOPED_TRACE(e.name);
+    auto p = data->get(e.name).as<prism::ShaderParameterBase>();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->type, e.type);
+    EXPECT_EQ(p->__length, e.length);
+    EXPECT_EQ(p->__isUniform, e.uniform);
+  }
+  EXPECT_EQ(data->get("prism_Matrix").as<ShaderParameterFloat>()->__uniformMatrix.size(), 16u);
+  EXPECT_FALSE(data->has("gl_Reserved"));
+  EXPECT_EQ(shader->__paramBool.size(), 1u);  // "enabled" once, though declared twice
+  EXPECT_TRUE(data->get("steps").as<ShaderParameterInt>());
+
+  // Fields take the parameter of their own kind; the sampler lands in the kit's field.
+  EXPECT_EQ(shader->tint.get(), data->get("tint").as<ShaderParameterFloat>().get());
+  EXPECT_EQ(shader->enabled.get(), data->get("enabled").as<ShaderParameterBool>().get());
+  EXPECT_EQ(shader->weight.get(), data->get("weight").as<ShaderParameterFloat>().get());
+  EXPECT_FALSE(shader->steps);
+  ASSERT_TRUE(shader->bitmap);
+  EXPECT_EQ(shader->bitmap.get(), shader->__bitmap.get());
+  EXPECT_EQ(shader->prism_Matrix.get(), shader->__matrix.get());
+  EXPECT_FALSE(shader->get_glVertexSource().isNull());
+}
+
+TEST(PrismShader, DefaultSourcesAndRescanOnlyAfterAChange) {
+  auto plain = rt::make<prism::GraphicsShader>();
+  EXPECT_EQ(plain->get_glVertexSource(), prism::GraphicsShader::kDefaultVertexSource);
+  EXPECT_TRUE(plain->prism_Alpha && plain->prism_ColorOffset && plain->prism_HasColorTransform && plain->bitmap);
+
+  auto first = plain->prism_Alpha;
+  plain->__initGL();  // nothing changed: the same objects stay
+  EXPECT_EQ(plain->prism_Alpha.get(), first.get());
+
+  plain->set_glFragmentSource("uniform float extra;\nvoid main(void) {}\n");
+  EXPECT_TRUE(plain->__glSourceDirty);
+  auto data = plain->get_data();  // reading the data rescans
+  EXPECT_FALSE(plain->__glSourceDirty);
+  EXPECT_TRUE(data->get("extra").as<ShaderParameterFloat>());
+  // Names already filed keep their parameter across a rescan.
+  EXPECT_EQ(data->get("prism_Alpha").as<ShaderParameterFloat>().get(), first.get());
+}
+
+TEST(PrismShader, ShaderFillCapturesValuesAtTheCall) {
+  auto shader = rt::make<TintShader>();
+  auto a = rt::make<prism::BitmapData>(2, 2);
+  auto b = rt::make<prism::BitmapData>(4, 4);
+  auto g = rt::make<Graphics>();
+
+  shader->tint->value = rt::newArray<double>({1, 0.5, 0, 1});
+  shader->enabled->value = rt::newArray<bool>({true});
+  shader->bitmap->input = a;
+  shader->bitmap->filter = "linear";
+  g->beginShaderFill(shader);
+  // The same shader reconfigured for the next fill, and the first value list changed in place.
+  shader->tint->value->set(1, 0.25);
+  shader->tint->value = rt::newArray<double>({0, 0, 1, 1});
+  shader->enabled->value = nullptr;
+  shader->bitmap->input = b;
+  shader->bitmap->filter = "nearest";
+  shader->bitmap->wrap = "repeat";
+  g->beginShaderFill(shader);
+
+  ASSERT_EQ(g->commands().size(), 2u);
+  const auto& first = *g->commands()[0].shader;
+  const auto& second = *g->commands()[1].shader;
+  EXPECT_EQ(first.findParameter("tint")->values, (std::vector<float>{1, 0.5f, 0, 1}));
+  EXPECT_EQ(second.findParameter("tint")->values, (std::vector<float>{0, 0, 1, 1}));
+  EXPECT_TRUE(first.findParameter("enabled")->set);
+  EXPECT_FALSE(second.findParameter("enabled")->set);
+  EXPECT_EQ(first.findInput("bitmap")->bitmap.get(), a.get());
+  EXPECT_TRUE(first.findInput("bitmap")->linear);
+  EXPECT_FALSE(first.findInput("bitmap")->repeat);
+  EXPECT_EQ(second.findInput("bitmap")->bitmap.get(), b.get());
+  EXPECT_FALSE(second.findInput("bitmap")->linear);
+  EXPECT_TRUE(second.findInput("bitmap")->repeat);
+}
+
+TEST(PrismGraphics, CommandsKeepCallOrderAndCopiesOfTheirLists) {
+  auto g = rt::make<Graphics>();
+  auto rects = rt::newArray<double>({0, 0, 8, 4});
+  auto transforms = rt::newArray<double>({1, 0, 0, 1, 10, 20});
+  auto vertices = rt::newArray<double>({0, 0, 4, 0, 0, 4});
+  g->beginFill(0xFF0000);
+  g->drawRect(1, 2, 3, 4);
+  g->overrideBlendMode(prism::BlendMode::ADD);
+  g->beginShaderFill(rt::make<prism::GraphicsShader>());
+  g->drawQuads(rects, nullptr, transforms);
+  g->drawTriangles(vertices, nullptr, rt::newArray<double>({0, 0, 1, 0, 0, 1}), "positive");
+  g->overrideBlendMode(std::nullopt);
+  g->endFill();
+  rects->set(2, 100);  // the caller reuses its lists
+  vertices->clear();
+
+  using K = Graphics::Kind;
+  std::vector<K> kinds;
+  for (const auto& c : g->commands()) kinds.push_back(c.kind);
+  EXPECT_EQ(kinds, (std::vector<K>{K::BeginFill, K::DrawRect, K::OverrideBlendMode, K::BeginShaderFill, K::DrawQuads,
+                                   K::DrawTriangles, K::OverrideBlendMode, K::EndFill}));
+  const auto& cmds = g->commands();
+  EXPECT_EQ(cmds[2].blendMode, prism::BlendMode::ADD);
+  EXPECT_FALSE(cmds[6].blendMode.has_value());
+  EXPECT_EQ(cmds[4].data1, (std::vector<float>{0, 0, 8, 4}));
+  EXPECT_EQ(cmds[5].data1.size(), 6u);
+  EXPECT_EQ(cmds[5].culling, Graphics::Culling::Positive);
+
+  // The quad reaches (10, 20) to (18, 24), the rectangle (1, 2) to (4, 6).
+  auto b = g->bounds();
+  EXPECT_EQ(b.x, 0);
+  EXPECT_EQ(b.y, 0);
+  EXPECT_EQ(b.width, 18);
+  EXPECT_EQ(b.height, 24);
+}
+
+TEST(PrismDisplayObject, ScrollRectAndTransformAreCopies) {
+  auto s = rt::make<prism::Sprite>();
+  EXPECT_FALSE(s->get_scrollRect());
+  auto r = rt::make<prism::Rectangle>(1, 2, 30, 40);
+  s->set_scrollRect(r);
+  r->width = 5;
+  EXPECT_EQ(s->get_scrollRect()->width, 30);
+  s->get_scrollRect()->width = 7;
+  EXPECT_EQ(s->scrollRect()->width, 30);
+  s->set_scrollRect(nullptr);
+  EXPECT_FALSE(s->scrollRect());
+
+  auto ct = s->get_transform()->get_colorTransform();
+  ct->redMultiplier = 0.5;
+  EXPECT_EQ(s->colorTransform().redMultiplier, 1);  // not yet assigned back
+  s->get_transform()->set_colorTransform(ct);
+  EXPECT_EQ(s->colorTransform().redMultiplier, 0.5);
+
+  s->x = 10;
+  s->scaleX = 2;
+  s->rotation = 90;
+  auto m = s->get_transform()->get_matrix();
+  EXPECT_NEAR(m->a, 0, 1e-12);
+  EXPECT_NEAR(m->b, 2, 1e-12);
+  EXPECT_EQ(m->tx, 10);
+  auto other = rt::make<prism::Sprite>();
+  other->get_transform()->set_matrix(m);
+  EXPECT_NEAR(other->scaleX, 2, 1e-12);
+  EXPECT_NEAR(other->rotation, 90, 1e-9);
+  EXPECT_EQ(other->x, 10);
+}
+
+}  // namespace
