@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/gale/AudioDevice.h"
 #include "platform/gale/Input.h"
 #include "platform/gale/System.h"
 #include "runtime/Error.h"
@@ -79,6 +80,8 @@ bool Application::poll() {
   if (nextFrame_ <= now) nextFrame_ = now + interval;
   lastFrame_ = now;
   framed_ = true;
+  // Audio events (ended sounds, loaded streams) come before the frame that follows them.
+  AudioDevice::dispatchEvents();
   window_->renderFrame();
   return true;
 }

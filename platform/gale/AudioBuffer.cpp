@@ -1,5 +1,10 @@
 #include "platform/gale/AudioBuffer.h"
 
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+
 #include "runtime/FileSystem.h"
 
 namespace gale {
@@ -7,14 +12,103 @@ namespace gale {
 RT_REGISTER(AudioBuffer)
 void AudioBuffer::bind(rt::ClassBuilder<AudioBuffer>& c) {
   c.field("data", &AudioBuffer::data);
+  c.field("tags", &AudioBuffer::tags);
+  c.readOnly("sampleRate", &AudioBuffer::get_sampleRate);
+  c.readOnly("channels", &AudioBuffer::get_channels);
+  c.readOnly("length", &AudioBuffer::get_length);
   c.staticMethod("fromBytes", &AudioBuffer::fromBytes, {"bytes"});
   c.staticMethod("fromFile", &AudioBuffer::fromFile, {"path"});
 }
+
+double AudioBuffer::get_length() const {
+  if (!pcm || pcm->sampleRate <= 0) return 0;
+  return static_cast<double>(pcm->frames()) * 1000.0 / pcm->sampleRate;
+}
+
+namespace {
+
+// libvorbisfile reads the stream through these, from memory.
+struct Reader {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+};
+
+size_t readMem(void* out, size_t size, size_t count, void* src) {
+  auto* r = static_cast<Reader*>(src);
+  size_t want = size * count;
+  size_t n = std::min(want, r->size - r->at);
+  std::memcpy(out, r->data + r->at, n);
+  r->at += n;
+  return size ? n / size : 0;
+}
+
+int seekMem(void* src, ogg_int64_t offset, int whence) {
+  auto* r = static_cast<Reader*>(src);
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->at)
+                                                                  : static_cast<ogg_int64_t>(r->size);
+  ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(r->size)) return -1;
+  r->at = static_cast<size_t>(to);
+  return 0;
+}
+
+long tellMem(void* src) { return static_cast<long>(static_cast<Reader*>(src)->at); }
+
+void decodeVorbis(AudioBuffer& buffer) {
+  const rt::Bytes& bytes = *buffer.data;
+  Reader reader{reinterpret_cast<const uint8_t*>(bytes.data().data()), static_cast<size_t>(bytes.length())};
+  ov_callbacks callbacks{readMem, seekMem, nullptr, tellMem};
+  OggVorbis_File file;
+  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) return;
+  struct Closer {
+    OggVorbis_File* f;
+    ~Closer() { ov_clear(f); }
+  } closer{&file};
+
+  vorbis_info* info = ov_info(&file, -1);
+  if (!info || info->channels < 1 || info->rate <= 0) return;
+  // Mono and stereo are played as they are; more channels keep the first two.
+  const int sourceChannels = info->channels;
+  const int channels = std::min(sourceChannels, 2);
+  auto pcm = std::make_shared<PcmData>();
+  pcm->sampleRate = static_cast<int32_t>(info->rate);
+  pcm->channels = channels;
+  ogg_int64_t total = ov_pcm_total(&file, -1);
+  if (total > 0) pcm->samples.reserve(static_cast<size_t>(total) * channels);
+
+  int section = 0;
+  for (;;) {
+    float** planes = nullptr;
+    long n = ov_read_float(&file, &planes, 4096, &section);
+    if (n == OV_HOLE) continue;  // a gap in the stream: go on with what follows
+    if (n <= 0) break;
+    for (long i = 0; i < n; ++i) {
+      for (int ch = 0; ch < channels; ++ch) pcm->samples.push_back(planes[ch][i]);
+    }
+  }
+
+  if (vorbis_comment* comments = ov_comment(&file, -1)) {
+    for (int i = 0; i < comments->comments; ++i) {
+      std::string entry(comments->user_comments[i], comments->comment_lengths[i]);
+      size_t eq = entry.find('=');
+      if (eq == std::string::npos) continue;
+      std::string key = entry.substr(0, eq);
+      std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+      rt::String name(key);
+      if (!buffer.tags->exists(name)) buffer.tags->set(name, rt::String(entry.substr(eq + 1)));
+    }
+  }
+  buffer.pcm = std::move(pcm);
+}
+
+}  // namespace
 
 rt::Ref<AudioBuffer> AudioBuffer::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
   if (!bytes || bytes->length() == 0) return nullptr;
   auto buffer = rt::make<AudioBuffer>();
   buffer->data = bytes;
+  decodeVorbis(*buffer);
   return buffer;
 }
 
@@ -25,6 +119,16 @@ rt::Ref<AudioBuffer> AudioBuffer::fromFile(const rt::String& path) {
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+rt::Ref<AudioBuffer> AudioBuffer::fromSamples(int32_t sampleRate, int32_t channels, std::vector<float> samples) {
+  auto buffer = rt::make<AudioBuffer>();
+  auto pcm = std::make_shared<PcmData>();
+  pcm->sampleRate = sampleRate;
+  pcm->channels = channels;
+  pcm->samples = std::move(samples);
+  buffer->pcm = std::move(pcm);
+  return buffer;
 }
 
 }  // namespace gale

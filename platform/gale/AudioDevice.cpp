@@ -1,0 +1,126 @@
+#include "platform/gale/AudioDevice.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gale/AudioSource.h"
+#include "platform/gale/System.h"
+
+namespace gale {
+
+struct AudioDevice::Listing {
+  std::unordered_map<uint64_t, rt::WeakRef<AudioSource>> sources;
+};
+
+namespace {
+constexpr int32_t kOutputRate = 44100;
+constexpr int kBlockFrames = 1024;
+}  // namespace
+
+namespace {
+std::atomic<bool> gMade{false};
+std::mutex gPostedLock;
+std::vector<std::function<void()>> gPosted;
+}  // namespace
+
+void AudioDevice::post(std::function<void()> f) {
+  std::lock_guard<std::mutex> hold(gPostedLock);
+  gPosted.push_back(std::move(f));
+}
+
+AudioDevice& AudioDevice::get() {
+  // Never destroyed: the device's thread may still run while the process ends.
+  static AudioDevice* device = [] {
+    auto* made = new AudioDevice();
+    gMade = true;
+    return made;
+  }();
+  return *device;
+}
+
+AudioDevice::AudioDevice() : mixer_(kOutputRate), listing_(std::make_unique<Listing>()) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kOutputRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = kBlockFrames;
+  want.callback = &AudioDevice::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // SDL converts to whatever the hardware takes; the mixer always sees this format.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+double AudioDevice::nowMs() const {
+  if (manual_) return System::clockMs();
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / frequency;
+}
+
+void AudioDevice::callback(void* self, uint8_t* stream, int len) {
+  auto* device = static_cast<AudioDevice*>(self);
+  float* out = reinterpret_cast<float*>(stream);
+  const int frames = len / static_cast<int>(2 * sizeof(float));
+  std::lock_guard<std::mutex> hold(device->mixer_.lock());
+  if (device->manual_) {
+    std::fill(out, out + 2 * frames, 0.0f);
+    return;
+  }
+  device->mixer_.mix(out, frames, device->nowMs());
+}
+
+void AudioDevice::listSource(uint64_t voiceId, AudioSource* source) { listing_->sources[voiceId] = source; }
+void AudioDevice::unlistSource(uint64_t voiceId) { listing_->sources.erase(voiceId); }
+
+void AudioDevice::dispatchEvents() {
+  std::vector<std::function<void()>> posted;
+  {
+    std::lock_guard<std::mutex> hold(gPostedLock);
+    posted.swap(gPosted);
+  }
+  for (auto& f : posted) f();
+  if (!gMade) return;  // nothing has played yet: no reason to open the device
+  AudioDevice& device = get();
+  std::vector<rt::Ref<AudioSource>> ended;
+  {
+    std::lock_guard<std::mutex> hold(device.mixer_.lock());
+    for (uint64_t id : device.mixer_.takeFinished()) {
+      auto found = device.listing_->sources.find(id);
+      if (found == device.listing_->sources.end()) continue;  // stopped meanwhile
+      if (auto source = found->second.lock()) ended.push_back(source);
+      device.listing_->sources.erase(found);
+    }
+  }
+  for (auto& source : ended) source->__completed();
+}
+
+void AudioDevice::setManualForTesting(bool manual) {
+  AudioDevice& device = get();
+  std::lock_guard<std::mutex> hold(device.mixer_.lock());
+  device.manual_ = manual;
+  device.pendingFrames_ = 0;
+}
+
+bool AudioDevice::manualForTesting() { return get().manual_; }
+
+void AudioDevice::advanceForTesting(double ms) {
+  AudioDevice& device = get();
+  {
+    std::lock_guard<std::mutex> hold(device.mixer_.lock());
+    const double exact = ms * kOutputRate / 1000.0 + device.pendingFrames_;
+    const int frames = static_cast<int>(std::floor(exact));
+    device.pendingFrames_ = exact - frames;
+    std::vector<float> block(static_cast<size_t>(2 * std::max(frames, 0)));
+    // The block was being heard over the ms that just passed.
+    if (frames > 0) device.mixer_.mix(block.data(), frames, System::clockMs() - ms);
+  }
+  dispatchEvents();
+}
+
+}  // namespace gale

@@ -1,0 +1,58 @@
+#pragma once
+// The one audio output of the kit: an SDL audio device whose callback runs the mixer.
+// Opened on first use; without a usable device the mixer still keeps its voices and
+// positions, it is only never run by a device.
+//
+// Audio events reach the main thread: the event loop calls dispatchEvents() before
+// every frame, which runs the calls posted since the last frame (a loaded stream's
+// events) and raises onComplete of each source whose voice ended.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/gale/AudioMixer.h"
+
+namespace gale {
+
+class AudioSource;
+
+class AudioDevice {
+ public:
+  static AudioDevice& get();
+
+  AudioMixer& mixer() { return mixer_; }
+  bool isOpen() const { return device_ != 0; }
+  // The clock positions are read on, in milliseconds; callers need not hold the lock.
+  double nowMs() const;
+
+  // A source whose voice is in the mixer is listed so that its completion finds it.
+  // Callers hold the mixer's lock.
+  void listSource(uint64_t voiceId, AudioSource* source);
+  void unlistSource(uint64_t voiceId);
+
+  // Any thread: runs f on the main thread at the next dispatchEvents().
+  static void post(std::function<void()> f);
+  // Main thread: the posted calls in order, then onComplete of every source whose
+  // voice ended since the last call.
+  static void dispatchEvents();
+
+  // Tests: the device's callback is held and the mixer runs only when advanced by hand,
+  // on the kit's (replaceable) clock. advanceForTesting mixes ms worth of output ending
+  // at the clock's current time, then dispatches the events.
+  static void setManualForTesting(bool manual);
+  static bool manualForTesting();
+  static void advanceForTesting(double ms);
+
+ private:
+  AudioDevice();
+  static void callback(void* self, uint8_t* stream, int len);
+
+  AudioMixer mixer_;
+  uint32_t device_ = 0;
+  bool manual_ = false;
+  double pendingFrames_ = 0;  // fraction of a frame carried between manual advances
+  struct Listing;
+  std::unique_ptr<Listing> listing_;
+};
+
+}  // namespace gale

@@ -1,0 +1,130 @@
+#include "platform/gale/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gale {
+
+void AudioMixer::add(const std::shared_ptr<AudioVoice>& voice) {
+  if (voice && !contains(voice)) voices_.push_back(voice);
+}
+
+void AudioMixer::remove(const std::shared_ptr<AudioVoice>& voice) {
+  voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+}
+
+bool AudioMixer::contains(const std::shared_ptr<AudioVoice>& voice) const {
+  return std::find(voices_.begin(), voices_.end(), voice) != voices_.end();
+}
+
+namespace {
+
+// A rate factor the mixer can step by: no negative or undefined rates.
+double usablePitch(double pitch) { return std::isfinite(pitch) && pitch > 0 ? pitch : 0; }
+
+// One voice into the stereo scratch block; false when it reached its end.
+bool mixVoice(AudioVoice& v, float* out, int32_t frames, int32_t outputRate, bool& looped) {
+  const PcmData& pcm = *v.pcm;
+  const int64_t last = pcm.frames() - 1;
+  const double step = usablePitch(v.pitch) * pcm.sampleRate / outputRate;
+  const double pan = std::isfinite(v.pan) ? std::clamp(v.pan, -1.0, 1.0) : 0.0;
+  const double gain = std::isfinite(v.gain) ? std::max(0.0, v.gain) : 0.0;
+  const float leftGain = static_cast<float>(gain * std::min(1.0, 1.0 - pan));
+  const float rightGain = static_cast<float>(gain * std::min(1.0, 1.0 + pan));
+  const bool stereo = pcm.channels >= 2;
+  float leftPeak = 0, rightPeak = 0;
+  bool ended = false;
+  for (int32_t i = 0; i < frames; ++i) {
+    if (v.frame >= v.endFrame) {
+      if (v.loopsLeft > 0) {
+        --v.loopsLeft;
+        v.frame = v.startFrame + (v.frame - v.endFrame);
+        looped = true;
+      } else {
+        v.frame = v.endFrame;
+        ended = true;
+        break;
+      }
+    }
+    // Linear interpolation between the two source frames around the read position.
+    const int64_t a = std::min<int64_t>(static_cast<int64_t>(v.frame), last);
+    const int64_t b = std::min<int64_t>(a + 1, last);
+    const float t = static_cast<float>(v.frame - static_cast<double>(a));
+    float l, r;
+    if (stereo) {
+      l = pcm.samples[a * pcm.channels] + (pcm.samples[b * pcm.channels] - pcm.samples[a * pcm.channels]) * t;
+      r = pcm.samples[a * pcm.channels + 1] +
+          (pcm.samples[b * pcm.channels + 1] - pcm.samples[a * pcm.channels + 1]) * t;
+    } else {
+      l = r = pcm.samples[a * pcm.channels] + (pcm.samples[b * pcm.channels] - pcm.samples[a * pcm.channels]) * t;
+    }
+    l *= leftGain;
+    r *= rightGain;
+    out[2 * i] += l;
+    out[2 * i + 1] += r;
+    leftPeak = std::max(leftPeak, std::fabs(l));
+    rightPeak = std::max(rightPeak, std::fabs(r));
+    v.frame += step;
+  }
+  if (!ended && v.frame >= v.endFrame && v.loopsLeft <= 0) {
+    v.frame = v.endFrame;
+    ended = true;
+  }
+  v.leftPeak = leftPeak;
+  v.rightPeak = rightPeak;
+  return !ended;
+}
+
+}  // namespace
+
+void AudioMixer::mix(float* out, int32_t frames, double startMs) {
+  if (frames <= 0) return;
+  std::fill(out, out + 2 * frames, 0.0f);
+  for (size_t k = 0; k < voices_.size();) {
+    AudioVoice& v = *voices_[k];
+    if (!v.playing || !v.pcm || v.pcm->frames() == 0 || v.pcm->sampleRate <= 0) {
+      if (v.playing) {  // nothing to play: it ends at once
+        v.playing = false;
+        finished_.push_back(v.id);
+        voices_.erase(voices_.begin() + static_cast<long>(k));
+        continue;
+      }
+      ++k;
+      continue;
+    }
+    const double begin = v.frame;
+    bool looped = false;
+    const bool goesOn = mixVoice(v, out, frames, outputRate_, looped);
+    v.anchored = !looped;
+    v.anchorFrame = begin;
+    v.anchorEndFrame = v.frame;
+    v.anchorMs = startMs;
+    if (!goesOn) {
+      v.playing = false;
+      v.anchored = false;
+      finished_.push_back(v.id);
+      voices_.erase(voices_.begin() + static_cast<long>(k));
+      continue;
+    }
+    ++k;
+  }
+  for (int32_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+std::vector<uint64_t> AudioMixer::takeFinished() {
+  std::vector<uint64_t> out;
+  out.swap(finished_);
+  return out;
+}
+
+double AudioMixer::positionMs(const AudioVoice& v, double nowMs) const {
+  if (!v.pcm || v.pcm->sampleRate <= 0) return 0;
+  double frame = v.frame;
+  if (v.playing && v.anchored) {
+    const double perMs = usablePitch(v.pitch) * v.pcm->sampleRate / 1000.0;
+    frame = std::clamp(v.anchorFrame + (nowMs - v.anchorMs) * perMs, v.anchorFrame, v.anchorEndFrame);
+  }
+  return frame * 1000.0 / v.pcm->sampleRate;
+}
+
+}  // namespace gale

@@ -1,0 +1,75 @@
+#pragma once
+// The kit's own mixer: every playing voice resampled to the output rate by its pitch,
+// given its gain and pan, summed and clipped. mix() depends on nothing but the voices
+// and its arguments, so tests drive it on a clock of their own.
+//
+// The mixer is shared between the audio device's thread and whichever thread starts,
+// changes or stops a voice (the main thread, or a loading thread): every access to it
+// and to its voices holds lock().
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/gale/AudioBuffer.h"
+
+namespace gale {
+
+struct AudioVoice {
+  uint64_t id = 0;
+  std::shared_ptr<const PcmData> pcm;
+  double startFrame = 0;  // where playback began, and where a loop starts again
+  double endFrame = 0;    // where it ends (exclusive)
+  double frame = 0;       // read position in source frames
+  double pitch = 1;
+  double gain = 1;
+  double pan = 0;         // -1 left .. 1 right
+  int32_t loopsLeft = 0;
+  bool playing = false;
+  float leftPeak = 0;     // peaks of the last mixed block, after gain and pan
+  float rightPeak = 0;
+  // The last block: the frame it began at, the frame it ended at and the clock time it
+  // began to be heard. Positions between two blocks are read off this line.
+  bool anchored = false;
+  double anchorFrame = 0;
+  double anchorEndFrame = 0;
+  double anchorMs = 0;
+
+  // Clears the anchor after a jump of the read position or a change of rate.
+  void reanchor() { anchored = false; }
+};
+
+class AudioMixer {
+ public:
+  explicit AudioMixer(int32_t outputRate = 44100) : outputRate_(outputRate) {}
+
+  int32_t outputRate() const { return outputRate_; }
+  std::mutex& lock() const { return mutex_; }
+
+  // Callers hold lock().
+  void add(const std::shared_ptr<AudioVoice>& voice);
+  void remove(const std::shared_ptr<AudioVoice>& voice);
+  bool contains(const std::shared_ptr<AudioVoice>& voice) const;
+  size_t voiceCount() const { return voices_.size(); }
+
+  // Writes `frames` interleaved stereo frames to out: the sum of the playing voices,
+  // clipped to -1..1. The block begins to be heard at startMs. Voices that reach their
+  // end stop, leave the mixer and are listed for takeFinished(). Callers hold lock().
+  void mix(float* out, int32_t frames, double startMs);
+  // Ids of the voices that ended since the last call. Callers hold lock().
+  std::vector<uint64_t> takeFinished();
+
+  // The voice's position in milliseconds of its data at clock time nowMs: interpolated
+  // along the last block, so that it moves smoothly between blocks instead of jumping
+  // by whole blocks. Callers hold lock().
+  double positionMs(const AudioVoice& voice, double nowMs) const;
+
+ private:
+  int32_t outputRate_;
+  mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<AudioVoice>> voices_;
+  std::vector<uint64_t> finished_;
+  std::vector<float> scratch_;
+};
+
+}  // namespace gale

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "platform/gale/AudioBuffer.h"
+#include "platform/gale/AudioDevice.h"
+#include "platform/gale/AudioMixer.h"
+#include "platform/gale/AudioSource.h"
+#include "platform/prism/Sound.h"
+#include "runtime/Function.h"
+#include "support/Headless.h"
+#include "support/TestAudio.h"
+
+namespace {
+
+using gale::AudioMixer;
+using gale::AudioVoice;
+using gale::PcmData;
+
+std::shared_ptr<PcmData> constant(float value, int64_t frames, int rate = 44100, int channels = 2) {
+  auto pcm = std::make_shared<PcmData>();
+  pcm->sampleRate = rate;
+  pcm->channels = channels;
+  pcm->samples.assign(static_cast<size_t>(frames * channels), value);
+  return pcm;
+}
+
+std::shared_ptr<AudioVoice> voice(std::shared_ptr<PcmData> pcm, double pitch = 1, double gain = 1, double pan = 0) {
+  auto v = std::make_shared<AudioVoice>();
+  static uint64_t ids = 1000;
+  v->id = ++ids;
+  v->endFrame = static_cast<double>(pcm->frames());
+  v->pcm = std::move(pcm);
+  v->pitch = pitch;
+  v->gain = gain;
+  v->pan = pan;
+  v->playing = true;
+  return v;
+}
+
+std::string tempPath(const std::string& name) { return vxtest::storageRoot() + "/audio/" + name; }
+
+// ---- the mixer, driven by hand ----
+
+TEST(AudioMixer, PitchScalesTheAdvanceAndResamplesToTheOutputRate) {
+  struct Case {
+    double pitch;
+    int sourceRate;
+    double expectedFrames;  // source frames read for 441 output frames
+  } cases[] = {{1, 44100, 441}, {2, 44100, 882}, {0.5, 44100, 220.5}, {1, 22050, 220.5}, {2, 22050, 441}};
+  for (const Case& c : cases) {
+    AudioMixer mixer(44100);
+    auto v = voice(constant(0.1f, 100000, c.sourceRate), c.pitch);
+    mixer.add(v);
+    std::vector<float> out(2 * 441);
+    mixer.mix(out.data(), 441, 0);
+    EXPECT_DOUBLE_EQ(v->frame, c.expectedFrames) << "pitch " << c.pitch << " rate " << c.sourceRate;
+    EXPECT_NEAR(mixer.positionMs(*v, 10), c.expectedFrames * 1000.0 / c.sourceRate, 1e-9);
+  }
+}
+
+TEST(AudioMixer, GainPanSumAndClipping) {
+  AudioMixer mixer(44100);
+  auto a = voice(constant(0.5f, 1000), 1, 0.5, 0.5);    // right of centre: left at half
+  auto b = voice(constant(0.25f, 1000, 44100, 1), 1, 1, -1);  // mono, hard left
+  mixer.add(a);
+  mixer.add(b);
+  std::vector<float> out(2 * 10);
+  mixer.mix(out.data(), 10, 0);
+  EXPECT_FLOAT_EQ(out[0], 0.5f * 0.5f * 0.5f + 0.25f);
+  EXPECT_FLOAT_EQ(out[1], 0.5f * 0.5f);
+  EXPECT_FLOAT_EQ(a->leftPeak, 0.125f);
+  EXPECT_FLOAT_EQ(a->rightPeak, 0.25f);
+  EXPECT_FLOAT_EQ(b->rightPeak, 0.0f);
+
+  auto loud = voice(constant(0.9f, 1000));
+  mixer.add(loud);
+  mixer.add(voice(constant(0.9f, 1000)));
+  mixer.mix(out.data(), 10, 0);
+  EXPECT_FLOAT_EQ(out[1], 1.0f);  // 0.25 + 0.9 + 0.9 clipped
+}
+
+TEST(AudioMixer, AVoiceThatEndsLeavesAndIsReportedOnce) {
+  AudioMixer mixer(44100);
+  auto v = voice(constant(0.5f, 100));
+  mixer.add(v);
+  std::vector<float> out(2 * 64);
+  mixer.mix(out.data(), 64, 0);
+  EXPECT_TRUE(mixer.takeFinished().empty());
+  mixer.mix(out.data(), 64, 0);
+  EXPECT_FLOAT_EQ(out[2 * 35], 0.5f);  // frame 99, the last one
+  EXPECT_FLOAT_EQ(out[2 * 36], 0.0f);  // silence after the end
+  EXPECT_FALSE(v->playing);
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  EXPECT_EQ(mixer.takeFinished(), std::vector<uint64_t>{v->id});
+  EXPECT_TRUE(mixer.takeFinished().empty());
+  EXPECT_DOUBLE_EQ(mixer.positionMs(*v, 1000), 100 * 1000.0 / 44100);
+}
+
+TEST(AudioMixer, LoopsRunAgainFromTheStart) {
+  AudioMixer mixer(44100);
+  auto v = voice(constant(0.5f, 100));
+  v->startFrame = 40;
+  v->frame = 40;
+  v->loopsLeft = 1;
+  mixer.add(v);
+  std::vector<float> out(2 * 100);
+  mixer.mix(out.data(), 100, 0);  // 60 frames, then 40 of the second run
+  EXPECT_TRUE(v->playing);
+  EXPECT_DOUBLE_EQ(v->frame, 80);
+  mixer.mix(out.data(), 100, 0);
+  EXPECT_FALSE(v->playing);
+}
+
+TEST(AudioMixer, PositionMovesSmoothlyBetweenBlocks) {
+  AudioMixer mixer(44100);
+  auto v = voice(constant(0.1f, 441000), 2);
+  mixer.add(v);
+  std::vector<float> out(2 * 441);
+  mixer.mix(out.data(), 441, 1000);  // 10 ms of output, heard from clock time 1000
+  // Read in the middle of the block: 5 ms of output at pitch 2 is 10 ms of data.
+  EXPECT_NEAR(mixer.positionMs(*v, 1005), 10, 1e-9);
+  EXPECT_NEAR(mixer.positionMs(*v, 1000), 0, 1e-9);
+  // Never ahead of what the block made, nor behind where it began.
+  EXPECT_NEAR(mixer.positionMs(*v, 1050), 20, 1e-9);
+  EXPECT_NEAR(mixer.positionMs(*v, 900), 0, 1e-9);
+}
+
+// ---- decoding ----
+
+TEST(AudioBuffer, DecodesOggVorbisWithItsTags) {
+  const auto samples = vxtest::sineSamples(440, 250, 44100, 2);
+  const std::string path = vxtest::writeOgg(tempPath("tagged.ogg"), samples, 44100, 2, "Sine Song", "Test Band");
+  auto buffer = gale::AudioBuffer::fromFile(path);
+  ASSERT_TRUE(buffer);
+  ASSERT_TRUE(buffer->pcm);
+  EXPECT_EQ(buffer->get_sampleRate(), 44100);
+  EXPECT_EQ(buffer->get_channels(), 2);
+  EXPECT_EQ(buffer->pcm->frames(), static_cast<int64_t>(samples.size() / 2));
+  EXPECT_NEAR(buffer->get_length(), 250, 0.1);
+  EXPECT_EQ(buffer->tags->get("TITLE"), "Sine Song");
+  EXPECT_EQ(buffer->tags->get("ARTIST"), "Test Band");
+  // The tone survives the codec: its peak is near the amplitude it was made with.
+  float peak = 0;
+  for (float s : buffer->pcm->samples) peak = std::max(peak, std::fabs(s));
+  EXPECT_NEAR(peak, 0.5f, 0.05f);
+}
+
+TEST(AudioBuffer, BytesThatAreNoOggGiveABufferWithoutSamples) {
+  auto bytes = rt::make<rt::Bytes>();
+  bytes->data() = {'n', 'o', 't', ' ', 'o', 'g', 'g'};
+  auto buffer = gale::AudioBuffer::fromBytes(bytes);
+  ASSERT_TRUE(buffer);
+  EXPECT_FALSE(buffer->pcm);
+  EXPECT_EQ(buffer->get_length(), 0);
+  EXPECT_FALSE(gale::AudioBuffer::fromBytes(nullptr));
+  EXPECT_FALSE(prism::Sound::fromAudioBuffer(buffer)->play());
+}
+
+// ---- sources, channels and streams through the device ----
+
+class AudioManual : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::app();
+    gale::AudioDevice::setManualForTesting(true);
+    gale::AudioDevice::dispatchEvents();
+  }
+  void TearDown() override { gale::AudioDevice::setManualForTesting(false); }
+  // Moves the kit's clock and mixes that much output.
+  void advance(double ms) {
+    vxtest::clock().advance(ms);
+    gale::AudioDevice::advanceForTesting(ms);
+  }
+};
+
+TEST_F(AudioManual, ChannelPlaysToItsEndAndCompletesOnTheMainThreadPass) {
+  auto sound = prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(44100, 2, vxtest::sineSamples(440, 100)));
+  EXPECT_EQ(sound->get_length(), 100);
+  auto channel = sound->play(20, 0, rt::make<prism::SoundTransform>(0.5, 0));
+  ASSERT_TRUE(channel);
+  int completions = 0;
+  channel->addEventListener(prism::SoundChannel::SOUND_COMPLETE,
+                            rt::closure([&](rt::Args) { ++completions; return rt::Value(); }));
+  advance(30);
+  EXPECT_NEAR(channel->get_position(), 50, 0.05);
+  EXPECT_GT(channel->get_leftPeak(), 0.2);
+  EXPECT_LE(channel->get_leftPeak(), 0.25 + 1e-6);
+  channel->__audioSource->set_pitch(2);
+  advance(20);  // 40 ms of data: 90
+  EXPECT_NEAR(channel->get_position(), 90, 0.05);
+  EXPECT_EQ(completions, 0);
+  advance(10);
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(channel->get_position(), 100, 0.05);
+  advance(10);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AudioManual, AStoppedChannelSendsNoCompletion) {
+  auto sound = prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(44100, 1, vxtest::sineSamples(440, 50, 44100, 1)));
+  auto channel = sound->play();
+  int completions = 0;
+  channel->addEventListener(prism::SoundChannel::SOUND_COMPLETE,
+                            rt::closure([&](rt::Args) { ++completions; return rt::Value(); }));
+  advance(49);
+  channel->stop();
+  const double at = channel->get_position();
+  advance(20);
+  EXPECT_EQ(completions, 0);
+  EXPECT_DOUBLE_EQ(channel->get_position(), at);
+  EXPECT_EQ(channel->get_leftPeak(), 0);
+}
+
+TEST_F(AudioManual, AStreamCompletesAfterLoadReturnsWithItsTags) {
+  const std::string path =
+      vxtest::writeOgg(tempPath("stream.ogg"), vxtest::sineSamples(330, 120), 44100, 2, "Streamed", "Someone");
+  auto sound = rt::make<prism::Sound>();
+  std::vector<std::string> events;
+  auto record = [&](const char* name) {
+    return rt::closure([&events, name](rt::Args) { events.push_back(name); return rt::Value(); });
+  };
+  sound->addEventListener(prism::Sound::ID3, record("id3"));
+  sound->addEventListener(prism::Sound::COMPLETE, record("complete"));
+  sound->load(rt::make<prism::URLRequest>(rt::String(path)));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(sound->get_length(), 0);
+  gale::AudioDevice::dispatchEvents();
+  EXPECT_EQ(events, (std::vector<std::string>{"id3", "complete"}));
+  EXPECT_EQ(sound->get_length(), 120);
+  EXPECT_EQ(sound->get_id3()->get("songName"), "Streamed");
+  EXPECT_EQ(sound->get_id3()->get("artist"), "Someone");
+
+  auto missing = rt::make<prism::Sound>();
+  bool completed = false;
+  missing->addEventListener(prism::Sound::COMPLETE, rt::closure([&](rt::Args) { completed = true; return rt::Value(); }));
+  missing->load(rt::make<prism::URLRequest>(rt::String(tempPath("nothing-here.ogg"))));
+  gale::AudioDevice::dispatchEvents();
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(missing->play());
+}
+
+TEST_F(AudioManual, SourcesStartAndStopFromAnotherThread) {
+  auto buffer = gale::AudioBuffer::fromSamples(44100, 2, vxtest::sineSamples(440, 40));
+  std::vector<rt::Ref<gale::AudioSource>> sources;
+  std::thread loader([&] {
+    for (int i = 0; i < 50; ++i) {
+      auto s = rt::make<gale::AudioSource>(buffer, 0.0, 0.0, 0);
+      s->set_gain(0.01);
+      s->play();
+      if (i % 2) s->stop();
+      sources.push_back(s);
+    }
+  });
+  for (int i = 0; i < 20; ++i) advance(1);
+  loader.join();
+  advance(100);
+  int playing = 0;
+  for (auto& s : sources) playing += s->get_playing();
+  EXPECT_EQ(playing, 0);
+}
+
+TEST(AudioDevice, TheDummyDeviceRunsTheMixerInRealTime) {
+  vxtest::app();
+  ASSERT_FALSE(gale::AudioDevice::manualForTesting());
+  ASSERT_TRUE(gale::AudioDevice::get().isOpen());
+  auto source = rt::make<gale::AudioSource>(gale::AudioBuffer::fromSamples(44100, 2, vxtest::sineSamples(440, 60)),
+                                            0.0, 0.0, 0);
+  bool completed = false;
+  source->onComplete.add([&] { completed = true; });
+  source->play();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!completed && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    gale::AudioDevice::dispatchEvents();
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_NEAR(source->get_currentTime(), 60, 0.05);
+}
+
+}  // namespace
