@@ -2,6 +2,7 @@
 // Text fields and their formats: what a field shows and how. Laying the text out and
 // drawing it with the registered fonts is the display kit's drawing layer's job.
 #include "platform/prism/DisplayObject.h"
+#include "platform/prism/TextFormatAlign.h"
 #include "runtime/Value.h"
 
 namespace prism {
@@ -14,7 +15,8 @@ class TextFormat : public rt::Object {
   rt::Value size;   // points, or null for the field's default
   rt::Value color;  // 0xRRGGBB, or null
   rt::Value bold, italic, underline;
-  rt::String align;
+  rt::String align;  // a TextFormatAlign value, or null
+  rt::Value leading;  // extra pixels between lines, or null
 };
 
 class TextField : public DisplayObject {
