@@ -1,58 +1,231 @@
 #pragma once
-// A view onto the game: position, size, zoom, background colour and, in tile rendering,
-// the draw stack its objects fill each frame. Following, effects and batching arrive with
-// the camera's own work; this is what the frame loop and the states use of it.
+// A view onto the game world: a position and size on the game screen, a zoom about its
+// centre, a scroll position that following and bounds drive, flash, fade and shake
+// effects, and in tile rendering a draw stack of batches rendered onto its canvas.
+//
+// Display tree: flashSprite (centred on the camera's area in the window, turned by the
+// angle) > _scrollRect (clips to the camera's footprint) > canvas (scaled by the zoom
+// about the centre; the draw stack renders into its graphics).
 #include "platform/prism/DisplayObject.h"
-#include "vexel/VxBasic.h"
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Point.h"
+#include "platform/prism/geom/Rectangle.h"
+#include "runtime/Enum.h"
+#include "vexel/VxObject.h"
+#include "vexel/math/VxMatrix.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
 
+namespace prism { class BitmapData; }
+
 namespace vexel {
+
+namespace graphics { class VxGraphic; }
+namespace graphics::frames { class VxFrame; }
+namespace graphics::tile {
+class VxDrawBaseItem;
+class VxDrawQuadsItem;
+class VxDrawTrianglesItem;
+class VxGraphicsShader;
+}  // namespace graphics::tile
+
+// How a camera follows its target; each style builds its own dead zone.
+enum class VxCameraFollowStyle : int32_t { LOCKON, PLATFORMER, TOPDOWN, TOPDOWN_TIGHT, SCREEN_BY_SCREEN, NO_DEAD_ZONE };
+const rt::EnumInfo& followStyleEnum();
+rt::Value followStyleValue(VxCameraFollowStyle style);
 
 class VxCamera : public VxBasic {
   RT_CLASS(VxCamera, VxBasic, "vexel.VxCamera")
  public:
+  using FloatList = rt::Ref<rt::Array<double>>;
+  using IntList = rt::Ref<rt::Array<int32_t>>;
+
+  double x = 0;
+  double y = 0;
+  double scaleX = 0;
+  double scaleY = 0;
+  // The camera's scale times the scale mode's: world pixels to window pixels.
+  double totalScaleX = 0;
+  double totalScaleY = 0;
+  rt::Value style;  // a VxCameraFollowStyle value, or null
+  rt::Ref<VxObject> target;
+  math::VxPoint targetOffset;
+  double followLerp = 0;
+  rt::Ref<math::VxRect> deadzone;
+  // Null is no bound on that side.
+  rt::Value minScrollX, maxScrollX, minScrollY, maxScrollY;
+  // The world point at the camera's top-left corner at the initial zoom.
+  math::VxPoint scroll;
+  rt::Ref<prism::BitmapData> buffer;  // blit rendering only, which this engine leaves out
+  int32_t bgColor = 0;
+  rt::Ref<rt::Object> screen;         // blit rendering only
+  bool useBgAlphaBlending = false;
+  rt::Ref<prism::Sprite> flashSprite;
+  bool pixelPerfectRender = false;
+  rt::Value pixelPerfectShake;  // null follows pixelPerfectRender
+  int32_t width = 0;
+  int32_t height = 0;
+  double zoom = 0;
+  // World pixels hidden on each side by zooming in past the initial zoom.
+  double viewMarginX = 0;
+  double viewMarginY = 0;
+  rt::Ref<math::VxMatrix> _blitMatrix;
+  bool _useBlitMatrix = false;
+  double alpha = 1;
+  double angle = 0;
+  int32_t color = static_cast<int32_t>(0xFFFFFFFFu);
+  bool antialiasing = false;
+  math::VxPoint followLead;
+  bool filtersEnabled = true;
+  rt::Ref<prism::Rectangle> _flashRect;
+  rt::Ref<prism::Point> _flashPoint;
+  // Offset of the flash sprite from the camera's corner, window pixels.
+  math::VxPoint _flashOffset;
+  int32_t _fxFlashColor = 0;
+  double _fxFlashDuration = 0;
+  rt::Value _fxFlashComplete;
+  double _fxFlashAlpha = 0;
+  int32_t _fxFadeColor = 0;
+  math::VxPoint _lastTargetPosition;
+  math::VxPoint _scrollTarget;
+  double _fxFadeDuration = 0;
+  bool _fxFadeIn = false;
+  rt::Value _fxFadeComplete;
+  double _fxFadeAlpha = 0;
+  double _fxShakeIntensity = 0;
+  double _fxShakeDuration = 0;
+  rt::Value _fxShakeComplete;
+  int32_t _fxShakeAxes = 0x11;
+  math::VxPoint _point;
+  rt::Value filters;
+  double initialZoom = 1;
+  rt::Ref<prism::BitmapData> _fill;        // blit rendering only
+  rt::Ref<rt::Object> _flashBitmap;        // blit rendering only
+  rt::Ref<prism::Sprite> _scrollRect;
+  rt::Ref<math::VxRect> _bounds;
+  rt::Ref<prism::Sprite> canvas;
+  rt::Ref<math::VxMatrix> _helperMatrix;
+  rt::Ref<prism::Point> _helperPoint;
+
+  static double defaultZoom;
   // The cameras objects without a list of their own are drawn on; the camera list installs
   // its default targets here.
   static CameraList _defaultCameras;
 
-  double x = 0;
-  double y = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  double zoom = 0;
-  int32_t bgColor = 0;
-  bool useBgAlphaBlending = false;
-  rt::Value filters;
-  // World position of the view's top-left corner; objects subtract it, scaled by their
-  // scroll factor, to find where they appear.
-  math::VxPoint scroll;
-  bool pixelPerfectRender = false;
-  // Gaps between the canvas and the visible area; they grow with the zoom.
-  double viewMarginX = 0;
-  double viewMarginY = 0;
-  // The camera's root in the game's display tree, and the canvas its draw stack renders to.
-  rt::Ref<prism::Sprite> flashSprite;
-  rt::Ref<prism::Sprite> canvas;
-
-  static double defaultZoom;
+  static CameraList get_defaultCameras() { return _defaultCameras; }
+  static CameraList set_defaultCameras(CameraList value) { return _defaultCameras = value; }
 
   void construct(double x = 0, double y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
 
-  void update(double elapsed) override {}
+  // ---- size, position, zoom ----
+  void setPosition(double x = 0, double y = 0);
+  void setSize(int32_t width, int32_t height);
+  void setScale(double x, double y);
+  double set_x(double value);
+  double set_y(double value);
+  int32_t set_width(int32_t value);
+  int32_t set_height(int32_t value);
+  double set_zoom(double value);
+  double set_alpha(double value);
+  double set_angle(double value);
+  int32_t set_color(int32_t value);
+  bool set_antialiasing(bool value);
+  bool set_visible(bool value) override;
+  void onResize();
+  void checkResize() {}
+  void updateFlashOffset();
+  void updateFlashSpritePosition();
+  void updateScrollRect();
+  void updateInternalSpritePositions();
+  void updateBlitMatrix();
+  void calcMarginX();
+  void calcMarginY();
+  void calcOffsetX() { calcMarginX(); }
+  void calcOffsetY() { calcMarginY(); }
+  void setFilters(rt::Value value) { filters = value; }
+  rt::Value get__filters() const { return filters; }
+  rt::Value set__filters(rt::Value value) { return filters = value; }
+  rt::Ref<VxCamera> copyFrom(rt::Ref<VxCamera> camera);
   void destroy() override;
-  // Fills the view with a colour (tile rendering: a rectangle on the canvas).
-  void fill(int32_t color, bool blendAlpha = true, double fxAlpha = 1.0, rt::Value graphics = {});
-  // Whether a box at point of the given size shows inside the view margins; edges
-  // excluded. Releases a weak point.
-  bool containsPoint(const math::VxPoint& point, double width = 0, double height = 0);
-  // Maps a rectangle into the camera's render space, in place.
-  rt::Ref<math::VxRect> transformRect(const rt::Ref<math::VxRect>& rect);
+
+  // Cameras are not drawn on cameras.
+  rt::Ref<VxCamera> get_camera() override;
+  rt::Ref<VxCamera> set_camera(rt::Ref<VxCamera> value) override;
+  CameraList get_cameras() override;
+  CameraList set_cameras(CameraList value) override;
+
+  // ---- view rectangle (camera space unless named world) ----
+  double get_viewMarginLeft() const { return viewMarginX; }
+  double get_viewMarginTop() const { return viewMarginY; }
+  double get_viewMarginRight() const { return width - viewMarginX; }
+  double get_viewMarginBottom() const { return height - viewMarginY; }
+  double get_viewWidth() const { return width - 2 * viewMarginX; }
+  double get_viewHeight() const { return height - 2 * viewMarginY; }
+  double get_viewX() const { return scroll->x + viewMarginX; }
+  double get_viewY() const { return scroll->y + viewMarginY; }
+  double get_viewLeft() const { return get_viewX(); }
+  double get_viewTop() const { return get_viewY(); }
+  double get_viewRight() const { return scroll->x + width - viewMarginX; }
+  double get_viewBottom() const { return scroll->y + height - viewMarginY; }
+  double get_viewOffsetX() const { return viewMarginX; }
+  double get_viewOffsetY() const { return viewMarginY; }
+  double set_viewOffsetX(double value) { return viewMarginX = value; }
+  double set_viewOffsetY(double value) { return viewMarginY = value; }
+  double get_viewOffsetWidth() const { return width - viewMarginX; }
+  double get_viewOffsetHeight() const { return height - viewMarginY; }
+  rt::Ref<math::VxRect> getViewMarginRect(rt::Ref<math::VxRect> rect = nullptr);
+  rt::Ref<math::VxRect> getViewRect(rt::Ref<math::VxRect> rect = nullptr) { return getViewMarginRect(rect); }
+  // Whether a box at point of the given size overlaps the visible area; edges excluded.
+  // Releases a weak point (or rectangle).
+  bool containsPoint(math::VxPoint point, double width = 0, double height = 0);
+  bool containsRect(rt::Ref<math::VxRect> rect);
+
+  // ---- following, scrolling and bounds ----
+  void follow(rt::Ref<VxObject> target, rt::Value style = {}, rt::Value lerp = {});
+  virtual double set_followLerp(double value);
+  void update(double elapsed) override;
+  void updateFollow();
+  void updateScroll() { bindScrollPos(scroll); }
+  math::VxPoint bindScrollPos(math::VxPoint scrollPos);
+  void focusOn(math::VxPoint point);
+  void snapToTarget();
+  void setScrollBounds(rt::Value minX, rt::Value maxX, rt::Value minY, rt::Value maxY);
+  void setScrollBoundsRect(double x = 0, double y = 0, double width = 0, double height = 0,
+                           bool updateWorld = false);
+
+  // ---- effects ----
+  void flash(int32_t color = static_cast<int32_t>(0xFFFFFFFFu), double duration = 1, rt::Value onComplete = {},
+             bool force = false);
+  void fade(int32_t color = static_cast<int32_t>(0xFF000000u), double duration = 1, bool fadeIn = false,
+            rt::Value onComplete = {}, bool force = false);
+  void shake(double intensity = 0.05, double duration = 0.5, rt::Value onComplete = {}, bool force = true,
+             rt::Value axes = {});
+  void updateFlash(double elapsed);
+  void updateFade(double elapsed);
+  void completeFade();
+  void updateShake(double elapsed);
+  void stopFlash();
+  void stopFade();
+  void stopShake() { _fxShakeDuration = 0; }
+  void stopFX();
+  void drawFX();
+  // Paints a colour over the visible view (grown by a pixel on each side); in tile
+  // rendering on the given graphics or the canvas's. An effect alpha of 0 paints nothing.
+  void fill(int32_t color, bool blendAlpha = true, double fxAlpha = 1.0, rt::Ref<prism::Graphics> graphics = nullptr);
+
+  // ---- draw stack (tile rendering) ----
   void clearDrawStack() {}
   void render() {}
-  void drawFX() {}
-  void checkResize() {}
-  void onResize() {}
+  rt::Ref<prism::DisplayObject> transformObject(rt::Ref<prism::DisplayObject> object);
+  math::VxPoint transformPoint(math::VxPoint point);
+  rt::Ref<math::VxRect> transformRect(rt::Ref<math::VxRect> rect);
+  math::VxPoint transformVector(math::VxPoint vector);
+
+ private:
+  // The scale mode's window pixels per game pixel.
+  static double modeScaleX();
+  static double modeScaleY();
+  void drawOverlay(int32_t color, double effectAlpha);
 };
 
 }  // namespace vexel

@@ -43,7 +43,9 @@ class PointerTest : public testing::Test {
     VxG::scaleMode->scale->y = scaleY;
   }
   static rt::Ref<VxCamera> zoomedCamera() {
-    auto c = rt::make<VxCamera>(10, 20, 640, 360, 2);
+    // Made at zoom 1 and zoomed in, so the view is a centred part of the camera.
+    auto c = rt::make<VxCamera>(10, 20, 640, 360, 1);
+    c->set_zoom(2);
     return c;
   }
   rt::Ref<VxCamera> camera;

@@ -22,6 +22,13 @@ void CameraFrontEnd::bind(rt::ClassBuilder<CameraFrontEnd>& c) {
   c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget, {"camera", "value"});
   c.method("get_bgColor", &CameraFrontEnd::get_bgColor);
   c.method("set_bgColor", &CameraFrontEnd::set_bgColor, {"Color"});
+  c.method("fade", &CameraFrontEnd::fade,
+           {{"Color", static_cast<int32_t>(0xFF000000u)}, {"Duration", 1}, {"FadeIn", false}, "OnComplete",
+            {"Force", false}});
+  c.method("flash", &CameraFrontEnd::flash,
+           {{"Color", static_cast<int32_t>(0xFFFFFFFFu)}, {"Duration", 1}, "OnComplete", {"Force", false}});
+  c.method("shake", &CameraFrontEnd::shake,
+           {{"Intensity", 0.05}, {"Duration", 0.5}, "OnComplete", {"Force", true}, "Axes"});
   c.method("update", &CameraFrontEnd::update, {"elapsed"});
   c.method("lock", &CameraFrontEnd::lock);
   c.method("render", &CameraFrontEnd::render);
@@ -68,7 +75,7 @@ void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
 
 void CameraFrontEnd::reset(rt::Ref<VxCamera> newCamera) {
   while (!list->empty()) remove(list->get(0), true);
-  if (!newCamera) newCamera = rt::make<VxCamera>(0.0, 0.0, VxG::width, VxG::height);
+  if (!newCamera) newCamera = rt::make<VxCamera>(0.0, 0.0, VxG::width, VxG::height, 0.0);
   VxG::camera = add(newCamera, true);
   newCamera->ID = 0;
   VxCamera::_defaultCameras = defaults;
@@ -89,8 +96,20 @@ int32_t CameraFrontEnd::get_bgColor() {
 }
 
 int32_t CameraFrontEnd::set_bgColor(int32_t color) {
-  for (auto& cam : *list) cam->bgColor = color;
+  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->bgColor = color;
   return color;
+}
+
+void CameraFrontEnd::fade(int32_t color, double duration, bool fadeIn, rt::Value onComplete, bool force) {
+  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::flash(int32_t color, double duration, rt::Value onComplete, bool force) {
+  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::shake(double intensity, double duration, rt::Value onComplete, bool force, rt::Value axes) {
+  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->shake(intensity, duration, onComplete, force, axes);
 }
 
 namespace {
@@ -113,6 +132,7 @@ void CameraFrontEnd::lock() {
       c->fill(c->bgColor, c->useBgAlphaBlending);
     } else {
       c->clearDrawStack();
+      c->canvas->graphics()->clear();
       uint32_t argb = static_cast<uint32_t>(c->bgColor);
       c->fill(static_cast<int32_t>(argb & 0xFFFFFFu), c->useBgAlphaBlending, (argb >> 24) / 255.0);
     }
@@ -134,7 +154,7 @@ void CameraFrontEnd::unlock() {
 }
 
 void CameraFrontEnd::resize() {
-  for (auto& c : *list) c->onResize();
+  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->onResize();
 }
 
 }  // namespace vexel::system::frontEnds

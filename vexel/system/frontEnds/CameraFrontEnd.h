@@ -25,6 +25,13 @@ class CameraFrontEnd : public rt::Object {
   void setDefaultDrawTarget(rt::Ref<VxCamera> camera, bool value);
   int32_t get_bgColor();
   int32_t set_bgColor(int32_t color);
+  // The camera effects on every camera of the list, whatever its flags.
+  void fade(int32_t color = static_cast<int32_t>(0xFF000000u), double duration = 1, bool fadeIn = false,
+            rt::Value onComplete = {}, bool force = false);
+  void flash(int32_t color = static_cast<int32_t>(0xFFFFFFFFu), double duration = 1, rt::Value onComplete = {},
+             bool force = false);
+  void shake(double intensity = 0.05, double duration = 0.5, rt::Value onComplete = {}, bool force = true,
+             rt::Value axes = {});
 
   void update(double elapsed);
   void lock();

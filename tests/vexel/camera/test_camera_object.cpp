@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/Function.h"
+#include "support/ThrownText.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/util/VxSignal.h"
+
+using namespace vexel;
+
+namespace {
+
+// The engine at its 1280 x 720 game size with the scale mode's scale put back after
+// each test.
+class CameraObject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    scaleX = VxG::scaleMode->scale->x;
+    scaleY = VxG::scaleMode->scale->y;
+  }
+  void TearDown() override {
+    VxG::scaleMode->scale->x = scaleX;
+    VxG::scaleMode->scale->y = scaleY;
+  }
+  // Counts cameraResized dispatches for one camera.
+  int resizedCountFor(const rt::Ref<VxCamera>& camera, const std::function<void()>& action) {
+    int count = 0;
+    auto listener = rt::closure([&](rt::Args a) {
+      if (a.size() > 0 && a[0].as<VxCamera>() == camera) ++count;
+      return rt::Value();
+    });
+    VxG::cameras->cameraResized->add(listener);
+    action();
+    VxG::cameras->cameraResized->remove(listener);
+    return count;
+  }
+  double scaleX = 1, scaleY = 1;
+};
+
+TEST_F(CameraObject, DefaultCameraCoversTheGameScreen) {
+  auto c = rt::make<VxCamera>();
+  EXPECT_EQ(c->width, VxG::width);
+  EXPECT_EQ(c->height, VxG::height);
+  EXPECT_EQ(c->zoom, 1);
+  EXPECT_EQ(c->initialZoom, 1);
+  EXPECT_EQ(c->viewMarginX, 0);
+  EXPECT_EQ(c->viewMarginY, 0);
+  EXPECT_EQ(c->canvas->x, 0);
+  EXPECT_EQ(c->canvas->scaleX, 1);
+  EXPECT_EQ(c->flashSprite->x, VxG::width / 2.0);
+  EXPECT_EQ(c->flashSprite->y, VxG::height / 2.0);
+  EXPECT_EQ(c->alpha, 1);
+  EXPECT_EQ(static_cast<uint32_t>(c->color), 0xFFFFFFFFu);
+  EXPECT_EQ(c->bgColor, VxG::cameras->get_bgColor());
+  EXPECT_DOUBLE_EQ(c->followLerp, 1);
+  // The display tree: flash sprite > clip sprite > canvas.
+  ASSERT_EQ(c->flashSprite->numChildren(), 1);
+  EXPECT_EQ(c->flashSprite->getChildAt(0), c->_scrollRect);
+  EXPECT_EQ(c->_scrollRect->getChildAt(0), c->canvas);
+  auto clip = c->_scrollRect->get_scrollRect();
+  EXPECT_EQ(clip->width, 1280);
+  EXPECT_EQ(clip->height, 720);
+  EXPECT_EQ(c->_scrollRect->x, -640);
+}
+
+TEST_F(CameraObject, SizeBelowOneTakesTheGameSize) {
+  struct Case { int32_t w, h, expectW, expectH; };
+  for (Case k : {Case{0, -5, 1280, 720}, Case{1, 1, 1, 1}, Case{-1, 300, 1280, 300}}) {
+    auto c = rt::make<VxCamera>(0.0, 0.0, k.w, k.h, 0.0);
+    EXPECT_EQ(c->width, k.expectW) << k.w;
+    EXPECT_EQ(c->height, k.expectH) << k.h;
+  }
+}
+
+TEST_F(CameraObject, ZoomScalesTheCanvasAboutTheCentre) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  int dispatched = resizedCountFor(c, [&] { EXPECT_EQ(c->set_zoom(2), 2); });
+  EXPECT_EQ(dispatched, 1);
+  EXPECT_EQ(c->scaleX, 2);
+  EXPECT_EQ(c->viewMarginX, 320);
+  EXPECT_EQ(c->viewMarginY, 180);
+  EXPECT_EQ(c->canvas->x, -640);
+  EXPECT_EQ(c->canvas->scaleX, 2);
+  // A zoom of 0 is never stored.
+  EXPECT_EQ(c->set_zoom(0), 1);
+  EXPECT_EQ(c->viewMarginX, 0);
+  c->set_zoom(0.5);
+  EXPECT_EQ(c->viewMarginX, -640);
+  // The footprint stays that of the initial zoom.
+  EXPECT_EQ(c->_scrollRect->get_scrollRect()->width, 1280);
+}
+
+TEST_F(CameraObject, InitialZoomFixesTheFootprint) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 640, 360, 2.0);
+  EXPECT_EQ(c->_scrollRect->get_scrollRect()->width, 1280);
+  EXPECT_EQ(c->_flashOffset->x, 640);
+  EXPECT_EQ(c->viewMarginX, 0);
+  EXPECT_EQ(c->viewMarginY, 0);
+}
+
+TEST_F(CameraObject, SetScaleZoomsOneAxisWithoutTouchingZoom) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  c->setScale(2, 1);
+  EXPECT_EQ(c->viewMarginX, 320);
+  EXPECT_EQ(c->viewMarginY, 0);
+  EXPECT_EQ(c->zoom, 1);
+}
+
+TEST_F(CameraObject, SizeSettersIgnoreUnchangedAndNonPositiveValues) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  int dispatched = resizedCountFor(c, [&] {
+    EXPECT_EQ(c->set_width(1280), 1280);
+    EXPECT_EQ(c->set_width(0), 0);
+    EXPECT_EQ(c->set_height(-3), -3);
+  });
+  EXPECT_EQ(dispatched, 0);
+  EXPECT_EQ(c->width, 1280);
+  EXPECT_EQ(c->height, 720);
+  dispatched = resizedCountFor(c, [&] { c->setSize(640, 360); });
+  EXPECT_EQ(dispatched, 2);
+  EXPECT_EQ(c->_scrollRect->get_scrollRect()->width, 640);
+  // The flash sprite takes its new place at the next update.
+  EXPECT_EQ(c->flashSprite->x, 640);
+  c->update(0);
+  EXPECT_EQ(c->flashSprite->x, 320);
+}
+
+TEST_F(CameraObject, DisplayProperties) {
+  auto c = rt::make<VxCamera>();
+  EXPECT_EQ(c->set_alpha(1.5), 1.5);
+  EXPECT_EQ(c->alpha, 1);
+  EXPECT_EQ(c->set_alpha(-1), -1);
+  EXPECT_EQ(c->alpha, 0);
+
+  auto ct = c->canvas->get_transform()->get_colorTransform();
+  ct->alphaMultiplier = 0.25;
+  c->canvas->get_transform()->set_colorTransform(ct);
+  c->set_color(static_cast<int32_t>(0x80FF0000u));
+  ct = c->canvas->get_transform()->get_colorTransform();
+  EXPECT_EQ(ct->redMultiplier, 1);
+  EXPECT_EQ(ct->greenMultiplier, 0);
+  EXPECT_EQ(ct->blueMultiplier, 0);
+  EXPECT_EQ(ct->alphaMultiplier, 0.25);
+
+  c->set_angle(90);
+  EXPECT_EQ(c->flashSprite->rotation, 90);
+  c->set_visible(false);
+  EXPECT_FALSE(c->flashSprite->visible);
+  EXPECT_FALSE(c->visible);
+}
+
+TEST_F(CameraObject, ResizeFollowsTheScaleModesScale) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 640, 360, 1.0);
+  VxG::scaleMode->scale->x = 2;
+  VxG::scaleMode->scale->y = 2;
+  int dispatched = resizedCountFor(c, [&] { c->onResize(); });
+  EXPECT_EQ(dispatched, 1);
+  EXPECT_EQ(c->totalScaleX, 2);
+  EXPECT_EQ(c->_scrollRect->get_scrollRect()->width, 1280);
+  EXPECT_EQ(c->_flashOffset->x, 640);
+}
+
+TEST_F(CameraObject, NamedWritesGoThroughSetters) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  rt::Value v(c);
+  EXPECT_EQ(rt::Reflect::setProperty(v, "zoom", 0).toFloat(), 1);
+  rt::Reflect::setProperty(v, "zoom", 2);
+  EXPECT_EQ(c->viewMarginX, 320);
+  rt::Reflect::setProperty(v, "x", 10);
+  EXPECT_EQ(c->flashSprite->x, 10 + 640);
+  EXPECT_EQ(rt::Reflect::getProperty(v, "viewWidth").toFloat(), 640);
+  EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::getProperty(v, "camera"); }), "don't reference camera.camera");
+  EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::setProperty(v, "cameras", rt::Value()); }),
+            "don't reference camera.cameras");
+}
+
+TEST_F(CameraObject, CopyFromTakesBoundsTargetAndDeadZoneOnly) {
+  auto source = rt::make<VxCamera>();
+  auto copy = rt::make<VxCamera>();
+  source->setScrollBounds(0, 2000, rt::Value(), 900);
+  copy->deadzone = math::VxRect::get(1, 2, 3, 4);
+  copy->set_zoom(2);
+  copy->copyFrom(source);
+  EXPECT_EQ(copy->maxScrollX.toFloat(), 2000);
+  EXPECT_TRUE(copy->minScrollY.isNull());
+  EXPECT_FALSE(copy->target);
+  ASSERT_TRUE(copy->deadzone);  // kept: the source has no target
+  EXPECT_EQ(copy->zoom, 2);
+
+  auto target = rt::make<VxObject>(0.0, 0.0, 10.0, 10.0);
+  source->target = target;
+  copy->copyFrom(source);
+  EXPECT_EQ(copy->target, target);
+  EXPECT_FALSE(copy->deadzone);  // the source has a target and no dead zone
+
+  source->follow(target, followStyleValue(VxCameraFollowStyle::TOPDOWN));
+  copy->copyFrom(source);
+  ASSERT_TRUE(copy->deadzone);
+  EXPECT_NE(copy->deadzone, source->deadzone);
+  EXPECT_EQ(copy->deadzone->width, source->deadzone->width);
+}
+
+TEST_F(CameraObject, FiltersApplyAtTheNextUpdate) {
+  auto c = rt::make<VxCamera>();
+  auto list = rt::newArray<rt::Value>();
+  c->filtersEnabled = false;
+  c->setFilters(rt::Value(list));
+  c->update(0);
+  EXPECT_TRUE(c->flashSprite->filters.isNull());
+  c->filtersEnabled = true;
+  EXPECT_TRUE(c->flashSprite->filters.isNull());
+  c->update(0);
+  EXPECT_EQ(c->flashSprite->filters.as<rt::Object>(), list);
+}
+
+TEST_F(CameraObject, DestroyReleasesTheTree) {
+  auto c = rt::make<VxCamera>();
+  auto root = c->flashSprite;
+  c->destroy();
+  EXPECT_EQ(root->numChildren(), 0);
+  EXPECT_FALSE(c->flashSprite);
+  EXPECT_FALSE(c->canvas);
+  EXPECT_FALSE(c->scroll);
+  EXPECT_FALSE(c->exists);
+}
+
+// ---- view rectangle ----
+
+TEST_F(CameraObject, ViewQuantitiesFollowZoomAndScroll) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  c->set_zoom(2);
+  c->scroll.set(100, 50);
+  EXPECT_EQ(c->get_viewWidth(), 640);
+  EXPECT_EQ(c->get_viewHeight(), 360);
+  EXPECT_EQ(c->get_viewLeft(), 420);
+  EXPECT_EQ(c->get_viewRight(), 1060);
+  EXPECT_EQ(c->get_viewTop(), 230);
+  EXPECT_EQ(c->get_viewBottom(), 590);
+  EXPECT_EQ(c->get_viewMarginRight(), 960);
+  EXPECT_EQ(c->get_viewOffsetHeight(), 540);
+  c->set_zoom(0.5);
+  EXPECT_EQ(c->viewMarginX, -640);
+  EXPECT_EQ(c->viewMarginY, -360);
+  EXPECT_EQ(c->get_viewWidth(), 2560);
+  // The alias writes the margin until the next scale change.
+  c->set_viewOffsetX(10);
+  EXPECT_EQ(c->get_viewMarginLeft(), 10);
+  EXPECT_EQ(c->get_viewWidth(), 1260);
+  c->set_zoom(1);
+  EXPECT_EQ(c->get_viewMarginLeft(), 0);
+}
+
+TEST_F(CameraObject, ViewRectanglesAreInCameraSpace) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  c->set_zoom(2);
+  c->scroll.set(100, 50);
+  auto given = math::VxRect::get();
+  EXPECT_EQ(c->getViewRect(given), given);
+  auto made = c->getViewMarginRect();
+  EXPECT_TRUE(made->equals(given));
+  EXPECT_EQ(given->x, 320);
+  EXPECT_EQ(given->y, 180);
+  EXPECT_EQ(given->width, 640);
+  EXPECT_EQ(given->height, 360);
+}
+
+TEST_F(CameraObject, ContainmentExcludesEdges) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  c->set_zoom(2);  // visible: x 320..960, y 180..540
+  struct Case { double x, y, w, h; bool inside; };
+  for (Case k : {Case{960, 300, 0, 0, false}, Case{320, 300, 0, 0, false}, Case{321, 300, 0, 0, true},
+                 Case{300, 300, 20, 0, false}, Case{300, 300, 21, 0, true}, Case{500, 540, 10, 10, false},
+                 Case{500, 170, 10, 10, false}, Case{500, 170, 10, 11, true}}) {
+    auto point = math::VxPoint::weak(k.x, k.y);
+    EXPECT_EQ(c->containsPoint(point, k.w, k.h), k.inside) << k.x << "," << k.y << " " << k.w << "x" << k.h;
+    EXPECT_TRUE(point->_inPool);  // a weak point goes back
+    EXPECT_EQ(c->containsRect(math::VxRect::weak(k.x, k.y, k.w, k.h)), k.inside)
+        << k.x << "," << k.y;
+  }
+}
+
+}  // namespace
