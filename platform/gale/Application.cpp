@@ -19,6 +19,11 @@ Application* gCurrent = nullptr;
 
 Application::Application() : meta_(rt::make<rt::StringMap<rt::String>>()) {
   if (gCurrent) rt::throwError("An application already exists");
+  // The first finger also drives the mouse (once per press, as SDL makes up one mouse
+  // press per finger), so objects clicked through the mouse buttons work by touch; a
+  // real mouse makes no touch points of its own.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     rt::throwError(rt::String(std::string("Could not start the video system: ") + SDL_GetError()));
   }
@@ -137,7 +142,6 @@ void Application::handleEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
       MouseButton button;
       if (event.button.button == SDL_BUTTON_LEFT) button = MouseButton::Left;
       else if (event.button.button == SDL_BUTTON_MIDDLE) button = MouseButton::Middle;

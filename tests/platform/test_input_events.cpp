@@ -223,7 +223,7 @@ TEST_F(InputEvents, MousePositionInsideMovedAndScaledSprites) {
 
 namespace {
 
-TEST_F(InputEvents, FingersBecomeTouchEvents) {
+TEST_F(InputEvents, FingersBecomeTouchEventsAndTheFirstAlsoTheMouse) {
   listen({"touchBegin", "touchMove", "touchEnd", MouseEvent::MOUSE_DOWN});
   SDL_Event e{};
   e.type = SDL_FINGERDOWN;
@@ -234,14 +234,16 @@ TEST_F(InputEvents, FingersBecomeTouchEvents) {
   push(e);
   e.type = SDL_FINGERUP;
   push(e);
-  // The mouse SDL makes up for a finger gives no mouse events of its own; a real one does.
+  // The mouse press SDL makes up for the first finger is a mouse press like a real one:
+  // one each, so that a finger clicks what the mouse buttons click.
   SDL_Event fake{};
   fake.type = SDL_MOUSEBUTTONDOWN;
   fake.button.button = SDL_BUTTON_LEFT;
   fake.button.which = SDL_TOUCH_MOUSEID;
   push(fake);
   button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0);
-  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[3].as<Event>()->type().text(), "mouseDown");
   auto begin = seen[0].as<prism::TouchEvent>();
   ASSERT_TRUE(begin);
   EXPECT_EQ(begin->type().text(), "touchBegin");

@@ -1,5 +1,7 @@
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 
+#include "vexel/input/mouse/VxMouseEvent.h"
+#include "vexel/input/mouse/VxMouseEventManager.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/util/VxTimer.h"
 
@@ -21,6 +23,9 @@ void PluginFrontEnd::construct() {
   auto tweens = rt::make<tweens::VxTweenManager>();
   tweens::VxTween::globalManager = tweens;
   add(tweens);
+  auto mouseEvents = rt::make<input::mouse::VxMouseEventManager>();
+  input::mouse::VxMouseEvent::globalManager = mouseEvents;
+  add(mouseEvents);
 }
 
 rt::Ref<VxBasic> PluginFrontEnd::add(rt::Ref<VxBasic> plugin) {

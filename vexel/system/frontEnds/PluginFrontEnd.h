@@ -11,7 +11,7 @@ class PluginFrontEnd : public rt::Object {
   rt::Ref<rt::Array<rt::Ref<VxBasic>>> list = rt::newArray<rt::Ref<VxBasic>>();
   bool drawOnTop = false;
 
-  // Makes the engine's own plug-ins (the global timer and tween managers) first.
+  // Makes the engine's own plug-ins first: the global timer, tween and mouse event managers.
   void construct();
 
   rt::Ref<VxBasic> add(rt::Ref<VxBasic> plugin);
