@@ -12,6 +12,8 @@ void VxKeyboard::bind(rt::ClassBuilder<VxKeyboard>& c) {
   c.method("onKeyDown", &VxKeyboard::onKeyDown, {"event"});
   c.method("onKeyUp", &VxKeyboard::onKeyUp, {"event"});
   c.method("resolveKeyCode", &VxKeyboard::resolveKeyCode, {"e"});
+  c.method("record", &VxKeyboard::record);
+  c.method("playback", &VxKeyboard::playback, {"record"});
   c.constructor<>();
 }
 
@@ -63,6 +65,25 @@ int32_t VxKeyboard::resolveKeyCode(rt::Ref<prism::KeyboardEvent> event) {
     if (found) return found->toInt();
   }
   return event->keyCode;
+}
+
+rt::Ref<VxKeyboard::Record> VxKeyboard::record() {
+  rt::Ref<Record> out;
+  if (!_keyListArray) return out;
+  for (const auto& key : _keyListArray->items()) {
+    if (!key || (key->current != 1 && key->current != 2)) continue;
+    if (!out) out = rt::make<Record>();
+    out->push(rt::make<system::replay::CodeValuePair>(key->ID.toInt(), key->current));
+  }
+  return out;
+}
+
+void VxKeyboard::playback(rt::Ref<Record> record) {
+  if (!record || !_keyListMap) return;
+  for (const auto& pair : record->items()) {
+    if (!pair) continue;  // an entry of no key is skipped
+    if (rt::Ref<VxInput> key = _keyListMap->get(pair->code)) key->current = pair->value;
+  }
 }
 
 }  // namespace vexel::input::keyboard

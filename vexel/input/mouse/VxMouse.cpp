@@ -92,6 +92,8 @@ void VxMouse::bind(rt::ClassBuilder<VxMouse>& c) {
   c.method("unload", &VxMouse::unload);
   c.method("reset", &VxMouse::reset);
   c.method("update", &VxMouse::update);
+  c.method("record", &VxMouse::record);
+  c.method("playback", &VxMouse::playback, {"record"});
   c.method("destroy", &VxMouse::destroy);
   c.method("onFocus", &VxMouse::onFocus);
   c.method("onFocusLost", &VxMouse::onFocusLost);
@@ -302,6 +304,31 @@ void VxMouse::onMouseWheel(rt::Ref<prism::MouseEvent> event) {
 void VxMouse::onMouseLeave(rt::Ref<prism::Event>) {
   _rightButton->onUp(nullptr);
   _middleButton->onUp(nullptr);
+}
+
+rt::Ref<system::replay::MouseRecord> VxMouse::record() {
+  const int32_t button = _leftButton ? _leftButton->current : 0;
+  if (_globalScreenX == _lastX && _globalScreenY == _lastY && button == _lastLeftButtonState && wheel == _lastWheel)
+    return nullptr;
+  _lastX = _globalScreenX;
+  _lastY = _globalScreenY;
+  _lastLeftButtonState = button;
+  _lastWheel = wheel;
+  return rt::make<system::replay::MouseRecord>(_lastX, _lastY, button, _lastWheel);
+}
+
+void VxMouse::playback(rt::Ref<system::replay::MouseRecord> record) {
+  if (!record) return;
+  const bool wasDown = _lastLeftButtonState == 1 || _lastLeftButtonState == 2;
+  const bool isUp = record->button == 0 || record->button == -1;
+  if (wasDown && isUp && _stage)
+    _stage->dispatchEvent(rt::make<prism::MouseEvent>(prism::MouseEvent::MOUSE_UP, true, false, record->x, record->y));
+  if (_leftButton) _leftButton->current = record->button;
+  _lastLeftButtonState = record->button;
+  wheel = record->wheel;
+  _globalScreenX = record->x;
+  _globalScreenY = record->y;
+  updatePositions();
 }
 
 void VxMouse::destroy() {

@@ -12,6 +12,7 @@
 #include "vexel/input/IVxInputManager.h"
 #include "vexel/input/VxPointer.h"
 #include "vexel/input/mouse/VxMouseButton.h"
+#include "vexel/system/replay/MouseRecord.h"
 
 namespace vexel::input::mouse {
 
@@ -67,6 +68,11 @@ class VxMouse : public VxPointer, public IVxInputManager {
   void onGameStart();
   void onMouseWheel(rt::Ref<prism::MouseEvent> event);
   void onMouseLeave(rt::Ref<prism::Event> event);
+
+  // What changed since the last record (position, left button, wheel), or null.
+  rt::Ref<system::replay::MouseRecord> record();
+  // Puts a recorded step back; a left release in it reaches the stage as a "mouseUp".
+  void playback(rt::Ref<system::replay::MouseRecord> record);
 
   bool get_justMoved() const { return x != _prevX || y != _prevY; }
   int32_t get_deltaX() const { return x - _prevX; }
