@@ -11,7 +11,9 @@
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Graphics.h"
 #include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Affine.h"
 #include "platform/prism/geom/Matrix.h"
+#include "platform/prism/geom/Rectangle.h"
 
 namespace prism::cpu {
 
@@ -173,32 +175,74 @@ struct CairoSurface {
   }
 };
 
-// Replays the recorded commands: fills gather the path drawn since they began and
-// close it when the next fill begins or the fill ends.
+// A bitmap as a cairo pattern (premultiplied, as cairo works), placed by the fill matrix.
+cairo_pattern_t* bitmapPattern(const Graphics::Command& c) {
+  const BitmapData& b = *c.bitmap;
+  const int32_t w = b.get_width(), h = b.get_height();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int32_t y = 0; y < h; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int32_t x = 0; x < w; ++x) {
+      uint32_t p = b.pixels()[static_cast<size_t>(y) * w + x];
+      uint32_t a = p >> 24;
+      auto pre = [a](uint32_t ch) { return (ch * a + 127) / 255; };
+      row[x] = (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) | pre(p & 0xFF);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_surface_destroy(surface);  // the pattern holds it
+  if (c.matrix) {
+    // Cairo's pattern matrix maps drawing space to bitmap space: the inverse of the fill's.
+    Matrix inv(c.matrix->a, c.matrix->b, c.matrix->c, c.matrix->d, c.matrix->tx, c.matrix->ty);
+    inv.invert();
+    cairo_matrix_t pm;
+    cairo_matrix_init(&pm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
+    cairo_pattern_set_matrix(pattern, &pm);
+  }
+  cairo_pattern_set_extend(pattern, c.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, c.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  return pattern;
+}
+
+// Replays the recorded commands: a fill gathers the paths drawn since it began and
+// closes them when the next fill begins or the fill ends. Shader fills, quads and
+// triangles belong to the GPU and draw nothing here.
 void replay(cairo_t* cr, const Graphics& graphics) {
   using Kind = Graphics::Kind;
-  bool filling = false;
-  double fillR = 0, fillG = 0, fillB = 0, fillA = 0;
+  cairo_pattern_t* fill = nullptr;
   double penX = 0, penY = 0;
   auto flushFill = [&] {
-    if (filling && fillA > 0) {
-      cairo_set_source_rgba(cr, fillR, fillG, fillB, fillA);
+    if (fill) {
+      cairo_set_source(cr, fill);
       cairo_fill(cr);
+      cairo_pattern_destroy(fill);
+      fill = nullptr;
     }
     cairo_new_path(cr);
-    filling = false;
+    cairo_move_to(cr, penX, penY);
   };
   for (const Graphics::Command& c : graphics.commands()) {
     switch (c.kind) {
       case Kind::BeginFill:
         flushFill();
-        filling = true;
-        fillR = ((c.color >> 16) & 0xFF) / 255.0;
-        fillG = ((c.color >> 8) & 0xFF) / 255.0;
-        fillB = (c.color & 0xFF) / 255.0;
-        fillA = c.alpha;
-        cairo_move_to(cr, penX, penY);
+        // An invisible fill still ends the one before it.
+        if (c.alpha > 0)
+          fill = cairo_pattern_create_rgba(((c.color >> 16) & 0xFF) / 255.0, ((c.color >> 8) & 0xFF) / 255.0,
+                                           (c.color & 0xFF) / 255.0, c.alpha);
         break;
+      case Kind::BeginBitmapFill:
+        flushFill();
+        if (c.bitmap && c.bitmap->get_width() > 0 && c.bitmap->get_height() > 0) fill = bitmapPattern(c);
+        break;
+      case Kind::BeginShaderFill:
       case Kind::EndFill:
         flushFill();
         break;
@@ -208,10 +252,19 @@ void replay(cairo_t* cr, const Graphics& graphics) {
         penY = c.y;
         break;
       case Kind::LineTo:
-        if (!cairo_has_current_point(cr)) cairo_move_to(cr, penX, penY);
         cairo_line_to(cr, c.x, c.y);
         penX = c.x;
         penY = c.y;
+        break;
+      case Kind::DrawRect:
+        cairo_rectangle(cr, c.x, c.y, c.width, c.height);
+        penX = c.x;
+        penY = c.y;
+        cairo_move_to(cr, penX, penY);
+        break;
+      case Kind::DrawQuads:
+      case Kind::DrawTriangles:
+      case Kind::OverrideBlendMode:
         break;
     }
   }
@@ -254,13 +307,6 @@ void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& m,
 
 namespace {
 
-// Scale, then rotation (degrees), then position in the parent.
-Matrix placement(const DisplayObject& o) {
-  double r = o.rotation * M_PI / 180.0;
-  double cos = std::cos(r), sin = std::sin(r);
-  return Matrix(o.scaleX * cos, o.scaleX * sin, -o.scaleY * sin, o.scaleY * cos, o.x, o.y);
-}
-
 void drawNode(BitmapData& target, DisplayObject& node, const Matrix& m, const ColorTransform& ct, BlendMode mode,
               const PixelRegion& region, bool smoothing) {
   if (auto* bitmap = dynamic_cast<Bitmap*>(&node)) {
@@ -273,13 +319,28 @@ void drawNode(BitmapData& target, DisplayObject& node, const Matrix& m, const Co
     std::vector<rt::Ref<DisplayObject>> children = container->children();
     for (const auto& child : children) {
       if (!child || !child->visible) continue;
-      Matrix cm = placement(*child);
+      Affine local = child->localMatrix();
+      PixelRegion childRegion = region;
+      if (const rt::Ref<Rectangle>& scroll = child->scrollRect()) {
+        // The scroll rectangle's corner shows at the child's origin, cut to its size
+        // (the box around it on the target when the child is turned).
+        local = Affine{1, 0, 0, 1, -scroll->x, -scroll->y}.then(local);
+        Matrix place(local.a, local.b, local.c, local.d, local.tx, local.ty);
+        place.concat(m);
+        Matrix box(place.a, place.b, place.c, place.d, place.a * scroll->x + place.c * scroll->y + place.tx,
+                   place.b * scroll->x + place.d * scroll->y + place.ty);
+        childRegion = reach(box, scroll->width, scroll->height, 0, region);
+        if (childRegion.empty()) continue;
+      }
+      Matrix cm(local.a, local.b, local.c, local.d, local.tx, local.ty);
       cm.concat(m);
+      // The child's own colours first, then what its parents add.
       ColorTransform cct;
       cct.copyFrom(ct);
+      cct.concat(child->colorTransform());
       cct.alphaMultiplier *= child->alpha;
       BlendMode childMode = child->blendMode == BlendMode::NORMAL ? mode : child->blendMode;
-      drawNode(target, *child, cm, cct, childMode, region, smoothing);
+      drawNode(target, *child, cm, cct, childMode, childRegion, smoothing);
     }
   }
 }

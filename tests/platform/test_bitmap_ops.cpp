@@ -250,6 +250,33 @@ TEST(BitmapDraw, DisplayTreesDrawVectorFillsAndPlacedChildren) {
   EXPECT_THROW(dst->draw(rt::make<Rectangle>()), rt::Thrown);
 }
 
+TEST(BitmapDraw, ChildColourTransformsScrollRectanglesAndBitmapFills) {
+  auto root = rt::make<prism::Sprite>();
+  // A 4 x 1 bitmap fill tiled over a rectangle, moved two pixels right by its matrix.
+  auto tile = bitmap(2, 1);
+  tile->setPixel32(0, 0, 0xFFFF0000);
+  tile->setPixel32(1, 0, 0xFF0000FF);
+  auto shape = rt::make<prism::Sprite>();
+  shape->graphics()->beginBitmapFill(tile, rt::make<Matrix>(1, 0, 0, 1, 1, 0));
+  shape->graphics()->drawRect(0, 0, 4, 1);
+  shape->graphics()->endFill();
+  root->addChild(shape);
+  // A child whose own colour transform turns it green, shown through a scroll
+  // rectangle that shows its pixels 1..2 at the child's origin (6, 1).
+  auto picture = rt::make<prism::Bitmap>(bitmap(4, 1, 0xFFFFFFFF));
+  picture->setColorTransform(ColorTransform(0, 1, 0));
+  picture->x = 6;
+  picture->y = 1;
+  picture->set_scrollRect(rect(1, 0, 2, 1));
+  root->addChild(picture);
+
+  auto dst = bitmap(10, 2);
+  dst->draw(root, nullptr, rt::make<ColorTransform>(1, 1, 1, 0.5));
+  EXPECT_EQ(rows(dst), (std::vector<std::string>{
+                           "800000FF 80FF0000 800000FF 80FF0000 00000000 00000000 00000000 00000000 00000000 00000000",
+                           "00000000 00000000 00000000 00000000 00000000 00000000 8000FF00 8000FF00 00000000 00000000"}));
+}
+
 TEST(BitmapChannels, CopyChannelAndColorTransform) {
   auto dst = bitmap(2, 1, 0xFF112233);
   auto src = bitmap(2, 1, 0x40AABBCC);
