@@ -9,6 +9,15 @@ namespace {
 const rt::String kObject("object"), kField("field"), kStart("startValue"), kRange("range");
 
 rt::String quoted(const rt::String& s) { return rt::String("\"") + s + rt::String("\""); }
+
+// A field of a property-info record. The records are small and keyed by the constants
+// above, whose text they share, so a walk over the fields beats hashing the name on
+// every update; a record changed by name still answers through its own lookup.
+rt::Value infoField(const rt::Record& info, const rt::String& key) {
+  for (const auto& [name, value] : info.fields())
+    if (name == key) return value;
+  return rt::Value();
+}
 }  // namespace
 
 RT_REGISTER(VarTween)
@@ -76,13 +85,15 @@ void VarTween::update(double elapsed) {
     VxTween::update(elapsed);
     return;
   }
-  if (_propertyInfos && !_propertyInfos->empty() && std::isnan(dynamicFloat(_propertyInfos->get(0)->get(kStart))))
+  if (_propertyInfos && !_propertyInfos->empty() && std::isnan(dynamicFloat(infoField(*_propertyInfos->get(0), kStart))))
     setStartValues();
   VxTween::update(elapsed);
   if (!active || !_propertyInfos) return;
   for (auto& info : _propertyInfos->items()) {
-    double value = dynamicFloat(info->get(kStart)) + info->get(kRange).toFloat() * scale;
-    rt::Reflect::setProperty(info->get(kObject), info->get(kField).asString(), rt::Value::exactFloat(value));
+    if (!info) continue;
+    double value = dynamicFloat(infoField(*info, kStart)) + infoField(*info, kRange).toFloat() * scale;
+    rt::Reflect::setProperty(infoField(*info, kObject), infoField(*info, kField).asString(),
+                             rt::Value::exactFloat(value));
   }
 }
 
