@@ -17,6 +17,9 @@
 #include "vexel/input/mouse/VxMouseEventManager.h"
 #include "vexel/input/touch/VxTouchManager.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/PluginFrontEnd.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxTimer.h"
 
 using namespace vexel;
 using input::mouse::VxMouseEvent;
@@ -403,6 +406,14 @@ TEST(VxMouseEvent, RegistrationRecord) {
   EXPECT_FALSE(made->mouseEnabled);  // missing flags count as false
   rt::Reflect::setField(notAnObject, "mouseButtons", rt::Value(rt::newArray<rt::Value>({rt::Value(2.7)})));
   EXPECT_EQ(made->mouseButtons->get(0), 2);
+}
+
+TEST_F(MouseEvents, ThePluginRunsAfterTheTimerAndTweenManagers) {
+  auto list = VxG::plugins->list;
+  ASSERT_GE(list->length(), 3);
+  EXPECT_TRUE(rt::dynamicCast<util::VxTimerManager>(list->get(0)));
+  EXPECT_TRUE(rt::dynamicCast<tweens::VxTweenManager>(list->get(1)));
+  EXPECT_EQ(list->get(2), rt::Ref<VxBasic>(manager));
 }
 
 TEST_F(MouseEvents, TheStaticAddTakesItsDefaults) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ TEST(FlickerTween, PeriodOfZeroUsesOneStepAndWarnsOnce) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].find("Cannot flicker with a period of 0.0 or less, using 1.0 / VxG.updateFramerate, instead"),
             std::string::npos);
+  for (double period : {-1.0, std::nan("")})
+    EXPECT_DOUBLE_EQ(m.manager->flicker(blinker(), 1, period)->period, 1.0 / vexel::VxG::updateFramerate) << period;
 }
 
 TEST(FlickerTween, FoundByTheManagersFlickerQueries) {

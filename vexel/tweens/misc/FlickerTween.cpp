@@ -40,7 +40,7 @@ rt::Ref<FlickerTween> FlickerTween::tween(rt::Ref<VxBasic> b, double d, double p
   basic = std::move(b);
   duration = d;
   period = p;
-  if (period <= 0) {
+  if (!(period > 0)) {  // not a number is no period either
     period = 1.0 / VxG::updateFramerate;
     VxG::log->advanced("Cannot flicker with a period of 0.0 or less, using 1.0 / VxG.updateFramerate, instead",
                        system::debug::log::LogStyle::WARNING, true);
