@@ -8,6 +8,7 @@
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "support/Headless.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxObject.h"
@@ -429,4 +430,28 @@ TEST_F(MouseEvents, TheStaticAddTakesItsDefaults) {
   EXPECT_TRUE(e->pixelPerfect);
   EXPECT_EQ(e->mouseButtons->get(0), -1);
   EXPECT_TRUE(e->onMouseOver.isNull());
+}
+
+TEST(VxMouseEventManager, UnusableCallsByNameDoNothing) {
+  vxtest::game();
+  auto m = rt::make<VxMouseEventManager>();
+  auto o = rt::make<VxObject>(0, 0, 10, 10);
+  EXPECT_FALSE(m->addEvent(nullptr));
+  EXPECT_FALSE(m->checkOverlap(nullptr));
+  EXPECT_FALSE(m->checkOverlapWithPoint(nullptr, math::VxPoint::get(), nullptr));
+  EXPECT_EQ(VxMouseEventManager::sortByMouseChildren(nullptr, nullptr), 0);
+  m->clearRegistry();
+  EXPECT_FALSE(m->_list);
+  m->add(o);
+  EXPECT_FALSE(m->get(o));
+  m->remove(o);
+  m->reorder();
+  m->setObjectMouseChildren(o, true);
+  m->setMouseDownCallback(o, rt::Value(1));
+  EXPECT_FALSE(m->isObjectMouseEnabled(o));
+  m->update(0);
+  m->removeAll();
+  m->update(0);
+  m->destroy();
+  EXPECT_FALSE(m->_point);
 }

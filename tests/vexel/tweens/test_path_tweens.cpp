@@ -224,3 +224,25 @@ TEST(QuadPath, CurveLengthsOfDegenerateSegmentsStayFinite) {
   t->getCurveLength(weak, VxPoint::get(1, 1), VxPoint::get(2, 0));
   EXPECT_TRUE(weak->_inPool);
 }
+
+TEST(PathMotion, ReachableByName) {
+  Tweens m;
+  struct Case { const char* name; std::vector<String> firstFields; int points; };
+  for (const Case& c : {Case{"vexel.tweens.motion.LinearPath", {"distance", "points", "_pointD", "_pointT"}, 2},
+                        Case{"vexel.tweens.motion.QuadPath", {"_points", "_distance", "_speed", "_index"}, 3}}) {
+    std::vector<Value> args{Value(), Value(m.manager)};
+    Value path = Type::createInstance(Type::resolveClass(c.name), args);
+    ASSERT_TRUE(path.as<Motion>()) << c.name;
+    auto fields = Type::getInstanceFields(Type::getClass(path));
+    ASSERT_GE(fields.size(), c.firstFields.size());
+    EXPECT_EQ(std::vector<String>(fields.begin(), fields.begin() + c.firstFields.size()), c.firstFields) << c.name;
+    for (int i = 0; i < c.points; ++i) {
+      std::vector<Value> xy{Value(i * 10), Value()};  // a null y takes its default
+      Reflect::callNamed(path, "addPoint", xy);
+    }
+    std::vector<Value> setup{Value(2)};
+    Reflect::callNamed(path, "setMotion", setup);
+    EXPECT_EQ(path.as<Motion>()->duration, 2) << c.name;
+    EXPECT_TRUE(path.as<Motion>()->active) << c.name;
+  }
+}
