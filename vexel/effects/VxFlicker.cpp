@@ -1,11 +1,14 @@
 #include "vexel/effects/VxFlicker.h"
 
 #include <cmath>
+#include <vector>
 
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Num.h"
 #include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxSignal.h"
 
 namespace vexel::effects {
 
@@ -67,6 +70,7 @@ rt::Ref<VxFlicker> VxFlicker::flicker(rt::Ref<VxObject> object, double duration,
     stopFlickering(object);
   }
   if (!(interval > 0)) interval = stepInterval();
+  if (VxG::signals) VxG::signals->preStateSwitch->add(rt::function(&VxFlicker::stopAll));  // added once
   rt::Ref<VxFlicker> flicker = _pool()->get();
   flicker->start(object, duration, interval, endVisibility, completionCallback, progressCallback);
   _boundObjects()->set(object, flicker);
@@ -117,6 +121,13 @@ void VxFlicker::release() {
   rt::Ref<VxFlicker> keep(this);
   if (object) _boundObjects()->remove(object);
   _pool()->put(keep);
+}
+
+void VxFlicker::stopAll() {
+  std::vector<rt::Ref<VxFlicker>> running;
+  for (const auto& [object, flicker] : *_boundObjects())
+    if (flicker) running.push_back(flicker);
+  for (auto& flicker : running) flicker->stop();
 }
 
 void VxFlicker::destroy() {

@@ -44,6 +44,11 @@ class VxFlicker : public rt::Object, public util::IVxDestroyable {
   void stop();
   void release();
   void destroy() override;
+
+  // A state switch drops every timer of the global timer manager, these flickers' own
+  // among them: each running flicker is stopped with it, so that none stays bound to its
+  // object (and keeps it alive) without a timer to finish it.
+  static void stopAll();
 };
 
 }  // namespace vexel::effects

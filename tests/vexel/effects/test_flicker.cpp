@@ -8,6 +8,9 @@
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/effects/VxFlicker.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxSignal.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace rt;
@@ -24,6 +27,7 @@ namespace {
 class Flicker : public testing::Test {
  protected:
   void SetUp() override {
+    vxtest::game();
     savedManager = VxTimer::globalManager;
     savedElapsed = VxG::elapsed;
     savedRate = VxG::updateFramerate;
@@ -187,4 +191,23 @@ TEST_F(Flicker, FinishedFlickersAreReusedFromThePool) {
   EXPECT_EQ(VxFlicker::flicker(object(), 1, 0.04), f);
   VxFlicker::stopFlickering(make<VxObject>());  // not flickering: nothing happens
   EXPECT_EQ(vxtest::thrownText([] { VxFlicker::flicker(nullptr); }), "Null Object Reference");
+}
+
+TEST_F(Flicker, AStateSwitchStopsEveryFlickerWithItsTimer) {
+  auto obj = object();
+  int completions = 0;
+  VxFlicker::flicker(object(), 1);
+  const int32_t listeners = VxG::signals->preStateSwitch->handlers->length();
+  VxFlicker::flicker(obj, 1, 0.04, false, true, counter(completions));
+  EXPECT_EQ(VxG::signals->preStateSwitch->handlers->length(), listeners);  // listening once
+  step(0.04);
+  EXPECT_FALSE(obj->visible);
+  VxG::signals->preStateSwitch->dispatch0();
+  EXPECT_FALSE(VxFlicker::isFlickering(obj));
+  EXPECT_TRUE(obj->visible);
+  EXPECT_EQ(completions, 0);
+  auto again = VxFlicker::flicker(obj, 1, 0.04, true, false);  // a new one, not a dead one handed back
+  EXPECT_TRUE(again->timer);
+  step(0.04);
+  EXPECT_FALSE(obj->visible);
 }
