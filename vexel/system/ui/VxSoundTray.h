@@ -13,6 +13,7 @@ class VxSoundTray : public prism::Sprite {
   // Frame update with the frame's elapsed milliseconds.
   virtual void update(double elapsedMS) {}
   virtual void screenCenter() {}
+  virtual void show(bool louder = false) {}
 };
 
 }  // namespace vexel::system::ui
