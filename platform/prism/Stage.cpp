@@ -6,6 +6,7 @@
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
 #include "platform/prism/TouchEvent.h"
+#include "platform/prism/gl/Renderer.h"
 #include "runtime/Error.h"
 
 namespace prism {
@@ -134,6 +135,12 @@ void Stage::render() {
   glClearDepth(1.0);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  renderer().render(*this, width_, height_);
+}
+
+gl::Renderer& Stage::renderer() {
+  if (!renderer_) renderer_ = std::make_unique<gl::Renderer>();
+  return *renderer_;
 }
 
 void Stage::onResize() {

@@ -10,12 +10,17 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "platform/gale/Input.h"
 #include "platform/gale/Window.h"
 #include "platform/prism/DisplayObject.h"
 
 namespace prism {
+
+namespace gl {
+class Renderer;
+}
 
 enum class StageScaleMode : uint8_t { ShowAll, ExactFit, NoBorder, NoScale };
 enum class StageAlign : uint8_t { None, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -57,6 +62,8 @@ class Stage : public DisplayObjectContainer {
   // One frame: "enterFrame", then the display list is drawn into the back buffer.
   void frame();
   void render();
+  // The GPU renderer (made on first use, with the window's context current).
+  gl::Renderer& renderer();
 
  private:
   void onResize();
@@ -70,6 +77,7 @@ class Stage : public DisplayObjectContainer {
 
   rt::Ref<gale::Window> window_;
   rt::Ref<EventDispatcher> uncaughtErrorEvents_;
+  std::unique_ptr<gl::Renderer> renderer_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   uint32_t color_ = 0;

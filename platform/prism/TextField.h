@@ -1,6 +1,7 @@
 #pragma once
 // Text fields and their formats: what a field shows and how. Laying the text out and
 // drawing it with the registered fonts is the display kit's drawing layer's job.
+#include "platform/prism/BitmapData.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/TextFormatAlign.h"
 #include "runtime/Value.h"
@@ -31,6 +32,9 @@ class TextField : public DisplayObject {
   double width = 100;
   double height = 100;
   rt::String text = "";
+
+  // The field's pixels as the stage shows them; null while there is nothing to show.
+  rt::Ref<BitmapData> renderedPixels() { return nullptr; }
 };
 
 }  // namespace prism

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/Headless.h"
+#include "platform/prism/Bitmap.h"
+#include "platform/prism/Shader.h"
+#include "platform/prism/Stage.h"
+#include "platform/prism/gl/Renderer.h"
+
+namespace {
+
+using prism::Bitmap;
+using prism::BitmapData;
+using prism::BlendMode;
+using prism::Sprite;
+using vxtest::Rgba;
+
+// The engine's batch program in the older dialect mod shaders use: per-vertex alpha,
+// colour multiplier and offset on top of the kit's textured fill.
+class BatchShader : public prism::GraphicsShader {
+  RT_CLASS(BatchShader, prism::GraphicsShader, "platform.test.BatchShader")
+ public:
+  rt::Ref<prism::ShaderParameterFloat> alpha, colorMultiplier, colorOffset;
+  rt::Ref<prism::ShaderParameterBool> hasTransform, hasColorTransform;
+
+  void construct() {
+    set_glVertexSource(
+        "attribute float prism_Alpha;\nattribute vec4 prism_ColorMultiplier;\nattribute vec4 prism_ColorOffset;\n"
+        "attribute vec4 prism_Position;\nattribute vec2 prism_TextureCoord;\n"
+        "varying float prism_Alphav;\nvarying vec4 prism_ColorMultiplierv;\nvarying vec4 prism_ColorOffsetv;\n"
+        "varying vec2 prism_TextureCoordv;\n"
+        "uniform mat4 prism_Matrix;\nuniform bool prism_HasColorTransform;\nuniform vec2 prism_TextureSize;\n"
+        "attribute float alpha;\nattribute vec4 colorMultiplier;\nattribute vec4 colorOffset;\n"
+        "uniform bool hasColorTransform;\n"
+        "void main(void) {\n"
+        "  prism_Alphav = prism_Alpha;\n  prism_TextureCoordv = prism_TextureCoord;\n"
+        "  if (prism_HasColorTransform) {\n"
+        "    prism_ColorMultiplierv = prism_ColorMultiplier;\n    prism_ColorOffsetv = prism_ColorOffset / 255.0;\n"
+        "  }\n"
+        "  gl_Position = prism_Matrix * prism_Position;\n"
+        "  prism_Alphav = prism_Alpha * alpha;\n"
+        "  if (hasColorTransform) {\n"
+        "    prism_ColorOffsetv = colorOffset / 255.0;\n    prism_ColorMultiplierv = colorMultiplier;\n"
+        "  }\n"
+        "}\n");
+    set_glFragmentSource(
+        "varying float prism_Alphav;\nvarying vec4 prism_ColorMultiplierv;\nvarying vec4 prism_ColorOffsetv;\n"
+        "varying vec2 prism_TextureCoordv;\n"
+        "uniform bool prism_HasColorTransform;\nuniform vec2 prism_TextureSize;\nuniform sampler2D bitmap;\n"
+        "uniform bool hasTransform;\nuniform bool hasColorTransform;\n"
+        "vec4 batch_texture2D(sampler2D bitmap, vec2 coord) {\n"
+        "  vec4 color = texture2D(bitmap, coord);\n"
+        "  if (!hasTransform) return color;\n"
+        "  if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);\n"
+        "  if (!hasColorTransform) return color * prism_Alphav;\n"
+        "  color = vec4(color.rgb / color.a, color.a);\n"
+        "  mat4 m = mat4(0);\n"
+        "  m[0][0] = prism_ColorMultiplierv.x; m[1][1] = prism_ColorMultiplierv.y;\n"
+        "  m[2][2] = prism_ColorMultiplierv.z; m[3][3] = prism_ColorMultiplierv.w;\n"
+        "  color = clamp(prism_ColorOffsetv + (color * m), 0.0, 1.0);\n"
+        "  if (color.a > 0.0) return vec4(color.rgb * color.a * prism_Alphav, color.a * prism_Alphav);\n"
+        "  return vec4(0.0, 0.0, 0.0, 0.0);\n"
+        "}\n"
+        "void main(void) { gl_FragColor = batch_texture2D(bitmap, prism_TextureCoordv); }\n");
+    prism::GraphicsShader::construct();
+  }
+
+  // One batch's values, as a camera's quad item hands them over.
+  void configure(const rt::Ref<BitmapData>& texture, std::vector<double> alphas, std::vector<double> multipliers = {},
+                 std::vector<double> offsets = {}) {
+    bitmap->input = texture;
+    alpha->value = rt::make<rt::Array<double>>(std::move(alphas));
+    const bool coloured = !multipliers.empty();
+    if (coloured) {
+      colorMultiplier->value = rt::make<rt::Array<double>>(std::move(multipliers));
+      colorOffset->value = rt::make<rt::Array<double>>(std::move(offsets));
+    }
+    hasTransform->value = rt::newArray<bool>({true});
+    hasColorTransform->value = rt::newArray<bool>({coloured});
+  }
+};
+RT_REGISTER(BatchShader)
+void BatchShader::bind(rt::ClassBuilder<BatchShader>& c) {
+  c.field("alpha", &BatchShader::alpha);
+  c.field("colorMultiplier", &BatchShader::colorMultiplier);
+  c.field("colorOffset", &BatchShader::colorOffset);
+  c.field("hasTransform", &BatchShader::hasTransform);
+  c.field("hasColorTransform", &BatchShader::hasColorTransform);
+}
+
+std::vector<double> repeat(std::vector<double> group, int times) {
+  std::vector<double> out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), group.begin(), group.end());
+  return out;
+}
+
+rt::Ref<BitmapData> solid(int32_t w, int32_t h, uint32_t argb) {
+  return rt::make<BitmapData>(w, h, true, static_cast<int32_t>(argb));
+}
+
+rt::Ref<Bitmap> place(const rt::Ref<prism::DisplayObjectContainer>& parent, const rt::Ref<BitmapData>& data, double x,
+                      double y) {
+  auto b = rt::make<Bitmap>(data);
+  b->x = x;
+  b->y = y;
+  parent->addChild(b);
+  return b;
+}
+
+void expectNear(Rgba got, Rgba want, int tolerance, const char* where) {
+  EXPECT_LE(std::abs(got.r - want.r), tolerance) << where << ": " << got << " vs " << want;
+  EXPECT_LE(std::abs(got.g - want.g), tolerance) << where << ": " << got << " vs " << want;
+  EXPECT_LE(std::abs(got.b - want.b), tolerance) << where << ": " << got << " vs " << want;
+}
+
+class GpuRender : public testing::Test {
+ protected:
+  void SetUp() override { vxtest::stage().setColor(0); }
+  void TearDown() override {
+    auto& s = vxtest::stage();
+    while (s.numChildren() > 0) s.removeChildAt(0);
+  }
+  rt::Ref<prism::Stage> stage() { return rt::Ref<prism::Stage>(&vxtest::stage()); }
+  static void draw() { vxtest::stage().render(); }
+  static Rgba at(int32_t x, int32_t y) { return vxtest::readPixel(x, y); }
+};
+
+TEST_F(GpuRender, BitmapsShowWherePlacedAndFollowPixelChanges) {
+  auto data = solid(4, 4, 0xFFFF0000);
+  auto b = place(stage(), data, 10, 20);
+  draw();
+  EXPECT_EQ(at(10, 20), vxtest::rgb(0xFF0000));
+  EXPECT_EQ(at(13, 23), vxtest::rgb(0xFF0000));
+  EXPECT_EQ(at(14, 23), vxtest::rgb(0x000000));
+  EXPECT_EQ(at(10, 24), vxtest::rgb(0x000000));
+
+  // A changed pixel is uploaded again before the next draw.
+  data->setPixel32(0, 0, static_cast<int32_t>(0xFF00FF00));
+  draw();
+  EXPECT_EQ(at(10, 20), vxtest::rgb(0x00FF00));
+  EXPECT_EQ(at(11, 20), vxtest::rgb(0xFF0000));
+
+  // Scaled, and hidden.
+  b->scaleX = 2;
+  draw();
+  EXPECT_EQ(at(17, 21), vxtest::rgb(0xFF0000));
+  b->visible = false;
+  draw();
+  EXPECT_EQ(at(11, 21), vxtest::rgb(0x000000));
+}
+
+TEST_F(GpuRender, BlendModesActOnPremultipliedColour) {
+  struct Case {
+    BlendMode mode;
+    uint32_t top;  // ARGB, straight
+    Rgba expect;
+  };
+  // Under each: opaque (100, 150, 200).
+  const Case cases[] = {
+      {BlendMode::NORMAL, 0x80FF0000, {178, 75, 100, 255}},
+      {BlendMode::ADD, 0xFF646464, {200, 250, 255, 255}},
+      {BlendMode::MULTIPLY, 0xFF808080, {50, 75, 100, 255}},
+      {BlendMode::SCREEN, 0xFF808080, {178, 203, 228, 255}},
+      {BlendMode::SUBTRACT, 0xFF323232, {50, 100, 150, 255}},
+      {BlendMode::LIGHTEN, 0xFF8080FF, {128, 150, 255, 255}},
+      {BlendMode::DARKEN, 0xFF8080FF, {100, 128, 200, 255}},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    place(stage(), solid(4, 4, 0xFF6496C8), i * 8, 0);
+    place(stage(), solid(4, 4, c.top), i * 8, 0)->blendMode = c.mode;
+    ++i;
+  }
+  draw();
+  i = 0;
+  for (const auto& c : cases) {
+    expectNear(at(i * 8 + 1, 1), c.expect, 1, ("mode " + std::to_string(i)).c_str());
+    ++i;
+  }
+}
+
+TEST_F(GpuRender, ColourTransformActsOnStraightColourOnce) {
+  // A straight texel (255, 0, 0, 128), green offset 255 and alpha multiplier 0.5, over
+  // black: once through a display object's transform, once through a batch's attributes.
+  auto texel = solid(2, 2, 0x80FF0000);
+  auto viaObject = place(stage(), texel, 0, 0);
+  viaObject->setColorTransform(prism::ColorTransform(1, 1, 1, 0.5, 0, 255, 0, 0));
+
+  auto batch = rt::make<Sprite>();
+  batch->x = 10;
+  stage()->addChild(batch);
+  auto shader = rt::make<BatchShader>();
+  shader->configure(texel, repeat({0.5}, 4), repeat({1, 1, 1, 1}, 4), repeat({0, 255, 0, 0}, 4));
+  batch->graphics()->beginShaderFill(shader);
+  batch->graphics()->drawQuads(rt::newArray<double>({0, 0, 2, 2}), nullptr,
+                               rt::newArray<double>({1, 0, 0, 1, 0, 0}));
+
+  // A parent's colour concatenates with its child's: the offset is applied once.
+  auto parent = rt::make<Sprite>();
+  parent->x = 20;
+  parent->setColorTransform(prism::ColorTransform(1, 1, 1, 0.5));
+  stage()->addChild(parent);
+  place(parent, texel, 0, 0)->setColorTransform(prism::ColorTransform(1, 1, 1, 1, 0, 255, 0, 0));
+
+  draw();
+  expectNear(at(0, 0), {64, 64, 0, 255}, 1, "object");
+  expectNear(at(11, 1), {64, 64, 0, 255}, 1, "batch");
+  expectNear(at(21, 1), {64, 64, 0, 255}, 1, "parent and child");
+}
+
+TEST_F(GpuRender, QuadsOfOneAtlasAreOneDrawWithFourVerticesEach) {
+  // Atlas: left 2 x 2 red, right 2 x 2 blue.
+  auto atlas = solid(4, 2, 0xFFFF0000);
+  atlas->fillRect(2, 0, 2, 2, static_cast<int32_t>(0xFF0000FF));
+  auto canvas = rt::make<Sprite>();
+  stage()->addChild(canvas);
+  auto shader = rt::make<BatchShader>();
+  // Second quad at half alpha: the alpha values are read four per quad, in quad order.
+  shader->configure(atlas, {1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5});
+  auto g = canvas->graphics();
+  g->beginShaderFill(shader);
+  g->drawQuads(rt::newArray<double>({0, 0, 2, 2, 2, 0, 2, 2}), nullptr,
+               rt::newArray<double>({1, 0, 0, 1, 100, 100,     // red at (100, 100)
+                                     3, 0, 0, 3, 200, 100}));  // blue, scaled 3x, at (200, 100)
+  // Indices pick rectangles: blue again, at (300, 100).
+  g->drawQuads(rt::newArray<double>({0, 0, 2, 2, 2, 0, 2, 2}), rt::newArray<int32_t>({1}),
+               rt::newArray<double>({1, 0, 0, 1, 300, 100}));
+  draw();
+  EXPECT_EQ(vxtest::stage().renderer().drawCalls(), 2);
+  EXPECT_EQ(at(101, 101), vxtest::rgb(0xFF0000));
+  EXPECT_EQ(at(102, 101), vxtest::rgb(0x000000));
+  expectNear(at(205, 105), {0, 0, 128, 255}, 1, "second quad");
+  EXPECT_EQ(at(206, 105), vxtest::rgb(0x000000));
+  EXPECT_EQ(at(301, 101), vxtest::rgb(0x0000FF));
+}
+
+TEST_F(GpuRender, TrianglesTakeAttributesPerDrawnCorner) {
+  auto white = solid(2, 2, 0xFFFFFFFF);
+  auto canvas = rt::make<Sprite>();
+  stage()->addChild(canvas);
+  auto shader = rt::make<BatchShader>();
+  // Four shared vertices, two triangles: six corners, so six alphas, not four.
+  shader->configure(white, {1, 1, 1, 0.25, 0.25, 0.25});
+  auto g = canvas->graphics();
+  g->beginShaderFill(shader);
+  g->drawTriangles(rt::newArray<double>({0, 0, 40, 0, 40, 40, 0, 40}), rt::newArray<int32_t>({0, 1, 2, 2, 3, 0}),
+                   rt::newArray<double>({0, 0, 1, 0, 1, 1, 0, 1}));
+  g->endFill();
+  // Solid triangles, culled by winding on request.
+  g->beginFill(0x00FF00);
+  g->drawTriangles(rt::newArray<double>({100, 0, 140, 0, 100, 40}), nullptr, nullptr, "positive");
+  g->drawTriangles(rt::newArray<double>({200, 0, 240, 0, 200, 40}), nullptr, nullptr, "negative");
+  g->endFill();
+  draw();
+  EXPECT_EQ(at(35, 5), vxtest::rgb(0xFFFFFF));                // first triangle (upper right)
+  expectNear(at(5, 35), {64, 64, 64, 255}, 1, "second triangle");
+  EXPECT_EQ(at(105, 5), vxtest::rgb(0x000000));               // clockwise on screen: culled
+  EXPECT_EQ(at(205, 5), vxtest::rgb(0x00FF00));
+}
+
+TEST_F(GpuRender, BlendModeOverridePerCall) {
+  auto grey = solid(2, 2, 0xFF646464);
+  auto canvas = rt::make<Sprite>();
+  stage()->addChild(canvas);
+  auto g = canvas->graphics();
+  g->beginBitmapFill(grey);
+  g->drawRect(0, 0, 20, 10);
+  g->overrideBlendMode(BlendMode::ADD);
+  g->drawRect(0, 0, 10, 10);  // added on top of the first
+  g->overrideBlendMode(std::nullopt);
+  g->drawRect(10, 0, 10, 10);  // normal again: covers
+  draw();
+  EXPECT_EQ(at(5, 5), vxtest::rgb(0xC8C8C8));
+  EXPECT_EQ(at(15, 5), vxtest::rgb(0x646464));
+}
+
+TEST_F(GpuRender, ScrollRectClipsAndScrollsInWindowPixels) {
+  // Content: red 50 x 50 with a green pixel at (10, 10).
+  auto data = solid(50, 50, 0xFFFF0000);
+  data->setPixel32(10, 10, static_cast<int32_t>(0xFF00FF00));
+  auto clip = rt::make<Sprite>();
+  clip->x = 100;
+  clip->y = 100;
+  clip->set_scrollRect(rt::make<prism::Rectangle>(10, 10, 20, 20));
+  stage()->addChild(clip);
+  place(clip, data, 0, 0);
+  draw();
+  EXPECT_EQ(at(100, 100), vxtest::rgb(0x00FF00));  // the clip's corner shows at the origin
+  EXPECT_EQ(at(119, 119), vxtest::rgb(0xFF0000));
+  EXPECT_EQ(at(120, 110), vxtest::rgb(0x000000));
+  EXPECT_EQ(at(110, 120), vxtest::rgb(0x000000));
+  EXPECT_EQ(at(99, 110), vxtest::rgb(0x000000));
+
+  // Scaled by 2: the clip covers 40 x 40 window pixels.
+  clip->scaleX = clip->scaleY = 2;
+  draw();
+  EXPECT_EQ(at(101, 101), vxtest::rgb(0x00FF00));
+  EXPECT_EQ(at(139, 139), vxtest::rgb(0xFF0000));
+  EXPECT_EQ(at(140, 139), vxtest::rgb(0x000000));
+
+  // An empty clip shows nothing.
+  for (auto [w, h] : {std::pair{0.0, 20.0}, {20.0, -5.0}}) {
+    clip->set_scrollRect(rt::make<prism::Rectangle>(0, 0, w, h));
+    draw();
+    EXPECT_EQ(at(105, 105), vxtest::rgb(0x000000)) << w << " x " << h;
+  }
+}
+
+TEST_F(GpuRender, ClippedCanvasAppliesAlphaAndColourOnce) {
+  // The shape of a camera: a clip container, and in it a canvas with alpha and colour
+  // whose fills overlap (background, then a sprite batch on top).
+  auto clip = rt::make<Sprite>();
+  clip->set_scrollRect(rt::make<prism::Rectangle>(0, 0, 40, 40));
+  stage()->addChild(clip);
+  auto canvas = rt::make<Sprite>();
+  canvas->alpha = 0.5;
+  canvas->setColorTransform(prism::ColorTransform(1, 0, 1));  // no green
+  clip->addChild(canvas);
+  auto shader = rt::make<BatchShader>();
+  shader->configure(solid(2, 2, 0xFFFFFFFF), repeat({1}, 4), repeat({1, 1, 1, 1}, 4), repeat({0, 0, 0, 0}, 4));
+  auto g = canvas->graphics();
+  g->beginFill(0x0000FF);
+  g->drawRect(0, 0, 40, 40);
+  g->endFill();
+  g->beginShaderFill(shader);
+  g->drawQuads(rt::newArray<double>({0, 0, 2, 2}), nullptr, rt::newArray<double>({10, 0, 0, 10, 0, 0}));
+  draw();
+  // The white quad covers the blue fill; the canvas is composited at half alpha and
+  // without green, though the batch carries a colour transform of its own.
+  expectNear(at(5, 5), {128, 0, 128, 255}, 1, "quad");
+  expectNear(at(30, 30), {0, 0, 128, 255}, 1, "background fill");
+}
+
+TEST_F(GpuRender, OlderDialectShadersCompileAndBrokenOnesDrawNothing) {
+  auto make = [](const char* fragment) {
+    auto s = rt::make<prism::GraphicsShader>();
+    s->set_glFragmentSource(fragment);
+    s->__initGL();
+    return s;
+  };
+  auto modShader = make(
+      "#version 120\n"
+      "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
+      "varying vec2 prism_TextureCoordv;\nuniform sampler2D bitmap;\nuniform vec4 tint;\n"
+      "void main() { gl_FragColor = texture2D(bitmap, prism_TextureCoordv) * tint; }\n");
+  auto broken = make("void main() { gl_FragColor = undefinedThing; }\n");
+  rt::Reflect::setField(modShader->get_data()->get("tint"), "value", rt::Value(rt::newArray<double>({0, 1, 0, 1})));
+
+  auto canvas = rt::make<Sprite>();
+  stage()->addChild(canvas);
+  for (auto [shader, x] : {std::pair{modShader, 0.0}, {broken, 20.0}}) {
+    shader->bitmap->input = solid(2, 2, 0xFFFFFFFF);
+    canvas->graphics()->beginShaderFill(shader);
+    canvas->graphics()->drawQuads(rt::newArray<double>({0, 0, 2, 2}), nullptr,
+                                  rt::newArray<double>({5, 0, 0, 5, x, 0}));
+  }
+  draw();
+  EXPECT_EQ(at(2, 2), vxtest::rgb(0x00FF00));
+  EXPECT_EQ(at(22, 2), vxtest::rgb(0x000000));
+  EXPECT_NE(vxtest::stage().renderer().lastCompileError(), "");
+}
+
+TEST(GpuContext, TheKitReportsAnOpenGLContext) {
+  EXPECT_EQ(vxtest::window().context().type, "opengl");
+  EXPECT_TRUE(vxtest::window().context().coreProfile);
+}
+
+}  // namespace
