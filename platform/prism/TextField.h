@@ -1,6 +1,10 @@
 #pragma once
-// Text fields and their formats: what a field shows and how. Laying the text out and
-// drawing it with the registered fonts is the display kit's drawing layer's job.
+// Text fields and their formats: what a field shows and how. The field lays its text
+// out with the registered fonts (FreeType) and rasterises it on the processor into a
+// bitmap of its own, which the stage shows as a texture and bitmap drawing copies.
+#include <cstdint>
+#include <vector>
+
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/TextFormatAlign.h"
@@ -8,22 +12,49 @@
 
 namespace prism {
 
+// Each property may be unset (null): a format applied to text changes only what it sets.
 class TextFormat : public rt::Object {
+  RT_CLASS(TextFormat, rt::Object, "prism.text.TextFormat")
  public:
-  explicit TextFormat(rt::String font = nullptr, rt::Value size = {}, rt::Value color = {})
-      : font(std::move(font)), size(std::move(size)), color(std::move(color)) {}
+  explicit TextFormat(rt::String font = nullptr, rt::Value size = {}, rt::Value color = {}, rt::Value bold = {},
+                      rt::Value italic = {}, rt::Value underline = {}, rt::String url = nullptr,
+                      rt::String target = nullptr, rt::String align = nullptr, rt::Value leftMargin = {},
+                      rt::Value rightMargin = {}, rt::Value indent = {}, rt::Value leading = {})
+      : font(std::move(font)), size(std::move(size)), color(std::move(color)), bold(std::move(bold)),
+        italic(std::move(italic)), underline(std::move(underline)), url(std::move(url)), target(std::move(target)),
+        align(std::move(align)), leftMargin(std::move(leftMargin)), rightMargin(std::move(rightMargin)),
+        indent(std::move(indent)), leading(std::move(leading)) {}
   rt::String font;  // a registered font's name, a device font or null
-  rt::Value size;   // points, or null for the field's default
+  rt::Value size;   // pixels, or null
   rt::Value color;  // 0xRRGGBB, or null
   rt::Value bold, italic, underline;
+  rt::String url, target;
   rt::String align;  // a TextFormatAlign value, or null
-  rt::Value leading;  // extra pixels between lines, or null
+  rt::Value leftMargin, rightMargin, indent;
+  rt::Value leading;        // extra pixels between lines, or null
+  rt::Value letterSpacing;  // extra pixels after each character, or null
+  rt::Value kerning;        // Bool: use the font's kerning pairs
+};
+
+// How a field sizes itself to its text: "none" keeps width and height; otherwise the
+// height follows the text and, without word wrap, the width too, keeping the left edge,
+// the centre or the right edge in place.
+struct TextFieldAutoSize {
+  static constexpr const char* NONE = "none";
+  static constexpr const char* LEFT = "left";
+  static constexpr const char* CENTER = "center";
+  static constexpr const char* RIGHT = "right";
 };
 
 class TextField : public DisplayObject {
  public:
+  // The gap between the field's edge and its text, on every side.
+  static constexpr double GUTTER = 2;
+
   TextField() : defaultTextFormat(rt::make<TextFormat>("_sans", 12, 0)) {}
 
+  // The format of text that has none of its own (all of it until setTextFormat runs;
+  // assigning new text returns every character to it).
   rt::Ref<TextFormat> defaultTextFormat;
   bool embedFonts = false;
   bool selectable = true;
@@ -32,9 +63,76 @@ class TextField : public DisplayObject {
   double width = 100;
   double height = 100;
   rt::String text = "";
+  rt::String autoSize = TextFieldAutoSize::NONE;
+  bool border = false;
+  uint32_t borderColor = 0x000000;
+  bool background = false;
+  uint32_t backgroundColor = 0xFFFFFF;
+  // Kept for the callers that set them; the rasteriser always antialiases.
+  double sharpness = 0;
+  rt::String antiAliasType = "normal";
+  rt::String gridFitType = "pixel";
 
-  // The field's pixels as the stage shows them; null while there is nothing to show.
-  rt::Ref<BitmapData> renderedPixels() { return nullptr; }
+  // Applies the format's set properties to characters [begin, end): begin -1 means the
+  // whole text; begin alone (end -1) means the one character at begin.
+  void setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIndex = -1, int32_t endIndex = -1);
+  // The format of the character at the index (the first one when -1), all set.
+  rt::Ref<TextFormat> getTextFormat(int32_t beginIndex = -1) const;
+
+  // After laying the text out: its size without the gutters, and the field's size
+  // (which an auto-sized field takes from the text).
+  double textWidth();
+  double textHeight();
+  int32_t numLines();
+  int32_t length() const;
+  double get_width();
+  double get_height();
+
+  // The field as the stage shows it: ceil(width) x ceil(height) straight ARGB pixels,
+  // redrawn only when something it shows changed; null for a field with no area.
+  // Drawing a text field into a bitmap copies these pixels with the draw's matrix.
+  rt::Ref<BitmapData> renderedPixels();
+
+  // One laid-out character, in field pixels (for tests and hit-testing).
+  struct Glyph {
+    size_t charIndex;  // in the text, counted in code points
+    int32_t codePoint;
+    double x, baseline, advance;
+    uint32_t color;
+  };
+  const std::vector<Glyph>& glyphs();
+
+  // A format with every property set.
+  struct Resolved {
+    rt::String font;
+    double size = 12;
+    uint32_t color = 0;
+    bool bold = false, italic = false, underline = false, kerning = false;
+    rt::String align = TextFormatAlign::LEFT;
+    double leading = 0, letterSpacing = 0, leftMargin = 0, rightMargin = 0, indent = 0;
+  };
+
+ private:
+  struct Line {
+    size_t first = 0, end = 0;  // glyph range
+    double width = 0, ascent = 0, descent = 0, leading = 0;
+  };
+
+  Resolved resolvedDefault() const;
+  // Per-character formats for the current text (made when text or formats change).
+  void syncFormats();
+  void layout();
+  std::string stateKey();
+
+  std::vector<Resolved> charFormats_;  // empty: every character follows defaultTextFormat
+  rt::String formatsText_;             // the text charFormats_ was made for
+  std::vector<int32_t> codePoints_;
+  std::vector<Glyph> glyphs_;
+  std::vector<Line> lines_;
+  double textWidth_ = 0, textHeight_ = 0;
+  std::string laidOut_, rendered_;
+  uint64_t formatsVersion_ = 0;
+  rt::Ref<BitmapData> pixels_;
 };
 
 }  // namespace prism

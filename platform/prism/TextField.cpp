@@ -1,0 +1,384 @@
+#include "platform/prism/TextField.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/prism/Font.h"
+
+namespace prism {
+
+RT_REGISTER(TextFormat)
+void TextFormat::bind(rt::ClassBuilder<TextFormat>& c) {
+  c.field("font", &TextFormat::font);
+  c.field("size", &TextFormat::size);
+  c.field("color", &TextFormat::color);
+  c.field("bold", &TextFormat::bold);
+  c.field("italic", &TextFormat::italic);
+  c.field("underline", &TextFormat::underline);
+  c.field("url", &TextFormat::url);
+  c.field("target", &TextFormat::target);
+  c.field("align", &TextFormat::align);
+  c.field("leftMargin", &TextFormat::leftMargin);
+  c.field("rightMargin", &TextFormat::rightMargin);
+  c.field("indent", &TextFormat::indent);
+  c.field("leading", &TextFormat::leading);
+  c.field("letterSpacing", &TextFormat::letterSpacing);
+  c.field("kerning", &TextFormat::kerning);
+  c.constructor<rt::String, rt::Value, rt::Value, rt::Value, rt::Value, rt::Value, rt::String, rt::String, rt::String,
+                rt::Value, rt::Value, rt::Value, rt::Value>({"font", "size", "color", "bold", "italic", "underline",
+                                                             "url", "target", "align", "leftMargin", "rightMargin",
+                                                             "indent", "leading"});
+}
+
+namespace {
+
+// Only what the format sets replaces what the text has.
+void applyFormat(TextField::Resolved& r, const TextFormat& f) {
+  if (!f.font.isNull()) r.font = f.font;
+  if (f.size.isNumber()) r.size = f.size.toFloat();
+  if (f.color.isNumber()) r.color = static_cast<uint32_t>(f.color.toInt()) & 0xFFFFFFu;
+  if (!f.bold.isNull()) r.bold = f.bold.toBool();
+  if (!f.italic.isNull()) r.italic = f.italic.toBool();
+  if (!f.underline.isNull()) r.underline = f.underline.toBool();
+  if (!f.kerning.isNull()) r.kerning = f.kerning.toBool();
+  if (!f.align.isNull()) r.align = f.align;
+  if (f.leading.isNumber()) r.leading = f.leading.toFloat();
+  if (f.letterSpacing.isNumber()) r.letterSpacing = f.letterSpacing.toFloat();
+  if (f.leftMargin.isNumber()) r.leftMargin = f.leftMargin.toFloat();
+  if (f.rightMargin.isNumber()) r.rightMargin = f.rightMargin.toFloat();
+  if (f.indent.isNumber()) r.indent = f.indent.toFloat();
+}
+
+std::vector<int32_t> decodeUtf8(const std::string& s) {
+  std::vector<int32_t> out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int32_t cp = c;
+    size_t n = 1;
+    if (c >= 0xF0) cp = c & 0x07, n = 4;
+    else if (c >= 0xE0) cp = c & 0x0F, n = 3;
+    else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+    for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+// The face for a format's font: the registered font of that name, else the sans device
+// font, at the format's pixel size.
+FT_Face faceFor(const TextField::Resolved& f) {
+  rt::Ref<Font> font = Font::findFont(f.font);
+  if (!font || !font->hasData()) font = Font::findFont("_sans");
+  if (!font || !font->hasData()) return nullptr;
+  auto face = static_cast<FT_Face>(font->nativeFace());
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1.0, std::round(f.size))));
+  // Italic is a shear when the font has no slanted face of its own.
+  FT_Matrix shear{0x10000, f.italic ? 0x3000 : 0, 0, 0x10000};
+  FT_Set_Transform(face, &shear, nullptr);
+  return face;
+}
+
+bool isBreak(int32_t cp) { return cp == '\n' || cp == '\r'; }
+
+}  // namespace
+
+TextField::Resolved TextField::resolvedDefault() const {
+  Resolved r;
+  r.font = "_sans";
+  if (defaultTextFormat) applyFormat(r, *defaultTextFormat);
+  return r;
+}
+
+void TextField::syncFormats() {
+  // New text returns every character to the default format.
+  if (formatsText_ != text) {
+    charFormats_.clear();
+    formatsText_ = text;
+    ++formatsVersion_;
+  }
+}
+
+int32_t TextField::length() const {
+  return text.isNull() ? 0 : static_cast<int32_t>(decodeUtf8(text.bytes()).size());
+}
+
+void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIndex, int32_t endIndex) {
+  if (!format) rt::throwNullObject();
+  syncFormats();
+  const int32_t n = length();
+  if (beginIndex == -1) {
+    beginIndex = 0;
+    if (endIndex == -1) endIndex = n;
+  } else if (endIndex == -1) {
+    endIndex = beginIndex + 1;
+  }
+  beginIndex = std::clamp(beginIndex, 0, n);
+  endIndex = std::clamp(endIndex, 0, n);
+  if (beginIndex >= endIndex) return;
+  if (charFormats_.empty()) charFormats_.assign(static_cast<size_t>(n), resolvedDefault());
+  for (int32_t i = beginIndex; i < endIndex; ++i) applyFormat(charFormats_[static_cast<size_t>(i)], *format);
+  ++formatsVersion_;
+}
+
+rt::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex) const {
+  Resolved r = resolvedDefault();
+  if (formatsText_ == text && !charFormats_.empty()) {
+    r = charFormats_[static_cast<size_t>(std::clamp<int32_t>(beginIndex, 0, int32_t(charFormats_.size()) - 1))];
+  }
+  auto f = rt::make<TextFormat>(r.font, r.size, static_cast<int32_t>(r.color), r.bold, r.italic, r.underline);
+  f->align = r.align;
+  f->leading = r.leading;
+  f->letterSpacing = r.letterSpacing;
+  f->kerning = r.kerning;
+  f->leftMargin = r.leftMargin;
+  f->rightMargin = r.rightMargin;
+  f->indent = r.indent;
+  return f;
+}
+
+std::string TextField::stateKey() {
+  syncFormats();
+  std::string key = text.isNull() ? std::string("\x01null") : text.bytes();
+  const Resolved d = resolvedDefault();
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "|%s|%g|%u|%d%d%d%d|%s|%g|%g|%g|%g|%g|%llu|%g|%g|%d%d|%s|%d%u%d%u",
+                d.font.isNull() ? "" : d.font.c_str(), d.size, d.color, d.bold, d.italic, d.underline, d.kerning,
+                d.align.isNull() ? "" : d.align.c_str(), d.leading, d.letterSpacing, d.leftMargin, d.rightMargin,
+                d.indent, static_cast<unsigned long long>(formatsVersion_), width, height, wordWrap, multiline,
+                autoSize.isNull() ? "" : autoSize.c_str(), border, borderColor, background, backgroundColor);
+  return key + buf;
+}
+
+void TextField::layout() {
+  const std::string key = stateKey();
+  if (key == laidOut_) return;
+  laidOut_ = key;
+  codePoints_ = text.isNull() ? std::vector<int32_t>{} : decodeUtf8(text.bytes());
+  glyphs_.clear();
+  lines_.clear();
+  const Resolved fallback = resolvedDefault();
+  auto formatOf = [&](size_t i) -> const Resolved& { return charFormats_.empty() ? fallback : charFormats_[i]; };
+
+  const bool autoWidth = autoSize != TextFieldAutoSize::NONE && !autoSize.isNull() && !wordWrap;
+  const double wrapWidth = width - 2 * GUTTER;
+
+  Line line;
+  double penX = 0;
+  size_t lastSpace = SIZE_MAX;  // glyph index of the last space on the line
+  auto lineMetrics = [&](const Resolved& f) {
+    if (FT_Face face = faceFor(f)) {
+      line.ascent = std::max(line.ascent, face->size->metrics.ascender / 64.0);
+      line.descent = std::max(line.descent, -face->size->metrics.descender / 64.0);
+    } else {
+      line.ascent = std::max(line.ascent, f.size * 0.8);
+      line.descent = std::max(line.descent, f.size * 0.2);
+    }
+    line.leading = std::max(line.leading, f.leading);
+  };
+  auto endLine = [&](size_t end) {
+    line.end = end;
+    line.width = 0;
+    for (size_t g = line.first; g < line.end; ++g) line.width = std::max(line.width, glyphs_[g].x + glyphs_[g].advance);
+    if (line.ascent == 0 && line.descent == 0) lineMetrics(fallback);
+    lines_.push_back(line);
+    line = Line{};
+    line.first = end;
+    penX = 0;
+    lastSpace = SIZE_MAX;
+  };
+
+  int32_t previous = 0;
+  for (size_t i = 0; i < codePoints_.size(); ++i) {
+    const int32_t cp = codePoints_[i];
+    const Resolved& f = formatOf(i);
+    if (isBreak(cp)) {
+      if (cp == '\r' && i + 1 < codePoints_.size() && codePoints_[i + 1] == '\n') ++i;
+      if (line.first == glyphs_.size()) lineMetrics(f);
+      endLine(glyphs_.size());
+      previous = 0;
+      continue;
+    }
+    lineMetrics(f);
+    double advance = f.size * 0.5;
+    if (FT_Face face = faceFor(f)) {
+      const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp));
+      if (f.kerning && previous && FT_HAS_KERNING(face)) {
+        FT_Vector k;
+        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
+                           &k) == 0) {
+          penX += k.x / 64.0;
+        }
+      }
+      if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+        if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
+        advance = face->glyph->advance.x / 64.0;
+      }
+    }
+    if (penX == 0 && line.first == glyphs_.size()) penX = f.indent;
+    glyphs_.push_back({i, cp, penX, 0, advance + f.letterSpacing, f.color});
+    penX += advance + f.letterSpacing;
+    if (cp == ' ') lastSpace = glyphs_.size() - 1;
+    // Word wrap: the line breaks after its last space; a word longer than the line
+    // breaks where it overflows.
+    if (wordWrap && penX + f.leftMargin + f.rightMargin > wrapWidth && glyphs_.size() - line.first > 1) {
+      const size_t breakAt = lastSpace != SIZE_MAX && lastSpace > line.first ? lastSpace + 1 : glyphs_.size() - 1;
+      std::vector<Glyph> carried(glyphs_.begin() + static_cast<ptrdiff_t>(breakAt), glyphs_.end());
+      glyphs_.resize(breakAt);
+      endLine(breakAt);
+      for (auto& g : carried) {
+        g.x = penX;
+        penX += g.advance;
+        glyphs_.push_back(g);
+        if (g.codePoint == ' ') lastSpace = glyphs_.size() - 1;
+      }
+      lineMetrics(f);
+    }
+    previous = cp;
+  }
+  endLine(glyphs_.size());
+
+  // Sizes, then lines placed: baselines downwards, alignment along the field.
+  textWidth_ = 0;
+  textHeight_ = 0;
+  for (size_t l = 0; l < lines_.size(); ++l) {
+    // A wrapped line's trailing space does not count towards its width.
+    Line& ln = lines_[l];
+    double w = 0;
+    for (size_t g = ln.first; g < ln.end; ++g) {
+      if (glyphs_[g].codePoint != ' ') w = std::max(w, glyphs_[g].x + glyphs_[g].advance);
+    }
+    ln.width = w;
+    textWidth_ = std::max(textWidth_, w);
+    textHeight_ += ln.ascent + ln.descent + (l + 1 < lines_.size() ? ln.leading : 0);
+  }
+  if (codePoints_.empty()) textWidth_ = textHeight_ = 0;
+
+  if (autoSize != TextFieldAutoSize::NONE && !autoSize.isNull()) {
+    if (autoWidth) {
+      const double newWidth = std::ceil(textWidth_) + 2 * GUTTER;
+      if (autoSize == TextFieldAutoSize::RIGHT) x += width - newWidth;
+      else if (autoSize == TextFieldAutoSize::CENTER) x += (width - newWidth) / 2;
+      width = newWidth;
+    }
+    height = std::ceil(textHeight_) + 2 * GUTTER;
+  }
+  double baseline = GUTTER;
+  const double inner = (autoWidth ? std::ceil(textWidth_) : width - 2 * GUTTER);
+  for (auto& ln : lines_) {
+    baseline += ln.ascent;
+    // A line takes the paragraph settings of its first character.
+    const Resolved& lf = ln.first < ln.end ? formatOf(glyphs_[ln.first].charIndex) : fallback;
+    double shift = GUTTER + lf.leftMargin;
+    const double room = inner - lf.leftMargin - lf.rightMargin;
+    if (lf.align == TextFormatAlign::CENTER) shift += std::floor((room - ln.width) / 2);
+    else if (lf.align == TextFormatAlign::RIGHT || lf.align == TextFormatAlign::END) shift += room - ln.width;
+    for (size_t g = ln.first; g < ln.end; ++g) {
+      glyphs_[g].x += shift;
+      glyphs_[g].baseline = baseline;
+    }
+    baseline += ln.descent + ln.leading;
+  }
+  // Keep the key of the state after auto-sizing, so the sizes it set count as unchanged.
+  laidOut_ = stateKey();
+}
+
+double TextField::textWidth() {
+  layout();
+  return textWidth_;
+}
+double TextField::textHeight() {
+  layout();
+  return textHeight_;
+}
+int32_t TextField::numLines() {
+  layout();
+  return static_cast<int32_t>(lines_.size());
+}
+double TextField::get_width() {
+  layout();
+  return width;
+}
+double TextField::get_height() {
+  layout();
+  return height;
+}
+const std::vector<TextField::Glyph>& TextField::glyphs() {
+  layout();
+  return glyphs_;
+}
+
+namespace {
+// Straight "over" of one colour with a coverage onto a straight ARGB pixel.
+void blendOver(uint32_t& dst, uint32_t rgb, double alpha) {
+  if (alpha <= 0) return;
+  const double da = (dst >> 24) / 255.0;
+  const double oa = alpha + da * (1 - alpha);
+  if (oa <= 0) return;
+  auto channel = [&](int shift) {
+    const double s = (rgb >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+    return static_cast<uint32_t>(std::lround((s * alpha + d * da * (1 - alpha)) / oa)) & 0xFF;
+  };
+  dst = (static_cast<uint32_t>(std::lround(oa * 255)) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+}  // namespace
+
+rt::Ref<BitmapData> TextField::renderedPixels() {
+  layout();
+  const int32_t w = static_cast<int32_t>(std::ceil(width)), h = static_cast<int32_t>(std::ceil(height));
+  if (w <= 0 || h <= 0) return nullptr;
+  if (pixels_ && laidOut_ == rendered_ && pixels_->get_width() == w && pixels_->get_height() == h) return pixels_;
+  rendered_ = laidOut_;
+  if (!pixels_ || pixels_->get_width() != w || pixels_->get_height() != h) {
+    pixels_ = rt::make<BitmapData>(w, h, true, 0);
+  }
+  std::vector<uint32_t>& px = pixels_->editPixels();
+  std::fill(px.begin(), px.end(), background ? (0xFF000000u | backgroundColor) : 0u);
+  auto put = [&](int32_t x, int32_t y, uint32_t rgb, double alpha) {
+    if (x >= 0 && y >= 0 && x < w && y < h) blendOver(px[static_cast<size_t>(y) * w + x], rgb, alpha);
+  };
+
+  const Resolved fallback = resolvedDefault();
+  for (const Glyph& g : glyphs_) {
+    const Resolved& f = charFormats_.empty() ? fallback : charFormats_[g.charIndex];
+    FT_Face face = faceFor(f);
+    if (!face) continue;
+    if (FT_Load_Char(face, static_cast<FT_ULong>(g.codePoint), FT_LOAD_DEFAULT) != 0) continue;
+    if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    const int32_t ox = static_cast<int32_t>(std::lround(g.x)) + face->glyph->bitmap_left;
+    const int32_t oy = static_cast<int32_t>(std::lround(g.baseline)) - face->glyph->bitmap_top;
+    for (unsigned row = 0; row < bm.rows; ++row) {
+      for (unsigned col = 0; col < bm.width; ++col) {
+        const uint8_t cover = bm.buffer[row * static_cast<unsigned>(bm.pitch) + col];
+        if (cover) put(ox + static_cast<int32_t>(col), oy + static_cast<int32_t>(row), g.color, cover / 255.0);
+      }
+    }
+    if (f.underline) {
+      const int32_t uy = static_cast<int32_t>(std::lround(g.baseline)) + 1;
+      for (int32_t ux = static_cast<int32_t>(g.x); ux < static_cast<int32_t>(std::ceil(g.x + g.advance)); ++ux) {
+        put(ux, uy, g.color, 1);
+      }
+    }
+  }
+  if (border) {
+    for (int32_t x0 = 0; x0 < w; ++x0) {
+      put(x0, 0, borderColor, 1);
+      put(x0, h - 1, borderColor, 1);
+    }
+    for (int32_t y0 = 0; y0 < h; ++y0) {
+      put(0, y0, borderColor, 1);
+      put(w - 1, y0, borderColor, 1);
+    }
+  }
+  return pixels_;
+}
+
+}  // namespace prism

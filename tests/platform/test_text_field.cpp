@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/Headless.h"
+#include "platform/prism/Stage.h"
+#include "platform/prism/TextField.h"
+
+namespace {
+
+using prism::TextField;
+using prism::TextFormat;
+
+rt::Ref<TextField> field(const char* text, double size = 20, uint32_t color = 0xFF0000) {
+  auto f = rt::make<TextField>();
+  f->defaultTextFormat = rt::make<TextFormat>("_sans", size, static_cast<int32_t>(color));
+  f->text = text;
+  return f;
+}
+
+TEST(PrismTextField, AutoSizeFollowsTheLaidOutText) {
+  auto one = field("Hello");
+  one->autoSize = prism::TextFieldAutoSize::LEFT;
+  const double w = one->textWidth(), h = one->textHeight();
+  EXPECT_GT(w, 20);
+  EXPECT_GT(h, 15);
+  EXPECT_EQ(one->get_width(), std::ceil(w) + 4);
+  EXPECT_EQ(one->get_height(), std::ceil(h) + 4);
+
+  auto two = field("Hello\nHello");
+  two->autoSize = prism::TextFieldAutoSize::LEFT;
+  EXPECT_EQ(two->numLines(), 2);
+  EXPECT_NEAR(two->textHeight(), 2 * h, 1);
+  EXPECT_NEAR(two->textWidth(), w, 0.01);
+
+  // A right-sized field keeps its right edge where it was.
+  auto right = field("Hi");
+  right->x = 100;
+  right->autoSize = prism::TextFieldAutoSize::RIGHT;
+  const double newWidth = right->get_width();
+  EXPECT_NEAR(right->x + newWidth, 200, 1e-9);
+
+  // No auto-size: the field keeps its box whatever the text.
+  auto fixed = field("Hello, a rather longer line of text");
+  EXPECT_EQ(fixed->get_width(), 100);
+  EXPECT_EQ(fixed->get_height(), 100);
+  EXPECT_EQ(fixed->textHeight(), h);
+}
+
+TEST(PrismTextField, WordWrapBreaksAtSpacesWithinTheWidth) {
+  auto f = field("one two three four five six", 16);
+  f->wordWrap = true;
+  f->width = 80;
+  ASSERT_GT(f->numLines(), 2);
+  const auto& glyphs = f->glyphs();
+  for (const auto& g : glyphs) {
+    if (g.codePoint != ' ') {
+      EXPECT_LE(g.x + g.advance, 80 - TextField::GUTTER + 0.01) << char(g.codePoint);
+    }
+  }
+  // Words stay whole: a line never starts inside one.
+  for (size_t i = 1; i < glyphs.size(); ++i) {
+    if (glyphs[i].baseline > glyphs[i - 1].baseline) {
+      EXPECT_EQ(glyphs[i - 1].codePoint, ' ');
+    }
+  }
+  // One word longer than the line breaks where it overflows.
+  auto longWord = field("abcdefghijklmnopqrstuvwxyz", 16);
+  longWord->wordWrap = true;
+  longWord->width = 60;
+  EXPECT_GT(longWord->numLines(), 1);
+}
+
+TEST(PrismTextField, FormatRangesByPosition) {
+  struct Case {
+    int32_t begin, end;
+    const char* red;  // which of the 5 characters turn red
+  };
+  const Case cases[] = {{-1, -1, "xxxxx"}, {2, -1, "..x.."}, {1, 3, ".xx.."}, {3, 3, "....."}, {3, 99, "...xx"}};
+  for (const auto& c : cases) {
+    auto f = field("abcde", 12, 0x000000);
+    f->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0xFF0000), c.begin, c.end);
+    std::string got;
+    for (int32_t i = 0; i < 5; ++i) got += f->getTextFormat(i)->color.toInt() == 0xFF0000 ? 'x' : '.';
+    EXPECT_EQ(got, c.red) << c.begin << ", " << c.end;
+    // Unset properties stay: the size is still the default's.
+    EXPECT_EQ(f->getTextFormat(0)->size.toFloat(), 12);
+  }
+  // New text returns every character to the default format.
+  auto f = field("abcde", 12, 0x000000);
+  f->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0xFF0000));
+  f->text = "fghij";
+  EXPECT_EQ(f->getTextFormat(0)->color.toInt(), 0);
+}
+
+TEST(PrismTextField, AlignmentBoldAndSpacingMoveGlyphs) {
+  auto startOf = [](const char* align, rt::Value bold = {}, rt::Value spacing = {}) {
+    auto f = field("Hi", 20);
+    f->width = 200;
+    f->defaultTextFormat->align = align;
+    f->defaultTextFormat->bold = bold;
+    f->defaultTextFormat->letterSpacing = spacing;
+    const auto& g = f->glyphs();
+    return std::pair{g[0].x, g[1].x - g[0].x};
+  };
+  const auto [left, advance] = startOf("left");
+  EXPECT_EQ(left, TextField::GUTTER);
+  EXPECT_GT(startOf("center").first, left + 50);
+  EXPECT_GT(startOf("right").first, startOf("center").first);
+  EXPECT_GT(startOf("left", true).second, advance);
+  EXPECT_NEAR(startOf("left", {}, 5).second, advance + 5, 1e-9);
+}
+
+TEST(PrismTextField, PixelsShowTheGlyphsInTheirColour) {
+  // U+2588 FULL BLOCK: a glyph that is solid in its middle.
+  auto f = field("\u2588", 30, 0x00FF00);
+  f->height = 50;
+  f->border = true;
+  f->borderColor = 0x0000FF;
+  auto px = f->renderedPixels();
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->get_width(), 100);
+  EXPECT_EQ(px->get_height(), 50);
+  const auto& g = f->glyphs()[0];
+  const int32_t cx = static_cast<int32_t>(g.x + g.advance / 2), cy = static_cast<int32_t>(g.baseline) - 8;
+  EXPECT_EQ(static_cast<uint32_t>(px->getPixel32(cx, cy)), 0xFF00FF00u);
+  EXPECT_EQ(static_cast<uint32_t>(px->getPixel32(0, 0)), 0xFF0000FFu);
+  EXPECT_EQ(static_cast<uint32_t>(px->getPixel32(95, 25)), 0u);  // transparent beside the text
+
+  // Unchanged fields keep their pixels; a change redraws them.
+  const uint64_t version = px->version();
+  EXPECT_EQ(f->renderedPixels().get(), px.get());
+  EXPECT_EQ(px->version(), version);
+  f->defaultTextFormat->color = 0xFF0000;
+  EXPECT_EQ(static_cast<uint32_t>(f->renderedPixels()->getPixel32(cx, cy)), 0xFFFF0000u);
+
+  auto empty = field("");
+  empty->width = 0;
+  EXPECT_FALSE(empty->renderedPixels());
+}
+
+TEST(PrismTextField, TheStageShowsTextFields) {
+  auto& stage = vxtest::stage();
+  stage.setColor(0);
+  auto f = field("\u2588", 30, 0xFFFFFF);
+  f->autoSize = prism::TextFieldAutoSize::LEFT;
+  f->x = 50;
+  f->y = 60;
+  stage.addChild(f);
+  const auto& g = f->glyphs()[0];
+  const int32_t cx = 50 + static_cast<int32_t>(g.x + g.advance / 2), cy = 60 + static_cast<int32_t>(g.baseline) - 8;
+  stage.render();
+  EXPECT_EQ(vxtest::readPixel(cx, cy), vxtest::rgb(0xFFFFFF));
+  EXPECT_EQ(vxtest::readPixel(49, 59), vxtest::rgb(0x000000));
+  stage.removeChild(f);
+}
+
+}  // namespace
