@@ -10,6 +10,7 @@
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Graphics.h"
+#include "platform/prism/TextField.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Affine.h"
 #include "platform/prism/geom/Matrix.h"
@@ -311,6 +312,10 @@ void drawNode(BitmapData& target, DisplayObject& node, const Matrix& m, const Co
               const PixelRegion& region, bool smoothing) {
   if (auto* bitmap = dynamic_cast<Bitmap*>(&node)) {
     if (bitmap->bitmapData) drawBitmap(target, *bitmap->bitmapData, m, &ct, mode, region, smoothing || bitmap->smoothing);
+    return;
+  }
+  if (auto* field = dynamic_cast<TextField*>(&node)) {
+    if (auto pixels = field->renderedPixels()) drawBitmap(target, *pixels, m, &ct, mode, region, smoothing);
     return;
   }
   if (auto* sprite = dynamic_cast<Sprite*>(&node)) drawGraphics(target, *sprite->graphics(), m, &ct, mode, region);

@@ -140,6 +140,17 @@ TEST(PrismTextField, PixelsShowTheGlyphsInTheirColour) {
   EXPECT_FALSE(empty->renderedPixels());
 }
 
+TEST(PrismTextField, DrawingAFieldIntoABitmapCopiesItsPixelsWithTheMatrix) {
+  auto f = field("\u2588", 30, 0x00FF00);
+  f->autoSize = prism::TextFieldAutoSize::LEFT;
+  const auto& g = f->glyphs()[0];
+  const int32_t cx = static_cast<int32_t>(g.x + g.advance / 2), cy = static_cast<int32_t>(g.baseline) - 8;
+  auto target = rt::make<prism::BitmapData>(100, 100, true, 0);
+  target->draw(f, rt::make<prism::Matrix>(1, 0, 0, 1, 10, 20));
+  EXPECT_EQ(static_cast<uint32_t>(target->getPixel32(cx + 10, cy + 20)), 0xFF00FF00u);
+  EXPECT_EQ(static_cast<uint32_t>(target->getPixel32(5, 15)), 0u);  // above and left of the offset
+}
+
 TEST(PrismTextField, TheStageShowsTextFields) {
   auto& stage = vxtest::stage();
   stage.setColor(0);
