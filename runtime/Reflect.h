@@ -233,6 +233,8 @@ class ClassBuilder {
   ClassBuilder& readOnly(const char* name, G getter) { attachAccessors(add(name), getter, nullptr); return *this; }
   // Answers by name but is left out of the field listing.
   ClassBuilder& unlisted() { last_->listed = false; return *this; }
+  // Plain writes of the last field run its setter as property writes do.
+  ClassBuilder& plainWriteUsesSetter() { last_->write = last_->setter; return *this; }
 
   template <class M>
   ClassBuilder& method(const char* name, M m, Params params = {}) {

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "GraphicsFixture.h"
+#include "platform/prism/geom/Point.h"
+#include "runtime/Reflect.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+
+namespace {
+
+using vexel::VxG;
+using vexel::graphics::VxGraphic;
+using vexel::graphics::frames::VxFrame;
+using vexel::graphics::frames::VxFrameKind;
+using vexel::math::VxMatrix;
+using vexel::math::VxPoint;
+using vexel::math::VxRect;
+
+class FrameTest : public vxtest::GraphicsTest {
+ protected:
+  // A frame of graphic g with the rectangle, angle, source size and offset given.
+  static VxFrame::Ref makeFrame(const VxGraphic::Ref& g, double x, double y, double w, double h, int32_t angle,
+                                double sw, double sh, double ox = 0, double oy = 0) {
+    auto f = rt::make<VxFrame>(g, angle);
+    f->set_frame(VxRect::get(x, y, w, h));
+    f->sourceSize.set(sw, sh);
+    f->offset.set(ox, oy);
+    f->cacheFrameMatrix();
+    return f;
+  }
+  static std::pair<double, double> apply(const rt::Ref<VxMatrix>& m, double x, double y) {
+    return {m->transformX(x, y), m->transformY(x, y)};
+  }
+};
+
+TEST_F(FrameTest, TextureCoordinatesFollowTheRectangle) {
+  auto g = VxGraphic::fromRectangle(64, 32, 0);
+  auto f = rt::make<VxFrame>(g);
+  f->set_frame(VxRect::get(16, 8, 32, 16));
+  EXPECT_DOUBLE_EQ(f->uv->x, 0.25);
+  EXPECT_DOUBLE_EQ(f->uv->y, 0.25);
+  EXPECT_DOUBLE_EQ(f->uv->width, 0.75);
+  EXPECT_DOUBLE_EQ(f->uv->height, 0.75);
+  auto uv = f->uv;
+  f->set_frame(nullptr);
+  EXPECT_EQ(f->uv, uv);
+  EXPECT_DOUBLE_EQ(f->uv->width, 0.75);
+  // Written by name, the rectangle goes through the setter as well.
+  rt::Reflect::setField(rt::Value(f), "frame", rt::Value(VxRect::get(0, 0, 64, 32)));
+  EXPECT_DOUBLE_EQ(f->uv->width, 1.0);
+}
+
+TEST_F(FrameTest, BlitMatrixPutsTurnedPixelsUpright) {
+  auto g = VxGraphic::fromRectangle(200, 200, 0);
+  auto turned = makeFrame(g, 30, 40, 20, 10, 90, 10, 20);
+  auto m = rt::make<VxMatrix>();
+  turned->fillBlitMatrix(m);
+  EXPECT_EQ(apply(m, 30, 40), std::make_pair(10.0, 0.0));
+  EXPECT_EQ(apply(m, 50, 50), std::make_pair(0.0, 20.0));
+  // -90: stored (x, y) lands at (y + offset.x, fw - x + offset.y).
+  auto other = makeFrame(g, 0, 0, 20, 10, -90, 10, 20, 3, 4);
+  other->fillBlitMatrix(m);
+  EXPECT_EQ(apply(m, 5, 2), std::make_pair(2.0 + 3, 20.0 - 5 + 4));
+}
+
+TEST_F(FrameTest, PrepareMatrixCancelsTheFramesOwnFlip) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  auto f = makeFrame(g, 8, 8, 16, 16, 0, 16, 16);
+  auto m = rt::make<VxMatrix>();
+  f->prepareMatrix(m);
+  EXPECT_EQ(apply(m, 2, 3), std::make_pair(2.0, 3.0));  // the tile matrix itself
+  f->flipX = true;
+  f->prepareMatrix(m, 0, false, false);
+  EXPECT_EQ(apply(m, 2, 3), std::make_pair(14.0, 3.0));  // mirrored
+  f->prepareMatrix(m, 0, true, false);
+  EXPECT_EQ(apply(m, 2, 3), std::make_pair(2.0, 3.0));  // both: not mirrored
+
+  VxG::renderTile = false;
+  VxG::renderBlit = true;
+  auto blitFrame = rt::make<VxFrame>(g);
+  EXPECT_EQ(blitFrame->tileMatrix, nullptr);
+  m->setTo(2, 0, 0, 2, 5, 5);
+  EXPECT_TRUE(f->prepareMatrix(m)->isIdentity());
+}
+
+TEST_F(FrameTest, DrawRectangleOfAMirroringMatrixIsPositive) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  auto f = makeFrame(g, 10, 20, 30, 40, 0, 30, 40);
+  auto m = rt::make<VxMatrix>(-1, 0, 0, 1, 100, 0);
+  auto r = f->getDrawFrameRect(m);
+  EXPECT_EQ(r->x, 60);
+  EXPECT_EQ(r->width, 30);
+  EXPECT_EQ(r->height, 40);
+}
+
+TEST_F(FrameTest, CopyToReusesTheTargetAndKeepsItsDuration) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  auto f = makeFrame(g, 1, 2, 3, 4, 90, 4, 3, 5, 6);
+  f->name = "walk0001";
+  f->flipY = true;
+  f->duration = 0.5;
+  auto copy = f->copyTo();
+  EXPECT_EQ(copy->duration, 0);
+  EXPECT_EQ(copy->name.text(), "walk0001");
+  EXPECT_EQ(copy->angle, 90);
+  EXPECT_TRUE(copy->flipY);
+  EXPECT_NE(copy->frame, f->frame);
+  EXPECT_EQ(copy->frame->height, 4);
+  EXPECT_EQ((*copy->blitMatrix)[4], (*f->blitMatrix)[4]);
+  auto target = rt::make<VxFrame>(g);
+  target->duration = 2;
+  EXPECT_EQ(f->copyTo(target), target);
+  EXPECT_EQ(target->duration, 2);
+  EXPECT_EQ(target->offset->x, 5);
+}
+
+TEST_F(FrameTest, TextFormNamesTheFrame) {
+  auto f = rt::make<VxFrame>(VxGraphic::fromRectangle(1, 1, 0));
+  EXPECT_EQ(f->toString().text(), "(name: null)");
+  f->name = "idle";
+  EXPECT_EQ(f->toString().text(), "(name: idle)");
+}
+
+TEST_F(FrameTest, ClippingATurnedFrameStaysInStorageOrientation) {
+  auto g = VxGraphic::fromRectangle(200, 200, 0);
+  auto f = makeFrame(g, 100, 50, 20, 10, 90, 10, 20);
+  f->name = "turned";
+  auto clip = VxRect::get(0, 0, 10, 5);
+  auto clipped = f->clipTo(clip);
+  EXPECT_EQ(clipped->frame->x, 100);
+  EXPECT_EQ(clipped->frame->y, 50);
+  EXPECT_EQ(clipped->frame->width, 5);
+  EXPECT_EQ(clipped->frame->height, 10);
+  EXPECT_EQ(clipped->angle, 90);
+  EXPECT_EQ(clipped->sourceSize->y, 20);
+  EXPECT_EQ(clipped->name.text(), "turned");
+  EXPECT_EQ(clip->width, 10);  // the caller's rectangle is given back unchanged
+}
+
+TEST_F(FrameTest, ClippingToNothingGivesAnEmptyFrame) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  auto f = makeFrame(g, 0, 0, 16, 16, 0, 20, 20, 2, 2);
+  f->name = "n";
+  struct Case { double x, y, w, h; };
+  for (const Case& c : {Case{40, 40, 5, 5}, Case{18, 2, 5, 5}}) {  // a miss, an edge touch
+    auto r = VxRect::get(c.x, c.y, c.w, c.h);
+    auto clipped = f->clipTo(r);
+    EXPECT_EQ(clipped->type, VxFrameKind::EMPTY) << c.x;
+    EXPECT_EQ(clipped->frame->width, 0);
+    EXPECT_EQ(clipped->offset->x, 0);
+    EXPECT_EQ(clipped->sourceSize->x, 20);
+    EXPECT_EQ(clipped->name.text(), "n");
+    EXPECT_EQ(r->x, c.x);
+  }
+  auto empty = rt::make<VxFrame>(g);
+  empty->type = VxFrameKind::EMPTY;
+  auto clippedEmpty = empty->clipTo(VxRect::get(0, 0, 1, 1));
+  EXPECT_EQ(clippedEmpty->type, VxFrameKind::EMPTY);
+  EXPECT_EQ(clippedEmpty->frame, nullptr);
+}
+
+TEST_F(FrameTest, ClippingATrimmedFrameMovesItsOffset) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  auto f = makeFrame(g, 10, 10, 16, 16, 0, 20, 20, 2, 2);
+  auto target = rt::make<VxFrame>(g);
+  auto clipped = f->clipTo(VxRect::get(0, 0, 10, 20), target);
+  EXPECT_EQ(clipped, target);
+  EXPECT_EQ(clipped->type, VxFrameKind::REGULAR);
+  EXPECT_EQ(clipped->offset->x, 2);
+  EXPECT_EQ(clipped->frame->x, 10);
+  EXPECT_EQ(clipped->frame->width, 8);  // source 2..10 of the stored 2..18
+}
+
+TEST_F(FrameTest, BorderCutsOnePixelOffEverySide) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  auto f = makeFrame(g, 0, 0, 32, 32, 0, 32, 32);
+  f->name = "tile";
+  auto bordered = f->setBorderTo(VxPoint::get(1, 1));
+  EXPECT_EQ(bordered->sourceSize->x, 30);
+  EXPECT_EQ(bordered->offset->x, 0);
+  EXPECT_EQ(bordered->frame->x, 1);
+  EXPECT_EQ(bordered->frame->width, 30);
+  EXPECT_EQ(bordered->name.text(), "tile");
+
+  auto sub = f->subFrameTo(VxRect::get(16, 8, 16, 16));
+  EXPECT_EQ(sub->frame->x, 16);
+  EXPECT_EQ(sub->frame->y, 8);
+  EXPECT_EQ(sub->sourceSize->x, 16);
+  EXPECT_EQ(sub->offset->x, 0);
+}
+
+TEST_F(FrameTest, PaintCopiesPixelsUprightAtTheOffset) {
+  auto g = VxGraphic::fromBitmapData(coordinateBitmap(40, 40));
+  auto upright = makeFrame(g, 10, 12, 4, 3, 0, 6, 5, 1, 2);
+  auto out = upright->paint();
+  EXPECT_EQ(out->get_width(), 6);
+  EXPECT_EQ(out->getPixel32(0, 0), 0);
+  EXPECT_EQ(out->getPixel32(1, 2), coordinate(10, 12));
+  EXPECT_EQ(out->getPixel32(4, 4), coordinate(13, 14));
+
+  // Stored turned: the stored column x = 0 becomes the bottom row of the upright image.
+  auto turned = makeFrame(g, 20, 20, 3, 2, -90, 2, 3);
+  auto up = turned->paint();
+  EXPECT_EQ(up->get_width(), 2);
+  EXPECT_EQ(up->get_height(), 3);
+  EXPECT_EQ(up->getPixel32(0, 2), coordinate(20, 20));
+  EXPECT_EQ(up->getPixel32(1, 0), coordinate(22, 21));
+
+  auto flipped = upright->paintRotatedAndFlipped(nullptr, nullptr, 0, true, false);
+  EXPECT_EQ(flipped->getPixel32(4, 2), coordinate(10, 12));
+}
+
+TEST_F(FrameTest, PaintPreparesTheTargetBitmap) {
+  auto g = VxGraphic::fromBitmapData(coordinateBitmap(8, 8));
+  auto empty = rt::make<VxFrame>(g);
+  empty->type = VxFrameKind::EMPTY;
+  empty->sourceSize.set(3, 2);
+  auto fresh = empty->paint();
+  EXPECT_EQ(fresh->get_width(), 3);
+  EXPECT_EQ(fresh->getPixel32(2, 1), 0);
+
+  auto f = makeFrame(g, 0, 0, 2, 2, 0, 2, 2);
+  auto wrongSize = rt::make<prism::BitmapData>(5, 5, true, -1);
+  auto replaced = f->paint(wrongSize, nullptr, false, true);
+  EXPECT_NE(replaced, wrongSize);
+  EXPECT_FALSE(wrongSize->get_readable());
+  auto kept = rt::make<prism::BitmapData>(5, 5, true, -1);
+  EXPECT_EQ(f->paint(kept, rt::make<prism::Point>(1, 1)), kept);
+  EXPECT_EQ(kept->getPixel32(0, 0), -1);            // outside the painted area
+  EXPECT_EQ(kept->getPixel32(2, 2), coordinate(1, 1));
+}
+
+TEST_F(FrameTest, SortingByTheNumberInTheName) {
+  auto g = VxGraphic::fromRectangle(1, 1, 0);
+  auto frames = rt::make<rt::Array<VxFrame::Ref>>();
+  for (const char* n : {"run10", "run2", "runX", "run1", "run-2", "run2"}) {
+    auto f = rt::make<VxFrame>(g);
+    f->name = n;
+    frames->push(f);
+  }
+  VxFrame::Ref secondRun2 = (*frames)[5];
+  VxFrame::sortFrames(frames, "run");
+  std::vector<std::string> order;
+  for (auto& f : *frames) order.push_back(f->name.text());
+  EXPECT_EQ(order, (std::vector<std::string>{"runX", "run1", "run2", "run-2", "run2", "run10"}));
+  EXPECT_EQ((*frames)[4], secondRun2);  // equal numbers keep their order
+  EXPECT_TRUE(logged("Could not parse frame number of \"X\" in frame named \"runX\""));
+  EXPECT_TRUE(logged("Found negative frame number \"-2\" in frame named \"run-2\""));
+
+  log.clear();
+  VxFrame::sortFrames(frames, "run", nullptr, false);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FrameTest, DestroyReturnsItsPartsAndKeepsItsState) {
+  auto g = VxGraphic::fromRectangle(4, 4, 0);
+  auto f = makeFrame(g, 0, 0, 4, 4, 90, 4, 4);
+  f->duration = 1;
+  f->destroy();
+  EXPECT_EQ(f->frame, nullptr);
+  EXPECT_EQ(f->uv, nullptr);
+  EXPECT_EQ(f->parent, nullptr);
+  EXPECT_FALSE(bool(f->sourceSize));
+  EXPECT_EQ(f->blitMatrix, nullptr);
+  EXPECT_EQ(f->angle, 90);
+  EXPECT_EQ(f->duration, 1);
+  f->destroy();
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+#include "vexel/graphics/frames/VxFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/prism/geom/ColorTransform.h"
+#include "runtime/Num.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/util/VxStringUtil.h"
+
+namespace vexel::graphics::frames {
+
+using math::VxMatrix;
+using math::VxPoint;
+using math::VxRect;
+
+rt::Ref<prism::Point> VxFrame::_point = rt::make<prism::Point>();
+rt::Ref<prism::Rectangle> VxFrame::_rect = rt::make<prism::Rectangle>();
+rt::Ref<VxMatrix> VxFrame::_matrix = rt::make<VxMatrix>();
+
+RT_REGISTER(VxFrame)
+void VxFrame::bind(rt::ClassBuilder<VxFrame>& c) {
+  c.field("name", &VxFrame::name);
+  c.field("frame", &VxFrame::frame).property(nullptr, &VxFrame::set_frame).plainWriteUsesSetter();
+  c.field("uv", &VxFrame::uv);
+  c.field("parent", &VxFrame::parent);
+  c.field("angle", &VxFrame::angle);
+  c.field("flipX", &VxFrame::flipX);
+  c.field("flipY", &VxFrame::flipY);
+  c.field("sourceSize", &VxFrame::sourceSize);
+  c.field("offset", &VxFrame::offset);
+  c.field("duration", &VxFrame::duration);
+  c.field("type", &VxFrame::type);
+  c.field("tileMatrix", &VxFrame::tileMatrix);
+  c.field("blitMatrix", &VxFrame::blitMatrix);
+  c.staticField("_point", &VxFrame::_point);
+  c.staticField("_rect", &VxFrame::_rect);
+  c.staticField("_matrix", &VxFrame::_matrix);
+  c.method("cacheFrameMatrix", &VxFrame::cacheFrameMatrix);
+  c.method("prepareBlitMatrix", &VxFrame::prepareBlitMatrix, {"mat", {"blit", true}});
+  c.method("rotateAndFlip", &VxFrame::rotateAndFlip, {"mat", {"rotation", 0}, {"flipX", false}, {"flipY", false}});
+  c.method("prepareTransformedBlitMatrix", &VxFrame::prepareTransformedBlitMatrix,
+           {"mat", {"rotation", 0}, {"flipX", false}, {"flipY", false}});
+  c.method("prepareMatrix", &VxFrame::prepareMatrix, {"mat", {"rotation", 0}, {"flipX", false}, {"flipY", false}});
+  c.method("fillBlitMatrix", &VxFrame::fillBlitMatrix, {"mat"});
+  c.method("paint", &VxFrame::paint, {"bmd", "point", {"mergeAlpha", false}, {"disposeIfBigger", false}});
+  c.method("paintRotatedAndFlipped", &VxFrame::paintRotatedAndFlipped,
+           {"bmd", "point", {"rotation", 0}, {"flipX", false}, {"flipY", false}, {"mergeAlpha", false},
+            {"disposeIfBigger", false}});
+  c.method("checkInputBitmap", &VxFrame::checkInputBitmap,
+           {"bmd", "point", {"rotation", 0}, {"mergeAlpha", false}, {"disposeIfBigger", false}});
+  c.method("getDrawFrameRect", &VxFrame::getDrawFrameRect, {"mat", "rect"});
+  c.method("subFrameTo", &VxFrame::subFrameTo, {"rect", "frame"});
+  c.method("setBorderTo", &VxFrame::setBorderTo, {"border", "frame"});
+  c.method("clipTo", &VxFrame::clipTo, {"rect", "frame"});
+  c.method("copyTo", &VxFrame::copyTo, {"clone"});
+  c.method("destroy", &VxFrame::destroy);
+  c.method("toString", &VxFrame::toString);
+  c.method("set_frame", &VxFrame::set_frame, {"value"});
+  c.staticMethod("sortFrames", &VxFrame::sortFrames, {"frames", "prefix", "postfix", {"warn", true}});
+  c.staticMethod("sort", &VxFrame::sort, {"frames", "prefixLength", "postfixLength", {"warn", true}});
+  c.staticMethod("sortHelper", &VxFrame::sortHelper, {"frames", "prefixLength", "postfixLength", {"warn", true}});
+  c.staticMethod("sortByName", &VxFrame::sortByName, {"frame1", "frame2", "prefixLength", "postfixLength"});
+  c.staticMethod("checkValidName", &VxFrame::checkValidName, {"name", "prefixLength", "postfixLength"});
+  c.constructor<rt::Ref<VxGraphic>, int32_t, bool, bool, double>(
+      {"parent", {"angle", 0}, {"flipX", false}, {"flipY", false}, {"duration", 0}});
+}
+
+namespace {
+rt::Ref<rt::Array<double>> zeroMatrix() { return rt::make<rt::Array<double>>(std::vector<double>(6, 0.0)); }
+
+void writeMatrix(const VxMatrix& m, rt::Array<double>& out) {
+  out.items() = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+void readMatrix(const rt::Array<double>& in, VxMatrix& m) {
+  m.setTo(in[0], in[1], in[2], in[3], in[4], in[5]);
+}
+}  // namespace
+
+VxFrame::VxFrame() = default;
+VxFrame::~VxFrame() = default;
+
+void VxFrame::construct(rt::Ref<VxGraphic> parentGraphic, int32_t frameAngle, bool frameFlipX, bool frameFlipY,
+                        double frameDuration) {
+  parent = std::move(parentGraphic);
+  angle = frameAngle;
+  flipX = frameFlipX;
+  flipY = frameFlipY;
+  duration = frameDuration;
+  type = VxFrameKind::REGULAR;
+  sourceSize = VxPoint::get(0, 0);
+  offset = VxPoint::get(0, 0);
+  blitMatrix = zeroMatrix();
+  if (VxG::renderTile) tileMatrix = zeroMatrix();
+}
+
+VxFrame::RectRef VxFrame::set_frame(RectRef value) {
+  if (value) {
+    if (!uv) uv = VxRect::get();
+    double w = static_cast<double>(parent->width), h = static_cast<double>(parent->height);
+    uv->set(value->x / w, value->y / h, (value->x + value->width) / w, (value->y + value->height) / h);
+  }
+  frame = value;
+  return value;
+}
+
+void VxFrame::applyStorageTurn(VxMatrix& m) const {
+  if (angle == 90) {
+    m.rotateByPositive90();
+    m.translate(frame->height, 0);
+  } else if (angle == -90) {
+    m.rotateByNegative90();
+    m.translate(0, frame->width);
+  }
+}
+
+void VxFrame::cacheFrameMatrix() {
+  VxMatrix& m = *_matrix;
+  prepareBlitMatrix(_matrix, true);
+  if (!blitMatrix) blitMatrix = zeroMatrix();
+  writeMatrix(m, *blitMatrix);
+  if (VxG::renderTile) {
+    prepareBlitMatrix(_matrix, false);
+    if (!tileMatrix) tileMatrix = zeroMatrix();
+    writeMatrix(m, *tileMatrix);
+  }
+}
+
+rt::Ref<VxMatrix> VxFrame::prepareBlitMatrix(rt::Ref<VxMatrix> matrix, bool blit) {
+  matrix->identity();
+  if (blit) matrix->translate(-frame->x, -frame->y);
+  applyStorageTurn(*matrix);
+  matrix->translate(offset->x, offset->y);
+  return matrix;
+}
+
+rt::Ref<VxMatrix> VxFrame::fillBlitMatrix(rt::Ref<VxMatrix> matrix) {
+  readMatrix(*blitMatrix, *matrix);
+  return matrix;
+}
+
+rt::Ref<VxMatrix> VxFrame::prepareMatrix(rt::Ref<VxMatrix> matrix, int32_t rotation, bool wantFlipX, bool wantFlipY) {
+  if (VxG::renderBlit) {
+    matrix->identity();
+    return matrix;
+  }
+  if (!tileMatrix) rt::throwNullObject();
+  readMatrix(*tileMatrix, *matrix);
+  if (rotation == 0 && wantFlipX == flipX && wantFlipY == flipY) return matrix;
+  return rotateAndFlip(matrix, rotation, wantFlipX != flipX, wantFlipY != flipY);
+}
+
+rt::Ref<VxMatrix> VxFrame::rotateAndFlip(rt::Ref<VxMatrix> matrix, int32_t rotation, bool mirrorX, bool mirrorY) {
+  int32_t w = rt::toInt(sourceSize->x), h = rt::toInt(sourceSize->y);
+  if (rotation == 90) {
+    matrix->rotateByPositive90();
+    matrix->translate(sourceSize->y, 0);
+  } else if (rotation == -90) {
+    matrix->rotateByNegative90();
+    matrix->translate(0, sourceSize->x);
+  }
+  if (rotation != 0) std::swap(w, h);
+  if (mirrorX) {
+    matrix->scale(-1, 1);
+    matrix->translate(w, 0);
+  }
+  if (mirrorY) {
+    matrix->scale(1, -1);
+    matrix->translate(0, h);
+  }
+  return matrix;
+}
+
+rt::Ref<VxMatrix> VxFrame::prepareTransformedBlitMatrix(rt::Ref<VxMatrix> matrix, int32_t rotation, bool mirrorX,
+                                                        bool mirrorY) {
+  fillBlitMatrix(matrix);
+  return rotateAndFlip(matrix, rotation, mirrorX, mirrorY);
+}
+
+rt::Ref<prism::Rectangle> VxFrame::getDrawFrameRect(rt::Ref<VxMatrix> matrix, rt::Ref<prism::Rectangle> rect) {
+  double x1 = frame->x, y1 = frame->y, x2 = frame->x + frame->width, y2 = frame->y + frame->height;
+  double ax = matrix->transformX(x1, y1), ay = matrix->transformY(x1, y1);
+  double bx = matrix->transformX(x2, y2), by = matrix->transformY(x2, y2);
+  if (!rect) rect = rt::make<prism::Rectangle>();
+  rect->setTo(std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay));
+  return rect;
+}
+
+VxFrame::Ref VxFrame::prepareTarget(Ref target) {
+  if (!target) return rt::make<VxFrame>(parent, angle);
+  target->parent = parent;
+  target->angle = angle;
+  if (target->frame) target->frame->put();
+  target->set_frame(nullptr);
+  return target;
+}
+
+VxFrame::Ref VxFrame::copyTo(Ref target) {
+  target = prepareTarget(std::move(target));
+  target->offset.set(offset->x, offset->y);
+  target->flipX = flipX;
+  target->flipY = flipY;
+  target->sourceSize.set(sourceSize->x, sourceSize->y);
+  target->set_frame(VxRect::get(frame->x, frame->y, frame->width, frame->height));
+  target->type = type;
+  target->name = name;
+  target->cacheFrameMatrix();
+  return target;
+}
+
+void VxFrame::destroy() {
+  name = nullptr;
+  parent = nullptr;
+  if (sourceSize) sourceSize.put();
+  sourceSize = nullptr;
+  if (offset) offset.put();
+  offset = nullptr;
+  if (frame) frame->put();
+  set_frame(nullptr);
+  if (uv) uv->put();
+  uv = nullptr;
+  blitMatrix = nullptr;
+  tileMatrix = nullptr;
+}
+
+rt::String VxFrame::toString() const {
+  return util::VxStringUtil::getDebugString({util::LabelValuePair::weak("name", rt::Value(name))});
+}
+
+// ---- pixels ----
+
+VxFrame::BitmapRef VxFrame::checkInputBitmap(BitmapRef bitmap, rt::Ref<prism::Point> point, int32_t rotation,
+                                             bool mergeAlpha, bool disposeIfBigger) {
+  int32_t w = rt::toInt(sourceSize->x), h = rt::toInt(sourceSize->y);
+  if (rotation != 0) std::swap(w, h);
+  if (bitmap && disposeIfBigger && (bitmap->get_width() != w || bitmap->get_height() != h)) {
+    bitmap->dispose();
+    bitmap = nullptr;
+  }
+  if (bitmap && !mergeAlpha) {
+    _rect->setTo(point ? point->x : 0, point ? point->y : 0, w, h);
+    bitmap->fillRect(rt::toInt(_rect->x), rt::toInt(_rect->y), w, h, 0);
+  }
+  if (!bitmap) bitmap = rt::make<prism::BitmapData>(w, h, true, 0);
+  return bitmap;
+}
+
+VxFrame::BitmapRef VxFrame::paint(BitmapRef bitmap, rt::Ref<prism::Point> point, bool mergeAlpha,
+                                  bool disposeIfBigger) {
+  bitmap = checkInputBitmap(bitmap, point, 0, mergeAlpha, disposeIfBigger);
+  if (type == VxFrameKind::EMPTY) return bitmap;
+  if (angle == 0) {
+    _point->setTo(offset->x + (point ? point->x : 0), offset->y + (point ? point->y : 0));
+    _rect->setTo(frame->x, frame->y, frame->width, frame->height);
+    bitmap->copyPixels(parent->bitmap, _rect, _point, nullptr, nullptr, mergeAlpha);
+  } else {
+    fillBlitMatrix(_matrix);
+    if (point) _matrix->translate(point->x, point->y);
+    getDrawFrameRect(_matrix, _rect);
+    bitmap->draw(parent->bitmap, _matrix, nullptr, std::nullopt, _rect, false);
+  }
+  return bitmap;
+}
+
+VxFrame::BitmapRef VxFrame::paintRotatedAndFlipped(BitmapRef bitmap, rt::Ref<prism::Point> point, int32_t rotation,
+                                                   bool wantFlipX, bool wantFlipY, bool mergeAlpha,
+                                                   bool disposeIfBigger) {
+  if (type == VxFrameKind::EMPTY && rotation == 0) return paint(bitmap, point, mergeAlpha, disposeIfBigger);
+  bitmap = checkInputBitmap(bitmap, point, rotation, mergeAlpha, disposeIfBigger);
+  if (type == VxFrameKind::EMPTY) return bitmap;
+  prepareTransformedBlitMatrix(_matrix, rotation, wantFlipX != flipX, wantFlipY != flipY);
+  if (point) _matrix->translate(point->x, point->y);
+  getDrawFrameRect(_matrix, _rect);
+  bitmap->draw(parent->bitmap, _matrix, nullptr, std::nullopt, _rect, false);
+  return bitmap;
+}
+
+// ---- parts of a frame ----
+
+void VxFrame::setStoredRegion(const Ref& target, const RectRef& result) {
+  VxMatrix& m = *_matrix;
+  m.identity();
+  if (angle == -90) {
+    m.rotateByPositive90();
+    m.translate(frame->width, 0);
+  } else if (angle == 90) {
+    m.rotateByNegative90();
+    m.translate(0, frame->height);
+  }
+  double x1 = result->x, y1 = result->y, x2 = result->x + result->width, y2 = result->y + result->height;
+  double ax = m.transformX(x1, y1), ay = m.transformY(x1, y1);
+  double bx = m.transformX(x2, y2), by = m.transformY(x2, y2);
+  result->set(std::min(ax, bx) + frame->x, std::min(ay, by) + frame->y, std::abs(bx - ax), std::abs(by - ay));
+  target->set_frame(result);
+  target->cacheFrameMatrix();
+}
+
+namespace {
+// The stored pixels' extent, upright, relative to the offset.
+VxFrame::RectRef storedArea(const VxFrame& f) {
+  bool turned = f.angle != 0;
+  return VxRect::get(0, 0, turned ? f.frame->height : f.frame->width, turned ? f.frame->width : f.frame->height);
+}
+
+void makeEmpty(VxFrame& target, const VxFrame::RectRef& result) {
+  target.type = VxFrameKind::EMPTY;
+  result->set(0, 0, 0, 0);
+  target.set_frame(result);
+  target.offset.set(0, 0);
+}
+}  // namespace
+
+VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame) {
+  Ref target = prepareTarget(std::move(clippedFrame));
+  target->sourceSize.set(sourceSize->x, sourceSize->y);
+  target->name = name;
+  if (type == VxFrameKind::EMPTY) {
+    target->type = VxFrameKind::EMPTY;
+    target->offset.set(0, 0);
+    return target;
+  }
+  RectRef area = storedArea(*this);
+  rect->offset(-offset->x, -offset->y);
+  RectRef result = area->intersection(rect);
+  area->put();
+  if (result->width == 0 || result->height == 0) {
+    makeEmpty(*target, result);
+  } else {
+    target->type = VxFrameKind::REGULAR;
+    target->offset.set(result->x + offset->x, result->y + offset->y);
+    setStoredRegion(target, result);
+  }
+  rect->offset(offset->x, offset->y);
+  return target;
+}
+
+VxFrame::Ref VxFrame::subFrameTo(RectRef rect, Ref subFrame) {
+  Ref target = prepareTarget(std::move(subFrame));
+  target->sourceSize.set(rect->width, rect->height);
+  if (type == VxFrameKind::EMPTY) {
+    target->type = VxFrameKind::EMPTY;
+    target->offset.set(0, 0);
+    return target;
+  }
+  RectRef area = storedArea(*this);
+  double ox = offset->x > 0 ? offset->x : 0, oy = offset->y > 0 ? offset->y : 0;
+  rect->offset(-ox, -oy);
+  RectRef result = area->intersection(rect);
+  area->put();
+  rect->offset(ox, oy);
+  if (result->width == 0 || result->height == 0) {
+    makeEmpty(*target, result);
+  } else {
+    target->type = VxFrameKind::REGULAR;
+    target->offset.set(result->x - rect->x + offset->x, result->y - rect->y + offset->y);
+    setStoredRegion(target, result);
+  }
+  return target;
+}
+
+VxFrame::Ref VxFrame::setBorderTo(VxPoint border, Ref bordered) {
+  RectRef r = VxRect::get(border->x, border->y, sourceSize->x - 2 * border->x, sourceSize->y - 2 * border->y);
+  Ref result = subFrameTo(r, std::move(bordered));
+  result->name = name;
+  r->put();
+  return result;
+}
+
+// ---- sorting ----
+
+namespace {
+rt::String numberText(const rt::String& name, int32_t p, int32_t q) { return name.substring(p, name.length() - q); }
+
+std::optional<int32_t> frameNumber(const rt::String& name, int32_t p, int32_t q) {
+  if (name.isNull()) return std::nullopt;
+  return rt::parseInt(numberText(name, p, q).view());
+}
+
+int32_t lengthOf(const rt::String& s) { return s.isNull() ? 0 : s.length(); }
+}  // namespace
+
+void VxFrame::sortFrames(rt::Ref<rt::Array<Ref>> frames, rt::String prefix, rt::String postfix, bool warn) {
+  sortHelper(std::move(frames), lengthOf(prefix), lengthOf(postfix), warn);
+}
+
+void VxFrame::sort(rt::Ref<rt::Array<Ref>> frames, int32_t prefixLength, int32_t postfixLength, bool warn) {
+  sortHelper(std::move(frames), prefixLength, postfixLength, warn);
+}
+
+void VxFrame::sortHelper(rt::Ref<rt::Array<Ref>> frames, int32_t prefixLength, int32_t postfixLength, bool warn) {
+  if (warn)
+    for (const Ref& f : *frames) checkValidName(f->name, prefixLength, postfixLength);
+  frames->sort([&](const Ref& a, const Ref& b) { return sortByName(a, b, prefixLength, postfixLength); });
+}
+
+int32_t VxFrame::sortByName(Ref frame1, Ref frame2, int32_t prefixLength, int32_t postfixLength) {
+  int64_t a = std::llabs(static_cast<int64_t>(frameNumber(frame1->name, prefixLength, postfixLength).value_or(0)));
+  int64_t b = std::llabs(static_cast<int64_t>(frameNumber(frame2->name, prefixLength, postfixLength).value_or(0)));
+  return static_cast<int32_t>(std::clamp<int64_t>(a - b, INT32_MIN, INT32_MAX));
+}
+
+void VxFrame::checkValidName(rt::String name, int32_t prefixLength, int32_t postfixLength) {
+  if (name.isNull()) return;
+  rt::String text = numberText(name, prefixLength, postfixLength);
+  std::optional<int32_t> n = rt::parseInt(text.view());
+  if (!n) {
+    VxG::log->warn(rt::String("Could not parse frame number of \"") + text + "\" in frame named \"" + name + "\"");
+  } else if (*n < 0) {
+    VxG::log->warn(rt::String("Found negative frame number \"") + text + "\" in frame named \"" + name + "\"");
+  }
+}
+
+}  // namespace vexel::graphics::frames

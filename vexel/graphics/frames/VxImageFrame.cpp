@@ -1,0 +1,164 @@
+#include "vexel/graphics/frames/VxImageFrame.h"
+
+#include <cmath>
+
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxBitmapDataUtil.h"
+
+namespace vexel::graphics::frames {
+
+using math::VxPoint;
+using math::VxRect;
+
+RT_REGISTER(VxImageFrame)
+void VxImageFrame::bind(rt::ClassBuilder<VxImageFrame>& c) {
+  c.readOnly("frame", &VxImageFrame::get_frame);
+  c.method("equals", &VxImageFrame::equals, {"rect", "border"});
+  c.method("addBorder", &VxImageFrame::addBorder, {"border"});
+  c.method("get_frame", &VxImageFrame::get_frame);
+  c.staticMethod("fromFrame", &VxImageFrame::fromFrame, {"source"});
+  c.staticMethod("fromImage", &VxImageFrame::fromImage, {"source"});
+  c.staticMethod("findFrame", &VxImageFrame::findFrame, {"graphic", "frameRect", "frameBorder"});
+  c.staticMethod("fromGraphic", &VxImageFrame::fromGraphic, {"graphic", "region"});
+  c.staticMethod("fromRectangle", &VxImageFrame::fromRectangle, {"source", "region"});
+  c.staticMethod("fromEmptyFrame", &VxImageFrame::fromEmptyFrame, {"graphic", "frameRect"});
+  c.staticMethod("findEmptyFrame", &VxImageFrame::findEmptyFrame, {"graphic", "frameRect"});
+  c.staticMethod("fromFrameAddSpacesAndBorders", &VxImageFrame::fromFrameAddSpacesAndBorders, {"source", "border"});
+  c.staticMethod("fromBitmapAddSpacesAndBorders", &VxImageFrame::fromBitmapAddSpacesAndBorders,
+                 {"source", "border", "region"});
+  c.constructor<rt::Ref<VxGraphic>, VxPoint>({"parent", "border"});
+}
+
+void VxImageFrame::construct(rt::Ref<VxGraphic> graphic, VxPoint frameBorder) {
+  VxFramesCollection::construct(std::move(graphic), VxFrameCollectionType::IMAGE(), frameBorder);
+}
+
+namespace {
+constexpr double kEpsilon = 1e-7;
+bool near(double a, double b) { return std::abs(a - b) <= kEpsilon; }
+bool sameRect(const VxRect& a, const VxRect& b) {
+  return near(a.x, b.x) && near(a.y, b.y) && near(a.width, b.width) && near(a.height, b.height);
+}
+bool samePoint(const math::VxBasePoint& a, double x, double y) { return near(a.x, x) && near(a.y, y); }
+
+// The graphic's single-image collections; none for a destroyed graphic.
+rt::Ref<VxGraphic::CollectionList> imageCollections(const rt::Ref<VxGraphic>& graphic) {
+  return graphic->getFramesCollections(VxFrameCollectionType::IMAGE());
+}
+}  // namespace
+
+bool VxImageFrame::equals(VxFrame::RectRef rect, VxPoint frameBorder) {
+  VxFrame::Ref f = get_frame();
+  return f && f->frame && sameRect(*f->frame, *rect) && border && samePoint(*border, frameBorder->x, frameBorder->y);
+}
+
+VxImageFrame::Ref VxImageFrame::findFrame(rt::Ref<VxGraphic> graphic, VxFrame::RectRef region, VxPoint frameBorder) {
+  double bx = frameBorder ? frameBorder->x : 0, by = frameBorder ? frameBorder->y : 0;
+  if (auto list = imageCollections(graphic)) {
+    for (const auto& c : *list) {
+      auto image = rt::dynamicCast<VxImageFrame>(c);
+      // A destroyed collection has no frame and no border: it never matches.
+      if (!image || !image->border) continue;
+      VxFrame::Ref f = image->get_frame();
+      if (!f || !f->frame || f->type == VxFrameKind::EMPTY) continue;
+      if (sameRect(*f->frame, *region) && samePoint(*image->border, bx, by)) return image;
+    }
+  }
+  region->putWeak();
+  if (frameBorder) frameBorder.putWeak();
+  return nullptr;
+}
+
+VxImageFrame::Ref VxImageFrame::findEmptyFrame(rt::Ref<VxGraphic> graphic, VxFrame::RectRef frameRect) {
+  if (auto list = imageCollections(graphic)) {
+    for (const auto& c : *list) {
+      auto image = rt::dynamicCast<VxImageFrame>(c);
+      if (!image) continue;
+      VxFrame::Ref f = image->get_frame();
+      if (f && f->sourceSize && f->type == VxFrameKind::EMPTY && f->sourceSize->x == frameRect->width &&
+          f->sourceSize->y == frameRect->height)
+        return image;
+    }
+  }
+  return nullptr;
+}
+
+VxImageFrame::Ref VxImageFrame::fromImage(rt::Value source) { return fromRectangle(std::move(source)); }
+
+VxImageFrame::Ref VxImageFrame::fromRectangle(rt::Value source, VxFrame::RectRef region) {
+  return fromGraphic(VxG::bitmap->add(std::move(source), false), std::move(region));
+}
+
+VxImageFrame::Ref VxImageFrame::fromGraphic(rt::Ref<VxGraphic> graphic, VxFrame::RectRef region) {
+  if (!graphic || graphic->get_isDestroyed()) return nullptr;
+  VxFrame::RectRef lookup = region ? VxRect::get(region->x, region->y, region->width, region->height)
+                                   : VxRect::get(0, 0, graphic->width, graphic->height);
+  Ref found = findFrame(graphic, lookup);
+  lookup->put();
+  if (found) {
+    if (region) region->putWeak();
+    return found;
+  }
+  auto collection = rt::make<VxImageFrame>(graphic);
+  if (!region) {
+    region = VxRect::weak(0, 0, graphic->width, graphic->height);
+  } else {
+    if (region->width == 0) region->width = graphic->width - region->x;
+    if (region->height == 0) region->height = graphic->height - region->y;
+  }
+  collection->addSpriteSheetFrame(region);
+  return collection;
+}
+
+VxImageFrame::Ref VxImageFrame::fromFrame(VxFrame::Ref source) {
+  rt::Ref<VxGraphic> graphic = source->parent;
+  VxFrame::RectRef rect = source->frame;
+  if (Ref found = findFrame(graphic, rect)) return found;
+  auto collection = rt::make<VxImageFrame>(graphic);
+  collection->addSpriteSheetFrame(VxRect::get(rect->x, rect->y, rect->width, rect->height));
+  return collection;
+}
+
+VxImageFrame::Ref VxImageFrame::fromEmptyFrame(rt::Ref<VxGraphic> graphic, VxFrame::RectRef frameRect) {
+  if (!graphic || !frameRect) return nullptr;
+  if (Ref found = findEmptyFrame(graphic, frameRect)) return found;
+  auto collection = rt::make<VxImageFrame>(graphic);
+  collection->addEmptyFrame(frameRect);
+  return collection;
+}
+
+VxImageFrame::Ref VxImageFrame::fromBitmapAddSpacesAndBorders(rt::Value source, VxPoint frameBorder,
+                                                              VxFrame::RectRef region) {
+  rt::Ref<VxGraphic> graphic = VxG::bitmap->add(std::move(source), false);
+  if (!graphic) return nullptr;
+  rt::String key = VxG::bitmap->getKeyWithSpacesAndBorders(graphic->key, nullptr, nullptr, frameBorder, region);
+  rt::Ref<VxGraphic> bordered = VxG::bitmap->get(key);
+  if (!bordered) {
+    auto bitmap = util::VxBitmapDataUtil::addSpacesAndBorders(graphic->bitmap, nullptr, nullptr, frameBorder, region);
+    bordered = VxG::bitmap->add(rt::Value(bitmap), false, key);
+  }
+  Ref whole = fromGraphic(bordered);
+  return rt::dynamicCast<VxImageFrame>(whole->addBorder(frameBorder));
+}
+
+VxImageFrame::Ref VxImageFrame::fromFrameAddSpacesAndBorders(VxFrame::Ref source, VxPoint frameBorder) {
+  return fromBitmapAddSpacesAndBorders(rt::Value(source->paint()), frameBorder);
+}
+
+VxFramesCollection::Ref VxImageFrame::addBorder(VxPoint extra) {
+  VxPoint combined = VxPoint::get(border->x + extra->x, border->y + extra->y);
+  VxFrame::Ref own = get_frame();
+  if (Ref found = findFrame(parent, own->frame, combined)) {
+    combined.put();
+    extra.putWeak();
+    return found;
+  }
+  auto collection = rt::make<VxImageFrame>(parent, combined);
+  collection->pushFrame(own->setBorderTo(extra));
+  extra.putWeak();
+  return collection;
+}
+
+}  // namespace vexel::graphics::frames
