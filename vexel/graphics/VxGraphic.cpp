@@ -7,6 +7,7 @@
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
@@ -35,6 +36,7 @@ void VxGraphic::bind(rt::ClassBuilder<VxGraphic>& c) {
   c.readOnly("isLoaded", &VxGraphic::get_isLoaded);
   c.readOnly("isDestroyed", &VxGraphic::get_isDestroyed);
   c.readOnly("canBeDumped", &VxGraphic::get_canBeDumped);
+  c.field("shader", &VxGraphic::shader);
   c.field("useCount", &VxGraphic::useCount);
   c.field("imageFrame", &VxGraphic::imageFrame).property(&VxGraphic::get_imageFrame, nullptr);
   c.readOnly("atlasFrames", &VxGraphic::get_atlasFrames);
@@ -99,6 +101,7 @@ void VxGraphic::construct(rt::String graphicKey, BitmapRef graphicBitmap, rt::Va
   frameCollections = rt::make<Registry>();
   frameCollectionTypes = rt::make<rt::DynArray>();
   set_bitmap(std::move(graphicBitmap));
+  shader = rt::make<tile::VxGraphicsShader>();
 }
 
 // ---- makers ----
@@ -227,7 +230,7 @@ void VxGraphic::checkUseCount() {
 
 void VxGraphic::destroy() {
   set_bitmap(util::VxDestroyUtil::dispose(bitmap));
-  _destroyed = true;
+  shader = nullptr;
   key = nullptr;
   assetsKey = nullptr;
   assetsClass = nullptr;

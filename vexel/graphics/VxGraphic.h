@@ -23,6 +23,9 @@ class VxFramesCollection;
 class VxImageFrame;
 class VxAtlasFrames;
 }  // namespace frames
+namespace tile {
+class VxGraphicsShader;
+}
 
 class VxGraphic : public rt::Object, public util::IVxDestroyable {
   RT_CLASS(VxGraphic, rt::Object, "vexel.graphics.VxGraphic")
@@ -41,6 +44,8 @@ class VxGraphic : public rt::Object, public util::IVxDestroyable {
   bool persist = false;
   bool destroyOnNoUse = true;
   bool isDumped = false;
+  // This graphic's own batch shader; null once destroyed.
+  rt::Ref<tile::VxGraphicsShader> shader;
   int32_t useCount = 0;
   rt::Ref<frames::VxImageFrame> imageFrame;
   // Keyed by the first type value filed for each kind; looked up by kind, not identity.
@@ -87,7 +92,7 @@ class VxGraphic : public rt::Object, public util::IVxDestroyable {
   rt::Ref<frames::VxImageFrame> get_imageFrame();
   rt::Ref<frames::VxAtlasFrames> get_atlasFrames();
   bool get_isLoaded() const { return bitmap && bitmap->get_width() > 0 && bitmap->get_height() > 0; }
-  bool get_isDestroyed() const { return _destroyed; }
+  bool get_isDestroyed() const { return !shader; }
   bool get_canBeDumped() const { return !assetsClass.isNull() || !assetsKey.isNull(); }
   BitmapRef set_bitmap(BitmapRef value);
   bool set_destroyOnNoUse(bool value);
@@ -98,7 +103,6 @@ class VxGraphic : public rt::Object, public util::IVxDestroyable {
 
  private:
   Ref self() { return Ref(this); }
-  bool _destroyed = false;
 };
 
 }  // namespace vexel::graphics

@@ -9,6 +9,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 
 namespace {
 
@@ -312,6 +313,20 @@ TEST_F(AssetGraphicTest, AMissingAssetLogsItsIdAndGivesNothing) {
   VxGraphic::fromRectangle(1, 1, 0, false, "cached.png");
   EXPECT_NE(VxGraphic::fromAssetKey("cached.png"), nullptr);
   EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicCacheTest, EachGraphicCarriesItsOwnShaderUntilDestroyed) {
+  auto a = VxGraphic::fromRectangle(2, 2, 0);
+  auto b = VxGraphic::fromRectangle(3, 3, 0);
+  ASSERT_NE(a->shader, nullptr);
+  EXPECT_NE(a->shader, b->shader);
+  a->destroy();
+  EXPECT_EQ(a->shader, nullptr);
+  EXPECT_TRUE(a->get_isDestroyed());
 }
 
 }  // namespace
