@@ -1,0 +1,526 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AnimatedSprite.h"
+#include "GraphicsFixture.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "support/ThrownText.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+
+namespace {
+
+using vexel::VxG;
+using vexel::animation::VxAnimation;
+using vexel::animation::VxAnimationController;
+using vexel::animation::VxPrerotatedAnimation;
+using vexel::graphics::VxGraphic;
+using vexel::graphics::frames::VxAtlasFrames;
+using vexel::graphics::frames::VxFrame;
+using vexel::math::VxPoint;
+using vexel::math::VxRect;
+using Ints = std::vector<int32_t>;
+
+rt::Ref<rt::Array<int32_t>> ints(Ints v) { return rt::make<rt::Array<int32_t>>(std::move(v)); }
+
+class AnimationTest : public vxtest::GraphicsTest {
+ protected:
+  // A sprite over an atlas of the given frame names, 4 x 4 each, in that order.
+  rt::Ref<vxtest::AnimatedSprite> spriteWith(const std::vector<const char*>& names) {
+    auto g = VxGraphic::fromRectangle(256, 256, -1, true);
+    auto atlas = rt::make<VxAtlasFrames>(g);
+    int32_t i = 0;
+    for (const char* n : names) {
+      atlas->addAtlasFrame(VxRect::get(4 * i, 0, 4, 4), VxPoint::get(4, 4), VxPoint::get(0, 0), n);
+      ++i;
+    }
+    return vxtest::AnimatedSprite::make(atlas);
+  }
+  rt::Ref<vxtest::AnimatedSprite> spriteOf(int32_t count) {
+    static const char* names[] = {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7"};
+    return spriteWith(std::vector<const char*>(names, names + count));
+  }
+  // Records every frame and finish callback of the controller.
+  void listen(VxAnimationController& c) {
+    c.callback = rt::closure([this](rt::Args a) {
+      frameCalls.push_back(a[2].toInt());
+      return rt::Value();
+    });
+    c.finishCallback = rt::closure([this](rt::Args a) {
+      finishCalls.push_back(a[0].toText().text());
+      return rt::Value();
+    });
+  }
+  std::vector<int32_t> frameCalls;
+  std::vector<std::string> finishCalls;
+};
+
+TEST_F(AnimationTest, APrefixAnimationFromAnAtlasPlaysOnceInNumberOrder) {
+  auto g = VxGraphic::fromRectangle(64, 64, -1, false, "chars");
+  auto atlas = VxAtlasFrames::fromSparrow(rt::Value(g), rt::Value(R"(<TextureAtlas imagePath="chars.png">
+      <SubTexture name="idle0010" x="0" y="0" width="8" height="8"/>
+      <SubTexture name="idle0002" x="8" y="0" width="8" height="8"/>
+      <SubTexture name="idle0001" x="16" y="0" width="8" height="8"/>
+    </TextureAtlas>)"));
+  ASSERT_EQ(atlas->get_numFrames(), 3);
+  EXPECT_EQ(atlas->getIndexByName("idle0001"), 2);
+  auto sprite = vxtest::AnimatedSprite::make(atlas);
+  auto& c = *sprite->animation;
+  listen(c);
+  c.addByPrefix("idle", "idle", 30, false);
+  EXPECT_EQ(c.getByName("idle")->frames->items(), (Ints{2, 1, 0}));
+
+  c.play("idle");
+  EXPECT_EQ(frameCalls, (Ints{2}));
+  c.update(1.0 / 30);  // exactly one frame's time: not yet
+  EXPECT_EQ(frameCalls, (Ints{2}));
+  c.update(0.001);
+  c.update(1.0 / 30);
+  c.update(1.0 / 30);
+  EXPECT_EQ(frameCalls, (Ints{2, 1, 0, 0}));
+  EXPECT_EQ(finishCalls, (std::vector<std::string>{"idle"}));
+  EXPECT_EQ(sprite->frame, atlas->getByName("idle0010"));
+  c.update(1);
+  EXPECT_EQ(frameCalls.size(), 4u);
+  EXPECT_TRUE(c.get_finished());
+}
+
+TEST_F(AnimationTest, StepsAdvanceOnlyPastAWholeFrame) {
+  auto sprite = spriteOf(8);
+  auto& c = *sprite->animation;
+  c.add("run", ints({0, 1, 2, 3, 4, 5, 6, 7}), 10);
+  c.play("run");
+  auto anim = c.get_curAnim();
+  anim->update(0.1);
+  EXPECT_EQ(anim->curFrame, 0);
+  anim->update(0.001);
+  EXPECT_EQ(anim->curFrame, 1);
+  anim->restart();
+  anim->update(0.35);
+  EXPECT_EQ(anim->curFrame, 3);
+  EXPECT_NEAR(anim->_frameTimer, 0.05, 1e-9);
+  anim->restart();
+  anim->timeScale = 2;
+  anim->update(0.35);
+  EXPECT_EQ(anim->curFrame, 7);
+}
+
+TEST_F(AnimationTest, LoopingReturnsToTheLoopPointInEitherDirection) {
+  auto sprite = spriteOf(4);
+  auto& c = *sprite->animation;
+  c.add("loop", ints({0, 1, 2, 3}), 10);
+  auto anim = c.getByName("loop");
+  anim->loopPoint = 2;
+  struct Case { bool reversed; Ints positions; };
+  for (const Case& k : {Case{false, {0, 1, 2, 3, 2, 3, 2}}, Case{true, {3, 2, 3, 2, 3}}}) {
+    c.play("loop", true, k.reversed);
+    Ints seen{anim->curFrame};
+    while (seen.size() < k.positions.size()) {
+      anim->update(0.1001);
+      seen.push_back(anim->curFrame);
+    }
+    EXPECT_EQ(seen, k.positions) << k.reversed;
+  }
+}
+
+TEST_F(AnimationTest, RunningOffAnEndFinishesOnThatEnd) {
+  auto sprite = spriteOf(4);
+  auto& c = *sprite->animation;
+  listen(c);
+  c.add("once", ints({0, 1, 2, 3}), 10, false);
+  c.play("once");
+  c.update(5);
+  EXPECT_EQ(c.get_curAnim()->curFrame, 3);
+  EXPECT_EQ(finishCalls.size(), 1u);
+  c.play("once", true, true);
+  c.update(5);
+  EXPECT_EQ(c.get_curAnim()->curFrame, 0);
+  EXPECT_TRUE(c.get_finished());
+}
+
+TEST_F(AnimationTest, PlayRestartsOnlyWhenItMust) {
+  auto sprite = spriteOf(4);
+  auto& c = *sprite->animation;
+  c.add("a", ints({0, 1, 2, 3}), 10);
+  auto anim = c.getByName("a");
+  c.play("a");
+  anim->update(0.15);
+  double timer = anim->_frameTimer;
+  c.play("a");
+  EXPECT_EQ(anim->curFrame, 1);
+  EXPECT_EQ(anim->_frameTimer, timer);
+  c.play("a", false, true);
+  EXPECT_EQ(anim->curFrame, 3);
+  EXPECT_EQ(anim->_frameTimer, 0);
+
+  struct Case { bool reversed; int32_t start; int32_t position; };
+  for (const Case& k : {Case{false, 99, 3}, Case{true, 1, 2}, Case{true, 0, 3}}) {
+    anim->play(true, k.reversed, k.start);
+    EXPECT_EQ(anim->curFrame, k.position) << k.start;
+  }
+  for (int i = 0; i < 20; ++i) {
+    anim->play(true, false, -1);
+    EXPECT_GE(anim->curFrame, 0);
+    EXPECT_LE(anim->curFrame, 3);
+  }
+}
+
+TEST_F(AnimationTest, AZeroFrameRateFinishesAtOnceAndReportsTwice) {
+  auto sprite = spriteOf(3);
+  auto& c = *sprite->animation;
+  listen(c);
+  sprite->frames->getByIndex(0)->duration = 0.5;
+  c.add("still", ints({0, 1, 2}), 0);
+  c.play("still");
+  EXPECT_TRUE(c.get_finished());
+  EXPECT_EQ(finishCalls.size(), 2u);
+  c.update(10);
+  EXPECT_EQ(c.get_curAnim()->curFrame, 0);
+}
+
+TEST_F(AnimationTest, FramesOwnDurationsWinOverTheFrameRate) {
+  auto sprite = spriteOf(3);
+  auto& c = *sprite->animation;
+  sprite->frames->getByIndex(0)->duration = 0.5;
+  c.add("slow", ints({0, 1, 2}), 10);
+  c.play("slow");
+  c.update(0.3);
+  EXPECT_EQ(c.get_curAnim()->curFrame, 0);
+  c.update(0.3);  // past 0.5: on to frame 1, whose own duration is 0, so 0.1 holds
+  EXPECT_EQ(c.get_curAnim()->curFrame, 1);
+}
+
+TEST_F(AnimationTest, ANegativeDurationNeverSteps) {
+  auto sprite = spriteOf(3);
+  auto& c = *sprite->animation;
+  c.add("odd", ints({0, 1, 2}), 10);
+  c.play("odd");
+  c.get_curAnim()->set_delay(-1);
+  EXPECT_EQ(c.get_curAnim()->get_delay(), -1);
+  c.update(100);
+  EXPECT_EQ(c.get_curAnim()->curFrame, 0);
+}
+
+TEST_F(AnimationTest, SettingThePositionDirectly) {
+  auto sprite = spriteOf(4);
+  auto& c = *sprite->animation;
+  listen(c);
+  c.add("loop", ints({3, 2, 1, 0}), 10);
+  c.add("once", ints({3, 2, 1, 0}), 10, false);
+  c.play("loop");
+  frameCalls.clear();
+  auto loop = c.getByName("loop");
+  EXPECT_EQ(loop->set_curFrame(7), 7);
+  EXPECT_EQ(loop->curFrame, 7);
+  EXPECT_EQ(frameCalls.back(), 0);  // outside the list: frame index 0
+  auto once = c.getByName("once");
+  once->set_curFrame(7);
+  EXPECT_EQ(once->curFrame, 3);
+  EXPECT_TRUE(once->finished);
+  loop->set_curFrame(-1);
+  EXPECT_GE(loop->curFrame, 0);
+  EXPECT_LE(loop->curFrame, 3);
+}
+
+TEST_F(AnimationTest, ResetAndFinishReportOnceStopDoesNot) {
+  auto sprite = spriteOf(4);
+  auto& c = *sprite->animation;
+  listen(c);
+  c.add("a", ints({0, 1, 2, 3}), 10);
+  c.play("a");
+  c.stop();
+  EXPECT_TRUE(finishCalls.empty());
+  c.reset();
+  EXPECT_EQ(finishCalls.size(), 1u);
+  EXPECT_EQ(c.get_curAnim()->curFrame, 0);
+  c.finish();
+  EXPECT_EQ(finishCalls.size(), 2u);
+  EXPECT_EQ(c.get_curAnim()->curFrame, 3);
+}
+
+TEST_F(AnimationTest, AClonesharesItsFrameList) {
+  auto sprite = spriteOf(4);
+  auto& c = *sprite->animation;
+  auto list = ints({0, 1});
+  c.add("a", list, 12, false, true);
+  auto clone = rt::dynamicCast<VxAnimation>(c.getByName("a")->clone(sprite->animation));
+  EXPECT_EQ(clone->frames, list);
+  list->push(2);
+  EXPECT_EQ(clone->get_numFrames(), 3);
+  EXPECT_EQ(clone->frameRate, 12);
+  EXPECT_TRUE(clone->flipX);
+  EXPECT_FALSE(clone->looped);
+}
+
+// ---- the controller ----
+
+TEST_F(AnimationTest, PlayingUnknownNamesWarns) {
+  auto sprite = spriteOf(2);
+  auto& c = *sprite->animation;
+  c.add("a", ints({0, 1}));
+  c.play("a");
+  c.play("missing");
+  EXPECT_TRUE(logged("No animation called \"missing\""));
+  EXPECT_EQ(c.get_name().text(), "a");
+  c.play(nullptr);
+  EXPECT_TRUE(logged("No animation called \"null\""));
+  EXPECT_EQ(c.get_curAnim(), nullptr);
+  EXPECT_TRUE(c.get_finished());
+  EXPECT_FALSE(c.get_paused());
+  EXPECT_TRUE(c.get_name().isNull());
+  c.pause();
+  c.reverse();
+  c.finish();
+}
+
+TEST_F(AnimationTest, FrameIndexWrapsByRemainder) {
+  auto sprite = spriteOf(5);
+  auto& c = *sprite->animation;
+  listen(c);
+  EXPECT_EQ(c.set_frameIndex(7), 2);
+  EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(2));
+  EXPECT_EQ(c.set_frameIndex(-1), -1);
+  EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(0));  // the sprite falls back
+  EXPECT_EQ(frameCalls, (Ints{2, -1}));
+
+  auto bare = vxtest::AnimatedSprite::make();
+  bare->animation->callback = c.callback;
+  EXPECT_EQ(bare->animation->set_frameIndex(3), -1);
+  EXPECT_EQ(bare->shown, 0);
+  EXPECT_EQ(frameCalls.size(), 2u);
+}
+
+TEST_F(AnimationTest, SwitchingFlipsMarksTheSpriteDirty) {
+  auto sprite = spriteOf(2);
+  auto& c = *sprite->animation;
+  c.add("left", ints({0, 1}), 10, true, true);
+  c.add("right", ints({0, 1}), 10, true, false);
+  c.add("plain", ints({0, 1}), 10);
+  struct Case { const char* from; const char* to; bool dirty; };
+  for (const Case& k : {Case{"left", "right", true}, Case{"right", "plain", false}, Case{nullptr, "left", true},
+                        Case{"left", "left", true}, Case{"plain", "plain", false}}) {
+    c.play(k.from);
+    sprite->dirty = false;
+    c.play(k.to);
+    EXPECT_EQ(sprite->dirty, k.dirty) << (k.from ? k.from : "none") << " to " << k.to;
+  }
+}
+
+TEST_F(AnimationTest, CurrentAnimationSetterPlaysWithoutShowing) {
+  auto sprite = spriteOf(3);
+  auto& c = *sprite->animation;
+  c.add("a", ints({0}), 10);
+  c.add("b", ints({2, 1}), 10);
+  c.play("a");
+  int shown = sprite->shown;
+  c.set_curAnim(c.getByName("b"));
+  EXPECT_TRUE(c.getByName("a")->finished);
+  EXPECT_FALSE(c.getByName("b")->paused);
+  EXPECT_EQ(sprite->shown, shown);
+  c.set_curAnim(c.getByName("b"));
+  EXPECT_EQ(sprite->shown, shown);
+  c.update(0.11);
+  EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(1));
+}
+
+TEST_F(AnimationTest, RenamingAndRemoving) {
+  auto sprite = spriteOf(2);
+  auto& c = *sprite->animation;
+  c.add("a", ints({0}));
+  c.add("b", ints({1}));
+  auto b = c.getByName("b");
+  c.rename("a", "b");
+  EXPECT_FALSE(c.exists("a"));
+  EXPECT_EQ(c.getByName("b")->name.text(), "b");
+  EXPECT_NE(c.getByName("b"), b);
+  EXPECT_EQ(b->name.text(), "b");  // dropped from the map, not destroyed
+  c.rename("b", "b");
+  EXPECT_TRUE(c.exists("b"));
+  c.rename("zzz", "y");
+  EXPECT_TRUE(logged("No animation called \"zzz\""));
+
+  c.play("b");
+  c.remove("b");
+  EXPECT_EQ(c.get_curAnim(), nullptr);
+  c.update(1);
+  c.remove("never");
+}
+
+TEST_F(AnimationTest, DestroyKeepsTheFinishCallback) {
+  auto sprite = spriteOf(2);
+  auto& c = *sprite->animation;
+  listen(c);
+  c.add("a", ints({0}));
+  auto a = c.getByName("a");
+  c.destroy();
+  EXPECT_TRUE(c.callback.isNull());
+  EXPECT_FALSE(c.finishCallback.isNull());
+  EXPECT_EQ(a->frames, nullptr);
+}
+
+TEST_F(AnimationTest, AddKeepsOnlyFramesTheSpriteHas) {
+  auto sprite = spriteOf(5);
+  auto& c = *sprite->animation;
+  auto given = ints({0, 1, 9, 2});
+  c.add("some", given);
+  EXPECT_EQ(c.getByName("some")->frames->items(), (Ints{0, 1, 2}));
+  EXPECT_EQ(given->length(), 4);
+  EXPECT_TRUE(logged("Could not add frames above 4 to animation: \"some\""));
+  auto good = ints({0, 1, 2});
+  c.add("good", good);
+  EXPECT_EQ(c.getByName("good")->frames, good);
+  c.add("none", ints({7, 8}));
+  EXPECT_FALSE(c.exists("none"));
+  EXPECT_TRUE(logged("Could not create animation: \"none\", no valid frames were given"));
+  vxtest::AnimatedSprite::make()->animation->add("x", ints({0}));
+  EXPECT_TRUE(logged("Could not create animation: \"x\", this sprite has no frames"));
+
+  auto first = c.getByName("good");
+  c.add("good", ints({1}));
+  EXPECT_NE(c.getByName("good"), first);
+  EXPECT_NE(first->frames, nullptr);  // replaced, not destroyed
+}
+
+TEST_F(AnimationTest, PrefixesTakeEveryNameThatStartsWithThem) {
+  auto sprite = spriteWith({"sing0000", "sing0001", "sing miss0000", "sing miss0001"});
+  auto& c = *sprite->animation;
+  c.addByPrefix("sing", "sing");
+  EXPECT_EQ(c.getByName("sing")->frames->items(), (Ints{0, 2, 3, 1}));
+  EXPECT_TRUE(logged("Could not parse frame number of \" miss0000\" in frame named \"sing miss0000\""));
+  c.addByPrefix("none", "jump");
+  EXPECT_TRUE(logged("Could not create animation: \"none\", no frames were found with the prefix \"jump\" "));
+
+  auto png = spriteWith({"run0001.png", "run0000.png"});
+  png->animation->addByPrefix("run", "run");
+  EXPECT_EQ(png->animation->getByName("run")->frames->items(), (Ints{1, 0}));
+}
+
+TEST_F(AnimationTest, IndicesNamesAndAppends) {
+  auto sprite = spriteWith({"sing0000", "sing0001", "sing0002", "sing0003", "sing0004", "idle5"});
+  auto& c = *sprite->animation;
+  c.addByIndices("pick", "sing", ints({3, 1, 3}), "");
+  EXPECT_EQ(c.getByName("pick")->frames->items(), (Ints{3, 1, 3}));
+  c.addByStringIndices("exact", "sing", rt::make<rt::Array<rt::String>>(std::vector<rt::String>{"3"}), "");
+  EXPECT_FALSE(c.exists("exact"));
+  c.addByStringIndices("exact", "sing", rt::make<rt::Array<rt::String>>(std::vector<rt::String>{"0003"}), "");
+  EXPECT_EQ(c.getByName("exact")->frames->items(), (Ints{3}));
+  c.addByNames("named", rt::make<rt::Array<rt::String>>(std::vector<rt::String>{"idle5", "nope", "sing0000"}));
+  EXPECT_EQ(c.getByName("named")->frames->items(), (Ints{5, 0}));
+  EXPECT_EQ(c.findSpriteFrame("idle", 5, ""), 5);
+  EXPECT_EQ(c.findSpriteFrame("sing", 9, ""), -1);
+
+  c.append("pick", ints({0, 6}));
+  EXPECT_EQ(c.getByName("pick")->frames->items(), (Ints{3, 1, 3, 0}));
+  EXPECT_TRUE(logged("Could not append frames above 5 to animation: \"pick\""));
+  auto own = c.getByName("pick")->frames;
+  c.append("pick", own);
+  EXPECT_EQ(own->length(), 8);
+  c.append("ghost", ints({0}));
+  EXPECT_TRUE(logged("No animation called \"ghost\""));
+  c.add("tail", ints({5}));
+  c.appendByPrefix("tail", "sing");
+  EXPECT_EQ(c.getByName("tail")->frames->items(), (Ints{5, 0, 1, 2, 3, 4}));
+  c.appendByPrefix("tail", "jump");
+  EXPECT_TRUE(logged("Could not append to animation: \"tail\", no frames were found with the prefix: \"jump\""));
+}
+
+TEST_F(AnimationTest, FramesOfDestroyedGraphicsNeverEnterAPrefixAnimation) {
+  auto sprite = spriteWith({"a0", "a1"});
+  auto other = VxGraphic::fromRectangle(8, 8, 0);
+  auto stray = rt::make<VxFrame>(other);
+  stray->name = "a2";
+  stray->set_frame(VxRect::get(0, 0, 1, 1));
+  sprite->frames->pushFrame(stray);
+  other->destroy();
+  sprite->animation->addByPrefix("a", "a");
+  EXPECT_EQ(sprite->animation->getByName("a")->frames->items(), (Ints{0, 1}));
+}
+
+TEST_F(AnimationTest, CopyFromPlaysTheSameAnimationAndFrame) {
+  auto source = spriteOf(4);
+  source->animation->add("walk", ints({0, 1, 2}), 12, false);
+  source->animation->add("idle", ints({3}));
+  source->animation->play("walk");
+  source->animation->set_frameIndex(3);
+  auto copy = spriteOf(4);
+  listen(*copy->animation);
+  copy->animation->add("stale", ints({0}));
+  copy->animation->copyFrom(source->animation);
+  EXPECT_FALSE(copy->animation->exists("stale"));
+  EXPECT_EQ(copy->animation->getByName("walk")->frames, source->animation->getByName("walk")->frames);
+  EXPECT_EQ(copy->animation->get_name().text(), "walk");
+  EXPECT_EQ(copy->animation->frameIndex, 3);
+  EXPECT_EQ(frameCalls, (Ints{0, 3}));
+}
+
+// ---- pre-rotated ----
+
+TEST_F(AnimationTest, TheAngleChoosesTheBakedFrame) {
+  auto sprite = spriteOf(1);
+  auto controller = sprite->animation;
+  struct Case { double step; double angle; int32_t frame; };
+  for (const Case& k : {Case{10, 0, 0}, Case{10, 14.99, 1}, Case{10, 15, 2}, Case{10, 354, 35}, Case{10, 355, 0},
+                        Case{10, -5, 0}, Case{10, -15, 35}, Case{10, 725, 1}, Case{7.2, 3.9, 0}, Case{7.2, 4.0, 1},
+                        Case{10, -0.5, 0}}) {
+    auto anim = rt::make<VxPrerotatedAnimation>(nullptr, k.step);
+    anim->set_angle(k.angle);
+    EXPECT_EQ(anim->curIndex, k.frame) << k.step << " " << k.angle;
+    EXPECT_EQ(anim->angle, k.angle);
+  }
+  EXPECT_EQ(rt::make<VxPrerotatedAnimation>(nullptr, 7)->rotations, 51);
+  EXPECT_EQ(rt::make<VxPrerotatedAnimation>(nullptr, 8)->rotations, 45);
+  auto anim = rt::make<VxPrerotatedAnimation>(nullptr, 10);
+  anim->set_angle(20);
+  EXPECT_EQ(vxtest::thrownText([&] { anim->set_angle(std::nan("")); }), "angle must not be NaN");
+  EXPECT_EQ(anim->angle, 20);
+  EXPECT_EQ(anim->curIndex, 2);
+  auto clone = rt::dynamicCast<VxPrerotatedAnimation>(anim->clone(controller));
+  EXPECT_EQ(clone->rotations, 36);
+  EXPECT_EQ(clone->angle, 0);
+}
+
+TEST_F(AnimationTest, PrerotatedModeFollowsTheSpritesAngle) {
+  auto sprite = spriteOf(4);
+  sprite->bakedRotationAngle = 90;
+  auto& c = *sprite->animation;
+  listen(c);
+  c.add("a", ints({0}));
+  c.createPrerotated();
+  EXPECT_FALSE(c.exists("a"));
+  EXPECT_TRUE(frameCalls.empty());  // angle 0 selects frame 0, which is already the index
+  sprite->angle = 180;
+  c.update(0.1);
+  c.update(0.1);
+  EXPECT_EQ(frameCalls, (Ints{2}));
+  EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(2));
+  auto copy = spriteOf(4);
+  copy->bakedRotationAngle = 90;
+  copy->angle = 270;
+  copy->animation->copyFrom(sprite->animation);
+  EXPECT_NE(copy->animation->_prerotated, nullptr);
+  EXPECT_EQ(copy->animation->frameIndex, 2);
+  c.destroyAnimations();
+  EXPECT_EQ(c._prerotated, nullptr);
+}
+
+TEST_F(AnimationTest, ByNameCallsTakeTheirDefaults) {
+  auto sprite = spriteOf(3);
+  rt::Value c(sprite->animation);
+  rt::Value addArgs[] = {rt::Value("a"), rt::Value(ints({0, 1, 2}))};
+  rt::Reflect::callNamed(c, "add", rt::Args(addArgs, 2));
+  EXPECT_EQ(sprite->animation->getByName("a")->frameRate, 30);
+  rt::Value playArgs[] = {rt::Value("a")};
+  rt::Reflect::callNamed(c, "play", rt::Args(playArgs, 1));
+  EXPECT_EQ(rt::Reflect::getProperty(c, "name").toText(), "a");
+  EXPECT_TRUE(rt::Reflect::field(c, "name").isNull());
+  EXPECT_THROW(rt::Reflect::setField(c, "name", "a"), rt::Thrown);
+  rt::Reflect::setField(c, "frameIndex", 2);
+  EXPECT_EQ(sprite->animation->frameIndex, 2);
+  EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(0));  // plainly: stored only
+}
+
+}  // namespace

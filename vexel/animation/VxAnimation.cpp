@@ -1,0 +1,177 @@
+#include "vexel/animation/VxAnimation.h"
+
+#include <algorithm>
+
+#include "vexel/VxG.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/math/VxRandom.h"
+
+namespace vexel::animation {
+
+RT_REGISTER(VxAnimation)
+void VxAnimation::bind(rt::ClassBuilder<VxAnimation>& c) {
+  c.field("frameRate", &VxAnimation::frameRate).property(nullptr, &VxAnimation::set_frameRate);
+  c.field("curFrame", &VxAnimation::curFrame).property(nullptr, &VxAnimation::set_curFrame);
+  c.readOnly("numFrames", &VxAnimation::get_numFrames);
+  c.field("frameDuration", &VxAnimation::frameDuration);
+  c.property("delay", &VxAnimation::get_delay, &VxAnimation::set_delay);
+  c.field("finished", &VxAnimation::finished);
+  c.field("paused", &VxAnimation::paused);
+  c.field("looped", &VxAnimation::looped);
+  c.field("loopPoint", &VxAnimation::loopPoint);
+  c.field("reversed", &VxAnimation::reversed);
+  c.field("flipX", &VxAnimation::flipX);
+  c.field("flipY", &VxAnimation::flipY);
+  c.field("frames", &VxAnimation::frames);
+  c.field("timeScale", &VxAnimation::timeScale);
+  c.field("_frameTimer", &VxAnimation::_frameTimer);
+  c.method("play", &VxAnimation::play, {{"force", false}, {"reversed", false}, {"frame", 0}});
+  c.method("stop", &VxAnimation::stop);
+  c.method("reset", &VxAnimation::reset);
+  c.method("pause", &VxAnimation::pause);
+  c.method("finish", &VxAnimation::finish);
+  c.method("resume", &VxAnimation::resume);
+  c.method("restart", &VxAnimation::restart);
+  c.method("reverse", &VxAnimation::reverse);
+  c.method("get_delay", &VxAnimation::get_delay);
+  c.method("set_delay", &VxAnimation::set_delay, {"value"});
+  c.method("set_curFrame", &VxAnimation::set_curFrame, {"frame"});
+  c.method("get_numFrames", &VxAnimation::get_numFrames);
+  c.method("set_frameRate", &VxAnimation::set_frameRate, {"value"});
+  c.method("getCurrentFrameDuration", &VxAnimation::getCurrentFrameDuration);
+  c.method("clone", &VxAnimation::clone, {"newParent"});
+  c.method("update", &VxAnimation::update, {"elapsed"});
+  c.method("destroy", &VxAnimation::destroy);
+  c.constructor<rt::Ref<VxAnimationController>, rt::String, rt::Ref<Frames>, double, bool, bool, bool>(
+      {"parent", "name", "frames", {"frameRate", 0}, {"looped", true}, {"flipX", false}, {"flipY", false}});
+}
+
+void VxAnimation::construct(rt::Ref<VxAnimationController> owner, rt::String animName, rt::Ref<Frames> animFrames,
+                            double rate, bool loop, bool mirrorX, bool mirrorY) {
+  _frameTimer = 0;
+  timeScale = 1.0;
+  flipX = flipY = false;
+  reversed = false;
+  loopPoint = 0;
+  paused = true;
+  looped = true;
+  finished = true;
+  frameDuration = 0;
+  curFrame = 0;
+  VxBaseAnimation::construct(std::move(owner), std::move(animName));
+  set_frameRate(rate);
+  frames = std::move(animFrames);
+  looped = loop;
+  flipX = mirrorX;
+  flipY = mirrorY;
+}
+
+double VxAnimation::set_frameRate(double value) {
+  frameRate = value;
+  frameDuration = value > 0 ? 1.0 / value : 0;
+  return value;
+}
+
+int32_t VxAnimation::randomPosition() const { return VxG::random->int_(0, get_numFrames() - 1); }
+
+void VxAnimation::notifyFinished() {
+  auto controller = owner();
+  if (controller && !controller->finishCallback.isNull()) {
+    rt::Value arg(name);
+    rt::call(controller->finishCallback, rt::Args(&arg, 1));
+  }
+}
+
+int32_t VxAnimation::set_curFrame(int32_t frame) {
+  int32_t last = get_numFrames() - 1;
+  int32_t adjusted = reversed ? last - frame : frame;
+  if (adjusted >= 0) {
+    if (!looped && adjusted > last) {
+      finished = true;
+      curFrame = reversed ? 0 : last;
+    } else {
+      curFrame = frame;
+    }
+  } else {
+    curFrame = randomPosition();
+  }
+  set_curIndex(curFrame >= 0 && curFrame < get_numFrames() ? (*frames)[static_cast<size_t>(curFrame)] : 0);
+  if (finished) notifyFinished();
+  return frame;
+}
+
+double VxAnimation::getCurrentFrameDuration() {
+  int32_t index = curFrame >= 0 && curFrame < get_numFrames() ? (*frames)[static_cast<size_t>(curFrame)] : 0;
+  auto controller = owner();
+  if (!controller) rt::throwNullObject();
+  double d = controller->getFrameDuration(index);
+  return d > 0 ? d : frameDuration;
+}
+
+void VxAnimation::update(double elapsed) {
+  double d = getCurrentFrameDuration();
+  // A duration of 0 or below never advances (a negative one would loop forever).
+  if (d <= 0 || finished || paused) return;
+  _frameTimer += elapsed * timeScale;
+  while (_frameTimer > d && !finished) {
+    _frameTimer -= d;
+    int32_t last = get_numFrames() - 1;
+    int32_t next;
+    if (reversed) next = looped && curFrame == loopPoint ? last : curFrame - 1;
+    else if (looped) next = curFrame == last ? loopPoint : curFrame + 1;
+    else next = curFrame + 1;
+    set_curFrame(next);
+    if (finished) break;
+    d = getCurrentFrameDuration();
+    if (d <= 0) break;
+  }
+}
+
+void VxAnimation::play(bool force, bool reverse, int32_t frame) {
+  if (!force && !finished) {
+    paused = false;
+    if (reversed == reverse) return;
+  }
+  paused = false;
+  reversed = reverse;
+  _frameTimer = 0;
+  finished = frameDuration == 0;
+  int32_t last = get_numFrames() - 1;
+  if (frame < 0) {
+    set_curFrame(randomPosition());
+  } else {
+    int32_t p = std::min(frame, last);
+    set_curFrame(reversed ? last - p : p);
+  }
+  if (finished) {
+    if (!owner()) rt::throwNullObject();
+    notifyFinished();
+  }
+}
+
+void VxAnimation::reset() {
+  stop();
+  set_curFrame(reversed ? get_numFrames() - 1 : 0);
+}
+
+void VxAnimation::finish() {
+  stop();
+  set_curFrame(reversed ? 0 : get_numFrames() - 1);
+}
+
+void VxAnimation::reverse() {
+  reversed = !reversed;
+  if (finished) play(false, reversed, 0);
+}
+
+VxBaseAnimation::Ref VxAnimation::clone(rt::Ref<VxAnimationController> newParent) {
+  return rt::make<VxAnimation>(std::move(newParent), name, frames, frameRate, looped, flipX, flipY);
+}
+
+void VxAnimation::destroy() {
+  frames = nullptr;
+  name = nullptr;
+  VxBaseAnimation::destroy();
+}
+
+}  // namespace vexel::animation

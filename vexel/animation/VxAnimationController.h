@@ -1,0 +1,130 @@
+#pragma once
+// A sprite's named frame animations: which one is current, playing, pausing, switching
+// and reversing them, building them from the sprite's frames, and the one place through
+// which an animation's frame reaches the sprite (with the frame callback).
+#include <cstdint>
+
+#include "runtime/Array.h"
+#include "runtime/Map.h"
+#include "vexel/animation/IVxAnimatedSprite.h"
+#include "vexel/animation/VxAnimation.h"
+#include "vexel/animation/VxPrerotatedAnimation.h"
+
+namespace vexel::animation {
+
+class VxAnimationController : public rt::Object, public util::IVxDestroyable {
+  RT_CLASS(VxAnimationController, rt::Object, "vexel.animation.VxAnimationController")
+ public:
+  using Ref = rt::Ref<VxAnimationController>;
+  using FrameRef = rt::Ref<graphics::frames::VxFrame>;
+  using FrameList = rt::Array<FrameRef>;
+  using IndexList = rt::Array<int32_t>;
+  using Names = rt::Array<rt::String>;
+
+  int32_t frameIndex = -1;
+  rt::Value callback;        // (animation name, frame number, frame index)
+  rt::Value finishCallback;  // (animation name)
+  double timeScale = 1.0;
+  // The sprite (an IVxAnimatedSprite); it owns this controller, so the link is weak.
+  rt::WeakRef<rt::Object> _sprite;
+  VxAnimation::Ref _curAnim;
+  rt::Ref<rt::StringMap<VxAnimation::Ref>> _animations;
+  rt::Ref<VxPrerotatedAnimation> _prerotated;
+
+  void construct(rt::Ref<rt::Object> sprite);
+
+  // ---- playback ----
+  virtual void update(double elapsed);
+  void play(rt::String animName, bool force = false, bool reversed = false, int32_t frame = 0);
+  void pause();
+  void resume();
+  void stop();
+  void reset();
+  void finish();
+  void reverse();
+  void randomFrame();
+
+  // ---- the animation map ----
+  VxAnimation::Ref getByName(rt::String name) const;
+  bool exists(rt::String name) const { return !name.isNull() && _animations->exists(name); }
+  rt::Ref<Names> getNameList() const;
+  rt::Ref<rt::Array<VxAnimation::Ref>> getAnimationList() const;
+  void remove(rt::String name);
+  void rename(rt::String oldName, rt::String newName);
+  void clearAnimations();
+  void destroyAnimations();
+  void destroy() override;
+
+  // ---- callbacks and frame lookups ----
+  void fireCallback();
+  void fireFinishCallback(rt::String name);
+  int32_t getFrameIndex(FrameRef frame) const;
+  double getFrameDuration(int32_t index) const;
+
+  // ---- building animations from the sprite's frames ----
+  void add(rt::String name, rt::Ref<IndexList> frames, double frameRate = 30, bool looped = true, bool flipX = false,
+           bool flipY = false);
+  void addByIndices(rt::String name, rt::String prefix, rt::Ref<IndexList> indices, rt::String postfix,
+                    double frameRate = 30, bool looped = true, bool flipX = false, bool flipY = false);
+  void addByStringIndices(rt::String name, rt::String prefix, rt::Ref<Names> indices, rt::String postfix,
+                          double frameRate = 30, bool looped = true, bool flipX = false, bool flipY = false);
+  void addByNames(rt::String name, rt::Ref<Names> frameNames, double frameRate = 30, bool looped = true,
+                  bool flipX = false, bool flipY = false);
+  void addByPrefix(rt::String name, rt::String prefix, double frameRate = 30, bool looped = true, bool flipX = false,
+                   bool flipY = false);
+  void append(rt::String name, rt::Ref<IndexList> frames);
+  void appendByIndices(rt::String name, rt::String prefix, rt::Ref<IndexList> indices, rt::String postfix);
+  void appendByStringIndices(rt::String name, rt::String prefix, rt::Ref<Names> indices, rt::String postfix);
+  void appendByNames(rt::String name, rt::Ref<Names> frameNames);
+  void appendByPrefix(rt::String name, rt::String prefix);
+  void byIndicesHelper(rt::Ref<IndexList> addTo, rt::String prefix, rt::Ref<IndexList> indices, rt::String postfix);
+  void byStringIndicesHelper(rt::Ref<IndexList> addTo, rt::String prefix, rt::Ref<Names> indices,
+                             rt::String postfix);
+  void byNamesHelper(rt::Ref<IndexList> addTo, rt::Ref<Names> frameNames);
+  void byPrefixHelper(rt::Ref<IndexList> addTo, rt::Ref<FrameList> animFrames, rt::String prefix);
+  void findByPrefix(rt::Ref<FrameList> animFrames, rt::String prefix, bool logError = true);
+  int32_t findSpriteFrame(rt::String prefix, int32_t index, rt::String postfix);
+  rt::Ref<FrameList> removeInvalidFrames(rt::Ref<FrameList> frames);
+  Ref copyFrom(Ref controller);
+
+  // ---- pre-rotated mode ----
+  void createPrerotated(Ref parent = nullptr);
+  void clearPrerotated();
+
+  // ---- properties ----
+  VxAnimation::Ref get_curAnim() const { return _curAnim; }
+  VxAnimation::Ref set_curAnim(VxAnimation::Ref anim);
+  int32_t set_frameIndex(int32_t index);
+  rt::String get_frameName() const;
+  rt::String set_frameName(rt::String value);
+  rt::String get_name() const { return _curAnim ? _curAnim->name : rt::String(); }
+  rt::String set_name(rt::String value);
+  bool get_paused() const { return _curAnim && _curAnim->paused; }
+  bool set_paused(bool value);
+  bool get_finished() const { return !_curAnim || _curAnim->finished; }
+  bool set_finished(bool value);
+  int32_t get_numFrames() const;
+  int32_t get_frames() const { return get_numFrames(); }
+
+ protected:
+  // The sprite while it lives, with the object held for the caller's statement.
+  struct SpriteHandle {
+    rt::Ref<rt::Object> hold;
+    IVxAnimatedSprite* sprite = nullptr;
+    IVxAnimatedSprite* operator->() const;
+    explicit operator bool() const { return sprite != nullptr; }
+  };
+  SpriteHandle sprite() const;
+  rt::Ref<graphics::frames::VxFramesCollection> spriteFrames() const;
+
+ private:
+  Ref self() { return Ref(this); }
+  // The animation stored under name, or a warning naming it.
+  VxAnimation::Ref animationOrWarn(const rt::String& name);
+  void store(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate, bool looped, bool flipX,
+             bool flipY);
+  // Position of the frame in the sprite's list, by identity.
+  int32_t positionOf(const FrameRef& frame) const { return getFrameIndex(frame); }
+};
+
+}  // namespace vexel::animation
