@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/Headless.h"
+#include "platform/gale/RenderContext.h"
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/Shader.h"
 #include "platform/prism/Stage.h"
@@ -363,9 +364,16 @@ TEST_F(GpuRender, OlderDialectShadersCompileAndBrokenOnesDrawNothing) {
   EXPECT_NE(vxtest::stage().renderer().lastCompileError(), "");
 }
 
-TEST(GpuContext, TheKitReportsAnOpenGLContext) {
+TEST(GpuContext, TheKitReportsAnOpenGLContextThatAnswersStateQueries) {
   EXPECT_EQ(vxtest::window().context().type, "opengl");
   EXPECT_TRUE(vxtest::window().context().coreProfile);
+  vxtest::app();
+  auto context = gale::NativeOpenGLRenderContext::current();
+  ASSERT_TRUE(context);
+  EXPECT_EQ(context->get_type(), "opengl");
+  EXPECT_GE(context->getParameter(0x0D33).toInt(), 2048);  // GL_MAX_TEXTURE_SIZE
+  EXPECT_TRUE(context->getParameter(0x1F02).isString());   // GL_VERSION
+  EXPECT_TRUE(context->getParameter(0x1234).isNull());     // not a GL name
 }
 
 }  // namespace
