@@ -7,6 +7,11 @@
 #include "runtime/Function.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/graphics/tile/VxDrawTrianglesItem.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
@@ -49,6 +54,9 @@ void dispatchResized(VxCamera* camera) {
 
 double maxFollowLerp() { return 60.0 / VxG::updateFramerate; }
 }  // namespace
+
+VxCamera::VxCamera() = default;
+VxCamera::~VxCamera() = default;
 
 double VxCamera::modeScaleX() { return VxG::scaleMode ? VxG::scaleMode->scale->x : 1; }
 double VxCamera::modeScaleY() { return VxG::scaleMode ? VxG::scaleMode->scale->y : 1; }
@@ -255,7 +263,7 @@ void VxCamera::destroy() {
     for (int32_t i = canvas->numChildren(); i > 0; --i) canvas->removeChildAt(0);
     canvas = nullptr;
   }
-  clearDrawStack();
+  if (_headOfDrawStack) clearDrawStack();
   _blitMatrix = nullptr;
   _helperMatrix = nullptr;
   _helperPoint = nullptr;
@@ -654,6 +662,10 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.field("canvas", &C::canvas);
   c.field("_helperMatrix", &C::_helperMatrix);
   c.field("_helperPoint", &C::_helperPoint);
+  c.field("_currentDrawItem", &C::_currentDrawItem);
+  c.field("_headOfDrawStack", &C::_headOfDrawStack);
+  c.field("_headTiles", &C::_headTiles);
+  c.field("_headTriangles", &C::_headTriangles);
   c.readOnly("viewMarginLeft", &C::get_viewMarginLeft);
   c.readOnly("viewMarginTop", &C::get_viewMarginTop);
   c.readOnly("viewMarginRight", &C::get_viewMarginRight);
@@ -729,6 +741,19 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.method("stopFX", &C::stopFX);
   c.method("drawFX", &C::drawFX);
   c.method("fill", &C::fill, {"Color", {"BlendAlpha", true}, {"FxAlpha", 1.0}, "graphics"});
+  c.method("drawPixels", &C::drawPixels,
+           {"frame", "pixels", "matrix", "transform", "blend", {"smoothing", false}, "shader"});
+  c.method("copyPixels", &C::copyPixels,
+           {"frame", "pixels", "sourceRect", "destPoint", "transform", "blend", {"smoothing", false}, "shader"});
+  c.method("drawTriangles", &C::drawTriangles,
+           {"graphic", "vertices", "indices", "uvtData", "colors", "position", "blend", {"repeat", false},
+            {"smoothing", false}, "transform", "shader"});
+  c.method("startQuadBatch", &C::startQuadBatch,
+           {"graphic", "colored", {"hasColorOffsets", false}, "blend", {"smooth", false}, "shader"});
+  c.method("startTrianglesBatch", &C::startTrianglesBatch,
+           {"graphic", {"smoothing", false}, {"isColored", false}, "blend", "hasColorOffsets", "shader"});
+  c.method("getNewDrawTrianglesItem", &C::getNewDrawTrianglesItem,
+           {"graphic", {"smoothing", false}, {"isColored", false}, "blend", "hasColorOffsets", "shader"});
   c.method("clearDrawStack", &C::clearDrawStack);
   c.method("render", &C::render);
   c.method("transformObject", &C::transformObject, {"object"});
@@ -739,6 +764,8 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.staticField("defaultZoom", &C::defaultZoom);
   c.staticField("_defaultCameras", &C::_defaultCameras);
   c.staticProperty("defaultCameras", &C::get_defaultCameras, &C::set_defaultCameras);
+  c.staticField("_storageTilesHead", &C::_storageTilesHead);
+  c.staticField("_storageTrianglesHead", &C::_storageTrianglesHead);
   c.constructor<double, double, int32_t, int32_t, double>(
       {{"X", 0}, {"Y", 0}, {"Width", 0}, {"Height", 0}, {"Zoom", 0}});
 }

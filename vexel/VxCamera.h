@@ -6,6 +6,9 @@
 // Display tree: flashSprite (centred on the camera's area in the window, turned by the
 // angle) > _scrollRect (clips to the camera's footprint) > canvas (scaled by the zoom
 // about the centre; the draw stack renders into its graphics).
+#include <optional>
+
+#include "platform/prism/BlendMode.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Point.h"
@@ -39,6 +42,10 @@ class VxCamera : public VxBasic {
  public:
   using FloatList = rt::Ref<rt::Array<double>>;
   using IntList = rt::Ref<rt::Array<int32_t>>;
+  using FrameRef = rt::Ref<graphics::frames::VxFrame>;
+  using GraphicRef = rt::Ref<graphics::VxGraphic>;
+  using ShaderRef = rt::Ref<graphics::tile::VxGraphicsShader>;
+  using Blend = std::optional<prism::BlendMode>;  // none: the kit's normal blending
 
   double x = 0;
   double y = 0;
@@ -106,15 +113,24 @@ class VxCamera : public VxBasic {
   rt::Ref<prism::Sprite> canvas;
   rt::Ref<math::VxMatrix> _helperMatrix;
   rt::Ref<prism::Point> _helperPoint;
+  rt::Ref<graphics::tile::VxDrawBaseItem> _currentDrawItem;
+  rt::Ref<graphics::tile::VxDrawBaseItem> _headOfDrawStack;
+  rt::Ref<graphics::tile::VxDrawQuadsItem> _headTiles;
+  rt::Ref<graphics::tile::VxDrawTrianglesItem> _headTriangles;
 
   static double defaultZoom;
   // The cameras objects without a list of their own are drawn on; the camera list installs
   // its default targets here.
   static CameraList _defaultCameras;
+  // Free lists of batches shared by all cameras.
+  static rt::Ref<graphics::tile::VxDrawQuadsItem> _storageTilesHead;
+  static rt::Ref<graphics::tile::VxDrawTrianglesItem> _storageTrianglesHead;
 
   static CameraList get_defaultCameras() { return _defaultCameras; }
   static CameraList set_defaultCameras(CameraList value) { return _defaultCameras = value; }
 
+  VxCamera();
+  ~VxCamera() override;
   void construct(double x = 0, double y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
 
   // ---- size, position, zoom ----
@@ -214,8 +230,32 @@ class VxCamera : public VxBasic {
   void fill(int32_t color, bool blendAlpha = true, double fxAlpha = 1.0, rt::Ref<prism::Graphics> graphics = nullptr);
 
   // ---- draw stack (tile rendering) ----
-  void clearDrawStack() {}
-  void render() {}
+  void drawPixels(FrameRef frame, rt::Ref<prism::BitmapData> pixels, rt::Ref<prism::Matrix> matrix,
+                  rt::Ref<prism::ColorTransform> transform = nullptr, Blend blend = std::nullopt,
+                  bool smoothing = false, ShaderRef shader = nullptr);
+  void copyPixels(FrameRef frame, rt::Ref<prism::BitmapData> pixels, rt::Ref<prism::Rectangle> sourceRect,
+                  rt::Ref<prism::Point> destPoint, rt::Ref<prism::ColorTransform> transform = nullptr,
+                  Blend blend = std::nullopt, bool smoothing = false, ShaderRef shader = nullptr);
+  void drawTriangles(GraphicRef graphic, FloatList vertices, IntList indices, FloatList uvtData,
+                     IntList colors = nullptr, math::VxPoint position = nullptr, Blend blend = std::nullopt,
+                     bool repeat = false, bool smoothing = false, rt::Ref<prism::ColorTransform> transform = nullptr,
+                     ShaderRef shader = nullptr);
+  rt::Ref<graphics::tile::VxDrawQuadsItem> startQuadBatch(GraphicRef graphic, bool colored,
+                                                          bool hasColorOffsets = false, Blend blend = std::nullopt,
+                                                          bool smooth = false, ShaderRef shader = nullptr);
+  // An absent offsets flag never matches a batch, so such a draw always starts one.
+  rt::Ref<graphics::tile::VxDrawTrianglesItem> startTrianglesBatch(GraphicRef graphic, bool smoothing = false,
+                                                                   bool isColored = false,
+                                                                   Blend blend = std::nullopt,
+                                                                   rt::Value hasColorOffsets = {},
+                                                                   ShaderRef shader = nullptr);
+  rt::Ref<graphics::tile::VxDrawTrianglesItem> getNewDrawTrianglesItem(GraphicRef graphic, bool smoothing = false,
+                                                                       bool isColored = false,
+                                                                       Blend blend = std::nullopt,
+                                                                       rt::Value hasColorOffsets = {},
+                                                                       ShaderRef shader = nullptr);
+  void clearDrawStack();
+  void render();
   rt::Ref<prism::DisplayObject> transformObject(rt::Ref<prism::DisplayObject> object);
   math::VxPoint transformPoint(math::VxPoint point);
   rt::Ref<math::VxRect> transformRect(rt::Ref<math::VxRect> rect);
@@ -226,6 +266,8 @@ class VxCamera : public VxBasic {
   static double modeScaleX();
   static double modeScaleY();
   void drawOverlay(int32_t color, double effectAlpha);
+  // Links a fresh item as the newest of the stack.
+  void pushDrawItem(const rt::Ref<graphics::tile::VxDrawBaseItem>& item);
 };
 
 }  // namespace vexel

@@ -1,13 +1,88 @@
 #pragma once
+// One batch of a camera's draw stack: primitives of one graphic, colour mode, blend
+// mode, smoothing and shader, handed to the display kit as one shader fill. Items are
+// never destroyed: cameras reset them and recycle them through shared free lists.
 #include <cstdint>
+#include <optional>
+
+#include "platform/prism/BlendMode.h"
+#include "platform/prism/Shader.h"
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Matrix.h"
+#include "runtime/Array.h"
+#include "runtime/Enum.h"
+#include "runtime/Reflect.h"
+
+namespace vexel { class VxCamera; }
+namespace vexel::graphics { class VxGraphic; }
+namespace vexel::graphics::frames { class VxFrame; }
 
 namespace vexel::graphics::tile {
 
-// A batch of a camera's draw stack; the batches themselves arrive with the GPU renderer.
-class VxDrawBaseItem {
+class VxGraphicsShader;
+
+enum class VxDrawItemType : int32_t { TILES, TRIANGLES };
+const rt::EnumInfo& drawItemTypeEnum();
+
+class VxDrawBaseItem : public rt::Object {
+  RT_CLASS(VxDrawBaseItem, rt::Object, "vexel.graphics.tile.VxDrawBaseItem")
  public:
-  // Batches rendered in the current frame; the game object resets it before each draw.
+  using FloatList = rt::Ref<rt::Array<double>>;
+  using IntList = rt::Ref<rt::Array<int32_t>>;
+
+  // The next older item of the same kind (in a camera's chain or a free list).
+  rt::Ref<VxDrawBaseItem> nextTyped;
+  // The next newer item of the camera's draw stack.
+  rt::Ref<VxDrawBaseItem> next;
+  rt::Ref<VxGraphic> graphics;
+  bool antialiasing = false;
+  bool colored = false;
+  bool hasColorOffsets = false;
+  int32_t blending = 0;
+  std::optional<prism::BlendMode> blend;  // none: the kit's normal blending
+  VxDrawItemType type = VxDrawItemType::TILES;
+
+  // Item renders since the frame loop last zeroed it: the shader fills of a frame.
   static int32_t drawCalls;
+  static int32_t blendToInt(std::optional<prism::BlendMode> blend) { return 0; }
+
+  VxDrawBaseItem();
+  ~VxDrawBaseItem() override;
+  void construct() {}
+
+  virtual void reset();
+  virtual void dispose();
+  virtual void render(rt::Ref<VxCamera> camera);
+  virtual void addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
+                       rt::Ref<prism::ColorTransform> transform = nullptr) {}
+  virtual int32_t get_numVertices() { return 0; }
+  virtual int32_t get_numTriangles() { return 0; }
+
+  static void setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value);
+
+ protected:
+  // Points the shader (the item's own or the graphic's) at this batch's texture and
+  // per-vertex values and starts its fill on the camera's canvas.
+  rt::Ref<VxGraphicsShader> beginShaderFill(const rt::Ref<VxCamera>& camera, rt::Ref<VxGraphicsShader> shader,
+                                            const FloatList& alphas, const FloatList& colorMultipliers,
+                                            const FloatList& colorOffsets, bool repeat);
+  // Appends the per-vertex colour-transform values of `corners` vertices.
+  void appendCorners(int32_t corners, const rt::Ref<prism::ColorTransform>& transform, FloatList& alphas,
+                     FloatList& colorMultipliers, FloatList& colorOffsets) const;
 };
 
 }  // namespace vexel::graphics::tile
+
+template <>
+struct rt::Convert<vexel::graphics::tile::VxDrawItemType> {
+  static vexel::graphics::tile::VxDrawItemType from(const Value& v) {
+    auto e = v.as<EnumValue>();
+    return e && e->enumInfo() == &vexel::graphics::tile::drawItemTypeEnum()
+               ? static_cast<vexel::graphics::tile::VxDrawItemType>(e->index())
+               : vexel::graphics::tile::VxDrawItemType::TILES;
+  }
+  static Value to(vexel::graphics::tile::VxDrawItemType t) {
+    return vexel::graphics::tile::drawItemTypeEnum().createByIndex(static_cast<int32_t>(t));
+  }
+  static vexel::graphics::tile::VxDrawItemType empty() { return vexel::graphics::tile::VxDrawItemType::TILES; }
+};

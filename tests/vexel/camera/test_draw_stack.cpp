@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/prism/Stage.h"
+#include "support/Headless.h"
+#include "support/ThrownText.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/graphics/tile/VxDrawTrianglesItem.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+
+using namespace vexel;
+using graphics::VxGraphic;
+using graphics::frames::VxFrame;
+using graphics::tile::VxDrawBaseItem;
+using graphics::tile::VxDrawItemType;
+using graphics::tile::VxDrawQuadsItem;
+using graphics::tile::VxDrawTrianglesItem;
+using Kind = prism::Graphics::Kind;
+
+namespace {
+
+rt::Ref<VxGraphic> graphicOf(int32_t w, int32_t h, uint32_t argb) {
+  return VxGraphic::fromBitmapData(rt::make<prism::BitmapData>(w, h, true, static_cast<int32_t>(argb)), true);
+}
+rt::Ref<VxFrame> frameOf(const rt::Ref<VxGraphic>& g) {
+  return graphics::frames::VxImageFrame::fromGraphic(g)->get_frame();
+}
+rt::Ref<prism::Matrix> at(double x, double y) { return rt::make<prism::Matrix>(1, 0, 0, 1, x, y); }
+rt::Ref<rt::Array<double>> floats(std::initializer_list<double> v) { return rt::newArray<double>(v); }
+rt::Ref<rt::Array<int32_t>> ints(std::initializer_list<int32_t> v) { return rt::newArray<int32_t>(v); }
+
+// The items of a camera's stack in render order.
+std::vector<rt::Ref<VxDrawBaseItem>> stackOf(const rt::Ref<VxCamera>& c) {
+  std::vector<rt::Ref<VxDrawBaseItem>> out;
+  for (auto item = c->_headOfDrawStack; item; item = item->next) out.push_back(item);
+  return out;
+}
+int32_t quadsIn(const rt::Ref<VxDrawBaseItem>& item) {
+  return rt::dynamicCast<VxDrawQuadsItem>(item)->rects->length() / 4;
+}
+int count(const rt::Ref<VxCamera>& c, Kind kind) {
+  int n = 0;
+  for (const auto& cmd : c->canvas->graphics()->commands()) n += cmd.kind == kind;
+  return n;
+}
+
+class DrawStack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    camera = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+    a = graphicOf(4, 4, 0xFFFF0000);
+    b = graphicOf(4, 4, 0xFF00FF00);
+  }
+  void TearDown() override { camera->clearDrawStack(); }
+  rt::Ref<VxCamera> camera;
+  rt::Ref<VxGraphic> a, b;
+};
+
+TEST_F(DrawStack, OnlyTheNewestCompatibleBatchIsJoinedAndItemsComeBackInOrder) {
+  auto halfAlpha = rt::make<prism::ColorTransform>(1, 1, 1, 0.5);
+  auto drawFrame = [&] {
+    camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+    camera->drawPixels(frameOf(a), nullptr, at(10, 0), halfAlpha);
+    camera->drawPixels(frameOf(b), nullptr, at(20, 0));
+    camera->drawPixels(frameOf(a), nullptr, at(30, 0));
+  };
+  drawFrame();
+  auto items = stackOf(camera);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(quadsIn(items[0]), 2);
+  EXPECT_EQ(quadsIn(items[1]), 1);
+  EXPECT_EQ(quadsIn(items[2]), 1);
+  auto first = rt::dynamicCast<VxDrawQuadsItem>(items[0]);
+  EXPECT_EQ(first->alphas->items(), (std::vector<double>{1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5}));
+  EXPECT_FALSE(first->colored);  // an alpha-only transform is no colour
+  EXPECT_FALSE(first->colorMultipliers);
+  EXPECT_EQ(first->transforms->get(10), 10);
+  EXPECT_EQ(camera->_headTiles, items[2]);
+  EXPECT_EQ(camera->_headTiles->nextTyped, items[1]);
+
+  camera->canvas->graphics()->clear();
+  VxDrawBaseItem::drawCalls = 0;
+  camera->render();
+  EXPECT_EQ(VxDrawBaseItem::drawCalls, 3);
+  EXPECT_EQ(count(camera, Kind::BeginShaderFill), 3);
+  EXPECT_EQ(count(camera, Kind::DrawQuads), 3);
+
+  camera->clearDrawStack();
+  EXPECT_FALSE(camera->_headOfDrawStack);
+  EXPECT_FALSE(camera->_currentDrawItem);
+  EXPECT_FALSE(camera->_headTiles);
+  EXPECT_EQ(VxCamera::_storageTilesHead, items[0]);
+  drawFrame();
+  EXPECT_EQ(stackOf(camera), items);  // the same items, in the order they were started
+  EXPECT_EQ(quadsIn(items[0]), 2);
+}
+
+TEST_F(DrawStack, DrawsThatDifferInAnyBatchSettingSplit) {
+  auto shader = rt::make<graphics::tile::VxGraphicsShader>();
+  auto red = rt::make<prism::ColorTransform>(2, 1, 1, 1);
+  auto offset = rt::make<prism::ColorTransform>(1, 1, 1, 1, 0, 0, 0, 10);
+  auto plain = rt::make<prism::ColorTransform>(1, 1, 1, 0.25);
+  struct Case {
+    const char* what;
+    std::function<void()> second;
+    size_t items;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"same", [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), plain); }, 1},
+           {"smoothing", [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), nullptr, std::nullopt, true); }, 2},
+           {"shader",
+            [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), nullptr, std::nullopt, false, shader); }, 2},
+           {"blend", [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), nullptr, prism::BlendMode::ADD); }, 2},
+           {"colour", [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), red); }, 2},
+           {"offsets", [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), offset); }, 2},
+           {"copy", [&] { camera->copyPixels(frameOf(a), nullptr, nullptr, rt::make<prism::Point>(5, 6)); }, 1},
+           {"triangles between",
+            [&] {
+              camera->drawTriangles(a, floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}));
+              camera->drawPixels(frameOf(a), nullptr, at(1, 1));
+            },
+            3},
+       }) {
+    camera->clearDrawStack();
+    camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+    k.second();
+    EXPECT_EQ(stackOf(camera).size(), k.items) << k.what;
+  }
+  // copyPixels places the frame at the point plus its offset.
+  camera->clearDrawStack();
+  auto frame = frameOf(a);
+  frame->offset.set(2, 3);
+  camera->copyPixels(frame, nullptr, nullptr, rt::make<prism::Point>(5, 6));
+  EXPECT_EQ(camera->_headTiles->type, VxDrawItemType::TILES);
+  auto item = rt::dynamicCast<VxDrawQuadsItem>(camera->_headTiles);
+  EXPECT_EQ(item->transforms->get(4), 7);
+  EXPECT_EQ(item->transforms->get(5), 9);
+  frame->offset.set(0, 0);
+}
+
+TEST_F(DrawStack, ColouredQuadsCarryMultipliersAndOffsetsPerVertex) {
+  auto transform = rt::make<prism::ColorTransform>(2, 0.5, 1, 0.5, 10, 20, 30, 40);
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0), transform);
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0), rt::make<prism::ColorTransform>(1, 1, 0.5, 1, 0, 0, 0, 1));
+  ASSERT_EQ(stackOf(camera).size(), 1u);  // colours and offsets both on: one batch
+  auto item = rt::dynamicCast<VxDrawQuadsItem>(camera->_headTiles);
+  item->addQuad(frameOf(a), at(0, 0), nullptr);
+  ASSERT_EQ(item->colorMultipliers->length(), 48);
+  EXPECT_EQ(item->alphas->get(0), 0.5);
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(item->colorMultipliers->get(v * 4), 2);
+    EXPECT_EQ(item->colorMultipliers->get(v * 4 + 1), 0.5);
+    EXPECT_EQ(item->colorMultipliers->get(v * 4 + 3), 1);  // alpha travels in alphas only
+    EXPECT_EQ(item->colorOffsets->get(v * 4 + 3), 40);
+  }
+  // Without a transform: multipliers 1 and offsets 0.
+  EXPECT_EQ(item->colorMultipliers->get(32), 1);
+  EXPECT_EQ(item->colorOffsets->get(32), 0);
+
+  camera->render();
+  auto s = a->shader;
+  EXPECT_EQ(s->bitmap->input, a->bitmap);
+  EXPECT_EQ(s->bitmap->filter, rt::String("nearest"));
+  EXPECT_EQ(s->colorMultiplier->value, item->colorMultipliers);
+  EXPECT_TRUE(s->hasColorTransform->value->get(0));
+  EXPECT_TRUE(s->hasTransform->value->get(0));
+
+  // A recycled item keeps its flags and storage but no values until it is set up again.
+  camera->clearDrawStack();
+  EXPECT_TRUE(item->colored);
+  EXPECT_TRUE(item->colorMultipliers && item->colorMultipliers->empty());
+  EXPECT_TRUE(item->rects->empty());
+  EXPECT_FALSE(item->graphics);
+  camera->antialiasing = true;
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+  EXPECT_EQ(camera->_headTiles, item);
+  EXPECT_FALSE(item->colored);
+  camera->render();
+  EXPECT_EQ(s->bitmap->filter, rt::String("linear"));
+  EXPECT_FALSE(s->hasColorTransform->value->get(0));
+}
+
+TEST_F(DrawStack, DestroyedGraphicsAreRefused) {
+  auto doomed = graphicOf(2, 2, 0xFFFFFFFF);
+  auto frame = frameOf(doomed);
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+  doomed->destroy();
+  EXPECT_EQ(vxtest::thrownText([&] { camera->drawPixels(frame, nullptr, at(0, 0)); }),
+            "Attempted to queue an invalid VxDrawItem, did you destroy a cached sprite?");
+  EXPECT_EQ(stackOf(camera).size(), 1u);
+
+  // A graphic destroyed after its draw was queued fails at render.
+  auto late = graphicOf(2, 2, 0xFFFFFFFF);
+  camera->drawPixels(frameOf(late), nullptr, at(0, 0));
+  late->destroy();
+  EXPECT_EQ(vxtest::thrownText([&] { camera->render(); }),
+            "Attempted to render an invalid VxDrawItem, did you destroy a cached sprite?");
+}
+
+TEST_F(DrawStack, EmptyBatchesDrawNothing) {
+  auto quads = rt::make<VxDrawQuadsItem>();
+  quads->graphics = a;
+  auto triangles = rt::make<VxDrawTrianglesItem>();
+  triangles->graphics = a;
+  VxDrawBaseItem::drawCalls = 0;
+  quads->render(camera);
+  triangles->render(camera);
+  EXPECT_EQ(VxDrawBaseItem::drawCalls, 0);
+  EXPECT_TRUE(camera->canvas->graphics()->commands().empty());
+  EXPECT_EQ(quads->get_numVertices(), 0);
+  EXPECT_EQ(VxDrawBaseItem::blendToInt(prism::BlendMode::MULTIPLY), 0);
+}
+
+TEST_F(DrawStack, TwoCamerasShareTheFreeLists) {
+  auto other = rt::make<VxCamera>();
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+  auto item = camera->_headTiles;
+  camera->clearDrawStack();
+  other->drawPixels(frameOf(b), nullptr, at(0, 0));
+  EXPECT_EQ(other->_headTiles, item);
+  other->destroy();  // a destroyed camera's stack goes back to the free lists
+  EXPECT_EQ(VxCamera::_storageTilesHead, item);
+}
+
+// ---- triangle batches ----
+
+class TriangleBatch : public DrawStack {
+ protected:
+  rt::Ref<VxDrawTrianglesItem> item() {
+    auto t = rt::make<VxDrawTrianglesItem>();
+    t->graphics = a;
+    return t;
+  }
+};
+
+TEST_F(TriangleBatch, MeshesOutsideTheCameraAreCulled) {
+  auto cameraRect = math::VxRect::get(0, 0, 100, 100);
+  struct Case { double x; bool kept; };
+  // The mesh is 10 wide, so a position of -10 touches the left edge only.
+  for (Case k : {Case{-10, false}, Case{-9, true}, Case{100, false}, Case{99, true}, Case{500, false}}) {
+    auto t = item();
+    t->addTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}), nullptr,
+                    math::VxPoint::weak(k.x, 20), cameraRect);
+    EXPECT_EQ(t->vertices->length(), k.kept ? 6 : 0) << k.x;
+    EXPECT_EQ(t->indices->length(), k.kept ? 3 : 0) << k.x;
+    EXPECT_EQ(t->uvtData->length(), k.kept ? 6 : 0) << k.x;
+    EXPECT_EQ(t->alphas->length(), k.kept ? 3 : 0) << k.x;
+    EXPECT_EQ(t->verticesPosition, k.kept ? 6 : 0) << k.x;
+    EXPECT_EQ(t->bounds->x, k.x);  // moved by the position before the box is taken
+    EXPECT_EQ(t->bounds->y, 20);
+    EXPECT_EQ(t->bounds->width, 10);
+  }
+  // Without a camera rectangle the game screen is used.
+  auto t = item();
+  t->addTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}), nullptr,
+                  math::VxPoint::weak(1275, 715));
+  EXPECT_EQ(t->get_numTriangles(), 1);
+  t->addTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}), nullptr,
+                  math::VxPoint::weak(1280, 0));
+  EXPECT_EQ(t->get_numTriangles(), 1);
+}
+
+TEST_F(TriangleBatch, KeptMeshesAreRenumberedAndTheirCornersLineUp) {
+  auto t = item();
+  t->colored = true;
+  auto half = rt::make<prism::ColorTransform>(1, 0.5, 0, 0.5);
+  auto mesh = [&](double x, rt::Ref<prism::ColorTransform> ct) {
+    t->addTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}),
+                    ints({static_cast<int32_t>(0xFF112233u)}), math::VxPoint::weak(x, 0), nullptr, ct);
+  };
+  mesh(10, nullptr);
+  mesh(-500, half);  // culled: adds no corners
+  mesh(20, half);
+  EXPECT_EQ(t->indices->items(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(t->get_numVertices(), 6);
+  EXPECT_EQ(t->get_numTriangles(), 2);
+  ASSERT_EQ(t->alphas->length(), 6);
+  EXPECT_EQ(t->alphas->get(2), 1);
+  EXPECT_EQ(t->alphas->get(3), 0.5);
+  ASSERT_EQ(t->colorMultipliers->length(), 24);
+  EXPECT_EQ(t->colorMultipliers->get(12 + 1), 0.5);
+  // A colour for the first vertex only; the others take the transform's multipliers.
+  EXPECT_EQ(static_cast<uint32_t>(t->colors->get(0)), 0xFF112233u);
+  EXPECT_EQ(static_cast<uint32_t>(t->colors->get(4)), 0x80FF8000u);
+  EXPECT_EQ(t->colorsPosition, 6);
+
+  t->reset();
+  EXPECT_TRUE(t->vertices->empty() && t->alphas->empty() && t->colors->empty());
+  EXPECT_EQ(t->verticesPosition, 0);
+  EXPECT_TRUE(t->colored);
+  EXPECT_EQ(t->bounds->x, 20);
+}
+
+TEST_F(TriangleBatch, QuadsBecomeTwoTriangles) {
+  auto t = item();
+  t->colored = true;
+  auto g = graphicOf(64, 32, 0xFFFFFFFF);
+  auto frame = graphics::frames::VxImageFrame::fromGraphic(g, math::VxRect::get(32, 16, 32, 16))->get_frame();
+  t->addTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}));
+  t->addQuad(frame, at(0, 0), rt::make<prism::ColorTransform>(1, 0.5, 0, 1));
+  EXPECT_EQ(t->vertices->items(), (std::vector<double>{0, 0, 10, 0, 0, 10, 0, 0, 32, 0, 32, 16, 0, 16}));
+  EXPECT_EQ(t->uvtData->items(), (std::vector<double>{0, 0, 1, 0, 0, 1, 0.5, 0.5, 1, 0.5, 1, 1, 0.5, 1}));
+  EXPECT_EQ(t->indices->items(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 5, 6, 3}));
+  EXPECT_EQ(static_cast<uint32_t>(t->colors->get(3)), 0xFFFF8000u);
+  EXPECT_EQ(t->alphas->length(), 9);  // corners of the mesh and of both quad triangles
+}
+
+TEST_F(TriangleBatch, CameraBatchesRecordTheBlendModeAndRenderOneFill) {
+  auto mesh = [&](std::optional<prism::BlendMode> blend) {
+    camera->drawTriangles(a, floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}), nullptr,
+                          nullptr, blend);
+  };
+  mesh(std::nullopt);
+  mesh(std::nullopt);
+  mesh(prism::BlendMode::ADD);
+  auto items = stackOf(camera);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->type, VxDrawItemType::TRIANGLES);
+  EXPECT_EQ(items[1]->blend, prism::BlendMode::ADD);
+  // An absent offsets flag never matches, so such a batch is not joined.
+  camera->startTrianglesBatch(a);
+  EXPECT_EQ(stackOf(camera).size(), 3u);
+
+  camera->canvas->graphics()->clear();
+  VxDrawBaseItem::drawCalls = 0;
+  camera->render();
+  EXPECT_EQ(VxDrawBaseItem::drawCalls, 2);  // the empty third batch draws nothing
+  EXPECT_EQ(count(camera, Kind::DrawTriangles), 2);
+  EXPECT_EQ(count(camera, Kind::EndFill), 2);
+  EXPECT_EQ(a->shader->bitmap->wrap, rt::String("repeat"));
+  const auto& cmds = camera->canvas->graphics()->commands();
+  auto blendOfSecond = std::find_if(cmds.rbegin(), cmds.rend(), [](const prism::Graphics::Command& c) {
+    return c.kind == Kind::OverrideBlendMode && c.blendMode;
+  });
+  ASSERT_NE(blendOfSecond, cmds.rend());
+  EXPECT_EQ(*blendOfSecond->blendMode, prism::BlendMode::ADD);
+}
+
+TEST(TriangleBounds, InflateGrowsToEachPoint) {
+  auto r = math::VxRect::get(10, 10, 0, 0);
+  VxDrawTrianglesItem::inflateBounds(r, 5, 20);
+  VxDrawTrianglesItem::inflateBounds(r, 30, 0);
+  EXPECT_EQ(r->x, 5);
+  EXPECT_EQ(r->y, 0);
+  EXPECT_EQ(r->width, 25);
+  EXPECT_EQ(r->height, 20);
+  r->put();
+}
+
+// ---- through the whole frame, read back ----
+
+TEST(CameraBatchPixels, ColourTransformedTexelOverBlack) {
+  vxtest::game();
+  vxtest::resetLoop();
+  VxG::cameras->reset();
+  VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
+  bool cursor = VxG::mouse->visible;
+  VxG::mouse->set_visible(false);
+  auto texel = graphicOf(2, 2, 0x80FF0000);
+  auto frame = frameOf(texel);
+  auto transform = rt::make<prism::ColorTransform>(1, 1, 1, 0.5, 0, 255, 0, 0);
+  vxtest::frame(17);
+  VxG::camera->drawPixels(frame, nullptr, at(100, 100), transform);
+  VxG::camera->drawPixels(frame, nullptr, at(110, 100));
+  VxDrawBaseItem::drawCalls = 0;
+  VxG::cameras->render();
+  EXPECT_EQ(VxDrawBaseItem::drawCalls, 2);
+  vxtest::stage().render();
+  auto near = [](vxtest::Rgba got, vxtest::Rgba want) {
+    return std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1;
+  };
+  EXPECT_TRUE(near(vxtest::readPixel(101, 101), {64, 64, 0, 255})) << vxtest::readPixel(101, 101);
+  EXPECT_TRUE(near(vxtest::readPixel(111, 101), {128, 0, 0, 255})) << vxtest::readPixel(111, 101);
+  EXPECT_EQ(vxtest::readPixel(112, 101), vxtest::rgb(0));
+  VxG::mouse->set_visible(cursor);
+  VxG::cameras->reset();
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The camera's draw stack: draws join the newest batch when it matches, else start one
+// taken from the shared free lists; the camera list renders and clears the stack every
+// frame. Only tile rendering is built; blit rendering draws nothing.
+#include "runtime/Error.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/graphics/tile/VxDrawTrianglesItem.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/util/VxColorTransformUtil.h"
+
+namespace vexel {
+
+using graphics::tile::VxDrawBaseItem;
+using graphics::tile::VxDrawItemType;
+using graphics::tile::VxDrawQuadsItem;
+using graphics::tile::VxDrawTrianglesItem;
+
+namespace {
+// A draw without a colour transform carries no colour.
+bool hasRGBMultipliers(const rt::Ref<prism::ColorTransform>& t) {
+  return t && util::VxColorTransformUtil::hasRGBMultipliers(t);
+}
+bool hasRGBAOffsets(const rt::Ref<prism::ColorTransform>& t) {
+  return t && util::VxColorTransformUtil::hasRGBAOffsets(t);
+}
+}  // namespace
+
+rt::Ref<VxDrawQuadsItem> VxCamera::_storageTilesHead;
+rt::Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
+
+void VxCamera::pushDrawItem(const rt::Ref<VxDrawBaseItem>& item) {
+  if (!_headOfDrawStack) _headOfDrawStack = item;
+  if (_currentDrawItem) _currentDrawItem->next = item;
+  _currentDrawItem = item;
+}
+
+rt::Ref<VxDrawQuadsItem> VxCamera::startQuadBatch(GraphicRef graphic, bool colored, bool hasColorOffsets, Blend blend,
+                                                  bool smooth, ShaderRef shader) {
+  const int32_t blending = VxDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && _headTiles->graphics == graphic &&
+      _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
+      _headTiles->blending == blending && _headTiles->blend == blend && _headTiles->antialiasing == smooth &&
+      _headTiles->shader == shader)
+    return _headTiles;
+
+  rt::Ref<VxDrawQuadsItem> item;
+  if (_storageTilesHead) {
+    item = _storageTilesHead;
+    _storageTilesHead = rt::dynamicCast<VxDrawQuadsItem>(item->nextTyped);
+    item->reset();
+  } else {
+    item = rt::make<VxDrawQuadsItem>();
+  }
+  if (!graphic->shader) {
+    // Back on the free list: the stack stays as it was.
+    item->nextTyped = _storageTilesHead;
+    _storageTilesHead = item;
+    rt::throwError("Attempted to queue an invalid VxDrawItem, did you destroy a cached sprite?");
+  }
+  item->graphics = graphic;
+  item->antialiasing = smooth;
+  item->colored = colored;
+  item->hasColorOffsets = hasColorOffsets;
+  item->blending = blending;
+  item->blend = blend;
+  item->shader = shader;
+  item->nextTyped = _headTiles;
+  _headTiles = item;
+  pushDrawItem(item);
+  return item;
+}
+
+rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, bool smoothing, bool isColored,
+                                                           Blend blend, rt::Value hasColorOffsets, ShaderRef shader) {
+  const int32_t blending = VxDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TRIANGLES && _headTriangles->graphics == graphic &&
+      _headTriangles->antialiasing == smoothing && _headTriangles->colored == isColored &&
+      _headTriangles->blending == blending && _headTriangles->blend == blend && !hasColorOffsets.isNull() &&
+      _headTriangles->hasColorOffsets == hasColorOffsets.toBool() && _headTriangles->shader == shader)
+    return _headTriangles;
+  return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend, hasColorOffsets, shader);
+}
+
+rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphic, bool smoothing, bool isColored,
+                                                               Blend blend, rt::Value hasColorOffsets,
+                                                               ShaderRef shader) {
+  rt::Ref<VxDrawTrianglesItem> item;
+  if (_storageTrianglesHead) {
+    item = _storageTrianglesHead;
+    _storageTrianglesHead = rt::dynamicCast<VxDrawTrianglesItem>(item->nextTyped);
+    item->reset();
+  } else {
+    item = rt::make<VxDrawTrianglesItem>();
+  }
+  item->graphics = graphic;
+  item->antialiasing = smoothing;
+  item->colored = isColored;
+  item->blending = VxDrawBaseItem::blendToInt(blend);
+  // Recorded at every configure, so a recycled item never keeps an old caller's mode.
+  item->blend = blend;
+  item->hasColorOffsets = !hasColorOffsets.isNull() && hasColorOffsets.toBool();
+  item->shader = shader;
+  item->nextTyped = _headTriangles;
+  _headTriangles = item;
+  pushDrawItem(item);
+  return item;
+}
+
+void VxCamera::drawPixels(FrameRef frame, rt::Ref<prism::BitmapData>, rt::Ref<prism::Matrix> matrix,
+                          rt::Ref<prism::ColorTransform> transform, Blend blend, bool smoothing, ShaderRef shader) {
+  if (!VxG::renderTile) return;
+  auto item =
+      startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing, shader);
+  item->addQuad(frame, matrix, transform);
+}
+
+void VxCamera::copyPixels(FrameRef frame, rt::Ref<prism::BitmapData>, rt::Ref<prism::Rectangle>,
+                          rt::Ref<prism::Point> destPoint, rt::Ref<prism::ColorTransform> transform, Blend blend,
+                          bool smoothing, ShaderRef shader) {
+  if (!VxG::renderTile) return;
+  _helperMatrix->identity();
+  _helperMatrix->translate(destPoint->x + frame->offset->x, destPoint->y + frame->offset->y);
+  auto item =
+      startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing, shader);
+  item->addQuad(frame, _helperMatrix, transform);
+}
+
+void VxCamera::drawTriangles(GraphicRef graphic, FloatList vertices, IntList indices, FloatList uvtData, IntList colors,
+                             math::VxPoint position, Blend blend, bool, bool smoothing,
+                             rt::Ref<prism::ColorTransform> transform, ShaderRef shader) {
+  if (!VxG::renderTile) return;
+  _bounds->set(0, 0, width, height);
+  const bool colored = (colors && !colors->empty()) || hasRGBMultipliers(transform);
+  auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform), shader);
+  item->addTriangles(vertices, indices, uvtData, colors, position, _bounds, transform);
+}
+
+void VxCamera::clearDrawStack() {
+  for (rt::Ref<VxDrawBaseItem> item = _headTiles; item;) {
+    rt::Ref<VxDrawBaseItem> older = item->nextTyped;
+    item->reset();
+    item->nextTyped = _storageTilesHead;
+    _storageTilesHead = rt::dynamicCast<VxDrawQuadsItem>(item);
+    item = older;
+  }
+  for (rt::Ref<VxDrawBaseItem> item = _headTriangles; item;) {
+    rt::Ref<VxDrawBaseItem> older = item->nextTyped;
+    item->reset();
+    item->nextTyped = _storageTrianglesHead;
+    _storageTrianglesHead = rt::dynamicCast<VxDrawTrianglesItem>(item);
+    item = older;
+  }
+  _currentDrawItem = nullptr;
+  _headOfDrawStack = nullptr;
+  _headTiles = nullptr;
+  _headTriangles = nullptr;
+}
+
+void VxCamera::render() {
+  for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(rt::Ref<VxCamera>(this));
+}
+
+}  // namespace vexel

@@ -1,0 +1,78 @@
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+
+#include "runtime/Error.h"
+#include "vexel/VxCamera.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+
+namespace vexel::graphics::tile {
+
+RT_REGISTER(VxDrawQuadsItem)
+void VxDrawQuadsItem::bind(rt::ClassBuilder<VxDrawQuadsItem>& c) {
+  using I = VxDrawQuadsItem;
+  c.field("shader", &I::shader);
+  c.field("rects", &I::rects);
+  c.field("transforms", &I::transforms);
+  c.field("alphas", &I::alphas);
+  c.field("colorMultipliers", &I::colorMultipliers);
+  c.field("colorOffsets", &I::colorOffsets);
+  c.staticMethod("setParameterValue", &I::setParameterValue, {"parameter", "value"});
+  c.constructor<>();
+}
+
+VxDrawQuadsItem::VxDrawQuadsItem() = default;
+VxDrawQuadsItem::~VxDrawQuadsItem() = default;
+
+void VxDrawQuadsItem::construct() {
+  VxDrawBaseItem::construct();
+  type = VxDrawItemType::TILES;
+  rects = rt::newArray<double>();
+  transforms = rt::newArray<double>();
+  alphas = rt::newArray<double>();
+}
+
+void VxDrawQuadsItem::reset() {
+  VxDrawBaseItem::reset();
+  rects->clear();
+  transforms->clear();
+  alphas->clear();
+  if (colorMultipliers) colorMultipliers->clear();
+  if (colorOffsets) colorOffsets->clear();
+}
+
+void VxDrawQuadsItem::dispose() {
+  VxDrawBaseItem::dispose();
+  rects = nullptr;
+  transforms = nullptr;
+  alphas = nullptr;
+  colorMultipliers = nullptr;
+  colorOffsets = nullptr;
+}
+
+void VxDrawQuadsItem::addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
+                              rt::Ref<prism::ColorTransform> transform) {
+  const auto& r = frame->frame;
+  rects->push(r->x);
+  rects->push(r->y);
+  rects->push(r->width);
+  rects->push(r->height);
+  transforms->push(matrix->a);
+  transforms->push(matrix->b);
+  transforms->push(matrix->c);
+  transforms->push(matrix->d);
+  transforms->push(matrix->tx);
+  transforms->push(matrix->ty);
+  appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);
+}
+
+void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
+  if (rects->empty()) return;
+  if (!shader && !graphics->shader)
+    rt::throwError("Attempted to render an invalid VxDrawItem, did you destroy a cached sprite?");
+  beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
+  camera->canvas->graphics()->drawQuads(rects, nullptr, transforms);
+  VxDrawBaseItem::render(camera);
+}
+
+}  // namespace vexel::graphics::tile

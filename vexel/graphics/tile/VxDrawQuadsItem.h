@@ -1,0 +1,31 @@
+#pragma once
+// A batch of textured rectangles (sprite frames), drawn with one quads call: per quad
+// its source rectangle, its matrix and four vertices' alpha and colour transform.
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+
+namespace vexel::graphics::tile {
+
+class VxDrawQuadsItem : public VxDrawBaseItem {
+  RT_CLASS(VxDrawQuadsItem, VxDrawBaseItem, "vexel.graphics.tile.VxDrawQuadsItem")
+ public:
+  static constexpr int32_t VERTICES_PER_QUAD = 4;
+
+  rt::Ref<VxGraphicsShader> shader;  // null: the graphic's own
+  FloatList rects;          // 4 per quad: the source rectangle in the bitmap
+  FloatList transforms;     // 6 per quad: the quad's matrix
+  FloatList alphas;         // 1 per vertex
+  FloatList colorMultipliers;  // 4 per vertex; made with the first coloured quad
+  FloatList colorOffsets;      // 4 per vertex, in 0..255 units
+
+  VxDrawQuadsItem();
+  ~VxDrawQuadsItem() override;
+  void construct();
+
+  void reset() override;
+  void dispose() override;
+  void render(rt::Ref<VxCamera> camera) override;
+  void addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
+               rt::Ref<prism::ColorTransform> transform = nullptr) override;
+};
+
+}  // namespace vexel::graphics::tile
