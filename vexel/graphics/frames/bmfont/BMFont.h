@@ -8,6 +8,10 @@
 namespace vexel::graphics::frames { class VxBitmapFont; }
 
 namespace vexel::graphics::frames::bmfont {
+using frames::VxBitmapFont;
+}
+
+namespace vexel::graphics::frames::bmfont {
 
 // The detected form and what it is read from.
 struct BMFontFileType {
@@ -37,6 +41,10 @@ class BMFont : public rt::Object {
   static BMFontFileType detectFromText(const rt::String& text);
   static rt::Ref<rt::Xml> safeParseXML(const rt::String& text);
   static bool isValidBytes(const rt::Ref<rt::Bytes>& bytes);
+
+  // Fills the font with this description's metrics, glyphs and kerning pairs; defined
+  // beside the font.
+  rt::Ref<VxBitmapFont> initBitmapFont(rt::Ref<VxBitmapFont> font);
 
   static rt::Ref<BMFont> fromText(const rt::String& text);
   static rt::Ref<BMFont> fromXml(const BMFontXml& xml);
