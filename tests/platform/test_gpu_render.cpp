@@ -278,6 +278,44 @@ TEST_F(GpuRender, BlendModeOverridePerCall) {
   EXPECT_EQ(at(15, 5), vxtest::rgb(0x646464));
 }
 
+TEST_F(GpuRender, PathsFillByTheEvenOddRule) {
+  // A U, which a fan from its first corner would fill across the notch; and a square
+  // with the same U inside a clip, where it is drawn in an offscreen layer.
+  const std::vector<std::pair<double, double>> u = {{0, 0}, {30, 0}, {30, 30}, {20, 30},
+                                                    {20, 10}, {10, 10}, {10, 30}, {0, 30}};
+  auto shape = [&](const rt::Ref<Sprite>& s) {
+    auto g = s->graphics();
+    g->beginFill(0xFFFFFF);
+    g->moveTo(u[0].first, u[0].second);
+    for (size_t i = 1; i < u.size(); ++i) g->lineTo(u[i].first, u[i].second);
+    g->endFill();
+    g->beginFill(0x00FF00);
+    g->moveTo(40, 0);
+    g->lineTo(60, 0);
+    g->lineTo(60, 20);
+    g->lineTo(40, 20);
+    g->endFill();
+  };
+  auto plain = rt::make<Sprite>();
+  stage()->addChild(plain);
+  shape(plain);
+  auto clipped = rt::make<Sprite>();
+  clipped->y = 100;
+  clipped->set_scrollRect(rt::make<prism::Rectangle>(0, 0, 100, 50));
+  stage()->addChild(clipped);
+  auto inner = rt::make<Sprite>();
+  clipped->addChild(inner);
+  shape(inner);
+  draw();
+  for (int32_t top : {0, 100}) {
+    EXPECT_EQ(at(5, top + 20), vxtest::rgb(0xFFFFFF)) << top;
+    EXPECT_EQ(at(25, top + 20), vxtest::rgb(0xFFFFFF)) << top;
+    EXPECT_EQ(at(15, top + 5), vxtest::rgb(0xFFFFFF)) << top;
+    EXPECT_EQ(at(15, top + 20), vxtest::rgb(0x000000)) << top;  // the notch
+    EXPECT_EQ(at(50, top + 10), vxtest::rgb(0x00FF00)) << top;
+  }
+}
+
 TEST_F(GpuRender, ScrollRectClipsAndScrollsInWindowPixels) {
   // Content: red 50 x 50 with a green pixel at (10, 10).
   auto data = solid(50, 50, 0xFFFF0000);

@@ -93,6 +93,7 @@ struct Renderer::Texture {
 
 struct Renderer::Layer {
   GLuint framebuffer = 0;
+  GLuint stencil = 0;  // paths that are not convex are filled through it
   Texture texture;
   bool inUse = false;
   uint64_t lastUsed = 0;
@@ -131,6 +132,7 @@ Renderer::~Renderer() {
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t->id);
   for (auto& l : layers_) {
     glDeleteFramebuffers(1, &l->framebuffer);
+    glDeleteRenderbuffers(1, &l->stencil);
     glDeleteTextures(1, &l->texture.id);
   }
   glDeleteTextures(1, &blank_->id);
@@ -250,6 +252,10 @@ Renderer::Layer* Renderer::acquireLayer(int32_t width, int32_t height) {
   glGenFramebuffers(1, &l->framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, l->framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, l->texture.id, 0);
+  glGenRenderbuffers(1, &l->stencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, l->stencil);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, l->stencil);
   glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
   l->inUse = true;
   l->lastUsed = frame_;
@@ -276,6 +282,7 @@ void Renderer::sweep() {
   for (auto it = layers_.begin(); it != layers_.end();) {
     if (!(*it)->inUse && frame_ - (*it)->lastUsed > 120) {
       glDeleteFramebuffers(1, &(*it)->framebuffer);
+      glDeleteRenderbuffers(1, &(*it)->stencil);
       glDeleteTextures(1, &(*it)->texture.id);
       it = layers_.erase(it);
     } else {
@@ -413,7 +420,9 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   Layer* layer = acquireLayer(width, height);
   bindTarget(layer->framebuffer, width, height);
   glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glClearStencil(0);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   Context inner;
   inner.matrix = content;
   inner.targetWidth = width;
@@ -676,7 +685,6 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
 
 void Renderer::fillPath(const Context& context, const std::vector<std::pair<double, double>>& path, uint32_t rgb,
                         double alpha, std::optional<BlendMode> blend) {
-  // A fan: exact for the convex shapes the kit is asked for (rectangles, rounded boxes).
   std::vector<float> triangles;
   triangles.reserve((path.size() - 2) * 6);
   for (size_t i = 1; i + 1 < path.size(); ++i) {
@@ -685,7 +693,35 @@ void Renderer::fillPath(const Context& context, const std::vector<std::pair<doub
       triangles.push_back(float(path[p].second));
     }
   }
+  // A convex path is its fan. Any other path fills by the even-odd rule: the fan's
+  // triangles flip a stencil bit, and the fan is drawn again where the bit is set
+  // (clearing it on the way).
+  int sign = 0;
+  bool convex = true;
+  for (size_t i = 0; i < path.size() && convex; ++i) {
+    const auto& a = path[i];
+    const auto& b = path[(i + 1) % path.size()];
+    const auto& c = path[(i + 2) % path.size()];
+    const double cross = (b.first - a.first) * (c.second - b.second) - (b.second - a.second) * (c.first - b.first);
+    const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    if (s != 0 && sign != 0 && s != sign) convex = false;
+    if (s != 0) sign = s;
+  }
+  if (convex) {
+    drawSolid(context, rgb, alpha, triangles, blend);
+    return;
+  }
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0x01);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilFunc(GL_ALWAYS, 0, 0x01);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
   drawSolid(context, rgb, alpha, triangles, blend);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_EQUAL, 1, 0x01);
+  glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+  drawSolid(context, rgb, alpha, triangles, blend);
+  glDisable(GL_STENCIL_TEST);
 }
 
 // --- draws -------------------------------------------------------------------------
