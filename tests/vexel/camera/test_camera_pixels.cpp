@@ -13,6 +13,7 @@
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/scaleModes/BaseScaleMode.h"
 
 using namespace vexel;
 using vxtest::Rgba;
@@ -111,6 +112,30 @@ TEST_F(CameraPixels, LaterCamerasLieOnTopWithinTheirFootprint) {
   small->set_visible(false);
   show();
   EXPECT_EQ(vxtest::readPixel(150, 100), vxtest::rgb(0x000000));
+}
+
+TEST_F(CameraPixels, ClipOfNoWindowSizeDrawsNothing) {
+  // A negative initial zoom gives a clip of negative size; a scale of 0 one of no size.
+  auto flipped = VxG::cameras->add(rt::make<VxCamera>(0.0, 0.0, 100, 100, -1.0));
+  flipped->bgColor = static_cast<int32_t>(0xFFFF0000u);
+  EXPECT_LT(flipped->_scrollRect->get_scrollRect()->width, 0);
+  show();
+  EXPECT_EQ(vxtest::readPixel(50, 50), vxtest::rgb(0x000000));
+  VxG::cameras->remove(flipped);
+
+  const double keep = VxG::scaleMode->scale->x;
+  VxG::scaleMode->scale->x = 0;
+  VxG::cameras->set_bgColor(static_cast<int32_t>(0xFFFF0000u));
+  VxG::cameras->resize();
+  EXPECT_EQ(VxG::camera->_scrollRect->get_scrollRect()->width, 0);
+  vxtest::frame(17);
+  const uint32_t stageColor = vxtest::stage().color();
+  vxtest::stage().setColor(0x00FF00);
+  vxtest::stage().render();
+  EXPECT_EQ(vxtest::readPixel(640, 360), vxtest::rgb(0x00FF00));
+  vxtest::stage().setColor(stageColor);
+  VxG::scaleMode->scale->x = keep;
+  VxG::cameras->resize();
 }
 
 // The default batch shader on a kit sprite, configured the way a batch configures it.
