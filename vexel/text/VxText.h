@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/prism/TextFormatAlign.h"
+#include "runtime/Array.h"
 #include "runtime/Convert.h"
 #include "runtime/Enum.h"
 #include "runtime/Reflect.h"
@@ -21,6 +22,9 @@ class VxTextFormatRange : public rt::Object {
   rt::Ref<VxTextFormat> format;
   void construct(rt::Ref<VxTextFormat> format, int32_t start, int32_t end);
 };
+
+using VxTextFormatRangeList = rt::Array<rt::Ref<VxTextFormatRange>>;
+using VxTextFormatMarkerPairList = rt::Array<rt::Ref<VxTextFormatMarkerPair>>;
 
 // One of "left", "center", "right", "justify".
 class VxTextAlign : public rt::Object {

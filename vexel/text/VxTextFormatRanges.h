@@ -10,9 +10,6 @@
 
 namespace vexel::text {
 
-using VxTextFormatRangeList = rt::Array<rt::Ref<VxTextFormatRange>>;
-using VxTextFormatMarkerPairList = rt::Array<rt::Ref<VxTextFormatMarkerPair>>;
-
 namespace formatRanges {
 
 // Appends a range and sorts the list by start; equal starts keep the order of adding.
