@@ -710,6 +710,39 @@ DATA_FILES = [
 ]
 
 # ---------------------------------------------------------------------------------------
+# The volume tray: a tall panel 499 pixels high, one overlay per volume step with that
+# many lit segments from the bottom up, and its label font.
+
+TRAY_W, TRAY_H = 148, 499
+TRAY_SEGMENT_H, TRAY_SEGMENT_GAP, TRAY_MARGIN = 36, 6, 24
+
+
+def soundtray_panel():
+    c = Canvas(TRAY_W, TRAY_H, CLEAR)
+    rounded_panel(c, 0, 0, TRAY_W, TRAY_H, (40, 44, 54, 230), (22, 24, 30, 230), (90, 96, 110, 255))
+    for i in range(10):  # unlit segments, so the steps show under the bars
+        y = TRAY_H - TRAY_MARGIN - (i + 1) * TRAY_SEGMENT_H - i * TRAY_SEGMENT_GAP
+        c.rect(TRAY_MARGIN, y, TRAY_W - 2 * TRAY_MARGIN, TRAY_SEGMENT_H, (60, 64, 76, 255))
+    return c
+
+
+def soundtray_bar(step):
+    c = Canvas(TRAY_W, TRAY_H, CLEAR)
+    for i in range(step):
+        y = TRAY_H - TRAY_MARGIN - (i + 1) * TRAY_SEGMENT_H - i * TRAY_SEGMENT_GAP
+        c.vgradient(TRAY_MARGIN, y, TRAY_W - 2 * TRAY_MARGIN, TRAY_SEGMENT_H, (250, 252, 255, 255), (190, 214, 246, 255))
+    return c
+
+
+def soundtray_files():
+    files = {"assets/shared/images/soundtray/tray.png": encode(soundtray_panel().px, "rgba")}
+    for step in range(11):
+        files["assets/shared/images/soundtray/bars/bar%d.png" % step] = encode(soundtray_bar(step).px, "rgba")
+    files["assets/fonts/felix.otf"] = make_font("DejaVuSans.ttf", ASCII + latin(0xA0, 0xFF), "Felix", "Regular", "Felix")
+    return files
+
+
+# ---------------------------------------------------------------------------------------
 # Output: the store, the classes, the folders and manifests.
 
 
@@ -884,6 +917,7 @@ def main():
     for asset_id, font_name, source, style in GAME_FONTS:
         family = font_name[:-5] if font_name.endswith(" Bold") and style == "Bold" else font_name
         files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
+    files.update(soundtray_files())
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 
