@@ -183,3 +183,25 @@ TEST_F(SoundTrayTest, TheFontComesFromAModFolderWhenOneHasIt) {
   EXPECT_EQ(VxSoundTray::fontPath(), "assets/fonts/felix.otf");
   VxSoundTray::modFolderResolver = rt::Value();
 }
+
+TEST_F(SoundTrayTest, TheShownTrayIsDrawnOverTheGameWithItsBar) {
+  VxG::game->addChild(tray);  // where the game object puts its tray: above the cameras
+  front->set_volume(0.5);
+  tray->show();
+  frames(1, 16);
+  ASSERT_DOUBLE_EQ(tray->y, 221);
+  // Segments of the stand-in images count from the bottom of the tray: the lowest lit
+  // at step 5, the top one unlit. Their middles, in window pixels:
+  const int32_t x = static_cast<int32_t>(VxG::game->x) + 74;
+  const int32_t lowest = static_cast<int32_t>(VxG::game->y) + 221 + 457;
+  const int32_t top = static_cast<int32_t>(VxG::game->y) + 221 + 79;
+  auto bright = [](vxtest::Rgba c) { return c.r > 180 && c.g > 200 && c.b > 230; };
+  auto unlit = [](vxtest::Rgba c) { return std::abs(c.r - 60) <= 2 && std::abs(c.g - 64) <= 2 && std::abs(c.b - 76) <= 2; };
+  vxtest::stage().render();
+  EXPECT_TRUE(bright(vxtest::readPixel(x, lowest))) << vxtest::readPixel(x, lowest);
+  EXPECT_TRUE(unlit(vxtest::readPixel(x, top))) << vxtest::readPixel(x, top);
+  front->toggleMuted();
+  vxtest::stage().render();
+  EXPECT_TRUE(unlit(vxtest::readPixel(x, lowest))) << vxtest::readPixel(x, lowest);
+  VxG::game->removeChild(tray);
+}
