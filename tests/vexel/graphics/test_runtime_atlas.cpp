@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "GraphicsFixture.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/atlas/VxAtlas.h"
+#include "vexel/graphics/atlas/VxNode.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/graphics/frames/VxTileFrames.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+
+namespace {
+
+using vexel::VxG;
+using vexel::graphics::atlas::VxAtlas;
+using vexel::graphics::atlas::VxNode;
+using vexel::math::VxPoint;
+using vexel::math::VxRect;
+
+class RuntimeAtlasTest : public vxtest::GraphicsTest {
+ protected:
+  static rt::Ref<prism::BitmapData> image(int32_t w, int32_t h, uint32_t color = 0xFFFF0000u) {
+    return rt::make<prism::BitmapData>(w, h, true, static_cast<int32_t>(color));
+  }
+  static void expectRect(const VxNode::Ref& n, int32_t x, int32_t y, int32_t w, int32_t h) {
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->get_x(), x);
+    EXPECT_EQ(n->get_y(), y);
+    EXPECT_EQ(n->get_width(), w);
+    EXPECT_EQ(n->get_height(), h);
+  }
+};
+
+TEST_F(RuntimeAtlasTest, NodesFitTheirRectangle) {
+  auto atlas = rt::make<VxAtlas>("n");
+  auto node = rt::make<VxNode>(VxRect::get(0, 0, 32, 16), atlas);
+  EXPECT_TRUE(node->canPlace(32, 16));
+  EXPECT_TRUE(node->canPlace(10, 10));
+  EXPECT_FALSE(node->canPlace(33, 16));
+  EXPECT_FALSE(node->canPlace(32, 17));
+  EXPECT_TRUE(node->get_isEmpty());
+  node->filled = true;
+  EXPECT_FALSE(node->get_isEmpty());
+  EXPECT_TRUE(node->canPlace(10, 10));
+  auto wide = rt::make<VxNode>(VxRect::get(0, 0, 10.7, 1), atlas);
+  EXPECT_EQ(wide->get_width(), 10);
+  EXPECT_EQ(wide->set_width(12), 12);
+  EXPECT_EQ(wide->rect->width, 12);
+  EXPECT_EQ(node->getImageFrame(), nullptr);  // the atlas has no frame under ""
+}
+
+TEST_F(RuntimeAtlasTest, TheFirstImageSetsTheRootAndIsCopiedIn) {
+  auto atlas = rt::make<VxAtlas>("first");
+  EXPECT_EQ(atlas->get_width(), 128);
+  EXPECT_EQ(atlas->bitmapData, nullptr);
+  auto node = atlas->addNode(rt::Value(image(100, 50)), "a");
+  expectRect(node, 0, 0, 101, 51);
+  EXPECT_FALSE(atlas->root->left->right == nullptr);  // vertical division: a row, then the rest below
+  EXPECT_EQ(atlas->root->left->get_height(), 51);
+  ASSERT_NE(atlas->bitmapData, nullptr);
+  EXPECT_EQ(atlas->bitmapData->get_width(), 128);
+  EXPECT_EQ(atlas->bitmapData->getPixel32(99, 49), static_cast<int32_t>(0xFFFF0000u));
+  EXPECT_EQ(atlas->bitmapData->getPixel32(100, 50), 0);  // the border stays transparent
+  EXPECT_EQ(atlas->addNode(rt::Value(image(5, 5, 0xFF00FF00u)), "a"), node);
+  EXPECT_EQ(atlas->bitmapData->getPixel32(0, 0), static_cast<int32_t>(0xFFFF0000u));
+  EXPECT_EQ(atlas->addNode(rt::Value(image(5, 5))), nullptr);  // a bitmap with no key
+
+  auto other = rt::make<VxAtlas>("tall");
+  other->addNode(rt::Value(image(10, 20)), "b");
+  EXPECT_EQ(other->root->left->get_width(), 11);  // horizontal division: a column
+  EXPECT_EQ(rt::make<VxAtlas>("big")->addNode(rt::Value(image(2000, 10)), "c"), nullptr);
+}
+
+TEST_F(RuntimeAtlasTest, AFullAtlasGrowsTheCheaperWay) {
+  struct Case { bool powerOfTwo; int32_t rootWidth; int32_t bitmapWidth; };
+  for (const Case& c : {Case{false, 192, 192}, Case{true, 256, 192}}) {
+    auto atlas = rt::make<VxAtlas>("grow", c.powerOfTwo);
+    atlas->addNode(rt::Value(image(127, 127)), "full");
+    auto node = atlas->addNode(rt::Value(image(63, 127, 0xFF0000FFu)), "side");
+    expectRect(node, 128, 0, 64, 128);
+    EXPECT_EQ(atlas->get_width(), c.rootWidth) << c.powerOfTwo;
+    EXPECT_EQ(atlas->get_height(), 128);
+    EXPECT_EQ(atlas->bitmapData->get_width(), c.bitmapWidth);
+    EXPECT_EQ(atlas->bitmapData->getPixel32(130, 5), static_cast<int32_t>(0xFF0000FFu));
+    EXPECT_EQ(atlas->bitmapData->getPixel32(5, 5), static_cast<int32_t>(0xFFFF0000u));
+  }
+}
+
+TEST_F(RuntimeAtlasTest, LaterImagesTakeTheSmallestFreeNode) {
+  auto atlas = rt::make<VxAtlas>("fit");
+  atlas->addNode(rt::Value(image(60, 60)), "a");
+  atlas->addNode(rt::Value(image(60, 60)), "b");
+  auto c = atlas->addNode(rt::Value(image(9, 9)), "c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(atlas->get_width(), 128);
+  EXPECT_EQ(atlas->get_height(), 128);
+  EXPECT_TRUE(atlas->hasNodeWithName("c"));
+  EXPECT_EQ(atlas->getNode("c"), c);
+}
+
+TEST_F(RuntimeAtlasTest, PowersOfTwo) {
+  struct Case { double in; int32_t out; };
+  for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{3, 4}, Case{64, 64}, Case{100.7, 128},
+                        Case{3e9, 1}, Case{2e9, 1 << 30}}) {
+    EXPECT_EQ(VxAtlas::getNextPowerOfTwo(c.in), c.out) << c.in;
+  }
+}
+
+TEST_F(RuntimeAtlasTest, QueuedImagesGoInLargestFirst) {
+  auto atlas = rt::make<VxAtlas>("queue");
+  auto a = rt::record({{"bmd", rt::Value(image(30, 10))}, {"keyStr", "a"}});
+  auto b = rt::record({{"bmd", rt::Value(image(50, 5))}, {"keyStr", "b"}});
+  auto c = rt::record({{"bmd", rt::Value(image(50, 20))}, {"keyStr", "c"}});
+  auto entries = rt::make<VxAtlas::Entries>(std::vector<rt::Ref<rt::Record>>{a, b, c});
+  entries->sort([&](const rt::Ref<rt::Record>& x, const rt::Ref<rt::Record>& y) { return atlas->bitmapSorter(x, y); });
+  EXPECT_EQ(entries->get(0), c);
+  EXPECT_EQ(entries->get(1), b);
+  EXPECT_EQ(entries->get(2), a);
+  atlas->allowRotation = true;
+  EXPECT_LT(atlas->bitmapSorter(c, a), 0);
+
+  atlas->createQueue()->addToQueue(image(10, 10), "x")->addToQueue(image(20, 20), "y")->generateFromQueue();
+  EXPECT_EQ(atlas->_tempStorage, nullptr);
+  EXPECT_TRUE(atlas->hasNodeWithName("x"));
+  EXPECT_EQ(atlas->getNode("y")->get_x(), 0);  // the larger one went in first
+
+  auto bitmaps = rt::make<rt::Array<rt::Ref<prism::BitmapData>>>(std::vector<rt::Ref<prism::BitmapData>>{image(1, 1), image(2, 2)});
+  auto keys = rt::make<rt::Array<rt::String>>(std::vector<rt::String>{"k"});
+  EXPECT_EQ(atlas->addNodes(bitmaps, keys), nullptr);
+}
+
+TEST_F(RuntimeAtlasTest, SizeSettersRefuseOutOfRange) {
+  auto atlas = rt::make<VxAtlas>("sizes");
+  EXPECT_EQ(atlas->set_minWidth(2048), 128);
+  EXPECT_EQ(atlas->set_maxWidth(100), 1024);
+  EXPECT_EQ(atlas->set_width(300), 300);
+  EXPECT_EQ(atlas->get_width(), 300);
+  EXPECT_EQ(atlas->bitmapData, nullptr);
+  auto node = atlas->addNode(rt::Value(image(50, 50)), "after");
+  EXPECT_EQ(node->get_x(), 300);
+  EXPECT_EQ(atlas->get_width(), 351);
+}
+
+TEST_F(RuntimeAtlasTest, FramesAndTextOfThePackedImages) {
+  auto atlas = rt::make<VxAtlas>("packed");
+  EXPECT_EQ(atlas->getLibGdxData().text(), "\npacked\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n");
+  atlas->addNode(rt::Value(image(10, 20)), "img");
+  auto frames = atlas->getAtlasFrames();
+  ASSERT_NE(frames, nullptr);
+  auto f = frames->getByName("img");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->frame->width, 10);
+  EXPECT_EQ(f->frame->height, 20);
+  EXPECT_EQ(VxG::bitmap->get("packed"), atlas->get_graphic());
+  atlas->addNode(rt::Value(image(4, 4)), "later");
+  EXPECT_TRUE(frames->exists("later"));  // placed while the collection exists
+
+  std::string text = atlas->getLibGdxData().text();
+  EXPECT_NE(text.find("img\n  rotate: false\n  xy: 0, 0\nsize: 11, 21\norig: 11, 21\n  offset: 0, 0\n  index: -1\n"),
+            std::string::npos);
+  auto readBack = vexel::graphics::frames::VxAtlasFrames::fromLibGdx(
+      rt::Value(vexel::graphics::VxGraphic::fromRectangle(128, 128, 0, true)), rt::String(text));
+  EXPECT_EQ(readBack->getByName("img")->frame->width, 11);
+
+  auto single = atlas->getNode("img")->getImageFrame();
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->get_frame()->frame->height, 20);
+  auto tiles = atlas->getNode("img")->getTileFrames(VxPoint::get(5, 5));
+  EXPECT_EQ(tiles->get_numFrames(), 8);
+  EXPECT_EQ(atlas->getNode("img")->getTileFrames(VxPoint::get(5, 5)), tiles);
+}
+
+TEST_F(RuntimeAtlasTest, ClearAndTheNextState) {
+  auto atlas = rt::make<VxAtlas>("cleared");
+  atlas->addNode(rt::Value(image(10, 10)), "a");
+  atlas->get_graphic();
+  atlas->clear();
+  EXPECT_FALSE(atlas->hasNodeWithName("a"));
+  EXPECT_EQ(atlas->bitmapData, nullptr);
+  EXPECT_FALSE(VxG::bitmap->checkCache("cleared"));
+  EXPECT_EQ(atlas->get_width(), 128);
+  EXPECT_EQ(atlas->root->left, nullptr);
+
+  auto plain = rt::make<VxAtlas>("plain");
+  auto kept = rt::make<VxAtlas>("kept");
+  kept->set_persist(true);
+  auto unused = rt::make<VxAtlas>("unused");
+  unused->addNode(rt::Value(image(2, 2)), "x");
+  unused->get_graphic();
+  unused->set_persist(true);
+  rt::callWith(VxG::signals->preStateCreate->dispatch, rt::Value());
+  EXPECT_EQ(plain->root, nullptr);
+  EXPECT_NE(kept->root, nullptr);
+  EXPECT_EQ(unused->root, nullptr);
+  kept->destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuntimeAtlasTest, AnAtlasLetGoOfWithoutDestroyStopsListening) {
+  { auto dropped = rt::make<VxAtlas>("dropped"); }
+  EXPECT_NO_THROW(rt::callWith(VxG::signals->preStateCreate->dispatch, rt::Value()));
+}
+
+}  // namespace
