@@ -1,0 +1,97 @@
+// Draws a crowd of sprites of one graphic through one camera, each rotated, scaled,
+// tinted and with its own alpha, and prints frames per second, processor time per frame
+// and draw calls per frame. Headless unless a display driver is chosen.
+//
+//   sprites_bench [sprites=10000] [size=64] [frames=300]
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#include "platform/prism/Application.h"
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/Stage.h"
+#include "vexel/VxBoot.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
+#include "vexel/VxState.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/util/typeLimit/NextState.h"
+
+using namespace vexel;
+
+namespace {
+int gCount = 10000;
+int gSize = 64;
+int32_t gClock = 0;
+}  // namespace
+
+class SpritesBenchState : public VxState {
+  RT_CLASS(SpritesBenchState, VxState, "bench.SpritesBenchState")
+ public:
+  void create() override {
+    // A gradient square, like the peer's texture.
+    auto pixels = rt::make<prism::BitmapData>(gSize, gSize, true, 0);
+    auto& px = pixels->editPixels();
+    for (int y = 0; y < gSize; ++y)
+      for (int x = 0; x < gSize; ++x)
+        px[y * gSize + x] = 0xFF000080u | (uint32_t(x * 255 / gSize) << 16) | (uint32_t(y * 255 / gSize) << 8);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < gCount; ++i) {
+      auto s = rt::make<VxSprite>(u(rng) * 1280 - gSize / 2.0, u(rng) * 720 - gSize / 2.0, rt::Value(pixels));
+      s->set_angle(u(rng) * 360);
+      double scale = 0.5 + u(rng);
+      s->scale.set(scale, scale);
+      s->set_color(0xFFCC99);
+      s->set_alpha(0.3 + 0.7 * u(rng));
+      add(s);
+    }
+  }
+  void update(double elapsed) override {
+    for (int32_t i = 0; i < length; ++i) {
+      auto s = rt::dynamicCast<VxSprite>(members->get(i));
+      s->set_angle(s->angle + 0.57);
+    }
+  }
+};
+RT_REGISTER(SpritesBenchState)
+void SpritesBenchState::bind(rt::ClassBuilder<SpritesBenchState>& c) { c.constructor<>(); }
+
+int main(int argc, char** argv) {
+  gCount = argc > 1 ? std::atoi(argv[1]) : 10000;
+  gSize = argc > 2 ? std::atoi(argv[2]) : 64;
+  const int frames = argc > 3 ? std::atoi(argv[3]) : 300;
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+
+  auto app = rt::make<prism::Application>();
+  auto attributes = rt::record({{"title", "sprites bench"}, {"width", 1280}, {"height", 720}, {"resizable", false}});
+  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
+  app->createWindow(attributes);
+  vexel::boot();
+  auto game = rt::make<VxGame>(0, 0, InitialState::fromType(SpritesBenchState::staticClass()).value, 60, 60, true,
+                               false);
+  game->getTimer = rt::closure([](rt::Args) { return rt::Value(gClock); });
+  app->stage()->addChild(game);
+  VxG::fixedTimestep = false;
+
+  auto frame = [&] {
+    gClock += 16;
+    app->window()->renderFrame();
+  };
+  for (int i = 0; i < 10; ++i) frame();  // the state is made and the free lists filled
+
+  std::clock_t cpu0 = std::clock();
+  auto wall0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) frame();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+
+  std::printf("vexel N=%d SZ=%d fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f drawcalls=%d\n", gCount, gSize,
+              frames / wall, wall * 1000 / frames, cpu * 1000 / frames, graphics::tile::VxDrawBaseItem::drawCalls);
+  return 0;
+}

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/prism/BitmapData.h"
+#include "support/ThrownText.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/util/VxDirectionFlags.h"
+
+using namespace vexel;
+using math::VxPoint;
+using math::VxRect;
+using rt::make;
+
+namespace vxtest {
+
+// Counts the graphics each sprite reports as loaded.
+class LoadCountingSprite : public vexel::VxSprite {
+  RT_CLASS(LoadCountingSprite, vexel::VxSprite, "vxtest.LoadCountingSprite")
+ public:
+  int loads = 0;
+  void graphicLoaded() override { ++loads; }
+};
+RT_REGISTER(LoadCountingSprite)
+void LoadCountingSprite::bind(rt::ClassBuilder<LoadCountingSprite>&) {}
+
+}  // namespace vxtest
+
+namespace {
+
+rt::Ref<prism::BitmapData> bitmap(int w, int h, int32_t fill = static_cast<int32_t>(0xFF336699u)) {
+  return make<prism::BitmapData>(w, h, true, fill);
+}
+
+VxSprite::Ref spriteOf(int w, int h, bool animated = false, int fw = 0, int fh = 0) {
+  auto s = make<VxSprite>();
+  s->loadGraphic(rt::Value(bitmap(w, h)), animated, fw, fh);
+  return s;
+}
+
+// Collects the log's entries while alive.
+struct LogCapture {
+  std::vector<std::string> texts;
+  LogCapture() {
+    system::frontEnds::LogFrontEnd::observer = [this](const rt::String& text, const auto&) {
+      texts.push_back(text.text());
+    };
+  }
+  ~LogCapture() { system::frontEnds::LogFrontEnd::observer = nullptr; }
+};
+
+class Sprite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    vxtest::resetLoop();
+  }
+};
+
+TEST_F(Sprite, AnimatedStripsCutSquareTilesFromTheShorterSide) {
+  struct Case { int w, h; };
+  for (Case c : {Case{64, 16}, Case{16, 64}}) {
+    auto s = spriteOf(c.w, c.h, true);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(s->get_numFrames(), 4);
+    EXPECT_EQ(s->frameWidth, 16);
+    EXPECT_EQ(s->frameHeight, 16);
+    EXPECT_EQ(s->get_width(), 16);
+    EXPECT_EQ(s->get_height(), 16);
+    EXPECT_EQ(s->origin->x, 8);
+    EXPECT_EQ(s->origin->y, 8);
+  }
+}
+
+TEST_F(Sprite, OversizedFrameWidthWarnsAndShowsTheWholeImage) {
+  LogCapture log;
+  auto s = spriteOf(50, 40, false, 100);
+  EXPECT_EQ(s->frameWidth, 50);
+  EXPECT_EQ(s->frameHeight, 40);
+  ASSERT_FALSE(log.texts.empty());
+  EXPECT_NE(log.texts.back().find("frameWidth:100 is larger than the graphic's width:50"), std::string::npos)
+      << log.texts.back();
+}
+
+TEST_F(Sprite, UnknownAssetLeavesTheSpriteAsItWas) {
+  auto s = spriteOf(10, 10);
+  auto before = s->graphic;
+  EXPECT_EQ(s->loadGraphic(rt::Value(rt::String("assets/images/nothing-here.png"))).get(), s.get());
+  EXPECT_EQ(s->graphic.get(), before.get());
+  EXPECT_EQ(s->frameWidth, 10);
+}
+
+TEST_F(Sprite, SolidColourGraphicsAreSharedAndUseCounted) {
+  auto a = make<VxSprite>(), b = make<VxSprite>();
+  a->makeGraphic(16, 16);
+  b->makeGraphic(16, 16);
+  ASSERT_TRUE(a->graphic);
+  EXPECT_EQ(a->graphic.get(), b->graphic.get());
+  EXPECT_EQ(a->graphic->key, "16x16:-1");
+  EXPECT_EQ(a->graphic->useCount, 2);
+
+  auto u = make<VxSprite>();
+  u->makeGraphic(16, 16, -1, true);
+  EXPECT_NE(u->graphic.get(), a->graphic.get());
+
+  int32_t uses = a->graphic->useCount;
+  a->set_graphic(a->graphic);  // the same graphic again takes no second use
+  EXPECT_EQ(a->graphic->useCount, uses);
+}
+
+TEST_F(Sprite, TheLastUserOfAThrowawayGraphicTakesItFromTheCache) {
+  auto s = make<VxSprite>();
+  s->makeGraphic(7, 3, static_cast<int32_t>(0xFF00FF00u));
+  auto graphic = s->graphic;
+  graphic->destroyOnNoUse = true;
+  graphic->persist = false;
+  rt::String key = graphic->key;
+  ASSERT_TRUE(VxG::bitmap->get(key));
+  s->destroy();
+  EXPECT_FALSE(VxG::bitmap->get(key));
+  EXPECT_TRUE(graphic->get_isDestroyed());
+}
+
+TEST_F(Sprite, NullFrameFallsBackToTheFirstFrameOnlyWhenThereAreFrames) {
+  auto s = spriteOf(64, 16, true);
+  s->animation->set_frameIndex(2);
+  s->frameWidth = 99;  // left alone by the fallback
+  s->dirty = false;
+  EXPECT_EQ(s->set_frame(nullptr).get(), s->frames->frames->get(0).get());
+  EXPECT_TRUE(s->dirty);
+  EXPECT_EQ(s->frameWidth, 99);
+
+  auto bare = make<VxSprite>();
+  bare->dirty = false;
+  EXPECT_FALSE(bare->set_frame(nullptr));
+  EXPECT_FALSE(bare->dirty);
+}
+
+TEST_F(Sprite, GraphicSizeScalesAndHitBoxFollowsOnlyOnUpdate) {
+  struct Case { double w, h, sx, sy; };
+  for (Case c : {Case{100, 0, 2, 2}, Case{0, 100, 4, 4}, Case{100, 100, 2, 4}}) {
+    auto s = spriteOf(50, 25);
+    s->setGraphicSize(c.w, c.h);
+    EXPECT_EQ(s->scale->x, c.sx);
+    EXPECT_EQ(s->scale->y, c.sy);
+    EXPECT_EQ(s->get_width(), 50);  // unchanged until updateHitbox
+  }
+  auto s = spriteOf(50, 25);
+  s->setGraphicSize(0, 0);
+  EXPECT_EQ(s->scale->x, 1);
+
+  auto m = spriteOf(10, 10);
+  m->scale.set(-2, 1);
+  m->updateHitbox();
+  EXPECT_EQ(m->get_width(), 20);
+  EXPECT_EQ(m->get_height(), 10);
+  EXPECT_EQ(m->offset->x, -5);
+  EXPECT_EQ(m->offset->y, 0);
+  EXPECT_EQ(m->origin->x, 5);
+}
+
+TEST_F(Sprite, OffsetsAndMidpoint) {
+  auto s = spriteOf(10, 10);
+  s->setSize(6, 6);
+  s->setPosition(100, 100);
+  s->centerOffsets(true);
+  EXPECT_EQ(s->offset->x, 2);
+  EXPECT_EQ(s->offset->y, 2);
+  EXPECT_EQ(s->x, 102);
+  EXPECT_EQ(s->y, 102);
+
+  auto m = spriteOf(10, 10);
+  m->scale.set(2, 2);
+  auto mid = m->getGraphicMidpoint();
+  EXPECT_EQ(mid->x, 10);
+  EXPECT_EQ(mid->y, 10);
+}
+
+TEST_F(Sprite, TintAndAlphaDecideTheColourTransform) {
+  auto s = spriteOf(4, 4);
+  EXPECT_FALSE(s->useColorTransform);
+  s->set_color(static_cast<int32_t>(0xFFFFFFFFu));  // opaque white counts as a tint
+  EXPECT_TRUE(s->useColorTransform);
+  EXPECT_EQ(s->colorTransform->redMultiplier, 1);
+  s->set_color(0x00FFFFFF);
+  EXPECT_FALSE(s->useColorTransform);
+
+  EXPECT_EQ(s->set_alpha(1.5), 1);
+  EXPECT_EQ(s->set_alpha(-0.2), 0);
+  s->dirty = false;
+  s->set_alpha(0);
+  EXPECT_FALSE(s->dirty);  // the same value again does nothing
+
+  auto t = spriteOf(4, 4);
+  t->setColorTransform(2, 0.5, 0.5, 1);
+  EXPECT_EQ(t->color, 0xFF8080);
+  EXPECT_EQ(t->colorTransform->redMultiplier, 2);
+  EXPECT_TRUE(t->useColorTransform);
+
+  auto u = spriteOf(4, 4);
+  u->setColorTransform(1, 1, 1, 1, 0, 0, 0, 50);
+  EXPECT_FALSE(u->useColorTransform);  // an alpha offset alone is no tint
+  u->setColorTransform(1, 1, 1, 1, 1, 0, 0, 0);
+  EXPECT_TRUE(u->useColorTransform);
+}
+
+TEST_F(Sprite, FlipsFacingAndClipping) {
+  auto s = spriteOf(4, 4);
+  s->dirty = false;
+  s->set_flipX(false);
+  EXPECT_FALSE(s->dirty);
+  s->set_flipX(true);
+  EXPECT_TRUE(s->dirty);
+  s->set_flipX(false);
+
+  s->setFacingFlip(util::VxDirectionFlags::LEFT, true, false);
+  s->set_facing(util::VxDirectionFlags::LEFT);
+  EXPECT_TRUE(s->flipX);
+  EXPECT_FALSE(s->flipY);
+  s->set_facing(util::VxDirectionFlags::UP);  // no record: flips stay
+  EXPECT_TRUE(s->flipX);
+  EXPECT_EQ(s->facing, util::VxDirectionFlags::UP);
+
+  auto clip = VxRect::get(0.4, 0.5, 10.5, 9.49);
+  s->set_clipRect(clip);
+  EXPECT_EQ(s->clipRect.get(), clip.get());
+  EXPECT_EQ(clip->x, 0);
+  EXPECT_EQ(clip->y, 1);
+  EXPECT_EQ(clip->width, 11);
+  EXPECT_EQ(clip->height, 9);
+}
+
+TEST_F(Sprite, AngleCacheRefreshesOnlyOnChange) {
+  auto s = spriteOf(4, 4);
+  s->updateTrig();
+  EXPECT_FALSE(s->_angleChanged);
+  s->set_angle(0);
+  EXPECT_FALSE(s->_angleChanged);
+  s->set_angle(90);
+  EXPECT_TRUE(s->_angleChanged);
+  s->updateTrig();
+  EXPECT_EQ(s->_sinAngle, 1);
+}
+
+TEST_F(Sprite, ScreenBoundsAgainstTheViewMargins) {
+  auto s = spriteOf(10, 10);
+  auto camera = VxG::camera;
+  s->setPosition(camera->viewMarginX - 10, 0);  // right edge on the margin: off screen
+  EXPECT_FALSE(s->isOnScreen(camera));
+  s->setPosition(camera->viewMarginX - 9, 0);
+  EXPECT_TRUE(s->isOnScreen(camera));
+
+  s->scale.set(-2, 1);
+  auto bounds = s->getScreenBounds(nullptr, camera);
+  EXPECT_EQ(bounds->width, 20);
+  bounds->put();
+}
+
+TEST_F(Sprite, PixelQueriesAndOverlap) {
+  auto s = spriteOf(10, 10);
+  s->setPosition(0, 0);
+  VxG::camera->scroll.set(0, 0);
+  EXPECT_EQ(s->getPixelAt(VxPoint::get(10, 5)), rt::Value(0));  // one past the edge reads 0
+  EXPECT_TRUE(s->getPixelAt(VxPoint::get(-0.01, 5)).isNull());
+  EXPECT_EQ(static_cast<uint32_t>(s->getPixelAt(VxPoint::get(3, 3)).toInt()), 0xFF336699u);
+
+  // The frame pixels carry the sprite's alpha already (128), and the test scales them
+  // by it once more: 128 x 0.5 = 64.
+  s->set_alpha(0.5);
+  EXPECT_FALSE(s->pixelsOverlapPoint(VxPoint::get(3, 3)));
+  EXPECT_TRUE(s->pixelsOverlapPoint(VxPoint::get(3, 3), 64));
+  EXPECT_FALSE(s->pixelsOverlapPoint(VxPoint::get(3, 3), 65));
+}
+
+TEST_F(Sprite, ReplaceColorReportsWhatChanged) {
+  auto s = spriteOf(3, 3);
+  s->dirty = false;
+  EXPECT_FALSE(s->replaceColor(0x12345678, 0));
+  EXPECT_FALSE(s->dirty);
+  auto none = s->replaceColor(0x12345678, 0, true);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->length(), 0);
+  EXPECT_TRUE(s->dirty);
+  auto some = s->replaceColor(static_cast<int32_t>(0xFF336699u), 0);
+  ASSERT_TRUE(some);
+  EXPECT_EQ(some->length(), 0);
+  EXPECT_EQ(s->graphic->bitmap->getPixel32(1, 1), 0);
+}
+
+TEST_F(Sprite, StampNeedsGraphicsOnBothSides) {
+  auto target = spriteOf(8, 8);
+  auto bare = make<VxSprite>();
+  bare->graphic = nullptr;
+  EXPECT_EQ(vxtest::thrownText([&] { target->stamp(bare); }), "Cannot stamp to or from a VxSprite with no graphics.");
+}
+
+TEST_F(Sprite, PreRotatedSheets) {
+  struct Case { int rotations; bool autoBuffer; int sheet, cell, frames; };
+  for (Case c : {Case{16, false, 128, 32, 16}, Case{16, true, 192, 48, 16}, Case{10, false, 128, 32, 12}}) {
+    auto s = make<VxSprite>();
+    s->loadRotatedGraphic(rt::Value(bitmap(32, 32)), c.rotations, -1, false, c.autoBuffer);
+    SCOPED_TRACE(c.rotations);
+    EXPECT_EQ(s->graphic->width, c.sheet);
+    EXPECT_EQ(s->get_numFrames(), c.frames);
+    EXPECT_EQ(s->frameWidth, c.cell);
+    EXPECT_EQ(s->bakedRotationAngle, 360.0 / c.rotations);
+    EXPECT_EQ(s->origin->x, c.cell / 2);
+    EXPECT_EQ(s->get_width(), 32);
+  }
+}
+
+TEST_F(Sprite, CloneIsAPlainSpriteWithTheSameFrames) {
+  auto source = make<vxtest::LoadCountingSprite>();
+  source->loadGraphic(rt::Value(bitmap(64, 16)), true);
+  source->setPosition(5, 6);
+  auto copy = source->clone();
+  EXPECT_EQ(copy->getClass(), rt::Type::resolveClass("vexel.VxSprite"));
+  EXPECT_EQ(copy->frames.get(), source->frames.get());
+  EXPECT_EQ(copy->x, 0);
+
+  auto counting = make<vxtest::LoadCountingSprite>();
+  counting->loadGraphicFromSprite(source);
+  EXPECT_EQ(counting->loads, 2);  // once inside the frames setter, once itself
+}
+
+TEST_F(Sprite, FieldsByName) {
+  auto s = spriteOf(4, 4);
+  rt::Value v(s);
+  auto names = rt::Reflect::fields(v);
+  ASSERT_GE(names.size(), 6u);
+  EXPECT_EQ(names[0], "animation");
+  EXPECT_EQ(names[5], "pixels");
+  EXPECT_EQ(rt::Reflect::getProperty(v, "numFrames"), rt::Value(1));
+  rt::Reflect::setProperty(v, "alpha", rt::Value(3));
+  EXPECT_EQ(s->alpha, 1);  // through the clamping setter
+  rt::Reflect::setField(v, "alpha", rt::Value(3));
+  EXPECT_EQ(s->alpha, 3);  // a plain write stores
+}
+
+}  // namespace

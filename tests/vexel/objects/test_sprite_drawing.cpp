@@ -1,0 +1,132 @@
+// Sprites drawn through the cameras and read back from the headless window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/Stage.h"
+#include "support/Headless.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+
+using namespace vexel;
+using vxtest::rgb;
+
+namespace {
+
+constexpr uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLACK = 0x000000;
+
+// A w x h bitmap whose left half is red and right half green.
+rt::Ref<prism::BitmapData> halves(int w, int h) {
+  auto b = rt::make<prism::BitmapData>(w, h, true, static_cast<int32_t>(0xFF000000u | RED));
+  b->fillRect(w / 2, 0, w - w / 2, h, static_cast<int32_t>(0xFF000000u | GREEN));
+  return b;
+}
+
+class SpriteDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    vxtest::resetLoop();
+    VxG::cameras->reset();
+    VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
+    cursorShown = VxG::mouse->visible;
+    VxG::mouse->set_visible(false);
+  }
+  void TearDown() override {
+    VxG::cameras->reset();
+    VxG::mouse->set_visible(cursorShown);
+  }
+  VxSprite::Ref add(double x, double y, const rt::Ref<prism::BitmapData>& pixels) {
+    auto s = rt::make<VxSprite>(x, y, rt::Value(pixels));
+    vxtest::probe()->add(s);
+    return s;
+  }
+  static void show() {
+    vxtest::frame(17);
+    vxtest::stage().render();
+  }
+  bool cursorShown = true;
+};
+
+TEST_F(SpriteDrawing, PlacementFlipScaleAndRotation) {
+  auto plain = add(100, 50, halves(20, 10));
+  auto flipped = add(300, 50, halves(20, 10));
+  flipped->set_flipX(true);
+  auto scaled = add(500, 50, halves(20, 10));
+  scaled->scale.set(2, 2);  // about the centre (10, 5): covers 490..530 x 45..65
+  auto turned = add(700, 50, halves(20, 10));
+  turned->set_angle(90);  // clockwise about the centre: the left half goes up
+  show();
+
+  EXPECT_EQ(vxtest::readPixel(101, 51), rgb(RED));
+  EXPECT_EQ(vxtest::readPixel(118, 58), rgb(GREEN));
+  EXPECT_EQ(vxtest::readPixel(99, 51), rgb(BLACK));
+  EXPECT_EQ(vxtest::readPixel(120, 51), rgb(BLACK));
+
+  EXPECT_EQ(vxtest::readPixel(301, 51), rgb(GREEN));
+  EXPECT_EQ(vxtest::readPixel(318, 58), rgb(RED));
+
+  EXPECT_EQ(vxtest::readPixel(491, 46), rgb(RED));
+  EXPECT_EQ(vxtest::readPixel(528, 63), rgb(GREEN));
+  EXPECT_EQ(vxtest::readPixel(489, 46), rgb(BLACK));
+
+  // The 20 x 10 box stands 10 wide and 20 high around (710, 55).
+  EXPECT_EQ(vxtest::readPixel(710, 47), rgb(RED));
+  EXPECT_EQ(vxtest::readPixel(710, 63), rgb(GREEN));
+  EXPECT_EQ(vxtest::readPixel(703, 55), rgb(BLACK));
+}
+
+TEST_F(SpriteDrawing, AlphaAndTintReachThePixels) {
+  auto faded = add(100, 100, halves(20, 10));
+  faded->set_alpha(0.5);
+  auto tinted = add(200, 100, halves(20, 10));
+  tinted->set_color(0x00FF00);  // red times (0, 1, 0) is black, green stays green
+  auto hidden = add(300, 100, halves(20, 10));
+  hidden->set_alpha(0);
+  show();
+  auto half = vxtest::readPixel(101, 101);
+  EXPECT_LE(std::abs(half.r - 128), 2) << half;
+  EXPECT_EQ(half.g, 0);
+  EXPECT_EQ(vxtest::readPixel(201, 101), rgb(BLACK));
+  EXPECT_EQ(vxtest::readPixel(218, 101), rgb(GREEN));
+  EXPECT_EQ(vxtest::readPixel(301, 101), rgb(BLACK));
+}
+
+TEST_F(SpriteDrawing, SpritesOfOneGraphicShareOneDrawCall) {
+  auto pixels = halves(8, 8);
+  for (int i = 0; i < 5; ++i) add(10 + 20 * i, 10, pixels)->set_angle(10 * i);
+  show();
+  EXPECT_EQ(graphics::tile::VxDrawBaseItem::drawCalls, 1);
+
+  add(200, 10, halves(8, 8));  // a second graphic after the first batch
+  show();
+  EXPECT_EQ(graphics::tile::VxDrawBaseItem::drawCalls, 2);
+
+  auto off = add(-100, -100, pixels);  // off screen: culled before any hand-over
+  show();
+  EXPECT_EQ(graphics::tile::VxDrawBaseItem::drawCalls, 2);
+}
+
+TEST_F(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
+  // The placeholder as the graphic cache holds it once loaded (the image itself is an
+  // embedded asset of the program, not of this test program).
+  auto placeholder = VxG::bitmap->add(rt::Value(halves(6, 4)), false, VxSprite::DEFAULT_GRAPHIC);
+  placeholder->persist = true;
+  auto bare = rt::make<VxSprite>(10, 10);
+  vxtest::probe()->add(bare);
+  show();
+  ASSERT_TRUE(bare->graphic);
+  EXPECT_EQ(bare->graphic.get(), placeholder.get());
+  EXPECT_EQ(bare->frameWidth, 6);
+  EXPECT_EQ(vxtest::readPixel(11, 11), rgb(RED));
+  placeholder->persist = false;
+}
+
+}  // namespace

@@ -1,0 +1,878 @@
+#include "vexel/VxSprite.h"
+
+#include <cmath>
+
+#include "runtime/Num.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/animation/VxAnimation.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/graphics/frames/VxTileFrames.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/util/VxBitmapDataUtil.h"
+#include "vexel/util/VxColor.h"
+#include "vexel/util/VxColorTransformUtil.h"
+#include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxDirectionFlags.h"
+
+namespace vexel {
+
+using graphics::VxGraphic;
+using graphics::frames::VxFrame;
+using graphics::frames::VxFrameKind;
+using graphics::frames::VxTileFrames;
+using math::VxBasePoint;
+using math::VxPoint;
+using math::VxRect;
+using util::VxDestroyUtil;
+
+bool VxSprite::defaultAntialiasing = false;
+
+namespace {
+constexpr double PI = 3.141592653589793;
+constexpr int32_t NO_TINT = 0x00FFFFFF;
+
+rt::String decimal(int32_t n) { return rt::String(std::to_string(n)); }
+
+std::nullptr_t releasePoint(const VxPoint& point) {
+  if (point) point.put();
+  return nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+void VxSprite::construct(double x, double y, const rt::Value& simpleGraphic) {
+  _facingFlip = rt::make<rt::IntMap<rt::Ref<rt::Record>>>();
+  _angleChanged = true;
+  _cosAngle = 1;
+  _sinAngle = 0;
+  _facingVerticalMult = 1;
+  _facingHorizontalMult = 1;
+  useColorTransform = false;
+  color = NO_TINT;
+  flipX = false;
+  flipY = false;
+  facing = util::VxDirectionFlags::RIGHT;
+  alpha = 1;
+  bakedRotationAngle = 0;
+  frameWidth = 0;
+  frameHeight = 0;
+  dirty = true;
+  antialiasing = defaultAntialiasing;
+  useFramePixels = true;
+  VxObject::construct(x, y);
+  set_useFramePixels(VxG::renderBlit);
+  if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
+}
+
+void VxSprite::initVars() {
+  VxObject::initVars();
+  animation = rt::make<animation::VxAnimationController>(rt::Ref<rt::Object>(self()));
+  _flashPoint = rt::make<prism::Point>();
+  _flashRect = rt::make<prism::Rectangle>();
+  _flashRect2 = rt::make<prism::Rectangle>();
+  _flashPointZero = rt::make<prism::Point>(0, 0);
+  offset = VxPoint::get();
+  origin = VxPoint::get();
+  scale = VxPoint::get(1, 1);
+  _halfSize = VxPoint::get();
+  _matrix = rt::make<math::VxMatrix>();
+  colorTransform = rt::make<prism::ColorTransform>();
+  _scaledOrigin = VxPoint::get();
+}
+
+void VxSprite::destroy() {
+  VxObject::destroy();
+  animation = VxDestroyUtil::destroy(animation);
+  offset = releasePoint(offset);
+  origin = releasePoint(origin);
+  scale = releasePoint(scale);
+  _halfSize = releasePoint(_halfSize);
+  _scaledOrigin = releasePoint(_scaledOrigin);
+  framePixels = VxDestroyUtil::dispose(framePixels);
+  _flashPoint = nullptr;
+  _flashRect = nullptr;
+  _flashRect2 = nullptr;
+  _flashPointZero = nullptr;
+  _matrix = nullptr;
+  colorTransform = nullptr;
+  set_blend(std::nullopt);
+  set_frames(nullptr);
+  set_graphic(nullptr);
+  _frame = VxDestroyUtil::destroy(_frame);
+  _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
+  shader = nullptr;
+}
+
+// ---------------------------------------------------------------- loading
+
+VxSprite::Ref VxSprite::clone() { return rt::make<VxSprite>()->loadGraphicFromSprite(self()); }
+
+VxSprite::Ref VxSprite::loadGraphicFromSprite(Ref sprite) {
+  set_frames(sprite->frames);
+  bakedRotationAngle = sprite->bakedRotationAngle;
+  if (bakedRotationAngle > 0) {
+    set_width(sprite->get_width());
+    set_height(sprite->get_height());
+    centerOffsets();
+  }
+  set_antialiasing(sprite->antialiasing);
+  animation->copyFrom(sprite->animation);
+  graphicLoaded();
+  set_clipRect(sprite->clipRect);
+  return self();
+}
+
+VxSprite::Ref VxSprite::loadGraphic(const rt::Value& source, bool animated, int32_t frameWidth, int32_t frameHeight,
+                                    bool unique, const rt::String& key) {
+  GraphicRef graph = VxG::bitmap->add(source, unique, key);
+  if (!graph) return self();
+  if (frameWidth == 0) {
+    frameWidth = animated ? graph->height : graph->width;
+    if (frameWidth > graph->width) frameWidth = graph->width;
+  } else if (frameWidth > graph->width) {
+    VxG::log->warn(rt::Value(rt::String("frameWidth:") + decimal(frameWidth) +
+                             " is larger than the graphic's width:" + decimal(graph->width)));
+  }
+  if (frameHeight == 0) {
+    frameHeight = animated ? frameWidth : graph->height;
+    if (frameHeight > graph->height) frameHeight = graph->height;
+  } else if (frameHeight > graph->height) {
+    VxG::log->warn(rt::Value(rt::String("frameHeight:") + decimal(frameHeight) +
+                             " is larger than the graphic's height:" + decimal(graph->height)));
+  }
+  FramesRef loaded;
+  if (animated) {
+    loaded = VxTileFrames::fromGraphic(graph, VxPoint::get(frameWidth, frameHeight));
+  } else {
+    loaded = graph->get_imageFrame();
+  }
+  set_frames(loaded);
+  return self();
+}
+
+VxSprite::Ref VxSprite::makeGraphic(int32_t width, int32_t height, int32_t fill, bool unique, const rt::String& key) {
+  GraphicRef graph = VxG::bitmap->create(width, height, fill, unique, key);
+  set_frames(graph->get_imageFrame());
+  return self();
+}
+
+VxSprite::Ref VxSprite::setFrames(FramesRef newFrames, bool saveAnimations) {
+  if (!saveAnimations) {
+    set_frames(newFrames);
+    return self();
+  }
+  auto animations = animation->_animations;
+  int32_t frameIndex = animation->frameIndex;
+  bool hadAnimation = false, reversed = false;
+  int32_t curFrame = 0;
+  rt::String name;
+  if (auto cur = animation->get_curAnim()) {
+    hadAnimation = true;
+    reversed = cur->reversed;
+    curFrame = cur->curFrame;
+    name = cur->name;
+  }
+  animation->_animations = nullptr;
+  set_frames(newFrames);
+  auto list = newFrames ? newFrames->frames : nullptr;
+  set_frame(list && frameIndex >= 0 && frameIndex < list->length() ? list->get(frameIndex) : nullptr);
+  animation->_animations = animations;
+  if (hadAnimation) animation->play(name, false, reversed, curFrame);
+  return self();
+}
+
+VxSprite::GraphicRef VxSprite::set_graphic(GraphicRef value) {
+  if (value.get() != graphic.get()) {
+    if (value) value->incrementUseCount();
+    if (graphic) graphic->decrementUseCount();
+    graphic = value;
+  }
+  return value;
+}
+
+VxSprite::FramesRef VxSprite::set_frames(FramesRef value) {
+  if (animation) animation->destroyAnimations();
+  if (value) {
+    set_graphic(value->parent);
+    frames = value;
+    auto list = value->frames;
+    set_frame(list && list->length() > 0 ? list->get(0) : nullptr);
+    resetHelpers();
+    bakedRotationAngle = 0;
+    animation->set_frameIndex(0);
+    graphicLoaded();
+  } else {
+    frames = nullptr;
+    set_frame(nullptr);
+    set_graphic(nullptr);
+  }
+  return value;
+}
+
+VxSprite::FrameRef VxSprite::set_frame(FrameRef value) {
+  frame = value;
+  if (value) {
+    resetFrameSize();
+    dirty = true;
+  } else if (frames && frames->frames && get_numFrames() >= 1) {
+    frame = frames->frames->get(0);
+    dirty = true;
+  } else {
+    return nullptr;
+  }
+  if (VxG::renderTile) _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
+  _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+  return frame;
+}
+
+int32_t VxSprite::get_numFrames() { return frames && frames->frames ? frames->frames->length() : 0; }
+
+// ---------------------------------------------------------------- sizes, hit box, origin
+
+void VxSprite::resetFrameSize() {
+  if (!frame) return;
+  frameWidth = rt::toInt(frame->sourceSize->x);
+  frameHeight = rt::toInt(frame->sourceSize->y);
+  _halfSize.set(0.5 * frameWidth, 0.5 * frameHeight);
+  _flashRect->setTo(0, 0, frameWidth, frameHeight);
+}
+
+void VxSprite::resetSize() { _flashRect->setTo(0, 0, frameWidth, frameHeight); }
+
+void VxSprite::resetSizeFromFrame() {
+  set_width(frameWidth);
+  set_height(frameHeight);
+}
+
+void VxSprite::resetFrame() { set_frame(frame); }
+
+void VxSprite::resetHelpers() {
+  resetFrameSize();
+  resetSizeFromFrame();
+  _flashRect2->x = 0;
+  _flashRect2->y = 0;
+  if (graphic) {
+    _flashRect2->width = graphic->width;
+    _flashRect2->height = graphic->height;
+  }
+  centerOrigin();
+  if (VxG::renderBlit) {
+    dirty = true;
+    updateFramePixels();
+  }
+}
+
+void VxSprite::updateHitbox() {
+  set_width(std::abs(scale->x) * frameWidth);
+  set_height(std::abs(scale->y) * frameHeight);
+  offset.set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+  centerOrigin();
+}
+
+void VxSprite::setGraphicSize(double width, double height) {
+  if (width <= 0 && height <= 0) return;
+  double sx = width / frameWidth;
+  double sy = height / frameHeight;
+  scale.set(sx, sy);
+  if (width <= 0) {
+    scale->set_x(sy);
+  } else if (height <= 0) {
+    scale->set_y(sx);
+  }
+}
+
+void VxSprite::centerOffsets(bool adjustPosition) {
+  offset->set_x((frameWidth - get_width()) * 0.5);
+  offset->set_y((frameHeight - get_height()) * 0.5);
+  if (adjustPosition) {
+    set_x(x + offset->x);
+    set_y(y + offset->y);
+  }
+}
+
+void VxSprite::centerOrigin() { origin.set(frameWidth * 0.5, frameHeight * 0.5); }
+
+VxPoint VxSprite::getGraphicMidpoint(VxPoint point) {
+  if (!point) point = VxPoint::get();
+  point->set_x(x + frameWidth * 0.5 * scale->x);
+  point->set_y(y + frameHeight * 0.5 * scale->y);
+  return point;
+}
+
+// ---------------------------------------------------------------- per step
+
+void VxSprite::update(double elapsed) {
+  VxObject::update(elapsed);
+  updateAnimation(elapsed);
+}
+
+void VxSprite::updateAnimation(double elapsed) { animation->update(elapsed); }
+
+void VxSprite::calcFrame(bool runOnTileRenderer) {
+  checkEmptyFrame();
+  if (VxG::renderTile && !runOnTileRenderer) return;
+  updateFramePixels();
+}
+
+void VxSprite::checkEmptyFrame() {
+  if (!_frame) {
+    loadGraphic(rt::Value(rt::String(DEFAULT_GRAPHIC)));
+  } else if (graphic && graphic->get_isDestroyed()) {
+    double w = get_width(), h = get_height();
+    VxG::log->error(rt::Value(rt::String("Cannot render a destroyed graphic, the placeholder image will be used instead")));
+    loadGraphic(rt::Value(rt::String(DEFAULT_GRAPHIC)));
+    set_width(w);
+    set_height(h);
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void VxSprite::draw() {
+  checkEmptyFrame();
+  if (alpha == 0) return;
+  if (_frame->type == VxFrameKind::EMPTY) return;
+  if (dirty) calcFrame(useFramePixels);
+  CameraList cameras = getCamerasLegacy();
+  for (int32_t i = 0; i < cameras->length(); ++i) {
+    rt::Ref<VxCamera> camera = cameras->get(i);
+    if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    if (isSimpleRender(camera)) {
+      drawSimple(camera);
+    } else {
+      drawComplex(camera);
+    }
+  }
+}
+
+bool VxSprite::isSimpleRender(rt::Ref<VxCamera> camera) {
+  if (VxG::renderTile) return false;
+  return isSimpleRenderBlit(camera);
+}
+
+bool VxSprite::isSimpleRenderBlit(rt::Ref<VxCamera> camera) {
+  bool result = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
+  return result && (camera ? isPixelPerfectRender(camera) : (!pixelPerfectRender.isNull() && pixelPerfectRender.toBool()));
+}
+
+void VxSprite::drawSimple(rt::Ref<VxCamera> camera) {
+  getScreenPosition(_point, camera).subtractPoint(offset);
+  if (isPixelPerfectRender(camera)) {
+    _point->set_x(rt::floorInt(_point->x));
+    _point->set_y(rt::floorInt(_point->y));
+  }
+  _flashPoint->setTo(_point->x, _point->y);
+  camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
+}
+
+void VxSprite::drawComplex(rt::Ref<VxCamera> camera) {
+  bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+  _frame->prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+  _matrix->translate(-origin->x, -origin->y);
+  _matrix->scale(scale->x, scale->y);
+  if (bakedRotationAngle <= 0) {
+    updateTrig();
+    if (angle != 0) _matrix->rotateWithTrig(_cosAngle, _sinAngle);
+  }
+  getScreenPosition(_point, camera).subtractPoint(offset);
+  _point->set_x(_point->x + origin->x);
+  _point->set_y(_point->y + origin->y);
+  _matrix->translate(_point->x, _point->y);
+  if (isPixelPerfectRender(camera)) {
+    _matrix->tx = rt::floorInt(_matrix->tx);
+    _matrix->ty = rt::floorInt(_matrix->ty);
+  }
+  camera->drawPixels(_frame, framePixels, _matrix, colorTransform, blend, antialiasing, shader);
+}
+
+void VxSprite::updateTrig() {
+  if (!_angleChanged) return;
+  double radians = (PI / 180) * angle;
+  _sinAngle = std::sin(radians);
+  _cosAngle = std::cos(radians);
+  _angleChanged = false;
+}
+
+double VxSprite::set_angle(double value) {
+  // NaN on either side counts as a change.
+  if (!(angle == value)) {
+    double result = VxObject::set_angle(value);
+    _angleChanged = true;
+    animation->update(0);
+    return result;
+  }
+  return VxObject::set_angle(value);
+}
+
+bool VxSprite::isOnScreen(rt::Ref<VxCamera> camera) {
+  if (!camera) camera = VxG::camera;
+  RectRef bounds = getScreenBounds(_rect, camera);
+  bool onScreen = bounds->x + bounds->width > camera->viewMarginX && camera->width - camera->viewMarginX > bounds->x &&
+                  bounds->y + bounds->height > camera->viewMarginY && camera->height - camera->viewMarginY > bounds->y;
+  bounds->putWeak();
+  return onScreen;
+}
+
+VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, rt::Ref<VxCamera> camera) {
+  if (!r) r = VxRect::get();
+  if (!camera) camera = VxG::camera;
+  r->x = x;
+  r->y = y;
+  if (pixelPerfectPosition) r->floor();
+  _scaledOrigin->set_x(origin->x * scale->x);
+  _scaledOrigin->set_y(origin->y * scale->y);
+  r->x += -static_cast<double>(rt::toInt(camera->scroll->x * scrollFactor->x)) - offset->x + origin->x - _scaledOrigin->x;
+  r->y += -static_cast<double>(rt::toInt(camera->scroll->y * scrollFactor->y)) - offset->y + origin->y - _scaledOrigin->y;
+  if (isPixelPerfectRender(camera)) r->floor();
+  r->width = std::abs(scale->x) * frameWidth;
+  r->height = std::abs(scale->y) * frameHeight;
+  return r->getRotatedBounds(angle, _scaledOrigin, r);
+}
+
+VxSprite::RectRef VxSprite::getRotatedBounds(RectRef r) {
+  if (!r) r = VxRect::get();
+  r->set(x, y, get_width(), get_height());
+  return r->getRotatedBounds(angle, origin, r);
+}
+
+void VxSprite::drawFrame(bool force) {
+  if (VxG::renderBlit) {
+    if (force || dirty) {
+      dirty = true;
+      calcFrame();
+    }
+  } else {
+    dirty = true;
+    calcFrame(true);
+  }
+}
+
+// ---------------------------------------------------------------- colour
+
+int32_t VxSprite::set_color(int32_t value) {
+  if (color == value) return value;
+  color = value;
+  updateColorTransform();
+  return color;
+}
+
+double VxSprite::set_alpha(double value) {
+  if (alpha == value) return value;
+  // NaN passes both comparisons and stays NaN.
+  if (value < 0) value = 0;
+  if (value > 1) value = 1;
+  alpha = value;
+  updateColorTransform();
+  return alpha;
+}
+
+void VxSprite::updateColorTransform() {
+  if (!colorTransform) return;
+  useColorTransform = alpha != 1 || color != NO_TINT;
+  if (useColorTransform) {
+    util::VxColorTransformUtil::setMultipliers(colorTransform, ((color >> 16) & 0xFF) / 255.0,
+                                               ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0, alpha);
+  } else {
+    util::VxColorTransformUtil::setMultipliers(colorTransform, 1, 1, 1, 1);
+  }
+  dirty = true;
+}
+
+void VxSprite::setColorTransform(double rm, double gm, double bm, double am, double ro, double go, double bo,
+                                 double ao) {
+  set_color(static_cast<int32_t>(util::VxColor::fromRGBFloat(rm, gm, bm, 1)) & 0xFFFFFF);
+  set_alpha(am);
+  util::VxColorTransformUtil::setMultipliers(colorTransform, rm, gm, bm, am);
+  util::VxColorTransformUtil::setOffsets(colorTransform, ro, go, bo, ao);
+  useColorTransform = alpha != 1 || color != NO_TINT || util::VxColorTransformUtil::hasRGBOffsets(colorTransform);
+  dirty = true;
+}
+
+std::optional<prism::BlendMode> VxSprite::set_blend(std::optional<prism::BlendMode> value) {
+  blend = value;
+  return value;
+}
+
+bool VxSprite::set_antialiasing(bool value) {
+  antialiasing = value;
+  return value;
+}
+
+// ---------------------------------------------------------------- flips and facing
+
+bool VxSprite::applyFlip(bool& flip, int32_t& facingMult, bool value) {
+  if (VxG::renderTile) facingMult = value ? -1 : 1;
+  if (flip != value) dirty = true;
+  flip = value;
+  return value;
+}
+
+bool VxSprite::set_flipX(bool value) { return applyFlip(flipX, _facingHorizontalMult, value); }
+bool VxSprite::set_flipY(bool value) { return applyFlip(flipY, _facingVerticalMult, value); }
+
+bool VxSprite::checkFlipX() {
+  bool result = _frame->flipX != flipX;
+  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipX;
+  return result;
+}
+
+bool VxSprite::checkFlipY() {
+  bool result = _frame->flipY != flipY;
+  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipY;
+  return result;
+}
+
+void VxSprite::setFacingFlip(int32_t direction, bool fx, bool fy) {
+  _facingFlip->set(direction, rt::record({{"x", rt::Value(fx)}, {"y", rt::Value(fy)}}));
+}
+
+int32_t VxSprite::set_facing(int32_t direction) {
+  if (auto flips = _facingFlip->find(direction); flips && *flips) {
+    set_flipX((*flips)->get("x").toBool());
+    set_flipY((*flips)->get("y").toBool());
+  }
+  facing = direction;
+  return direction;
+}
+
+// ---------------------------------------------------------------- clipping and frame pixels
+
+VxSprite::RectRef VxSprite::set_clipRect(RectRef rect) {
+  if (rect) {
+    rect->x = rt::roundInt(rect->x);
+    rect->y = rt::roundInt(rect->y);
+    rect->width = rt::roundInt(rect->width);
+    rect->height = rt::roundInt(rect->height);
+  }
+  clipRect = rect;
+  if (frames) {
+    auto list = frames->frames;
+    int32_t index = animation->frameIndex;
+    set_frame(list && index >= 0 && index < list->length() ? list->get(index) : nullptr);
+  }
+  return rect;
+}
+
+VxSprite::BitmapRef VxSprite::updateFramePixels() {
+  if (!_frame || !dirty) return framePixels;
+  if (VxG::renderTile && _frameGraphic) {
+    dirty = false;
+    return framePixels;
+  }
+  bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+  if (!doFlipX && !doFlipY && _frame->type == VxFrameKind::REGULAR) {
+    framePixels = _frame->paint(framePixels, _flashPointZero, false, true);
+  } else {
+    framePixels = _frame->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
+  }
+  if (useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
+  if (VxG::renderTile && useFramePixels) {
+    _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
+    _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, rt::String(), false);
+    _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
+  }
+  dirty = false;
+  return framePixels;
+}
+
+bool VxSprite::set_useFramePixels(bool value) {
+  if (VxG::renderBlit) {
+    useFramePixels = true;
+    return true;
+  }
+  if (value != useFramePixels) {
+    useFramePixels = value;
+    set_frame(frame);
+    if (value) updateFramePixels();
+  }
+  return value;
+}
+
+VxSprite::BitmapRef VxSprite::get_pixels() { return graphic ? graphic->bitmap : nullptr; }
+
+VxSprite::BitmapRef VxSprite::set_pixels(BitmapRef pixels) {
+  rt::String key = VxG::bitmap->findKeyForBitmap(pixels);
+  if (!key.isNull()) {
+    set_graphic(VxG::bitmap->get(key));
+  } else {
+    key = VxG::bitmap->getUniqueKey();
+    set_graphic(VxG::bitmap->add(rt::Value(pixels), false, key));
+  }
+  set_frames(graphic->get_imageFrame());
+  return pixels;
+}
+
+// ---------------------------------------------------------------- pre-rotated graphics
+
+VxSprite::Ref VxSprite::loadRotatedGraphic(const rt::Value& source, int32_t rotations, int32_t frameIndex,
+                                           bool smooth, bool autoBuffer, const rt::String& givenKey) {
+  GraphicRef graph = VxG::bitmap->add(source, false, givenKey);
+  if (!graph) return self();
+  BitmapRef brush = graph->bitmap;
+  rt::String key = graph->key;
+  if (frameIndex >= 0) {
+    int32_t brushSize = brush->get_height();
+    int32_t frameCount = brushSize == 0 ? 0 : brush->get_width() / brushSize;
+    if (frameCount != 0 && frameIndex >= frameCount) frameIndex = frameIndex % frameCount;
+    key = key + ":" + decimal(frameIndex);
+    auto full = brush;
+    brush = rt::make<prism::BitmapData>(brushSize, brushSize, true, 0);
+    _flashRect->setTo(brushSize * frameIndex, 0, brushSize, brushSize);
+    brush->copyPixels(full, _flashRect, _flashPointZero);
+  }
+  key = key + ":" + decimal(rotations) + ":" + (autoBuffer ? "true" : "false");
+  GraphicRef sheet = VxG::bitmap->get(key);
+  if (!sheet) {
+    sheet = VxGraphic::fromBitmapData(util::VxBitmapDataUtil::generateRotations(brush, rotations, smooth, autoBuffer),
+                                      false, key);
+  }
+  int32_t size = std::max(brush->get_width(), brush->get_height());
+  if (autoBuffer) size = rt::toInt(size * 1.5);
+  set_frames(VxTileFrames::fromGraphic(sheet, VxPoint::get(size, size)));
+  if (autoBuffer) {
+    set_width(brush->get_width());
+    set_height(brush->get_height());
+    centerOffsets();
+  }
+  bakedRotationAngle = 360.0 / rotations;
+  animation->createPrerotated();
+  return self();
+}
+
+VxSprite::Ref VxSprite::loadRotatedFrame(FrameRef source, int32_t rotations, bool smooth, bool autoBuffer) {
+  rt::String key = source->parent->key + ":" +
+                   (source->name.isNull() ? source->frame->toString() : source->name);
+  GraphicRef graph = VxG::bitmap->get(key);
+  if (!graph) graph = VxGraphic::fromBitmapData(source->paint(), false, key);
+  return loadRotatedGraphic(rt::Value(graph), rotations, -1, smooth, autoBuffer);
+}
+
+// ---------------------------------------------------------------- pixel queries
+
+VxPoint VxSprite::untransformToPixels(VxPoint result) {
+  result->set_x(result->x + offset->x);
+  result->set_y(result->y + offset->y);
+  result->set_x(result->x - origin->x);
+  result->set_y(result->y - origin->y);
+  result->set_x(result->x * (1 / scale->x));
+  result->set_y(result->y * (1 / scale->y));
+  double degrees = (180 / PI) * std::atan2(result->y, result->x);
+  double radians = (degrees - angle) * (PI / 180);
+  double length = std::sqrt(result->x * result->x + result->y * result->y);
+  result->set_x(length * std::cos(radians));
+  result->set_y(length * std::sin(radians));
+  result->set_x(result->x + origin->x);
+  result->set_y(result->y + origin->y);
+  offset->putWeak();
+  origin->putWeak();
+  return result;
+}
+
+VxPoint VxSprite::transformScreenToPixels(VxPoint screenPoint, rt::Ref<VxCamera> camera, VxPoint result) {
+  result = getScreenPosition(result, camera);
+  result->set_x(-(result->x - screenPoint->x));
+  result->set_y(-(result->y - screenPoint->y));
+  untransformToPixels(result);
+  screenPoint->putWeak();
+  return result;
+}
+
+VxPoint VxSprite::transformWorldToPixels(VxPoint worldPoint, rt::Ref<VxCamera> camera, VxPoint result) {
+  if (!camera) camera = VxG::camera;
+  VxPoint screenPoint = VxPoint::weak(worldPoint->x - camera->scroll->x, worldPoint->y - camera->scroll->y);
+  worldPoint->putWeak();
+  return transformScreenToPixels(screenPoint, camera, result);
+}
+
+VxPoint VxSprite::transformWorldToPixelsSimple(VxPoint worldPoint, VxPoint result) {
+  result = getPosition(result);
+  result->set_x(-(result->x - worldPoint->x));
+  result->set_y(-(result->y - worldPoint->y));
+  untransformToPixels(result);
+  worldPoint->putWeak();
+  return result;
+}
+
+namespace {
+rt::Value pixelAt(VxSprite& sprite, const VxPoint& at) {
+  if (at->x >= 0 && at->x <= sprite.frameWidth && at->y >= 0 && at->y <= sprite.frameHeight) {
+    auto bmp = sprite.updateFramePixels();
+    return rt::Value(bmp->getPixel32(rt::toInt(at->x), rt::toInt(at->y)));
+  }
+  return rt::Value();
+}
+}  // namespace
+
+rt::Value VxSprite::getPixelAt(VxPoint worldPoint, rt::Ref<VxCamera> camera) {
+  _point = transformWorldToPixels(worldPoint, camera, _point);
+  return pixelAt(*this, _point);
+}
+
+rt::Value VxSprite::getPixelAtScreen(VxPoint screenPoint, rt::Ref<VxCamera> camera) {
+  _point = transformScreenToPixels(screenPoint, camera, _point);
+  return pixelAt(*this, _point);
+}
+
+bool VxSprite::pixelsOverlapPoint(VxPoint worldPoint, int32_t mask, rt::Ref<VxCamera> camera) {
+  rt::Value c = getPixelAt(worldPoint, camera);
+  if (c.isNull()) return false;
+  uint32_t argb = static_cast<uint32_t>(c.toInt());
+  return (argb >> 24) * alpha >= mask;
+}
+
+rt::Ref<rt::Array<VxPoint>> VxSprite::replaceColor(int32_t oldColor, int32_t newColor, bool fetchPositions) {
+  auto positions = util::VxBitmapDataUtil::replaceColor(graphic->bitmap, oldColor, newColor, fetchPositions);
+  if (positions) dirty = true;
+  return positions;
+}
+
+void VxSprite::stamp(Ref brush, int32_t bx, int32_t by) {
+  brush->drawFrame();
+  if (!graphic || !brush->graphic) throw rt::Thrown(rt::Value(rt::String("Cannot stamp to or from a VxSprite with no graphics.")));
+  BitmapRef source = brush->framePixels;
+  if (isSimpleRenderBlit()) {
+    _flashPoint->setTo(frame->frame->x + bx, frame->frame->y + by);
+    _flashRect2->width = source->get_width();
+    _flashRect2->height = source->get_height();
+    graphic->bitmap->copyPixels(source, _flashRect2, _flashPoint, nullptr, nullptr, true);
+    _flashRect2->width = graphic->bitmap->get_width();
+    _flashRect2->height = graphic->bitmap->get_height();
+  } else {
+    _matrix->identity();
+    _matrix->translate(-brush->origin->x, -brush->origin->y);
+    _matrix->scale(brush->scale->x, brush->scale->y);
+    if (brush->angle != 0) _matrix->prism::Matrix::rotate(brush->angle * (PI / 180));
+    _matrix->translate(frame->frame->x + bx + brush->origin->x, frame->frame->y + by + brush->origin->y);
+    graphic->bitmap->draw(source, _matrix, nullptr, brush->blend, nullptr, brush->antialiasing);
+  }
+  if (VxG::renderBlit) {
+    dirty = true;
+    calcFrame();
+  }
+}
+
+// ---------------------------------------------------------------- by name
+
+RT_REGISTER(VxSprite)
+void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
+  c.field("animation", &VxSprite::animation);
+  c.field("framePixels", &VxSprite::framePixels);
+  c.field("useFramePixels", &VxSprite::useFramePixels).property(nullptr, &VxSprite::set_useFramePixels);
+  c.field("antialiasing", &VxSprite::antialiasing).property(nullptr, &VxSprite::set_antialiasing);
+  c.field("dirty", &VxSprite::dirty);
+  c.property("pixels", &VxSprite::get_pixels, &VxSprite::set_pixels);
+  c.field("frame", &VxSprite::frame).property(nullptr, &VxSprite::set_frame);
+  c.field("frameWidth", &VxSprite::frameWidth);
+  c.field("frameHeight", &VxSprite::frameHeight);
+  c.readOnly("numFrames", &VxSprite::get_numFrames);
+  c.field("frames", &VxSprite::frames).property(nullptr, &VxSprite::set_frames);
+  c.field("graphic", &VxSprite::graphic).property(nullptr, &VxSprite::set_graphic);
+  c.field("bakedRotationAngle", &VxSprite::bakedRotationAngle);
+  c.field("alpha", &VxSprite::alpha).property(nullptr, &VxSprite::set_alpha);
+  c.field("facing", &VxSprite::facing).property(nullptr, &VxSprite::set_facing);
+  c.field("flipX", &VxSprite::flipX).property(nullptr, &VxSprite::set_flipX);
+  c.field("flipY", &VxSprite::flipY).property(nullptr, &VxSprite::set_flipY);
+  c.field("origin", &VxSprite::origin);
+  c.field("offset", &VxSprite::offset);
+  c.field("scale", &VxSprite::scale);
+  c.field("blend", &VxSprite::blend).property(nullptr, &VxSprite::set_blend);
+  c.field("color", &VxSprite::color).property(nullptr, &VxSprite::set_color);
+  c.field("colorTransform", &VxSprite::colorTransform);
+  c.field("useColorTransform", &VxSprite::useColorTransform);
+  c.field("clipRect", &VxSprite::clipRect).property(nullptr, &VxSprite::set_clipRect);
+  c.field("shader", &VxSprite::shader);
+  c.field("_frame", &VxSprite::_frame);
+  c.field("_frameGraphic", &VxSprite::_frameGraphic);
+  c.field("_facingHorizontalMult", &VxSprite::_facingHorizontalMult);
+  c.field("_facingVerticalMult", &VxSprite::_facingVerticalMult);
+  c.field("_flashPoint", &VxSprite::_flashPoint);
+  c.field("_flashRect", &VxSprite::_flashRect);
+  c.field("_flashRect2", &VxSprite::_flashRect2);
+  c.field("_flashPointZero", &VxSprite::_flashPointZero);
+  c.field("_matrix", &VxSprite::_matrix);
+  c.field("_halfSize", &VxSprite::_halfSize);
+  c.field("_scaledOrigin", &VxSprite::_scaledOrigin);
+  c.field("_sinAngle", &VxSprite::_sinAngle);
+  c.field("_cosAngle", &VxSprite::_cosAngle);
+  c.field("_angleChanged", &VxSprite::_angleChanged);
+  c.field("_facingFlip", &VxSprite::_facingFlip);
+  c.staticField("defaultAntialiasing", &VxSprite::defaultAntialiasing);
+
+  c.method("clone", &VxSprite::clone);
+  c.method("loadGraphicFromSprite", &VxSprite::loadGraphicFromSprite, {"Sprite"});
+  c.method("loadGraphic", &VxSprite::loadGraphic,
+           {"graphic", {"animated", false}, {"frameWidth", 0}, {"frameHeight", 0}, {"unique", false}, {"key", rt::Value()}});
+  c.method("loadRotatedGraphic", &VxSprite::loadRotatedGraphic,
+           {"graphic", {"rotations", 16}, {"frame", -1}, {"antialiasing", false}, {"autoBuffer", false}, {"key", rt::Value()}});
+  c.method("loadRotatedFrame", &VxSprite::loadRotatedFrame,
+           {"Frame", {"rotations", 16}, {"antialiasing", false}, {"autoBuffer", false}});
+  c.method("makeGraphic", &VxSprite::makeGraphic,
+           {"width", "height", {"color", -1}, {"unique", false}, {"key", rt::Value()}});
+  c.method("graphicLoaded", &VxSprite::graphicLoaded);
+  c.method("setFrames", &VxSprite::setFrames, {"Frames", {"saveAnimations", true}});
+  c.method("updateHitbox", &VxSprite::updateHitbox);
+  c.method("resetHelpers", &VxSprite::resetHelpers);
+  c.method("resetFrameSize", &VxSprite::resetFrameSize);
+  c.method("resetSize", &VxSprite::resetSize);
+  c.method("resetSizeFromFrame", &VxSprite::resetSizeFromFrame);
+  c.method("resetFrame", &VxSprite::resetFrame);
+  c.method("setGraphicSize", &VxSprite::setGraphicSize, {{"width", 0}, {"height", 0}});
+  c.method("centerOffsets", &VxSprite::centerOffsets, {{"AdjustPosition", false}});
+  c.method("centerOrigin", &VxSprite::centerOrigin);
+  c.method("getGraphicMidpoint", &VxSprite::getGraphicMidpoint, {{"point", rt::Value()}});
+  c.method("get_numFrames", &VxSprite::get_numFrames);
+  c.method("updateAnimation", &VxSprite::updateAnimation, {"elapsed"});
+  c.method("drawSimple", &VxSprite::drawSimple, {"camera"});
+  c.method("drawComplex", &VxSprite::drawComplex, {"camera"});
+  c.method("stamp", &VxSprite::stamp, {"Brush", {"X", 0}, {"Y", 0}});
+  c.method("drawFrame", &VxSprite::drawFrame, {{"Force", false}});
+  c.method("calcFrame", &VxSprite::calcFrame, {{"RunOnCpp", false}});
+  c.method("checkEmptyFrame", &VxSprite::checkEmptyFrame);
+  c.method("isSimpleRender", &VxSprite::isSimpleRender, {{"camera", rt::Value()}});
+  c.method("isSimpleRenderBlit", &VxSprite::isSimpleRenderBlit, {{"camera", rt::Value()}});
+  c.method("getScreenBounds", &VxSprite::getScreenBounds, {{"newRect", rt::Value()}, {"camera", rt::Value()}});
+  c.method("updateTrig", &VxSprite::updateTrig);
+  c.method("updateColorTransform", &VxSprite::updateColorTransform);
+  c.method("setColorTransform", &VxSprite::setColorTransform,
+           {{"redMultiplier", 1}, {"greenMultiplier", 1}, {"blueMultiplier", 1}, {"alphaMultiplier", 1},
+            {"redOffset", 0}, {"greenOffset", 0}, {"blueOffset", 0}, {"alphaOffset", 0}});
+  c.method("checkFlipX", &VxSprite::checkFlipX);
+  c.method("checkFlipY", &VxSprite::checkFlipY);
+  c.method("setFacingFlip", &VxSprite::setFacingFlip, {"Direction", "FlipX", "FlipY"});
+  c.method("updateFramePixels", &VxSprite::updateFramePixels);
+  c.method("getPixelAt", &VxSprite::getPixelAt, {"worldPoint", {"camera", rt::Value()}});
+  c.method("getPixelAtScreen", &VxSprite::getPixelAtScreen, {"screenPoint", {"camera", rt::Value()}});
+  c.method("pixelsOverlapPoint", &VxSprite::pixelsOverlapPoint, {"worldPoint", {"Mask", 0xFF}, {"camera", rt::Value()}});
+  c.method("transformScreenToPixels", &VxSprite::transformScreenToPixels,
+           {"screenPoint", {"camera", rt::Value()}, {"result", rt::Value()}});
+  c.method("transformWorldToPixels", &VxSprite::transformWorldToPixels,
+           {"worldPoint", {"camera", rt::Value()}, {"result", rt::Value()}});
+  c.method("transformWorldToPixelsSimple", &VxSprite::transformWorldToPixelsSimple,
+           {"worldPoint", {"result", rt::Value()}});
+  c.method("replaceColor", &VxSprite::replaceColor, {"Color", "NewColor", {"FetchPositions", false}});
+  c.method("get_pixels", &VxSprite::get_pixels);
+  c.method("set_pixels", &VxSprite::set_pixels, {"Pixels"});
+  c.method("set_frame", &VxSprite::set_frame, {"Value"});
+  c.method("set_facing", &VxSprite::set_facing, {"Direction"});
+  c.method("set_alpha", &VxSprite::set_alpha, {"Alpha"});
+  c.method("set_color", &VxSprite::set_color, {"Color"});
+  c.method("set_blend", &VxSprite::set_blend, {"Value"});
+  c.method("set_graphic", &VxSprite::set_graphic, {"Value"});
+  c.method("set_clipRect", &VxSprite::set_clipRect, {"rect"});
+  c.method("set_frames", &VxSprite::set_frames, {"Frames"});
+  c.method("set_flipX", &VxSprite::set_flipX, {"Value"});
+  c.method("set_flipY", &VxSprite::set_flipY, {"Value"});
+  c.method("set_antialiasing", &VxSprite::set_antialiasing, {"value"});
+  c.method("set_useFramePixels", &VxSprite::set_useFramePixels, {"value"});
+  c.constructor<double, double, rt::Value>({{"X", 0}, {"Y", 0}, {"SimpleGraphic", rt::Value()}});
+}
+
+}  // namespace vexel

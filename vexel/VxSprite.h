@@ -1,0 +1,187 @@
+#pragma once
+// The engine's drawable object: a positioned object showing one frame of a cached
+// graphic, with animations, scale, origin, offset, colour, blend, flips, a clip
+// rectangle and a shader. Characters, notes, text, bars and widgets all build on it.
+//
+// Invariants: when `frames` is set, `graphic` is its parent; the sprite holds exactly one
+// use of its current graphic; `_frame` is the sprite's own working copy of `frame`
+// (clipped to `clipRect`), written in place on every frame change.
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/BlendMode.h"
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Point.h"
+#include "platform/prism/geom/Rectangle.h"
+#include "runtime/Map.h"
+#include "runtime/Record.h"
+#include "vexel/VxObject.h"
+#include "vexel/animation/IVxAnimatedSprite.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/math/VxMatrix.h"
+
+namespace vexel {
+
+class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
+  RT_CLASS(VxSprite, VxObject, "vexel.VxSprite")
+ public:
+  using Ref = rt::Ref<VxSprite>;
+  using GraphicRef = rt::Ref<graphics::VxGraphic>;
+  using FrameRef = rt::Ref<graphics::frames::VxFrame>;
+  using FramesRef = rt::Ref<graphics::frames::VxFramesCollection>;
+  using BitmapRef = rt::Ref<prism::BitmapData>;
+
+  // The engine's placeholder image, shown by a sprite that has nothing else to draw.
+  static constexpr const char* DEFAULT_GRAPHIC = "vexel/images/logo/default.png";
+
+  rt::Ref<animation::VxAnimationController> animation;
+  BitmapRef framePixels;
+  bool useFramePixels = false;
+  bool antialiasing = false;
+  bool dirty = false;
+  FrameRef frame;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  FramesRef frames;
+  GraphicRef graphic;
+  double bakedRotationAngle = 0;
+  double alpha = 0;
+  int32_t facing = 0;
+  bool flipX = false;
+  bool flipY = false;
+  math::VxPoint origin;
+  math::VxPoint offset;
+  math::VxPoint scale;
+  // None draws without a blend mode of the sprite's own; by name a mode's text ("add").
+  std::optional<prism::BlendMode> blend;
+  int32_t color = 0;
+  rt::Ref<prism::ColorTransform> colorTransform;
+  bool useColorTransform = false;
+  RectRef clipRect;
+  rt::Ref<graphics::tile::VxGraphicsShader> shader;
+  FrameRef _frame;
+  GraphicRef _frameGraphic;
+  int32_t _facingHorizontalMult = 0;
+  int32_t _facingVerticalMult = 0;
+  rt::Ref<prism::Point> _flashPoint;
+  rt::Ref<prism::Rectangle> _flashRect;
+  rt::Ref<prism::Rectangle> _flashRect2;
+  rt::Ref<prism::Point> _flashPointZero;
+  rt::Ref<math::VxMatrix> _matrix;
+  math::VxPoint _halfSize;
+  math::VxPoint _scaledOrigin;
+  double _sinAngle = 0;
+  double _cosAngle = 0;
+  bool _angleChanged = false;
+  // Facing direction to the record {x: Bool, y: Bool} of flips it applies.
+  rt::Ref<rt::IntMap<rt::Ref<rt::Record>>> _facingFlip;
+
+  static bool defaultAntialiasing;
+
+  // x, y and an optional graphic source (a VxGraphic, a BitmapData or an asset id).
+  void construct(double x = 0, double y = 0, const rt::Value& simpleGraphic = rt::Value());
+
+  // ---- VxBasic / VxObject overrides ----
+  void destroy() override;
+  void update(double elapsed) override;
+  void draw() override;
+  void initVars() override;
+  bool isOnScreen(rt::Ref<VxCamera> camera = nullptr) override;
+  RectRef getRotatedBounds(RectRef newRect = nullptr) override;
+  double set_angle(double value) override;
+
+  // ---- loading ----
+  virtual Ref clone();
+  virtual Ref loadGraphicFromSprite(Ref sprite);
+  virtual Ref loadGraphic(const rt::Value& graphic, bool animated = false, int32_t frameWidth = 0,
+                          int32_t frameHeight = 0, bool unique = false, const rt::String& key = rt::String());
+  virtual Ref loadRotatedGraphic(const rt::Value& graphic, int32_t rotations = 16, int32_t frame = -1,
+                                 bool antialiasing = false, bool autoBuffer = false,
+                                 const rt::String& key = rt::String());
+  Ref loadRotatedFrame(FrameRef frame, int32_t rotations = 16, bool antialiasing = false, bool autoBuffer = false);
+  virtual Ref makeGraphic(int32_t width, int32_t height, int32_t color = -1, bool unique = false,
+                          const rt::String& key = rt::String());
+  virtual void graphicLoaded() {}
+  Ref setFrames(FramesRef frames, bool saveAnimations = true);
+
+  // ---- sizes, hit box, origin ----
+  virtual void updateHitbox();
+  virtual void resetHelpers();
+  void resetFrameSize();
+  void resetSize();
+  void resetSizeFromFrame();
+  void resetFrame();
+  void setGraphicSize(double width = 0, double height = 0);
+  void centerOffsets(bool adjustPosition = false);
+  void centerOrigin();
+  math::VxPoint getGraphicMidpoint(math::VxPoint point = nullptr);
+  int32_t get_numFrames();
+
+  // ---- per step and drawing ----
+  virtual void updateAnimation(double elapsed);
+  virtual void drawSimple(rt::Ref<VxCamera> camera);
+  virtual void drawComplex(rt::Ref<VxCamera> camera);
+  virtual void stamp(Ref brush, int32_t x = 0, int32_t y = 0);
+  virtual void drawFrame(bool force = false);
+  virtual void calcFrame(bool runOnTileRenderer = false);
+  void checkEmptyFrame();
+  bool isSimpleRender(rt::Ref<VxCamera> camera = nullptr);
+  virtual bool isSimpleRenderBlit(rt::Ref<VxCamera> camera = nullptr);
+  virtual RectRef getScreenBounds(RectRef newRect = nullptr, rt::Ref<VxCamera> camera = nullptr);
+  void updateTrig();
+
+  // ---- colour, flips, clipping, frame pixels ----
+  virtual void updateColorTransform();
+  void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
+                         double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
+                         double blueOffset = 0, double alphaOffset = 0);
+  bool checkFlipX();
+  bool checkFlipY();
+  void setFacingFlip(int32_t direction, bool flipX, bool flipY);
+  BitmapRef updateFramePixels();
+
+  // ---- pixel queries ----
+  rt::Value getPixelAt(math::VxPoint worldPoint, rt::Ref<VxCamera> camera = nullptr);
+  rt::Value getPixelAtScreen(math::VxPoint screenPoint, rt::Ref<VxCamera> camera = nullptr);
+  virtual bool pixelsOverlapPoint(math::VxPoint worldPoint, int32_t mask = 0xFF, rt::Ref<VxCamera> camera = nullptr);
+  math::VxPoint transformScreenToPixels(math::VxPoint screenPoint, rt::Ref<VxCamera> camera = nullptr,
+                                       math::VxPoint result = nullptr);
+  math::VxPoint transformWorldToPixels(math::VxPoint worldPoint, rt::Ref<VxCamera> camera = nullptr,
+                                      math::VxPoint result = nullptr);
+  math::VxPoint transformWorldToPixelsSimple(math::VxPoint worldPoint, math::VxPoint result = nullptr);
+  virtual rt::Ref<rt::Array<math::VxPoint>> replaceColor(int32_t color, int32_t newColor, bool fetchPositions = false);
+
+  // ---- accessors ----
+  virtual BitmapRef get_pixels();
+  virtual BitmapRef set_pixels(BitmapRef pixels);
+  FrameRef set_frame(FrameRef value) override;
+  virtual int32_t set_facing(int32_t direction);
+  virtual double set_alpha(double value);
+  virtual int32_t set_color(int32_t value);
+  virtual std::optional<prism::BlendMode> set_blend(std::optional<prism::BlendMode> value);
+  virtual GraphicRef set_graphic(GraphicRef value);
+  virtual RectRef set_clipRect(RectRef rect);
+  virtual FramesRef set_frames(FramesRef value);
+  virtual bool set_flipX(bool value);
+  virtual bool set_flipY(bool value);
+  bool set_antialiasing(bool value);
+  bool set_useFramePixels(bool value);
+
+  // ---- what the animation controller reads of its sprite ----
+  FramesRef spriteFrames() const override { return frames; }
+  FrameRef spriteFrame() const override { return frame; }
+  void markDirty() override { dirty = true; }
+  double spriteAngle() const override { return angle; }
+  double spriteBakedRotationAngle() const override { return bakedRotationAngle; }
+
+ private:
+  Ref self() { return Ref(this); }
+  // Shared by the two flip setters: the facing factor (tile rendering), dirty on change.
+  bool applyFlip(bool& flip, int32_t& facingMult, bool value);
+  // Offset, origin, scale and angle undone from a point relative to the sprite.
+  math::VxPoint untransformToPixels(math::VxPoint result);
+};
+
+}  // namespace vexel
