@@ -330,3 +330,12 @@ TEST_F(GraphicCacheTest, EachGraphicCarriesItsOwnShaderUntilDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicCacheTest, LargestTextureSizeComesFromTheCurrentContext) {
+  vxtest::window();  // the test program's window makes its GL context current
+  EXPECT_GE(VxG::bitmap->get_maxTextureSize(), 1024);
+}
+
+}  // namespace

@@ -1,8 +1,6 @@
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
-#include <SDL2/SDL.h>
-
-#include "platform/gale/GL.h"
+#include "platform/gale/RenderContext.h"
 #include "platform/prism/Assets.h"
 #include "runtime/Num.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -208,11 +206,11 @@ rt::Ref<graphics::frames::VxFrame> BitmapFrontEnd::get_whitePixel() {
 }
 
 int32_t BitmapFrontEnd::get_maxTextureSize() const {
+  constexpr int32_t kMaxTextureSize = 0x0D33;
   // Without a current context there is nothing to ask.
-  if (!SDL_GL_GetCurrentContext()) return 0;
-  GLint size = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-  return static_cast<int32_t>(size);
+  auto context = gale::NativeOpenGLRenderContext::current();
+  rt::Value size = context ? context->getParameter(kMaxTextureSize) : rt::Value();
+  return size.isNull() ? 0 : size.toInt();
 }
 
 }  // namespace vexel::system::frontEnds
