@@ -205,3 +205,43 @@ TEST_F(RuntimeAtlasTest, AnAtlasLetGoOfWithoutDestroyStopsListening) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuntimeAtlasTest, AnImageThatFitsOnlyTurnedIsStoredTurned) {
+  auto atlas = rt::make<VxAtlas>("turned", false, 1, true, VxPoint::get(64, 64), VxPoint::get(64, 64));
+  atlas->addNode(rt::Value(image(63, 20)), "flat");
+  auto tall = image(20, 63, 0xFF00FF00u);
+  tall->setPixel32(0, 0, static_cast<int32_t>(0xFF0000FFu));  // top-left marks the turn
+  auto node = atlas->addNode(rt::Value(tall), "tall");
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->rotated);
+  expectRect(node, 0, 21, 64, 21);
+  EXPECT_EQ(atlas->get_width(), 64);
+  // A quarter turn clockwise: the source's top-left ends at the top-right.
+  EXPECT_EQ(atlas->bitmapData->getPixel32(62, 21), static_cast<int32_t>(0xFF0000FFu));
+  EXPECT_EQ(atlas->bitmapData->getPixel32(0, 40), static_cast<int32_t>(0xFF00FF00u));
+  auto frame = atlas->getAtlasFrames()->getByName("tall");
+  EXPECT_EQ(frame->angle, -90);
+  EXPECT_EQ(frame->sourceSize->x, 20);
+  EXPECT_EQ(frame->sourceSize->y, 63);
+  // Upright again when painted.
+  auto upright = frame->paint();
+  EXPECT_EQ(upright->getPixel32(0, 0), static_cast<int32_t>(0xFF0000FFu));
+  EXPECT_EQ(upright->getPixel32(19, 62), static_cast<int32_t>(0xFF00FF00u));
+  EXPECT_EQ(atlas->addNode(rt::Value(image(63, 63)), "none"), nullptr);  // no way to fit within 64 x 64
+}
+
+TEST_F(RuntimeAtlasTest, WithoutAMaximumTheSearchFindsNothingAndTheAtlasGrows) {
+  auto atlas = rt::make<VxAtlas>("unbounded");
+  atlas->set_maxWidth(0);
+  EXPECT_EQ(atlas->maxWidth, 1024);  // refused: below the minimum
+  atlas->maxWidth = 0;
+  atlas->addNode(rt::Value(image(10, 10)), "a");
+  atlas->addNode(rt::Value(image(10, 10)), "b");
+  atlas->addNode(rt::Value(image(10, 10)), "c");
+  EXPECT_GT(atlas->get_width() + atlas->get_height(), 256);  // every image past the first added a strip
+  EXPECT_EQ(atlas->findNodeToInsert(1, 1), nullptr);
+}
+
+}  // namespace
