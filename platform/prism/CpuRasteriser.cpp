@@ -213,55 +213,165 @@ cairo_pattern_t* bitmapPattern(const Graphics::Command& c) {
   return pattern;
 }
 
+double srgbToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double linearToSrgb(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
+
+cairo_pattern_t* gradientPattern(const GraphicsGradientFill& g) {
+  const double half = 819.2;
+  cairo_pattern_t* pattern = g.radial ? cairo_pattern_create_radial(g.focalPointRatio * half, 0, 0, 0, 0, half)
+                                      : cairo_pattern_create_linear(-half, 0, half, 0);
+  auto channel = [](uint32_t color, int shift) { return ((color >> shift) & 0xFF) / 255.0; };
+  auto stop = [&](double ratio, double r, double gr, double b, double a) {
+    cairo_pattern_add_color_stop_rgba(pattern, ratio / 255.0, r, gr, b, a);
+  };
+  for (size_t i = 0; i < g.colors.size(); ++i) {
+    const uint32_t c = g.colors[i];
+    stop(g.ratios[i], channel(c, 16), channel(c, 8), channel(c, 0), g.alphas[i]);
+    if (!g.linearRGB || i + 1 >= g.colors.size()) continue;
+    // Cairo blends stops in sRGB: stops in between carry the blend in linear light.
+    const uint32_t n = g.colors[i + 1];
+    for (int k = 1; k < 16; ++k) {
+      double t = k / 16.0;
+      auto mix = [&](int shift) {
+        return linearToSrgb(srgbToLinear(channel(c, shift)) * (1 - t) + srgbToLinear(channel(n, shift)) * t);
+      };
+      stop(g.ratios[i] + (g.ratios[i + 1] - g.ratios[i]) * t, mix(16), mix(8), mix(0),
+           g.alphas[i] * (1 - t) + g.alphas[i + 1] * t);
+    }
+  }
+  // Cairo's pattern matrix maps drawing space to gradient space: the inverse.
+  Matrix inv(g.matrix.a, g.matrix.b, g.matrix.c, g.matrix.d, g.matrix.tx, g.matrix.ty);
+  inv.invert();
+  cairo_matrix_t pm;
+  cairo_matrix_init(&pm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
+  cairo_pattern_set_matrix(pattern, &pm);
+  cairo_pattern_set_extend(pattern, g.spreadMethod == "reflect"  ? CAIRO_EXTEND_REFLECT
+                                    : g.spreadMethod == "repeat" ? CAIRO_EXTEND_REPEAT
+                                                                 : CAIRO_EXTEND_PAD);
+  return pattern;
+}
+
+void stroke(cairo_t* cr, const GraphicsLineStyle& style, const std::vector<std::pair<double, double>>& points) {
+  if (points.size() < 2 || style.alpha <= 0) return;
+  cairo_new_path(cr);
+  cairo_move_to(cr, points[0].first, points[0].second);
+  for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].first, points[i].second);
+  // A run that comes back to its start is one closed outline, joined at the start too.
+  if (points.size() > 2 && points.front() == points.back()) cairo_close_path(cr);
+  cairo_set_source_rgba(cr, ((style.color >> 16) & 0xFF) / 255.0, ((style.color >> 8) & 0xFF) / 255.0,
+                        (style.color & 0xFF) / 255.0, style.alpha);
+  // A thickness of 0 is a hairline.
+  cairo_set_line_width(cr, style.thickness > 0 ? style.thickness : 1);
+  cairo_set_line_cap(cr, style.caps == "none"     ? CAIRO_LINE_CAP_BUTT
+                         : style.caps == "square" ? CAIRO_LINE_CAP_SQUARE
+                                                  : CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, style.joints == "miter"   ? CAIRO_LINE_JOIN_MITER
+                          : style.joints == "bevel" ? CAIRO_LINE_JOIN_BEVEL
+                                                    : CAIRO_LINE_JOIN_ROUND);
+  cairo_set_miter_limit(cr, style.miterLimit);
+  if (style.scaleMode == "none" || style.thickness <= 0) {
+    // Width in target pixels, whatever the drawing's scale.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  } else {
+    cairo_stroke(cr);
+  }
+  cairo_new_path(cr);
+}
+
 // Replays the recorded commands: a fill gathers the paths drawn since it began and
-// closes them when the next fill begins or the fill ends. Shader fills, quads and
-// triangles belong to the GPU and draw nothing here.
+// closes them when the next fill begins or the fill ends; outlines are drawn over the
+// fill they belong to. Shader fills, quads and triangles belong to the GPU and draw
+// nothing here.
 void replay(cairo_t* cr, const Graphics& graphics) {
   using Kind = Graphics::Kind;
+  using Points = std::vector<std::pair<double, double>>;
   cairo_pattern_t* fill = nullptr;
+  std::vector<Points> fillPaths;
+  std::shared_ptr<const GraphicsLineStyle> line;
+  std::vector<std::pair<std::shared_ptr<const GraphicsLineStyle>, Points>> outlines;
   double penX = 0, penY = 0;
-  auto flushFill = [&] {
+
+  auto startSubpath = [&] {
+    fillPaths.emplace_back();
+    if (line) outlines.emplace_back(line, Points{});
+  };
+  auto segment = [&](double x, double y) {
     if (fill) {
+      if (fillPaths.empty()) fillPaths.emplace_back();
+      if (fillPaths.back().empty()) fillPaths.back().emplace_back(penX, penY);
+      fillPaths.back().emplace_back(x, y);
+    }
+    if (line) {
+      if (outlines.empty() || outlines.back().first != line) outlines.emplace_back(line, Points{});
+      if (outlines.back().second.empty()) outlines.back().second.emplace_back(penX, penY);
+      outlines.back().second.emplace_back(x, y);
+    }
+    penX = x;
+    penY = y;
+  };
+  auto flush = [&] {
+    if (fill) {
+      cairo_new_path(cr);
+      for (const Points& path : fillPaths) {
+        if (path.size() < 3) continue;
+        cairo_move_to(cr, path[0].first, path[0].second);
+        for (size_t i = 1; i < path.size(); ++i) cairo_line_to(cr, path[i].first, path[i].second);
+        cairo_close_path(cr);
+      }
       cairo_set_source(cr, fill);
       cairo_fill(cr);
       cairo_pattern_destroy(fill);
       fill = nullptr;
     }
-    cairo_new_path(cr);
-    cairo_move_to(cr, penX, penY);
+    for (const auto& [style, points] : outlines) stroke(cr, *style, points);
+    fillPaths.clear();
+    outlines.clear();
   };
+
   for (const Graphics::Command& c : graphics.commands()) {
     switch (c.kind) {
       case Kind::BeginFill:
-        flushFill();
+        flush();
         // An invisible fill still ends the one before it.
         if (c.alpha > 0)
           fill = cairo_pattern_create_rgba(((c.color >> 16) & 0xFF) / 255.0, ((c.color >> 8) & 0xFF) / 255.0,
                                            (c.color & 0xFF) / 255.0, c.alpha);
         break;
       case Kind::BeginBitmapFill:
-        flushFill();
+        flush();
         if (c.bitmap && c.bitmap->get_width() > 0 && c.bitmap->get_height() > 0) fill = bitmapPattern(c);
+        break;
+      case Kind::BeginGradientFill:
+        flush();
+        if (c.gradient && !c.gradient->colors.empty()) fill = gradientPattern(*c.gradient);
         break;
       case Kind::BeginShaderFill:
       case Kind::EndFill:
-        flushFill();
+        flush();
+        break;
+      case Kind::LineStyle:
+        line = c.line;
         break;
       case Kind::MoveTo:
-        cairo_move_to(cr, c.x, c.y);
         penX = c.x;
         penY = c.y;
+        startSubpath();
         break;
       case Kind::LineTo:
-        cairo_line_to(cr, c.x, c.y);
-        penX = c.x;
-        penY = c.y;
+        segment(c.x, c.y);
         break;
       case Kind::DrawRect:
-        cairo_rectangle(cr, c.x, c.y, c.width, c.height);
         penX = c.x;
         penY = c.y;
-        cairo_move_to(cr, penX, penY);
+        startSubpath();
+        segment(c.x + c.width, c.y);
+        segment(c.x + c.width, c.y + c.height);
+        segment(c.x, c.y + c.height);
+        segment(c.x, c.y);
+        startSubpath();
         break;
       case Kind::DrawQuads:
       case Kind::DrawTriangles:
@@ -269,7 +379,7 @@ void replay(cairo_t* cr, const Graphics& graphics) {
         break;
     }
   }
-  flushFill();
+  flush();
 }
 
 }  // namespace

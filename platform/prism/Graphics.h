@@ -5,6 +5,7 @@
 // Geometry and shader state are copied into the record when a command is given, so a
 // caller may reuse its lists and reconfigure one shader object for the next fill.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,11 +53,37 @@ struct ShaderFillState {
   const Parameter* findParameter(const char* name) const;
 };
 
+// The outline of the path commands that follow a line style.
+struct GraphicsLineStyle {
+  double thickness = 0;
+  uint32_t color = 0;  // 0xRRGGBB
+  double alpha = 1;
+  bool pixelHinting = false;
+  rt::String scaleMode;  // "normal", "none", "horizontal", "vertical"
+  rt::String caps;       // "none", "round" (null), "square"
+  rt::String joints;     // "miter", "round" (null), "bevel"
+  double miterLimit = 3;
+};
+
+// A linear or radial gradient: colour stops along the axis from (-819.2, 0) to
+// (819.2, 0) of gradient space, which the matrix places on the drawing.
+struct GraphicsGradientFill {
+  bool radial = false;
+  std::vector<uint32_t> colors;  // 0xRRGGBB
+  std::vector<double> alphas;
+  std::vector<double> ratios;    // 0..255
+  Affine matrix;
+  rt::String spreadMethod;       // "pad", "reflect", "repeat"
+  bool linearRGB = false;        // interpolate in linear light rather than in sRGB
+  double focalPointRatio = 0;
+};
+
 class Graphics : public rt::Object {
  public:
   enum class Kind : uint8_t {
     BeginFill, BeginBitmapFill, BeginShaderFill, EndFill, MoveTo, LineTo, DrawRect, DrawQuads, DrawTriangles,
     OverrideBlendMode,
+    LineStyle, BeginGradientFill,  // GraphicsShapes.cpp
   };
   enum class Culling : uint8_t { None, Positive, Negative };
   struct Command {
@@ -78,6 +105,9 @@ class Graphics : public rt::Object {
     std::vector<float> data1, data2;
     std::vector<int32_t> indices;
     Culling culling = Culling::None;
+    // LineStyle (null: no outline), BeginGradientFill
+    std::shared_ptr<const GraphicsLineStyle> line;
+    std::shared_ptr<const GraphicsGradientFill> gradient;
   };
 
   void beginFill(uint32_t color = 0, double alpha = 1);
@@ -101,6 +131,28 @@ class Graphics : public rt::Object {
   // The blend mode of the commands that follow; none returns to the object's own.
   void overrideBlendMode(std::optional<BlendMode> mode);
   void clear();
+
+  // --- Outlines, gradient fills and curved shapes (GraphicsShapes.cpp). Curves and
+  // round shapes are recorded as short straight segments, so everything that draws
+  // paths draws them too. A thickness that is not a number ends the outline.
+  void lineStyle(double thickness = std::numeric_limits<double>::quiet_NaN(), uint32_t color = 0, double alpha = 1,
+                 bool pixelHinting = false, const rt::String& scaleMode = "normal", const rt::String& caps = rt::String(),
+                 const rt::String& joints = rt::String(), double miterLimit = 3);
+  // type "linear" or "radial"; colours 0xRRGGBB with one alpha and one ratio each.
+  void beginGradientFill(const rt::String& type, const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
+                         const std::vector<double>& ratios, const rt::Ref<Matrix>& matrix = nullptr,
+                         const rt::String& spreadMethod = "pad", const rt::String& interpolationMethod = "rgb",
+                         double focalPointRatio = 0);
+  // A quadratic curve from the pen through the control point's pull to the anchor.
+  void curveTo(double controlX, double controlY, double anchorX, double anchorY);
+  void drawCircle(double x, double y, double radius);
+  void drawEllipse(double x, double y, double width, double height);
+  // Corners rounded by an ellipse of the given size (its height defaults to its width).
+  void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                     double ellipseHeight = std::numeric_limits<double>::quiet_NaN());
+  void drawRoundRectComplex(double x, double y, double width, double height, double topLeftRadius,
+                            double topRightRadius, double bottomLeftRadius, double bottomRightRadius);
+  // --- End of outlines and shapes.
 
   // How a quads command reads: the number of quads, and 6 (matrices) or 2 (offsets)
   // transform values per quad.

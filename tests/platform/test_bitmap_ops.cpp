@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Error.h"
+#include "platform/prism/Graphics.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Matrix.h"
 #include "platform/prism/geom/Point.h"
@@ -275,6 +277,111 @@ TEST(BitmapDraw, ChildColourTransformsScrollRectanglesAndBitmapFills) {
   EXPECT_EQ(rows(dst), (std::vector<std::string>{
                            "800000FF 80FF0000 800000FF 80FF0000 00000000 00000000 00000000 00000000 00000000 00000000",
                            "00000000 00000000 00000000 00000000 00000000 00000000 8000FF00 8000FF00 00000000 00000000"}));
+}
+
+// Draws one sprite's vector drawing into a fresh transparent bitmap.
+Bmp render(const std::function<void(prism::Graphics&)>& paint, int32_t w = 10, int32_t h = 10) {
+  auto sprite = rt::make<prism::Sprite>();
+  paint(*sprite->graphics());
+  auto out = bitmap(w, h);
+  out->draw(sprite);
+  return out;
+}
+bool filled(const Bmp& b, int32_t x, int32_t y) { return (px(b, x, y) >> 24) > 0xC0; }
+bool empty(const Bmp& b, int32_t x, int32_t y) { return (px(b, x, y) >> 24) < 0x40; }
+
+TEST(BitmapDraw, OutlinesAreDrawnOverTheirFillAndEndWithANaNThickness) {
+  auto lines = render([](prism::Graphics& g) {
+    g.lineStyle(1, 0xFFFFFF, 1, false, "normal", "none");
+    g.moveTo(0, 2.5);
+    g.lineTo(10, 2.5);
+    g.lineStyle(3, 0x00FF00, 1, false, "normal", "none");
+    g.moveTo(0, 6.5);
+    g.lineTo(10, 6.5);
+    g.lineStyle();  // no outline from here on
+    g.moveTo(0, 9.5);
+    g.lineTo(10, 9.5);
+  });
+  EXPECT_EQ(px(lines, 4, 2), 0xFFFFFFFFu);
+  EXPECT_TRUE(empty(lines, 4, 1));
+  EXPECT_TRUE(empty(lines, 4, 3));
+  for (int y : {5, 6, 7}) EXPECT_EQ(px(lines, 4, y), 0xFF00FF00u) << y;
+  EXPECT_TRUE(empty(lines, 4, 4));
+  EXPECT_TRUE(empty(lines, 4, 9));
+
+  auto framed = render([](prism::Graphics& g) {
+    g.beginFill(0xFF0000);
+    g.lineStyle(2, 0x000000);
+    g.drawRect(2, 2, 6, 6);
+    g.endFill();
+  });
+  EXPECT_EQ(px(framed, 2, 2), 0xFF000000u);  // the outline covers 1..3 around each side
+  EXPECT_EQ(px(framed, 7, 5), 0xFF000000u);
+  EXPECT_EQ(px(framed, 5, 5), 0xFFFF0000u);
+  EXPECT_TRUE(empty(framed, 0, 0));
+}
+
+TEST(BitmapDraw, CurvesAndRoundShapes) {
+  struct Shape {
+    const char* name;
+    std::function<void(prism::Graphics&)> paint;
+    std::vector<std::pair<int, int>> in, out;
+  };
+  const Shape shapes[] = {
+      {"circle", [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawCircle(5, 5, 4); },
+       {{5, 5}, {1, 5}, {5, 1}, {7, 7}}, {{0, 0}, {9, 5}, {5, 9}, {8, 8}}},
+      {"ellipse", [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawEllipse(0, 3, 10, 4); },
+       {{5, 4}, {1, 5}, {8, 5}}, {{5, 1}, {5, 8}, {0, 3}}},
+      {"round rect", [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawRoundRect(0, 0, 10, 10, 6); },
+       {{5, 0}, {0, 5}, {9, 5}, {5, 5}}, {{0, 0}, {9, 0}, {0, 9}, {9, 9}}},
+      {"one round corner",
+       [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawRoundRectComplex(0, 0, 10, 10, 5, 0, 0, 0); },
+       {{9, 0}, {9, 9}, {0, 9}, {5, 5}}, {{0, 0}}},
+      // A curve from (0, 0) pulled towards (10, 0) to (10, 10), closed by the fill.
+      {"curve", [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.curveTo(10, 0, 10, 10); g.lineTo(10, 0); },
+       {{8, 1}, {9, 2}}, {{2, 5}, {4, 8}}},
+  };
+  for (const Shape& s : shapes) {
+    auto b = render(s.paint);
+    for (auto [x, y] : s.in) EXPECT_TRUE(filled(b, x, y)) << s.name << " " << x << "," << y;
+    for (auto [x, y] : s.out) EXPECT_TRUE(empty(b, x, y)) << s.name << " " << x << "," << y;
+  }
+}
+
+TEST(BitmapDraw, GradientFillsRunAlongTheirBox) {
+  auto paint = [](const char* interpolation, double rotation) {
+    return [=](prism::Graphics& g) {
+      auto box = rt::make<Matrix>();
+      box->createGradientBox(10, 10, rotation);
+      g.beginGradientFill("linear", {0x000000, 0xFFFFFF}, {1, 1}, {0, 255}, box, "pad", interpolation);
+      g.drawRect(0, 0, 10, 10);
+    };
+  };
+  auto across = render(paint("rgb", 0));
+  auto red = [](uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); };
+  EXPECT_LT(red(px(across, 0, 3)), 20);
+  EXPECT_GT(red(px(across, 9, 3)), 235);
+  EXPECT_NEAR(red(px(across, 5, 3)), 140, 16);
+  EXPECT_EQ(px(across, 5, 0), px(across, 5, 9));  // nothing changes down a column
+  // In linear light the middle is brighter than in sRGB.
+  auto linear = render(paint("linearRGB", 0));
+  EXPECT_GT(red(px(linear, 5, 3)), red(px(across, 5, 3)) + 25);
+  // Turned a quarter, the gradient runs top to bottom.
+  auto down = render(paint("rgb", M_PI / 2));
+  EXPECT_LT(red(px(down, 5, 0)), 20);
+  EXPECT_GT(red(px(down, 5, 9)), 235);
+  EXPECT_EQ(px(down, 0, 5), px(down, 9, 5));
+
+  // Stop alphas carry over; radial gradients grow from the centre.
+  auto fade = render([](prism::Graphics& g) {
+    auto box = rt::make<Matrix>();
+    box->createGradientBox(10, 10);
+    g.beginGradientFill("radial", {0xFF0000, 0xFF0000}, {1, 0}, {0, 255}, box);
+    g.drawRect(0, 0, 10, 10);
+  });
+  EXPECT_GT(px(fade, 5, 5) >> 24, 0xC0u);
+  EXPECT_LT(px(fade, 0, 0) >> 24, 0x10u);
+  EXPECT_EQ(px(fade, 5, 5) & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST(BitmapChannels, CopyChannelAndColorTransform) {

@@ -54,6 +54,12 @@ void Matrix::createBox(double scaleX, double scaleY, double rotation, double ntx
   setTo(scaleX * cos, scaleY * sin, -scaleX * sin, scaleY * cos, ntx, nty);
 }
 
+void Matrix::createGradientBox(double width, double height, double rotation, double ntx, double nty) {
+  double cos = std::cos(rotation), sin = std::sin(rotation);
+  setTo(cos * width / 1638.4, sin * height / 1638.4, -sin * width / 1638.4, cos * height / 1638.4, width / 2 + ntx,
+        height / 2 + nty);
+}
+
 rt::Ref<Point> Matrix::transformPoint(const rt::Ref<Point>& p) const {
   return rt::make<Point>(transformX(p->x, p->y), transformY(p->x, p->y));
 }
@@ -78,6 +84,7 @@ void Matrix::bind(rt::ClassBuilder<Matrix>& k) {
   k.method("invert", &Matrix::invert);
   k.method("clone", &Matrix::clone);
   k.method("createBox", &Matrix::createBox, {"scaleX", "scaleY", {"rotation", 0}, {"tx", 0}, {"ty", 0}});
+  k.method("createGradientBox", &Matrix::createGradientBox, {"width", "height", {"rotation", 0}, {"tx", 0}, {"ty", 0}});
   k.method("transformPoint", &Matrix::transformPoint, {"point"});
   k.method("deltaTransformPoint", &Matrix::deltaTransformPoint, {"point"});
   k.constructor<double, double, double, double, double, double>(

@@ -38,6 +38,9 @@ class Matrix : public rt::Object {
   rt::Ref<Matrix> clone() const { return rt::make<Matrix>(a, b, c, d, tx, ty); }
   // Scale, rotation about the origin, then translation.
   void createBox(double scaleX, double scaleY, double rotation = 0, double tx = 0, double ty = 0);
+  // Places a gradient's axis (x from -819.2 to 819.2) across a width x height box at
+  // (tx, ty), turned by rotation about the box's centre.
+  void createGradientBox(double width, double height, double rotation = 0, double tx = 0, double ty = 0);
 
   double transformX(double px, double py) const { return px * a + py * c + tx; }
   double transformY(double px, double py) const { return px * b + py * d + ty; }

@@ -592,6 +592,13 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
       case Kind::OverrideBlendMode:
         blend = c.blendMode;
         break;
+      // Gradients and outlines are drawn on the processor (BitmapData::draw) only.
+      case Kind::BeginGradientFill:
+        flushPath();
+        fill = Fill::None;
+        break;
+      case Kind::LineStyle:
+        break;
       case Kind::DrawQuads: {
         flushPath();
         if (fill != Fill::Bitmap && fill != Fill::Shader) break;
