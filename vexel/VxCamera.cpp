@@ -7,6 +7,7 @@
 #include "runtime/Function.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
@@ -388,8 +389,8 @@ void VxCamera::updateFollow() {
       edge = ty + th - deadzone->y - deadzone->height;
       if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
     }
-    static const rt::ClassInfo* spriteClass = rt::Type::resolveClass("vexel.VxSprite");
-    if (spriteClass && target->getClass()->isSubclassOf(spriteClass)) {
+    // Only a sprite gets the lead.
+    if (rt::dynamicCast<VxSprite>(target)) {
       if (!_lastTargetPosition) _lastTargetPosition = math::VxPoint::get(target->x, target->y);
       _scrollTarget->set_x(_scrollTarget->x + (target->x - _lastTargetPosition->x) * followLead->x);
       _scrollTarget->set_y(_scrollTarget->y + (target->y - _lastTargetPosition->y) * followLead->y);

@@ -1,7 +1,9 @@
 #include "vexel/VxState.h"
 
 #include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
 #include "vexel/VxSubState.h"
+#include "vexel/system/VxBGSprite.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/util/VxSignal.h"
@@ -131,7 +133,7 @@ void VxSubState::construct(int32_t bgColor) {
   VxState::construct();
   closeCallback = nullptr;
   openCallback = nullptr;
-  // The background sprite of tile rendering arrives with the sprite classes.
+  if (VxG::renderTile) _bgSprite = rt::make<system::VxBGSprite>();
   set_bgColor(bgColor);
 }
 
@@ -145,11 +147,17 @@ void VxSubState::draw() {
     CameraList cams = getCamerasLegacy();
     for (int32_t i = 0; i < cams->length(); ++i)
       if (auto cam = cams->get(i)) cam->fill(_bgColor);
+  } else if (_bgSprite) {
+    _bgSprite->draw();
   }
   VxState::draw();
 }
 
 int32_t VxSubState::set_bgColor(int32_t value) {
+  if (VxG::renderTile) {
+    auto bg = rt::dynamicCast<VxSprite>(_bgSprite);
+    if (bg && bg->graphic) bg->graphic->bitmap->setPixel32(0, 0, value);
+  }
   return _bgColor = value;
 }
 
@@ -158,6 +166,8 @@ void VxSubState::destroy() {
   closeCallback = nullptr;
   openCallback = nullptr;
   _parentState = nullptr;
+  // Its unique graphic would otherwise stay in use in the cache for good.
+  if (_bgSprite) _bgSprite->destroy();
   _bgSprite = nullptr;
 }
 

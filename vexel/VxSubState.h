@@ -10,7 +10,7 @@ class VxSubState : public VxState {
  public:
   rt::Value openCallback;
   rt::Value closeCallback;
-  rt::Ref<VxBasic> _bgSprite;  // the background sprite, once sprites exist
+  rt::Ref<VxBasic> _bgSprite;  // tile rendering: the background sprite (a VxBGSprite)
   rt::WeakRef<VxState> _parentState;  // back-link: the parent owns its open sub-state
   int32_t _bgColor = 0;
   bool _created = false;

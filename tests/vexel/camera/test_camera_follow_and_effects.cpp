@@ -5,6 +5,7 @@
 #include "runtime/Function.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 
@@ -141,6 +142,20 @@ TEST_F(CameraFollow, FocusOnIgnoresBoundsUntilTheNextUpdate) {
   c->follow(box(400, 300, 10, 10), followStyleValue(VxCameraFollowStyle::NO_DEAD_ZONE), 0.0);
   c->snapToTarget();
   EXPECT_EQ(c->scroll->x, 405 - 640);
+}
+
+TEST_F(CameraFollow, LeadMovesAheadOfAMovingSprite) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  auto target = rt::make<VxSprite>(0.0, 0.0);
+  target->makeGraphic(10, 10);
+  c->followLead.set(2, 0);
+  c->follow(target, followStyleValue(VxCameraFollowStyle::TOPDOWN));
+  c->update(0);
+  const double rest = c->scroll->x;
+  target->set_x(10);
+  c->update(0);
+  // Inside the dead zone only the lead moves the scroll: twice the step.
+  EXPECT_EQ(c->scroll->x, rest + 20);
 }
 
 // ---- effects ----

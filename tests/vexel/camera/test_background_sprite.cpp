@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/prism/Stage.h"
+#include "support/Headless.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+#include "vexel/VxSubState.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/VxBGSprite.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+
+using namespace vexel;
+using graphics::tile::VxDrawQuadsItem;
+using system::VxBGSprite;
+
+namespace {
+
+class BackgroundSprite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    vxtest::resetLoop();
+    VxG::cameras->reset();
+  }
+  void TearDown() override { VxG::cameras->reset(); }
+  static rt::Ref<VxDrawQuadsItem> onlyBatch(const rt::Ref<VxCamera>& c) {
+    if (!c->_headOfDrawStack || c->_headOfDrawStack->next) return nullptr;
+    return rt::dynamicCast<VxDrawQuadsItem>(c->_headOfDrawStack);
+  }
+};
+
+TEST_F(BackgroundSprite, StretchesOverEachVisibleCamerasView) {
+  auto zoomed = VxG::cameras->add(rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0));
+  zoomed->set_zoom(2);
+  auto hidden = VxG::cameras->add(rt::make<VxCamera>());
+  hidden->set_visible(false);
+  auto gone = VxG::cameras->add(rt::make<VxCamera>());
+  gone->exists = false;
+  auto bg = rt::make<VxBGSprite>();
+  bg->x = 50;  // position, scale and scroll factor play no part
+  bg->draw();
+  struct Case { rt::Ref<VxCamera> camera; double width, height; };
+  for (const Case& k : {Case{VxG::camera, 1280, 720}, Case{zoomed, 640, 360}}) {
+    auto batch = onlyBatch(k.camera);
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->transforms->length(), 6);
+    EXPECT_EQ(batch->transforms->get(0), k.width);
+    EXPECT_EQ(batch->transforms->get(3), k.height);
+    EXPECT_EQ(batch->transforms->get(4), 0);
+    EXPECT_EQ(batch->graphics, bg->graphic);
+  }
+  EXPECT_FALSE(hidden->_headOfDrawStack);
+  EXPECT_FALSE(gone->_headOfDrawStack);
+  for (auto c : {VxG::camera, zoomed, hidden, gone}) c->clearDrawStack();
+}
+
+TEST_F(BackgroundSprite, EachHasABitmapOfItsOwn) {
+  auto first = rt::make<VxBGSprite>(), second = rt::make<VxBGSprite>();
+  EXPECT_NE(first->graphic, second->graphic);
+  EXPECT_NE(first->graphic->bitmap, second->graphic->bitmap);
+  EXPECT_EQ(first->graphic->key.text().rfind("bg_graphic_", 0), 0u);
+  EXPECT_EQ(static_cast<uint32_t>(first->graphic->bitmap->getPixel32(0, 0)), 0xFFFFFFFFu);
+  EXPECT_EQ(first->scrollFactor->x, 0);
+}
+
+TEST_F(BackgroundSprite, SubStateColourCoversTheCameras) {
+  bool cursor = VxG::mouse->visible;
+  VxG::mouse->set_visible(false);
+  VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
+  auto sub = rt::make<VxSubState>(static_cast<int32_t>(0x80FF0000u));
+  ASSERT_TRUE(sub->_bgSprite);
+  vxtest::frame(17);
+  sub->draw();
+  VxG::cameras->render();
+  vxtest::stage().render();
+  auto got = vxtest::readPixel(640, 360);
+  EXPECT_LE(std::abs(got.r - 128), 1) << got;
+  EXPECT_EQ(got.g, 0);
+  sub->set_bgColor(static_cast<int32_t>(0xFF00FF00u));
+  vxtest::frame(17);
+  sub->draw();
+  VxG::cameras->render();
+  vxtest::stage().render();
+  EXPECT_EQ(vxtest::readPixel(1, 1), vxtest::rgb(0x00FF00));
+  sub->destroy();
+  VxG::mouse->set_visible(cursor);
+}
+
+}  // namespace
