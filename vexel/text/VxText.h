@@ -2,12 +2,16 @@
 // Text sprites and the values they are described by: format ranges, alignments and
 // border styles.
 #include <cstdint>
+#include <optional>
 
+#include "platform/prism/TextField.h"
 #include "platform/prism/TextFormatAlign.h"
 #include "runtime/Array.h"
 #include "runtime/Convert.h"
 #include "runtime/Enum.h"
 #include "runtime/Reflect.h"
+#include "vexel/VxSprite.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/text/VxTextFormat.h"
 #include "vexel/util/helpers/VxRange.h"
 
@@ -48,6 +52,127 @@ const rt::EnumInfo& textBorderStyleEnum();
 
 // By-name reads give the registered enum value; a write takes a value of this enum and
 // anything else as NONE.
+namespace vexel::graphics::atlas { class VxAtlas; }
+
+namespace vexel::text {
+
+// A sprite showing formatted text. The text is laid out in a text field that is never on
+// the display list and drawn into a graphic of the sprite's own, only when something that
+// changes the picture was set (`_regen`). Borders are extra draws of the same field in
+// the border colour at small offsets, under the text.
+class VxText : public VxSprite {
+  RT_CLASS(VxText, VxSprite, "vexel.text.VxText")
+ public:
+  using Ref = rt::Ref<VxText>;
+  using FormatRef = rt::Ref<prism::TextFormat>;
+
+  // Pixels under the text when the height follows it; also the height before any graphic.
+  static constexpr int32_t VERTICAL_GUTTER = 4;
+
+  rt::String text = "";
+  VxTextBorderStyle borderStyle = VxTextBorderStyle::NONE;
+  int32_t borderColor = 0;
+  double borderSize = 1;
+  double borderQuality = 1;
+  rt::Ref<prism::TextField> textField;
+  bool _autoHeight = true;
+  math::VxPoint shadowOffset;
+  FormatRef _defaultFormat;
+  FormatRef _formatAdjusted;
+  rt::Ref<VxTextFormatRangeList> _formatRanges = rt::make<VxTextFormatRangeList>();
+  rt::String _font;
+  bool _regen = true;
+  BitmapRef _borderPixels;
+  rt::Ref<prism::ColorTransform> _borderColorTransform;
+  bool _hasBorderAlpha = false;
+
+  void construct(double x = 0, double y = 0, double fieldWidth = 0, rt::String text = nullptr, int32_t size = 8,
+                 bool embeddedFont = true);
+
+  // ---- overrides of the sprite ----
+  void destroy() override;
+  void draw() override;
+  double get_width() override;
+  double get_height() override;
+  void updateHitbox() override;
+  void drawFrame(bool force = false) override;
+  void updateColorTransform() override;
+  void calcFrame(bool runOnCpp = false) override;
+  RectRef getScreenBounds(RectRef newRect = nullptr, rt::Ref<VxCamera> camera = nullptr) override;
+  int32_t set_color(int32_t color) override;
+  GraphicRef set_graphic(GraphicRef value) override;
+  FramesRef set_frames(FramesRef frames) override;
+
+  virtual rt::String set_text(rt::String text);
+  virtual int32_t set_size(int32_t size);
+
+  // ---- properties ----
+  int32_t get_size() const;
+  double get_letterSpacing() const;
+  double set_letterSpacing(double value);
+  rt::String get_font() const { return _font; }
+  rt::String set_font(rt::String font);
+  bool get_embedded() const { return textField->embedFonts; }
+  rt::String get_systemFont() const { return _defaultFormat->font; }
+  rt::String set_systemFont(rt::String font);
+  bool get_bold() const { return _defaultFormat->bold.toBool(); }
+  bool set_bold(bool value);
+  bool get_italic() const { return _defaultFormat->italic.toBool(); }
+  bool set_italic(bool value);
+  bool get_underline() const { return _defaultFormat->underline.toBool(); }
+  bool set_underline(bool value);
+  bool get_wordWrap() const { return textField->wordWrap; }
+  bool set_wordWrap(bool value);
+  rt::String get_alignment() const { return VxTextAlign::fromPrism(_defaultFormat->align); }
+  rt::String set_alignment(rt::String alignment);
+  VxTextBorderStyle set_borderStyle(VxTextBorderStyle style);
+  int32_t set_borderColor(int32_t color);
+  double set_borderSize(double value);
+  double set_borderQuality(double value);
+  double get_fieldWidth() { return textField ? textField->get_width() : 0; }
+  double set_fieldWidth(double value);
+  double get_fieldHeight() { return textField ? textField->get_height() : 0; }
+  double set_fieldHeight(double value);
+  bool get_autoSize() const;
+  bool set_autoSize(bool value);
+
+  // ---- formats ----
+  Ref setFormat(rt::String font = nullptr, int32_t size = 8, int32_t color = static_cast<int32_t>(0xFFFFFFFF),
+                rt::String alignment = nullptr, std::optional<VxTextBorderStyle> borderStyle = std::nullopt,
+                int32_t borderColor = 0, bool embeddedFont = true);
+  Ref setBorderStyle(VxTextBorderStyle style, int32_t color = 0, double size = 1, double quality = 1);
+  void updateDefaultFormat();
+  void copyTextFormat(const FormatRef& from, const FormatRef& to, bool withAlign = true);
+  void applyFormats(const FormatRef& formatAdjusted, bool useBorderColor = false);
+  FormatRef dtfCopy() const;
+
+  // ---- format ranges and markup ----
+  Ref addFormat(rt::Ref<VxTextFormat> format, int32_t start = -1, int32_t end = -1);
+  Ref removeFormat(rt::Ref<VxTextFormat> format, std::optional<int32_t> start = std::nullopt,
+                   std::optional<int32_t> end = std::nullopt);
+  Ref clearFormats();
+  Ref applyMarkup(rt::String input, rt::Ref<VxTextFormatMarkerPairList> rules);
+
+  // ---- drawing ----
+  void regenGraphic();
+  void drawTextFieldTo(const BitmapRef& bitmap);
+  void copyTextWithOffset(double x, double y);
+  void applyBorderStyle();
+  void applyBorderTransparency();
+  // Puts the regenerated picture into a run-time atlas and draws from there until the next
+  // change; false when it does not fit.
+  bool stampOnAtlas(rt::Ref<graphics::atlas::VxAtlas> atlas);
+
+ private:
+  Ref setFormatByName(rt::String font, int32_t size, int32_t color, rt::String alignment, rt::Value borderStyle,
+                      int32_t borderColor, bool embeddedFont);
+  Ref removeFormatByName(rt::Ref<VxTextFormat> format, rt::Value start, rt::Value end);
+  Ref self() { return Ref(this); }
+  void markDirty() { _regen = true; }
+};
+
+}  // namespace vexel::text
+
 template <>
 struct rt::Convert<vexel::text::VxTextBorderStyle> {
   static vexel::text::VxTextBorderStyle from(const Value& v) {
