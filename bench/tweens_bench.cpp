@@ -1,4 +1,4 @@
-// Runs a crowd of property tweens (x and y of every object, by name, eased, looping) and
+// Runs a crowd of property tweens (x and y of every sprite, by name, eased, looping) and
 // prints the time of one tween-manager step.
 //
 //   tweens_bench [tweens=10000] [steps=300]
@@ -9,7 +9,7 @@
 
 #include "runtime/Record.h"
 #include "vexel/VxBoot.h"
-#include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/VarTween.h"
@@ -23,10 +23,10 @@ int main(int argc, char** argv) {
 
   vexel::boot();
   auto manager = rt::make<tweens::VxTweenManager>();
-  std::vector<rt::Ref<VxObject>> targets;
+  std::vector<rt::Ref<VxSprite>> targets;
   targets.reserve(count);
   for (int i = 0; i < count; ++i) {
-    auto o = rt::make<VxObject>(i % 1280, i % 720, 4, 4);
+    auto o = rt::make<VxSprite>(i % 1280, i % 720);
     targets.push_back(o);
     // Different lengths, so that tweens loop at different steps.
     manager->tween(rt::Value(o), rt::Value(rt::record({{"x", 1280 - i % 1280}, {"y", 720 - i % 720}})),

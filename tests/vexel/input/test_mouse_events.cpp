@@ -12,6 +12,8 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
+#include "platform/prism/BitmapData.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/mouse/VxMouseEvent.h"
@@ -388,6 +390,11 @@ TEST(VxMouseEvent, RegistrationRecord) {
   ASSERT_EQ(e->mouseButtons->length(), 1);
   EXPECT_EQ(e->mouseButtons->get(0), -1);
   EXPECT_FALSE(e->sprite);  // a plain object is tested by its bounds
+  auto sprite = rt::make<VxSprite>();
+  EXPECT_EQ(rt::make<VxMouseEvent>(rt::Value(sprite), rt::Value(), rt::Value(), rt::Value(), rt::Value(), false, true,
+                                   true)->sprite, sprite);
+  rt::Reflect::setField(rt::Value(e), "sprite", rt::Value(object));  // not a sprite: stores null
+  EXPECT_FALSE(e->sprite);
   EXPECT_EQ(rt::Reflect::fields(rt::Value(e)),
             (std::vector<rt::String>{"object", "mouseChildren", "mouseEnabled", "pixelPerfect", "sprite",
                                      "mouseButtons", "currentMouseButton"}));
@@ -407,6 +414,27 @@ TEST(VxMouseEvent, RegistrationRecord) {
   EXPECT_FALSE(made->mouseEnabled);  // missing flags count as false
   rt::Reflect::setField(notAnObject, "mouseButtons", rt::Value(rt::newArray<rt::Value>({rt::Value(2.7)})));
   EXPECT_EQ(made->mouseButtons->get(0), 2);
+}
+
+TEST_F(MouseEvents, APixelPerfectSpriteIsHitOnlyWhereItsPixelsShow) {
+  struct Case { bool pixelPerfect; double alpha; int32_t x; bool hit; };
+  // The left half is opaque, the right half clear; a faded sprite counts its alpha in.
+  for (Case c : {Case{true, 1, 25, true}, Case{true, 1, 75, false}, Case{false, 1, 75, true},
+                 Case{true, 0, 25, false}, Case{false, 0, 25, true}, Case{true, 0.5, 25, true}}) {
+    auto sprite = rt::make<VxSprite>(0, 0);
+    sprite->makeGraphic(100, 100, 0x00000000, true);
+    sprite->get_pixels()->fillRect(0, 0, 50, 100, static_cast<int32_t>(0xFFFF0000));
+    sprite->set_alpha(c.alpha);
+    names.emplace_back(sprite.get(), "S");
+    VxMouseEvent::add(sprite, {}, {}, log("over"), {}, false, true, c.pixelPerfect);
+    EXPECT_EQ(manager->get(sprite)->sprite, sprite);
+    moveTo(c.x, 50);
+    step();
+    EXPECT_EQ(take(), c.hit ? Log{"over S"} : Log{}) << c.pixelPerfect << " " << c.alpha << " " << c.x;
+    VxMouseEvent::remove(sprite);
+    moveTo(500, 500);
+    step();
+  }
 }
 
 TEST_F(MouseEvents, ThePluginRunsAfterTheTimerAndTweenManagers) {

@@ -62,9 +62,7 @@ void VxMouseEvent::construct(rt::Value o, rt::Value down, rt::Value up, rt::Valu
   mouseEnabled = enabled;
   pixelPerfect = perfect;
   mouseButtons = buttons ? buttons : ButtonList::of({-1});
-  // Sprites take the pixel test once the sprite class exists; until then every object
-  // is tested by its bounds.
-  sprite = nullptr;
+  sprite = o.as<VxSprite>();
 }
 
 void VxMouseEvent::destroy() {

@@ -7,6 +7,7 @@
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
 #include "vexel/util/IVxDestroyable.h"
 
 namespace vexel::input::mouse {
@@ -28,7 +29,7 @@ class VxMouseEvent : public rt::Object, public util::IVxDestroyable {
   bool mouseEnabled = false;   // false: takes no part in hit tests
   bool pixelPerfect = false;   // a sprite is hit only where its pixel under the pointer shows
   // The object again when it is a sprite (for the pixel test), else null.
-  rt::Ref<VxObject> sprite;
+  rt::Ref<VxSprite> sprite;
   rt::Ref<ButtonList> mouseButtons;  // ids of the buttons for down and up: -1 left, -2 middle, -3 right
   rt::Value currentMouseButton;      // kept for scripts; the engine never uses it
 

@@ -8,6 +8,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
 #include "vexel/VxState.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/input/VxPointer.h"
@@ -254,6 +255,7 @@ bool VxMouseEventManager::pointerHits(VxPointer& pointer, const rt::Ref<VxMouseE
 bool VxMouseEventManager::checkOverlapWithPoint(rt::Ref<VxMouseEvent> event, math::VxPoint point,
                                                 rt::Ref<VxCamera> camera) {
   if (!event || !event->object || !point) return false;
+  if (event->pixelPerfect && event->sprite) return event->sprite->pixelsOverlapPoint(point, 1, camera);
   return event->object->overlapsPoint(point, true, camera);
 }
 
