@@ -1,0 +1,76 @@
+// Text sprites drawn through the cameras and read back from the headless window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/prism/Stage.h"
+#include "support/Headless.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/text/VxText.h"
+
+using namespace vexel;
+using vexel::text::VxText;
+
+namespace {
+
+class TextDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    vxtest::resetLoop();
+    VxG::cameras->reset();
+    VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
+    cursorShown = VxG::mouse->visible;
+    VxG::mouse->set_visible(false);
+  }
+  void TearDown() override {
+    VxG::cameras->reset();
+    VxG::mouse->set_visible(cursorShown);
+  }
+  static void show() {
+    vxtest::frame(17);
+    vxtest::stage().render();
+  }
+  // The first fully opaque pixel of the text's own picture, as a window position.
+  static bool firstInk(const rt::Ref<VxText>& t, int32_t& wx, int32_t& wy) {
+    auto bitmap = t->graphic->bitmap;
+    for (int32_t y = 0; y < bitmap->get_height(); ++y) {
+      for (int32_t x = 0; x < bitmap->get_width(); ++x) {
+        if ((static_cast<uint32_t>(bitmap->getPixel32(x, y)) >> 24) == 0xFF) {
+          wx = static_cast<int32_t>(t->x) + x;
+          wy = static_cast<int32_t>(t->y) + y;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  bool cursorShown = true;
+};
+
+}  // namespace
+
+TEST_F(TextDrawing, ChangedTextIsRegeneratedAtItsDrawAndShown) {
+  auto t = rt::make<VxText>(100, 100, 0, rt::String("I"), 24);
+  t->set_systemFont("_sans");
+  t->set_color(0x00FF00);
+  vxtest::probe()->add(t);
+  EXPECT_TRUE(t->_regen);  // nothing measured it since the changes
+  show();
+  EXPECT_FALSE(t->_regen);  // the draw regenerated it
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(firstInk(t, x, y));
+  EXPECT_EQ(vxtest::readPixel(x, y), vxtest::rgb(0x00FF00));
+  EXPECT_EQ(vxtest::readPixel(99, 99), vxtest::rgb(0x000000));
+
+  // The sprite's alpha reaches the pixels; its colour never tints the text.
+  t->set_alpha(0.5);
+  show();
+  auto half = vxtest::readPixel(x, y);
+  EXPECT_LE(std::abs(half.g - 128), 3) << half;
+  EXPECT_EQ(half.r, 0);
+}
