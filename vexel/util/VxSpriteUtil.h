@@ -7,6 +7,7 @@
 // Line styles and draw styles are records; a key holding null counts as absent, and
 // the defaults the Parts of a draw fill in are written into the caller's record.
 #include <cstdint>
+#include <optional>
 
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Graphics.h"
@@ -16,7 +17,12 @@
 #include "vexel/math/VxPoint.h"
 
 namespace vexel {
+class VxCamera;
+class VxObject;
 class VxSprite;
+namespace effects {
+class VxFlicker;
+}
 }
 
 namespace vexel::util {
@@ -66,6 +72,44 @@ class VxSpriteUtil : public rt::Object {
   static Sprite endDraw(const Sprite& sprite, const Style& drawStyle = nullptr);
   static Sprite updateSpriteGraphic(const Sprite& sprite, const Style& drawStyle = nullptr);
   static Sprite fill(const Sprite& sprite, int32_t fillColor);
+
+  // --- Effects and placement (VxSpriteUtilEffects.cpp). Fades and flashes run as
+  // one-shot tweens of the global tween manager.
+  static Sprite fadeIn(const Sprite& sprite, double duration = 1, std::optional<bool> resetAlpha = std::nullopt,
+                       const rt::Value& onComplete = rt::Value());
+  static Sprite fadeOut(const Sprite& sprite, double duration = 1, const rt::Value& onComplete = rt::Value());
+  static void alphaTween(const Sprite& sprite, double value);
+  // Fades a tint of the colour (its alpha the strength) out over the duration; the
+  // completion function takes no arguments.
+  static Sprite flashTint(const Sprite& sprite, int32_t color = -1, double duration = 0.5,
+                          const rt::Value& ease = rt::Value(), const rt::Value& onComplete = rt::Value());
+  static rt::Ref<effects::VxFlicker> flicker(const rt::Ref<VxObject>& object, double duration = 1,
+                                             double interval = 0.04, bool endVisibility = true,
+                                             bool forceRestart = true, const rt::Value& completionCallback = rt::Value(),
+                                             const rt::Value& progressCallback = rt::Value());
+  static bool isFlickering(const rt::Ref<VxObject>& object);
+  static void stopFlickering(const rt::Ref<VxObject>& object);
+  // The source's colours with the mask's alpha, as the output's pixels; null (output
+  // unchanged) when either cannot be turned into a bitmap.
+  static Sprite alphaMask(const Sprite& output, const rt::Value& source, const rt::Value& mask);
+  // The same from sprites, over the sprite's hit box.
+  static Sprite alphaMaskVxSprite(const Sprite& sprite, const Sprite& mask, const Sprite& output);
+  static void setTint(const Sprite& sprite, int32_t tint);
+  // Below 0 darkens, above 0 brightens towards white; not limited.
+  static void setBrightness(const Sprite& sprite, double brightness);
+  // Maxima of 0 or less are the game's size; the limit wins over the minimum.
+  static Sprite bound(const Sprite& sprite, double minX = 0, double maxX = 0, double minY = 0, double maxY = 0);
+  static Sprite screenWrap(const Sprite& sprite, bool left = true, bool right = true, bool top = true,
+                           bool bottom = true);
+  // Edges are direction flags; left before right, up before down.
+  static Sprite cameraBound(const Sprite& sprite, const rt::Ref<VxCamera>& camera = nullptr, int32_t edges = 0x1111);
+  static Sprite cameraWrap(const Sprite& sprite, const rt::Ref<VxCamera>& camera = nullptr, int32_t edges = 0x1111);
+  // Lays objects out from the start in a row or column; a missing spacing keeps each
+  // object's own coordinate on that axis.
+  static void space(const rt::Ref<rt::Array<rt::Ref<VxObject>>>& objects, double startX, double startY,
+                    std::optional<double> horizontalSpacing = std::nullopt,
+                    std::optional<double> verticalSpacing = std::nullopt, bool spaceFromBounds = false,
+                    const rt::Value& placeObject = rt::Value());
 };
 
 }  // namespace vexel::util
