@@ -6,6 +6,7 @@
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Function.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/support/EngineHarness.h"
@@ -171,6 +172,35 @@ TEST_F(SpriteUtilEffects, AlphaMasksAndFlicker) {
   VxSpriteUtil::stopFlickering(blinking);
   EXPECT_FALSE(VxSpriteUtil::isFlickering(blinking));
   EXPECT_TRUE(blinking->visible);
+}
+
+TEST_F(SpriteUtilEffects, CameraBoundMovesOnAnyOverlapWrapOnlyWhenWhollyOut) {
+  auto camera = vexel::VxG::camera;
+  ASSERT_TRUE(camera);
+  const double right = camera->width - camera->viewMarginX;
+  struct Case {
+    double x;
+    int32_t edges;
+    bool wrap;
+    double expected;
+  };
+  const Case cases[] = {
+      {-10, 0x1111, false, camera->viewMarginX},
+      {right - 20, 0x1111, false, right - 32},
+      {-10, 0x1111, true, -10},
+      {camera->viewMarginX - 40, 0x1111, true, right},
+      {right + 1, 0x1111, true, camera->viewMarginX - 32},
+      {camera->viewMarginX - 40, 0x0010, true, camera->viewMarginX - 40},  // only the right edge
+  };
+  for (const Case& c : cases) {
+    auto s = sprite();
+    s->set_x(c.x);
+    s->set_y(100);
+    if (c.wrap) VxSpriteUtil::cameraWrap(s, nullptr, c.edges);
+    else VxSpriteUtil::cameraBound(s, nullptr, c.edges);
+    EXPECT_NEAR(s->x, c.expected, 1e-9) << c.x << (c.wrap ? " wrap" : " bound");
+    EXPECT_EQ(s->y, 100);
+  }
 }
 
 }  // namespace
