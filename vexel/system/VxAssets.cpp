@@ -1,5 +1,9 @@
 #include "vexel/system/VxAssets.h"
 
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/graphics/frames/bmfont/BMFont.h"
+
 #include "platform/gale/Resources.h"
 #include "platform/prism/Assets.h"
 #include "runtime/Error.h"
@@ -24,6 +28,7 @@ void VxAssets::bind(rt::ClassBuilder<VxAssets>& c) {
   c.staticMethod("getSound", &VxAssets::getSound, {"id"});
   c.staticMethod("resolveBitmapData", &VxAssets::resolveBitmapData, {"graphic"});
   c.staticMethod("resolveKey", &VxAssets::resolveKey, {"graphic", "key"});
+  c.staticMethod("getVirtualInputFrames", &VxAssets::getVirtualInputFrames);
 }
 
 namespace {
@@ -152,6 +157,17 @@ void VirtualInputData::construct(int32_t length) {
   auto bytes = gale::Resources::get(resourceName);
   if (!bytes) rt::throwNullObject();
   data() = bytes->data();
+}
+
+rt::Ref<graphics::frames::VxAtlasFrames> VxAssets::getVirtualInputFrames() {
+  auto sheet = rt::make<GraphicVirtualInput>(0, 0);
+  auto graphic = graphics::VxGraphic::fromBitmapData(sheet);
+  auto atlas = rt::make<VirtualInputData>();
+  return graphics::frames::VxAtlasFrames::fromSpriteSheetPacker(rt::Value(graphic), atlas->toString());
+}
+
+rt::Ref<graphics::frames::bmfont::BMFont> VxAngelCodeAsset::parse() const {
+  return graphics::frames::bmfont::BMFont::parse(value);
 }
 
 }  // namespace vexel::system

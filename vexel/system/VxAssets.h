@@ -11,6 +11,13 @@
 #include "runtime/Reflect.h"
 #include "runtime/Xml.h"
 
+namespace vexel::graphics::frames {
+class VxAtlasFrames;
+namespace bmfont {
+class BMFont;
+}
+}  // namespace vexel::graphics::frames
+
 namespace vexel::system {
 
 class VxAssets : public rt::Object {
@@ -34,6 +41,8 @@ class VxAssets : public rt::Object {
   static rt::Ref<prism::BitmapData> resolveBitmapData(rt::Value graphic);
   // A key that is given wins; else a class's dotted name or the id itself; else null.
   static rt::String resolveKey(rt::Value graphic, rt::String key = nullptr);
+  // The on-screen controls sheet cut into its eleven named frames, through the cache.
+  static rt::Ref<graphics::frames::VxAtlasFrames> getVirtualInputFrames();
 };
 
 // An XML description: a document, or a String that is an asset id or XML text.
@@ -65,6 +74,14 @@ class VxJsonAsset {
   static rt::Value fromPath(const rt::String& id);
   static rt::Value fromDataString(const rt::String& text);
 
+  rt::Value value;
+};
+
+// A bitmap-font description in any form the font reader takes (text, XML or binary).
+class VxAngelCodeAsset {
+ public:
+  VxAngelCodeAsset(rt::Value value = {}) : value(std::move(value)) {}
+  rt::Ref<graphics::frames::bmfont::BMFont> parse() const;
   rt::Value value;
 };
 

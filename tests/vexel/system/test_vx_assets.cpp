@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/graphics/frames/bmfont/BMFont.h"
+#include "vexel/graphics/frames/bmfont/BMFontBlocks.h"
+#include "vexel/support/EngineHarness.h"
+
 #include <string>
 #include <vector>
 
@@ -137,6 +143,38 @@ TEST(VxAssetsStatics, DefaultsAndCompiledInResources) {
   auto atlas = rt::make<vexel::system::VirtualInputData>(5);
   EXPECT_EQ(atlas->length(), 206);
   EXPECT_EQ(atlas->toString().substr(atlas->length() - 19), "y = 133 138 132 45\n");
+}
+
+TEST(VxAssetsStatics, VirtualInputFramesAreCutFromTheSheetByItsAtlas) {
+  vxtest::game();  // the graphic cache
+  auto frames = VxAssets::getVirtualInputFrames();
+  ASSERT_TRUE(frames);
+  struct Case { const char* name; double x, y, w, h; };
+  const Case cases[] = {{"base", 266, 46, 84, 84}, {"thumb", 266, 131, 52, 52}, {"a", 0, 0, 132, 45},
+                        {"b", 0, 46, 132, 45},     {"c", 0, 92, 132, 45},      {"down", 0, 138, 132, 45},
+                        {"left", 133, 0, 132, 45}, {"right", 133, 46, 132, 45}, {"up", 133, 92, 132, 45},
+                        {"x", 266, 0, 132, 45},    {"y", 133, 138, 132, 45}};
+  ASSERT_EQ(frames->frames->length(), 11);
+  for (int i = 0; i < 11; ++i) {
+    auto f = frames->frames->get(i);
+    EXPECT_EQ(f->name, cases[i].name);
+    EXPECT_EQ(f->frame->x, cases[i].x) << cases[i].name;
+    EXPECT_EQ(f->frame->y, cases[i].y) << cases[i].name;
+    EXPECT_EQ(f->frame->width, cases[i].w) << cases[i].name;
+    EXPECT_EQ(f->frame->height, cases[i].h) << cases[i].name;
+  }
+  EXPECT_EQ(frames->parent->width, 399);
+}
+
+TEST(VxAssetsStatics, AngelCodeAssetsParseAnyFormTheReaderTakes) {
+  vexel::system::VxAngelCodeAsset text(rt::Value(rt::String(
+      "info face=\"Tiny\" size=8\ncommon lineHeight=9 base=7 scaleW=16 scaleH=16 pages=1\n"
+      "page id=0 file=\"tiny.png\"\nchars count=1\nchar id=65 x=0 y=0 width=5 height=7 xoffset=0 yoffset=0 "
+      "xadvance=6 page=0\n")));
+  auto font = text.parse();
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->info->face, "Tiny");
+  EXPECT_EQ(font->common->lineHeight, 9);
 }
 
 }  // namespace
