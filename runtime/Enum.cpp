@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "runtime/Error.h"
+
 namespace rt {
 
 EnumInfo::EnumInfo(String name, std::vector<Constructor> constructors)
@@ -19,6 +21,12 @@ int32_t EnumInfo::indexOf(const String& constructor) const {
 }
 
 Value EnumInfo::create(const String& constructor, Args args) const { return createByIndex(indexOf(constructor), args); }
+
+Value EnumInfo::createOrThrow(const String& constructor, Args args) const {
+  Value v = create(constructor, args);
+  if (v.isNull()) throwError("Invalid enum constructor: " + name_ + "." + constructor);
+  return v;
+}
 
 Value EnumInfo::createByIndex(int32_t index, Args args) const {
   if (index < 0 || index >= static_cast<int32_t>(constructors_.size())) return Value();

@@ -20,6 +20,9 @@ class EnumInfo {
   // The value of a constructor; null for an unknown one or a wrong argument count.
   Value create(const String& constructor, Args args = {}) const;
   Value createByIndex(int32_t index, Args args = {}) const;
+  // As create, for callers that must get a value: an unknown constructor or a wrong
+  // argument count throws "Invalid enum constructor: " + enum name + "." + constructor.
+  Value createOrThrow(const String& constructor, Args args = {}) const;
   Value asValue() const;  // the enum type itself
 
  private:

@@ -257,6 +257,8 @@ class ClassBuilder {
     s.write = [ptr](const Value& v) { *ptr = Convert<F>::from(v); return Convert<F>::to(*ptr); };
     return *this;
   }
+  // A static name that is listed but cannot be read or written by name.
+  ClassBuilder& listedStatic(const char* name) { addStatic(name); return *this; }
   // A static property served by accessor functions (a null setter makes it read-only).
   template <class G, class S = std::nullptr_t>
   ClassBuilder& staticProperty(const char* name, G getter, S setter = nullptr) {

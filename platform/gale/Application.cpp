@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/gale/AudioDevice.h"
+#include "platform/gale/GameController.h"
 #include "platform/gale/Input.h"
 #include "platform/gale/System.h"
 #include "runtime/Error.h"
@@ -168,6 +169,10 @@ void Application::handleEvent(const SDL_Event& event) {
       if (delta != 0) Input::current().onMouseWheel.dispatch(delta);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      GameControllers::handleEvent(event);
+      break;
     default:
       break;
   }

@@ -1,23 +1,14 @@
 #include "vexel/input/keyboard/VxKey.h"
 
+#include "vexel/input/VxInputNames.h"
+
 namespace vexel::input::keyboard {
 
 namespace {
-struct Maps {
-  rt::Ref<rt::StringMap<int32_t>> fromString = rt::make<rt::StringMap<int32_t>>();
-  rt::Ref<rt::IntMap<rt::String>> toString = rt::make<rt::IntMap<rt::String>>();
-  Maps() {
-    fromString->set("ANY", VxKey::ANY);
-#define VX_KEY_ENTRY(name, code) fromString->set(#name, code);
-    VX_KEYS_NAMED(VX_KEY_ENTRY)
-#undef VX_KEY_ENTRY
-    for (auto& [name, code] : *fromString) toString->set(code, name);
-  }
-};
 // Built on first use, so that no static initialisation order matters.
-const Maps& maps() {
-  static const Maps m;
-  return m;
+const VxInputNames& names() {
+  static const VxInputNames n{{"ANY", VxKey::ANY}, VX_KEYS_NAMED(VX_INPUT_NAME_ENTRY)};
+  return n;
 }
 }  // namespace
 
@@ -36,19 +27,11 @@ void VxKey::bind(rt::ClassBuilder<VxKey>& c) {
   c.staticMethod("toString", static_cast<rt::String (*)(int32_t)>(&VxKey::toString), {"key"});
 }
 
-const rt::Ref<rt::StringMap<int32_t>>& VxKey::fromStringMap() { return maps().fromString; }
-const rt::Ref<rt::IntMap<rt::String>>& VxKey::toStringMap() { return maps().toString; }
+const rt::Ref<rt::StringMap<int32_t>>& VxKey::fromStringMap() { return names().fromStringMap; }
+const rt::Ref<rt::IntMap<rt::String>>& VxKey::toStringMap() { return names().toStringMap; }
 
-int32_t VxKey::fromString(rt::String name) {
-  rt::String upper = name.isNull() ? rt::String("") : name.toUpperCase();
-  const auto& m = fromStringMap();
-  if (m->exists(upper)) return m->get(upper);
-  return NONE;
-}
+int32_t VxKey::fromString(rt::String name) { return names().fromString(name); }
 
-rt::String VxKey::toString(int32_t key) {
-  auto found = toStringMap()->find(key);
-  return found ? *found : rt::String();
-}
+rt::String VxKey::toString(int32_t key) { return names().toString(key); }
 
 }  // namespace vexel::input::keyboard

@@ -23,13 +23,14 @@ void InputFrontEnd::bind(rt::ClassBuilder<InputFrontEnd>& c) {
   c.constructor<>();
 }
 
-void InputFrontEnd::addInput(const rt::Value& input) {
+rt::Value InputFrontEnd::addInput(const rt::Value& input) {
   const rt::ClassInfo* cls = rt::Type::getClass(input);
   for (auto& existing : *list) {
     const rt::ClassInfo* other = rt::Type::getClass(existing);
-    if (cls && other && other->name() == cls->name()) return;
+    if (cls && other && other->name() == cls->name()) return existing;
   }
   list->push(input);
+  return input;
 }
 
 rt::Ref<input::keyboard::VxKeyboard> InputFrontEnd::add_vexel_input_keyboard_VxKeyboard(

@@ -18,11 +18,12 @@ class InputFrontEnd : public rt::Object {
   rt::Ref<rt::DynArray> list = rt::make<rt::DynArray>();
   bool resetOnStateSwitch = true;
 
-  // Appends the manager unless one of the same class is listed; returns the manager.
+  // Appends the manager unless one of the same class is listed; returns the manager
+  // now listed under that class name.
   template <class T>
   rt::Ref<T> add(rt::Ref<T> input) {
-    addInput(rt::Value(input));
-    return input;
+    rt::Ref<T> listed = addInput(rt::Value(input)).template as<T>();
+    return listed ? listed : input;
   }
   rt::Ref<input::keyboard::VxKeyboard> add_vexel_input_keyboard_VxKeyboard(rt::Ref<input::keyboard::VxKeyboard> i);
   rt::Ref<input::mouse::VxMouse> add_vexel_input_mouse_VxMouse(rt::Ref<input::mouse::VxMouse> i);
@@ -40,7 +41,7 @@ class InputFrontEnd : public rt::Object {
   void destroy();
 
  private:
-  void addInput(const rt::Value& input);
+  rt::Value addInput(const rt::Value& input);
   // The manager interface of list entry i (null for entries that are not managers).
   input::IVxInputManager* manager(int32_t i) const;
 };
