@@ -15,9 +15,9 @@ class VxGamepadAnalogStick : public rt::Object {
  public:
   // What a model's raw-code class gives its sticks; a missing entry keeps the default.
   struct Settings {
-    std::optional<int32_t> up, down, left, right;
-    std::optional<double> threshold;
-    std::optional<VxAnalogToDigitalMode> mode;
+    std::optional<int32_t> up = {}, down = {}, left = {}, right = {};
+    std::optional<double> threshold = {};
+    std::optional<VxAnalogToDigitalMode> mode = {};
   };
 
   int32_t x = 0;
