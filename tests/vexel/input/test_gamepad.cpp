@@ -134,7 +134,9 @@ TEST_F(GamepadOnDevice, DirectionsPressOnlyAtThresholdCrossings) {
     fresh->update();
     auto right = fresh->buttons->get(24), left = fresh->buttons->get(23);
     EXPECT_EQ(right ? right->current : (m.from > 0.5 ? -98 : 0), m.right) << m.from << " to " << m.to;
-    if (m.left != -99) EXPECT_EQ(left ? left->current : -98, m.left) << m.from << " to " << m.to;
+    if (m.left != -99) {
+      EXPECT_EQ(left ? left->current : -98, m.left) << m.from << " to " << m.to;
+    }
     manager->removeByID(1);
   }
 }

@@ -87,7 +87,9 @@ void expectInverse(const ModelTable& t, std::vector<int32_t> notReversed = {}) {
   for (auto& r : t.rows) {
     bool skip = false;
     for (int32_t id : notReversed) skip = skip || id == r.id;
-    if (!skip) EXPECT_EQ(t.mapping->getID(r.raw), r.id) << "getID " << r.raw;
+    if (!skip) {
+      EXPECT_EQ(t.mapping->getID(r.raw), r.id) << "getID " << r.raw;
+    }
   }
 }
 
