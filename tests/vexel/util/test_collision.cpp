@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+#include "vexel/VxCamera.h"
+#include "vexel/VxSprite.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/util/VxBitmapDataPool.h"
+#include "vexel/util/VxCollision.h"
+
+namespace {
+
+using vexel::VxSprite;
+using vexel::math::VxPoint;
+using vexel::math::VxRect;
+using vexel::util::VxCollision;
+
+TEST(Collision, SegmentEntryAndExitOfARectangle) {
+  struct Case {
+    double sx, sy, ex, ey;
+    std::optional<std::pair<double, double>> entry;
+  };
+  const Case cases[] = {
+      {0, 15, 30, 15, std::pair{10.0, 15.0}}, {30, 15, 0, 15, std::pair{20.0, 15.0}},
+      {15, 0, 15, 30, std::pair{15.0, 10.0}}, {15, 30, 15, 0, std::pair{15.0, 20.0}},
+      {0, 0, 30, 30, std::pair{10.0, 10.0}},  {15, 15, 40, 40, std::pair{15.0, 15.0}},
+      {0, 0, 5, 5, std::nullopt},              {0, 30, 30, 25, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    VxPoint got = VxCollision::calcRectEntry(VxRect::get(10, 10, 10, 10), VxPoint::get(c.sx, c.sy),
+                                             VxPoint::get(c.ex, c.ey));
+    ASSERT_EQ(static_cast<bool>(got), c.entry.has_value()) << c.sx << "," << c.sy;
+    if (got) {
+      EXPECT_NEAR(got->x, c.entry->first, 1e-9) << c.sx << "," << c.sy;
+      EXPECT_NEAR(got->y, c.entry->second, 1e-9) << c.sx << "," << c.sy;
+    }
+  }
+  // Entering through the top edge: from (12, 0) to (22, 20), y = 2x - 24 meets y 10 at x 17.
+  VxPoint top = VxCollision::calcRectEntry(VxRect::get(10, 10, 10, 10), VxPoint::get(12, 0), VxPoint::get(22, 20));
+  EXPECT_NEAR(top->x, 17, 1e-9);
+  EXPECT_NEAR(top->y, 10, 1e-9);
+
+  VxPoint exit = VxCollision::calcRectExit(VxRect::get(10, 10, 10, 10), VxPoint::get(15, 15), VxPoint::get(40, 15));
+  EXPECT_EQ(exit->x, 20);
+  EXPECT_EQ(exit->y, 15);
+
+  // A given result is filled and returned; weak arguments go back to their pools.
+  VxPoint result = VxPoint::get();
+  VxRect::Ref rect = VxRect::weak(10, 10, 10, 10);
+  VxPoint start = VxPoint::weak(0, 15), end = VxPoint::weak(30, 15);
+  EXPECT_EQ(VxCollision::calcRectEntry(rect, start, end, result), result);
+  EXPECT_EQ(result->x, 10);
+  EXPECT_TRUE(rect->_inPool);
+  EXPECT_TRUE(start->_inPool);
+  EXPECT_TRUE(end->_inPool);
+  VxRect::Ref missRect = VxRect::weak(10, 10, 10, 10);
+  VxPoint missStart = VxPoint::weak(0, 0);
+  EXPECT_FALSE(VxCollision::calcRectEntry(missRect, missStart, VxPoint::get(5, 5)));
+  EXPECT_TRUE(missRect->_inPool);
+  EXPECT_TRUE(missStart->_inPool);
+}
+
+class PixelCollision : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    vxtest::resetLoop();
+    vexel::util::VxBitmapDataPool::clear();
+  }
+  // A 10 x 4 sprite, opaque only on its left half.
+  static VxSprite::Ref bar(double x, double y) {
+    auto s = rt::make<VxSprite>();
+    auto pixels = rt::make<prism::BitmapData>(10, 4, true, 0);
+    pixels->fillRect(0, 0, 5, 4, static_cast<int32_t>(0xFFFF0000));
+    s->loadGraphic(rt::Value(pixels));
+    s->setPosition(x, y);
+    return s;
+  }
+};
+
+TEST_F(PixelCollision, OpaquePixelsInBothDecide) {
+  auto a = bar(0, 0);
+  EXPECT_TRUE(VxCollision::pixelPerfectCheck(a, bar(4, 0)));   // a's column 4 meets b's column 0
+  EXPECT_FALSE(VxCollision::pixelPerfectCheck(a, bar(6, 0)));  // a's transparent half only
+  EXPECT_FALSE(VxCollision::pixelPerfectCheck(a, bar(10, 0)));  // edge to edge
+  EXPECT_FALSE(VxCollision::pixelPerfectCheck(a, bar(9.5, 0)));  // half a pixel
+
+  // Turned a quarter about its centre, b stands upright: its opaque half is on top.
+  auto b = bar(0, 0);  // spans x 3..7, opaque from y -3 to 2
+  b->set_angle(90);
+  const int32_t pooled = vexel::util::VxBitmapDataPool::length;
+  EXPECT_TRUE(VxCollision::pixelPerfectCheck(a, b));
+  EXPECT_EQ(vexel::util::VxBitmapDataPool::length, pooled + 2);
+  auto far = bar(6, 0);  // spans x 9..13: meets only a's transparent half
+  far->set_angle(90);
+  EXPECT_FALSE(VxCollision::pixelPerfectCheck(a, far));
+  EXPECT_EQ(vexel::util::VxBitmapDataPool::length, pooled + 2);  // both went back again
+}
+
+TEST_F(PixelCollision, PointChecksCompareThePixelAlpha) {
+  auto s = rt::make<VxSprite>();
+  s->loadGraphic(rt::Value(rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0x80FF0000))));
+  EXPECT_TRUE(VxCollision::pixelPerfectPointCheck(1, 1, s, 128));
+  EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(1, 1, s, 129));
+  EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(10, 10, s, 1));
+}
+
+}  // namespace
