@@ -70,8 +70,10 @@ rt::Ref<GameInputControl> GameInputDevice::getControlAt(int32_t i) const {
 }
 
 GameInput::GameInput() {
-  registry().inputs.push_back(this);
+  // Told of nothing while it is made: telling takes a reference to it, whose release
+  // would end it before it has an owner (and it has no listeners yet anyway).
   bridgeControllers();
+  registry().inputs.push_back(this);
 }
 
 GameInput::~GameInput() {

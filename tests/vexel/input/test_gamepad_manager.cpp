@@ -111,6 +111,10 @@ TEST_F(GamepadManagerTest, QueriesOverAllGamepads) {
   plug("pad one");
   auto zero = manager->_gamepads->get(0), one = manager->_gamepads->get(1);
   ASSERT_TRUE(zero && one);
+  // A name no model claims reads through the XInput mapping.
+  EXPECT_EQ(zero->model, VxGamepadModel::UNKNOWN);
+  EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(rt::Value(zero->mapping))).text(),
+            "vexel.input.gamepad.mappings.XInputMapping");
   one->_device->getControlAt(id::XInputID::A)->setValue(1);
   manager->update();
   EXPECT_TRUE(manager->anyPressed(ID::A));
