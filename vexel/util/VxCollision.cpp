@@ -8,6 +8,8 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/group/VxGroup.h"
+#include "vexel/tile/VxTileblock.h"
 #include "vexel/util/VxBitmapDataPool.h"
 
 namespace vexel::util {
@@ -148,6 +150,34 @@ math::VxPoint VxCollision::calcRectExit(const math::VxRect::Ref& rect, const mat
   return calcRectEntry(rect, end, start, result);
 }
 
+rt::Ref<group::VxTypedGroup> VxCollision::createCameraWall(const rt::Ref<VxCamera>& camera, bool placeOutside,
+                                                    int32_t thickness, bool adjustWorldBounds) {
+  const VxCamera& cam = need(camera);
+  const double x = cam.x, y = cam.y, t = thickness;
+  const int32_t w = cam.width, h = cam.height;
+  auto block = [](double bx, double by, double bw, double bh) {
+    return rt::make<tile::VxTileblock>(rt::toInt(std::floor(bx)), rt::toInt(std::floor(by)), rt::toInt(bw),
+                                       rt::toInt(bh));
+  };
+  rt::Ref<tile::VxTileblock> left, right, top, bottom;
+  if (placeOutside) {
+    left = block(x - t, y, t, h);
+    right = block(x + w, y, t, h);
+    top = block(x - t, y - t, w + 2 * t, t);
+    bottom = block(x - t, y + h, w + 2 * t, t);
+    if (adjustWorldBounds) need(VxG::worldBounds).set(x - t, y - t, w + 2 * t, h + 2 * t);
+  } else {
+    left = block(x, y + t, t, h - 2 * t);
+    right = block(x + w - t, y + t, t, h - 2 * t);
+    top = block(x, y, w, t);
+    bottom = block(x, y + h - t, w, t);
+    if (adjustWorldBounds) need(VxG::worldBounds).set(x, y, w, h);
+  }
+  auto walls = rt::make<group::VxTypedGroup>();
+  for (const auto& wall : {left, right, top, bottom}) walls->add(wall);
+  return walls;
+}
+
 RT_REGISTER(VxCollision)
 void VxCollision::bind(rt::ClassBuilder<VxCollision>& c) {
   c.staticProperty("pointA", [] { return scratch().pointA; }, +[](math::VxPoint p) { return scratch().pointA = p; });
@@ -173,6 +203,8 @@ void VxCollision::bind(rt::ClassBuilder<VxCollision>& c) {
   c.staticMethod("pixelPerfectPointCheck", &pixelPerfectPointCheck, {"PointX", "PointY", "Target", {"AlphaTolerance", 1}});
   c.staticMethod("calcRectEntry", &calcRectEntry, {"Rect", "Start", "End", {"Result", rt::Value()}});
   c.staticMethod("calcRectExit", &calcRectExit, {"Rect", "Start", "End", {"Result", rt::Value()}});
+  c.staticMethod("createCameraWall", &createCameraWall,
+                 {"Camera", {"PlaceOutside", true}, "Thickness", {"AdjustWorldBounds", false}});
 }
 
 }  // namespace vexel::util

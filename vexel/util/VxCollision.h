@@ -13,6 +13,9 @@
 namespace vexel {
 class VxCamera;
 class VxSprite;
+namespace group {
+class VxTypedGroup;
+}
 }  // namespace vexel
 
 namespace vexel::util {
@@ -40,6 +43,10 @@ class VxCollision : public rt::Object {
                                      const math::VxPoint& end, const math::VxPoint& result = nullptr);
   static math::VxPoint calcRectExit(const math::VxRect::Ref& rect, const math::VxPoint& start,
                                     const math::VxPoint& end, const math::VxPoint& result = nullptr);
+  // Four still blocks (left, right, top, bottom) framing the camera's view, outside it
+  // or inside; optionally the world bounds become the framed area.
+  static rt::Ref<group::VxTypedGroup> createCameraWall(const rt::Ref<VxCamera>& camera, bool placeOutside, int32_t thickness,
+                                                bool adjustWorldBounds = false);
 };
 
 }  // namespace vexel::util

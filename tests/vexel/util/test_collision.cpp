@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/group/VxGroup.h"
+#include "vexel/tile/VxTileblock.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/util/VxBitmapDataPool.h"
 #include "vexel/util/VxCollision.h"
@@ -104,6 +107,37 @@ TEST_F(PixelCollision, PointChecksCompareThePixelAlpha) {
   EXPECT_TRUE(VxCollision::pixelPerfectPointCheck(1, 1, s, 128));
   EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(1, 1, s, 129));
   EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(10, 10, s, 1));
+}
+
+TEST_F(PixelCollision, CameraWallsFrameTheView) {
+  auto camera = rt::make<vexel::VxCamera>(0, 0, 640, 480, 1);
+  auto saved = vexel::VxG::worldBounds->copyTo(VxRect::get());
+  auto walls = VxCollision::createCameraWall(camera, true, 16, true);
+  struct Box {
+    double x, y, w, h;
+  };
+  const Box outside[] = {{-16, 0, 16, 480}, {640, 0, 16, 480}, {-16, -16, 672, 16}, {-16, 480, 672, 16}};
+  ASSERT_EQ(walls->length, 4);
+  for (int i = 0; i < 4; ++i) {
+    auto block = rt::Value(walls->members->get(i)).as<vexel::tile::VxTileblock>();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->x, outside[i].x) << i;
+    EXPECT_EQ(block->y, outside[i].y) << i;
+    EXPECT_EQ(block->frameWidth, outside[i].w) << i;
+    EXPECT_EQ(block->frameHeight, outside[i].h) << i;
+    EXPECT_FALSE(block->active);
+    EXPECT_TRUE(block->immovable);
+  }
+  EXPECT_EQ(vexel::VxG::worldBounds->x, -16);
+  EXPECT_EQ(vexel::VxG::worldBounds->height, 512);
+  auto moved = rt::make<vexel::VxCamera>(100, 50, 640, 480, 1);
+  auto inside = VxCollision::createCameraWall(moved, false, 16);
+  auto bottom = rt::Value(inside->members->get(3)).as<vexel::tile::VxTileblock>();
+  EXPECT_EQ(bottom->y, 50 + 480 - 16);
+  auto outsideBottom = rt::Value(VxCollision::createCameraWall(moved, true, 16)->members->get(3)).as<vexel::tile::VxTileblock>();
+  EXPECT_EQ(outsideBottom->x, 84);
+  EXPECT_EQ(outsideBottom->y, 530);
+  vexel::VxG::worldBounds->copyFrom(saved);
 }
 
 }  // namespace
