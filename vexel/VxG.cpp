@@ -1,5 +1,8 @@
 #include "vexel/VxG.h"
 
+#include "vexel/VxSprite.h"
+#include "vexel/util/VxCollision.h"
+
 #include "platform/gale/Application.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Application.h"
@@ -71,6 +74,11 @@ const rt::EnumInfo& VxG::renderMethods() {
   return e;
 }
 
+bool VxG::pixelPerfectOverlap(rt::Ref<VxSprite> sprite1, rt::Ref<VxSprite> sprite2, int32_t alphaTolerance,
+                              rt::Ref<VxCamera> camera) {
+  return util::VxCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
+}
+
 RT_REGISTER(VxG)
 void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticField("game", &VxG::game);
@@ -140,6 +148,8 @@ void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticMethod("removePostProcess", &VxG::removePostProcess, {"postProcess"});
   c.staticMethod("openURL", &VxG::openURL, {"url", {"target", "_blank"}});
   c.staticMethod("overlap", &VxG::overlap, {"objectOrGroup1", "objectOrGroup2", "notifyCallback", "processCallback"});
+  c.staticMethod("pixelPerfectOverlap", &VxG::pixelPerfectOverlap,
+                 {"sprite1", "sprite2", {"alphaTolerance", 255}, {"camera", rt::Value()}});
   c.staticMethod("collide", &VxG::collide, {"objectOrGroup1", "objectOrGroup2", "notifyCallback"});
   c.staticMethod("get_state", &VxG::get_state);
   c.staticMethod("get_stage", &VxG::get_stage);

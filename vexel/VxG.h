@@ -13,6 +13,7 @@ namespace vexel {
 
 class VxBasic;
 class VxCamera;
+class VxSprite;
 class VxGame;
 class VxState;
 namespace math { class VxRect; class VxRandom; }
@@ -108,6 +109,9 @@ class VxG : public rt::Object {
   static bool overlap(rt::Ref<VxBasic> objectOrGroup1 = nullptr, rt::Ref<VxBasic> objectOrGroup2 = nullptr,
                       rt::Value notifyCallback = {}, rt::Value processCallback = {});
   // overlap with separation as the processing callback.
+  // Overlapping pixels of two sprites; by default only pixels fully opaque in both count.
+  static bool pixelPerfectOverlap(rt::Ref<VxSprite> sprite1, rt::Ref<VxSprite> sprite2, int32_t alphaTolerance = 255,
+                                  rt::Ref<VxCamera> camera = nullptr);
   static bool collide(rt::Ref<VxBasic> objectOrGroup1 = nullptr, rt::Ref<VxBasic> objectOrGroup2 = nullptr,
                       rt::Value notifyCallback = {});
 

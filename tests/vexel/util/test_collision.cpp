@@ -101,6 +101,18 @@ TEST_F(PixelCollision, OpaquePixelsInBothDecide) {
   EXPECT_EQ(vexel::util::VxBitmapDataPool::length, pooled + 2);  // both went back again
 }
 
+TEST_F(PixelCollision, TheFacadeCountsOnlyFullyOpaquePixels) {
+  auto faint = [](double x) {
+    auto s = rt::make<VxSprite>();
+    s->loadGraphic(rt::Value(rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0xFEFF0000))));
+    s->setPosition(x, 0);
+    return s;
+  };
+  EXPECT_TRUE(VxCollision::pixelPerfectCheck(faint(0), faint(2)));
+  EXPECT_FALSE(vexel::VxG::pixelPerfectOverlap(faint(0), faint(2)));
+  EXPECT_TRUE(vexel::VxG::pixelPerfectOverlap(faint(0), faint(2), 254));
+}
+
 TEST_F(PixelCollision, PointChecksCompareThePixelAlpha) {
   auto s = rt::make<VxSprite>();
   s->loadGraphic(rt::Value(rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0x80FF0000))));
