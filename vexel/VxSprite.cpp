@@ -725,7 +725,10 @@ bool VxSprite::pixelsOverlapPoint(VxPoint worldPoint, int32_t mask, rt::Ref<VxCa
   rt::Value c = getPixelAt(worldPoint, camera);
   if (c.isNull()) return false;
   uint32_t argb = static_cast<uint32_t>(c.toInt());
-  return (argb >> 24) * alpha >= mask;
+  // The frame pixels carry the sprite's alpha already when its colour transform is
+  // painted into them; scaling by it again would count it twice.
+  double opacity = useColorTransform ? 1.0 : alpha;
+  return (argb >> 24) * opacity >= mask;
 }
 
 rt::Ref<rt::Array<VxPoint>> VxSprite::replaceColor(int32_t oldColor, int32_t newColor, bool fetchPositions) {

@@ -222,36 +222,13 @@ void Shader::mirrorField(const rt::String& name, const rt::Value& object) {
 // The kit's plain textured fill: texture times alpha, with the colour transform on
 // straight colour when one is set.
 const char* const GraphicsShader::kDefaultVertexSource =
-    "attribute float prism_Alpha;\n"
-    "attribute vec4 prism_ColorMultiplier;\n"
-    "attribute vec4 prism_ColorOffset;\n"
-    "attribute vec4 prism_Position;\n"
-    "attribute vec2 prism_TextureCoord;\n"
-    "varying float prism_Alphav;\n"
-    "varying vec4 prism_ColorMultiplierv;\n"
-    "varying vec4 prism_ColorOffsetv;\n"
-    "varying vec2 prism_TextureCoordv;\n"
-    "uniform mat4 prism_Matrix;\n"
-    "uniform bool prism_HasColorTransform;\n"
-    "uniform vec2 prism_TextureSize;\n"
+    PRISM_GLSL_VERTEX_DECLARATIONS
     "void main(void) {\n"
-    "  prism_Alphav = prism_Alpha;\n"
-    "  prism_TextureCoordv = prism_TextureCoord;\n"
-    "  if (prism_HasColorTransform) {\n"
-    "    prism_ColorMultiplierv = prism_ColorMultiplier;\n"
-    "    prism_ColorOffsetv = prism_ColorOffset / 255.0;\n"
-    "  }\n"
-    "  gl_Position = prism_Matrix * prism_Position;\n"
+    PRISM_GLSL_VERTEX_KIT_STEPS
     "}\n";
 
 const char* const GraphicsShader::kDefaultFragmentSource =
-    "varying float prism_Alphav;\n"
-    "varying vec4 prism_ColorMultiplierv;\n"
-    "varying vec4 prism_ColorOffsetv;\n"
-    "varying vec2 prism_TextureCoordv;\n"
-    "uniform bool prism_HasColorTransform;\n"
-    "uniform vec2 prism_TextureSize;\n"
-    "uniform sampler2D bitmap;\n"
+    PRISM_GLSL_FRAGMENT_DECLARATIONS
     "void main(void) {\n"
     "  vec4 color = texture2D(bitmap, prism_TextureCoordv);\n"
     "  if (color.a == 0.0) {\n"

@@ -16,6 +16,38 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
+// The kit's own declarations and vertex steps, which every textured-fill program starts
+// with; string literals, so sources are joined at compile time.
+#define PRISM_GLSL_VERTEX_DECLARATIONS \
+    "attribute float prism_Alpha;\n" \
+    "attribute vec4 prism_ColorMultiplier;\n" \
+    "attribute vec4 prism_ColorOffset;\n" \
+    "attribute vec4 prism_Position;\n" \
+    "attribute vec2 prism_TextureCoord;\n" \
+    "varying float prism_Alphav;\n" \
+    "varying vec4 prism_ColorMultiplierv;\n" \
+    "varying vec4 prism_ColorOffsetv;\n" \
+    "varying vec2 prism_TextureCoordv;\n" \
+    "uniform mat4 prism_Matrix;\n" \
+    "uniform bool prism_HasColorTransform;\n" \
+    "uniform vec2 prism_TextureSize;\n"
+#define PRISM_GLSL_VERTEX_KIT_STEPS \
+    "  prism_Alphav = prism_Alpha;\n" \
+    "  prism_TextureCoordv = prism_TextureCoord;\n" \
+    "  if (prism_HasColorTransform) {\n" \
+    "    prism_ColorMultiplierv = prism_ColorMultiplier;\n" \
+    "    prism_ColorOffsetv = prism_ColorOffset / 255.0;\n" \
+    "  }\n" \
+    "  gl_Position = prism_Matrix * prism_Position;\n"
+#define PRISM_GLSL_FRAGMENT_DECLARATIONS \
+    "varying float prism_Alphav;\n" \
+    "varying vec4 prism_ColorMultiplierv;\n" \
+    "varying vec4 prism_ColorOffsetv;\n" \
+    "varying vec2 prism_TextureCoordv;\n" \
+    "uniform bool prism_HasColorTransform;\n" \
+    "uniform vec2 prism_TextureSize;\n" \
+    "uniform sampler2D bitmap;\n"
+
 namespace prism {
 
 // The kit's parameter type numbers.

@@ -11,6 +11,7 @@
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
@@ -31,26 +32,11 @@ void setBool(const rt::Ref<prism::ShaderParameterBool>& p, bool value) {
   p->value->push(value);
 }
 
-class CameraPixels : public ::testing::Test {
+class CameraPixels : public vxtest::DrawingTest {
  protected:
-  void SetUp() override {
-    vxtest::game();
-    vxtest::resetLoop();
-    VxG::cameras->reset();
-    VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
-    // The engine's cursor lies over the cameras at the window's corner.
-    cursorShown = VxG::mouse->visible;
-    VxG::mouse->set_visible(false);
-  }
   void TearDown() override {
     for (auto& extra : extras) vxtest::stage().removeChild(extra);
-    VxG::cameras->reset();
-    VxG::mouse->set_visible(cursorShown);
-  }
-  // One engine frame, then the stage's picture.
-  static void show() {
-    vxtest::frame(17);
-    vxtest::stage().render();
+    DrawingTest::TearDown();
   }
   // A square of colour at a point of the camera's drawing space, as objects draw.
   static void mark(const rt::Ref<VxCamera>& camera, double x, double y, double size, uint32_t rgb) {
@@ -60,7 +46,6 @@ class CameraPixels : public ::testing::Test {
     g->endFill();
   }
   std::vector<rt::Ref<prism::DisplayObject>> extras;
-  bool cursorShown = true;
 };
 
 TEST_F(CameraPixels, ZoomedCameraShowsTheCentredView) {

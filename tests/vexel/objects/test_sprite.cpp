@@ -274,12 +274,11 @@ TEST_F(Sprite, PixelQueriesAndOverlap) {
   EXPECT_TRUE(s->getPixelAt(VxPoint::get(-0.01, 5)).isNull());
   EXPECT_EQ(static_cast<uint32_t>(s->getPixelAt(VxPoint::get(3, 3)).toInt()), 0xFF336699u);
 
-  // The frame pixels carry the sprite's alpha already (128), and the test scales them
-  // by it once more: 128 x 0.5 = 64.
+  // Half transparent: the sprite's alpha counts once (the frame pixels already carry it).
   s->set_alpha(0.5);
   EXPECT_FALSE(s->pixelsOverlapPoint(VxPoint::get(3, 3)));
-  EXPECT_TRUE(s->pixelsOverlapPoint(VxPoint::get(3, 3), 64));
-  EXPECT_FALSE(s->pixelsOverlapPoint(VxPoint::get(3, 3), 65));
+  EXPECT_TRUE(s->pixelsOverlapPoint(VxPoint::get(3, 3), 127));
+  EXPECT_FALSE(s->pixelsOverlapPoint(VxPoint::get(3, 3), 129));
 }
 
 TEST_F(Sprite, ReplaceColorReportsWhatChanged) {

@@ -12,6 +12,7 @@
 #include "vexel/VxSprite.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
@@ -29,30 +30,13 @@ rt::Ref<prism::BitmapData> halves(int w, int h) {
   return b;
 }
 
-class SpriteDrawing : public ::testing::Test {
+class SpriteDrawing : public vxtest::DrawingTest {
  protected:
-  void SetUp() override {
-    vxtest::game();
-    vxtest::resetLoop();
-    VxG::cameras->reset();
-    VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
-    cursorShown = VxG::mouse->visible;
-    VxG::mouse->set_visible(false);
-  }
-  void TearDown() override {
-    VxG::cameras->reset();
-    VxG::mouse->set_visible(cursorShown);
-  }
   VxSprite::Ref add(double x, double y, const rt::Ref<prism::BitmapData>& pixels) {
     auto s = rt::make<VxSprite>(x, y, rt::Value(pixels));
     vxtest::probe()->add(s);
     return s;
   }
-  static void show() {
-    vxtest::frame(17);
-    vxtest::stage().render();
-  }
-  bool cursorShown = true;
 };
 
 TEST_F(SpriteDrawing, PlacementFlipScaleAndRotation) {

@@ -8,6 +8,7 @@
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/text/VxText.h"
@@ -17,24 +18,8 @@ using vexel::text::VxText;
 
 namespace {
 
-class TextDrawing : public ::testing::Test {
+class TextDrawing : public vxtest::DrawingTest {
  protected:
-  void SetUp() override {
-    vxtest::game();
-    vxtest::resetLoop();
-    VxG::cameras->reset();
-    VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
-    cursorShown = VxG::mouse->visible;
-    VxG::mouse->set_visible(false);
-  }
-  void TearDown() override {
-    VxG::cameras->reset();
-    VxG::mouse->set_visible(cursorShown);
-  }
-  static void show() {
-    vxtest::frame(17);
-    vxtest::stage().render();
-  }
   // The first fully opaque pixel of the text's own picture, as a window position.
   static bool firstInk(const rt::Ref<VxText>& t, int32_t& wx, int32_t& wy) {
     auto bitmap = t->graphic->bitmap;
@@ -49,7 +34,6 @@ class TextDrawing : public ::testing::Test {
     }
     return false;
   }
-  bool cursorShown = true;
 };
 
 }  // namespace

@@ -3,30 +3,13 @@
 namespace vexel::graphics::tile {
 
 const char* const VxGraphicsShader::kVertexSource =
-    "attribute float prism_Alpha;\n"
-    "attribute vec4 prism_ColorMultiplier;\n"
-    "attribute vec4 prism_ColorOffset;\n"
-    "attribute vec4 prism_Position;\n"
-    "attribute vec2 prism_TextureCoord;\n"
-    "varying float prism_Alphav;\n"
-    "varying vec4 prism_ColorMultiplierv;\n"
-    "varying vec4 prism_ColorOffsetv;\n"
-    "varying vec2 prism_TextureCoordv;\n"
-    "uniform mat4 prism_Matrix;\n"
-    "uniform bool prism_HasColorTransform;\n"
-    "uniform vec2 prism_TextureSize;\n"
+    PRISM_GLSL_VERTEX_DECLARATIONS
     "attribute float alpha;\n"
     "attribute vec4 colorMultiplier;\n"
     "attribute vec4 colorOffset;\n"
     "uniform bool hasColorTransform;\n"
     "void main(void) {\n"
-    "  prism_Alphav = prism_Alpha;\n"
-    "  prism_TextureCoordv = prism_TextureCoord;\n"
-    "  if (prism_HasColorTransform) {\n"
-    "    prism_ColorMultiplierv = prism_ColorMultiplier;\n"
-    "    prism_ColorOffsetv = prism_ColorOffset / 255.0;\n"
-    "  }\n"
-    "  gl_Position = prism_Matrix * prism_Position;\n"
+    PRISM_GLSL_VERTEX_KIT_STEPS
     "  prism_Alphav = prism_Alpha * alpha;\n"
     "  if (hasColorTransform) {\n"
     "    prism_ColorOffsetv = colorOffset / 255.0;\n"
@@ -37,13 +20,7 @@ const char* const VxGraphicsShader::kVertexSource =
 // Texels are premultiplied: the colour transform works on straight colour and the
 // result is premultiplied again, scaled by the vertex alpha.
 const char* const VxGraphicsShader::kFragmentSource =
-    "varying float prism_Alphav;\n"
-    "varying vec4 prism_ColorMultiplierv;\n"
-    "varying vec4 prism_ColorOffsetv;\n"
-    "varying vec2 prism_TextureCoordv;\n"
-    "uniform bool prism_HasColorTransform;\n"
-    "uniform vec2 prism_TextureSize;\n"
-    "uniform sampler2D bitmap;\n"
+    PRISM_GLSL_FRAGMENT_DECLARATIONS
     "uniform bool hasTransform;\n"
     "uniform bool hasColorTransform;\n"
     "vec4 vexel_texture2D(sampler2D bitmap, vec2 coord) {\n"
