@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "platform/prism/Shader.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/gl/Renderer.h"
+#include "platform/prism/geom/Matrix.h"
 
 namespace {
 
@@ -400,6 +404,94 @@ TEST_F(GpuRender, OlderDialectShadersCompileAndBrokenOnesDrawNothing) {
   EXPECT_EQ(at(2, 2), vxtest::rgb(0x00FF00));
   EXPECT_EQ(at(22, 2), vxtest::rgb(0x000000));
   EXPECT_NE(vxtest::stage().renderer().lastCompileError(), "");
+}
+
+TEST_F(GpuRender, GradientsAndOutlinesMatchTheProcessorPath) {
+  using Paint = std::function<void(prism::Graphics&)>;
+  auto box = [](double w, double h, double rotation = 0, double tx = 0, double ty = 0) {
+    auto m = rt::make<prism::Matrix>();
+    m->createGradientBox(w, h, rotation, tx, ty);
+    return m;
+  };
+  struct Case {
+    const char* name;
+    Paint paint;
+    double x, y, scale, rotation, alpha;
+  };
+  const std::vector<Case> cases = {
+      {"linear sRGB, thick mitred outline over it",
+       [&](prism::Graphics& g) {
+         g.lineStyle(4, 0xFF8000, 1, false, "normal", rt::String(), "miter");
+         g.beginGradientFill("linear", {0x0000FF, 0xFFFF00}, {1, 1}, {0, 255}, box(40, 30));
+         g.drawRect(0, 0, 40, 30);
+       },
+       10, 10, 1, 0, 1},
+      {"radial, focal point, reflected, half-transparent stop",
+       [&](prism::Graphics& g) {
+         g.beginGradientFill("radial", {0xFF0000, 0x00FF00, 0x0000FF}, {1, 0.5, 1}, {0, 128, 255}, box(20, 20),
+                             "reflect", "rgb", 0.6);
+         g.drawCircle(20, 20, 20);
+       },
+       5, 5, 1.5, 0, 1},
+      {"linear light, repeated, turned and faded",
+       [&](prism::Graphics& g) {
+         g.beginGradientFill("linear", {0xFFFFFF, 0x000000}, {1, 1}, {0, 255}, box(10, 10, 0.5), "repeat",
+                             "linearRGB");
+         g.drawRoundRect(0, 0, 40, 30, 10);
+       },
+       30, 5, 1, 0.4, 0.5},
+      {"open outlines: square caps, a hairline, one that keeps its width",
+       [&](prism::Graphics& g) {
+         g.lineStyle(6, 0x00FFFF, 0.7, false, "normal", "square", "bevel");
+         g.moveTo(0, 0);
+         g.lineTo(30, 10);
+         g.lineTo(10, 30);
+         g.lineStyle(0, 0xFFFFFF);
+         g.moveTo(0, 35);
+         g.curveTo(20, 50, 40, 35);
+         g.lineStyle(2, 0xFF00FF, 1, false, "none");
+         g.moveTo(40, 0);
+         g.lineTo(40, 30);
+       },
+       8, 8, 2, 0, 1},
+      // Only the part on the target is rasterised; a solid fill keeps its place under the outline.
+      {"solid fill and round outline, partly off the target",
+       [&](prism::Graphics& g) {
+         g.lineStyle(5, 0xFFFFFF, 0.8);
+         g.beginFill(0x3366CC, 0.9);
+         g.drawEllipse(0, 0, 60, 40);
+       },
+       -20, -10, 1, 0, 1},
+  };
+  constexpr int32_t kSize = 100;
+  for (const Case& c : cases) {
+    auto s = rt::make<Sprite>();
+    c.paint(*s->graphics());
+    s->x = c.x;
+    s->y = c.y;
+    s->scaleX = s->scaleY = c.scale;
+    s->rotation = c.rotation * 180 / M_PI;
+    s->alpha = c.alpha;
+    stage()->addChild(s);
+    draw();
+    auto cpu = solid(kSize, kSize, 0xFF000000);
+    cpu->draw(stage());
+    int drawn = 0, mismatched = 0;
+    for (int32_t y = 0; y < kSize; ++y) {
+      for (int32_t x = 0; x < kSize; ++x) {
+        const uint32_t p = static_cast<uint32_t>(cpu->getPixel32(x, y));
+        const Rgba want = vxtest::rgb(p & 0xFFFFFF), got = at(x, y);
+        if (want != vxtest::rgb(0)) ++drawn;
+        const int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+        if (d > 3) {
+          if (++mismatched <= 3) ADD_FAILURE() << c.name << " at " << x << "," << y << ": " << got << " vs " << want;
+        }
+      }
+    }
+    EXPECT_GT(drawn, 200) << c.name;
+    EXPECT_EQ(mismatched, 0) << c.name;
+    stage()->removeChild(s);
+  }
 }
 
 TEST(GpuContext, TheKitReportsAnOpenGLContextThatAnswersStateQueries) {

@@ -7,9 +7,11 @@
 
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/BitmapData.h"
+#include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Shader.h"
 #include "platform/prism/TextField.h"
+#include "platform/prism/geom/Matrix.h"
 
 namespace prism::gl {
 
@@ -333,6 +335,15 @@ void Renderer::render(DisplayObject& root, int32_t width, int32_t height) {
 }
 
 namespace {
+// Gradients and outlines come from the processor path, so both paths show the same
+// colours, joints and caps.
+bool drawsOnProcessor(const Graphics& g) {
+  for (const auto& c : g.commands()) {
+    if (c.kind == Graphics::Kind::BeginGradientFill || (c.kind == Graphics::Kind::LineStyle && c.line)) return true;
+  }
+  return false;
+}
+
 bool hasShaderFill(const Graphics& g) {
   for (const auto& c : g.commands()) {
     if (c.kind == Graphics::Kind::BeginShaderFill) return true;
@@ -490,6 +501,46 @@ void Renderer::renderBitmap(const BitmapData& bitmap, bool smoothing, const Cont
 
 // --- vector drawing ----------------------------------------------------------------
 
+void Renderer::renderGraphicsOnProcessor(const Graphics& graphics, const Context& context) {
+  // How far outlines reach past the path: in drawing units, and in target pixels for
+  // outlines that keep their width whatever the scale (and hairlines).
+  double localMargin = 0, pixelMargin = 2;
+  for (const auto& c : graphics.commands()) {
+    if (c.kind != Graphics::Kind::LineStyle || !c.line) continue;
+    const double reach = std::max(c.line->thickness, 1.0) * std::max(c.line->miterLimit, 1.0);
+    if (!std::isfinite(reach)) continue;
+    if (c.line->scaleMode == "none" || c.line->thickness <= 0) {
+      pixelMargin = std::max(pixelMargin, reach + 2);
+    } else {
+      localMargin = std::max(localMargin, reach);
+    }
+  }
+  const GraphicsBounds b = graphics.bounds();
+  const Affine& m = context.matrix;
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (double lx : {b.x - localMargin, b.x + b.width + localMargin}) {
+    for (double ly : {b.y - localMargin, b.y + b.height + localMargin}) {
+      const double tx = m.a * lx + m.c * ly + m.tx, ty = m.b * lx + m.d * ly + m.ty;
+      x0 = std::min(x0, tx), x1 = std::max(x1, tx);
+      y0 = std::min(y0, ty), y1 = std::max(y1, ty);
+    }
+  }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+  // Only the part on the target is rasterised.
+  const int32_t left = static_cast<int32_t>(std::clamp(std::floor(x0 - pixelMargin), 0.0, double(context.targetWidth)));
+  const int32_t top = static_cast<int32_t>(std::clamp(std::floor(y0 - pixelMargin), 0.0, double(context.targetHeight)));
+  const int32_t right = static_cast<int32_t>(std::clamp(std::ceil(x1 + pixelMargin), 0.0, double(context.targetWidth)));
+  const int32_t bottom =
+      static_cast<int32_t>(std::clamp(std::ceil(y1 + pixelMargin), 0.0, double(context.targetHeight)));
+  if (right <= left || bottom <= top) return;
+  auto raster = rt::make<BitmapData>(right - left, bottom - top, true, 0);
+  const Matrix placed(m.a, m.b, m.c, m.d, m.tx - left, m.ty - top);
+  cpu::drawGraphics(*raster, graphics, placed, nullptr, BlendMode::NORMAL, {0, 0, right - left, bottom - top});
+  Context at = context;
+  at.matrix = Affine{1, 0, 0, 1, double(left), double(top)};
+  renderBitmap(*raster, false, at);
+}
+
 void Renderer::renderGraphics(const Graphics& graphics, const Context& context) {
   using Kind = Graphics::Kind;
   enum class Fill { None, Solid, Bitmap, Shader } fill = Fill::None;
@@ -526,8 +577,13 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
     u = float(px / t.width);
     v = float(py / t.height);
   };
+  // The processor draws the record's solid, bitmap and gradient paths and its outlines;
+  // shader fills, quads and triangles are drawn here over them.
+  const bool onProcessor = drawsOnProcessor(graphics);
+  if (onProcessor) renderGraphicsOnProcessor(graphics, context);
   auto drawShape = [&](const std::vector<std::pair<double, double>>& points) {
     if (points.size() < 3 || fill == Fill::None) return;
+    if (onProcessor && fill != Fill::Shader) return;
     if (fill == Fill::Solid) {
       fillPath(context, points, color, fillAlpha, blend);
       return;
@@ -592,7 +648,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
       case Kind::OverrideBlendMode:
         blend = c.blendMode;
         break;
-      // Gradients and outlines are drawn on the processor (BitmapData::draw) only.
+      // Drawn by the processor pass above.
       case Kind::BeginGradientFill:
         flushPath();
         fill = Fill::None;

@@ -70,6 +70,9 @@ class Renderer {
   void renderContent(DisplayObject& object, const Context& context);
   void renderLayer(DisplayObject& object, const Context& parent, const Context& own, const rt::Value& filters);
   void renderGraphics(const Graphics& graphics, const Context& context);
+  // Gradient fills and outlines: the record's fills and outlines rasterised by the
+  // processor path into a bitmap as large as they reach on the target, drawn as one quad.
+  void renderGraphicsOnProcessor(const Graphics& graphics, const Context& context);
   void renderBitmap(const BitmapData& bitmap, bool smoothing, const Context& context);
 
   // One textured draw through the kit's own or a fill's shader.
