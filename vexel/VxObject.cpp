@@ -206,12 +206,16 @@ void VxObject::destroy() {
 
 // ---------------------------------------------------------------- motion
 
-void VxObject::update(double elapsed) {
-  last.set(x, y);
+void VxObject::updatePath(double elapsed) {
   if (path && rt::Reflect::field(rt::Value(path), "active").toBool()) {
     const rt::Value arg[] = {rt::Value::exactFloat(elapsed)};
     rt::Reflect::callNamed(rt::Value(path), "update", rt::Args(arg, 1));
   }
+}
+
+void VxObject::update(double elapsed) {
+  last.set(x, y);
+  updatePath(elapsed);
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
   touching = 0;

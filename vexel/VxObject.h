@@ -94,6 +94,8 @@ class VxObject : public VxBasic {
 
   void initMotionVars();
   void updateMotion(double elapsed);
+  // Steps an active path follower.
+  void updatePath(double elapsed);
   math::VxPoint getScreenPosition(math::VxPoint result = nullptr, rt::Ref<VxCamera> camera = nullptr);
   math::VxPoint getPosition(math::VxPoint result = nullptr);
   math::VxPoint getMidpoint(math::VxPoint point = nullptr);

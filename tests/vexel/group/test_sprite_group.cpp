@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Reflect.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+#include "vexel/group/VxSpriteGroup.h"
+#include "vexel/support/EngineHarness.h"
+
+using namespace vexel;
+using group::VxTypedSpriteGroup;
+using math::VxRect;
+using rt::make;
+
+namespace sprite_group_fixture {
+
+// Records whether the inner group already existed when the sprite constructor's
+// setters reached the override.
+class ProbeGroup : public VxTypedSpriteGroup {
+  RT_CLASS(ProbeGroup, VxTypedSpriteGroup, "fixture.group.ProbeGroup")
+ public:
+  bool sawGroupInSetX = false;
+  double set_x(double value) override {
+    sawGroupInSetX = group != nullptr;
+    return VxTypedSpriteGroup::set_x(value);
+  }
+};
+RT_REGISTER(ProbeGroup)
+void ProbeGroup::bind(rt::ClassBuilder<ProbeGroup>&) {}
+
+}  // namespace sprite_group_fixture
+
+namespace {
+
+VxSprite::Ref spriteAt(double x, double y, int w = 0, int h = 0) {
+  auto s = make<VxSprite>(x, y);
+  if (w > 0) s->makeGraphic(w, h);
+  return s;
+}
+
+class SpriteGroup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::game();
+    vxtest::resetLoop();
+  }
+};
+
+void expectRect(const VxObject::RectRef& r, double x, double y, double w, double h) {
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->x, x);
+  EXPECT_EQ(r->y, y);
+  EXPECT_EQ(r->width, w);
+  EXPECT_EQ(r->height, h);
+}
+
+TEST_F(SpriteGroup, JoiningSpriteTakesPositionAlphaScrollAndClipAndLeavingUndoesPositionAndCameras) {
+  auto g = make<VxTypedSpriteGroup>(10, 20);
+  g->set_alpha(0.5);
+  g->set_clipRect(VxRect::get(100, 50, 200, 80));
+  g->scrollFactor.set(0.25, 0.75);
+  auto s = spriteAt(5, 5);
+  s->set_alpha(0.8);
+  s->set_cameras(rt::newArray<rt::Ref<VxCamera>>());
+
+  EXPECT_EQ(g->add(s), s);
+  EXPECT_EQ(s->x, 15);
+  EXPECT_EQ(s->y, 25);
+  EXPECT_DOUBLE_EQ(s->alpha, 0.4);
+  EXPECT_EQ(s->scrollFactor->x, 0.25);
+  EXPECT_EQ(s->scrollFactor->y, 0.75);
+  EXPECT_FALSE(s->_cameras);  // the group's own list, and it has none
+  expectRect(s->clipRect, 95, 45, 200, 80);
+  EXPECT_NE(s->clipRect.get(), g->clipRect.get());
+
+  g->set_x(30);  // moves the member along
+  EXPECT_EQ(s->x, 35);
+
+  g->remove(s);
+  EXPECT_EQ(s->x, 5);
+  EXPECT_EQ(s->y, 5);
+  EXPECT_FALSE(s->_cameras);
+  EXPECT_DOUBLE_EQ(s->alpha, 0.4);
+  expectRect(s->clipRect, 95, 45, 200, 80);
+  EXPECT_EQ(s->scrollFactor->x, 0.25);
+
+  g->add(s);
+  EXPECT_DOUBLE_EQ(s->alpha, 0.2);
+  EXPECT_EQ(g->get_length(), 1);
+}
+
+TEST_F(SpriteGroup, InnerGroupExistsBeforeTheSpriteSettersRun) {
+  auto g = make<sprite_group_fixture::ProbeGroup>(3, 4, 7);
+  EXPECT_TRUE(g->sawGroupInSetX);
+  EXPECT_EQ(g->vexelType, 4);
+  EXPECT_EQ(g->get_maxSize(), 7);
+  EXPECT_EQ(g->x, 3);
+  EXPECT_FALSE(g->get_pixels());
+  EXPECT_EQ(g->makeGraphic(10, 10).get(), g.get());
+  EXPECT_FALSE(g->graphic);
+  EXPECT_EQ(group::VxTypedGroup::resolveGroup(g), g->group);
+
+  const rt::Value args[] = {rt::Value(1), rt::Value(2)};
+  auto made = rt::Type::createInstance(rt::Type::resolveClass("vexel.group.VxTypedSpriteGroup"), rt::Args(args))
+                  .template as<VxTypedSpriteGroup>();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->y, 2);
+  EXPECT_TRUE(made->group);
+}
+
+TEST_F(SpriteGroup, PreparationRunsEvenWhenTheInnerGroupRefuses) {
+  auto g = make<VxTypedSpriteGroup>(10, 0, 1);
+  auto a = spriteAt(0, 0), b = spriteAt(0, 0), c = spriteAt(0, 0);
+  g->add(a);
+  g->add(a);  // already a member: moved twice, held once
+  EXPECT_EQ(a->x, 20);
+  EXPECT_EQ(g->get_length(), 1);
+
+  EXPECT_EQ(g->add(b), b);  // full: returned as the inner group returns it, not taken
+  EXPECT_EQ(b->x, 10);
+  EXPECT_EQ(g->get_length(), 1);
+
+  g->set_maxSize(0);
+  EXPECT_FALSE(g->insert(-1, c));  // a negative position is refused after the preparation
+  EXPECT_EQ(c->x, 10);
+  EXPECT_EQ(g->get_length(), 1);
+
+  auto stranger = spriteAt(50, 0);
+  stranger->set_cameras(rt::newArray<rt::Ref<VxCamera>>());
+  EXPECT_FALSE(g->remove(stranger));
+  EXPECT_EQ(stranger->x, 40);
+  EXPECT_FALSE(stranger->_cameras);
+}
+
+TEST_F(SpriteGroup, RecycledAndClearedMembersAreNotMovedByTheGroup) {
+  auto g = make<VxTypedSpriteGroup>(100, 100);
+  auto made = rt::dynamicCast<VxSprite>(g->recycle(&VxSprite::staticClass()));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->x, 0);
+  auto s = spriteAt(1, 1);
+  g->add(s);
+  g->clear();
+  EXPECT_EQ(s->x, 101);
+  EXPECT_EQ(g->get_length(), 0);
+}
+
+TEST_F(SpriteGroup, AlphaScalesMembersByTheRatioOrCopiesIt) {
+  struct Case { const char* name; bool direct; double groupFrom, groupTo, memberFrom, memberTo; };
+  for (const Case& c : {Case{"scaled", false, 1, 0.5, 0.8, 0.4}, Case{"scaled back", false, 0.5, 1, 0.4, 0.8},
+                        Case{"from transparent", false, 0, 0.6, 0.3, 0.6},
+                        Case{"transparent member, reciprocal clamped", false, 1, 0.5, 0, 1},
+                        Case{"transparent member, reciprocal", false, 0.5, 1, 0, 0.5},
+                        Case{"direct", true, 1, 0.3, 0.9, 0.3}, Case{"clamped above", false, 0.5, 1.7, 0.25, 0.5}}) {
+    SCOPED_TRACE(c.name);
+    auto g = make<VxTypedSpriteGroup>();
+    g->directAlpha = c.direct;
+    g->set_alpha(c.groupFrom);
+    auto m = spriteAt(0, 0);
+    g->add(m);
+    m->set_alpha(c.memberFrom);
+    double stored = g->set_alpha(c.groupTo);
+    EXPECT_EQ(stored, std::min(c.groupTo, 1.0));
+    EXPECT_DOUBLE_EQ(m->alpha, c.memberTo);
+  }
+  auto g = make<VxTypedSpriteGroup>();
+  EXPECT_EQ(g->set_alpha(-0.2), 0);
+}
+
+TEST_F(SpriteGroup, SettersPropagateOnlyOnChangeAndWhileTheGroupExists) {
+  auto g = make<VxTypedSpriteGroup>(100, 50);
+  auto m = spriteAt(130, 60);
+  auto ghost = spriteAt(0, 0);
+  g->add(m);
+  g->add(ghost);
+  m->x = 130;
+  m->y = 60;  // place the member without the group's offset
+  g->set_clipRect(VxRect::get(0, 0, 40, 20));
+  expectRect(m->clipRect, -30, -10, 40, 20);
+  EXPECT_NE(m->clipRect.get(), ghost->clipRect.get());
+
+  ghost->set_exists(false);
+  g->setPosition(110, 60);  // existing members only
+  EXPECT_EQ(m->x, 140);
+  EXPECT_EQ(m->y, 70);
+  EXPECT_EQ(ghost->x, 100);
+  g->set_x(120);  // every member
+  EXPECT_EQ(ghost->x, 110);
+
+  g->set_exists(false);
+  EXPECT_FALSE(m->exists);
+  g->set_x(500);
+  EXPECT_EQ(g->x, 500);
+  EXPECT_EQ(m->x, 150);
+  g->set_alive(false);  // no exists test
+  EXPECT_FALSE(m->alive);
+
+  g->set_exists(true);
+  g->scale.set_x(2);  // the whole point is copied
+  m->scale.set(1, 3);
+  g->scale.set_x(2);
+  EXPECT_EQ(m->scale->x, 2);
+  EXPECT_EQ(m->scale->y, 1);
+}
+
+TEST_F(SpriteGroup, KillReviveAndResetCarryTheMembers) {
+  auto g = make<VxTypedSpriteGroup>();
+  auto m = spriteAt(30, 0);
+  g->add(m);
+  g->kill();
+  EXPECT_FALSE(m->alive);
+  EXPECT_FALSE(m->exists);
+  EXPECT_FALSE(g->group->exists);
+  g->revive();
+  EXPECT_TRUE(m->exists);
+  EXPECT_TRUE(g->exists);
+
+  m->kill();
+  g->reset(5, 7);
+  EXPECT_EQ(g->x, 5);
+  EXPECT_EQ(g->y, 7);
+  EXPECT_EQ(m->x, 35);
+  EXPECT_EQ(m->y, 7);
+  EXPECT_TRUE(m->exists);
+  EXPECT_FALSE(g->_skipTransformChildren);
+}
+
+TEST_F(SpriteGroup, SizeFollowsTheMembers) {
+  auto g = make<VxTypedSpriteGroup>(1000, 1000);
+  EXPECT_EQ(g->get_width(), 0);
+  EXPECT_EQ(g->findMinX(), 1000);
+  EXPECT_EQ(g->findMaxX(), 1000);
+  auto a = spriteAt(10, 0, 20, 4), b = spriteAt(50, 0, 5, 4);
+  g->group->add(a);  // straight into the inner group: no offset
+  g->group->add(b);
+  EXPECT_EQ(g->get_width(), 45);
+  EXPECT_EQ(g->findMinX(), 10);
+  EXPECT_EQ(g->findMaxX(), 55);
+  EXPECT_EQ(g->set_width(100), 100);
+  EXPECT_EQ(g->get_width(), 45);
+  g->group->add(make<VxTypedSpriteGroup>(200, 0));
+  EXPECT_EQ(g->get_width(), 190);
+}
+
+TEST_F(SpriteGroup, CloneHitTestsAndColourReplacementOfAnEmptyAndAFilledGroup) {
+  auto g = make<VxTypedSpriteGroup>(4, 6, 3);
+  EXPECT_FALSE(g->overlapsPoint(math::VxPoint::get(5, 7)));
+  EXPECT_FALSE(g->isOnScreen());
+  EXPECT_FALSE(g->replaceColor(0, 1));
+  auto positions = g->replaceColor(0, 1, true);
+  ASSERT_TRUE(positions);
+  EXPECT_EQ(positions->length(), 0);
+
+  g->add(spriteAt(0, 0, 10, 10));
+  EXPECT_TRUE(g->overlapsPoint(math::VxPoint::get(5, 7)));
+  EXPECT_FALSE(g->overlapsPoint(math::VxPoint::get(50, 7)));
+  auto copy = rt::dynamicCast<VxTypedSpriteGroup>(g->clone());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->get_maxSize(), 3);
+  ASSERT_EQ(copy->get_length(), 1);
+  EXPECT_EQ(rt::dynamicCast<VxSprite>(copy->get_members()->get(0))->x, 4);
+}
+
+TEST_F(SpriteGroup, ADestroyedGroupTakesNoMembersAndMeasuresAsEmpty) {
+  auto g = make<VxTypedSpriteGroup>(8, 9);
+  auto m = spriteAt(1, 1);
+  g->add(m);
+  g->destroy();
+  EXPECT_FALSE(g->group);
+  EXPECT_FALSE(g->scale);
+  auto late = spriteAt(1, 1);
+  EXPECT_FALSE(g->add(late));
+  EXPECT_EQ(late->x, 1);  // not prepared either
+  EXPECT_EQ(g->get_length(), 0);
+  EXPECT_EQ(g->get_width(), 0);
+  g->update(0.1);
+  g->draw();
+  g->set_x(20);
+  EXPECT_EQ(g->x, 20);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+// A sprite that shows nothing of its own and moves, fades, shows and hides the sprites
+// of its inner group as one: its position is their origin and its sprite properties
+// reach them through its setters. Members are sprites; the membership operations check
+// that at the boundary.
+#include "vexel/VxSprite.h"
+#include "vexel/group/VxGroup.h"
+
+namespace vexel::group {
+
+class VxTypedSpriteGroup : public VxSprite {
+  RT_CLASS(VxTypedSpriteGroup, VxSprite, "vexel.group.VxTypedSpriteGroup")
+ public:
+  using SpriteRef = rt::Ref<VxSprite>;
+
+  rt::Ref<VxTypedGroup> group;
+  bool directAlpha = false;
+  bool _skipTransformChildren = false;
+
+  // initGroup runs before the sprite part is set up, so the setters the sprite
+  // constructor calls already find an (empty) inner group.
+  void construct(double x = 0, double y = 0, int32_t maxSize = 0);
+  virtual void initGroup(int32_t maxSize);
+  virtual rt::Ref<VxTypedGroup> set_group(rt::Ref<VxTypedGroup> value);
+  void initVars() override;
+
+  // ---- membership ----
+  virtual SpriteRef add(SpriteRef sprite);
+  SpriteRef insert(int32_t position, SpriteRef sprite);
+  SpriteRef replace(SpriteRef oldSprite, SpriteRef newSprite);
+  virtual SpriteRef remove(SpriteRef sprite, bool splice = false);
+  rt::Ref<VxBasic> recycle(const rt::ClassInfo* objectClass = nullptr, rt::Value objectFactory = {},
+                           bool force = false, bool revive = true);
+  void clear();
+  void preAdd(SpriteRef sprite);
+
+  MemberList get_members();
+  int32_t get_length();
+  int32_t get_maxSize();
+  int32_t set_maxSize(int32_t size);
+
+  // ---- frame and lifecycle ----
+  void update(double elapsed) override;
+  void draw() override;
+  void kill() override;
+  void revive() override;
+  void reset(double x, double y) override;
+  void destroy() override;
+  VxSprite::Ref clone() override;
+
+  // ---- hit tests over the members ----
+  bool isOnScreen(rt::Ref<VxCamera> camera = nullptr) override;
+  bool overlapsPoint(math::VxPoint point, bool inScreenSpace = false, rt::Ref<VxCamera> camera = nullptr) override;
+  bool pixelsOverlapPoint(math::VxPoint point, int32_t mask = 0xFF, rt::Ref<VxCamera> camera = nullptr) override;
+  rt::Ref<rt::Array<math::VxPoint>> replaceColor(int32_t color, int32_t newColor, bool fetchPositions = false) override;
+
+  // ---- sprite operations a group has no use for ----
+  VxSprite::Ref loadGraphicFromSprite(VxSprite::Ref sprite) override { return VxSprite::Ref(this); }
+  VxSprite::Ref loadGraphic(const rt::Value&, bool = false, int32_t = 0, int32_t = 0, bool = false,
+                            const rt::String& = rt::String()) override { return VxSprite::Ref(this); }
+  VxSprite::Ref loadRotatedGraphic(const rt::Value&, int32_t = 16, int32_t = -1, bool = false, bool = false,
+                                   const rt::String& = rt::String()) override { return VxSprite::Ref(this); }
+  VxSprite::Ref makeGraphic(int32_t, int32_t, int32_t = -1, bool = false,
+                            const rt::String& = rt::String()) override { return VxSprite::Ref(this); }
+  void stamp(VxSprite::Ref, int32_t = 0, int32_t = 0) override {}
+  void resetHelpers() override {}
+  void calcFrame(bool = false) override {}
+  void updateColorTransform() override {}
+  BitmapRef get_pixels() override { return nullptr; }
+  BitmapRef set_pixels(BitmapRef value) override { return value; }
+  FrameRef set_frame(FrameRef value) override { return value; }
+  FramesRef set_frames(FramesRef value) override { return value; }
+
+  // ---- propagation to the members ----
+  double set_x(double value) override;
+  double set_y(double value) override;
+  double set_angle(double value) override;
+  double set_alpha(double value) override;
+  bool set_exists(bool value) override;
+  bool set_alive(bool value) override;
+  bool set_visible(bool value) override;
+  bool set_active(bool value) override;
+  bool set_flipX(bool value) override;
+  bool set_flipY(bool value) override;
+  int32_t set_color(int32_t value) override;
+  RectRef set_clipRect(RectRef rect) override;
+  void setPosition(double x = 0, double y = 0) override;
+  double set_width(double value) override { return value; }
+  double set_height(double value) override { return value; }
+  double get_width() override;
+  double get_height() override;
+  double findMinX();
+  double findMaxX();
+  double findMinY();
+  double findMaxY();
+
+  // Calls function(member) for every non-empty slot, reading the length before each
+  // step; nothing while transforms are skipped or the inner group is gone.
+  void transformChildren(const std::function<void(VxSprite&)>& function);
+
+ private:
+  template <class Visit>
+  void eachMember(const Visit& visit);
+  void pointCallback(math::VxPoint VxSprite::*memberPoint, const rt::Value& changed);
+  double extent(bool horizontal, bool maximum);
+};
+
+using VxSpriteGroup = VxTypedSpriteGroup;
+
+}  // namespace vexel::group
