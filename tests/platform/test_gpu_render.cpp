@@ -417,6 +417,7 @@ TEST_F(GpuRender, GradientsAndOutlinesMatchTheProcessorPath) {
     const char* name;
     Paint paint;
     double x, y, scale, rotation, alpha;
+    bool clipped = false;  // inside a parent with a scroll rectangle, drawn through a layer
   };
   const std::vector<Case> cases = {
       {"linear sRGB, thick mitred outline over it",
@@ -462,6 +463,13 @@ TEST_F(GpuRender, GradientsAndOutlinesMatchTheProcessorPath) {
          g.drawEllipse(0, 0, 60, 40);
        },
        -20, -10, 1, 0, 1},
+      {"gradient and outline in a clipped, tinted parent",
+       [&](prism::Graphics& g) {
+         g.lineStyle(3, 0x00FF00);
+         g.beginGradientFill("linear", {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, box(50, 50, 1));
+         g.drawRect(0, 0, 50, 50);
+       },
+       -10, 5, 1, 0, 1, true},
   };
   constexpr int32_t kSize = 100;
   for (const Case& c : cases) {
@@ -472,7 +480,16 @@ TEST_F(GpuRender, GradientsAndOutlinesMatchTheProcessorPath) {
     s->scaleX = s->scaleY = c.scale;
     s->rotation = c.rotation * 180 / M_PI;
     s->alpha = c.alpha;
-    stage()->addChild(s);
+    rt::Ref<prism::DisplayObject> top = s;
+    if (c.clipped) {
+      auto parent = rt::make<Sprite>();
+      parent->x = parent->y = 20;
+      parent->alpha = 0.6;
+      parent->set_scrollRect(rt::make<prism::Rectangle>(0, 0, 40, 45));
+      parent->addChild(s);
+      top = parent;
+    }
+    stage()->addChild(top);
     draw();
     auto cpu = solid(kSize, kSize, 0xFF000000);
     cpu->draw(stage());
@@ -490,7 +507,7 @@ TEST_F(GpuRender, GradientsAndOutlinesMatchTheProcessorPath) {
     }
     EXPECT_GT(drawn, 200) << c.name;
     EXPECT_EQ(mismatched, 0) << c.name;
-    stage()->removeChild(s);
+    stage()->removeChild(top);
   }
 }
 
