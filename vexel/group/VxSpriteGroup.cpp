@@ -357,6 +357,53 @@ int32_t VxTypedSpriteGroup::set_color(int32_t value) {
   return value;
 }
 
+int32_t VxTypedSpriteGroup::set_facing(int32_t value) {
+  if (exists && value != facing) transformChildren([value](VxSprite& m) { m.set_facing(value); });
+  facing = value;
+  return value;
+}
+
+std::optional<prism::BlendMode> VxTypedSpriteGroup::set_blend(std::optional<prism::BlendMode> value) {
+  if (exists && value != blend) transformChildren([value](VxSprite& m) { m.set_blend(value); });
+  blend = value;
+  return value;
+}
+
+bool VxTypedSpriteGroup::set_immovable(bool value) {
+  if (exists && value != immovable) transformChildren([value](VxSprite& m) { m.set_immovable(value); });
+  immovable = value;
+  return value;
+}
+
+bool VxTypedSpriteGroup::set_moves(bool value) {
+  if (exists && value != moves) transformChildren([value](VxSprite& m) { m.set_moves(value); });
+  moves = value;
+  return value;
+}
+
+bool VxTypedSpriteGroup::set_pixelPerfectRender(bool value) {
+  // An unset setting differs from both values.
+  bool changed = pixelPerfectRender.isNull() || pixelPerfectRender.toBool() != value;
+  if (exists && changed) transformChildren([value](VxSprite& m) { m.set_pixelPerfectRender(value); });
+  return VxSprite::set_pixelPerfectRender(value);
+}
+
+bool VxTypedSpriteGroup::set_solid(bool value) {
+  if (exists && value != get_solid()) transformChildren([value](VxSprite& m) { m.set_solid(value); });
+  return VxSprite::set_solid(value);
+}
+
+rt::Ref<VxCamera> VxTypedSpriteGroup::set_camera(rt::Ref<VxCamera> value) {
+  if (get_camera().get() != value.get()) transformChildren([&](VxSprite& m) { m.set_camera(value); });
+  return VxSprite::set_camera(value);
+}
+
+CameraList VxTypedSpriteGroup::set_cameras(CameraList value) {
+  // The very list is shared with every member.
+  if (_cameras.get() != value.get()) transformChildren([&](VxSprite& m) { m.set_cameras(value); });
+  return VxSprite::set_cameras(value);
+}
+
 VxObject::RectRef VxTypedSpriteGroup::set_clipRect(RectRef rect) {
   if (exists) {
     transformChildren([&](VxSprite& m) { m.set_clipRect(rect ? shiftedClip(rect, m, *this) : nullptr); });

@@ -83,6 +83,14 @@ class VxTypedSpriteGroup : public VxSprite {
   bool set_flipX(bool value) override;
   bool set_flipY(bool value) override;
   int32_t set_color(int32_t value) override;
+  int32_t set_facing(int32_t value) override;
+  std::optional<prism::BlendMode> set_blend(std::optional<prism::BlendMode> value) override;
+  bool set_immovable(bool value) override;
+  bool set_moves(bool value) override;
+  bool set_pixelPerfectRender(bool value) override;
+  bool set_solid(bool value) override;
+  rt::Ref<VxCamera> set_camera(rt::Ref<VxCamera> value) override;
+  CameraList set_cameras(CameraList value) override;
   RectRef set_clipRect(RectRef rect) override;
   void setPosition(double x = 0, double y = 0) override;
   double set_width(double value) override { return value; }

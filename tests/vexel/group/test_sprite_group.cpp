@@ -205,6 +205,35 @@ TEST_F(SpriteGroup, SettersPropagateOnlyOnChangeAndWhileTheGroupExists) {
   EXPECT_EQ(m->scale->y, 1);
 }
 
+TEST_F(SpriteGroup, CamerasAreSharedAndFlagsCopied) {
+  auto g = make<VxTypedSpriteGroup>();
+  auto m = spriteAt(0, 0);
+  g->add(m);
+  auto list = rt::newArray<rt::Ref<VxCamera>>();
+  g->set_exists(false);  // cameras reach the members without an exists test
+  g->set_cameras(list);
+  EXPECT_EQ(m->_cameras.get(), list.get());
+  g->set_exists(true);
+
+  auto fresh = make<VxTypedSpriteGroup>();
+  auto n = spriteAt(0, 0);
+  fresh->add(n);
+  fresh->set_camera(fresh->get_camera());  // the getter already gives it: no member changes
+  EXPECT_FALSE(n->_cameras);
+  ASSERT_TRUE(fresh->_cameras);
+  EXPECT_EQ(fresh->_cameras->length(), 1);
+
+  fresh->set_pixelPerfectRender(false);  // unset differs from false
+  EXPECT_TRUE(n->pixelPerfectRender.isBool());
+  EXPECT_FALSE(n->pixelPerfectRender.toBool());
+  fresh->set_flipX(true);
+  fresh->set_color(0x123456);
+  fresh->set_moves(true);
+  EXPECT_TRUE(n->flipX);
+  EXPECT_EQ(n->color, 0x123456);
+  EXPECT_TRUE(n->moves);
+}
+
 TEST_F(SpriteGroup, KillReviveAndResetCarryTheMembers) {
   auto g = make<VxTypedSpriteGroup>();
   auto m = spriteAt(30, 0);
