@@ -154,7 +154,9 @@ void Main::setupGame() {
 }
 
 void Main::resetSpriteCache(rt::Ref<prism::Sprite> sprite) {
-  // The display kit keeps no render cache of its own yet, so there is nothing to drop.
+  if (!sprite) return;
+  sprite->__cacheBitmap = nullptr;
+  sprite->__cacheBitmapData = nullptr;
 }
 
 rt::String Main::crashFileName(const rt::Date& date) {

@@ -57,6 +57,10 @@ class DisplayObject : public EventDispatcher {
   BlendMode blendMode = BlendMode::NORMAL;
   // Display filters (an array of filter objects) or null.
   rt::Value filters;
+  // The render cache of a filtered or cached object. The renderer draws such objects
+  // afresh every frame, so nothing is kept here; callers still clear them on a resize.
+  rt::Ref<rt::Object> __cacheBitmap;
+  rt::Ref<rt::Object> __cacheBitmapData;
   void setX(double value) { x = value; }
   void setY(double value) { y = value; }
 
