@@ -34,6 +34,27 @@ class VxTypedSpriteGroup : public VxSprite {
   void clear();
   void preAdd(SpriteRef sprite);
 
+  // ---- queries, answered by the inner group ----
+  void forEach(rt::Value function, bool recurse = false) { group->forEach(std::move(function), recurse); }
+  void forEachAlive(rt::Value function, bool recurse = false) { group->forEachAlive(std::move(function), recurse); }
+  void forEachDead(rt::Value function, bool recurse = false) { group->forEachDead(std::move(function), recurse); }
+  void forEachExists(rt::Value function, bool recurse = false) { group->forEachExists(std::move(function), recurse); }
+  void forEachOfType(const rt::ClassInfo* objectClass, rt::Value function, bool recurse = false) {
+    group->forEachOfType(objectClass, std::move(function), recurse);
+  }
+  rt::Ref<VxBasic> getFirstAlive() { return group->getFirstAlive(); }
+  rt::Ref<VxBasic> getFirstDead() { return group->getFirstDead(); }
+  rt::Ref<VxBasic> getFirstExisting() { return group->getFirstExisting(); }
+  rt::Ref<VxBasic> getFirstAvailable(const rt::ClassInfo* objectClass = nullptr, bool force = false) {
+    return group->getFirstAvailable(objectClass, force);
+  }
+  int32_t getFirstNull() { return group->getFirstNull(); }
+  rt::Ref<VxBasic> getRandom(int32_t startIndex = 0, int32_t endIndex = 0) { return group->getRandom(startIndex, endIndex); }
+  int32_t countLiving() { return group->countLiving(); }
+  int32_t countDead() { return group->countDead(); }
+  rt::Ref<VxTypedGroupIterator> iterator(rt::Value filter = {}) { return group->iterator(std::move(filter)); }
+  void sort(rt::Value function, int32_t order = -1) { group->sort(std::move(function), order); }
+
   MemberList get_members();
   int32_t get_length();
   int32_t get_maxSize();

@@ -256,6 +256,26 @@ TEST_F(SpriteGroup, KillReviveAndResetCarryTheMembers) {
   EXPECT_FALSE(g->_skipTransformChildren);
 }
 
+TEST_F(SpriteGroup, QueriesAreTheInnerGroups) {
+  auto g = make<VxTypedSpriteGroup>();
+  auto a = spriteAt(0, 0), b = spriteAt(0, 0);
+  g->add(a);
+  g->add(b);
+  b->kill();
+  EXPECT_EQ(g->countLiving(), 1);
+  EXPECT_EQ(g->getFirstDead(), b);
+  int visited = 0;
+  rt::Reflect::callNamed(rt::Value(g), "forEachAlive",
+                         rt::Args(std::vector<rt::Value>{rt::closure([&](rt::Args) {
+                           ++visited;
+                           return rt::Value();
+                         })}));
+  EXPECT_EQ(visited, 1);
+  g->set_maxSize(1);
+  EXPECT_EQ(g->group->maxSize, 1);
+  EXPECT_EQ(g->get_members(), g->group->members);
+}
+
 TEST_F(SpriteGroup, SizeFollowsTheMembers) {
   auto g = make<VxTypedSpriteGroup>(1000, 1000);
   EXPECT_EQ(g->get_width(), 0);
