@@ -182,8 +182,7 @@ VxSprite::Ref VxSprite::setFrames(FramesRef newFrames, bool saveAnimations) {
   }
   animation->_animations = nullptr;
   set_frames(newFrames);
-  auto list = newFrames ? newFrames->frames : nullptr;
-  set_frame(list && frameIndex >= 0 && frameIndex < list->length() ? list->get(frameIndex) : nullptr);
+  set_frame(newFrames ? newFrames->getByIndex(frameIndex) : nullptr);
   animation->_animations = animations;
   if (hadAnimation) animation->play(name, false, reversed, curFrame);
   return self();
@@ -554,9 +553,7 @@ VxSprite::RectRef VxSprite::set_clipRect(RectRef rect) {
   }
   clipRect = rect;
   if (frames) {
-    auto list = frames->frames;
-    int32_t index = animation->frameIndex;
-    set_frame(list && index >= 0 && index < list->length() ? list->get(index) : nullptr);
+    set_frame(frames->getByIndex(animation->frameIndex));
   }
   return rect;
 }

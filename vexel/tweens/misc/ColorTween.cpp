@@ -1,8 +1,7 @@
 #include "vexel/tweens/misc/ColorTween.h"
 
-#include <algorithm>
-
 #include "runtime/Num.h"
+#include "vexel/util/VxColor.h"
 
 namespace vexel::tweens::misc {
 
@@ -32,18 +31,11 @@ rt::Ref<ColorTween> ColorTween::tween(double d, int32_t from, int32_t to, rt::Re
 void ColorTween::update(double elapsed) {
   rt::Ref<ColorTween> keep(this);
   VxTween::update(elapsed);
-  auto channel = [&](int shift) -> uint32_t {
-    double s = (static_cast<uint32_t>(startColor) >> shift) & 0xFF;
-    double e = (static_cast<uint32_t>(endColor) >> shift) & 0xFF;
-    // Easings that overshoot clamp instead of wrapping into the next channel.
-    return static_cast<uint32_t>(std::clamp(rt::toInt((e - s) * scale + s), 0, 255));
-  };
-  uint32_t r = channel(16), g = channel(8), b = channel(0), a = channel(24);
-  color = static_cast<int32_t>(a << 24 | r << 16 | g << 8 | b);
+  color = util::VxColor::interpolate(util::VxColor(startColor), util::VxColor(endColor), scale);
   if (sprite) {
     rt::Value target(sprite);
     rt::Reflect::setProperty(target, "color", rt::Value(color));
-    rt::Reflect::setProperty(target, "alpha", rt::Value::exactFloat(a / 255.0));
+    rt::Reflect::setProperty(target, "alpha", rt::Value::exactFloat(util::VxColor::get_alpha(util::VxColor(color)) / 255.0));
   }
 }
 
