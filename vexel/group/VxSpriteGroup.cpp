@@ -16,9 +16,6 @@ using math::VxPoint;
 using math::VxRect;
 
 namespace {
-// The sprite behind a member slot; members that are not sprites are skipped.
-VxSprite* asSprite(const rt::Ref<VxBasic>& member) { return dynamic_cast<VxSprite*>(member.get()); }
-
 // The member's own clip rectangle: the group's, shifted by the group's position minus the
 // member's.
 VxObject::RectRef shiftedClip(const VxObject::RectRef& rect, const VxSprite& member, const VxObject& group) {
@@ -70,6 +67,45 @@ void VxTypedSpriteGroup::bind(rt::ClassBuilder<VxTypedSpriteGroup>& c) {
   c.method("findMaxX", &VxTypedSpriteGroup::findMaxX);
   c.method("findMinY", &VxTypedSpriteGroup::findMinY);
   c.method("findMaxY", &VxTypedSpriteGroup::findMaxY);
+  using G = VxTypedSpriteGroup;
+  c.method("xTransform", &G::xTransform, {"Sprite", "X"});
+  c.method("yTransform", &G::yTransform, {"Sprite", "Y"});
+  c.method("angleTransform", &G::angleTransform, {"Sprite", "Angle"});
+  c.method("alphaTransform", &G::alphaTransform, {"Sprite", "Alpha"});
+  c.method("directAlphaTransform", &G::directAlphaTransform, {"Sprite", "Alpha"});
+  c.method("activeTransform", &G::activeTransform, {"Sprite", "Active"});
+  c.method("aliveTransform", &G::aliveTransform, {"Sprite", "Alive"});
+  c.method("existsTransform", &G::existsTransform, {"Sprite", "Exists"});
+  c.method("visibleTransform", &G::visibleTransform, {"Sprite", "Visible"});
+  c.method("facingTransform", &G::facingTransform, {"Sprite", "Facing"});
+  c.method("flipXTransform", &G::flipXTransform, {"Sprite", "FlipX"});
+  c.method("flipYTransform", &G::flipYTransform, {"Sprite", "FlipY"});
+  c.method("gColorTransform", &G::gColorTransform, {"Sprite", "Color"});
+  c.method("blendTransform", &G::blendTransform, {"Sprite", "Blend"});
+  c.method("cameraTransform", &G::cameraTransform, {"Sprite", "Camera"});
+  c.method("camerasTransform", &G::camerasTransform, {"Sprite", "Cameras"});
+  c.method("clipRectTransform", &G::clipRectTransform, {"Sprite", "ClipRect"});
+  c.method("immovableTransform", &G::immovableTransform, {"Sprite", "Immovable"});
+  c.method("movesTransform", &G::movesTransform, {"Sprite", "Moves"});
+  c.method("pixelPerfectTransform", &G::pixelPerfectTransform, {"Sprite", "PixelPerfect"});
+  c.method("solidTransform", &G::solidTransform, {"Sprite", "Solid"});
+  c.method("offsetTransform", &G::offsetTransform, {"Sprite", "Offset"});
+  c.method("originTransform", &G::originTransform, {"Sprite", "Origin"});
+  c.method("scaleTransform", &G::scaleTransform, {"Sprite", "Scale"});
+  c.method("scrollFactorTransform", &G::scrollFactorTransform, {"Sprite", "ScrollFactor"});
+  c.method("offsetCallback", &G::offsetCallback, {"offset"});
+  c.method("originCallback", &G::originCallback, {"origin"});
+  c.method("scaleCallback", &G::scaleCallback, {"scale"});
+  c.method("scrollFactorCallback", &G::scrollFactorCallback, {"scrollFactor"});
+  c.method("transformChildren_Float", &G::transformChildren_Float, {"Function", "Value"});
+  c.method("transformChildren_Bool", &G::transformChildren_Bool, {"Function", "Value"});
+  c.method("transformChildren_Int", &G::transformChildren_Int, {"Function", "Value"});
+  c.method("transformChildren_vexel_VxCamera", &G::transformChildren_vexel_VxCamera, {"Function", "Value"});
+  c.method("transformChildren_Array_vexel_VxCamera", &G::transformChildren_Array_vexel_VxCamera, {"Function", "Value"});
+  c.method("transformChildren_vexel_math_VxRect", &G::transformChildren_vexel_math_VxRect, {"Function", "Value"});
+  c.method("transformChildren_vexel_math_VxPoint", &G::transformChildren_vexel_math_VxPoint, {"Function", "Value"});
+  c.method("transformChildren_prism_display_BlendMode", &G::transformChildren_prism_display_BlendMode, {"Function", "Value"});
+  c.method("multiTransformChildren_Float", &G::multiTransformChildren_Float, {"FunctionArray", "ValueArray"});
   c.constructor<double, double, int32_t>({{"X", 0}, {"Y", 0}, {"MaxSize", 0}});
 }
 
@@ -92,16 +128,18 @@ rt::Ref<VxTypedGroup> VxTypedSpriteGroup::set_group(rt::Ref<VxTypedGroup> value)
 
 void VxTypedSpriteGroup::initVars() {
   vexelType = 4;
-  auto callback = [this](VxPoint VxSprite::*memberPoint) {
-    return rt::closure([this, memberPoint](rt::Args args) {
-      pointCallback(memberPoint, args.size() > 0 ? args[0] : rt::Value());
+  // The points belong to the group, so their callbacks need not hold it.
+  using Callback = void (VxTypedSpriteGroup::*)(VxPoint);
+  auto callback = [this](Callback notify) {
+    return rt::closure([this, notify](rt::Args args) {
+      (this->*notify)(args.empty() ? VxPoint() : rt::Convert<VxPoint>::from(args[0]));
       return rt::Value();
     });
   };
-  offset = rt::make<VxCallbackPoint>(callback(&VxSprite::offset));
-  origin = rt::make<VxCallbackPoint>(callback(&VxSprite::origin));
-  scale = rt::make<VxCallbackPoint>(callback(&VxSprite::scale));
-  scrollFactor = rt::make<VxCallbackPoint>(callback(&VxObject::scrollFactor));
+  offset = rt::make<VxCallbackPoint>(callback(&VxTypedSpriteGroup::offsetCallback));
+  origin = rt::make<VxCallbackPoint>(callback(&VxTypedSpriteGroup::originCallback));
+  scale = rt::make<VxCallbackPoint>(callback(&VxTypedSpriteGroup::scaleCallback));
+  scrollFactor = rt::make<VxCallbackPoint>(callback(&VxTypedSpriteGroup::scrollFactorCallback));
   scale.set(1, 1);
   scrollFactor.set(1, 1);
   initMotionVars();
@@ -195,7 +233,8 @@ void VxTypedSpriteGroup::revive() {
 }
 
 void VxTypedSpriteGroup::reset(double px, double py) {
-  eachMember([&](VxSprite& m) { m.reset(px + m.x - x, py + m.y - y); });
+  eachMember([&](const SpriteRef& member) {
+    VxSprite& m = *member; m.reset(px + m.x - x, py + m.y - y); });
   _skipTransformChildren = true;
   touching = wasTouching = 0;
   set_x(px);
@@ -217,7 +256,8 @@ void VxTypedSpriteGroup::destroy() {
 
 VxSprite::Ref VxTypedSpriteGroup::clone() {
   auto copy = rt::make<VxTypedSpriteGroup>(x, y, get_maxSize());
-  eachMember([&](VxSprite& m) { copy->add(m.clone()); });
+  eachMember([&](const SpriteRef& member) {
+    VxSprite& m = *member; copy->add(m.clone()); });
   return copy;
 }
 
@@ -225,7 +265,8 @@ VxSprite::Ref VxTypedSpriteGroup::clone() {
 
 bool VxTypedSpriteGroup::isOnScreen(rt::Ref<VxCamera> camera) {
   bool onScreen = false;
-  eachMember([&](VxSprite& m) {
+  eachMember([&](const SpriteRef& member) {
+    VxSprite& m = *member;
     if (!onScreen && m.exists && m.visible) onScreen = m.isOnScreen(camera);
   });
   return onScreen;
@@ -233,7 +274,8 @@ bool VxTypedSpriteGroup::isOnScreen(rt::Ref<VxCamera> camera) {
 
 bool VxTypedSpriteGroup::overlapsPoint(VxPoint point, bool inScreenSpace, rt::Ref<VxCamera> camera) {
   bool result = false;
-  eachMember([&](VxSprite& m) {
+  eachMember([&](const SpriteRef& member) {
+    VxSprite& m = *member;
     if (!result && m.exists && m.visible) result = m.overlapsPoint(point, inScreenSpace, camera);
   });
   return result;
@@ -241,7 +283,8 @@ bool VxTypedSpriteGroup::overlapsPoint(VxPoint point, bool inScreenSpace, rt::Re
 
 bool VxTypedSpriteGroup::pixelsOverlapPoint(VxPoint point, int32_t mask, rt::Ref<VxCamera> camera) {
   bool result = false;
-  eachMember([&](VxSprite& m) {
+  eachMember([&](const SpriteRef& member) {
+    VxSprite& m = *member;
     if (!result && m.exists && m.visible) result = m.pixelsOverlapPoint(point, mask, camera);
   });
   return result;
@@ -249,7 +292,8 @@ bool VxTypedSpriteGroup::pixelsOverlapPoint(VxPoint point, int32_t mask, rt::Ref
 
 rt::Ref<rt::Array<VxPoint>> VxTypedSpriteGroup::replaceColor(int32_t color, int32_t newColor, bool fetchPositions) {
   rt::Ref<rt::Array<VxPoint>> positions = fetchPositions ? rt::newArray<VxPoint>() : nullptr;
-  eachMember([&](VxSprite& m) {
+  eachMember([&](const SpriteRef& member) {
+    VxSprite& m = *member;
     auto found = m.replaceColor(color, newColor, fetchPositions);
     if (positions && found)
       for (const auto& p : found->items()) positions->push(p);
@@ -259,56 +303,99 @@ rt::Ref<rt::Array<VxPoint>> VxTypedSpriteGroup::replaceColor(int32_t color, int3
 
 // ---------------------------------------------------------------- propagation
 
-template <class Visit>
-void VxTypedSpriteGroup::eachMember(const Visit& visit) {
-  if (!group) return;
-  // Hold the list: a visit may replace the group's array (clear) or shrink it.
-  auto list = group->members;
-  for (int32_t i = 0; list && i < list->length(); ++i) {
-    rt::Ref<VxBasic> member = list->get(i);
-    if (auto* sprite = asSprite(member)) visit(*sprite);
-  }
-}
-
-void VxTypedSpriteGroup::transformChildren(const std::function<void(VxSprite&)>& function) {
-  if (_skipTransformChildren) return;
-  eachMember(function);
-}
-
-void VxTypedSpriteGroup::pointCallback(VxPoint VxSprite::*memberPoint, const rt::Value& changed) {
-  auto point = changed.as<VxBasePoint>();
-  if (!point) return;
-  transformChildren([&](VxSprite& m) {
-    const VxPoint& target = m.*memberPoint;
-    target.set_x(point->x);
-    target.set_y(point->y);
+template <class T>
+void VxTypedSpriteGroup::transformByValue(const rt::Value& function, const T& value) {
+  rt::Value passed = rt::Convert<T>::to(value);
+  transformEach([&](const SpriteRef& m) {
+    rt::Value args[] = {rt::Value(m), passed};
+    rt::call(function, args);
   });
-  if (point->_weak) point->putWeak();
 }
+
+void VxTypedSpriteGroup::multiTransformChildren_Float(rt::Ref<rt::Array<rt::Value>> functions,
+                                                      rt::Ref<rt::Array<double>> values) {
+  if (_skipTransformChildren || !group || !functions) return;
+  int32_t count = functions->length();
+  if (count > (values ? values->length() : 0)) return;
+  eachMember([&](const SpriteRef& m) {
+    if (!m->exists) return;
+    for (int32_t i = 0; i < count; ++i) {
+      rt::Value args[] = {rt::Value(m), rt::Value(values->get(i))};
+      rt::call(functions->get(i), args);
+    }
+  });
+}
+
+// ---- per-member transforms
+
+void VxTypedSpriteGroup::xTransform(SpriteRef sprite, double dx) { sprite->set_x(sprite->x + dx); }
+void VxTypedSpriteGroup::yTransform(SpriteRef sprite, double dy) { sprite->set_y(sprite->y + dy); }
+void VxTypedSpriteGroup::angleTransform(SpriteRef sprite, double da) { sprite->set_angle(sprite->angle + da); }
+
+void VxTypedSpriteGroup::alphaTransform(SpriteRef sprite, double factor) {
+  // A transparent member cannot keep a ratio; it takes the factor's reciprocal.
+  if (sprite->alpha != 0 || factor == 0) sprite->set_alpha(sprite->alpha * factor);
+  else sprite->set_alpha(1 / factor);
+}
+
+void VxTypedSpriteGroup::directAlphaTransform(SpriteRef sprite, double a) { sprite->set_alpha(a); }
+void VxTypedSpriteGroup::activeTransform(SpriteRef sprite, bool v) { sprite->set_active(v); }
+void VxTypedSpriteGroup::aliveTransform(SpriteRef sprite, bool v) { sprite->set_alive(v); }
+void VxTypedSpriteGroup::existsTransform(SpriteRef sprite, bool v) { sprite->set_exists(v); }
+void VxTypedSpriteGroup::visibleTransform(SpriteRef sprite, bool v) { sprite->set_visible(v); }
+void VxTypedSpriteGroup::facingTransform(SpriteRef sprite, int32_t v) { sprite->set_facing(v); }
+void VxTypedSpriteGroup::flipXTransform(SpriteRef sprite, bool v) { sprite->set_flipX(v); }
+void VxTypedSpriteGroup::flipYTransform(SpriteRef sprite, bool v) { sprite->set_flipY(v); }
+void VxTypedSpriteGroup::gColorTransform(SpriteRef sprite, int32_t v) { sprite->set_color(v); }
+void VxTypedSpriteGroup::blendTransform(SpriteRef sprite, std::optional<prism::BlendMode> v) { sprite->set_blend(v); }
+void VxTypedSpriteGroup::cameraTransform(SpriteRef sprite, rt::Ref<VxCamera> v) { sprite->set_camera(v); }
+void VxTypedSpriteGroup::camerasTransform(SpriteRef sprite, CameraList v) { sprite->set_cameras(v); }
+void VxTypedSpriteGroup::immovableTransform(SpriteRef sprite, bool v) { sprite->set_immovable(v); }
+void VxTypedSpriteGroup::movesTransform(SpriteRef sprite, bool v) { sprite->set_moves(v); }
+void VxTypedSpriteGroup::pixelPerfectTransform(SpriteRef sprite, bool v) { sprite->set_pixelPerfectRender(v); }
+void VxTypedSpriteGroup::solidTransform(SpriteRef sprite, bool v) { sprite->set_solid(v); }
+
+void VxTypedSpriteGroup::clipRectTransform(SpriteRef sprite, RectRef rect) {
+  sprite->set_clipRect(rect ? shiftedClip(rect, *sprite, *this) : nullptr);
+}
+
+namespace {
+// Both coordinates are copied whichever changed; a single-use point goes back to its pool.
+void copyPoint(const VxPoint& target, const VxPoint& source) {
+  target.set_x(source->x);
+  target.set_y(source->y);
+  if (source->_weak) source.putWeak();
+}
+}  // namespace
+
+void VxTypedSpriteGroup::offsetTransform(SpriteRef sprite, VxPoint p) { copyPoint(sprite->offset, p); }
+void VxTypedSpriteGroup::originTransform(SpriteRef sprite, VxPoint p) { copyPoint(sprite->origin, p); }
+void VxTypedSpriteGroup::scaleTransform(SpriteRef sprite, VxPoint p) { copyPoint(sprite->scale, p); }
+void VxTypedSpriteGroup::scrollFactorTransform(SpriteRef sprite, VxPoint p) { copyPoint(sprite->scrollFactor, p); }
+
+void VxTypedSpriteGroup::offsetCallback(VxPoint p) { transformChildren(&VxTypedSpriteGroup::offsetTransform, p); }
+void VxTypedSpriteGroup::originCallback(VxPoint p) { transformChildren(&VxTypedSpriteGroup::originTransform, p); }
+void VxTypedSpriteGroup::scaleCallback(VxPoint p) { transformChildren(&VxTypedSpriteGroup::scaleTransform, p); }
+void VxTypedSpriteGroup::scrollFactorCallback(VxPoint p) {
+  transformChildren(&VxTypedSpriteGroup::scrollFactorTransform, p);
+}
+
+// ---- setters: members first, then the group's own value
 
 double VxTypedSpriteGroup::set_x(double value) {
-  if (exists && value != x) {
-    double dx = value - x;
-    transformChildren([dx](VxSprite& m) { m.set_x(m.x + dx); });
-  }
+  if (exists && value != x) transformChildren(&VxTypedSpriteGroup::xTransform, value - x);
   x = value;
   return value;
 }
 
 double VxTypedSpriteGroup::set_y(double value) {
-  if (exists && value != y) {
-    double dy = value - y;
-    transformChildren([dy](VxSprite& m) { m.set_y(m.y + dy); });
-  }
+  if (exists && value != y) transformChildren(&VxTypedSpriteGroup::yTransform, value - y);
   y = value;
   return value;
 }
 
 double VxTypedSpriteGroup::set_angle(double value) {
-  if (exists && value != angle) {
-    double da = value - angle;
-    transformChildren([da](VxSprite& m) { m.set_angle(m.angle + da); });
-  }
+  if (exists && value != angle) transformChildren(&VxTypedSpriteGroup::angleTransform, value - angle);
   angle = value;
   return value;
 }
@@ -318,14 +405,10 @@ double VxTypedSpriteGroup::set_alpha(double value) {
   if (value > 1) value = 1;
   if (exists && value != alpha) {
     if (!directAlpha && alpha != 0) {
-      double factor = value / alpha;
-      transformChildren([factor](VxSprite& m) {
-        // A transparent member cannot keep a ratio; it takes the factor's reciprocal.
-        if (m.alpha != 0 || factor == 0) m.set_alpha(m.alpha * factor);
-        else m.set_alpha(1 / factor);
-      });
+      double factor = alpha > 0 ? value / alpha : 0;
+      transformChildren(&VxTypedSpriteGroup::alphaTransform, factor);
     } else {
-      transformChildren([value](VxSprite& m) { m.set_alpha(value); });
+      transformChildren(&VxTypedSpriteGroup::directAlphaTransform, value);
     }
   }
   alpha = value;
@@ -333,63 +416,63 @@ double VxTypedSpriteGroup::set_alpha(double value) {
 }
 
 bool VxTypedSpriteGroup::set_exists(bool value) {
-  if (value != exists) transformChildren([value](VxSprite& m) { m.set_exists(value); });
+  if (value != exists) transformChildren(&VxTypedSpriteGroup::existsTransform, value);
   return VxSprite::set_exists(value);
 }
 
 bool VxTypedSpriteGroup::set_alive(bool value) {
-  if (value != alive) transformChildren([value](VxSprite& m) { m.set_alive(value); });
+  if (value != alive) transformChildren(&VxTypedSpriteGroup::aliveTransform, value);
   return VxSprite::set_alive(value);
 }
 
 bool VxTypedSpriteGroup::set_visible(bool value) {
-  if (exists && value != visible) transformChildren([value](VxSprite& m) { m.set_visible(value); });
+  if (exists && value != visible) transformChildren(&VxTypedSpriteGroup::visibleTransform, value);
   return VxSprite::set_visible(value);
 }
 
 bool VxTypedSpriteGroup::set_active(bool value) {
-  if (exists && value != active) transformChildren([value](VxSprite& m) { m.set_active(value); });
+  if (exists && value != active) transformChildren(&VxTypedSpriteGroup::activeTransform, value);
   return VxSprite::set_active(value);
 }
 
 bool VxTypedSpriteGroup::set_flipX(bool value) {
-  if (exists && value != flipX) transformChildren([value](VxSprite& m) { m.set_flipX(value); });
+  if (exists && value != flipX) transformChildren(&VxTypedSpriteGroup::flipXTransform, value);
   flipX = value;
   return value;
 }
 
 bool VxTypedSpriteGroup::set_flipY(bool value) {
-  if (exists && value != flipY) transformChildren([value](VxSprite& m) { m.set_flipY(value); });
+  if (exists && value != flipY) transformChildren(&VxTypedSpriteGroup::flipYTransform, value);
   flipY = value;
   return value;
 }
 
 int32_t VxTypedSpriteGroup::set_color(int32_t value) {
-  if (exists && value != color) transformChildren([value](VxSprite& m) { m.set_color(value); });
+  if (exists && value != color) transformChildren(&VxTypedSpriteGroup::gColorTransform, value);
   color = value;
   return value;
 }
 
 int32_t VxTypedSpriteGroup::set_facing(int32_t value) {
-  if (exists && value != facing) transformChildren([value](VxSprite& m) { m.set_facing(value); });
+  if (exists && value != facing) transformChildren(&VxTypedSpriteGroup::facingTransform, value);
   facing = value;
   return value;
 }
 
 std::optional<prism::BlendMode> VxTypedSpriteGroup::set_blend(std::optional<prism::BlendMode> value) {
-  if (exists && value != blend) transformChildren([value](VxSprite& m) { m.set_blend(value); });
+  if (exists && value != blend) transformChildren(&VxTypedSpriteGroup::blendTransform, value);
   blend = value;
   return value;
 }
 
 bool VxTypedSpriteGroup::set_immovable(bool value) {
-  if (exists && value != immovable) transformChildren([value](VxSprite& m) { m.set_immovable(value); });
+  if (exists && value != immovable) transformChildren(&VxTypedSpriteGroup::immovableTransform, value);
   immovable = value;
   return value;
 }
 
 bool VxTypedSpriteGroup::set_moves(bool value) {
-  if (exists && value != moves) transformChildren([value](VxSprite& m) { m.set_moves(value); });
+  if (exists && value != moves) transformChildren(&VxTypedSpriteGroup::movesTransform, value);
   moves = value;
   return value;
 }
@@ -397,40 +480,41 @@ bool VxTypedSpriteGroup::set_moves(bool value) {
 bool VxTypedSpriteGroup::set_pixelPerfectRender(bool value) {
   // An unset setting differs from both values.
   bool changed = pixelPerfectRender.isNull() || pixelPerfectRender.toBool() != value;
-  if (exists && changed) transformChildren([value](VxSprite& m) { m.set_pixelPerfectRender(value); });
+  if (exists && changed) transformChildren(&VxTypedSpriteGroup::pixelPerfectTransform, value);
   return VxSprite::set_pixelPerfectRender(value);
 }
 
 bool VxTypedSpriteGroup::set_solid(bool value) {
-  if (exists && value != get_solid()) transformChildren([value](VxSprite& m) { m.set_solid(value); });
+  if (exists && value != get_solid()) transformChildren(&VxTypedSpriteGroup::solidTransform, value);
   return VxSprite::set_solid(value);
 }
 
 rt::Ref<VxCamera> VxTypedSpriteGroup::set_camera(rt::Ref<VxCamera> value) {
-  if (get_camera().get() != value.get()) transformChildren([&](VxSprite& m) { m.set_camera(value); });
+  if (get_camera().get() != value.get()) transformChildren(&VxTypedSpriteGroup::cameraTransform, value);
   return VxSprite::set_camera(value);
 }
 
 CameraList VxTypedSpriteGroup::set_cameras(CameraList value) {
   // The very list is shared with every member.
-  if (_cameras.get() != value.get()) transformChildren([&](VxSprite& m) { m.set_cameras(value); });
+  if (_cameras.get() != value.get()) transformChildren(&VxTypedSpriteGroup::camerasTransform, value);
   return VxSprite::set_cameras(value);
 }
 
 VxObject::RectRef VxTypedSpriteGroup::set_clipRect(RectRef rect) {
-  if (exists) {
-    transformChildren([&](VxSprite& m) { m.set_clipRect(rect ? shiftedClip(rect, m, *this) : nullptr); });
-  }
+  if (exists) transformChildren(&VxTypedSpriteGroup::clipRectTransform, rect);
   return VxSprite::set_clipRect(rect);
 }
 
 void VxTypedSpriteGroup::setPosition(double px, double py) {
   double dx = px - x, dy = py - y;
-  transformChildren([dx, dy](VxSprite& m) {
-    if (!m.exists) return;
-    m.set_x(m.x + dx);
-    m.set_y(m.y + dy);
-  });
+  // The paired walk of xTransform and yTransform: existing members only.
+  if (!_skipTransformChildren) {
+    eachMember([&](const SpriteRef& m) {
+      if (!m->exists) return;
+      xTransform(m, dx);
+      yTransform(m, dy);
+    });
+  }
   _skipTransformChildren = true;
   set_x(px);
   set_y(py);
@@ -441,7 +525,8 @@ void VxTypedSpriteGroup::setPosition(double px, double py) {
 
 double VxTypedSpriteGroup::extent(bool horizontal, bool maximum) {
   double best = maximum ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-  eachMember([&](VxSprite& m) {
+  eachMember([&](const SpriteRef& member) {
+    VxSprite& m = *member;
     double candidate;
     if (m.vexelType == 4) {
       auto& nested = static_cast<VxTypedSpriteGroup&>(m);

@@ -123,16 +123,87 @@ class VxTypedSpriteGroup : public VxSprite {
   double findMinY();
   double findMaxY();
 
-  // Calls function(member) for every non-empty slot, reading the length before each
-  // step; nothing while transforms are skipped or the inner group is gone.
-  void transformChildren(const std::function<void(VxSprite&)>& function);
+  // ---- per-member transforms; each writes through the member's own setter ----
+  void xTransform(SpriteRef sprite, double x);
+  void yTransform(SpriteRef sprite, double y);
+  void angleTransform(SpriteRef sprite, double angle);
+  void alphaTransform(SpriteRef sprite, double alpha);
+  void directAlphaTransform(SpriteRef sprite, double alpha);
+  void activeTransform(SpriteRef sprite, bool active);
+  void aliveTransform(SpriteRef sprite, bool alive);
+  void existsTransform(SpriteRef sprite, bool exists);
+  void visibleTransform(SpriteRef sprite, bool visible);
+  void facingTransform(SpriteRef sprite, int32_t facing);
+  void flipXTransform(SpriteRef sprite, bool flipX);
+  void flipYTransform(SpriteRef sprite, bool flipY);
+  void gColorTransform(SpriteRef sprite, int32_t color);
+  void blendTransform(SpriteRef sprite, std::optional<prism::BlendMode> blend);
+  void cameraTransform(SpriteRef sprite, rt::Ref<VxCamera> camera);
+  void camerasTransform(SpriteRef sprite, CameraList cameras);
+  void clipRectTransform(SpriteRef sprite, RectRef clipRect);
+  void immovableTransform(SpriteRef sprite, bool immovable);
+  void movesTransform(SpriteRef sprite, bool moves);
+  void pixelPerfectTransform(SpriteRef sprite, bool pixelPerfect);
+  void solidTransform(SpriteRef sprite, bool solid);
+  void offsetTransform(SpriteRef sprite, math::VxPoint offset);
+  void originTransform(SpriteRef sprite, math::VxPoint origin);
+  void scaleTransform(SpriteRef sprite, math::VxPoint scale);
+  void scrollFactorTransform(SpriteRef sprite, math::VxPoint scrollFactor);
+
+  // ---- the group's change-notifying points call these ----
+  void offsetCallback(math::VxPoint offset);
+  void originCallback(math::VxPoint origin);
+  void scaleCallback(math::VxPoint scale);
+  void scrollFactorCallback(math::VxPoint scrollFactor);
+
+  // ---- propagation: function(member, value) for every non-empty slot, the length read
+  // before each step; nothing while transforms are skipped or the inner group is gone ----
+  template <class T>
+  using MemberTransform = void (VxTypedSpriteGroup::*)(SpriteRef, T);
+  template <class T>
+  void transformChildren(MemberTransform<T> transform, const T& value) {
+    transformEach([&](const SpriteRef& m) { (this->*transform)(m, value); });
+  }
+  // The same walks for a script's function value, one per value type.
+  void transformChildren_Float(rt::Value function, double value) { transformByValue(function, value); }
+  void transformChildren_Bool(rt::Value function, bool value) { transformByValue(function, value); }
+  void transformChildren_Int(rt::Value function, int32_t value) { transformByValue(function, value); }
+  void transformChildren_vexel_VxCamera(rt::Value function, rt::Ref<VxCamera> value) { transformByValue(function, value); }
+  void transformChildren_Array_vexel_VxCamera(rt::Value function, CameraList value) { transformByValue(function, value); }
+  void transformChildren_vexel_math_VxRect(rt::Value function, RectRef value) { transformByValue(function, value); }
+  void transformChildren_vexel_math_VxPoint(rt::Value function, math::VxPoint value) { transformByValue(function, value); }
+  void transformChildren_prism_display_BlendMode(rt::Value function, std::optional<prism::BlendMode> value) {
+    transformByValue(function, value);
+  }
+  // functions[i](member, values[i]) for every existing member; nothing at all when there
+  // are fewer values than functions.
+  void multiTransformChildren_Float(rt::Ref<rt::Array<rt::Value>> functions, rt::Ref<rt::Array<double>> values);
 
  private:
   template <class Visit>
   void eachMember(const Visit& visit);
-  void pointCallback(math::VxPoint VxSprite::*memberPoint, const rt::Value& changed);
+  template <class Visit>
+  void transformEach(const Visit& visit);
+  template <class T>
+  void transformByValue(const rt::Value& function, const T& value);
   double extent(bool horizontal, bool maximum);
 };
+
+// Reads the inner group and its list afresh before every step: a visit may append,
+// remove, clear or even destroy the group.
+template <class Visit>
+void VxTypedSpriteGroup::eachMember(const Visit& visit) {
+  for (int32_t i = 0; group && group->members && i < group->members->length(); ++i) {
+    rt::Ref<VxBasic> member = group->members->get(i);
+    if (auto sprite = rt::dynamicCast<VxSprite>(member)) visit(sprite);
+  }
+}
+
+template <class Visit>
+void VxTypedSpriteGroup::transformEach(const Visit& visit) {
+  if (_skipTransformChildren) return;
+  eachMember(visit);
+}
 
 using VxSpriteGroup = VxTypedSpriteGroup;
 

@@ -331,3 +331,96 @@ TEST_F(SpriteGroup, ADestroyedGroupTakesNoMembersAndMeasuresAsEmpty) {
 }
 
 }  // namespace
+
+// Scripts reach every propagation step by name: the transforms and callbacks as bound
+// functions, the typed walks with any function value, the setters through properties.
+TEST_F(SpriteGroup, TransformsWalksAndCallbacksAreCallableByName) {
+  using rt::Value;
+  auto g = make<VxTypedSpriteGroup>(100, 50);
+  auto a = spriteAt(0, 0), b = spriteAt(10, 0);
+  g->add(a);
+  g->add(b);
+  auto call = [&](const char* name, std::vector<Value> args) {
+    return rt::Reflect::callNamed(Value(g), name, rt::Args(args));
+  };
+
+  call("xTransform", {Value(a), Value(5.0)});
+  EXPECT_EQ(a->x, 105);
+  call("clipRectTransform", {Value(a), Value(VxRect::get(0, 0, 40, 20))});  // reads the group's position
+  expectRect(a->clipRect, -5, 0, 40, 20);
+
+  // A typed walk with the group's own bound transform; a member appended mid-walk is visited.
+  auto late = spriteAt(0, 0);
+  Value yTransform = rt::Reflect::field(Value(g), "yTransform");
+  int calls = 0;
+  Value appending = rt::closure([&](rt::Args args) {
+    if (++calls == 1) g->group->add(late);
+    return rt::call(yTransform, args);
+  });
+  call("transformChildren_Float", {appending, Value(3.0)});
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(a->y, 53);
+  EXPECT_EQ(late->y, 3);
+
+  g->_skipTransformChildren = true;
+  call("transformChildren_Bool", {rt::Reflect::field(Value(g), "visibleTransform"), Value(false)});
+  EXPECT_TRUE(a->visible);
+  g->_skipTransformChildren = false;
+
+  // Paired walk: existing members only, nothing at all with fewer values than functions.
+  auto functions = rt::newArray<Value>();
+  functions->push(rt::Reflect::field(Value(g), "xTransform"));
+  functions->push(yTransform);
+  auto one = rt::newArray<double>();
+  one->push(1);
+  call("multiTransformChildren_Float", {Value(functions), Value(one)});
+  EXPECT_EQ(a->x, 105);
+  auto two = rt::newArray<double>();
+  two->push(1);
+  two->push(2);
+  b->set_exists(false);
+  call("multiTransformChildren_Float", {Value(functions), Value(two)});
+  EXPECT_EQ(a->x, 106);
+  EXPECT_EQ(a->y, 55);
+  EXPECT_EQ(b->x, 110);
+
+  // Point callback by hand with a plain point; setter through a property write.
+  call("scaleCallback", {Value(math::VxPoint::get(2, 4).ref())});
+  EXPECT_EQ(a->scale->x, 2);
+  EXPECT_EQ(a->scale->y, 4);
+  rt::Reflect::setProperty(Value(g), "angle", 30);
+  EXPECT_EQ(a->angle, 30);
+  EXPECT_EQ(call("set_width", {Value(7.0)}).toFloat(), 7);
+}
+
+// The motion step writes through the setters, so a moving group carries its members.
+TEST_F(SpriteGroup, VelocityMovesTheMembersAndSetPositionDefaultsToTheOrigin) {
+  auto g = make<VxTypedSpriteGroup>(10, 20);
+  auto m = spriteAt(1, 2);
+  g->add(m);
+  g->velocity.set(100, 0);
+  g->update(0.5);
+  EXPECT_EQ(g->x, 60);
+  EXPECT_EQ(m->x, 61);
+  rt::Reflect::callNamed(rt::Value(g), "setPosition", {});
+  EXPECT_EQ(g->x, 0);
+  EXPECT_EQ(g->y, 0);
+  EXPECT_EQ(m->x, 1);
+  EXPECT_EQ(m->y, 2);
+}
+
+TEST_F(SpriteGroup, ReflectionListsTheGroupFieldsBeforeTheSprites) {
+  std::vector<std::string> got;
+  for (auto& n : VxTypedSpriteGroup::staticClass().fieldNames()) got.push_back(n.text());
+  std::vector<std::string> own = {"group", "members", "length", "directAlpha", "maxSize", "_skipTransformChildren",
+                                  "_sprites"};
+  ASSERT_GT(got.size(), own.size());
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + own.size()), own);
+  auto created = rt::Type::createInstance(rt::Type::resolveClass("vexel.group.VxTypedSpriteGroup"),
+                                          rt::Args(std::vector<rt::Value>{rt::Value(3), rt::Value(4)}));
+  auto made = created.as<VxTypedSpriteGroup>();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->x, 3);
+  EXPECT_EQ(made->y, 4);
+  EXPECT_EQ(made->get_maxSize(), 0);
+}
