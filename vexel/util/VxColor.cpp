@@ -231,7 +231,10 @@ VxColor VxColor::setCMYK(VxColor& c, double cyan, double magenta, double yellow,
 
 VxColor VxColor::setHueChromaMatch(VxColor& c, double hue, double chroma, double match, double alpha) {
   double h = std::fmod(hue, 360.0);
-  if (h < 0) h += 360;  // a hue below 0 turns the other way round the wheel
+  if (h < 0) {
+    h += 360;  // a hue below 0 turns the other way round the wheel
+    if (h >= 360) h = 0;  // a tiny negative hue rounds up to a whole turn
+  }
   double d = h / 60;
   if (!(d >= 0 && d < 6)) return c;  // not a number (or infinite): nothing to build
   double top = chroma + match;
@@ -331,14 +334,16 @@ VxColor atHue(VxColor c, int32_t hue, int32_t maxHue) {
 
 VxColor VxColor::getComplementHarmony(VxColor c) { return atHue(c, wholeHue(c) + 180, 350); }
 
+// Thresholds come from scripts too: hue arithmetic wraps like the 32-bit Int.
 HarmonyColors VxColor::getAnalogousHarmony(VxColor c, int32_t threshold) {
   int32_t h = wholeHue(c);
-  return {c.value, atHue(c, h - threshold, 350).value, atHue(c, h + threshold, 350).value};
+  return {c.value, atHue(c, rt::isub(h, threshold), 350).value, atHue(c, rt::iadd(h, threshold), 350).value};
 }
 
 HarmonyColors VxColor::getSplitComplementHarmony(VxColor c, int32_t threshold) {
   int32_t opposite = vexel::math::VxMath::wrap(wholeHue(c) + 180, 0, 350);
-  return {c.value, atHue(c, opposite - threshold, 350).value, atHue(c, opposite + threshold, 350).value};
+  return {c.value, atHue(c, rt::isub(opposite, threshold), 350).value,
+          atHue(c, rt::iadd(opposite, threshold), 350).value};
 }
 
 TriadicColors VxColor::getTriadicHarmony(VxColor c) {
@@ -408,10 +413,9 @@ rt::Value triadicByName(VxColor c) {
 RT_REGISTER(VxColor_Impl_)
 void VxColor_Impl_::bind(rt::ClassBuilder<VxColor_Impl_>& c) {
   // Listed, but not answered by name.
-  auto none = [] { return rt::Value(); };
   for (const char* name : {"TRANSPARENT", "WHITE", "GRAY", "BLACK", "GREEN", "LIME", "YELLOW", "ORANGE", "RED",
                            "PURPLE", "BLUE", "BROWN", "PINK", "MAGENTA", "CYAN", "colorLookup", "COLOR_REGEX"})
-    c.staticProperty(name, none);
+    c.listedStatic(name);
 
   using C = VxColor;
   c.staticMethod("_new", &C::_new, {{"value", 0}});

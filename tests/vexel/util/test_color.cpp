@@ -140,14 +140,23 @@ TEST(Color, ByNameListsConstantsButAnswersOnlyOperations) {
   EXPECT_EQ(names[16], rt::String("COLOR_REGEX"));
   EXPECT_EQ(names.back(), rt::String("getColorInfo"));
   const rt::Value cls = colorClass().asValue();
-  for (const char* constant : {"RED", "colorLookup", "COLOR_REGEX"})
+  for (const char* constant : {"RED", "colorLookup", "COLOR_REGEX"}) {
     EXPECT_TRUE(rt::Reflect::field(cls, constant).isNull()) << constant;
+    EXPECT_FALSE(rt::Reflect::getStatic(colorClass(), constant).has_value()) << constant;
+    EXPECT_FALSE(rt::Reflect::getStatic(colorClass(), constant, rt::Access::Property).has_value())
+        << constant;
+  }
+  for (const rt::String& name : std::vector<rt::String>(names.begin() + 17, names.end()))
+    EXPECT_TRUE(rt::Reflect::getStatic(colorClass(), name).has_value()) << name.text();
 
   // Defaults for omitted or null arguments, 0 for an omitted number without one.
   EXPECT_EQ(call("fromRGB", {300, -5, 128}), rt::Value(argb(0xFFFF0080)));
   EXPECT_EQ(call("fromRGB", {1, 2, 3, rt::Value()}), rt::Value(argb(0xFF010203)));
   EXPECT_EQ(call("fromRGB", {}), rt::Value(argb(0xFF000000)));
   EXPECT_EQ(call("_new", {}), rt::Value(0));
+  // A channel that is not a number is 0, whichever rule takes it.
+  EXPECT_EQ(call("fromRGBFloat", {rt::Value("1"), 1, rt::Value()}), rt::Value(argb(0xFF00FF00)));
+  EXPECT_EQ(call("fromRGB", {rt::Value("255"), 255, 0}), rt::Value(argb(0xFF00FF00)));
   EXPECT_EQ(call("toHexString", {argb(0x0A0B0C0D), false}), rt::Value("0x0B0C0D"));
   EXPECT_EQ(call("interpolate", {argb(0xFF000000), argb(0xFFFFFFFF)}), rt::Value(argb(0xFF7F7F7F)));
   EXPECT_EQ(call("fromString", {"#ff0000"}), rt::Value(argb(0xFFFF0000)));
@@ -193,6 +202,8 @@ TEST(ColorSpaces, BuildersFromHueSaturationAndCmyk) {
       // Negative hues turn the other way round the wheel: -30 is 330.
       {VxColor::fromHSB(-30, 1, 1), "0xFFFF0080"},
       {VxColor::fromHSB(-390, 1, 1), "0xFFFF0080"},
+      // A negative hue too small to survive the turn is 0, not a full 360.
+      {VxColor::fromHSB(-1e-20, 1, 1), "0xFFFF0000"},
       // A hue that is not a number builds nothing.
       {VxColor::fromHSB(std::nan(""), 1, 1), "0x00000000"},
   };

@@ -85,6 +85,11 @@ TEST(Gradient, BitmapsAndRowColours) {
   EXPECT_EQ(none->getPixel32(0, 9), 0);
   auto wide = VxGradient::createGradientBitmapData(2, 3, colors({0xFF000000, 0xFF00FF00}), 8);
   EXPECT_EQ(static_cast<uint32_t>(wide->getPixel32(0, 0)), 0xFF00FF00u);
+  // A single colour fills the bitmap, smooth or banded.
+  for (int32_t chunk : {1, 4}) {
+    auto one = VxGradient::createGradientArray(2, 10, colors({0xFF00FF00}), chunk);
+    for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(static_cast<uint32_t>(one->get(y)), 0xFF00FF00u) << chunk << " " << y;
+  }
   auto zero = VxGradient::createGradientArray(2, 16, colors({0xFF000000, 0xFFFFFFFF}), 0);
   EXPECT_LT(red(zero->get(0)), red(zero->get(8)));
   // linear light (interpolate false) is brighter halfway.
@@ -104,6 +109,11 @@ TEST(Gradient, OverlayBlendsOverTheDestinationWithinItsSize) {
   uint32_t blended = static_cast<uint32_t>(dest->getPixel32(4, 2));
   EXPECT_NEAR(static_cast<int>((blended >> 16) & 0xFF), 128, 2);
   EXPECT_NEAR(static_cast<int>(blended & 0xFF), 127, 2);
+  // Red to blue across: made 8 wide, the last destination column is nearly blue (16
+  // wide, it would be halfway).
+  auto narrow = rt::make<prism::BitmapData>(8, 2, true, static_cast<int32_t>(0xFFFFFFFF));
+  VxGradient::overlayGradientOnBitmapData(narrow, 16, 2, colors({0xFFFF0000, 0xFF0000FF}), 0, 0, 1, 0);
+  EXPECT_GT(static_cast<int>(static_cast<uint32_t>(narrow->getPixel32(7, 0)) & 0xFF), 200);
   EXPECT_THROW(VxGradient::overlayGradientOnBitmapData(nullptr, 1, 1, colors({1})), rt::Thrown);
 
   const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.util.VxGradient");
