@@ -160,6 +160,14 @@ TEST(Color, ByNameListsConstantsButAnswersOnlyOperations) {
   EXPECT_EQ(call("toHexString", {argb(0x0A0B0C0D), false}), rt::Value("0x0B0C0D"));
   EXPECT_EQ(call("interpolate", {argb(0xFF000000), argb(0xFFFFFFFF)}), rt::Value(argb(0xFF7F7F7F)));
   EXPECT_EQ(call("fromString", {"#ff0000"}), rt::Value(argb(0xFFFF0000)));
+  // The hue builders' alpha: setHSB and setHSL have no default (so 0), setCMYK and the
+  // constructors 1.
+  EXPECT_EQ(call("setHSB", {argb(0xFFFFFFFF), 0, 1, 1}), rt::Value(argb(0x00FF0000)));
+  EXPECT_EQ(call("setHSL", {argb(0xFFFFFFFF), 0, 1, 0.5}), rt::Value(argb(0x00FF0000)));
+  EXPECT_EQ(call("setCMYK", {argb(0x80000000), 0, 0, 0, 0}), rt::Value(argb(0xFFFFFFFF)));
+  EXPECT_EQ(call("fromHSB", {0, 1, 1}), rt::Value(argb(0xFFFF0000)));
+  EXPECT_EQ(call("getDarkened", {argb(0xFFFF0000)}), rt::Value(argb(0xFFCC0000)));
+  EXPECT_EQ(call("getHSBColorWheel", {}).as<rt::Array<int32_t>>()->get(0), argb(0xFFFF0000));
   EXPECT_TRUE(call("fromString", {"grey"}).isNull());
 
   // Writers return their usual result; the caller's value is a copy.
@@ -180,6 +188,7 @@ TEST(Color, ByNameListsConstantsButAnswersOnlyOperations) {
   EXPECT_EQ(rt::Reflect::field(triad, "color2"), rt::Value(argb(0xFF00FF00)));
   rt::Value analogous = call("getAnalogousHarmony", {argb(0xFFFF0000)});
   EXPECT_EQ(rt::Reflect::field(analogous, "original"), rt::Value(argb(0xFFFF0000)));
+  EXPECT_EQ(rt::Reflect::field(analogous, "colder"), rt::Value(VxColor::fromHSB(30, 1, 1).value));
 }
 
 TEST(ColorSpaces, BuildersFromHueSaturationAndCmyk) {
