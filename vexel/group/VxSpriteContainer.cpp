@@ -7,7 +7,7 @@ namespace vexel::group {
 
 RT_REGISTER(SpriteContainer)
 void SpriteContainer::bind(rt::ClassBuilder<SpriteContainer>& c) {
-  c.property("parentSprite", &SpriteContainer::get_parentSprite, &SpriteContainer::set_parentSprite);
+  c.field("parentSprite", &SpriteContainer::parentSprite);
   c.method("getCameras", &SpriteContainer::getCameras);
   c.method("getCamerasLegacy", &SpriteContainer::getCamerasLegacy);
   c.method("get_container", &SpriteContainer::get_container);
@@ -17,11 +17,6 @@ void SpriteContainer::bind(rt::ClassBuilder<SpriteContainer>& c) {
 void SpriteContainer::construct(rt::Ref<VxTypedSpriteContainer> parent, int32_t maxSize) {
   parentSprite = parent;
   VxTypedContainer::construct(maxSize);
-}
-
-rt::Ref<VxTypedSpriteContainer> SpriteContainer::set_parentSprite(rt::Ref<VxTypedSpriteContainer> value) {
-  parentSprite = value;
-  return value;
 }
 
 rt::Ref<VxTypedSpriteContainer> SpriteContainer::parent() {

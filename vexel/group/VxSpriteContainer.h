@@ -21,8 +21,6 @@ class SpriteContainer : public VxTypedContainer {
 
  private:
   rt::Ref<VxTypedSpriteContainer> parent();
-  rt::Ref<VxTypedSpriteContainer> set_parentSprite(rt::Ref<VxTypedSpriteContainer> value);
-  rt::Ref<VxTypedSpriteContainer> get_parentSprite() { return parentSprite.lock(); }
 };
 
 class VxTypedSpriteContainer : public VxTypedSpriteGroup {

@@ -43,15 +43,19 @@ void VxTypedSpriteGroup::bind(rt::ClassBuilder<VxTypedSpriteGroup>& c) {
   c.method("insert", &VxTypedSpriteGroup::insert, {"position", "sprite"});
   c.method("replace", &VxTypedSpriteGroup::replace, {"oldSprite", "newSprite"});
   c.method("remove", &VxTypedSpriteGroup::remove, {"sprite", {"splice", false}});
+  c.method("recycle", &VxTypedSpriteGroup::recycleByName,
+           {"objectClass", "objectFactory", {"force", false}, {"revive", true}});
   c.method("clear", &VxTypedSpriteGroup::clear);
   c.method("preAdd", &VxTypedSpriteGroup::preAdd, {"sprite"});
   c.method("forEach", &VxTypedSpriteGroup::forEach, {"function", {"recurse", false}});
   c.method("forEachAlive", &VxTypedSpriteGroup::forEachAlive, {"function", {"recurse", false}});
   c.method("forEachDead", &VxTypedSpriteGroup::forEachDead, {"function", {"recurse", false}});
   c.method("forEachExists", &VxTypedSpriteGroup::forEachExists, {"function", {"recurse", false}});
+  c.method("forEachOfType", &VxTypedSpriteGroup::forEachOfTypeByName, {"objectClass", "function", {"recurse", false}});
   c.method("getFirstAlive", &VxTypedSpriteGroup::getFirstAlive);
   c.method("getFirstDead", &VxTypedSpriteGroup::getFirstDead);
   c.method("getFirstExisting", &VxTypedSpriteGroup::getFirstExisting);
+  c.method("getFirstAvailable", &VxTypedSpriteGroup::getFirstAvailableByName, {"objectClass", {"force", false}});
   c.method("getFirstNull", &VxTypedSpriteGroup::getFirstNull);
   c.method("getRandom", &VxTypedSpriteGroup::getRandom, {{"startIndex", 0}, {"endIndex", 0}});
   c.method("countLiving", &VxTypedSpriteGroup::countLiving);
@@ -67,6 +71,10 @@ void VxTypedSpriteGroup::bind(rt::ClassBuilder<VxTypedSpriteGroup>& c) {
   c.method("findMaxX", &VxTypedSpriteGroup::findMaxX);
   c.method("findMinY", &VxTypedSpriteGroup::findMinY);
   c.method("findMaxY", &VxTypedSpriteGroup::findMaxY);
+  c.method("findMinXHelper", &VxTypedSpriteGroup::findMinXHelper);
+  c.method("findMaxXHelper", &VxTypedSpriteGroup::findMaxXHelper);
+  c.method("findMinYHelper", &VxTypedSpriteGroup::findMinYHelper);
+  c.method("findMaxYHelper", &VxTypedSpriteGroup::findMaxYHelper);
   using G = VxTypedSpriteGroup;
   c.method("xTransform", &G::xTransform, {"Sprite", "X"});
   c.method("yTransform", &G::yTransform, {"Sprite", "Y"});
@@ -194,6 +202,26 @@ rt::Ref<VxBasic> VxTypedSpriteGroup::recycle(const rt::ClassInfo* objectClass, r
                                              bool revive) {
   if (!group) return nullptr;
   return group->recycle(objectClass, std::move(objectFactory), force, revive);
+}
+
+namespace {
+const rt::ClassInfo* classOf(const rt::Value& v) {
+  auto c = v.as<rt::ClassValue>();
+  return c ? c->info() : nullptr;
+}
+}  // namespace
+
+rt::Ref<VxBasic> VxTypedSpriteGroup::recycleByName(rt::Value objectClass, rt::Value objectFactory, bool force,
+                                                   bool revive) {
+  return recycle(classOf(objectClass), std::move(objectFactory), force, revive);
+}
+
+void VxTypedSpriteGroup::forEachOfTypeByName(rt::Value objectClass, rt::Value function, bool recurse) {
+  forEachOfType(classOf(objectClass), std::move(function), recurse);
+}
+
+rt::Ref<VxBasic> VxTypedSpriteGroup::getFirstAvailableByName(rt::Value objectClass, bool force) {
+  return getFirstAvailable(classOf(objectClass), force);
 }
 
 void VxTypedSpriteGroup::clear() {
@@ -541,11 +569,11 @@ double VxTypedSpriteGroup::extent(bool horizontal, bool maximum) {
   return best;
 }
 
-double VxTypedSpriteGroup::get_width() { return get_length() == 0 ? 0 : extent(true, true) - extent(true, false); }
-double VxTypedSpriteGroup::get_height() { return get_length() == 0 ? 0 : extent(false, true) - extent(false, false); }
-double VxTypedSpriteGroup::findMinX() { return get_length() == 0 ? x : extent(true, false); }
-double VxTypedSpriteGroup::findMaxX() { return get_length() == 0 ? x : extent(true, true); }
-double VxTypedSpriteGroup::findMinY() { return get_length() == 0 ? y : extent(false, false); }
-double VxTypedSpriteGroup::findMaxY() { return get_length() == 0 ? y : extent(false, true); }
+double VxTypedSpriteGroup::get_width() { return get_length() == 0 ? 0 : findMaxXHelper() - findMinXHelper(); }
+double VxTypedSpriteGroup::get_height() { return get_length() == 0 ? 0 : findMaxYHelper() - findMinYHelper(); }
+double VxTypedSpriteGroup::findMinX() { return get_length() == 0 ? x : findMinXHelper(); }
+double VxTypedSpriteGroup::findMaxX() { return get_length() == 0 ? x : findMaxXHelper(); }
+double VxTypedSpriteGroup::findMinY() { return get_length() == 0 ? y : findMinYHelper(); }
+double VxTypedSpriteGroup::findMaxY() { return get_length() == 0 ? y : findMaxYHelper(); }
 
 }  // namespace vexel::group

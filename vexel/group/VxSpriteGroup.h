@@ -122,6 +122,11 @@ class VxTypedSpriteGroup : public VxSprite {
   double findMaxX();
   double findMinY();
   double findMaxY();
+  // The same walks without the empty-group case: +/- infinity when no member counts.
+  double findMinXHelper() { return extent(true, false); }
+  double findMaxXHelper() { return extent(true, true); }
+  double findMinYHelper() { return extent(false, false); }
+  double findMaxYHelper() { return extent(false, true); }
 
   // ---- per-member transforms; each writes through the member's own setter ----
   void xTransform(SpriteRef sprite, double x);
@@ -187,6 +192,10 @@ class VxTypedSpriteGroup : public VxSprite {
   template <class T>
   void transformByValue(const rt::Value& function, const T& value);
   double extent(bool horizontal, bool maximum);
+  // By-name forms: classes arrive as class values.
+  rt::Ref<VxBasic> recycleByName(rt::Value objectClass, rt::Value objectFactory, bool force, bool revive);
+  void forEachOfTypeByName(rt::Value objectClass, rt::Value function, bool recurse);
+  rt::Ref<VxBasic> getFirstAvailableByName(rt::Value objectClass, bool force);
 };
 
 // Reads the inner group and its list afresh before every step: a visit may append,

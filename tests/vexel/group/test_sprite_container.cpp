@@ -5,12 +5,16 @@
 
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "platform/prism/Stage.h"
+#include "support/Headless.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxSpriteContainer.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 using namespace vexel;
 using group::SpriteContainer;
@@ -94,6 +98,68 @@ TEST_F(SpriteContainers, GroupCannotBeReplacedAndDrawRestoresTheDefaultCameras) 
 
   auto orphan = make<SpriteContainer>(nullptr, 0);
   EXPECT_EQ(vxtest::thrownText([&] { orphan->get_container(); }), "Null Object Reference");
+}
+
+TEST_F(SpriteContainers, ReachableAndCreatableByName) {
+  using rt::Value;
+  const Value xyz[] = {Value(1), Value(2), Value(3)};
+  auto sc = rt::Type::createInstance(rt::Type::resolveClass("vexel.group.VxTypedSpriteContainer"), rt::Args(xyz))
+                .as<VxTypedSpriteContainer>();
+  ASSERT_TRUE(sc);
+  EXPECT_EQ(sc->x, 1);
+  EXPECT_EQ(sc->y, 2);
+  EXPECT_EQ(sc->get_maxSize(), 3);
+  Value inner(sc->group);
+  EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(inner)).text(),
+            "vexel.group._VxSpriteContainer.SpriteContainer");
+
+  // The back-reference reads and writes plainly; anything but a sprite container stores null.
+  EXPECT_EQ(rt::Reflect::field(inner, "parentSprite").as<VxTypedSpriteContainer>(), sc);
+  EXPECT_TRUE(rt::Reflect::setField(inner, "parentSprite", Value(make<VxSprite>())).isNull());
+  EXPECT_TRUE(rt::Reflect::field(inner, "parentSprite").isNull());
+  rt::Reflect::setProperty(inner, "parentSprite", Value(sc));
+  EXPECT_EQ(rt::Reflect::callNamed(inner, "get_container", {}).as<VxTypedContainer>(), sc->get_container());
+
+  // A missing size counts as 0.
+  const Value parentOnly[] = {Value(sc)};
+  auto made = rt::Type::createInstance(rt::Type::resolveClass("vexel.group._VxSpriteContainer.SpriteContainer"),
+                                       rt::Args(parentOnly))
+                  .as<SpriteContainer>();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->maxSize, 0);
+  EXPECT_EQ(made->parentSprite.lock(), sc);
+}
+
+// Members without cameras of their own draw through the sprite container's list, that very
+// list as it changes, and the default cameras once the container has none.
+class SpriteContainerDrawing : public vxtest::DrawingTest {};
+
+TEST_F(SpriteContainerDrawing, MembersDrawThroughTheContainersCameras) {
+  constexpr uint32_t RED = 0xFF0000, BLACK = 0x000000;
+  auto side = VxG::cameras->add(make<VxCamera>(640.0, 0.0, 640, 720, 1.0), false);
+  side->bgColor = static_cast<int32_t>(0xFF000000u);
+  auto sc = make<VxTypedSpriteContainer>();
+  vxtest::probe()->add(sc);
+  auto s = make<VxSprite>(10, 10);
+  s->makeGraphic(20, 20, static_cast<int32_t>(0xFF000000u | RED));
+  sc->add(s);
+  auto list = rt::newArray<rt::Ref<VxCamera>>({side});
+  sc->set_cameras(list);
+  ASSERT_FALSE(s->_cameras);
+
+  show();
+  EXPECT_EQ(vxtest::readPixel(655, 15), vxtest::rgb(RED));
+  EXPECT_EQ(vxtest::readPixel(15, 15), vxtest::rgb(BLACK));
+
+  list->push(VxG::camera);
+  show();
+  EXPECT_EQ(vxtest::readPixel(655, 15), vxtest::rgb(RED));
+  EXPECT_EQ(vxtest::readPixel(15, 15), vxtest::rgb(RED));
+
+  sc->set_camera(nullptr);
+  show();
+  EXPECT_EQ(vxtest::readPixel(655, 15), vxtest::rgb(BLACK));
+  EXPECT_EQ(vxtest::readPixel(15, 15), vxtest::rgb(RED));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -30,6 +32,25 @@ class ProbeGroup : public VxTypedSpriteGroup {
 };
 RT_REGISTER(ProbeGroup)
 void ProbeGroup::bind(rt::ClassBuilder<ProbeGroup>&) {}
+
+// Counts its kills and revives: a member the group's own flag setters had already reached
+// would be skipped by the inner group's kill or revive.
+class CountingSprite : public VxSprite {
+  RT_CLASS(CountingSprite, VxSprite, "fixture.group.CountingSprite")
+ public:
+  int kills = 0;
+  int revives = 0;
+  void kill() override {
+    ++kills;
+    VxSprite::kill();
+  }
+  void revive() override {
+    ++revives;
+    VxSprite::revive();
+  }
+};
+RT_REGISTER(CountingSprite)
+void CountingSprite::bind(rt::ClassBuilder<CountingSprite>& c) { c.constructor<>(); }
 
 }  // namespace sprite_group_fixture
 
@@ -89,6 +110,9 @@ TEST_F(SpriteGroup, JoiningSpriteTakesPositionAlphaScrollAndClipAndLeavingUndoes
 
   g->add(s);
   EXPECT_DOUBLE_EQ(s->alpha, 0.2);
+  EXPECT_EQ(s->x, 35);
+  EXPECT_EQ(s->y, 25);
+  expectRect(s->clipRect, 95, 45, 200, 80);
   EXPECT_EQ(g->get_length(), 1);
 }
 
@@ -102,6 +126,18 @@ TEST_F(SpriteGroup, InnerGroupExistsBeforeTheSpriteSettersRun) {
   EXPECT_EQ(g->makeGraphic(10, 10).get(), g.get());
   EXPECT_FALSE(g->graphic);
   EXPECT_EQ(group::VxTypedGroup::resolveGroup(g), g->group);
+  // Its own field set-up replaces the object's and the sprite's whole.
+  EXPECT_FALSE(g->last);
+  EXPECT_FALSE(g->animation);
+  EXPECT_FALSE(g->colorTransform);
+  for (const math::VxPoint* p : {&g->offset, &g->origin, &g->scale, &g->scrollFactor})
+    EXPECT_TRUE(rt::dynamicCast<math::VxCallbackPoint>(p->ref()));
+  EXPECT_EQ(g->scale->x, 1);
+  EXPECT_EQ(g->scrollFactor->y, 1);
+  EXPECT_EQ(g->offset->x, 0);
+  EXPECT_EQ(g->maxVelocity->x, 10000);
+  EXPECT_EQ(g->maxVelocity->y, 10000);
+  EXPECT_EQ(g->velocity->x, 0);
 
   const rt::Value args[] = {rt::Value(1), rt::Value(2)};
   auto made = rt::Type::createInstance(rt::Type::resolveClass("vexel.group.VxTypedSpriteGroup"), rt::Args(args))
@@ -238,13 +274,23 @@ TEST_F(SpriteGroup, KillReviveAndResetCarryTheMembers) {
   auto g = make<VxTypedSpriteGroup>();
   auto m = spriteAt(30, 0);
   g->add(m);
+  auto counted = make<sprite_group_fixture::CountingSprite>();
+  g->add(counted);
   g->kill();
   EXPECT_FALSE(m->alive);
   EXPECT_FALSE(m->exists);
   EXPECT_FALSE(g->group->exists);
+  EXPECT_EQ(counted->kills, 1);  // killed by the inner group, not reached by the group's own setters
   g->revive();
   EXPECT_TRUE(m->exists);
   EXPECT_TRUE(g->exists);
+  EXPECT_EQ(counted->revives, 1);
+
+  g->kill();
+  g->reset(0, 0);  // the group and its members come back; the inner group's flags stay
+  EXPECT_TRUE(g->exists);
+  EXPECT_TRUE(m->exists);
+  EXPECT_FALSE(g->group->exists);
 
   m->kill();
   g->reset(5, 7);
@@ -271,6 +317,31 @@ TEST_F(SpriteGroup, QueriesAreTheInnerGroups) {
                            return rt::Value();
                          })}));
   EXPECT_EQ(visited, 1);
+
+  // Classes arrive as class values by name; omitted flags take their defaults.
+  using rt::Value;
+  auto byName = [&](const char* name, std::vector<Value> args) {
+    return rt::Reflect::callNamed(Value(g), name, rt::Args(args));
+  };
+  Value spriteClass = VxSprite::staticClass().asValue();
+  EXPECT_EQ(byName("getFirstAvailable", {spriteClass}).as<VxSprite>(), b);
+  int ofType = 0;
+  byName("forEachOfType", {spriteClass, rt::closure([&](rt::Args) {
+                             ++ofType;
+                             return Value();
+                           })});
+  EXPECT_EQ(ofType, 2);
+  EXPECT_EQ(byName("recycle", {spriteClass}).as<VxSprite>(), b);  // revived by default
+  EXPECT_TRUE(b->alive);
+  b->kill();
+  EXPECT_EQ(byName("recycle", {spriteClass, Value(), Value(false), Value(false)}).as<VxSprite>(), b);
+  EXPECT_FALSE(b->alive);
+  b->revive();
+  auto fresh = byName("recycle", {spriteClass}).as<VxSprite>();  // nothing to reuse: a new one, not moved
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(g->get_length(), 3);
+  g->remove(fresh, true);
+
   g->set_maxSize(1);
   EXPECT_EQ(g->group->maxSize, 1);
   EXPECT_EQ(g->get_members(), g->group->members);
@@ -281,6 +352,8 @@ TEST_F(SpriteGroup, SizeFollowsTheMembers) {
   EXPECT_EQ(g->get_width(), 0);
   EXPECT_EQ(g->findMinX(), 1000);
   EXPECT_EQ(g->findMaxX(), 1000);
+  EXPECT_EQ(g->findMinXHelper(), std::numeric_limits<double>::infinity());  // no empty-group case
+  EXPECT_EQ(g->findMaxYHelper(), -std::numeric_limits<double>::infinity());
   auto a = spriteAt(10, 0, 20, 4), b = spriteAt(50, 0, 5, 4);
   g->group->add(a);  // straight into the inner group: no offset
   g->group->add(b);
@@ -289,6 +362,8 @@ TEST_F(SpriteGroup, SizeFollowsTheMembers) {
   EXPECT_EQ(g->findMaxX(), 55);
   EXPECT_EQ(g->set_width(100), 100);
   EXPECT_EQ(g->get_width(), 45);
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(g), "findMaxXHelper", {}).toFloat(), 55);
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(g), "findMinYHelper", {}).toFloat(), 0);
   g->group->add(make<VxTypedSpriteGroup>(200, 0));
   EXPECT_EQ(g->get_width(), 190);
 }
@@ -407,6 +482,42 @@ TEST_F(SpriteGroup, VelocityMovesTheMembersAndSetPositionDefaultsToTheOrigin) {
   EXPECT_EQ(g->y, 0);
   EXPECT_EQ(m->x, 1);
   EXPECT_EQ(m->y, 2);
+}
+
+TEST_F(SpriteGroup, ByNameReadsAndWritesFollowTheGroupsRules) {
+  using rt::Value;
+  auto g = make<VxTypedSpriteGroup>(0, 0, 3);
+  Value gv(g);
+  // The inner group's properties answer only when read as properties.
+  for (const char* name : {"members", "length", "maxSize", "_sprites"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(rt::Reflect::field(gv, name).isNull());
+    EXPECT_FALSE(rt::Reflect::getProperty(gv, name).isNull());
+  }
+  EXPECT_EQ(rt::Reflect::getProperty(gv, "maxSize").toInt(), 3);
+
+  // maxSize is written only as a property, through the inner group's setter.
+  EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::setField(gv, "maxSize", Value(5)); }), "Invalid field:maxSize");
+  EXPECT_EQ(rt::Reflect::setProperty(gv, "maxSize", Value(-6)).toInt(), 6);
+  EXPECT_EQ(g->group->maxSize, 6);
+  EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::setProperty(gv, "length", Value(1)); }), "Invalid field:length");
+
+  // group: through set_group as a property, stored directly otherwise, null when not a group.
+  auto other = make<group::VxTypedGroup>();
+  rt::Reflect::setProperty(gv, "group", Value(other));
+  EXPECT_EQ(g->group, other);
+  EXPECT_TRUE(rt::Reflect::setField(gv, "group", Value(make<VxSprite>())).isNull());
+  EXPECT_FALSE(g->group);
+  rt::Reflect::setField(gv, "group", Value(other));
+  EXPECT_EQ(g->group, other);
+
+  EXPECT_TRUE(rt::Reflect::setField(gv, "directAlpha", Value(1)).asBool());
+  EXPECT_TRUE(g->directAlpha);
+  rt::Reflect::setField(gv, "_skipTransformChildren", Value(true));
+  EXPECT_TRUE(g->_skipTransformChildren);
+  // Any other name is the sprite's.
+  rt::Reflect::setProperty(gv, "alpha", Value(0.5));
+  EXPECT_EQ(g->alpha, 0.5);
 }
 
 TEST_F(SpriteGroup, ReflectionListsTheGroupFieldsBeforeTheSprites) {
