@@ -112,7 +112,7 @@ void VxBitmapDataPool::bind(rt::ClassBuilder<VxBitmapDataPool>& c) {
   c.staticField("length", &VxBitmapDataPool::length);
   c.staticField("_head", &VxBitmapDataPool::_head);
   c.staticField("_tail", &VxBitmapDataPool::_tail);
-  c.staticProperty("_rect", [] { return _rect(); }, +[](rt::Ref<prism::Rectangle> r) { return _rect() = std::move(r); });
+  c.staticField("_rect", &_rect());
   c.staticMethod("get", &getByName, {"w", "h", {"transparent", true}, {"fillColor", rt::Value()}, {"exactSize", false}});
   c.staticMethod("put", &put, {"bmd"});
   c.staticMethod("clear", &clear);

@@ -31,7 +31,8 @@ rt::Ref<math::VxMatrix>& VxBitmapDataUtil::matrix() {
 }
 
 int32_t VxBitmapDataUtil::mergeColorComponent(int32_t source, int32_t dest, int32_t multiplier) {
-  int32_t weighted = source * multiplier + dest * (256 - multiplier);
+  // Int arithmetic wraps, also for multipliers far outside 0..256 given by name.
+  int32_t weighted = rt::iadd(rt::imul(source, multiplier), rt::imul(dest, rt::isub(256, multiplier)));
   return whole(static_cast<double>(weighted) * 0.00390625);
 }
 
@@ -96,8 +97,8 @@ void VxBitmapDataUtil::merge(const Bitmap& sourceBitmapData, const rt::Ref<prism
 }
 
 int32_t VxBitmapDataUtil::getDiff(int32_t value1, int32_t value2) {
-  int32_t d = value1 - value2;
-  return d < 0 ? d + 256 : d;
+  int32_t d = rt::isub(value1, value2);
+  return d < 0 ? rt::iadd(d, 256) : d;
 }
 
 rt::Value VxBitmapDataUtil::compare(const Bitmap& bitmap1, const Bitmap& bitmap2) {
@@ -282,8 +283,7 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::generateRotations(const Bitmap& brush
 
 RT_REGISTER(VxBitmapDataUtil)
 void VxBitmapDataUtil::bind(rt::ClassBuilder<VxBitmapDataUtil>& c) {
-  c.staticProperty("matrix", [] { return matrix(); },
-                   +[](rt::Ref<math::VxMatrix> m) { return matrix() = std::move(m); });
+  c.staticField("matrix", &matrix());
   c.staticMethod("merge", &merge,
                  {"sourceBitmapData", "sourceRect", "destBitmapData", "destPoint", {"redMultiplier", 256},
                   {"greenMultiplier", 256}, {"blueMultiplier", 256}, {"alphaMultiplier", 256}});

@@ -180,24 +180,18 @@ rt::Ref<group::VxTypedGroup> VxCollision::createCameraWall(const rt::Ref<VxCamer
 
 RT_REGISTER(VxCollision)
 void VxCollision::bind(rt::ClassBuilder<VxCollision>& c) {
-  c.staticProperty("pointA", [] { return scratch().pointA; }, +[](math::VxPoint p) { return scratch().pointA = p; });
-  c.staticProperty("pointB", [] { return scratch().pointB; }, +[](math::VxPoint p) { return scratch().pointB = p; });
-  c.staticProperty("centerA", [] { return scratch().centerA; }, +[](math::VxPoint p) { return scratch().centerA = p; });
-  c.staticProperty("centerB", [] { return scratch().centerB; }, +[](math::VxPoint p) { return scratch().centerB = p; });
-  c.staticProperty("matrixA", [] { return scratch().matrixA; },
-                   +[](rt::Ref<math::VxMatrix> m) { return scratch().matrixA = m; });
-  c.staticProperty("matrixB", [] { return scratch().matrixB; },
-                   +[](rt::Ref<math::VxMatrix> m) { return scratch().matrixB = m; });
-  c.staticProperty("testMatrix", [] { return scratch().testMatrix; },
-                   +[](rt::Ref<math::VxMatrix> m) { return scratch().testMatrix = m; });
-  c.staticProperty("boundsA", [] { return scratch().boundsA; },
-                   +[](rt::Ref<math::VxRect> r) { return scratch().boundsA = r; });
-  c.staticProperty("boundsB", [] { return scratch().boundsB; },
-                   +[](rt::Ref<math::VxRect> r) { return scratch().boundsB = r; });
-  c.staticProperty("intersect", [] { return scratch().intersect; },
-                   +[](rt::Ref<math::VxRect> r) { return scratch().intersect = r; });
-  c.staticProperty("flashRect", [] { return scratch().flashRect; },
-                   +[](rt::Ref<prism::Rectangle> r) { return scratch().flashRect = r; });
+  Scratch& s = scratch();
+  c.staticField("pointA", &s.pointA);
+  c.staticField("pointB", &s.pointB);
+  c.staticField("centerA", &s.centerA);
+  c.staticField("centerB", &s.centerB);
+  c.staticField("matrixA", &s.matrixA);
+  c.staticField("matrixB", &s.matrixB);
+  c.staticField("testMatrix", &s.testMatrix);
+  c.staticField("boundsA", &s.boundsA);
+  c.staticField("boundsB", &s.boundsB);
+  c.staticField("intersect", &s.intersect);
+  c.staticField("flashRect", &s.flashRect);
   c.staticMethod("pixelPerfectCheck", &pixelPerfectCheck,
                  {"Contact", "Target", {"AlphaTolerance", 1}, {"Camera", rt::Value()}});
   c.staticMethod("pixelPerfectPointCheck", &pixelPerfectPointCheck, {"PointX", "PointY", "Target", {"AlphaTolerance", 1}});

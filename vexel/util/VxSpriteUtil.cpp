@@ -199,10 +199,8 @@ VxSpriteUtil::Sprite VxSpriteUtil::drawPolygon(const Sprite& sprite, const Point
 
 RT_REGISTER(VxSpriteUtil)
 void VxSpriteUtil::bind(rt::ClassBuilder<VxSpriteUtil>& c) {
-  c.staticProperty("flashGfxSprite", [] { return flashGfxSprite(); },
-                   +[](rt::Ref<prism::Sprite> s) { return flashGfxSprite() = std::move(s); });
-  c.staticProperty("flashGfx", [] { return flashGfx(); },
-                   +[](rt::Ref<prism::Graphics> g) { return flashGfx() = std::move(g); });
+  c.staticField("flashGfxSprite", &flashGfxSprite());
+  c.staticField("flashGfx", &flashGfx());
   const rt::Value white(static_cast<int32_t>(0xFFFFFFFF)), none;
   c.staticMethod("drawLine", &drawLine,
                  {"sprite", "startX", "startY", "endX", "endY", {"lineStyle", none}, {"drawStyle", none}});

@@ -127,6 +127,8 @@ TEST_F(BitmapPool, ClearDisposesEverythingAndByName) {
   EXPECT_EQ(rt::Reflect::getProperty(pool, "length"), rt::Value(1));
   auto taken = rt::Reflect::callNamed(pool, "get", std::vector<rt::Value>{5, 5, true, rt::Value(), rt::Value()});
   EXPECT_EQ(taken.as<BitmapData>()->getPixel32(0, 0), -1);
+  EXPECT_EQ(rt::Reflect::field(pool, "_rect").as<prism::Rectangle>(), VxBitmapDataPool::_rect());
+  EXPECT_EQ(rt::Reflect::field(pool, "_head").as<vexel::util::VxBitmapDataPoolNode>(), VxBitmapDataPool::_head);
   EXPECT_TRUE(rt::Type::resolveClass("vexel.util._VxBitmapDataPool.VxBitmapDataPoolNode"));
 }
 

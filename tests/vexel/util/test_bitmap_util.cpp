@@ -212,6 +212,7 @@ TEST(BitmapDataUtil, ReachableByName) {
   EXPECT_EQ(rt::Reflect::callNamed(holder, "getDiff", std::vector<rt::Value>{5, 10}), rt::Value(251));
   auto b = bitmap(1, 1, 0xFFFF0000);
   EXPECT_TRUE(rt::Reflect::callNamed(holder, "replaceColor", std::vector<rt::Value>{rt::Value(b), 0, 1}).isNull());
+  EXPECT_EQ(rt::Reflect::field(holder, "matrix").as<vexel::math::VxMatrix>(), VxBitmapDataUtil::matrix());
   EXPECT_TRUE(rt::Reflect::getProperty(holder, "matrix").as<vexel::math::VxMatrix>());
   rt::Reflect::setProperty(holder, "matrix", rt::Value(rt::make<prism::Rectangle>()));
   EXPECT_TRUE(rt::Reflect::getProperty(holder, "matrix").isNull());

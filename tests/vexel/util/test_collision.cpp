@@ -2,7 +2,10 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "platform/prism/geom/Rectangle.h"
+#include "runtime/Reflect.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -90,27 +93,58 @@ TEST_F(PixelCollision, OpaquePixelsInBothDecide) {
   EXPECT_FALSE(VxCollision::pixelPerfectCheck(a, bar(9.5, 0)));  // half a pixel
 
   // Turned a quarter about its centre, b stands upright: its opaque half is on top.
+  // Both sprites are drawn into pool bitmaps. A reused pool bitmap keeps its old
+  // pixels, so the pool is seeded with opaque white ones: the test must clear the area
+  // it draws into, or b's transparent half would read as opaque.
+  using vexel::util::VxBitmapDataPool;
+  auto stale1 = rt::make<prism::BitmapData>(16, 16, true, -1), stale2 = rt::make<prism::BitmapData>(16, 16, true, -1);
+  VxBitmapDataPool::put(stale1);
+  VxBitmapDataPool::put(stale2);
+  auto below = bar(0, -2);  // spans x 3..7 and y -5..5, transparent from y 0 on
+  below->set_angle(90);
+  EXPECT_FALSE(VxCollision::pixelPerfectCheck(a, below));
+  ASSERT_EQ(VxBitmapDataPool::length, 2);  // both borrowed and both back
+  EXPECT_TRUE((VxBitmapDataPool::_head->bmd == stale1 && VxBitmapDataPool::_tail->bmd == stale2) ||
+              (VxBitmapDataPool::_head->bmd == stale2 && VxBitmapDataPool::_tail->bmd == stale1));
+
   auto b = bar(0, 0);  // spans x 3..7, opaque from y -3 to 2
   b->set_angle(90);
-  const int32_t pooled = vexel::util::VxBitmapDataPool::length;
   EXPECT_TRUE(VxCollision::pixelPerfectCheck(a, b));
-  EXPECT_EQ(vexel::util::VxBitmapDataPool::length, pooled + 2);
+  EXPECT_EQ(VxBitmapDataPool::length, 2);
   auto far = bar(6, 0);  // spans x 9..13: meets only a's transparent half
   far->set_angle(90);
   EXPECT_FALSE(VxCollision::pixelPerfectCheck(a, far));
-  EXPECT_EQ(vexel::util::VxBitmapDataPool::length, pooled + 2);  // both went back again
+  EXPECT_EQ(VxBitmapDataPool::length, 2);
+  // A scale alone also draws through the pool; the 20-pixel-wide image needs a new
+  // bitmap, which joins the pool afterwards.
+  auto wide = bar(0, 0);
+  wide->scale->set(2, 1);
+  EXPECT_TRUE(VxCollision::pixelPerfectCheck(a, wide));
+  EXPECT_EQ(VxBitmapDataPool::length, 3);
+  EXPECT_GE(VxBitmapDataPool::_head->bmd->get_width(), 20);
 }
 
-TEST_F(PixelCollision, TheFacadeCountsOnlyFullyOpaquePixels) {
-  auto faint = [](double x) {
+TEST_F(PixelCollision, AlphaToleranceAndTheFacadeDefault) {
+  auto tinted = [](double x, uint32_t argb) {
     auto s = rt::make<VxSprite>();
-    s->loadGraphic(rt::Value(rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0xFEFF0000))));
+    s->loadGraphic(rt::Value(rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(argb))));
     s->setPosition(x, 0);
     return s;
   };
-  EXPECT_TRUE(VxCollision::pixelPerfectCheck(faint(0), faint(2)));
-  EXPECT_FALSE(vexel::VxG::pixelPerfectOverlap(faint(0), faint(2)));
-  EXPECT_TRUE(vexel::VxG::pixelPerfectOverlap(faint(0), faint(2), 254));
+  struct Case {
+    uint32_t argb;
+    int32_t tolerance;
+    bool expected;
+  };
+  const Case cases[] = {{0x01FF0000, 1, true}, {0x01FF0000, 2, false}, {0xFEFF0000, 254, true},
+                        {0xFEFF0000, 255, false}, {0x00FF0000, 0, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(VxCollision::pixelPerfectCheck(tinted(0, c.argb), tinted(2, c.argb), c.tolerance), c.expected)
+        << std::hex << c.argb << " " << std::dec << c.tolerance;
+  // The facade's own default is 255: only fully opaque pixels in both count.
+  EXPECT_TRUE(VxCollision::pixelPerfectCheck(tinted(0, 0xFEFF0000), tinted(2, 0xFEFF0000)));
+  EXPECT_FALSE(vexel::VxG::pixelPerfectOverlap(tinted(0, 0xFEFF0000), tinted(2, 0xFEFF0000)));
+  EXPECT_TRUE(vexel::VxG::pixelPerfectOverlap(tinted(0, 0xFFFF0000), tinted(2, 0xFFFF0000)));
 }
 
 TEST_F(PixelCollision, PointChecksCompareThePixelAlpha) {
@@ -119,6 +153,43 @@ TEST_F(PixelCollision, PointChecksCompareThePixelAlpha) {
   EXPECT_TRUE(VxCollision::pixelPerfectPointCheck(1, 1, s, 128));
   EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(1, 1, s, 129));
   EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(10, 10, s, 1));
+  // The sprite's alpha scales the pixel's: 128 at half alpha counts as 64.
+  s->set_alpha(0.5);
+  EXPECT_TRUE(VxCollision::pixelPerfectPointCheck(1, 1, s, 64));
+  EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(1, 1, s, 65));
+}
+
+TEST_F(PixelCollision, ReachableByName) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.util.VxCollision");
+  ASSERT_NE(cls, nullptr);
+  const rt::Value holder = cls->asValue();
+  // Overlap (4, 0, 6, 4): afterwards the bounds hold the rectangles that were read.
+  EXPECT_TRUE(rt::Reflect::callNamed(holder, "pixelPerfectCheck", std::vector<rt::Value>{rt::Value(bar(0, 0)),
+                                                                                      rt::Value(bar(4, 0))})
+                  .toBool());
+  auto boundsA = rt::Reflect::field(holder, "boundsA").as<VxRect>();
+  auto boundsB = rt::Reflect::field(holder, "boundsB").as<VxRect>();
+  ASSERT_TRUE(boundsA && boundsB);
+  EXPECT_EQ(std::vector<double>({boundsA->x, boundsA->y, boundsA->width, boundsA->height}),
+            std::vector<double>({4, 0, 6, 4}));
+  EXPECT_EQ(std::vector<double>({boundsB->x, boundsB->y, boundsB->width, boundsB->height}),
+            std::vector<double>({0, 0, 6, 4}));
+  EXPECT_EQ(rt::Reflect::field(holder, "intersect").as<VxRect>()->x, 4);
+  for (const char* name : {"pointA", "pointB", "centerA", "centerB", "matrixA", "matrixB", "testMatrix", "flashRect"})
+    EXPECT_FALSE(rt::Reflect::field(holder, name).isNull()) << name;
+  // A value of the wrong type stored by name becomes null.
+  const rt::Value saved = rt::Reflect::field(holder, "testMatrix");
+  rt::Reflect::setField(holder, "testMatrix", rt::Value(rt::make<prism::Rectangle>()));
+  EXPECT_TRUE(rt::Reflect::field(holder, "testMatrix").isNull());
+  rt::Reflect::setField(holder, "testMatrix", saved);
+  EXPECT_EQ(VxCollision::scratch().testMatrix, saved.as<vexel::math::VxMatrix>());
+
+  // Walls placed outside unless told otherwise.
+  auto camera = rt::make<vexel::VxCamera>(0, 0, 640, 480, 1);
+  auto walls = rt::Reflect::callNamed(holder, "createCameraWall", std::vector<rt::Value>{rt::Value(camera), rt::Value(), 16})
+                   .as<vexel::group::VxTypedGroup>();
+  ASSERT_TRUE(walls);
+  EXPECT_EQ(rt::Value(walls->members->get(0)).as<vexel::tile::VxTileblock>()->x, -16);
 }
 
 TEST_F(PixelCollision, CameraWallsFrameTheView) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/prism/geom/ColorTransform.h"
+#include "platform/prism/geom/Matrix.h"
+#include "platform/prism/geom/Rectangle.h"
 #include "runtime/Error.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
@@ -157,6 +160,14 @@ TEST_F(SpriteUtilDrawing, TrianglesAndPolygons) {
   EXPECT_EQ(list->get(0), a);
   EXPECT_EQ(list->get(2), c);
 
+  // Null vertices are passed over, a null first one too, and stay in the list.
+  list->set(0, nullptr);
+  VxSpriteUtil::drawPolygon(s, list);
+  EXPECT_EQ(path(), (std::vector<P>{{Kind::MoveTo, 8, 1}, {Kind::LineTo, 8, 8}}));
+  ASSERT_EQ(list->length(), 3);
+  EXPECT_FALSE(list->get(0));
+  EXPECT_EQ(list->get(1), b);
+
   // An empty list draws nothing and still marks the sprite.
   auto plain = canvas();
   VxSpriteUtil::drawPolygon(plain, rt::make<rt::Array<VxPoint>>());
@@ -201,6 +212,33 @@ TEST_F(SpriteUtilDrawing, DrawStylesFillAndSharedBitmaps) {
   EXPECT_EQ(vxtest::thrownText([] { VxSpriteUtil::fill(rt::make<VxSprite>(), 0); }), "Null Object Reference");
 }
 
+// The draw style's matrix, colour transform and blend mode reach the render; values of
+// another kind count as absent.
+TEST_F(SpriteUtilDrawing, DrawStylesPlaceTintAndBlend) {
+  auto moved = rt::make<prism::Matrix>();
+  moved->translate(5, 0);
+  auto noRed = rt::make<prism::ColorTransform>(0, 1, 1, 1);
+  struct Case {
+    const char* name;
+    rt::Ref<rt::Record> style;
+    uint32_t fill, left, right;  // fill of the rectangle (0, 0, 5, 10); pixels (2, 5) and (7, 5)
+  };
+  const Case cases[] = {
+      {"matrix", record({{"matrix", rt::Value(moved)}}), 0xFFFFFFFF, 0xFFFF0000, 0xFFFFFFFF},
+      {"colour transform", record({{"colorTransform", rt::Value(noRed)}}), 0xFFFFFFFF, 0xFF00FFFF, 0xFFFF0000},
+      {"blend", record({{"blendMode", "add"}}), 0xFF00FF00, 0xFFFFFF00, 0xFFFF0000},
+      {"other kinds", record({{"matrix", "x"}, {"colorTransform", 5}, {"clipRect", rt::Value(moved)}}), 0xFFFFFFFF,
+       0xFFFFFFFF, 0xFFFF0000},
+  };
+  for (const Case& c : cases) {
+    auto s = canvas(10, 10, 0xFFFF0000);
+    VxSpriteUtil::drawRect(s, 0, 0, 5, 10, static_cast<int32_t>(c.fill), nullptr, c.style);
+    EXPECT_EQ(px(s, 2, 5), c.left) << c.name;
+    EXPECT_EQ(px(s, 7, 5), c.right) << c.name;
+    EXPECT_TRUE(s->dirty) << c.name;
+  }
+}
+
 TEST_F(SpriteUtilDrawing, ByNameDefaults) {
   const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.util.VxSpriteUtil");
   ASSERT_NE(cls, nullptr);
@@ -210,7 +248,27 @@ TEST_F(SpriteUtilDrawing, ByNameDefaults) {
   rt::Reflect::callNamed(cls->asValue(), "drawCircle", std::vector<rt::Value>{rt::Value(s)});
   auto b = VxSpriteUtil::flashGfx()->bounds();
   EXPECT_NEAR(b.x + b.width / 2, 5, 0.05);
-  EXPECT_TRUE(rt::Reflect::getProperty(cls->asValue(), "flashGfxSprite").as<prism::Sprite>());
+  // A coordinate or size without a default counts as 0: an empty rectangle.
+  auto empty = canvas();
+  rt::Reflect::callNamed(cls->asValue(), "drawRect", std::vector<rt::Value>{rt::Value(empty), 2, 2});
+  EXPECT_EQ(px(empty, 2, 2), 0xFF000000u);
+  EXPECT_TRUE(empty->dirty);
+
+  // The surface is two plain static fields: read, replaced (a value of another kind
+  // stores null) and put back by name.
+  const rt::Value holder = cls->asValue();
+  EXPECT_EQ(rt::Reflect::field(holder, "flashGfxSprite").as<prism::Sprite>(), VxSpriteUtil::flashGfxSprite());
+  EXPECT_EQ(rt::Reflect::field(holder, "flashGfx").as<prism::Graphics>(), VxSpriteUtil::flashGfx());
+  const auto surface = VxSpriteUtil::flashGfxSprite();
+  const auto graphics = VxSpriteUtil::flashGfx();
+  auto other = rt::make<prism::Sprite>();
+  rt::Reflect::setField(holder, "flashGfxSprite", rt::Value(other));
+  EXPECT_EQ(VxSpriteUtil::flashGfxSprite(), other);
+  rt::Reflect::setProperty(holder, "flashGfx", rt::Value(rt::make<prism::Rectangle>()));
+  EXPECT_TRUE(rt::Reflect::getProperty(holder, "flashGfx").isNull());
+  rt::Reflect::setField(holder, "flashGfxSprite", rt::Value(surface));
+  rt::Reflect::setField(holder, "flashGfx", rt::Value(graphics));
+  EXPECT_EQ(VxSpriteUtil::flashGfx(), graphics);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -150,6 +154,54 @@ TEST_F(SpriteUtilEffects, FadesAndFlashesRunAsTweens) {
   EXPECT_EQ(f->color & 0xFFFFFF, 0xFFFFFF);
 }
 
+TEST_F(SpriteUtilEffects, FadeOutFromZeroRunsItsWholeDuration) {
+  auto s = sprite();
+  s->set_alpha(0);
+  int done = 0;
+  VxSpriteUtil::fadeOut(s, 0.1, rt::closure([&](rt::Args) {
+                          ++done;
+                          return rt::Value();
+                        }));
+  for (int i = 0; i < 3; ++i) vxtest::frame(17);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(s->alpha, 0);
+  for (int i = 0; i < 6; ++i) vxtest::frame(17);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(s->alpha, 0);
+}
+
+// One step of a flash: the strength times the ease, as an 8-bit alpha a, gives
+// multipliers 1 - a and offsets a share of the flash colour.
+TEST_F(SpriteUtilEffects, FlashStepsTintByTheEasedStrength) {
+  vxtest::frame(17);
+  const double step = vexel::VxG::elapsed;
+  ASSERT_GT(step, 0);
+  auto constant = rt::closure([](rt::Args) { return rt::Value(1.0); });
+  auto notANumber = rt::closure([](rt::Args) { return rt::Value(std::nan("")); });
+  struct Case {
+    const char* name;
+    uint32_t color;
+    rt::Value ease;
+    Transform expected;
+  };
+  const Case cases[] = {
+      // The default ease at t = 0.5: strength sqrt(0.75), channel 221.
+      {"white half way", 0xFFFFFFFF, rt::Value(), {1 - 221 / 255.0, 221, 221, 221}},
+      {"alpha 80 at full ease", 0x80FF8000, constant, {1 - 128 / 255.0, 128, 64, 0}},
+      {"alpha 0 never tints", 0x00FFFFFF, constant, {1, 0, 0, 0}},
+      {"an ease that is not a number", 0xFFFFFFFF, notANumber, {1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    auto s = sprite();
+    s->set_alpha(0.5);
+    VxSpriteUtil::flashTint(s, static_cast<int32_t>(c.color), 2 * step, c.ease);
+    vxtest::frame(17);
+    SCOPED_TRACE(c.name);
+    expectTransform(s, c.expected);
+    EXPECT_NEAR(s->colorTransform->greenMultiplier, c.expected.multiplier, 1e-9);
+  }
+}
+
 TEST_F(SpriteUtilEffects, AlphaMasksAndFlicker) {
   auto source = rt::make<prism::BitmapData>(2, 1, true, static_cast<int32_t>(0xFFFF0000));
   auto mask = rt::make<prism::BitmapData>(2, 1, true, 0);
@@ -164,6 +216,30 @@ TEST_F(SpriteUtilEffects, AlphaMasksAndFlicker) {
   auto before = untouched->get_pixels();
   EXPECT_FALSE(VxSpriteUtil::alphaMask(untouched, rt::Value("no/such/image"), rt::Value(mask)));
   EXPECT_EQ(untouched->get_pixels(), before);
+
+  // From sprites: the mask's alpha over the sprite's hit box only, into a copy.
+  auto shown = rt::make<VxSprite>();
+  shown->makeGraphic(4, 2, static_cast<int32_t>(0xFFFF0000), true);
+  shown->set_width(2);
+  auto cut = rt::make<VxSprite>();
+  cut->makeGraphic(4, 2, 0x40000000, true);
+  auto target = sprite();
+  EXPECT_EQ(VxSpriteUtil::alphaMaskVxSprite(shown, cut, target), target);
+  auto result = target->get_pixels();
+  ASSERT_NE(result, shown->get_pixels());
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(static_cast<uint32_t>(result->getPixel32(1, y)), 0x40FF0000u);
+    EXPECT_EQ(static_cast<uint32_t>(result->getPixel32(2, y)), 0xFFFF0000u);  // outside the hit box
+  }
+  EXPECT_EQ(static_cast<uint32_t>(shown->get_pixels()->getPixel32(0, 0)), 0xFFFF0000u);
+  EXPECT_EQ(vxtest::thrownText([&] { VxSpriteUtil::alphaMaskVxSprite(shown, nullptr, target); }),
+            "Null Object Reference");
+  EXPECT_EQ(vxtest::thrownText([&] { VxSpriteUtil::alphaMaskVxSprite(shown, rt::make<VxSprite>(), target); }),
+            "Null Object Reference");
+  EXPECT_EQ(vxtest::thrownText([&] { VxSpriteUtil::alphaMaskVxSprite(shown, cut, nullptr); }),
+            "Null Object Reference");
+  EXPECT_EQ(vxtest::thrownText([&] { VxSpriteUtil::alphaMask(nullptr, rt::Value(source), rt::Value(mask)); }),
+            "Null Object Reference");
 
   auto blinking = sprite();
   auto first = VxSpriteUtil::flicker(blinking, 1);
@@ -201,6 +277,61 @@ TEST_F(SpriteUtilEffects, CameraBoundMovesOnAnyOverlapWrapOnlyWhenWhollyOut) {
     EXPECT_NEAR(s->x, c.expected, 1e-9) << c.x << (c.wrap ? " wrap" : " bound");
     EXPECT_EQ(s->y, 100);
   }
+}
+
+TEST_F(SpriteUtilEffects, NullSpritesAndObjectsRaise) {
+  using Objects = rt::Array<rt::Ref<vexel::VxObject>>;
+  const std::function<void()> calls[] = {
+      [] { VxSpriteUtil::fadeIn(nullptr); },
+      [] { VxSpriteUtil::fadeOut(nullptr); },
+      [] { VxSpriteUtil::flashTint(nullptr); },
+      [] { VxSpriteUtil::setTint(nullptr, 0); },
+      [] { VxSpriteUtil::setBrightness(nullptr, 0); },
+      [] { VxSpriteUtil::bound(nullptr); },
+      [] { VxSpriteUtil::screenWrap(nullptr); },
+      [] { VxSpriteUtil::cameraBound(nullptr); },
+      [] { VxSpriteUtil::cameraWrap(nullptr); },
+      [] { VxSpriteUtil::space(nullptr, 0, 0); },
+      [] { VxSpriteUtil::space(rt::make<Objects>(), 0, 0); },  // no first object to read
+      [] { VxSpriteUtil::space(rt::make<Objects>(), 0, 0, 1, 1); },  // nor to place
+  };
+  for (size_t i = 0; i < std::size(calls); ++i) EXPECT_EQ(vxtest::thrownText(calls[i]), "Null Object Reference") << i;
+}
+
+TEST_F(SpriteUtilEffects, ReachableByNameWithDefaults) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.util.VxSpriteUtil");
+  ASSERT_NE(cls, nullptr);
+  const rt::Value holder = cls->asValue();
+  auto call = [&](const char* name, std::vector<rt::Value> args) { return rt::Reflect::callNamed(holder, name, args); };
+
+  auto s = sprite();
+  s->set_x(-10);
+  EXPECT_EQ(call("bound", {rt::Value(s)}).as<VxSprite>(), s);
+  EXPECT_EQ(s->x, 0);
+  s->set_x(-100);
+  call("cameraBound", {rt::Value(s)});  // the default camera, every edge
+  EXPECT_EQ(s->x, vexel::VxG::camera->viewMarginX);
+  call("setTint", {rt::Value(s), static_cast<int32_t>(0xFF00FF00)});
+  expectTransform(s, {0, 0, 255, 0});
+  call("setBrightness", {rt::Value(s), 0});
+  expectTransform(s, {1, 0, 0, 0});
+
+  // Only the sprite: a white flash of half a second.
+  call("flashTint", {rt::Value(s)});
+  vxtest::frame(17);
+  EXPECT_GT(s->colorTransform->redOffset, 200);
+  for (int i = 0; i < 40; ++i) vxtest::frame(17);
+  expectTransform(s, {1, 0, 0, 0});
+
+  call("fadeIn", {rt::Value(s), 0.1, true});
+  EXPECT_EQ(s->alpha, 0);
+  for (int i = 0; i < 8; ++i) vxtest::frame(17);
+  EXPECT_EQ(s->alpha, 1);
+
+  auto list = rt::make<rt::Array<rt::Ref<vexel::VxObject>>>();
+  for (int i = 0; i < 2; ++i) list->push(sprite(10, 10));
+  call("space", {rt::Value(list), 0, 0, 5});
+  EXPECT_EQ(list->get(1)->x, 5);
 }
 
 }  // namespace
