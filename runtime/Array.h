@@ -98,9 +98,26 @@ class Array final : public ArrayBase {
   void reverse() { std::reverse(items_.begin(), items_.end()); }
   void clear() { items_.clear(); }
   void resize(int32_t n) { items_.resize(std::max(0, n), Convert<T>::empty()); }
-  // Stable: equal elements keep their order.
+  // Stable: equal elements keep their order. Our own merge sort rather than the standard
+  // one, which reads out of bounds when a comparison is inconsistent (scripts shuffle by
+  // sorting with a random answer). The work happens on a copy, so a comparison that
+  // throws leaves the array as it was.
   void sort(const std::function<int(const T&, const T&)>& cmp) {
-    std::stable_sort(items_.begin(), items_.end(), [&](const T& a, const T& b) { return cmp(a, b) < 0; });
+    size_t n = items_.size();
+    if (n < 2) return;
+    std::vector<T> from(items_), to(n);
+    for (size_t width = 1; width < n; width *= 2) {
+      for (size_t lo = 0; lo < n; lo += 2 * width) {
+        size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+        size_t i = lo, j = mid, k = lo;
+        // The right element goes first only when it is strictly smaller.
+        while (i < mid && j < hi) to[k++] = std::move(cmp(from[j], from[i]) < 0 ? from[j++] : from[i++]);
+        while (i < mid) to[k++] = std::move(from[i++]);
+        while (j < hi) to[k++] = std::move(from[j++]);
+      }
+      from.swap(to);
+    }
+    items_.swap(from);
   }
 
   std::vector<T>& items() { return items_; }

@@ -25,6 +25,8 @@ void VxTypedGroup::bind(rt::ClassBuilder<VxTypedGroup>& c) {
   c.method("remove", &VxTypedGroup::remove, {"basic", {"splice", false}});
   c.method("replace", &VxTypedGroup::replace, {"oldObject", "newObject"});
   c.method("clear", &VxTypedGroup::clear);
+  c.method("recycle", &VxTypedGroup::recycleByName,
+           {"objectClass", "objectFactory", {"force", false}, {"revive", true}});
   c.method("set_maxSize", &VxTypedGroup::set_maxSize, {"size"});
   c.method("get_memberAdded", &VxTypedGroup::get_memberAdded);
   c.method("get_memberRemoved", &VxTypedGroup::get_memberRemoved);
@@ -65,12 +67,13 @@ void VxTypedGroup::construct(int32_t size) {
   length = 0;
   VxBasic::construct();
   members = rt::newArray<rt::Ref<VxBasic>>();
-  set_maxSize(size < 0 ? -size : size);
+  set_maxSize(size);
   vexelType = 2;
 }
 
+// A destroyed group has no slots to search: the null-object error, as for every other
+// operation but remove.
 int32_t VxTypedGroup::indexOf(const VxBasic* object) const {
-  if (!members) return -1;
   auto& slots = members->items();
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].get() == object) return static_cast<int32_t>(i);
@@ -103,7 +106,13 @@ rt::Ref<VxBasic> VxTypedGroup::insert(int32_t position, rt::Ref<VxBasic> object)
     return nullptr;
   }
   if (indexOf(object.get()) >= 0) return object;
-  if (position < length && position >= 0 && !members->get(position)) {
+  // A negative position (a slot search that found nothing) names no slot: refused, rather
+  // than announcing an object that never became a member.
+  if (position < 0) {
+    VxG::log->warn("Cannot insert an object into a VxGroup at a negative position.");
+    return nullptr;
+  }
+  if (position < length && !members->get(position)) {
     members->set(position, object);
     onMemberAdd(object);
     return object;
@@ -286,6 +295,11 @@ rt::Ref<VxBasic> VxTypedGroup::getFirstAvailableByName(rt::Value objectClass, bo
   return getFirstAvailable(classOf(objectClass), force);
 }
 
+rt::Ref<VxBasic> VxTypedGroup::recycleByName(rt::Value objectClass, rt::Value objectFactory, bool force,
+                                             bool revive) {
+  return recycle(classOf(objectClass), std::move(objectFactory), force, revive);
+}
+
 int32_t VxTypedGroup::getFirstNull() {
   MemberList list = members;
   for (int32_t i = 0; i < list->length(); ++i)
@@ -325,14 +339,12 @@ rt::Ref<VxBasic> VxTypedGroup::getRandom(int32_t startIndex, int32_t endIndex) {
   return VxG::random->getObject(members, nullptr, startIndex, endIndex);
 }
 
-// Sorts a copy and swaps it in: a comparison that throws part-way (byY meeting an empty
-// slot) must not leave the merge half done with members lost.
+// The array's sort leaves the slots as they were when a comparison throws (byY meeting
+// an empty slot), so no member is lost.
 void VxTypedGroup::sort(rt::Value function, int32_t order) {
-  auto sorted = members->copy();
-  sorted->sort([&](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
+  members->sort([&](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
     return rt::callWith(function, rt::Value(order), rt::Value(a), rt::Value(b)).toInt();
   });
-  members->items().swap(sorted->items());
 }
 
 rt::Ref<VxTypedGroupIterator> VxTypedGroup::iterator(rt::Value filter) {
@@ -360,12 +372,14 @@ rt::Ref<VxBasic> VxTypedGroup::recycle(const rt::ClassInfo* objectClass, rt::Val
 }
 
 int32_t VxTypedGroup::set_maxSize(int32_t size) {
-  maxSize = size < 0 ? -size : size;
+  // The limit is never negative, not even for the one Int without a positive twin.
+  maxSize = size == INT32_MIN ? INT32_MAX : size < 0 ? -size : size;
   if (_marker >= maxSize) _marker = 0;
   if (maxSize == 0 || !members || maxSize >= length) return maxSize;
   while (length > maxSize) {
+    // Removal listeners may shorten the array meanwhile; a missing slot reads as empty.
     auto m = members->get(maxSize);
-    members->items().erase(members->items().begin() + maxSize);
+    members->splice(maxSize, 1);
     if (m) {
       onMemberRemove(m);
       m->destroy();

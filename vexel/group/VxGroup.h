@@ -98,6 +98,7 @@ class VxTypedGroup : public VxBasic {
   // By-name forms: classes arrive as class values.
   void forEachOfTypeByName(rt::Value objectClass, rt::Value function, bool recurse);
   rt::Ref<VxBasic> getFirstAvailableByName(rt::Value objectClass, bool force);
+  rt::Ref<VxBasic> recycleByName(rt::Value objectClass, rt::Value objectFactory, bool force, bool revive);
 };
 
 using VxGroup = VxTypedGroup;
