@@ -106,11 +106,13 @@ void roundRectPath(Graphics& g, double x, double y, double w, double h, const do
                                 {x + w - cx[1], y + cy[1], -M_PI / 2},
                                 {x + w - cx[2], y + h - cy[2], 0},
                                 {x + cx[3], y + h - cy[3], M_PI / 2}};
+  // A corner flat on either axis is square: the path runs through the corner itself.
+  const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   g.moveTo(x + cx[0], y);
   for (int k = 1; k <= 4; ++k) {
     const int i = k % 4;  // top-right, bottom-right, bottom-left, then back to top-left
     if (cx[i] <= 0 || cy[i] <= 0) {
-      g.lineTo(centres[i][0], centres[i][1]);
+      g.lineTo(corners[i][0], corners[i][1]);
       continue;
     }
     const int32_t n = arcSegments(std::max(cx[i], cy[i]), M_PI / 2);

@@ -337,6 +337,9 @@ TEST(BitmapDraw, CurvesAndRoundShapes) {
       {"one round corner",
        [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawRoundRectComplex(0, 0, 10, 10, 5, 0, 0, 0); },
        {{9, 0}, {9, 9}, {0, 9}, {5, 5}}, {{0, 0}}},
+      // A corner ellipse flat on one axis rounds nothing: the plain rectangle.
+      {"flat corners", [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawRoundRect(0, 0, 10, 10, 6, 0); },
+       {{0, 0}, {9, 0}, {9, 5}, {0, 9}, {9, 9}}, {}},
       // A curve from (0, 0) pulled towards (10, 0) to (10, 10), closed by the fill.
       {"curve", [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.curveTo(10, 0, 10, 10); g.lineTo(10, 0); },
        {{8, 1}, {9, 2}}, {{2, 5}, {4, 8}}},

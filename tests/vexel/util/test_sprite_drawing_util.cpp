@@ -50,11 +50,17 @@ class SpriteUtilDrawing : public ::testing::Test {
 };
 
 TEST_F(SpriteUtilDrawing, FillColourZeroDrawsNothingButStillMarksTheSprite) {
+  // Only 0 begins no fill; a colour with alpha 0 begins an invisible one.
   for (uint32_t fill : {0u, 0x00FF0000u}) {
     auto s = canvas();
     VxSpriteUtil::drawRect(s, 0, 0, 10, 10, static_cast<int32_t>(fill));
     EXPECT_EQ(px(s, 5, 5), 0xFF000000u) << std::hex << fill;
     EXPECT_TRUE(s->dirty);
+    std::vector<std::pair<uint32_t, double>> fills;
+    for (const auto& c : VxSpriteUtil::flashGfx()->commands())
+      if (c.kind == Kind::BeginFill) fills.emplace_back(c.color, c.alpha);
+    if (fill == 0) EXPECT_TRUE(fills.empty());
+    else EXPECT_EQ(fills, (std::vector<std::pair<uint32_t, double>>{{0xFF0000u, 0.0}}));
   }
   auto s = canvas();
   VxSpriteUtil::drawRect(s, 2, 2, 4, 4);  // opaque white by default
