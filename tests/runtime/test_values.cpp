@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/Array.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -148,6 +150,27 @@ TEST(Arrays, SortIsStable) {
     lastKey = key;
     lastOrder = order;
   }
+}
+
+TEST(Arrays, SortKeepsEveryElementWhenTheComparisonIsInconsistentOrThrows) {
+  std::vector<int32_t> original;
+  for (int i = 0; i < 200; ++i) original.push_back(i);
+  auto numbers = make<Array<int32_t>>(original);
+  uint32_t state = 7;
+  for (int round = 0; round < 50; ++round)
+    numbers->sort([&](int32_t, int32_t) { return int((state = state * 1103515245u + 12345u) >> 16) % 3 - 1; });
+  auto kept = numbers->items();
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, original);
+
+  auto before = numbers->items();
+  int calls = 0;
+  EXPECT_THROW(numbers->sort([&](int32_t a, int32_t b) {
+    if (++calls == 150) throwError("stop");
+    return a - b;
+  }),
+               Thrown);
+  EXPECT_EQ(numbers->items(), before);  // as it was
 }
 
 TEST(Records, KeepOrderAndTellNullFromMissing) {
