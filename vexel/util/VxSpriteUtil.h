@@ -5,7 +5,7 @@
 // draw (begin to end) must finish before the next one starts.
 //
 // Line styles and draw styles are records; a key holding null counts as absent, and
-// the defaults the Parts of a draw fill in are written into the caller's record.
+// the defaults a draw fills in are written into the caller's record.
 #include <cstdint>
 #include <optional>
 

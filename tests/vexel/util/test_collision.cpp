@@ -221,6 +221,18 @@ TEST_F(PixelCollision, CameraWallsFrameTheView) {
   EXPECT_EQ(outsideBottom->x, 84);
   EXPECT_EQ(outsideBottom->y, 530);
   vexel::VxG::worldBounds->copyFrom(saved);
+
+  // Inside walls thicker than half the view: the side blocks get no height at all.
+  auto small = rt::make<vexel::VxCamera>(0, 0, 100, 100, 1);
+  auto thick = VxCollision::createCameraWall(small, false, 60);
+  ASSERT_EQ(thick->length, 4);
+  auto side = rt::Value(thick->members->get(0)).as<vexel::tile::VxTileblock>();
+  EXPECT_EQ(side->y, 60);
+  EXPECT_EQ(side->frameHeight, 0);
+  EXPECT_EQ(side->get_height(), 0);
+  auto top = rt::Value(thick->members->get(2)).as<vexel::tile::VxTileblock>();
+  EXPECT_EQ(top->frameWidth, 100);
+  EXPECT_EQ(top->frameHeight, 60);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxSprite.h"
+#include "support/Headless.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/util/VxSpriteUtil.h"
 
@@ -275,6 +277,31 @@ TEST_F(SpriteUtilDrawing, ByNameDefaults) {
   rt::Reflect::setField(holder, "flashGfxSprite", rt::Value(surface));
   rt::Reflect::setField(holder, "flashGfx", rt::Value(graphics));
   EXPECT_EQ(VxSpriteUtil::flashGfx(), graphics);
+}
+
+// On screen: the graphic's bitmap changes in place, and the sprite shows the change at
+// its next draw, also after it was drawn before.
+class SpriteUtilOnScreen : public vxtest::DrawingTest {};
+
+TEST_F(SpriteUtilOnScreen, DrawnPixelsAndTintsShowAtTheNextDraw) {
+  auto s = rt::make<VxSprite>(100, 100);
+  s->makeGraphic(20, 20, static_cast<int32_t>(0xFF0000FF), true);
+  vxtest::probe()->add(s);
+  show();
+  EXPECT_EQ(vxtest::readPixel(105, 110), vxtest::rgb(0x0000FF));
+
+  VxSpriteUtil::drawRect(s, 0, 0, 10, 20, static_cast<int32_t>(0xFFFF0000));
+  show();
+  EXPECT_EQ(vxtest::readPixel(105, 110), vxtest::rgb(0xFF0000));
+  EXPECT_EQ(vxtest::readPixel(115, 110), vxtest::rgb(0x0000FF));
+
+  VxSpriteUtil::setTint(s, static_cast<int32_t>(0xFF00FF00));
+  show();
+  EXPECT_EQ(vxtest::readPixel(105, 110), vxtest::rgb(0x00FF00));
+  VxSpriteUtil::setBrightness(s, 0);
+  VxSpriteUtil::fill(s, static_cast<int32_t>(0xFFFFFFFF));
+  show();
+  EXPECT_EQ(vxtest::readPixel(115, 110), vxtest::rgb(0xFFFFFF));
 }
 
 }  // namespace
