@@ -136,11 +136,14 @@ rt::Ref<VxTypedGroup> VxTypedSpriteGroup::set_group(rt::Ref<VxTypedGroup> value)
 
 void VxTypedSpriteGroup::initVars() {
   vexelType = 4;
-  // The points belong to the group, so their callbacks need not hold it.
+  // The callbacks must not keep the group alive, and a point that outlives it (held by a
+  // script) then notifies nobody.
   using Callback = void (VxTypedSpriteGroup::*)(VxPoint);
-  auto callback = [this](Callback notify) {
-    return rt::closure([this, notify](rt::Args args) {
-      (this->*notify)(args.empty() ? VxPoint() : rt::Convert<VxPoint>::from(args[0]));
+  rt::WeakRef<VxTypedSpriteGroup> weakSelf(this);
+  auto callback = [weakSelf](Callback notify) {
+    return rt::closure([weakSelf, notify](rt::Args args) {
+      if (auto self = weakSelf.lock())
+        ((*self).*notify)(args.empty() ? VxPoint() : rt::Convert<VxPoint>::from(args[0]));
       return rt::Value();
     });
   };

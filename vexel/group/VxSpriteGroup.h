@@ -34,26 +34,41 @@ class VxTypedSpriteGroup : public VxSprite {
   void clear();
   void preAdd(SpriteRef sprite);
 
-  // ---- queries, answered by the inner group ----
-  void forEach(rt::Value function, bool recurse = false) { group->forEach(std::move(function), recurse); }
-  void forEachAlive(rt::Value function, bool recurse = false) { group->forEachAlive(std::move(function), recurse); }
-  void forEachDead(rt::Value function, bool recurse = false) { group->forEachDead(std::move(function), recurse); }
-  void forEachExists(rt::Value function, bool recurse = false) { group->forEachExists(std::move(function), recurse); }
+  // ---- queries, answered by the inner group; a destroyed group answers as an empty one ----
+  void forEach(rt::Value function, bool recurse = false) {
+    if (group) group->forEach(std::move(function), recurse);
+  }
+  void forEachAlive(rt::Value function, bool recurse = false) {
+    if (group) group->forEachAlive(std::move(function), recurse);
+  }
+  void forEachDead(rt::Value function, bool recurse = false) {
+    if (group) group->forEachDead(std::move(function), recurse);
+  }
+  void forEachExists(rt::Value function, bool recurse = false) {
+    if (group) group->forEachExists(std::move(function), recurse);
+  }
   void forEachOfType(const rt::ClassInfo* objectClass, rt::Value function, bool recurse = false) {
-    group->forEachOfType(objectClass, std::move(function), recurse);
+    if (group) group->forEachOfType(objectClass, std::move(function), recurse);
   }
-  rt::Ref<VxBasic> getFirstAlive() { return group->getFirstAlive(); }
-  rt::Ref<VxBasic> getFirstDead() { return group->getFirstDead(); }
-  rt::Ref<VxBasic> getFirstExisting() { return group->getFirstExisting(); }
+  rt::Ref<VxBasic> getFirstAlive() { return group ? group->getFirstAlive() : nullptr; }
+  rt::Ref<VxBasic> getFirstDead() { return group ? group->getFirstDead() : nullptr; }
+  rt::Ref<VxBasic> getFirstExisting() { return group ? group->getFirstExisting() : nullptr; }
   rt::Ref<VxBasic> getFirstAvailable(const rt::ClassInfo* objectClass = nullptr, bool force = false) {
-    return group->getFirstAvailable(objectClass, force);
+    return group ? group->getFirstAvailable(objectClass, force) : nullptr;
   }
-  int32_t getFirstNull() { return group->getFirstNull(); }
-  rt::Ref<VxBasic> getRandom(int32_t startIndex = 0, int32_t endIndex = 0) { return group->getRandom(startIndex, endIndex); }
-  int32_t countLiving() { return group->countLiving(); }
-  int32_t countDead() { return group->countDead(); }
-  rt::Ref<VxTypedGroupIterator> iterator(rt::Value filter = {}) { return group->iterator(std::move(filter)); }
-  void sort(rt::Value function, int32_t order = -1) { group->sort(std::move(function), order); }
+  int32_t getFirstNull() { return group ? group->getFirstNull() : -1; }
+  rt::Ref<VxBasic> getRandom(int32_t startIndex = 0, int32_t endIndex = 0) {
+    return group ? group->getRandom(startIndex, endIndex) : nullptr;
+  }
+  int32_t countLiving() { return group ? group->countLiving() : -1; }
+  int32_t countDead() { return group ? group->countDead() : -1; }
+  rt::Ref<VxTypedGroupIterator> iterator(rt::Value filter = {}) {
+    if (group) return group->iterator(std::move(filter));
+    return rt::make<VxTypedGroupIterator>(rt::newArray<rt::Ref<VxBasic>>(), std::move(filter));
+  }
+  void sort(rt::Value function, int32_t order = -1) {
+    if (group) group->sort(std::move(function), order);
+  }
 
   MemberList get_members();
   int32_t get_length();

@@ -139,6 +139,16 @@ TEST_F(SpriteGroup, InnerGroupExistsBeforeTheSpriteSettersRun) {
   EXPECT_EQ(g->maxVelocity->y, 10000);
   EXPECT_EQ(g->velocity->x, 0);
 
+  // A point that outlives its group notifies nobody.
+  math::VxPoint kept;
+  {
+    auto shortLived = make<VxTypedSpriteGroup>();
+    shortLived->add(spriteAt(0, 0));
+    kept = shortLived->scale;
+  }
+  kept.set_x(3);
+  EXPECT_EQ(kept->x, 3);
+
   const rt::Value args[] = {rt::Value(1), rt::Value(2)};
   auto made = rt::Type::createInstance(rt::Type::resolveClass("vexel.group.VxTypedSpriteGroup"), rt::Args(args))
                   .template as<VxTypedSpriteGroup>();
@@ -403,6 +413,25 @@ TEST_F(SpriteGroup, ADestroyedGroupTakesNoMembersAndMeasuresAsEmpty) {
   g->draw();
   g->set_x(20);
   EXPECT_EQ(g->x, 20);
+
+  // The queries answer as an empty group's: no visits, no finds, the "no member" counts.
+  int visits = 0;
+  g->forEach(rt::closure([&](rt::Args) {
+    ++visits;
+    return rt::Value();
+  }));
+  EXPECT_EQ(visits, 0);
+  EXPECT_FALSE(g->getFirstAlive());
+  EXPECT_FALSE(g->getRandom());
+  EXPECT_EQ(g->getFirstNull(), -1);
+  EXPECT_EQ(g->countLiving(), -1);
+  EXPECT_FALSE(g->iterator()->hasNext());
+  EXPECT_FALSE(g->recycle(&VxSprite::staticClass()));
+  auto copy = rt::dynamicCast<VxTypedSpriteGroup>(g->clone());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->get_length(), 0);
+  EXPECT_EQ(copy->x, 20);
+  EXPECT_FALSE(g->overlapsPoint(math::VxPoint::get(1, 1)));
 }
 
 }  // namespace
