@@ -4,8 +4,6 @@
 
 #include "runtime/Reflect.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxG.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel::group {
@@ -176,12 +174,7 @@ VxTypedSpriteGroup::SpriteRef VxTypedSpriteGroup::add(SpriteRef sprite) {
 
 VxTypedSpriteGroup::SpriteRef VxTypedSpriteGroup::insert(int32_t position, SpriteRef sprite) {
   if (!group) return nullptr;  // destroyed: nothing joins or leaves
-  if (sprite) preAdd(sprite);
-  // A negative position has no slot to name; the sprite stays out (already prepared).
-  if (position < 0) {
-    VxG::log->warn("Cannot insert an object into a VxSpriteGroup at a negative position.");
-    return nullptr;
-  }
+  if (sprite) preAdd(sprite);  // also when the inner group then refuses the position
   return rt::dynamicCast<VxSprite>(group->insert(position, sprite));
 }
 
