@@ -77,20 +77,40 @@ TEST_F(SpriteUtilEffects, TintAndBrightnessSetTheColourTransform) {
 
 TEST_F(SpriteUtilEffects, BoundsAndScreenWrap) {
   struct Case {
-    double x, minX, maxX, expected;
+    double position, min, max, expected;
   };
   const Case cases[] = {{-10, 0, 0, 0}, {1300, 0, 0, vexel::VxG::width - 32.0}, {50, 100, 120, 88}};
   for (const Case& c : cases) {
     auto s = sprite();
-    s->set_x(c.x);
-    VxSpriteUtil::bound(s, c.minX, c.maxX);
-    EXPECT_EQ(s->x, c.expected) << c.x;
+    s->set_x(c.position);
+    VxSpriteUtil::bound(s, c.min, c.max);
+    EXPECT_EQ(s->x, c.expected) << c.position;
   }
-  auto wide = sprite(64, 16);
-  for (auto [x, expected] : {std::pair{-32.0, double(vexel::VxG::width)}, {-31.0, -31.0}, {double(vexel::VxG::width), 0.0}}) {
-    wide->set_x(x);
-    VxSpriteUtil::screenWrap(wide);
-    EXPECT_EQ(wide->x, expected) << x;
+  const Case vertical[] = {{-10, 0, 0, 0}, {800, 0, 0, vexel::VxG::height - 32.0}, {50, 100, 120, 88}};
+  for (const Case& c : vertical) {
+    auto s = sprite();
+    s->set_y(c.position);
+    VxSpriteUtil::bound(s, 0, 0, c.min, c.max);
+    EXPECT_EQ(s->y, c.expected) << c.position;
+  }
+  // Left and top test the centre, right and bottom the top-left corner.
+  const double w = vexel::VxG::width, h = vexel::VxG::height;
+  struct Wrap {
+    double x, y;
+    bool left, bottom;
+    double expectedX, expectedY;
+  };
+  const Wrap wraps[] = {
+      {-32, 10, true, true, w, 10}, {-31, 10, true, true, -31, 10}, {w, 10, true, true, 0, 10},
+      {-32, 10, false, true, -32, 10}, {10, -32, true, true, 10, h}, {10, -31, true, true, 10, -31},
+      {10, h, true, true, 10, 0}, {10, h, true, false, 10, h},
+  };
+  for (const Wrap& c : wraps) {
+    auto square = sprite(64, 64);
+    square->setPosition(c.x, c.y);
+    VxSpriteUtil::screenWrap(square, c.left, true, true, c.bottom);
+    EXPECT_EQ(square->x, c.expectedX) << c.x << "," << c.y;
+    EXPECT_EQ(square->y, c.expectedY) << c.x << "," << c.y;
   }
 }
 
@@ -253,29 +273,36 @@ TEST_F(SpriteUtilEffects, AlphaMasksAndFlicker) {
 TEST_F(SpriteUtilEffects, CameraBoundMovesOnAnyOverlapWrapOnlyWhenWhollyOut) {
   auto camera = vexel::VxG::camera;
   ASSERT_TRUE(camera);
-  const double right = camera->width - camera->viewMarginX;
+  const double left = camera->viewMarginX, right = camera->width - camera->viewMarginX;
+  const double top = camera->viewMarginY, bottom = camera->height - camera->viewMarginY;
   struct Case {
-    double x;
+    double x, y;
     int32_t edges;
     bool wrap;
-    double expected;
+    double expectedX, expectedY;
   };
   const Case cases[] = {
-      {-10, 0x1111, false, camera->viewMarginX},
-      {right - 20, 0x1111, false, right - 32},
-      {-10, 0x1111, true, -10},
-      {camera->viewMarginX - 40, 0x1111, true, right},
-      {right + 1, 0x1111, true, camera->viewMarginX - 32},
-      {camera->viewMarginX - 40, 0x0010, true, camera->viewMarginX - 40},  // only the right edge
+      {-10, 100, 0x1111, false, left, 100},
+      {right - 20, 100, 0x1111, false, right - 32, 100},
+      {-10, 100, 0x1111, true, -10, 100},
+      {left - 40, 100, 0x1111, true, right, 100},
+      {right + 1, 100, 0x1111, true, left - 32, 100},
+      {left - 40, 100, 0x0010, true, left - 40, 100},  // only the right edge
+      {100, -10, 0x1111, false, 100, top},
+      {100, bottom - 20, 0x1111, false, 100, bottom - 32},
+      {100, top - 40, 0x1111, true, 100, bottom},
+      {100, bottom + 1, 0x1111, true, 100, top - 32},
+      {100, -10, 0x0011, false, 100, -10},  // no vertical edge in the set
+      {-10, -10, 0x1111, false, left, top},  // both axes at once
   };
   for (const Case& c : cases) {
     auto s = sprite();
     s->set_x(c.x);
-    s->set_y(100);
+    s->set_y(c.y);
     if (c.wrap) VxSpriteUtil::cameraWrap(s, nullptr, c.edges);
     else VxSpriteUtil::cameraBound(s, nullptr, c.edges);
-    EXPECT_NEAR(s->x, c.expected, 1e-9) << c.x << (c.wrap ? " wrap" : " bound");
-    EXPECT_EQ(s->y, 100);
+    EXPECT_NEAR(s->x, c.expectedX, 1e-9) << c.x << "," << c.y << (c.wrap ? " wrap" : " bound");
+    EXPECT_NEAR(s->y, c.expectedY, 1e-9) << c.x << "," << c.y << (c.wrap ? " wrap" : " bound");
   }
 }
 
