@@ -116,6 +116,31 @@ TEST_F(SpriteGroup, JoiningSpriteTakesPositionAlphaScrollAndClipAndLeavingUndoes
   EXPECT_EQ(g->get_length(), 1);
 }
 
+// The preparation writes through the joining sprite's own setters, so a nested sprite group
+// passes every step on to its members.
+TEST_F(SpriteGroup, ANestedGroupPassesThePreparationOnToItsMembers) {
+  auto outer = make<VxTypedSpriteGroup>(10, 20);
+  outer->set_alpha(0.5);
+  outer->scrollFactor.set(0.5, 0.25);
+  outer->set_clipRect(VxRect::get(100, 50, 200, 80));
+  auto inner = make<VxTypedSpriteGroup>();
+  auto m = spriteAt(1, 1);
+  inner->add(m);
+
+  outer->add(inner);
+  EXPECT_EQ(m->x, 11);
+  EXPECT_EQ(m->y, 21);
+  EXPECT_DOUBLE_EQ(m->alpha, 0.5);
+  EXPECT_EQ(m->scrollFactor->x, 0.5);
+  EXPECT_EQ(m->scrollFactor->y, 0.25);
+  expectRect(inner->clipRect, 100, 50, 200, 80);
+  expectRect(m->clipRect, 99, 49, 200, 80);  // the inner group's clip, shifted by its own position
+
+  outer->remove(inner);
+  EXPECT_EQ(m->x, 1);
+  EXPECT_EQ(m->y, 1);
+}
+
 TEST_F(SpriteGroup, InnerGroupExistsBeforeTheSpriteSettersRun) {
   auto g = make<sprite_group_fixture::ProbeGroup>(3, 4, 7);
   EXPECT_TRUE(g->sawGroupInSetX);
@@ -511,6 +536,10 @@ TEST_F(SpriteGroup, VelocityMovesTheMembersAndSetPositionDefaultsToTheOrigin) {
   EXPECT_EQ(g->y, 0);
   EXPECT_EQ(m->x, 1);
   EXPECT_EQ(m->y, 2);
+  g->exists = false;  // the group's own flag is not tested, only its members'
+  g->setPosition(10, 0);
+  EXPECT_EQ(m->x, 11);
+  EXPECT_EQ(g->x, 10);
 }
 
 TEST_F(SpriteGroup, ByNameReadsAndWritesFollowTheGroupsRules) {
