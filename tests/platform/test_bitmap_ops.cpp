@@ -337,6 +337,10 @@ TEST(BitmapDraw, CurvesAndRoundShapes) {
       {"one round corner",
        [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawRoundRectComplex(0, 0, 10, 10, 5, 0, 0, 0); },
        {{9, 0}, {9, 9}, {0, 9}, {5, 5}}, {{0, 0}}},
+      // The radii come top-left, top-right, bottom-left, bottom-right.
+      {"bottom-left corner",
+       [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawRoundRectComplex(0, 0, 10, 10, 0, 0, 5, 0); },
+       {{0, 0}, {9, 0}, {9, 9}, {5, 5}}, {{0, 9}}},
       // A corner ellipse flat on one axis rounds nothing: the plain rectangle.
       {"flat corners", [](prism::Graphics& g) { g.beginFill(0xFFFFFF); g.drawRoundRect(0, 0, 10, 10, 6, 0); },
        {{0, 0}, {9, 0}, {9, 5}, {0, 9}, {9, 9}}, {}},
