@@ -15,6 +15,7 @@
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 
 using namespace vexel;
@@ -104,19 +105,7 @@ rt::Ref<ProbeGroup> probeOf(std::vector<rt::Ref<VxBasic>> content, int32_t maxSi
   return g;
 }
 
-// Collects the log's entries while alive.
-struct LogCapture {
-  std::vector<std::string> texts;
-  LogCapture() {
-    system::frontEnds::LogFrontEnd::observer = [this](const rt::String& text, const auto&) {
-      texts.push_back(text.text());
-    };
-  }
-  ~LogCapture() { system::frontEnds::LogFrontEnd::observer = nullptr; }
-  bool saw(const std::string& text) const {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(text) != t.npos; });
-  }
-};
+using vxtest::LogCapture;
 
 Value callNamed(const Value& target, const char* name, std::vector<Value> args) {
   return rt::Reflect::callNamed(target, name, rt::Args(args));

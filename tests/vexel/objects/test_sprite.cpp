@@ -13,6 +13,7 @@
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxDirectionFlags.h"
@@ -48,16 +49,7 @@ VxSprite::Ref spriteOf(int w, int h, bool animated = false, int fw = 0, int fh =
   return s;
 }
 
-// Collects the log's entries while alive.
-struct LogCapture {
-  std::vector<std::string> texts;
-  LogCapture() {
-    system::frontEnds::LogFrontEnd::observer = [this](const rt::String& text, const auto&) {
-      texts.push_back(text.text());
-    };
-  }
-  ~LogCapture() { system::frontEnds::LogFrontEnd::observer = nullptr; }
-};
+using vxtest::LogCapture;
 
 class Sprite : public ::testing::Test {
  protected:
