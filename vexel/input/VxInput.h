@@ -51,4 +51,13 @@ class VxInput : public rt::Object, public IVxInput {
   bool get_justPressed() const override { return current == 2; }
 };
 
+// The ID (an Int code) of the first input of `inputs` in `state`, empty entries
+// skipped; -1 when none is.
+template <class Inputs>
+int32_t firstIDInState(const Inputs& inputs, int32_t state) {
+  for (const auto& input : inputs)
+    if (input && input->hasState(state)) return input->ID.toInt();
+  return -1;
+}
+
 }  // namespace vexel::input

@@ -42,9 +42,9 @@ class VxKeyManager : public rt::Object, public IVxInputManager {
   bool checkStatus(rt::Value keyCode, int32_t state);
   // Only for codes in the map; other codes answer false.
   bool checkStatusUnsafe(rt::Value keyCode, int32_t state);
-  int32_t firstPressed() { return firstWith([](int32_t s) { return s == 1 || s == 2; }); }
-  int32_t firstJustPressed() { return firstWith([](int32_t s) { return s == 2; }); }
-  int32_t firstJustReleased() { return firstWith([](int32_t s) { return s == -1; }); }
+  int32_t firstPressed() { return firstInState(InputStatus::PRESSED); }
+  int32_t firstJustPressed() { return firstInState(InputStatus::JUST_PRESSED); }
+  int32_t firstJustReleased() { return firstInState(InputStatus::JUST_RELEASED); }
   rt::Ref<KeyArray> getIsDown();
   rt::Ref<VxInput> getKey(int32_t keyCode);
   bool inKeyArray(rt::Ref<rt::DynArray> keys, rt::Ref<prism::KeyboardEvent> event);
@@ -62,15 +62,7 @@ class VxKeyManager : public rt::Object, public IVxInputManager {
   void destroy() override;
 
  private:
-  template <class P>
-  int32_t firstWith(P matches) {
-    if (!_keyListArray) return -1;
-    for (int32_t i = 0; i < _keyListArray->length(); ++i) {
-      const rt::Ref<VxInput>& key = (*_keyListArray)[i];
-      if (key && matches(key->current)) return key->ID.toInt();
-    }
-    return -1;
-  }
+  int32_t firstInState(int32_t state) const { return _keyListArray ? firstIDInState(*_keyListArray, state) : -1; }
   rt::Ref<VxBaseKeyList> listFor(int32_t state) const;
 };
 

@@ -255,16 +255,9 @@ bool VxGamepad::checkButtonArrayStateRaw(const rt::Ref<rt::Array<int32_t>>& rawI
   return false;
 }
 
-template <class Test>
-int32_t VxGamepad::firstRawID(Test test) const {
-  for (const auto& button : *buttons)
-    if (button && test(button->current)) return button->ID.toInt();
-  return -1;
-}
-
-int32_t VxGamepad::firstPressedRawID() const { return firstRawID([](int32_t s) { return s == 1 || s == 2; }); }
-int32_t VxGamepad::firstJustPressedRawID() const { return firstRawID([](int32_t s) { return s == 2; }); }
-int32_t VxGamepad::firstJustReleasedRawID() const { return firstRawID([](int32_t s) { return s == -1; }); }
+int32_t VxGamepad::firstPressedRawID() const { return firstIDInState(*buttons, InputStatus::PRESSED); }
+int32_t VxGamepad::firstJustPressedRawID() const { return firstIDInState(*buttons, InputStatus::JUST_PRESSED); }
+int32_t VxGamepad::firstJustReleasedRawID() const { return firstIDInState(*buttons, InputStatus::JUST_RELEASED); }
 
 int32_t VxGamepad::idOfRaw(int32_t rawID) const { return rawID >= 0 ? mapping->getID(rawID) : -1; }
 int32_t VxGamepad::firstPressedID() const { return idOfRaw(firstPressedRawID()); }

@@ -109,9 +109,6 @@ class VxGamepad : public rt::Object, public util::IVxDestroyable {
   void handleAxisMoveSub(const Stick& stick, int32_t axis, double value, double oldValue, double sign = 1.0);
 
  private:
-  // The raw id of the first button whose current state passes `test`; -1 for none.
-  template <class Test>
-  int32_t firstRawID(Test test) const;
   int32_t idOfRaw(int32_t rawID) const;
 };
 
