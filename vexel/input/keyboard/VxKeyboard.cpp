@@ -71,7 +71,7 @@ rt::Ref<VxKeyboard::Record> VxKeyboard::record() {
   rt::Ref<Record> out;
   if (!_keyListArray) return out;
   for (const auto& key : _keyListArray->items()) {
-    if (!key || (key->current != 1 && key->current != 2)) continue;
+    if (!key || !key->get_pressed()) continue;
     if (!out) out = rt::make<Record>();
     out->push(rt::make<system::replay::CodeValuePair>(key->ID.toInt(), key->current));
   }
