@@ -36,12 +36,8 @@ void VxGamepadAnalogValueList::bind(rt::ClassBuilder<VxGamepadAnalogValueList>& 
 void VxGamepadAnalogValueList::construct(rt::Ref<VxGamepad> pad) { gamepad = std::move(pad); }
 
 double VxGamepadAnalogValueList::getAxis(int32_t inputID) const { return gamepad->getAxis(inputID); }
-double VxGamepadAnalogValueList::getXAxis(int32_t stickID) const {
-  return gamepad->getAnalogXAxisValue(gamepad->mapping->getAnalogStick(stickID));
-}
-double VxGamepadAnalogValueList::getYAxis(int32_t stickID) const {
-  return gamepad->getAnalogYAxisValue(gamepad->mapping->getAnalogStick(stickID));
-}
+double VxGamepadAnalogValueList::getXAxis(int32_t stickID) const { return gamepad->getXAxis(stickID); }
+double VxGamepadAnalogValueList::getYAxis(int32_t stickID) const { return gamepad->getYAxis(stickID); }
 double VxGamepadAnalogValueList::get_LEFT_STICK_X() const { return getXAxis(ID::LEFT_ANALOG_STICK); }
 double VxGamepadAnalogValueList::get_LEFT_STICK_Y() const { return getYAxis(ID::LEFT_ANALOG_STICK); }
 double VxGamepadAnalogValueList::get_RIGHT_STICK_X() const { return getXAxis(ID::RIGHT_ANALOG_STICK); }
