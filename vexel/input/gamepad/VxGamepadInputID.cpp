@@ -5,11 +5,11 @@
 namespace vexel::input::gamepad {
 
 namespace {
+// Built on first use, like the key names.
 const VxInputNames& names() {
   static const VxInputNames n{{"ANY", VxGamepadInputID::ANY}, VX_GAMEPAD_INPUTS(VX_INPUT_NAME_ENTRY)};
   return n;
 }
-[[maybe_unused]] const VxInputNames& built = names();  // ready before the game's code runs
 }  // namespace
 
 RT_REGISTER(VxGamepadInputID)
