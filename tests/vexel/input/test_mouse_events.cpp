@@ -333,6 +333,18 @@ TEST_F(MouseEvents, ReorderDropsObjectsOutsideTheStateTree) {
   EXPECT_TRUE(manager->get(outside) == nullptr);
 }
 
+TEST_F(MouseEvents, ReorderPutsThoseThatLetEventsThroughBehindTheRestInDrawingOrder) {
+  auto back = registered("back", 0, 0, true);
+  auto middle = registered("middle", 0, 0);
+  auto front = registered("front", 0, 0, true);
+  for (const auto& o : {back, middle, front}) vxtest::probe()->add(o);
+  VxMouseEvent::reorder();
+  ASSERT_EQ(manager->_list->length(), 3);
+  EXPECT_EQ(manager->_list->get(0)->object, middle);
+  EXPECT_EQ(manager->_list->get(1)->object, front);  // top-most first among them too
+  EXPECT_EQ(manager->_list->get(2)->object, back);
+}
+
 TEST_F(MouseEvents, ATouchPointPutsTheObjectUnderThePointerButButtonsStayTheMouses) {
   auto a = registered("A", 0, 0);
   finger(SDL_FINGERDOWN, 5, 50, 50);

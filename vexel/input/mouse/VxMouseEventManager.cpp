@@ -1,7 +1,5 @@
 #include "vexel/input/mouse/VxMouseEventManager.h"
 
-#include <algorithm>
-
 #include "platform/prism/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Num.h"
@@ -147,11 +145,8 @@ void VxMouseEventManager::reorder() {
   if (!_list) return;
   auto result = rt::make<EventList>();
   traverseVxGroup(VxG::get_state(), result);
-  std::reverse(result->items().begin(), result->items().end());
-  std::stable_sort(result->items().begin(), result->items().end(),
-                   [](const rt::Ref<VxMouseEvent>& a, const rt::Ref<VxMouseEvent>& b) {
-                     return sortByMouseChildren(a, b) < 0;
-                   });
+  result->reverse();
+  result->sort(sortByMouseChildren);
   _list = result;
 }
 
