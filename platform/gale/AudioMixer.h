@@ -69,7 +69,6 @@ class AudioMixer {
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<AudioVoice>> voices_;
   std::vector<uint64_t> finished_;
-  std::vector<float> scratch_;
 };
 
 }  // namespace gale

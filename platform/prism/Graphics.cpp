@@ -1,7 +1,6 @@
 #include "platform/prism/Graphics.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/prism/Shader.h"
 

@@ -213,7 +213,6 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
   const bool sameOwner = t.owner.lock().get() == &bitmap;
   if (!sameOwner || t.version != bitmap.version()) {
     const int32_t w = bitmap.get_width(), h = bitmap.get_height();
-    scratch_.clear();
     std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4);
     const auto& px = bitmap.pixels();
     for (size_t i = 0; i < px.size(); ++i) {

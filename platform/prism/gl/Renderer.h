@@ -99,7 +99,6 @@ class Renderer {
   Program* solid_ = nullptr;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<float> scratch_;
-  std::vector<uint32_t> indexScratch_;
   int32_t drawCalls_ = 0;
   uint64_t frame_ = 0;
   std::string lastCompileError_;
