@@ -18,12 +18,6 @@ namespace prism {
 
 namespace {
 
-template <class T>
-const T& need(const rt::Ref<T>& r) {
-  if (!r) rt::throwNullObject();
-  return *r;
-}
-
 int32_t whole(double v) {
   if (!(v == v)) return 0;
   return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
@@ -86,15 +80,15 @@ struct SourcePixels {
 rt::Ref<Rectangle> BitmapData::get_rect() const { return rt::make<Rectangle>(0, 0, width_, height_); }
 
 void BitmapData::fillRect(const rt::Ref<Rectangle>& rect, int32_t color) {
-  cpu::PixelRegion r = whole(need(rect));
+  cpu::PixelRegion r = whole(*rect);
   fillRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, color);
 }
 
 void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
                             const rt::Ref<Point>& destPoint, const rt::Ref<BitmapData>& alphaBitmapData,
                             const rt::Ref<Point>& alphaPoint, bool mergeAlpha) {
-  const BitmapData& src = need(source);
-  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  const BitmapData& src = *source;
+  CopyArea area = clipCopy(src, *sourceRect, *this, *destPoint);
   if (area.empty()) return;
   SourcePixels from(src, *this);
   std::unique_ptr<SourcePixels> alphaFrom;
@@ -163,8 +157,8 @@ void BitmapData::copyChannel(const rt::Ref<BitmapData>& source, const rt::Ref<Re
       default: return -1;
     }
   };
-  const BitmapData& src = need(source);
-  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  const BitmapData& src = *source;
+  CopyArea area = clipCopy(src, *sourceRect, *this, *destPoint);
   int32_t from = shiftOf(sourceChannel), to = shiftOf(destChannel);
   if (area.empty() || from < 0 || to < 0 || (to == 24 && !transparent_)) return;
   SourcePixels pixelsFrom(src, *this);
@@ -179,8 +173,8 @@ void BitmapData::copyChannel(const rt::Ref<BitmapData>& source, const rt::Ref<Re
 }
 
 void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<ColorTransform>& transform) {
-  cpu::PixelRegion r = whole(need(rect)).intersect(whole(*this));
-  const ColorTransform& ct = need(transform);
+  cpu::PixelRegion r = whole(*rect).intersect(whole(*this));
+  const ColorTransform& ct = *transform;
   if (r.empty()) return;
   std::vector<uint32_t>& px = editPixels();
   for (int32_t y = r.y0; y < r.y1; ++y) {
@@ -192,7 +186,7 @@ void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<Co
 }
 
 rt::Ref<ByteArray> BitmapData::getPixels(const rt::Ref<Rectangle>& rect) const {
-  cpu::PixelRegion r = whole(need(rect)).intersect(whole(*this));
+  cpu::PixelRegion r = whole(*rect).intersect(whole(*this));
   auto bytes = rt::make<ByteArray>();
   if (r.empty()) return bytes;
   std::vector<uint8_t>& out = bytes->bytes();
@@ -210,8 +204,8 @@ rt::Ref<ByteArray> BitmapData::getPixels(const rt::Ref<Rectangle>& rect) const {
 }
 
 void BitmapData::setPixels(const rt::Ref<Rectangle>& rect, const rt::Ref<ByteArray>& bytes) {
-  cpu::PixelRegion r = whole(need(rect)).intersect(whole(*this));
-  ByteArray& in = const_cast<ByteArray&>(need(bytes));
+  cpu::PixelRegion r = whole(*rect).intersect(whole(*this));
+  ByteArray& in = *bytes;
   if (r.empty()) return;
   std::vector<uint32_t>& px = editPixels();
   for (int32_t y = r.y0; y < r.y1; ++y) {
@@ -235,8 +229,8 @@ int32_t BitmapData::threshold(const rt::Ref<BitmapData>& source, const rt::Ref<R
   };
   if (op != "<" && op != "<=" && op != ">" && op != ">=" && op != "==" && op != "!=")
     raise<ArgumentError>("Invalid threshold operation.", 2005);
-  const BitmapData& src = need(source);
-  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  const BitmapData& src = *source;
+  CopyArea area = clipCopy(src, *sourceRect, *this, *destPoint);
   if (area.empty()) return 0;
   SourcePixels from(src, *this);
   const uint32_t m = static_cast<uint32_t>(mask), limit = static_cast<uint32_t>(thresholdValue) & m;
@@ -260,8 +254,8 @@ int32_t BitmapData::threshold(const rt::Ref<BitmapData>& source, const rt::Ref<R
 void BitmapData::merge(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
                        const rt::Ref<Point>& destPoint, int32_t redMultiplier, int32_t greenMultiplier,
                        int32_t blueMultiplier, int32_t alphaMultiplier) {
-  const BitmapData& src = need(source);
-  CopyArea area = clipCopy(src, need(sourceRect), *this, need(destPoint));
+  const BitmapData& src = *source;
+  CopyArea area = clipCopy(src, *sourceRect, *this, *destPoint);
   if (area.empty()) return;
   SourcePixels from(src, *this);
   auto mix = [](uint32_t s, uint32_t d, int32_t shift, int32_t mult) {
