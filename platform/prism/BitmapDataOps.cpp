@@ -75,6 +75,22 @@ struct SourcePixels {
   int32_t width;
 };
 
+using Comparison = bool (*)(uint32_t, uint32_t);
+
+// The test a threshold operation names, or null for a name that is none.
+Comparison thresholdTest(const rt::String& operation) {
+  static const std::pair<const char*, Comparison> kTests[] = {
+      {"<", [](uint32_t a, uint32_t b) { return a < b; }},   {"<=", [](uint32_t a, uint32_t b) { return a <= b; }},
+      {">", [](uint32_t a, uint32_t b) { return a > b; }},   {">=", [](uint32_t a, uint32_t b) { return a >= b; }},
+      {"==", [](uint32_t a, uint32_t b) { return a == b; }}, {"!=", [](uint32_t a, uint32_t b) { return a != b; }},
+  };
+  if (operation.isNull()) return nullptr;
+  for (const auto& [name, test] : kTests) {
+    if (operation == name) return test;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 rt::Ref<Rectangle> BitmapData::get_rect() const { return rt::make<Rectangle>(0, 0, width_, height_); }
@@ -218,17 +234,8 @@ void BitmapData::setPixels(const rt::Ref<Rectangle>& rect, const rt::Ref<ByteArr
 int32_t BitmapData::threshold(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangle>& sourceRect,
                               const rt::Ref<Point>& destPoint, const rt::String& operation, int32_t thresholdValue,
                               int32_t color, int32_t mask, bool copySource) {
-  const std::string op = operation.isNull() ? std::string() : operation.text();
-  auto test = [&](uint32_t a, uint32_t b) {
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
-    if (op == ">=") return a >= b;
-    if (op == "==") return a == b;
-    return a != b;
-  };
-  if (op != "<" && op != "<=" && op != ">" && op != ">=" && op != "==" && op != "!=")
-    raise<ArgumentError>("Invalid threshold operation.", 2005);
+  const Comparison test = thresholdTest(operation);
+  if (!test) raise<ArgumentError>("Invalid threshold operation.", 2005);
   const BitmapData& src = *source;
   CopyArea area = clipCopy(src, *sourceRect, *this, *destPoint);
   if (area.empty()) return 0;
