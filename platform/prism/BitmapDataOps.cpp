@@ -75,6 +75,17 @@ struct SourcePixels {
   int32_t width;
 };
 
+// Visits every pixel of the copy area: its position in the source and the destination
+// pixel it lands on.
+template <class Visit>
+void eachCopied(const CopyArea& area, std::vector<uint32_t>& px, int32_t width, Visit visit) {
+  for (int32_t j = 0; j < area.height(); ++j) {
+    for (int32_t i = 0; i < area.width(); ++i) {
+      visit(area.src.x0 + i, area.src.y0 + j, px[static_cast<size_t>(area.dy + j) * width + (area.dx + i)]);
+    }
+  }
+}
+
 using Comparison = bool (*)(uint32_t, uint32_t);
 
 // The test a threshold operation names, or null for a name that is none.
@@ -118,21 +129,16 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
   }
   const int32_t aw = alphaBitmapData ? alphaBitmapData->get_width() : 0;
   const int32_t ah = alphaBitmapData ? alphaBitmapData->get_height() : 0;
-  std::vector<uint32_t>& px = editPixels();
-  for (int32_t j = 0; j < area.height(); ++j) {
-    for (int32_t i = 0; i < area.width(); ++i) {
-      int32_t sx = area.src.x0 + i, sy = area.src.y0 + j;
-      uint32_t p = from.at(sx, sy);
-      if (alphaFrom) {
-        int32_t mx = sx + ax, my = sy + ay;
-        uint32_t maskAlpha = (mx >= 0 && my >= 0 && mx < aw && my < ah) ? alphaFrom->at(mx, my) >> 24 : 0;
-        uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
-        p = (a << 24) | (p & 0xFFFFFFu);
-      }
-      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
-      d = normalise(mergeAlpha ? cpu::composite(d, cpu::unpack(p), BlendMode::NORMAL) : p);
+  eachCopied(area, editPixels(), width_, [&](int32_t sx, int32_t sy, uint32_t& d) {
+    uint32_t p = from.at(sx, sy);
+    if (alphaFrom) {
+      int32_t mx = sx + ax, my = sy + ay;
+      uint32_t maskAlpha = (mx >= 0 && my >= 0 && mx < aw && my < ah) ? alphaFrom->at(mx, my) >> 24 : 0;
+      uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
+      p = (a << 24) | (p & 0xFFFFFFu);
     }
-  }
+    d = normalise(mergeAlpha ? cpu::composite(d, cpu::unpack(p), BlendMode::NORMAL) : p);
+  });
 }
 
 void BitmapData::draw(const rt::Ref<rt::Object>& source, const rt::Ref<Matrix>& matrix,
@@ -178,14 +184,10 @@ void BitmapData::copyChannel(const rt::Ref<BitmapData>& source, const rt::Ref<Re
   int32_t from = shiftOf(sourceChannel), to = shiftOf(destChannel);
   if (area.empty() || from < 0 || to < 0 || (to == 24 && !transparent_)) return;
   SourcePixels pixelsFrom(src, *this);
-  std::vector<uint32_t>& px = editPixels();
-  for (int32_t j = 0; j < area.height(); ++j) {
-    for (int32_t i = 0; i < area.width(); ++i) {
-      uint32_t value = (pixelsFrom.at(area.src.x0 + i, area.src.y0 + j) >> from) & 0xFF;
-      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
-      d = (d & ~(0xFFu << to)) | (value << to);
-    }
-  }
+  eachCopied(area, editPixels(), width_, [&](int32_t sx, int32_t sy, uint32_t& d) {
+    uint32_t value = (pixelsFrom.at(sx, sy) >> from) & 0xFF;
+    d = (d & ~(0xFFu << to)) | (value << to);
+  });
 }
 
 void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<ColorTransform>& transform) {
@@ -242,19 +244,15 @@ int32_t BitmapData::threshold(const rt::Ref<BitmapData>& source, const rt::Ref<R
   SourcePixels from(src, *this);
   const uint32_t m = static_cast<uint32_t>(mask), limit = static_cast<uint32_t>(thresholdValue) & m;
   int32_t count = 0;
-  std::vector<uint32_t>& px = editPixels();
-  for (int32_t j = 0; j < area.height(); ++j) {
-    for (int32_t i = 0; i < area.width(); ++i) {
-      uint32_t p = from.at(area.src.x0 + i, area.src.y0 + j);
-      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
-      if (test(p & m, limit)) {
-        d = normalise(static_cast<uint32_t>(color));
-        ++count;
-      } else if (copySource) {
-        d = normalise(p);
-      }
+  eachCopied(area, editPixels(), width_, [&](int32_t sx, int32_t sy, uint32_t& d) {
+    uint32_t p = from.at(sx, sy);
+    if (test(p & m, limit)) {
+      d = normalise(static_cast<uint32_t>(color));
+      ++count;
+    } else if (copySource) {
+      d = normalise(p);
     }
-  }
+  });
   return count;
 }
 
@@ -270,15 +268,11 @@ void BitmapData::merge(const rt::Ref<BitmapData>& source, const rt::Ref<Rectangl
     int64_t v = (sc * mult + dc * (256 - mult)) / 256;
     return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)) << shift;
   };
-  std::vector<uint32_t>& px = editPixels();
-  for (int32_t j = 0; j < area.height(); ++j) {
-    for (int32_t i = 0; i < area.width(); ++i) {
-      uint32_t s = from.at(area.src.x0 + i, area.src.y0 + j);
-      uint32_t& d = px[static_cast<size_t>(area.dy + j) * width_ + (area.dx + i)];
-      d = normalise(mix(s, d, 24, alphaMultiplier) | mix(s, d, 16, redMultiplier) | mix(s, d, 8, greenMultiplier) |
-                    mix(s, d, 0, blueMultiplier));
-    }
-  }
+  eachCopied(area, editPixels(), width_, [&](int32_t sx, int32_t sy, uint32_t& d) {
+    uint32_t s = from.at(sx, sy);
+    d = normalise(mix(s, d, 24, alphaMultiplier) | mix(s, d, 16, redMultiplier) | mix(s, d, 8, greenMultiplier) |
+                  mix(s, d, 0, blueMultiplier));
+  });
 }
 
 }  // namespace prism
