@@ -439,13 +439,11 @@ void drawNode(BitmapData& target, DisplayObject& node, const Matrix& m, const Co
       if (const rt::Ref<Rectangle>& scroll = child->scrollRect()) {
         // The scroll rectangle's corner shows at the child's origin, cut to its size
         // (the box around it on the target when the child is turned).
-        local = Affine{1, 0, 0, 1, -scroll->x, -scroll->y}.then(local);
-        Matrix place(local.a, local.b, local.c, local.d, local.tx, local.ty);
-        place.concat(m);
-        Matrix box(place.a, place.b, place.c, place.d, place.a * scroll->x + place.c * scroll->y + place.tx,
-                   place.b * scroll->x + place.d * scroll->y + place.ty);
+        Matrix box(local.a, local.b, local.c, local.d, local.tx, local.ty);
+        box.concat(m);
         childRegion = reach(box, scroll->width, scroll->height, 0, region);
         if (childRegion.empty()) continue;
+        local = Affine{1, 0, 0, 1, -scroll->x, -scroll->y}.then(local);
       }
       Matrix cm(local.a, local.b, local.c, local.d, local.tx, local.ty);
       cm.concat(m);
