@@ -176,6 +176,15 @@ struct CairoSurface {
   }
 };
 
+// Cairo's pattern matrix maps drawing space to pattern space: the inverse of the placement.
+void placePattern(cairo_pattern_t* pattern, const Affine& placement) {
+  Matrix inv(placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty);
+  inv.invert();
+  cairo_matrix_t pm;
+  cairo_matrix_init(&pm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
+  cairo_pattern_set_matrix(pattern, &pm);
+}
+
 // A bitmap as a cairo pattern (premultiplied, as cairo works), placed by the fill matrix.
 cairo_pattern_t* bitmapPattern(const Graphics::Command& c) {
   const BitmapData& b = *c.bitmap;
@@ -200,14 +209,7 @@ cairo_pattern_t* bitmapPattern(const Graphics::Command& c) {
   cairo_surface_mark_dirty(surface);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_surface_destroy(surface);  // the pattern holds it
-  if (c.matrix) {
-    // Cairo's pattern matrix maps drawing space to bitmap space: the inverse of the fill's.
-    Matrix inv(c.matrix->a, c.matrix->b, c.matrix->c, c.matrix->d, c.matrix->tx, c.matrix->ty);
-    inv.invert();
-    cairo_matrix_t pm;
-    cairo_matrix_init(&pm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
-    cairo_pattern_set_matrix(pattern, &pm);
-  }
+  if (c.matrix) placePattern(pattern, *c.matrix);
   cairo_pattern_set_extend(pattern, c.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, c.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   return pattern;
@@ -239,12 +241,7 @@ cairo_pattern_t* gradientPattern(const GraphicsGradientFill& g) {
            g.alphas[i] * (1 - t) + g.alphas[i + 1] * t);
     }
   }
-  // Cairo's pattern matrix maps drawing space to gradient space: the inverse.
-  Matrix inv(g.matrix.a, g.matrix.b, g.matrix.c, g.matrix.d, g.matrix.tx, g.matrix.ty);
-  inv.invert();
-  cairo_matrix_t pm;
-  cairo_matrix_init(&pm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
-  cairo_pattern_set_matrix(pattern, &pm);
+  placePattern(pattern, g.matrix);
   cairo_pattern_set_extend(pattern, g.spreadMethod == "reflect"  ? CAIRO_EXTEND_REFLECT
                                     : g.spreadMethod == "repeat" ? CAIRO_EXTEND_REPEAT
                                                                  : CAIRO_EXTEND_PAD);
