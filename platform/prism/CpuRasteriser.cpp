@@ -35,6 +35,12 @@ uint32_t pack(const Rgba& c) {
   return (channel(c.a * 255.0) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
+uint32_t premultiplied(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  auto scaled = [a](uint32_t channel) { return (channel * a + 127) / 255; };
+  return (a << 24) | (scaled((argb >> 16) & 0xFF) << 16) | (scaled((argb >> 8) & 0xFF) << 8) | scaled(argb & 0xFF);
+}
+
 Rgba transform(const Rgba& c, const ColorTransform* ct) {
   if (!ct) return c;
   auto limit = [](double v) { return std::clamp(v, 0.0, 255.0); };
@@ -199,12 +205,7 @@ cairo_pattern_t* bitmapPattern(const Graphics::Command& c) {
   const int stride = cairo_image_surface_get_stride(surface);
   for (int32_t y = 0; y < h; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-    for (int32_t x = 0; x < w; ++x) {
-      uint32_t p = b.pixels()[static_cast<size_t>(y) * w + x];
-      uint32_t a = p >> 24;
-      auto pre = [a](uint32_t ch) { return (ch * a + 127) / 255; };
-      row[x] = (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) | pre(p & 0xFF);
-    }
+    for (int32_t x = 0; x < w; ++x) row[x] = premultiplied(b.pixels()[static_cast<size_t>(y) * w + x]);
   }
   cairo_surface_mark_dirty(surface);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);

@@ -30,6 +30,8 @@ struct Rgba {
 Rgba unpack(uint32_t argb);
 // Channels rounded to the nearest whole value and limited to 0..255.
 uint32_t pack(const Rgba& c);
+// The straight pixel with its colour channels scaled by its alpha, rounded to nearest.
+uint32_t premultiplied(uint32_t argb);
 // The colour transform without rounding; null leaves the colour as it is.
 Rgba transform(const Rgba& c, const ColorTransform* ct);
 // The source laid onto the destination pixel with the blend mode.

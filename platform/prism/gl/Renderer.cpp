@@ -216,12 +216,11 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
     std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4);
     const auto& px = bitmap.pixels();
     for (size_t i = 0; i < px.size(); ++i) {
-      const uint32_t p = px[i];
-      const uint32_t a = p >> 24;
-      bytes[i * 4 + 0] = static_cast<uint8_t>((((p >> 16) & 0xFF) * a + 127) / 255);
-      bytes[i * 4 + 1] = static_cast<uint8_t>((((p >> 8) & 0xFF) * a + 127) / 255);
-      bytes[i * 4 + 2] = static_cast<uint8_t>(((p & 0xFF) * a + 127) / 255);
-      bytes[i * 4 + 3] = static_cast<uint8_t>(a);
+      const uint32_t p = cpu::premultiplied(px[i]);
+      bytes[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+      bytes[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+      bytes[i * 4 + 2] = static_cast<uint8_t>(p);
+      bytes[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
     }
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
