@@ -54,23 +54,6 @@ void applyFormat(TextField::Resolved& r, const TextFormat& f) {
   if (f.indent.isNumber()) r.indent = f.indent.toFloat();
 }
 
-std::vector<int32_t> decodeUtf8(const std::string& s) {
-  std::vector<int32_t> out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int32_t cp = c;
-    size_t n = 1;
-    if (c >= 0xF0) cp = c & 0x07, n = 4;
-    else if (c >= 0xE0) cp = c & 0x0F, n = 3;
-    else if (c >= 0xC0) cp = c & 0x1F, n = 2;
-    for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
-
 // The face for a format's font: the registered font of that name, else the sans device
 // font, at the format's pixel size.
 FT_Face faceFor(const TextField::Resolved& f) {
@@ -106,7 +89,7 @@ void TextField::syncFormats() {
 }
 
 int32_t TextField::length() const {
-  return text.isNull() ? 0 : static_cast<int32_t>(decodeUtf8(text.bytes()).size());
+  return text.isNull() ? 0 : text.length();
 }
 
 void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIndex, int32_t endIndex) {
@@ -160,7 +143,7 @@ void TextField::layout() {
   const std::string key = stateKey();
   if (key == laidOut_) return;
   laidOut_ = key;
-  codePoints_ = text.isNull() ? std::vector<int32_t>{} : decodeUtf8(text.bytes());
+  const std::u32string codePoints = text.isNull() ? std::u32string() : rt::toCodePoints(text.bytes());
   glyphs_.clear();
   lines_.clear();
   const Resolved fallback = resolvedDefault();
@@ -195,11 +178,11 @@ void TextField::layout() {
   };
 
   int32_t previous = 0;
-  for (size_t i = 0; i < codePoints_.size(); ++i) {
-    const int32_t cp = codePoints_[i];
+  for (size_t i = 0; i < codePoints.size(); ++i) {
+    const int32_t cp = codePoints[i];
     const Resolved& f = formatOf(i);
     if (isBreak(cp)) {
-      if (cp == '\r' && i + 1 < codePoints_.size() && codePoints_[i + 1] == '\n') ++i;
+      if (cp == '\r' && i + 1 < codePoints.size() && codePoints[i + 1] == '\n') ++i;
       if (line.first == glyphs_.size()) lineMetrics(f);
       endLine(glyphs_.size());
       previous = 0;
@@ -258,7 +241,7 @@ void TextField::layout() {
     textWidth_ = std::max(textWidth_, w);
     textHeight_ += ln.ascent + ln.descent + (l + 1 < lines_.size() ? ln.leading : 0);
   }
-  if (codePoints_.empty()) textWidth_ = textHeight_ = 0;
+  if (codePoints.empty()) textWidth_ = textHeight_ = 0;
 
   if (autoSize != TextFieldAutoSize::NONE && !autoSize.isNull()) {
     if (autoWidth) {

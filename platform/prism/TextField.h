@@ -126,7 +126,6 @@ class TextField : public DisplayObject {
 
   std::vector<Resolved> charFormats_;  // empty: every character follows defaultTextFormat
   rt::String formatsText_;             // the text charFormats_ was made for
-  std::vector<int32_t> codePoints_;
   std::vector<Glyph> glyphs_;
   std::vector<Line> lines_;
   double textWidth_ = 0, textHeight_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/Headless.h"
 #include "platform/prism/Stage.h"
@@ -92,6 +93,15 @@ TEST(PrismTextField, FormatRangesByPosition) {
   f->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0xFF0000));
   f->text = "fghij";
   EXPECT_EQ(f->getTextFormat(0)->color.toInt(), 0);
+}
+
+TEST(PrismTextField, CharactersAreCountedAsTheTextCountsThem) {
+  // A broken sequence is one character of its own; the letters after it stay letters.
+  auto f = field("\xE0" "AB\xC3\xA9");
+  EXPECT_EQ(f->length(), f->text.length());
+  std::vector<int32_t> codes;
+  for (const auto& g : f->glyphs()) codes.push_back(g.codePoint);
+  EXPECT_EQ(codes, (std::vector<int32_t>{0xFFFD, 'A', 'B', 0xE9}));
 }
 
 TEST(PrismTextField, AlignmentBoldAndSpacingMoveGlyphs) {
