@@ -299,16 +299,21 @@ rt::Ref<math::VxRect> VxCamera::getViewMarginRect(rt::Ref<math::VxRect> rect) {
   return rect;
 }
 
+bool VxCamera::overlapsView(double boxX, double boxY, double boxWidth, double boxHeight) const {
+  return viewMarginX < boxX + boxWidth && width - viewMarginX > boxX && viewMarginY < boxY + boxHeight &&
+         height - viewMarginY > boxY;
+}
+
 bool VxCamera::containsPoint(math::VxPoint point, double w, double h) {
-  double px = point->x, py = point->y;
+  const bool overlaps = overlapsView(point->x, point->y, w, h);
   point.putWeak();
-  return viewMarginX < px + w && width - viewMarginX > px && viewMarginY < py + h && height - viewMarginY > py;
+  return overlaps;
 }
 
 bool VxCamera::containsRect(rt::Ref<math::VxRect> rect) {
-  double rx = rect->x, ry = rect->y, rw = rect->width, rh = rect->height;
+  const bool overlaps = overlapsView(rect->x, rect->y, rect->width, rect->height);
   rect->putWeak();
-  return viewMarginX < rx + rw && width - viewMarginX > rx && viewMarginY < ry + rh && height - viewMarginY > ry;
+  return overlaps;
 }
 
 // ---- following, scrolling and bounds ----

@@ -262,6 +262,8 @@ class VxCamera : public VxBasic {
   math::VxPoint transformVector(math::VxPoint vector);
 
  private:
+  // Whether a box in camera space overlaps the visible area; edges excluded.
+  bool overlapsView(double boxX, double boxY, double boxWidth, double boxHeight) const;
   // The scale mode's window pixels per game pixel.
   static double modeScaleX();
   static double modeScaleY();
