@@ -413,11 +413,7 @@ double VxSprite::set_angle(double value) {
 
 bool VxSprite::isOnScreen(rt::Ref<VxCamera> camera) {
   if (!camera) camera = VxG::camera;
-  RectRef bounds = getScreenBounds(_rect, camera);
-  bool onScreen = bounds->x + bounds->width > camera->viewMarginX && camera->width - camera->viewMarginX > bounds->x &&
-                  bounds->y + bounds->height > camera->viewMarginY && camera->height - camera->viewMarginY > bounds->y;
-  bounds->putWeak();
-  return onScreen;
+  return camera->containsRect(getScreenBounds(_rect, camera));
 }
 
 VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, rt::Ref<VxCamera> camera) {
