@@ -16,6 +16,7 @@
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/util/VxAxes.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel {
@@ -470,7 +471,7 @@ void VxCamera::fade(int32_t fadeColor, double duration, bool fadeIn, rt::Value o
 }
 
 void VxCamera::shake(double intensity, double duration, rt::Value onComplete, bool force, rt::Value axes) {
-  int32_t axesValue = axes.isNull() ? 0x11 : axes.toInt();
+  int32_t axesValue = axes.isNull() ? static_cast<int32_t>(util::VxAxes::XY) : axes.toInt();
   if (!force && _fxShakeDuration > 0) return;
   _fxShakeIntensity = intensity;
   _fxShakeDuration = duration;
@@ -519,8 +520,9 @@ void VxCamera::updateShake(double elapsed) {
     return snap ? std::floor(offset + 0.5) : offset;
   };
   if (!flashSprite) return;
-  if (_fxShakeAxes == 0x01 || _fxShakeAxes == 0x11) flashSprite->x += offsetFor(width) * zoom * modeScaleX();
-  if (_fxShakeAxes == 0x10 || _fxShakeAxes == 0x11) flashSprite->y += offsetFor(height) * zoom * modeScaleY();
+  const util::VxAxes shakeAxes(_fxShakeAxes);
+  if (shakeAxes.get_x()) flashSprite->x += offsetFor(width) * zoom * modeScaleX();
+  if (shakeAxes.get_y()) flashSprite->y += offsetFor(height) * zoom * modeScaleY();
 }
 
 void VxCamera::stopFlash() {
