@@ -26,6 +26,35 @@ bool hasRGBMultipliers(const rt::Ref<prism::ColorTransform>& t) {
 bool hasRGBAOffsets(const rt::Ref<prism::ColorTransform>& t) {
   return t && util::VxColorTransformUtil::hasRGBAOffsets(t);
 }
+
+// The free lists of batches are chained through nextTyped, like a camera's own stacks.
+template <class Item>
+rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
+  if (!freeHead) return rt::make<Item>();
+  rt::Ref<Item> item = freeHead;
+  freeHead = rt::dynamicCast<Item>(item->nextTyped);
+  item->reset();
+  return item;
+}
+
+// Puts a batch in front of a chain: a free list or a camera's stack of its kind.
+template <class Item>
+void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
+  item->nextTyped = head;
+  head = item;
+}
+
+// Resets every batch of a camera's stack of one kind and hands it to the free list.
+template <class Item>
+void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
+  for (rt::Ref<Item> item = head; item;) {
+    rt::Ref<Item> older = rt::dynamicCast<Item>(item->nextTyped);
+    item->reset();
+    linkFirst(item, freeHead);
+    item = older;
+  }
+  head = nullptr;
+}
 }  // namespace
 
 rt::Ref<VxDrawQuadsItem> VxCamera::_storageTilesHead;
@@ -46,18 +75,10 @@ rt::Ref<VxDrawQuadsItem> VxCamera::startQuadBatch(GraphicRef graphic, bool color
       _headTiles->shader == shader)
     return _headTiles;
 
-  rt::Ref<VxDrawQuadsItem> item;
-  if (_storageTilesHead) {
-    item = _storageTilesHead;
-    _storageTilesHead = rt::dynamicCast<VxDrawQuadsItem>(item->nextTyped);
-    item->reset();
-  } else {
-    item = rt::make<VxDrawQuadsItem>();
-  }
+  rt::Ref<VxDrawQuadsItem> item = takeFree(_storageTilesHead);
   if (!graphic->shader) {
     // Back on the free list: the stack stays as it was.
-    item->nextTyped = _storageTilesHead;
-    _storageTilesHead = item;
+    linkFirst(item, _storageTilesHead);
     rt::throwError("Attempted to queue an invalid VxDrawItem, did you destroy a cached sprite?");
   }
   item->graphics = graphic;
@@ -67,8 +88,7 @@ rt::Ref<VxDrawQuadsItem> VxCamera::startQuadBatch(GraphicRef graphic, bool color
   item->blending = blending;
   item->blend = blend;
   item->shader = shader;
-  item->nextTyped = _headTiles;
-  _headTiles = item;
+  linkFirst(item, _headTiles);
   pushDrawItem(item);
   return item;
 }
@@ -87,14 +107,7 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, b
 rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphic, bool smoothing, bool isColored,
                                                                Blend blend, rt::Value hasColorOffsets,
                                                                ShaderRef shader) {
-  rt::Ref<VxDrawTrianglesItem> item;
-  if (_storageTrianglesHead) {
-    item = _storageTrianglesHead;
-    _storageTrianglesHead = rt::dynamicCast<VxDrawTrianglesItem>(item->nextTyped);
-    item->reset();
-  } else {
-    item = rt::make<VxDrawTrianglesItem>();
-  }
+  rt::Ref<VxDrawTrianglesItem> item = takeFree(_storageTrianglesHead);
   item->graphics = graphic;
   item->antialiasing = smoothing;
   item->colored = isColored;
@@ -103,8 +116,7 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphi
   item->blend = blend;
   item->hasColorOffsets = !hasColorOffsets.isNull() && hasColorOffsets.toBool();
   item->shader = shader;
-  item->nextTyped = _headTriangles;
-  _headTriangles = item;
+  linkFirst(item, _headTriangles);
   pushDrawItem(item);
   return item;
 }
@@ -139,24 +151,10 @@ void VxCamera::drawTriangles(GraphicRef graphic, FloatList vertices, IntList ind
 }
 
 void VxCamera::clearDrawStack() {
-  for (rt::Ref<VxDrawBaseItem> item = _headTiles; item;) {
-    rt::Ref<VxDrawBaseItem> older = item->nextTyped;
-    item->reset();
-    item->nextTyped = _storageTilesHead;
-    _storageTilesHead = rt::dynamicCast<VxDrawQuadsItem>(item);
-    item = older;
-  }
-  for (rt::Ref<VxDrawBaseItem> item = _headTriangles; item;) {
-    rt::Ref<VxDrawBaseItem> older = item->nextTyped;
-    item->reset();
-    item->nextTyped = _storageTrianglesHead;
-    _storageTrianglesHead = rt::dynamicCast<VxDrawTrianglesItem>(item);
-    item = older;
-  }
+  releaseAll(_headTiles, _storageTilesHead);
+  releaseAll(_headTriangles, _storageTrianglesHead);
   _currentDrawItem = nullptr;
   _headOfDrawStack = nullptr;
-  _headTiles = nullptr;
-  _headTriangles = nullptr;
 }
 
 void VxCamera::render() {
