@@ -135,9 +135,7 @@ void VxCamera::copyPixels(FrameRef frame, rt::Ref<prism::BitmapData>, rt::Ref<pr
   if (!VxG::renderTile) return;
   _helperMatrix->identity();
   _helperMatrix->translate(destPoint->x + frame->offset->x, destPoint->y + frame->offset->y);
-  auto item =
-      startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing, shader);
-  item->addQuad(frame, _helperMatrix, transform);
+  drawPixels(frame, nullptr, _helperMatrix, transform, blend, smoothing, shader);
 }
 
 void VxCamera::drawTriangles(GraphicRef graphic, FloatList vertices, IntList indices, FloatList uvtData, IntList colors,
