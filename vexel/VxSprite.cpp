@@ -13,6 +13,7 @@
 #include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/graphics/frames/VxTileFrames.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/math/VxAngle.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
@@ -27,6 +28,7 @@ using graphics::VxGraphic;
 using graphics::frames::VxFrame;
 using graphics::frames::VxFrameKind;
 using graphics::frames::VxTileFrames;
+using math::VxAngle;
 using math::VxBasePoint;
 using math::VxPoint;
 using math::VxRect;
@@ -35,7 +37,6 @@ using util::VxDestroyUtil;
 bool VxSprite::defaultAntialiasing = false;
 
 namespace {
-constexpr double PI = 3.141592653589793;
 constexpr int32_t NO_TINT = 0x00FFFFFF;
 
 rt::String decimal(int32_t n) { return rt::String(std::to_string(n)); }
@@ -394,7 +395,7 @@ void VxSprite::drawComplex(rt::Ref<VxCamera> camera) {
 
 void VxSprite::updateTrig() {
   if (!_angleChanged) return;
-  double radians = (PI / 180) * angle;
+  double radians = VxAngle::asRadians(angle);
   _sinAngle = std::sin(radians);
   _cosAngle = std::cos(radians);
   _angleChanged = false;
@@ -657,8 +658,8 @@ VxPoint VxSprite::untransformToPixels(VxPoint result) {
   result->set_y(result->y - origin->y);
   result->set_x(result->x * (1 / scale->x));
   result->set_y(result->y * (1 / scale->y));
-  double degrees = (180 / PI) * std::atan2(result->y, result->x);
-  double radians = (degrees - angle) * (PI / 180);
+  double degrees = VxAngle::asDegrees(std::atan2(result->y, result->x));
+  double radians = VxAngle::asRadians(degrees - angle);
   double length = std::sqrt(result->x * result->x + result->y * result->y);
   result->set_x(length * std::cos(radians));
   result->set_y(length * std::sin(radians));
@@ -745,7 +746,7 @@ void VxSprite::stamp(Ref brush, int32_t bx, int32_t by) {
     _matrix->identity();
     _matrix->translate(-brush->origin->x, -brush->origin->y);
     _matrix->scale(brush->scale->x, brush->scale->y);
-    if (brush->angle != 0) _matrix->prism::Matrix::rotate(brush->angle * (PI / 180));
+    if (brush->angle != 0) _matrix->prism::Matrix::rotate(VxAngle::asRadians(brush->angle));
     _matrix->translate(frame->frame->x + bx + brush->origin->x, frame->frame->y + by + brush->origin->y);
     graphic->bitmap->draw(source, _matrix, nullptr, brush->blend, nullptr, brush->antialiasing);
   }
