@@ -542,12 +542,7 @@ int32_t VxSprite::set_facing(int32_t direction) {
 // ---------------------------------------------------------------- clipping and frame pixels
 
 VxSprite::RectRef VxSprite::set_clipRect(RectRef rect) {
-  if (rect) {
-    rect->x = rt::roundInt(rect->x);
-    rect->y = rt::roundInt(rect->y);
-    rect->width = rt::roundInt(rect->width);
-    rect->height = rt::roundInt(rect->height);
-  }
+  if (rect) rect->round();
   clipRect = rect;
   if (frames) {
     set_frame(frames->getByIndex(animation->frameIndex));
