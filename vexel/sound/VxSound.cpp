@@ -159,14 +159,15 @@ rt::Ref<VxSound> VxSound::loadEmbedded(rt::Value asset, bool loop, bool destroyA
   } else if (auto cls = asset.as<rt::ClassValue>()) {
     _sound = cls->info()->createInstance({}).as<prism::Sound>();
   } else if (asset.isString()) {
-    const rt::String id = asset.asString();
-    if (prism::Assets::exists(id, "SOUND") || prism::Assets::exists(id, "MUSIC")) {
-      _sound = prism::Assets::getSound(id);
-    } else {
-      VxG::log->error(rt::String("Could not find a Sound asset with an ID of '") + id + "'.");
-    }
+    _sound = findSoundAsset(asset.asString());
   }
   return init(loop, destroyAtEnd, std::move(completed));
+}
+
+rt::Ref<prism::Sound> VxSound::findSoundAsset(const rt::String& id) {
+  if (prism::Assets::exists(id, "SOUND") || prism::Assets::exists(id, "MUSIC")) return prism::Assets::getSound(id);
+  VxG::log->error(rt::String("Could not find a Sound asset with an ID of '") + id + "'.");
+  return nullptr;
 }
 
 rt::Ref<VxSound> VxSound::loadStream(rt::String url, bool loop, bool destroyAtEnd, rt::Value completed,

@@ -50,6 +50,10 @@ class VxSound : public VxBasic {
 
   void construct();
 
+  // The display kit's sound (or music) asset of that id, from its cache; when there is
+  // none, logs it and gives null.
+  static rt::Ref<prism::Sound> findSoundAsset(const rt::String& id);
+
   void reset();
   // asset: a prism Sound, a class of them or an asset id.
   rt::Ref<VxSound> loadEmbedded(rt::Value asset, bool looped = false, bool autoDestroy = false,

@@ -61,15 +61,6 @@ rt::Ref<rt::DynArray> keyCodes(std::initializer_list<int32_t> codes) {
   for (int32_t code : codes) out->push(code);
   return out;
 }
-
-// A sound asset id that the display kit knows as a sound or as music.
-bool soundAssetExists(const rt::String& id) {
-  return prism::Assets::exists(id, "SOUND") || prism::Assets::exists(id, "MUSIC");
-}
-
-void logMissing(const rt::String& id) {
-  VxG::log->error(rt::String("Could not find a Sound asset with an ID of '") + id + "'.");
-}
 }  // namespace
 
 void SoundFrontEnd::construct() {
@@ -125,11 +116,7 @@ rt::Ref<VxSound> SoundFrontEnd::loadHelper(rt::Ref<VxSound> sound, double vol, r
   return sound;
 }
 
-rt::Ref<prism::Sound> SoundFrontEnd::cache(rt::String id) {
-  if (soundAssetExists(id)) return prism::Assets::getSound(id, true);
-  logMissing(id);
-  return nullptr;
-}
+rt::Ref<prism::Sound> SoundFrontEnd::cache(rt::String id) { return VxSound::findSoundAsset(id); }
 
 void SoundFrontEnd::cacheAll() {
   auto ids = prism::Assets::list("SOUND");
@@ -141,12 +128,8 @@ rt::Ref<VxSound> SoundFrontEnd::play(rt::Value asset, double vol, bool looped, r
   // A null asset is taken as an id too, so that it is reported.
   if (asset.isString() || asset.isNull()) {
     const rt::String id = asset.isNull() ? rt::String() : asset.asString();
-    if (soundAssetExists(id)) {
-      asset = rt::Value(prism::Assets::getSound(id, true));
-    } else {
-      logMissing(id);
-      asset = rt::Value();
-    }
+    rt::Ref<prism::Sound> found = VxSound::findSoundAsset(id);
+    asset = found ? rt::Value(found) : rt::Value();
   }
   auto sound = recycleSound();
   sound->loadEmbedded(asset, looped, autoDestroy, onComplete);
