@@ -137,11 +137,7 @@ void VxSound::destroy() {
   // A fade left running would go on driving a sound without a transform, or a
   // recycled one that has nothing to do with it any more.
   if (fadeTween) fadeTween->cancel();
-  if (_channel) {
-    _channel->removeEventListener(prism::SoundChannel::SOUND_COMPLETE, rt::bindWeak(this, &VxSound::stopped));
-    _channel->stop();
-    _channel = nullptr;
-  }
+  stopChannel();
   if (_sound) {
     _sound->removeEventListener(prism::Sound::ID3, rt::bindWeak(this, &VxSound::gotID3));
     _sound = nullptr;
@@ -362,16 +358,19 @@ void VxSound::cleanup(bool destroySound, bool resetPosition) {
     reset();
     return;
   }
-  if (_channel) {
-    _channel->removeEventListener(prism::SoundChannel::SOUND_COMPLETE, rt::bindWeak(this, &VxSound::stopped));
-    _channel->stop();
-    _channel = nullptr;
-  }
+  stopChannel();
   active = false;
   if (resetPosition) {
     _time = 0;
     _paused = false;
   }
+}
+
+void VxSound::stopChannel() {
+  if (!_channel) return;
+  _channel->removeEventListener(prism::SoundChannel::SOUND_COMPLETE, rt::bindWeak(this, &VxSound::stopped));
+  _channel->stop();
+  _channel = nullptr;
 }
 
 void VxSound::gotID3(rt::Value) {

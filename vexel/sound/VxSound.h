@@ -102,6 +102,10 @@ class VxSound : public VxBasic {
   double get_length() const { return _length; }
   rt::Ref<VxSoundGroup> get_group() const { return group.lock(); }
   rt::Ref<VxSoundGroup> set_group(rt::Ref<VxSoundGroup> value);
+
+ private:
+  // Stops the playing channel, if any, without hearing of its completion.
+  void stopChannel();
 };
 
 }  // namespace vexel::sound
