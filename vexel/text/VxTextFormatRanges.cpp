@@ -59,6 +59,18 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
   std::u32string chars = rt::toCodePoints(input.isNull() ? std::string() : input.text());
   const int32_t length = static_cast<int32_t>(chars.size());
 
+  // The rules that can apply, each marker once in code points.
+  struct Rule {
+    rt::Ref<VxTextFormat> format;
+    std::u32string marker;
+  };
+  std::vector<Rule> usable;
+  for (const auto& rule : rules) {
+    if (!rule || rule->marker.isNull() || !rule->format) continue;
+    std::u32string marker = rt::toCodePoints(rule->marker.text());
+    if (!marker.empty()) usable.push_back({rule->format, std::move(marker)});
+  }
+
   // Pairs of occurrences per rule, found in the unchanged input.
   struct Open {
     rt::Ref<VxTextFormat> format;
@@ -66,14 +78,11 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
     int32_t end;  // -1 while open
   };
   std::vector<Open> found;
-  for (const auto& rule : rules) {
-    if (!rule || rule->marker.isNull() || !rule->format) continue;
-    std::u32string marker = rt::toCodePoints(rule->marker.text());
-    if (marker.empty()) continue;
+  for (const auto& [format, marker] : usable) {
     bool open = false;
     for (int32_t i = 0; i + static_cast<int32_t>(marker.size()) <= length; ++i) {
       if (chars.compare(static_cast<size_t>(i), marker.size(), marker) != 0) continue;
-      if (!open) found.push_back({rule->format, i, -1});
+      if (!open) found.push_back({format, i, -1});
       else found.back().end = i;
       open = !open;
     }
@@ -83,10 +92,7 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
   // input characters stay; a position then moves to the number of kept characters
   // before it. This also gives sound positions when markers overlap or hold each other.
   std::vector<bool> kept(chars.size(), true);
-  for (const auto& rule : rules) {
-    if (!rule || rule->marker.isNull() || !rule->format) continue;
-    std::u32string marker = rt::toCodePoints(rule->marker.text());
-    if (marker.empty()) continue;
+  for (const auto& [format, marker] : usable) {
     std::vector<int32_t> rest;  // input indices of the characters still there
     for (int32_t i = 0; i < length; ++i) if (kept[static_cast<size_t>(i)]) rest.push_back(i);
     for (size_t j = 0; j + marker.size() <= rest.size();) {
