@@ -19,6 +19,7 @@ bool VxSplash::muted = false;
 
 namespace {
 constexpr double kTimes[] = {0.041, 0.184, 0.334, 0.495, 0.636};
+// The logo parts' colours in drawing order; the name takes each part's colour in turn.
 constexpr int32_t kColors[] = {0x00B922, 0xFFC132, 0xF5274E, 0x3641FF, 0x04CDFB};
 constexpr int32_t kParts = 5;
 constexpr double kFadeSeconds = 3.0;
@@ -119,12 +120,12 @@ void VxSplash::drawPart(int32_t color, std::initializer_list<std::pair<double, d
 }
 
 void VxSplash::drawGreen() {
-  drawPart(0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}});
+  drawPart(kColors[0], {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}});
 }
-void VxSplash::drawYellow() { drawPart(0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}}); }
-void VxSplash::drawRed() { drawPart(0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}}); }
-void VxSplash::drawBlue() { drawPart(0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}}); }
-void VxSplash::drawLightBlue() { drawPart(0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}}); }
+void VxSplash::drawYellow() { drawPart(kColors[1], {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}}); }
+void VxSplash::drawRed() { drawPart(kColors[2], {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}}); }
+void VxSplash::drawBlue() { drawPart(kColors[3], {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}}); }
+void VxSplash::drawLightBlue() { drawPart(kColors[4], {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}}); }
 
 void VxSplash::complete() { VxG::switchState(nextState); }
 
