@@ -83,14 +83,11 @@ void VxAtlasFrames::destroy() {
 }
 
 VxAtlasFrames::Ref VxAtlasFrames::findFrame(rt::Ref<VxGraphic> graphic, VxPoint frameBorder) {
-  double bx = frameBorder ? frameBorder->x : 0, by = frameBorder ? frameBorder->y : 0;
   Ref found;
   if (auto list = graphic->getFramesCollections(VxFrameCollectionType::ATLAS())) {
     for (const auto& c : *list) {
       auto atlas = rt::dynamicCast<VxAtlasFrames>(c);
-      // A destroyed collection has no border: it is never reused.
-      if (atlas && atlas->border && std::abs(atlas->border->x - bx) <= 1e-7 &&
-          std::abs(atlas->border->y - by) <= 1e-7) {
+      if (atlas && atlas->hasBorder(frameBorder)) {
         found = atlas;
         break;
       }

@@ -127,15 +127,11 @@ void VxBitmapFont::updateSourceHeight() {
 }
 
 VxBitmapFont::Ref VxBitmapFont::findFont(VxFrame::Ref frame, math::VxPoint border) {
-  double bx = border ? border->x : 0, by = border ? border->y : 0;
   auto fonts = frame->parent->getFramesCollections(VxFrameCollectionType::FONT());
   if (!fonts) return nullptr;
   for (const auto& collection : *fonts) {
     auto font = rt::dynamicCast<VxBitmapFont>(collection);
-    if (font && font->frame.get() == frame.get() && std::abs(font->border->x - bx) <= math::VxPoint::EPSILON &&
-        std::abs(font->border->y - by) <= math::VxPoint::EPSILON) {
-      return font;
-    }
+    if (font && font->frame.get() == frame.get() && font->hasBorder(border)) return font;
   }
   return nullptr;
 }

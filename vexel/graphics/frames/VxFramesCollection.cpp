@@ -4,6 +4,7 @@
 #include "runtime/StringTools.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxStringUtil.h"
 
@@ -194,6 +195,11 @@ rt::Ref<VxFramesCollection::FrameList> VxFramesCollection::getAllByPrefix(rt::St
   auto out = rt::make<FrameList>();
   forEachByPrefix(prefix, [&](const VxFrame::Ref& f) { out->push(f); }, false);
   return out;
+}
+
+bool VxFramesCollection::hasBorder(const VxPoint& given) const {
+  double bx = given ? given->x : 0, by = given ? given->y : 0;
+  return border && math::VxMath::equal(border->x, bx) && math::VxMath::equal(border->y, by);
 }
 
 VxFramesCollection::Ref VxFramesCollection::addBorder(VxPoint) {

@@ -58,6 +58,9 @@ class VxFramesCollection : public rt::Object, public util::IVxDestroyable {
   void addFramesOffsetByPrefix(rt::String prefix, double x, double y, bool warn = true);
 
   virtual Ref addBorder(math::VxPoint border);
+  // Whether this collection was cut with the border (null stands for none), within 1e-7
+  // on each axis; a destroyed collection has no border and never matches.
+  bool hasBorder(const math::VxPoint& border) const;
   void destroy() override;
   rt::String toString() const override;
 

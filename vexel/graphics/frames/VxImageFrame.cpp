@@ -55,15 +55,12 @@ bool VxImageFrame::equals(VxFrame::RectRef rect, VxPoint frameBorder) {
 }
 
 VxImageFrame::Ref VxImageFrame::findFrame(rt::Ref<VxGraphic> graphic, VxFrame::RectRef region, VxPoint frameBorder) {
-  double bx = frameBorder ? frameBorder->x : 0, by = frameBorder ? frameBorder->y : 0;
   if (auto list = imageCollections(graphic)) {
     for (const auto& c : *list) {
       auto image = rt::dynamicCast<VxImageFrame>(c);
-      // A destroyed collection has no frame and no border: it never matches.
-      if (!image || !image->border) continue;
+      if (!image || !image->hasBorder(frameBorder)) continue;
       VxFrame::Ref f = image->get_frame();
-      if (!f || !f->frame || f->type == VxFrameKind::EMPTY) continue;
-      if (sameRect(*f->frame, *region) && samePoint(*image->border, bx, by)) return image;
+      if (f && f->frame && f->type != VxFrameKind::EMPTY && sameRect(*f->frame, *region)) return image;
     }
   }
   region->putWeak();

@@ -74,7 +74,7 @@ bool VxTileFrames::equals(VxPoint size, RectRef r, VxFrame::Ref frame, VxPoint s
   double rx = r ? r->x : 0, ry = r ? r->y : 0;
   double rw = r ? r->width : parent->width, rh = r ? r->height : parent->height;
   bool result = frame.get() == atlasFrame.get() && region && sameRect(*region, rx, ry, rw, rh) &&
-                samePoint(tileSize, size) && samePoint(tileSpacing, spacing) && samePoint(border, frameBorder);
+                samePoint(tileSize, size) && samePoint(tileSpacing, spacing) && hasBorder(frameBorder);
   // One-use arguments go back once compared.
   if (r && !frame) r->putWeak();
   if (spacing) spacing.putWeak();
