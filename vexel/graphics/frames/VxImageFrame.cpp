@@ -1,9 +1,8 @@
 #include "vexel/graphics/frames/VxImageFrame.h"
 
-#include <cmath>
-
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
 
@@ -36,12 +35,14 @@ void VxImageFrame::construct(rt::Ref<VxGraphic> graphic, VxPoint frameBorder) {
 }
 
 namespace {
-constexpr double kEpsilon = 1e-7;
-bool near(double a, double b) { return std::abs(a - b) <= kEpsilon; }
+using math::VxMath;
 bool sameRect(const VxRect& a, const VxRect& b) {
-  return near(a.x, b.x) && near(a.y, b.y) && near(a.width, b.width) && near(a.height, b.height);
+  return VxMath::equal(a.x, b.x) && VxMath::equal(a.y, b.y) && VxMath::equal(a.width, b.width) &&
+         VxMath::equal(a.height, b.height);
 }
-bool samePoint(const math::VxBasePoint& a, double x, double y) { return near(a.x, x) && near(a.y, y); }
+bool samePoint(const math::VxBasePoint& a, double x, double y) {
+  return VxMath::equal(a.x, x) && VxMath::equal(a.y, y);
+}
 
 // The graphic's single-image collections; none for a destroyed graphic.
 rt::Ref<VxGraphic::CollectionList> imageCollections(const rt::Ref<VxGraphic>& graphic) {

@@ -9,6 +9,7 @@
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
 
@@ -51,14 +52,14 @@ void VxTileFrames::construct(rt::Ref<VxGraphic> graphic, VxPoint frameBorder) {
 }
 
 namespace {
-constexpr double kEpsilon = 1e-7;
-bool near(double a, double b) { return std::abs(a - b) <= kEpsilon; }
+using math::VxMath;
 bool sameRect(const VxRect& r, double x, double y, double w, double h) {
-  return near(r.x, x) && near(r.y, y) && near(r.width, w) && near(r.height, h);
+  return VxMath::equal(r.x, x) && VxMath::equal(r.y, y) && VxMath::equal(r.width, w) &&
+         VxMath::equal(r.height, h);
 }
 bool samePoint(const VxPoint& p, const VxPoint& q) {
   double qx = q ? q->x : 0, qy = q ? q->y : 0;
-  return p && near(p->x, qx) && near(p->y, qy);
+  return p && VxMath::equal(p->x, qx) && VxMath::equal(p->y, qy);
 }
 void floorPoint(const VxPoint& p) { p.set(std::floor(p->x), std::floor(p->y)); }
 // Rows or columns of tiles of size `tile` with `gap` between them in `extent`; a tile
@@ -201,8 +202,8 @@ VxTileFrames::Ref VxTileFrames::fromFrames(rt::Ref<rt::Array<VxFrame::Ref>> list
   const VxFrame::Ref& first = (*list)[0];
   rt::Ref<VxGraphic> graphic = first->parent;
   for (const VxFrame::Ref& f : *list) {
-    if (f->parent != graphic || !near(f->sourceSize->x, first->sourceSize->x) ||
-        !near(f->sourceSize->y, first->sourceSize->y))
+    if (f->parent != graphic || !VxMath::equal(f->sourceSize->x, first->sourceSize->x) ||
+        !VxMath::equal(f->sourceSize->y, first->sourceSize->y))
       return nullptr;
   }
   auto tiles = rt::make<VxTileFrames>(graphic);
