@@ -5,7 +5,9 @@
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/math/VxMath.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/util/VxBitmapDataUtil.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel::graphics::frames {
@@ -143,6 +145,17 @@ VxFrame::Ref VxFramesCollection::addEmptyFrame(VxFrame::RectRef size) {
   frame->sourceSize.set(size->width, size->height);
   appendFrame(frame);
   return frame;
+}
+
+rt::Ref<VxGraphic> VxFramesCollection::graphicWithSpacesAndBorders(rt::Value source, VxPoint frameSize,
+                                                                   VxPoint spacing, VxPoint frameBorder,
+                                                                   VxFrame::RectRef region) {
+  rt::Ref<VxGraphic> graphic = VxG::bitmap->add(std::move(source), false);
+  if (!graphic) return nullptr;
+  rt::String key = VxG::bitmap->getKeyWithSpacesAndBorders(graphic->key, frameSize, spacing, frameBorder, region);
+  if (rt::Ref<VxGraphic> cached = VxG::bitmap->get(key)) return cached;
+  auto bitmap = util::VxBitmapDataUtil::addSpacesAndBorders(graphic->bitmap, frameSize, spacing, frameBorder, region);
+  return VxG::bitmap->add(rt::Value(bitmap), false, key);
 }
 
 namespace {

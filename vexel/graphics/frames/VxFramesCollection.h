@@ -71,6 +71,11 @@ class VxFramesCollection : public rt::Object, public util::IVxDestroyable {
  protected:
   // Appends to `frames` and counts this collection as one holder of the frame.
   void appendFrame(const VxFrame::Ref& frame);
+  // The cached copy of the source's graphic with the frames spaced apart and bordered,
+  // made and cached on first request; null when the source gives no graphic.
+  static rt::Ref<VxGraphic> graphicWithSpacesAndBorders(rt::Value source, math::VxPoint frameSize,
+                                                        math::VxPoint spacing, math::VxPoint border,
+                                                        VxFrame::RectRef region);
 };
 
 }  // namespace vexel::graphics::frames

@@ -4,7 +4,6 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
-#include "vexel/util/VxBitmapDataUtil.h"
 
 namespace vexel::graphics::frames {
 
@@ -129,14 +128,8 @@ VxImageFrame::Ref VxImageFrame::fromEmptyFrame(rt::Ref<VxGraphic> graphic, VxFra
 
 VxImageFrame::Ref VxImageFrame::fromBitmapAddSpacesAndBorders(rt::Value source, VxPoint frameBorder,
                                                               VxFrame::RectRef region) {
-  rt::Ref<VxGraphic> graphic = VxG::bitmap->add(std::move(source), false);
-  if (!graphic) return nullptr;
-  rt::String key = VxG::bitmap->getKeyWithSpacesAndBorders(graphic->key, nullptr, nullptr, frameBorder, region);
-  rt::Ref<VxGraphic> bordered = VxG::bitmap->get(key);
-  if (!bordered) {
-    auto bitmap = util::VxBitmapDataUtil::addSpacesAndBorders(graphic->bitmap, nullptr, nullptr, frameBorder, region);
-    bordered = VxG::bitmap->add(rt::Value(bitmap), false, key);
-  }
+  rt::Ref<VxGraphic> bordered = graphicWithSpacesAndBorders(std::move(source), nullptr, nullptr, frameBorder, region);
+  if (!bordered) return nullptr;
   Ref whole = fromGraphic(bordered);
   return rt::dynamicCast<VxImageFrame>(whole->addBorder(frameBorder));
 }

@@ -153,14 +153,8 @@ VxTileFrames::Ref VxTileFrames::fromFrame(VxFrame::Ref frame, VxPoint size, VxPo
 
 VxTileFrames::Ref VxTileFrames::fromBitmapAddSpacesAndBorders(rt::Value source, VxPoint size, VxPoint spacing,
                                                               VxPoint tileBorder, RectRef r) {
-  rt::Ref<VxGraphic> graphic = VxG::bitmap->add(std::move(source), false);
-  if (!graphic) return nullptr;
-  rt::String key = VxG::bitmap->getKeyWithSpacesAndBorders(graphic->key, size, spacing, tileBorder, r);
-  rt::Ref<VxGraphic> spaced = VxG::bitmap->get(key);
-  if (!spaced) {
-    auto bitmap = util::VxBitmapDataUtil::addSpacesAndBorders(graphic->bitmap, size, spacing, tileBorder, r);
-    spaced = VxG::bitmap->add(rt::Value(bitmap), false, key);
-  }
+  rt::Ref<VxGraphic> spaced = graphicWithSpacesAndBorders(std::move(source), size, spacing, tileBorder, r);
+  if (!spaced) return nullptr;
   int32_t bx = tileBorder ? rt::toInt(tileBorder->x) : 0, by = tileBorder ? rt::toInt(tileBorder->y) : 0;
   VxPoint cell = VxPoint::get(size->x + 2 * bx, size->y + 2 * by);
   size.putWeak();
