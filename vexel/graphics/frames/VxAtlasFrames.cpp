@@ -97,13 +97,6 @@ VxAtlasFrames::Ref VxAtlasFrames::findFrame(rt::Ref<VxGraphic> graphic, VxPoint 
   return found;
 }
 
-VxAtlasFrames::Prelude VxAtlasFrames::prelude(const rt::Value& source) {
-  Prelude p;
-  p.graphic = VxG::bitmap->add(source, false);
-  if (p.graphic) p.existing = findFrame(p.graphic);
-  return p;
-}
-
 // ---- shared number and text rules ----
 
 namespace {
@@ -135,74 +128,80 @@ rt::Ref<rt::Xml> rootOf(const rt::Value& description) {
   if (!root) rt::throwNullObject();
   return root;
 }
+
+// The start every reader shares: no graphic gives null; the atlas already filed for the
+// graphic is returned without reading the description; no description gives null; only
+// then is a new atlas made and filled.
+template <class Fill>
+VxAtlasFrames::Ref readAtlas(const rt::Value& source, bool hasDescription, Fill fill) {
+  rt::Ref<VxGraphic> graphic = VxG::bitmap->add(source, false);
+  if (!graphic) return nullptr;
+  if (VxAtlasFrames::Ref existing = VxAtlasFrames::findFrame(graphic)) return existing;
+  if (!hasDescription) return nullptr;
+  auto frames = rt::make<VxAtlasFrames>(graphic);
+  fill(frames);
+  return frames;
+}
 }  // namespace
 
 // ---- Sparrow v2 XML ----
 
 VxAtlasFrames::Ref VxAtlasFrames::fromSparrow(rt::Value source, rt::Value description) {
-  Prelude p = prelude(source);
-  if (!p.graphic) return nullptr;
-  if (p.existing) return p.existing;
-  if (description.isNull()) return nullptr;
-  auto frames = rt::make<VxAtlasFrames>(p.graphic);
-  rt::Ref<rt::Xml> root = rootOf(description);
-  for (const auto& texture : root->elementsNamed("SubTexture")) {
-    if (!texture->exists("width") && texture->exists("w"))
-      throw rt::Thrown(rt::Value("Sparrow v1 is not supported, use Sparrow v2"));
-    rt::String name = required(texture, "name");
-    bool trimmed = texture->exists("frameX");
-    bool rotated = texture->get("rotated") == "true";
-    bool flipX = texture->get("flipX") == "true";
-    bool flipY = texture->get("flipY") == "true";
-    auto region = VxRect::get(floatOf(required(texture, "x")), floatOf(required(texture, "y")),
-                              floatOf(required(texture, "width")), floatOf(required(texture, "height")));
-    double sx = 0, sy = 0, sw = region->width, sh = region->height;
-    if (trimmed) {
-      sx = intOf(required(texture, "frameX"));
-      sy = intOf(required(texture, "frameY"));
-      sw = intOf(required(texture, "frameWidth"));
-      sh = intOf(required(texture, "frameHeight"));
+  return readAtlas(source, !description.isNull(), [&](const Ref& frames) {
+    rt::Ref<rt::Xml> root = rootOf(description);
+    for (const auto& texture : root->elementsNamed("SubTexture")) {
+      if (!texture->exists("width") && texture->exists("w"))
+        throw rt::Thrown(rt::Value("Sparrow v1 is not supported, use Sparrow v2"));
+      rt::String name = required(texture, "name");
+      bool trimmed = texture->exists("frameX");
+      bool rotated = texture->get("rotated") == "true";
+      bool flipX = texture->get("flipX") == "true";
+      bool flipY = texture->get("flipY") == "true";
+      auto region = VxRect::get(floatOf(required(texture, "x")), floatOf(required(texture, "y")),
+                                floatOf(required(texture, "width")), floatOf(required(texture, "height")));
+      double sx = 0, sy = 0, sw = region->width, sh = region->height;
+      if (trimmed) {
+        sx = intOf(required(texture, "frameX"));
+        sy = intOf(required(texture, "frameY"));
+        sw = intOf(required(texture, "frameWidth"));
+        sh = intOf(required(texture, "frameHeight"));
+      }
+      int32_t angle = rotated ? -90 : 0;
+      VxPoint offset = VxPoint::get(-sx, -sy);
+      VxPoint sourceSize = rotated && !trimmed ? VxPoint::get(sh, sw) : VxPoint::get(sw, sh);
+      if (region->width != 0 && region->height != 0) {
+        frames->addAtlasFrame(region, sourceSize, offset, name, angle, flipX, flipY);
+      } else {
+        if (!trimmed) sw = sh = 1;
+        auto size = VxRect::get(sx, sy, sw, sh);
+        VxFrame::Ref empty = frames->addEmptyFrame(size);
+        size->put();
+        empty->name = name;
+        empty->offset.set(offset->x, offset->y);
+        region->put();
+        offset.put();
+        sourceSize.put();
+      }
     }
-    int32_t angle = rotated ? -90 : 0;
-    VxPoint offset = VxPoint::get(-sx, -sy);
-    VxPoint sourceSize = rotated && !trimmed ? VxPoint::get(sh, sw) : VxPoint::get(sw, sh);
-    if (region->width != 0 && region->height != 0) {
-      frames->addAtlasFrame(region, sourceSize, offset, name, angle, flipX, flipY);
-    } else {
-      if (!trimmed) sw = sh = 1;
-      auto size = VxRect::get(sx, sy, sw, sh);
-      VxFrame::Ref empty = frames->addEmptyFrame(size);
-      size->put();
-      empty->name = name;
-      empty->offset.set(offset->x, offset->y);
-      region->put();
-      offset.put();
-      sourceSize.put();
-    }
-  }
-  return frames;
+  });
 }
 
 // ---- packer JSON ----
 
 VxAtlasFrames::Ref VxAtlasFrames::fromTexturePackerJson(rt::Value source, rt::Value description, bool readDurations) {
-  Prelude p = prelude(source);
-  if (!p.graphic) return nullptr;
-  if (p.existing) return p.existing;
-  if (description.isNull()) return nullptr;
-  auto frames = rt::make<VxAtlasFrames>(p.graphic);
-  rt::Value data = system::VxJsonAsset(description).getData();
-  rt::Value list = recordOf(data)->get("frames");
-  if (auto array = list.as<rt::ArrayBase>()) {
-    for (int32_t i = 0; i < array->length(); ++i) {
-      rt::Value entry = array->getValue(i);
-      rt::Value filename = recordOf(entry)->get("filename");
-      texturePackerHelper(filename.isNull() ? rt::String() : filename.toText(), entry, frames, readDurations);
+  return readAtlas(source, !description.isNull(), [&](const Ref& frames) {
+    rt::Value data = system::VxJsonAsset(description).getData();
+    rt::Value list = recordOf(data)->get("frames");
+    if (auto array = list.as<rt::ArrayBase>()) {
+      for (int32_t i = 0; i < array->length(); ++i) {
+        rt::Value entry = array->getValue(i);
+        rt::Value filename = recordOf(entry)->get("filename");
+        texturePackerHelper(filename.isNull() ? rt::String() : filename.toText(), entry, frames, readDurations);
+      }
+    } else if (auto keyed = list.as<rt::Record>()) {
+      for (const auto& [name, entry] : keyed->fields()) texturePackerHelper(name, entry, frames, readDurations);
     }
-  } else if (auto keyed = list.as<rt::Record>()) {
-    for (const auto& [name, entry] : keyed->fields()) texturePackerHelper(name, entry, frames, readDurations);
-  }
-  return frames;
+  });
 }
 
 void VxAtlasFrames::texturePackerHelper(rt::String frameName, rt::Value frameData, Ref frames, bool readDurations) {
@@ -229,40 +228,33 @@ VxAtlasFrames::Ref VxAtlasFrames::fromAseprite(rt::Value source, rt::Value descr
 // ---- packer text ----
 
 VxAtlasFrames::Ref VxAtlasFrames::fromSpriteSheetPacker(rt::Value source, rt::String description) {
-  Prelude p = prelude(source);
-  if (!p.graphic) return nullptr;
-  if (p.existing) return p.existing;
-  if (description.isNull()) return nullptr;
-  auto frames = rt::make<VxAtlasFrames>(p.graphic);
-  for (const rt::String& line : rt::trim(textOf(description)).split("\n")) {
-    std::vector<rt::String> parts = line.split("=");
-    rt::String name = rt::trim(parts[0]);
-    std::vector<rt::String> numbers = parts.size() > 1 ? rt::trim(parts[1]).split(" ") : std::vector<rt::String>{};
-    auto at = [&](size_t i) { return i < numbers.size() ? intOf(numbers[i]) : 0; };
-    int32_t w = at(2), h = at(3);
-    frames->addAtlasFrame(VxRect::get(at(0), at(1), w, h), VxPoint::get(w, h), VxPoint::get(0, 0), name);
-  }
-  return frames;
+  return readAtlas(source, !description.isNull(), [&](const Ref& frames) {
+    for (const rt::String& line : rt::trim(textOf(description)).split("\n")) {
+      std::vector<rt::String> parts = line.split("=");
+      rt::String name = rt::trim(parts[0]);
+      std::vector<rt::String> numbers = parts.size() > 1 ? rt::trim(parts[1]).split(" ") : std::vector<rt::String>{};
+      auto at = [&](size_t i) { return i < numbers.size() ? intOf(numbers[i]) : 0; };
+      int32_t w = at(2), h = at(3);
+      frames->addAtlasFrame(VxRect::get(at(0), at(1), w, h), VxPoint::get(w, h), VxPoint::get(0, 0), name);
+    }
+  });
 }
 
 // ---- packer XML ----
 
 VxAtlasFrames::Ref VxAtlasFrames::fromTexturePackerXml(rt::Value source, rt::Value description) {
-  Prelude p = prelude(source);
-  if (!p.graphic) return nullptr;
-  if (p.existing) return p.existing;
-  if (description.isNull()) return nullptr;
-  auto frames = rt::make<VxAtlasFrames>(p.graphic);
-  for (const auto& sprite : rootOf(description)->elements()) {
-    rt::String name = sprite->get("n");
-    bool trimmed = sprite->exists("oX") || sprite->exists("oY");
-    double w = intOf(sprite->get("w")), h = intOf(sprite->get("h"));
-    auto region = VxRect::get(intOf(sprite->get("x")), intOf(sprite->get("y")), w, h);
-    VxPoint sourceSize = trimmed ? VxPoint::get(intOf(sprite->get("oW")), intOf(sprite->get("oH"))) : VxPoint::get(w, h);
-    VxPoint offset = trimmed ? VxPoint::get(intOf(sprite->get("oX")), intOf(sprite->get("oY"))) : VxPoint::get(0, 0);
-    frames->addAtlasFrame(region, sourceSize, offset, name, sprite->get("r") == "y" ? -90 : 0);
-  }
-  return frames;
+  return readAtlas(source, !description.isNull(), [&](const Ref& frames) {
+    for (const auto& sprite : rootOf(description)->elements()) {
+      rt::String name = sprite->get("n");
+      bool trimmed = sprite->exists("oX") || sprite->exists("oY");
+      double w = intOf(sprite->get("w")), h = intOf(sprite->get("h"));
+      auto region = VxRect::get(intOf(sprite->get("x")), intOf(sprite->get("y")), w, h);
+      VxPoint sourceSize =
+          trimmed ? VxPoint::get(intOf(sprite->get("oW")), intOf(sprite->get("oH"))) : VxPoint::get(w, h);
+      VxPoint offset = trimmed ? VxPoint::get(intOf(sprite->get("oX")), intOf(sprite->get("oY"))) : VxPoint::get(0, 0);
+      frames->addAtlasFrame(region, sourceSize, offset, name, sprite->get("r") == "y" ? -90 : 0);
+    }
+  });
 }
 
 // ---- libGDX text ----
@@ -280,39 +272,35 @@ rt::Ref<rt::Record> VxAtlasFrames::getDimensions(rt::String line) {
 }
 
 VxAtlasFrames::Ref VxAtlasFrames::fromLibGdx(rt::Value source, rt::String description) {
-  Prelude p = prelude(source);
-  if (!p.graphic) return nullptr;
-  if (p.existing) return p.existing;
-  if (description.isNull()) return nullptr;
-  auto frames = rt::make<VxAtlasFrames>(p.graphic);
-  std::vector<rt::String> lines = rt::trim(textOf(description)).split("\n");
-  size_t header = lines.size() >= 4 && rt::contains(lines[3], "repeat:") ? 4 : 5;
-  if (lines.size() < 4) header = lines.size();
-  header = std::min(header, lines.size());
-  size_t blocks = (lines.size() - header) / 7;
-  auto dims = [](const rt::String& line) {
-    auto d = getDimensions(line);
-    return std::pair<int32_t, int32_t>(d->get("x").toInt(), d->get("y").toInt());
-  };
-  for (size_t b = 0; b < blocks; ++b) {
-    const rt::String* block = &lines[header + b * 7];
-    rt::String name = block[0];
-    int32_t angle = rt::contains(block[1], "true") ? 90 : 0;
-    auto [x, y] = dims(block[2]);
-    auto [w, h] = dims(block[3]);
-    auto [ow, oh] = dims(block[4]);
-    auto [ox, oy] = dims(block[5]);
-    const rt::String& indexLine = block[6];
-    int32_t first = indexLine.indexOf(":");
-    rt::String indexText = indexLine.substring(first + 1, indexLine.indexOf(":", first + 1) < 0
-                                                              ? indexLine.length()
-                                                              : indexLine.indexOf(":", first + 1));
-    std::optional<int32_t> index = rt::parseInt(indexText.view());
-    if (!index) name = name + "_null";
-    else if (*index != -1) name = name + "_" + rt::String(rt::intToText(*index));
-    frames->addAtlasFrame(VxRect::get(x, y, w, h), VxPoint::get(ow, oh), VxPoint::get(ox, oh - oy - h), name, angle);
-  }
-  return frames;
+  return readAtlas(source, !description.isNull(), [&](const Ref& frames) {
+    std::vector<rt::String> lines = rt::trim(textOf(description)).split("\n");
+    size_t header = lines.size() >= 4 && rt::contains(lines[3], "repeat:") ? 4 : 5;
+    if (lines.size() < 4) header = lines.size();
+    header = std::min(header, lines.size());
+    size_t blocks = (lines.size() - header) / 7;
+    auto dims = [](const rt::String& line) {
+      auto d = getDimensions(line);
+      return std::pair<int32_t, int32_t>(d->get("x").toInt(), d->get("y").toInt());
+    };
+    for (size_t b = 0; b < blocks; ++b) {
+      const rt::String* block = &lines[header + b * 7];
+      rt::String name = block[0];
+      int32_t angle = rt::contains(block[1], "true") ? 90 : 0;
+      auto [x, y] = dims(block[2]);
+      auto [w, h] = dims(block[3]);
+      auto [ow, oh] = dims(block[4]);
+      auto [ox, oy] = dims(block[5]);
+      const rt::String& indexLine = block[6];
+      int32_t first = indexLine.indexOf(":");
+      rt::String indexText = indexLine.substring(first + 1, indexLine.indexOf(":", first + 1) < 0
+                                                                ? indexLine.length()
+                                                                : indexLine.indexOf(":", first + 1));
+      std::optional<int32_t> index = rt::parseInt(indexText.view());
+      if (!index) name = name + "_null";
+      else if (*index != -1) name = name + "_" + rt::String(rt::intToText(*index));
+      frames->addAtlasFrame(VxRect::get(x, y, w, h), VxPoint::get(ow, oh), VxPoint::get(ox, oh - oy - h), name, angle);
+    }
+  });
 }
 
 }  // namespace vexel::graphics::frames

@@ -33,14 +33,6 @@ class VxAtlasFrames : public VxFramesCollection {
   static Ref fromAseprite(rt::Value source, rt::Value description);
   // The two numbers of one "key: x, y" line; each missing when its text holds none.
   static rt::Ref<rt::Record> getDimensions(rt::String line);
-
- private:
-  // The start every reader shares: the graphic, then the atlas already filed for it.
-  struct Prelude {
-    rt::Ref<VxGraphic> graphic;
-    Ref existing;
-  };
-  static Prelude prelude(const rt::Value& source);
 };
 
 }  // namespace vexel::graphics::frames
