@@ -341,7 +341,6 @@ void VxAtlas::expandBitmapData() {
                       point);
   }
   util::VxDestroyUtil::dispose(bitmapData);
-  set_bitmapData(nullptr);
   set_bitmapData(fresh);
 }
 
@@ -544,7 +543,6 @@ void VxAtlas::clear() {
   initRoot();
   VxG::bitmap->removeByKey(name);
   set_bitmapData(nullptr);
-  bitmapData = nullptr;
   nodes = rt::make<rt::StringMap<VxNode::Ref>>();
   _graphic = nullptr;
 }
@@ -555,7 +553,6 @@ void VxAtlas::destroy() {
   root = nullptr;
   VxG::bitmap->removeByKey(name);
   set_bitmapData(nullptr);
-  bitmapData = nullptr;
   nodes = nullptr;
   _graphic = nullptr;
   if (!onClearListener_.isNull()) VxG::signals->preStateCreate->remove(onClearListener_);

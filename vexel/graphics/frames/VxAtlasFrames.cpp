@@ -275,7 +275,6 @@ VxAtlasFrames::Ref VxAtlasFrames::fromLibGdx(rt::Value source, rt::String descri
   return readAtlas(source, !description.isNull(), [&](const Ref& frames) {
     std::vector<rt::String> lines = rt::trim(textOf(description)).split("\n");
     size_t header = lines.size() >= 4 && rt::contains(lines[3], "repeat:") ? 4 : 5;
-    if (lines.size() < 4) header = lines.size();
     header = std::min(header, lines.size());
     size_t blocks = (lines.size() - header) / 7;
     auto dims = [](const rt::String& line) {
@@ -291,10 +290,8 @@ VxAtlasFrames::Ref VxAtlasFrames::fromLibGdx(rt::Value source, rt::String descri
       auto [ow, oh] = dims(block[4]);
       auto [ox, oy] = dims(block[5]);
       const rt::String& indexLine = block[6];
-      int32_t first = indexLine.indexOf(":");
-      rt::String indexText = indexLine.substring(first + 1, indexLine.indexOf(":", first + 1) < 0
-                                                                ? indexLine.length()
-                                                                : indexLine.indexOf(":", first + 1));
+      int32_t first = indexLine.indexOf(":"), second = indexLine.indexOf(":", first + 1);
+      rt::String indexText = indexLine.substring(first + 1, second < 0 ? indexLine.length() : second);
       std::optional<int32_t> index = rt::parseInt(indexText.view());
       if (!index) name = name + "_null";
       else if (*index != -1) name = name + "_" + rt::String(rt::intToText(*index));

@@ -10,7 +10,6 @@ namespace vexel::graphics::frames::bmfont {
 
 namespace {
 
-using Pair = std::function<void(const rt::String&, const rt::String&)>;
 int32_t toInt(const rt::String& v) { return BMFontUtil::parseInt(v); }
 bool toBool(const rt::String& v) { return BMFontUtil::parseBool(v); }
 
