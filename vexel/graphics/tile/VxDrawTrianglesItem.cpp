@@ -128,9 +128,8 @@ void VxDrawTrianglesItem::addTriangles(FloatList givenVertices, IntList givenInd
     else inflateBounds(bounds, x, y);
   }
 
-  const bool kept = bounds->x + bounds->width > cameraBounds->x && cameraBounds->x + cameraBounds->width > bounds->x &&
-                    bounds->y + bounds->height > cameraBounds->y &&
-                    cameraBounds->y + cameraBounds->height > bounds->y;
+  // Gives a one-use camera rectangle back to its pool.
+  const bool kept = bounds->overlaps(cameraBounds);
   int32_t addedTriangles = 0;
   if (!kept) {
     vertices->resize(oldVertices);
@@ -149,7 +148,6 @@ void VxDrawTrianglesItem::addTriangles(FloatList givenVertices, IntList givenInd
     addedTriangles = givenIndices->length() / 3;
   }
   position.putWeak();
-  cameraBounds->putWeak();
   // Corner values for this call's triangles only, so every later call stays in line.
   appendCorners(addedTriangles * 3, transform, alphas, colorMultipliers, colorOffsets);
 }
