@@ -472,11 +472,7 @@ void VxAnimationController::byNamesHelper(rt::Ref<IndexList> addTo, rt::Ref<Name
 
 void VxAnimationController::byPrefixHelper(rt::Ref<IndexList> addTo, rt::Ref<FrameList> animFrames,
                                            rt::String prefix) {
-  rt::String first = (*animFrames)[0]->name;
-  int32_t prefixLength = prefix.length();
-  int32_t dot = first.indexOf(".", prefixLength);
-  rt::String postfix = dot < 0 ? rt::String("") : first.substring(dot);
-  VxFrame::sortHelper(animFrames, prefixLength, postfix.length(), true);
+  VxFrame::sortByPrefix(animFrames, prefix);
   auto frames = spriteFrames();
   for (const VxFrame::Ref& f : *animFrames) addTo->push(frames->getFrameIndex(f));
 }

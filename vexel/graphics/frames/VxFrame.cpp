@@ -396,6 +396,12 @@ void VxFrame::sortHelper(rt::Ref<rt::Array<Ref>> frames, int32_t prefixLength, i
   frames->sort([&](const Ref& a, const Ref& b) { return sortByName(a, b, prefixLength, postfixLength); });
 }
 
+void VxFrame::sortByPrefix(rt::Ref<rt::Array<Ref>> frames, const rt::String& prefix) {
+  rt::String first = (*frames)[0]->name;
+  int32_t dot = first.indexOf(".", prefix.length());
+  sortHelper(std::move(frames), prefix.length(), dot < 0 ? 0 : first.length() - dot, true);
+}
+
 int32_t VxFrame::sortByName(Ref frame1, Ref frame2, int32_t prefixLength, int32_t postfixLength) {
   int64_t a = std::llabs(static_cast<int64_t>(frameNumber(frame1->name, prefixLength, postfixLength).value_or(0)));
   int64_t b = std::llabs(static_cast<int64_t>(frameNumber(frame2->name, prefixLength, postfixLength).value_or(0)));

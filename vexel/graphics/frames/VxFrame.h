@@ -98,6 +98,9 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
   static void sort(rt::Ref<rt::Array<Ref>> frames, int32_t prefixLength, int32_t postfixLength, bool warn = true);
   static void sortHelper(rt::Ref<rt::Array<Ref>> frames, int32_t prefixLength, int32_t postfixLength,
                          bool warn = true);
+  // Frames named prefix, number, postfix: the postfix is the first frame's name from its
+  // first dot after the prefix (none without a dot). Warns about names without a number.
+  static void sortByPrefix(rt::Ref<rt::Array<Ref>> frames, const rt::String& prefix);
   static int32_t sortByName(Ref frame1, Ref frame2, int32_t prefixLength, int32_t postfixLength);
   static void checkValidName(rt::String name, int32_t prefixLength, int32_t postfixLength);
 

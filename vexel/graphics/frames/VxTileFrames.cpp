@@ -217,10 +217,7 @@ VxTileFrames::Ref VxTileFrames::fromAtlasByPrefix(rt::Ref<VxAtlasFrames> atlas, 
   for (const VxFrame::Ref& f : *atlas->frames)
     if (!f->name.isNull() && rt::startsWith(f->name, prefix)) found->push(f);
   if (found->length() == 0) return nullptr;
-  rt::String first = (*found)[0]->name;
-  int32_t dot = first.indexOf(".", prefix.length());
-  int32_t postfixLength = dot < 0 ? 0 : first.length() - dot;
-  VxFrame::sortHelper(found, prefix.length(), postfixLength, true);
+  VxFrame::sortByPrefix(found, prefix);
   return fromFrames(found);
 }
 
