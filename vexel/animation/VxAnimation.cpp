@@ -75,11 +75,7 @@ double VxAnimation::set_frameRate(double value) {
 int32_t VxAnimation::randomPosition() const { return VxG::random->int_(0, get_numFrames() - 1); }
 
 void VxAnimation::notifyFinished() {
-  auto controller = owner();
-  if (controller && !controller->finishCallback.isNull()) {
-    rt::Value arg(name);
-    rt::call(controller->finishCallback, rt::Args(&arg, 1));
-  }
+  if (auto controller = owner()) controller->fireFinishCallback(name);
 }
 
 int32_t VxAnimation::set_curFrame(int32_t frame) {

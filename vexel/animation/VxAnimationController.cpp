@@ -324,7 +324,7 @@ bool VxAnimationController::set_finished(bool value) {
 
 VxAnimation::Ref VxAnimationController::animationOrWarn(const rt::String& name) {
   VxAnimation::Ref anim = getByName(name);
-  if (!anim) VxG::log->warn(rt::String("No animation called \"") + name + "\"");
+  if (!anim) warnNoAnimation(name);
   return anim;
 }
 

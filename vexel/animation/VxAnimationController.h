@@ -123,8 +123,6 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   VxAnimation::Ref animationOrWarn(const rt::String& name);
   void store(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate, bool looped, bool flipX,
              bool flipY);
-  // Position of the frame in the sprite's list, by identity.
-  int32_t positionOf(const FrameRef& frame) const { return getFrameIndex(frame); }
 };
 
 }  // namespace vexel::animation
