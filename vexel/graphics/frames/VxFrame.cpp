@@ -78,6 +78,17 @@ void writeMatrix(const VxMatrix& m, rt::Array<double>& out) {
 void readMatrix(const rt::Array<double>& in, VxMatrix& m) {
   m.setTo(in[0], in[1], in[2], in[3], in[4], in[5]);
 }
+
+// The upright box spanned by a rectangle's first and opposite corner through the matrix.
+struct Box {
+  double x, y, width, height;
+};
+Box transformedBox(const VxMatrix& m, double x, double y, double width, double height) {
+  double x2 = x + width, y2 = y + height;
+  double ax = m.transformX(x, y), ay = m.transformY(x, y);
+  double bx = m.transformX(x2, y2), by = m.transformY(x2, y2);
+  return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
+}
 }  // namespace
 
 VxFrame::VxFrame() = default;
@@ -181,11 +192,9 @@ rt::Ref<VxMatrix> VxFrame::prepareTransformedBlitMatrix(rt::Ref<VxMatrix> matrix
 }
 
 rt::Ref<prism::Rectangle> VxFrame::getDrawFrameRect(rt::Ref<VxMatrix> matrix, rt::Ref<prism::Rectangle> rect) {
-  double x1 = frame->x, y1 = frame->y, x2 = frame->x + frame->width, y2 = frame->y + frame->height;
-  double ax = matrix->transformX(x1, y1), ay = matrix->transformY(x1, y1);
-  double bx = matrix->transformX(x2, y2), by = matrix->transformY(x2, y2);
+  Box box = transformedBox(*matrix, frame->x, frame->y, frame->width, frame->height);
   if (!rect) rect = rt::make<prism::Rectangle>();
-  rect->setTo(std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay));
+  rect->setTo(box.x, box.y, box.width, box.height);
   return rect;
 }
 
@@ -290,10 +299,8 @@ void VxFrame::setStoredRegion(const Ref& target, const RectRef& result) {
     m.rotateByNegative90();
     m.translate(0, frame->height);
   }
-  double x1 = result->x, y1 = result->y, x2 = result->x + result->width, y2 = result->y + result->height;
-  double ax = m.transformX(x1, y1), ay = m.transformY(x1, y1);
-  double bx = m.transformX(x2, y2), by = m.transformY(x2, y2);
-  result->set(std::min(ax, bx) + frame->x, std::min(ay, by) + frame->y, std::abs(bx - ax), std::abs(by - ay));
+  Box box = transformedBox(m, result->x, result->y, result->width, result->height);
+  result->set(box.x + frame->x, box.y + frame->y, box.width, box.height);
   target->set_frame(result);
   target->cacheFrameMatrix();
 }
