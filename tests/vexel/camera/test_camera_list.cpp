@@ -8,13 +8,12 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxSignal.h"
 
 using namespace vexel;
 using system::frontEnds::CameraFrontEnd;
-using system::frontEnds::LogFrontEnd;
 
 namespace {
 
@@ -26,7 +25,7 @@ class CameraFrontEndTest : public ::testing::Test {
     vxtest::game();
     vxtest::resetLoop();
     list().reset();
-    LogFrontEnd::observer = [this](const rt::String& text, const auto&) { logged.push_back(text.text()); };
+    logged.texts.clear();  // only what the test itself logs
     added = rt::closure([this](rt::Args) { ++addedCount; return rt::Value(); });
     removed = rt::closure([this](rt::Args a) {
       removedCameras.push_back(a[0].as<VxCamera>());
@@ -38,7 +37,6 @@ class CameraFrontEndTest : public ::testing::Test {
   void TearDown() override {
     list().cameraAdded->remove(added);
     list().cameraRemoved->remove(removed);
-    LogFrontEnd::observer = nullptr;
     VxG::renderTile = true;
     VxG::renderBlit = false;
     list().reset();
@@ -47,7 +45,7 @@ class CameraFrontEndTest : public ::testing::Test {
   static rt::Ref<VxCamera> make() { return rt::make<VxCamera>(); }
   static int32_t indexInGame(const rt::Ref<VxCamera>& c) { return VxG::game->getChildIndex(c->flashSprite); }
 
-  std::vector<std::string> logged;
+  vxtest::LogCapture logged;
   rt::Value added, removed;
   int addedCount = 0;
   std::vector<rt::Ref<VxCamera>> removedCameras;
@@ -103,10 +101,10 @@ TEST_F(CameraFrontEndTest, RefusalsOnlyWarn) {
   list().setDefaultDrawTarget(outsider, true);
   EXPECT_EQ(list().list->length(), before);
   EXPECT_TRUE(removedCameras.empty());
-  ASSERT_EQ(logged.size(), 3u);
-  EXPECT_EQ(logged[0], "[WARNING] VxG.cameras.remove(): The camera you attempted to remove is not a part of the game.");
-  EXPECT_EQ(logged[1], logged[0]);
-  EXPECT_EQ(logged[2], "[WARNING] VxG.cameras.setDefaultDrawTarget(): The specified camera is not a part of the game.");
+  ASSERT_EQ(logged.texts.size(), 3u);
+  EXPECT_EQ(logged.texts[0], "[WARNING] VxG.cameras.remove(): The camera you attempted to remove is not a part of the game.");
+  EXPECT_EQ(logged.texts[1], logged.texts[0]);
+  EXPECT_EQ(logged.texts[2], "[WARNING] VxG.cameras.setDefaultDrawTarget(): The specified camera is not a part of the game.");
   EXPECT_FALSE(list().defaults->contains(outsider));
 }
 

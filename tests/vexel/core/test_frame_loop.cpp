@@ -6,7 +6,7 @@
 #include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/DebugFrontEnds.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/support/LogCapture.h"
 
 using namespace vexel;
 using vxtest::frame;
@@ -122,31 +122,27 @@ TEST_F(FrameLoop, FiltersReachTheGameSpriteOnlyWhileEnabled) {
 
 TEST(FrameRates, SettersKeepTheirRulesAndWarn) {
   vxtest::resetLoop();
-  std::vector<std::string> warnings;
-  system::frontEnds::LogFrontEnd::observer = [&](const rt::String& text, const auto&) {
-    warnings.push_back(text.text());
-  };
+  vxtest::LogCapture warnings;
   EXPECT_EQ(VxG::set_drawFramerate(144), 144);  // above the update rate: warns
   EXPECT_NEAR(game()._maxAccumulation, 16.666667, 1e-5);
   EXPECT_EQ(vxtest::stage().frameRate(), 144);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].rfind("[WARNING] VxG.drawFramerate: the update framerate", 0), 0u);
+  ASSERT_EQ(warnings.texts.size(), 1u);
+  EXPECT_EQ(warnings.texts[0].rfind("[WARNING] VxG.drawFramerate: the update framerate", 0), 0u);
   EXPECT_EQ(VxG::set_updateFramerate(144), 144);
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings.texts.size(), 1u);
   EXPECT_EQ(VxG::set_drawFramerate(-60), -60);
   EXPECT_EQ(VxG::drawFramerate, 60);
   EXPECT_EQ(VxG::set_updateFramerate(-60), -60);
   EXPECT_EQ(VxG::updateFramerate, -60);
   EXPECT_NEAR(game()._stepMS, 16.666667, 1e-5);
   // A rate of 0 is refused with a warning; the old rates and step stay.
-  warnings.clear();
+  warnings.texts.clear();
   EXPECT_EQ(VxG::set_updateFramerate(0), -60);
   EXPECT_EQ(VxG::set_drawFramerate(0), 60);
   EXPECT_EQ(VxG::updateFramerate, -60);
   EXPECT_EQ(VxG::drawFramerate, 60);
   EXPECT_EQ(vxtest::stage().frameRate(), 60);
   EXPECT_NEAR(game()._stepMS, 16.666667, 1e-5);
-  EXPECT_EQ(warnings.size(), 2u);
-  system::frontEnds::LogFrontEnd::observer = nullptr;
+  EXPECT_EQ(warnings.texts.size(), 2u);
   vxtest::resetLoop();
 }

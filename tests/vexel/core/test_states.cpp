@@ -5,7 +5,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxSignal.h"
 
@@ -245,11 +245,9 @@ TEST_F(StateSwitch, ALateOutroCompletionIsLoggedAndDropped) {
   VxG::switchState(NextState::fromState(rt::make<ProbeState>()));
   ASSERT_FALSE(deferred.completion.isNull());
   game()._state = rt::make<ProbeState>();  // replaced meanwhile
-  std::vector<std::string> warnings;
-  system::frontEnds::LogFrontEnd::observer = [&](const rt::String& t, const auto&) { warnings.push_back(t.text()); };
+  vxtest::LogCapture warnings;
   rt::call(deferred.completion, {});
-  system::frontEnds::LogFrontEnd::observer = nullptr;
   EXPECT_TRUE(game()._nextState.isNull());
-  EXPECT_EQ(warnings, (std::vector<std::string>{
+  EXPECT_EQ(warnings.texts, (std::vector<std::string>{
                           "[WARNING] `onOutroComplete` was called after the state was switched. This will be ignored"}));
 }

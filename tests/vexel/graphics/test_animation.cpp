@@ -264,10 +264,10 @@ TEST_F(AnimationTest, PlayingUnknownNamesWarns) {
   c.add("a", ints({0, 1}));
   c.play("a");
   c.play("missing");
-  EXPECT_TRUE(logged("No animation called \"missing\""));
+  EXPECT_TRUE(log.saw("No animation called \"missing\""));
   EXPECT_EQ(c.get_name().text(), "a");
   c.play(nullptr);
-  EXPECT_TRUE(logged("No animation called \"null\""));
+  EXPECT_TRUE(log.saw("No animation called \"null\""));
   EXPECT_EQ(c.get_curAnim(), nullptr);
   EXPECT_TRUE(c.get_finished());
   EXPECT_FALSE(c.get_paused());
@@ -341,7 +341,7 @@ TEST_F(AnimationTest, RenamingAndRemoving) {
   c.rename("b", "b");
   EXPECT_TRUE(c.exists("b"));
   c.rename("zzz", "y");
-  EXPECT_TRUE(logged("No animation called \"zzz\""));
+  EXPECT_TRUE(log.saw("No animation called \"zzz\""));
 
   c.play("b");
   c.remove("b");
@@ -369,15 +369,15 @@ TEST_F(AnimationTest, AddKeepsOnlyFramesTheSpriteHas) {
   c.add("some", given);
   EXPECT_EQ(c.getByName("some")->frames->items(), (Ints{0, 1, 2}));
   EXPECT_EQ(given->length(), 4);
-  EXPECT_TRUE(logged("Could not add frames above 4 to animation: \"some\""));
+  EXPECT_TRUE(log.saw("Could not add frames above 4 to animation: \"some\""));
   auto good = ints({0, 1, 2});
   c.add("good", good);
   EXPECT_EQ(c.getByName("good")->frames, good);
   c.add("none", ints({7, 8}));
   EXPECT_FALSE(c.exists("none"));
-  EXPECT_TRUE(logged("Could not create animation: \"none\", no valid frames were given"));
+  EXPECT_TRUE(log.saw("Could not create animation: \"none\", no valid frames were given"));
   vxtest::AnimatedSprite::make()->animation->add("x", ints({0}));
-  EXPECT_TRUE(logged("Could not create animation: \"x\", this sprite has no frames"));
+  EXPECT_TRUE(log.saw("Could not create animation: \"x\", this sprite has no frames"));
 
   auto first = c.getByName("good");
   c.add("good", ints({1}));
@@ -390,9 +390,9 @@ TEST_F(AnimationTest, PrefixesTakeEveryNameThatStartsWithThem) {
   auto& c = *sprite->animation;
   c.addByPrefix("sing", "sing");
   EXPECT_EQ(c.getByName("sing")->frames->items(), (Ints{0, 2, 3, 1}));
-  EXPECT_TRUE(logged("Could not parse frame number of \" miss0000\" in frame named \"sing miss0000\""));
+  EXPECT_TRUE(log.saw("Could not parse frame number of \" miss0000\" in frame named \"sing miss0000\""));
   c.addByPrefix("none", "jump");
-  EXPECT_TRUE(logged("Could not create animation: \"none\", no frames were found with the prefix \"jump\" "));
+  EXPECT_TRUE(log.saw("Could not create animation: \"none\", no frames were found with the prefix \"jump\" "));
 
   auto png = spriteWith({"run0001.png", "run0000.png"});
   png->animation->addByPrefix("run", "run");
@@ -415,17 +415,17 @@ TEST_F(AnimationTest, IndicesNamesAndAppends) {
 
   c.append("pick", ints({0, 6}));
   EXPECT_EQ(c.getByName("pick")->frames->items(), (Ints{3, 1, 3, 0}));
-  EXPECT_TRUE(logged("Could not append frames above 5 to animation: \"pick\""));
+  EXPECT_TRUE(log.saw("Could not append frames above 5 to animation: \"pick\""));
   auto own = c.getByName("pick")->frames;
   c.append("pick", own);
   EXPECT_EQ(own->length(), 8);
   c.append("ghost", ints({0}));
-  EXPECT_TRUE(logged("No animation called \"ghost\""));
+  EXPECT_TRUE(log.saw("No animation called \"ghost\""));
   c.add("tail", ints({5}));
   c.appendByPrefix("tail", "sing");
   EXPECT_EQ(c.getByName("tail")->frames->items(), (Ints{5, 0, 1, 2, 3, 4}));
   c.appendByPrefix("tail", "jump");
-  EXPECT_TRUE(logged("Could not append to animation: \"tail\", no frames were found with the prefix: \"jump\""));
+  EXPECT_TRUE(log.saw("Could not append to animation: \"tail\", no frames were found with the prefix: \"jump\""));
 }
 
 TEST_F(AnimationTest, FramesOfDestroyedGraphicsNeverEnterAPrefixAnimation) {

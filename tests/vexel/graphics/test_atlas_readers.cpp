@@ -128,7 +128,7 @@ TEST_F(AtlasReaderTest, PackerTextLinesAreFramesBlankOnesIncluded) {
   expectRect(atlas->getByName("idle0001"), 0, 0, 32, 48);
   expectRect(atlas->getByName("odd"), 1, 0, 2, 3);
   EXPECT_EQ(atlas->getByName("")->frame->width, 0);
-  EXPECT_TRUE(logged("The frame  has incorrect data"));
+  EXPECT_TRUE(log.saw("The frame  has incorrect data"));
   expectRect(atlas->getByName("last"), 5, 6, 7, 8);
 }
 

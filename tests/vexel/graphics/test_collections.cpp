@@ -80,7 +80,7 @@ TEST_F(CollectionTest, AtlasFramesKeepTheGivenRectangleAndReleaseThePoints) {
   auto outside = atlas->addAtlasFrame(VxRect::get(120, 0, 10, 10), VxPoint::get(10, 10), VxPoint::get(0, 0));
   EXPECT_EQ(outside->frame->x, 100);
   EXPECT_EQ(outside->frame->width, 0);
-  EXPECT_TRUE(logged("The frame null has incorrect data and results in an image with the size of (0, 0)"));
+  EXPECT_TRUE(log.saw("The frame null has incorrect data and results in an image with the size of (0, 0)"));
   EXPECT_EQ(atlas->get_numFrames(), 2);
 }
 
@@ -105,13 +105,13 @@ TEST_F(CollectionTest, PrefixOperationsVisitNamedFramesOnly) {
   EXPECT_EQ(atlas->getByName("walk1")->offset->y, 3);
   EXPECT_EQ(atlas->getByName("idle0")->offset->y, 0);
   atlas->setFramesOffsetByPrefix("jump", 1, 1);
-  EXPECT_TRUE(logged("no frames found with the prefix \"jump\""));
-  log.clear();
+  EXPECT_TRUE(log.saw("no frames found with the prefix \"jump\""));
+  log.texts.clear();
   atlas->setFramesOffsetByPrefix("jump", 1, 1, false);
   atlas->getAllByPrefix("jump");
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(log.texts.empty());
   atlas->forEachByPrefix("jump", [](const VxFrame::Ref&) {}, true, "custom text");
-  EXPECT_TRUE(logged("custom text"));
+  EXPECT_TRUE(log.saw("custom text"));
 
   atlas->setFrameOffset("idle0", 2, 2);
   atlas->addFrameOffset("idle0", 5, -3);
@@ -120,7 +120,7 @@ TEST_F(CollectionTest, PrefixOperationsVisitNamedFramesOnly) {
   atlas->setFrameDuration("idle0", 0.25);
   EXPECT_EQ(atlas->getByName("idle0")->duration, 0.25);
   atlas->addFrameOffset("ghost", 1, 1);
-  EXPECT_TRUE(logged("No frame called ghost"));
+  EXPECT_TRUE(log.saw("No frame called ghost"));
 }
 
 TEST_F(CollectionTest, DestroyDropsEverythingAndTheBaseHasNoBorderOperation) {

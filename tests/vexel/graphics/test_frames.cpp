@@ -244,12 +244,12 @@ TEST_F(FrameTest, SortingByTheNumberInTheName) {
   for (auto& f : *frames) order.push_back(f->name.text());
   EXPECT_EQ(order, (std::vector<std::string>{"runX", "run1", "run2", "run-2", "run2", "run10"}));
   EXPECT_EQ((*frames)[4], secondRun2);  // equal numbers keep their order
-  EXPECT_TRUE(logged("Could not parse frame number of \"X\" in frame named \"runX\""));
-  EXPECT_TRUE(logged("Found negative frame number \"-2\" in frame named \"run-2\""));
+  EXPECT_TRUE(log.saw("Could not parse frame number of \"X\" in frame named \"runX\""));
+  EXPECT_TRUE(log.saw("Found negative frame number \"-2\" in frame named \"run-2\""));
 
-  log.clear();
+  log.texts.clear();
   VxFrame::sortFrames(frames, "run", nullptr, false);
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(log.texts.empty());
 }
 
 TEST_F(FrameTest, DestroyReturnsItsPartsAndKeepsItsState) {

@@ -157,7 +157,7 @@ TEST_F(GraphicCacheTest, RegistryFilesOnceByKindAndUserText) {
   EXPECT_EQ(g->frameCollections->size(), 0);
   auto c = rt::make<VxFramesCollection>(g, VxFrameCollectionType::USER("mine"));
   g->addFrameCollection(c);
-  EXPECT_TRUE(logged("Attempting to add already added collection"));
+  EXPECT_TRUE(log.saw("Attempting to add already added collection"));
   auto list = g->getFramesCollections(VxFrameCollectionType::USER("mine"));
   EXPECT_EQ(list->length(), 1);
   EXPECT_EQ(g->getFramesCollections(VxFrameCollectionType::USER("mine")), list);
@@ -305,14 +305,14 @@ TEST_F(AssetGraphicTest, AnAssetIsLoadedOnceAndReloadedOnRequest) {
 
 TEST_F(AssetGraphicTest, AMissingAssetLogsItsIdAndGivesNothing) {
   EXPECT_EQ(VxGraphic::fromAssetKey("nothing.png"), nullptr);
-  EXPECT_TRUE(logged("Could not find a BitmapData asset with ID 'nothing.png'."));
+  EXPECT_TRUE(log.saw("Could not find a BitmapData asset with ID 'nothing.png'."));
   EXPECT_FALSE(VxG::bitmap->checkCache("nothing.png"));
   EXPECT_EQ(VxG::bitmap->add(rt::Value("nothing.png")), nullptr);
 
-  log.clear();
+  log.texts.clear();
   VxGraphic::fromRectangle(1, 1, 0, false, "cached.png");
   EXPECT_NE(VxGraphic::fromAssetKey("cached.png"), nullptr);
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(log.texts.empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "vexel/sound/VxSound.h"
 #include "vexel/sound/VxSoundGroup.h"
 #include "vexel/support/EngineHarness.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace vxtest {
@@ -33,13 +33,10 @@ class SoundTest : public testing::Test {
     front->muted = false;
     front->volume = 1;
     front->soundTrayEnabled = true;
-    vexel::system::frontEnds::LogFrontEnd::observer = [this](const rt::String& text, const auto&) {
-      logged.push_back(text.text());
-    };
+    logged.texts.clear();  // only what the test itself logs
   }
   void TearDown() override {
     vexel::VxG::sound->destroy(true);
-    vexel::system::frontEnds::LogFrontEnd::observer = nullptr;
     gale::AudioDevice::setManualForTesting(false);
   }
 
@@ -63,7 +60,7 @@ class SoundTest : public testing::Test {
     frame(0);
   }
 
-  std::vector<std::string> logged;
+  LogCapture logged;
 };
 
 }  // namespace vxtest

@@ -47,7 +47,7 @@ TEST_F(SoundTest, LoadingFromEveryAssetForm) {
 
   // A missing id: one error, a sound that exists with nothing to play.
   s->loadEmbedded(rt::Value(rt::String("nowhere/missing.ogg")));
-  EXPECT_EQ(logged, std::vector<std::string>{"[ERROR] Could not find a Sound asset with an ID of 'nowhere/missing.ogg'."});
+  EXPECT_EQ(logged.texts, std::vector<std::string>{"[ERROR] Could not find a Sound asset with an ID of 'nowhere/missing.ogg'."});
   EXPECT_TRUE(s->exists);
   EXPECT_EQ(s->get_length(), 0);
   s->play();
@@ -56,7 +56,7 @@ TEST_F(SoundTest, LoadingFromEveryAssetForm) {
   // Any other value loads nothing, silently.
   s->loadEmbedded(rt::Value(42));
   EXPECT_FALSE(s->_sound);
-  EXPECT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged.texts.size(), 1u);
 }
 
 TEST_F(SoundTest, OwnVolumeIsClampedButTheAssignmentYieldsTheValueGiven) {

@@ -175,21 +175,21 @@ TEST_F(SoundFrontEndTest, OneShotSoundsAreRecycledAndDroppedAtStateSwitches) {
 
 TEST_F(SoundFrontEndTest, MissingAssetsAndLoadsWithoutAnything) {
   EXPECT_FALSE(front->load());
-  ASSERT_EQ(logged.size(), 1u);
-  EXPECT_EQ(logged[0], "[WARNING] VxG.sound.load() requires either\nan embedded sound or a URL to work.");
+  ASSERT_EQ(logged.texts.size(), 1u);
+  EXPECT_EQ(logged.texts[0], "[WARNING] VxG.sound.load() requires either\nan embedded sound or a URL to work.");
 
   // Handed out again from a sound that a state switch destroyed.
   auto destroyed = front->play(rt::Value(tone(100)));
   destroyed->destroy();
   auto silent = front->play(rt::Value(rt::String("no/such.ogg")));
   ASSERT_EQ(silent, destroyed);
-  EXPECT_EQ(logged.back(), "[ERROR] Could not find a Sound asset with an ID of 'no/such.ogg'.");
+  EXPECT_EQ(logged.texts.back(), "[ERROR] Could not find a Sound asset with an ID of 'no/such.ogg'.");
   EXPECT_FALSE(silent->get_playing());
   EXPECT_TRUE(front->list->members->contains(silent));
   EXPECT_TRUE(front->defaultSoundGroup->sounds->contains(silent));
 
   EXPECT_FALSE(front->cache("no/such.ogg"));
-  EXPECT_EQ(logged.size(), 3u);
+  EXPECT_EQ(logged.texts.size(), 3u);
 }
 
 TEST_F(SoundFrontEndTest, LoadCallbacks) {

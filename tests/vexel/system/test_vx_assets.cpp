@@ -16,8 +16,8 @@
 #include "runtime/FileSystem.h"
 #include "support/Headless.h"
 #include "vexel/VxBoot.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/VxAssets.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
 
 namespace {
 
@@ -45,15 +45,9 @@ class VxAssetsTest : public testing::Test {
         {"id": "<xml-and-id/>", "path": "layout.xml", "type": "TEXT"},
         {"id": "[1, 2]", "path": "data.json", "type": "TEXT"}]})", dir);
     gale::Assets::registerLibrary("default", gale::AssetLibrary::fromManifest(manifest));
-    vexel::system::frontEnds::LogFrontEnd::observer = [this](const rt::String& text, const auto&) {
-      errors.push_back(text.text());
-    };
   }
-  void TearDown() override {
-    vexel::system::frontEnds::LogFrontEnd::observer = nullptr;
-    gale::Assets::reset();
-  }
-  std::vector<std::string> errors;
+  void TearDown() override { gale::Assets::reset(); }
+  vxtest::LogCapture errors;
 };
 
 TEST_F(VxAssetsTest, SoundIdsWithoutAKnownExtensionGetTheDefaultOne) {
@@ -82,10 +76,10 @@ TEST_F(VxAssetsTest, GraphicSourcesResolveToBitmaps) {
   EXPECT_FALSE(VxAssets::resolveBitmapData(rt::Value()));
   EXPECT_FALSE(VxAssets::resolveBitmapData(7));
   EXPECT_FALSE(VxAssets::resolveBitmapData(rt::Type::resolveClass("gale.graphics.Image")->asValue()));
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors.texts.empty());
 
   EXPECT_FALSE(VxAssets::resolveBitmapData("images/none.png"));
-  EXPECT_EQ(errors, std::vector<std::string>{"[ERROR] Could not find a BitmapData asset with ID 'images/none.png'."});
+  EXPECT_EQ(errors.texts, std::vector<std::string>{"[ERROR] Could not find a BitmapData asset with ID 'images/none.png'."});
 }
 
 TEST_F(VxAssetsTest, KeysComeFromTheGivenKeyTheClassOrTheId) {

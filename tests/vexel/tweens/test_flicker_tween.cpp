@@ -9,7 +9,7 @@
 #include "vexel/VxBasic.h"
 #include "vexel/VxG.h"
 #include "vexel/support/EngineHarness.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/tweens/TweenTarget.h"
 #include "vexel/tweens/misc/FlickerTween.h"
 
@@ -75,16 +75,12 @@ TEST(FlickerTween, StartDelayLeavesVisibilityAlone) {
 
 TEST(FlickerTween, PeriodOfZeroUsesOneStepAndWarnsOnce) {
   vxtest::game();
-  std::vector<std::string> logged;
-  vexel::system::frontEnds::LogFrontEnd::observer = [&](const String& text, const auto&) {
-    logged.push_back(text.text());
-  };
+  vxtest::LogCapture logged;
   Tweens m;
   auto t = m.manager->flicker(blinker(), 1, 0);
-  vexel::system::frontEnds::LogFrontEnd::observer = nullptr;
   EXPECT_DOUBLE_EQ(t->period, 1.0 / vexel::VxG::updateFramerate);
-  ASSERT_EQ(logged.size(), 1u);
-  EXPECT_NE(logged[0].find("Cannot flicker with a period of 0.0 or less, using 1.0 / VxG.updateFramerate, instead"),
+  ASSERT_EQ(logged.texts.size(), 1u);
+  EXPECT_NE(logged.texts[0].find("Cannot flicker with a period of 0.0 or less, using 1.0 / VxG.updateFramerate, instead"),
             std::string::npos);
   for (double period : {-1.0, std::nan("")})
     EXPECT_DOUBLE_EQ(m.manager->flicker(blinker(), 1, period)->period, 1.0 / vexel::VxG::updateFramerate) << period;
