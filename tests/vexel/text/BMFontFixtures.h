@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "runtime/Bytes.h"
-#include "runtime/Error.h"
 #include "vexel/VxBoot.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/support/LogCapture.h"
 
 namespace fonttest {
 
@@ -33,27 +32,10 @@ struct ByteWriter {
 };
 
 // Boots the engine and keeps the log's lines (with their style prefix).
-class LogCapture : public testing::Test {
+class FontTest : public testing::Test {
  protected:
-  void SetUp() override {
-    vexel::boot();
-    vexel::system::frontEnds::LogFrontEnd::observer = [this](const rt::String& text, const auto&) {
-      lines.push_back(text.text());
-    };
-  }
-  void TearDown() override { vexel::system::frontEnds::LogFrontEnd::observer = nullptr; }
-  std::vector<std::string> lines;
+  void SetUp() override { vexel::boot(); }
+  vxtest::LogCapture log;
 };
-
-// The thrown value's text of f, or "" when it returns normally.
-template <class F>
-std::string thrownText(F&& f) {
-  try {
-    f();
-  } catch (const rt::Thrown& t) {
-    return t.value().toText().text();
-  }
-  return "";
-}
 
 }  // namespace fonttest

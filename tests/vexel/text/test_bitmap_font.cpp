@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/prism/BitmapData.h"
+#include "support/ThrownText.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxBitmapFont.h"
@@ -14,7 +15,7 @@ using namespace vexel::graphics;
 using namespace vexel::graphics::frames;
 using vexel::math::VxPoint;
 using vexel::math::VxRect;
-using fonttest::thrownText;
+using vxtest::thrownText;
 using vexel::VxG;
 
 namespace {
@@ -32,10 +33,10 @@ std::ostream& operator<<(std::ostream& o, const RectValues& r) {
 
 }  // namespace
 
-class BitmapFontTest : public fonttest::LogCapture {
+class BitmapFontTest : public fonttest::FontTest {
  protected:
   void SetUp() override {
-    LogCapture::SetUp();
+    FontTest::SetUp();
     vexel::VxG::bitmap->reset();
   }
 };
@@ -89,12 +90,12 @@ TEST_F(BitmapFontTest, GlyphFramesOffsetsKerningAndUnknownCodes) {
   EXPECT_EQ(font->getCharAdvance('g'), 6);
   font->addCharFrame('h', VxRect::get(8, 0, 0, 4), nullptr, 9);  // zero-sized: skipped in silence
   EXPECT_FALSE(font->charExists('h'));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
   font->setCharFrame('h', VxRect::get(8, 0, 0, 4), 9);  // logged, added all the same
   EXPECT_TRUE(font->charExists('h'));
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("[ERROR] Invalid frame size: ", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find(" for char \"h\" in font \""), std::string::npos) << lines[0];
+  ASSERT_EQ(log.texts.size(), 1u);
+  EXPECT_EQ(log.texts[0].rfind("[ERROR] Invalid frame size: ", 0), 0u) << log.texts[0];
+  EXPECT_NE(log.texts[0].find(" for char \"h\" in font \""), std::string::npos) << log.texts[0];
 
   font->addKerningPair('A', 'V', -2);
   font->addKerningPair('A', 'V', -3);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Xml.h"
+#include "support/ThrownText.h"
 #include "vexel/graphics/frames/bmfont/BMFontBlocks.h"
 #include "vexel/text/BMFontFixtures.h"
 
 using namespace vexel::graphics::frames::bmfont;
 using fonttest::ByteWriter;
-using fonttest::thrownText;
+using vxtest::thrownText;
 
 namespace {
 
@@ -14,7 +15,7 @@ BMFontXml element(const char* xml) { return BMFontXml(rt::Xml::parse(xml)->first
 
 }  // namespace
 
-class BMFontBlocksTest : public fonttest::LogCapture {};
+class BMFontBlocksTest : public fonttest::FontTest {};
 
 TEST_F(BMFontBlocksTest, TextValuesConvertByFieldType) {
   struct Case { const char* attributes; bool bold; int32_t size; };
@@ -37,7 +38,7 @@ TEST_F(BMFontBlocksTest, TextValuesConvertByFieldType) {
             (std::vector<int32_t>{1, 2, 0, 0}));
   EXPECT_EQ(info->spacing->x, 3);
   EXPECT_EQ(info->spacing->y, 0);
-  EXPECT_TRUE(lines.empty());  // unknown keys of info pass in silence
+  EXPECT_TRUE(log.texts.empty());  // unknown keys of info pass in silence
 }
 
 TEST_F(BMFontBlocksTest, TextDefaultsAndUnknownKeys) {
@@ -52,7 +53,7 @@ TEST_F(BMFontBlocksTest, TextDefaultsAndUnknownKeys) {
   EXPECT_EQ(kerning->first, 65);
   EXPECT_EQ(kerning->second, 86);
   EXPECT_EQ(kerning->amount, -1);  // the text default, not the constructor's 0
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
 
   auto glyph = BMFontChar::fromText(R"(id=65 x=1 y=2 width=3 height=4 foo=1 letter="A")");
   EXPECT_EQ(glyph->id, 65);
@@ -68,9 +69,9 @@ TEST_F(BMFontBlocksTest, TextDefaultsAndUnknownKeys) {
   auto page = BMFontPage::fromText(R"(id=2 file="p 2.png" what=x)");
   EXPECT_EQ(page->id, 2);
   EXPECT_EQ(page->file, rt::String("p 2.png"));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "[WARNING] Unexpected font char attribute: foo=1");
-  EXPECT_NE(lines[1].find("what=x"), std::string::npos) << lines[1];
+  ASSERT_EQ(log.texts.size(), 2u);
+  EXPECT_EQ(log.texts[0], "[WARNING] Unexpected font char attribute: foo=1");
+  EXPECT_NE(log.texts[1].find("what=x"), std::string::npos) << log.texts[1];
 }
 
 TEST_F(BMFontBlocksTest, XmlRequiredSilentAndWarningAttributes) {
@@ -83,13 +84,13 @@ TEST_F(BMFontBlocksTest, XmlRequiredSilentAndWarningAttributes) {
   EXPECT_EQ(thrownText([] { BMFontKerning::fromXml(element(R"(<kerning first="1" second="2"/>)")); }),
             "kerning is missing attribute amount");
   EXPECT_EQ(thrownText([] { BMFontInfo::fromXml(element(R"(<info size="3"/>)")); }), "info is missing attribute face");
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
 
   auto common = BMFontCommon::fromXml(element(R"(<common lineHeight="18"/>)"));
   EXPECT_EQ(common->scaleW, 1);
   EXPECT_EQ(common->scaleH, 1);
   EXPECT_EQ(common->base, -1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"[WARNING] common is missing attribute scaleW",
+  EXPECT_EQ(log.texts, (std::vector<std::string>{"[WARNING] common is missing attribute scaleW",
                                              "[WARNING] common is missing attribute scaleH"}));
 }
 

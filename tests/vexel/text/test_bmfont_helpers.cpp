@@ -4,12 +4,13 @@
 
 #include "runtime/Function.h"
 #include "runtime/Xml.h"
+#include "support/ThrownText.h"
 #include "vexel/text/BMFontFixtures.h"
 #include "vexel/graphics/frames/bmfont/BMFontUtil.h"
 #include "vexel/graphics/frames/bmfont/BMFontXml.h"
 
 using namespace vexel::graphics::frames::bmfont;
-using fonttest::thrownText;
+using vxtest::thrownText;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
@@ -44,7 +45,7 @@ TEST(BMFontAttributes, ScanSplitsKeysAndValuesAsTheFontToolWritesThem) {
   for (const Case& c : cases) EXPECT_EQ(scan(c.text), c.expected) << c.text;
 }
 
-class BMFontXmlTest : public fonttest::LogCapture {
+class BMFontXmlTest : public fonttest::FontTest {
  protected:
   rt::Ref<rt::Xml> doc = rt::Xml::parse(
       R"(<font><!-- note --><info face="F" size="0x1F" n="abc" lead="  7" tail="12px" neg="-3" f="false" z="0" e=""/>)"
@@ -73,12 +74,12 @@ TEST_F(BMFontXmlTest, ChildElementsInEveryFlavour) {
 
   const std::string message = "font is missing element kernings";
   EXPECT_EQ(thrownText([&] { font.node().get("kernings"); }), message);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
   EXPECT_FALSE(font.node().getSafe("kernings"));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
   EXPECT_FALSE(font.node().getWarn("kernings"));
   EXPECT_FALSE(font.node().getError("kernings"));
-  EXPECT_EQ(lines, (std::vector<std::string>{"[WARNING] " + message, "[ERROR] " + message}));
+  EXPECT_EQ(log.texts, (std::vector<std::string>{"[WARNING] " + message, "[ERROR] " + message}));
 
   std::vector<std::string> told;
   rt::Value logger = rt::closure([&](rt::Args a) { told.push_back(a[0].toText().text()); return rt::Value(); });
@@ -105,7 +106,7 @@ TEST_F(BMFontXmlTest, AttributeValuesFollowTheIntegerAndBooleanRules) {
   EXPECT_EQ(att.string("e"), rt::String(""));
   EXPECT_TRUE(BMFontXml(info).has("e"));
   EXPECT_FALSE(BMFontXml(info).has("nothing"));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
 }
 
 TEST_F(BMFontXmlTest, MissingAttributesInEveryFlavour) {
@@ -118,11 +119,11 @@ TEST_F(BMFontXmlTest, MissingAttributesInEveryFlavour) {
   EXPECT_EQ(att.stringSafe("gone", "d"), rt::String("d"));
   EXPECT_EQ(att.intSafe("gone", 5), 5);
   EXPECT_TRUE(att.boolSafe("gone", true));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
 
   EXPECT_EQ(att.intWarn("gone", -1), -1);
   EXPECT_EQ(att.stringError("gone", nullptr), rt::String());
-  EXPECT_EQ(lines, (std::vector<std::string>{"[WARNING] " + message, "[ERROR] " + message}));
+  EXPECT_EQ(log.texts, (std::vector<std::string>{"[WARNING] " + message, "[ERROR] " + message}));
 
   std::vector<std::string> told;
   rt::Value logger = rt::closure([&](rt::Args a) { told.push_back(a[0].toText().text()); return rt::Value(); });

@@ -6,12 +6,13 @@
 #include "runtime/FileSystem.h"
 #include "runtime/Xml.h"
 #include "support/Headless.h"
+#include "support/ThrownText.h"
 #include "vexel/graphics/frames/bmfont/BMFont.h"
 #include "vexel/text/BMFontFixtures.h"
 
 using namespace vexel::graphics::frames::bmfont;
 using fonttest::ByteWriter;
-using fonttest::thrownText;
+using vxtest::thrownText;
 using Tag = BMFontFileType::Tag;
 
 namespace {
@@ -46,10 +47,10 @@ ByteWriter binaryFont(int32_t version) {
 
 }  // namespace
 
-class BMFontReaderTest : public fonttest::LogCapture {
+class BMFontReaderTest : public fonttest::FontTest {
  protected:
   void SetUp() override {
-    LogCapture::SetUp();
+    FontTest::SetUp();
     gale::Assets::reset();
     std::string dir = vxtest::storageRoot() + "/bmfont/";
     rt::FileSystem::createDirectory(dir);
@@ -62,7 +63,7 @@ class BMFontReaderTest : public fonttest::LogCapture {
   }
   void TearDown() override {
     gale::Assets::reset();
-    LogCapture::TearDown();
+    FontTest::TearDown();
   }
 };
 
@@ -118,7 +119,7 @@ TEST_F(BMFontReaderTest, TextFormLinesAndTags) {
   EXPECT_FALSE(empty->common);
   EXPECT_EQ(empty->pages->length(), 0);
   EXPECT_EQ(empty->chars->length(), 0);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
 }
 
 TEST_F(BMFontReaderTest, XmlForm) {
@@ -154,17 +155,17 @@ TEST_F(BMFontReaderTest, BinaryForm) {
   EXPECT_EQ((*font->chars)[0]->xadvance, 6);
   ASSERT_EQ(font->kernings->length(), 1);
   EXPECT_EQ((*font->kernings)[0]->amount, -1);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.texts.empty());
 
   struct Case { int32_t version; size_t warnings; };
   for (const Case& c : {Case{2, 1}, Case{3, 0}, Case{4, 0}}) {
-    lines.clear();
+    log.texts.clear();
     EXPECT_EQ(BMFont::fromBytes(binaryFont(c.version).done())->info->face, rt::String("Bin")) << c.version;
-    EXPECT_EQ(lines.size(), c.warnings) << c.version;
+    EXPECT_EQ(log.texts.size(), c.warnings) << c.version;
   }
-  EXPECT_EQ(lines, std::vector<std::string>{});
+  EXPECT_EQ(log.texts, std::vector<std::string>{});
   BMFont::fromBytes(binaryFont(1).done());
-  EXPECT_EQ(lines, std::vector<std::string>{"[WARNING] The BMFont parser is made to work on files with version 3. "
+  EXPECT_EQ(log.texts, std::vector<std::string>{"[WARNING] The BMFont parser is made to work on files with version 3. "
                                             "Using earlier versions can cause issues!"});
 
   // Unknown block types are single bytes; later blocks of a type replace earlier ones;

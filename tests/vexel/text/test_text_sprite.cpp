@@ -46,11 +46,11 @@ rt::Ref<VxText> makeText(const char* text, double fieldWidth = 0, int32_t size =
 
 }  // namespace
 
-class TextSpriteTest : public fonttest::LogCapture {
+class TextSpriteTest : public fonttest::FontTest {
  protected:
   void SetUp() override {
     vxtest::app();
-    LogCapture::SetUp();
+    FontTest::SetUp();
     VxG::bitmap->reset();
   }
 };
