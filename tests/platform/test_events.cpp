@@ -7,6 +7,7 @@
 #include "platform/prism/EventDispatcher.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "support/ThrownText.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ class EventDispatch : public testing::Test {
 };
 
 using Names = std::vector<std::string>;
+using vxtest::thrownText;
 
 TEST_F(EventDispatch, HigherPriorityFirstThenOrderAdded) {
   auto a = probe("a"), b = probe("b"), c = probe("c"), e = probe("e");
@@ -131,12 +133,7 @@ TEST_F(EventDispatch, StopImmediatePropagationSkipsTheRest) {
 
 TEST_F(EventDispatch, ListenerErrorsReachTheCaller) {
   d->addEventListener("x", rt::closure([](rt::Args) -> rt::Value { rt::throwError("listener failed"); }));
-  try {
-    d->dispatchEvent(rt::make<Event>("x"));
-    FAIL() << "no error";
-  } catch (const rt::Thrown& t) {
-    EXPECT_EQ(t.value(), rt::Value("listener failed"));
-  }
+  EXPECT_EQ(thrownText([&] { d->dispatchEvent(rt::make<Event>("x")); }), "listener failed");
 }
 
 TEST_F(EventDispatch, NonFunctionListenerIsAKitError) {

@@ -10,11 +10,13 @@
 #include "platform/gale/System.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "support/ThrownText.h"
 
 namespace {
 
 using prism::Event;
 using prism::UncaughtErrorEvent;
+using vxtest::thrownText;
 
 // Registers a closure on the stage and takes it off again at the end of the test.
 class StageTest : public testing::Test {
@@ -200,12 +202,7 @@ TEST_F(StageTest, ErrorsEscapingListenersBecomeUncaughtErrorEvents) {
 TEST_F(StageTest, WithoutAnUncaughtErrorListenerErrorsLeaveTheLoop) {
   on(Event::ENTER_FRAME, [](const rt::Ref<Event>&) { rt::throwError("frame failed"); });
   vxtest::clock().advance(20);
-  try {
-    vxtest::app().poll();
-    FAIL() << "no error";
-  } catch (const rt::Thrown& t) {
-    EXPECT_EQ(t.value(), rt::Value("frame failed"));
-  }
+  EXPECT_EQ(thrownText([&] { vxtest::app().poll(); }), "frame failed");
 }
 
 TEST_F(StageTest, EachFrameStartsFromTheStageColour) {

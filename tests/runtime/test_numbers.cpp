@@ -6,8 +6,10 @@
 #include "runtime/Error.h"
 #include "runtime/Num.h"
 #include "runtime/Value.h"
+#include "support/ThrownText.h"
 
 using namespace rt;
+using vxtest::thrownText;
 
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -51,12 +53,7 @@ TEST(IntegerRemainder, FollowsTheDividendAndRefusesZero) {
   EXPECT_EQ(imod(7, 3), 1);
   EXPECT_EQ(imod(-7, 3), -1);
   EXPECT_EQ(imod(INT32_MIN, -1), 0);
-  try {
-    imod(1, 0);
-    FAIL() << "no error";
-  } catch (const Thrown& e) {
-    EXPECT_EQ(e.value(), Value("Mod by 0 Error."));
-  }
+  EXPECT_EQ(thrownText([&] { imod(1, 0); }), "Mod by 0 Error.");
 }
 
 TEST(MinMax, NaNOnEitherSideGivesNaN) {

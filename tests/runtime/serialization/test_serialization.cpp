@@ -15,6 +15,7 @@
 #include "runtime/serialization/Serializer.h"
 #include "runtime/serialization/Storable.h"
 #include "runtime/serialization/Unserializer.h"
+#include "support/ThrownText.h"
 
 using namespace rt;
 using rt::serialization::Serializer;
@@ -108,14 +109,7 @@ Value bytesOf(std::vector<uint8_t> data) { return Value(make<Bytes>(std::move(da
 std::string write(const Value& v) { return Serializer::run(v).text(); }
 Value read(const std::string& text) { return Unserializer::run(String(text)); }
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& t) {
-    return t.value().toText().text();
-  }
-  return "<nothing thrown>";
-}
+using vxtest::thrownText;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/math/VxAngle.h"
 
 using namespace rt;
@@ -12,6 +13,7 @@ using vexel::math::VxAngle;
 using vexel::math::VxMath;
 using vexel::math::VxPoint;
 using vexel::math::VxPointerPosition;
+using vxtest::thrownText;
 
 namespace {
 
@@ -104,12 +106,7 @@ TEST(Angle, DirectionsBetweenSpritesPointsAndPointers) {
   VxMath::mouseSource() = [] { return VxPointerPosition{0, 0, -110, -100}; };
   EXPECT_EQ(VxAngle::degreesBetweenMouse(a), 180);
   VxMath::mouseSource() = nullptr;
-  try {
-    VxAngle::angleBetweenTouch(Ref<Sprite>(), t);
-    ADD_FAILURE() << "no error";
-  } catch (const Thrown& e) {
-    EXPECT_EQ(e.value(), Value("Null Object Reference"));
-  }
+  EXPECT_EQ(thrownText([&] { VxAngle::angleBetweenTouch(Ref<Sprite>(), t); }), "Null Object Reference");
 }
 
 TEST(Angle, CoordinateConversions) {

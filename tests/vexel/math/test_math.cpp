@@ -5,6 +5,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/math/VxMath.h"
 
 using namespace rt;
@@ -40,14 +41,7 @@ struct MouseAt {
   ~MouseAt() { VxMath::mouseSource() = nullptr; }
 };
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& e) {
-    return e.value().toText().text();
-  }
-  return "no error";
-}
+using vxtest::thrownText;
 
 }  // namespace
 

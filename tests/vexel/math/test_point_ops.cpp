@@ -5,6 +5,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/math/VxMatrix.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
@@ -13,6 +14,7 @@ using namespace rt;
 using vexel::math::VxCallbackPoint;
 using vexel::math::VxPoint;
 using vexel::math::VxRect;
+using vxtest::thrownText;
 
 namespace {
 
@@ -174,13 +176,9 @@ TEST(PointOperators, NewResultsAndReleases) {
 }
 
 TEST(PointOperators, NullArgumentsRaise) {
-  auto thrown = [](const std::function<void()>& f) {
-    try { f(); } catch (const Thrown& e) { return e.value().toText().text(); }
-    return std::string("no error");
-  };
-  EXPECT_EQ(thrown([] { VxPoint::get().addPoint(nullptr); }), "Null Object Reference");
-  EXPECT_EQ(thrown([] { VxPoint().add(1, 1); }), "Null Object Reference");
-  EXPECT_EQ(thrown([] { VxPoint::plusOp(VxPoint::get(), nullptr); }), "Null Object Reference");
+  EXPECT_EQ(thrownText([] { VxPoint::get().addPoint(nullptr); }), "Null Object Reference");
+  EXPECT_EQ(thrownText([] { VxPoint().add(1, 1); }), "Null Object Reference");
+  EXPECT_EQ(thrownText([] { VxPoint::plusOp(VxPoint::get(), nullptr); }), "Null Object Reference");
 }
 
 TEST(PointByName, StaticFunctionsOfThePointType) {
@@ -203,12 +201,7 @@ TEST(PointByName, StaticFunctionsOfThePointType) {
   callWith(fn("transform"), p, m);
   EXPECT_EQ(Reflect::field(p, "x"), Value(15));
   // An argument of the wrong class becomes null.
-  try {
-    callWith(fn("addPoint"), p, Value("no point"));
-    ADD_FAILURE() << "no error";
-  } catch (const Thrown& e) {
-    EXPECT_EQ(e.value(), Value("Null Object Reference"));
-  }
+  EXPECT_EQ(thrownText([&] { callWith(fn("addPoint"), p, Value("no point")); }), "Null Object Reference");
   // A display-kit point reached by its x and y.
   Value kit(VxPoint::get(0, 0).ref());
   callWith(fn("copyToFlash"), Value(VxPoint::get(2.5, -1).ref()), kit);

@@ -5,6 +5,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/math/VxPoint.h"
 
 using namespace rt;
@@ -16,14 +17,7 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& e) {
-    return e.value().toText().text();
-  }
-  return "no error";
-}
+using vxtest::thrownText;
 
 // Records which callbacks of a callback point ran, in order.
 struct CallbackLog {

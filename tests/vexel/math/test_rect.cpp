@@ -5,11 +5,13 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/math/VxRect.h"
 
 using namespace rt;
 using vexel::math::VxPoint;
 using vexel::math::VxRect;
+using vxtest::thrownText;
 
 namespace {
 
@@ -142,12 +144,7 @@ TEST(Rect, DebugTextAndDisplayKitRectangles) {
   EXPECT_EQ(kit->height, 4);
   kit->x = 9;
   expectRect(VxRect::get()->copyFromFlash(kit), 9, 2, 3, 4);
-  try {
-    VxRect::get()->copyTo(nullptr);
-    ADD_FAILURE() << "no error";
-  } catch (const Thrown& e) {
-    EXPECT_EQ(e.value(), Value("Null Object Reference"));
-  }
+  EXPECT_EQ(thrownText([&] { VxRect::get()->copyTo(nullptr); }), "Null Object Reference");
 }
 
 TEST(RectByName, PropertiesStaticsAndCreation) {

@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/math/VxVelocity.h"
 
 using namespace rt;
@@ -11,6 +12,7 @@ using vexel::math::VxMath;
 using vexel::math::VxPoint;
 using vexel::math::VxPointerPosition;
 using vexel::math::VxVelocity;
+using vxtest::thrownText;
 
 namespace {
 
@@ -113,10 +115,5 @@ TEST(VelocityByName, TwelveFunctions) {
   EXPECT_EQ(callWith(fn("computeVelocity"), 100, 0, 50, 0, 1), Value(50));
   Value made = callWith(fn("velocityFromAngle"), 0, 3);
   EXPECT_EQ(Reflect::field(made, "x"), Value(3));
-  try {
-    callWith(fn("moveTowardsPoint"), Value("no sprite"), Value(VxPoint::get().ref()));
-    ADD_FAILURE() << "no error";
-  } catch (const Thrown& e) {
-    EXPECT_EQ(e.value(), Value("Null Object Reference"));
-  }
+  EXPECT_EQ(thrownText([&] { callWith(fn("moveTowardsPoint"), Value("no sprite"), Value(VxPoint::get().ref())); }), "Null Object Reference");
 }

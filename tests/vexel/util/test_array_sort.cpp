@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/util/VxArrayUtil.h"
 #include "vexel/util/VxSort.h"
 
@@ -23,14 +24,7 @@ Value callStatic(const char* name, std::vector<Value> args) {
   return rt::call(*fn, args);
 }
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Thrown& t) {
-    return t.value().toText().text();
-  }
-  return "<nothing thrown>";
-}
+using vxtest::thrownText;
 
 struct Item : rt::Object {
   double y = 0;

@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/util/VxAxes.h"
 #include "vexel/util/VxDirection.h"
 #include "vexel/util/VxDirectionFlags.h"
@@ -12,14 +13,7 @@ using namespace vexel::util;
 using Flags = VxDirectionFlags;
 
 namespace {
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Thrown& t) {
-    return t.value().toText().text();
-  }
-  return "<nothing thrown>";
-}
+using vxtest::thrownText;
 std::string str(const rt::String& s) { return s.isNull() ? "<null>" : s.text(); }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxPool.h"
 
@@ -22,14 +23,7 @@ Ref<VxPool<Spare>> sparePool() {
   return make<VxPool<Spare>>(PoolFactory<Spare>::fromFunction([] { return make<Spare>(); }));
 }
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& e) {
-    return e.value().toText().text();
-  }
-  return "no error";
-}
+using vxtest::thrownText;
 
 }  // namespace
 

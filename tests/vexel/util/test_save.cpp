@@ -18,6 +18,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/serialization/Storable.h"
 #include "support/Headless.h"
+#include "support/ThrownText.h"
 #include "vexel/util/VxSave.h"
 
 using namespace vexel::util;
@@ -70,14 +71,7 @@ void spill(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Thrown& t) {
-    return t.value().toText().text();
-  }
-  return "<nothing thrown>";
-}
+using vxtest::thrownText;
 
 class SaveTest : public ::testing::Test {
  protected:
@@ -284,7 +278,8 @@ TEST_F(SaveTest, LocalPathsThatLeaveTheSaveRootAreRefused) {
     EXPECT_TRUE(log[0].error);
   }
   // Backslashes separate as well once the path is normalised.
-  EXPECT_EQ(thrownText([] { VxSharedObject::getLocal("slot", "..\\x"); }), "Error: ../ not allowed in localPath");
+  EXPECT_EQ(vxtest::thrownValueText([] { VxSharedObject::getLocal("slot", "..\\x"); }),
+            "Error: ../ not allowed in localPath");
   EXPECT_FALSE(VxSharedObject::all->exists("..\\x/slot"));
 
   auto inside = bound("slot", "a/..");

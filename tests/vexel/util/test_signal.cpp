@@ -5,6 +5,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/util/VxSignal.h"
 
 using namespace vexel::util;
@@ -25,14 +26,7 @@ Value recorder(const std::string& name, std::function<void()> then = nullptr) {
   });
 }
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Thrown& t) {
-    return t.value().toText().text();
-  }
-  return "<nothing thrown>";
-}
+using vxtest::thrownText;
 
 class Listener : public rt::Object {
  public:

@@ -5,6 +5,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/util/VxStringUtil.h"
 
@@ -17,14 +18,7 @@ namespace {
 
 std::string s(const String& v) { return v.text(); }
 
-std::string thrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Thrown& e) {
-    return e.value().toText().text();
-  }
-  return "no error";
-}
+using vxtest::thrownText;
 
 Ref<Array<int32_t>> ints(std::vector<int32_t> v) { return make<Array<int32_t>>(std::move(v)); }
 
