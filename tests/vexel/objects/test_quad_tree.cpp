@@ -164,6 +164,7 @@ TEST_F(QuadTree, SweptBoxesCountMotionButNotSharedEdges) {
 }
 
 TEST_F(QuadTree, NoArgumentsTestTheCurrentStateAgainstItself) {
+  vxtest::resetLoop();  // a fresh state: earlier tests may leave members in the current one
   auto state = vxtest::probe();
   auto a = named("a", 0, 0, 10, 10);
   auto b = named("b", 5, 5, 10, 10);
