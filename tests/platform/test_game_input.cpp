@@ -8,6 +8,7 @@
 #include "platform/prism/GameInput.h"
 #include "runtime/Function.h"
 #include "support/Headless.h"
+#include "support/VirtualController.h"
 
 namespace {
 
@@ -31,33 +32,20 @@ struct Heard {
   }
 };
 
-int32_t listed() {
-  int32_t n = 0;
-  for (int32_t i = 0; i < GameInput::numDevices(); ++i) n += GameInput::getDeviceAt(i) ? 1 : 0;
-  return n;
-}
-
 // A controller already plugged in when controller support starts: SDL reports it
 // while support starts and again as an added event; the kit lists it once.
 TEST(GameInputDevices, AControllerPresentAtStartIsListedOnce) {
   vxtest::app();
   ASSERT_FALSE(gale::GameControllers::started());
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = 6;
-  desc.nbuttons = 15;
-  desc.name = "XInput Controller";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = vxtest::attachVirtualController();
   ASSERT_GE(index, 0) << SDL_GetError();
 
   Heard heard;
   ASSERT_TRUE(GameInput::isSupported());
   vxtest::app().poll();
   vxtest::app().poll();
-  EXPECT_EQ(listed(), 1);
+  EXPECT_EQ(vxtest::listedDevices(), 1);
   EXPECT_EQ(gale::GameControllers::open().size(), 1u);
   auto device = GameInput::getDeviceAt(0);
   ASSERT_TRUE(device);
@@ -84,7 +72,7 @@ TEST(GameInputDevices, AControllerPresentAtStartIsListedOnce) {
   SDL_JoystickClose(joystick);
   SDL_JoystickDetachVirtual(index);
   vxtest::app().poll();
-  EXPECT_EQ(listed(), 0);
+  EXPECT_EQ(vxtest::listedDevices(), 0);
   EXPECT_EQ(heard.events, (std::vector<std::string>{"-XInput Controller"}));
   EXPECT_EQ(device->getControlAt(1)->value(), -1.0);
 }

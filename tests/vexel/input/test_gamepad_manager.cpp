@@ -9,6 +9,7 @@
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "support/Headless.h"
+#include "support/VirtualController.h"
 #include "vexel/VxG.h"
 #include "vexel/input/gamepad/VxGamepadInputID.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
@@ -214,14 +215,7 @@ TEST(GamepadsInTheEngine, SdlControllerFromConnectToDisconnect) {
   auto manager = vexel::VxG::gamepads;
   ASSERT_TRUE(prism::GameInput::isSupported());
 
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = 6;
-  desc.nbuttons = 15;
-  desc.name = "XInput Controller";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = vxtest::attachVirtualController();
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* joystick = SDL_JoystickOpen(index);
   ASSERT_TRUE(joystick);
@@ -236,9 +230,7 @@ TEST(GamepadsInTheEngine, SdlControllerFromConnectToDisconnect) {
   EXPECT_EQ(pad->get_name().text(), "XInput Controller");
   EXPECT_EQ(pad->model, VxGamepadModel::XINPUT);
   EXPECT_EQ(manager->lastActive, pad);
-  int added = 0;
-  for (int32_t i = 0; i < prism::GameInput::numDevices(); ++i) added += prism::GameInput::getDeviceAt(i) ? 1 : 0;
-  EXPECT_EQ(added, 1);  // one device although SDL also reported it as added
+  EXPECT_EQ(vxtest::listedDevices(), 1);  // one device although SDL also reported it as added
 
   SDL_JoystickSetVirtualButton(joystick, 0, 1);  // SDL's A, by position
   SDL_JoystickSetVirtualAxis(joystick, 0, -32768);
