@@ -22,6 +22,7 @@ using prism::BitmapData;
 using prism::BlendMode;
 using prism::Sprite;
 using vxtest::Rgba;
+using vxtest::expectNear;
 
 // The engine's batch program in the older dialect mod shaders use: per-vertex alpha,
 // colour multiplier and offset on top of the kit's textured fill.
@@ -113,12 +114,6 @@ rt::Ref<Bitmap> place(const rt::Ref<prism::DisplayObjectContainer>& parent, cons
   b->y = y;
   parent->addChild(b);
   return b;
-}
-
-void expectNear(Rgba got, Rgba want, int tolerance, const char* where) {
-  EXPECT_LE(std::abs(got.r - want.r), tolerance) << where << ": " << got << " vs " << want;
-  EXPECT_LE(std::abs(got.g - want.g), tolerance) << where << ": " << got << " vs " << want;
-  EXPECT_LE(std::abs(got.b - want.b), tolerance) << where << ": " << got << " vs " << want;
 }
 
 class GpuRender : public testing::Test {

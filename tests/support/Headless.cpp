@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -137,6 +138,12 @@ std::ostream& operator<<(std::ostream& out, const Rgba& c) {
   char text[32];
   std::snprintf(text, sizeof text, "rgba(%u, %u, %u, %u)", c.r, c.g, c.b, c.a);
   return out << text;
+}
+
+void expectNear(Rgba got, Rgba want, int tolerance, const char* where) {
+  EXPECT_LE(std::abs(got.r - want.r), tolerance) << where << ": " << got << " vs " << want;
+  EXPECT_LE(std::abs(got.g - want.g), tolerance) << where << ": " << got << " vs " << want;
+  EXPECT_LE(std::abs(got.b - want.b), tolerance) << where << ": " << got << " vs " << want;
 }
 
 Rgba readPixel(int32_t x, int32_t y) {

@@ -59,6 +59,9 @@ inline Rgba rgb(uint32_t rgb) {
 
 // The pixel at (x, y) of the window's framebuffer, origin top-left.
 Rgba readPixel(int32_t x, int32_t y);
+// Expects each colour channel of got within tolerance of want (alpha is not compared);
+// where names the place in a failure.
+void expectNear(Rgba got, Rgba want, int tolerance, const char* where);
 
 // This test run's storage root: a fresh temporary folder, removed when the program ends.
 const std::string& storageRoot();

@@ -18,14 +18,9 @@
 
 using namespace vexel;
 using vxtest::Rgba;
+using vxtest::expectNear;
 
 namespace {
-
-void expectNear(Rgba got, Rgba want, int tolerance, const char* where) {
-  EXPECT_LE(std::abs(got.r - want.r), tolerance) << where << ": " << got << " vs " << want;
-  EXPECT_LE(std::abs(got.g - want.g), tolerance) << where << ": " << got << " vs " << want;
-  EXPECT_LE(std::abs(got.b - want.b), tolerance) << where << ": " << got << " vs " << want;
-}
 
 void setBool(const rt::Ref<prism::ShaderParameterBool>& p, bool value) {
   p->value = rt::newArray<bool>();
