@@ -1,6 +1,7 @@
 #include "vexel/graphics/frames/bmfont/BMFont.h"
 
 #include "platform/prism/Assets.h"
+#include "runtime/BytesInput.h"
 #include "runtime/Error.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
@@ -11,10 +12,7 @@ namespace vexel::graphics::frames::bmfont {
 
 namespace {
 
-rt::String decodeUtf8(const rt::Ref<rt::Bytes>& bytes) {
-  const auto& d = bytes->data();
-  return rt::String(rt::fromCodePoints(rt::toCodePoints(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()))));
-}
+rt::String decodeUtf8(const rt::Ref<rt::Bytes>& bytes) { return rt::BytesInput(bytes).readString(bytes->length()); }
 
 BMFontFileType fromRawBytes(const rt::Ref<rt::Bytes>& bytes) {
   if (BMFont::isValidBytes(bytes)) return {BMFontFileType::Tag::BINARY, nullptr, nullptr, bytes};
