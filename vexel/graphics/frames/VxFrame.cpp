@@ -318,53 +318,50 @@ void makeEmpty(VxFrame& target, const VxFrame::RectRef& result) {
   target.set_frame(result);
   target.offset.set(0, 0);
 }
+
+// A part of an empty frame is empty too, and has no rectangle.
+const VxFrame::Ref& keepEmpty(const VxFrame::Ref& target) {
+  target->type = VxFrameKind::EMPTY;
+  target->offset.set(0, 0);
+  return target;
+}
 }  // namespace
+
+VxFrame::RectRef VxFrame::storedPart(const RectRef& rect, double dx, double dy) const {
+  RectRef area = storedArea(*this);
+  rect->offset(-dx, -dy);
+  RectRef part = area->intersection(rect);
+  area->put();
+  rect->offset(dx, dy);
+  return part;
+}
+
+void VxFrame::takePart(const Ref& target, const RectRef& part, double offsetX, double offsetY) {
+  if (part->width == 0 || part->height == 0) {
+    makeEmpty(*target, part);
+    return;
+  }
+  target->type = VxFrameKind::REGULAR;
+  target->offset.set(offsetX, offsetY);
+  setStoredRegion(target, part);
+}
 
 VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame) {
   Ref target = prepareTarget(std::move(clippedFrame));
   target->sourceSize.set(sourceSize->x, sourceSize->y);
   target->name = name;
-  if (type == VxFrameKind::EMPTY) {
-    target->type = VxFrameKind::EMPTY;
-    target->offset.set(0, 0);
-    return target;
-  }
-  RectRef area = storedArea(*this);
-  rect->offset(-offset->x, -offset->y);
-  RectRef result = area->intersection(rect);
-  area->put();
-  if (result->width == 0 || result->height == 0) {
-    makeEmpty(*target, result);
-  } else {
-    target->type = VxFrameKind::REGULAR;
-    target->offset.set(result->x + offset->x, result->y + offset->y);
-    setStoredRegion(target, result);
-  }
-  rect->offset(offset->x, offset->y);
+  if (type == VxFrameKind::EMPTY) return keepEmpty(target);
+  RectRef part = storedPart(rect, offset->x, offset->y);
+  takePart(target, part, part->x + offset->x, part->y + offset->y);
   return target;
 }
 
 VxFrame::Ref VxFrame::subFrameTo(RectRef rect, Ref subFrame) {
   Ref target = prepareTarget(std::move(subFrame));
   target->sourceSize.set(rect->width, rect->height);
-  if (type == VxFrameKind::EMPTY) {
-    target->type = VxFrameKind::EMPTY;
-    target->offset.set(0, 0);
-    return target;
-  }
-  RectRef area = storedArea(*this);
-  double ox = offset->x > 0 ? offset->x : 0, oy = offset->y > 0 ? offset->y : 0;
-  rect->offset(-ox, -oy);
-  RectRef result = area->intersection(rect);
-  area->put();
-  rect->offset(ox, oy);
-  if (result->width == 0 || result->height == 0) {
-    makeEmpty(*target, result);
-  } else {
-    target->type = VxFrameKind::REGULAR;
-    target->offset.set(result->x - rect->x + offset->x, result->y - rect->y + offset->y);
-    setStoredRegion(target, result);
-  }
+  if (type == VxFrameKind::EMPTY) return keepEmpty(target);
+  RectRef part = storedPart(rect, offset->x > 0 ? offset->x : 0, offset->y > 0 ? offset->y : 0);
+  takePart(target, part, part->x - rect->x + offset->x, part->y - rect->y + offset->y);
   return target;
 }
 

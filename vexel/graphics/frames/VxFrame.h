@@ -110,6 +110,11 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
   void applyStorageTurn(math::VxMatrix& m) const;
   // Shared by clipTo and subFrameTo: the target frame reset for reuse.
   Ref prepareTarget(Ref target);
+  // The part of rect, moved back by (dx, dy), that the stored pixels cover (source space,
+  // relative to the offset); rect itself is given back unchanged.
+  RectRef storedPart(const RectRef& rect, double dx, double dy) const;
+  // The target shows the part: empty when it has no area, else its stored region at the offset.
+  void takePart(const Ref& target, const RectRef& part, double offsetX, double offsetY);
   // The visible part (source space, relative to the stored corner) back in graphic space.
   void setStoredRegion(const Ref& target, const RectRef& result);
 };
