@@ -10,7 +10,7 @@
 #include "vexel/VxSubState.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
-#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/VxBGSprite.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
@@ -21,14 +21,8 @@ using system::VxBGSprite;
 
 namespace {
 
-class BackgroundSprite : public ::testing::Test {
+class BackgroundSprite : public vxtest::DrawingTest {
  protected:
-  void SetUp() override {
-    vxtest::game();
-    vxtest::resetLoop();
-    VxG::cameras->reset();
-  }
-  void TearDown() override { VxG::cameras->reset(); }
   static rt::Ref<VxDrawQuadsItem> onlyBatch(const rt::Ref<VxCamera>& c) {
     if (!c->_headOfDrawStack || c->_headOfDrawStack->next) return nullptr;
     return rt::dynamicCast<VxDrawQuadsItem>(c->_headOfDrawStack);
@@ -70,9 +64,6 @@ TEST_F(BackgroundSprite, EachHasABitmapOfItsOwn) {
 }
 
 TEST_F(BackgroundSprite, SubStateColourCoversTheCameras) {
-  bool cursor = VxG::mouse->visible;
-  VxG::mouse->set_visible(false);
-  VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
   auto sub = rt::make<VxSubState>(static_cast<int32_t>(0x80FF0000u));
   ASSERT_TRUE(sub->_bgSprite);
   vxtest::frame(17);
@@ -89,7 +80,6 @@ TEST_F(BackgroundSprite, SubStateColourCoversTheCameras) {
   vxtest::stage().render();
   EXPECT_EQ(vxtest::readPixel(1, 1), vxtest::rgb(0x00FF00));
   sub->destroy();
-  VxG::mouse->set_visible(cursor);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
 #include "support/ThrownText.h"
@@ -12,7 +10,7 @@
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/graphics/tile/VxDrawTrianglesItem.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
-#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
@@ -358,13 +356,9 @@ TEST(TriangleBounds, InflateGrowsToEachPoint) {
 
 // ---- through the whole frame, read back ----
 
-TEST(CameraBatchPixels, ColourTransformedTexelOverBlack) {
-  vxtest::game();
-  vxtest::resetLoop();
-  VxG::cameras->reset();
-  VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
-  bool cursor = VxG::mouse->visible;
-  VxG::mouse->set_visible(false);
+class CameraBatchPixels : public vxtest::DrawingTest {};
+
+TEST_F(CameraBatchPixels, ColourTransformedTexelOverBlack) {
   auto texel = graphicOf(2, 2, 0x80FF0000);
   auto frame = frameOf(texel);
   auto transform = rt::make<prism::ColorTransform>(1, 1, 1, 0.5, 0, 255, 0, 0);
@@ -375,14 +369,9 @@ TEST(CameraBatchPixels, ColourTransformedTexelOverBlack) {
   VxG::cameras->render();
   EXPECT_EQ(VxDrawBaseItem::drawCalls, 2);
   vxtest::stage().render();
-  auto near = [](vxtest::Rgba got, vxtest::Rgba want) {
-    return std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1;
-  };
-  EXPECT_TRUE(near(vxtest::readPixel(101, 101), {64, 64, 0, 255})) << vxtest::readPixel(101, 101);
-  EXPECT_TRUE(near(vxtest::readPixel(111, 101), {128, 0, 0, 255})) << vxtest::readPixel(111, 101);
+  vxtest::expectNear(vxtest::readPixel(101, 101), {64, 64, 0, 255}, 1, "transformed");
+  vxtest::expectNear(vxtest::readPixel(111, 101), {128, 0, 0, 255}, 1, "plain");
   EXPECT_EQ(vxtest::readPixel(112, 101), vxtest::rgb(0));
-  VxG::mouse->set_visible(cursor);
-  VxG::cameras->reset();
 }
 
 }  // namespace

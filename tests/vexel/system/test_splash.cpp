@@ -6,7 +6,7 @@
 #include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
-#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
@@ -16,25 +16,21 @@ using vexel::system::VxSplash;
 
 namespace {
 
-class Splash : public ::testing::Test {
+class Splash : public vxtest::DrawingTest {
  protected:
   void SetUp() override {
-    vxtest::game();
-    vxtest::resetLoop();
+    DrawingTest::SetUp();
     VxSplash::muted = true;  // the jingle is an asset of the program, not of the tests
-    cursorShown = VxG::mouse->visible;
-    VxG::mouse->set_visible(false);
   }
   void TearDown() override {
     VxSplash::muted = false;
-    VxG::mouse->set_visible(cursorShown);
+    DrawingTest::TearDown();
     vxtest::resetLoop();
   }
   // Runs frames of 1/60 s until the seconds have passed.
   static void run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) vxtest::frame(17);
   }
-  bool cursorShown = true;
 };
 
 TEST_F(Splash, DrawsTheLogoFadesAndHandsOverWithSettingsRestored) {
