@@ -44,10 +44,7 @@ class InputInTheLoop : public testing::Test {
     VxG::mouse->reset();
   }
   // One frame of exactly one fixed step.
-  void step() {
-    VxG::game->_accumulator = VxG::game->_stepMS;
-    vxtest::frame(0);
-  }
+  static void step() { vxtest::step(); }
   static void stage(rt::Ref<prism::Event> e) { VxG::get_stage()->dispatchEvent(e); }
   rt::Value listener;
   std::vector<Seen> seen;

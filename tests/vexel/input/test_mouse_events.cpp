@@ -122,10 +122,7 @@ class MouseEvents : public testing::Test {
     step();
   }
   // One frame of one fixed step; the game's ticks move on by ms first.
-  static void step(int32_t ms = 16) {
-    VxG::game->_accumulator = VxG::game->_stepMS;
-    vxtest::frame(ms);
-  }
+  static void step(int32_t ms = 16) { vxtest::step(ms); }
 
   rt::Ref<VxMouseEventManager> manager;
   std::vector<std::pair<void*, std::string>> names;

@@ -55,10 +55,7 @@ class SoundTest : public testing::Test {
     gale::AudioDevice::advanceForTesting(ms);
     step();
   }
-  static void step() {
-    vexel::VxG::game->_accumulator = vexel::VxG::game->_stepMS;
-    frame(0);
-  }
+  static void step() { vxtest::step(); }
 
   LogCapture logged;
 };

@@ -68,6 +68,11 @@ void frame(int32_t ms) {
   game().onEnterFrame(rt::Value());
 }
 
+void step(int32_t ms) {
+  game()._accumulator = game()._stepMS;
+  frame(ms);
+}
+
 rt::Ref<ProbeState> probe() { return rt::dynamicCast<ProbeState>(game()._state); }
 
 void resetLoop() {
@@ -84,8 +89,7 @@ void resetLoop() {
   VxG::vcr->stepRequested = false;
   // A fresh probe: switch at once and run one frame so it is current and created.
   VxG::switchState(vexel::NextState::fromState(rt::make<ProbeState>()));
-  g._accumulator = g._stepMS;
-  frame(0);
+  step();
   g._accumulator = 0;
 }
 

@@ -38,6 +38,8 @@ vexel::VxGame& game();
 int32_t& gameClock();
 // Moves the clock on and runs one frame handler.
 void frame(int32_t ms);
+// One frame of exactly one fixed step, whatever the clock says; the clock moves on by ms.
+void step(int32_t ms = 0);
 // The engine signals dispatched while the game object was first put on the stage.
 const std::vector<std::string>& startSignals();
 // The current state as a probe (the game's first state is one).
