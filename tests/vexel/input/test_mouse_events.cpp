@@ -48,7 +48,7 @@ class MouseEvents : public testing::Test {
     step();
     VxG::mouse->reset();
     manager->maxDoubleClickDelay = 500;
-    while (VxG::swipes->length() > 0) VxG::swipes->pop();
+    vxtest::clearSwipes();
   }
 
   // An object at (x, y), 100 x 100, registered with every callback.

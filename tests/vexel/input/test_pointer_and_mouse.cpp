@@ -145,13 +145,7 @@ class Mouse : public testing::Test {
     m->set_visible(true);
     m->load();
     m->reset();
-    clearSwipes();
-  }
-  static void clearSwipes() {
-    while (VxG::swipes->length() > 0) {
-      rt::Value s = VxG::swipes->pop();
-      if (auto swipe = s.as<VxSwipe>()) swipe->destroy();
-    }
+    vxtest::clearSwipes();
   }
   static void stageEvent(const char* type, int32_t delta = 0) {
     VxG::get_stage()->dispatchEvent(rt::make<prism::MouseEvent>(type, true, false, 0, 0, false, false, false, false, delta));

@@ -87,7 +87,7 @@ class MouseReplay : public testing::Test {
   void TearDown() override {
     m->reset();
     m->_lastLeftButtonState = 0;
-    while (VxG::swipes->length() > 0) VxG::swipes->pop();
+    vxtest::clearSwipes();
   }
   rt::Ref<input::mouse::VxMouse> m;
 };

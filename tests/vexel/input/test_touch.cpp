@@ -26,8 +26,7 @@ class Touches : public testing::Test {
   }
   void TearDown() override {
     t->reset();
-    while (VxG::swipes->length() > 0)
-      if (auto s = VxG::swipes->pop().as<VxSwipe>()) s->destroy();
+    vxtest::clearSwipes();
   }
   static void send(const char* type, int32_t id, double x = 0, double y = 0, double pressure = 0.5) {
     VxG::get_stage()->dispatchEvent(rt::make<prism::TouchEvent>(type, true, false, id, x, y, pressure));

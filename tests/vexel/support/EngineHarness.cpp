@@ -3,6 +3,7 @@
 #include "support/Headless.h"
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
+#include "vexel/input/VxSwipe.h"
 #include "vexel/system/frontEnds/DebugFrontEnds.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxSignal.h"
@@ -71,6 +72,11 @@ void frame(int32_t ms) {
 void step(int32_t ms) {
   game()._accumulator = game()._stepMS;
   frame(ms);
+}
+
+void clearSwipes() {
+  while (vexel::VxG::swipes->length() > 0)
+    if (auto swipe = vexel::VxG::swipes->pop().as<vexel::input::VxSwipe>()) swipe->destroy();
 }
 
 rt::Ref<ProbeState> probe() { return rt::dynamicCast<ProbeState>(game()._state); }

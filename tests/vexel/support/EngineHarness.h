@@ -42,6 +42,8 @@ void frame(int32_t ms);
 void step(int32_t ms = 0);
 // The engine signals dispatched while the game object was first put on the stage.
 const std::vector<std::string>& startSignals();
+// Takes every swipe off the engine's list, destroying each, as the end of an update does.
+void clearSwipes();
 // The current state as a probe (the game's first state is one).
 rt::Ref<ProbeState> probe();
 // Puts the loop back to its defaults between tests: rates 60/60, fixed step, focus,
