@@ -7,6 +7,7 @@
 #include "vexel/VxG.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/math/VxVelocity.h"
+#include "vexel/util/VxAxes.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxDirectionFlags.h"
 #include "vexel/util/VxStringUtil.h"
@@ -358,8 +359,9 @@ bool VxObject::inWorldBounds() {
 }
 
 VxObject::Ref VxObject::screenCenter(int32_t axes) {
-  if (axes == 0x01 || axes == 0x11) set_x((VxG::width - get_width()) * 0.5);
-  if (axes == 0x10 || axes == 0x11) set_y((VxG::height - get_height()) * 0.5);
+  util::VxAxes along(axes);
+  if (along.get_x()) set_x((VxG::width - get_width()) * 0.5);
+  if (along.get_y()) set_y((VxG::height - get_height()) * 0.5);
   return self();
 }
 
