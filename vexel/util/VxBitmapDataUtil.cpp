@@ -4,19 +4,11 @@
 #include <cmath>
 
 #include "platform/prism/geom/ColorTransform.h"
-
-#include "runtime/Error.h"
 #include "runtime/Num.h"
 
 namespace vexel::util {
 
 namespace {
-
-template <class T>
-T& need(const rt::Ref<T>& r) {
-  if (!r) rt::throwNullObject();
-  return *r;
-}
 
 // Truncation toward zero, as the Float-to-Int conversions here are.
 int32_t whole(double v) { return rt::toInt(v); }
@@ -40,10 +32,10 @@ void VxBitmapDataUtil::merge(const Bitmap& sourceBitmapData, const rt::Ref<prism
                              const Bitmap& destBitmapData, const rt::Ref<prism::Point>& destPoint,
                              int32_t redMultiplier, int32_t greenMultiplier, int32_t blueMultiplier,
                              int32_t alphaMultiplier) {
-  prism::BitmapData& src = need(sourceBitmapData);
-  prism::BitmapData& dst = need(destBitmapData);
-  prism::Rectangle& r = need(sourceRect);
-  prism::Point& p = need(destPoint);
+  prism::BitmapData& src = *sourceBitmapData;
+  prism::BitmapData& dst = *destBitmapData;
+  prism::Rectangle& r = *sourceRect;
+  prism::Point& p = *destPoint;
   const double sw = src.get_width(), sh = src.get_height(), dw = dst.get_width(), dh = dst.get_height();
   if (p.x >= dw || p.y >= dh || r.x >= sw || r.y >= sh || r.x + r.width <= 0 || r.y + r.height <= 0) return;
 
@@ -103,8 +95,8 @@ int32_t VxBitmapDataUtil::getDiff(int32_t value1, int32_t value2) {
 
 rt::Value VxBitmapDataUtil::compare(const Bitmap& bitmap1, const Bitmap& bitmap2) {
   if (bitmap1 == bitmap2) return rt::Value(0);
-  const prism::BitmapData& a = need(bitmap1);
-  const prism::BitmapData& b = need(bitmap2);
+  const prism::BitmapData& a = *bitmap1;
+  const prism::BitmapData& b = *bitmap2;
   if (a.get_width() != b.get_width()) return rt::Value(-3);
   if (a.get_height() != b.get_height()) return rt::Value(-4);
   auto diff = rt::make<prism::BitmapData>(a.get_width(), a.get_height(), true, 0);
@@ -128,7 +120,7 @@ rt::Value VxBitmapDataUtil::compare(const Bitmap& bitmap1, const Bitmap& bitmap2
 rt::Ref<rt::Array<math::VxPoint>> VxBitmapDataUtil::replaceColor(const Bitmap& bitmapData, int32_t color,
                                                                  int32_t newColor, bool fetchPositions,
                                                                  const math::VxRect::Ref& rect) {
-  prism::BitmapData& b = need(bitmapData);
+  prism::BitmapData& b = *bitmapData;
   rt::Ref<rt::Array<math::VxPoint>> positions = fetchPositions ? rt::make<rt::Array<math::VxPoint>>() : nullptr;
   int32_t startX = 0, startY = 0, columns = b.get_width(), rows = b.get_height();
   if (rect) {
@@ -157,7 +149,7 @@ rt::Ref<rt::Array<math::VxPoint>> VxBitmapDataUtil::replaceColor(const Bitmap& b
 }
 
 double VxBitmapDataUtil::getMemorySize(const Bitmap& bitmapData) {
-  const prism::BitmapData& b = need(bitmapData);
+  const prism::BitmapData& b = *bitmapData;
   // In 32-bit arithmetic, as the size has always been computed.
   uint32_t bytes = static_cast<uint32_t>(b.get_width()) * static_cast<uint32_t>(b.get_height()) * 4u;
   return static_cast<double>(static_cast<int32_t>(bytes));
@@ -167,7 +159,7 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::copyBorderPixels(const Bitmap& bitmap
                                                             int32_t frameHeight, int32_t spaceX, int32_t spaceY,
                                                             int32_t borderX, int32_t borderY,
                                                             int32_t horizontalFrames, int32_t verticalFrames) {
-  prism::BitmapData& b = need(bitmapData);
+  prism::BitmapData& b = *bitmapData;
   auto column = rt::make<prism::Rectangle>(0, 0, 1, b.get_height());
   auto at = rt::make<prism::Point>();
   b.lock();
@@ -204,7 +196,7 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::copyBorderPixels(const Bitmap& bitmap
 VxBitmapDataUtil::Bitmap VxBitmapDataUtil::addSpacesAndBorders(const Bitmap& bitmapData, const math::VxPoint& frameSize,
                                                                const math::VxPoint& spacing, const math::VxPoint& border,
                                                                const math::VxRect::Ref& region) {
-  const prism::BitmapData& b = need(bitmapData);
+  const prism::BitmapData& b = *bitmapData;
   double regionX = 0, regionY = 0, regionW = b.get_width(), regionH = b.get_height();
   if (region) {
     regionX = region->x;
@@ -256,7 +248,7 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::addSpacesAndBorders(const Bitmap& bit
 
 VxBitmapDataUtil::Bitmap VxBitmapDataUtil::generateRotations(const Bitmap& brush, int32_t rotations, bool antiAliasing,
                                                              bool autoBuffer) {
-  const prism::BitmapData& image = need(brush);
+  const prism::BitmapData& image = *brush;
   rotations = std::max(1, rotations);
   int32_t cell = std::max(image.get_width(), image.get_height());
   if (autoBuffer) cell = whole(cell * 1.5);
@@ -266,7 +258,7 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::generateRotations(const Bitmap& brush
   const double step = 360.0 / rotations;
   const int32_t centreX = whole(image.get_width() * 0.5), centreY = whole(image.get_height() * 0.5);
   const int32_t offset = whole(cell * 0.5);
-  math::VxMatrix& m = need(matrix());
+  math::VxMatrix& m = *matrix();
   double angle = 0;
   for (int32_t r = 0; r < rows; ++r) {
     for (int32_t c = 0; c < perRow; ++c) {

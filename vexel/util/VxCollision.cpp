@@ -23,12 +23,6 @@ VxCollision::Scratch& VxCollision::scratch() {
 
 namespace {
 
-template <class T>
-T& need(const rt::Ref<T>& r) {
-  if (!r) rt::throwNullObject();
-  return *r;
-}
-
 // The sprite's frame turned and scaled about its origin into a pooled bitmap, the
 // origin at the centre of its screen bounds.
 rt::Ref<prism::BitmapData> turned(VxSprite& sprite, const math::VxRect& bounds, math::VxMatrix& m) {
@@ -47,8 +41,8 @@ rt::Ref<prism::BitmapData> turned(VxSprite& sprite, const math::VxRect& bounds, 
 
 bool VxCollision::pixelPerfectCheck(const rt::Ref<VxSprite>& contact, const rt::Ref<VxSprite>& target,
                                     int32_t alphaTolerance, const rt::Ref<VxCamera>& camera) {
-  VxSprite& a = need(contact);
-  VxSprite& b = need(target);
+  VxSprite& a = *contact;
+  VxSprite& b = *target;
   Scratch& s = scratch();
   const bool rotated = a.angle != 0 || b.angle != 0 || a.scale->x != 1 || a.scale->y != 1 || b.scale->x != 1 ||
                        b.scale->y != 1;
@@ -75,7 +69,7 @@ bool VxCollision::pixelPerfectCheck(const rt::Ref<VxSprite>& contact, const rt::
 
   auto read = [&](const rt::Ref<prism::BitmapData>& source, const math::VxRect& r) {
     s.flashRect->setTo(r.x, r.y, r.width, r.height);
-    return need(source).getPixels(s.flashRect);
+    return source->getPixels(s.flashRect);
   };
   rt::Ref<prism::ByteArray> bytesA = read(sourceA, *s.boundsA), bytesB = read(sourceB, *s.boundsB);
   bool hit = false;
@@ -98,14 +92,14 @@ bool VxCollision::pixelPerfectCheck(const rt::Ref<VxSprite>& contact, const rt::
 
 bool VxCollision::pixelPerfectPointCheck(int32_t pointX, int32_t pointY, const rt::Ref<VxSprite>& target,
                                          int32_t alphaTolerance) {
-  VxSprite& sprite = need(target);
+  VxSprite& sprite = *target;
   if (VxG::renderTile) sprite.drawFrame();
   return sprite.pixelsOverlapPoint(math::VxPoint::weak(pointX, pointY), alphaTolerance, nullptr);
 }
 
 math::VxPoint VxCollision::calcRectEntry(const math::VxRect::Ref& rect, const math::VxPoint& start,
                                          const math::VxPoint& end, const math::VxPoint& result) {
-  math::VxRect& r = need(rect);
+  math::VxRect& r = *rect;
   if (!start || !end) rt::throwNullObject();
   const double sx = start->x, sy = start->y, ex = end->x, ey = end->y;
   const double left = r.x, right = r.x + r.width, top = r.y, bottom = r.y + r.height;
@@ -152,7 +146,7 @@ math::VxPoint VxCollision::calcRectExit(const math::VxRect::Ref& rect, const mat
 
 rt::Ref<group::VxTypedGroup> VxCollision::createCameraWall(const rt::Ref<VxCamera>& camera, bool placeOutside,
                                                     int32_t thickness, bool adjustWorldBounds) {
-  const VxCamera& cam = need(camera);
+  const VxCamera& cam = *camera;
   const double x = cam.x, y = cam.y, t = thickness;
   const int32_t w = cam.width, h = cam.height;
   auto block = [](double bx, double by, double bw, double bh) {
@@ -165,13 +159,13 @@ rt::Ref<group::VxTypedGroup> VxCollision::createCameraWall(const rt::Ref<VxCamer
     right = block(x + w, y, t, h);
     top = block(x - t, y - t, w + 2 * t, t);
     bottom = block(x - t, y + h, w + 2 * t, t);
-    if (adjustWorldBounds) need(VxG::worldBounds).set(x - t, y - t, w + 2 * t, h + 2 * t);
+    if (adjustWorldBounds) VxG::worldBounds->set(x - t, y - t, w + 2 * t, h + 2 * t);
   } else {
     left = block(x, y + t, t, h - 2 * t);
     right = block(x + w - t, y + t, t, h - 2 * t);
     top = block(x, y, w, t);
     bottom = block(x, y + h - t, w, t);
-    if (adjustWorldBounds) need(VxG::worldBounds).set(x, y, w, h);
+    if (adjustWorldBounds) VxG::worldBounds->set(x, y, w, h);
   }
   auto walls = rt::make<group::VxTypedGroup>();
   for (const auto& wall : {left, right, top, bottom}) walls->add(wall);

@@ -1,19 +1,10 @@
 #include "vexel/util/VxColorTransformUtil.h"
 
-#include "runtime/Error.h"
-
 namespace vexel::util {
-
-namespace {
-prism::ColorTransform& need(const VxColorTransformUtil::Transform& t) {
-  if (!t) rt::throwNullObject();
-  return *t;
-}
-}  // namespace
 
 VxColorTransformUtil::Transform VxColorTransformUtil::setMultipliers(const Transform& transform, double red,
                                                                      double green, double blue, double alpha) {
-  prism::ColorTransform& t = need(transform);
+  prism::ColorTransform& t = *transform;
   t.redMultiplier = red;
   t.greenMultiplier = green;
   t.blueMultiplier = blue;
@@ -23,7 +14,7 @@ VxColorTransformUtil::Transform VxColorTransformUtil::setMultipliers(const Trans
 
 VxColorTransformUtil::Transform VxColorTransformUtil::setOffsets(const Transform& transform, double red, double green,
                                                                  double blue, double alpha) {
-  prism::ColorTransform& t = need(transform);
+  prism::ColorTransform& t = *transform;
   t.redOffset = red;
   t.greenOffset = green;
   t.blueOffset = blue;
@@ -32,7 +23,7 @@ VxColorTransformUtil::Transform VxColorTransformUtil::setOffsets(const Transform
 }
 
 bool VxColorTransformUtil::hasRGBMultipliers(const Transform& transform) {
-  const prism::ColorTransform& t = need(transform);
+  const prism::ColorTransform& t = *transform;
   return t.redMultiplier != 1 || t.greenMultiplier != 1 || t.blueMultiplier != 1;
 }
 
@@ -41,7 +32,7 @@ bool VxColorTransformUtil::hasRGBAMultipliers(const Transform& transform) {
 }
 
 bool VxColorTransformUtil::hasRGBOffsets(const Transform& transform) {
-  const prism::ColorTransform& t = need(transform);
+  const prism::ColorTransform& t = *transform;
   return t.redOffset != 0 || t.greenOffset != 0 || t.blueOffset != 0;
 }
 

@@ -18,11 +18,6 @@ namespace vexel::util {
 
 namespace {
 
-const rt::Array<int32_t>& need(const VxGradient::Colors& colors) {
-  if (!colors) rt::throwNullObject();
-  return *colors;
-}
-
 // A chunk size of 0 would divide by zero; below 1 means no banding.
 int32_t chunks(int32_t chunkSize) { return std::max(1, chunkSize); }
 
@@ -30,7 +25,7 @@ int32_t chunks(int32_t chunkSize) { return std::max(1, chunkSize); }
 
 rt::Ref<rt::Record> VxGradient::createGradientMatrix(int32_t width, int32_t height, const Colors& colors,
                                                      int32_t chunkSize, int32_t rotation) {
-  const rt::Array<int32_t>& list = need(colors);
+  const rt::Array<int32_t>& list = *colors;
   const double stripHeight = static_cast<double>(height) / chunks(chunkSize);
   auto box = rt::make<prism::Matrix>();
   box->createGradientBox(width, stripHeight, M_PI / 180 * rotation, 0, 0);
@@ -56,7 +51,7 @@ rt::Ref<rt::Record> VxGradient::createGradientMatrix(int32_t width, int32_t heig
 
 VxGradient::Bitmap VxGradient::createGradientBitmapData(int32_t width, int32_t height, const Colors& colors,
                                                         int32_t chunkSize, int32_t rotation, bool interpolate) {
-  const rt::Array<int32_t>& list = need(colors);
+  const rt::Array<int32_t>& list = *colors;
   width = width == 0 ? 1 : width;
   height = height == 0 ? 1 : height;
   const int32_t chunk = chunks(chunkSize);

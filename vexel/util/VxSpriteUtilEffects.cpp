@@ -20,12 +20,6 @@ namespace vexel::util {
 
 namespace {
 
-template <class T>
-T& need(const rt::Ref<T>& r) {
-  if (!r) rt::throwNullObject();
-  return *r;
-}
-
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
 // Multipliers 1 - a for red, green and blue, alpha 1, offsets a share of the colour.
@@ -43,7 +37,7 @@ rt::Ref<rt::Record> completion(const rt::Value& callback) {
 
 VxSpriteUtil::Sprite VxSpriteUtil::fadeIn(const Sprite& sprite, double duration, std::optional<bool> resetAlpha,
                                           const rt::Value& onComplete) {
-  VxSprite& s = need(sprite);
+  VxSprite& s = *sprite;
   if (resetAlpha.value_or(false)) s.set_alpha(0);
   Sprite keep = sprite;
   tweens::VxTween::num(s.alpha, 1, duration, completion(onComplete),
@@ -55,7 +49,7 @@ VxSpriteUtil::Sprite VxSpriteUtil::fadeIn(const Sprite& sprite, double duration,
 }
 
 VxSpriteUtil::Sprite VxSpriteUtil::fadeOut(const Sprite& sprite, double duration, const rt::Value& onComplete) {
-  VxSprite& s = need(sprite);
+  VxSprite& s = *sprite;
   Sprite keep = sprite;
   tweens::VxTween::num(s.alpha, 0, duration, completion(onComplete),
                        rt::closure([keep](rt::Args args) {
@@ -65,11 +59,11 @@ VxSpriteUtil::Sprite VxSpriteUtil::fadeOut(const Sprite& sprite, double duration
   return sprite;
 }
 
-void VxSpriteUtil::alphaTween(const Sprite& sprite, double value) { need(sprite).set_alpha(value); }
+void VxSpriteUtil::alphaTween(const Sprite& sprite, double value) { sprite->set_alpha(value); }
 
 VxSpriteUtil::Sprite VxSpriteUtil::flashTint(const Sprite& sprite, int32_t color, double duration,
                                              const rt::Value& ease, const rt::Value& onComplete) {
-  need(sprite);
+  if (!sprite) rt::throwNullObject();
   const double strength = VxColor::get_alpha(color) / 255.0;
   rt::Ref<rt::Record> options;
   if (!onComplete.isNull())
@@ -118,33 +112,32 @@ VxSpriteUtil::Sprite VxSpriteUtil::alphaMask(const Sprite& output, const rt::Val
   rt::Ref<prism::BitmapData> maskData = system::VxAssets::resolveBitmapData(mask);
   if (!data || !maskData) return nullptr;
   rt::Ref<prism::BitmapData> copy = masked(*data, maskData, data->get_width(), data->get_height());
-  need(output).set_pixels(copy);
+  output->set_pixels(copy);
   return output;
 }
 
 VxSpriteUtil::Sprite VxSpriteUtil::alphaMaskVxSprite(const Sprite& sprite, const Sprite& mask, const Sprite& output) {
-  VxSprite& s = need(sprite);
-  need(mask);
-  need(output);
+  VxSprite& s = *sprite;
+  if (!mask || !output) rt::throwNullObject();
   s.drawFrame(true);
   // Over the hit box, not the bitmap: pixels outside it keep the source's alpha.
-  rt::Ref<prism::BitmapData> copy = masked(need(s.get_pixels()), mask->get_pixels(), s.get_width(), s.get_height());
+  rt::Ref<prism::BitmapData> copy = masked(*s.get_pixels(), mask->get_pixels(), s.get_width(), s.get_height());
   output->set_pixels(copy);
   return output;
 }
 
 void VxSpriteUtil::setTint(const Sprite& sprite, int32_t tint) {
-  tintBy(need(sprite), VxColor::get_alpha(tint) / 255.0, tint);
+  tintBy(*sprite, VxColor::get_alpha(tint) / 255.0, tint);
 }
 
 void VxSpriteUtil::setBrightness(const Sprite& sprite, double brightness) {
   const double m = 1 - std::abs(brightness);
   const double offset = roundHalfUp(std::max(0.0, brightness * 255));
-  need(sprite).setColorTransform(m, m, m, 1, offset, offset, offset);
+  sprite->setColorTransform(m, m, m, 1, offset, offset, offset);
 }
 
 VxSpriteUtil::Sprite VxSpriteUtil::bound(const Sprite& sprite, double minX, double maxX, double minY, double maxY) {
-  VxSprite& s = need(sprite);
+  VxSprite& s = *sprite;
   if (maxX <= 0) maxX = VxG::width;
   if (maxY <= 0) maxY = VxG::height;
   maxX -= s.frameWidth;
@@ -155,7 +148,7 @@ VxSpriteUtil::Sprite VxSpriteUtil::bound(const Sprite& sprite, double minX, doub
 }
 
 VxSpriteUtil::Sprite VxSpriteUtil::screenWrap(const Sprite& sprite, bool left, bool right, bool top, bool bottom) {
-  VxSprite& s = need(sprite);
+  VxSprite& s = *sprite;
   if (left && s.x + s.frameWidth / 2.0 <= 0) s.set_x(VxG::width);
   else if (right && s.x >= VxG::width) s.set_x(0);
   if (top && s.y + s.frameHeight / 2.0 <= 0) s.set_y(VxG::height);
@@ -169,9 +162,9 @@ enum class Placement { Bound, Wrap };
 
 VxSpriteUtil::Sprite placeOnCamera(const VxSpriteUtil::Sprite& sprite, rt::Ref<VxCamera> camera, int32_t edges,
                                    Placement how) {
-  VxSprite& s = need(sprite);
+  VxSprite& s = *sprite;
   if (!camera) camera = VxG::camera;
-  VxCamera& cam = need(camera);
+  VxCamera& cam = *camera;
   math::VxRect::Ref r = s.getScreenBounds(nullptr, camera);
   math::VxPoint offset = math::VxPoint::get(s.x - r->x - cam.scroll->x, s.y - r->y - cam.scroll->y);
   const double left = cam.viewMarginX, right = cam.width - cam.viewMarginX;
@@ -217,30 +210,30 @@ VxSpriteUtil::Sprite VxSpriteUtil::cameraWrap(const Sprite& sprite, const rt::Re
 void VxSpriteUtil::space(const rt::Ref<rt::Array<rt::Ref<VxObject>>>& objects, double startX, double startY,
                          std::optional<double> horizontalSpacing, std::optional<double> verticalSpacing,
                          bool spaceFromBounds, const rt::Value& placeObject) {
-  const rt::Array<rt::Ref<VxObject>>& list = need(objects);
+  const rt::Array<rt::Ref<VxObject>>& list = *objects;
   rt::Ref<VxObject> first = list.get(0);
   double prevWidth = 0, prevHeight = 0;
-  if (!horizontalSpacing) startX = need(first).x;
-  else if (spaceFromBounds) prevWidth = need(first).get_width();
-  if (!verticalSpacing) startY = need(first).y;
-  else if (spaceFromBounds) prevHeight = need(first).get_height();
+  if (!horizontalSpacing) startX = first->x;
+  else if (spaceFromBounds) prevWidth = first->get_width();
+  if (!verticalSpacing) startY = first->y;
+  else if (spaceFromBounds) prevHeight = first->get_height();
   auto place = [&](const rt::Ref<VxObject>& object, double x, double y) {
     if (!placeObject.isNull()) {
       rt::callWith(placeObject, rt::Value(object), x, y);
       return;
     }
-    need(object).set_x(x);
+    object->set_x(x);
     object->set_y(y);
   };
   place(first, startX, startY);
   double runX = startX, runY = startY;
   for (int32_t i = 1; i < list.length(); ++i) {
     rt::Ref<VxObject> object = list.get(i);
-    double x = horizontalSpacing ? (runX = runX + prevWidth + *horizontalSpacing) : need(object).x;
-    double y = verticalSpacing ? (runY = runY + prevHeight + *verticalSpacing) : need(object).y;
+    double x = horizontalSpacing ? (runX = runX + prevWidth + *horizontalSpacing) : object->x;
+    double y = verticalSpacing ? (runY = runY + prevHeight + *verticalSpacing) : object->y;
     place(object, x, y);
     if (spaceFromBounds) {
-      prevWidth = need(object).get_width();
+      prevWidth = object->get_width();
       prevHeight = object->get_height();
     }
   }
