@@ -168,6 +168,12 @@ class ClassValue final : public Object {
   const ClassInfo* info_;
 };
 
+// The class a class value stands for; null for any other value.
+inline const ClassInfo* classInfoOf(const Value& v) {
+  auto c = v.as<ClassValue>();
+  return c ? c->info() : nullptr;
+}
+
 namespace detail {
 template <class F> struct MemberFn;
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> { using Ret = R; static constexpr bool isConst = false; };

@@ -181,10 +181,6 @@ bool isDead(const VxBasic& m) { return !m.alive; }
 bool answersTrue(const rt::Value& predicate, const rt::Ref<VxBasic>& m) {
   return rt::callWith(predicate, rt::Value(m)).asBool();
 }
-const rt::ClassInfo* classOf(const rt::Value& v) {
-  auto c = v.as<rt::ClassValue>();
-  return c ? c->info() : nullptr;
-}
 
 }  // namespace
 
@@ -270,7 +266,7 @@ void VxTypedGroup::forEachOfType(const rt::ClassInfo* objectClass, rt::Value fun
 }
 
 void VxTypedGroup::forEachOfTypeByName(rt::Value objectClass, rt::Value function, bool recurse) {
-  forEachOfType(classOf(objectClass), std::move(function), recurse);
+  forEachOfType(rt::classInfoOf(objectClass), std::move(function), recurse);
 }
 
 rt::Ref<VxBasic> VxTypedGroup::getFirst(rt::Value function) {
@@ -292,12 +288,12 @@ rt::Ref<VxBasic> VxTypedGroup::getFirstExisting() {
 }
 
 rt::Ref<VxBasic> VxTypedGroup::getFirstAvailableByName(rt::Value objectClass, bool force) {
-  return getFirstAvailable(classOf(objectClass), force);
+  return getFirstAvailable(rt::classInfoOf(objectClass), force);
 }
 
 rt::Ref<VxBasic> VxTypedGroup::recycleByName(rt::Value objectClass, rt::Value objectFactory, bool force,
                                              bool revive) {
-  return recycle(classOf(objectClass), std::move(objectFactory), force, revive);
+  return recycle(rt::classInfoOf(objectClass), std::move(objectFactory), force, revive);
 }
 
 int32_t VxTypedGroup::getFirstNull() {

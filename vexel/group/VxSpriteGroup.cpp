@@ -200,24 +200,17 @@ rt::Ref<VxBasic> VxTypedSpriteGroup::recycle(const rt::ClassInfo* objectClass, r
   return group->recycle(objectClass, std::move(objectFactory), force, revive);
 }
 
-namespace {
-const rt::ClassInfo* classOf(const rt::Value& v) {
-  auto c = v.as<rt::ClassValue>();
-  return c ? c->info() : nullptr;
-}
-}  // namespace
-
 rt::Ref<VxBasic> VxTypedSpriteGroup::recycleByName(rt::Value objectClass, rt::Value objectFactory, bool force,
                                                    bool revive) {
-  return recycle(classOf(objectClass), std::move(objectFactory), force, revive);
+  return recycle(rt::classInfoOf(objectClass), std::move(objectFactory), force, revive);
 }
 
 void VxTypedSpriteGroup::forEachOfTypeByName(rt::Value objectClass, rt::Value function, bool recurse) {
-  forEachOfType(classOf(objectClass), std::move(function), recurse);
+  forEachOfType(rt::classInfoOf(objectClass), std::move(function), recurse);
 }
 
 rt::Ref<VxBasic> VxTypedSpriteGroup::getFirstAvailableByName(rt::Value objectClass, bool force) {
-  return getFirstAvailable(classOf(objectClass), force);
+  return getFirstAvailable(rt::classInfoOf(objectClass), force);
 }
 
 void VxTypedSpriteGroup::clear() {

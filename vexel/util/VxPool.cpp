@@ -11,8 +11,7 @@ class PoolFactoryStatics : public rt::Object {
 
 rt::Value fromFunction(rt::Value f) { return f; }
 rt::Value fromClass(rt::Value cls) {
-  auto c = cls.as<rt::ClassValue>();
-  return PoolFactory<rt::Object>::classMaker(c ? c->info() : nullptr);
+  return PoolFactory<rt::Object>::classMaker(rt::classInfoOf(cls));
 }
 rt::Value getFunction(rt::Value factory) { return factory; }
 

@@ -352,8 +352,7 @@ rt::String VxStringUtil::imageToCSV(const rt::Value& image, bool invert, int32_t
       return rt::String("");
     }
   } else {
-    auto cls = image.as<rt::ClassValue>();
-    rt::Value instance = rt::Type::createInstance(cls ? cls->info() : nullptr, {});
+    rt::Value instance = rt::Type::createInstance(rt::classInfoOf(image), {});
     bitmap = rt::Reflect::getProperty(instance, "bitmapData");
   }
   return bitmapToCSV(bitmap, invert, scale, colorMap);

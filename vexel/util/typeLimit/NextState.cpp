@@ -12,11 +12,6 @@ rt::Ref<VxState> asState(const rt::Value& v) { return v.as<VxState>(); }
 rt::Value classMaker(const rt::ClassInfo* cls) {
   return rt::closure([cls](rt::Args) { return cls ? rt::Value(asState(cls->createInstance({}))) : rt::Value(); });
 }
-
-const rt::ClassInfo* classOf(const rt::Value& v) {
-  auto c = v.as<rt::ClassValue>();
-  return c ? c->info() : nullptr;
-}
 }  // namespace
 
 NextState NextState::fromState(const rt::Ref<VxState>& state) { return NextState(rt::Value(state)); }
@@ -26,22 +21,22 @@ NextState NextState::fromMaker(std::function<rt::Ref<VxState>()> maker) {
 }
 
 bool NextState::isInstance() const { return value.is<VxState>(); }
-bool NextState::isClass() const { return classOf(value) != nullptr; }
+bool NextState::isClass() const { return rt::classInfoOf(value) != nullptr; }
 
 rt::Ref<VxState> NextState::createInstance() const {
   if (isInstance()) return asState(value);
-  if (const rt::ClassInfo* cls = classOf(value)) return asState(cls->createInstance({}));
+  if (const rt::ClassInfo* cls = rt::classInfoOf(value)) return asState(cls->createInstance({}));
   return asState(rt::call(value, {}));
 }
 
 rt::Value NextState::getConstructor() const {
   if (isInstance()) return classMaker(value.asObject()->getClass());
-  if (const rt::ClassInfo* cls = classOf(value)) return classMaker(cls);
+  if (const rt::ClassInfo* cls = rt::classInfoOf(value)) return classMaker(cls);
   return value;
 }
 
 NextState InitialState::toNextState() const {
-  if (const rt::ClassInfo* cls = classOf(value)) return NextState::fromMaker(classMaker(cls));
+  if (const rt::ClassInfo* cls = rt::classInfoOf(value)) return NextState::fromMaker(classMaker(cls));
   return NextState(value);
 }
 
