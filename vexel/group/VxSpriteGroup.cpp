@@ -280,31 +280,25 @@ VxSprite::Ref VxTypedSpriteGroup::clone() {
 
 // ---------------------------------------------------------------- hit tests
 
-bool VxTypedSpriteGroup::isOnScreen(rt::Ref<VxCamera> camera) {
-  bool onScreen = false;
+template <class Test>
+bool VxTypedSpriteGroup::anyShownMember(const Test& test) {
+  bool found = false;
   eachMember([&](const SpriteRef& member) {
-    VxSprite& m = *member;
-    if (!onScreen && m.exists && m.visible) onScreen = m.isOnScreen(camera);
+    if (!found && member->exists && member->visible) found = test(*member);
   });
-  return onScreen;
+  return found;
+}
+
+bool VxTypedSpriteGroup::isOnScreen(rt::Ref<VxCamera> camera) {
+  return anyShownMember([&](VxSprite& m) { return m.isOnScreen(camera); });
 }
 
 bool VxTypedSpriteGroup::overlapsPoint(VxPoint point, bool inScreenSpace, rt::Ref<VxCamera> camera) {
-  bool result = false;
-  eachMember([&](const SpriteRef& member) {
-    VxSprite& m = *member;
-    if (!result && m.exists && m.visible) result = m.overlapsPoint(point, inScreenSpace, camera);
-  });
-  return result;
+  return anyShownMember([&](VxSprite& m) { return m.overlapsPoint(point, inScreenSpace, camera); });
 }
 
 bool VxTypedSpriteGroup::pixelsOverlapPoint(VxPoint point, int32_t mask, rt::Ref<VxCamera> camera) {
-  bool result = false;
-  eachMember([&](const SpriteRef& member) {
-    VxSprite& m = *member;
-    if (!result && m.exists && m.visible) result = m.pixelsOverlapPoint(point, mask, camera);
-  });
-  return result;
+  return anyShownMember([&](VxSprite& m) { return m.pixelsOverlapPoint(point, mask, camera); });
 }
 
 rt::Ref<rt::Array<VxPoint>> VxTypedSpriteGroup::replaceColor(int32_t color, int32_t newColor, bool fetchPositions) {

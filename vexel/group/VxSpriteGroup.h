@@ -204,6 +204,9 @@ class VxTypedSpriteGroup : public VxSprite {
   void eachMember(const Visit& visit);
   template <class Visit>
   void transformEach(const Visit& visit);
+  // Whether the test holds for an existing, visible member; asks no further once it does.
+  template <class Test>
+  bool anyShownMember(const Test& test);
   template <class T>
   void transformByValue(const rt::Value& function, const T& value);
   double extent(bool horizontal, bool maximum);
