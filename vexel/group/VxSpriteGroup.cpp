@@ -267,7 +267,6 @@ void VxTypedSpriteGroup::destroy() {
   releaseCallbackPoint(scale);
   releaseCallbackPoint(scrollFactor);
   group = util::VxDestroyUtil::destroy(group);
-  group = nullptr;
   VxSprite::destroy();
 }
 
