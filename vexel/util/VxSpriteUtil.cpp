@@ -234,40 +234,24 @@ void VxSpriteUtil::bind(rt::ClassBuilder<VxSpriteUtil>& c) {
   c.staticMethod("fadeIn", +[](Sprite sprite, double duration, rt::Value reset, rt::Value onComplete) {
     return fadeIn(sprite, duration, reset.isNull() ? std::nullopt : std::optional<bool>(reset.toBool()), onComplete);
   }, {"sprite", {"Duration", 1}, {"ResetAlpha", none}, {"OnComplete", none}});
-  c.staticMethod("fadeOut", +[](Sprite sprite, double duration, rt::Value onComplete) {
-    return fadeOut(sprite, duration, onComplete);
-  }, {"sprite", {"Duration", 1}, {"OnComplete", none}});
+  c.staticMethod("fadeOut", &fadeOut, {"sprite", {"Duration", 1}, {"OnComplete", none}});
   c.staticMethod("alphaTween", &alphaTween, {"sprite", "f"});
-  c.staticMethod("flashTint", +[](Sprite sprite, int32_t color, double duration, rt::Value ease, rt::Value done) {
-    return flashTint(sprite, color, duration, ease, done);
-  }, {"sprite", {"Color", white}, {"Duration", 0.5}, {"Ease", none}, {"OnComplete", none}});
-  c.staticMethod("flicker", +[](rt::Ref<VxObject> object, double duration, double interval, bool end, bool restart,
-                                rt::Value completion, rt::Value progress) {
-    return flicker(object, duration, interval, end, restart, completion, progress);
-  }, {"Object", {"Duration", 1}, {"Interval", 0.04}, {"EndVisibility", true}, {"ForceRestart", true},
-      {"CompletionCallback", none}, {"ProgressCallback", none}});
-  c.staticMethod("isFlickering", +[](rt::Ref<VxObject> object) { return isFlickering(object); }, {"Object"});
-  c.staticMethod("stopFlickering", +[](rt::Ref<VxObject> object) { stopFlickering(object); }, {"Object"});
-  c.staticMethod("alphaMask", +[](Sprite output, rt::Value source, rt::Value mask) {
-    return alphaMask(output, source, mask);
-  }, {"output", "source", "mask"});
-  c.staticMethod("alphaMaskVxSprite", +[](Sprite sprite, Sprite mask, Sprite output) {
-    return alphaMaskVxSprite(sprite, mask, output);
-  }, {"sprite", "mask", "output"});
-  c.staticMethod("setTint", +[](Sprite sprite, int32_t tint) { setTint(sprite, tint); }, {"sprite", "tint"});
-  c.staticMethod("setBrightness", +[](Sprite sprite, double b) { setBrightness(sprite, b); }, {"sprite", "brightness"});
-  c.staticMethod("bound", +[](Sprite sprite, double minX, double maxX, double minY, double maxY) {
-    return bound(sprite, minX, maxX, minY, maxY);
-  }, {"sprite", {"MinX", 0}, {"MaxX", 0}, {"MinY", 0}, {"MaxY", 0}});
-  c.staticMethod("screenWrap", +[](Sprite sprite, bool left, bool right, bool top, bool bottom) {
-    return screenWrap(sprite, left, right, top, bottom);
-  }, {"sprite", {"Left", true}, {"Right", true}, {"Top", true}, {"Bottom", true}});
-  c.staticMethod("cameraBound", +[](Sprite sprite, rt::Ref<VxCamera> camera, int32_t edges) {
-    return cameraBound(sprite, camera, edges);
-  }, {"sprite", {"camera", none}, {"edges", 0x1111}});
-  c.staticMethod("cameraWrap", +[](Sprite sprite, rt::Ref<VxCamera> camera, int32_t edges) {
-    return cameraWrap(sprite, camera, edges);
-  }, {"sprite", {"camera", none}, {"edges", 0x1111}});
+  c.staticMethod("flashTint", &flashTint,
+                 {"sprite", {"Color", white}, {"Duration", 0.5}, {"Ease", none}, {"OnComplete", none}});
+  c.staticMethod("flicker", &flicker,
+                 {"Object", {"Duration", 1}, {"Interval", 0.04}, {"EndVisibility", true}, {"ForceRestart", true},
+                  {"CompletionCallback", none}, {"ProgressCallback", none}});
+  c.staticMethod("isFlickering", &isFlickering, {"Object"});
+  c.staticMethod("stopFlickering", &stopFlickering, {"Object"});
+  c.staticMethod("alphaMask", &alphaMask, {"output", "source", "mask"});
+  c.staticMethod("alphaMaskVxSprite", &alphaMaskVxSprite, {"sprite", "mask", "output"});
+  c.staticMethod("setTint", &setTint, {"sprite", "tint"});
+  c.staticMethod("setBrightness", &setBrightness, {"sprite", "brightness"});
+  c.staticMethod("bound", &bound, {"sprite", {"MinX", 0}, {"MaxX", 0}, {"MinY", 0}, {"MaxY", 0}});
+  c.staticMethod("screenWrap", &screenWrap,
+                 {"sprite", {"Left", true}, {"Right", true}, {"Top", true}, {"Bottom", true}});
+  c.staticMethod("cameraBound", &cameraBound, {"sprite", {"camera", none}, {"edges", 0x1111}});
+  c.staticMethod("cameraWrap", &cameraWrap, {"sprite", {"camera", none}, {"edges", 0x1111}});
   c.staticMethod("space", +[](rt::Ref<rt::Array<rt::Ref<VxObject>>> objects, double startX, double startY,
                               rt::Value h, rt::Value v, bool fromBounds, rt::Value place) {
     auto opt = [](const rt::Value& x) { return x.isNull() ? std::nullopt : std::optional<double>(x.toFloat()); };
