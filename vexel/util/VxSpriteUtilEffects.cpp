@@ -35,27 +35,28 @@ rt::Ref<rt::Record> completion(const rt::Value& callback) {
 
 }  // namespace
 
+namespace {
+
+// Tweens the sprite's alpha from its current value to the target.
+void fadeTo(const VxSpriteUtil::Sprite& sprite, double target, double duration, const rt::Value& onComplete) {
+  VxSpriteUtil::Sprite keep = sprite;
+  tweens::VxTween::num(sprite->alpha, target, duration, completion(onComplete), rt::closure([keep](rt::Args args) {
+    VxSpriteUtil::alphaTween(keep, args.size() > 0 ? args[0].toFloat() : 0);
+    return rt::Value();
+  }));
+}
+
+}  // namespace
+
 VxSpriteUtil::Sprite VxSpriteUtil::fadeIn(const Sprite& sprite, double duration, std::optional<bool> resetAlpha,
                                           const rt::Value& onComplete) {
-  VxSprite& s = *sprite;
-  if (resetAlpha.value_or(false)) s.set_alpha(0);
-  Sprite keep = sprite;
-  tweens::VxTween::num(s.alpha, 1, duration, completion(onComplete),
-                       rt::closure([keep](rt::Args args) {
-                         alphaTween(keep, args.size() > 0 ? args[0].toFloat() : 0);
-                         return rt::Value();
-                       }));
+  if (resetAlpha.value_or(false)) sprite->set_alpha(0);
+  fadeTo(sprite, 1, duration, onComplete);
   return sprite;
 }
 
 VxSpriteUtil::Sprite VxSpriteUtil::fadeOut(const Sprite& sprite, double duration, const rt::Value& onComplete) {
-  VxSprite& s = *sprite;
-  Sprite keep = sprite;
-  tweens::VxTween::num(s.alpha, 0, duration, completion(onComplete),
-                       rt::closure([keep](rt::Args args) {
-                         alphaTween(keep, args.size() > 0 ? args[0].toFloat() : 0);
-                         return rt::Value();
-                       }));
+  fadeTo(sprite, 0, duration, onComplete);
   return sprite;
 }
 
