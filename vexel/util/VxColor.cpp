@@ -69,11 +69,10 @@ std::optional<VxColor> VxColor::fromString(const rt::String& text) {
     if (digits.size() == 6) set_alpha(c, 255);
     return c;
   }
+  // The names are held in upper case.
   rt::String upper = trimmed.toUpperCase();
   const auto& lookup = *colorLookup();
-  for (const rt::String& key : lookup.keys()) {
-    if (key.toUpperCase() == upper) return VxColor(lookup.get(key));
-  }
+  if (lookup.exists(upper)) return VxColor(lookup.get(upper));
   return std::nullopt;
 }
 
@@ -363,12 +362,11 @@ rt::String VxColor::getColorInfo(VxColor c) {
     double rounded = vexel::math::VxMath::roundDecimal(v, 2);
     return rt::floatToText(std::isnan(rounded) ? 0.0 : rounded);
   };
-  double max = maxColor(c), min = minColor(c);
   std::string out = toHexString(c).text();
   out += "\nAlpha: " + std::to_string(get_alpha(c)) + " Red: " + std::to_string(get_red(c)) +
          " Green: " + std::to_string(get_green(c)) + " Blue: " + std::to_string(get_blue(c));
-  out += "\nHue: " + number(get_hue(c)) + " Saturation: " + number((max - min) / max) +
-         " Brightness: " + number(max) + " Lightness: " + number((max + min) / 2);
+  out += "\nHue: " + number(get_hue(c)) + " Saturation: " + number(get_saturation(c)) +
+         " Brightness: " + number(get_brightness(c)) + " Lightness: " + number(get_lightness(c));
   return rt::String(out);
 }
 
