@@ -13,6 +13,7 @@
 #include "runtime/Error.h"
 #include "runtime/Num.h"
 #include "vexel/VxSprite.h"
+#include "vexel/util/VxColor.h"
 
 namespace vexel::util {
 
@@ -31,7 +32,7 @@ rt::Ref<rt::Record> VxGradient::createGradientMatrix(int32_t width, int32_t heig
   box->createGradientBox(width, stripHeight, M_PI / 180 * rotation, 0, 0);
 
   auto alpha = rt::make<rt::Array<double>>();
-  for (int32_t i = 0; i < list.length(); ++i) alpha->push(((static_cast<uint32_t>(list.get(i)) >> 24) & 0xFF) / 255.0);
+  for (int32_t i = 0; i < list.length(); ++i) alpha->push(VxColor::get_alphaFloat(list.get(i)));
 
   auto ratio = rt::make<rt::Array<int32_t>>();
   const int32_t n = list.length();
@@ -59,7 +60,7 @@ VxGradient::Bitmap VxGradient::createGradientBitmapData(int32_t width, int32_t h
 
   std::vector<uint32_t> rgb;
   std::vector<double> alphas, ratios;
-  for (int32_t i = 0; i < list.length(); ++i) rgb.push_back(static_cast<uint32_t>(list.get(i)) & 0xFFFFFF);
+  for (int32_t i = 0; i < list.length(); ++i) rgb.push_back(VxColor::get_rgb(list.get(i)));
   auto alphaList = info->get("alpha").as<rt::Array<double>>();
   auto ratioList = info->get("ratio").as<rt::Array<int32_t>>();
   for (int32_t i = 0; i < alphaList->length(); ++i) alphas.push_back(alphaList->get(i));

@@ -7,6 +7,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
 #include "vexel/effects/VxFlicker.h"
+#include "vexel/util/VxColor.h"
 
 namespace vexel::util {
 
@@ -14,8 +15,6 @@ namespace {
 
 bool absent(const rt::Record& r, const char* key) { return r.get(key).isNull(); }
 
-uint32_t rgbOf(int32_t color) { return static_cast<uint32_t>(color) & 0xFFFFFFu; }
-double alphaOf(int32_t color) { return ((static_cast<uint32_t>(color) >> 24) & 0xFF) / 255.0; }
 
 prism::BitmapData& pixelsOf(const VxSpriteUtil::Sprite& sprite) {
   if (!sprite) rt::throwNullObject();
@@ -52,15 +51,16 @@ void VxSpriteUtil::setLineStyle(const Style& lineStyle) {
   if (absent(r, "pixelHinting")) r.set("pixelHinting", false);
   if (absent(r, "miterLimit")) r.set("miterLimit", 3);
   auto text = [&](const char* key) { return absent(r, key) ? rt::String() : r.get(key).toText(); };
-  flashGfx()->lineStyle(r.get("thickness").toFloat(), rgbOf(color), alphaOf(color), r.get("pixelHinting").toBool(),
-                        text("scaleMode"), text("capsStyle"), text("jointStyle"), r.get("miterLimit").toFloat());
+  flashGfx()->lineStyle(r.get("thickness").toFloat(), VxColor::get_rgb(color), VxColor::get_alphaFloat(color),
+                        r.get("pixelHinting").toBool(), text("scaleMode"), text("capsStyle"), text("jointStyle"),
+                        r.get("miterLimit").toFloat());
 }
 
 void VxSpriteUtil::beginDraw(int32_t fillColor, const Style& lineStyle) {
   flashGfx()->clear();
   setLineStyle(lineStyle);
   // Only 0 leaves the shape unfilled; a transparent colour still begins a fill.
-  if (fillColor != 0) flashGfx()->beginFill(rgbOf(fillColor), alphaOf(fillColor));
+  if (fillColor != 0) flashGfx()->beginFill(VxColor::get_rgb(fillColor), VxColor::get_alphaFloat(fillColor));
 }
 
 VxSpriteUtil::Sprite VxSpriteUtil::endDraw(const Sprite& sprite, const Style& drawStyle) {
