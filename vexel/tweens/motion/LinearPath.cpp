@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "runtime/Error.h"
-#include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel::tweens::motion {
 
@@ -98,12 +97,7 @@ void LinearPath::update(double elapsed) {
 
 void LinearPath::destroy() {
   Motion::destroy();
-  if (points)
-    for (const math::VxPoint& p : points->items()) util::VxDestroyUtil::put(p.ref());
-  for (math::VxPoint* p : {&_last, &_prevPoint, &_nextPoint}) {
-    util::VxDestroyUtil::put(p->ref());
-    *p = nullptr;
-  }
+  releasePathPoints(points, {&_last, &_prevPoint, &_nextPoint});
 }
 
 }  // namespace vexel::tweens::motion

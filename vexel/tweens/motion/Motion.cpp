@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel::tweens::motion {
 
@@ -112,6 +113,16 @@ double Motion::segmentFraction(double s, double segmentStart, double segmentEnd)
   double span = segmentEnd - segmentStart;
   if (span == 0 || !std::isfinite(span)) return 0;
   return (s - segmentStart) / span;
+}
+
+void Motion::releasePathPoints(const rt::Ref<rt::Array<math::VxPoint>>& points,
+                               std::initializer_list<math::VxPoint*> cursors) {
+  if (points)
+    for (const math::VxPoint& p : points->items()) util::VxDestroyUtil::put(p.ref());
+  for (math::VxPoint* p : cursors) {
+    util::VxDestroyUtil::put(p->ref());
+    *p = nullptr;
+  }
 }
 
 // ---- linear ----

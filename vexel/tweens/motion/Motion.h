@@ -1,6 +1,8 @@
 #pragma once
 // Motion tweens move one engine object along a curve; the object is immovable while a
 // motion is attached and gets its old flag back when the motion ends or is cancelled.
+#include <initializer_list>
+
 #include "vexel/VxObject.h"
 #include "vexel/tweens/VxTween.h"
 
@@ -40,6 +42,10 @@ class Motion : public VxTween {
   // The share of a segment covered at progress s; a segment of no length counts as not
   // started, so that the point stays finite.
   static double segmentFraction(double s, double segmentStart, double segmentEnd);
+  // A path's clean-up: its own pooled points go back to the pool and the cursors into
+  // them are cleared.
+  static void releasePathPoints(const rt::Ref<rt::Array<math::VxPoint>>& points,
+                                std::initializer_list<math::VxPoint*> cursors);
 };
 
 class LinearMotion : public Motion {

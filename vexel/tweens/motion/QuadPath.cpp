@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime/Error.h"
-#include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel::tweens::motion {
 
@@ -117,12 +116,7 @@ void QuadPath::update(double elapsed) {
 
 void QuadPath::destroy() {
   Motion::destroy();
-  if (_points)
-    for (const math::VxPoint& p : _points->items()) util::VxDestroyUtil::put(p.ref());
-  for (math::VxPoint* p : {&_a, &_b, &_c}) {
-    util::VxDestroyUtil::put(p->ref());
-    *p = nullptr;
-  }
+  releasePathPoints(_points, {&_a, &_b, &_c});
 }
 
 }  // namespace vexel::tweens::motion
