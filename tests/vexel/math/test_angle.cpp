@@ -7,12 +7,11 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/math/VxAngle.h"
+#include "vexel/support/MouseSource.h"
 
 using namespace rt;
 using vexel::math::VxAngle;
-using vexel::math::VxMath;
 using vexel::math::VxPoint;
-using vexel::math::VxPointerPosition;
 using vxtest::thrownText;
 
 namespace {
@@ -102,10 +101,14 @@ TEST(Angle, DirectionsBetweenSpritesPointsAndPointers) {
   EXPECT_EQ(VxAngle::degreesBetweenTouch(a, t), 90);  // from the screen position (-100, -100)
   EXPECT_EQ(a->screenPositionsTaken, 1);
 
-  EXPECT_EQ(VxAngle::angleBetweenMouse(Ref<Sprite>(), true), 0);  // no object: the mouse is not read
-  VxMath::mouseSource() = [] { return VxPointerPosition{0, 0, -110, -100}; };
-  EXPECT_EQ(VxAngle::degreesBetweenMouse(a), 180);
-  VxMath::mouseSource() = nullptr;
+  {
+    vxtest::MouseSource noMouse;
+    EXPECT_EQ(VxAngle::angleBetweenMouse(Ref<Sprite>(), true), 0);  // no object: the mouse is not read
+  }
+  {
+    vxtest::MouseSource mouse({0, 0, -110, -100});
+    EXPECT_EQ(VxAngle::degreesBetweenMouse(a), 180);
+  }
   EXPECT_EQ(thrownText([&] { VxAngle::angleBetweenTouch(Ref<Sprite>(), t); }), "Null Object Reference");
 }
 

@@ -7,11 +7,11 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/math/VxMath.h"
+#include "vexel/support/MouseSource.h"
 
 using namespace rt;
 using vexel::math::VxMath;
 using vexel::math::VxPoint;
-using vexel::math::VxPointerPosition;
 using vexel::math::VxRect;
 
 namespace {
@@ -35,12 +35,7 @@ struct Touch : Object {
   int32_t screenX = 0, screenY = 0;
 };
 
-// Installs a mouse for one test.
-struct MouseAt {
-  MouseAt(VxPointerPosition p) { VxMath::mouseSource() = [p] { return p; }; }
-  ~MouseAt() { VxMath::mouseSource() = nullptr; }
-};
-
+using vxtest::MouseSource;
 using vxtest::thrownText;
 
 }  // namespace
@@ -117,13 +112,16 @@ TEST(MathRects, PointInRectangles) {
   EXPECT_TRUE(VxMath::pointInCoordinates(10, 10, 0, 0, 10, 10));
   EXPECT_FALSE(VxMath::pointInCoordinates(10.5, 10, 0, 0, 10, 10));
   EXPECT_TRUE(VxMath::pointInVxRect(0, 0, VxRect::get(0, 0, 1, 1)));
-  EXPECT_TRUE(VxMath::mouseInVxRect(false, nullptr));  // no rectangle: contains the mouse, unread
   {
-    MouseAt mouse({5, 5, 50, 50});
+    MouseSource noMouse;
+    EXPECT_TRUE(VxMath::mouseInVxRect(false, nullptr));  // no rectangle: contains the mouse, unread
+    EXPECT_EQ(thrownText([] { VxMath::mouseInVxRect(true, VxRect::get()); }), "Null Object Reference");
+  }
+  {
+    MouseSource mouse({5, 5, 50, 50});
     EXPECT_TRUE(VxMath::mouseInVxRect(true, VxRect::get(0, 0, 10, 10)));
     EXPECT_FALSE(VxMath::mouseInVxRect(false, VxRect::get(0, 0, 10, 10)));
   }
-  EXPECT_EQ(thrownText([] { VxMath::mouseInVxRect(true, VxRect::get()); }), "Null Object Reference");
   struct KitRect : Object { double x = 1, y = 1, width = 2, height = 2; };
   EXPECT_TRUE(VxMath::pointInRectangle(3, 3, make<KitRect>()));
   EXPECT_FALSE(VxMath::pointInRectangle(0, 3, make<KitRect>()));
@@ -144,7 +142,7 @@ TEST(MathDistances, OriginPointsPointsAndPointers) {
   t->screenY = 11;
   EXPECT_EQ(VxMath::distanceToTouch(a, t), 10);
   EXPECT_TRUE(VxMath::isDistanceToTouchWithin(a, t, 10.5));
-  MouseAt mouse({100, 100, 7, 5});  // the screen position counts
+  MouseSource mouse({100, 100, 7, 5});  // the screen position counts
   EXPECT_EQ(VxMath::distanceToMouse(a), 7);
   EXPECT_FALSE(VxMath::isDistanceToMouseWithin(a, 7));
 }

@@ -6,11 +6,10 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/math/VxVelocity.h"
+#include "vexel/support/MouseSource.h"
 
 using namespace rt;
-using vexel::math::VxMath;
 using vexel::math::VxPoint;
-using vexel::math::VxPointerPosition;
 using vexel::math::VxVelocity;
 using vxtest::thrownText;
 
@@ -63,12 +62,13 @@ TEST(VelocityMoves, TowardsObjectsPointsAndTheMouse) {
   EXPECT_NEAR(source->velocity->x, 0, 1e-14);
   EXPECT_EQ(source->velocity->y, -100);
 
-  VxMath::mouseSource() = [] { return VxPointerPosition{0, 0, -20, 0}; };
-  VxVelocity::moveTowardsMouse(source);
-  EXPECT_EQ(source->velocity->x, -60);
-  VxVelocity::moveTowardsMouse(source, 60, -5);
-  EXPECT_EQ(source->velocity->x, -60);
-  VxMath::mouseSource() = nullptr;
+  {
+    vxtest::MouseSource mouse({0, 0, -20, 0});
+    VxVelocity::moveTowardsMouse(source);
+    EXPECT_EQ(source->velocity->x, -60);
+    VxVelocity::moveTowardsMouse(source, 60, -5);
+    EXPECT_EQ(source->velocity->x, -60);
+  }
   EXPECT_EQ(source->acceleration->x, 0);  // moves leave acceleration alone
 }
 
