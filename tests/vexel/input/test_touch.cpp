@@ -15,7 +15,8 @@ using input::touch::VxTouchManager;
 
 namespace {
 
-// The engine's touch manager, fed by stage touch events; emptied afterwards.
+// The engine's touch manager, fed by stage touch events, with no touches listed or
+// pooled; emptied afterwards.
 class Touches : public testing::Test {
  protected:
   void SetUp() override {
@@ -23,6 +24,7 @@ class Touches : public testing::Test {
     t = VxG::touches;
     ASSERT_TRUE(t);
     t->reset();
+    t->_inactiveTouches->splice(0, t->_inactiveTouches->length());
   }
   void TearDown() override {
     t->reset();
