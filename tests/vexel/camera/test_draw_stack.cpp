@@ -54,6 +54,9 @@ class DrawStack : public ::testing::Test {
  protected:
   void SetUp() override {
     vxtest::game();
+    // Fresh items: ones other tests gave back would keep their arrays.
+    VxCamera::_storageTilesHead = nullptr;
+    VxCamera::_storageTrianglesHead = nullptr;
     camera = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
     a = graphicOf(4, 4, 0xFFFF0000);
     b = graphicOf(4, 4, 0xFF00FF00);
