@@ -32,6 +32,7 @@ class SpriteUtilDrawing : public ::testing::Test {
   void SetUp() override {
     vxtest::game();
     vxtest::resetLoop();
+    VxSpriteUtil::flashGfx()->clear();  // the shared surface keeps the last shape drawn
   }
   static VxSprite::Ref canvas(int w = 10, int h = 10, uint32_t fill = 0xFF000000) {
     auto s = rt::make<VxSprite>();
