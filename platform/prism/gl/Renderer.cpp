@@ -106,10 +106,13 @@ struct Renderer::Vertices {
   std::vector<float> uvs;        // u, v per vertex
   std::vector<uint32_t> indices; // empty: drawn in order
   size_t count() const { return positions.size() / 2; }
-  void clear() {
-    positions.clear();
-    uvs.clear();
-    indices.clear();
+  // A w x h rectangle from the origin, sampling the texture from (0, 0) to (u, v).
+  static Vertices rectangle(float w, float h, float u = 1, float v = 1) {
+    Vertices quad;
+    quad.positions = {0, 0, w, 0, w, h, 0, h};
+    quad.uvs = {0, 0, u, 0, u, v, 0, v};
+    quad.indices = {0, 1, 2, 2, 3, 0};
+    return quad;
   }
 };
 
@@ -449,33 +452,24 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
     glClear(GL_COLOR_BUFFER_BIT);
     Graphics g;
     g.beginShaderFill(filters[i]->shader);
-    Vertices quad;
-    quad.positions = {0, 0, float(width), 0, float(width), float(height), 0, float(height)};
-    quad.uvs = {0, 0, 1, 0, 1, 1, 0, 1};
-    quad.indices = {0, 1, 2, 2, 3, 0};
     Context pass;
     pass.targetWidth = width;
     pass.targetHeight = height;
     pass.flipY = false;
-    drawTextured(pass, g.commands()[0].shader.get(), &source->texture, false, false, quad, BlendMode::NORMAL);
+    drawTextured(pass, g.commands()[0].shader.get(), &source->texture, false, false,
+                 Vertices::rectangle(float(width), float(height)), BlendMode::NORMAL);
     source->inUse = false;
     source = next;
   }
 
   bindTarget(outerTarget, parent.targetWidth, parent.targetHeight);
-  Vertices quad;
-  const float u = clip ? float(clip->width * scaleX / width) : 1.0f;
-  const float v = clip ? float(clip->height * scaleY / height) : 1.0f;
+  // A clipped layer is laid back along the object's axes; any other covers the target.
   Context composite = own;
-  if (clip) {
-    const float w = float(clip->width), h = float(clip->height);
-    quad.positions = {0, 0, w, 0, w, h, 0, h};
-  } else {
-    composite.matrix = Affine{};
-    quad.positions = {0, 0, float(width), 0, float(width), float(height), 0, float(height)};
-  }
-  quad.uvs = {0, 0, u, 0, u, v, 0, v};
-  quad.indices = {0, 1, 2, 2, 3, 0};
+  if (!clip) composite.matrix = Affine{};
+  const Vertices quad = clip ? Vertices::rectangle(float(clip->width), float(clip->height),
+                                                   float(clip->width * scaleX / width),
+                                                   float(clip->height * scaleY / height))
+                             : Vertices::rectangle(float(width), float(height));
   if (!filters.empty()) {
     Graphics g;
     g.beginShaderFill(filters.back()->shader);
@@ -488,13 +482,9 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
 }
 
 void Renderer::renderBitmap(const BitmapData& bitmap, bool smoothing, const Context& context) {
-  Vertices quad;
   const float w = float(bitmap.get_width()), h = float(bitmap.get_height());
   if (w <= 0 || h <= 0) return;
-  quad.positions = {0, 0, w, 0, w, h, 0, h};
-  quad.uvs = {0, 0, 1, 0, 1, 1, 0, 1};
-  quad.indices = {0, 1, 2, 2, 3, 0};
-  drawTextured(context, nullptr, texture(bitmap), smoothing, false, quad, std::nullopt);
+  drawTextured(context, nullptr, texture(bitmap), smoothing, false, Vertices::rectangle(w, h), std::nullopt);
 }
 
 // --- vector drawing ----------------------------------------------------------------
