@@ -37,35 +37,38 @@ void Graphics::beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<
   commands_.push_back(std::move(c));
 }
 
+std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
+                                                                const rt::Ref<Matrix>& matrix) {
+  shader->__initGL();
+  auto state = std::make_shared<ShaderFillState>();
+  state->shader = shader;
+  state->vertexSource = shader->get_glVertexSource();
+  state->fragmentSource = shader->get_glFragmentSource();
+  for (const auto& in : shader->__inputBitmapData) {
+    state->inputs.push_back({in->name, in->input, in->filter == "linear", in->wrap == "repeat"});
+  }
+  auto captureParameter = [&](const ShaderParameterBase& p) {
+    Parameter out;
+    out.name = p.name;
+    out.type = p.type;
+    out.length = p.__length;
+    out.isUniform = p.__isUniform;
+    out.isBool = p.kind() == ShaderParameterKind::Bool;
+    out.isInt = p.kind() == ShaderParameterKind::Int;
+    p.valuesAsFloats(out.values);
+    out.set = !out.values.empty();
+    state->parameters.push_back(std::move(out));
+  };
+  for (const auto& p : shader->__paramBool) captureParameter(*p);
+  for (const auto& p : shader->__paramInt) captureParameter(*p);
+  for (const auto& p : shader->__paramFloat) captureParameter(*p);
+  if (matrix) state->matrix = Affine::of(*matrix);
+  return state;
+}
+
 void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const rt::Ref<Matrix>& matrix) {
   Command c(Kind::BeginShaderFill);
-  if (shader) {
-    shader->__initGL();
-    auto state = std::make_shared<ShaderFillState>();
-    state->shader = shader;
-    state->vertexSource = shader->get_glVertexSource();
-    state->fragmentSource = shader->get_glFragmentSource();
-    for (const auto& in : shader->__inputBitmapData) {
-      state->inputs.push_back({in->name, in->input, in->filter == "linear", in->wrap == "repeat"});
-    }
-    auto capture = [&](const ShaderParameterBase& p) {
-      ShaderFillState::Parameter out;
-      out.name = p.name;
-      out.type = p.type;
-      out.length = p.__length;
-      out.isUniform = p.__isUniform;
-      out.isBool = p.kind() == ShaderParameterKind::Bool;
-      out.isInt = p.kind() == ShaderParameterKind::Int;
-      p.valuesAsFloats(out.values);
-      out.set = !out.values.empty();
-      state->parameters.push_back(std::move(out));
-    };
-    for (const auto& p : shader->__paramBool) capture(*p);
-    for (const auto& p : shader->__paramInt) capture(*p);
-    for (const auto& p : shader->__paramFloat) capture(*p);
-    if (matrix) state->matrix = Affine::of(*matrix);
-    c.shader = std::move(state);
-  }
+  if (shader) c.shader = ShaderFillState::capture(shader, matrix);
   commands_.push_back(std::move(c));
 }
 

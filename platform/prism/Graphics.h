@@ -49,6 +49,9 @@ struct ShaderFillState {
   std::vector<Parameter> parameters;
   std::optional<Affine> matrix;
 
+  // The shader's state as it is now (scanning its sources first when they changed).
+  static std::shared_ptr<const ShaderFillState> capture(const rt::Ref<Shader>& shader,
+                                                        const rt::Ref<Matrix>& matrix = nullptr);
   const Input* findInput(const char* name) const;
   const Parameter* findParameter(const char* name) const;
 };

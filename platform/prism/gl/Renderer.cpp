@@ -450,13 +450,11 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
     bindTarget(next->framebuffer, width, height);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    Graphics g;
-    g.beginShaderFill(filters[i]->shader);
     Context pass;
     pass.targetWidth = width;
     pass.targetHeight = height;
     pass.flipY = false;
-    drawTextured(pass, g.commands()[0].shader.get(), &source->texture, false, false,
+    drawTextured(pass, ShaderFillState::capture(filters[i]->shader).get(), &source->texture, false, false,
                  Vertices::rectangle(float(width), float(height)), BlendMode::NORMAL);
     source->inUse = false;
     source = next;
@@ -470,13 +468,8 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
                                                    float(clip->width * scaleX / width),
                                                    float(clip->height * scaleY / height))
                              : Vertices::rectangle(float(width), float(height));
-  if (!filters.empty()) {
-    Graphics g;
-    g.beginShaderFill(filters.back()->shader);
-    drawTextured(composite, g.commands()[0].shader.get(), &source->texture, false, false, quad, std::nullopt);
-  } else {
-    drawTextured(composite, nullptr, &source->texture, false, false, quad, std::nullopt);
-  }
+  const auto lastFilter = filters.empty() ? nullptr : ShaderFillState::capture(filters.back()->shader);
+  drawTextured(composite, lastFilter.get(), &source->texture, false, false, quad, std::nullopt);
   source->inUse = false;
   layer->inUse = false;
 }
