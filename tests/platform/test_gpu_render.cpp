@@ -401,6 +401,34 @@ TEST_F(GpuRender, OlderDialectShadersCompileAndBrokenOnesDrawNothing) {
   EXPECT_NE(vxtest::stage().renderer().lastCompileError(), "");
 }
 
+TEST_F(GpuRender, ShaderFiltersDrawTheObjectThroughEachShaderInTurn) {
+  auto filter = [](const char* colour) {
+    auto s = rt::make<prism::GraphicsShader>();
+    s->set_glFragmentSource(std::string("varying vec2 prism_TextureCoordv;\nuniform sampler2D bitmap;\n"
+                                        "void main() { vec4 c = texture2D(bitmap, prism_TextureCoordv);\n"
+                                        "  gl_FragColor = ") + colour + "; }\n");
+    return rt::make<prism::ShaderFilter>(s);
+  };
+  auto rotate = filter("c.gbra");            // red to blue, yellow to magenta
+  auto spread = filter("vec4(c.r, c.r, c.b, c.a)");  // red to yellow, blue stays
+  auto sprite = rt::make<Sprite>();
+  stage()->addChild(sprite);
+  place(sprite, solid(4, 4, 0xFFFF0000), 10, 10);
+  struct Case {
+    std::vector<rt::Ref<prism::ShaderFilter>> filters;
+    uint32_t shown;
+  };
+  const Case cases[] = {{{rotate}, 0x0000FF}, {{rotate, spread}, 0x0000FF}, {{spread, rotate}, 0xFF00FF}};
+  for (const auto& c : cases) {
+    auto list = rt::newArray<rt::Value>();
+    for (const auto& f : c.filters) list->push(rt::Value(f));
+    sprite->filters = rt::Value(list);
+    draw();
+    EXPECT_EQ(at(11, 11), vxtest::rgb(c.shown)) << c.filters.size() << " filters";
+    EXPECT_EQ(at(14, 11), vxtest::rgb(0x000000));
+  }
+}
+
 TEST_F(GpuRender, GradientsAndOutlinesMatchTheProcessorPath) {
   using Paint = std::function<void(prism::Graphics&)>;
   auto box = [](double w, double h, double rotation = 0, double tx = 0, double ty = 0) {
