@@ -558,6 +558,12 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
     u = float(px / t.width);
     v = float(py / t.height);
   };
+  // Vertices under the current bitmap or shader fill.
+  auto drawFilled = [&](const Texture* t, const Vertices& vertices) {
+    const bool linear = fill == Fill::Bitmap && bitmapFill->smooth;
+    const bool repeat = fill == Fill::Bitmap && bitmapFill->repeat;
+    drawTextured(context, fill == Fill::Shader ? shaderFill : nullptr, t, linear, repeat, vertices, blend);
+  };
   // The processor draws the record's solid, bitmap and gradient paths and its outlines;
   // shader fills, quads and triangles are drawn here over them.
   const bool onProcessor = drawsOnProcessor(graphics);
@@ -580,9 +586,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
       shape.uvs.push_back(v);
     }
     for (uint32_t i = 1; i + 1 < points.size(); ++i) shape.indices.insert(shape.indices.end(), {0, i, i + 1});
-    const bool linear = fill == Fill::Bitmap && bitmapFill->smooth;
-    const bool repeat = fill == Fill::Bitmap && bitmapFill->repeat;
-    drawTextured(context, fill == Fill::Shader ? shaderFill : nullptr, t, linear, repeat, shape, blend);
+    drawFilled(t, shape);
   };
   auto flushPath = [&] {
     drawShape(path);
@@ -669,9 +673,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
           }
           v.indices.insert(v.indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
         }
-        const bool linear = fill == Fill::Bitmap && bitmapFill->smooth;
-        const bool repeat = fill == Fill::Bitmap && bitmapFill->repeat;
-        drawTextured(context, fill == Fill::Shader ? shaderFill : nullptr, t, linear, repeat, v, blend);
+        drawFilled(t, v);
         ++drawCalls_;
         break;
       }
@@ -715,9 +717,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         if (fill == Fill::Solid) {
           drawSolid(context, color, fillAlpha, v.positions, blend);
         } else {
-          const bool linear = fill == Fill::Bitmap && bitmapFill->smooth;
-          const bool repeat = fill == Fill::Bitmap && bitmapFill->repeat;
-          drawTextured(context, fill == Fill::Shader ? shaderFill : nullptr, t, linear, repeat, v, blend);
+          drawFilled(t, v);
         }
         ++drawCalls_;
         break;
