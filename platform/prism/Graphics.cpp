@@ -134,6 +134,17 @@ void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
 
 void Graphics::clear() { commands_.clear(); }
 
+Affine Graphics::quadTransform(const Command& c, size_t q) {
+  const std::vector<float>& t = c.data2;
+  const size_t n = quadCount(c);
+  if (n > 0 && t.size() >= n * 6) {
+    if (q < n) return {t[q * 6], t[q * 6 + 1], t[q * 6 + 2], t[q * 6 + 3], t[q * 6 + 4], t[q * 6 + 5]};
+  } else if (q * 2 + 1 < t.size()) {
+    return {1, 0, 0, 1, t[q * 2], t[q * 2 + 1]};
+  }
+  return {};
+}
+
 GraphicsBounds Graphics::bounds() const {
   bool any = false;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -171,21 +182,12 @@ GraphicsBounds Graphics::bounds() const {
         break;
       case Kind::DrawQuads: {
         const size_t quads = quadCount(c);
-        const size_t stride = quadTransformStride(c);
         for (size_t q = 0; q < quads; ++q) {
           const size_t r = c.indices.empty() ? q : static_cast<size_t>(c.indices[q]);
           if (r * 4 + 3 >= c.data1.size()) continue;
           const double w = c.data1[r * 4 + 2], h = c.data1[r * 4 + 3];
-          double a = 1, b = 0, cc = 0, d = 1, tx = 0, ty = 0;
-          if (stride == 6 && q * 6 + 5 < c.data2.size()) {
-            a = c.data2[q * 6], b = c.data2[q * 6 + 1], cc = c.data2[q * 6 + 2], d = c.data2[q * 6 + 3];
-            tx = c.data2[q * 6 + 4], ty = c.data2[q * 6 + 5];
-          } else if (q * 2 + 1 < c.data2.size()) {
-            tx = c.data2[q * 2], ty = c.data2[q * 2 + 1];
-          }
-          for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}}) {
-            include(a * px + cc * py + tx, b * px + d * py + ty);
-          }
+          const Affine m = quadTransform(c, q);
+          for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}}) include(m.x(px, py), m.y(px, py));
         }
         break;
       }

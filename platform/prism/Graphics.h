@@ -157,13 +157,11 @@ class Graphics : public rt::Object {
                             double topRightRadius, double bottomLeftRadius, double bottomRightRadius);
   // --- End of outlines and shapes.
 
-  // How a quads command reads: the number of quads, and 6 (matrices) or 2 (offsets)
-  // transform values per quad.
+  // How a quads command reads: the number of quads, and quad q's placement from its
+  // transforms (a matrix of 6 values per quad when there are that many, else an offset
+  // of 2; none where the list runs short).
   static size_t quadCount(const Command& c) { return c.indices.empty() ? c.data1.size() / 4 : c.indices.size(); }
-  static size_t quadTransformStride(const Command& c) {
-    const size_t n = quadCount(c);
-    return n > 0 && c.data2.size() >= n * 6 ? 6 : 2;
-  }
+  static Affine quadTransform(const Command& c, size_t q);
 
   const std::vector<Command>& commands() const { return commands_; }
   // The box around every point a path or shape reaches (0 x 0 at 0, 0 when nothing is drawn).

@@ -645,7 +645,6 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         if (fill != Fill::Bitmap && fill != Fill::Shader) break;
         const Texture* t = fillTexture();
         const size_t quads = Graphics::quadCount(c);
-        const size_t stride = Graphics::quadTransformStride(c);
         Vertices v;
         v.positions.reserve(quads * 8);
         v.uvs.reserve(quads * 8);
@@ -656,18 +655,12 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
           if (r * 4 + 3 < c.data1.size()) {
             rx = c.data1[r * 4], ry = c.data1[r * 4 + 1], rw = c.data1[r * 4 + 2], rh = c.data1[r * 4 + 3];
           }
-          float a = 1, b = 0, cc = 0, d = 1, tx = 0, ty = 0;
-          if (stride == 6 && q * 6 + 5 < c.data2.size()) {
-            const float* m = &c.data2[q * 6];
-            a = m[0], b = m[1], cc = m[2], d = m[3], tx = m[4], ty = m[5];
-          } else if (stride == 2 && q * 2 + 1 < c.data2.size()) {
-            tx = c.data2[q * 2], ty = c.data2[q * 2 + 1];
-          }
+          const Affine m = Graphics::quadTransform(c, q);
           const uint32_t first = static_cast<uint32_t>(v.count());
           const float cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
           for (int k = 0; k < 4; ++k) {
-            v.positions.push_back(a * cx[k] + cc * cy[k] + tx);
-            v.positions.push_back(b * cx[k] + d * cy[k] + ty);
+            v.positions.push_back(float(m.x(cx[k], cy[k])));
+            v.positions.push_back(float(m.y(cx[k], cy[k])));
             v.uvs.push_back((rx + cx[k]) / float(t->width));
             v.uvs.push_back((ry + cy[k]) / float(t->height));
           }
