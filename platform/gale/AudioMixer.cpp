@@ -50,16 +50,13 @@ bool mixVoice(AudioVoice& v, float* out, int32_t frames, int32_t outputRate, boo
     const int64_t a = std::min<int64_t>(static_cast<int64_t>(v.frame), last);
     const int64_t b = std::min<int64_t>(a + 1, last);
     const float t = static_cast<float>(v.frame - static_cast<double>(a));
-    float l, r;
-    if (stereo) {
-      l = pcm.samples[a * pcm.channels] + (pcm.samples[b * pcm.channels] - pcm.samples[a * pcm.channels]) * t;
-      r = pcm.samples[a * pcm.channels + 1] +
-          (pcm.samples[b * pcm.channels + 1] - pcm.samples[a * pcm.channels + 1]) * t;
-    } else {
-      l = r = pcm.samples[a * pcm.channels] + (pcm.samples[b * pcm.channels] - pcm.samples[a * pcm.channels]) * t;
-    }
-    l *= leftGain;
-    r *= rightGain;
+    auto channel = [&](int32_t ch) {
+      const float from = pcm.samples[a * pcm.channels + ch];
+      return from + (pcm.samples[b * pcm.channels + ch] - from) * t;
+    };
+    const float first = channel(0);  // left, or the only channel
+    const float l = first * leftGain;
+    const float r = (stereo ? channel(1) : first) * rightGain;
     out[2 * i] += l;
     out[2 * i + 1] += r;
     leftPeak = std::max(leftPeak, std::fabs(l));
