@@ -83,6 +83,29 @@ TEST(AudioMixer, GainPanSumAndClipping) {
   EXPECT_FLOAT_EQ(out[1], 1.0f);  // 0.25 + 0.9 + 0.9 clipped
 }
 
+TEST(AudioMixer, ChannelsStayApartAndInterpolateBetweenSourceFrames) {
+  // Read at half speed: every other output frame falls halfway between two source frames.
+  struct Case {
+    int channels;
+    std::vector<float> samples;
+    std::vector<float> expected;  // three output frames, left and right
+  } cases[] = {
+      {2, {0, 0.8f, 0.4f, 0.4f, 0.4f, 0.4f}, {0, 0.8f, 0.2f, 0.6f, 0.4f, 0.4f}},
+      {1, {0, 0.4f, 0.4f}, {0, 0, 0.2f, 0.2f, 0.4f, 0.4f}},
+  };
+  for (const Case& c : cases) {
+    auto pcm = std::make_shared<PcmData>();
+    pcm->sampleRate = 44100;
+    pcm->channels = c.channels;
+    pcm->samples = c.samples;
+    AudioMixer mixer(44100);
+    mixer.add(voice(pcm, 0.5));
+    std::vector<float> out(2 * 3);
+    mixer.mix(out.data(), 3, 0);
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.channels << " channels, " << i;
+  }
+}
+
 TEST(AudioMixer, AVoiceThatEndsLeavesAndIsReportedOnce) {
   AudioMixer mixer(44100);
   auto v = voice(constant(0.5f, 100));
