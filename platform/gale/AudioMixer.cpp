@@ -79,31 +79,29 @@ void AudioMixer::mix(float* out, int32_t frames, double startMs) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (size_t k = 0; k < voices_.size();) {
     AudioVoice& v = *voices_[k];
-    if (!v.playing || !v.pcm || v.pcm->frames() == 0 || v.pcm->sampleRate <= 0) {
-      if (v.playing) {  // nothing to play: it ends at once
-        v.playing = false;
-        finished_.push_back(v.id);
-        voices_.erase(voices_.begin() + static_cast<long>(k));
-        continue;
-      }
+    if (!v.playing) {
       ++k;
       continue;
     }
-    const double begin = v.frame;
-    bool looped = false;
-    const bool goesOn = mixVoice(v, out, frames, outputRate_, looped);
-    v.anchored = !looped;
-    v.anchorFrame = begin;
-    v.anchorEndFrame = v.frame;
-    v.anchorMs = startMs;
-    if (!goesOn) {
-      v.playing = false;
-      v.anchored = false;
-      finished_.push_back(v.id);
-      voices_.erase(voices_.begin() + static_cast<long>(k));
+    // A voice with nothing to play ends at once.
+    bool goesOn = false;
+    if (v.pcm && v.pcm->frames() > 0 && v.pcm->sampleRate > 0) {
+      const double begin = v.frame;
+      bool looped = false;
+      goesOn = mixVoice(v, out, frames, outputRate_, looped);
+      v.anchored = !looped;
+      v.anchorFrame = begin;
+      v.anchorEndFrame = v.frame;
+      v.anchorMs = startMs;
+    }
+    if (goesOn) {
+      ++k;
       continue;
     }
-    ++k;
+    v.playing = false;
+    v.anchored = false;
+    finished_.push_back(v.id);
+    voices_.erase(voices_.begin() + static_cast<long>(k));
   }
   for (int32_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
