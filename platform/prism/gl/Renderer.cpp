@@ -385,7 +385,7 @@ void Renderer::renderObject(DisplayObject& object, const Context& parent) {
   const bool group = (container && container->numChildren() > 0) || (sprite && hasShaderFill(*sprite->graphics()));
   auto filters = shaderFilters(object.filters);
   if (object.scrollRect() || !filters.empty() || (fadesOrTints && group)) {
-    renderLayer(object, parent, own, object.filters);
+    renderLayer(object, parent, own, filters);
   } else {
     renderContent(object, own);
   }
@@ -411,7 +411,7 @@ void Renderer::renderContent(DisplayObject& object, const Context& context) {
 }
 
 void Renderer::renderLayer(DisplayObject& object, const Context& parent, const Context& own,
-                           const rt::Value& filterList) {
+                           const std::vector<rt::Ref<ShaderFilter>>& filters) {
   const rt::Ref<Rectangle>& clip = object.scrollRect();
   int32_t width = parent.targetWidth, height = parent.targetHeight;
   Affine content = own.matrix;  // object coordinates to layer pixels
@@ -443,7 +443,6 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   renderContent(object, inner);
 
   // Filters draw the layer through their shaders, one after the other.
-  auto filters = shaderFilters(filterList);
   Layer* source = layer;
   for (size_t i = 0; i + 1 < filters.size(); ++i) {
     Layer* next = acquireLayer(width, height);

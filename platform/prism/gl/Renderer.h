@@ -24,6 +24,7 @@ namespace prism {
 class Bitmap;
 class BitmapData;
 class DisplayObject;
+class ShaderFilter;
 class Sprite;
 class TextField;
 }  // namespace prism
@@ -68,7 +69,8 @@ class Renderer {
 
   void renderObject(DisplayObject& object, const Context& parent);
   void renderContent(DisplayObject& object, const Context& context);
-  void renderLayer(DisplayObject& object, const Context& parent, const Context& own, const rt::Value& filters);
+  void renderLayer(DisplayObject& object, const Context& parent, const Context& own,
+                   const std::vector<rt::Ref<ShaderFilter>>& filters);
   void renderGraphics(const Graphics& graphics, const Context& context);
   // Gradient fills and outlines: the record's fills and outlines rasterised by the
   // processor path into a bitmap as large as they reach on the target, drawn as one quad.
