@@ -167,8 +167,6 @@ void TextField::layout() {
   };
   auto endLine = [&](size_t end) {
     line.end = end;
-    line.width = 0;
-    for (size_t g = line.first; g < line.end; ++g) line.width = std::max(line.width, glyphs_[g].x + glyphs_[g].advance);
     if (line.ascent == 0 && line.descent == 0) lineMetrics(fallback);
     lines_.push_back(line);
     line = Line{};
