@@ -155,8 +155,11 @@ void TextField::layout() {
   Line line;
   double penX = 0;
   size_t lastSpace = SIZE_MAX;  // glyph index of the last space on the line
-  auto lineMetrics = [&](const Resolved& f) {
-    if (FT_Face face = faceFor(f)) {
+  // Takes the format's font metrics into the line; returns the face, sized for the
+  // format, or null without one.
+  auto lineMetrics = [&](const Resolved& f) -> FT_Face {
+    FT_Face face = faceFor(f);
+    if (face) {
       line.ascent = std::max(line.ascent, face->size->metrics.ascender / 64.0);
       line.descent = std::max(line.descent, -face->size->metrics.descender / 64.0);
     } else {
@@ -164,6 +167,7 @@ void TextField::layout() {
       line.descent = std::max(line.descent, f.size * 0.2);
     }
     line.leading = std::max(line.leading, f.leading);
+    return face;
   };
   auto endLine = [&](size_t end) {
     line.end = end;
@@ -186,9 +190,9 @@ void TextField::layout() {
       previous = 0;
       continue;
     }
-    lineMetrics(f);
+    const FT_Face face = lineMetrics(f);
     double advance = f.size * 0.5;
-    if (FT_Face face = faceFor(f)) {
+    if (face) {
       const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp));
       if (f.kerning && previous && FT_HAS_KERNING(face)) {
         FT_Vector k;
