@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/gale/Log.h"
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/CpuRasteriser.h"
@@ -198,7 +198,7 @@ Renderer::Program* Renderer::program(const std::string& vertex, const std::strin
   if (fs) glDeleteShader(fs);
   if (!slot->id) {
     lastCompileError_ = error;
-    std::fprintf(stderr, "Shader compile failed: %s\n", error.c_str());
+    gale::Log::warn(rt::String("Shader compile failed: " + error));
     return nullptr;
   }
   return slot.get();
