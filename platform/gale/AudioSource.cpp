@@ -82,7 +82,7 @@ void AudioSource::pause() {
   std::lock_guard<std::mutex> hold(device.mixer().lock());
   // Keep the position that was being heard, not the one the mixer read ahead to.
   if (voice_->playing && voice_->pcm)
-    voice_->frame = device.mixer().positionMs(*voice_, device.nowMs()) * voice_->pcm->sampleRate / 1000.0;
+    voice_->frame = msToFrames(*voice_->pcm, device.mixer().positionMs(*voice_, device.nowMs()));
   voice_->playing = false;
   voice_->reanchor();
   device.mixer().remove(voice_);
@@ -146,7 +146,7 @@ double AudioSource::set_pitch(double value) {
   // mixer already made at the old rate is still heard.
   if (voice_->playing && voice_->pcm && voice_->anchored) {
     const double now = device.nowMs();
-    voice_->anchorFrame = device.mixer().positionMs(*voice_, now) * voice_->pcm->sampleRate / 1000.0;
+    voice_->anchorFrame = msToFrames(*voice_->pcm, device.mixer().positionMs(*voice_, now));
     voice_->anchorMs = now;
   }
   voice_->pitch = value;
