@@ -69,9 +69,7 @@ rt::Ref<prism::BitmapData> VxAssets::getBitmapData(rt::String id) {
 }
 
 rt::Ref<prism::BitmapData> VxAssets::getBitmapFromClass(rt::Value bitmapClass) {
-  auto cls = bitmapClass.as<rt::ClassValue>();
-  if (!cls) return nullptr;
-  return rt::Type::createInstance(cls->info(), {}).as<prism::BitmapData>();
+  return rt::Type::createInstance(rt::classInfoOf(bitmapClass), {}).as<prism::BitmapData>();
 }
 
 rt::Ref<prism::Sound> VxAssets::getSound(rt::String id) {

@@ -122,18 +122,22 @@ void VxBasePreloader::onEnterFrame(rt::Value event) {
   }
 }
 
-rt::Ref<prism::BitmapData> VxBasePreloader::loadBitmapData(const rt::Value& bitmapDataClass, const rt::Value& onLoad) {
-  auto cls = bitmapDataClass.as<rt::ClassValue>();
+namespace {
+// A bitmap class of the preloader's own is made with a size of 0 x 0; anything else gives null.
+rt::Ref<prism::BitmapData> makeBitmapData(const rt::Value& bitmapDataClass) {
   const rt::Value args[] = {rt::Value(0), rt::Value(0)};
-  auto bitmapData = rt::Type::createInstance(cls ? cls->info() : nullptr, args).as<prism::BitmapData>();
+  return rt::Type::createInstance(rt::classInfoOf(bitmapDataClass), args).as<prism::BitmapData>();
+}
+}  // namespace
+
+rt::Ref<prism::BitmapData> VxBasePreloader::loadBitmapData(const rt::Value& bitmapDataClass, const rt::Value& onLoad) {
+  auto bitmapData = makeBitmapData(bitmapDataClass);
   rt::callWith(onLoad, rt::Value(bitmapData));
   return bitmapData;
 }
 
 rt::Ref<prism::Bitmap> VxBasePreloader::createBitmap(const rt::Value& bitmapDataClass, const rt::Value& onLoad) {
-  auto cls = bitmapDataClass.as<rt::ClassValue>();
-  const rt::Value args[] = {rt::Value(0), rt::Value(0)};
-  auto bitmapData = rt::Type::createInstance(cls ? cls->info() : nullptr, args).as<prism::BitmapData>();
+  auto bitmapData = makeBitmapData(bitmapDataClass);
   auto bitmap = rt::make<prism::Bitmap>(bitmapData);
   rt::callWith(onLoad, rt::Value(bitmap));
   return bitmap;

@@ -243,8 +243,7 @@ void VxMouse::load(rt::Value graphic, double scale, int32_t xOffset, int32_t yOf
   rt::Ref<prism::Bitmap> image;
   if (graphic.isObject() && graphic.asObject()->objectKind() == rt::ObjectKind::Class) {
     // Only classes of display-kit bitmaps give an image; any other class leaves no cursor.
-    auto cls = graphic.as<rt::ClassValue>();
-    image = rt::Type::createInstance(cls ? cls->info() : nullptr, {}).as<prism::Bitmap>();
+    image = rt::Type::createInstance(rt::classInfoOf(graphic), {}).as<prism::Bitmap>();
   } else if (auto data = graphic.as<prism::BitmapData>()) {
     image = rt::make<prism::Bitmap>(data);
   } else if (graphic.isString()) {

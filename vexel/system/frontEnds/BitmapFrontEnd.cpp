@@ -105,8 +105,8 @@ rt::String BitmapFrontEnd::getKeyWithSpacesAndBorders(rt::String key, math::VxPo
 }
 
 rt::String BitmapFrontEnd::getKeyForClass(rt::Value source) const {
-  auto cls = source.as<rt::ClassValue>();
-  return cls ? rt::Type::getClassName(cls->info()) : rt::String();
+  const rt::ClassInfo* cls = rt::classInfoOf(source);
+  return cls ? rt::Type::getClassName(cls) : rt::String();
 }
 
 rt::String BitmapFrontEnd::findKeyForBitmap(rt::Ref<prism::BitmapData> bitmap) const {
