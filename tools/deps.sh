@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the headless tests need.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libluajit-5.1-dev libpcre2-dev libpugixml-dev
   libfreetype-dev libpng-dev libstb-dev zlib1g-dev libvorbis-dev libcairo2-dev
