@@ -3,6 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build"
+# Paths relative to the checkout, so any clone shares the compiler cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 flags=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-sanitize"
