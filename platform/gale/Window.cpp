@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/gale/GL.h"
+#include "platform/gale/ModulePins.h"
 #include "platform/gale/System.h"
 #include "runtime/Error.h"
 
@@ -94,6 +95,8 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
   if (SDL_GL_MakeCurrent(window_, glContext_) != 0) throwSdl("Could not make the GL context current");
   SDL_GL_SetSwapInterval(c.vsync ? 1 : 0);
   readContextInfo();
+  // The driver is loaded now, and goes again with the last window.
+  pinLoadedModules();
 }
 
 Window::~Window() {
