@@ -125,7 +125,7 @@ void VxCamera::drawPixels(FrameRef frame, rt::Ref<prism::BitmapData>, rt::Ref<pr
                           rt::Ref<prism::ColorTransform> transform, Blend blend, bool smoothing, ShaderRef shader) {
   if (!VxG::renderTile) return;
   auto item =
-      startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing, shader);
+      startQuadBatch(frame->parent.lock(), hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing, shader);
   item->addQuad(frame, matrix, transform);
 }
 

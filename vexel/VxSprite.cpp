@@ -201,7 +201,7 @@ VxSprite::GraphicRef VxSprite::set_graphic(GraphicRef value) {
 VxSprite::FramesRef VxSprite::set_frames(FramesRef value) {
   if (animation) animation->destroyAnimations();
   if (value) {
-    set_graphic(value->parent);
+    set_graphic(value->parent.lock());
     frames = value;
     auto list = value->frames;
     set_frame(list && list->length() > 0 ? list->get(0) : nullptr);
@@ -637,7 +637,7 @@ VxSprite::Ref VxSprite::loadRotatedGraphic(const rt::Value& source, int32_t rota
 }
 
 VxSprite::Ref VxSprite::loadRotatedFrame(FrameRef source, int32_t rotations, bool smooth, bool autoBuffer) {
-  rt::String key = source->parent->key + ":" +
+  rt::String key = source->parent.lock()->key + ":" +
                    (source->name.isNull() ? source->frame->toString() : source->name);
   GraphicRef graph = VxG::bitmap->get(key);
   if (!graph) graph = VxGraphic::fromBitmapData(source->paint(), false, key);

@@ -501,7 +501,7 @@ rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFr
   auto removed = rt::make<FrameList>();
   for (int32_t i = frames->length() - 1; i >= 0; --i) {
     const VxFrame::Ref& f = (*frames)[static_cast<size_t>(i)];
-    if (!f->parent || f->parent->get_isDestroyed()) {
+    if (auto graphic = f->parent.lock(); !graphic || graphic->get_isDestroyed()) {
       removed->unshift(f);
       frames->items().erase(frames->items().begin() + i);
     }

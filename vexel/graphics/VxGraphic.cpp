@@ -164,7 +164,7 @@ VxGraphic::Ref VxGraphic::fromClass(rt::Value source, bool uniqueCopy, rt::Strin
 }
 
 VxGraphic::Ref VxGraphic::fromFrames(rt::Ref<VxFramesCollection> source, bool uniqueCopy, rt::String userKey) {
-  return fromGraphic(source->parent, uniqueCopy, userKey);
+  return fromGraphic(source->parent.lock(), uniqueCopy, userKey);
 }
 
 VxGraphic::Ref VxGraphic::fromGraphic(Ref source, bool uniqueCopy, rt::String userKey) {
@@ -191,7 +191,7 @@ rt::String VxGraphic::keyForFrame(const rt::Ref<VxFrame>& frame) {
         {util::LabelValuePair::weak("x", rt::Value(r.x)), util::LabelValuePair::weak("y", rt::Value(r.y)),
          util::LabelValuePair::weak("w", rt::Value(r.width)), util::LabelValuePair::weak("h", rt::Value(r.height))});
   }
-  return frame->parent->key + ":" + name;
+  return frame->parent.lock()->key + ":" + name;
 }
 
 VxGraphic::Ref VxGraphic::fromFrame(rt::Ref<VxFrame> source, bool uniqueCopy, rt::String userKey, bool cacheIt) {

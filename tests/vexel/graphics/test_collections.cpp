@@ -131,7 +131,7 @@ TEST_F(CollectionTest, DestroyDropsEverythingAndTheBaseHasNoBorderOperation) {
   EXPECT_EQ(f->frame, nullptr);
   EXPECT_EQ(atlas->frames, nullptr);
   EXPECT_EQ(atlas->framesByName, nullptr);
-  EXPECT_EQ(atlas->parent, nullptr);
+  EXPECT_EQ(atlas->parent.lock(), nullptr);
   EXPECT_EQ(atlas->type, nullptr);
   EXPECT_FALSE(bool(atlas->border));
   auto orphan = rt::make<VxFramesCollection>(nullptr);
@@ -234,7 +234,7 @@ TEST_F(CollectionTest, BitmapWithBordersIsCachedAndCutWithoutItsBorder) {
   auto cached = VxG::bitmap->get("img_Border:2_2");
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->width, 34);
-  EXPECT_EQ(bordered->parent, cached);
+  EXPECT_EQ(bordered->parent.lock(), cached);
   EXPECT_EQ(bordered->border->x, 2);
   auto f = bordered->get_frame();
   EXPECT_EQ(f->frame->x, 2);
@@ -243,7 +243,7 @@ TEST_F(CollectionTest, BitmapWithBordersIsCachedAndCutWithoutItsBorder) {
   EXPECT_EQ(cached->bitmap->getPixel32(0, 0), coordinate(0, 0));
   EXPECT_EQ(cached->bitmap->getPixel32(33, 5), coordinate(29, 3));
   auto again = VxImageFrame::fromBitmapAddSpacesAndBorders(rt::Value(source), VxPoint::get(2, 2));
-  EXPECT_EQ(again->parent, cached);
+  EXPECT_EQ(again->parent.lock(), cached);
   EXPECT_NE(again, bordered);
 }
 

@@ -259,7 +259,7 @@ TEST_F(FrameTest, DestroyReturnsItsPartsAndKeepsItsState) {
   f->destroy();
   EXPECT_EQ(f->frame, nullptr);
   EXPECT_EQ(f->uv, nullptr);
-  EXPECT_EQ(f->parent, nullptr);
+  EXPECT_EQ(f->parent.lock(), nullptr);
   EXPECT_FALSE(bool(f->sourceSize));
   EXPECT_EQ(f->blitMatrix, nullptr);
   EXPECT_EQ(f->angle, 90);

@@ -233,11 +233,11 @@ TEST_F(GraphicCacheTest, RemovalDropsTheKitsCachedBitmapToo) {
 TEST_F(GraphicCacheTest, WhitePixelIsAPersistentWhiteFrame) {
   auto white = VxG::bitmap->get_whitePixel();
   EXPECT_EQ(VxG::bitmap->get_whitePixel(), white);
-  EXPECT_TRUE(white->parent->persist);
-  EXPECT_EQ(white->parent->key.text(), "whitePixels");
-  EXPECT_EQ(white->parent->bitmap->getPixel32(9, 9), -1);
+  EXPECT_TRUE(white->parent.lock()->persist);
+  EXPECT_EQ(white->parent.lock()->key.text(), "whitePixels");
+  EXPECT_EQ(white->parent.lock()->bitmap->getPixel32(9, 9), -1);
   VxG::bitmap->clearCache();
-  EXPECT_FALSE(white->parent->get_isDestroyed());
+  EXPECT_FALSE(white->parent.lock()->get_isDestroyed());
   VxG::bitmap->reset();
   EXPECT_NE(VxG::bitmap->get_whitePixel(), white);
 }

@@ -94,7 +94,7 @@ TEST_F(TileFramesTest, SpacedAndBorderedSheetsAreCachedAndCoverTheSourceTiles) {
   ASSERT_NE(tiles, nullptr);
   auto spaced = VxG::bitmap->get("sheet_FrameSize:16_16_Spaces:2_0_Border:1_1");
   ASSERT_NE(spaced, nullptr);
-  EXPECT_EQ(tiles->parent, spaced);
+  EXPECT_EQ(tiles->parent.lock(), spaced);
   ASSERT_EQ(tiles->get_numFrames(), 2);
   auto second = tiles->getByIndex(1);
   EXPECT_EQ(second->frame->x, 21);  // 16 + 2 x 1 + 2, then the border
@@ -137,12 +137,12 @@ TEST_F(TileFramesTest, CombinedTileSetsArePaintedIntoOneSheet) {
   auto combined = VxTileFrames::combineTileSets(bitmaps, VxPoint::get(16, 16), VxPoint::get(2, 2), VxPoint::get(1, 1));
   EXPECT_EQ(combined->numCols, 2);
   EXPECT_EQ(combined->numRows, 4);
-  EXPECT_EQ(combined->parent->width, 38);
-  EXPECT_EQ(combined->parent->height, 78);
+  EXPECT_EQ(combined->parent.lock()->width, 38);
+  EXPECT_EQ(combined->parent.lock()->height, 78);
   ASSERT_EQ(combined->get_numFrames(), 8);
   EXPECT_EQ(combined->getByIndex(1)->frame->x, 21);
   EXPECT_EQ(combined->getByIndex(2)->frame->y, 21);
-  auto sheet = combined->parent->bitmap;
+  auto sheet = combined->parent.lock()->bitmap;
   EXPECT_EQ(sheet->getPixel32(22, 1), coordinate(17, 0));
   EXPECT_EQ(sheet->getPixel32(20, 1), coordinate(16, 0));  // border copied from the edge
   EXPECT_EQ(sheet->getPixel32(1, 41), static_cast<int32_t>(0xFF00FF00u));

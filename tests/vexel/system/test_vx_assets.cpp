@@ -157,7 +157,7 @@ TEST(VxAssetsStatics, VirtualInputFramesAreCutFromTheSheetByItsAtlas) {
     EXPECT_EQ(f->frame->width, cases[i].w) << cases[i].name;
     EXPECT_EQ(f->frame->height, cases[i].h) << cases[i].name;
   }
-  EXPECT_EQ(frames->parent->width, 399);
+  EXPECT_EQ(frames->parent.lock()->width, 399);
 }
 
 TEST(VxAssetsStatics, AngelCodeAssetsParseAnyFormTheReaderTakes) {

@@ -53,12 +53,12 @@ TEST_F(BitmapFontTest, MonospaceGridFillsCellsRowByRowAndIsCachedOnItsGraphic) {
   EXPECT_EQ(font->spaceWidth, 16);
   EXPECT_EQ(font->lineHeight, 16);
   EXPECT_EQ(font->size, 16);
-  EXPECT_EQ(font->fontName, font->parent->key);
-  EXPECT_TRUE(font->parent->persist);
-  EXPECT_FALSE(font->parent->destroyOnNoUse);
+  EXPECT_EQ(font->fontName, font->parent.lock()->key);
+  EXPECT_TRUE(font->parent.lock()->persist);
+  EXPECT_FALSE(font->parent.lock()->destroyOnNoUse);
 
   // The same source gives the same font, whatever else is asked.
-  auto again = VxBitmapFont::fromMonospace(rt::Value(font->parent), "XYZ", VxPoint::get(8, 8));
+  auto again = VxBitmapFont::fromMonospace(rt::Value(font->parent.lock()), "XYZ", VxPoint::get(8, 8));
   EXPECT_EQ(again.get(), font.get());
   EXPECT_EQ(VxBitmapFont::findFont(font->frame).get(), font.get());
   EXPECT_FALSE(VxBitmapFont::findFont(font->frame, VxPoint::get(1, 0)));
@@ -183,7 +183,7 @@ TEST_F(BitmapFontTest, AngelCodeDescriptionFillsTheFont) {
   EXPECT_EQ(font->getCharFrame('B')->sourceSize->y, 13);
   EXPECT_EQ(font->getCharFrame('B')->offset->x, 1);
   // Cached: a second description for the same source is not read.
-  EXPECT_EQ(VxBitmapFont::fromAngelCode(rt::Value(font->parent), rt::String("garbage")).get(), font.get());
+  EXPECT_EQ(VxBitmapFont::fromAngelCode(rt::Value(font->parent.lock()), rt::String("garbage")).get(), font.get());
 
   auto positive = VxBitmapFont::fromAngelCode(sheet(8, 8), rt::String(
       "info face=P size=1\ncommon lineHeight=2\nchar id=65 x=0 y=0 width=1 height=1 xoffset=2\n"));
@@ -208,11 +208,11 @@ TEST_F(BitmapFontTest, DefaultFontHasThePrintableCharactersButTheGraveAccent) {
   EXPECT_EQ(missing, std::set<int32_t>{'`'});
   EXPECT_EQ(font->frames->length(), 94);
   EXPECT_EQ(VxBitmapFont::getDefaultFont().get(), font.get());
-  EXPECT_EQ(font->parent->key, rt::String("DEFAULT_FONT_KEY"));
+  EXPECT_EQ(font->parent.lock()->key, rt::String("DEFAULT_FONT_KEY"));
   // Cells lie 7 pixels apart from (1, 1); the grey around them is gone.
   EXPECT_EQ(rectOf(font->getCharFrame('!')), (RectValues{8, 1, 2, 6}));
   EXPECT_EQ(font->getCharFrame('g')->frame->height, 7);
   EXPECT_EQ(font->lineHeight, 7);
-  EXPECT_EQ(font->parent->bitmap->getPixel32(0, 0), 0);
-  EXPECT_EQ(font->parent->bitmap->getPixel32(8, 1), static_cast<int32_t>(0xFFFFFFFF));  // the "!"'s ink
+  EXPECT_EQ(font->parent.lock()->bitmap->getPixel32(0, 0), 0);
+  EXPECT_EQ(font->parent.lock()->bitmap->getPixel32(8, 1), static_cast<int32_t>(0xFFFFFFFF));  // the "!"'s ink
 }

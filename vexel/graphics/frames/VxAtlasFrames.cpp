@@ -46,7 +46,7 @@ void VxAtlasFrames::construct(rt::Ref<VxGraphic> graphic, VxPoint frameBorder) {
 
 VxAtlasFrames::Ref VxAtlasFrames::addAtlas(Ref collection, bool overwriteHash) {
   for (const VxFrame::Ref& f : *collection->frames) pushFrame(f, overwriteHash);
-  rt::Ref<VxGraphic> graphic = collection->parent;
+  rt::Ref<VxGraphic> graphic = collection->parent.lock();
   if (!graphic) rt::throwNullObject();
   if (!usedGraphics->contains(graphic)) {
     usedGraphics->push(graphic);
@@ -56,7 +56,7 @@ VxAtlasFrames::Ref VxAtlasFrames::addAtlas(Ref collection, bool overwriteHash) {
 }
 
 VxAtlasFrames::Ref VxAtlasFrames::concat(Ref collection, bool overwriteHash) {
-  auto result = rt::make<VxAtlasFrames>(parent);
+  auto result = rt::make<VxAtlasFrames>(parent.lock());
   result->addAtlas(Ref(this), false);
   result->addAtlas(std::move(collection), overwriteHash);
   return result;
@@ -64,12 +64,12 @@ VxAtlasFrames::Ref VxAtlasFrames::concat(Ref collection, bool overwriteHash) {
 
 VxFramesCollection::Ref VxAtlasFrames::addBorder(VxPoint extra) {
   VxPoint combined = VxPoint::get(border->x + extra->x, border->y + extra->y);
-  if (Ref found = findFrame(parent, combined)) {
+  if (Ref found = findFrame(parent.lock(), combined)) {
     combined.put();
     extra.putWeak();
     return found;
   }
-  auto result = rt::make<VxAtlasFrames>(parent, combined);
+  auto result = rt::make<VxAtlasFrames>(parent.lock(), combined);
   for (const VxFrame::Ref& f : *frames) result->pushFrame(f->setBorderTo(extra));
   extra.putWeak();
   return result;

@@ -66,11 +66,12 @@ void VxBitmapFont::bind(rt::ClassBuilder<VxBitmapFont>& c) {
 }
 
 void VxBitmapFont::construct(VxFrame::Ref frame_, math::VxPoint border) {
-  VxFramesCollection::construct(frame_->parent, VxFrameCollectionType::FONT(), border);
+  auto graphic = frame_->parent.lock();
+  VxFramesCollection::construct(graphic, VxFrameCollectionType::FONT(), border);
   frame = std::move(frame_);
   // Fonts outlive the cache's clean-up at state switches.
-  parent->persist = true;
-  parent->set_destroyOnNoUse(false);
+  graphic->persist = true;
+  graphic->set_destroyOnNoUse(false);
   charMap = rt::make<rt::IntMap<VxFrame::Ref>>();
   charAdvance = rt::make<rt::IntMap<int32_t>>();
   kerning = rt::make<KerningMap>();
@@ -127,7 +128,7 @@ void VxBitmapFont::updateSourceHeight() {
 }
 
 VxBitmapFont::Ref VxBitmapFont::findFont(VxFrame::Ref frame, math::VxPoint border) {
-  auto fonts = frame->parent->getFramesCollections(VxFrameCollectionType::FONT());
+  auto fonts = frame->parent.lock()->getFramesCollections(VxFrameCollectionType::FONT());
   if (!fonts) return nullptr;
   for (const auto& collection : *fonts) {
     auto font = rt::dynamicCast<VxBitmapFont>(collection);
@@ -168,7 +169,7 @@ VxBitmapFont::Ref VxBitmapFont::fromMonospace(rt::Value source, rt::String lette
   int32_t columns = cw == 0 ? 1 : rt::toInt(static_cast<double>(rw + sx) / spacedWidth);
 
   auto font = rt::make<VxBitmapFont>(frame);
-  font->fontName = frame->parent->key;
+  font->fontName = frame->parent.lock()->key;
   font->size = font->lineHeight = ch;
   font->spaceWidth = cw;
   auto codes = codesOf(letters);
@@ -201,8 +202,9 @@ VxBitmapFont::Ref VxBitmapFont::fromXNA(rt::Value source, rt::String letters, in
   if (auto cached = findFont(frame)) return cached;
   if (letters.isNull()) letters = STANDARD_LETTERS;
   auto font = rt::make<VxBitmapFont>(frame);
-  font->fontName = frame->parent->key;
-  auto bitmap = frame->parent->bitmap;
+  auto graphic = frame->parent.lock();
+  font->fontName = graphic->key;
+  auto bitmap = graphic->bitmap;
 
   auto probe = rt::make<prism::Point>();
   auto colorAt = [&](int32_t x, int32_t y) {

@@ -96,7 +96,7 @@ VxFrame::~VxFrame() = default;
 
 void VxFrame::construct(rt::Ref<VxGraphic> parentGraphic, int32_t frameAngle, bool frameFlipX, bool frameFlipY,
                         double frameDuration) {
-  parent = std::move(parentGraphic);
+  parent = parentGraphic;
   angle = frameAngle;
   flipX = frameFlipX;
   flipY = frameFlipY;
@@ -111,7 +111,8 @@ void VxFrame::construct(rt::Ref<VxGraphic> parentGraphic, int32_t frameAngle, bo
 VxFrame::RectRef VxFrame::set_frame(RectRef value) {
   if (value) {
     if (!uv) uv = VxRect::get();
-    double w = static_cast<double>(parent->width), h = static_cast<double>(parent->height);
+    auto graphic = parent.lock();
+    double w = static_cast<double>(graphic->width), h = static_cast<double>(graphic->height);
     uv->set(value->x / w, value->y / h, (value->x + value->width) / w, (value->y + value->height) / h);
   }
   frame = value;
@@ -199,7 +200,7 @@ rt::Ref<prism::Rectangle> VxFrame::getDrawFrameRect(rt::Ref<VxMatrix> matrix, rt
 }
 
 VxFrame::Ref VxFrame::prepareTarget(Ref target) {
-  if (!target) return rt::make<VxFrame>(parent, angle);
+  if (!target) return rt::make<VxFrame>(parent.lock(), angle);
   target->parent = parent;
   target->angle = angle;
   if (target->frame) target->frame->put();
@@ -264,12 +265,12 @@ VxFrame::BitmapRef VxFrame::paint(BitmapRef bitmap, rt::Ref<prism::Point> point,
   if (angle == 0) {
     _point->setTo(offset->x + (point ? point->x : 0), offset->y + (point ? point->y : 0));
     _rect->setTo(frame->x, frame->y, frame->width, frame->height);
-    bitmap->copyPixels(parent->bitmap, _rect, _point, nullptr, nullptr, mergeAlpha);
+    bitmap->copyPixels(parent.lock()->bitmap, _rect, _point, nullptr, nullptr, mergeAlpha);
   } else {
     fillBlitMatrix(_matrix);
     if (point) _matrix->translate(point->x, point->y);
     getDrawFrameRect(_matrix, _rect);
-    bitmap->draw(parent->bitmap, _matrix, nullptr, std::nullopt, _rect, false);
+    bitmap->draw(parent.lock()->bitmap, _matrix, nullptr, std::nullopt, _rect, false);
   }
   return bitmap;
 }
@@ -283,7 +284,7 @@ VxFrame::BitmapRef VxFrame::paintRotatedAndFlipped(BitmapRef bitmap, rt::Ref<pri
   prepareTransformedBlitMatrix(_matrix, rotation, wantFlipX != flipX, wantFlipY != flipY);
   if (point) _matrix->translate(point->x, point->y);
   getDrawFrameRect(_matrix, _rect);
-  bitmap->draw(parent->bitmap, _matrix, nullptr, std::nullopt, _rect, false);
+  bitmap->draw(parent.lock()->bitmap, _matrix, nullptr, std::nullopt, _rect, false);
   return bitmap;
 }
 

@@ -40,7 +40,8 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
   rt::String name;
   RectRef frame;  // written through set_frame
   RectRef uv;     // left, top, right, bottom as fractions of the parent's size
-  rt::Ref<VxGraphic> parent;
+  // A back-link: the graphic owns its frames through their collections.
+  rt::WeakRef<VxGraphic> parent;
   int32_t angle = 0;  // storage turn: 0, 90 or -90
   bool flipX = false;
   bool flipY = false;

@@ -57,12 +57,12 @@ void VxFramesCollection::bind(rt::ClassBuilder<VxFramesCollection>& c) {
 
 void VxFramesCollection::construct(rt::Ref<VxGraphic> parentGraphic, rt::Ref<rt::EnumValue> collectionType,
                                    VxPoint collectionBorder) {
-  parent = std::move(parentGraphic);
+  parent = parentGraphic;
   type = std::move(collectionType);
   border = collectionBorder ? collectionBorder : VxPoint::get(0, 0);
   frames = rt::make<FrameList>();
   framesByName = rt::make<FrameMap>();
-  if (parent) parent->addFrameCollection(Ref(this));
+  if (parentGraphic) parentGraphic->addFrameCollection(Ref(this));
 }
 
 VxFrame::Ref VxFramesCollection::getByName(rt::String name) const { return name.isNull() ? nullptr : framesByName->get(name); }
@@ -103,7 +103,7 @@ VxFrame::Ref VxFramesCollection::addAtlasFrame(VxFrame::RectRef frame, VxPoint s
                                                rt::String name, int32_t angle, bool flipX, bool flipY,
                                                double duration) {
   if (!name.isNull() && framesByName->exists(name)) return framesByName->get(name);
-  auto texture = rt::make<VxFrame>(parent, angle, flipX, flipY, duration);
+  auto texture = rt::make<VxFrame>(parent.lock(), angle, flipX, flipY, duration);
   texture->name = name;
   texture->sourceSize.set(sourceSize->x, sourceSize->y);
   texture->offset.set(offset->x, offset->y);
@@ -114,7 +114,8 @@ VxFrame::Ref VxFramesCollection::addAtlasFrame(VxFrame::RectRef frame, VxPoint s
 }
 
 VxFrame::RectRef VxFramesCollection::checkFrame(VxFrame::RectRef frame, rt::String name) {
-  double w = parent->width, h = parent->height;
+  auto graphic = parent.lock();
+  double w = graphic->width, h = graphic->height;
   auto clamp = [](double v, double lo, double hi) {
     if (v < lo) v = lo;
     if (v > hi) v = hi;
@@ -131,7 +132,7 @@ VxFrame::RectRef VxFramesCollection::checkFrame(VxFrame::RectRef frame, rt::Stri
 VxFrame::Ref VxFramesCollection::addSpriteSheetFrame(VxFrame::RectRef region) {
   VxFrame::RectRef copy = VxRect::get(region->x, region->y, region->width, region->height);
   region->putWeak();
-  auto frame = rt::make<VxFrame>(parent);
+  auto frame = rt::make<VxFrame>(parent.lock());
   frame->set_frame(checkFrame(copy));
   frame->sourceSize.set(copy->width, copy->height);
   frame->offset.set(0, 0);
@@ -139,7 +140,7 @@ VxFrame::Ref VxFramesCollection::addSpriteSheetFrame(VxFrame::RectRef region) {
 }
 
 VxFrame::Ref VxFramesCollection::addEmptyFrame(VxFrame::RectRef size) {
-  auto frame = rt::make<VxFrame>(parent);
+  auto frame = rt::make<VxFrame>(parent.lock());
   frame->type = VxFrameKind::EMPTY;
   frame->set_frame(VxRect::get(0, 0, 0, 0));
   frame->sourceSize.set(size->width, size->height);

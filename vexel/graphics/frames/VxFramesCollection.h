@@ -25,7 +25,7 @@ class VxFramesCollection : public rt::Object, public util::IVxDestroyable {
 
   rt::Ref<FrameList> frames;
   rt::Ref<FrameMap> framesByName;
-  rt::Ref<VxGraphic> parent;
+  rt::WeakRef<VxGraphic> parent;  // a back-link: the graphic owns its collections
   rt::Ref<rt::EnumValue> type;
   math::VxPoint border;
 

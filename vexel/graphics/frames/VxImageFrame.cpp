@@ -110,7 +110,7 @@ VxImageFrame::Ref VxImageFrame::fromGraphic(rt::Ref<VxGraphic> graphic, VxFrame:
 }
 
 VxImageFrame::Ref VxImageFrame::fromFrame(VxFrame::Ref source) {
-  rt::Ref<VxGraphic> graphic = source->parent;
+  rt::Ref<VxGraphic> graphic = source->parent.lock();
   VxFrame::RectRef rect = source->frame;
   if (Ref found = findFrame(graphic, rect)) return found;
   auto collection = rt::make<VxImageFrame>(graphic);
@@ -141,12 +141,13 @@ VxImageFrame::Ref VxImageFrame::fromFrameAddSpacesAndBorders(VxFrame::Ref source
 VxFramesCollection::Ref VxImageFrame::addBorder(VxPoint extra) {
   VxPoint combined = VxPoint::get(border->x + extra->x, border->y + extra->y);
   VxFrame::Ref own = get_frame();
-  if (Ref found = findFrame(parent, own->frame, combined)) {
+  auto graphic = parent.lock();
+  if (Ref found = findFrame(graphic, own->frame, combined)) {
     combined.put();
     extra.putWeak();
     return found;
   }
-  auto collection = rt::make<VxImageFrame>(parent, combined);
+  auto collection = rt::make<VxImageFrame>(graphic, combined);
   collection->pushFrame(own->setBorderTo(extra));
   extra.putWeak();
   return collection;

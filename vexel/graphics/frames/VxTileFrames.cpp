@@ -73,7 +73,8 @@ bool VxTileFrames::equals(VxPoint size, RectRef r, VxFrame::Ref frame, VxPoint s
   if (!region && !atlasFrame) return false;
   if (frame) r = frame->frame;
   double rx = r ? r->x : 0, ry = r ? r->y : 0;
-  double rw = r ? r->width : parent->width, rh = r ? r->height : parent->height;
+  auto graphic = parent.lock();
+  double rw = r ? r->width : graphic->width, rh = r ? r->height : graphic->height;
   bool result = frame.get() == atlasFrame.get() && region && sameRect(*region, rx, ry, rw, rh) &&
                 samePoint(tileSize, size) && samePoint(tileSpacing, spacing) && hasBorder(frameBorder);
   // One-use arguments go back once compared.
@@ -89,7 +90,7 @@ VxTileFrames::Ref VxTileFrames::findFrame(rt::Ref<VxGraphic> graphic, VxPoint si
   if (!list) return nullptr;
   for (const auto& c : *list) {
     auto tiles = rt::dynamicCast<VxTileFrames>(c);
-    if (tiles && tiles->parent && tiles->equals(size, r, frame, spacing, frameBorder)) return tiles;
+    if (tiles && !tiles->parent.expired() && tiles->equals(size, r, frame, spacing, frameBorder)) return tiles;
   }
   return nullptr;
 }
@@ -125,7 +126,7 @@ VxTileFrames::Ref VxTileFrames::fromRectangle(rt::Value source, VxPoint size, Re
 }
 
 VxTileFrames::Ref VxTileFrames::fromFrame(VxFrame::Ref frame, VxPoint size, VxPoint spacing) {
-  rt::Ref<VxGraphic> graphic = frame->parent;
+  rt::Ref<VxGraphic> graphic = frame->parent.lock();
   if (Ref found = findFrame(graphic, size, nullptr, frame, spacing)) return found;
   if (!spacing) spacing = VxPoint::get(0, 0);
   auto tiles = rt::make<VxTileFrames>(graphic);
@@ -172,14 +173,14 @@ VxFramesCollection::Ref VxTileFrames::addBorder(VxPoint extra) {
   VxPoint newBorder = VxPoint::get(border->x + extra->x, border->y + extra->y);
   VxPoint newSize = VxPoint::get(tileSize->x - 2 * extra->x, tileSize->y - 2 * extra->y);
   if (region) {
-    if (Ref found = findFrame(parent, newSize, region, nullptr, tileSpacing, newBorder)) {
+    if (Ref found = findFrame(parent.lock(), newSize, region, nullptr, tileSpacing, newBorder)) {
       newSize.put();
       newBorder.put();
       extra.putWeak();
       return found;
     }
   }
-  auto tiles = rt::make<VxTileFrames>(parent, newBorder);
+  auto tiles = rt::make<VxTileFrames>(parent.lock(), newBorder);
   // A row made from given frames has no region; the bordered row has none either.
   if (region) tiles->region = VxRect::get(region->x, region->y, region->width, region->height);
   tiles->atlasFrame = atlasFrame;
@@ -194,9 +195,9 @@ VxFramesCollection::Ref VxTileFrames::addBorder(VxPoint extra) {
 
 VxTileFrames::Ref VxTileFrames::fromFrames(rt::Ref<rt::Array<VxFrame::Ref>> list) {
   const VxFrame::Ref& first = (*list)[0];
-  rt::Ref<VxGraphic> graphic = first->parent;
+  rt::Ref<VxGraphic> graphic = first->parent.lock();
   for (const VxFrame::Ref& f : *list) {
-    if (f->parent != graphic || !VxMath::equal(f->sourceSize->x, first->sourceSize->x) ||
+    if (f->parent.lock() != graphic || !VxMath::equal(f->sourceSize->x, first->sourceSize->x) ||
         !VxMath::equal(f->sourceSize->y, first->sourceSize->y))
       return nullptr;
   }
