@@ -7,13 +7,14 @@ namespace rt {
 
 namespace {
 
+// Never destroyed: objects torn down at exit may still hand a hook back.
 std::mutex& traceMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 TraceHook& currentHook() {
-  static TraceHook hook;
-  return hook;
+  static auto* hook = new TraceHook;
+  return *hook;
 }
 TraceCapture* gCapture = nullptr;  // guarded by traceMutex
 

@@ -40,9 +40,22 @@ void LogFrontEnd::advanced(rt::Value data, rt::Ref<LogStyle> style, bool fireOnc
   }
 }
 
+LogFrontEnd::~LogFrontEnd() {
+  if (redirectTraces) rt::setTraceHook(_standardTraceFunction);
+}
+
 bool LogFrontEnd::set_redirectTraces(bool redirect) {
-  if (redirect) rt::setTraceHook([this](const rt::Value& v, const rt::TracePos& pos) { processTraceData(v, pos); });
-  else rt::setTraceHook(_standardTraceFunction);
+  if (redirect) {
+    // The hook is process-wide and may outlive this log: it holds the log weakly.
+    rt::WeakRef<LogFrontEnd> log(this);
+    rt::TraceHook standard = _standardTraceFunction;
+    rt::setTraceHook([log, standard](const rt::Value& v, const rt::TracePos& pos) {
+      if (auto live = log.lock()) live->processTraceData(v, pos);
+      else standard(v, pos);
+    });
+  } else {
+    rt::setTraceHook(_standardTraceFunction);
+  }
   return redirectTraces = redirect;
 }
 

@@ -17,6 +17,8 @@ class LogFrontEnd : public rt::Object {
   bool redirectTraces = false;
   rt::TraceHook _standardTraceFunction;  // the trace hook when the log was made
 
+  // Hands traces back to the hook it found if it still holds them.
+  ~LogFrontEnd() override;
   void construct();
 
   void add(rt::Value data) { advanced(std::move(data), LogStyle::NORMAL, false); }
