@@ -73,6 +73,19 @@ bool GameControllers::start() {
 
 bool GameControllers::started() { return state().started; }
 
+void GameControllers::stopForTesting() {
+  State& s = state();
+  while (!s.open.empty()) {
+    rt::Ref<GameController> controller = s.open.back();
+    s.open.pop_back();
+    s.onDisconnect.dispatch(controller);
+    controller->close();
+  }
+  if (s.available) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  s.started = false;
+  s.available = false;
+}
+
 const std::vector<rt::Ref<GameController>>& GameControllers::open() { return state().open; }
 
 Signal<const rt::Ref<GameController>&>& GameControllers::onConnect() { return state().onConnect; }

@@ -50,6 +50,9 @@ class GameControllers {
   // through onConnect); later calls do nothing. False when SDL cannot offer it.
   static bool start();
   static bool started();
+  // For tests: closes every controller (each announced through onDisconnect) and turns
+  // support off, so the next start finds the controllers present then.
+  static void stopForTesting();
   static const std::vector<rt::Ref<GameController>>& open();
 
   static Signal<const rt::Ref<GameController>&>& onConnect();

@@ -36,7 +36,9 @@ struct Heard {
 // while support starts and again as an added event; the kit lists it once.
 TEST(GameInputDevices, AControllerPresentAtStartIsListedOnce) {
   vxtest::app();
-  ASSERT_FALSE(gale::GameControllers::started());
+  rt::make<GameInput>();  // the display kit follows the controllers from its first GameInput on
+  gale::GameControllers::stopForTesting();  // whatever an earlier test started
+  vxtest::app().poll();
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
   const int index = vxtest::attachVirtualController();
   ASSERT_GE(index, 0) << SDL_GetError();
@@ -73,7 +75,7 @@ TEST(GameInputDevices, AControllerPresentAtStartIsListedOnce) {
   SDL_JoystickDetachVirtual(index);
   vxtest::app().poll();
   EXPECT_EQ(vxtest::listedDevices(), 0);
-  EXPECT_EQ(heard.events, (std::vector<std::string>{"-XInput Controller"}));
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"+XInput Controller", "-XInput Controller"}));
   EXPECT_EQ(device->getControlAt(1)->value(), -1.0);
 }
 
