@@ -8,8 +8,8 @@
 
 namespace rt {
 
-EnumInfo::EnumInfo(String name, std::vector<Constructor> constructors)
-    : name_(std::move(name)), constructors_(std::move(constructors)) {
+EnumInfo::EnumInfo(String name, std::vector<Constructor> constructors, String valueTextPrefix)
+    : name_(std::move(name)), valueTextPrefix_(std::move(valueTextPrefix)), constructors_(std::move(constructors)) {
   for (size_t i = 0; i < constructors_.size(); ++i)
     constants_.push_back(constructors_[i].arity == 0 ? make<EnumValue>(this, static_cast<int32_t>(i), ValueList{}) : nullptr);
 }
@@ -41,7 +41,8 @@ Value EnumInfo::asValue() const {
 }
 
 String EnumValue::toString() const {
-  std::string out = constructorName().text();
+  std::string out = enum_->valueTextPrefix().isNull() ? std::string() : enum_->valueTextPrefix().text();
+  out += constructorName().text();
   if (args_.empty()) return String(out);
   out += "(";
   for (size_t i = 0; i < args_.size(); ++i) {
@@ -60,10 +61,10 @@ std::map<std::string, std::unique_ptr<EnumInfo>>& enums() {
 }
 }  // namespace
 
-const EnumInfo& add(String name, std::vector<EnumInfo::Constructor> constructors) {
+const EnumInfo& add(String name, std::vector<EnumInfo::Constructor> constructors, String valueTextPrefix) {
   std::lock_guard<std::mutex> guard(lock());
   auto& slot = enums()[name.bytes()];
-  if (!slot) slot = std::make_unique<EnumInfo>(name, std::move(constructors));
+  if (!slot) slot = std::make_unique<EnumInfo>(name, std::move(constructors), std::move(valueTextPrefix));
   return *slot;
 }
 

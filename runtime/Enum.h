@@ -12,9 +12,11 @@ class EnumValue;
 class EnumInfo {
  public:
   struct Constructor { String name; int32_t arity = 0; };
-  EnumInfo(String name, std::vector<Constructor> constructors);
+  // valueTextPrefix leads the text form of every value ("Mode." gives "Mode.TOP").
+  EnumInfo(String name, std::vector<Constructor> constructors, String valueTextPrefix = String());
 
   const String& name() const { return name_; }
+  const String& valueTextPrefix() const { return valueTextPrefix_; }
   const std::vector<Constructor>& constructors() const { return constructors_; }
   int32_t indexOf(const String& constructor) const;  // -1 when missing
   // The value of a constructor; null for an unknown one or a wrong argument count.
@@ -27,6 +29,7 @@ class EnumInfo {
 
  private:
   String name_;
+  String valueTextPrefix_;
   std::vector<Constructor> constructors_;
   std::vector<Ref<EnumValue>> constants_;
   mutable Ref<Object> value_;
@@ -40,7 +43,7 @@ class EnumValue final : public Object {
   int32_t index() const { return index_; }
   const String& constructorName() const { return enum_->constructors()[index_].name; }
   const ValueList& args() const { return args_; }
-  String toString() const override;  // "Name" or "Name(a,b)"
+  String toString() const override;  // "Name" or "Name(a,b)", after the enum's value prefix
 
  private:
   const EnumInfo* enum_;
@@ -60,7 +63,8 @@ class EnumType final : public Object {
 
 // Enums by dotted name; registered enums live for the whole run.
 namespace EnumRegistry {
-const EnumInfo& add(String name, std::vector<EnumInfo::Constructor> constructors);
+const EnumInfo& add(String name, std::vector<EnumInfo::Constructor> constructors,
+                    String valueTextPrefix = String());
 const EnumInfo* find(const String& name);
 }  // namespace EnumRegistry
 

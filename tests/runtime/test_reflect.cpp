@@ -285,4 +285,7 @@ TEST(Enums, ConstructorsByNameAndIndex) {
   EXPECT_EQ(level.toText().text(), "LEVEL(3)");
   EXPECT_EQ(e.create("OFF").toText().text(), "OFF");
   EXPECT_TRUE(e.create("LEVEL").isNull());  // wrong argument count
+  const EnumInfo& prefixed = EnumRegistry::add("fixture.Qualified", {{"ON"}, {"LEVEL", 1}}, "Qualified.");
+  EXPECT_EQ(prefixed.create("ON").toText().text(), "Qualified.ON");
+  EXPECT_EQ(prefixed.create("LEVEL", three).toText().text(), "Qualified.LEVEL(3)");
 }
