@@ -214,15 +214,32 @@ def default_logo():
 
 
 def ui_button():
+    # Four 80 x 20 frames, top to bottom: normal, highlight, pressed, disabled. Every
+    # frame: clear corners, black outline, a bevel, a black line with grey corners, then
+    # the 74 x 14 face.
+    def grey(v):
+        return (v, v, v, 255)
+    black = grey(0)
+    faces = [(192, (242, 255), 135), (211, (251, 255), 165), (161, (116, 116), 161), (192, (192, 192), 192)]
     c = Canvas(80, 80)
-    fills = [((120, 120, 120, 255), (80, 80, 80, 255)), ((150, 150, 150, 255), (100, 100, 100, 255)),
-             ((60, 60, 60, 255), (90, 90, 90, 255)), ((110, 110, 110, 160), (110, 110, 110, 160))]
-    for i, (top, bottom) in enumerate(fills):
+    for i, (face, (top, top_ends), bottom) in enumerate(faces):
         y = i * 20
-        c.vgradient(1, y + 1, 78, 18, top, bottom)
-        c.frame(0, y, 80, 20, (20, 20, 20, 255))
+        c.rect(0, y, 80, 20, black)
         for cx, cy in ((0, y), (79, y), (0, y + 19), (79, y + 19)):
             c.set(cx, cy, CLEAR)
+        c.rect(1, y + 1, 78, 1, grey(162))
+        c.set(1, y + 1, grey(206))
+        c.set(78, y + 1, grey(206))
+        c.rect(1, y + 2, 1, 16, grey(116))
+        c.rect(78, y + 2, 1, 16, grey(116))
+        c.rect(1, y + 18, 78, 1, grey(59 if i < 2 else 116))
+        for cx, cy in ((2, y + 2), (77, y + 2), (2, y + 17), (77, y + 17)):
+            c.set(cx, cy, grey(59))
+        c.rect(3, y + 3, 74, 14, grey(face))
+        c.rect(3, y + 3, 74, 1, grey(top))
+        c.set(3, y + 3, grey(top_ends))
+        c.set(76, y + 3, grey(top_ends))
+        c.rect(3, y + 16, 74, 1, grey(bottom))
     return c
 
 
