@@ -1,5 +1,7 @@
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 
+#include <string>
+
 #include "vexel/input/mouse/VxMouseEvent.h"
 #include "vexel/input/mouse/VxMouseEventManager.h"
 #include "vexel/tweens/VxTween.h"
@@ -11,40 +13,89 @@ RT_REGISTER(PluginFrontEnd)
 void PluginFrontEnd::bind(rt::ClassBuilder<PluginFrontEnd>& c) {
   c.field("list", &PluginFrontEnd::list);
   c.field("drawOnTop", &PluginFrontEnd::drawOnTop);
-  c.method("add", &PluginFrontEnd::add, {"plugin"});
+  c.method("addPlugin", &PluginFrontEnd::addPlugin, {"plugin"});
+  c.method("addIfUniqueType", &PluginFrontEnd::addIfUniqueType, {"plugin"});
+  c.method("get", &PluginFrontEnd::getByName, {"type"});
   c.method("remove", &PluginFrontEnd::remove, {"plugin"});
+  c.method("removeAllByType", &PluginFrontEnd::removeAllByTypeByName, {"type"});
+  c.method("removeType", &PluginFrontEnd::removeAllByTypeByName, {"type"});
+  c.method("update", &PluginFrontEnd::update, {"elapsed"});
+  c.method("draw", &PluginFrontEnd::draw);
   c.constructor<>();
 }
+
+namespace {
+std::string simpleName(const rt::Object& o) {
+  std::string name = o.getClass()->name().text();
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+bool isInstance(const rt::Ref<VxBasic>& plugin, const rt::ClassInfo* type) {
+  return plugin && type && plugin->getClass()->isSubclassOf(type);
+}
+}  // namespace
 
 void PluginFrontEnd::construct() {
   auto timers = rt::make<util::VxTimerManager>();
   util::VxTimer::globalManager = timers;
-  add(timers);
+  addPlugin(timers);
   auto tweens = rt::make<tweens::VxTweenManager>();
   tweens::VxTween::globalManager = tweens;
-  add(tweens);
+  addPlugin(tweens);
   auto mouseEvents = rt::make<input::mouse::VxMouseEventManager>();
   input::mouse::VxMouseEvent::globalManager = mouseEvents;
-  add(mouseEvents);
+  addPlugin(mouseEvents);
 }
 
-rt::Ref<VxBasic> PluginFrontEnd::add(rt::Ref<VxBasic> plugin) {
-  if (plugin && !list->contains(plugin)) list->push(plugin);
+rt::Ref<VxBasic> PluginFrontEnd::addPlugin(rt::Ref<VxBasic> plugin) {
+  if (plugin) list->push(plugin);
   return plugin;
 }
 
-bool PluginFrontEnd::remove(rt::Ref<VxBasic> plugin) { return list->remove(plugin); }
+rt::Ref<VxBasic> PluginFrontEnd::addIfUniqueType(rt::Ref<VxBasic> plugin) {
+  if (!plugin) return plugin;
+  const std::string name = simpleName(*plugin);
+  for (const auto& listed : *list)
+    if (listed && simpleName(*listed) == name) return plugin;
+  list->push(plugin);
+  return plugin;
+}
+
+rt::Ref<VxBasic> PluginFrontEnd::get(const rt::ClassInfo* type) const {
+  for (const auto& plugin : *list)
+    if (isInstance(plugin, type)) return plugin;
+  return nullptr;
+}
+
+rt::Ref<VxBasic> PluginFrontEnd::remove(rt::Ref<VxBasic> plugin) {
+  list->remove(plugin);
+  return plugin;
+}
+
+bool PluginFrontEnd::removeAllByType(const rt::ClassInfo* type) {
+  bool removed = false;
+  for (int32_t i = list->length() - 1; i >= 0; --i) {
+    if (isInstance(list->get(i), type)) {
+      list->splice(i, 1);
+      removed = true;
+    }
+  }
+  return removed;
+}
 
 void PluginFrontEnd::update(double elapsed) {
-  for (int32_t i = 0; i < list->length(); ++i) {
-    auto p = list->get(i);
+  const auto plugins = list;
+  for (int32_t i = 0; i < plugins->length(); ++i) {
+    auto p = plugins->get(i);
     if (p && p->exists && p->active) p->update(elapsed);
   }
 }
 
 void PluginFrontEnd::draw() {
-  for (int32_t i = 0; i < list->length(); ++i) {
-    auto p = list->get(i);
+  const auto plugins = list;
+  for (int32_t i = 0; i < plugins->length(); ++i) {
+    auto p = plugins->get(i);
     if (p && p->exists && p->visible) p->draw();
   }
 }
