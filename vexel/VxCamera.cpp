@@ -24,6 +24,23 @@ namespace vexel {
 CameraList VxCamera::_defaultCameras;
 double VxCamera::defaultZoom = 1;
 
+rt::Ref<rt::Array<double>>& VxCamera::drawVertices() {
+  static rt::Ref<rt::Array<double>> vertices = rt::newArray<double>();
+  return vertices;
+}
+rt::Ref<prism::Sprite>& VxCamera::trianglesSprite() {
+  static rt::Ref<prism::Sprite> sprite = rt::make<prism::Sprite>();
+  return sprite;
+}
+math::VxPoint& VxCamera::renderPoint() {
+  static math::VxPoint point = math::VxPoint::get(0, 0);
+  return point;
+}
+rt::Ref<math::VxRect>& VxCamera::renderRect() {
+  static rt::Ref<math::VxRect> rect = math::VxRect::get(0, 0, 0, 0);
+  return rect;
+}
+
 const rt::EnumInfo& followStyleEnum() {
   static const rt::EnumInfo& e = rt::EnumRegistry::add(
       "vexel.VxCameraFollowStyle",
@@ -774,6 +791,10 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.staticProperty("defaultCameras", &C::get_defaultCameras, &C::set_defaultCameras);
   c.staticField("_storageTilesHead", &C::_storageTilesHead);
   c.staticField("_storageTrianglesHead", &C::_storageTrianglesHead);
+  c.staticField("drawVertices", &C::drawVertices());
+  c.staticField("trianglesSprite", &C::trianglesSprite());
+  c.staticField("renderPoint", &C::renderPoint());
+  c.staticField("renderRect", &C::renderRect());
   c.constructor<double, double, int32_t, int32_t, double>(
       {{"X", 0}, {"Y", 0}, {"Width", 0}, {"Height", 0}, {"Zoom", 0}});
 }

@@ -125,6 +125,11 @@ class VxCamera : public VxBasic {
   // Free lists of batches shared by all cameras.
   static rt::Ref<graphics::tile::VxDrawQuadsItem> _storageTilesHead;
   static rt::Ref<graphics::tile::VxDrawTrianglesItem> _storageTrianglesHead;
+  // Scratch of triangle drawing in blit rendering, which is left out; made on first use.
+  static rt::Ref<rt::Array<double>>& drawVertices();
+  static rt::Ref<prism::Sprite>& trianglesSprite();
+  static math::VxPoint& renderPoint();
+  static rt::Ref<math::VxRect>& renderRect();
 
   static CameraList get_defaultCameras() { return _defaultCameras; }
   static CameraList set_defaultCameras(CameraList value) { return _defaultCameras = value; }

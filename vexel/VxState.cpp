@@ -16,6 +16,7 @@ void VxState::bind(rt::ClassBuilder<VxState>& c) {
   c.field("persistentDraw", &VxState::persistentDraw);
   c.field("destroySubStates", &VxState::destroySubStates);
   c.property("bgColor", &VxState::get_bgColor, &VxState::set_bgColor);
+  c.field("_constructor", &VxState::_constructor);
   c.field("subState", &VxState::subState);
   c.field("_requestedSubState", &VxState::_requestedSubState);
   c.field("_requestSubStateReset", &VxState::_requestSubStateReset);

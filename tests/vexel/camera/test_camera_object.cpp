@@ -180,6 +180,29 @@ TEST_F(CameraObject, NamedWritesGoThroughSetters) {
             "don't reference camera.cameras");
 }
 
+TEST_F(CameraObject, TriangleScratchStaticsAnswerByName) {
+  const rt::ClassInfo& cls = VxCamera::staticClass();
+  auto vertices = rt::Reflect::getStatic(cls, "drawVertices");
+  ASSERT_TRUE(vertices);
+  EXPECT_EQ(vertices->as<rt::Array<double>>(), VxCamera::drawVertices());
+  auto sprite = rt::Reflect::getStatic(cls, "trianglesSprite");
+  ASSERT_TRUE(sprite);
+  EXPECT_TRUE(sprite->as<prism::Sprite>());
+  auto point = rt::Reflect::getStatic(cls, "renderPoint");
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->as<math::VxBasePoint>().get(), VxCamera::renderPoint().ptr());
+  auto rect = rt::Reflect::getStatic(cls, "renderRect");
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->as<math::VxRect>(), VxCamera::renderRect());
+  EXPECT_EQ(VxCamera::renderRect()->width, 0);
+
+  auto other = math::VxRect::get(1, 2, 3, 4);
+  auto kept = VxCamera::renderRect();
+  rt::Reflect::setStatic(cls, "renderRect", rt::Value(other));
+  EXPECT_EQ(VxCamera::renderRect(), other);
+  VxCamera::renderRect() = kept;
+}
+
 TEST_F(CameraObject, CopyFromTakesBoundsTargetAndDeadZoneOnly) {
   auto source = rt::make<VxCamera>();
   auto copy = rt::make<VxCamera>();

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -190,6 +196,31 @@ TEST_F(StateSwitch, HappensAtTheNextStepWithTheRequestKeptAndOneFreshCamera) {
   EXPECT_EQ(VxG::camera->ID, 0);
 }
 
+TEST_F(StateSwitch, TheRequestIsReachableByNameAndADestroyedStateRefusesAReset) {
+  auto next = rt::make<ProbeState>();
+  VxG::switchState(NextState::fromState(next));
+  frame(17);
+  const rt::Value self(next);
+  EXPECT_EQ(rt::Reflect::field(self, "_constructor").as<ProbeState>(), next);
+  const auto names = rt::Reflect::fields(self);
+  EXPECT_NE(std::find(names.begin(), names.end(), rt::String("_constructor")), names.end());
+
+  // Written by name it is the request the next reset builds from.
+  auto maker = rt::closure([](rt::Args) { return rt::Value(rt::make<ProbeState>()); });
+  rt::Reflect::setField(self, "_constructor", maker);
+  EXPECT_EQ(next->_constructor.value, maker);
+  VxG::resetState();
+  frame(17);
+  EXPECT_NE(game()._state, rt::Ref<VxState>(next));
+
+  auto gone = rt::make<ProbeState>();
+  gone->destroy();
+  auto request = rt::Reflect::field(rt::Value(gone), "_constructor");
+  EXPECT_TRUE(request.isFunction());
+  EXPECT_EQ(vxtest::thrownText([&] { rt::call(request, {}); }),
+            "Attempting to resetState while the current state is destroyed");
+}
+
 TEST_F(StateSwitch, TheLaterOfTwoRequestsWins) {
   auto first = rt::make<ProbeState>(), second = rt::make<ProbeState>();
   VxG::switchState(NextState::fromState(first));
@@ -205,6 +236,21 @@ TEST_F(StateSwitch, ResetStateBuildsAFreshInstanceOfTheSameClass) {
   frame(17);
   EXPECT_NE(game()._state, current);
   EXPECT_TRUE(rt::dynamicCast<ProbeState>(game()._state));
+}
+
+TEST(EngineSignals, TheAliasesAreTheSameSignalsInTheirPlaceOfTheListing) {
+  vxtest::game();
+  const rt::Value signals(VxG::signals);
+  EXPECT_EQ(rt::Reflect::getProperty(signals, "stateSwitched").as<util::VxSignal0>(), VxG::signals->preStateSwitch);
+  EXPECT_EQ(rt::Reflect::getProperty(signals, "gameStarted").as<util::VxSignal0>(), VxG::signals->postGameStart);
+  EXPECT_EQ(rt::Reflect::callNamed(signals, "get_gameStarted", {}).as<util::VxSignal0>(), VxG::signals->postGameStart);
+  std::vector<std::string> names;
+  for (const auto& n : rt::Reflect::fields(signals)) names.push_back(n.text());
+  const std::vector<std::string> expected = {
+      "preStateSwitch", "postStateSwitch", "stateSwitched", "preStateCreate", "gameResized", "preGameReset",
+      "postGameReset", "preGameStart", "postGameStart", "gameStarted", "preUpdate", "postUpdate", "preDraw",
+      "postDraw", "focusGained", "focusLost"};
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(StateSwitch, AGameResetRebuildsTheFirstStateWithTheStartSignals) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/prism/Stage.h"
+#include "platform/prism/MouseEvent.h"
 #include "platform/prism/TouchEvent.h"
+#include "runtime/Reflect.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/input/VxSwipe.h"
@@ -142,4 +146,34 @@ TEST_F(Touches, StagePositionsAreTruncatedFirst) {
   auto a = t->getByID(6), b = t->getByID(8);
   EXPECT_EQ(a->_globalScreenX, b->_globalScreenX);
   EXPECT_EQ(a->_globalScreenY, b->_globalScreenY);
+}
+
+TEST_F(Touches, EachPositionUpdateLeavesANewKitPointInGameCoordinates) {
+  send("touchBegin", 3, 30, 40);
+  auto touch = t->getByID(3);
+  ASSERT_TRUE(touch);
+  auto first = touch->flashPoint;
+  ASSERT_TRUE(first);
+  double lx, ly;
+  prism::globalToLocal(*VxG::game, 30, 40, lx, ly);
+  EXPECT_EQ(first->x, lx);
+  EXPECT_EQ(first->y, ly);
+  send("touchMove", 3, 50, 60);
+  EXPECT_NE(touch->flashPoint, first);  // replaced, not moved
+  prism::globalToLocal(*VxG::game, 50, 60, lx, ly);
+  EXPECT_EQ(touch->flashPoint->x, lx);
+
+  const rt::Value self(touch);
+  EXPECT_EQ(rt::Reflect::field(self, "flashPoint").as<prism::Point>(), touch->flashPoint);
+  auto mine = rt::make<prism::Point>(1, 2);
+  rt::Reflect::setField(self, "flashPoint", rt::Value(mine));
+  EXPECT_EQ(touch->flashPoint, mine);
+  const auto names = rt::Reflect::fields(self);
+  auto at = [&](const char* n) { return std::find(names.begin(), names.end(), rt::String(n)) - names.begin(); };
+  EXPECT_EQ(at("flashPoint"), at("input") + 1);
+  EXPECT_EQ(at("justPressedPosition"), at("flashPoint") + 1);
+
+  auto spare = rt::make<VxTouch>(0, 0, 99);
+  spare->destroy();
+  EXPECT_FALSE(spare->flashPoint);
 }

@@ -18,6 +18,7 @@ void VxTouch::bind(rt::ClassBuilder<VxTouch>& c) {
   c.readOnly("pressed", &VxTouch::get_pressed);
   c.readOnly("justPressed", &VxTouch::get_justPressed);
   c.field("input", &VxTouch::input);
+  c.field("flashPoint", &VxTouch::flashPoint);
   c.field("justPressedPosition", &VxTouch::justPressedPosition);
   c.field("justPressedTimeInTicks", &VxTouch::justPressedTimeInTicks);
   c.method("setXY", &VxTouch::setXY, {"X", "Y"});
@@ -35,6 +36,7 @@ void VxTouch::bind(rt::ClassBuilder<VxTouch>& c) {
 void VxTouch::construct(int32_t x, int32_t y, int32_t pointID, double p) {
   justPressedTimeInTicks = -1;
   justPressedPosition = math::VxPoint::get(0, 0);
+  flashPoint = rt::make<prism::Point>(0, 0);
   input = rt::make<VxInput>(rt::Value(pointID));
   setXY(x, y);
   pressure = p;
@@ -51,7 +53,8 @@ void VxTouch::setXY(int32_t stageX, int32_t stageY) {
   if (!VxG::game) rt::throwNullObject();
   double lx, ly;
   prism::globalToLocal(*VxG::game, stageX, stageY, lx, ly);
-  setGlobalScreenPositionUnsafe(lx, ly);
+  flashPoint = rt::make<prism::Point>(lx, ly);
+  setGlobalScreenPositionUnsafe(flashPoint->x, flashPoint->y);
 }
 
 void VxTouch::update() {
@@ -73,6 +76,7 @@ void VxTouch::destroy() {
   input = nullptr;
   if (justPressedPosition) justPressedPosition.put();
   justPressedPosition = nullptr;
+  flashPoint = nullptr;
 }
 
 }  // namespace vexel::input::touch

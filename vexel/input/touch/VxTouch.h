@@ -1,6 +1,7 @@
 #pragma once
 // One finger on a touch screen: a pointer placed by the stage's touch events, with the
 // press state of the finger and where and when it was last seen just pressed.
+#include "platform/prism/geom/Point.h"
 #include "vexel/input/VxInput.h"
 #include "vexel/input/VxPointer.h"
 #include "vexel/util/IVxDestroyable.h"
@@ -12,6 +13,8 @@ class VxTouch : public VxPointer, public IVxInput, public util::IVxDestroyable {
  public:
   double pressure = 0;
   rt::Ref<VxInput> input;  // its ID is the touch point id
+  // The last position in the game object's coordinates, replaced at every position update.
+  rt::Ref<prism::Point> flashPoint;
   math::VxPoint justPressedPosition;
   int32_t justPressedTimeInTicks = -1;
 

@@ -43,6 +43,14 @@ struct InitialState {
 
 }  // namespace vexel::util::typeLimit
 
+// By name a request is its wrapped value; any value can be stored.
+template <>
+struct rt::Convert<vexel::util::typeLimit::NextState> {
+  static vexel::util::typeLimit::NextState from(const Value& v) { return vexel::util::typeLimit::NextState(v); }
+  static Value to(const vexel::util::typeLimit::NextState& n) { return n.value; }
+  static vexel::util::typeLimit::NextState empty() { return {}; }
+};
+
 namespace vexel {
 using util::typeLimit::InitialState;
 using util::typeLimit::NextState;
