@@ -482,9 +482,13 @@ void VxSprite::updateColorTransform() {
   dirty = true;
 }
 
+int32_t VxSprite::colorOfMultipliers(double red, double green, double blue) {
+  return static_cast<int32_t>(util::VxColor::fromRGBFloat(red, green, blue, 1)) & 0xFFFFFF;
+}
+
 void VxSprite::setColorTransform(double rm, double gm, double bm, double am, double ro, double go, double bo,
                                  double ao) {
-  set_color(static_cast<int32_t>(util::VxColor::fromRGBFloat(rm, gm, bm, 1)) & 0xFFFFFF);
+  set_color(colorOfMultipliers(rm, gm, bm));
   set_alpha(am);
   util::VxColorTransformUtil::setMultipliers(colorTransform, rm, gm, bm, am);
   util::VxColorTransformUtil::setOffsets(colorTransform, ro, go, bo, ao);

@@ -134,9 +134,12 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
 
   // ---- colour, flips, clipping, frame pixels ----
   virtual void updateColorTransform();
-  void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
-                         double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
-                         double blueOffset = 0, double alphaOffset = 0);
+  // The colour setColorTransform gives for RGB multipliers (alpha byte 0).
+  static int32_t colorOfMultipliers(double red, double green, double blue);
+  // Virtual so that a sprite group can pass the transform on to its members.
+  virtual void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
+                                 double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
+                                 double blueOffset = 0, double alphaOffset = 0);
   bool checkFlipX();
   bool checkFlipY();
   void setFacingFlip(int32_t direction, bool flipX, bool flipY);

@@ -1,9 +1,12 @@
 #include "vexel/group/VxSpriteGroup.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
 #include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel::group {
@@ -309,6 +312,41 @@ rt::Ref<rt::Array<VxPoint>> VxTypedSpriteGroup::replaceColor(int32_t color, int3
       for (const auto& p : found->items()) positions->push(p);
   });
   return positions;
+}
+
+VxSprite::RectRef VxTypedSpriteGroup::getScreenBounds(RectRef newRect, rt::Ref<VxCamera> camera) {
+  if (!newRect) newRect = VxRect::get();
+  if (!camera) camera = VxG::camera;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  RectRef part = VxRect::get();
+  eachMember([&](const SpriteRef& member) {
+    member->getScreenBounds(part, camera);
+    if (!any) {
+      left = part->x, top = part->y, right = part->x + part->width, bottom = part->y + part->height;
+      any = true;
+      return;
+    }
+    left = std::min(left, part->x);
+    top = std::min(top, part->y);
+    right = std::max(right, part->x + part->width);
+    bottom = std::max(bottom, part->y + part->height);
+  });
+  part->put();
+  if (!any) {
+    left = right = x - static_cast<double>(rt::toInt(camera->scroll->x * scrollFactor->x)) - offset->x;
+    top = bottom = y - static_cast<double>(rt::toInt(camera->scroll->y * scrollFactor->y)) - offset->y;
+  }
+  return newRect->set(left, top, right - left, bottom - top);
+}
+
+void VxTypedSpriteGroup::setColorTransform(double rm, double gm, double bm, double am, double ro, double go,
+                                           double bo, double ao) {
+  set_color(colorOfMultipliers(rm, gm, bm));
+  set_alpha(am);
+  if (exists)
+    transformEach([&](const SpriteRef& m) { m->setColorTransform(rm, gm, bm, m->alpha, ro, go, bo, ao); });
+  dirty = true;
 }
 
 // ---------------------------------------------------------------- propagation

@@ -89,6 +89,14 @@ class VxTypedSpriteGroup : public VxSprite {
   bool overlapsPoint(math::VxPoint point, bool inScreenSpace = false, rt::Ref<VxCamera> camera = nullptr) override;
   bool pixelsOverlapPoint(math::VxPoint point, int32_t mask = 0xFF, rt::Ref<VxCamera> camera = nullptr) override;
   rt::Ref<rt::Array<math::VxPoint>> replaceColor(int32_t color, int32_t newColor, bool fetchPositions = false) override;
+  // The box around every member's screen bounds on the camera (every member that is not
+  // null counts, as for the size); an empty group is a point at its own screen position.
+  RectRef getScreenBounds(RectRef newRect = nullptr, rt::Ref<VxCamera> camera = nullptr) override;
+  // The colour and alpha go through the group's setters (so the members follow by the
+  // group's rules); then each member takes the multipliers and offsets with its own alpha.
+  void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
+                         double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
+                         double blueOffset = 0, double alphaOffset = 0) override;
 
   // ---- sprite operations a group has no use for ----
   VxSprite::Ref loadGraphicFromSprite(VxSprite::Ref sprite) override { return VxSprite::Ref(this); }
@@ -102,6 +110,8 @@ class VxTypedSpriteGroup : public VxSprite {
   void resetHelpers() override {}
   void calcFrame(bool = false) override {}
   void updateColorTransform() override {}
+  // Members animate in their own update; the group has no animation of its own.
+  void updateAnimation(double) override {}
   BitmapRef get_pixels() override { return nullptr; }
   BitmapRef set_pixels(BitmapRef value) override { return value; }
   FrameRef set_frame(FrameRef value) override { return value; }

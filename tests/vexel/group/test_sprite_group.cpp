@@ -593,3 +593,64 @@ TEST_F(SpriteGroup, ReflectionListsTheGroupFieldsBeforeTheSprites) {
   EXPECT_EQ(made->y, 4);
   EXPECT_EQ(made->get_maxSize(), 0);
 }
+
+// The sprite operations a group inherits act on its members instead of failing on the
+// graphic, animation and colour transform a group does not have.
+TEST_F(SpriteGroup, ScreenBoundsSpanTheMembersOnTheCamera) {
+  auto camera = make<VxCamera>(0.0, 0.0, 640, 480, 1.0);
+  camera->scroll->set(5, 2);
+  auto g = make<VxTypedSpriteGroup>(10, 20);
+  expectRect(g->getScreenBounds(nullptr, camera), 5, 18, 0, 0);  // empty: its own screen point
+
+  auto a = spriteAt(0, 0, 10, 4), b = spriteAt(30, 10, 6, 6);
+  b->scale.set(2, 2);  // about its centre, once joined at (40, 30): 37..49 x 27..39 unscrolled
+  g->add(a);
+  g->add(b);
+  auto nested = make<VxTypedSpriteGroup>(0, 0);
+  nested->add(spriteAt(-20, 0, 4, 4));  // joins at -20, then the outer group moves it to -10
+  g->add(nested);
+  auto out = VxRect::get();
+  EXPECT_EQ(g->getScreenBounds(out, camera), out);
+  expectRect(out, -15, 18, 59, 19);
+
+  // A half scroll factor (which the group hands its members) halves the scroll taken off.
+  g->scrollFactor->set(0.5, 0.5);
+  expectRect(g->getScreenBounds(nullptr, camera), -12, 19, 59, 19);
+}
+
+TEST_F(SpriteGroup, AColourTransformReachesEveryMemberWithItsOwnAlpha) {
+  auto g = make<VxTypedSpriteGroup>(0, 0);
+  auto a = spriteAt(0, 0, 4, 4), b = spriteAt(10, 0, 4, 4);
+  g->add(a);
+  g->add(b);
+  b->set_alpha(0.8);
+  g->setColorTransform(0.5, 1, 0.25, 0.5, 10, 20, 30, 40);
+  EXPECT_EQ(g->alpha, 0.5);
+  EXPECT_EQ(g->color, VxSprite::colorOfMultipliers(0.5, 1, 0.25));
+  for (auto& [m, alpha] : std::vector<std::pair<VxSprite::Ref, double>>{{a, 0.5}, {b, 0.4}}) {
+    EXPECT_EQ(m->color, g->color);
+    EXPECT_DOUBLE_EQ(m->alpha, alpha);  // the group's alpha rule: scaled by the ratio
+    EXPECT_EQ(m->colorTransform->redMultiplier, 0.5);
+    EXPECT_EQ(m->colorTransform->blueMultiplier, 0.25);
+    EXPECT_DOUBLE_EQ(m->colorTransform->alphaMultiplier, alpha);
+    EXPECT_EQ(m->colorTransform->redOffset, 10);
+    EXPECT_EQ(m->colorTransform->alphaOffset, 40);
+    EXPECT_TRUE(m->useColorTransform);
+  }
+
+  // By name, and on a group that does not exist: the group stores, no member changes.
+  g->exists = false;
+  const rt::Value args[] = {1, 1, 1, 1, 0, 0, 0, 0};
+  rt::Reflect::callNamed(rt::Value(g), "setColorTransform", rt::Args(args));
+  EXPECT_EQ(g->alpha, 1);
+  EXPECT_EQ(a->colorTransform->redOffset, 10);
+}
+
+TEST_F(SpriteGroup, UpdateAnimationLeavesTheMembersToTheirOwnUpdate) {
+  auto g = make<VxTypedSpriteGroup>(0, 0);
+  auto m = spriteAt(0, 0, 4, 4);
+  g->add(m);
+  g->updateAnimation(1);
+  const rt::Value elapsed[] = {0.5};
+  EXPECT_NO_THROW(rt::Reflect::callNamed(rt::Value(g), "updateAnimation", rt::Args(elapsed)));
+}
