@@ -145,6 +145,12 @@ Affine Graphics::quadTransform(const Command& c, size_t q) {
   return {};
 }
 
+std::optional<size_t> Graphics::quadRect(const Command& c, size_t q) {
+  const int64_t r = c.indices.empty() ? int64_t(q) : int64_t(c.indices[q]);
+  if (r < 0 || size_t(r) * 4 + 3 >= c.data1.size()) return std::nullopt;
+  return size_t(r) * 4;
+}
+
 GraphicsBounds Graphics::bounds() const {
   bool any = false;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -183,9 +189,9 @@ GraphicsBounds Graphics::bounds() const {
       case Kind::DrawQuads: {
         const size_t quads = quadCount(c);
         for (size_t q = 0; q < quads; ++q) {
-          const size_t r = c.indices.empty() ? q : static_cast<size_t>(c.indices[q]);
-          if (r * 4 + 3 >= c.data1.size()) continue;
-          const double w = c.data1[r * 4 + 2], h = c.data1[r * 4 + 3];
+          const auto r = quadRect(c, q);
+          if (!r) continue;
+          const double w = c.data1[*r + 2], h = c.data1[*r + 3];
           const Affine m = quadTransform(c, q);
           for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}}) include(m.x(px, py), m.y(px, py));
         }

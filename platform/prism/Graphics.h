@@ -162,6 +162,9 @@ class Graphics : public rt::Object {
   // of 2; none where the list runs short).
   static size_t quadCount(const Command& c) { return c.indices.empty() ? c.data1.size() / 4 : c.indices.size(); }
   static Affine quadTransform(const Command& c, size_t q);
+  // The offset into the rectangles of quad q's rectangle (x, y, width, height); none
+  // for an index that is negative or beyond the rectangles, and such a quad is not drawn.
+  static std::optional<size_t> quadRect(const Command& c, size_t q);
 
   const std::vector<Command>& commands() const { return commands_; }
   // The box around every point a path or shape reaches (0 x 0 at 0, 0 when nothing is drawn).

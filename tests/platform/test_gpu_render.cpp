@@ -237,6 +237,24 @@ TEST_F(GpuRender, QuadsOfOneAtlasAreOneDrawWithFourVerticesEach) {
   EXPECT_EQ(at(301, 101), vxtest::rgb(0x0000FF));
 }
 
+TEST_F(GpuRender, AQuadWithoutARectangleIsNeitherDrawnNorBounded) {
+  auto atlas = solid(2, 2, 0xFFFF0000);
+  auto canvas = rt::make<Sprite>();
+  stage()->addChild(canvas);
+  auto g = canvas->graphics();
+  g->beginBitmapFill(atlas);
+  // Indices -1 and 5 name no rectangle: only the third quad (rectangle 0) is drawn.
+  g->drawQuads(rt::newArray<double>({0, 0, 2, 2}), rt::newArray<int32_t>({-1, 5, 0}),
+               rt::newArray<double>({1, 0, 0, 1, 100, 100, 1, 0, 0, 1, 200, 100, 1, 0, 0, 1, 300, 100}));
+  draw();
+  EXPECT_EQ(at(101, 101), vxtest::rgb(0x000000));
+  EXPECT_EQ(at(201, 101), vxtest::rgb(0x000000));
+  EXPECT_EQ(at(301, 101), vxtest::rgb(0xFF0000));
+  const auto b = g->bounds();
+  EXPECT_EQ(b.x, 300);
+  EXPECT_EQ(b.width, 2);
+}
+
 TEST_F(GpuRender, TrianglesTakeAttributesPerDrawnCorner) {
   auto white = solid(2, 2, 0xFFFFFFFF);
   auto canvas = rt::make<Sprite>();

@@ -649,11 +649,9 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         v.uvs.reserve(quads * 8);
         v.indices.reserve(quads * 6);
         for (size_t q = 0; q < quads; ++q) {
-          const size_t r = c.indices.empty() ? q : static_cast<size_t>(std::max(0, c.indices[q]));
-          float rx = 0, ry = 0, rw = 0, rh = 0;
-          if (r * 4 + 3 < c.data1.size()) {
-            rx = c.data1[r * 4], ry = c.data1[r * 4 + 1], rw = c.data1[r * 4 + 2], rh = c.data1[r * 4 + 3];
-          }
+          const auto r = Graphics::quadRect(c, q);
+          if (!r) continue;
+          const float rx = c.data1[*r], ry = c.data1[*r + 1], rw = c.data1[*r + 2], rh = c.data1[*r + 3];
           const Affine m = Graphics::quadTransform(c, q);
           const uint32_t first = static_cast<uint32_t>(v.count());
           const float cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};

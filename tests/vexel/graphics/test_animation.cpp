@@ -373,6 +373,8 @@ TEST_F(AnimationTest, AddKeepsOnlyFramesTheSpriteHas) {
   auto good = ints({0, 1, 2});
   c.add("good", good);
   EXPECT_EQ(c.getByName("good")->frames, good);
+  c.add("edge", ints({0, 5, 4}));  // 5 is one past the last of five frames
+  EXPECT_EQ(c.getByName("edge")->frames->items(), (Ints{0, 4}));
   c.add("none", ints({7, 8}));
   EXPECT_FALSE(c.exists("none"));
   EXPECT_TRUE(log.saw("Could not create animation: \"none\", no valid frames were given"));

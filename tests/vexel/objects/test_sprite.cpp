@@ -186,6 +186,11 @@ TEST_F(Sprite, TintAndAlphaDecideTheColourTransform) {
   EXPECT_EQ(s->colorTransform->redMultiplier, 1);
   s->set_color(0x00FFFFFF);
   EXPECT_FALSE(s->useColorTransform);
+  s->set_color(0x336699);  // red, green and blue all differ: a swap of two would show
+  EXPECT_DOUBLE_EQ(s->colorTransform->redMultiplier, 0x33 / 255.0);
+  EXPECT_DOUBLE_EQ(s->colorTransform->greenMultiplier, 0x66 / 255.0);
+  EXPECT_DOUBLE_EQ(s->colorTransform->blueMultiplier, 0x99 / 255.0);
+  s->set_color(0x00FFFFFF);
 
   EXPECT_EQ(s->set_alpha(1.5), 1);
   EXPECT_EQ(s->set_alpha(-0.2), 0);

@@ -74,7 +74,14 @@ TEST_F(SpriteDrawing, AlphaAndTintReachThePixels) {
   tinted->set_color(0x00FF00);  // red times (0, 1, 0) is black, green stays green
   auto hidden = add(300, 100, halves(20, 10));
   hidden->set_alpha(0);
+  auto white = [] { return rt::make<prism::BitmapData>(10, 10, true, static_cast<int32_t>(0xFFFFFFFFu)); };
+  auto reddened = add(400, 100, white());
+  reddened->set_color(0xFF0000);
+  auto mixed = add(500, 100, white());
+  mixed->set_color(0x336699);
   show();
+  EXPECT_EQ(vxtest::readPixel(405, 105), rgb(RED));
+  vxtest::expectNear(vxtest::readPixel(505, 105), rgb(0x336699), 1, "tint with three different channels");
   auto half = vxtest::readPixel(101, 101);
   EXPECT_LE(std::abs(half.r - 128), 2) << half;
   EXPECT_EQ(half.g, 0);

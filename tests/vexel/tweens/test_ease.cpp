@@ -38,7 +38,10 @@ TEST(VxEase, CurvesStartAtZeroEndAtOneAndAgreeAtTheSplit) {
     SCOPED_TRACE(e.name);
     EXPECT_NEAR(e.f(0), 0, 1e-12);
     EXPECT_NEAR(e.f(1), 1, 1e-12);
-    EXPECT_NEAR(e.f(0.5 - 1e-12), e.f(0.5), 1e-5);  // both halves meet
+    // Both halves meet: f(0.5) belongs to the first half of the curves that split at
+    // t <= 0.5, so the second half is checked from just above.
+    EXPECT_NEAR(e.f(0.5 - 1e-12), e.f(0.5), 1e-5);
+    EXPECT_NEAR(e.f(0.5 + 1e-12), e.f(0.5), 1e-5);
     EXPECT_EQ(byName(e.name, 0.3), e.f(0.3));       // the reflected value is the same curve
   }
 }
@@ -53,6 +56,7 @@ TEST(VxEase, ValuesThatPinTheFormulas) {
       {VxEase::elasticInOut, 0.5, 0.5},        {VxEase::elasticInOut, 1, 1},
       {VxEase::quadIn, 2, 4},                  {VxEase::quadInOut, 0.25, 0.125},
       {VxEase::cubeInOut, 0.75, 0.9375},       {VxEase::quintInOut, 0.25, 0.015625},
+      {VxEase::quartInOut, 0.25, 0.03125},
       {VxEase::smoothStepInOut, 0.25, 0.15625}, {VxEase::sineInOut, 0.5, 0.5},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.f(c.t), c.want, 1e-15) << c.t;
