@@ -171,6 +171,8 @@ void Application::handleEvent(const SDL_Event& event) {
     }
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
       GameControllers::handleEvent(event);
       break;
     default:

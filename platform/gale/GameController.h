@@ -1,9 +1,13 @@
 #pragma once
-// Game controllers through SDL's controller layer. Every controller reads the same
-// way whatever its make: six axes in SDL's order (left x, left y, right x, right y,
-// left trigger, right trigger; sticks -1 to 1, triggers 0 to 1), then SDL's first
-// fifteen buttons (0 or 1), taken by position: SDL's swap of face buttons by their
-// labels is turned off.
+// Game controllers through SDL. A controller SDL's controller layer maps reads in its
+// standard layout whatever its make: six axes (left x, left y, right x, right y, left
+// trigger, right trigger; sticks -1 to 1, triggers 0 to 1), its fifteen buttons taken by
+// position (SDL's swap of face buttons by their labels is turned off), then the extra
+// buttons SDL knows (misc, four paddles, touchpad). A joystick SDL does not map reads
+// raw in as many controls as the standard axes and buttons: its first six axes, then its
+// buttons in its own order, then each hat as four buttons (up, down, left, right); what
+// it lacks reads 0 and what goes beyond is not read, so the positions after the last
+// stay free for a model's stick directions.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -19,17 +23,25 @@ class GameController : public rt::Object {
  public:
   static constexpr int32_t kAxes = 6;
   static constexpr int32_t kButtons = 15;
-  static constexpr int32_t kControls = kAxes + kButtons;
+  static constexpr int32_t kExtras = 6;
+  static constexpr int32_t kControls = kAxes + kButtons;  // the standard layout's axes and buttons
+  static constexpr int32_t kStandardControls = kControls + kExtras;
 
-  // Made by GameControllers when SDL opens a controller.
+  // Made by GameControllers when SDL opens a controller it maps.
   GameController(SDL_GameController* handle, SDL_JoystickID id, std::string name)
       : handle_(handle), instanceId_(id), name_(std::move(name)) {}
+  // Made by GameControllers when SDL opens a joystick it does not map.
+  GameController(SDL_Joystick* joystick, SDL_JoystickID id, std::string name);
   ~GameController() override;
 
   SDL_JoystickID instanceId() const { return instanceId_; }
   const std::string& name() const { return name_; }
-  bool connected() const { return handle_ != nullptr; }
-  // The control's state as of SDL's last event pump; 0 outside 0..kControls-1 and
+  bool connected() const { return handle_ != nullptr || joystick_ != nullptr; }
+  // Whether SDL's controller layer maps it, so that it reads in the standard layout.
+  bool mapped() const { return mapped_; }
+  // The number of controls, fixed for the controller's life; the first kAxes are axes.
+  int32_t controlCount() const { return controlCount_; }
+  // The control's state as of SDL's last event pump; 0 outside 0..controlCount()-1 and
   // once the controller is gone.
   double value(int32_t control) const;
 
@@ -37,13 +49,18 @@ class GameController : public rt::Object {
   friend class GameControllers;
   void close();
 
-  SDL_GameController* handle_;
+  SDL_GameController* handle_ = nullptr;
+  SDL_Joystick* joystick_ = nullptr;
   SDL_JoystickID instanceId_;
   std::string name_;
+  bool mapped_ = true;
+  int32_t controlCount_ = kStandardControls;
+  int32_t rawAxes_ = 0, rawButtons_ = 0, rawHats_ = 0;
 };
 
 // The open controllers. SDL reports controllers present at start-up twice (found when
-// support starts, then as added events); each controller is opened once.
+// support starts, then as added events; a mapped one also as a joystick); each is opened
+// once.
 class GameControllers {
  public:
   // Turns controller support on and opens the controllers present (each announced
@@ -59,8 +76,12 @@ class GameControllers {
   // Raised while the controller still reads its last values; it is closed afterwards.
   static Signal<const rt::Ref<GameController>&>& onDisconnect();
 
-  // Controller added and removed events from the event loop; others are ignored.
+  // Controller and joystick added and removed events from the event loop; others are
+  // ignored.
   static void handleEvent(const SDL_Event& event);
+
+ private:
+  static void closeById(SDL_JoystickID id);
 };
 
 }  // namespace gale

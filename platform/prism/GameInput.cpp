@@ -49,11 +49,13 @@ double GameInputControl::value() const {
 GameInputDevice::GameInputDevice(rt::Ref<gale::GameController> controller)
     : controller_(std::move(controller)),
       name_(controller_->name()),
-      id_(std::to_string(controller_->instanceId())) {
-  makeControls(gale::GameController::kControls);
+      id_(std::to_string(controller_->instanceId())),
+      standardLayout_(controller_->mapped()) {
+  makeControls(controller_->controlCount());
 }
 
-GameInputDevice::GameInputDevice(rt::String name, int32_t numControls) : name_(std::move(name)) {
+GameInputDevice::GameInputDevice(rt::String name, int32_t numControls, bool standardLayout)
+    : name_(std::move(name)), standardLayout_(standardLayout) {
   makeControls(std::max(0, numControls));
 }
 

@@ -39,15 +39,19 @@ class GameInputControl : public EventDispatcher {
 
 class GameInputDevice : public EventDispatcher {
  public:
-  // A device of the controller, with its six axes and fifteen buttons.
+  // A device of the controller, with its controls in the controller's order (the first
+  // six are axes): SDL's standard layout when SDL maps it, else the joystick's own.
   explicit GameInputDevice(rt::Ref<gale::GameController> controller);
   // A device that no controller stands behind, with numControls controls whose values
-  // code sets (the first six read as axes).
-  GameInputDevice(rt::String name, int32_t numControls);
+  // code sets (the first six read as axes), in the standard layout or a raw one.
+  GameInputDevice(rt::String name, int32_t numControls, bool standardLayout = false);
 
   bool enabled = false;
   const rt::String& name() const { return name_; }
   const rt::String& id() const { return id_; }
+  // Whether the controls stand in SDL's standard layout (see gale::GameController), so
+  // that each position is the same control on every make.
+  bool standardLayout() const { return standardLayout_; }
   int32_t numControls() const { return static_cast<int32_t>(controls_.size()); }
   // Null outside 0..numControls-1; the same object for the device's life.
   rt::Ref<GameInputControl> getControlAt(int32_t i) const;
@@ -58,6 +62,7 @@ class GameInputDevice : public EventDispatcher {
   rt::Ref<gale::GameController> controller_;
   rt::String name_;
   rt::String id_;
+  bool standardLayout_ = false;
   std::vector<rt::Ref<GameInputControl>> controls_;
 };
 

@@ -52,10 +52,11 @@ TEST(GameInputDevices, AControllerPresentAtStartIsListedOnce) {
   auto device = GameInput::getDeviceAt(0);
   ASSERT_TRUE(device);
   EXPECT_EQ(device->name().text(), "XInput Controller");
-  EXPECT_EQ(device->numControls(), 21);
+  EXPECT_TRUE(device->standardLayout());
+  EXPECT_EQ(device->numControls(), 27);  // axes, buttons, then the extras SDL knows
   EXPECT_EQ(device->getControlAt(0)->minValue(), -1.0);
   EXPECT_EQ(device->getControlAt(6)->minValue(), 0.0);
-  EXPECT_FALSE(device->getControlAt(21));
+  EXPECT_FALSE(device->getControlAt(27));
 
   // Values follow SDL only while the device is enabled.
   SDL_Joystick* joystick = SDL_JoystickOpen(index);

@@ -8,16 +8,21 @@
 
 namespace vxtest {
 
-// Attaches a virtual joystick SDL takes for an "XInput Controller" (6 axes, 15 buttons);
-// returns its device index, or -1 with SDL's error set.
-inline int attachVirtualController() {
+// Attaches a virtual joystick with 6 axes under the name; returns its device index, or -1
+// with SDL's error set. As a controller SDL maps it in its standard layout: buttons 0 to
+// 14 are SDL's standard buttons in SDL's order, 15 to 19 misc and the four paddles.
+// Otherwise SDL leaves it a raw joystick with its buttons and hats.
+inline int attachVirtualController(const char* name = "XInput Controller", int buttons = 15, bool controller = true,
+                                   int hats = 0) {
   SDL_VirtualJoystickDesc desc;
   SDL_zero(desc);
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.type = controller ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
   desc.naxes = 6;
-  desc.nbuttons = 15;
-  desc.name = "XInput Controller";
+  desc.nbuttons = static_cast<Uint16>(buttons);
+  desc.nhats = static_cast<Uint16>(hats);
+  if (controller && buttons > 15) desc.button_mask = (1u << buttons) - 1;  // the extras too
+  desc.name = name;
   return SDL_JoystickAttachVirtualEx(&desc);
 }
 

@@ -295,7 +295,7 @@ TEST(GamepadByName, FieldsAndSetters) {
   pad->destroy();
   EXPECT_FALSE(pad->connected);
   EXPECT_FALSE(pad->buttons);
-  EXPECT_EQ(pad->pressed->gamepad, pad);  // the lists stay, pointing at the destroyed gamepad
+  EXPECT_EQ(pad->pressed->gamepad.lock(), pad);  // the lists stay, pointing at the destroyed gamepad
 }
 
 }  // namespace

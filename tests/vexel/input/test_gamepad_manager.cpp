@@ -188,6 +188,46 @@ TEST_F(GamepadManagerTest, ByName) {
   EXPECT_EQ(input->as<prism::GameInput>(), VxGamepadManager::_gameInput());
 }
 
+// The manager owns its gamepads and each gamepad its lists; the links back are weak, so
+// nothing keeps either alive once its owner lets go.
+TEST(GamepadOwnership, BackLinksKeepNothingAlive) {
+  rt::WeakRef<VxGamepadManager> dropped;
+  rt::WeakRef<VxGamepad> padOfDropped;
+  {
+    auto m = rt::make<VxGamepadManager>();  // never destroyed: only let go
+    dropped = m;
+    padOfDropped = m->createByID(0, VxGamepadModel::PS4);
+    EXPECT_EQ(rt::Reflect::field(rt::Value(padOfDropped.lock()), "manager").as<VxGamepadManager>(), m);
+  }
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_TRUE(padOfDropped.expired());
+  // The kit's game-input object no longer calls it: a device event reaches no listener.
+  auto d = rt::make<prism::GameInputDevice>("late", 21);
+  prism::GameInput::addDevice(d);
+  prism::GameInput::removeDevice(d);
+
+  auto owner = rt::make<VxGamepadManager>();
+  auto pad = owner->createByID(0, VxGamepadModel::XINPUT);
+  owner->globalDeadZone = 0.4;
+  EXPECT_EQ(pad->get_deadZone(), 0.4);
+  rt::WeakRef<VxGamepad> gone = pad;
+  auto pressed = pad->pressed;
+  auto value = pad->analog->value;
+  auto justMoved = pad->analog->justMoved;
+  owner->removeByID(0);
+  pad = nullptr;
+  EXPECT_TRUE(gone.expired());
+  // Lists a script kept answer as an empty gamepad's.
+  EXPECT_FALSE(pressed->get_A());
+  EXPECT_FALSE(pressed->get_ANY());
+  EXPECT_EQ(value->get_LEFT_STICK_X(), 0.0);
+  EXPECT_FALSE(justMoved->get_LEFT_STICK());
+  owner->destroy();
+  rt::WeakRef<VxGamepadManager> destroyed = owner;
+  owner = nullptr;
+  EXPECT_TRUE(destroyed.expired());
+}
+
 TEST(GamepadsInTheEngine, RegisteredAfterTheOtherInputs) {
   vxtest::game();
   auto& list = *vexel::VxG::inputs->list;

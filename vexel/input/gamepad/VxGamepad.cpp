@@ -162,10 +162,18 @@ std::optional<VxGamepadAttachment> VxGamepad::set_attachment(std::optional<VxGam
   return attachment;
 }
 
+rt::Ref<mappings::VxGamepadMapping> VxGamepad::readingMapping() const {
+  if (!_device || !_device->standardLayout() || !mapping) return mapping;
+  if (!standard_ || standard_->modelMapping != mapping || standard_->model != model)
+    standard_ = rt::make<mappings::StandardLayoutMapping>(model, mapping);
+  return standard_;
+}
+
 rt::String VxGamepad::get_name() const { return _device ? _device->name() : rt::String(); }
 
 double VxGamepad::get_deadZone() const {
-  if (manager && !manager->globalDeadZone.isNull()) return manager->globalDeadZone.toFloat();
+  auto owner = manager.lock();
+  if (owner && !owner->globalDeadZone.isNull()) return owner->globalDeadZone.toFloat();
   return _deadZone;
 }
 
@@ -225,7 +233,7 @@ bool VxGamepad::checkStatusRaw(int32_t rawID, int32_t state) const {
 bool VxGamepad::checkStatus(int32_t inputID, int32_t state) const {
   if (inputID == ID::ANY) return anyButton(state);
   if (inputID == ID::NONE) return !anyButton(state);
-  return checkStatusRaw(mapping->getRawID(inputID), state);
+  return checkStatusRaw(readingMapping()->getRawID(inputID), state);
 }
 
 bool VxGamepad::anyButton(int32_t state) const {
@@ -259,12 +267,12 @@ int32_t VxGamepad::firstPressedRawID() const { return firstIDInState(*buttons, I
 int32_t VxGamepad::firstJustPressedRawID() const { return firstIDInState(*buttons, InputStatus::JUST_PRESSED); }
 int32_t VxGamepad::firstJustReleasedRawID() const { return firstIDInState(*buttons, InputStatus::JUST_RELEASED); }
 
-int32_t VxGamepad::idOfRaw(int32_t rawID) const { return rawID >= 0 ? mapping->getID(rawID) : -1; }
+int32_t VxGamepad::idOfRaw(int32_t rawID) const { return rawID >= 0 ? readingMapping()->getID(rawID) : -1; }
 int32_t VxGamepad::firstPressedID() const { return idOfRaw(firstPressedRawID()); }
 int32_t VxGamepad::firstJustPressedID() const { return idOfRaw(firstJustPressedRawID()); }
 int32_t VxGamepad::firstJustReleasedID() const { return idOfRaw(firstJustReleasedRawID()); }
 
-rt::String VxGamepad::getInputLabel(int32_t inputID) const { return mapping->getInputLabel(inputID); }
+rt::String VxGamepad::getInputLabel(int32_t inputID) const { return readingMapping()->getInputLabel(inputID); }
 
 rt::String VxGamepad::toString() const {
   using util::LabelValuePair;
@@ -282,7 +290,7 @@ double VxGamepad::getAxisValue(int32_t axisID) const {
     auto control = _device->getControlAt(axisID);
     v = control ? control->value() : 0.0;
   }
-  if (isAxisForAnalogStick(axisID) && mapping->isAxisFlipped(axisID)) v = -v;
+  if (isAxisForAnalogStick(axisID) && readingMapping()->isAxisFlipped(axisID)) v = -v;
   return v;
 }
 
@@ -291,10 +299,10 @@ double VxGamepad::getAxisRaw(int32_t rawAxisID) const {
   return std::fabs(v) > get_deadZone() ? v : 0.0;
 }
 
-double VxGamepad::getAxis(int32_t inputID) const { return getAxisRaw(mapping->getRawID(inputID)); }
+double VxGamepad::getAxis(int32_t inputID) const { return getAxisRaw(readingMapping()->getRawID(inputID)); }
 
 double VxGamepad::applyAxisFlip(double axisValue, int32_t axisID) const {
-  return mapping->isAxisFlipped(axisID) ? -axisValue : axisValue;
+  return readingMapping()->isAxisFlipped(axisID) ? -axisValue : axisValue;
 }
 
 double VxGamepad::getAnalogAxisValueIndependent(int32_t axisID) const { return getAxisRaw(axisID); }
@@ -318,26 +326,31 @@ double VxGamepad::getAnalogYAxisValue(const Stick& stick) const {
                                                          : getAnalogAxisValueIndependent(stick->y);
 }
 
-double VxGamepad::getXAxis(int32_t inputID) const { return getAnalogXAxisValue(mapping->getAnalogStick(inputID)); }
-double VxGamepad::getYAxis(int32_t inputID) const { return getAnalogYAxisValue(mapping->getAnalogStick(inputID)); }
+double VxGamepad::getXAxis(int32_t inputID) const {
+  return getAnalogXAxisValue(readingMapping()->getAnalogStick(inputID));
+}
+double VxGamepad::getYAxis(int32_t inputID) const {
+  return getAnalogYAxisValue(readingMapping()->getAnalogStick(inputID));
+}
 
 math::VxPoint VxGamepad::getAnalogAxes(int32_t inputID) const {
-  Stick stick = mapping->getAnalogStick(inputID);
+  Stick stick = readingMapping()->getAnalogStick(inputID);
   return math::VxPoint::get(getAnalogXAxisValue(stick), getAnalogYAxisValue(stick));
 }
 
 bool VxGamepad::isAxisForAnalogStick(int32_t axisIndex) const { return getAnalogStickByAxis(axisIndex) != nullptr; }
 
 VxGamepad::Stick VxGamepad::getAnalogStickByAxis(int32_t axisIndex) const {
-  const Stick& left = mapping->leftStick;
+  const auto reading = readingMapping();
+  const Stick& left = reading->leftStick;
   if (left && (axisIndex == left->x || axisIndex == left->y)) return left;
-  const Stick& right = mapping->rightStick;
+  const Stick& right = reading->rightStick;
   if (right && (axisIndex == right->x || axisIndex == right->y)) return right;
   return nullptr;
 }
 
 void VxGamepad::handleAxisMove(int32_t axisIndex, double newValue, double oldValue) {
-  if (mapping->isAxisFlipped(axisIndex)) {
+  if (readingMapping()->isAxisFlipped(axisIndex)) {
     newValue = -newValue;
     oldValue = -oldValue;
   }

@@ -13,6 +13,7 @@
 #include "vexel/input/gamepad/lists/VxGamepadAnalogList.h"
 #include "vexel/input/gamepad/lists/VxGamepadButtonList.h"
 #include "vexel/input/gamepad/lists/VxGamepadValueLists.h"
+#include "vexel/input/gamepad/mappings/StandardLayoutMapping.h"
 #include "vexel/input/gamepad/mappings/VxGamepadMapping.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/IVxDestroyable.h"
@@ -44,7 +45,7 @@ class VxGamepad : public rt::Object, public util::IVxDestroyable {
   // A spare axis table: reset zeroes it, anyInput reads it; only scripts write it.
   rt::Ref<rt::Array<double>> axis;
   bool axisActive = false;
-  rt::Ref<VxGamepadManager> manager;
+  rt::WeakRef<VxGamepadManager> manager;  // the owner
   double _deadZone = 0.15;
   rt::Ref<prism::GameInputDevice> _device;
   // By raw id; an entry stays null until a button for it is first needed.
@@ -55,6 +56,9 @@ class VxGamepad : public rt::Object, public util::IVxDestroyable {
 
   VxGamepadModel set_model(VxGamepadModel model);
   rt::Ref<mappings::VxGamepadMapping> createMappingForModel(VxGamepadModel model) const;
+  // The mapping the device is read through: the model's own for a raw device, the
+  // standard layout's (with the model's labels and extras) for a controller SDL maps.
+  rt::Ref<mappings::VxGamepadMapping> readingMapping() const;
   std::optional<VxGamepadAttachment> set_attachment(std::optional<VxGamepadAttachment> attachment);
   rt::String get_name() const;
   double get_deadZone() const;
@@ -110,6 +114,7 @@ class VxGamepad : public rt::Object, public util::IVxDestroyable {
 
  private:
   int32_t idOfRaw(int32_t rawID) const;
+  mutable rt::Ref<mappings::StandardLayoutMapping> standard_;
 };
 
 }  // namespace vexel::input::gamepad

@@ -61,25 +61,35 @@ void VxGamepadManager::construct() {
   _gamepads = rt::make<GamepadTable>();
   deviceConnected = rt::make<util::VxSignal1>();
   deviceDisconnected = rt::make<util::VxSignal1>();
-  addedListener_ = rt::bind(this, &VxGamepadManager::onDeviceAdded);
-  removedListener_ = rt::bind(this, &VxGamepadManager::onDeviceRemoved);
-  if (auto& input = _gameInput()) {
-    input->addEventListener(prism::GameInputEvent::DEVICE_ADDED, addedListener_);
-    input->addEventListener(prism::GameInputEvent::DEVICE_REMOVED, removedListener_);
+  addedListener_ = rt::bindWeak(this, &VxGamepadManager::onDeviceAdded);
+  removedListener_ = rt::bindWeak(this, &VxGamepadManager::onDeviceRemoved);
+  listenedOn_ = _gameInput();
+  if (listenedOn_) {
+    listenedOn_->addEventListener(prism::GameInputEvent::DEVICE_ADDED, addedListener_);
+    listenedOn_->addEventListener(prism::GameInputEvent::DEVICE_REMOVED, removedListener_);
   }
   const int32_t count = prism::GameInput::numDevices();
   for (int32_t i = 0; i < count; ++i) addGamepad(prism::GameInput::getDeviceAt(i));
 }
+
+VxGamepadManager::~VxGamepadManager() { stopListening(); }
 
 void VxGamepadManager::destroy() {
   util::VxDestroyUtil::destroyArray(_gamepads);
   _gamepads = nullptr;
   firstActive = nullptr;
   lastActive = nullptr;
-  if (auto& input = _gameInput()) {
-    input->removeEventListener(prism::GameInputEvent::DEVICE_ADDED, addedListener_);
-    input->removeEventListener(prism::GameInputEvent::DEVICE_REMOVED, removedListener_);
+  stopListening();
+}
+
+void VxGamepadManager::stopListening() {
+  if (listenedOn_) {
+    listenedOn_->removeEventListener(prism::GameInputEvent::DEVICE_ADDED, addedListener_);
+    listenedOn_->removeEventListener(prism::GameInputEvent::DEVICE_REMOVED, removedListener_);
   }
+  listenedOn_ = nullptr;
+  addedListener_ = rt::Value();
+  removedListener_ = rt::Value();
 }
 
 void VxGamepadManager::reset() {

@@ -33,6 +33,8 @@ class VxGamepadManager : public rt::Object, public IVxInputManager {
   static rt::Ref<prism::GameInput> set__gameInput(rt::Ref<prism::GameInput> v) { return _gameInput() = std::move(v); }
 
   void construct();
+  // A manager dropped without destroy stops listening all the same.
+  ~VxGamepadManager() override;
 
   // Input-manager operations.
   void destroy() override;
@@ -68,7 +70,10 @@ class VxGamepadManager : public rt::Object, public IVxInputManager {
   int32_t get_numActiveGamepads() const;
 
  private:
+  void stopListening();
+  // Bound weakly: the kit's game-input object must not keep the manager alive.
   rt::Value addedListener_, removedListener_;
+  rt::Ref<prism::GameInput> listenedOn_;
 };
 
 }  // namespace vexel::input::gamepad

@@ -39,29 +39,35 @@ void VxGamepadAnalogStateList::construct(int32_t s, rt::Ref<VxGamepad> pad) {
 }
 
 bool VxGamepadAnalogStateList::checkRaw(int32_t rawID, int32_t state) const {
-  return gamepad->checkStatusRaw(rawID, state);
+  auto pad = gamepad.lock();
+  return pad && pad->checkStatusRaw(rawID, state);
+}
+
+rt::Ref<VxGamepadAnalogStick> VxGamepadAnalogStateList::stick(int32_t stickID) const {
+  auto pad = gamepad.lock();
+  return pad ? pad->readingMapping()->getAnalogStick(stickID) : nullptr;
 }
 
 bool VxGamepadAnalogStateList::checkX(int32_t stickID) const {
-  auto stick = gamepad->mapping->getAnalogStick(stickID);
-  return stick && checkRaw(stick->x, status);
+  auto s = stick(stickID);
+  return s && checkRaw(s->x, status);
 }
 
 bool VxGamepadAnalogStateList::checkY(int32_t stickID) const {
-  auto stick = gamepad->mapping->getAnalogStick(stickID);
-  return stick && checkRaw(stick->y, status);
+  auto s = stick(stickID);
+  return s && checkRaw(s->y, status);
 }
 
 bool VxGamepadAnalogStateList::checkXY(int32_t stickID) const {
-  auto stick = gamepad->mapping->getAnalogStick(stickID);
-  if (!stick) return false;
-  const bool xState = checkRaw(stick->x, status);
-  const bool yState = checkRaw(stick->y, status);
+  auto s = stick(stickID);
+  if (!s) return false;
+  const bool xState = checkRaw(s->x, status);
+  const bool yState = checkRaw(s->y, status);
   if (xState && yState) return true;
   // One axis alone counts while the other is inside the dead zone (released covers
   // just released too).
-  if (xState) return checkRaw(stick->y, InputStatus::RELEASED);
-  if (yState) return checkRaw(stick->x, InputStatus::RELEASED);
+  if (xState) return checkRaw(s->y, InputStatus::RELEASED);
+  if (yState) return checkRaw(s->x, InputStatus::RELEASED);
   return false;
 }
 

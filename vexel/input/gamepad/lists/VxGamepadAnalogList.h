@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/Reflect.h"
+#include "vexel/input/gamepad/VxGamepadAnalogStick.h"
 
 namespace vexel::input::gamepad {
 class VxGamepad;
@@ -16,7 +17,7 @@ class VxGamepadAnalogValueList;
 class VxGamepadAnalogStateList : public rt::Object {
   RT_CLASS(VxGamepadAnalogStateList, rt::Object, "vexel.input.gamepad.lists.VxGamepadAnalogStateList")
  public:
-  rt::Ref<VxGamepad> gamepad;
+  rt::WeakRef<VxGamepad> gamepad;  // the gamepad owns its lists; a list it has dropped answers as an empty one
   int32_t status = 0;
 
   void construct(int32_t status, rt::Ref<VxGamepad> gamepad);
@@ -31,6 +32,9 @@ class VxGamepadAnalogStateList : public rt::Object {
   bool get_RIGHT_STICK() const;
   bool get_RIGHT_STICK_X() const;
   bool get_RIGHT_STICK_Y() const;
+
+ private:
+  rt::Ref<VxGamepadAnalogStick> stick(int32_t stickID) const;
 };
 
 class VxGamepadAnalogList : public rt::Object {

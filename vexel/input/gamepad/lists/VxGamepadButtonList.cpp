@@ -24,18 +24,28 @@ void VxBaseGamepadList::construct(int32_t s, rt::Ref<VxGamepad> pad) {
   gamepad = std::move(pad);
 }
 
-bool VxBaseGamepadList::check(int32_t inputID) const { return gamepad->checkStatus(inputID, status); }
+bool VxBaseGamepadList::check(int32_t inputID) const {
+  auto pad = gamepad.lock();
+  return pad && pad->checkStatus(inputID, status);
+}
 
-bool VxBaseGamepadList::checkRaw(int32_t rawID) const { return gamepad->checkStatusRaw(rawID, status); }
+bool VxBaseGamepadList::checkRaw(int32_t rawID) const {
+  auto pad = gamepad.lock();
+  return pad && pad->checkStatusRaw(rawID, status);
+}
 
 bool VxBaseGamepadList::get_ANY() const {
-  for (const auto& button : *gamepad->buttons)
+  auto pad = gamepad.lock();
+  if (!pad) return false;
+  for (const auto& button : *pad->buttons)
     if (button && checkRaw(button->ID.toInt())) return true;
   return false;
 }
 
 bool VxBaseGamepadList::get_ALL() const {
-  for (const auto& button : *gamepad->buttons)
+  auto pad = gamepad.lock();
+  if (!pad) return true;
+  for (const auto& button : *pad->buttons)
     if (button && !checkRaw(button->ID.toInt())) return false;
   return true;
 }

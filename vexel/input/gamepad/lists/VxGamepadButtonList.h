@@ -18,7 +18,7 @@ class VxBaseGamepadList : public rt::Object {
   RT_CLASS(VxBaseGamepadList, rt::Object, "vexel.input.gamepad.lists.VxBaseGamepadList")
  public:
   int32_t status = 0;
-  rt::Ref<VxGamepad> gamepad;
+  rt::WeakRef<VxGamepad> gamepad;  // the gamepad owns its lists; a list it has dropped answers as an empty one
 
   void construct(int32_t status, rt::Ref<VxGamepad> gamepad);
 

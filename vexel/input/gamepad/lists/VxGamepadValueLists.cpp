@@ -35,9 +35,18 @@ void VxGamepadAnalogValueList::bind(rt::ClassBuilder<VxGamepadAnalogValueList>& 
 
 void VxGamepadAnalogValueList::construct(rt::Ref<VxGamepad> pad) { gamepad = std::move(pad); }
 
-double VxGamepadAnalogValueList::getAxis(int32_t inputID) const { return gamepad->getAxis(inputID); }
-double VxGamepadAnalogValueList::getXAxis(int32_t stickID) const { return gamepad->getXAxis(stickID); }
-double VxGamepadAnalogValueList::getYAxis(int32_t stickID) const { return gamepad->getYAxis(stickID); }
+double VxGamepadAnalogValueList::getAxis(int32_t inputID) const {
+  auto pad = gamepad.lock();
+  return pad ? pad->getAxis(inputID) : 0.0;
+}
+double VxGamepadAnalogValueList::getXAxis(int32_t stickID) const {
+  auto pad = gamepad.lock();
+  return pad ? pad->getXAxis(stickID) : 0.0;
+}
+double VxGamepadAnalogValueList::getYAxis(int32_t stickID) const {
+  auto pad = gamepad.lock();
+  return pad ? pad->getYAxis(stickID) : 0.0;
+}
 double VxGamepadAnalogValueList::get_LEFT_STICK_X() const { return getXAxis(ID::LEFT_ANALOG_STICK); }
 double VxGamepadAnalogValueList::get_LEFT_STICK_Y() const { return getYAxis(ID::LEFT_ANALOG_STICK); }
 double VxGamepadAnalogValueList::get_RIGHT_STICK_X() const { return getXAxis(ID::RIGHT_ANALOG_STICK); }
@@ -64,11 +73,15 @@ void VxGamepadPointerValueList::bind(rt::ClassBuilder<VxGamepadPointerValueList>
 void VxGamepadPointerValueList::construct(rt::Ref<VxGamepad> pad) { gamepad = std::move(pad); }
 
 double VxGamepadPointerValueList::getAxis(int32_t inputID) const {
-  return get_isSupported() ? gamepad->getAxis(inputID) : 0.0;
+  auto pad = gamepad.lock();
+  return pad && get_isSupported() ? pad->getAxis(inputID) : 0.0;
 }
 double VxGamepadPointerValueList::get_X() const { return getAxis(ID::POINTER_X); }
 double VxGamepadPointerValueList::get_Y() const { return getAxis(ID::POINTER_Y); }
-bool VxGamepadPointerValueList::get_isSupported() const { return gamepad->mapping->supportsPointer; }
+bool VxGamepadPointerValueList::get_isSupported() const {
+  auto pad = gamepad.lock();
+  return pad && pad->readingMapping()->supportsPointer;
+}
 
 RT_REGISTER(VxGamepadMotionValueList)
 void VxGamepadMotionValueList::bind(rt::ClassBuilder<VxGamepadMotionValueList>& c) {
@@ -87,10 +100,14 @@ void VxGamepadMotionValueList::bind(rt::ClassBuilder<VxGamepadMotionValueList>& 
 void VxGamepadMotionValueList::construct(rt::Ref<VxGamepad> pad) { gamepad = std::move(pad); }
 
 double VxGamepadMotionValueList::getAxis(int32_t inputID) const {
-  return get_isSupported() ? gamepad->getAxis(inputID) : 0.0;
+  auto pad = gamepad.lock();
+  return pad && get_isSupported() ? pad->getAxis(inputID) : 0.0;
 }
 double VxGamepadMotionValueList::get_TILT_PITCH() const { return getAxis(ID::TILT_PITCH); }
 double VxGamepadMotionValueList::get_TILT_ROLL() const { return getAxis(ID::TILT_ROLL); }
-bool VxGamepadMotionValueList::get_isSupported() const { return gamepad->mapping->supportsMotion; }
+bool VxGamepadMotionValueList::get_isSupported() const {
+  auto pad = gamepad.lock();
+  return pad && pad->readingMapping()->supportsMotion;
+}
 
 }  // namespace vexel::input::gamepad::lists

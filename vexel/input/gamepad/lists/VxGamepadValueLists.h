@@ -14,7 +14,7 @@ namespace vexel::input::gamepad::lists {
 class VxGamepadAnalogValueList : public rt::Object {
   RT_CLASS(VxGamepadAnalogValueList, rt::Object, "vexel.input.gamepad.lists.VxGamepadAnalogValueList")
  public:
-  rt::Ref<VxGamepad> gamepad;
+  rt::WeakRef<VxGamepad> gamepad;  // the gamepad owns its lists; a list it has dropped answers as an empty one
 
   void construct(rt::Ref<VxGamepad> gamepad);
 
@@ -34,7 +34,7 @@ class VxGamepadAnalogValueList : public rt::Object {
 class VxGamepadPointerValueList : public rt::Object {
   RT_CLASS(VxGamepadPointerValueList, rt::Object, "vexel.input.gamepad.lists.VxGamepadPointerValueList")
  public:
-  rt::Ref<VxGamepad> gamepad;
+  rt::WeakRef<VxGamepad> gamepad;  // the gamepad owns its lists; a list it has dropped answers as an empty one
 
   void construct(rt::Ref<VxGamepad> gamepad);
 
@@ -47,7 +47,7 @@ class VxGamepadPointerValueList : public rt::Object {
 class VxGamepadMotionValueList : public rt::Object {
   RT_CLASS(VxGamepadMotionValueList, rt::Object, "vexel.input.gamepad.lists.VxGamepadMotionValueList")
  public:
-  rt::Ref<VxGamepad> gamepad;
+  rt::WeakRef<VxGamepad> gamepad;  // the gamepad owns its lists; a list it has dropped answers as an empty one
 
   void construct(rt::Ref<VxGamepad> gamepad);
 

@@ -50,7 +50,10 @@ VxGamepadAttachment VxGamepadMapping::set_attachment(VxGamepadAttachment a) {
 }
 
 rt::String VxGamepadMapping::getInputLabel(int32_t id) const {
-  if (getRawID(id) == -1) return rt::String();
+  return getRawID(id) == -1 ? rt::String() : defaultLabel(id);
+}
+
+rt::String VxGamepadMapping::defaultLabel(int32_t id) {
   switch (id) {
     case ID::A: return "a";
     case ID::B: return "b";

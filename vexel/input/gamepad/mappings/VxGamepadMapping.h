@@ -57,6 +57,8 @@ class VxGamepadMapping : public rt::Object {
   virtual VxGamepadAttachment set_attachment(VxGamepadAttachment attachment);
   // The default label of an input the model has (getRawID not -1), else null.
   virtual rt::String getInputLabel(int32_t id) const;
+  // The default label of an input id, whatever the model has; null for ids without one.
+  static rt::String defaultLabel(int32_t id);
 
  protected:
   // getRawID of a table model: the input's row, else the direction codes of the
