@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/prism/BitmapData.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/animation/VxAnimationController.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/support/EngineHarness.h"
 
@@ -648,9 +650,15 @@ TEST_F(SpriteGroup, AColourTransformReachesEveryMemberWithItsOwnAlpha) {
 
 TEST_F(SpriteGroup, UpdateAnimationLeavesTheMembersToTheirOwnUpdate) {
   auto g = make<VxTypedSpriteGroup>(0, 0);
-  auto m = spriteAt(0, 0, 4, 4);
+  auto m = make<VxSprite>(0, 0);
+  m->loadGraphic(rt::Value(make<prism::BitmapData>(8, 4, true, static_cast<int32_t>(0xFFFFFFFFu))), true, 4, 4);
+  m->animation->add("walk", rt::newArray<int32_t>({0, 1}), 1);
+  m->animation->play("walk");
   g->add(m);
-  g->updateAnimation(1);
-  const rt::Value elapsed[] = {0.5};
+  g->updateAnimation(1.5);
+  const rt::Value elapsed[] = {1.5};
   EXPECT_NO_THROW(rt::Reflect::callNamed(rt::Value(g), "updateAnimation", rt::Args(elapsed)));
+  EXPECT_EQ(m->animation->get_curAnim()->curFrame, 0);  // a member steps once, in its own update
+  g->update(1.5);
+  EXPECT_EQ(m->animation->get_curAnim()->curFrame, 1);
 }
