@@ -374,6 +374,10 @@ double VxCamera::set_followLerp(double value) { return followLerp = std::min(std
 
 void VxCamera::update(double elapsed) {
   if (target) updateFollow();
+  updateAfterFollow(elapsed);
+}
+
+void VxCamera::updateAfterFollow(double elapsed) {
   updateScroll();
   updateFlash(elapsed);
   updateFade(elapsed);
@@ -383,6 +387,17 @@ void VxCamera::update(double elapsed) {
 }
 
 void VxCamera::updateFollow() {
+  updateScrollTarget();
+  const double full = maxFollowLerp();
+  if (followLerp >= full) {
+    scroll.copyFrom(_scrollTarget);
+  } else {
+    scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * followLerp * full);
+    scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * followLerp * full);
+  }
+}
+
+void VxCamera::updateScrollTarget() {
   const double W = width, H = height;
   if (!deadzone) {
     target->getMidpoint(_point);
@@ -419,13 +434,6 @@ void VxCamera::updateFollow() {
       _scrollTarget->set_y(_scrollTarget->y + (target->y - _lastTargetPosition->y) * followLead->y);
       _lastTargetPosition.set(target->x, target->y);
     }
-  }
-  const double full = maxFollowLerp();
-  if (followLerp >= full) {
-    scroll.copyFrom(_scrollTarget);
-  } else {
-    scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * followLerp * full);
-    scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * followLerp * full);
   }
 }
 

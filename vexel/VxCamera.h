@@ -205,7 +205,11 @@ class VxCamera : public VxBasic {
   void follow(rt::Ref<VxObject> target, rt::Value style = {}, rt::Value lerp = {});
   virtual double set_followLerp(double value);
   void update(double elapsed) override;
+  // The steps of an update after following: bounds, flash, fade, filters, shake.
+  void updateAfterFollow(double elapsed);
   void updateFollow();
+  // Where following heads: the scroll position for the target, its dead zone and lead.
+  void updateScrollTarget();
   void updateScroll() { bindScrollPos(scroll); }
   math::VxPoint bindScrollPos(math::VxPoint scrollPos);
   void focusOn(math::VxPoint point);

@@ -10,13 +10,19 @@ void AssetCache::bind(rt::ClassBuilder<AssetCache>& c) {
   c.field("image", &AssetCache::image);
   c.field("font", &AssetCache::font);
   c.field("audio", &AssetCache::audio);
-  c.method("clear", &AssetCache::clear);
+  c.method("clear", &AssetCache::clear, {{"prefix", rt::Value()}});
 }
 
-void AssetCache::clear() {
-  image->clear();
-  font->clear();
-  audio->clear();
+void AssetCache::clear(const rt::String& prefix) {
+  if (prefix.isNull()) {
+    image->clear();
+    font->clear();
+    audio->clear();
+    return;
+  }
+  removeByPrefix(*image, prefix);
+  removeByPrefix(*font, prefix);
+  removeByPrefix(*audio, prefix);
 }
 
 rt::Ref<rt::StringMap<rt::String>> Assets::libraryPaths = rt::make<rt::StringMap<rt::String>>();

@@ -14,7 +14,15 @@ class AssetCache : public rt::Object {
   rt::Ref<rt::StringMap<rt::Ref<Image>>> image = rt::make<rt::StringMap<rt::Ref<Image>>>();
   rt::Ref<rt::StringMap<rt::Ref<Font>>> font = rt::make<rt::StringMap<rt::Ref<Font>>>();
   rt::Ref<rt::StringMap<rt::Ref<AudioBuffer>>> audio = rt::make<rt::StringMap<rt::Ref<AudioBuffer>>>();
-  void clear();
+  // Empties the cache; with a prefix only the entries whose id starts with it go.
+  void clear(const rt::String& prefix = nullptr);
+
+  // Removes every entry of the map whose id starts with the prefix.
+  template <class V>
+  static void removeByPrefix(rt::StringMap<V>& map, const rt::String& prefix) {
+    for (const rt::String& id : map.keys())
+      if (id.view().starts_with(prefix.view())) map.remove(id);
+  }
 };
 
 class Assets : public rt::Object {

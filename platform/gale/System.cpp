@@ -125,7 +125,19 @@ void System::exit(int32_t code) {
 
 extern "C" char** environ;
 
+namespace {
+std::function<bool(const rt::String&)>& openerOverride() {
+  static std::function<bool(const rt::String&)> opener;
+  return opener;
+}
+}  // namespace
+
+void System::setOpenerForTesting(std::function<bool(const rt::String&)> opener) {
+  openerOverride() = std::move(opener);
+}
+
 bool System::openURL(const rt::String& url) {
+  if (openerOverride()) return openerOverride()(url);
   if (url.isNull() || isHeadless()) return false;
   // The opener gets the URL as its one argument; nothing is interpreted by a shell.
   std::string text = url.text();

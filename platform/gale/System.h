@@ -45,6 +45,9 @@ class System {
   // Hands a URL to the desktop's opener as one argument (never through a shell); false
   // when no opener could be started.
   static bool openURL(const rt::String& url);
+  // Tests see what would be handed to the opener: while set, openURL calls this
+  // instead and answers what it answers. An empty function restores the opener.
+  static void setOpenerForTesting(std::function<bool(const rt::String&)> opener);
 
   // Raises the current application's exit event (once) and ends the process.
   [[noreturn]] static void exit(int32_t code);

@@ -162,6 +162,22 @@ bool Window::resizable() const { return (SDL_GetWindowFlags(window_) & SDL_WINDO
 
 bool Window::borderless() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) != 0; }
 
+namespace {
+int32_t& refreshRateOverride() {
+  static int32_t hertz = 0;
+  return hertz;
+}
+}  // namespace
+
+void Window::setDisplayRefreshRateForTesting(int32_t hertz) { refreshRateOverride() = hertz > 0 ? hertz : 0; }
+
+int32_t Window::displayRefreshRate() const {
+  if (refreshRateOverride() > 0) return refreshRateOverride();
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0) return mode.refresh_rate;
+  return 0;
+}
+
 bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::setFullscreen(bool fullscreen) {

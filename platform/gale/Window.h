@@ -54,6 +54,13 @@ class Window : public rt::Object {
   bool isFullscreen() const;
   void setFullscreen(bool fullscreen);
 
+  // The refresh rate (Hz) of the display mode of the window's screen; 0 when the driver
+  // does not say.
+  int32_t displayRefreshRate() const;
+  // While positive, displayRefreshRate answers this instead (tests of displays of
+  // other rates); 0 goes back to the driver's figure.
+  static void setDisplayRefreshRateForTesting(int32_t hertz);
+
   // Frames per second the event loop raises onRender at.
   double frameRate() const { return frameRate_; }
   void setFrameRate(double fps);

@@ -9,7 +9,7 @@ void AssetCache::bind(rt::ClassBuilder<AssetCache>& c) {
   c.method("hasBitmapData", &AssetCache::hasBitmapData, {"id"});
   c.method("setBitmapData", &AssetCache::setBitmapData, {"id", "bitmapData"});
   c.method("removeBitmapData", &AssetCache::removeBitmapData, {"id"});
-  c.method("clear", &AssetCache::clear);
+  c.method("clear", &AssetCache::clear, {{"prefix", rt::Value()}});
 }
 
 rt::Ref<BitmapData> AssetCache::getBitmapData(const rt::String& id) const {
@@ -19,10 +19,16 @@ rt::Ref<BitmapData> AssetCache::getBitmapData(const rt::String& id) const {
 bool AssetCache::hasBitmapData(const rt::String& id) const { return bitmaps_->exists(id); }
 void AssetCache::setBitmapData(const rt::String& id, const rt::Ref<BitmapData>& bitmap) { bitmaps_->set(id, bitmap); }
 bool AssetCache::removeBitmapData(const rt::String& id) { return bitmaps_->remove(id); }
-void AssetCache::clear() {
-  bitmaps_->clear();
-  fonts_->clear();
-  sounds_->clear();
+void AssetCache::clear(const rt::String& prefix) {
+  if (prefix.isNull()) {
+    bitmaps_->clear();
+    fonts_->clear();
+    sounds_->clear();
+    return;
+  }
+  gale::AssetCache::removeByPrefix(*bitmaps_, prefix);
+  gale::AssetCache::removeByPrefix(*fonts_, prefix);
+  gale::AssetCache::removeByPrefix(*sounds_, prefix);
 }
 
 rt::Ref<AssetCache> Assets::cache = rt::make<AssetCache>();

@@ -24,7 +24,9 @@ class AssetCache : public rt::Object {
   rt::Ref<Sound> getSound(const rt::String& id) const { return sounds_->get(id); }
   void setSound(const rt::String& id, const rt::Ref<Sound>& sound) { sounds_->set(id, sound); }
   bool removeSound(const rt::String& id) { return sounds_->remove(id); }
-  void clear();
+  // Drops every cached bitmap, font and sound; with a prefix only those whose id starts
+  // with it.
+  void clear(const rt::String& prefix = nullptr);
 
  private:
   rt::Ref<rt::StringMap<rt::Ref<BitmapData>>> bitmaps_ = rt::make<rt::StringMap<rt::Ref<BitmapData>>>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gale/Resources.h"
+#include "platform/prism/Context3D.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
@@ -41,6 +42,8 @@ void BitmapData::bind(rt::ClassBuilder<BitmapData>& c) {
   c.method("lock", &BitmapData::lock);
   c.method("unlock", &BitmapData::unlock);
   c.staticMethod("fromImage", &BitmapData::fromImage, {"image", {"transparent", true}});
+  c.staticMethod("fromFile", &BitmapData::fromFile, {"path"});
+  c.staticMethod("fromTexture", &BitmapData::fromTexture, {"texture"});
   c.constructor<int32_t, int32_t, bool, int32_t>({"width", "height", {"transparent", true}, {"fillColor", -1}});
 }
 
@@ -97,6 +100,22 @@ void BitmapData::dispose() {
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
   readable_ = false;
+  texture_ = nullptr;
+}
+
+rt::Ref<BitmapData> BitmapData::fromFile(const rt::String& path) {
+  if (path.isNull()) return nullptr;
+  return fromImage(gale::Image::fromFile(path));
+}
+
+rt::Ref<BitmapData> BitmapData::fromTexture(const rt::Ref<RectangleTexture>& texture) {
+  if (!texture) return nullptr;
+  auto bitmap = rt::make<BitmapData>(0, 0, true);
+  bitmap->texture_ = texture;
+  bitmap->textureWidth_ = texture->width;
+  bitmap->textureHeight_ = texture->height;
+  bitmap->readable_ = false;
+  return bitmap;
 }
 
 bool BitmapData::__fromImage(const rt::Ref<gale::Image>& image) {

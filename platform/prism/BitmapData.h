@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/prism/BlendMode.h"
+#include "platform/prism/Context3D.h"
 
 #include "platform/gale/Image.h"
 #include "runtime/Reflect.h"
@@ -24,8 +25,13 @@ class BitmapData : public rt::Object {
   // Made in two phases so that embedded-picture subclasses can replace the content.
   void construct(int32_t width, int32_t height, bool transparent = true, int32_t fillColor = -1);
 
-  int32_t get_width() const { return width_; }
-  int32_t get_height() const { return height_; }
+  // A texture-backed bitmap reports its texture's size.
+  int32_t get_width() const { return texture_ ? textureWidth_ : width_; }
+  int32_t get_height() const { return texture_ ? textureHeight_ : height_; }
+  // The size of the pixels on the processor: 0 x 0 for a texture-backed bitmap, so
+  // every processor operation finds nothing to read or write there.
+  int32_t pixelWidth() const { return width_; }
+  int32_t pixelHeight() const { return height_; }
   bool get_transparent() const { return transparent_; }
   // False once disposed.
   bool get_readable() const { return readable_; }
@@ -50,6 +56,13 @@ class BitmapData : public rt::Object {
   bool __fromImage(const rt::Ref<gale::Image>& image);
   // Decodes the named resource-store block into the bitmap, as embedded pictures do.
   bool __fromResource(const rt::String& resourceName);
+  // The decoded picture of an image file; null when it cannot be read or decoded. Safe
+  // off the main thread (it touches no GPU or cache state).
+  static rt::Ref<BitmapData> fromFile(const rt::String& path);
+  // A bitmap backed only by the GPU texture: it has the texture's size and no pixels on
+  // the processor. Null for a null texture.
+  static rt::Ref<BitmapData> fromTexture(const rt::Ref<RectangleTexture>& texture);
+  const rt::Ref<RectangleTexture>& texture() const { return texture_; }
 
 
   // --- Pixel operations on the processor (BitmapDataOps.cpp, CpuRasteriser.cpp).
@@ -122,6 +135,9 @@ class BitmapData : public rt::Object {
   std::vector<uint32_t> pixels_;
   uint64_t version_ = 0;
   int32_t locks_ = 0;
+  rt::Ref<RectangleTexture> texture_;
+  int32_t textureWidth_ = 0;
+  int32_t textureHeight_ = 0;
 };
 
 }  // namespace prism

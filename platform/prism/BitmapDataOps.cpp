@@ -23,7 +23,7 @@ int32_t whole(double v) {
   return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
-cpu::PixelRegion whole(const BitmapData& b) { return {0, 0, b.get_width(), b.get_height()}; }
+cpu::PixelRegion whole(const BitmapData& b) { return {0, 0, b.pixelWidth(), b.pixelHeight()}; }
 
 cpu::PixelRegion whole(const Rectangle& r) {
   int32_t x = whole(r.x), y = whole(r.y);
@@ -67,7 +67,7 @@ struct SourcePixels {
     } else {
       px = &source.pixels();
     }
-    width = source.get_width();
+    width = source.pixelWidth();
   }
   uint32_t at(int32_t x, int32_t y) const { return (*px)[static_cast<size_t>(y) * width + x]; }
   std::vector<uint32_t> copy;
@@ -127,8 +127,8 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
     ax = (alphaPoint ? whole(alphaPoint->x) : 0) - rx;
     ay = (alphaPoint ? whole(alphaPoint->y) : 0) - ry;
   }
-  const int32_t aw = alphaBitmapData ? alphaBitmapData->get_width() : 0;
-  const int32_t ah = alphaBitmapData ? alphaBitmapData->get_height() : 0;
+  const int32_t aw = alphaBitmapData ? alphaBitmapData->pixelWidth() : 0;
+  const int32_t ah = alphaBitmapData ? alphaBitmapData->pixelHeight() : 0;
   eachCopied(area, editPixels(), width_, [&](int32_t sx, int32_t sy, uint32_t& d) {
     uint32_t p = from.at(sx, sy);
     if (alphaFrom) {

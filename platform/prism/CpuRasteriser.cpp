@@ -115,7 +115,7 @@ PixelRegion reach(const Matrix& m, double w, double h, double margin, const Pixe
 
 void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix& m, const ColorTransform* ct,
                 BlendMode mode, const PixelRegion& region, bool smoothing) {
-  const int32_t sw = sourceBitmap.get_width(), sh = sourceBitmap.get_height();
+  const int32_t sw = sourceBitmap.pixelWidth(), sh = sourceBitmap.pixelHeight();
   if (sw <= 0 || sh <= 0) return;
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
@@ -131,7 +131,7 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   Matrix inv(m.a, m.b, m.c, m.d, m.tx, m.ty);
   inv.invert();
   std::vector<uint32_t>& px = target.editPixels();
-  const int32_t tw = target.get_width();
+  const int32_t tw = target.pixelWidth();
   auto texel = [&](int32_t x, int32_t y) -> uint32_t {
     if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
     return (*src)[static_cast<size_t>(y) * sw + x];
@@ -194,7 +194,7 @@ void placePattern(cairo_pattern_t* pattern, const Affine& placement) {
 // A bitmap as a cairo pattern (premultiplied, as cairo works), placed by the fill matrix.
 cairo_pattern_t* bitmapPattern(const Graphics::Command& c) {
   const BitmapData& b = *c.bitmap;
-  const int32_t w = b.get_width(), h = b.get_height();
+  const int32_t w = b.pixelWidth(), h = b.pixelHeight();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
@@ -340,7 +340,7 @@ void replay(cairo_t* cr, const Graphics& graphics) {
         break;
       case Kind::BeginBitmapFill:
         flush();
-        if (c.bitmap && c.bitmap->get_width() > 0 && c.bitmap->get_height() > 0) fill = bitmapPattern(c);
+        if (c.bitmap && c.bitmap->pixelWidth() > 0 && c.bitmap->pixelHeight() > 0) fill = bitmapPattern(c);
         break;
       case Kind::BeginGradientFill:
         flush();
@@ -400,7 +400,7 @@ void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& m,
   const unsigned char* data = cairo_image_surface_get_data(s.surface);
   const int stride = cairo_image_surface_get_stride(s.surface);
   std::vector<uint32_t>& px = target.editPixels();
-  const int32_t tw = target.get_width();
+  const int32_t tw = target.pixelWidth();
   for (int32_t y = 0; y < h; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int32_t x = 0; x < w; ++x) {

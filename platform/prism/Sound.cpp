@@ -128,7 +128,11 @@ rt::Ref<Sound> Sound::fromAudioBuffer(const rt::Ref<gale::AudioBuffer>& buffer) 
   return sound;
 }
 
-rt::Ref<Sound> Sound::fromFile(const rt::String& path) { return fromAudioBuffer(gale::AudioBuffer::fromFile(path)); }
+rt::Ref<Sound> Sound::fromFile(const rt::String& path) {
+  auto sound = fromAudioBuffer(gale::AudioBuffer::fromFile(path));
+  if (!sound) rt::throwError(rt::String("Error loading sound from file: ") + path);
+  return sound;
+}
 
 double Sound::get_length() const { return buffer ? std::round(buffer->get_length()) : 0; }
 

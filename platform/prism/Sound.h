@@ -70,6 +70,7 @@ class Sound : public EventDispatcher {
 
   void construct(rt::Ref<URLRequest> stream = nullptr);
   static rt::Ref<Sound> fromAudioBuffer(const rt::Ref<gale::AudioBuffer>& buffer);
+  // Throws "Error loading sound from file: " and the path when it cannot be loaded.
   static rt::Ref<Sound> fromFile(const rt::String& path);
 
   // Whole milliseconds of data (0 while a stream has not loaded).

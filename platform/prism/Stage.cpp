@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/gale/GL.h"
+#include "platform/prism/Context3D.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
 #include "platform/prism/TouchEvent.h"
@@ -141,6 +142,11 @@ void Stage::render() {
 gl::Renderer& Stage::renderer() {
   if (!renderer_) renderer_ = std::make_unique<gl::Renderer>();
   return *renderer_;
+}
+
+rt::Ref<Context3D> Stage::context3D() {
+  if (!context3D_) context3D_ = rt::make<Context3D>();
+  return context3D_;
 }
 
 void Stage::onResize() {

@@ -21,6 +21,7 @@ namespace prism {
 namespace gl {
 class Renderer;
 }
+class Context3D;
 
 enum class StageScaleMode : uint8_t { ShowAll, ExactFit, NoBorder, NoScale };
 enum class StageAlign : uint8_t { None, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -64,6 +65,8 @@ class Stage : public DisplayObjectContainer {
   void render();
   // The GPU renderer (made on first use, with the window's context current).
   gl::Renderer& renderer();
+  // The GPU context of the window (made on first use; the window always has one).
+  rt::Ref<Context3D> context3D();
 
  private:
   void onResize();
@@ -78,6 +81,7 @@ class Stage : public DisplayObjectContainer {
   rt::Ref<gale::Window> window_;
   rt::Ref<EventDispatcher> uncaughtErrorEvents_;
   std::unique_ptr<gl::Renderer> renderer_;
+  rt::Ref<Context3D> context3D_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   uint32_t color_ = 0;

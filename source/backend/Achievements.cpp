@@ -15,6 +15,7 @@ void Achievements::bind(rt::ClassBuilder<Achievements>& c) {
   c.staticField("_originalLength", &Achievements::_originalLength);
   c.staticMethod("init", &Achievements::init);
   c.staticMethod("load", &Achievements::load);
+  c.staticMethod("save", &Achievements::save);
 }
 
 rt::Ref<rt::StringMap<rt::Ref<rt::Record>>> Achievements::achievements = rt::make<rt::StringMap<rt::Ref<rt::Record>>>();
@@ -47,6 +48,12 @@ void Achievements::load() {
     for (const auto& [key, value] : saved.as<rt::MapBase>()->entries()) variables->set(key.toText(), value.toFloat());
   }
   _firstLoad = false;
+}
+
+void Achievements::save() {
+  rt::Value data = saveData();
+  rt::Reflect::setField(data, "achievementsUnlocked", achievementsUnlocked);
+  rt::Reflect::setField(data, "achievementsVariables", variables);
 }
 
 }  // namespace backend

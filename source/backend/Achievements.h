@@ -26,6 +26,8 @@ class Achievements : public rt::Object {
   // Reads the unlocked keys and progress from the default save, once per run; before
   // the save is bound it only builds the registry and the next call tries again.
   static void load();
+  // Writes the unlocked keys and progress into the default save's data; no flush.
+  static void save();
 };
 
 }  // namespace backend

@@ -1,25 +1,123 @@
 #include "source/backend/ClientPrefs.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
+
+#include "platform/gale/Application.h"
+#include "runtime/Record.h"
+#include "source/Main.h"
+#include "source/backend/Achievements.h"
+#include "source/backend/CoolUtil.h"
+#include "source/backend/DiscordClient.h"
+#include "source/states/TitleState.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxSave.h"
 
 namespace backend {
 
 RT_REGISTER(SaveVariables)
 void SaveVariables::bind(rt::ClassBuilder<SaveVariables>& c) {
+  c.field("downScroll", &SaveVariables::downScroll);
+  c.field("middleScroll", &SaveVariables::middleScroll);
+  c.field("opponentStrums", &SaveVariables::opponentStrums);
   c.field("showFPS", &SaveVariables::showFPS);
+  c.field("flashing", &SaveVariables::flashing);
+  c.field("autoPause", &SaveVariables::autoPause);
+  c.field("antialiasing", &SaveVariables::antialiasing);
+  c.field("noteSkin", &SaveVariables::noteSkin);
+  c.field("splashSkin", &SaveVariables::splashSkin);
+  c.field("splashAlpha", &SaveVariables::splashAlpha);
+  c.field("lowQuality", &SaveVariables::lowQuality);
+  c.field("shaders", &SaveVariables::shaders);
+  c.field("cacheOnGPU", &SaveVariables::cacheOnGPU);
+  c.field("framerate", &SaveVariables::framerate);
+  c.field("camZooms", &SaveVariables::camZooms);
+  c.field("hideHud", &SaveVariables::hideHud);
+  c.field("noteOffset", &SaveVariables::noteOffset);
+  c.field("arrowRGB", &SaveVariables::arrowRGB);
+  c.field("arrowRGBPixel", &SaveVariables::arrowRGBPixel);
+  c.field("ghostTapping", &SaveVariables::ghostTapping);
+  c.field("timeBarType", &SaveVariables::timeBarType);
+  c.field("scoreZoom", &SaveVariables::scoreZoom);
+  c.field("noReset", &SaveVariables::noReset);
+  c.field("healthBarAlpha", &SaveVariables::healthBarAlpha);
+  c.field("hitsoundVolume", &SaveVariables::hitsoundVolume);
+  c.field("pauseMusic", &SaveVariables::pauseMusic);
+  c.field("checkForUpdates", &SaveVariables::checkForUpdates);
+  c.field("comboStacking", &SaveVariables::comboStacking);
+  c.field("gameplaySettings", &SaveVariables::gameplaySettings);
+  c.field("comboOffset", &SaveVariables::comboOffset);
+  c.field("ratingOffset", &SaveVariables::ratingOffset);
+  c.field("sickWindow", &SaveVariables::sickWindow);
+  c.field("goodWindow", &SaveVariables::goodWindow);
+  c.field("badWindow", &SaveVariables::badWindow);
+  c.field("safeFrames", &SaveVariables::safeFrames);
+  c.field("unifiedSustains", &SaveVariables::unifiedSustains);
   c.field("discordRPC", &SaveVariables::discordRPC);
-  c.constructor<>();
+  c.constructor<rt::Ref<rt::Record>>({{"given", rt::Value()}});
+}
+
+namespace {
+
+rt::Ref<ColorRows> colorRows(std::initializer_list<std::initializer_list<uint32_t>> rows) {
+  auto out = rt::make<ColorRows>();
+  for (const auto& row : rows) {
+    auto lane = rt::make<rt::Array<int32_t>>();
+    for (uint32_t c : row) lane->push(static_cast<int32_t>(c));
+    out->push(lane);
+  }
+  return out;
+}
+
+}  // namespace
+
+void SaveVariables::construct(rt::Ref<rt::Record> given) {
+  arrowRGB = colorRows({{0xFFC24B99, 0xFFFFFFFF, 0xFF3C1F56},
+                        {0xFF00FFFF, 0xFFFFFFFF, 0xFF1542B7},
+                        {0xFF12FA05, 0xFFFFFFFF, 0xFF0A4447},
+                        {0xFFF9393F, 0xFFFFFFFF, 0xFF651038}});
+  arrowRGBPixel = colorRows({{0xFFE276FF, 0xFFFFF9FF, 0xFF60008D},
+                             {0xFF3DCAFF, 0xFFF4FFFF, 0xFF003060},
+                             {0xFF71E300, 0xFFF6FFE6, 0xFF003100},
+                             {0xFFFF884E, 0xFFFFFAF5, 0xFF6C0000}});
+  gameplaySettings = rt::make<rt::StringMap<rt::Value>>();
+  gameplaySettings->set("scrollspeed", rt::Value::exactFloat(1.0));
+  gameplaySettings->set("scrolltype", "multiplicative");
+  gameplaySettings->set("songspeed", rt::Value::exactFloat(1.0));
+  gameplaySettings->set("healthgain", rt::Value::exactFloat(1.0));
+  gameplaySettings->set("healthloss", rt::Value::exactFloat(1.0));
+  gameplaySettings->set("instakill", false);
+  gameplaySettings->set("practice", false);
+  gameplaySettings->set("botplay", false);
+  gameplaySettings->set("opponentplay", false);
+  comboOffset = rt::make<rt::Array<int32_t>>(std::initializer_list<int32_t>{0, 0, 0, 0});
+  if (!given) return;
+  rt::Value self(rt::Ref<SaveVariables>(this));
+  for (const auto& [name, value] : given->fields()) rt::Reflect::setField(self, name, value);
 }
 
 RT_REGISTER(ClientPrefs)
 void ClientPrefs::bind(rt::ClassBuilder<ClientPrefs>& c) {
   c.staticField("data", &ClientPrefs::data);
+  c.staticField("defaultData", &ClientPrefs::defaultData);
   c.staticField("keyBinds", &ClientPrefs::keyBinds);
   c.staticField("gamepadBinds", &ClientPrefs::gamepadBinds);
   c.staticField("defaultKeys", &ClientPrefs::defaultKeys);
   c.staticField("defaultButtons", &ClientPrefs::defaultButtons);
+  c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);
+  c.staticMethod("saveSettings", &ClientPrefs::saveSettings);
+  c.staticMethod("getGameplaySetting", &ClientPrefs::getGameplaySetting,
+                 {"name", {"defaultValue", rt::Value()}, {"customDefaultValue", false}});
   c.staticMethod("loadDefaultKeys", &ClientPrefs::loadDefaultKeys);
+  c.staticMethod("resetKeys", &ClientPrefs::resetKeys, {{"controller", rt::Value()}});
+  c.staticMethod("clearInvalidKeys", &ClientPrefs::clearInvalidKeys, {"key"});
+  c.staticMethod("reloadVolumeKeys", &ClientPrefs::reloadVolumeKeys);
+  c.staticMethod("toggleVolumeKeys", &ClientPrefs::toggleVolumeKeys, {{"turnOn", true}});
+  c.staticMethod("loadKeyBinds", &ClientPrefs::loadKeyBinds);
+  c.staticMethod("saveKeyBinds", &ClientPrefs::saveKeyBinds);
 }
 
 namespace {
@@ -32,14 +130,12 @@ rt::Ref<BindMap> makeBinds(std::initializer_list<Entry> entries) {
   return map;
 }
 
+rt::Ref<BindList> copyList(const rt::Ref<BindList>& list) { return list ? list->copy() : rt::make<BindList>(); }
+
 // Every list is its own object, so editing one never reaches another map.
 rt::Ref<BindMap> copyBinds(const BindMap& from) {
   auto map = rt::make<BindMap>();
-  for (const auto& [action, list] : from) {
-    auto copy = rt::make<BindList>();
-    if (list) for (int32_t i = 0; i < list->length(); ++i) copy->push(list->get(i));
-    map->set(action, copy);
-  }
+  for (const auto& [action, list] : from) map->set(action, copyList(list));
   return map;
 }
 
@@ -92,17 +188,161 @@ rt::Ref<BindMap> builtInGamepadBinds() {
   });
 }
 
+rt::Value saveData() { return vexel::VxG::save ? vexel::VxG::save->data : rt::Value(); }
+
+// The display's refresh rate kept within 60 to 240: the frame rate of a first run.
+int32_t displayFramerate() {
+  int32_t hertz = 0;
+  if (gale::Application* app = gale::Application::current())
+    if (app->window()) hertz = app->window()->displayRefreshRate();
+  return std::clamp(hertz, 60, 240);
+}
+
+// The binds' slot, or null when it cannot be opened.
+rt::Ref<vexel::util::VxSave> bindsSlot() {
+  auto slot = rt::make<vexel::util::VxSave>();
+  return slot->bind("controls_v3", CoolUtil::getSavePath()) ? slot : nullptr;
+}
+
+// Stored lists over the live ones of the actions the map knows; anything that is not a
+// map of lists leaves the binds as they are.
+void takeStoredBinds(BindMap& live, const rt::Value& stored) {
+  auto map = stored.as<rt::MapBase>();
+  if (!map || stored.objectKind() != rt::ObjectKind::StringMap) return;
+  for (const auto& [key, value] : map->entries()) {
+    const rt::String action = key.toText();
+    auto list = BindList::convertFrom(value);
+    if (list && live.exists(action)) live.set(action, list);
+  }
+}
+
 }  // namespace
 
 rt::Ref<SaveVariables> ClientPrefs::data = rt::make<SaveVariables>();
+rt::Ref<SaveVariables> ClientPrefs::defaultData = rt::make<SaveVariables>();
 rt::Ref<BindMap> ClientPrefs::keyBinds = builtInKeyBinds();
 rt::Ref<BindMap> ClientPrefs::gamepadBinds = builtInGamepadBinds();
 rt::Ref<BindMap> ClientPrefs::defaultKeys;
 rt::Ref<BindMap> ClientPrefs::defaultButtons;
 
+void ClientPrefs::loadPrefs() {
+  Achievements::load();
+  const rt::Value saved = saveData();
+  const rt::Value live(data);
+  for (const rt::String& name : SaveVariables::staticClass().fieldNames()) {
+    if (name == "gameplaySettings" || !rt::Reflect::hasField(saved, name)) continue;
+    const rt::Value value = rt::Reflect::field(saved, name);
+    const rt::Value before = rt::Reflect::field(live, name);
+    // A value that cannot become the field's kind (text for a colour list) keeps it.
+    if (rt::Reflect::setField(live, name, value).isNull() && !value.isNull() && before.isObject())
+      rt::Reflect::setField(live, name, before);
+  }
+  if (Main::fpsVar) Main::fpsVar->visible = data->showFPS;
+  vexel::VxG::autoPause = data->autoPause;
+
+  const rt::Value savedRate = rt::Reflect::field(saved, "framerate");
+  // A rate of 0 or less would stop the loop; it is treated like no saved rate.
+  if (savedRate.isNull() || data->framerate <= 0) data->framerate = displayFramerate();
+  if (data->framerate > vexel::VxG::drawFramerate) {
+    vexel::VxG::set_updateFramerate(data->framerate);
+    vexel::VxG::set_drawFramerate(data->framerate);
+  } else {
+    vexel::VxG::set_drawFramerate(data->framerate);
+    vexel::VxG::set_updateFramerate(data->framerate);
+  }
+
+  if (auto modifiers = rt::Reflect::field(saved, "gameplaySettings").as<rt::MapBase>()) {
+    for (const auto& [key, value] : modifiers->entries()) data->gameplaySettings->set(key.toText(), value);
+  }
+  const rt::Value volume = rt::Reflect::field(saved, "volume");
+  if (!volume.isNull() && vexel::VxG::sound) vexel::VxG::sound->set_volume(volume.toFloat());
+  const rt::Value mute = rt::Reflect::field(saved, "mute");
+  if (!mute.isNull() && vexel::VxG::sound) vexel::VxG::sound->muted = mute.toBool();
+
+  DiscordClient::check();
+  loadKeyBinds();
+}
+
+void ClientPrefs::saveSettings() {
+  const rt::Value saved = saveData();
+  const rt::Value live(data);
+  for (const rt::String& name : SaveVariables::staticClass().fieldNames())
+    rt::Reflect::setField(saved, name, rt::Reflect::field(live, name));
+  Achievements::save();
+  if (vexel::VxG::save) vexel::VxG::save->flush();
+  saveKeyBinds();
+  vexel::VxG::log->add("Settings saved!");
+}
+
+rt::Value ClientPrefs::getGameplaySetting(const rt::String& name, const rt::Value& defaultValue,
+                                          bool customDefaultValue) {
+  rt::Value fallback = defaultValue;
+  if (!customDefaultValue) fallback = defaultData->gameplaySettings->get(name);
+  if (data->gameplaySettings->exists(name)) return data->gameplaySettings->get(name);
+  return fallback;
+}
+
 void ClientPrefs::loadDefaultKeys() {
   defaultKeys = copyBinds(*keyBinds);
   defaultButtons = copyBinds(*gamepadBinds);
+}
+
+void ClientPrefs::resetKeys(const rt::Value& controller) {
+  const bool keyboard = !(controller.isBool() && controller.asBool());
+  const bool gamepad = !(controller.isBool() && !controller.asBool());
+  auto restore = [](BindMap& live, const rt::Ref<BindMap>& defaults) {
+    if (!defaults) return;
+    for (const rt::String& action : live.keys())
+      if (defaults->exists(action)) live.set(action, copyList(defaults->get(action)));
+  };
+  if (keyboard) restore(*keyBinds, defaultKeys);
+  if (gamepad) restore(*gamepadBinds, defaultButtons);
+}
+
+void ClientPrefs::clearInvalidKeys(const rt::String& key) {
+  for (const auto& map : {keyBinds, gamepadBinds}) {
+    if (auto list = map->get(key)) {
+      while (list->remove(-1)) {
+      }
+    }
+  }
+}
+
+void ClientPrefs::reloadVolumeKeys() {
+  auto copyOf = [](const char* action) {
+    auto out = rt::make<rt::DynArray>();
+    if (auto list = keyBinds->get(action))
+      for (int32_t code : *list) out->push(code);
+    return out;
+  };
+  states::TitleState::muteKeys = copyOf("volume_mute");
+  states::TitleState::volumeDownKeys = copyOf("volume_down");
+  states::TitleState::volumeUpKeys = copyOf("volume_up");
+  toggleVolumeKeys(true);
+}
+
+void ClientPrefs::toggleVolumeKeys(bool turnOn) {
+  auto& sound = vexel::VxG::sound;
+  if (!sound) return;
+  sound->muteKeys = turnOn ? states::TitleState::muteKeys : rt::make<rt::DynArray>();
+  sound->volumeDownKeys = turnOn ? states::TitleState::volumeDownKeys : rt::make<rt::DynArray>();
+  sound->volumeUpKeys = turnOn ? states::TitleState::volumeUpKeys : rt::make<rt::DynArray>();
+}
+
+void ClientPrefs::loadKeyBinds() {
+  if (auto slot = bindsSlot()) {
+    takeStoredBinds(*keyBinds, rt::Reflect::field(slot->data, "keyboard"));
+    takeStoredBinds(*gamepadBinds, rt::Reflect::field(slot->data, "gamepad"));
+  }
+  reloadVolumeKeys();
+}
+
+void ClientPrefs::saveKeyBinds() {
+  auto slot = bindsSlot();
+  if (!slot) return;
+  rt::Reflect::setField(slot->data, "keyboard", keyBinds);
+  rt::Reflect::setField(slot->data, "gamepad", gamepadBinds);
+  slot->flush();
 }
 
 }  // namespace backend

@@ -27,6 +27,11 @@ void DiscordClient::prepare() {
     });
 }
 
+void DiscordClient::check() {
+  if (ClientPrefs::data->discordRPC) initialize();
+  else if (isInitialized) rt::call(shutdown, {});
+}
+
 void DiscordClient::initialize() {
   if (!isInitialized) RT_TRACE("Discord Client initialized");
   isInitialized = true;

@@ -17,6 +17,8 @@ class DiscordClient : public rt::Object {
   // Starts the client when it is not running and the discordRPC preference is on.
   static void prepare();
   static void initialize();
+  // Starts or stops the client as the discordRPC preference says.
+  static void check();
   // The default body of shutdown.
   static void defaultShutdown();
 };

@@ -7,6 +7,7 @@
 #include "platform/gale/Log.h"
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/BitmapData.h"
+#include "platform/prism/Context3D.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Shader.h"
@@ -91,6 +92,7 @@ struct Renderer::Texture {
   int32_t width = 0, height = 0;
   uint64_t version = 0;
   rt::WeakRef<BitmapData> owner;
+  bool borrowed = false;  // a texture-backed bitmap's own texture: never deleted here
 };
 
 struct Renderer::Layer {
@@ -134,7 +136,8 @@ Renderer::~Renderer() {
   for (auto& [key, p] : programs_) {
     if (p->id) glDeleteProgram(p->id);
   }
-  for (auto& [key, t] : textures_) glDeleteTextures(1, &t->id);
+  for (auto& [key, t] : textures_)
+    if (!t->borrowed) glDeleteTextures(1, &t->id);
   for (auto& l : layers_) {
     glDeleteFramebuffers(1, &l->framebuffer);
     glDeleteRenderbuffers(1, &l->stencil);
@@ -207,6 +210,18 @@ Renderer::Program* Renderer::program(const std::string& vertex, const std::strin
 Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
   if (bitmap.get_width() <= 0 || bitmap.get_height() <= 0) return blank_.get();
   auto& slot = textures_[&bitmap];
+  if (const auto& gpu = bitmap.texture()) {
+    if (!gpu->glId()) return blank_.get();
+    if (!slot) slot = std::make_unique<Texture>();
+    if (!slot->borrowed && slot->id) glDeleteTextures(1, &slot->id);
+    slot->id = gpu->glId();
+    slot->borrowed = true;
+    slot->width = gpu->width;
+    slot->height = gpu->height;
+    slot->owner = rt::WeakRef<BitmapData>(&bitmap);
+    return slot.get();
+  }
+  if (slot && slot->borrowed) slot.reset();
   if (!slot) {
     slot = std::make_unique<Texture>();
     glGenTextures(1, &slot->id);
@@ -275,7 +290,7 @@ void Renderer::bindTarget(GLuint framebuffer, int32_t width, int32_t height) {
 void Renderer::sweep() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (!it->second->owner.lock()) {
-      glDeleteTextures(1, &it->second->id);
+      if (!it->second->borrowed) glDeleteTextures(1, &it->second->id);
       it = textures_.erase(it);
     } else {
       ++it;

@@ -1,0 +1,19 @@
+#include "source/backend/Files.h"
+
+#include "runtime/FileSystem.h"
+
+namespace backend::files {
+
+bool climbsOut(const rt::String& path) {
+  if (path.isNull()) return true;
+  const rt::String normal = rt::Path::normalize(path);
+  return normal == ".." || normal.view().starts_with("../");
+}
+
+bool exists(const rt::String& path) { return !climbsOut(path) && rt::FileSystem::exists(path); }
+
+bool isDirectory(const rt::String& path) { return !climbsOut(path) && rt::FileSystem::isDirectory(path); }
+
+bool isFile(const rt::String& path) { return exists(path) && !rt::FileSystem::isDirectory(path); }
+
+}  // namespace backend::files

@@ -1,0 +1,18 @@
+#pragma once
+// The file-system probes of the asset lookups. Names that mods and scripts supply are
+// joined into paths, so a joined path that climbs above the working folder is treated
+// as missing: nothing outside the game's folder is found or read through a name.
+#include "runtime/String.h"
+
+namespace backend::files {
+
+// The path, normalised, leaves the working folder ("../x", "mods/../../x").
+bool climbsOut(const rt::String& path);
+// A file or folder is there, inside the working folder.
+bool exists(const rt::String& path);
+// A folder is there, inside the working folder.
+bool isDirectory(const rt::String& path);
+// A file (not a folder) is there, inside the working folder.
+bool isFile(const rt::String& path);
+
+}  // namespace backend::files

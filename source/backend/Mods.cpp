@@ -1,0 +1,193 @@
+#include "source/backend/Mods.h"
+
+#include <exception>
+#include <unordered_set>
+
+#include "runtime/Error.h"
+#include "runtime/FileSystem.h"
+#include "runtime/StringTools.h"
+#include "runtime/TolerantJson.h"
+#include "runtime/Trace.h"
+#include "source/backend/Files.h"
+
+namespace backend {
+
+RT_REGISTER(ModsList)
+void ModsList::bind(rt::ClassBuilder<ModsList>& c) {
+  c.field("enabled", &ModsList::enabled);
+  c.field("disabled", &ModsList::disabled);
+  c.field("all", &ModsList::all);
+  c.constructor<>();
+}
+
+RT_REGISTER(Mods)
+void Mods::bind(rt::ClassBuilder<Mods>& c) {
+  c.staticField("currentModDirectory", &Mods::currentModDirectory);
+  c.staticField("globalMods", &Mods::globalMods);
+  c.staticField("ignoreModFolders", &Mods::ignoreModFolders);
+  c.staticField("updatedOnState", &Mods::updatedOnState);
+  c.staticMethod("getModDirectories", &Mods::getModDirectories);
+  c.staticMethod("updateModList", &Mods::updateModList);
+  c.staticMethod("parseList", &Mods::parseList);
+  c.staticMethod("loadTopMod", &Mods::loadTopMod);
+  c.staticMethod("pushGlobalMods", &Mods::pushGlobalMods);
+  c.staticMethod("getGlobalMods", &Mods::getGlobalMods);
+  c.staticMethod("getPack", &Mods::getPack, {{"folder", rt::Value()}});
+  c.staticMethod("directoriesWithFile", &Mods::directoriesWithFile, {"path", "fileToFind", {"mods", true}});
+  c.staticMethod("mergeAllTextsNamed", &Mods::mergeAllTextsNamed,
+                 {"path", {"defaultDirectory", rt::Value()}, {"allowDuplicates", false}});
+}
+
+rt::String Mods::currentModDirectory = "";
+rt::Ref<TextList> Mods::globalMods = rt::make<TextList>();
+rt::Ref<TextList> Mods::ignoreModFolders = rt::make<TextList>(std::initializer_list<rt::String>{
+    "characters", "custom_events", "custom_notetypes", "data", "songs", "music", "sounds", "shaders", "videos",
+    "images", "stages", "weeks", "fonts", "scripts", "achievements"});
+bool Mods::updatedOnState = false;
+
+namespace {
+
+constexpr const char* kModsList = "modsList.txt";
+
+void reportCaught(const std::exception& e) { RT_TRACE(rt::caughtValue(e)); }
+
+bool isModFolder(const rt::String& folder) {
+  return !rt::trim(folder).empty() && Mods::isPlainFolderName(folder) && files::isDirectory("mods/" + folder);
+}
+
+}  // namespace
+
+bool Mods::isPlainFolderName(const rt::String& name) {
+  if (name.isNull() || name.empty() || name == "." || name == "..") return false;
+  return name.indexOf("/") < 0 && name.indexOf("\\") < 0;
+}
+
+rt::Ref<TextList> Mods::getModDirectories() {
+  auto list = rt::make<TextList>();
+  if (!files::exists("mods/")) return list;
+  for (const rt::String& entry : rt::FileSystem::readDirectory("mods/")) {
+    if (rt::FileSystem::isDirectory("mods/" + entry) && !ignoreModFolders->contains(entry.toLowerCase()) &&
+        !list->contains(entry))
+      list->push(entry);
+  }
+  return list;
+}
+
+void Mods::updateModList() {
+  std::vector<std::pair<rt::String, bool>> pairs;
+  std::unordered_set<rt::String> added;
+  try {
+    for (const rt::String& line : *CoolUtil::coolTextFile(kModsList)) {
+      std::vector<rt::String> pieces = line.split("|");
+      const rt::String& folder = pieces[0];
+      if (isModFolder(folder) && !added.count(folder)) {
+        added.insert(folder);
+        pairs.emplace_back(folder, pieces.size() > 1 && pieces[1] == "1");
+      }
+    }
+  } catch (const std::exception& e) {
+    reportCaught(e);
+  }
+  for (const rt::String& folder : *getModDirectories()) {
+    if (isModFolder(folder) && !ignoreModFolders->contains(folder.toLowerCase()) && !added.count(folder)) {
+      added.insert(folder);
+      pairs.emplace_back(folder, true);
+    }
+  }
+  std::vector<rt::String> lines;
+  for (const auto& [folder, enabled] : pairs) lines.push_back(folder + "|" + (enabled ? "1" : "0"));
+  // Written beside the list and moved over it, so a failed write leaves the old list.
+  const rt::String temporary = rt::String(kModsList) + ".tmp";
+  try {
+    rt::FileSystem::writeText(temporary, rt::join(lines, "\n"));
+    rt::FileSystem::rename(temporary, kModsList);
+  } catch (const std::exception& e) {
+    RT_TRACE(rt::String("Could not write ") + kModsList + ": " + rt::caughtValue(e).toText());
+  }
+  updatedOnState = true;
+}
+
+rt::Ref<ModsList> Mods::parseList() {
+  if (!updatedOnState) updateModList();
+  auto list = rt::make<ModsList>();
+  try {
+    for (const rt::String& line : *CoolUtil::coolTextFile(kModsList)) {
+      if (rt::trim(line).empty()) continue;
+      std::vector<rt::String> pieces = line.split("|");
+      if (!isPlainFolderName(pieces[0])) continue;
+      list->all->push(pieces[0]);
+      (pieces.size() > 1 && pieces[1] == "1" ? list->enabled : list->disabled)->push(pieces[0]);
+    }
+  } catch (const std::exception& e) {
+    reportCaught(e);
+  }
+  return list;
+}
+
+void Mods::loadTopMod() {
+  currentModDirectory = "";
+  auto enabled = parseList()->enabled;
+  if (enabled->length() > 0) currentModDirectory = enabled->get(0);
+}
+
+rt::Ref<TextList> Mods::pushGlobalMods() {
+  globalMods = rt::make<TextList>();
+  for (const rt::String& folder : *parseList()->enabled) {
+    rt::Value pack = getPack(folder);
+    rt::Value global = rt::Reflect::field(pack, "runsGlobally");
+    if (!pack.isNull() && (global.isBool() || global.isNumber()) && global.toBool()) globalMods->push(folder);
+  }
+  return globalMods;
+}
+
+rt::Value Mods::getPack(const rt::String& folder) {
+  const rt::String name = folder.isNull() ? currentModDirectory : folder;
+  const rt::String path = "mods/" + name + "/pack.json";
+  try {
+    if (files::isFile(path)) {
+      const rt::String text = rt::FileSystem::readText(path);
+      if (!text.empty()) return rt::TolerantJson::parse(text);
+    }
+  } catch (const std::exception& e) {
+    reportCaught(e);
+  }
+  return rt::Value();
+}
+
+rt::Ref<TextList> Mods::directoriesWithFile(const rt::String& path, const rt::String& fileToFind, bool mods) {
+  auto found = rt::make<TextList>();
+  auto add = [&](const rt::String& candidate) {
+    if (files::exists(candidate) && !found->contains(candidate)) found->push(candidate);
+  };
+  add(path + fileToFind);
+  if (mods) {
+    for (const rt::String& folder : *globalMods) add("mods/" + folder + "/" + fileToFind);
+    add("mods/" + fileToFind);
+    if (!currentModDirectory.isNull() && !currentModDirectory.empty())
+      add("mods/" + currentModDirectory + "/" + fileToFind);
+  }
+  return found;
+}
+
+rt::Ref<TextList> Mods::mergeAllTextsNamed(const rt::String& path, const rt::String& defaultDirectory,
+                                           bool allowDuplicates) {
+  rt::String folder = rt::trim(defaultDirectory.isNull() ? rt::String("assets/shared/") : defaultDirectory);
+  if (!folder.view().ends_with("/")) folder = folder + "/";
+  if (!folder.view().starts_with("assets/")) folder = "assets/" + folder;
+
+  auto candidates = directoriesWithFile(folder, path);
+  const rt::String own = folder + path;
+  if (int32_t at = candidates->indexOf(own); at > 0) {
+    candidates->splice(at, 1);
+    candidates->unshift(own);
+  }
+  auto merged = rt::make<TextList>();
+  for (const rt::String& file : *candidates) {
+    for (const rt::String& line : *CoolUtil::coolTextFile(file)) {
+      if (!line.empty() && (allowDuplicates || !merged->contains(line))) merged->push(line);
+    }
+  }
+  return merged;
+}
+
+}  // namespace backend

@@ -1,0 +1,99 @@
+#pragma once
+// Where every file of the game is found, mods first, and the caches of the images and
+// sounds loaded through it.
+//
+// Two kinds of location come out: asset ids of the preloaded libraries ("assets/shared/
+// ..." in "default", or "library:path"), and file paths relative to the working folder
+// (every mod file). Nothing is remembered between lookups, so files added while the game
+// runs are found by the next one. Static state.
+#include <mutex>
+
+#include "platform/prism/Sound.h"
+#include "runtime/Array.h"
+#include "runtime/Map.h"
+#include "runtime/Reflect.h"
+#include "source/backend/CoolUtil.h"
+#include "vexel/graphics/VxGraphic.h"
+
+namespace backend {
+
+class Paths : public rt::Object {
+  RT_CLASS(Paths, rt::Object, "backend.Paths")
+ public:
+  static constexpr const char* SOUND_EXT = "ogg";
+  static constexpr const char* VIDEO_EXT = "mp4";
+
+  using GraphicMap = rt::StringMap<rt::Ref<vexel::graphics::VxGraphic>>;
+  using SoundMap = rt::StringMap<rt::Ref<prism::Sound>>;
+
+  // Folder of the current level inside "week_assets"; null when none.
+  static rt::String currentLevel;
+  static rt::Ref<TextList> dumpExclusions;
+  // Every path image, cacheBitmap and returnSound recorded since the last
+  // clearStoredMemory, duplicates included.
+  static rt::Ref<TextList> localTrackedAssets;
+  static rt::Ref<GraphicMap> currentTrackedAssets;
+  static rt::Ref<SoundMap> currentTrackedSounds;
+
+  // ---- resolution ----
+  static rt::String getPath(const rt::String& file, const rt::String& type = "TEXT", const rt::String& library = nullptr,
+                            bool modsAllowed = false);
+  static rt::String getLibraryPath(const rt::String& file, const rt::String& library = "shared");
+  static rt::String getLibraryPathForce(const rt::String& file, const rt::String& library,
+                                        const rt::String& level = nullptr);
+  static rt::String getSharedPath(const rt::String& file = "");
+  static void setCurrentLevel(const rt::String& name);
+
+  static rt::String modFolders(const rt::String& key);
+  static rt::String mods(const rt::String& key = "");
+  static rt::String modsFont(const rt::String& key);
+  static rt::String modsJson(const rt::String& key);
+  static rt::String modsImages(const rt::String& key);
+  static rt::String modsImagesJson(const rt::String& key);
+  static rt::String modsTxt(const rt::String& key);
+  static rt::String modsXml(const rt::String& key);
+  static rt::String modsVideo(const rt::String& key);
+  static rt::String modsSounds(const rt::String& path, const rt::String& key);
+
+  // Game assets only: these never look into mods.
+  static rt::String txt(const rt::String& key, const rt::String& library = nullptr);
+  static rt::String xml(const rt::String& key, const rt::String& library = nullptr);
+  static rt::String json(const rt::String& key, const rt::String& library = nullptr);
+  static rt::String lua(const rt::String& key, const rt::String& library = nullptr);
+  static rt::String shaderFragment(const rt::String& key, const rt::String& library = nullptr);
+  static rt::String shaderVertex(const rt::String& key, const rt::String& library = nullptr);
+  static rt::String font(const rt::String& key);
+  static rt::String video(const rt::String& key);
+
+  static bool fileExists(const rt::String& key, const rt::String& type, bool ignoreMods = false,
+                         const rt::String& library = nullptr);
+  static rt::String getTextFromFile(const rt::String& key, bool ignoreMods = false);
+  // The name of a song's folders and files.
+  static rt::String formatToSongPath(const rt::String& path);
+
+  // ---- caches ----
+  static rt::Ref<vexel::graphics::VxGraphic> image(const rt::String& key, const rt::String& library = nullptr,
+                                                   bool allowGPU = true);
+  static rt::Ref<vexel::graphics::VxGraphic> cacheBitmap(const rt::String& file,
+                                                         rt::Ref<prism::BitmapData> bitmap = nullptr,
+                                                         bool allowGPU = true);
+  static rt::Ref<prism::Sound> returnSound(const rt::String& path, const rt::String& key,
+                                           const rt::String& library = nullptr);
+  static rt::Ref<prism::Sound> sound(const rt::String& key, const rt::String& library = nullptr);
+  static rt::Ref<prism::Sound> music(const rt::String& key, const rt::String& library = nullptr);
+  static rt::Ref<prism::Sound> soundRandom(const rt::String& key, int32_t min, int32_t max,
+                                           const rt::String& library = nullptr);
+  static rt::Ref<prism::Sound> inst(const rt::String& song);
+  static rt::Ref<prism::Sound> voices(const rt::String& song, const rt::String& postfix = nullptr);
+  static void excludeAsset(const rt::String& key);
+  // Destroys the tracked graphics not asked for since the last clearStoredMemory.
+  static void clearUnusedMemory();
+  // Destroys untracked cached graphics, drops unused sounds, starts a new local list.
+  static void clearStoredMemory();
+
+  // Held by every cache operation: the loading screen's worker loads song audio while
+  // the main thread runs.
+  static std::recursive_mutex& cacheLock();
+};
+
+}  // namespace backend

@@ -1,0 +1,31 @@
+#include "source/backend/animation/VornAnimationController.h"
+
+#include "vexel/VxG.h"
+#include "vexel/animation/VxPrerotatedAnimation.h"
+
+namespace backend::animation {
+
+RT_REGISTER(VornAnimationController)
+void VornAnimationController::bind(rt::ClassBuilder<VornAnimationController>& c) {
+  c.field("followGlobalSpeed", &VornAnimationController::followGlobalSpeed);
+  c.method("update", &VornAnimationController::update, {"elapsed"});
+  c.constructor<rt::Ref<rt::Object>>({"sprite"});
+}
+
+void VornAnimationController::construct(rt::Ref<rt::Object> sprite) {
+  followGlobalSpeed = true;
+  VxAnimationController::construct(std::move(sprite));
+}
+
+void VornAnimationController::update(double elapsed) {
+  if (!followGlobalSpeed) {
+    if (_curAnim) {
+      _curAnim->update(elapsed * timeScale);
+      return;
+    }
+  }
+  // Following the global speed, or with no current animation, this is the base update.
+  VxAnimationController::update(elapsed);
+}
+
+}  // namespace backend::animation

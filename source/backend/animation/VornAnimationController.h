@@ -1,0 +1,19 @@
+#pragma once
+// The frame-animation controller of the game's sprites, with a switch that lets a
+// sprite ignore the engine's global animation speed.
+#include "runtime/Reflect.h"
+#include "vexel/animation/VxAnimationController.h"
+
+namespace backend::animation {
+
+class VornAnimationController : public vexel::animation::VxAnimationController {
+  RT_CLASS(VornAnimationController, vexel::animation::VxAnimationController,
+           "backend.animation.VornAnimationController")
+ public:
+  bool followGlobalSpeed = true;
+
+  void construct(rt::Ref<rt::Object> sprite);
+  void update(double elapsed) override;
+};
+
+}  // namespace backend::animation

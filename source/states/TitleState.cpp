@@ -1,0 +1,18 @@
+#include "source/states/TitleState.h"
+
+namespace states {
+
+RT_REGISTER(TitleState)
+void TitleState::bind(rt::ClassBuilder<TitleState>& c) {
+  c.staticField("muteKeys", &TitleState::muteKeys);
+  c.staticField("volumeDownKeys", &TitleState::volumeDownKeys);
+  c.staticField("volumeUpKeys", &TitleState::volumeUpKeys);
+  c.constructor<>();
+}
+
+// The default binds' keys until the preferences reload them.
+rt::Ref<rt::DynArray> TitleState::muteKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{48});
+rt::Ref<rt::DynArray> TitleState::volumeDownKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{109, 189});
+rt::Ref<rt::DynArray> TitleState::volumeUpKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{107, 187});
+
+}  // namespace states
