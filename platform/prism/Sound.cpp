@@ -129,9 +129,10 @@ rt::Ref<Sound> Sound::fromAudioBuffer(const rt::Ref<gale::AudioBuffer>& buffer) 
 }
 
 rt::Ref<Sound> Sound::fromFile(const rt::String& path) {
-  auto sound = fromAudioBuffer(gale::AudioBuffer::fromFile(path));
-  if (!sound) rt::throwError(rt::String("Error loading sound from file: ") + path);
-  return sound;
+  auto buffer = gale::AudioBuffer::fromFile(path);
+  // A file that is there but does not decode is as unloadable as a missing one.
+  if (!buffer || !buffer->pcm) rt::throwError(rt::String("Error loading sound from file: ") + path);
+  return fromAudioBuffer(buffer);
 }
 
 double Sound::get_length() const { return buffer ? std::round(buffer->get_length()) : 0; }

@@ -77,7 +77,8 @@ void Mods::updateModList() {
   std::vector<std::pair<rt::String, bool>> pairs;
   std::unordered_set<rt::String> added;
   try {
-    for (const rt::String& line : *CoolUtil::coolTextFile(kModsList)) {
+    const auto lines = CoolUtil::coolTextFile(kModsList);
+    for (const rt::String& line : *lines) {
       std::vector<rt::String> pieces = line.split("|");
       const rt::String& folder = pieces[0];
       if (isModFolder(folder) && !added.count(folder)) {
@@ -88,7 +89,8 @@ void Mods::updateModList() {
   } catch (const std::exception& e) {
     reportCaught(e);
   }
-  for (const rt::String& folder : *getModDirectories()) {
+  const auto found = getModDirectories();
+  for (const rt::String& folder : *found) {
     if (isModFolder(folder) && !ignoreModFolders->contains(folder.toLowerCase()) && !added.count(folder)) {
       added.insert(folder);
       pairs.emplace_back(folder, true);
@@ -111,7 +113,8 @@ rt::Ref<ModsList> Mods::parseList() {
   if (!updatedOnState) updateModList();
   auto list = rt::make<ModsList>();
   try {
-    for (const rt::String& line : *CoolUtil::coolTextFile(kModsList)) {
+    const auto lines = CoolUtil::coolTextFile(kModsList);
+    for (const rt::String& line : *lines) {
       if (rt::trim(line).empty()) continue;
       std::vector<rt::String> pieces = line.split("|");
       if (!isPlainFolderName(pieces[0])) continue;
@@ -132,7 +135,8 @@ void Mods::loadTopMod() {
 
 rt::Ref<TextList> Mods::pushGlobalMods() {
   globalMods = rt::make<TextList>();
-  for (const rt::String& folder : *parseList()->enabled) {
+  const auto enabled = parseList()->enabled;
+  for (const rt::String& folder : *enabled) {
     rt::Value pack = getPack(folder);
     rt::Value global = rt::Reflect::field(pack, "runsGlobally");
     if (!pack.isNull() && (global.isBool() || global.isNumber()) && global.toBool()) globalMods->push(folder);
@@ -183,7 +187,8 @@ rt::Ref<TextList> Mods::mergeAllTextsNamed(const rt::String& path, const rt::Str
   }
   auto merged = rt::make<TextList>();
   for (const rt::String& file : *candidates) {
-    for (const rt::String& line : *CoolUtil::coolTextFile(file)) {
+    const auto lines = CoolUtil::coolTextFile(file);
+    for (const rt::String& line : *lines) {
       if (!line.empty() && (allowDuplicates || !merged->contains(line))) merged->push(line);
     }
   }

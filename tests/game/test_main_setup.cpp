@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/GameHarness.h"
 #include "game/support/WorkingFolder.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/TextField.h"
@@ -25,33 +26,7 @@ using backend::ClientPrefs;
 
 namespace {
 
-// What the foundation looked like right after set-up, before other tests touch it.
-struct SetUp {
-  rt::Ref<Main> main;
-  int32_t achievementsOriginalLength = 0;
-  bool achievementsFirstLoad = false;
-  bool presenceInitialized = false;
-};
-
-// The one game of this program. The window is resized to 1366 x 768 first, so the
-// set-up has to fit the game to a stage of another shape than the base size.
-const SetUp& setUp() {
-  static const SetUp made = [] {
-    vxtest::app();
-    vxtest::window().resize(1366, 768);
-    vxtest::app().poll();
-    vexel::boot();
-    Main::main();
-    SetUp out;
-    out.main = rt::dynamicCast<Main>(vxtest::stage().children().back());
-    out.achievementsOriginalLength = backend::Achievements::_originalLength;
-    out.achievementsFirstLoad = backend::Achievements::_firstLoad;
-    out.presenceInitialized = backend::DiscordClient::isInitialized;
-    return out;
-  }();
-  return made;
-}
-
+const gametest::StartUp& setUp() { return gametest::startUp(); }
 Main& game() { return *setUp().main; }
 
 }  // namespace
@@ -153,8 +128,7 @@ TEST(MainSetup, TheGameObjectComesFirstAndTheCounterAboveIt) {
   ASSERT_EQ(main.numChildren(), 2);
   EXPECT_EQ(main.getChildAt(0), rt::Ref<prism::DisplayObject>(vexel::VxG::game));
   EXPECT_EQ(main.getChildAt(1), rt::Ref<prism::DisplayObject>(Main::fpsVar));
-  ASSERT_TRUE(vexel::VxG::game->_state);
-  EXPECT_TRUE(rt::isInstance<Cache>(vexel::VxG::game->_state.get()));
+  EXPECT_EQ(setUp().firstState, &Cache::staticClass());
   EXPECT_TRUE(vexel::VxG::game->_skipSplash);
   EXPECT_EQ(vexel::VxG::updateFramerate, 60);
   EXPECT_EQ(vexel::VxG::drawFramerate, 60);

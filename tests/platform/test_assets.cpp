@@ -246,6 +246,29 @@ TEST_F(AssetLibraryTest, DisplayKitBitmapsAreCachedByIdWhileReadable) {
   EXPECT_FALSE(prism::Assets::getBitmapData("lib:made.png"));  // an image without pixels
 }
 
+TEST_F(AssetLibraryTest, BothCachesDropEntriesByIdPrefix) {
+  gale::Assets::loadLibrary("lib");
+  prism::Assets::getBitmapData("lib:radio.png");
+  prism::Assets::cache->setSound("songs:tune.ogg", rt::make<prism::Sound>());
+  prism::Assets::cache->setSound("sounds:click.ogg", rt::make<prism::Sound>());
+  gale::Assets::getImage("lib:radio.png");
+  gale::Assets::cache->audio->set("songs:tune.ogg", nullptr);
+  gale::Assets::cache->audio->set("lib:songs", nullptr);
+
+  prism::Assets::cache->clear("songs");
+  EXPECT_FALSE(prism::Assets::cache->getSound("songs:tune.ogg"));
+  EXPECT_TRUE(prism::Assets::cache->getSound("sounds:click.ogg"));
+  EXPECT_TRUE(prism::Assets::cache->hasBitmapData("lib:radio.png"));
+  gale::Assets::cache->clear("songs");
+  EXPECT_FALSE(gale::Assets::cache->audio->exists("songs:tune.ogg"));
+  EXPECT_TRUE(gale::Assets::cache->audio->exists("lib:songs"));  // only a leading match counts
+  EXPECT_TRUE(gale::Assets::cache->image->exists("lib:radio.png"));
+  gale::Assets::cache->clear("lib:");
+  EXPECT_EQ(gale::Assets::cache->image->size(), 0);
+  prism::Assets::cache->clear();
+  EXPECT_FALSE(prism::Assets::cache->getSound("sounds:click.ogg"));
+}
+
 TEST_F(AssetLibraryTest, LoadFailuresNameTheLibrary) {
   rt::FileSystem::writeText(root_ + "manifest/bad.json", "{ not json");
   rt::FileSystem::writeText(root_ + "manifest/odd.json", R"({"libraryType": "no.such.Library", "assets": []})");

@@ -10,9 +10,11 @@
 #include "platform/gale/AudioMixer.h"
 #include "platform/gale/AudioSource.h"
 #include "platform/prism/Sound.h"
+#include "runtime/FileSystem.h"
 #include "runtime/Function.h"
 #include "support/Headless.h"
 #include "support/TestAudio.h"
+#include "support/ThrownText.h"
 
 namespace {
 
@@ -305,3 +307,13 @@ TEST(AudioDevice, TheDummyDeviceRunsTheMixerInRealTime) {
 }
 
 }  // namespace
+
+TEST(SoundFiles, AFileThatCannotBeLoadedRaisesNamingIt) {
+  vxtest::app();
+  const std::string dir = vxtest::storageRoot() + "/sound_files/";
+  const std::string good = vxtest::writeOgg(dir + "good.ogg", vxtest::sineSamples(440, 30));
+  rt::FileSystem::writeText(dir + "bad.ogg", "not a sound");
+  EXPECT_TRUE(prism::Sound::fromFile(good));
+  for (const std::string& path : {dir + "bad.ogg", dir + "none.ogg"})
+    EXPECT_EQ(vxtest::thrownText([&] { prism::Sound::fromFile(path); }), "Error loading sound from file: " + path);
+}

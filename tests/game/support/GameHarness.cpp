@@ -1,0 +1,55 @@
+#include "game/support/GameHarness.h"
+
+#include "runtime/Function.h"
+#include "source/Cache.h"
+#include "source/backend/Achievements.h"
+#include "source/backend/DiscordClient.h"
+#include "support/Headless.h"
+#include "vexel/VxBoot.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+
+namespace gametest {
+
+namespace {
+int32_t clockMs = 0;
+}  // namespace
+
+const StartUp& startUp() {
+  static const StartUp made = [] {
+    vxtest::app();
+    vxtest::window().resize(1366, 768);
+    vxtest::app().poll();
+    vexel::boot();
+    Main::main();
+    StartUp out;
+    out.main = rt::dynamicCast<Main>(vxtest::stage().children().back());
+    out.achievementsOriginalLength = backend::Achievements::_originalLength;
+    out.achievementsFirstLoad = backend::Achievements::_firstLoad;
+    out.presenceInitialized = backend::DiscordClient::isInitialized;
+    if (auto game = vexel::VxG::game) {
+      if (game->_state) out.firstState = game->_state->getClass();
+      game->getTimer = rt::closure([](rt::Args) { return rt::Value(clockMs); });
+    }
+    return out;
+  }();
+  return made;
+}
+
+int32_t& gameClock() { return clockMs; }
+
+void step(int32_t ms) {
+  startUp();
+  vexel::VxGame& game = *vexel::VxG::game;
+  game._accumulator = game._stepMS;
+  clockMs += ms;
+  game.onEnterFrame(rt::Value());
+}
+
+void switchTo(rt::Ref<vexel::VxState> state) {
+  startUp();
+  vexel::VxG::game->_nextState = vexel::NextState::fromState(state);
+  step();
+}
+
+}  // namespace gametest

@@ -1,0 +1,32 @@
+#pragma once
+// The real start-up of the game, made once per test program: the window is resized to
+// 1366 x 768 first, so the set-up has to fit the game to a stage of another shape than
+// the base size. Frames then run under a clock the tests move by hand.
+#include <cstdint>
+
+#include "runtime/Reflect.h"
+#include "source/Main.h"
+#include "vexel/VxState.h"
+
+namespace gametest {
+
+// What start-up left behind, before any test touched it.
+struct StartUp {
+  rt::Ref<Main> main;
+  int32_t achievementsOriginalLength = 0;
+  bool achievementsFirstLoad = false;
+  bool presenceInitialized = false;
+  const rt::ClassInfo* firstState = nullptr;
+};
+
+// Runs start-up on first use. The loading screen's worker is stopped at once, so no
+// other thread runs behind the tests.
+const StartUp& startUp();
+// The game clock in whole milliseconds (the game's replaced timer reads it).
+int32_t& gameClock();
+// One frame of exactly one fixed step; the clock moves on by ms.
+void step(int32_t ms = 0);
+// Makes the state current at once (the switch is carried out by one step).
+void switchTo(rt::Ref<vexel::VxState> state);
+
+}  // namespace gametest

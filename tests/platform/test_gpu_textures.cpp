@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gale/Window.h"
+#include "platform/prism/Bitmap.h"
+#include "platform/prism/Context3D.h"
+#include "platform/prism/Stage.h"
+#include "platform/prism/System.h"
+#include "platform/prism/geom/Point.h"
+#include "platform/prism/geom/Rectangle.h"
+#include "runtime/FileSystem.h"
+#include "platform/gale/Resources.h"
+#include "support/Headless.h"
+
+namespace {
+
+using prism::BitmapData;
+
+class GpuTextures : public testing::Test {
+ protected:
+  void SetUp() override { vxtest::stage().setColor(0); }
+  void TearDown() override {
+    auto& s = vxtest::stage();
+    while (s.numChildren() > 0) s.removeChildAt(0);
+  }
+};
+
+}  // namespace
+
+TEST_F(GpuTextures, ABitmapUploadedIntoATextureDrawsFromTheTextureAlone) {
+  auto pixels = rt::make<BitmapData>(4, 2, true, static_cast<int32_t>(0xFF00FF00));
+  pixels->setPixel32(3, 1, static_cast<int32_t>(0x80FF0000));
+  auto context = vxtest::stage().context3D();
+  ASSERT_TRUE(context);
+  EXPECT_EQ(context, vxtest::stage().context3D());
+  EXPECT_FALSE(context->createRectangleTexture(4, 2, "rgba", true));
+  auto texture = context->createRectangleTexture(4, 2, "bgra", true);
+  ASSERT_TRUE(texture);
+  texture->uploadFromBitmapData(pixels);
+  pixels->dispose();
+
+  auto onGpu = BitmapData::fromTexture(texture);
+  EXPECT_EQ(onGpu->get_width(), 4);
+  EXPECT_EQ(onGpu->get_height(), 2);
+  EXPECT_FALSE(onGpu->get_readable());
+  // Nothing on the processor: reads give 0 and writes and copies change nothing.
+  EXPECT_EQ(onGpu->pixelWidth(), 0);
+  EXPECT_EQ(onGpu->getPixel32(0, 0), 0);
+  onGpu->setPixel32(0, 0, -1);
+  onGpu->fillRect(0, 0, 4, 2, -1);
+  auto copy = rt::make<BitmapData>(4, 2, true, 0);
+  copy->copyPixels(onGpu, onGpu->get_rect(), rt::make<prism::Point>(0, 0));
+  EXPECT_EQ(copy->getPixel32(0, 0), 0);
+
+  auto shown = rt::make<prism::Bitmap>(onGpu);
+  shown->x = 10;
+  shown->y = 20;
+  vxtest::stage().addChild(shown);
+  vxtest::stage().render();
+  EXPECT_EQ(vxtest::readPixel(10, 20), vxtest::rgb(0x00FF00));
+  EXPECT_EQ(vxtest::readPixel(12, 21), vxtest::rgb(0x00FF00));
+  vxtest::expectNear(vxtest::readPixel(13, 21), vxtest::rgb(0x800000), 2, "half-transparent red on black");
+  EXPECT_EQ(vxtest::readPixel(14, 20), vxtest::rgb(0x000000));
+
+  // A disposed texture draws nothing.
+  texture->dispose();
+  vxtest::stage().render();
+  EXPECT_EQ(vxtest::readPixel(10, 20), vxtest::rgb(0x000000));
+}
+
+TEST(BitmapFiles, APictureFileDecodesAndAnythingElseGivesNull) {
+  const std::string dir = vxtest::storageRoot() + "/bitmap_files/";
+  rt::FileSystem::createDirectory(dir);
+  rt::FileSystem::writeBytes(dir + "radio.png", *gale::Resources::get("__ASSET__:image___ASSET__vexel_vexel_ui_img_radio_png"));
+  rt::FileSystem::writeText(dir + "text.png", "not a picture");
+  auto bitmap = BitmapData::fromFile(dir + "radio.png");
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->get_width(), 11);
+  EXPECT_FALSE(BitmapData::fromFile(dir + "text.png"));
+  EXPECT_FALSE(BitmapData::fromFile(dir + "none.png"));
+  EXPECT_FALSE(BitmapData::fromFile(nullptr));
+}
+
+TEST(SystemFigures, MemoryInUseGrowsWithAHeldBlock) {
+  const uint32_t before = prism::System::totalMemory();
+  std::vector<char> block(32u << 20, 1);
+  const uint32_t during = prism::System::totalMemory();
+  EXPECT_GE(static_cast<double>(during) - before, 31.0 * (1 << 20)) << static_cast<int>(block[7]);
+  EXPECT_NO_THROW(prism::System::gc());
+}
+
+TEST(SystemFigures, TheDisplayRefreshRateCanBeSetForTests) {
+  auto& window = vxtest::window();
+  const int32_t real = window.displayRefreshRate();
+  EXPECT_GE(real, 0);
+  gale::Window::setDisplayRefreshRateForTesting(50);
+  EXPECT_EQ(window.displayRefreshRate(), 50);
+  gale::Window::setDisplayRefreshRateForTesting(0);
+  EXPECT_EQ(window.displayRefreshRate(), real);
+}
