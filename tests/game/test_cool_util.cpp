@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/GameHarness.h"
 #include "game/support/WorkingFolder.h"
 #include "platform/gale/System.h"
 #include "runtime/FileSystem.h"
@@ -83,7 +84,7 @@ TEST(CoolUtilColors, SixDigitsWithAnyPrefixNamesAndFallbackWhite) {
 }
 
 TEST(CoolUtilColors, DominantColorCountsOpaqueBlackAsNothing) {
-  vxtest::app();
+  gametest::startUp();
   auto spriteOf = [](std::vector<uint32_t> pixels, int32_t w, int32_t h) {
     auto bitmap = rt::make<prism::BitmapData>(w, h, true, 0);
     for (int32_t i = 0; i < w * h; ++i) bitmap->setPixel32(i % w, i / w, static_cast<int32_t>(pixels[i]));
@@ -106,6 +107,7 @@ TEST(CoolUtilColors, DominantColorCountsOpaqueBlackAsNothing) {
 TEST(CoolUtilText, BorderStyleByNameInAnyCaseAndBlanks) {
   using vexel::text::VxTextBorderStyle;
   struct Case { const char* name; VxTextBorderStyle want; };
+  gametest::startUp();
   auto text = rt::make<vexel::text::VxText>();
   for (const Case& c : {Case{" Outline ", VxTextBorderStyle::OUTLINE}, Case{"SHADOW", VxTextBorderStyle::SHADOW},
                         Case{"outline_fast", VxTextBorderStyle::OUTLINE_FAST},
