@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "runtime/FileSystem.h"
 
@@ -74,18 +76,29 @@ void decodeVorbis(AudioBuffer& buffer) {
   auto pcm = std::make_shared<PcmData>();
   pcm->sampleRate = static_cast<int32_t>(info->rate);
   pcm->channels = channels;
-  ogg_int64_t total = ov_pcm_total(&file, -1);
-  if (total > 0) pcm->samples.reserve(static_cast<size_t>(total) * channels);
-
-  int section = 0;
-  for (;;) {
-    float** planes = nullptr;
-    long n = ov_read_float(&file, &planes, 4096, &section);
-    if (n == OV_HOLE) continue;  // a gap in the stream: go on with what follows
-    if (n <= 0) break;
-    for (long i = 0; i < n; ++i) {
-      for (int ch = 0; ch < channels; ++ch) pcm->samples.push_back(planes[ch][i]);
+  // The stream's declared length (its last granule) is only a hint: a damaged or
+  // hostile file may declare anything. Room is made for no more than the file's size
+  // could hold at a low bitrate; what really decodes decides the rest.
+  constexpr ogg_int64_t kSamplesPerByte = 16;
+  const ogg_int64_t declared = ov_pcm_total(&file, -1);
+  const ogg_int64_t hint = std::min<ogg_int64_t>(declared, static_cast<ogg_int64_t>(bytes.length()) * kSamplesPerByte);
+  try {
+    if (hint > 0) pcm->samples.reserve(static_cast<size_t>(hint) * channels);
+    int section = 0;
+    for (;;) {
+      float** planes = nullptr;
+      long n = ov_read_float(&file, &planes, 4096, &section);
+      if (n == OV_HOLE) continue;  // a gap in the stream: go on with what follows
+      if (n <= 0) break;
+      for (long i = 0; i < n; ++i) {
+        for (int ch = 0; ch < channels; ++ch) pcm->samples.push_back(planes[ch][i]);
+      }
     }
+    if (pcm->samples.capacity() > pcm->samples.size() + pcm->samples.size() / 4) pcm->samples.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+    return;  // more than the memory holds: a buffer without samples
+  } catch (const std::length_error&) {
+    return;
   }
 
   if (vorbis_comment* comments = ov_comment(&file, -1)) {

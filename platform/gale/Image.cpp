@@ -1,5 +1,10 @@
 #include "platform/gale/Image.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/gale/RenderContext.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
 
@@ -69,11 +74,60 @@ void Image::construct(rt::Ref<ImageBuffer> buffer_, int32_t offsetX_, int32_t of
   }
 }
 
+int32_t Image::maxSide() {
+  constexpr int32_t kMaxTextureSize = 0x0D33;
+  auto context = NativeOpenGLRenderContext::current();
+  rt::Value gpu = context ? context->getParameter(kMaxTextureSize) : rt::Value();
+  return gpu.isNumber() && gpu.toInt() > 0 ? std::min(gpu.toInt(), MAX_SIDE) : MAX_SIDE;
+}
+
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// A PNG's empty data chunks carry nothing, but the decoder copies from a null buffer
+// when the first one is empty: a copy without them decodes the same picture. Null when
+// there are none (or the bytes are no PNG).
+std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<uint8_t>& png) {
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return nullptr;
+  std::unique_ptr<std::vector<uint8_t>> copy;
+  size_t at = 8, kept = 0;  // bytes [kept, at) still to go into the copy
+  while (at + 12 <= png.size()) {
+    const uint32_t length = bigEndian32(&png[at]);
+    const bool emptyData = length == 0 && std::memcmp(&png[at + 4], "IDAT", 4) == 0;
+    if (emptyData) {
+      if (!copy) copy = std::make_unique<std::vector<uint8_t>>();
+      copy->insert(copy->end(), png.begin() + static_cast<ptrdiff_t>(kept), png.begin() + static_cast<ptrdiff_t>(at));
+      kept = at + 12;
+    }
+    if (length > png.size() - at - 12) break;  // a cut-off chunk: the decoder reports it
+    at += 12 + size_t(length);
+  }
+  if (copy) copy->insert(copy->end(), png.begin() + static_cast<ptrdiff_t>(kept), png.end());
+  return copy;
+}
+
+}  // namespace
+
 bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
   if (!bytes || bytes->length() == 0) return false;
+  std::unique_ptr<std::vector<uint8_t>> mended = withoutEmptyDataChunks(bytes->data());
+  const std::vector<uint8_t>& input = mended ? *mended : bytes->data();
+  const int length = static_cast<int>(std::min<size_t>(input.size(), INT32_MAX));
+  const int32_t side = maxSide();
+  auto fits = [&](int w, int h) { return w >= 1 && h >= 1 && w <= side && h <= side && int64_t(w) * h <= MAX_PIXELS; };
   int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(bytes->data().data(), bytes->length(), &w, &h, &channels, 4);
+  // The size the header declares is checked before anything is allocated for it.
+  if (!stbi_info_from_memory(input.data(), length, &w, &h, &channels) || !fits(w, h)) return false;
+  stbi_uc* pixels = stbi_load_from_memory(input.data(), length, &w, &h, &channels, 4);
   if (!pixels) return false;
+  if (!fits(w, h)) {
+    stbi_image_free(pixels);
+    return false;
+  }
   auto decoded = rt::make<ImageBuffer>();
   decoded->width = w;
   decoded->height = h;

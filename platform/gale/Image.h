@@ -40,10 +40,17 @@ class Image : public rt::Object {
   void construct(rt::Ref<ImageBuffer> buffer_ = nullptr, int32_t offsetX_ = 0, int32_t offsetY_ = 0,
                  int32_t width_ = -1, int32_t height_ = -1, rt::Value color = {}, rt::Value type_ = {});
 
+  // The largest picture decoded: no side longer than the GPU's largest texture (MAX_SIDE
+  // when no GL context is current, and never more) and MAX_PIXELS pixels in all.
+  static constexpr int32_t MAX_SIDE = 16384;
+  static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
+  static int32_t maxSide();
+
   // Decodes encoded image bytes (PNG and the other common forms). On success the image
   // takes the pixels, a width or height still -1 takes the picture's, the callback (when
   // given) gets the image, and the result is true. On failure, null bytes included,
-  // nothing changes and the result is false.
+  // nothing changes and the result is false. A picture without pixels, or larger than
+  // the limits above, fails, judged by its header before anything is allocated.
   bool __fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback = {});
   bool __fromFile(const rt::String& path, const rt::Value& callback = {});
 

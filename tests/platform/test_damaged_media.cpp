@@ -1,0 +1,182 @@
+// Pictures and sounds as a damaged or hostile file gives them: each input here is one
+// the fuzz targets found (or its smallest form). Decoding refuses or reads them without
+// undefined behaviour, and without allocating for sizes the data cannot back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gale/AudioBuffer.h"
+#include "platform/gale/Image.h"
+#include "support/Headless.h"
+#include "support/TestAudio.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+rt::Ref<rt::Bytes> bytesOf(const Bytes& b) { return rt::make<rt::Bytes>(b); }
+
+void put32be(Bytes& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+void chunk(Bytes& png, const char* type, const Bytes& data) {
+  put32be(png, static_cast<uint32_t>(data.size()));
+  Bytes body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  put32be(png, crc32(body.data(), body.size()));
+}
+
+// A grey 8-bit PNG whose rows are stored without compression, with as many empty data
+// chunks before the real one as asked.
+Bytes greyPng(uint32_t w, uint32_t h, const Bytes& pixels, int emptyDataChunks = 0) {
+  Bytes raw;
+  for (uint32_t y = 0; y < h; ++y) {
+    raw.push_back(0);  // no filter
+    raw.insert(raw.end(), pixels.begin() + y * w, pixels.begin() + (y + 1) * w);
+  }
+  Bytes z = {0x78, 0x01};
+  for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    const size_t n = std::min<size_t>(65535, raw.size() - at);
+    z.push_back(at + n >= raw.size() ? 1 : 0);
+    z.push_back(static_cast<uint8_t>(n));
+    z.push_back(static_cast<uint8_t>(n >> 8));
+    z.push_back(static_cast<uint8_t>(~n));
+    z.push_back(static_cast<uint8_t>(~n >> 8));
+    z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
+    if (n == 0) break;
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t v : raw) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  put32be(z, (b << 16) | a);
+
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header;
+  put32be(header, w);
+  put32be(header, h);
+  header.insert(header.end(), {8, 0, 0, 0, 0});
+  chunk(png, "IHDR", header);
+  for (int i = 0; i < emptyDataChunks; ++i) chunk(png, "IDAT", {});
+  chunk(png, "IDAT", z);
+  chunk(png, "IEND", {});
+  return png;
+}
+
+// The 18-byte header of an uncompressed 32-bit TGA, with no pixel data after it.
+Bytes tgaHeader(uint16_t w, uint16_t h) {
+  return {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+          static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 32, 8};
+}
+
+TEST(DamagedImages, AnEmptyFirstDataChunkDecodesLikeNone) {
+  const Bytes pixels = {10, 20, 30, 40, 50, 60};
+  for (int empty : {0, 1, 3}) {
+    auto image = gale::Image::fromBytes(bytesOf(greyPng(3, 2, pixels, empty)));
+    ASSERT_TRUE(image) << empty;
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->buffer->getPixel32(2, 1), 0xFF3C3C3Cu) << empty;
+  }
+  // Data chunks that are all empty hold no picture.
+  Bytes onlyEmpty = greyPng(3, 2, pixels, 2);
+  Bytes cut(onlyEmpty.begin(), onlyEmpty.begin() + 8 + 25 + 2 * 12);
+  chunk(cut, "IEND", {});
+  EXPECT_FALSE(gale::Image::fromBytes(bytesOf(cut)));
+}
+
+TEST(DamagedImages, SizesBeyondTheLimitsOrWithoutPixelsAreRefusedFromTheHeader) {
+  const int32_t side = gale::Image::maxSide();
+  ASSERT_LE(side, gale::Image::MAX_SIDE);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool decodes;
+  };
+  const Case cases[] = {
+      // A truncated TGA still decodes (its missing pixels read as zero), so only the
+      // header's size stands between 18 bytes and a picture of any size.
+      {"a short TGA at the side limit", tgaHeader(static_cast<uint16_t>(side), 2), true},
+      {"a TGA one past the side limit", tgaHeader(static_cast<uint16_t>(side + 1), 2), false},
+      {"a TGA of 44290 x 6144", tgaHeader(44290, 6144), false},
+      {"a TGA within the sides but over the pixel cap", tgaHeader(8192, 8193), false},
+      {"a TGA of no width", tgaHeader(0, 5), false},
+      {"a PNG one past the side limit", greyPng(static_cast<uint32_t>(side + 1), 1, Bytes(side + 1, 7)), false},
+      {"a PNG at the side limit", greyPng(static_cast<uint32_t>(side), 1, Bytes(side, 7)), true},
+      {"a PNM of no height", {0x50, 0x36, 0x0a, 0x23, 0x20, 0x2a, 0x61, 0x64, 0x65, 0x20, 0x68, 0x00, 0x00, 0x00,
+                              0x00, 0x32, 0x20, 0x32, 0x0a, 0x32, 0x35, 0x35, 0x0a, 0x00, 0x14, 0x28, 0x3c, 0x50,
+                              0x64, 0x78, 0x8c, 0xa0, 0xb4, 0xc8, 0xdc},
+       false},
+  };
+  for (const Case& c : cases) {
+    auto image = gale::Image::fromBytes(bytesOf(c.bytes));
+    EXPECT_EQ(image != nullptr, c.decodes) << c.what;
+  }
+}
+
+// ---- Ogg ----
+
+uint32_t oggCrc(const uint8_t* p, size_t n) {
+  uint32_t c = 0;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= uint32_t(p[i]) << 24;
+    for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
+  }
+  return c;
+}
+
+// The file with its last page's granule position (the stream's declared length) set to
+// the value, the page's checksum made right again.
+Bytes withLastGranule(Bytes ogg, int64_t granule) {
+  size_t last = std::string::npos;
+  for (size_t i = 0; i + 27 <= ogg.size(); ++i)
+    if (ogg[i] == 'O' && ogg[i + 1] == 'g' && ogg[i + 2] == 'g' && ogg[i + 3] == 'S') last = i;
+  EXPECT_NE(last, std::string::npos);
+  for (int k = 0; k < 8; ++k) ogg[last + 6 + k] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * k));
+  size_t size = 27 + ogg[last + 26];
+  for (int s = 0; s < ogg[last + 26]; ++s) size += ogg[last + 27 + s];
+  for (int k = 0; k < 4; ++k) ogg[last + 22 + k] = 0;
+  const uint32_t crc = oggCrc(&ogg[last], size);
+  for (int k = 0; k < 4; ++k) ogg[last + 22 + k] = static_cast<uint8_t>(crc >> (8 * k));
+  return ogg;
+}
+
+TEST(DamagedOgg, ADeclaredLengthBeyondTheDataDecodesWhatIsThere) {
+  const auto samples = vxtest::sineSamples(440, 100, 22050, 2);
+  std::ifstream in(vxtest::writeOgg(vxtest::storageRoot() + "/damaged/tone.ogg", samples, 22050, 2), std::ios::binary);
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string file = read.str();
+  const Bytes ogg(file.begin(), file.end());
+  const int64_t frames = static_cast<int64_t>(samples.size() / 2);
+
+  // Lengths that once sized the sample buffer: past what vector can hold, past memory.
+  for (int64_t granule : {int64_t(0x7FFFFFFFFFFFFFF0), int64_t(1) << 40, int64_t(1) << 33}) {
+    auto buffer = gale::AudioBuffer::fromBytes(bytesOf(withLastGranule(ogg, granule)));
+    ASSERT_TRUE(buffer) << granule;
+    ASSERT_TRUE(buffer->pcm) << granule;
+    EXPECT_EQ(buffer->get_channels(), 2);
+    // Without the true end to trim to, the last block plays out whole.
+    EXPECT_GE(buffer->pcm->frames(), frames) << granule;
+    EXPECT_LE(buffer->pcm->frames(), frames + 4096) << granule;
+    EXPECT_LE(buffer->pcm->samples.capacity(), 2 * buffer->pcm->samples.size()) << granule;
+  }
+}
+
+}  // namespace
