@@ -79,6 +79,24 @@ void Unserializer::setResolver(std::shared_ptr<const TypeResolver> r) {
 
 Value Unserializer::run(const String& text) { return make<Unserializer>(text)->unserialize(); }
 
+size_t Unserializer::remember(const Value& v, bool open) {
+  cache.push_back(v);
+  filed_.push_back({open, values_, 1});
+  return cache.size() - 1;
+}
+
+void Unserializer::close(size_t index) {
+  Filed& f = filed_[index];
+  f.open = false;
+  f.weight = values_ - f.start + 1;
+}
+
+void Unserializer::spend(int64_t values) {
+  values_ += values;
+  const int64_t budget = MAX_VALUES_BASE + MAX_VALUES_PER_CHAR * static_cast<int64_t>(length);
+  if (values_ > budget) fail("Too many values for a text of " + std::to_string(length) + " characters");
+}
+
 void Unserializer::fail(const std::string& message) const { throwError(String(message)); }
 
 void Unserializer::expect(char c, const char* error) {
@@ -183,7 +201,7 @@ Value Unserializer::readEnumArgs(const EnumInfo* e, const String& constructor, i
   for (int64_t i = 0; i < count; ++i) args.push_back(unserialize());
   Value v = constructor.isNull() ? e->createByIndex(index, args) : e->create(constructor, args);
   if (v.isNull()) fail("Invalid enum arguments for " + e->name().text());
-  cache.push_back(v);
+  remember(v, false);
   return v;
 }
 
@@ -191,6 +209,7 @@ Value Unserializer::unserialize() {
   if (depth_ >= MAX_DEPTH) fail("Nesting too deep at position " + std::to_string(pos));
   DepthGuard guard(depth_);
   if (pos >= length) fail("Unexpected end of text at position " + std::to_string(pos));
+  spend(1);
   const size_t at = pos;
   const char c = buf[pos++];
   switch (c) {
@@ -212,17 +231,23 @@ Value Unserializer::unserialize() {
     case 'r': {
       Digits d = readDigits();
       if (d.exact < 0 || static_cast<uint64_t>(d.exact) >= cache.size()) fail("Invalid reference");
-      return cache[static_cast<size_t>(d.exact)];
+      const auto index = static_cast<size_t>(d.exact);
+      // A custom read method may have filed objects of its own.
+      const Filed f = index < filed_.size() ? filed_[index] : Filed{};
+      if (f.open) fail("Invalid reference: a value cannot contain itself");
+      spend(f.weight - 1);
+      return cache[index];
     }
     case 'o': {
       auto r = make<Record>();
-      cache.push_back(Value(r));
+      const size_t index = remember(Value(r), true);
       readFields(Value(r));
+      close(index);
       return Value(r);
     }
     case 'a': {
       auto a = make<DynArray>();
-      cache.push_back(Value(a));
+      const size_t index = remember(Value(a), true);
       for (;;) {
         int next = current();
         if (next == 'h') {
@@ -233,51 +258,57 @@ Value Unserializer::unserialize() {
           ++pos;
           int64_t n = readDigits().exact;
           if (n < 0 || a->length() + n > MAX_NULL_RUN) fail("Invalid array length");
+          spend(n);
           a->resize(a->length() + static_cast<int32_t>(n));
           continue;
         }
         a->push(unserialize());
       }
+      close(index);
       return Value(a);
     }
     case 'l': {
       auto l = make<List>();
-      cache.push_back(Value(l));
+      const size_t index = remember(Value(l), true);
       while (current() != 'h') l->add(unserialize());
       ++pos;
+      close(index);
       return Value(l);
     }
     case 'b': {
       auto m = make<StringMap<Value>>();
-      cache.push_back(Value(m));
+      const size_t index = remember(Value(m), true);
       while (current() != 'h') {
         Value key = unserialize();
         if (!key.isString()) fail("Invalid StringMap key");
         m->set(key.asString(), unserialize());
       }
       ++pos;
+      close(index);
       return Value(m);
     }
     case 'q': {
       auto m = make<IntMap<Value>>();
-      cache.push_back(Value(m));
+      const size_t index = remember(Value(m), true);
       while (current() == ':') {
         ++pos;
         int32_t key = readDigits().wrapped;
         m->set(key, unserialize());
       }
       expect('h', "Invalid IntMap format");
+      close(index);
       return Value(m);
     }
     case 'M': {
       auto m = make<ObjectMap<Value>>();
-      cache.push_back(Value(m));
+      const size_t index = remember(Value(m), true);
       while (current() != 'h') {
         Value key = unserialize();
         if (!key.isObject()) fail("Invalid ObjectMap key");
         m->set(key.asObject(), unserialize());
       }
       ++pos;
+      close(index);
       return Value(m);
     }
     case 'v': {
@@ -290,7 +321,7 @@ Value Unserializer::unserialize() {
       } else {
         d = Date::fromTime(readFloatText());
       }
-      cache.push_back(Value(d));
+      remember(Value(d), false);
       return Value(d);
     }
     case 's': {
@@ -321,7 +352,7 @@ Value Unserializer::unserialize() {
       }
       pos += len;
       auto bytes = make<Bytes>(std::move(out));
-      cache.push_back(Value(bytes));
+      remember(Value(bytes), false);
       return Value(bytes);
     }
     case 'w': {
@@ -348,9 +379,10 @@ Value Unserializer::unserialize() {
       const ClassInfo* cls = resolveClassNamed(name);
       Value instance = cls->createEmptyInstance();
       if (instance.isNull()) fail("Cannot create an instance of " + name.text());
-      cache.push_back(instance);
+      const size_t index = remember(instance, true);
       if (c == 'c') {
         readFields(instance);
+        close(index);
         return instance;
       }
       const Member* custom = cls->findMember(String("hxUnserialize"));
@@ -359,6 +391,7 @@ Value Unserializer::unserialize() {
       const Value self[] = {Value(Ref<Unserializer>(this))};
       custom->invoke(instance.asObject().get(), Args(self, 1));
       expect('g', "Invalid custom data");
+      close(index);
       return instance;
     }
     case 'A': return resolveClassNamed(readName())->asValue();

@@ -29,6 +29,12 @@ class Unserializer : public Object {
   static constexpr int32_t MAX_DEPTH = 1000;
   // No array grows past this many elements through null runs ("u" counts).
   static constexpr int64_t MAX_NULL_RUN = int64_t(1) << 24;
+  // A text reads to at most this many values, plus MAX_VALUES_PER_CHAR for each of its
+  // characters: null runs and references ("r") make many values of few characters, and
+  // the read (or a later write of what it read) must not cost more than the text's size
+  // can justify. A reference counts every value of what it refers to.
+  static constexpr int64_t MAX_VALUES_BASE = int64_t(1) << 20;
+  static constexpr int64_t MAX_VALUES_PER_CHAR = 64;
 
   std::string buf;
   size_t length = 0;
@@ -44,7 +50,9 @@ class Unserializer : public Object {
   // Null installs a resolver that finds nothing.
   void setResolver(std::shared_ptr<const TypeResolver> r);
 
-  // Reads the value that starts at pos and leaves pos after it.
+  // Reads the value that starts at pos and leaves pos after it. A reference ("r") to a
+  // container that is still being read is refused: a value that contains itself would
+  // be a reference cycle, which nothing ever frees.
   Value unserialize();
 
   // A reader with the default resolver, the first value of the text.
@@ -68,6 +76,19 @@ class Unserializer : public Object {
   Value readEnumArgs(const EnumInfo* e, const String& constructor, int32_t index);
   const ClassInfo* resolveClassNamed(const String& name);
   const EnumInfo* resolveEnumNamed(const String& name);
+  // Files an object in the cache; an open one is a container whose content follows.
+  size_t remember(const Value& v, bool open);
+  // The container filed at index is complete; it weighs what was read since it opened.
+  void close(size_t index);
+  // Counts values read against the budget.
+  void spend(int64_t values);
+  struct Filed {
+    bool open = false;
+    int64_t start = 0;   // values read when it opened
+    int64_t weight = 1;  // values it holds, itself included, once closed
+  };
+  std::vector<Filed> filed_;  // alongside cache
+  int64_t values_ = 0;
   int32_t depth_ = 0;
 };
 

@@ -393,6 +393,47 @@ TEST(UnserializerTest, DeepNestingFailsInsteadOfOverflowing) {
   EXPECT_EQ(message.rfind("Nesting too deep", 0), 0u) << message;
 }
 
+TEST(UnserializerTest, AReferenceToAValueStillBeingReadIsRefused) {
+  // Each would make a value that holds itself: a cycle nothing frees, also when the read
+  // fails further on (the sanitizer run checks for leaks).
+  for (const char* text : {"arz", "ar0h", "oy4:selfr0g", "aar0hh", "aar1hh", "ar0Q", "lr0h", "by1:kr0h", "q:1r0h",
+                           "cy20:fixture.serial.Scorey6:playerr0g", "Cy21:fixture.serial.Packedr0g"}) {
+    EXPECT_EQ(thrownText([&] { read(text); }), "Invalid reference: a value cannot contain itself") << text;
+  }
+  // A value read before may be shared by later ones.
+  auto shared = read("aoy1:xzgr1r1h").as<DynArray>();
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->get(0).asObject().get(), shared->get(2).asObject().get());
+  auto nested = read("aaahr2hh").as<DynArray>();
+  ASSERT_TRUE(nested);
+  auto pair = nested->get(0).as<DynArray>();
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(pair->get(0).asObject().get(), pair->get(1).asObject().get());
+}
+
+TEST(UnserializerTest, AReadMakesNoMoreValuesThanItsTextJustifies) {
+  // A million nulls from ten characters still read; more from a short text do not.
+  auto million = read("au1000000h").as<DynArray>();
+  ASSERT_TRUE(million);
+  EXPECT_EQ(million->length(), 1000000);
+  const std::string many = "Too many values for a text of ";
+  for (const char* text : {"au16777216h", "aau9000000hau9000000hh"}) {
+    EXPECT_EQ(thrownText([&] { read(text); }).rfind(many, 0), 0u) << text;
+  }
+  // References count what they refer to: each level doubles what a write would make.
+  std::string doubling = "aah";
+  for (int level = 1; level <= 40; ++level) doubling += "ar" + std::to_string(level) + "r" + std::to_string(level) + "h";
+  doubling += "h";
+  EXPECT_EQ(thrownText([&] { read(doubling); }).rfind(many, 0), 0u);
+  // Within the budget, the same shape reads and writes back in full.
+  std::string small = "aah";
+  for (int level = 1; level <= 4; ++level) small += "ar" + std::to_string(level) + "r" + std::to_string(level) + "h";
+  small += "h";
+  EXPECT_EQ(write(read(small)),
+            "aahaahahhaaahahhaahahhhaaaahahhaahahhhaaahahhaahahhhhaaaaahahhaahahhhaaahahhaahahhhhaaaahahhaahahhhaaahahhaahah"
+            "hhhhh");
+}
+
 TEST(UnserializerTest, XRaisesTheValueItHolds) {
   try {
     read("xy4:boom");
