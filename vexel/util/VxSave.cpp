@@ -264,7 +264,7 @@ class StoreResolver final : public rt::serialization::TypeResolver {
  public:
   const rt::ClassInfo* resolveClass(const String& name) const override {
     std::string n = textOrEmpty(name);
-    for (const char* legacy : {"neash.", "native.", "flash.", "prism._v2.", "prism._legacy."}) {
+    for (const char* legacy : {"nexa.", "native.", "flash.", "prism._v2.", "prism._legacy."}) {
       if (n.rfind(legacy, 0) == 0) {
         n = "prism." + n.substr(std::strlen(legacy));
         break;
@@ -278,6 +278,16 @@ class StoreResolver final : public rt::serialization::TypeResolver {
 };
 
 bool hasFields(const Value& v) { return !rt::Reflect::fields(v).empty(); }
+
+// A store's data is an anonymous object: what a file holds at its top is read only when
+// it is one, and only then is it written.
+bool isObjectData(const Value& v) { return v.as<rt::Record>() != nullptr; }
+
+// The start of a value's text, for a message.
+String shortText(const Value& v) {
+  String text = v.toText();
+  return text.length() > 40 ? text.substr(0, 40) + "..." : text;
+}
 
 gale::Application*& hookedApplication() {
   static gale::Application* app = nullptr;
@@ -395,7 +405,9 @@ Ref<VxSharedObject> VxSharedObject::getLocal(const String& name, const String& l
       auto reader = rt::make<rt::serialization::Unserializer>(file.text);
       static const auto resolver = std::make_shared<const StoreResolver>();
       reader->setResolver(resolver);
-      store->data = reader->unserialize();
+      Value read = reader->unserialize();
+      if (!isObjectData(read)) rt::throwError("it holds " + shortText(read) + ", not an object");
+      store->data = read;
     } catch (const std::exception& e) {
       // The store opens empty; its next flush would replace the only copy.
       setAside(file.path, rt::caughtValue(e).toText().text());
@@ -406,6 +418,8 @@ Ref<VxSharedObject> VxSharedObject::getLocal(const String& name, const String& l
 }
 
 int32_t VxSharedObject::flush(int32_t) {
+  // Data that is not an object would write nothing while the flush reported it done.
+  if (!isObjectData(data)) rt::throwError("The save data is not an object: " + shortText(data));
   if (!hasFields(data)) return 0;
   const String text = rt::serialization::Serializer::run(data);
   try {
@@ -514,11 +528,15 @@ bool VxSave::checkStatus() {
 
 bool VxSave::flush(int32_t minFileSize) {
   if (!checkStatus()) return false;
+  // Data the writer refuses (a function, a value that contains itself) fails the flush
+  // like a failed write, so that a bad value cannot make every save throw.
   try {
     if (_sharedObject->flush(minFileSize) != 0) status = VxSaveStatus::ERROR("VxSave is requesting extra storage space.");
   } catch (const rt::Thrown& t) {
-    if (!kitError(t)) throw;
-    status = VxSaveStatus::ERROR("There was an problem flushing the save data.");
+    if (kitError(t)) status = VxSaveStatus::ERROR("There was an problem flushing the save data.");
+    else status = VxSaveStatus::ERROR("The save data could not be written: " + t.value().toText());
+  } catch (const std::exception& e) {
+    status = VxSaveStatus::ERROR("The save data could not be written: " + rt::String(e.what()));
   }
   checkStatus();
   return get_isBound();

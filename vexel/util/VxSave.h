@@ -71,7 +71,8 @@ class VxSharedObject : public rt::Object {
 
   // 0 when written (or nothing to write), 1 ("pending") when the write failed. The file
   // is replaced whole: the text goes to a temporary file in the same folder first, so
-  // a failed write leaves the previous file as it was.
+  // a failed write leaves the previous file as it was. Data the writer refuses, and data
+  // that is not an object, raise an error before any file is touched.
   int32_t flush(int32_t minDiskSpace = 0);
   // A new empty data object, and the file at the store's path deleted.
   void clear();
@@ -92,7 +93,8 @@ class VxSave : public rt::Object, public IVxDestroyable {
   bool get_isBound() const { return status.kind == VxSaveStatus::Kind::BOUND; }
 
   bool bind(rt::String name, rt::String path = rt::String());
-  // True when the slot is still bound afterwards.
+  // True when the slot is still bound afterwards. Never throws: data that cannot be
+  // written fails the flush like a failed write (ERROR status, logged).
   bool flush(int32_t minFileSize = 0);
   bool close(int32_t minFileSize = 0);
   bool erase();

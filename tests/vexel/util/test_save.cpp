@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ void Entry::bind(rt::ClassBuilder<Entry>& c) {
   c.field("label", &Entry::label);
 }
 const bool entryStorable = (rt::serialization::Storable::addClass("fixture.save.Entry"), true);
+
+// A storable class of the display kit's package, as files of older kit versions named it.
+class Legacy : public rt::Object {
+  RT_CLASS(Legacy, rt::Object, "prism.save.Legacy")
+ public:
+  int32_t rank = 0;
+};
+RT_REGISTER(Legacy)
+void Legacy::bind(rt::ClassBuilder<Legacy>& c) { c.field("rank", &Legacy::rank); }
+const bool legacyStorable = (rt::serialization::Storable::addClass("prism.save.Legacy"), true);
 
 }  // namespace save_fixture
 
@@ -242,6 +253,10 @@ TEST_F(SaveTest, UnreadableFileIsCopiedAsideBeforeAnythingCanReplaceIt) {
       {"corrupt", "oy5:scorei1"},                          // ends before the object closes
       {"garbage", "Q not a save"},                         // not the format at all
       {"foreign", "cy21:fixture.save.Unlistedy1:ni1g"},  // names a type that is not storable
+      {"selfish", "oy4:selfr0g"},                          // an object that holds itself
+      {"flipped", "ny5:scorei1g"},                         // one bit of "o" flipped: null at the top
+      {"scalar", "i5"},
+      {"list", "ai1ai2hh"},
   };
   for (const auto& c : cases) {
     const fs::path original = file(std::string("Quillhart/") + c.name + ".sol");
@@ -340,6 +355,62 @@ TEST_F(SaveTest, FailedFlushKeepsThePreviousSaveIntactAndReadable) {
   EXPECT_EQ(dataOf(reread)->get("volume"), Value(5));
 }
 
+TEST_F(SaveTest, DataThatCannotBeWrittenFailsTheFlushWithoutThrowing) {
+  auto save = bound("stuck");
+  dataOf(save)->set("kept", 1);
+  ASSERT_TRUE(save->flush());
+  const fs::path saved = file("Quillhart/stuck.sol");
+
+  using Slot = rt::Ref<VxSave>;
+  auto fields = [](const Slot& slot) { return slot->data.as<rt::Record>(); };
+  struct Case {
+    const char* what;
+    std::function<void(const Slot&)> spoil, mend;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a function", [&](const Slot& s) { fields(s)->set("cb", rt::closure([](rt::Args) { return Value(); })); },
+       [&](const Slot& s) { fields(s)->remove("cb"); }, "Cannot serialize function"},
+      // The writer has no form for a cycle: it is refused, not followed to the stack's end.
+      {"a value that holds itself", [&](const Slot& s) { fields(s)->set("self", s->data); },
+       [&](const Slot& s) { fields(s)->remove("self"); }, "nested deeper than"},
+      {"data that is no object", [](const Slot& s) { s->_sharedObject->data = Value(5); },
+       [](const Slot& s) { s->_sharedObject->data = s->data; }, "not an object"},
+  };
+  for (const Case& c : cases) {
+    auto slot = bound("stuck");
+    c.spoil(slot);
+    log.clear();
+    bool result = true;
+    EXPECT_NO_THROW(result = slot->flush()) << c.what;
+    EXPECT_FALSE(result) << c.what;
+    EXPECT_EQ(slot->status.kind, VxSaveStatus::Kind::ERROR) << c.what;
+    EXPECT_TRUE(logged(c.logged, true)) << c.what;
+    EXPECT_EQ(slurp(saved), "oy4:kepti1g") << c.what;
+    c.mend(slot);
+    // Failed until bound again, then written as usual.
+    EXPECT_FALSE(slot->flush()) << c.what;
+    ASSERT_TRUE(slot->bind("stuck"));
+    EXPECT_TRUE(slot->flush()) << c.what;
+  }
+}
+
+TEST_F(SaveTest, ClassesFiledUnderTheKitsOldPackageNamesAreFoundUnderItsCurrentOne) {
+  for (const char* old : {"nexa.", "native.", "flash.", "prism._v2.", "prism._legacy."}) {
+    const std::string name = std::string(old) + "save.Legacy";
+    spill(file("Quillhart/legacy.sol"),
+          "oy1:ecy" + std::to_string(name.size()) + ":" + name + "y4:ranki7gg");
+    nextRun();
+    auto entry = dataOf(bound("legacy"))->get("e").as<save_fixture::Legacy>();
+    ASSERT_TRUE(entry) << old;
+    EXPECT_EQ(entry->rank, 7) << old;
+  }
+  // Other prefixes are names of their own.
+  spill(file("Quillhart/legacy.sol"), "oy1:ecy17:other.save.Legacyy4:ranki7gg");
+  nextRun();
+  EXPECT_TRUE(bound("legacy")->isEmpty());
+}
+
 TEST_F(SaveTest, WriteInterruptedHalfwayLeavesNoHalfFile) {
   auto save = bound("chart");
   dataOf(save)->set("notes", "short");
@@ -417,8 +488,8 @@ TEST_F(SaveTest, ExitFlushWritesEveryOpenStoreAndSurvivesOneThatFails) {
   dataOf(open)->set("kept", 2);
   closed->destroy();  // its store stays open and is still written
 
-  // An unwritable value reaches the caller of a flush, and touches no file.
-  EXPECT_EQ(thrownText([&] { bad->flush(); }), "Cannot serialize function");
+  // An unwritable value reaches the caller of the store's flush, and touches no file.
+  EXPECT_EQ(thrownText([&] { bad->_sharedObject->flush(); }), "Cannot serialize function");
   EXPECT_FALSE(fs::exists(file("Quillhart/bad.sol")));
 
   log.clear();
