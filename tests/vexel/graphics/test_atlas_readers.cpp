@@ -163,6 +163,18 @@ TEST_F(AtlasReaderTest, LibGdxTextWithEitherHeader) {
     EXPECT_EQ(walk->offset->y, 14);
     EXPECT_EQ(atlas->getByName("jump")->angle, 90);
   }
+  // The vertical offset is worked out in full, whatever the numbers (no 32-bit wrap).
+  struct Extreme { const char* size; const char* orig; const char* offset; double y; };
+  for (const Extreme& e : {Extreme{"30, 20", "40, 40", "0,-2147483648", 2147483668.0},
+                           Extreme{"1, -2147483648", "0, 2147483647", "0, -2147483648", 6442450943.0},
+                           Extreme{"1, 2147483647", "0, -2147483648", "0, 2147483647", -6442450942.0}}) {
+    const std::string text = std::string("\nsheet.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nfar\n"
+                                         "  rotate: false\n  xy: 0, 0\n  size: ") +
+                             e.size + "\n  orig: " + e.orig + "\n  offset: " + e.offset + "\n  index: -1\n";
+    auto far = VxAtlasFrames::fromLibGdx(image(), rt::String(text))->getByName("far");
+    ASSERT_NE(far, nullptr) << e.offset;
+    EXPECT_EQ(far->offset->y, e.y) << e.offset;
+  }
   auto d = VxAtlasFrames::getDimensions("  xy: 12, 34");
   EXPECT_EQ(d->get("x").toInt(), 12);
   EXPECT_EQ(d->get("y").toInt(), 34);

@@ -295,7 +295,10 @@ VxAtlasFrames::Ref VxAtlasFrames::fromLibGdx(rt::Value source, rt::String descri
       std::optional<int32_t> index = rt::parseInt(indexText.view());
       if (!index) name = name + "_null";
       else if (*index != -1) name = name + "_" + rt::String(rt::intToText(*index));
-      frames->addAtlasFrame(VxRect::get(x, y, w, h), VxPoint::get(ow, oh), VxPoint::get(ox, oh - oy - h), name, angle);
+      // In 64 bits: the three numbers are any the text holds.
+      const int64_t offsetY = int64_t(oh) - oy - h;
+      frames->addAtlasFrame(VxRect::get(x, y, w, h), VxPoint::get(ow, oh), VxPoint::get(ox, static_cast<double>(offsetY)),
+                            name, angle);
     }
   });
 }
