@@ -12,8 +12,14 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_NO_HDR
 #define STBI_NO_LINEAR
+// The common forms only: the decoder's rarer readers (PSD, PIC, PNM, HDR) add nothing
+// the game's content uses, and each is more of it that hostile files can reach.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_GIF
+#define STBI_ONLY_TGA
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -110,12 +116,51 @@ std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<u
   return copy;
 }
 
+// A JPEG Huffman table of more than 256 codes makes the decoder write past its tables:
+// false when any table the decoder would read counts more. Walks the segments and the
+// coded data between them, as the decoder does (tables may follow a scan).
+bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
+  if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return true;
+  const size_t size = jpeg.size();
+  size_t i = 2;
+  while (i + 1 < size) {
+    if (jpeg[i] != 0xFF) {
+      ++i;  // coded data
+      continue;
+    }
+    const uint8_t marker = jpeg[i + 1];
+    if (marker == 0xFF) {
+      ++i;  // fill byte
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      i += 2;  // a stuffed byte, or a marker without a segment
+      continue;
+    }
+    if (marker == 0xD9 || i + 4 > size) break;
+    const size_t length = (size_t(jpeg[i + 2]) << 8) | jpeg[i + 3];
+    if (marker == 0xC4) {
+      const size_t end = i + 2 + length;
+      // Tables follow one another while the segment has room, each read whole.
+      for (size_t at = i + 4; at < end && at + 17 <= size;) {
+        size_t codes = 0;
+        for (size_t k = 1; k <= 16; ++k) codes += jpeg[at + k];
+        if (codes > 256) return false;
+        at += 17 + codes;
+      }
+    }
+    i += 2 + length;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
   if (!bytes || bytes->length() == 0) return false;
   std::unique_ptr<std::vector<uint8_t>> mended = withoutEmptyDataChunks(bytes->data());
   const std::vector<uint8_t>& input = mended ? *mended : bytes->data();
+  if (!jpegTablesFit(input)) return false;
   const int length = static_cast<int>(std::min<size_t>(input.size(), INT32_MAX));
   const int32_t side = maxSide();
   auto fits = [&](int w, int h) { return w >= 1 && h >= 1 && w <= side && h <= side && int64_t(w) * h <= MAX_PIXELS; };

@@ -46,7 +46,7 @@ class Image : public rt::Object {
   static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
   static int32_t maxSide();
 
-  // Decodes encoded image bytes (PNG and the other common forms). On success the image
+  // Decodes encoded image bytes (PNG, JPEG, BMP, GIF and TGA). On success the image
   // takes the pixels, a width or height still -1 takes the picture's, the callback (when
   // given) gets the image, and the result is true. On failure, null bytes included,
   // nothing changes and the result is false. A picture without pixels, or larger than

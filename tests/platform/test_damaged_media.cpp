@@ -85,6 +85,36 @@ Bytes tgaHeader(uint16_t w, uint16_t h) {
           static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 32, 8};
 }
 
+void segment(Bytes& out, uint8_t marker, const Bytes& body) {
+  out.insert(out.end(), {0xFF, marker, static_cast<uint8_t>((body.size() + 2) >> 8), static_cast<uint8_t>(body.size() + 2)});
+  out.insert(out.end(), body.begin(), body.end());
+}
+
+// A flat grey 8 x 8 baseline JPEG: one block, coded in two bits with one-code tables
+// (both in one table segment, or each in its own), its first table's code counts as given.
+Bytes greyJpeg(bool oneTableSegment, std::vector<uint8_t> dcCounts = {1}) {
+  Bytes jpeg = {0xFF, 0xD8};
+  Bytes quant = {0};
+  for (int i = 1; i <= 64; ++i) quant.push_back(static_cast<uint8_t>(i));
+  segment(jpeg, 0xDB, quant);
+  segment(jpeg, 0xC0, {8, 0, 8, 0, 8, 1, 1, 0x11, 0});
+  dcCounts.resize(16);
+  Bytes dc = {0x00};
+  dc.insert(dc.end(), dcCounts.begin(), dcCounts.end());
+  dc.push_back(0);
+  Bytes ac = {0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (oneTableSegment) {
+    dc.insert(dc.end(), ac.begin(), ac.end());
+    segment(jpeg, 0xC4, dc);
+  } else {
+    segment(jpeg, 0xC4, dc);
+    segment(jpeg, 0xC4, ac);
+  }
+  segment(jpeg, 0xDA, {1, 1, 0x00, 0, 63, 0});
+  jpeg.insert(jpeg.end(), {0x3F, 0xFF, 0xD9});
+  return jpeg;
+}
+
 TEST(DamagedImages, AnEmptyFirstDataChunkDecodesLikeNone) {
   const Bytes pixels = {10, 20, 30, 40, 50, 60};
   for (int empty : {0, 1, 3}) {
@@ -119,15 +149,34 @@ TEST(DamagedImages, SizesBeyondTheLimitsOrWithoutPixelsAreRefusedFromTheHeader) 
       {"a TGA of no width", tgaHeader(0, 5), false},
       {"a PNG one past the side limit", greyPng(static_cast<uint32_t>(side + 1), 1, Bytes(side + 1, 7)), false},
       {"a PNG at the side limit", greyPng(static_cast<uint32_t>(side), 1, Bytes(side, 7)), true},
+      // PNM is no form the kit reads; this one decoded as 255 x 0, and one of 16 bits a
+      // channel was read past its buffer's end.
       {"a PNM of no height", {0x50, 0x36, 0x0a, 0x23, 0x20, 0x2a, 0x61, 0x64, 0x65, 0x20, 0x68, 0x00, 0x00, 0x00,
                               0x00, 0x32, 0x20, 0x32, 0x0a, 0x32, 0x35, 0x35, 0x0a, 0x00, 0x14, 0x28, 0x3c, 0x50,
                               0x64, 0x78, 0x8c, 0xa0, 0xb4, 0xc8, 0xdc},
        false},
+      {"a PNM of 16 bits a channel", [] {
+         Bytes pnm = {'P', '6', '\n', '2', ' ', '2', '\n', '2', '7', '5', '\n'};
+         pnm.resize(pnm.size() + 24, 0xFF);
+         return pnm;
+       }(), false},
   };
   for (const Case& c : cases) {
     auto image = gale::Image::fromBytes(bytesOf(c.bytes));
     EXPECT_EQ(image != nullptr, c.decodes) << c.what;
   }
+}
+
+TEST(DamagedImages, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
+  for (bool oneSegment : {true, false}) {
+    auto image = gale::Image::fromBytes(bytesOf(greyJpeg(oneSegment)));
+    ASSERT_TRUE(image) << oneSegment;
+    EXPECT_EQ(image->width, 8);
+    EXPECT_EQ(image->buffer->getPixel32(7, 7) & 0xFF000000u, 0xFF000000u);
+  }
+  // The decoder would write the table's 510 code lengths past the 257 it has room for.
+  EXPECT_FALSE(gale::Image::fromBytes(bytesOf(greyJpeg(true, {255, 255}))));
+  EXPECT_FALSE(gale::Image::fromBytes(bytesOf(greyJpeg(false, {0, 0, 0, 0, 0, 0, 0, 0, 129, 128}))));
 }
 
 // ---- Ogg ----
