@@ -3,18 +3,29 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace rt {
 
-std::vector<std::string> captureStack(int skipFrames) {
+namespace {
+
+std::vector<void*> captureFrames(int skipFrames) {
   void* frames[64];
   int n = backtrace(frames, 64);
+  // This frame and the caller's capturing frames are left out.
+  const int first = std::min(n, 2 + skipFrames);
+  return std::vector<void*>(frames + first, frames + n);
+}
+
+std::vector<std::string> nameFrames(const std::vector<void*>& frames) {
   std::vector<std::string> out;
-  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, n), &std::free);
+  if (frames.empty()) return out;
+  std::unique_ptr<char*, decltype(&std::free)> symbols(
+      backtrace_symbols(const_cast<void* const*>(frames.data()), static_cast<int>(frames.size())), &std::free);
   if (!symbols) return out;
-  for (int i = 1 + skipFrames; i < n; ++i) {
+  for (size_t i = 0; i < frames.size(); ++i) {
     // "module(mangled+offset) [address]": show the demangled function when there is one.
     std::string line = symbols.get()[i];
     auto open = line.find('(');
@@ -32,11 +43,23 @@ std::vector<std::string> captureStack(int skipFrames) {
   return out;
 }
 
-Thrown::Thrown(Value value) : value_(std::move(value)), text_(value_.toText().text()), stack_(captureStack(1)) {}
+}  // namespace
+
+std::vector<std::string> captureStack(int skipFrames) { return nameFrames(captureFrames(skipFrames)); }
+
+Thrown::Thrown(Value value) : value_(std::move(value)), text_(value_.toText().text()), frames_(captureFrames(0)) {}
+
+const std::vector<std::string>& Thrown::stack() const {
+  if (!named_) {
+    stack_ = nameFrames(frames_);
+    named_ = true;
+  }
+  return stack_;
+}
 
 std::string Thrown::stackText() const {
   std::string out;
-  for (auto& f : stack_) out += "Called from " + f + "\n";
+  for (auto& f : stack()) out += "Called from " + f + "\n";
   return out;
 }
 

@@ -15,13 +15,16 @@ class Thrown : public std::exception {
   const Value& value() const noexcept { return value_; }
   // The thrown value's text ("Null Object Reference", a message, a value's text form).
   const char* what() const noexcept override { return text_.c_str(); }
-  const std::vector<std::string>& stack() const noexcept { return stack_; }
+  // Named on first use: many thrown values are caught and dropped without it.
+  const std::vector<std::string>& stack() const;
   std::string stackText() const;  // one "Called from ..." line per frame
 
  private:
   Value value_;
   std::string text_;
-  std::vector<std::string> stack_;
+  std::vector<void*> frames_;
+  mutable std::vector<std::string> stack_;
+  mutable bool named_ = false;
 };
 
 [[noreturn]] void throwValue(const Value& value);
