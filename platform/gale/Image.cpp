@@ -141,10 +141,11 @@ bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
     const size_t length = (size_t(jpeg[i + 2]) << 8) | jpeg[i + 3];
     if (marker == 0xC4) {
       const size_t end = i + 2 + length;
-      // Tables follow one another while the segment has room, each read whole.
-      for (size_t at = i + 4; at < end && at + 17 <= size;) {
+      // Tables follow one another while the segment has room, each read whole; the
+      // decoder reads bytes past the end of the data as zero.
+      for (size_t at = i + 4; at < end && at < size;) {
         size_t codes = 0;
-        for (size_t k = 1; k <= 16; ++k) codes += jpeg[at + k];
+        for (size_t k = 1; k <= 16; ++k) codes += at + k < size ? jpeg[at + k] : 0;
         if (codes > 256) return false;
         at += 17 + codes;
       }

@@ -177,6 +177,9 @@ TEST(DamagedImages, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
   // The decoder would write the table's 510 code lengths past the 257 it has room for.
   EXPECT_FALSE(gale::Image::fromBytes(bytesOf(greyJpeg(true, {255, 255}))));
   EXPECT_FALSE(gale::Image::fromBytes(bytesOf(greyJpeg(false, {0, 0, 0, 0, 0, 0, 0, 0, 129, 128}))));
+  // A table cut off by the end of the file: the decoder counts the end marker's bytes in.
+  EXPECT_FALSE(gale::Image::fromBytes(
+      bytesOf({0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x14, 0x10, 1, 0, 2, 0, 3, 0, 0, 0x3F, 0, 0, 0, 0, 0xFF, 0xD9})));
 }
 
 // ---- Ogg ----
