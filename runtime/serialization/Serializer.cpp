@@ -242,9 +242,11 @@ void Serializer::serializeObject(const Ref<Object>& o) {
       return;
     }
     case ObjectKind::Date: {
+      const double time = static_cast<Date*>(o.get())->getTime();
+      if (!std::isfinite(time)) refuse(Value(o));  // a time without a number form that reads back
       if (useCache && serializeRef(o.get())) return;
       buf += 'v';
-      buf += floatToText(static_cast<Date*>(o.get())->getTime());
+      buf += floatToText(time);
       return;
     }
     case ObjectKind::Bytes: {

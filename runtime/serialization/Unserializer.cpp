@@ -1,6 +1,7 @@
 #include "runtime/serialization/Unserializer.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "runtime/Array.h"
@@ -319,7 +320,10 @@ Value Unserializer::unserialize() {
         d = Date::fromString(String(buf.substr(pos, 19)));
         pos += 19;
       } else {
-        d = Date::fromTime(readFloatText());
+        // No number at all reads as NaN: a date the writer could not write again.
+        const double time = readFloatText();
+        if (!std::isfinite(time)) fail("Invalid date at position " + std::to_string(at));
+        d = Date::fromTime(time);
       }
       remember(Value(d), false);
       return Value(d);

@@ -197,6 +197,10 @@ TEST(SerializerTest, RefusesWhatCannotBeReadBack) {
   // Types that are not storable would make the file unreadable.
   EXPECT_EQ(thrownText([] { write(Value(make<Secret>())); }), "Cannot serialize fixture.serial.Secret");
   EXPECT_EQ(thrownText([] { write(hiddenEnum().create("Only")); }), "Cannot serialize Only");
+  // A date without a finite time has no text that reads back.
+  for (double time : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    EXPECT_EQ(thrownText([&] { write(Value(Date::fromTime(time))); }).rfind("Cannot serialize ", 0), 0u) << time;
+  }
 }
 
 TEST(SerializerTest, ValueThatContainsItselfFailsInsteadOfOverflowing) {
@@ -371,6 +375,9 @@ TEST(UnserializerTest, MalformedTextFailsWithAnError) {
       {"s4AAAA", "Invalid bytes length"},
       {"s4:AA!A", "Invalid bytes data at position 5"},
       {"au99999999999h", "Invalid array length"},
+      {"av", "Invalid date at position 1"},
+      {"vki1", "Invalid date at position 0"},
+      {"v1e999", "Invalid date at position 0"},
       {"cy20:fixture.serial.Scorey7:nothingi1g", "Invalid field:nothing"},
   };
   for (const auto& c : cases) EXPECT_EQ(thrownText([&] { read(c.text); }), c.message) << c.text;
