@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/Record.h"
+#include "runtime/Reflect.h"
+#include "support/ThrownText.h"
+#include "vexel/VxG.h"
+#include "vexel/support/DrawingTest.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/ui/VxBar.h"
+
+using namespace vexel;
+using namespace vexel::ui;
+using Dir = VxBarFillDirection;
+
+namespace {
+
+class Bar : public ::testing::Test {
+ protected:
+  void SetUp() override { vxtest::game(); }
+  static rt::Ref<VxBar> bar(Dir d = Dir::LEFT_TO_RIGHT, int32_t w = 100, int32_t h = 10, double min = 0,
+                            double max = 100) {
+    return rt::make<VxBar>(0, 0, d, w, h, rt::Value(), "", min, max);
+  }
+  static rt::Value counter(int& calls) {
+    return rt::closure([&calls](rt::Args) {
+      ++calls;
+      return rt::Value();
+    });
+  }
+  // The shown part of the filled image, as the frame drawn over the empty one.
+  static math::VxRect::Ref shown(const rt::Ref<VxBar>& b) { return b->_frontFrame->frame; }
+};
+
+}  // namespace
+
+TEST_F(Bar, ABarMadeWithoutArgumentsIsAGreenHundredByTen) {
+  auto b = rt::make<VxBar>();
+  EXPECT_EQ(b->min, 0);
+  EXPECT_EQ(b->max, 100);
+  EXPECT_EQ(b->value, 0);
+  EXPECT_EQ(b->fillDirection, Dir::LEFT_TO_RIGHT);
+  EXPECT_EQ(b->numDivisions, 100);
+  EXPECT_EQ(b->barWidth, 100);
+  EXPECT_EQ(b->barHeight, 10);
+  EXPECT_EQ(b->pxPerPercent, 1);
+  ASSERT_TRUE(b->graphic);
+  EXPECT_EQ(b->graphic->key, "empty: 100x10:0xFF005100");
+  ASSERT_TRUE(b->frontFrames);
+  EXPECT_EQ(b->frontFrames->parent.lock()->key, "filled: 100x10:0xFF00F400");
+  EXPECT_TRUE(VxG::bitmap->checkCache("filled: 100x10:0xFF00F400"));
+  EXPECT_EQ(static_cast<uint32_t>(b->graphic->bitmap->getPixel32(3, 3)), 0xFF005100u);
+  auto bordered = rt::make<VxBar>(0, 0, std::nullopt, 100, 10, rt::Value(), "", 0, 100, true);
+  EXPECT_EQ(bordered->graphic->key, "empty: 100x10:0xFF005100,border: 0xFFFFFFFF");
+  EXPECT_EQ(static_cast<uint32_t>(bordered->graphic->bitmap->getPixel32(0, 0)), 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<uint32_t>(bordered->graphic->bitmap->getPixel32(1, 1)), 0xFF005100u);
+  EXPECT_EQ(b->toString(), "(min: 0 | max: 100 | range: 100 | %: 1 | px/%: 1 | value: 0)");
+}
+
+TEST_F(Bar, ARangeMustBeOpenAndItsErrorChangesNothing) {
+  auto b = bar();
+  for (auto r : {std::pair{5.0, 5.0}, std::pair{10.0, 5.0}}) {
+    EXPECT_EQ(vxtest::thrownText([&] { b->setRange(r.first, r.second); }),
+              "VxBar: max cannot be less than or equal to min");
+    EXPECT_EQ(b->min, 0);
+    EXPECT_EQ(b->max, 100);
+  }
+  EXPECT_EQ(vxtest::thrownText([&] { rt::make<VxBar>(0, 0, std::nullopt, 100, 10, rt::Value(), "", 3, 3); }),
+            "VxBar: max cannot be less than or equal to min");
+}
+
+TEST_F(Bar, WritesClampFireTheEndsEveryTimeAndReturnTheArgument) {
+  auto b = bar();
+  int empties = 0, fills = 0;
+  b->setCallbacks(counter(empties), counter(fills));
+  EXPECT_EQ(b->set_value(140), 140);
+  EXPECT_EQ(b->value, 100);
+  EXPECT_EQ(fills, 1);
+  b->set_value(100);
+  EXPECT_EQ(fills, 2);
+  b->set_value(std::nan(""));
+  EXPECT_TRUE(std::isnan(b->value));
+  EXPECT_LE(b->get_percent(), 0);
+  b->setRange(0, 50);  // a NaN value is rewritten as the minimum
+  EXPECT_EQ(b->value, 0);
+  EXPECT_EQ(empties, 1);
+
+  // Killing comes after the callback, which still sees the bar alive.
+  bool aliveInCallback = false;
+  b->setCallbacks(rt::closure([&](rt::Args) {
+    aliveInCallback = b->alive;
+    return rt::Value();
+  }), rt::Value(), true);
+  b->set_value(-5);
+  EXPECT_TRUE(aliveInCallback);
+  EXPECT_FALSE(b->alive);
+  EXPECT_FALSE(b->exists);
+}
+
+TEST_F(Bar, PercentAndDivisions) {
+  auto b = bar();
+  b->set_value(0.9);
+  EXPECT_EQ(b->get_percent(), 0);
+  b->set_percent(101);
+  b->set_percent(-1);
+  EXPECT_EQ(b->value, 0.9);
+  auto wide = bar(Dir::LEFT_TO_RIGHT, 100, 10, 0, 200);
+  wide->set_percent(50);
+  EXPECT_EQ(wide->value, 100);
+  auto shifted = bar(Dir::LEFT_TO_RIGHT, 100, 10, 50, 150);
+  shifted->set_percent(50);
+  EXPECT_EQ(shifted->value, 100);
+  EXPECT_EQ(shifted->get_percent(), 50);
+  EXPECT_EQ(b->set_numDivisions(0), 0);
+  EXPECT_EQ(b->numDivisions, 100);
+  b->set_numDivisions(-3);
+  EXPECT_EQ(b->numDivisions, 100);
+}
+
+TEST_F(Bar, TheFilledLengthSnapsToStepsThenToPixels) {
+  struct Case { int32_t divisions; double fraction; double shown; } cases[] = {
+      {3, 0.5, 33}, {3, 0.99, 67}, {3, 1.0, 100}, {100, 0.29, 28}, {100, 0.5, 50}};
+  for (const auto& c : cases) {
+    auto b = bar();
+    b->set_numDivisions(c.divisions);
+    b->set_value(c.fraction * 100);
+    EXPECT_EQ(b->_filledBarRect->width, c.shown) << c.divisions << " at " << c.fraction;
+    EXPECT_EQ(shown(b)->width, c.shown) << c.divisions << " at " << c.fraction;
+  }
+}
+
+TEST_F(Bar, EachDirectionPlacesTheShownPart) {
+  struct Case {
+    Dir direction;
+    int32_t width, height;
+    double value;
+    double x, y, w, h;  // the shown part of the filled image
+    double pointX, pointY;
+  } cases[] = {
+      {Dir::RIGHT_TO_LEFT, 100, 10, 30, 70, 0, 30, 10, 70, 0},
+      {Dir::HORIZONTAL_INSIDE_OUT, 100, 10, 30, 35, 0, 30, 10, 35, 0},
+      {Dir::HORIZONTAL_OUTSIDE_IN, 100, 10, 30, 0, 0, 70, 10, 15, 0},
+      {Dir::BOTTOM_TO_TOP, 10, 100, 25, 0, 75, 10, 25, 0, 75},
+      {Dir::VERTICAL_INSIDE_OUT, 10, 100, 40, 0, 30, 10, 40, 0, 30},
+      {Dir::VERTICAL_OUTSIDE_IN, 10, 100, 40, 0, 0, 10, 60, 0, 20},
+      {Dir::TOP_TO_BOTTOM, 10, 100, 40, 0, 0, 10, 40, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.direction));
+    auto b = bar(c.direction, c.width, c.height);
+    b->set_value(c.value);
+    auto part = shown(b);
+    EXPECT_EQ(part->x, c.x);
+    EXPECT_EQ(part->y, c.y);
+    EXPECT_EQ(part->width, c.w);
+    EXPECT_EQ(part->height, c.h);
+    EXPECT_EQ(b->_filledBarPoint->x, c.pointX);
+    EXPECT_EQ(b->_filledBarPoint->y, c.pointY);
+  }
+  // 30 pixels in the middle of a 101-pixel bar: 35.5 truncated.
+  auto odd = bar(Dir::HORIZONTAL_INSIDE_OUT, 101);
+  odd->set_numDivisions(101);
+  odd->set_value(30);
+  EXPECT_EQ(shown(odd)->width, 30);
+  EXPECT_EQ(shown(odd)->x, 35);
+  // At the maximum the outside-in band is empty: nothing is drawn over the empty image.
+  auto full = bar(Dir::HORIZONTAL_OUTSIDE_IN);
+  full->set_value(100);
+  EXPECT_EQ(full->_frontFrame->type, graphics::frames::VxFrameKind::EMPTY);
+}
+
+TEST_F(Bar, AChangedDirectionWaitsForTheNextRangeAndWrite) {
+  auto b = bar(Dir::LEFT_TO_RIGHT, 200, 10);
+  b->set_value(50);
+  EXPECT_EQ(b->pxPerPercent, 2);
+  b->set_fillDirection(Dir::TOP_TO_BOTTOM);
+  EXPECT_FALSE(b->_fillHorizontal);
+  EXPECT_EQ(b->pxPerPercent, 2);
+  EXPECT_EQ(shown(b)->width, 100);  // not redrawn yet
+  b->updateBar();
+  EXPECT_EQ(shown(b)->width, 200);
+  EXPECT_EQ(shown(b)->height, 5);
+  b->setRange(0, 100);
+  EXPECT_EQ(b->pxPerPercent, 0.1);
+  EXPECT_EQ(vxtest::thrownValueText([&] { rt::Reflect::setProperty(rt::Value(b), "fillDirection", rt::Value()); }),
+            "Null Object Reference");
+}
+
+TEST_F(Bar, AParentFeedsTheValueEveryUpdateAndItsPositionWhenTracked) {
+  auto source = rt::record({{"time", rt::Value(1500)}});
+  auto b = rt::make<VxBar>(0, 0, Dir::LEFT_TO_RIGHT, 100, 10, rt::Value(source), "time", 0, 3000);
+  EXPECT_EQ(b->value, 0);  // not read by the constructor
+  b->update(0.016);
+  EXPECT_EQ(b->value, 1500);
+  b->_filledBarRect->width = -1;  // a redraw would put it back
+  b->update(0.016);
+  EXPECT_EQ(b->_filledBarRect->width, -1);
+  int empties = 0;
+  b->setCallbacks(counter(empties), rt::Value());
+  source->set("time", rt::Value());
+  b->update(0.016);
+  b->update(0.016);
+  EXPECT_EQ(b->value, 0);
+  EXPECT_EQ(empties, 2);  // null reads as 0 on every update, which lands on the minimum
+
+  auto host = rt::make<VxSprite>(50, 60);
+  host->scrollFactor.set(0.5, 0.25);
+  host->makeGraphic(4, 4);
+  host->alpha = 0.75;
+  auto follower = rt::make<VxBar>();
+  follower->setParent(rt::Value(host), "alpha", true, 5, 6);
+  EXPECT_DOUBLE_EQ(follower->value, 0.75);
+  EXPECT_EQ(follower->scrollFactor.get_x(), 0.5);
+  EXPECT_EQ(follower->scrollFactor.get_y(), 0.25);
+  follower->update(0.016);
+  EXPECT_EQ(follower->x, 55);
+  EXPECT_EQ(follower->y, 66);
+  follower->stopTrackingParent(10, 20);
+  host->alpha = 0.5;
+  follower->update(0.016);
+  EXPECT_EQ(follower->x, 10);
+  EXPECT_EQ(follower->y, 20);
+  EXPECT_DOUBLE_EQ(follower->value, 0.5);
+  // Made to follow by name without an offset point: no offset.
+  auto byName = rt::make<VxBar>();
+  byName->setParent(rt::Value(host), "alpha");
+  rt::Reflect::setField(rt::Value(byName), "fixedPosition", rt::Value(false));
+  byName->update(0.016);
+  EXPECT_EQ(byName->x, 50);
+  EXPECT_EQ(byName->y, 60);
+  byName->setParent(rt::Value(), "alpha");
+  EXPECT_EQ(byName->value, 0);
+}
+
+TEST_F(Bar, ByNameTheListedFieldsAndTheProperties) {
+  const auto* cls = rt::Type::resolveClass("vexel.ui.VxBar");
+  ASSERT_TRUE(cls);
+  auto names = cls->fieldNames();
+  const std::vector<rt::String> own = {
+      "fixedPosition", "pxPerPercent", "positionOffset", "killOnEmpty", "percent", "value", "min", "max", "range",
+      "pct", "numDivisions", "parent", "parentVariable", "barWidth", "barHeight", "frontFrames", "backFrames",
+      "fillDirection", "_fillHorizontal", "_frontFrame", "_filledVxRect", "_emptyBar", "_emptyBarRect",
+      "_filledBar", "_zeroOffset", "_filledBarRect", "_filledBarPoint", "_maxPercent"};
+  ASSERT_GE(names.size(), own.size());
+  EXPECT_EQ(std::vector<rt::String>(names.begin(), names.begin() + own.size()), own);
+  const auto& e = barFillDirectionEnum();
+  rt::Value args[] = {rt::Value(1), rt::Value(2), e.create("RIGHT_TO_LEFT"), rt::Value(50)};
+  rt::Value b = rt::Type::createInstance(cls, args);
+  auto made = b.as<VxBar>();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->fillDirection, Dir::RIGHT_TO_LEFT);
+  EXPECT_EQ(made->barWidth, 50);
+  EXPECT_EQ(made->barHeight, 10);
+  EXPECT_TRUE(rt::Reflect::field(b, "percent").isNull());
+  rt::Reflect::setProperty(b, "percent", rt::Value(40));
+  EXPECT_EQ(rt::Reflect::getProperty(b, "percent").toInt(), 40);
+  rt::Reflect::setField(b, "numDivisions", rt::Value(-1));  // plainly: stored as given
+  EXPECT_EQ(made->numDivisions, -1);
+  rt::Reflect::setProperty(b, "numDivisions", rt::Value(-1));
+  EXPECT_EQ(made->numDivisions, 100);
+  EXPECT_TRUE(e.create("LEFT_TO_RIGHT", args).isNull());  // no arguments to give
+  int calls = 0;
+  rt::Reflect::setField(b, "filledCallback", counter(calls));
+  made->set_value(500);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Bar, GradientAndImageBarsShareTheCacheByKey) {
+  auto b = bar(Dir::LEFT_TO_RIGHT, 200, 20);
+  auto colors = rt::newArray<int32_t>({static_cast<int32_t>(0xFF000000u), static_cast<int32_t>(0xFFFFFFFFu)});
+  b->createGradientEmptyBar(colors);
+  b->createGradientFilledBar(colors);
+  const char* key = "Gradient:200x20,colors:[0xFF000000,0xFFFFFFFF,],chunkSize: 1,rotation: 180";
+  EXPECT_EQ(b->graphic->key, key);
+  EXPECT_EQ(b->frontFrames->parent.lock(), b->graphic);  // one graphic for both
+  // Rotation 180 runs from the first colour at the right to the last at the left.
+  EXPECT_GT(b->graphic->bitmap->getPixel32(2, 10) & 0xFF, 0xF0);
+  EXPECT_LT(b->graphic->bitmap->getPixel32(197, 10) & 0xFF, 0x10);
+  b->createGradientEmptyBar(rt::newArray<int32_t>({5}), 2, 90, true);
+  EXPECT_EQ(b->graphic->key, "Gradient:200x20,colors:[0x00000005,],chunkSize: 2,rotation: 90,border: 0xFFFFFFFF");
+  EXPECT_EQ(vxtest::thrownValueText([&] { b->createGradientEmptyBar(nullptr); }), "Null Object Reference");
+
+  b->createImageBar();
+  EXPECT_EQ(b->graphic->key, "empty: 200x20:0xFF000000");
+  EXPECT_EQ(b->frontFrames->parent.lock()->key, "filled: 200x20:0xFF00FF00");
+  b->createImageEmptyBar(rt::Value(rt::make<prism::BitmapData>(150, 30, true, -1)));
+  EXPECT_EQ(b->barWidth, 200);  // images never resize the bar in tile render mode
+  EXPECT_EQ(b->get_backFrames()->get_frame()->frame->width, 150);
+  EXPECT_EQ(vxtest::thrownValueText([&] { b->createImageFilledBar(rt::Value("no/such/image.png")); }),
+            "Null Object Reference");
+}
+
+TEST_F(Bar, TheFilledImageKeepsOneUseWhileShownAndGivesItBack) {
+  auto b = bar();
+  auto graphic = b->frontFrames->parent.lock();
+  const int32_t uses = graphic->useCount;
+  b->set_frontFrames(b->frontFrames);
+  EXPECT_EQ(graphic->useCount, uses);
+  EXPECT_TRUE(VxG::bitmap->checkCache(graphic->key));
+  b->destroy();
+  EXPECT_EQ(graphic->useCount, uses - 1);
+  EXPECT_FALSE(b->frontFrames);
+  EXPECT_FALSE(b->_filledVxRect);
+}
+
+class BarDrawing : public vxtest::DrawingTest {};
+
+TEST_F(BarDrawing, TheShownPartOfTheFilledImageDrawsOverTheEmptyOne) {
+  auto left = rt::make<VxBar>(100, 100);
+  auto right = rt::make<VxBar>(100, 200, Dir::RIGHT_TO_LEFT);
+  auto empty = rt::make<VxBar>(100, 300);
+  left->set_value(50);
+  right->set_value(25);
+  empty->set_value(0.5);
+  auto state = vxtest::game()._state;
+  for (auto& b : {left, right, empty}) state->add(b);
+  show();
+  vxtest::expectNear(vxtest::readPixel(110, 105), vxtest::rgb(0x00F400), 2, "filled");
+  vxtest::expectNear(vxtest::readPixel(160, 105), vxtest::rgb(0x005100), 2, "empty part");
+  vxtest::expectNear(vxtest::readPixel(110, 205), vxtest::rgb(0x005100), 2, "empty left");
+  vxtest::expectNear(vxtest::readPixel(190, 205), vxtest::rgb(0x00F400), 2, "filled right");
+  vxtest::expectNear(vxtest::readPixel(100, 305), vxtest::rgb(0x005100), 2, "under one percent");
+  vxtest::expectNear(vxtest::readPixel(205, 105), vxtest::rgb(0x000000), 2, "beside");
+  for (auto& b : {left, right, empty}) {
+    state->remove(b);
+    b->destroy();
+  }
+}
