@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Reflect.h"
+#include "vexel/VxCamera.h"
+#include "vexel/addons/display/VxBackdrop.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/support/DrawingTest.h"
+
+using namespace vexel;
+using vexel::addons::display::BackdropBlitMode;
+using vexel::addons::display::VxBackdrop;
+using vexel::util::VxAxes;
+
+namespace {
+
+// Backdrops drawn on one fresh 1280 x 720 camera; the quads they leave in its draw stack
+// are read before the camera renders them.
+class Backdrop : public vxtest::DrawingTest {
+ protected:
+  static rt::Ref<VxBackdrop> backdrop(int32_t size = 160, VxAxes axes = VxAxes::XY, double sx = 0, double sy = 0) {
+    auto b = rt::make<VxBackdrop>(rt::Value(rt::make<prism::BitmapData>(size, size, true, -1)), axes, sx, sy);
+    return b;
+  }
+  static rt::Ref<VxCamera> camera() { return VxG::camera; }
+  struct Copies {
+    int32_t batches = 0;
+    std::vector<std::pair<double, double>> at;  // each quad's translation
+  };
+  static Copies drawn(const rt::Ref<VxBackdrop>& b) {
+    camera()->clearDrawStack();
+    b->draw();
+    Copies out;
+    for (auto item = camera()->_headOfDrawStack; item; item = item->next) {
+      auto quads = rt::dynamicCast<graphics::tile::VxDrawQuadsItem>(item);
+      if (!quads) continue;
+      ++out.batches;
+      for (int32_t q = 0; q * 6 < quads->transforms->length(); ++q)
+        out.at.emplace_back(quads->transforms->get(q * 6 + 4), quads->transforms->get(q * 6 + 5));
+    }
+    camera()->clearDrawStack();
+    return out;
+  }
+  static std::vector<double> distinct(const Copies& c, bool xs) {
+    std::vector<double> v;
+    for (auto& p : c.at) v.push_back(xs ? p.first : p.second);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+  }
+};
+
+}  // namespace
+
+TEST_F(Backdrop, CopiesCoverTheViewFromTheFirstStepBeforeIt) {
+  struct Case { double x; double spacingX; size_t columns; double firstX, stepX; } cases[] = {
+      {0, 0, 10, -160, 160}, {10, 0, 9, -150, 160}, {0, 20, 8, 0, 180}};  // the gap covers x < 0
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    auto b = backdrop(160, VxAxes::XY, c.spacingX);
+    b->set_x(c.x);
+    auto copies = drawn(b);
+    EXPECT_EQ(copies.batches, 1);
+    auto xs = distinct(copies, true), ys = distinct(copies, false);
+    ASSERT_EQ(xs.size(), c.columns);
+    EXPECT_EQ(xs.front(), c.firstX);
+    EXPECT_EQ(xs[1] - xs[0], c.stepX);
+    ASSERT_EQ(ys.size(), 6u);
+    EXPECT_EQ(ys.front(), -160);
+    EXPECT_EQ(copies.at.size(), c.columns * 6);
+  }
+  EXPECT_EQ(VxBackdrop::modMin(160, 160, 0), 0);
+  EXPECT_EQ(VxBackdrop::modMin(170, 160, 0), 10);
+  EXPECT_EQ(VxBackdrop::modMax(0, 160, 1280), 1280);
+}
+
+TEST_F(Backdrop, OneRepeatingAxisDrawsOneRowAtTheSpritesOwnPlace) {
+  auto row = backdrop(160, VxAxes::X);
+  row->set_y(300);
+  auto copies = drawn(row);
+  EXPECT_EQ(distinct(copies, true).size(), 10u);
+  EXPECT_EQ(distinct(copies, false), (std::vector<double>{300}));
+  EXPECT_TRUE(row->isOnScreen(camera()));
+  row->set_y(800);
+  EXPECT_FALSE(row->isOnScreen(camera()));
+  row->set_x(-5000);  // along the repeating axis the place does not matter
+  row->set_y(100);
+  EXPECT_TRUE(row->isOnScreen(camera()));
+
+  auto both = backdrop();
+  both->set_x(99999);
+  EXPECT_TRUE(both->isOnScreen(camera()));
+
+  auto plain = backdrop(160, VxAxes::NONE);
+  plain->set_x(300);
+  auto one = drawn(plain);
+  ASSERT_EQ(one.at.size(), 1u);
+  EXPECT_EQ(one.at[0].first, 300);
+  plain->set_x(99999);
+  EXPECT_FALSE(plain->isOnScreen(camera()));
+}
+
+TEST_F(Backdrop, NothingIsDrawnWithoutAlphaScaleOrASizedCopy) {
+  auto b = backdrop();
+  b->set_alpha(0);
+  EXPECT_TRUE(drawn(b).at.empty());
+  b->set_alpha(1);
+  b->scale.set(0, 1);
+  EXPECT_TRUE(drawn(b).at.empty());
+  b->scale.set(1, 1);
+  b->spacing.set(-160, 0);  // copies of no width would repeat forever
+  EXPECT_TRUE(drawn(b).at.empty());
+  b->spacing.set(0, 0);
+  EXPECT_EQ(drawn(b).at.size(), 60u);
+}
+
+TEST_F(Backdrop, ThePreRenderedImageHoldsAsManyCopiesAsItsModeSays) {
+  struct Case {
+    BackdropBlitMode mode;
+    int32_t width, height;
+  } cases[] = {
+      {BackdropBlitMode::AUTO(), 1440, 960},         {BackdropBlitMode::MAX_TILES(4), 640, 640},
+      {BackdropBlitMode::MAX_TILES_XY(2, 3), 320, 480}, {BackdropBlitMode::SPLIT(2), 800, 640},
+      {BackdropBlitMode::SPLIT(1), 1440, 960},
+  };
+  for (const auto& c : cases) {
+    auto b = backdrop();
+    b->drawBlit = true;
+    b->blitMode = c.mode;
+    auto copies = drawn(b);
+    ASSERT_TRUE(b->_blitGraphic);
+    EXPECT_EQ(b->_blitGraphic->width, c.width);
+    EXPECT_EQ(b->_blitGraphic->height, c.height);
+    EXPECT_FALSE(copies.at.empty());
+    EXPECT_EQ(copies.batches, 1);
+  }
+  for (auto bad : {BackdropBlitMode::SPLIT(0), BackdropBlitMode::MAX_TILES(0), BackdropBlitMode::MAX_TILES_XY(1, -2)}) {
+    auto b = backdrop();
+    b->drawBlit = true;
+    b->blitMode = bad;
+    EXPECT_TRUE(drawn(b).at.empty());
+    EXPECT_FALSE(b->_blitGraphic);
+  }
+}
+
+TEST_F(Backdrop, ThePreRenderedImageIsRebuiltOnlyWhenItsParametersChange) {
+  auto b = backdrop(160, VxAxes::X);
+  b->set_y(50);
+  b->drawBlit = true;
+  drawn(b);
+  auto image = b->_blitGraphic;
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 1440);
+  EXPECT_EQ(image->height, 160);  // as high as the sprite
+  image->bitmap->setPixel32(0, 0, 0x12345678);
+  drawn(b);
+  EXPECT_EQ(b->_blitGraphic, image);
+  EXPECT_EQ(image->bitmap->getPixel32(0, 0), 0x12345678);  // untouched
+  b->spacing.set(0, 0);
+  b->scale.set(1, 1);
+  drawn(b);
+  EXPECT_EQ(image->bitmap->getPixel32(0, 0), 0x12345678);  // the same values again
+  b->spacing.set(20, 0);
+  drawn(b);
+  EXPECT_NE(b->_blitGraphic->bitmap->getPixel32(0, 0), 0x12345678);
+  auto params = b->_prevDrawParams;
+  EXPECT_EQ(params->get("spacingX").toFloat(), 20);
+  EXPECT_EQ(params->get("tilesX").toInt(), 9);
+  EXPECT_EQ(params->get("repeatAxes").toInt(), VxAxes::X);
+}
+
+TEST_F(Backdrop, ARotatedPreRenderedImageDrawsACopyBeyondEachEnd) {
+  // A square turned 10 degrees leaves the image's left edge uncovered near its top; the
+  // copy before the first reaches in there.
+  auto b = rt::make<VxBackdrop>(rt::Value(rt::make<prism::BitmapData>(40, 40, true, -1)), VxAxes::X);
+  b->drawBlit = true;
+  b->set_angle(10);
+  drawn(b);
+  ASSERT_TRUE(b->_blitGraphic);
+  auto alpha = [&](int x, int y) { return static_cast<uint32_t>(b->_blitGraphic->bitmap->getPixel32(x, y)) >> 24; };
+  EXPECT_EQ(b->_blitGraphic->height, 47);  // the turned square's bounds
+  EXPECT_NEAR(b->_blitOffset.get_y(), -3.17, 0.01);
+  EXPECT_GT(alpha(0, 12), 200u);
+  EXPECT_EQ(alpha(0, 0), 0u);
+  EXPECT_EQ(alpha(2, 45), 0u);  // below the first copy's bottom edge: no row repeats
+}
+
+TEST_F(Backdrop, CopiesDrawAcrossTheScreen) {
+  auto bitmap = rt::make<prism::BitmapData>(64, 64, true, 0);
+  bitmap->fillRect(0, 0, 32, 32, static_cast<int32_t>(0xFFFF0000u));
+  auto b = rt::make<VxBackdrop>(rt::Value(bitmap));
+  b->set_x(10);
+  vxtest::game()._state->add(b);
+  show();
+  vxtest::expectNear(vxtest::readPixel(15, 5), vxtest::rgb(0xFF0000), 2, "first copy");
+  vxtest::expectNear(vxtest::readPixel(10 + 64 * 10 + 5, 64 * 5 + 5), vxtest::rgb(0xFF0000), 2, "far copy");
+  vxtest::expectNear(vxtest::readPixel(10 + 64 * 10 + 40, 64 * 5 + 5), vxtest::rgb(0x000000), 2, "gap");
+  vxtest::expectNear(vxtest::readPixel(5, 5), vxtest::rgb(0x000000), 2, "left of the first");
+  vxtest::game()._state->remove(b);
+  b->destroy();
+}
+
+TEST_F(Backdrop, TheModeAndTheClassAnswerByName) {
+  const auto& modes = BackdropBlitMode::enumInfo();
+  rt::Value four[] = {rt::Value(4)};
+  auto b = backdrop();
+  rt::Reflect::setField(rt::Value(b), "blitMode", modes.create("MAX_TILES", four));
+  EXPECT_EQ(b->blitMode.kind, BackdropBlitMode::Kind::MAX_TILES);
+  EXPECT_EQ(b->blitMode.a, 4);
+  EXPECT_EQ(rt::Reflect::field(rt::Value(b), "blitMode").toText(), "MAX_TILES(4)");
+  EXPECT_TRUE(modes.create("SPLIT").isNull());
+  const auto* cls = rt::Type::resolveClass("vexel.addons.display.VxBackdrop");
+  ASSERT_TRUE(cls);
+  rt::Value args[] = {rt::Value(rt::make<prism::BitmapData>(8, 8)), rt::Value(1), rt::Value(3)};
+  auto made = rt::Type::createInstance(cls, args).as<VxBackdrop>();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->repeatAxes, VxAxes::X);
+  EXPECT_EQ(made->spacing.get_x(), 3);
+  EXPECT_FALSE(made->drawBlit);
+  made->destroy();
+  EXPECT_FALSE(made->spacing);
+  EXPECT_FALSE(made->_blitOffset);
+}
