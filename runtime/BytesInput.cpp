@@ -53,4 +53,17 @@ String BytesInput::readString(int32_t n) {
   return String(fromCodePoints(toCodePoints(raw)));
 }
 
+Ref<Bytes> BytesInput::readBytes(int32_t n) {
+  require(n);
+  const auto& d = bytes_->data();
+  auto out = make<Bytes>(std::vector<uint8_t>(d.begin() + pos_, d.begin() + pos_ + n));
+  pos_ += n;
+  return out;
+}
+
+void BytesInput::skip(int32_t n) {
+  require(n);
+  pos_ += n;
+}
+
 }  // namespace rt

@@ -11,6 +11,7 @@ class BytesInput {
  public:
   explicit BytesInput(Ref<Bytes> bytes) : bytes_(std::move(bytes)) {}
 
+  const Ref<Bytes>& bytes() const { return bytes_; }
   int32_t position() const { return pos_; }
   int32_t length() const { return bytes_->length(); }
   bool atEnd() const { return pos_ >= length(); }
@@ -23,6 +24,14 @@ class BytesInput {
   String readUntilZero();
   // Text of n bytes, decoded as UTF-8.
   String readString(int32_t n);
+  // The next n bytes as a new buffer.
+  Ref<Bytes> readBytes(int32_t n);
+  // Moves on by n bytes without reading them.
+  void skip(int32_t n);
+  // The bytes not read yet, for readers that consume a run of unknown length
+  // (a compressed stream) and then skip what they used.
+  const uint8_t* remaining() const { return bytes_->data().data() + pos_; }
+  int32_t remainingLength() const { return length() - pos_; }
 
  private:
   void require(int32_t n) const;

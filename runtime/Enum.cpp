@@ -32,6 +32,7 @@ Value EnumInfo::createByIndex(int32_t index, Args args) const {
   if (index < 0 || index >= static_cast<int32_t>(constructors_.size())) return Value();
   if (static_cast<int32_t>(args.size()) != constructors_[index].arity) return Value();
   if (constants_[index]) return Value(constants_[index]);
+  if (auto convert = constructors_[index].convert) return Value(make<EnumValue>(this, index, convert(args)));
   return Value(make<EnumValue>(this, index, ValueList(args.begin(), args.end())));
 }
 

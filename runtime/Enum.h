@@ -11,7 +11,10 @@ class EnumValue;
 
 class EnumInfo {
  public:
-  struct Constructor { String name; int32_t arity = 0; };
+  // convert, when set, turns the arguments of a by-name construction into the values
+  // the constructor holds (it is given exactly arity arguments).
+  using ArgConverter = ValueList (*)(Args);
+  struct Constructor { String name; int32_t arity = 0; ArgConverter convert = nullptr; };
   // valueTextPrefix leads the text form of every value ("Mode." gives "Mode.TOP").
   EnumInfo(String name, std::vector<Constructor> constructors, String valueTextPrefix = String());
 

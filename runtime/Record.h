@@ -17,6 +17,11 @@ class Record final : public Object {
 
   bool has(const String& name) const { return index_.count(name) != 0; }
   Value get(const String& name) const;  // null when missing
+  // The stored value, or null when the field is missing (one lookup for has and get).
+  const Value* find(const String& name) const {
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &fields_[it->second].second;
+  }
   void set(const String& name, Value v);
   bool remove(const String& name);
   int32_t size() const { return static_cast<int32_t>(fields_.size()); }

@@ -143,6 +143,13 @@ String Xml::get(const String& name) const {
   return a ? String(a.value()) : String();
 }
 
+String Xml::requiredAttribute(const String& name) const {
+  requireElement("get");
+  pugi::xml_attribute a = pugi::xml_node(node_).attribute(name.c_str());
+  if (!a) throwError(nodeName() + " is missing attribute " + name);
+  return String(a.value());
+}
+
 bool Xml::exists(const String& name) const {
   requireElement("exists");
   return static_cast<bool>(pugi::xml_node(node_).attribute(name.c_str()));

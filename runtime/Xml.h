@@ -52,6 +52,9 @@ class Xml final : public Object {
   // Attributes, of elements only (other nodes throw). An absent one reads as null.
   String get(const String& name) const;
   bool exists(const String& name) const;
+  // An attribute the reader cannot do without: its absence throws the String
+  // "<element> is missing attribute <name>".
+  String requiredAttribute(const String& name) const;
   std::vector<String> attributeNames() const;
   std::vector<std::pair<String, String>> attributes() const;
 

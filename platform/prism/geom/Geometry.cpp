@@ -5,10 +5,17 @@
 #include "platform/prism/geom/Matrix.h"
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
+#include "runtime/Num.h"
 
 namespace prism {
 
 // --- Matrix
+
+rt::String Matrix::toString() const {
+  auto n = [](double v) { return rt::floatToText(v); };
+  return rt::String("(a=" + n(a) + ", b=" + n(b) + ", c=" + n(c) + ", d=" + n(d) + ", tx=" + n(tx) + ", ty=" + n(ty) +
+                    ")");
+}
 
 void Matrix::setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
   a = na;

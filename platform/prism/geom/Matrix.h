@@ -49,6 +49,8 @@ class Matrix : public rt::Object {
   rt::Ref<Point> deltaTransformPoint(const rt::Ref<Point>& point) const;
 
   bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+  // "(a=1, b=0, c=0, d=1, tx=0, ty=0)"
+  rt::String toString() const override;
 };
 
 }  // namespace prism

@@ -105,11 +105,7 @@ int32_t intOf(const rt::String& text) { return text.isNull() ? 0 : rt::parseInt(
 double numberOf(const rt::Value& v) { return v.isNumber() || v.isBool() ? v.toFloat() : 0; }
 
 // A required attribute: its absence is the XML layer's error.
-rt::String required(const rt::Ref<rt::Xml>& element, const char* name) {
-  if (!element->exists(name))
-    throw rt::Thrown(rt::Value(element->nodeName() + " is missing attribute " + name));
-  return element->get(name);
-}
+rt::String required(const rt::Ref<rt::Xml>& element, const char* name) { return element->requiredAttribute(name); }
 
 rt::Ref<rt::Record> recordOf(const rt::Value& v) {
   auto r = v.as<rt::Record>();

@@ -1,0 +1,21 @@
+#pragma once
+// Raw inflate: deflate data without a zlib or gzip wrapper, as zip archives store it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/Bytes.h"
+
+namespace gale {
+
+struct Inflated {
+  std::vector<uint8_t> data;
+  size_t consumed = 0;  // input bytes the deflate stream took, up to its end marker
+};
+
+// Inflates the one deflate stream at the start of the input and says where it ended.
+// Corrupt or cut-off data throws "Invalid compressed data".
+Inflated inflateRaw(const uint8_t* input, size_t length);
+rt::Ref<rt::Bytes> inflateRaw(const rt::Ref<rt::Bytes>& input);
+
+}  // namespace gale

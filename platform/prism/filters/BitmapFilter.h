@@ -1,0 +1,91 @@
+#pragma once
+// Display filters as parameter objects: the colour-matrix, blur and glow filters, and the
+// base every filter shares (the margins and passes it asks of the renderer, and a render-
+// dirty flag that each change of a setting raises and the renderer clears once it has
+// drawn the filter's cache again).
+#include <cstdint>
+
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
+
+namespace prism {
+
+class BitmapFilter : public rt::Object {
+  RT_CLASS(BitmapFilter, rt::Object, "prism.filters.BitmapFilter")
+ public:
+  int32_t __bottomExtension = 0;
+  int32_t __leftExtension = 0;
+  int32_t __rightExtension = 0;
+  int32_t __topExtension = 0;
+  int32_t __numShaderPasses = 0;
+  bool __needSecondBitmapData = true;
+  bool __preserveObject = false;
+  // A new filter has never been drawn, so it starts dirty.
+  bool __renderDirty = true;
+
+ protected:
+  // Stores a changed setting and marks the filter dirty; an equal value changes nothing.
+  template <class T>
+  T change(T& slot, T value) {
+    if (!(slot == value)) {
+      slot = value;
+      __renderDirty = true;
+    }
+    return value;
+  }
+};
+
+// out channel r = m[5r]*red + m[5r+1]*green + m[5r+2]*blue + m[5r+3]*alpha + m[5r+4].
+class ColorMatrixFilter : public BitmapFilter {
+  RT_CLASS(ColorMatrixFilter, BitmapFilter, "prism.filters.ColorMatrixFilter")
+ public:
+  using Matrix = rt::Array<double>;
+  rt::Ref<Matrix> matrix;  // twenty numbers; written through set_matrix
+
+  // No matrix (or one of another length) gives the identity.
+  void construct(rt::Ref<Matrix> matrix = nullptr);
+  rt::Ref<Matrix> get_matrix() const { return matrix; }
+  rt::Ref<Matrix> set_matrix(rt::Ref<Matrix> value);
+};
+
+class BlurFilter : public BitmapFilter {
+  RT_CLASS(BlurFilter, BitmapFilter, "prism.filters.BlurFilter")
+ public:
+  double blurX = 4;
+  double blurY = 4;
+  int32_t quality = 1;
+
+  void construct(double blurX = 4, double blurY = 4, int32_t quality = 1);
+  double set_blurX(double v) { return change(blurX, v); }
+  double set_blurY(double v) { return change(blurY, v); }
+  int32_t set_quality(int32_t v) { return change(quality, v); }
+};
+
+class GlowFilter : public BitmapFilter {
+  RT_CLASS(GlowFilter, BitmapFilter, "prism.filters.GlowFilter")
+ public:
+  int32_t color = 0xFF0000;
+  double alpha = 1;
+  double blurX = 6;
+  double blurY = 6;
+  double strength = 2;
+  int32_t quality = 1;
+  bool inner = false;
+  bool knockout = false;
+
+  void construct(int32_t color = 0xFF0000, double alpha = 1, double blurX = 6, double blurY = 6, double strength = 2,
+                 int32_t quality = 1, bool inner = false, bool knockout = false);
+  int32_t set_color(int32_t v) { return change(color, v); }
+  double set_alpha(double v) { return change(alpha, v); }
+  double set_blurX(double v) { return change(blurX, v); }
+  double set_blurY(double v) { return change(blurY, v); }
+  double set_strength(double v) { return change(strength, v); }
+  int32_t set_quality(int32_t v) { return change(quality, v); }
+  bool set_inner(bool v) { return change(inner, v); }
+  bool set_knockout(bool v) { return change(knockout, v); }
+};
+
+// The filter list of a display object or an atlas instance.
+using FilterList = rt::Array<rt::Ref<BitmapFilter>>;
+
+}  // namespace prism

@@ -1,0 +1,190 @@
+// The atlas enumerations, the short-or-long key lookup of the typed views and their
+// by-name surface.
+#include <gtest/gtest.h>
+
+#include "runtime/Record.h"
+#include "support/ThrownText.h"
+#include "vxanimate/data/AnimationEnums.h"
+#include "vxanimate/data/AnimationViews.h"
+#include "vxanimate/support/AtlasTest.h"
+
+using namespace vxanimate::data;
+
+namespace {
+
+class AtlasJsonTest : public vxtest::AtlasTest {};
+
+const rt::EnumInfo& enumNamed(const char* name) {
+  const rt::EnumInfo* e = rt::EnumRegistry::find(name);
+  EXPECT_NE(e, nullptr) << name;
+  return *e;
+}
+
+TEST_F(AtlasJsonTest, EnumerationsResolveOnlyTheirExactConstructorNames) {
+  struct Case {
+    const char* enumName;
+    const char* constructor;
+    rt::ValueList args;
+    int32_t index;  // -1: refused
+  };
+  const Case cases[] = {
+      {"vxanimate.data.Loop", "PlayOnce", {}, 1},
+      {"vxanimate.data.Loop", "playonce", {}, -1},
+      {"vxanimate.data.Loop", "PO", {}, -1},
+      {"vxanimate.data.Loop", "SingleFrame", {}, 2},
+      {"vxanimate.data.SymbolT", "MovieClip", {}, 1},
+      {"vxanimate.data.SymbolT", "movieclip", {}, -1},
+      {"vxanimate.data.LayerType", "Clipped", {}, -1},
+      {"vxanimate.data.LayerType", "Normal", {rt::Value(1)}, -1},
+      {"vxanimate.data.LayerType", "Folder", {}, 3},
+      {"vxanimate.data.ColorEffect", "Tint", {rt::Value(1)}, -1},
+      {"vxanimate.data.ColorEffect", "None", {}, 0},
+      {"vxanimate.data.ColorEffect", "Advanced", {rt::Value()}, 4},
+  };
+  for (const Case& c : cases) {
+    const rt::EnumInfo& e = enumNamed(c.enumName);
+    rt::Value v = e.create(c.constructor, c.args);
+    if (c.index < 0) {
+      EXPECT_TRUE(v.isNull()) << c.enumName << "." << c.constructor;
+      EXPECT_EQ(vxtest::thrownText([&] { e.createOrThrow(c.constructor, c.args); }),
+                std::string("Invalid enum constructor: ") + c.enumName + "." + c.constructor);
+    } else {
+      ASSERT_FALSE(v.isNull()) << c.enumName << "." << c.constructor;
+      EXPECT_EQ(v.as<rt::EnumValue>()->index(), c.index);
+      EXPECT_EQ(v.as<rt::EnumValue>()->constructorName(), c.constructor);
+    }
+  }
+}
+
+TEST_F(AtlasJsonTest, ParameterisedConstructorsByNameConvertTheirParameters) {
+  const rt::EnumInfo& layer = enumNamed("vxanimate.data.LayerType");
+  auto clipped = layer.create("Clipped", rt::ValueList{rt::Value(12)}).as<rt::EnumValue>();
+  ASSERT_TRUE(clipped);
+  EXPECT_TRUE(clipped->args()[0].isString());
+  EXPECT_EQ(clipped->args()[0].asString(), "12");
+  // Two values of one parameterised constructor are different objects of one constructor.
+  auto a = LayerType::Clipped("Mask"), b = LayerType::Clipped("Mask");
+  EXPECT_NE(a.get(), b.get());
+  EXPECT_EQ(a->constructorName(), b->constructorName());
+
+  const rt::EnumInfo& effect = enumNamed("vxanimate.data.ColorEffect");
+  auto tint = effect.create("Tint", rt::ValueList{rt::Value(2.9), rt::Value("0.5")}).as<rt::EnumValue>();
+  ASSERT_TRUE(tint);
+  EXPECT_TRUE(tint->args()[0].isInt());
+  EXPECT_EQ(tint->args()[0].asInt(), 2);
+  auto advanced = effect.create("Advanced", rt::ValueList{rt::Value("not a transform")}).as<rt::EnumValue>();
+  ASSERT_TRUE(advanced);
+  EXPECT_TRUE(advanced->args()[0].isNull());
+  auto transform = rt::make<prism::ColorTransform>();
+  EXPECT_EQ(effect.create("Advanced", rt::ValueList{rt::Value(transform)}).as<rt::EnumValue>()->args()[0].asObject().get(),
+            transform.get());
+}
+
+TEST_F(AtlasJsonTest, ParsedRecordsKeepNullMembersAndTheFileOrder) {
+  rt::Value doc = json("{'z': 1, 'N': null, 'a': {'BLF': {}, 'GF': {}, 'ACF': {}}}");
+  auto record = doc.as<rt::Record>();
+  EXPECT_TRUE(record->has("N"));
+  EXPECT_FALSE(record->has("name"));
+  EXPECT_EQ(record->fieldNames(), (std::vector<rt::String>{"z", "N", "a"}));
+  EXPECT_EQ(record->get("a").as<rt::Record>()->fieldNames(), (std::vector<rt::String>{"BLF", "GF", "ACF"}));
+}
+
+TEST_F(AtlasJsonTest, TheShortKeyWinsWhenPresentEvenHoldingNull) {
+  EXPECT_TRUE(Frame::get_N(json("{'N': null, 'name': 'x'}")).isNull());
+  EXPECT_EQ(Frame::get_N(json("{'name': 'x'}")), "x");
+  EXPECT_EQ(Frame::get_N(json("{'N': 'short', 'name': 'long'}")), "short");
+  // Keys are case-sensitive: a capitalised long key is not the member.
+  EXPECT_EQ(MetaData::get_FRT(json("{'Metadata': 1, 'Framerate': 24}")), 0.0);
+  EXPECT_EQ(ColorEffects::get_AO(json("{'AlphaOffset': 7}")), 7);
+  EXPECT_EQ(ColorEffects::get_AO(json("{'alphaOffset': 7}")), 0);
+  // A member named by the empty text answers when no key is there.
+  EXPECT_EQ(Frame::get_I(json("{'': 3}")), 3);
+}
+
+TEST_F(AtlasJsonTest, AbsentMembersAndNullViewsGiveTheEmptyValueOfTheirType) {
+  for (const rt::Value& object : {json("{}"), rt::Value(), rt::Value(5), rt::Value("text")}) {
+    SCOPED_TRACE(object.toText().text());
+    EXPECT_TRUE(Frame::get_N(object).isNull());
+    EXPECT_EQ(Frame::get_I(object), 0);
+    EXPECT_EQ(MetaData::get_FRT(object), 0.0);
+    EXPECT_FALSE(GlowFilter::get_KK(object));
+    EXPECT_TRUE(Frame::get_C(object).isNull());
+    EXPECT_FALSE(Frame::get_E(object));
+  }
+  // A setter on a null view stores nothing and returns the empty value.
+  EXPECT_FALSE(Layers::set_FR(rt::Value(), json("[]")));
+}
+
+TEST_F(AtlasJsonTest, GettersConvertWhatTheyFind) {
+  rt::Value o = json("{'I': 2.9, 'DU': -2.9, 'KK': 0.5, 'IN': true, 'N': 12, 'E': {'a': 1}, 'FR': 'text', "
+                     "'Q': false, 'BLX': true, 'L': [1]}");
+  EXPECT_EQ(Frame::get_I(o), 2);
+  EXPECT_EQ(Frame::get_DU(o), -2);
+  EXPECT_FALSE(GlowFilter::get_KK(o));
+  EXPECT_TRUE(GlowFilter::get_IN(o));
+  EXPECT_EQ(Frame::get_N(o), "12");
+  EXPECT_FALSE(Frame::get_E(o));
+  EXPECT_FALSE(Layers::get_FR(o));
+  EXPECT_EQ(BlurFilter::get_Q(o), 0);
+  EXPECT_EQ(BlurFilter::get_BLX(o), 1.0);
+  ASSERT_TRUE(Timeline::get_L(o));
+  EXPECT_EQ(Timeline::get_L(o)->length(), 1);
+}
+
+TEST_F(AtlasJsonTest, SettersWriteTheShortKey) {
+  rt::Value o = json("{'Frames': [1]}");
+  auto list = json("[1, 2]");
+  auto written = Layers::set_FR(o, list);
+  EXPECT_EQ(written.get(), list.asObject().get());
+  auto record = o.as<rt::Record>();
+  EXPECT_TRUE(record->has("FR"));
+  EXPECT_TRUE(record->has("Frames"));
+  EXPECT_EQ(Layers::get_FR(o)->length(), 2);
+  // A null value reads instead.
+  EXPECT_EQ(Layers::set_FR(o, rt::Value())->length(), 2);
+  EXPECT_EQ(record->size(), 2);
+}
+
+TEST_F(AtlasJsonTest, SingleKeyAccessorsLookUpNoLongForm) {
+  rt::Value glow = json("{'color': '#FFFFFF', 'alpha': 1, 'inner': true, 'strength': 2, 'knockout': true}");
+  EXPECT_TRUE(GlowFilter::get_C(glow).isNull());
+  EXPECT_EQ(GlowFilter::get_A(glow), 0.0);
+  EXPECT_FALSE(GlowFilter::get_IN(glow));
+  EXPECT_EQ(GlowFilter::get_STR(glow), 2.0);
+  EXPECT_TRUE(GlowFilter::get_KK(glow));
+  EXPECT_TRUE(Filters::get_GF(json("{'GlowFilter': {}}")).isNull());
+  EXPECT_FALSE(Filters::get_ACF(json("{'AdjustColorFilter': {}}")).isNull());
+}
+
+TEST_F(AtlasJsonTest, AccessorsAndTheLookupAreCallableByName) {
+  const rt::ClassInfo* frame = rt::Type::resolveClass("vxanimate.data.Frame");
+  ASSERT_NE(frame, nullptr);
+  auto getN = rt::Reflect::getStatic(*frame, "get_N");
+  ASSERT_TRUE(getN);
+  rt::Value o = json("{'name': 'label'}");
+  EXPECT_EQ(rt::callWith(*getN, o), rt::Value("label"));
+
+  const rt::ClassInfo* layers = rt::Type::resolveClass("vxanimate.data.Layers");
+  ASSERT_NE(layers, nullptr);
+  rt::Value layer = json("{'Frames': []}");
+  rt::callWith(*rt::Reflect::getStatic(*layers, "set_FR"), layer, json("[7]"));
+  EXPECT_EQ(Layers::get_FR(layer)->getValue(0), rt::Value(7));
+
+  const rt::ClassInfo* meta = rt::Type::resolveClass("vxanimate.data.Meta");
+  ASSERT_NE(meta, nullptr);
+  EXPECT_EQ(rt::callWith(*rt::Reflect::getStatic(*meta, "get_resolution"), json("{'scale': 0.5}")),
+            rt::Value("0.5"));
+
+  const rt::ClassInfo* data = rt::Type::resolveClass("vxanimate.data.AnimationData");
+  ASSERT_NE(data, nullptr);
+  auto lookup = *rt::Reflect::getStatic(*data, "setFieldBool");
+  EXPECT_EQ(rt::callWith(lookup, json("{'b': 2}"), json("['a', 'b']")), rt::Value(2));
+  rt::Value target = json("{}");
+  EXPECT_EQ(rt::callWith(lookup, target, json("[1, 'b']"), 9), rt::Value(9));
+  EXPECT_TRUE(target.as<rt::Record>()->has("1"));
+  for (const char* name : {"vxanimate.data.AnimAtlas", "vxanimate.data.BevelFilter", "vxanimate.data.Bitmap",
+                           "vxanimate.data.AtlasSymbolInstance", "vxanimate.data.SymbolInstance"})
+    EXPECT_NE(rt::Type::resolveClass(name), nullptr) << name;
+}
+
+}  // namespace

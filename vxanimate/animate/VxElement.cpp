@@ -1,0 +1,148 @@
+#include "vxanimate/animate/VxElement.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/Num.h"
+#include "runtime/Record.h"
+#include "vxanimate/animate/VxKeyFrame.h"
+#include "vxanimate/data/AnimationData.h"
+#include "vxanimate/data/AnimationViews.h"
+
+namespace vxanimate::animate {
+
+using data::Loop;
+using data::SymbolT;
+using vexel::math::VxMatrix;
+
+RT_REGISTER(VxElement)
+void VxElement::bind(rt::ClassBuilder<VxElement>& c) {
+  c.field("_parent", &VxElement::_parent);
+  c.field("symbol", &VxElement::symbol);
+  c.field("bitmap", &VxElement::bitmap).property(nullptr, &VxElement::set_bitmap);
+  c.field("matrix", &VxElement::matrix).property(nullptr, &VxElement::set_matrix);
+  c.method("set_bitmap", &VxElement::set_bitmap, {"value"});
+  c.method("set_matrix", &VxElement::set_matrix, {"value"});
+  c.method("destroy", &VxElement::destroy);
+  c.method("toString", &VxElement::toString);
+  c.staticMethod("fromJSON", &VxElement::fromJSON, {"element"});
+  c.constructor<rt::String, SymbolParameters::Ref, rt::Ref<VxMatrix>>(
+      {{"bitmap", rt::Value()}, {"symbol", rt::Value()}, {"matrix", rt::Value()}});
+}
+
+void VxElement::construct(rt::String bitmap_, SymbolParameters::Ref symbol_, rt::Ref<VxMatrix> matrix_) {
+  set_bitmap(std::move(bitmap_));
+  symbol = std::move(symbol_);
+  if (symbol) symbol->_parent = rt::WeakRef<VxElement>(this);
+  set_matrix(matrix_ ? matrix_ : rt::make<VxMatrix>());
+}
+
+rt::String VxElement::set_bitmap(rt::String value) {
+  if (!(value == bitmap) && symbol && symbol->get_cacheAsBitmap()) symbol->_renderDirty = true;
+  bitmap = value;
+  return value;
+}
+
+rt::Ref<VxMatrix> VxElement::set_matrix(rt::Ref<VxMatrix> value) {
+  if (!value) {
+    if (matrix) matrix->identity();
+    else matrix = rt::make<VxMatrix>();
+  } else {
+    matrix = value;
+  }
+  return value;
+}
+
+void VxElement::destroy() {
+  _parent = nullptr;
+  if (symbol) symbol->destroy();
+  set_bitmap(nullptr);
+  set_matrix(nullptr);
+}
+
+rt::String VxElement::toString() const {
+  return rt::String("{matrix: " + (matrix ? matrix->toString().text() : std::string("null")) +
+                    ", bitmap: " + bitmap.text() + "}");
+}
+
+namespace {
+
+// The entries of an M3D member: an array in order, or an object's members ordered by the
+// number in their names ("m00" 0, "m01" 1 ... "m33" 33); absent gives none.
+std::vector<double> matrixEntries(const rt::Value& m3d) {
+  std::vector<double> out;
+  if (auto list = m3d.as<rt::ArrayBase>()) {
+    out.reserve(static_cast<size_t>(list->length()));
+    for (int32_t i = 0; i < list->length(); ++i) out.push_back(list->getValue(i).toFloat());
+  } else if (m3d.isObject()) {
+    std::vector<std::pair<int32_t, rt::String>> names;
+    for (const rt::String& n : rt::Reflect::fields(m3d))
+      names.emplace_back(rt::parseInt(n.substr(1).view()).value_or(0), n);
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& n : names) out.push_back(rt::Reflect::field(m3d, n.second).toFloat());
+  }
+  return out;
+}
+
+double pointMember(const rt::Value& point, const char* name) {
+  static const rt::String x("x"), y("y");
+  return rt::Reflect::field(point, name[0] == 'x' ? x : y).toFloat();
+}
+
+SymbolT kindOf(const rt::String& st) {
+  if (st == "B" || st == "button") return SymbolT::Button;
+  if (st == "MC" || st == "movieclip") return SymbolT::MovieClip;
+  return SymbolT::Graphic;
+}
+
+Loop loopOf(const rt::String& text) {
+  if (text == "PO" || text == "playonce") return Loop::PlayOnce;
+  if (text == "SF" || text == "singleframe") return Loop::SingleFrame;
+  return Loop::Loop;
+}
+
+}  // namespace
+
+VxElement::Ref VxElement::fromJSON(rt::Value element) {
+  using namespace data;
+  rt::Value si = StageInstance::get_SI(element);
+  SymbolParameters::Ref params;
+  rt::Value matrixSource;
+  rt::Value bitmapSource;
+  if (!si.isNull()) {
+    params = rt::make<SymbolParameters>();
+    params->instance = SymbolInstance::get_IN(si);
+    params->set_type(kindOf(SymbolInstance::get_ST(si)));
+    rt::String lp = SymbolInstance::get_LP(si);
+    rt::String loopText = "LP";
+    if (!lp.isNull()) {
+      int32_t r = lp.indexOf("R");
+      loopText = r < 0 ? lp : lp.substr(0, r);
+    }
+    params->set_loop(loopOf(loopText));
+    params->reverse = !lp.isNull() && lp.indexOf("R") >= 0;
+    params->set_firstFrame(SymbolInstance::get_FF(si));
+    params->set_colorEffect(rt::Value(AnimationData::fromColorJson(SymbolInstance::get_C(si))));
+    params->name = SymbolInstance::get_SN(si);
+    // A document always carries TRP; without one the point is (0, 0).
+    rt::Value trp = SymbolInstance::get_TRP(si);
+    params->transformationPoint = vexel::math::VxPoint::weak(pointMember(trp, "x"), pointMember(trp, "y"));
+    params->set_filters(AnimationData::fromFilterJson(SymbolInstance::get_F(si)));
+    matrixSource = SymbolInstance::get_M3D(si);
+    bitmapSource = SymbolInstance::get_bitmap(si);
+  } else {
+    rt::Value asi = Element::get_ASI(element);
+    matrixSource = AtlasSymbolInstance::get_M3D(asi);
+    bitmapSource = asi;
+  }
+  std::vector<double> m = matrixEntries(matrixSource);
+  if (si.isNull() && matrixSource.isNull()) {
+    m.assign(14, 0.0);
+    m[0] = m[5] = 1;
+  }
+  auto at = [&](size_t i) { return i < m.size() ? m[i] : 0.0; };
+  auto matrix = rt::make<VxMatrix>(at(0), at(1), at(4), at(5), at(12), at(13));
+  return rt::make<VxElement>(Bitmap::get_N(bitmapSource), params, matrix);
+}
+
+}  // namespace vxanimate::animate

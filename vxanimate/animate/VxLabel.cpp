@@ -1,0 +1,31 @@
+#include "vxanimate/animate/VxLabel.h"
+
+namespace vxanimate::animate {
+
+RT_REGISTER(VxLabel)
+void VxLabel::bind(rt::ClassBuilder<VxLabel>& c) {
+  c.field("frame", &VxLabel::frame);
+  c.field("name", &VxLabel::name);
+  c.field("callbacks", &VxLabel::callbacks);
+  c.method("fireCallbacks", &VxLabel::fireCallbacks);
+  c.method("removeCallbacks", &VxLabel::removeCallbacks);
+  c.method("toString", &VxLabel::toString);
+  c.constructor<rt::String, int32_t>({"name", "frame"});
+}
+
+void VxLabel::construct(rt::String name_, int32_t frame_) {
+  name = std::move(name_);
+  frame = frame_;
+  callbacks = rt::make<rt::DynArray>();
+}
+
+void VxLabel::fireCallbacks() {
+  for (int32_t i = 0; callbacks && i < callbacks->length(); ++i) rt::call(callbacks->get(i), {});
+}
+
+rt::String VxLabel::toString() const {
+  return rt::String("(frame: " + std::to_string(frame) + " || callbacks: " +
+                    (callbacks ? callbacks->toString().text() : std::string("null")) + ")");
+}
+
+}  // namespace vxanimate::animate
