@@ -82,7 +82,8 @@ void VxSymbol::fireCallbacks(rt::Value frame) {
   int32_t at = frameOr(frame);
   if (timeline) {
     // A callback may change labels or layers: each layer's labelled key frames are taken first.
-    for (const auto& layer : timeline->_layers->copy()->items()) {
+    auto layers = timeline->_layers->copy();
+    for (const auto& layer : *layers) {
       std::vector<VxKeyFrame::Ref> labelled;
       for (const auto& entry : *layer->_labels) labelled.push_back(entry.second);
       for (const auto& key : labelled)
@@ -109,7 +110,8 @@ rt::Ref<VxSymbol::KeyFrameList> VxSymbol::getFrameLabels(rt::Value layer) {
 
 rt::Ref<rt::Array<rt::String>> VxSymbol::getFrameLabelNames(rt::Value layer) {
   auto names = rt::make<rt::Array<rt::String>>();
-  for (const auto& key : *getFrameLabels(std::move(layer))) names->push(key->name);
+  auto labelled = getFrameLabels(std::move(layer));
+  for (const auto& key : *labelled) names->push(key->name);
   return names;
 }
 

@@ -234,7 +234,8 @@ VxFrame::Ref VxAnimateFrames::textureAtlasHelper(rt::Ref<VxGraphic> graphic, rt:
 VxAnimateFrames::Ref VxAnimateFrames::animateConcat(rt::Ref<VxAtlasFrames> collection) {
   if (!collection) rt::throwNullObject();
   if (!parents->contains(collection->parent)) parents->push(collection->parent);
-  for (const VxFrame::Ref& f : collection->frames->copy()->items()) {
+  auto added = collection->frames->copy();  // the other may be this collection
+  for (const VxFrame::Ref& f : added->items()) {
     appendFrame(f);
     if (!f->name.isNull()) framesByName->set(f->name, f);
   }

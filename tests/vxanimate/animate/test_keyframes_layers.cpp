@@ -1,0 +1,284 @@
+// Key frames, layers and timelines: reading, the layout of key frames in a layer, the
+// current key frame, labels and layer names.
+#include <gtest/gtest.h>
+
+#include "vxanimate/animate/VxTimeline.h"
+#include "vxanimate/support/AtlasTest.h"
+
+using namespace vxanimate;
+using animate::VxElement;
+using animate::VxKeyFrame;
+using animate::VxLayer;
+using animate::VxTimeline;
+
+namespace {
+
+class LayerTest : public vxtest::AtlasTest {
+ protected:
+  static VxKeyFrame::Ref key(int32_t index, int32_t duration = 1, rt::String name = nullptr) {
+    return rt::make<VxKeyFrame>(index, duration, nullptr, rt::Value(), name);
+  }
+  // The layer's key frames as "index+duration" texts.
+  static std::string layout(const VxLayer::Ref& layer) {
+    std::string out;
+    for (const auto& k : *layer->_keyframes) {
+      if (!out.empty()) out += " ";
+      out += std::to_string(k->index) + "+" + std::to_string(k->duration);
+    }
+    return out;
+  }
+  static VxLayer::Ref layerOf(std::initializer_list<std::pair<int32_t, int32_t>> keys) {
+    auto layer = rt::make<VxLayer>("L");
+    for (auto [index, duration] : keys) layer->add(key(index, duration));
+    return layer;
+  }
+};
+
+TEST_F(LayerTest, KeyFramesReadFromTheDocument) {
+  EXPECT_FALSE(VxKeyFrame::fromJSON(rt::Value()));
+  auto k = VxKeyFrame::fromJSON(json("{'I': 4, 'N': 'intro', 'E': [{'ASI': {'N': 'a'}}, {'ASI': {'N': 'b'}}]}"));
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->index, 4);
+  EXPECT_EQ(k->duration, 1);
+  EXPECT_EQ(k->name, "intro");
+  ASSERT_EQ(k->getList()->length(), 2);
+  EXPECT_EQ(k->get(0)->bitmap, "a");
+  EXPECT_EQ(k->get(1)->bitmap, "b");
+  EXPECT_EQ(k->get(1)->_parent.lock().get(), k.get());
+  EXPECT_FALSE(k->get(-1));
+  EXPECT_FALSE(k->get(2));
+  // Reading always sets the filter cache dirty, filters or not.
+  EXPECT_TRUE(k->_renderDirty);
+  EXPECT_FALSE(k->filters);
+  EXPECT_EQ(VxKeyFrame::fromJSON(json("{'index': 1, 'duration': 0}"))->duration, 1);
+  EXPECT_EQ(k->toString(), "{index: 4, duration: 1}");
+  EXPECT_EQ(k->set_duration(0), 0);
+  EXPECT_EQ(k->duration, 1);
+}
+
+TEST_F(LayerTest, KeyFrameItemsAndTheirReports) {
+  auto k = key(0);
+  EXPECT_TRUE(k->add(rt::Value()).isNull());
+  EXPECT_TRUE(log.saw("[ERROR] this callback is null!"));
+  int fired = 0;
+  rt::Value cb = rt::closure([&](rt::Args) {
+    ++fired;
+    return rt::Value();
+  });
+  EXPECT_EQ(k->add(cb), cb);
+  EXPECT_EQ(k->callbacks->length(), 1);
+  k->fireCallbacks();
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(k->remove(rt::Value(rt::make<VxElement>())).isNull());
+  EXPECT_TRUE(log.saw("[ERROR] this element doesn't exist!"));
+  size_t before = log.texts.size();
+  EXPECT_TRUE(k->remove(rt::Value()).isNull());
+  EXPECT_EQ(log.texts.size(), before);
+  EXPECT_EQ(k->remove(cb), cb);
+  EXPECT_TRUE(k->remove(cb).isNull());
+  EXPECT_TRUE(log.saw("[ERROR] this callback doesn't exist!"));
+
+  // A callback added while firing runs in the same pass.
+  int chained = 0;
+  k->add(rt::closure([&](rt::Args) {
+    k->add(rt::closure([&](rt::Args) {
+      ++chained;
+      return rt::Value();
+    }));
+    return rt::Value();
+  }));
+  k->fireCallbacks();
+  EXPECT_EQ(chained, 1);
+}
+
+TEST_F(LayerTest, KeyFrameUpdateMarksItsFilterCache) {
+  auto k = key(0);
+  auto element = rt::make<VxElement>(nullptr, rt::make<animate::SymbolParameters>());
+  k->add(rt::Value(element));
+  k->_renderDirty = false;
+  element->symbol->_layerDirty = true;
+  k->update(0);
+  EXPECT_FALSE(k->_renderDirty);  // no filters: nothing to redraw
+  auto filters = rt::make<prism::FilterList>();
+  filters->push(rt::make<prism::BlurFilter>());
+  filters->get(0)->__renderDirty = false;
+  k->set_filters(filters);
+  k->_renderDirty = false;
+  k->update(0);
+  EXPECT_TRUE(k->_renderDirty);
+}
+
+TEST_F(LayerTest, AddingKeyFramesLaysThemOut) {
+  auto empty = rt::make<VxLayer>("L");
+  EXPECT_EQ(empty->get_length(), 0);
+  EXPECT_FALSE(empty->getAt(0));
+  EXPECT_FALSE(empty->add(nullptr));
+
+  auto three = layerOf({{0, 1}, {1, 1}, {2, 1}});
+  EXPECT_EQ(layout(three), "0+1 1+1 2+1");
+  EXPECT_EQ(three->getAt(2).get(), three->_keyframes->get(2).get());
+  EXPECT_FALSE(three->getAt(3));
+  EXPECT_EQ(three->getAt(-5).get(), three->_keyframes->get(0).get());
+
+  // A first key frame after the start leaves a placeholder before it.
+  auto late = layerOf({{4, 2}});
+  EXPECT_EQ(layout(late), "0+4 4+2");
+  EXPECT_EQ(late->get_length(), 6);
+  // A key frame past the end stretches the last one to meet it.
+  EXPECT_EQ(layout(layerOf({{0, 5}, {7, 1}})), "0+7 7+1");
+  // A key frame at the start of another replaces it and takes its span.
+  auto replaced = layerOf({{0, 5}});
+  auto old = replaced->_keyframes->get(0);
+  old->set_name("gone");
+  replaced->add(key(0, 1));
+  EXPECT_EQ(layout(replaced), "0+5");
+  EXPECT_FALSE(replaced->getLabel("gone"));
+  EXPECT_FALSE(old->_parent.lock());
+  // Inside a key frame with later ones, the later ones keep their starts.
+  EXPECT_EQ(layout(layerOf({{0, 6}, {6, 2}, {2, 1}})), "0+2 2+4 6+2");
+  EXPECT_EQ(layout(layerOf({{0, 6}, {6, 2}, {8, 3}, {2, 3}})), "0+2 2+4 6+2 8+3");
+}
+
+TEST_F(LayerTest, IndexAndDurationChangesMoveNeighbours) {
+  auto layer = layerOf({{0, 4}, {4, 2}});
+  layer->_keyframes->get(0)->set_duration(2);
+  EXPECT_EQ(layout(layer), "0+2 2+2");
+  auto moved = layerOf({{0, 2}, {2, 2}, {4, 2}});
+  moved->_keyframes->get(2)->set_index(3);
+  EXPECT_EQ(layout(moved), "0+2 2+1 3+2");
+}
+
+TEST_F(LayerTest, RemovingByFrameShortensOrTakesOut) {
+  auto layer = layerOf({{0, 3}, {3, 2}, {5, 2}});
+  EXPECT_FALSE(layer->remove(rt::Value(7)));
+  auto shortened = layer->remove(rt::Value(1));
+  EXPECT_EQ(shortened.get(), layer->_keyframes->get(0).get());
+  EXPECT_EQ(layout(layer), "0+2 2+2 4+2");
+  auto single = layerOf({{0, 1}, {1, 2}});
+  single->remove(rt::Value(0));
+  EXPECT_EQ(layout(single), "1+2");
+  // A key frame taken out keeps its label in the layer's map.
+  auto labelled = rt::make<VxLayer>("L");
+  auto intro = labelled->add(key(0, 2, "intro"));
+  EXPECT_EQ(labelled->remove(rt::Value(intro)).get(), intro.get());
+  EXPECT_EQ(labelled->get(rt::Value("intro")).get(), intro.get());
+}
+
+TEST_F(LayerTest, TheCurrentKeyFrameFollowsTheFrame) {
+  auto layer = layerOf({{0, 5}, {5, 5}});
+  auto first = layer->_keyframes->get(0), second = layer->_keyframes->get(1);
+  struct Step {
+    int32_t frame;
+    VxKeyFrame* want;
+  };
+  for (const Step& s : {Step{7, second.get()}, Step{2, first.get()}, Step{10, nullptr}, Step{3, first.get()},
+                        Step{11, nullptr}, Step{9, second.get()}, Step{-1, nullptr}}) {
+    layer->_setCurFrame(s.frame);
+    EXPECT_EQ(layer->_currFrame.get(), s.want) << s.frame;
+  }
+  rt::make<VxLayer>("empty")->_setCurFrame(0);
+  // A current key frame that left the list: the next frame outside it searches from the start.
+  layer->_setCurFrame(2);
+  layer->remove(rt::Value(first));
+  layer->_setCurFrame(6);
+  EXPECT_EQ(layer->_currFrame.get(), second.get());
+}
+
+TEST_F(LayerTest, LabelsFollowNamesAndDestruction) {
+  auto layer = rt::make<VxLayer>("L");
+  auto k = layer->add(key(0, 2, "a"));
+  k->set_name("b");
+  EXPECT_FALSE(layer->getLabel("a"));
+  EXPECT_EQ(layer->getLabel("b").get(), k.get());
+  k->set_name(nullptr);
+  EXPECT_EQ(layer->_labels->size(), 0);
+  auto next = layer->add(key(2, 1, "c"));
+  next->destroy();
+  EXPECT_FALSE(layer->getLabel("c"));
+  // The layer keeps its list; the destroyed key frame no longer moves anything.
+  ASSERT_EQ(layer->_keyframes->length(), 2);
+  EXPECT_EQ(layer->_keyframes->get(1).get(), next.get());
+  EXPECT_EQ(layout(layer), "0+2 0+1");
+  EXPECT_FALSE(next->callbacks);
+}
+
+TEST_F(LayerTest, LayersReadFromTheDocument) {
+  EXPECT_FALSE(VxLayer::fromJSON(rt::Value()));
+  auto layer = VxLayer::fromJSON(json("{'LN': 'arm', 'FR': [{'I': 0, 'DU': 3}, null, {'I': 3, 'DU': 2, 'N': 'wave'}]}"));
+  EXPECT_EQ(layer->name, "arm");
+  EXPECT_EQ(layout(layer), "0+3 3+2");
+  EXPECT_EQ(layer->getLabel("wave")->index, 3);
+  EXPECT_EQ(layer->type->constructorName(), "Normal");
+  EXPECT_FALSE(layer->_parent.lock());
+  struct Case {
+    const char* doc;
+    const char* type;
+  };
+  for (const Case& c : {Case{"{'LT': 'Clipper', 'Clpb': 'mask'}", "Clipper"}, Case{"{'Layer_type': null}", "Clipper"},
+                        Case{"{'Clipped_by': 'mask'}", "Clipped"}}) {
+    auto l = VxLayer::fromJSON(json(c.doc));
+    EXPECT_EQ(l->type->constructorName(), c.type) << c.doc;
+  }
+  EXPECT_EQ(VxLayer::fromJSON(json("{'Clpb': 'mask'}"))->type->args()[0], rt::Value("mask"));
+}
+
+TEST_F(LayerTest, TimelinesNameAndPlaceTheirLayers) {
+  EXPECT_FALSE(VxTimeline::fromJSON(rt::Value()));
+  EXPECT_FALSE(VxTimeline::fromJSON(json("{'layers': []}")));
+  auto read = VxTimeline::fromJSON(json("{'LAYERS': [{'LN': 'a'}, {'Layer_name': 'b'}]}"));
+  EXPECT_EQ(read->getListNames()->items(), (std::vector<rt::String>{"a", "b"}));
+  EXPECT_FALSE(read->get(rt::Value(0))->_parent.lock());
+
+  auto t = rt::make<VxTimeline>();
+  auto first = t->add(rt::Value());
+  EXPECT_EQ(first->name, "Layer 0");
+  auto second = t->add(rt::Value());
+  EXPECT_EQ(second->name, "Layer 1");
+  EXPECT_EQ(t->get(rt::Value(0)).get(), second.get());
+  EXPECT_EQ(t->add(rt::Value("Layer 0"))->name, "Layer 0 copy");
+  auto last = t->add(-1, rt::Value("before last"));
+  EXPECT_EQ(t->getListNames()->items(), (std::vector<rt::String>{"Layer 0 copy", "Layer 1", "before last", "Layer 0"}));
+  t->add(10, rt::Value("end"));
+  EXPECT_EQ(t->getListNames()->get(4), "end");
+  EXPECT_FALSE(t->get(rt::Value(-1)));
+  EXPECT_FALSE(t->get(rt::Value(5)));
+  EXPECT_EQ(t->get(rt::Value("Layer 1")).get(), second.get());
+  EXPECT_FALSE(t->add(rt::Value(3.5)));
+  // Renaming a layer of a timeline to its own name finds itself.
+  last->rename("before last");
+  EXPECT_EQ(last->name, "before last copy");
+
+  EXPECT_EQ(t->remove(rt::Value("end"))->name, "end");
+  EXPECT_FALSE(t->remove(rt::Value(1)));
+  EXPECT_TRUE(log.saw("[ERROR] There's no layer called \"1\"!"));
+  t->hide(rt::Value("Layer 1"));
+  EXPECT_FALSE(second->visible);
+  t->hide(rt::Value(1));
+  EXPECT_TRUE(log.saw("[ERROR] The layer called \"Layer 1\" is already hidden!"));
+  EXPECT_FALSE(second->visible);
+  t->show(rt::Value("Layer 0"));
+  EXPECT_TRUE(log.saw("[ERROR] The layer called \"Layer 0\" is not hidden!"));
+  t->show(rt::Value("nothing"));
+  EXPECT_TRUE(log.saw("[ERROR] There's no layer called \"nothing\"!"));
+}
+
+TEST_F(LayerTest, TotalFramesIsTheLongestLayer) {
+  EXPECT_EQ(rt::make<VxTimeline>()->get_totalFrames(), 0);
+  auto layers = rt::make<VxTimeline::LayerList>();
+  for (int32_t n : {3, 10, 7}) layers->push(layerOf({{0, n}}));
+  EXPECT_EQ(rt::make<VxTimeline>(layers)->get_totalFrames(), 10);
+}
+
+TEST_F(LayerTest, ClippingBookkeepingMarksTheMaskLayer) {
+  auto t = rt::make<VxTimeline>();
+  auto clipped = t->add(rt::Value("clipped"));
+  auto mask = t->add(rt::Value("mask"));
+  mask->set_type(data::LayerType::Clipper());
+  clipped->set_type(data::LayerType::Clipped("mask"));
+  clipped->_get(rt::Value(0));
+  EXPECT_FALSE(mask->_renderable);
+  clipped->set_type(data::LayerType::Normal());
+  EXPECT_TRUE(mask->_renderable);
+}
+
+}  // namespace
