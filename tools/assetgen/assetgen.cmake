@@ -21,14 +21,16 @@ set(VX_BIN_OUTPUTS
   ${VX_BIN_DIR}/manifest/songs.json
   ${VX_BIN_DIR}/manifest/week_assets.json
   ${VX_BIN_DIR}/assets/fonts/MuroRegular.otf
-  ${VX_BIN_DIR}/assets/fonts/osdmono.ttf)
+  ${VX_BIN_DIR}/assets/fonts/osdmono.ttf
+  ${VX_BIN_DIR}/testdata/atlas.zip
+  ${VX_BIN_DIR}/manifest/atlastest.json)
 
 add_custom_command(
   OUTPUT ${VX_RESOURCE_STORE} ${VX_EMBEDDED_ASSETS} ${VX_BIN_OUTPUTS}
   COMMAND ${VX_PYTHON3} ${VX_ASSETGEN_DIR}/assetgen.py
           --store ${VX_RESOURCE_STORE} --classes ${VX_EMBEDDED_ASSETS}
           --bin ${VX_BIN_DIR} --assets ${PROJECT_SOURCE_DIR}/assets --work ${VX_GENERATED_DIR}/work
-  DEPENDS ${VX_ASSETGEN_DIR}/assetgen.py ${VX_ASSETGEN_DIR}/pngwrite.py ${VX_ASSET_SOURCES}
+  DEPENDS ${VX_ASSETGEN_DIR}/assetgen.py ${VX_ASSETGEN_DIR}/pngwrite.py ${VX_ASSETGEN_DIR}/atlasgen.py ${VX_ASSET_SOURCES}
   COMMENT "Generating the embedded resources and the asset folders"
   VERBATIM)
 add_custom_target(vx_assetgen DEPENDS ${VX_RESOURCE_STORE} ${VX_EMBEDDED_ASSETS} ${VX_BIN_OUTPUTS})

@@ -20,6 +20,7 @@ import sys
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atlasgen import atlas_test_files, atlas_test_manifest  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -960,6 +961,13 @@ def main():
         manifest = {"name": lib, "libraryType": None, "libraryArgs": [], "version": 2, "rootPath": "../",
                     "assets": entries}
         write_if_changed(os.path.join(bin_dir, "manifest", lib + ".json"), json.dumps(manifest, indent="\t") + "\n")
+
+    # The atlas readers' test data, outside the game's libraries.
+    test_files = atlas_test_files()
+    for rel, data in test_files.items():
+        write_if_changed(os.path.join(bin_dir, "testdata", rel), data)
+    write_if_changed(os.path.join(bin_dir, "manifest", "atlastest.json"),
+                     json.dumps(atlas_test_manifest(test_files), indent="\t") + "\n")
 
 
 if __name__ == "__main__":

@@ -96,17 +96,14 @@ void eachSpriteFrame(const rt::Value& spritemap, const rt::Ref<VxGraphic>& graph
   }
 }
 
-// The collection filed for the graphic, or a new one of the spritemap's pieces; either way
-// filed with the graphic (again).
+// The collection filed for the graphic, or a new one of the spritemap's pieces filed with
+// it (the graphic files a collection once, so a found one is not filed again).
 rt::Ref<VxAtlasFrames> spritemapCollection(const rt::Value& spritemap, const rt::Ref<VxGraphic>& graphic) {
-  rt::Ref<VxAtlasFrames> collection = VxAtlasFrames::findFrame(graphic);
-  if (!collection) {
-    auto fresh = rt::make<VxAnimateFrames>();
-    eachSpriteFrame(spritemap, graphic, [&](const VxFrame::Ref& f) { fresh->pushFrame(f); });
-    collection = fresh;
-  }
-  graphic->addFrameCollection(collection);
-  return collection;
+  if (rt::Ref<VxAtlasFrames> found = VxAtlasFrames::findFrame(graphic)) return found;
+  auto fresh = rt::make<VxAnimateFrames>();
+  eachSpriteFrame(spritemap, graphic, [&](const VxFrame::Ref& f) { fresh->pushFrame(f); });
+  graphic->addFrameCollection(fresh);
+  return fresh;
 }
 
 rt::Ref<prism::BitmapData> decoded(const rt::Ref<gale::Image>& image) {

@@ -298,8 +298,7 @@ rt::Ref<VxAtlasFrames> VxAnimateFrames::fromEaselJS(rt::String path, rt::Value i
       imageName = sheetImagePath(folder, images ? images->getValue(0).toText() : rt::String("null"));
     }
     // A sheet whose image is missing adds no frames.
-    rt::Ref<prism::BitmapData> bitmap = imageName.isNull() ? nullptr : prism::Assets::getBitmapData(imageName);
-    rt::Ref<VxGraphic> graphic = bitmap ? VxG::bitmap->add(rt::Value(bitmap), false) : nullptr;
+    rt::Ref<VxGraphic> graphic = imageName.isNull() ? nullptr : graphicOf(rt::Value(imageName));
     if (!graphic) continue;
     auto frames = rt::make<VxAtlasFrames>(graphic);
     auto list = member(s.literal, "frames").as<rt::ArrayBase>();
