@@ -24,25 +24,40 @@ String MapBase::toString() const {
   return String(out + "]");
 }
 
-Value Record::get(const String& name) const {
-  auto it = index_.find(name);
-  return it == index_.end() ? Value() : fields_[it->second].second;
+size_t Record::indexOf(const String& name) const {
+  if (fields_.size() >= kIndexedFrom) {
+    auto it = index_.find(name);
+    return it == index_.end() ? npos : it->second;
+  }
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].first == name) return i;
+  return npos;
 }
 
-void Record::set(const String& name, Value v) {
-  auto it = index_.find(name);
-  if (it != index_.end()) { fields_[it->second].second = std::move(v); return; }
-  index_.emplace(name, fields_.size());
-  fields_.emplace_back(name, std::move(v));
+void Record::reindex() {
+  index_.clear();
+  if (fields_.size() < kIndexedFrom) return;
+  for (size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].first, i);
+}
+
+Value Record::get(const String& name) const {
+  size_t at = indexOf(name);
+  return at == npos ? Value() : fields_[at].second;
+}
+
+void Record::set(String name, Value v) {
+  size_t at = indexOf(name);
+  if (at != npos) { fields_[at].second = std::move(v); return; }
+  fields_.emplace_back(std::move(name), std::move(v));
+  if (fields_.size() == kIndexedFrom) reindex();
+  else if (fields_.size() > kIndexedFrom) index_.emplace(fields_.back().first, fields_.size() - 1);
 }
 
 bool Record::remove(const String& name) {
-  auto it = index_.find(name);
-  if (it == index_.end()) return false;
-  size_t at = it->second;
-  index_.erase(it);
+  size_t at = indexOf(name);
+  if (at == npos) return false;
   fields_.erase(fields_.begin() + static_cast<ptrdiff_t>(at));
-  for (size_t i = at; i < fields_.size(); ++i) index_[fields_[i].first] = i;
+  reindex();
   return true;
 }
 

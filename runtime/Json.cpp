@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
@@ -109,60 +112,78 @@ class Reader {
     return v;
   }
 
+  // Members and elements gather on a stack shared by every level, so each record and
+  // array is made once at its full size.
   Value object(int depth) {
     ++pos_;  // {
-    auto rec = make<Record>();
+    size_t first = members_.size();
     skipBlank();
-    if (peek() == '}') { ++pos_; return Value(rec); }
-    for (;;) {
-      skipBlank();
-      String key;
-      char c = peek();
-      if (c == '"') key = string('"');
-      else if (c == '\'' && syntax_.singleQuotes) key = string('\'');
-      else if (syntax_.bareKeys && isBareKeyChar(c)) key = bareKey();
-      else fail("expected a key string, found " + describe(pos_));
-      skipBlank();
-      if (peek() != ':') fail("expected ':' after a key, found " + describe(pos_));
-      ++pos_;
-      skipBlank();
-      rec->set(key, value(depth + 1));
-      skipBlank();
-      c = peek();
-      if (c == ',') {
+    if (peek() != '}') {
+      for (;;) {
+        skipBlank();
+        String key;
+        char c = peek();
+        if (c == '"') key = string('"');
+        else if (c == '\'' && syntax_.singleQuotes) key = string('\'');
+        else if (syntax_.bareKeys && isBareKeyChar(c)) key = bareKey();
+        else fail("expected a key string, found " + describe(pos_));
+        skipBlank();
+        if (peek() != ':') fail("expected ':' after a key, found " + describe(pos_));
         ++pos_;
-        if (syntax_.trailingCommas) {
-          skipBlank();
-          if (peek() == '}') { ++pos_; return Value(rec); }
+        skipBlank();
+        Value v = value(depth + 1);
+        members_.emplace_back(std::move(key), std::move(v));
+        skipBlank();
+        c = peek();
+        if (c == ',') {
+          ++pos_;
+          if (syntax_.trailingCommas) {
+            skipBlank();
+            if (peek() == '}') break;
+          }
+          continue;
         }
-        continue;
+        if (c == '}') break;
+        fail("expected ',' or '}' in an object, found " + describe(pos_));
       }
-      if (c == '}') { ++pos_; return Value(rec); }
-      fail("expected ',' or '}' in an object, found " + describe(pos_));
     }
+    ++pos_;  // }
+    auto rec = make<Record>();
+    rec->reserve(members_.size() - first);
+    for (size_t i = first; i < members_.size(); ++i)
+      rec->set(std::move(members_[i].first), std::move(members_[i].second));
+    members_.resize(first);
+    return Value(rec);
   }
 
   Value array(int depth) {
     ++pos_;  // [
-    auto arr = make<DynArray>();
+    size_t first = elements_.size();
     skipBlank();
-    if (peek() == ']') { ++pos_; return Value(arr); }
-    for (;;) {
-      skipBlank();
-      arr->push(value(depth + 1));
-      skipBlank();
-      char c = peek();
-      if (c == ',') {
-        ++pos_;
-        if (syntax_.trailingCommas) {
-          skipBlank();
-          if (peek() == ']') { ++pos_; return Value(arr); }
+    if (peek() != ']') {
+      for (;;) {
+        skipBlank();
+        Value v = value(depth + 1);
+        elements_.push_back(std::move(v));
+        skipBlank();
+        char c = peek();
+        if (c == ',') {
+          ++pos_;
+          if (syntax_.trailingCommas) {
+            skipBlank();
+            if (peek() == ']') break;
+          }
+          continue;
         }
-        continue;
+        if (c == ']') break;
+        fail("expected ',' or ']' in an array, found " + describe(pos_));
       }
-      if (c == ']') { ++pos_; return Value(arr); }
-      fail("expected ',' or ']' in an array, found " + describe(pos_));
     }
+    ++pos_;  // ]
+    auto arr = make<DynArray>(std::vector<Value>(std::make_move_iterator(elements_.begin() + first),
+                                                 std::make_move_iterator(elements_.end())));
+    elements_.resize(first);
+    return Value(arr);
   }
 
   static bool isBareKeyChar(char c) {
@@ -175,6 +196,12 @@ class Reader {
     while (!atEnd() && isBareKeyChar(s_[pos_])) ++pos_;
     return String(s_.substr(start, pos_ - start));
   }
+
+  static constexpr size_t kSharedLength = 32;
+  static constexpr size_t kSharedCount = 4096;
+  std::unordered_map<std::string_view, String> shared_;  // views into the Strings they map to
+  std::vector<std::pair<String, Value>> members_;
+  std::vector<Value> elements_;
 
   unsigned hex4() {
     if (pos_ + 4 > s_.size()) fail("incomplete \\u escape");
@@ -193,6 +220,22 @@ class Reader {
 
   String string(char quote) {
     size_t open = pos_++;
+    // Short texts without escapes repeat (keys above all): one String each.
+    size_t end = pos_;
+    while (end < s_.size() && end - pos_ <= kSharedLength) {
+      char c = s_[end];
+      if (c == quote || c == '\\' || static_cast<unsigned char>(c) < 0x20) break;
+      ++end;
+    }
+    if (end < s_.size() && s_[end] == quote && end - pos_ <= kSharedLength) {
+      std::string_view text = s_.substr(pos_, end - pos_);
+      pos_ = end + 1;
+      auto it = shared_.find(text);
+      if (it != shared_.end()) return it->second;
+      String made(text);
+      if (shared_.size() < kSharedCount) shared_.emplace(made.view(), made);
+      return made;
+    }
     std::string out;
     for (;;) {
       size_t run = pos_;

@@ -15,14 +15,15 @@ class Record final : public Object {
   Record() = default;
   Record(std::initializer_list<std::pair<String, Value>> fields) { for (auto& f : fields) set(f.first, f.second); }
 
-  bool has(const String& name) const { return index_.count(name) != 0; }
+  bool has(const String& name) const { return indexOf(name) != npos; }
   Value get(const String& name) const;  // null when missing
   // The stored value, or null when the field is missing (one lookup for has and get).
   const Value* find(const String& name) const {
-    auto it = index_.find(name);
-    return it == index_.end() ? nullptr : &fields_[it->second].second;
+    size_t at = indexOf(name);
+    return at == npos ? nullptr : &fields_[at].second;
   }
-  void set(const String& name, Value v);
+  void reserve(size_t n) { fields_.reserve(n); }
+  void set(String name, Value v);
   bool remove(const String& name);
   int32_t size() const { return static_cast<int32_t>(fields_.size()); }
   std::vector<String> fieldNames() const;
@@ -31,8 +32,13 @@ class Record final : public Object {
   String toString() const override;  // "{ a : 1, b : x }"
 
  private:
+  static constexpr size_t npos = static_cast<size_t>(-1);
+  // Small records (most JSON objects) are searched in order; larger ones keep an index.
+  static constexpr size_t kIndexedFrom = 9;
+  size_t indexOf(const String& name) const;
+  void reindex();
   std::vector<std::pair<String, Value>> fields_;
-  std::unordered_map<String, size_t> index_;
+  std::unordered_map<String, size_t> index_;  // empty below kIndexedFrom fields
 };
 
 inline Ref<Record> record(std::initializer_list<std::pair<String, Value>> fields = {}) {

@@ -68,18 +68,33 @@ rt::String VxElement::toString() const {
 namespace {
 
 // The entries of an M3D member: an array in order, or an object's members ordered by the
-// number in their names ("m00" 0, "m01" 1 ... "m33" 33); absent gives none.
-std::vector<double> matrixEntries(const rt::Value& m3d) {
-  std::vector<double> out;
-  if (auto list = m3d.as<rt::ArrayBase>()) {
-    out.reserve(static_cast<size_t>(list->length()));
-    for (int32_t i = 0; i < list->length(); ++i) out.push_back(list->getValue(i).toFloat());
+// number in their names ("m00" 0, "m01" 1 ... "m33" 33); absent gives none. Only the
+// first fourteen can reach the 2D matrix.
+struct Entries {
+  double at[14] = {};
+  size_t count = 0;
+  void push(double v) {
+    if (count < 14) at[count] = v;
+    ++count;
+  }
+  double operator[](size_t i) const { return i < count && i < 14 ? at[i] : 0.0; }
+};
+
+Entries matrixEntries(const rt::Value& m3d) {
+  Entries out;
+  if (m3d.objectKind() == rt::ObjectKind::Array) {
+    if (auto* values = dynamic_cast<const rt::DynArray*>(m3d.asObject().get())) {
+      for (const rt::Value& v : *values) out.push(v.toFloat());
+    } else {
+      auto* list = static_cast<const rt::ArrayBase*>(m3d.asObject().get());
+      for (int32_t i = 0; i < list->length(); ++i) out.push(list->getValue(i).toFloat());
+    }
   } else if (m3d.isObject()) {
     std::vector<std::pair<int32_t, rt::String>> names;
     for (const rt::String& n : rt::Reflect::fields(m3d))
       names.emplace_back(rt::parseInt(n.substr(1).view()).value_or(0), n);
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& n : names) out.push_back(rt::Reflect::field(m3d, n.second).toFloat());
+    for (const auto& n : names) out.push(rt::Reflect::field(m3d, n.second).toFloat());
   }
   return out;
 }
@@ -126,6 +141,7 @@ VxElement::Ref VxElement::fromJSON(rt::Value element) {
     params->name = SymbolInstance::get_SN(si);
     // A document always carries TRP; without one the point is (0, 0).
     rt::Value trp = SymbolInstance::get_TRP(si);
+    params->transformationPoint.put();  // the constructor's point is ours alone
     params->transformationPoint = vexel::math::VxPoint::weak(pointMember(trp, "x"), pointMember(trp, "y"));
     params->set_filters(AnimationData::fromFilterJson(SymbolInstance::get_F(si)));
     matrixSource = SymbolInstance::get_M3D(si);
@@ -135,13 +151,13 @@ VxElement::Ref VxElement::fromJSON(rt::Value element) {
     matrixSource = AtlasSymbolInstance::get_M3D(asi);
     bitmapSource = asi;
   }
-  std::vector<double> m = matrixEntries(matrixSource);
+  Entries m = matrixEntries(matrixSource);
   if (si.isNull() && matrixSource.isNull()) {
-    m.assign(14, 0.0);
-    m[0] = m[5] = 1;
+    m = Entries();
+    m.count = 14;
+    m.at[0] = m.at[5] = 1;
   }
-  auto at = [&](size_t i) { return i < m.size() ? m[i] : 0.0; };
-  auto matrix = rt::make<VxMatrix>(at(0), at(1), at(4), at(5), at(12), at(13));
+  auto matrix = rt::make<VxMatrix>(m[0], m[1], m[4], m[5], m[12], m[13]);
   return rt::make<VxElement>(Bitmap::get_N(bitmapSource), params, matrix);
 }
 

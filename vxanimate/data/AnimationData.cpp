@@ -24,33 +24,42 @@ void AnimationData::bind(rt::ClassBuilder<AnimationData>& c) {
 
 rt::Value AnimationData::setFieldBool(const rt::Value& object, std::span<const rt::String> keys,
                                       const rt::Value& value) {
-  if (!object.isObject()) return rt::Value();
+  if (value.isNull()) return setFieldBool(object, keys);
+  if (!object.isObject() || keys.empty()) return rt::Value();
+  const rt::Ref<rt::Object>& o = object.asObject();
+  if (o->objectKind() == rt::ObjectKind::Record) {
+    static_cast<rt::Record*>(o.get())->set(keys.front(), value);
+    return value;
+  }
+  // Any other object answers through reflection.
+  return rt::Reflect::setField(object, keys.front(), value);
+}
+
+const rt::Value& AnimationData::setFieldBool(const rt::Value& object, std::span<const rt::String> keys) {
+  static const rt::Value none;
+  static const rt::String unnamed("");
+  if (!object.isObject()) return none;
   const rt::Ref<rt::Object>& o = object.asObject();
   if (o->objectKind() == rt::ObjectKind::Record) {
     auto* record = static_cast<rt::Record*>(o.get());
-    if (!value.isNull()) {
-      if (keys.empty()) return rt::Value();
-      record->set(keys.front(), value);
-      return value;
-    }
     for (const rt::String& key : keys)
       if (const rt::Value* found = record->find(key)) return *found;
-    static const rt::String none("");
-    const rt::Value* unnamed = record->find(none);
-    return unnamed ? *unnamed : rt::Value();
+    const rt::Value* fallback = record->find(unnamed);
+    return fallback ? *fallback : none;
   }
-  // Any other object answers through reflection.
-  if (!value.isNull()) return keys.empty() ? rt::Value() : rt::Reflect::setField(object, keys.front(), value);
+  // Any other object answers through reflection; its answer is held until the next read.
+  thread_local rt::Value answer;
+  answer = rt::Value();
   for (const rt::String& key : keys)
-    if (rt::Reflect::hasField(object, key)) return rt::Reflect::field(object, key);
-  return rt::Reflect::field(object, rt::String(""));
+    if (rt::Reflect::hasField(object, key)) return answer = rt::Reflect::field(object, key);
+  return answer = rt::Reflect::field(object, unnamed);
 }
 
 rt::Value AnimationData::setFieldBoolByName(rt::Value object, rt::Value keys, rt::Value value) {
   std::vector<rt::String> names;
   if (auto list = keys.as<rt::ArrayBase>())
     for (int32_t i = 0; i < list->length(); ++i) names.push_back(list->getValue(i).toText());
-  return setFieldBool(object, names, value);
+  return value.isNull() ? setFieldBool(object, names) : setFieldBool(object, names, value);
 }
 
 rt::Value AnimationData::colorFromString(rt::String text) {

@@ -19,8 +19,9 @@ class AnimationData : public rt::Object {
   // With no value (or null): the value of the first key present in the object (a member
   // holding null is present), else of its member named "", else null. With a value: it
   // is stored under the first key and returned. A null object reads and stores nothing.
-  static rt::Value setFieldBool(const rt::Value& object, std::span<const rt::String> keys,
-                                const rt::Value& value = {});
+  static rt::Value setFieldBool(const rt::Value& object, std::span<const rt::String> keys, const rt::Value& value);
+  // The read form, as the accessors use it: the member itself, without a copy.
+  static const rt::Value& setFieldBool(const rt::Value& object, std::span<const rt::String> keys);
   // The by-name form: the keys are any list, read as text.
   static rt::Value setFieldBoolByName(rt::Value object, rt::Value keys, rt::Value value);
 

@@ -34,10 +34,19 @@ const rt::EnumInfo& LayerType::info() {
       "vxanimate.data.LayerType", {{"Normal"}, {"Clipper"}, {"Clipped", 1, textArg}, {"Folder"}});
   return e;
 }
-rt::Ref<rt::EnumValue> LayerType::Normal() { return valueOf(info(), NORMAL); }
-rt::Ref<rt::EnumValue> LayerType::Clipper() { return valueOf(info(), CLIPPER); }
+rt::Ref<rt::EnumValue> LayerType::Normal() {
+  static const rt::Ref<rt::EnumValue> value = valueOf(info(), NORMAL);
+  return value;
+}
+rt::Ref<rt::EnumValue> LayerType::Clipper() {
+  static const rt::Ref<rt::EnumValue> value = valueOf(info(), CLIPPER);
+  return value;
+}
 rt::Ref<rt::EnumValue> LayerType::Clipped(rt::String clipper) { return valueOf(info(), CLIPPED, {rt::Value(clipper)}); }
-rt::Ref<rt::EnumValue> LayerType::Folder() { return valueOf(info(), FOLDER); }
+rt::Ref<rt::EnumValue> LayerType::Folder() {
+  static const rt::Ref<rt::EnumValue> value = valueOf(info(), FOLDER);
+  return value;
+}
 
 const rt::EnumInfo& ColorEffect::info() {
   static const rt::EnumInfo& e = rt::EnumRegistry::add(
@@ -48,7 +57,10 @@ const rt::EnumInfo& ColorEffect::info() {
                                      {"Advanced", 1, transformArg}});
   return e;
 }
-rt::Ref<rt::EnumValue> ColorEffect::None() { return valueOf(info(), NONE); }
+rt::Ref<rt::EnumValue> ColorEffect::None() {
+  static const rt::Ref<rt::EnumValue> value = valueOf(info(), NONE);
+  return value;
+}
 rt::Ref<rt::EnumValue> ColorEffect::Brightness(double b) { return valueOf(info(), BRIGHTNESS, {rt::Value::exactFloat(b)}); }
 rt::Ref<rt::EnumValue> ColorEffect::Tint(int32_t color, double multiplier) {
   return valueOf(info(), TINT, {rt::Value(color), rt::Value::exactFloat(multiplier)});
@@ -58,8 +70,9 @@ rt::Ref<rt::EnumValue> ColorEffect::Advanced(rt::Ref<prism::ColorTransform> t) {
   return valueOf(info(), ADVANCED, {rt::Value(t)});
 }
 rt::Ref<rt::EnumValue> ColorEffect::of(const rt::Value& v) {
-  auto e = v.as<rt::EnumValue>();
-  return e && e->enumInfo() == &info() ? e : nullptr;
+  if (v.objectKind() != rt::ObjectKind::EnumValue) return nullptr;
+  auto* e = static_cast<rt::EnumValue*>(v.asObject().get());
+  return e->enumInfo() == &info() ? rt::Ref<rt::EnumValue>(e) : nullptr;
 }
 
 namespace {
