@@ -230,7 +230,8 @@ VxFrame::Ref VxAnimateFrames::textureAtlasHelper(rt::Ref<VxGraphic> graphic, rt:
 
 VxAnimateFrames::Ref VxAnimateFrames::animateConcat(rt::Ref<VxAtlasFrames> collection) {
   if (!collection) rt::throwNullObject();
-  if (!parents->contains(collection->parent)) parents->push(collection->parent);
+  rt::Ref<VxGraphic> graphic = collection->parent.lock();
+  if (!parents->contains(graphic)) parents->push(graphic);
   auto added = collection->frames->copy();  // the other may be this collection
   for (const VxFrame::Ref& f : added->items()) {
     appendFrame(f);

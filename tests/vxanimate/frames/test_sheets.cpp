@@ -123,7 +123,7 @@ TEST_F(SheetTest, EaselJSLinesGiveNumberedFrames) {
   EXPECT_EQ(first->offset->x, -5);
   EXPECT_EQ(first->offset->y, -6);
   EXPECT_EQ(pixel(frames->getByName("hero run2"), 1, 1), kBlue);
-  EXPECT_FALSE(frames->parent);
+  EXPECT_FALSE(frames->parent.lock());
   EXPECT_EQ(VxAnimateFrames::fromEaselJS(testData("sheets/none.js"))->get_numFrames(), 0);
 }
 

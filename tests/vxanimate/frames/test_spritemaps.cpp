@@ -54,8 +54,8 @@ TEST_F(SpritemapTest, AFolderAtlasMergesItsSpritemapsInOrder) {
   EXPECT_EQ(pixel(frames->getByName("shared"), 1, 1), 0xFF00C8C8u);
   EXPECT_EQ(pixel(frames->frames->get(3), 1, 1), 0xFFC800C8u);
   // Each spritemap's graphic holds the collection built for it.
-  EXPECT_NE(body->parent.get(), frames->getByName("hand")->parent.get());
-  EXPECT_EQ(body->parent->getFramesCollections(VxFrameCollectionType::ATLAS())->length(), 1);
+  EXPECT_NE(body->parent.lock().get(), frames->getByName("hand")->parent.lock().get());
+  EXPECT_EQ(body->parent.lock()->getFramesCollections(VxFrameCollectionType::ATLAS())->length(), 1);
   EXPECT_EQ(frames->parents->length(), 1);
   EXPECT_FALSE(frames->parents->get(0));
 }
@@ -69,7 +69,7 @@ TEST_F(SpritemapTest, AZipAtlasReadsItsEntriesByName) {
   EXPECT_EQ(pixel(frames->getByName("hand"), 2, 2), 0xFFDCC814u);
   EXPECT_EQ(frames->getByName("leg")->angle, -90);
   EXPECT_EQ(frames->parents->length(), 0);
-  auto filed = frames->getByName("body")->parent->getFramesCollections(VxFrameCollectionType::ATLAS());
+  auto filed = frames->getByName("body")->parent.lock()->getFramesCollections(VxFrameCollectionType::ATLAS());
   EXPECT_TRUE(!filed || filed->length() == 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(SpritemapTest, OneParsedSpritemapOverAGivenImage) {
   auto again = VxAnimateFrames::fromAnimateAtlas(rt::Json::parse(spritemap("x.png", {"z 0 0 1 1"})), rt::Value(bitmap));
   EXPECT_EQ(names(again), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(again->getByName("a").get(), first->getByName("a").get());
-  EXPECT_EQ(first->getByName("a")->parent->getFramesCollections(VxFrameCollectionType::ATLAS())->length(), 1);
+  EXPECT_EQ(first->getByName("a")->parent.lock()->getFramesCollections(VxFrameCollectionType::ATLAS())->length(), 1);
   EXPECT_TRUE(log.texts.empty());
 }
 

@@ -39,7 +39,7 @@ class FramesTest : public GraphicsTest {
   }
   // The frame's pixel at (dx, dy) from its rectangle's corner, in its graphic's bitmap.
   static uint32_t pixel(const vexel::graphics::frames::VxFrame::Ref& frame, int32_t dx = 0, int32_t dy = 0) {
-    return static_cast<uint32_t>(frame->parent->bitmap->getPixel32(static_cast<int32_t>(frame->frame->x) + dx,
+    return static_cast<uint32_t>(frame->parent.lock()->bitmap->getPixel32(static_cast<int32_t>(frame->frame->x) + dx,
                                                                    static_cast<int32_t>(frame->frame->y) + dy));
   }
   static std::vector<std::string> names(const rt::Ref<vexel::graphics::frames::VxAtlasFrames>& frames) {
