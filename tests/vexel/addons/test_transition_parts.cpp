@@ -194,6 +194,19 @@ TEST_F(TransitionParts, TheFinishIsReportedOnceFromTheTimer) {
   EXPECT_EQ(seen, (std::vector<int>{1}));
 }
 
+TEST_F(TransitionParts, DestroyingAnEffectCancelsItsFinishTimer) {
+  auto effect = rt::make<TransitionEffect>(fade());
+  int calls = 0;
+  effect->finishCallback = counter(calls);
+  effect->delayThenFinish();
+  auto timer = effect->_finishTimer;
+  effect->destroy();
+  EXPECT_FALSE(timer->active);
+  vxtest::step(17);
+  EXPECT_FALSE(effect->finished);
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(TransitionParts, DestroyingTheSubStateBeforeTheEndSilencesTheEffect) {
   auto trans = rt::make<Transition>(fade(0.05));
   auto effect = trans->_effect;

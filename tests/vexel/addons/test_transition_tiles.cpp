@@ -130,11 +130,15 @@ TEST_F(TransitionTilesTest, CoveringPlaysEveryTileInAndFinishesWhenAllAreFull) {
 }
 
 TEST_F(TransitionTilesTest, WithoutTilesOrWithUnplayableTilesTheEffectFinishesAtOnce) {
-  for (const char* which : {"no region", "unloadable asset"}) {
+  auto twoFrames = rt::make<prism::BitmapData>(64, 32, true, -1);
+  for (const char* which : {"no region", "unloadable asset", "two frames"}) {
     SCOPED_TRACE(which);
-    auto d = std::string(which) == "no region"
-                 ? tiles(0, 720, 1, 0)
-                 : tiles(64, 32, 1, 0, record({{"asset", rt::Value("no/such/tile.png")}, {"width", rt::Value(32)},
+    const std::string w = which;
+    auto d = w == "no region" ? tiles(0, 720, 1, 0)
+             : w == "unloadable asset"
+                 ? tiles(64, 32, 1, 0, record({{"asset", rt::Value("no/such/tile.png")}, {"width", rt::Value(32)},
+                                               {"height", rt::Value(32)}}))
+                 : tiles(64, 32, 1, 0, record({{"asset", rt::Value(twoFrames)}, {"width", rt::Value(32)},
                                                {"height", rt::Value(32)}}));
     auto effect = rt::make<TransitionTiles>(d);
     int finished = 0;

@@ -323,6 +323,10 @@ TEST_F(BarDrawing, TheShownPartOfTheFilledImageDrawsOverTheEmptyOne) {
   vxtest::expectNear(vxtest::readPixel(190, 205), vxtest::rgb(0x00F400), 2, "filled right");
   vxtest::expectNear(vxtest::readPixel(100, 305), vxtest::rgb(0x005100), 2, "under one percent");
   vxtest::expectNear(vxtest::readPixel(205, 105), vxtest::rgb(0x000000), 2, "beside");
+  // Without a front frame the empty image is all there is.
+  left->set_frontFrames(nullptr);
+  show();
+  vxtest::expectNear(vxtest::readPixel(110, 105), vxtest::rgb(0x005100), 2, "no front frame");
   for (auto& b : {left, right, empty}) {
     state->remove(b);
     b->destroy();

@@ -5,6 +5,7 @@
 #include "runtime/Reflect.h"
 #include "support/TestAudio.h"
 #include "vexel/VxCamera.h"
+#include "vexel/graphics/atlas/VxAtlas.h"
 #include "vexel/input/mouse/VxMouseButton.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/ui/ButtonFixture.h"
@@ -342,4 +343,30 @@ TEST_F(TypedButton, AnEventCallsBackThenRestartsItsSound) {
   EXPECT_FALSE(sound->exists);  // the event owned it
   VxG::sound->destroy(true);
   gale::AudioDevice::setManualForTesting(false);
+}
+
+TEST_F(TypedButton, ATouchHoverWithTheMouseOffLeavesTheButtonAlone) {
+  VxG::mouse->enabled = false;
+  touch(prism::TouchEvent::TOUCH_BEGIN, 6, 20, 20);  // pressed elsewhere
+  update();
+  update();
+  button->allowSwiping = false;
+  touch(prism::TouchEvent::TOUCH_MOVE, 6, 120, 110);
+  update();
+  EXPECT_EQ(button->status, Status::NORMAL);
+  EXPECT_EQ(overs + downs, 0);
+  touch(prism::TouchEvent::TOUCH_END, 6, 120, 110);
+}
+
+TEST_F(TypedButton, StampingOnAnAtlasMovesTheFramesAndTheLabelThere) {
+  auto atlas = rt::make<graphics::atlas::VxAtlas>("buttons");
+  auto label = rt::make<VxSprite>();
+  label->makeGraphic(10, 6, static_cast<int32_t>(0xFF00FF00u), true);
+  button->set_label(label);
+  ASSERT_TRUE(button->stampOnAtlas(atlas));
+  EXPECT_EQ(button->graphic, atlas->_graphic);
+  EXPECT_EQ(button->get_numFrames(), 4);
+  EXPECT_EQ(button->frameWidth, 80);
+  EXPECT_EQ(label->graphic, atlas->_graphic);
+  EXPECT_TRUE(button->animation->getByName("disabled"));  // the status animations came back
 }
