@@ -19,11 +19,9 @@ String Object::toString() const {
   return c ? c->name() : String("Object");
 }
 
-void Object::release() const noexcept {
-  if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    if (WeakControl* c = weak_.load()) c->target.store(nullptr);
-    delete this;
-  }
+void Object::releaseLast() const noexcept {
+  if (WeakControl* c = weak_.load()) c->target.store(nullptr);
+  delete this;
 }
 
 bool Object::tryRetain() const noexcept {

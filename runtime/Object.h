@@ -48,13 +48,16 @@ class Object {
   virtual String toString() const;
 
   void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
-  void release() const noexcept;
+  void release() const noexcept {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) releaseLast();
+  }
   int32_t refCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
   // Takes a strong reference only if the object is still alive (for weak handles).
   bool tryRetain() const noexcept;
   WeakControl* weakControl() const;
 
  private:
+  void releaseLast() const noexcept;  // the last strong handle went
   mutable std::atomic<int32_t> refs_{0};
   mutable std::atomic<WeakControl*> weak_{nullptr};
 };

@@ -7,64 +7,29 @@
 
 namespace rt {
 
-Value::Value(double d) noexcept {
-  if (d >= -1.0 && d <= 255.0 && d == std::floor(d)) v_ = static_cast<int32_t>(d);
-  else v_ = d;
+void Value::drop() noexcept {
+  if (kind_ == ValueKind::String) std::launder(reinterpret_cast<String*>(u_.bytes))->~String();
+  else if (kind_ == ValueKind::Object) std::launder(reinterpret_cast<Ref<Object>*>(u_.bytes))->~Ref<Object>();
+  kind_ = ValueKind::Null;
 }
 
-bool Value::isFunction() const noexcept {
-  return isObject() && std::get<Ref<Object>>(v_)->objectKind() == ObjectKind::Function;
+void Value::assignCounted(const Value& o) {
+  Value copy(o);
+  *this = std::move(copy);
 }
 
-ObjectKind Value::objectKind() const noexcept {
-  return isObject() ? std::get<Ref<Object>>(v_).get()->objectKind() : ObjectKind::Instance;
-}
+bool Value::isFunction() const noexcept { return isObject() && obj()->objectKind() == ObjectKind::Function; }
 
-const String& Value::asString() const noexcept {
-  static const String none;
-  return isString() ? std::get<String>(v_) : none;
-}
-
-const Ref<Object>& Value::asObject() const noexcept {
-  static const Ref<Object> none;
-  return isObject() ? std::get<Ref<Object>>(v_) : none;
-}
-
-double Value::toFloat() const noexcept {
-  switch (kind()) {
-    case ValueKind::Float: return std::get<double>(v_);
-    case ValueKind::Int: return std::get<int32_t>(v_);
-    case ValueKind::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
-    default: return 0.0;
-  }
-}
-
-int32_t Value::toInt() const noexcept {
-  switch (kind()) {
-    case ValueKind::Float: return rt::toInt(std::get<double>(v_));
-    case ValueKind::Int: return std::get<int32_t>(v_);
-    case ValueKind::Bool: return std::get<bool>(v_) ? 1 : 0;
-    default: return 0;
-  }
-}
-
-bool Value::toBool() const noexcept {
-  switch (kind()) {
-    case ValueKind::Bool: return std::get<bool>(v_);
-    case ValueKind::Int: return std::get<int32_t>(v_) != 0;
-    case ValueKind::Float: return std::get<double>(v_) != 0.0;
-    default: return false;
-  }
-}
+ObjectKind Value::objectKind() const noexcept { return isObject() ? obj().get()->objectKind() : ObjectKind::Instance; }
 
 String Value::toText() const {
   switch (kind()) {
     case ValueKind::Null: return String("null");
-    case ValueKind::Bool: return String(std::get<bool>(v_) ? "true" : "false");
-    case ValueKind::Int: return String(intToText(std::get<int32_t>(v_)));
-    case ValueKind::Float: return String(floatToText(std::get<double>(v_)));
-    case ValueKind::String: return std::get<String>(v_);
-    case ValueKind::Object: return std::get<Ref<Object>>(v_)->toString();
+    case ValueKind::Bool: return String(u_.b ? "true" : "false");
+    case ValueKind::Int: return String(intToText(u_.i));
+    case ValueKind::Float: return String(floatToText(u_.d));
+    case ValueKind::String: return str();
+    case ValueKind::Object: return obj()->toString();
   }
   return String("null");
 }
