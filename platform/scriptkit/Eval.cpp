@@ -1,0 +1,247 @@
+// Running compiled code: frames, calls, cells and the interpreter's own state.
+#include <pthread.h>
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <typeinfo>
+
+#include "platform/scriptkit/Interp.h"
+#include "platform/scriptkit/ScriptKit.h"
+#include "runtime/Error.h"
+
+namespace scriptkit {
+
+uintptr_t gStackLow = 0;
+int gRunningCalls = 0;
+
+void fail(const std::string& message) { rt::throwError(rt::String(message)); }
+
+void throwStackOverflow() { fail("Stack overflow: the script calls itself too deeply"); }
+
+void refreshStackLimit() {
+  // Room kept free below the deepest script call, for native code it calls and for
+  // the error path itself.
+  constexpr uintptr_t kReserve = 512 * 1024;
+  thread_local uintptr_t low = [] {
+    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    uintptr_t bottom = here > (8u << 20) ? here - (8u << 20) : 0;  // when the thread tells nothing
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void* addr = nullptr;
+      size_t size = 0;
+      if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr && size > 0 && size < (1ull << 32))
+        bottom = reinterpret_cast<uintptr_t>(addr);
+      pthread_attr_destroy(&attr);
+    }
+    return bottom + kReserve;
+  }();
+  gStackLow = low;
+}
+
+// ---- cells ----
+
+Cell::Cell(Interp* owner) : owner_(owner) {
+  next_ = owner->cells_;
+  if (next_) next_->prev_ = this;
+  owner->cells_ = this;
+}
+
+Cell::~Cell() {
+  if (!owner_) return;
+  if (prev_) prev_->next_ = next_;
+  else owner_->cells_ = next_;
+  if (next_) next_->prev_ = prev_;
+}
+
+// ---- the interpreter state ----
+
+Var& Interp::var(const rt::String& n) {
+  auto& slot = vars[n];
+  if (!slot) {
+    slot = std::make_unique<Var>();
+    ++varsGeneration;
+  }
+  return *slot;
+}
+
+void Interp::setName(const rt::String& n) {
+  name = n;
+  nameText = n.text();
+}
+
+void Interp::release() {
+  if (activeRuns > 0) {
+    releasePending = true;
+    return;
+  }
+  releasePending = false;
+  // Values are dropped only after the tables are empty: their destructors may run code
+  // that reaches back into this interpreter.
+  auto old = std::move(vars);
+  vars.clear();
+  ++varsGeneration;
+  rt::Value oldSpecial = std::move(special);
+  special = rt::Value();
+  ++specialGeneration;
+  std::vector<rt::Ref<Cell>> live;
+  for (Cell* c = cells_; c; c = c->next_) live.emplace_back(c);
+  std::vector<rt::Value> contents;
+  contents.reserve(live.size());
+  for (auto& c : live) contents.push_back(std::move(c->v));
+  for (auto& c : live) c->v = rt::Value();
+  contents.clear();
+  old.clear();
+  live.clear();
+}
+
+Interp::~Interp() {
+  activeRuns = 0;
+  release();
+  // Cells something else still holds outlive this state: they stop reporting to it.
+  for (Cell* c = cells_; c;) {
+    Cell* n = c->next_;
+    c->owner_ = nullptr;
+    c->prev_ = c->next_ = nullptr;
+    c = n;
+  }
+  cells_ = nullptr;
+}
+
+RunScope::RunScope(Interp* i) : in(i), savedLine(i->line) {
+  ++in->activeRuns;
+  ++gRunningCalls;
+}
+
+RunScope::~RunScope() {
+  --gRunningCalls;
+  // A fault keeps the line where it happened, for its report.
+  if (std::uncaught_exceptions() == 0) in->line = savedLine;
+  if (--in->activeRuns == 0 && in->releasePending) in->release();
+}
+
+// ---- functions ----
+
+ScriptFunction::ScriptFunction(rt::Ref<Unit> u, const FuncProto* p, Interp* i)
+    : unit(std::move(u)), proto(p), in(i), kit(i->kit) {}
+
+rt::String ScriptFunction::toString() const {
+  return rt::String("<function" + (proto->name.isNull() ? std::string() : " " + proto->name.text()) + ">");
+}
+
+namespace {
+
+// The slots of one frame, on the native stack.
+struct SlotsGuard {
+  rt::Value* slots;
+  int n;
+  ~SlotsGuard() {
+    for (int i = 0; i < n; ++i) slots[i].~Value();
+  }
+};
+
+bool usable(ScriptFunction* fn, const rt::Ref<ScriptKit>& kit) {
+  return kit && (!fn->in->destroyed || fn->in->activeRuns > 0);
+}
+
+const char* const kDestroyed = "The interpreter of this function was destroyed";
+
+}  // namespace
+
+rt::Value invoke(ScriptFunction* fn, rt::Args args) {
+  checkStack();
+  const FuncProto& p = *fn->proto;
+  auto* slots = static_cast<rt::Value*>(alloca(sizeof(rt::Value) * static_cast<size_t>(p.slots)));
+  for (int i = 0; i < p.slots; ++i) new (slots + i) rt::Value();
+  SlotsGuard guard{slots, p.slots};
+  Frame f{slots, fn, fn->in, Ctl::None, {}};
+  fn->in->line = p.line;  // a body that is one expression sets no line of its own
+  const size_t np = p.params.size();
+  for (size_t i = 0; i < np; ++i) {
+    const ParamProto& pp = p.params[i];
+    rt::Value& s = slots[pp.slot];
+    if (i < args.size()) s = args[i];
+    if (s.isNull() && pp.fallback) s = pp.fallback->eval(f);
+    if (pp.boxed) {
+      auto c = rt::make<Cell>(fn->in);
+      c->v = std::move(s);
+      s = rt::Value(c);
+    }
+  }
+  if (p.exprBody) {
+    rt::Value r = p.body->eval(f);
+    if (f.ctl == Ctl::Return) return std::move(f.ret);
+    return r;
+  }
+  p.body->exec(f);
+  if (f.ctl == Ctl::Return) return std::move(f.ret);
+  return rt::Value();
+}
+
+rt::Value callValue(Frame& caller, const rt::Value& fnv, rt::Args args) {
+  if (fnv.isObject()) {
+    rt::Object* o = fnv.asObject().get();
+    if (typeid(*o) == typeid(ScriptFunction)) {
+      auto* sf = static_cast<ScriptFunction*>(o);
+      if (sf->in == caller.in) return invoke(sf, args);
+      // A function of another interpreter: that one is busy while it runs.
+      rt::Ref<ScriptKit> kit = sf->kit.lock();
+      if (!usable(sf, kit)) fail(kDestroyed);
+      RunScope scope(sf->in);
+      return invoke(sf, args);
+    }
+  }
+  return rt::call(fnv, args);
+}
+
+rt::Value ScriptFunction::call(rt::Args args) {
+  rt::Ref<ScriptFunction> self(this);
+  rt::Ref<ScriptKit> owner = kit.lock();
+  if (gRunningCalls > 0) {
+    if (!usable(this, owner)) fail(kDestroyed);
+    RunScope scope(in);
+    return invoke(this, args);
+  }
+  // Called by the engine while no script runs: a fault must not reach the engine.
+  if (!usable(this, owner)) {
+    ScriptKit::reportError(ScriptError::make(rt::String("hscript"), 0, rt::Value(kDestroyed)));
+    return rt::Value();
+  }
+  refreshStackLimit();
+  try {
+    RunScope scope(in);
+    in->line = proto->line;
+    return invoke(this, args);
+  } catch (const std::exception& e) {
+    ScriptKit::reportError(ScriptError::make(in->name, in->line, rt::caughtValue(e)));
+  } catch (...) {
+    ScriptKit::reportError(ScriptError::make(in->name, in->line, rt::Value("Unknown fault")));
+  }
+  return rt::Value();
+}
+
+rt::Value makeClosure(Frame& f, const rt::Ref<Unit>& unit, const FuncProto* proto) {
+  auto fn = rt::make<ScriptFunction>(unit, proto, f.in);
+  fn->caps.reserve(proto->upvalues.size());
+  for (const UpvalueProto& u : proto->upvalues) {
+    if (u.fromParentLocal) fn->caps.emplace_back(cellOf(f.slots[u.index]));
+    else fn->caps.push_back(f.fn->caps[u.index]);
+  }
+  return rt::Value(fn);
+}
+
+rt::Value runMain(Interp& in, const rt::Ref<Unit>& unit) {
+  checkStack();
+  const FuncProto& p = *unit->main;
+  auto* slots = static_cast<rt::Value*>(alloca(sizeof(rt::Value) * static_cast<size_t>(p.slots)));
+  for (int i = 0; i < p.slots; ++i) new (slots + i) rt::Value();
+  SlotsGuard guard{slots, p.slots};
+  for (int s : p.boxedAtStart) slots[s] = rt::Value(rt::make<Cell>(&in));
+  Frame f{slots, nullptr, &in, Ctl::None, {}};
+  for (auto& [name, proto] : p.hoisted) in.var(name).value = makeClosure(f, unit, proto);
+  rt::Value r = p.body->eval(f);
+  if (f.ctl == Ctl::Return) return std::move(f.ret);
+  return r;
+}
+
+}  // namespace scriptkit

@@ -1,0 +1,190 @@
+#pragma once
+// What compiled scripts run on: frames of slots, evaluation nodes, shared cells for
+// captured variables, function prototypes and the script functions made from them,
+// and the interpreter state they all read (its variables and special object).
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
+#include "runtime/Value.h"
+
+namespace scriptkit {
+
+class ScriptKit;
+class ScriptFunction;
+struct Interp;
+
+enum class Ctl : uint8_t { None, Break, Continue, Return };
+
+// One running function: its slots, the function (for its captured cells) and the
+// interpreter; control flow leaves through ctl rather than through exceptions.
+struct Frame {
+  rt::Value* slots;
+  ScriptFunction* fn;
+  Interp* in;
+  Ctl ctl = Ctl::None;
+  rt::Value ret;
+};
+
+bool truthy(const rt::Value& v) noexcept;
+
+struct Node {
+  // Nodes whose value hot paths read straight from where it lies, without a call.
+  enum class Tag : uint8_t { Other, Local, Const };
+  int line = 0;
+  bool pure = false;  // reading it has no effect (constants and variables)
+  Tag tag = Tag::Other;
+  int slot = 0;                       // Local: the frame slot
+  const rt::Value* constant = nullptr;  // Const: the value
+  virtual ~Node() = default;
+  virtual rt::Value eval(Frame& f) const = 0;
+  // For effect only (statements).
+  virtual void exec(Frame& f) const { (void)eval(f); }
+  // As a condition; comparisons answer without making a value.
+  virtual bool test(Frame& f) const { return truthy(eval(f)); }
+  // The value where it already lives (a variable or a constant), to read it without a copy.
+  virtual const rt::Value* peek(Frame&) const { return nullptr; }
+};
+using NodePtr = std::unique_ptr<Node>;
+
+inline const rt::Value* peekFast(const Node* n, Frame& f) {
+  if (n->tag == Node::Tag::Local) return &f.slots[n->slot];
+  if (n->tag == Node::Tag::Const) return n->constant;
+  return n->peek(f);
+}
+
+// A variable that a function shares with the functions made inside it. Every cell is
+// listed with its interpreter, which empties them when it is released: a cell holding
+// a function that holds the cell is a cycle that counting alone never frees.
+class Cell final : public rt::Object {
+ public:
+  explicit Cell(Interp* owner);
+  ~Cell() override;
+  rt::Value v;
+
+ private:
+  friend struct Interp;
+  Interp* owner_;
+  Cell* prev_ = nullptr;
+  Cell* next_ = nullptr;
+};
+
+inline Cell* cellOf(const rt::Value& slot) { return static_cast<Cell*>(slot.asObject().get()); }
+
+struct ParamProto {
+  int slot = 0;
+  bool boxed = false;
+  NodePtr fallback;
+};
+
+struct UpvalueProto {
+  bool fromParentLocal = false;
+  int index = 0;
+};
+
+struct FuncProto {
+  rt::String name;
+  int line = 0;
+  int slots = 0;
+  bool exprBody = false;
+  std::vector<ParamProto> params;
+  std::vector<UpvalueProto> upvalues;
+  NodePtr body;
+  // The top-level code of a run: cells made at its start and functions defined there.
+  std::vector<int> boxedAtStart;
+  std::vector<std::pair<rt::String, const FuncProto*>> hoisted;
+};
+
+// One compiled text; script functions keep it alive.
+class Unit final : public rt::Object {
+ public:
+  std::deque<FuncProto> protos;
+  const FuncProto* main = nullptr;
+};
+
+class ScriptFunction final : public rt::Function {
+ public:
+  ScriptFunction(rt::Ref<Unit> unit, const FuncProto* proto, Interp* in);
+  // Called from native code: a fault while no script call runs goes to the kit's error
+  // hook and gives null; inside a running script call it travels up to that call.
+  rt::Value call(rt::Args args) override;
+  rt::String toString() const override;
+
+  rt::Ref<Unit> unit;
+  const FuncProto* proto;
+  Interp* in;  // valid while kit lives
+  rt::WeakRef<ScriptKit> kit;
+  std::vector<rt::Ref<Cell>> caps;
+};
+
+// An interpreter variable: a stable place that access sites keep once found.
+struct Var {
+  rt::Value value;
+};
+
+struct Interp {
+  explicit Interp(ScriptKit* owner) : kit(owner) {}
+  ~Interp();
+
+  ScriptKit* kit;
+  std::unordered_map<rt::String, std::unique_ptr<Var>> vars;
+  uint32_t varsGeneration = 0;  // grows when a name is added, so sites retry a lookup
+  rt::Value special;
+  bool specialFunctions = false;
+  std::unordered_set<rt::String> specialExclusions;
+  uint32_t specialGeneration = 1;
+  rt::String name;  // the script's name in messages
+  std::string nameText;
+  int line = 0;     // of the statement running now
+  int activeRuns = 0;
+  bool destroyed = false;
+  bool releasePending = false;
+
+  Var* findVar(const rt::String& n) const {
+    auto it = vars.find(n);
+    return it == vars.end() ? nullptr : it->second.get();
+  }
+  Var& var(const rt::String& n);
+  void setName(const rt::String& n);
+  // Drops variables and empties every cell; deferred while a run is active.
+  void release();
+
+ private:
+  friend class Cell;
+  Cell* cells_ = nullptr;
+};
+
+// Marks an interpreter busy for the length of a run or call.
+struct RunScope {
+  explicit RunScope(Interp* in);
+  ~RunScope();
+  Interp* in;
+  int savedLine;
+};
+
+// The native stack: a script call refuses to start past this address.
+extern uintptr_t gStackLow;
+void refreshStackLimit();
+[[noreturn]] void throwStackOverflow();
+inline void checkStack() {
+  if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < gStackLow) throwStackOverflow();
+}
+
+// Script calls running from the outermost boundary in.
+extern int gRunningCalls;
+
+// Calling.
+rt::Value invoke(ScriptFunction* fn, rt::Args args);
+rt::Value callValue(Frame& caller, const rt::Value& fn, rt::Args args);
+rt::Value runMain(Interp& in, const rt::Ref<Unit>& unit);
+rt::Value makeClosure(Frame& f, const rt::Ref<Unit>& unit, const FuncProto* proto);
+
+// A thrown script fault.
+[[noreturn]] void fail(const std::string& message);
+
+}  // namespace scriptkit
