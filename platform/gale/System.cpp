@@ -4,14 +4,17 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <thread>
 
 #include "platform/gale/Application.h"
+#include "platform/gale/Log.h"
 
 namespace gale {
 
@@ -126,21 +129,28 @@ void System::exit(int32_t code) {
 extern "C" char** environ;
 
 namespace {
+
 std::function<bool(const rt::String&)>& openerOverride() {
   static std::function<bool(const rt::String&)> opener;
   return opener;
 }
-}  // namespace
 
-void System::setOpenerForTesting(std::function<bool(const rt::String&)> opener) {
-  openerOverride() = std::move(opener);
+bool isWebLink(const std::string& url) {
+  auto startsWith = [&](const char* scheme) {
+    size_t n = std::strlen(scheme);
+    if (url.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return startsWith("http:") || startsWith("https:");
 }
 
-bool System::openURL(const rt::String& url) {
-  if (openerOverride()) return openerOverride()(url);
-  if (url.isNull() || isHeadless()) return false;
-  // The opener gets the URL as its one argument; nothing is interpreted by a shell.
-  std::string text = url.text();
+// The desktop's opener (or the test's stand-in) with one argument; no shell reads it.
+bool launchOpener(const rt::String& target) {
+  if (openerOverride()) return openerOverride()(target);
+  if (System::isHeadless()) return false;
+  std::string text = target.text();
   const char* argv[] = {"xdg-open", text.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
@@ -150,6 +160,31 @@ bool System::openURL(const rt::String& url) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+}
+
+}  // namespace
+
+void System::setOpenerForTesting(std::function<bool(const rt::String&)> opener) {
+  openerOverride() = std::move(opener);
+}
+
+bool System::openURL(const rt::String& url) {
+  if (url.isNull()) return false;
+  if (!isWebLink(url.text())) {
+    Log::warn(rt::String("Refused to open \"" + url.text() + "\": only http: and https: links are opened"));
+    return false;
+  }
+  return launchOpener(url);
+}
+
+bool System::openFolder(const rt::String& path) {
+  if (path.isNull()) return false;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::path(path.text()), ec)) {
+    Log::warn(rt::String("Refused to open \"" + path.text() + "\": it is not a folder"));
+    return false;
+  }
+  return launchOpener(path);
 }
 
 rt::String System::applicationDirectory() {

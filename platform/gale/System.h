@@ -42,11 +42,17 @@ class System {
   // A message box without a parent window (or standard error when headless).
   static void alert(const rt::String& message, const rt::String& title);
 
-  // Hands a URL to the desktop's opener as one argument (never through a shell); false
-  // when no opener could be started.
+  // Hands a web link (an "http:" or "https:" URL, in any letter case) to the desktop's
+  // opener as one argument (never through a shell). Any other scheme is refused and
+  // logged: it could start a local handler or open a file a mod wrote. False when
+  // nothing was opened.
   static bool openURL(const rt::String& url);
-  // Tests see what would be handed to the opener: while set, openURL calls this
-  // instead and answers what it answers. An empty function restores the opener.
+  // Hands an existing folder to the desktop's opener, which shows it in the file
+  // manager; anything that is not a folder is refused and logged, so no file is opened.
+  static bool openFolder(const rt::String& path);
+  // Tests see what would be handed to the opener: while set, openURL and openFolder call
+  // this (for what passes their checks) and answer what it answers. An empty function
+  // restores the opener.
   static void setOpenerForTesting(std::function<bool(const rt::String&)> opener);
 
   // Raises the current application's exit event (once) and ends the process.

@@ -124,8 +124,9 @@ void CoolUtil::openFolder(const rt::String& folder, bool absolute) {
   rt::String path = folder.isNull() ? rt::String("") : folder;
   if (!absolute) path = rt::FileSystem::workingDirectory() + "/" + path;
   if (path.view().ends_with("/") || path.view().ends_with("\\")) path = path.substr(0, path.length() - 1);
-  // The desktop's opener takes the folder as its one argument; no shell reads it.
-  gale::System::openURL(path);
+  // The desktop's opener takes the folder as its one argument; no shell reads it, and
+  // anything that is not a folder is refused there.
+  gale::System::openFolder(path);
   RT_TRACE(rt::String("xdg-open ") + path);
 }
 

@@ -123,14 +123,24 @@ TEST(CoolUtilOutside, SavePathIsCompanyAndCleanedFileName) {
 }
 
 TEST(CoolUtilOutside, OpenFolderHandsTheFolderToTheOpenerWithoutItsTrailingSlash) {
+  gametest::WorkingFolder folder;
+  std::filesystem::create_directories(folder.path() / "mods");
+  std::filesystem::create_directories(folder.path() / "some folder");
+  rt::FileSystem::writeText("mods/script.sh", "echo");
+  const std::string cwd = rt::FileSystem::workingDirectory().text();
   OpenerCapture opener;
   rt::TraceCapture traces;
   CoolUtil::openFolder("mods/");
-  CoolUtil::openFolder("/tmp/some folder/", true);
-  const std::string cwd = rt::FileSystem::workingDirectory().text();
-  EXPECT_EQ(opener.opened, (std::vector<std::string>{cwd + "/mods", "/tmp/some folder"}));
+  CoolUtil::openFolder(rt::String(cwd + "/some folder/"), true);
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{cwd + "/mods", cwd + "/some folder"}));
   ASSERT_EQ(traces.lines().size(), 2u);
   EXPECT_NE(traces.lines()[0].find("xdg-open " + cwd + "/mods"), std::string::npos);
+  // Only folders are handed over: a file (or nothing) there is not opened.
+  testing::internal::CaptureStderr();
+  CoolUtil::openFolder("mods/script.sh");
+  CoolUtil::openFolder("missing/");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(opener.opened.size(), 2u);
 }
 
 TEST(CoolUtilOutside, BrowserLoadOpensOnlyWebAddresses) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/gale/System.h"
 #include "platform/prism/Stage.h"
+#include "platform/scriptkit/ScriptKit.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/math/VxRect.h"
@@ -66,6 +68,27 @@ TEST(Facade, UrlsWithoutASchemeGetHttps) {
       {"ab:", "ab:"},
   };
   for (const auto& c : cases) EXPECT_EQ(VxG::normalizeURL(c.url).text(), c.opened) << c.url;
+}
+
+TEST(Facade, OpenUrlOpensOnlyWebLinks) {
+  std::vector<std::string> opened;
+  gale::System::setOpenerForTesting([&](const rt::String& url) {
+    opened.push_back(url.text());
+    return true;
+  });
+  testing::internal::CaptureStderr();
+  VxG::openURL("file:///etc/passwd");
+  VxG::openURL("ssh://h");
+  VxG::openURL("example.org");
+  // Scripts reach the same opener, and nothing else, by reflection.
+  auto kit = rt::make<scriptkit::ScriptKit>(
+      rt::String("vexel.VxG.openURL('FILE:///etc/passwd'); vexel.VxG.openURL('mailto:a@b'); "
+                 "vexel.VxG.openURL('HTTP://example.org/x'); 1"),
+      true, true);
+  testing::internal::GetCapturedStderr();
+  gale::System::setOpenerForTesting(nullptr);
+  EXPECT_FALSE(kit->parsingException);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org", "HTTP://example.org/x"}));
 }
 
 TEST(Facade, ChildrenGoBelowTheInputContainer) {
