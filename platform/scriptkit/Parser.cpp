@@ -190,9 +190,19 @@ class Parser {
     }
     for (const char* w : {"class", "enum", "typedef", "abstract", "interface", "macro"})
       if (t.isWord(w)) fail(std::string("'") + w + "' is not supported in scripts");
+    // Modifiers of declarations copied from class bodies mean nothing here.
+    while (isModifier(cur()) && (isModifier(peek(1)) || peek(1).isWord("var") || peek(1).isWord("final") ||
+                                 peek(1).isWord("function")))
+      next();
     ExprPtr e = expr();
     endStatement();
     return e;
+  }
+
+  static bool isModifier(const Token& t) {
+    for (const char* w : {"public", "private", "static", "inline", "override", "dynamic", "extern"})
+      if (t.isWord(w)) return true;
+    return false;
   }
 
   ExprPtr block() {
@@ -428,6 +438,7 @@ class Parser {
       e->fn->name = name();
       e->flag = true;  // a declaration of that name
     }
+    if (cur().is("<")) typeParams();
     params(*e->fn);
     optionalType();
     functionBody(*e->fn);

@@ -201,6 +201,8 @@ TEST(ScriptLanguage, Functions) {
       {"var c = 0; function inc() c++; inc(); inc(); c", "Int 2"},
       {"function add(a:Int, b:Int):Int { return a + b; } add(2, 3)", "Int 5"},
       {"var f = Math.max; f(2, 9)", "Int 9"},
+      {"public static inline function f<T>(a:T):T return a; private var v = f(3); v", "Int 3"},
+      {"var dynamic = 2; dynamic", "Int 2"},
   });
 }
 
