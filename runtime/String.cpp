@@ -213,12 +213,6 @@ String String::toLowerCase() const {
   return String(std::move(s));
 }
 
-bool String::operator==(const String& o) const noexcept {
-  if (rep_ == o.rep_) return true;
-  if (!rep_ || !o.rep_) return false;
-  return rep_->data == o.rep_->data;
-}
-
 bool String::operator<(const String& o) const noexcept {
   if (!rep_ || !o.rep_) return !rep_ && o.rep_;
   // UTF-8 byte order is code-point order.

@@ -8,6 +8,7 @@
 // reading the characters of a null String throws "Null Object Reference".
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,7 +60,14 @@ class String {
   String toUpperCase() const;  // ASCII letters only
   String toLowerCase() const;
 
-  bool operator==(const String& o) const noexcept;
+  // Inline: record lookups compare keys in their innermost loop.
+  bool operator==(const String& o) const noexcept {
+    if (rep_ == o.rep_) return true;
+    if (!rep_ || !o.rep_) return false;
+    const std::string& a = rep_->data;
+    const std::string& b = o.rep_->data;
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+  }
   bool operator==(const char* o) const noexcept { return *this == String(o); }
   bool operator<(const String& o) const noexcept;  // code-point order; null first
   size_t hash() const noexcept;

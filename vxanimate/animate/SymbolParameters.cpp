@@ -46,11 +46,16 @@ void SymbolParameters::bind(rt::ClassBuilder<SymbolParameters>& c) {
       {{"name", rt::Value()}, {"instance", ""}, "type", "loop"});
 }
 
+const rt::String& SymbolParameters::emptyText() {
+  static const rt::String empty("");
+  return empty;
+}
+
 void SymbolParameters::construct(rt::String name_, rt::String instance_, std::optional<SymbolT> type_,
                                  std::optional<Loop> loop_) {
   _renderDirty = _layerDirty = _cacheAsBitmap = false;
   name = std::move(name_);
-  instance = instance_.isNull() ? rt::String("") : instance_;
+  instance = instance_.isNull() ? emptyText() : instance_;
   set_type(type_.value_or(SymbolT::Graphic));
   set_loop(loop_.value_or(Loop::Loop));
   set_firstFrame(0);
@@ -140,7 +145,7 @@ void SymbolParameters::reset() {
   name = nullptr;
   set_type(SymbolT::Graphic);
   set_loop(Loop::Loop);
-  instance = "";
+  instance = emptyText();
   set_firstFrame(0);
   transformationPoint->set_x(0);
   transformationPoint->set_y(0);

@@ -25,7 +25,7 @@ class SymbolParameters : public rt::Object {
 
   rt::WeakRef<VxElement> _parent;
   rt::Ref<vexel::graphics::frames::VxFrame> _filterBitmap;
-  rt::String instance = "";
+  rt::String instance = emptyText();
   std::optional<data::SymbolT> type = data::SymbolT::Graphic;  // through set_type
   std::optional<data::Loop> loop = data::Loop::Loop;           // through set_loop
   bool reverse = false;
@@ -43,7 +43,7 @@ class SymbolParameters : public rt::Object {
   rt::Ref<vexel::math::VxMatrix> _cacheBitmapMatrix;
 
   // A null instance, type or loop takes its default.
-  void construct(rt::String name = nullptr, rt::String instance = "",
+  void construct(rt::String name = nullptr, rt::String instance = nullptr,
                  std::optional<data::SymbolT> type = data::SymbolT::Graphic,
                  std::optional<data::Loop> loop = data::Loop::Loop);
 
@@ -63,6 +63,8 @@ class SymbolParameters : public rt::Object {
   void destroy();
 
   bool isGraphic() const { return type == data::SymbolT::Graphic; }
+  // One empty text shared by every instance name that has none.
+  static const rt::String& emptyText();
 
  private:
   void dropFilterBitmap();

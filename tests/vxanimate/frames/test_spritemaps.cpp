@@ -96,6 +96,14 @@ TEST_F(SpritemapTest, SpritemapFilesAreChosenAndOrderedByTheirName) {
   write(dir + "/Spritemap1.json", spritemap("one.png", {"capital 0 0 4 4"}));
   write(dir + "/other.json", spritemap("one.png", {"other 0 0 4 4"}));
   EXPECT_EQ(names(VxAnimateFrames::fromTextureAtlas(dir)), (std::vector<std::string>{"first", "second", "third"}));
+  // Only the character after "spritemap" counts: spritemap10.json goes with spritemap1.json,
+  // before spritemap2.json.
+  std::string ten = folder("order-ten");
+  copy(testData("atlas/spritemap1.png"), ten + "/one.png");
+  write(ten + "/spritemap2.json", spritemap("one.png", {"two 0 0 4 4"}));
+  write(ten + "/spritemap10.json", spritemap("one.png", {"ten 0 0 4 4"}));
+  write(ten + "/spritemap1.json", spritemap("one.png", {"one 0 0 4 4"}));
+  EXPECT_EQ(names(VxAnimateFrames::fromTextureAtlas(ten)), (std::vector<std::string>{"one", "ten", "two"}));
 }
 
 TEST_F(SpritemapTest, PiecesKeepTheirFirstNameAndTruncateTheirSourceSize) {
