@@ -45,7 +45,11 @@ Value Record::get(const String& name) const {
   return at == npos ? Value() : fields_[at].second;
 }
 
+std::atomic<uint64_t> Record::watchedChanges_{0};
+
 void Record::set(String name, Value v) {
+  ++version_;
+  if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
   size_t at = indexOf(name);
   if (at != npos) { fields_[at].second = std::move(v); return; }
   fields_.emplace_back(std::move(name), std::move(v));
@@ -56,6 +60,8 @@ void Record::set(String name, Value v) {
 bool Record::remove(const String& name) {
   size_t at = indexOf(name);
   if (at == npos) return false;
+  ++version_;
+  if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
   fields_.erase(fields_.begin() + static_cast<ptrdiff_t>(at));
   reindex();
   return true;

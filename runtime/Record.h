@@ -2,6 +2,7 @@
 // Records: objects with named fields and no class (every JSON object, option
 // arguments). Fields keep insertion order; a field present with null differs from a
 // missing one.
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,13 @@ class Record final : public Object {
   std::vector<String> fieldNames() const;
   const std::vector<std::pair<String, Value>>& fields() const { return fields_; }
   Ref<Record> copy() const;
+  // Counts the record's changes (every set and remove), so a reader may keep what it
+  // read and know when to read again.
+  uint32_t version() const { return version_; }
+  // A watched record's changes also move one count shared by all watched records, so a
+  // reader of many of them can learn that none changed without touching any.
+  void watch() { watched_ = true; }
+  static uint64_t watchedChanges() { return watchedChanges_.load(std::memory_order_relaxed); }
   String toString() const override;  // "{ a : 1, b : x }"
 
  private:
@@ -39,6 +47,9 @@ class Record final : public Object {
   void reindex();
   std::vector<std::pair<String, Value>> fields_;
   std::unordered_map<String, size_t> index_;  // empty below kIndexedFrom fields
+  uint32_t version_ = 0;
+  bool watched_ = false;
+  static std::atomic<uint64_t> watchedChanges_;
 };
 
 inline Ref<Record> record(std::initializer_list<std::pair<String, Value>> fields = {}) {

@@ -196,7 +196,49 @@ const Member* memberOf(Object* o, const String& name) {
   const ClassInfo* c = o->getClass();
   return c ? c->findMember(name) : nullptr;
 }
+
+// A class instance's member read and written as the access asks.
+Value readMember(const Member* m, Object* o, Access access) {
+  if (!m) return Value();
+  if (access == Access::Property && m->getter) return m->getter(o);
+  if (m->read) return m->read(o);
+  if (m->bindTo) return m->bindTo(o);
+  return Value();  // a property without storage, read plainly
+}
+
+Value writeMember(const Member* m, Object* o, const String& name, const Value& v, Access access) {
+  if (!m) throwInvalidField(name);
+  if (access == Access::Property && m->setter) return m->setter(o, v);
+  if (m->write) return m->write(o, v);
+  throwInvalidField(name);
+}
 }  // namespace
+
+MemberHandle::MemberHandle(const ClassInfo* cls, const String& name, Access access)
+    : name_(name.isNull() ? name : String::intern(name.view())),
+      cls_(cls),
+      member_(cls && !name.isNull() ? cls->findMember(name_) : nullptr),
+      access_(access) {}
+
+Value MemberHandle::get(const Value& target) const {
+  if (Object* o = resolvedFor(target)) return readMember(member_, o, access_);
+  return field(target, name_, access_);
+}
+
+Value MemberHandle::set(const Value& target, const Value& v) const {
+  if (Object* o = resolvedFor(target)) return writeMember(member_, o, name_, v, access_);
+  return setField(target, name_, v, access_);
+}
+
+Value MemberHandle::call(const Value& target, Args args) const {
+  if (Object* o = resolvedFor(target); o && member_ && member_->invoke) return member_->invoke(o, args);
+  return callNamed(target, name_, args);
+}
+
+MemberHandle resolve(const Value& target, const String& name, Access access) {
+  const ClassInfo* cls = target.isObject() ? target.asObject()->getClass() : nullptr;
+  return MemberHandle(cls, name, access);
+}
 
 Value field(const Value& target, const String& name, Access access) {
   if (target.isNull() || name.isNull()) return Value();
@@ -220,12 +262,7 @@ Value field(const Value& target, const String& name, Access access) {
       return getStatic(*static_cast<ClassValue*>(obj.get())->info(), name, access).value_or(Value());
     default: break;
   }
-  const Member* m = memberOf(obj.get(), name);
-  if (!m) return Value();
-  if (access == Access::Property && m->getter) return m->getter(obj.get());
-  if (m->read) return m->read(obj.get());
-  if (m->bindTo) return m->bindTo(obj.get());
-  return Value();  // a property without storage, read plainly
+  return readMember(memberOf(obj.get(), name), obj.get(), access);
 }
 
 Value getProperty(const Value& target, const String& name) { return field(target, name, Access::Property); }
@@ -243,11 +280,7 @@ Value setField(const Value& target, const String& name, const Value& v, Access a
     }
     default: break;
   }
-  const Member* m = memberOf(obj.get(), name);
-  if (!m) throwInvalidField(name);
-  if (access == Access::Property && m->setter) return m->setter(obj.get(), v);
-  if (m->write) return m->write(obj.get(), v);
-  throwInvalidField(name);
+  return writeMember(memberOf(obj.get(), name), obj.get(), name, v, access);
 }
 
 Value setProperty(const Value& target, const String& name, const Value& v) {

@@ -20,6 +20,7 @@
 // property access runs a name's get_/set_ accessor and also finds properties that
 // have no storage. Reading any name of null gives null and writing it does nothing;
 // a missing instance name reads as null, while writing one raises "Invalid field:".
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -51,6 +52,34 @@ using Params = std::vector<Param>;
 // Fills in defaults: an omitted or null argument that has a default takes it.
 ValueList applyDefaults(Args args, const Params* params);
 
+// Calls f with the arguments, defaults filled in as applyDefaults does. Arguments that
+// need none are passed straight through; a filled list of up to eight lives on the stack.
+template <class F>
+Value withDefaults(Args args, const Params* params, F&& f) {
+  bool needed = false;
+  if (params) {
+    for (size_t i = 0; i < params->size() && !needed; ++i)
+      needed = (*params)[i].hasDefault && (i >= args.size() || args[i].isNull());
+  }
+  if (!needed) return f(args);
+  const size_t n = std::max(args.size(), params->size());
+  auto fill = [&](Value* out) {
+    for (size_t i = 0; i < n; ++i) {
+      const bool given = i < args.size() && !args[i].isNull();
+      if (!given && i < params->size() && (*params)[i].hasDefault) out[i] = (*params)[i].fallback;
+      else if (i < args.size()) out[i] = args[i];
+    }
+  };
+  if (n <= 8) {
+    Value local[8];
+    fill(local);
+    return f(Args(local, n));
+  }
+  ValueList full(n);
+  fill(full.data());
+  return f(Args(full));
+}
+
 // A method bound to its object, with the parameter defaults of its registration.
 // Equal to any binding of the same method to the same object. M is the member pointer
 // type, so const and non-const methods share this one class.
@@ -59,10 +88,9 @@ class ReflectedMethod final : public Function {
  public:
   ReflectedMethod(Ref<T> target, M m, const Params* params) : target_(std::move(target)), m_(m), params_(params) {}
   Value call(Args args) override {
-    ValueList full = applyDefaults(args, params_);
     Ref<T> self = target_;
     MethodInvoker<T, M, R, P...> fn{self.get(), m_};
-    return invokeTyped<R, P...>(fn, Args(full));
+    return withDefaults(args, params_, [&](Args full) { return invokeTyped<R, P...>(fn, full); });
   }
   bool sameAs(const Function& other) const override {
     if (auto* o = dynamic_cast<const ReflectedMethod*>(&other)) return o->target_ == target_ && o->m_ == m_;
@@ -78,7 +106,7 @@ class ReflectedMethod final : public Function {
 class StaticMember final : public Function {
  public:
   StaticMember(const void* id, std::function<Value(Args)> f, const Params* params) : id_(id), f_(std::move(f)), params_(params) {}
-  Value call(Args args) override { ValueList full = applyDefaults(args, params_); return f_(Args(full)); }
+  Value call(Args args) override { return withDefaults(args, params_, f_); }
   bool sameAs(const Function& other) const override {
     auto* o = dynamic_cast<const StaticMember*>(&other);
     return o && o->id_ == id_;
@@ -249,8 +277,7 @@ class ClassBuilder {
     const Params* p = &mem.params;
     mem.bindTo = [m, p](Object* o) { return detail::bindReflected(o, m, p); };
     mem.invoke = [m, p](Object* o, Args args) {
-      ValueList full = applyDefaults(args, p);
-      return detail::invokeReflected(o, m, Args(full));
+      return withDefaults(args, p, [&](Args full) { return detail::invokeReflected(o, m, full); });
     };
     mem.listed = false;
     return *this;
@@ -291,7 +318,7 @@ class ClassBuilder {
   ClassBuilder& constructor(Params params = {}) {
     info_.constructorParams_ = std::move(params);
     const Params* p = &info_.constructorParams_;
-    info_.construct_ = [p](Args args) { ValueList full = applyDefaults(args, p); return detail::constructWith<T, P...>(Args(full)); };
+    info_.construct_ = [p](Args args) { return withDefaults(args, p, detail::constructWith<T, P...>); };
     return *this;
   }
   // Creation by name through a function of the raw arguments.
@@ -302,7 +329,7 @@ class ClassBuilder {
   template <class R, class A> struct ParamOf<R (*)(A)> { using type = A; };
 
   Member& add(const char* name) {
-    String n(name);
+    String n = String::intern(name);
     auto it = info_.memberIndex_.find(n);
     if (it != info_.memberIndex_.end()) { last_ = &info_.members_[it->second]; return *last_; }
     info_.memberIndex_.emplace(n, info_.members_.size());
@@ -313,7 +340,7 @@ class ClassBuilder {
   }
   // A name given again (a stored static and its property accessors) is one entry.
   StaticMemberInfo& addStatic(const char* name) {
-    String n(name);
+    String n = String::intern(name);
     auto it = info_.staticIndex_.find(n);
     if (it != info_.staticIndex_.end()) return info_.statics_[it->second];
     info_.staticIndex_.emplace(n, info_.statics_.size());
@@ -383,6 +410,44 @@ ClassInfo* buildClassInfo(const char* name) {
 
 // Reading, writing and calling by name.
 namespace Reflect {
+
+// A member name resolved once, on a class: reads, writes and calls through it skip the
+// lookup by name. On an object of another class (or a record, map, array, class value
+// or null) it answers exactly as the access by name below does, so a handle may be kept
+// for a value whose class can change.
+class MemberHandle {
+ public:
+  MemberHandle() = default;
+  // The name on a class (and its bases); a null class keeps the name only.
+  MemberHandle(const ClassInfo* cls, const String& name, Access access = Access::Property);
+
+  const String& name() const { return name_; }  // interned
+  const ClassInfo* owner() const { return cls_; }
+  // What the name resolved to; null when the class has no such name.
+  const Member* member() const { return member_; }
+  Access access() const { return access_; }
+
+  // As field, setField and callNamed with the handle's name and access.
+  Value get(const Value& target) const;
+  Value set(const Value& target, const Value& v) const;
+  Value call(const Value& target, Args args) const;
+
+ private:
+  // The object when it is an instance of the class the handle was resolved on.
+  Object* resolvedFor(const Value& target) const {
+    if (!cls_ || !target.isObject()) return nullptr;
+    Object* o = target.asObject().get();
+    return o->getClass() == cls_ ? o : nullptr;
+  }
+  String name_;
+  const ClassInfo* cls_ = nullptr;
+  const Member* member_ = nullptr;
+  Access access_ = Access::Property;
+};
+
+// A handle for the name on the target's class (property access unless told otherwise).
+MemberHandle resolve(const Value& target, const String& name, Access access = Access::Property);
+
 Value field(const Value& target, const String& name, Access access = Access::Plain);
 Value getProperty(const Value& target, const String& name);  // field(..., Access::Property)
 // Returns what the setter or the store gives; null when the target is null.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace rt {
 
@@ -213,6 +215,11 @@ String String::toLowerCase() const {
   return String(std::move(s));
 }
 
+bool String::operator==(const char* o) const noexcept {
+  if (!o || !rep_) return !o && !rep_;
+  return rep_->data == std::string_view(o);
+}
+
 bool String::operator<(const String& o) const noexcept {
   if (!rep_ || !o.rep_) return !rep_ && o.rep_;
   // UTF-8 byte order is code-point order.
@@ -220,7 +227,35 @@ bool String::operator<(const String& o) const noexcept {
 }
 
 size_t String::hash() const noexcept {
-  return rep_ ? std::hash<std::string>()(rep_->data) : 0;
+  if (!rep_) return 0;
+  size_t h = rep_->hash.load(std::memory_order_relaxed);
+  if (h == 0) {
+    h = std::hash<std::string>()(rep_->data);
+    rep_->hash.store(h, std::memory_order_relaxed);
+  }
+  return h;
+}
+
+String String::intern(std::string_view text) {
+  // Leaked on purpose: interned texts live as long as the program, static destructors
+  // included.
+  static std::mutex& lock = *new std::mutex;
+  static auto& table = *new std::unordered_map<std::string_view, Rep*>;
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = table.find(text);
+  String out;
+  if (it != table.end()) {
+    out.rep_ = it->second;
+  } else {
+    String made(text);
+    made.rep_->interned = true;
+    made.hash();
+    made.rep_->refs.fetch_add(1, std::memory_order_relaxed);  // the table's own reference
+    table.emplace(std::string_view(made.rep_->data), made.rep_);
+    return made;
+  }
+  out.rep_->refs.fetch_add(1, std::memory_order_relaxed);
+  return out;
 }
 
 String operator+(const String& a, const String& b) { return String(a.text() + b.text()); }

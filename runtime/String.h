@@ -60,17 +60,30 @@ class String {
   String toUpperCase() const;  // ASCII letters only
   String toLowerCase() const;
 
-  // Inline: record lookups compare keys in their innermost loop.
+  // Inline: record lookups compare keys in their innermost loop. Two interned strings
+  // are equal only when they share their storage; kept hashes that differ tell texts apart.
   bool operator==(const String& o) const noexcept {
     if (rep_ == o.rep_) return true;
     if (!rep_ || !o.rep_) return false;
+    if (rep_->interned && o.rep_->interned) return false;
     const std::string& a = rep_->data;
     const std::string& b = o.rep_->data;
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+    if (a.size() != b.size()) return false;
+    const size_t ha = rep_->hash.load(std::memory_order_relaxed), hb = o.rep_->hash.load(std::memory_order_relaxed);
+    if (ha != 0 && hb != 0 && ha != hb) return false;
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
   }
-  bool operator==(const char* o) const noexcept { return *this == String(o); }
+  // Against text: no String is made (a null pointer equals the null String).
+  bool operator==(const char* o) const noexcept;
   bool operator<(const String& o) const noexcept;  // code-point order; null first
+  // Computed once per text and kept with it.
   size_t hash() const noexcept;
+
+  // The one shared copy of a text: equal interned strings share their storage, so they
+  // compare by pointer, and two different interned strings are told apart without
+  // reading their bytes. Member names are interned; so are names a script resolves.
+  static String intern(std::string_view text);
+  bool isInterned() const noexcept { return rep_ && rep_->interned; }
 
   void swap(String& o) noexcept { std::swap(rep_, o.rep_); }
 
@@ -78,7 +91,9 @@ class String {
   struct Rep {
     std::atomic<int32_t> refs{1};
     bool ascii = true;
+    bool interned = false;  // held by the intern table for the program's life
     mutable std::atomic<int32_t> chars{-1};  // code-point count, computed on demand
+    mutable std::atomic<size_t> hash{0};     // 0: not computed yet
     std::string data;
   };
   void init(std::string&& s);

@@ -61,8 +61,10 @@ String Function::toString() const { return String("<function>"); }
 [[noreturn]] void throwNullFunction();
 
 Value call(const Value& fn, Args args) {
-  auto* f = dynamic_cast<Function*>(fn.asObject().get());
-  if (!f) throwNullFunction();
+  // Only functions answer the Function kind, so no cast needs checking.
+  Object* o = fn.asObject().get();
+  if (!o || o->objectKind() != ObjectKind::Function) throwNullFunction();
+  auto* f = static_cast<Function*>(o);
   Ref<Function> keep(f);  // the call may drop the last other reference
   return keep->call(args);
 }

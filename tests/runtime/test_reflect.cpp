@@ -185,6 +185,84 @@ TEST(ReflectMethods, BoundValuesAreEqualAndApplyDefaults) {
   EXPECT_THROW(Reflect::callNamed(Value(b), "missing", {}), Thrown);
 }
 
+TEST(ReflectHandles, AnswerAsAccessByNameDoes) {
+  auto b = make<Body>();
+  b->hits = 1;
+  Value v(b);
+  Reflect::MemberHandle alpha = Reflect::resolve(v, "alpha");
+  ASSERT_NE(alpha.member(), nullptr);
+  EXPECT_EQ(alpha.set(v, Value(2.5)), Value(2.5));  // through the setter, which clamps
+  EXPECT_EQ(b->alpha, 1);
+  Reflect::MemberHandle plainAlpha(&Body::staticClass(), "alpha", Access::Plain);
+  EXPECT_EQ(plainAlpha.set(v, Value(2.5)), Value(2.5));  // stored as is
+  EXPECT_EQ(b->alpha, 2.5);
+  EXPECT_EQ(b->setterRuns, 1);
+  Reflect::MemberHandle hits = Reflect::resolve(v, "hits");
+  EXPECT_EQ(hits.set(v, Value(2.7)), Value(2));
+  EXPECT_EQ(hits.get(v), Value(2));
+  EXPECT_EQ(Reflect::resolve(v, "area").get(v), Value(42));
+  EXPECT_TRUE(Reflect::MemberHandle(&Body::staticClass(), "area", Access::Plain).get(v).isNull());
+  EXPECT_EQ(Reflect::resolve(v, "add").get(v), Reflect::field(v, "add"));
+
+  // Calls fill in defaults, as bound methods do.
+  b->hits = 1;
+  Reflect::MemberHandle add = Reflect::resolve(v, "add");
+  const Value two[] = {Value(2)};
+  const Value twoAndNull[] = {Value(2), Value()};
+  EXPECT_EQ(add.call(v, two), Value(13));
+  EXPECT_EQ(add.call(v, twoAndNull), Value(13));
+  const Value who[] = {Value("you")};
+  EXPECT_EQ(Reflect::resolve(v, "greet").call(v, who), Value("hi you!"));
+
+  // A missing name reads as null and throws on writes and calls.
+  Reflect::MemberHandle missing = Reflect::resolve(v, "nothing");
+  EXPECT_EQ(missing.member(), nullptr);
+  EXPECT_TRUE(missing.get(v).isNull());
+  EXPECT_THROW(missing.set(v, Value(1)), Thrown);
+  EXPECT_THROW(missing.call(v, {}), Thrown);
+  EXPECT_THROW(Reflect::resolve(v, "area").set(v, Value(1)), Thrown);
+}
+
+TEST(ReflectHandles, OtherTargetsGoByName) {
+  Reflect::MemberHandle x(&Body::staticClass(), "x");
+  auto r = record({{"x", 1}});
+  EXPECT_EQ(x.get(Value(r)), Value(1));
+  x.set(Value(r), Value(7));
+  EXPECT_EQ(r->get("x"), Value(7));
+  auto circle = make<fixture::Circle>(1.0);  // another class, without the name
+  EXPECT_TRUE(x.get(Value(circle)).isNull());
+  EXPECT_THROW(x.set(Value(circle), Value(1)), Thrown);
+  Reflect::MemberHandle sides(&fixture::Circle::staticClass(), "sides");
+  EXPECT_EQ(sides.set(Value(circle), Value(4)), Value(4));
+  EXPECT_TRUE(x.get(Value()).isNull());
+  EXPECT_TRUE(x.set(Value(), Value(1)).isNull());
+  Reflect::MemberHandle length = Reflect::resolve(Value("abc"), "length");
+  EXPECT_EQ(length.get(Value("abcd")), Value(4));
+  Reflect::MemberHandle gravity = Reflect::resolve(Body::staticClass().asValue(), "gravity");
+  EXPECT_EQ(gravity.get(Body::staticClass().asValue()), Value(9.8));
+}
+
+TEST(Strings, InternedTextsShareStorageAndStillEqualOthers) {
+  const String a = String::intern("tweenedField");
+  const String b = String::intern(std::string("tweened") + "Field");
+  const String plain("tweenedField");
+  EXPECT_TRUE(a.isInterned());
+  EXPECT_FALSE(plain.isInterned());
+  EXPECT_EQ(a.c_str(), b.c_str());
+  EXPECT_EQ(a, plain);
+  EXPECT_EQ(plain, a);
+  EXPECT_EQ(a.hash(), plain.hash());
+  EXPECT_FALSE(a == String::intern("tweenedFields"));
+  EXPECT_FALSE(a == String::intern("tweenedFielD"));  // same length, other text
+  EXPECT_TRUE(a == "tweenedField");
+  EXPECT_FALSE(a == "tweened");
+  EXPECT_FALSE(String() == "");
+  EXPECT_TRUE(String() == static_cast<const char*>(nullptr));
+  EXPECT_FALSE(String("") == static_cast<const char*>(nullptr));
+  // Member names are interned, so a name from a script meets them by pointer.
+  EXPECT_TRUE(Reflect::MemberHandle(&Body::staticClass(), "x").member()->name.isInterned());
+}
+
 TEST(ReflectListing, FieldsInDeclarationOrderThenBase) {
   auto c = make<fixture::Circle>(2.0);
   EXPECT_EQ(Reflect::fields(Value(c)), (std::vector<String>{"sides", "log"}));

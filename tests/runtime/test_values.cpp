@@ -186,6 +186,25 @@ TEST(Records, KeepOrderAndTellNullFromMissing) {
   EXPECT_EQ(r->get("c"), Value(3));
 }
 
+TEST(Records, CountTheirChangesAndWatchedOnesTellEachOther) {
+  auto r = record({{"a", 1}});
+  auto other = record();
+  const uint32_t v0 = r->version();
+  const uint64_t shared0 = Record::watchedChanges();
+  r->set("a", 2);
+  other->set("x", 1);
+  EXPECT_EQ(r->version(), v0 + 1);
+  EXPECT_EQ(Record::watchedChanges(), shared0);  // neither is watched
+  r->watch();
+  r->set("b", 3);
+  EXPECT_FALSE(r->remove("missing"));  // no change
+  EXPECT_EQ(Record::watchedChanges(), shared0 + 1);
+  EXPECT_TRUE(r->remove("a"));
+  EXPECT_EQ(r->version(), v0 + 3);
+  EXPECT_EQ(Record::watchedChanges(), shared0 + 2);
+  EXPECT_EQ(r->copy()->version(), 0u);  // a copy starts its own count, unwatched
+}
+
 TEST(Maps, KeepInsertionOrderThroughRemovals) {
   auto m = make<IntMap<String>>();
   for (int k : {5, 1, 9, 3}) {

@@ -4,6 +4,7 @@
 
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "support/AllocationCount.h"
 #include "support/ThrownText.h"
 #include "vexel/tweens/TweenTarget.h"
 #include "vexel/tweens/misc/VarTween.h"
@@ -108,4 +109,54 @@ TEST(VarTween, IsTweenOfMatchesTheObjectHoldingTheLastField) {
   EXPECT_FALSE(t->isTweenOf(Value(sprite), "x"));
   EXPECT_FALSE(t->isTweenOf(Value(sprite), "scale.x"));
   EXPECT_FALSE(t->isTweenOf(Value(sprite->scale), "y"));
+}
+
+TEST(VarTween, WritesFollowAnInfoChangedByName) {
+  Tweens m;
+  auto target = make<TweenTarget>();
+  auto t = m.manager->tween(Value(target), Value(record({{"x", 10}})), 10);
+  m.step(1);
+  EXPECT_DOUBLE_EQ(target->x, 1);
+  auto info = t->_propertyInfos->get(0);
+  info->set("field", "width");  // another member of the same class
+  m.step(1);
+  EXPECT_DOUBLE_EQ(target->width, 2);
+  EXPECT_DOUBLE_EQ(target->x, 1);
+  auto other = make<TweenTarget>();
+  info->set("object", Value(other));
+  m.step(1);
+  EXPECT_DOUBLE_EQ(other->width, 3);
+  EXPECT_DOUBLE_EQ(target->width, 2);
+  auto rec = record();
+  info->set("object", Value(rec));  // not a class instance at all
+  m.step(1);
+  EXPECT_DOUBLE_EQ(rec->get("width").toFloat(), 4);
+  info->set("object", Value(target));
+  info->set("field", "missing");
+  EXPECT_EQ(vxtest::thrownText([&] { m.step(1); }), "Invalid field:missing");
+}
+
+TEST(VarTween, NumericWritesThroughResolvedHandlesMakeNoAllocation) {
+  Tweens m;
+  auto target = make<TweenTarget>();
+  const Value v(target);
+  const Reflect::MemberHandle x = Reflect::resolve(v, "x");
+  const Reflect::MemberHandle alpha = Reflect::resolve(v, "alpha");  // through its setter
+  EXPECT_EQ(vxtest::allocationsDuring([&] {
+              for (int i = 0; i < 100; ++i) {
+                x.set(v, Value::exactFloat(i * 0.5));
+                alpha.set(v, Value::exactFloat(i * 0.01));
+              }
+            }),
+            0u);
+  EXPECT_DOUBLE_EQ(target->x, 49.5);
+  EXPECT_DOUBLE_EQ(target->alpha, 0.99);
+
+  m.manager->tween(v, Value(record({{"x", 100}, {"alpha", 0}})), 10, record({{"type", VxTween::LOOPING}}));
+  m.step(0.5);  // takes the start values
+  EXPECT_EQ(vxtest::allocationsDuring([&] {
+              for (int i = 0; i < 10; ++i) m.step(0.5);
+            }),
+            0u);
+  EXPECT_DOUBLE_EQ(target->x, 49.5 + (100 - 49.5) * 0.55);
 }

@@ -6,17 +6,19 @@
 namespace vexel::tweens::misc {
 
 namespace {
-const rt::String kObject("object"), kField("field"), kStart("startValue"), kRange("range");
+const rt::String kObject = rt::String::intern("object"), kField = rt::String::intern("field"),
+                 kStart = rt::String::intern("startValue"), kRange = rt::String::intern("range");
 
 rt::String quoted(const rt::String& s) { return rt::String("\"") + s + rt::String("\""); }
 
-// A field of a property-info record. The records are small and keyed by the constants
-// above, whose text they share, so a walk over the fields beats hashing the name on
-// every update; a record changed by name still answers through its own lookup.
-rt::Value infoField(const rt::Record& info, const rt::String& key) {
+// A field of a property-info record. The records are small and keyed by the interned
+// constants above, so a walk comparing pointers beats hashing the name on every update;
+// a record changed by name still answers through its own lookup.
+const rt::Value& infoField(const rt::Record& info, const rt::String& key) {
+  static const rt::Value none;
   for (const auto& [name, value] : info.fields())
     if (name == key) return value;
-  return rt::Value();
+  return none;
 }
 }  // namespace
 
@@ -59,7 +61,7 @@ void VarTween::initializeVars() {
     }
     double range = dynamicFloat(rt::Reflect::field(_properties, path));
     _propertyInfos->push(rt::record({{kObject, target},
-                                     {kField, field},
+                                     {kField, rt::String::intern(field.view())},
                                      {kStart, rt::Value(std::numeric_limits<double>::quiet_NaN())},
                                      {kRange, rt::Value::exactFloat(range)}}));
   }
@@ -78,6 +80,24 @@ void VarTween::setStartValues() {
   }
 }
 
+VarTween::Slot& VarTween::slotFor(size_t index, const rt::Ref<rt::Record>& info, bool recheck) {
+  if (slots_.size() <= index) slots_.resize(index + 1);
+  Slot& slot = slots_[index];
+  rt::Record& record = *info;
+  if (slot.info == info && (!recheck || slot.version == record.version())) return slot;
+  record.watch();
+  slot.info = info;
+  slot.version = record.version();
+  slot.start = dynamicFloat(infoField(record, kStart));
+  slot.range = infoField(record, kRange).toFloat();
+  slot.object = infoField(record, kObject);
+  const rt::String& field = infoField(record, kField).asString();
+  if (!(slot.writer.name() == field) || slot.writer.owner() != rt::Type::getClass(slot.object)) {
+    slot.writer = rt::Reflect::resolve(slot.object, field);
+  }
+  return slot;
+}
+
 void VarTween::update(double elapsed) {
   rt::Ref<VarTween> keep(this);
   double delay = executions > 0 ? loopDelay : startDelay;
@@ -85,16 +105,31 @@ void VarTween::update(double elapsed) {
     VxTween::update(elapsed);
     return;
   }
-  if (_propertyInfos && !_propertyInfos->empty() && std::isnan(dynamicFloat(infoField(*_propertyInfos->get(0), kStart))))
-    setStartValues();
+  if (_propertyInfos && !_propertyInfos->empty()) {
+    const uint64_t changes = rt::Record::watchedChanges();
+    if (std::isnan(slotFor(0, _propertyInfos->get(0), changes != seenChanges_).start)) setStartValues();
+  }
   VxTween::update(elapsed);
   if (!active || !_propertyInfos) return;
-  for (auto& info : _propertyInfos->items()) {
-    if (!info) continue;
-    double value = dynamicFloat(infoField(*info, kStart)) + infoField(*info, kRange).toFloat() * scale;
-    rt::Reflect::setProperty(infoField(*info, kObject), infoField(*info, kField).asString(),
-                             rt::Value::exactFloat(value));
+  // The list is held for the writes; a setter may change it, its records or this tween.
+  const auto infos = _propertyInfos;
+  const uint64_t changes = rt::Record::watchedChanges();
+  const bool recheck = changes != seenChanges_;
+  ++updating_;
+  try {
+    for (size_t i = 0; i < infos->items().size(); ++i) {
+      const rt::Ref<rt::Record>& info = infos->items()[i];
+      if (!info) continue;
+      Slot& slot = slotFor(i, info, recheck);
+      slot.writer.set(slot.object, rt::Value::exactFloat(slot.start + slot.range * scale));
+    }
+  } catch (...) {
+    --updating_;
+    throw;
   }
+  if (--updating_ == 0 && !_propertyInfos) slots_.clear();
+  // Read before the writes: a write into a watched record seen here is seen next step.
+  if (recheck) seenChanges_ = changes;
 }
 
 bool VarTween::isTweenOf(rt::Value object, rt::String field) {
@@ -110,6 +145,7 @@ void VarTween::destroy() {
   _object = nullptr;
   _properties = nullptr;
   _propertyInfos = nullptr;
+  if (updating_ == 0) slots_.clear();
 }
 
 }  // namespace vexel::tweens::misc
