@@ -9,7 +9,9 @@ namespace prism {
 class Bitmap : public DisplayObject {
  public:
   explicit Bitmap(rt::Ref<BitmapData> bitmapData = nullptr, rt::String pixelSnapping = "auto", bool smoothing = false)
-      : bitmapData(std::move(bitmapData)), pixelSnapping(std::move(pixelSnapping)), smoothing(smoothing) {}
+      : bitmapData(std::move(bitmapData)), pixelSnapping(std::move(pixelSnapping)), smoothing(smoothing) {
+    kinds_ |= KindBitmap;
+  }
 
   rt::Ref<BitmapData> bitmapData;
   rt::String pixelSnapping;  // "auto", "always" or "never"

@@ -87,7 +87,12 @@ class DisplayObject : public EventDispatcher {
 
   bool dispatchEvent(const rt::Ref<Event>& event) override;
 
+  // The display classes an object is of, so walks over the tree need no casts.
+  enum Kind : uint8_t { KindContainer = 1, KindSprite = 2, KindBitmap = 4, KindTextField = 8 };
+  bool is(Kind kind) const { return (kinds_ & kind) != 0; }
+
  protected:
+  uint8_t kinds_ = 0;
   friend class DisplayObjectContainer;
   friend class Stage;
   // Called for this object and every descendant when the subtree joins or leaves a stage.
@@ -104,7 +109,7 @@ class DisplayObject : public EventDispatcher {
 
 class DisplayObjectContainer : public DisplayObject {
  public:
-  DisplayObjectContainer() = default;
+  DisplayObjectContainer() { kinds_ |= KindContainer; }
   ~DisplayObjectContainer() override;
 
   int32_t numChildren() const { return static_cast<int32_t>(children_.size()); }
@@ -133,7 +138,7 @@ class DisplayObjectContainer : public DisplayObject {
 // A container to build on; the engine's game objects derive from it.
 class Sprite : public DisplayObjectContainer {
  public:
-  Sprite() = default;
+  Sprite() { kinds_ |= KindSprite; }
   // The sprite's vector drawing, made on first use.
   const rt::Ref<Graphics>& graphics() {
     if (!graphics_) graphics_ = rt::make<Graphics>();

@@ -1,10 +1,76 @@
 #include "platform/prism/Graphics.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/prism/Shader.h"
 
 namespace prism {
+
+namespace {
+// Drawings made every frame record the same amounts each time: their states and number
+// lists go back to these pools when a drawing is cleared, keeping their storage, so a
+// frame does not allocate (and touch fresh pages) for them again.
+constexpr size_t kPooled = 64;
+std::mutex poolLock;
+std::vector<ShaderFillState*>& statePool() {
+  static auto* pool = new std::vector<ShaderFillState*>;
+  return *pool;
+}
+std::vector<std::vector<float>>& floatPool() {
+  static auto* pool = new std::vector<std::vector<float>>;
+  return *pool;
+}
+
+std::vector<float> takeFloats() {
+  std::lock_guard<std::mutex> guard(poolLock);
+  auto& pool = floatPool();
+  if (pool.empty()) return {};
+  std::vector<float> out = std::move(pool.back());
+  pool.pop_back();
+  return out;
+}
+
+void giveFloats(std::vector<float>& v) {
+  if (v.capacity() == 0) return;
+  std::lock_guard<std::mutex> guard(poolLock);
+  auto& pool = floatPool();
+  if (pool.size() < kPooled) {
+    v.clear();
+    pool.push_back(std::move(v));
+  }
+}
+
+// A state whose objects are let go at once but whose lists keep their storage.
+void recycleState(ShaderFillState* state) {
+  state->shader = nullptr;
+  state->vertexSource = nullptr;
+  state->fragmentSource = nullptr;
+  state->inputs.clear();
+  state->matrix.reset();
+  std::lock_guard<std::mutex> guard(poolLock);
+  auto& pool = statePool();
+  if (pool.size() < kPooled) {
+    pool.push_back(state);
+  } else {
+    delete state;
+  }
+}
+
+std::shared_ptr<ShaderFillState> freshState() {
+  ShaderFillState* state = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(poolLock);
+    auto& pool = statePool();
+    if (!pool.empty()) {
+      state = pool.back();
+      pool.pop_back();
+    }
+  }
+  if (!state) state = new ShaderFillState();
+  return std::shared_ptr<ShaderFillState>(state, recycleState);
+}
+}  // namespace
 
 const ShaderFillState::Input* ShaderFillState::findInput(const char* name) const {
   for (const auto& i : inputs) {
@@ -40,15 +106,17 @@ void Graphics::beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<
 std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix) {
   shader->__initGL();
-  auto state = std::make_shared<ShaderFillState>();
+  auto state = freshState();
   state->shader = shader;
   state->vertexSource = shader->get_glVertexSource();
   state->fragmentSource = shader->get_glFragmentSource();
   for (const auto& in : shader->__inputBitmapData) {
     state->inputs.push_back({in->name, in->input, in->filter == "linear", in->wrap == "repeat"});
   }
+  size_t used = 0;
   auto captureParameter = [&](const ShaderParameterBase& p) {
-    Parameter out;
+    if (used == state->parameters.size()) state->parameters.emplace_back();
+    Parameter& out = state->parameters[used++];
     out.name = p.name;
     out.type = p.type;
     out.length = p.__length;
@@ -57,11 +125,11 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
     out.isInt = p.kind() == ShaderParameterKind::Int;
     p.valuesAsFloats(out.values);
     out.set = !out.values.empty();
-    state->parameters.push_back(std::move(out));
   };
   for (const auto& p : shader->__paramBool) captureParameter(*p);
   for (const auto& p : shader->__paramInt) captureParameter(*p);
   for (const auto& p : shader->__paramFloat) captureParameter(*p);
+  state->parameters.resize(used);
   if (matrix) state->matrix = Affine::of(*matrix);
   return state;
 }
@@ -100,6 +168,7 @@ void Graphics::drawRect(double x, double y, double width, double height) {
 namespace {
 void copyFloats(const rt::Ref<rt::Array<double>>& from, std::vector<float>& to) {
   if (!from) return;
+  to = takeFloats();
   to.resize(from->items().size());
   std::transform(from->items().begin(), from->items().end(), to.begin(), [](double v) { return static_cast<float>(v); });
 }
@@ -132,7 +201,13 @@ void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
   commands_.push_back(std::move(c));
 }
 
-void Graphics::clear() { commands_.clear(); }
+void Graphics::clear() {
+  for (auto& c : commands_) {
+    giveFloats(c.data1);
+    giveFloats(c.data2);
+  }
+  commands_.clear();
+}
 
 Affine Graphics::quadTransform(const Command& c, size_t q) {
   const std::vector<float>& t = c.data2;

@@ -159,7 +159,8 @@ void Shader::__processGLData(rt::String source, rt::String storageType) {
 void Shader::registerDeclaration(const std::string& typeWord, const std::string& nameText, bool isUniform) {
   using namespace ShaderParameterType;
   if (nameText.rfind("gl_", 0) == 0) return;
-  const rt::String name(nameText);
+  // Interned: the renderer meets these names on every draw.
+  const rt::String name = rt::String::intern(nameText);
   if (typeWord.rfind("sampler", 0) == 0) {
     auto input = rt::make<ShaderInput>();
     input->name = name;

@@ -114,8 +114,9 @@ class ShaderParameter final : public ShaderParameterBase {
   void valuesAsFloats(std::vector<float>& out) const override {
     out.clear();
     if (!value) return;
-    out.reserve(value->items().size());
-    for (const T& v : value->items()) out.push_back(static_cast<float>(v));
+    const auto& items = value->items();
+    out.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) out[i] = static_cast<float>(items[i]);
   }
 };
 

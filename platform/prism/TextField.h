@@ -51,7 +51,7 @@ class TextField : public DisplayObject {
   // The gap between the field's edge and its text, on every side.
   static constexpr double GUTTER = 2;
 
-  TextField() : defaultTextFormat(rt::make<TextFormat>("_sans", 12, 0)) {}
+  TextField() : defaultTextFormat(rt::make<TextFormat>("_sans", 12, 0)) { kinds_ |= KindTextField; }
 
   // The format of text that has none of its own (all of it until setTextFormat runs;
   // assigning new text returns every character to it).

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -363,6 +364,47 @@ TEST_F(GpuRender, ScrollRectClipsAndScrollsInWindowPixels) {
     draw();
     EXPECT_EQ(at(105, 105), vxtest::rgb(0x000000)) << w << " x " << h;
   }
+}
+
+TEST_F(GpuRender, NestedClipsCutEachOtherAndKeepTheirLayersBlending) {
+  auto outer = rt::make<Sprite>();
+  outer->x = outer->y = 100;
+  outer->set_scrollRect(rt::make<prism::Rectangle>(0, 0, 40, 40));
+  stage()->addChild(outer);
+  auto inner = rt::make<Sprite>();
+  inner->x = inner->y = 30;
+  inner->set_scrollRect(rt::make<prism::Rectangle>(0, 0, 40, 40));
+  outer->addChild(inner);
+  place(inner, solid(50, 50, 0xFFFF0000), 0, 0);
+  draw();
+  EXPECT_EQ(at(135, 135), vxtest::rgb(0xFF0000));
+  EXPECT_EQ(at(141, 135), vxtest::rgb(0x000000));  // past the outer clip
+  EXPECT_EQ(at(125, 125), vxtest::rgb(0x000000));  // before the inner one
+
+  // A clip's content blends inside its own layer: an added bitmap over nothing is
+  // itself, then laid over what is below; without the clip it adds to what is below.
+  place(stage(), solid(200, 200, 0xFF808080), 200, 0);
+  auto clip = rt::make<Sprite>();
+  clip->x = 200;
+  clip->set_scrollRect(rt::make<prism::Rectangle>(0, 0, 20, 20));
+  stage()->addChild(clip);
+  place(clip, solid(20, 20, 0xFF404040), 0, 0)->blendMode = BlendMode::ADD;
+  place(stage(), solid(20, 20, 0xFF404040), 250, 0)->blendMode = BlendMode::ADD;
+  draw();
+  expectNear(at(210, 10), {0x40, 0x40, 0x40, 255}, 1, "added in a clip");
+  expectNear(at(260, 10), {0xC0, 0xC0, 0xC0, 255}, 1, "added to the stage");
+}
+
+TEST_F(GpuRender, AGLErrorInAFrameFailsTheDrawingTest) {
+  place(stage(), solid(4, 4, 0xFFFFFFFF), 0, 0);
+  EXPECT_NONFATAL_FAILURE(
+      {
+        glBindTexture(GL_TEXTURE_2D, 0x7FFFFFF0u);  // a name GL never made
+        vxtest::stage().render();
+      },
+      "GL error 0x0502");
+  draw();  // the error was taken: the next frame is clean
+  EXPECT_EQ(at(1, 1), vxtest::rgb(0xFFFFFF));
 }
 
 TEST_F(GpuRender, ClippedCanvasAppliesAlphaAndColourOnce) {

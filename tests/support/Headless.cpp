@@ -11,6 +11,7 @@
 
 #include "platform/gale/GL.h"
 #include "platform/gale/System.h"
+#include "platform/prism/gl/Renderer.h"
 #include "runtime/Record.h"
 
 namespace vxtest {
@@ -78,8 +79,11 @@ class Harness {
                                    {"vsync", false},
                                }));
     app_->createWindow(attributes);
+    // A drawing test fails on a GL error in any frame it runs.
+    prism::gl::Renderer::onGLError() = [](const std::string& text) { ADD_FAILURE() << text; };
   }
   ~Harness() {
+    prism::gl::Renderer::onGLError() = nullptr;
     app_ = nullptr;
     gale::System::setClockForTesting(nullptr);
   }

@@ -53,6 +53,104 @@ bool startsWith(const rt::String& s, const char* prefix) {
   return !s.isNull() && s.bytes().rfind(prefix, 0) == 0;
 }
 
+// --- declarations a variant turns into constants -----------------------------------
+
+bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A line that is exactly "<keyword> <type> <name>;" (any blanks around the words): the
+// name, else empty. Declarations in any other form are left as they are.
+std::string_view declaredName(std::string_view line, std::string_view keyword, std::string_view type) {
+  size_t i = 0;
+  auto blanks = [&] {
+    size_t start = i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    return i > start;
+  };
+  auto word = [&](std::string_view w) {
+    if (line.substr(i, w.size()) != w) return false;
+    i += w.size();
+    return true;
+  };
+  blanks();
+  if (!word(keyword) || !blanks() || !word(type) || !blanks()) return {};
+  if (i >= line.size() || !isNameStart(line[i])) return {};
+  const size_t nameStart = i;
+  while (i < line.size() && isNameChar(line[i])) ++i;
+  const std::string_view name = line.substr(nameStart, i - nameStart);
+  blanks();
+  if (!word(";")) return {};
+  blanks();
+  return i == line.size() ? name : std::string_view();
+}
+
+template <class F>
+void forEachLine(const std::string& text, F&& f) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    f(std::string_view(text.data() + pos, end - pos));
+    pos = end + 1;
+  }
+}
+
+constexpr const char* kAttributeTypes[] = {"float", "vec2", "vec3", "vec4"};
+
+// The text with each declaration line of a listed name replaced by its constant.
+std::string withConstants(const std::string& text, const std::vector<std::pair<std::string, std::string>>& constants) {
+  if (constants.empty()) return text;
+  std::string out;
+  out.reserve(text.size() + 64);
+  forEachLine(text, [&](std::string_view line) {
+    std::string_view name;
+    for (const char* type : kAttributeTypes) {
+      if (name.empty()) name = declaredName(line, "attribute", type);
+    }
+    if (name.empty()) name = declaredName(line, "uniform", "bool");
+    bool replaced = false;
+    if (!name.empty()) {
+      for (const auto& [n, constant] : constants) {
+        if (n == name) {
+          out += constant;
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out.append(line);
+    out.push_back('\n');
+  });
+  return out;
+}
+
+// The blend equation and factors of a mode on premultiplied colours.
+struct BlendSetup {
+  GLenum equation = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
+  bool operator==(const BlendSetup&) const = default;
+};
+BlendSetup blendSetup(BlendMode mode) {
+  BlendSetup b;
+  switch (mode) {
+    case BlendMode::ADD: b.dst = GL_ONE; break;
+    case BlendMode::MULTIPLY: b.src = GL_DST_COLOR; break;
+    case BlendMode::SCREEN: b.dst = GL_ONE_MINUS_SRC_COLOR; break;
+    case BlendMode::SUBTRACT: b.equation = GL_FUNC_REVERSE_SUBTRACT; b.dst = GL_ONE; break;
+    case BlendMode::LIGHTEN: b.equation = GL_MAX; b.dst = GL_ONE; break;
+    case BlendMode::DARKEN: b.equation = GL_MIN; b.dst = GL_ONE; break;
+    case BlendMode::ERASE: b.src = GL_ZERO; break;
+    case BlendMode::INVERT: b.src = GL_ONE_MINUS_DST_COLOR; b.dst = GL_ONE_MINUS_SRC_COLOR; break;
+    default: break;  // the remaining modes draw as normal
+  }
+  return b;
+}
+bool drawsAsNormal(BlendMode mode) { return blendSetup(mode) == BlendSetup{}; }
+
+const rt::String& orEmpty(const rt::String& s) {
+  static const rt::String empty("");
+  return s.isNull() ? empty : s;
+}
+
 }  // namespace
 
 std::string vertexSourceForCore(const std::string& source) {
@@ -72,18 +170,94 @@ std::string fragmentSourceForCore(const std::string& source) {
          withoutVersionLines(source);
 }
 
+// A linked program and the locations of the kit's names, found when it was linked; a
+// fill's own names are looked up once each.
 struct Renderer::Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> uniforms, attributes;
-  GLint uniform(const char* name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    return uniforms[name] = id ? glGetUniformLocation(id, name) : -1;
+  GLint position = -1, textureCoord = -1, alpha = -1, colorMultiplier = -1, colorOffset = -1;
+  GLint matrix = -1, hasColorTransform = -1, textureSize = -1, bitmap = -1, color = -1;
+  std::unordered_map<rt::String, GLint> attributes, uniforms;
+  // The values last sent to each uniform location, so that unchanged ones are not sent.
+  std::unordered_map<GLint, std::vector<float>> sent;
+
+  void locate() {
+    position = glGetAttribLocation(id, "prism_Position");
+    textureCoord = glGetAttribLocation(id, "prism_TextureCoord");
+    alpha = glGetAttribLocation(id, "prism_Alpha");
+    colorMultiplier = glGetAttribLocation(id, "prism_ColorMultiplier");
+    colorOffset = glGetAttribLocation(id, "prism_ColorOffset");
+    color = glGetAttribLocation(id, "prism_Color");
+    matrix = glGetUniformLocation(id, "prism_Matrix");
+    hasColorTransform = glGetUniformLocation(id, "prism_HasColorTransform");
+    textureSize = glGetUniformLocation(id, "prism_TextureSize");
+    bitmap = glGetUniformLocation(id, "bitmap");
   }
-  GLint attribute(const char* name) {
+  GLint attribute(const rt::String& name) {
     auto it = attributes.find(name);
     if (it != attributes.end()) return it->second;
-    return attributes[name] = id ? glGetAttribLocation(id, name) : -1;
+    return attributes[name] = glGetAttribLocation(id, name.c_str());
+  }
+  GLint uniform(const rt::String& name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    return uniforms[name] = glGetUniformLocation(id, name.c_str());
+  }
+  // True when the values differ from the last ones sent to the location (and records them).
+  bool changed(GLint location, const float* values, size_t n) {
+    auto& last = sent[location];
+    if (last.size() == n && std::equal(values, values + n, last.begin())) return false;
+    last.assign(values, values + n);
+    return true;
+  }
+};
+
+// One pair of source texts and the variants built from it.
+struct Renderer::Family {
+  std::string vertex, fragment;
+  // "uniform bool" declarations of either text that variants make constants: bit i of a
+  // variant key is the value of bools[i].
+  std::vector<rt::String> bools;
+  // Vertex attributes that variants make zero constants: bit 32 + j of a key.
+  struct Zeroable {
+    rt::String name;
+    const char* type;
+  };
+  std::vector<Zeroable> zeroable;
+  bool variants = true;  // false once a variant failed to build: the plain program serves
+  std::unordered_map<uint64_t, std::unique_ptr<Program>> programs;
+  std::unique_ptr<Program> plain;
+  bool plainBuilt = false;
+};
+
+// What the GL context holds as far as this renderer last set it; reset at every frame.
+struct Renderer::State {
+  static constexpr GLuint kUnknown = ~0u;
+  static constexpr size_t kUnits = 16, kAttributes = 16;
+  GLuint program = kUnknown;
+  bool blendOn = false;
+  BlendSetup blend{0, 0, 0};
+  GLuint activeUnit = kUnknown;
+  GLuint textures[kUnits];
+  GLuint samplers[kUnits];
+  GLuint arrayBuffer = kUnknown, elementBuffer = kUnknown;
+  uint32_t enabled = 0;
+  bool enabledKnown = false;
+  float constants[kAttributes][4];
+  bool constantKnown[kAttributes];
+  bool scissorOn = false, scissorKnown = false;
+  GLint scissor[4] = {0, 0, 0, 0};
+
+  void reset() {
+    program = kUnknown;
+    blendOn = false;
+    blend = {0, 0, 0};
+    activeUnit = kUnknown;
+    std::fill(std::begin(textures), std::end(textures), kUnknown);
+    std::fill(std::begin(samplers), std::end(samplers), kUnknown);
+    arrayBuffer = elementBuffer = kUnknown;
+    enabledKnown = false;
+    std::fill(std::begin(constantKnown), std::end(constantKnown), false);
+    scissorKnown = false;
   }
 };
 
@@ -106,36 +280,59 @@ struct Renderer::Layer {
 struct Renderer::Vertices {
   std::vector<float> positions;  // x, y per vertex
   std::vector<float> uvs;        // u, v per vertex
-  std::vector<uint32_t> indices; // empty: drawn in order
+  std::vector<uint32_t> indices; // empty: drawn in order (or as quads)
+  bool quads = false;            // every four vertices are a quad, through the shared indices
   size_t count() const { return positions.size() / 2; }
   // A w x h rectangle from the origin, sampling the texture from (0, 0) to (u, v).
   static Vertices rectangle(float w, float h, float u = 1, float v = 1) {
     Vertices quad;
     quad.positions = {0, 0, w, 0, w, h, 0, h};
     quad.uvs = {0, 0, u, 0, u, v, 0, v};
-    quad.indices = {0, 1, 2, 2, 3, 0};
+    quad.quads = true;
     return quad;
   }
 };
 
-Renderer::Renderer() {
+std::function<void(const std::string&)>& Renderer::onGLError() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+Renderer::Renderer() : state_(std::make_unique<State>()), quads_(std::make_unique<Vertices>()) {
+  state_->reset();
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  textured_ = program(GraphicsShader::kDefaultVertexSource, GraphicsShader::kDefaultFragmentSource);
-  solid_ = program(kSolidVertex, kSolidFragment);
+  glGenBuffers(1, &stream_);
+  glGenBuffers(1, &quadIndices_);
+  glGenSamplers(4, samplers_);
+  for (int i = 0; i < 4; ++i) {
+    const bool linear = (i & 2) != 0, repeat = (i & 1) != 0;
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  }
+  textured_ = family(rt::String(GraphicsShader::kDefaultVertexSource),
+                     rt::String(GraphicsShader::kDefaultFragmentSource));
+  solid_ = build(kSolidVertex, kSolidFragment, true);
   blank_ = std::make_unique<Texture>();
   glGenTextures(1, &blank_->id);
   glBindTexture(GL_TEXTURE_2D, blank_->id);
   const uint32_t clear = 0;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
   blank_->width = blank_->height = 1;
+  state_->reset();
 }
 
 Renderer::~Renderer() {
-  for (auto& [key, p] : programs_) {
-    if (p->id) glDeleteProgram(p->id);
+  auto drop = [](std::unique_ptr<Program>& p) {
+    if (p && p->id) glDeleteProgram(p->id);
+  };
+  for (auto& [key, f] : families_) {
+    drop(f->plain);
+    for (auto& [k, p] : f->programs) drop(p);
   }
+  if (solid_) glDeleteProgram(solid_->id);
+  delete solid_;
   for (auto& [key, t] : textures_)
     if (!t->borrowed) glDeleteTextures(1, &t->id);
   for (auto& l : layers_) {
@@ -144,9 +341,11 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &l->texture.id);
   }
   glDeleteTextures(1, &blank_->id);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
+  glDeleteSamplers(4, samplers_);
+  glDeleteBuffers(1, &stream_);
+  glDeleteBuffers(1, &quadIndices_);
   glDeleteVertexArrays(1, &vao_);
+  if (frameDone_) glDeleteSync(frameDone_);
 }
 
 // --- programs and textures ----------------------------------------------------------
@@ -170,41 +369,100 @@ GLuint compile(GLenum kind, const std::string& text, std::string& error) {
 }
 }  // namespace
 
-Renderer::Program* Renderer::program(const std::string& vertex, const std::string& fragment) {
-  std::string key = vertex;
-  key.push_back('\0');
-  key += fragment;
-  auto& slot = programs_[key];
-  if (slot) return slot->id ? slot.get() : nullptr;
-  // A failed program is kept as a failure, so a broken mod shader is reported once.
-  slot = std::make_unique<Program>();
+Renderer::Program* Renderer::build(const std::string& vertex, const std::string& fragment, bool report) {
   std::string error;
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSourceForCore(vertex), error);
   GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSourceForCore(fragment), error) : 0;
+  GLuint id = 0;
   if (vs && fs) {
-    GLuint id = glCreateProgram();
+    id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
     glLinkProgram(id);
     GLint ok = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (ok) {
-      slot->id = id;
-    } else {
+    if (!ok) {
       char log[2048] = {};
       glGetProgramInfoLog(id, sizeof log, nullptr, log);
       error = log;
       glDeleteProgram(id);
+      id = 0;
     }
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
-  if (!slot->id) {
-    lastCompileError_ = error;
-    gale::Log::warn(rt::String("Shader compile failed: " + error));
+  if (!id) {
+    if (report) {
+      lastCompileError_ = error;
+      gale::Log::warn(rt::String("Shader compile failed: " + error));
+    }
     return nullptr;
   }
-  return slot.get();
+  auto* p = new Program();
+  p->id = id;
+  p->locate();
+  return p;
+}
+
+Renderer::Family* Renderer::family(const rt::String& vertex, const rt::String& fragment) {
+  if (lastFamily_ && lastSources_.vertex == vertex && lastSources_.fragment == fragment) return lastFamily_;
+  Sources key{vertex, fragment};
+  auto& slot = families_[key];
+  if (!slot) {
+    slot = std::make_unique<Family>();
+    Family& f = *slot;
+    f.vertex = vertex.bytes();
+    f.fragment = fragment.bytes();
+    auto addBool = [&](std::string_view line) {
+      const std::string_view name = declaredName(line, "uniform", "bool");
+      if (name.empty() || f.bools.size() >= 32) return;
+      for (const auto& b : f.bools)
+        if (b.view() == name) return;
+      f.bools.push_back(rt::String::intern(name));
+    };
+    forEachLine(f.vertex, addBool);
+    forEachLine(f.fragment, addBool);
+    forEachLine(f.vertex, [&](std::string_view line) {
+      for (const char* type : kAttributeTypes) {
+        const std::string_view name = declaredName(line, "attribute", type);
+        if (name.empty() || name.substr(0, 6) == "prism_" || f.zeroable.size() >= 31) continue;
+        f.zeroable.push_back({rt::String::intern(name), type});
+      }
+    });
+  }
+  lastSources_ = std::move(key);
+  lastFamily_ = slot.get();
+  return lastFamily_;
+}
+
+Renderer::Program* Renderer::variant(Family& f, uint64_t key) {
+  if (f.variants) {
+    auto it = f.programs.find(key);
+    if (it != f.programs.end()) return it->second.get();
+    std::vector<std::pair<std::string, std::string>> constants;
+    for (size_t i = 0; i < f.bools.size(); ++i) {
+      constants.emplace_back(f.bools[i].bytes(), "const bool " + f.bools[i].bytes() +
+                                                     ((key >> i) & 1 ? " = true;" : " = false;"));
+    }
+    for (size_t j = 0; j < f.zeroable.size(); ++j) {
+      if (!((key >> (32 + j)) & 1)) continue;
+      const std::string type = f.zeroable[j].type;
+      constants.emplace_back(f.zeroable[j].name.bytes(),
+                             "const " + type + " " + f.zeroable[j].name.bytes() + " = " + type + "(0.0);");
+    }
+    if (Program* p = build(withConstants(f.vertex, constants), withConstants(f.fragment, constants), false)) {
+      f.programs[key].reset(p);
+      return p;
+    }
+    // A text the constants do not fit (or one that does not build at all): the plain
+    // program serves every draw, and reports its own failure.
+    f.variants = false;
+  }
+  if (!f.plainBuilt) {
+    f.plainBuilt = true;
+    f.plain.reset(build(f.vertex, f.fragment, true));
+  }
+  return f.plain.get();
 }
 
 Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
@@ -240,7 +498,7 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
       bytes[i * 4 + 2] = static_cast<uint8_t>(p);
       bytes[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
     }
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    bindTexture(0, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
     t.width = w;
@@ -261,7 +519,7 @@ Renderer::Layer* Renderer::acquireLayer(int32_t width, int32_t height) {
   }
   auto l = std::make_unique<Layer>();
   glGenTextures(1, &l->texture.id);
-  glBindTexture(GL_TEXTURE_2D, l->texture.id);
+  bindTexture(0, l->texture.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -309,22 +567,144 @@ void Renderer::sweep() {
   }
 }
 
+// --- state ---------------------------------------------------------------------------
+
 void Renderer::applyBlend(BlendMode mode) {
-  glEnable(GL_BLEND);
-  GLenum equation = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
-  switch (mode) {
-    case BlendMode::ADD: dst = GL_ONE; break;
-    case BlendMode::MULTIPLY: src = GL_DST_COLOR; break;
-    case BlendMode::SCREEN: dst = GL_ONE_MINUS_SRC_COLOR; break;
-    case BlendMode::SUBTRACT: equation = GL_FUNC_REVERSE_SUBTRACT; dst = GL_ONE; break;
-    case BlendMode::LIGHTEN: equation = GL_MAX; dst = GL_ONE; break;
-    case BlendMode::DARKEN: equation = GL_MIN; dst = GL_ONE; break;
-    case BlendMode::ERASE: src = GL_ZERO; break;
-    case BlendMode::INVERT: src = GL_ONE_MINUS_DST_COLOR; dst = GL_ONE_MINUS_SRC_COLOR; break;
-    default: break;  // the remaining modes draw as normal
+  State& s = *state_;
+  if (!s.blendOn) {
+    glEnable(GL_BLEND);
+    s.blendOn = true;
   }
-  glBlendEquation(equation);
-  glBlendFunc(src, dst);
+  const BlendSetup b = blendSetup(mode);
+  if (b == s.blend) return;
+  if (b.equation != s.blend.equation) glBlendEquation(b.equation);
+  if (b.src != s.blend.src || b.dst != s.blend.dst) glBlendFunc(b.src, b.dst);
+  s.blend = b;
+}
+
+void Renderer::applyScissor(const Context& context) {
+  State& s = *state_;
+  if (!scissor_.on) {
+    if (s.scissorKnown && !s.scissorOn) return;
+    glDisable(GL_SCISSOR_TEST);
+    s.scissorOn = false;
+    s.scissorKnown = true;
+    return;
+  }
+  // GL counts rows from the bottom of a flipped target.
+  const GLint box[4] = {scissor_.x,
+                        context.flipY ? context.targetHeight - scissor_.y - scissor_.height : scissor_.y,
+                        scissor_.width, scissor_.height};
+  if (!s.scissorKnown || !s.scissorOn) {
+    glEnable(GL_SCISSOR_TEST);
+    s.scissorOn = true;
+    s.scissorKnown = true;
+  } else if (std::equal(box, box + 4, s.scissor)) {
+    return;
+  }
+  glScissor(box[0], box[1], box[2], box[3]);
+  std::copy(box, box + 4, s.scissor);
+}
+
+void Renderer::useProgram(GLuint id) {
+  if (state_->program == id) return;
+  glUseProgram(id);
+  state_->program = id;
+}
+
+void Renderer::bindTexture(GLuint unit, GLuint texture) {
+  State& s = *state_;
+  if (unit < State::kUnits && s.textures[unit] == texture) return;
+  if (s.activeUnit != unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    s.activeUnit = unit;
+  }
+  glBindTexture(GL_TEXTURE_2D, texture);
+  if (unit < State::kUnits) s.textures[unit] = texture;
+}
+
+void Renderer::bindSampler(GLuint unit, bool linear, bool repeat) {
+  const GLuint sampler = samplers_[(linear ? 2 : 0) + (repeat ? 1 : 0)];
+  State& s = *state_;
+  if (unit < State::kUnits && s.samplers[unit] == sampler) return;
+  glBindSampler(unit, sampler);
+  if (unit < State::kUnits) s.samplers[unit] = sampler;
+}
+
+void Renderer::bindArrayBuffer(GLuint buffer) {
+  if (state_->arrayBuffer == buffer) return;
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  state_->arrayBuffer = buffer;
+}
+
+void Renderer::bindElementBuffer(GLuint buffer) {
+  if (state_->elementBuffer == buffer) return;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  state_->elementBuffer = buffer;
+}
+
+void Renderer::enableArrays(uint32_t mask) {
+  State& s = *state_;
+  const uint32_t before = s.enabledKnown ? s.enabled : ~mask;
+  for (GLuint i = 0; i < State::kAttributes; ++i) {
+    const uint32_t bit = 1u << i;
+    if ((before & bit) == (mask & bit)) continue;
+    if (mask & bit) {
+      glEnableVertexAttribArray(i);
+    } else {
+      glDisableVertexAttribArray(i);
+    }
+  }
+  // An attribute drawn from an array leaves its constant undefined.
+  for (GLuint i = 0; i < State::kAttributes; ++i)
+    if (mask & (1u << i)) s.constantKnown[i] = false;
+  s.enabled = mask;
+  s.enabledKnown = true;
+}
+
+void Renderer::setConstant(GLint location, float x, float y, float z, float w) {
+  if (location < 0) return;
+  State& s = *state_;
+  const size_t i = static_cast<size_t>(location);
+  if (i < State::kAttributes) {
+    float* c = s.constants[i];
+    if (s.constantKnown[i] && c[0] == x && c[1] == y && c[2] == z && c[3] == w) return;
+    c[0] = x, c[1] = y, c[2] = z, c[3] = w;
+    s.constantKnown[i] = true;
+  }
+  glVertexAttrib4f(static_cast<GLuint>(location), x, y, z, w);
+}
+
+void* Renderer::beginStream(size_t bytes, size_t& offset) {
+  bindArrayBuffer(stream_);
+  size_t at = (streamUsed_ + 15) & ~size_t(15);
+  if (at + bytes > streamCapacity_) {
+    // Fresh storage; the old one lives on for the draws that still read it.
+    streamCapacity_ = std::max({streamCapacity_ * 2, bytes * 2, size_t(1) << 20});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
+    at = 0;
+  }
+  streamUsed_ = at + bytes;
+  offset = at;
+  // Unsynchronised: a frame only appends, and starts over once the last frame is done.
+  return glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
+                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+}
+
+void Renderer::endStream() { glUnmapBuffer(GL_ARRAY_BUFFER); }
+
+void Renderer::bindQuadIndices(size_t quads) {
+  bindElementBuffer(quadIndices_);
+  if (quads <= quadIndexCapacity_) return;
+  quadIndexCapacity_ = std::max({quads, quadIndexCapacity_ * 2, size_t(1024)});
+  std::vector<uint32_t> indices;
+  indices.reserve(quadIndexCapacity_ * 6);
+  for (uint32_t q = 0; q < quadIndexCapacity_; ++q) {
+    const uint32_t first = q * 4;
+    indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
 }
 
 // --- the walk --------------------------------------------------------------------------
@@ -332,22 +712,69 @@ void Renderer::applyBlend(BlendMode mode) {
 void Renderer::render(DisplayObject& root, int32_t width, int32_t height) {
   ++frame_;
   drawCalls_ = 0;
+  state_->reset();
+  // The stream starts over once the GPU is done with the last frame's data; a frame
+  // still being drawn keeps its storage and the stream gets fresh storage instead.
+  if (frameDone_) {
+    const GLenum done = glClientWaitSync(frameDone_, 0, 0);
+    glDeleteSync(frameDone_);
+    frameDone_ = nullptr;
+    if (done != GL_ALREADY_SIGNALED && done != GL_CONDITION_SATISFIED && streamCapacity_ > 0) {
+      bindArrayBuffer(stream_);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+  }
+  streamUsed_ = 0;
   GLint bound = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
   bindTarget(static_cast<GLuint>(bound), width, height);
+  {
+    GLint stencilBits = 0;
+    if (bound == 0) {
+      glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                            &stencilBits);
+    } else {
+      GLint type = GL_NONE;
+      glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+      if (type != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+      }
+    }
+    targetHasStencil_ = stencilBits > 0;
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
+  scissor_ = Scissor{};
   glBindVertexArray(vao_);
   Context context;
   context.targetWidth = width;
   context.targetHeight = height;
   context.flipY = true;
+  applyScissor(context);
   // The root's own placement counts like any other object's.
   renderObject(root, context);
   glBindVertexArray(0);
+  glBindSampler(0, 0);
+  for (GLuint unit = 1; unit < State::kUnits; ++unit)
+    if (state_->samplers[unit] != State::kUnknown) glBindSampler(unit, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(0);
+  frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   sweep();
+  state_->reset();
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "GL error 0x%04X in a frame", static_cast<unsigned>(error));
+    if (!errorReported_) gale::Log::warn(rt::String(text));
+    errorReported_ = true;
+    if (onGLError()) onGLError()(text);
+  }
 }
 
 namespace {
@@ -369,12 +796,30 @@ bool hasShaderFill(const Graphics& g) {
 
 std::vector<rt::Ref<ShaderFilter>> shaderFilters(const rt::Value& filters) {
   std::vector<rt::Ref<ShaderFilter>> out;
+  if (filters.isNull()) return out;
   auto list = filters.as<rt::ArrayBase>();
   if (!list) return out;
   for (int32_t i = 0; i < list->length(); ++i) {
     if (auto f = list->getValue(i).as<ShaderFilter>(); f && f->shader) out.push_back(f);
   }
   return out;
+}
+
+// Every draw of the tree blends as normal: drawn over a clear layer that is then laid
+// over the target, or straight over the target, it gives the same colours.
+bool blendsAsNormal(DisplayObject& object) {
+  if (!drawsAsNormal(object.blendMode)) return false;
+  if (object.is(DisplayObject::KindSprite)) {
+    for (const auto& c : static_cast<Sprite&>(object).graphics()->commands()) {
+      if (c.kind == Graphics::Kind::OverrideBlendMode && c.blendMode && !drawsAsNormal(*c.blendMode)) return false;
+    }
+  }
+  if (object.is(DisplayObject::KindContainer)) {
+    for (const auto& child : static_cast<DisplayObjectContainer&>(object).children()) {
+      if (child && child->visible && !blendsAsNormal(*child)) return false;
+    }
+  }
+  return true;
 }
 }  // namespace
 
@@ -392,37 +837,80 @@ void Renderer::renderObject(DisplayObject& object, const Context& parent) {
   }
   if (object.blendMode != BlendMode::NORMAL) own.blendMode = object.blendMode;
 
-  auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
-  auto* sprite = dynamic_cast<Sprite*>(&object);
+  const bool isContainer = object.is(DisplayObject::KindContainer);
+  const bool isSprite = object.is(DisplayObject::KindSprite);
   const bool fadesOrTints = object.alpha < 1 || ownColour;
   // A shader fill's per-vertex colour transform replaces the object's, so such an
   // object's own colour is applied when its layer is composited.
-  const bool group = (container && container->numChildren() > 0) || (sprite && hasShaderFill(*sprite->graphics()));
+  const bool group = (isContainer && static_cast<DisplayObjectContainer&>(object).numChildren() > 0) ||
+                     (isSprite && hasShaderFill(*static_cast<Sprite&>(object).graphics()));
   auto filters = shaderFilters(object.filters);
-  if (object.scrollRect() || !filters.empty() || (fadesOrTints && group)) {
+  if (!filters.empty() || (fadesOrTints && group)) {
     renderLayer(object, parent, own, filters);
+  } else if (object.scrollRect()) {
+    if (!renderClippedInPlace(object, own)) renderLayer(object, parent, own, filters);
   } else {
     renderContent(object, own);
   }
 }
 
 void Renderer::renderContent(DisplayObject& object, const Context& context) {
-  if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
-    if (bitmap->bitmapData) renderBitmap(*bitmap->bitmapData, bitmap->smoothing, context);
+  if (object.is(DisplayObject::KindBitmap)) {
+    auto& bitmap = static_cast<Bitmap&>(object);
+    if (bitmap.bitmapData) renderBitmap(*bitmap.bitmapData, bitmap.smoothing, context);
     return;
   }
-  if (auto* field = dynamic_cast<TextField*>(&object)) {
-    if (auto pixels = field->renderedPixels()) renderBitmap(*pixels, false, context);
+  if (object.is(DisplayObject::KindTextField)) {
+    if (auto pixels = static_cast<TextField&>(object).renderedPixels()) renderBitmap(*pixels, false, context);
     return;
   }
-  if (auto* sprite = dynamic_cast<Sprite*>(&object)) renderGraphics(*sprite->graphics(), context);
-  if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-    // A copy: a listener cannot run while drawing, but a child list may be shared.
-    const auto children = container->children();
-    for (const auto& child : children) {
+  if (object.is(DisplayObject::KindSprite)) renderGraphics(*static_cast<Sprite&>(object).graphics(), context);
+  if (object.is(DisplayObject::KindContainer)) {
+    // By index, each child held while drawn: a shader's hook may change the list.
+    const auto& children = static_cast<DisplayObjectContainer&>(object).children();
+    for (size_t i = 0; i < children.size(); ++i) {
+      const rt::Ref<DisplayObject> child = children[i];
       if (child) renderObject(*child, context);
     }
   }
+}
+
+bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
+  const Rectangle& clip = *object.scrollRect();
+  const Affine& m = own.matrix;
+  // The layer would be laid back pixel for pixel: an unrotated, unflipped placement at
+  // whole pixels. Its content over a clear layer, then the layer over the target, equals
+  // the content over the target when nothing fades, tints or blends other than normally.
+  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return false;
+  if (m.tx != std::floor(m.tx) || m.ty != std::floor(m.ty)) return false;
+  if (own.alpha != 1 || own.colorTransform || !drawsAsNormal(own.blendMode)) return false;
+  if (!targetHasStencil_ || !blendsAsNormal(object)) return false;
+  const double w = clip.width * m.a, h = clip.height * m.d;
+  if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return true;  // nothing shows
+  if (std::abs(m.tx) > 1e9 || std::abs(m.ty) > 1e9) return false;
+  // The pixels whose centres the layer's quad covers.
+  const double x0 = m.tx, y0 = m.ty;
+  const double x1 = x0 + std::ceil(w - 0.5), y1 = y0 + std::ceil(h - 0.5);
+  Scissor box;
+  box.on = true;
+  const double left = std::max({x0, 0.0, scissor_.on ? double(scissor_.x) : 0.0});
+  const double top = std::max({y0, 0.0, scissor_.on ? double(scissor_.y) : 0.0});
+  const double right = std::min({x1, double(own.targetWidth), scissor_.on ? double(scissor_.x + scissor_.width) : 1e18});
+  const double bottom =
+      std::min({y1, double(own.targetHeight), scissor_.on ? double(scissor_.y + scissor_.height) : 1e18});
+  if (right <= left || bottom <= top) return true;
+  box.x = static_cast<int32_t>(left);
+  box.y = static_cast<int32_t>(top);
+  box.width = static_cast<int32_t>(right - left);
+  box.height = static_cast<int32_t>(bottom - top);
+
+  const Scissor outer = scissor_;
+  scissor_ = box;
+  Context inner = own;
+  inner.matrix = Affine{m.a, 0, 0, m.d, m.tx - m.a * clip.x, m.ty - m.d * clip.y};
+  renderContent(object, inner);
+  scissor_ = outer;
+  return true;
 }
 
 void Renderer::renderLayer(DisplayObject& object, const Context& parent, const Context& own,
@@ -444,8 +932,12 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   if (width <= 0 || height <= 0) return;
 
   const GLuint outerTarget = currentFramebuffer_;
+  // A layer is drawn whole; the scissor of a clip drawn in place applies to its composite.
+  const Scissor outerScissor = scissor_;
+  scissor_ = Scissor{};
   Layer* layer = acquireLayer(width, height);
   bindTarget(layer->framebuffer, width, height);
+  applyScissor(parent);
   glClearColor(0, 0, 0, 0);
   glClearStencil(0);
   glStencilMask(0xFF);
@@ -475,6 +967,7 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   }
 
   bindTarget(outerTarget, parent.targetWidth, parent.targetHeight);
+  scissor_ = outerScissor;
   // A clipped layer is laid back along the object's axes; any other covers the target.
   Context composite = own;
   if (!clip) composite.matrix = Affine{};
@@ -659,25 +1152,30 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         if (fill != Fill::Bitmap && fill != Fill::Shader) break;
         const Texture* t = fillTexture();
         const size_t quads = Graphics::quadCount(c);
-        Vertices v;
-        v.positions.reserve(quads * 8);
-        v.uvs.reserve(quads * 8);
-        v.indices.reserve(quads * 6);
+        // Kept between draws, so a frame's quads reuse the last frame's storage.
+        Vertices& v = *quads_;
+        v.indices.clear();
+        v.quads = true;
+        v.positions.resize(quads * 8);
+        v.uvs.resize(quads * 8);
+        float* pos = v.positions.data();
+        float* uv = v.uvs.data();
+        const float tw = float(t->width), th = float(t->height);
         for (size_t q = 0; q < quads; ++q) {
           const auto r = Graphics::quadRect(c, q);
           if (!r) continue;
           const float rx = c.data1[*r], ry = c.data1[*r + 1], rw = c.data1[*r + 2], rh = c.data1[*r + 3];
           const Affine m = Graphics::quadTransform(c, q);
-          const uint32_t first = static_cast<uint32_t>(v.count());
           const float cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
           for (int k = 0; k < 4; ++k) {
-            v.positions.push_back(float(m.x(cx[k], cy[k])));
-            v.positions.push_back(float(m.y(cx[k], cy[k])));
-            v.uvs.push_back((rx + cx[k]) / float(t->width));
-            v.uvs.push_back((ry + cy[k]) / float(t->height));
+            *pos++ = float(m.x(cx[k], cy[k]));
+            *pos++ = float(m.y(cx[k], cy[k]));
+            *uv++ = (rx + cx[k]) / tw;
+            *uv++ = (ry + cy[k]) / th;
           }
-          v.indices.insert(v.indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
         }
+        v.positions.resize(static_cast<size_t>(pos - v.positions.data()));
+        v.uvs.resize(static_cast<size_t>(uv - v.uvs.data()));
         drawFilled(t, v);
         ++drawCalls_;
         break;
@@ -773,6 +1271,7 @@ void Renderer::fillPath(const Context& context, const std::vector<std::pair<doub
   glDisable(GL_STENCIL_TEST);
 }
 
+
 // --- draws -------------------------------------------------------------------------
 
 namespace {
@@ -786,27 +1285,30 @@ void clipMatrix(const Affine& m, int32_t width, int32_t height, bool flipY, floa
   std::memcpy(out, values, sizeof values);
 }
 
-void setFilter(bool linear, bool repeat) {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-}
-
-void uploadUniform(GLint location, const ShaderFillState::Parameter& p) {
+void uploadUniform(Renderer::Program& program, GLint location, const ShaderFillState::Parameter& p,
+                   std::vector<float>& values) {
   using namespace ShaderParameterType;
   const int32_t n = std::max(1, p.length);
   const int32_t dim = matrixDimension(p.type);
-  std::vector<float> values = p.values;
+  values.assign(p.values.begin(), p.values.end());
   if (static_cast<int32_t>(values.size()) < n) values.resize(static_cast<size_t>(n), 0.0f);
   const GLsizei count = static_cast<GLsizei>(std::max<size_t>(1, values.size() / static_cast<size_t>(n)));
+  const size_t used = static_cast<size_t>(count) * static_cast<size_t>(n);
+  if (!program.changed(location, values.data(), used)) return;
   if (p.isBool || p.isInt) {
-    std::vector<GLint> ints(values.begin(), values.begin() + static_cast<ptrdiff_t>(count) * n);
+    GLint ints[64];
+    std::vector<GLint> many;
+    GLint* out = ints;
+    if (used > 64) {
+      many.resize(used);
+      out = many.data();
+    }
+    for (size_t i = 0; i < used; ++i) out[i] = static_cast<GLint>(values[i]);
     switch (n) {
-      case 1: glUniform1iv(location, count, ints.data()); break;
-      case 2: glUniform2iv(location, count, ints.data()); break;
-      case 3: glUniform3iv(location, count, ints.data()); break;
-      default: glUniform4iv(location, count, ints.data()); break;
+      case 1: glUniform1iv(location, count, out); break;
+      case 2: glUniform2iv(location, count, out); break;
+      case 3: glUniform3iv(location, count, out); break;
+      default: glUniform4iv(location, count, out); break;
     }
   } else if (dim > 1) {
     if (dim == 2) glUniformMatrix2fv(location, count, GL_FALSE, values.data());
@@ -822,126 +1324,188 @@ void uploadUniform(GLint location, const ShaderFillState::Parameter& p) {
   }
 }
 
+const ShaderFillState::Parameter* findParameter(const ShaderFillState& fill, const rt::String& name) {
+  for (const auto& p : fill.parameters)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+bool allZero(const std::vector<float>& values) {
+  for (float v : values)
+    if (v != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 void Renderer::drawTextured(const Context& context, const ShaderFillState* fill, const Texture* tex, bool linear,
                             bool repeat, const Vertices& vertices, std::optional<BlendMode> blend) {
   const size_t count = vertices.count();
   if (count == 0) return;
-  Program* p = fill ? program(fill->vertexSource.isNull() ? "" : fill->vertexSource.bytes(),
-                              fill->fragmentSource.isNull() ? "" : fill->fragmentSource.bytes())
-                    : textured_;
-  if (!p) return;
-  if (fill && fill->shader) fill->shader->__update();
-  glUseProgram(p->id);
-  applyBlend(blend ? *blend : context.blendMode);
-
-  // Vertex streams: position, texture coordinate, then the fill's own attributes.
-  scratch_.clear();
-  scratch_.insert(scratch_.end(), vertices.positions.begin(), vertices.positions.end());
-  scratch_.insert(scratch_.end(), vertices.uvs.begin(), vertices.uvs.end());
-  struct Stream {
-    GLint location;
-    int32_t size;
-    size_t offset;
-  };
-  std::vector<Stream> streams;
-  std::vector<GLint> constants;
-  if (fill) {
-    for (const auto& param : fill->parameters) {
-      if (param.isUniform || startsWith(param.name, "prism_")) continue;
-      const GLint loc = p->attribute(param.name.c_str());
-      if (loc < 0) continue;
-      const int32_t size = std::clamp(param.length, 1, 4);
-      if (param.values.empty()) {
-        constants.push_back(loc);
-        continue;
-      }
-      const size_t offset = scratch_.size();
-      // Short lists repeat their last vertex's values.
-      const size_t given = param.values.size() / static_cast<size_t>(size);
-      for (size_t i = 0; i < count; ++i) {
-        const size_t src = std::min(i, given > 0 ? given - 1 : 0) * static_cast<size_t>(size);
-        for (int32_t k = 0; k < size; ++k) {
-          scratch_.push_back(src + k < param.values.size() ? param.values[src + k] : 0.0f);
-        }
-      }
-      streams.push_back({loc, size, offset});
-    }
+  Family* fam = fill ? family(orEmpty(fill->vertexSource), orEmpty(fill->fragmentSource)) : textured_;
+  if (!fam) return;
+  if (fill && fill->shader) {
+    fill->shader->__update();
+    // The hook may use GL itself: nothing cached is trusted after it.
+    state_->reset();
+    glBindVertexArray(vao_);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-               GL_STREAM_DRAW);
-  for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
-  auto stream = [&](GLint loc, int32_t size, size_t offset) {
-    if (loc < 0) return;
-    glEnableVertexAttribArray(static_cast<GLuint>(loc));
-    glVertexAttribPointer(static_cast<GLuint>(loc), size, GL_FLOAT, GL_FALSE, 0,
-                          reinterpret_cast<const void*>(offset * sizeof(float)));
-  };
-  stream(p->attribute("prism_Position"), 2, 0);
-  stream(p->attribute("prism_TextureCoord"), 2, vertices.positions.size());
-  for (const auto& s : streams) stream(s.location, s.size, s.offset);
-  for (GLint loc : constants) glVertexAttrib4f(static_cast<GLuint>(loc), 0, 0, 0, 1);
 
   // What the kit supplies: alpha, colour transform, matrix, texture size.
   const ColorTransform* ct = context.colorTransform;
+  const bool kitColorTransform = ct && (ct->hasRGBMultipliers() || ct->hasRGBAOffsets());
+
+  // The variant: each "uniform bool" at the value this draw sends it, each attribute whose
+  // values are all zero at zero.
+  uint64_t key = 0;
+  for (size_t i = 0; i < fam->bools.size(); ++i) {
+    const rt::String& name = fam->bools[i];
+    bool value = false;
+    if (name == "prism_HasColorTransform") {
+      value = kitColorTransform;
+    } else if (fill) {
+      const auto* p = findParameter(*fill, name);
+      value = p && p->isUniform && !p->values.empty() && p->values[0] != 0;
+    }
+    if (value) key |= uint64_t(1) << i;
+  }
+  if (fill) {
+    for (size_t j = 0; j < fam->zeroable.size(); ++j) {
+      const auto* p = findParameter(*fill, fam->zeroable[j].name);
+      if (p && !p->isUniform && !p->values.empty() && allZero(p->values)) key |= uint64_t(1) << (32 + j);
+    }
+  }
+  Program* p = variant(*fam, key);
+  if (!p) return;
+  useProgram(p->id);
+  applyBlend(blend ? *blend : context.blendMode);
+  applyScissor(context);
+
+  // Vertex streams, one block each: position, texture coordinate, then the fill's own
+  // attributes that the program reads.
+  struct Stream {
+    GLint location;
+    int32_t size;
+    const ShaderFillState::Parameter* param;
+    size_t offset;
+  };
+  Stream streams[State::kAttributes];
+  size_t streamCount = 0;
+  size_t floats = count * 4;
+  uint32_t enabled = 0;
+  if (p->position >= 0) enabled |= 1u << p->position;
+  if (p->textureCoord >= 0) enabled |= 1u << p->textureCoord;
+  if (fill) {
+    for (const auto& param : fill->parameters) {
+      if (param.isUniform || startsWith(param.name, "prism_")) continue;
+      const GLint loc = p->attribute(param.name);
+      if (loc < 0 || loc >= GLint(State::kAttributes)) continue;
+      if (param.values.empty()) {
+        setConstant(loc, 0, 0, 0, 1);
+        continue;
+      }
+      if (enabled & (1u << loc)) continue;
+      const int32_t size = std::clamp(param.length, 1, 4);
+      streams[streamCount++] = {loc, size, &param, floats};
+      floats += count * static_cast<size_t>(size);
+      enabled |= 1u << loc;
+    }
+  }
+  size_t base = 0;
+  auto* out = static_cast<float*>(beginStream(floats * sizeof(float), base));
+  if (!out) return;
+  std::memcpy(out, vertices.positions.data(), count * 2 * sizeof(float));
+  std::memcpy(out + count * 2, vertices.uvs.data(), count * 2 * sizeof(float));
+  for (size_t s = 0; s < streamCount; ++s) {
+    const Stream& st = streams[s];
+    const auto& values = st.param->values;
+    const size_t size = static_cast<size_t>(st.size);
+    float* dst = out + st.offset;
+    // Short lists repeat their last vertex's values.
+    const size_t given = values.size() / size;
+    const size_t direct = std::min(given, count);
+    std::memcpy(dst, values.data(), direct * size * sizeof(float));
+    for (size_t i = direct; i < count; ++i) {
+      const size_t src = (given > 0 ? given - 1 : 0) * size;
+      for (size_t k = 0; k < size; ++k) dst[i * size + k] = src + k < values.size() ? values[src + k] : 0.0f;
+    }
+  }
+  endStream();
+  enableArrays(enabled);
+  auto point = [&](GLint loc, int32_t size, size_t offset) {
+    glVertexAttribPointer(static_cast<GLuint>(loc), size, GL_FLOAT, GL_FALSE, 0,
+                          reinterpret_cast<const void*>(base + offset * sizeof(float)));
+  };
+  if (p->position >= 0) point(p->position, 2, 0);
+  if (p->textureCoord >= 0) point(p->textureCoord, 2, count * 2);
+  for (size_t s = 0; s < streamCount; ++s) point(streams[s].location, streams[s].size, streams[s].offset);
+
   const double alpha = context.alpha * (ct ? ct->alphaMultiplier : 1.0);
-  if (GLint loc = p->attribute("prism_Alpha"); loc >= 0) glVertexAttrib1f(static_cast<GLuint>(loc), float(alpha));
-  if (GLint loc = p->attribute("prism_ColorMultiplier"); loc >= 0) {
-    glVertexAttrib4f(static_cast<GLuint>(loc), ct ? float(ct->redMultiplier) : 1, ct ? float(ct->greenMultiplier) : 1,
-                     ct ? float(ct->blueMultiplier) : 1, 1);
+  setConstant(p->alpha, float(alpha), 0, 0, 1);
+  setConstant(p->colorMultiplier, ct ? float(ct->redMultiplier) : 1, ct ? float(ct->greenMultiplier) : 1,
+              ct ? float(ct->blueMultiplier) : 1, 1);
+  setConstant(p->colorOffset, ct ? float(ct->redOffset) : 0, ct ? float(ct->greenOffset) : 0,
+              ct ? float(ct->blueOffset) : 0, ct ? float(ct->alphaOffset) : 0);
+  if (p->matrix >= 0) {
+    float matrix[16];
+    clipMatrix(context.matrix, context.targetWidth, context.targetHeight, context.flipY, matrix);
+    if (p->changed(p->matrix, matrix, 16)) glUniformMatrix4fv(p->matrix, 1, GL_FALSE, matrix);
   }
-  if (GLint loc = p->attribute("prism_ColorOffset"); loc >= 0) {
-    glVertexAttrib4f(static_cast<GLuint>(loc), ct ? float(ct->redOffset) : 0, ct ? float(ct->greenOffset) : 0,
-                     ct ? float(ct->blueOffset) : 0, ct ? float(ct->alphaOffset) : 0);
-  }
-  float matrix[16];
-  clipMatrix(context.matrix, context.targetWidth, context.targetHeight, context.flipY, matrix);
-  if (GLint loc = p->uniform("prism_Matrix"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, matrix);
-  if (GLint loc = p->uniform("prism_HasColorTransform"); loc >= 0) {
-    glUniform1i(loc, ct && (ct->hasRGBMultipliers() || ct->hasRGBAOffsets()) ? 1 : 0);
+  if (p->hasColorTransform >= 0) {
+    const float on = kitColorTransform ? 1.0f : 0.0f;
+    if (p->changed(p->hasColorTransform, &on, 1)) glUniform1i(p->hasColorTransform, kitColorTransform ? 1 : 0);
   }
 
   // Textures: the kit's draws sample one; a fill samples each of its inputs.
   const Texture* bitmapTexture = tex ? tex : blank_.get();
   if (fill) {
-    GLint unit = 0;
+    GLuint unit = 0;
     for (const auto& in : fill->inputs) {
-      const GLint loc = p->uniform(in.name.c_str());
+      const GLint loc = p->uniform(in.name);
       if (loc < 0) continue;
       const bool isBitmap = in.name == "bitmap";
       const Texture* t = isBitmap && tex ? tex : in.bitmap ? texture(*in.bitmap) : blank_.get();
       if (isBitmap) bitmapTexture = t;
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-      glBindTexture(GL_TEXTURE_2D, t->id);
-      setFilter(in.linear, in.repeat);
-      glUniform1i(loc, unit);
+      bindTexture(unit, t->id);
+      bindSampler(unit, in.linear, in.repeat);
+      const float u = float(unit);
+      if (p->changed(loc, &u, 1)) glUniform1i(loc, static_cast<GLint>(unit));
       ++unit;
     }
+    std::vector<float>& scratch = uniformScratch_;
     for (const auto& param : fill->parameters) {
       if (!param.isUniform || startsWith(param.name, "prism_")) continue;
-      const GLint loc = p->uniform(param.name.c_str());
-      if (loc >= 0) uploadUniform(loc, param);
+      const GLint loc = p->uniform(param.name);
+      if (loc >= 0) uploadUniform(*p, loc, param, scratch);
     }
-    glActiveTexture(GL_TEXTURE0);
   } else {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, bitmapTexture->id);
-    setFilter(linear, repeat);
-    if (GLint loc = p->uniform("bitmap"); loc >= 0) glUniform1i(loc, 0);
+    bindTexture(0, bitmapTexture->id);
+    bindSampler(0, linear, repeat);
+    if (p->bitmap >= 0) {
+      const float zero = 0;
+      if (p->changed(p->bitmap, &zero, 1)) glUniform1i(p->bitmap, 0);
+    }
   }
-  if (GLint loc = p->uniform("prism_TextureSize"); loc >= 0) {
-    glUniform2f(loc, float(bitmapTexture->width), float(bitmapTexture->height));
+  if (p->textureSize >= 0) {
+    const float size[2] = {float(bitmapTexture->width), float(bitmapTexture->height)};
+    if (p->changed(p->textureSize, size, 2)) glUniform2f(p->textureSize, size[0], size[1]);
   }
 
-  if (vertices.indices.empty()) {
+  if (vertices.quads) {
+    const size_t quads = count / 4;
+    bindQuadIndices(quads);
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr, 0);
+  } else if (vertices.indices.empty()) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   } else {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.indices.size() * sizeof(uint32_t)),
-                 vertices.indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.indices.size()), GL_UNSIGNED_INT, nullptr);
+    size_t at = 0;
+    void* dst = beginStream(vertices.indices.size() * sizeof(uint32_t), at);
+    if (!dst) return;
+    std::memcpy(dst, vertices.indices.data(), vertices.indices.size() * sizeof(uint32_t));
+    endStream();
+    bindElementBuffer(stream_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.indices.size()), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(at));
   }
 }
 
@@ -957,22 +1521,25 @@ void Renderer::drawSolid(const Context& context, uint32_t rgb, double alpha, con
     a = std::clamp(a * ct->alphaMultiplier + ct->alphaOffset / 255.0, 0.0, 1.0);
   }
   a *= context.alpha;
-  glUseProgram(solid_->id);
+  useProgram(solid_->id);
   applyBlend(blend ? *blend : context.blendMode);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(float)), triangles.data(),
-               GL_STREAM_DRAW);
-  for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
-  if (GLint loc = solid_->attribute("prism_Position"); loc >= 0) {
-    glEnableVertexAttribArray(static_cast<GLuint>(loc));
-    glVertexAttribPointer(static_cast<GLuint>(loc), 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  applyScissor(context);
+  size_t base = 0;
+  void* out = beginStream(triangles.size() * sizeof(float), base);
+  if (!out) return;
+  std::memcpy(out, triangles.data(), triangles.size() * sizeof(float));
+  endStream();
+  enableArrays(solid_->position >= 0 ? 1u << solid_->position : 0);
+  if (solid_->position >= 0) {
+    glVertexAttribPointer(static_cast<GLuint>(solid_->position), 2, GL_FLOAT, GL_FALSE, 0,
+                          reinterpret_cast<const void*>(base));
   }
-  if (GLint loc = solid_->attribute("prism_Color"); loc >= 0) {
-    glVertexAttrib4f(static_cast<GLuint>(loc), float(r * a), float(g * a), float(b * a), float(a));
-  }
+  setConstant(solid_->color, float(r * a), float(g * a), float(b * a), float(a));
   float matrix[16];
   clipMatrix(context.matrix, context.targetWidth, context.targetHeight, context.flipY, matrix);
-  glUniformMatrix4fv(solid_->uniform("prism_Matrix"), 1, GL_FALSE, matrix);
+  if (solid_->matrix >= 0 && solid_->changed(solid_->matrix, matrix, 16)) {
+    glUniformMatrix4fv(solid_->matrix, 1, GL_FALSE, matrix);
+  }
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 2));
 }
 

@@ -3,11 +3,18 @@
 // current framebuffer. Main thread only, with the window's context current.
 //
 // Colours are premultiplied on the GPU: bitmaps are uploaded premultiplied, every blend
-// mode is set up for premultiplied sources. An object with a clip rectangle, filters, or
-// (as a container or a shader-filled sprite) its own alpha or colour transform is drawn
-// into an offscreen layer first and composited once with what it and its parents carry,
-// so each alpha and colour transform is applied exactly once.
+// mode is set up for premultiplied sources. An object with filters, or (as a container or
+// a shader-filled sprite) its own alpha or colour transform is drawn into an offscreen
+// layer first and composited once with what it and its parents carry, so each alpha and
+// colour transform is applied exactly once. A clip rectangle needs a layer only when the
+// clipped content could not be drawn in place under a scissor with the same pixels.
+//
+// GL state is cached for the length of a frame, so a draw only sends what changed.
+// Programs are built once per pair of source texts and per variant: a `uniform bool`
+// becomes a constant of the value a draw gives it, and a vertex attribute whose values are
+// all zero becomes a zero constant, so the compiler drops the paths a draw cannot take.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +59,10 @@ class Renderer {
   // Compiling a shader failed: the log of the last failure (empty when none did).
   const std::string& lastCompileError() const { return lastCompileError_; }
 
+  // Called with a description when GL reports an error at the end of a frame; the error
+  // is logged once either way. Tests set it so that a drawing test fails on GL errors.
+  static std::function<void(const std::string&)>& onGLError();
+
   struct Program;
   struct Texture;
 
@@ -66,11 +77,20 @@ class Renderer {
     bool flipY = false;  // the window's framebuffer counts rows from the bottom
   };
   struct Layer;
+  struct Family;
+  struct State;
+  struct Scissor {
+    bool on = false;
+    int32_t x = 0, y = 0, width = 0, height = 0;  // target pixels, rows from the top
+  };
 
   void renderObject(DisplayObject& object, const Context& parent);
   void renderContent(DisplayObject& object, const Context& context);
   void renderLayer(DisplayObject& object, const Context& parent, const Context& own,
                    const std::vector<rt::Ref<ShaderFilter>>& filters);
+  // Draws a clipped object straight into the target under a scissor when that gives the
+  // pixels its layer would; false when it needs the layer.
+  bool renderClippedInPlace(DisplayObject& object, const Context& own);
   void renderGraphics(const Graphics& graphics, const Context& context);
   // Gradient fills and outlines: the record's fills and outlines rasterised by the
   // processor path into a bitmap as large as they reach on the target, drawn as one quad.
@@ -86,25 +106,65 @@ class Renderer {
   void fillPath(const Context& context, const std::vector<std::pair<double, double>>& path, uint32_t rgb,
                 double alpha, std::optional<BlendMode> blend);
 
-  Program* program(const std::string& vertex, const std::string& fragment);
+  Family* family(const rt::String& vertex, const rt::String& fragment);
+  // The family's program for a variant key; the plain program when variants fail to build.
+  Program* variant(Family& family, uint64_t key);
+  Program* build(const std::string& vertex, const std::string& fragment, bool report);
   Texture* texture(const BitmapData& bitmap);
   Layer* acquireLayer(int32_t width, int32_t height);
   void bindTarget(GLuint framebuffer, int32_t width, int32_t height);
   void applyBlend(BlendMode mode);
+  void applyScissor(const Context& context);
   void sweep();
 
-  std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+  // GL state as last set this frame.
+  void useProgram(GLuint id);
+  void bindTexture(GLuint unit, GLuint texture);
+  void bindSampler(GLuint unit, bool linear, bool repeat);
+  void bindArrayBuffer(GLuint buffer);
+  void bindElementBuffer(GLuint buffer);
+  void enableArrays(uint32_t mask);
+  void setConstant(GLint location, float x, float y, float z, float w);
+  // Room for bytes in the per-frame vertex stream, mapped for writing; the offset of the
+  // room in the stream buffer comes back through offset. endStream unmaps it.
+  void* beginStream(size_t bytes, size_t& offset);
+  void endStream();
+  // The shared index buffer of quads (two triangles of four corners each), bound.
+  void bindQuadIndices(size_t quads);
+
+  // Programs by their source texts, whose hashes the strings keep.
+  struct Sources {
+    rt::String vertex, fragment;
+    bool operator==(const Sources&) const = default;
+  };
+  struct SourcesHash {
+    size_t operator()(const Sources& s) const { return s.vertex.hash() * 31 + s.fragment.hash(); }
+  };
+  std::unordered_map<Sources, std::unique_ptr<Family>, SourcesHash> families_;
+  Sources lastSources_;
+  Family* lastFamily_ = nullptr;
   std::unordered_map<const BitmapData*, std::unique_ptr<Texture>> textures_;
   std::vector<std::unique_ptr<Layer>> layers_;
   std::unique_ptr<Texture> blank_;
-  Program* textured_ = nullptr;
+  std::unique_ptr<State> state_;
+  Family* textured_ = nullptr;
   Program* solid_ = nullptr;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-  std::vector<float> scratch_;
+  GLuint vao_ = 0;
+  GLuint samplers_[4] = {};
+  GLuint stream_ = 0;
+  size_t streamCapacity_ = 0, streamUsed_ = 0;
+  GLsync frameDone_ = nullptr;
+  GLuint quadIndices_ = 0;
+  size_t quadIndexCapacity_ = 0;
+  Scissor scissor_;
+  bool targetHasStencil_ = false;
+  std::unique_ptr<Vertices> quads_;  // the quads command's vertices, kept between draws
+  std::vector<float> uniformScratch_;
   int32_t drawCalls_ = 0;
   uint64_t frame_ = 0;
   std::string lastCompileError_;
   GLuint currentFramebuffer_ = 0;
+  bool errorReported_ = false;
 };
 
 }  // namespace prism::gl
