@@ -15,8 +15,10 @@ namespace {
 
 std::tm localParts(double ms) {
   std::tm tm{};
-  if (!std::isfinite(ms)) return tm;
-  std::time_t t = static_cast<std::time_t>(std::floor(ms / 1000.0));
+  // A time the clock cannot hold has no parts, like a time that is no number.
+  const double seconds = std::floor(ms / 1000.0);
+  if (!(seconds >= -9223372036854775808.0 && seconds < 9223372036854775808.0)) return tm;
+  std::time_t t = static_cast<std::time_t>(seconds);
 #ifdef _WIN32
   localtime_s(&tm, &t);
 #else

@@ -104,6 +104,16 @@ TEST(Date, Format) {
   EXPECT_NE(thrownText([&] { d->format("50%"); }).find("ends with"), std::string::npos);
 }
 
+TEST(Date, TimesTheClockCannotHoldHaveNoParts) {
+  InZone zone("UTC0");
+  const std::string none = Date::fromTime(std::nan(""))->toString().text();
+  for (double ms : {1.11111e26, -6e24, 1e300, HUGE_VAL}) {
+    auto d = Date::fromTime(ms);
+    EXPECT_EQ(d->toString().text(), none) << ms;
+    EXPECT_EQ(d->getFullYear(), 1900) << ms;
+  }
+}
+
 TEST(Date, NowAndClocks) {
   using namespace std::chrono;
   double before = static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
