@@ -120,9 +120,12 @@ std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<u
 // false when any table the decoder would read counts more. Walks the segments and the
 // coded data between them, as the decoder does (tables may follow a scan).
 bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
-  if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return true;
+  // The decoder skips fill bytes before the start marker too.
   const size_t size = jpeg.size();
-  size_t i = 2;
+  size_t i = 0;
+  while (i < size && jpeg[i] == 0xFF) ++i;
+  if (i == 0 || i >= size || jpeg[i] != 0xD8) return true;
+  ++i;
   while (i + 1 < size) {
     if (jpeg[i] != 0xFF) {
       ++i;  // coded data

@@ -180,6 +180,13 @@ TEST(DamagedImages, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
   // A table cut off by the end of the file: the decoder counts the end marker's bytes in.
   EXPECT_FALSE(gale::Image::fromBytes(
       bytesOf({0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x14, 0x10, 1, 0, 2, 0, 3, 0, 0, 0x3F, 0, 0, 0, 0, 0xFF, 0xD9})));
+  // Fill bytes before the start marker: still a JPEG to the decoder.
+  Bytes filled = greyJpeg(true, {255, 255});
+  filled.insert(filled.begin(), {0xFF, 0xFF});
+  EXPECT_FALSE(gale::Image::fromBytes(bytesOf(filled)));
+  Bytes fine = greyJpeg(true);
+  fine.insert(fine.begin(), 0xFF);
+  EXPECT_TRUE(gale::Image::fromBytes(bytesOf(fine)));
 }
 
 // ---- Ogg ----
