@@ -1,7 +1,9 @@
 #include "platform/gale/Image.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/gale/RenderContext.h"
@@ -158,6 +160,22 @@ bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
   return true;
 }
 
+// The most pixels one byte of each form can describe, with room to spare: deflate packs
+// at most 1032 bytes into one and a PNG byte holds up to 8 pixels; a JPEG block of 64
+// pixels takes at least a bit or so; a GIF code of 12 bits stands for at most 4096; a
+// TGA run packet of 2 bytes for 128; a BMP byte for 8. The decoder reads missing data as
+// zeros, so without this a cut-off file of a few bytes decodes as a picture of any size.
+int64_t pixelsPerByte(const std::vector<uint8_t>& b) {
+  auto starts = [&](std::initializer_list<uint8_t> magic) {
+    return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin());
+  };
+  if (starts({0x89, 'P', 'N', 'G'})) return 16384;
+  if (starts({0xFF})) return 2048;
+  if (starts({'G', 'I', 'F', '8'})) return 4096;
+  if (starts({'B', 'M'})) return 16;
+  return 128;  // what the decoder takes for TGA
+}
+
 }  // namespace
 
 bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
@@ -167,10 +185,15 @@ bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callba
   if (!jpegTablesFit(input)) return false;
   const int length = static_cast<int>(std::min<size_t>(input.size(), INT32_MAX));
   const int32_t side = maxSide();
-  auto fits = [&](int w, int h) { return w >= 1 && h >= 1 && w <= side && h <= side && int64_t(w) * h <= MAX_PIXELS; };
+  const int64_t backed = static_cast<int64_t>(input.size()) * pixelsPerByte(input);
+  auto fits = [&](int64_t w, int64_t h) {
+    return w >= 1 && h >= 1 && w <= side && h <= side && w * h <= MAX_PIXELS && w * h <= backed;
+  };
   int w = 0, h = 0, channels = 0;
-  // The size the header declares is checked before anything is allocated for it.
-  if (!stbi_info_from_memory(input.data(), length, &w, &h, &channels) || !fits(w, h)) return false;
+  // The size the header declares is checked before anything is allocated for it (a
+  // bitmap stored top row first declares its height as negative).
+  if (!stbi_info_from_memory(input.data(), length, &w, &h, &channels) || !fits(std::abs(int64_t(w)), std::abs(int64_t(h))))
+    return false;
   stbi_uc* pixels = stbi_load_from_memory(input.data(), length, &w, &h, &channels, 4);
   if (!pixels) return false;
   if (!fits(w, h)) {

@@ -49,8 +49,9 @@ class Image : public rt::Object {
   // Decodes encoded image bytes (PNG, JPEG, BMP, GIF and TGA). On success the image
   // takes the pixels, a width or height still -1 takes the picture's, the callback (when
   // given) gets the image, and the result is true. On failure, null bytes included,
-  // nothing changes and the result is false. A picture without pixels, or larger than
-  // the limits above, fails, judged by its header before anything is allocated.
+  // nothing changes and the result is false. A picture without pixels, larger than the
+  // limits above, or larger than its bytes could describe in its form, fails, judged by
+  // its header before anything is allocated.
   bool __fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback = {});
   bool __fromFile(const rt::String& path, const rt::Value& callback = {});
 

@@ -79,10 +79,23 @@ Bytes greyPng(uint32_t w, uint32_t h, const Bytes& pixels, int emptyDataChunks =
   return png;
 }
 
-// The 18-byte header of an uncompressed 32-bit TGA, with no pixel data after it.
-Bytes tgaHeader(uint16_t w, uint16_t h) {
-  return {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-          static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 32, 8};
+// The 18-byte header of a 32-bit TGA (uncompressed, or in run packets), with no pixel
+// data after it.
+Bytes tgaHeader(uint16_t w, uint16_t h, bool runs = false) {
+  return {0, 0, static_cast<uint8_t>(runs ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w),
+          static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 32, 8};
+}
+
+// The header, then the data: every pixel, or runs of 128 of one colour.
+Bytes tga(uint16_t w, uint16_t h, bool runs) {
+  Bytes out = tgaHeader(w, h, runs);
+  const size_t pixels = size_t(w) * h;
+  if (!runs) {
+    out.resize(out.size() + pixels * 4, 0x80);
+    return out;
+  }
+  for (size_t done = 0; done < pixels; done += 128) out.insert(out.end(), {0xFF, 1, 2, 3, 0xFF});
+  return out;
 }
 
 void segment(Bytes& out, uint8_t marker, const Bytes& body) {
@@ -140,11 +153,20 @@ TEST(DamagedImages, SizesBeyondTheLimitsOrWithoutPixelsAreRefusedFromTheHeader) 
     bool decodes;
   };
   const Case cases[] = {
-      // A truncated TGA still decodes (its missing pixels read as zero), so only the
-      // header's size stands between 18 bytes and a picture of any size.
-      {"a short TGA at the side limit", tgaHeader(static_cast<uint16_t>(side), 2), true},
-      {"a TGA one past the side limit", tgaHeader(static_cast<uint16_t>(side + 1), 2), false},
+      {"a TGA at the side limit", tga(static_cast<uint16_t>(side), 1, false), true},
+      {"a TGA one past the side limit", tga(static_cast<uint16_t>(side + 1), 1, false), false},
+      // The decoder reads missing data as zeros: only the check of the size against the
+      // bytes there are stands between 18 bytes and a picture of any size.
       {"a TGA of 44290 x 6144", tgaHeader(44290, 6144), false},
+      {"a TGA header of 64 x 64 without its data", tgaHeader(64, 64), false},
+      {"a BMP stored top row first", [] {
+         Bytes bmp = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,
+                      1, 0, 32, 0, 0, 0, 0, 0, 16, 0, 0, 0};
+         bmp.resize(66, 0x40);
+         return bmp;
+       }(), true},
+      {"the same in run packets", tga(64, 64, true), true},
+
       {"a TGA within the sides but over the pixel cap", tgaHeader(8192, 8193), false},
       {"a TGA of no width", tgaHeader(0, 5), false},
       {"a PNG one past the side limit", greyPng(static_cast<uint32_t>(side + 1), 1, Bytes(side + 1, 7)), false},
