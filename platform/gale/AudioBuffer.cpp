@@ -45,22 +45,13 @@ size_t readMem(void* out, size_t size, size_t count, void* src) {
   return size ? n / size : 0;
 }
 
-int seekMem(void* src, ogg_int64_t offset, int whence) {
-  auto* r = static_cast<Reader*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->at)
-                                                                  : static_cast<ogg_int64_t>(r->size);
-  ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(r->size)) return -1;
-  r->at = static_cast<size_t>(to);
-  return 0;
-}
-
-long tellMem(void* src) { return static_cast<long>(static_cast<Reader*>(src)->at); }
-
 void decodeVorbis(AudioBuffer& buffer) {
   const rt::Bytes& bytes = *buffer.data;
   Reader reader{reinterpret_cast<const uint8_t*>(bytes.data().data()), static_cast<size_t>(bytes.length())};
-  ov_callbacks callbacks{readMem, seekMem, nullptr, tellMem};
+  // Read as a stream, front to back: the length a file declares at its end is never
+  // trusted, and the library's opening of seekable files keeps a little of streams it
+  // gives up on.
+  ov_callbacks callbacks{readMem, nullptr, nullptr, nullptr};
   OggVorbis_File file;
   if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) return;
   struct Closer {
@@ -76,14 +67,10 @@ void decodeVorbis(AudioBuffer& buffer) {
   auto pcm = std::make_shared<PcmData>();
   pcm->sampleRate = static_cast<int32_t>(info->rate);
   pcm->channels = channels;
-  // The stream's declared length (its last granule) is only a hint: a damaged or
-  // hostile file may declare anything. Room is made for no more than the file's size
-  // could hold at a low bitrate; what really decodes decides the rest.
-  constexpr ogg_int64_t kSamplesPerByte = 16;
-  const ogg_int64_t declared = ov_pcm_total(&file, -1);
-  const ogg_int64_t hint = std::min<ogg_int64_t>(declared, static_cast<ogg_int64_t>(bytes.length()) * kSamplesPerByte);
+  // Room for what the file's size suggests; what really decodes decides the rest.
+  constexpr size_t kSamplesPerByte = 8;
   try {
-    if (hint > 0) pcm->samples.reserve(static_cast<size_t>(hint) * channels);
+    pcm->samples.reserve(bytes.data().size() * kSamplesPerByte);
     int section = 0;
     for (;;) {
       float** planes = nullptr;

@@ -238,14 +238,32 @@ Bytes withLastGranule(Bytes ogg, int64_t granule) {
   return ogg;
 }
 
-TEST(DamagedOgg, ADeclaredLengthBeyondTheDataDecodesWhatIsThere) {
+// A page that starts a stream and holds nothing, its checksum right.
+Bytes emptyStartPage(uint32_t serial) {
+  Bytes page = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 4; ++k) page.push_back(static_cast<uint8_t>(serial >> (8 * k)));
+  page.insert(page.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const uint32_t crc = oggCrc(page.data(), page.size());
+  for (int k = 0; k < 4; ++k) page[22 + k] = static_cast<uint8_t>(crc >> (8 * k));
+  return page;
+}
+
+struct Tone {
+  Bytes ogg;
+  int64_t frames;
+};
+
+Tone stereoTone() {
   const auto samples = vxtest::sineSamples(440, 100, 22050, 2);
   std::ifstream in(vxtest::writeOgg(vxtest::storageRoot() + "/damaged/tone.ogg", samples, 22050, 2), std::ios::binary);
   std::stringstream read;
   read << in.rdbuf();
   const std::string file = read.str();
-  const Bytes ogg(file.begin(), file.end());
-  const int64_t frames = static_cast<int64_t>(samples.size() / 2);
+  return {Bytes(file.begin(), file.end()), static_cast<int64_t>(samples.size() / 2)};
+}
+
+TEST(DamagedOgg, ADeclaredLengthBeyondTheDataDecodesWhatIsThere) {
+  const auto [ogg, frames] = stereoTone();
 
   // Lengths that once sized the sample buffer: past what vector can hold, past memory.
   for (int64_t granule : {int64_t(0x7FFFFFFFFFFFFFF0), int64_t(1) << 40, int64_t(1) << 33}) {
@@ -258,6 +276,18 @@ TEST(DamagedOgg, ADeclaredLengthBeyondTheDataDecodesWhatIsThere) {
     EXPECT_LE(buffer->pcm->frames(), frames + 4096) << granule;
     EXPECT_LE(buffer->pcm->samples.capacity(), 2 * buffer->pcm->samples.size()) << granule;
   }
+}
+
+// The library's opening of seekable files kept 8 bytes of this one (the leak checker of
+// the sanitizer run sees it): read as a stream, the tone decodes and nothing stays.
+TEST(DamagedOgg, AStreamFollowedByTheStartOfAnotherDecodesTheFirst) {
+  auto [ogg, frames] = stereoTone();
+  const Bytes extra = emptyStartPage(99);
+  ogg.insert(ogg.end(), extra.begin(), extra.end());
+  auto buffer = gale::AudioBuffer::fromBytes(bytesOf(ogg));
+  ASSERT_TRUE(buffer);
+  ASSERT_TRUE(buffer->pcm);
+  EXPECT_EQ(buffer->pcm->frames(), frames);
 }
 
 }  // namespace
