@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libpng-dev libstb-dev zlib1g-dev libvorbis-dev libcairo2-dev
   libgtest-dev fonts-dejavu-core
   python3 python3-fonttools vorbis-tools
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
