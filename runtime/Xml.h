@@ -88,4 +88,16 @@ class Xml final : public Object {
   pugi::xml_node_struct* node_ = nullptr;
 };
 
+// An element handed out through an accessor object, as layout readers that want one
+// receive it. It holds the element and nothing else.
+class XmlAccess final : public Object {
+ public:
+  explicit XmlAccess(Ref<Xml> element) : element_(std::move(element)) {}
+  const Ref<Xml>& element() const { return element_; }
+  String toString() const override { return element_ ? element_->toString() : String("null"); }
+
+ private:
+  Ref<Xml> element_;
+};
+
 }  // namespace rt
