@@ -1,0 +1,28 @@
+#pragma once
+// Widget toolkit tests run inside the engine's game object; the toolkit's shared state
+// (the font-name map, the shared matrix) is put back on the way out.
+#include <gtest/gtest.h>
+
+#include "vexel/addons/ui/FontFixer.h"
+#include "vexel/support/EngineHarness.h"
+
+namespace vxtest {
+
+class UITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game();
+    resetLoop();
+    savedFonts_ = vexel::addons::ui::FontFixer::name2File;
+    vexel::addons::ui::FontFixer::name2File = nullptr;
+  }
+  void TearDown() override {
+    vexel::addons::ui::FontFixer::name2File = savedFonts_;
+    resetLoop();
+  }
+
+ private:
+  rt::Ref<rt::StringMap<rt::String>> savedFonts_;
+};
+
+}  // namespace vxtest
