@@ -1,10 +1,12 @@
 #pragma once
-// Widget toolkit tests run inside the engine's game object; the toolkit's shared state
-// (the font-name map, the shared matrix) is put back on the way out.
+// Widget toolkit tests run inside the engine's game object; the toolkit's font-name map
+// is put back and the graphic cache emptied on the way out.
 #include <gtest/gtest.h>
 
+#include "vexel/VxG.h"
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 namespace vxtest {
 
@@ -19,6 +21,7 @@ class UITest : public ::testing::Test {
   void TearDown() override {
     vexel::addons::ui::FontFixer::name2File = savedFonts_;
     resetLoop();
+    vexel::VxG::bitmap->reset();
   }
 
  private:
