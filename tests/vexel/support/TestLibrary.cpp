@@ -10,15 +10,8 @@
 #include "platform/prism/Assets.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
+#include "support/ArchiveWriter.h"
 #include "support/Headless.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace vxtest {
 
@@ -59,15 +52,8 @@ TestLibrary& TestLibrary::image(const std::string& id, const rt::Ref<prism::Bitm
     rgba.push_back(static_cast<uint8_t>(argb));
     rgba.push_back(static_cast<uint8_t>(argb >> 24));
   }
-  std::vector<uint8_t> png;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &png, w, h, 4, rgba.data(), w * 4);
   const std::string file = "f" + std::to_string(++files_) + ".png";
-  rt::FileSystem::writeBytes(dir_ + file, png);
+  rt::FileSystem::writeBytes(dir_ + file, pngImage(w, h, rgba));
   add(id, file, "IMAGE");
   return *this;
 }

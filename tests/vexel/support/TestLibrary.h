@@ -17,7 +17,7 @@ class TestLibrary {
   TestLibrary& operator=(const TestLibrary&) = delete;
 
   TestLibrary& text(const std::string& id, const std::string& content);
-  // Written as a PNG file with the bitmap's straight ARGB pixels.
+  // Written as a PNG file of the bitmap's straight ARGB pixels.
   TestLibrary& image(const std::string& id, const rt::Ref<prism::BitmapData>& bitmap);
   // One of the pictures the program carries ("vexel/vexel-ui/img/chrome.png").
   TestLibrary& engineImage(const std::string& id);

@@ -251,7 +251,7 @@ TEST_F(UXmlFiles, PathsOutsideTheirFoldersAreRefusedOrReadAsMissing) {
   for (const Case& c : {Case{"top.xml"}, Case{"mods"}, Case{"mods/../top.xml"}, Case{"mods/link/secret.xml"},
                         Case{"../outside/new.xml"}}) {
     EXPECT_EQ(vxtest::thrownText([&] { U::writeXml(element("<x/>"), c.path, false, false); }),
-              std::string("FileSystem.write: \"") + c.path + "\": only files under mods/ may be written")
+              std::string("Scripts may only write under mods/, not \"") + c.path + "\"")
         << c.path;
   }
   EXPECT_EQ(read("top.xml"), "<top/>");  // nothing touched
