@@ -19,7 +19,7 @@ String Object::toString() const {
   return c ? c->name() : String("Object");
 }
 
-void Object::releaseLast() const noexcept {
+void Object::lastReleased() const noexcept {
   if (WeakControl* c = weak_.load()) c->target.store(nullptr);
   delete this;
 }

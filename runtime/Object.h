@@ -49,7 +49,7 @@ class Object {
 
   void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
   void release() const noexcept {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) releaseLast();
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) lastReleased();
   }
   int32_t refCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
   // Takes a strong reference only if the object is still alive (for weak handles).
@@ -57,7 +57,7 @@ class Object {
   WeakControl* weakControl() const;
 
  private:
-  void releaseLast() const noexcept;  // the last strong handle went
+  void lastReleased() const noexcept;  // deletes the object
   mutable std::atomic<int32_t> refs_{0};
   mutable std::atomic<WeakControl*> weak_{nullptr};
 };
