@@ -852,6 +852,7 @@ struct CallNode final : Node {
     ArgValues a(f, args);
     Value r = callValue(f, fn, a.args());
     f.in->line = line;
+    f.in->at = f.where;
     return r;
   }
   NodePtr callee;
@@ -869,6 +870,7 @@ struct MethodCallNode final : Node {
     ArgValues a(f, args);
     Value r = callMember(&f, t, site, a.args());
     f.in->line = line;
+    f.in->at = f.where;
     return r;
   }
   NodePtr target;
@@ -882,7 +884,8 @@ struct TraceNode final : Node {
     ArgValues a(f, args);
     rt::Args v = a.args();
     rt::TracePos pos;
-    pos.file = f.in->nameText.c_str();
+    const std::string file = f.where->text();
+    pos.file = file.c_str();
     pos.line = line;
     for (size_t i = 1; i < v.size(); ++i) pos.customParams.push_back(v[i]);
     rt::trace(v.empty() ? Value() : v[0], pos);
@@ -1551,11 +1554,13 @@ class Compiler {
 
 }  // namespace
 
-rt::Ref<Unit> compileText(std::string_view text) {
+rt::Ref<Unit> compileText(std::string_view text, const rt::String* name) {
   syntax::Tree tree;
   parseProgram(text, tree);
   resolve(tree);
-  return Compiler(tree).run();
+  rt::Ref<Unit> unit = Compiler(tree).run();
+  unit->name = name;
+  return unit;
 }
 
 }  // namespace scriptkit

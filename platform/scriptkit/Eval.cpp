@@ -65,9 +65,11 @@ Var& Interp::var(const rt::String& n) {
   return *slot;
 }
 
-void Interp::setName(const rt::String& n) {
-  name = n;
-  nameText = n.text();
+const rt::String* Interp::keepName(const rt::String& n) {
+  for (const rt::String& kept : names_)
+    if (kept == n) return &kept;
+  names_.push_back(n);
+  return &names_.back();
 }
 
 void Interp::release() {
@@ -108,7 +110,7 @@ Interp::~Interp() {
   cells_ = nullptr;
 }
 
-RunScope::RunScope(Interp* i) : in(i), savedLine(i->line) {
+RunScope::RunScope(Interp* i) : in(i), savedLine(i->line), savedAt(i->at) {
   ++in->activeRuns;
   ++gRunningCalls;
 }
@@ -116,7 +118,10 @@ RunScope::RunScope(Interp* i) : in(i), savedLine(i->line) {
 RunScope::~RunScope() {
   --gRunningCalls;
   // A fault keeps the line where it happened, for its report.
-  if (std::uncaught_exceptions() == 0) in->line = savedLine;
+  if (std::uncaught_exceptions() == 0) {
+    in->line = savedLine;
+    in->at = savedAt;
+  }
   if (--in->activeRuns == 0 && in->releasePending) in->release();
 }
 
@@ -154,8 +159,9 @@ rt::Value invoke(ScriptFunction* fn, rt::Args args) {
   auto* slots = static_cast<rt::Value*>(alloca(sizeof(rt::Value) * static_cast<size_t>(p.slots)));
   for (int i = 0; i < p.slots; ++i) new (slots + i) rt::Value();
   SlotsGuard guard{slots, p.slots};
-  Frame f{slots, fn, fn->in, Ctl::None, {}};
+  Frame f{slots, fn, fn->in, Ctl::None, {}, fn->unit->name};
   fn->in->line = p.line;  // a body that is one expression sets no line of its own
+  fn->in->at = f.where;
   const size_t np = p.params.size();
   for (size_t i = 0; i < np; ++i) {
     const ParamProto& pp = p.params[i];
@@ -213,9 +219,9 @@ rt::Value ScriptFunction::call(rt::Args args) {
     in->line = proto->line;
     return invoke(this, args);
   } catch (const std::exception& e) {
-    ScriptKit::reportError(ScriptError::make(in->name, in->line, rt::caughtValue(e)));
+    ScriptKit::reportError(ScriptError::make(in->where(), in->line, rt::caughtValue(e)));
   } catch (...) {
-    ScriptKit::reportError(ScriptError::make(in->name, in->line, rt::Value("Unknown fault")));
+    ScriptKit::reportError(ScriptError::make(in->where(), in->line, rt::Value("Unknown fault")));
   }
   return rt::Value();
 }
@@ -237,7 +243,8 @@ rt::Value runMain(Interp& in, const rt::Ref<Unit>& unit) {
   for (int i = 0; i < p.slots; ++i) new (slots + i) rt::Value();
   SlotsGuard guard{slots, p.slots};
   for (int s : p.boxedAtStart) slots[s] = rt::Value(rt::make<Cell>(&in));
-  Frame f{slots, nullptr, &in, Ctl::None, {}};
+  Frame f{slots, nullptr, &in, Ctl::None, {}, unit->name};
+  in.at = f.where;
   for (auto& [name, proto] : p.hoisted) in.var(name).value = makeClosure(f, unit, proto);
   rt::Value r = p.body->eval(f);
   if (f.ctl == Ctl::Return) return std::move(f.ret);

@@ -23,12 +23,15 @@ enum class Ctl : uint8_t { None, Break, Continue, Return };
 
 // One running function: its slots, the function (for its captured cells) and the
 // interpreter; control flow leaves through ctl rather than through exceptions.
+class Unit;
+
 struct Frame {
   rt::Value* slots;
   ScriptFunction* fn;
   Interp* in;
   Ctl ctl = Ctl::None;
   rt::Value ret;
+  const rt::String* where = nullptr;  // the name of the text the running code came from
 };
 
 bool truthy(const rt::Value& v) noexcept;
@@ -105,6 +108,7 @@ class Unit final : public rt::Object {
  public:
   std::deque<FuncProto> protos;
   const FuncProto* main = nullptr;
+  const rt::String* name = nullptr;  // of the text, kept by its interpreter
 };
 
 class ScriptFunction final : public rt::Function {
@@ -139,8 +143,8 @@ struct Interp {
   std::unordered_set<rt::String> specialExclusions;
   uint32_t specialGeneration = 1;
   rt::String name;  // the script's name in messages
-  std::string nameText;
   int line = 0;     // of the statement running now
+  const rt::String* at = nullptr;  // the name of the text whose code runs now
   int activeRuns = 0;
   bool destroyed = false;
   bool releasePending = false;
@@ -150,13 +154,17 @@ struct Interp {
     return it == vars.end() ? nullptr : it->second.get();
   }
   Var& var(const rt::String& n);
-  void setName(const rt::String& n);
+  // The name of the text whose code runs now (or ran last).
+  const rt::String& where() const { return at ? *at : name; }
+  // A lasting copy of a text's name (an interpreter loads few distinct names).
+  const rt::String* keepName(const rt::String& n);
   // Drops variables and empties every cell; deferred while a run is active.
   void release();
 
  private:
   friend class Cell;
   Cell* cells_ = nullptr;
+  std::deque<rt::String> names_;
 };
 
 // Marks an interpreter busy for the length of a run or call.
@@ -165,6 +173,7 @@ struct RunScope {
   ~RunScope();
   Interp* in;
   int savedLine;
+  const rt::String* savedAt;
 };
 
 // The native stack: a script call refuses to start past this address.

@@ -88,7 +88,7 @@ void ScriptKit::bind(rt::ClassBuilder<ScriptKit>& c) {
   c.constructor<String, bool, bool>({{"text", ""}, {"preset", true}, {"execute", true}});
 }
 
-ScriptKit::ScriptKit() : core_(std::make_unique<Interp>(this)) { core_->setName(String(kDefaultName)); }
+ScriptKit::ScriptKit() : core_(std::make_unique<Interp>(this)) { core_->name = String(kDefaultName); }
 
 ScriptKit::~ScriptKit() {
   forget(this);
@@ -179,7 +179,7 @@ void ScriptKit::load(const String& text) {
       // An unreadable file: the text stays the source.
     }
   }
-  core_->setName(scriptFile.empty() ? String(kDefaultName) : scriptFile);
+  core_->name = scriptFile.empty() ? String(kDefaultName) : scriptFile;
 }
 
 void ScriptKit::construct(String text, bool runPreset, bool runExecute) {
@@ -212,14 +212,15 @@ Value ScriptKit::execute() {
   refreshStackLimit();
   RunScope scope(core_.get());
   core_->line = 0;
+  core_->at = nullptr;
   try {
-    rt::Ref<Unit> unit = compileText(source_.bytes());
+    rt::Ref<Unit> unit = compileText(source_.bytes(), core_->keepName(core_->name));
     returnValue = runMain(*core_, unit);
   } catch (const ParseError& e) {
     parsingException = ScriptError::make(core_->name, e.line, Value(String(e.message)));
     returnValue = Value();
   } catch (const std::exception& e) {
-    parsingException = ScriptError::make(core_->name, core_->line, rt::caughtValue(e));
+    parsingException = ScriptError::make(core_->where(), core_->line, rt::caughtValue(e));
     returnValue = Value();
   }
   return returnValue;
@@ -277,20 +278,21 @@ rt::Ref<CallResult> ScriptKit::callArgs(const String& name, rt::Args args) {
   rt::Ref<ScriptKit> keep(refCount() > 0 ? this : nullptr);
   refreshStackLimit();
   RunScope scope(core_.get());
+  core_->line = 0;
+  core_->at = nullptr;
   try {
     rt::Object* o = fn.asObject().get();
     if (typeid(*o) == typeid(ScriptFunction) && static_cast<ScriptFunction*>(o)->in == core_.get()) {
       auto* sf = static_cast<ScriptFunction*>(o);
-      core_->line = sf->proto->line;
       r->returnValue = invoke(sf, args);
     } else {
       r->returnValue = rt::call(fn, args);
     }
     r->succeeded = true;
   } catch (const std::exception& e) {
-    failWith(rt::caughtValue(e), core_->line);
+    r->exceptions->push(ScriptError::make(core_->where(), core_->line, rt::caughtValue(e)));
   } catch (...) {
-    failWith(Value("Unknown fault"), core_->line);
+    r->exceptions->push(ScriptError::make(core_->where(), core_->line, Value("Unknown fault")));
   }
   return r;
 }

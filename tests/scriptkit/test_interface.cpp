@@ -61,6 +61,12 @@ TEST_F(KitInterface, TextNamingAFileLoadsThatFile) {
   // Faults in a file name the file.
   write("scripts/bad.hx", "var a = 1;\n\nnope();");
   EXPECT_EQ(kit("scripts/bad.hx")->parsingException->message.text(), "scripts/bad.hx:3: Unknown variable: nope");
+  // A function keeps naming its own text after other text is loaded.
+  write("scripts/f.hx", "function boom() {\n  throw 'x';\n}");
+  auto loaded = kit("scripts/f.hx");
+  loaded->doString(rt::String("\nnope"));
+  EXPECT_EQ(loaded->parsingException->message.text(), "hscript:2: Unknown variable: nope");
+  EXPECT_EQ(loaded->call(rt::String("boom"))->exceptions->get(0)->message.text(), "scripts/f.hx:2: x");
 }
 
 TEST_F(KitInterface, FlagsChooseWhetherPresetAndExecuteRun) {
