@@ -15,7 +15,7 @@ class VxState : public group::VxTypedContainer {
   bool persistentUpdate = false;
   bool persistentDraw = false;
   bool destroySubStates = false;
-  NextState _constructor;
+  KeptRequest _constructor;
   rt::Ref<VxSubState> subState;
   rt::Ref<VxSubState> _requestedSubState;
   bool _requestSubStateReset = false;

@@ -189,7 +189,7 @@ TEST_F(StateSwitch, HappensAtTheNextStepWithTheRequestKeptAndOneFreshCamera) {
   VxG::signals->preStateCreate->remove(listener);
   EXPECT_EQ(game()._state, rt::Ref<VxState>(next));
   EXPECT_EQ(next->created, 1);
-  EXPECT_EQ(next->_constructor.value, request.value);
+  EXPECT_EQ(next->_constructor.get().value, request.value);
   EXPECT_TRUE(game()._nextState.isNull());
   EXPECT_EQ(seen, (std::vector<std::string>{"preStateCreate(new, not created)"}));
   EXPECT_EQ(VxG::cameras->list->length(), 1);
@@ -208,7 +208,7 @@ TEST_F(StateSwitch, TheRequestIsReachableByNameAndADestroyedStateRefusesAReset) 
   // Written by name it is the request the next reset builds from.
   auto maker = rt::closure([](rt::Args) { return rt::Value(rt::make<ProbeState>()); });
   rt::Reflect::setField(self, "_constructor", maker);
-  EXPECT_EQ(next->_constructor.value, maker);
+  EXPECT_EQ(next->_constructor.get().value, maker);
   VxG::resetState();
   frame(17);
   EXPECT_NE(game()._state, rt::Ref<VxState>(next));
@@ -219,6 +219,20 @@ TEST_F(StateSwitch, TheRequestIsReachableByNameAndADestroyedStateRefusesAReset) 
   EXPECT_TRUE(request.isFunction());
   EXPECT_EQ(vxtest::thrownText([&] { rt::call(request, {}); }),
             "Attempting to resetState while the current state is destroyed");
+}
+
+// A state made from itself keeps that request, yet is freed when dropped without destroy.
+TEST_F(StateSwitch, AStateKeepingItselfAsItsRequestIsFreedOnceDropped) {
+  auto next = rt::make<ProbeState>();
+  rt::WeakRef<ProbeState> weak(next);
+  VxG::switchState(NextState::fromState(next));
+  frame(17);
+  ASSERT_EQ(game()._state, rt::Ref<VxState>(next));
+  EXPECT_EQ(next->_constructor.get().value, rt::Value(next));
+  EXPECT_TRUE(next->_constructor.isInstance());
+  game()._state = rt::make<ProbeState>();
+  next = nullptr;
+  EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(StateSwitch, TheLaterOfTwoRequestsWins) {

@@ -35,6 +35,18 @@ rt::Value NextState::getConstructor() const {
   return value;
 }
 
+KeptRequest::KeptRequest(const NextState& request) {
+  if (request.isInstance()) instance_ = asState(request.value);
+  else other_ = request;
+}
+
+NextState KeptRequest::get() const {
+  if (auto state = instance_.lock()) return NextState::fromState(state);
+  return other_;
+}
+
+rt::Ref<VxState> KeptRequest::createInstance() const { return get().createInstance(); }
+
 NextState InitialState::toNextState() const {
   if (const rt::ClassInfo* cls = rt::classInfoOf(value)) return NextState::fromMaker(classMaker(cls));
   return NextState(value);

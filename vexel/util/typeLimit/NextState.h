@@ -30,6 +30,25 @@ struct NextState {
   rt::Value getConstructor() const;
 };
 
+// A request as the state it made keeps it (a state's `_constructor`). The only instance
+// such a request names is that state itself, which is alive whenever its own field is
+// read: an instance is held weakly, so a state dropped without destroy is still freed.
+// Reads give the request as it was stored.
+class KeptRequest {
+ public:
+  KeptRequest() = default;
+  KeptRequest(const NextState& request);  // implicit: kept in place of the request
+  NextState get() const;
+  operator NextState() const { return get(); }
+  bool isNull() const { return get().isNull(); }
+  bool isInstance() const { return get().isInstance(); }
+  rt::Ref<VxState> createInstance() const;
+
+ private:
+  NextState other_;  // a class or a maker
+  rt::WeakRef<VxState> instance_;
+};
+
 // The first state: a class or a maker, never an instance.
 struct InitialState {
   rt::Value value;
@@ -51,7 +70,15 @@ struct rt::Convert<vexel::util::typeLimit::NextState> {
   static vexel::util::typeLimit::NextState empty() { return {}; }
 };
 
+template <>
+struct rt::Convert<vexel::util::typeLimit::KeptRequest> {
+  static vexel::util::typeLimit::KeptRequest from(const Value& v) { return vexel::util::typeLimit::NextState(v); }
+  static Value to(const vexel::util::typeLimit::KeptRequest& k) { return k.get().value; }
+  static vexel::util::typeLimit::KeptRequest empty() { return {}; }
+};
+
 namespace vexel {
 using util::typeLimit::InitialState;
+using util::typeLimit::KeptRequest;
 using util::typeLimit::NextState;
 }  // namespace vexel
