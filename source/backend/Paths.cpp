@@ -64,6 +64,10 @@ void Paths::bind(rt::ClassBuilder<Paths>& c) {
   c.staticMethod("inst", &Paths::inst, {"song"});
   c.staticMethod("voices", &Paths::voices, {"song", {"postfix", none}});
   c.staticMethod("excludeAsset", &Paths::excludeAsset, {"key"});
+  c.staticMethod("getSparrowAtlas", &Paths::getSparrowAtlas, {"key", {"library", none}, {"allowGPU", true}});
+  c.staticMethod("getPackerAtlas", &Paths::getPackerAtlas, {"key", {"library", none}, {"allowGPU", true}});
+  c.staticMethod("getAsepriteAtlas", &Paths::getAsepriteAtlas, {"key", {"library", none}, {"allowGPU", true}});
+  c.staticMethod("getAtlas", &Paths::getAtlas, {"key", {"library", none}, {"allowGPU", true}});
   c.staticMethod("clearUnusedMemory", &Paths::clearUnusedMemory);
   c.staticMethod("clearStoredMemory", &Paths::clearStoredMemory);
 }
@@ -314,6 +318,54 @@ rt::Ref<prism::Sound> Paths::voices(const rt::String& song, const rt::String& po
 
 void Paths::excludeAsset(const rt::String& key) {
   if (!dumpExclusions->contains(key)) dumpExclusions->push(key);
+}
+
+// ---- sprite sheets ----
+
+namespace {
+
+using vexel::graphics::frames::VxAtlasFrames;
+
+// The description: the mod file's text when there is one, else the asset id of the
+// shared or library path, unchecked.
+rt::String sheetDescription(const rt::String& modded, const rt::String& key, const char* extension,
+                            const rt::String& library) {
+  if (files::isFile(modded)) return rt::FileSystem::readText(modded);
+  return Paths::getPath("images/" + key + extension, "TEXT", library, false);
+}
+
+// The candidate of getAtlas: an asset's id as it is, a file's text, or null.
+rt::Value atlasCandidate(const rt::String& key, const char* extension, const rt::String& library) {
+  const rt::String path = Paths::getPath("images/" + key + extension, "TEXT", library, true);
+  if (prism::Assets::exists(path)) return path;
+  if (files::isFile(path)) return rt::FileSystem::readText(path);
+  return rt::Value();
+}
+
+}  // namespace
+
+Paths::AtlasRef Paths::getSparrowAtlas(const rt::String& key, const rt::String& library, bool allowGPU) {
+  auto graphic = image(key, library, allowGPU);
+  return VxAtlasFrames::fromSparrow(graphic, sheetDescription(modsXml(key), key, ".xml", library));
+}
+
+Paths::AtlasRef Paths::getPackerAtlas(const rt::String& key, const rt::String& library, bool allowGPU) {
+  auto graphic = image(key, library, allowGPU);
+  return VxAtlasFrames::fromSpriteSheetPacker(graphic, sheetDescription(modsTxt(key), key, ".txt", library));
+}
+
+Paths::AtlasRef Paths::getAsepriteAtlas(const rt::String& key, const rt::String& library, bool allowGPU) {
+  auto graphic = image(key, library, allowGPU);
+  return VxAtlasFrames::fromTexturePackerJson(graphic, sheetDescription(modsImagesJson(key), key, ".json", library));
+}
+
+Paths::AtlasRef Paths::getAtlas(const rt::String& key, const rt::String& library, bool allowGPU) {
+  auto graphic = image(key, library, allowGPU);
+  rt::Value xml = atlasCandidate(key, ".xml", library);
+  if (!xml.isNull()) return VxAtlasFrames::fromSparrow(graphic, xml);
+  rt::Value json = atlasCandidate(key, ".json", library);
+  if (!json.isNull()) return VxAtlasFrames::fromTexturePackerJson(graphic, json);
+  return getPackerAtlas(key, library);
 }
 
 void Paths::clearUnusedMemory() {

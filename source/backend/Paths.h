@@ -14,6 +14,7 @@
 #include "runtime/Reflect.h"
 #include "source/backend/CoolUtil.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
 
 namespace backend {
 
@@ -86,6 +87,14 @@ class Paths : public rt::Object {
   static rt::Ref<prism::Sound> inst(const rt::String& song);
   static rt::Ref<prism::Sound> voices(const rt::String& song, const rt::String& postfix = nullptr);
   static void excludeAsset(const rt::String& key);
+
+  // ---- sprite sheets: the picture under "images/" with its description beside it ----
+  using AtlasRef = rt::Ref<vexel::graphics::frames::VxAtlasFrames>;
+  static AtlasRef getSparrowAtlas(const rt::String& key, const rt::String& library = nullptr, bool allowGPU = true);
+  static AtlasRef getPackerAtlas(const rt::String& key, const rt::String& library = nullptr, bool allowGPU = true);
+  static AtlasRef getAsepriteAtlas(const rt::String& key, const rt::String& library = nullptr, bool allowGPU = true);
+  // Whichever description exists: Sparrow XML, then packer JSON, then packer text.
+  static AtlasRef getAtlas(const rt::String& key, const rt::String& library = nullptr, bool allowGPU = true);
   // Destroys the tracked graphics not asked for since the last clearStoredMemory.
   static void clearUnusedMemory();
   // Destroys untracked cached graphics, drops unused sounds, starts a new local list.

@@ -12,6 +12,7 @@
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "runtime/Record.h"
+#include "ManifestResources.h"
 
 namespace gametest {
 
@@ -43,6 +44,13 @@ class TestLibraries {
   ~TestLibraries() { clear(); }
   TestLibraries(const TestLibraries&) = delete;
   TestLibraries& operator=(const TestLibraries&) = delete;
+
+  // Registers one of the game's own libraries ("default", "songs") from its manifest
+  // beside the program, with the stand-in assets the build generated.
+  void addShipped(const std::string& name) {
+    gale::Assets::libraryPaths->set(name, ManifestResources::rootPath + "manifest/" + name + ".json");
+    gale::Assets::loadLibrary(name);
+  }
 
   // Registers the library; root is the folder the entries' paths are relative to.
   void add(const std::string& name, const std::string& root, const std::vector<Entry>& entries) {

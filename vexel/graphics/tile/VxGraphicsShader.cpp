@@ -17,27 +17,10 @@ const char* const VxGraphicsShader::kVertexSource =
     "  }\n"
     "}\n";
 
-// Texels are premultiplied: the colour transform works on straight colour and the
-// result is premultiplied again, scaled by the vertex alpha.
+const char* const VxGraphicsShader::kFragmentHeader = VX_GRAPHICS_FRAGMENT_HEADER;
+
 const char* const VxGraphicsShader::kFragmentSource =
-    PRISM_GLSL_FRAGMENT_DECLARATIONS
-    "uniform bool hasTransform;\n"
-    "uniform bool hasColorTransform;\n"
-    "vec4 vexel_texture2D(sampler2D bitmap, vec2 coord) {\n"
-    "  vec4 color = texture2D(bitmap, coord);\n"
-    "  if (!hasTransform) return color;\n"
-    "  if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);\n"
-    "  if (!hasColorTransform) return color * prism_Alphav;\n"
-    "  color = vec4(color.rgb / color.a, color.a);\n"
-    "  mat4 colorMultiplier = mat4(0);\n"
-    "  colorMultiplier[0][0] = prism_ColorMultiplierv.x;\n"
-    "  colorMultiplier[1][1] = prism_ColorMultiplierv.y;\n"
-    "  colorMultiplier[2][2] = prism_ColorMultiplierv.z;\n"
-    "  colorMultiplier[3][3] = prism_ColorMultiplierv.w;\n"
-    "  color = clamp(prism_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);\n"
-    "  if (color.a > 0.0) return vec4(color.rgb * color.a * prism_Alphav, color.a * prism_Alphav);\n"
-    "  return vec4(0.0, 0.0, 0.0, 0.0);\n"
-    "}\n"
+    VX_GRAPHICS_FRAGMENT_HEADER
     "void main(void) {\n"
     "  gl_FragColor = vexel_texture2D(bitmap, prism_TextureCoordv);\n"
     "}\n";

@@ -4,6 +4,30 @@
 // the system's other shaders derive from it with program texts of their own.
 #include "platform/prism/Shader.h"
 
+// The start of the batch shader's fragment program, up to the end of vexel_texture2D:
+// the colour shaders of the game begin their programs with exactly this text. Texels are
+// premultiplied: the colour transform works on straight colour and the result is
+// premultiplied again, scaled by the vertex alpha.
+#define VX_GRAPHICS_FRAGMENT_HEADER \
+    PRISM_GLSL_FRAGMENT_DECLARATIONS \
+    "uniform bool hasTransform;\n" \
+    "uniform bool hasColorTransform;\n" \
+    "vec4 vexel_texture2D(sampler2D bitmap, vec2 coord) {\n" \
+    "  vec4 color = texture2D(bitmap, coord);\n" \
+    "  if (!hasTransform) return color;\n" \
+    "  if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);\n" \
+    "  if (!hasColorTransform) return color * prism_Alphav;\n" \
+    "  color = vec4(color.rgb / color.a, color.a);\n" \
+    "  mat4 colorMultiplier = mat4(0);\n" \
+    "  colorMultiplier[0][0] = prism_ColorMultiplierv.x;\n" \
+    "  colorMultiplier[1][1] = prism_ColorMultiplierv.y;\n" \
+    "  colorMultiplier[2][2] = prism_ColorMultiplierv.z;\n" \
+    "  colorMultiplier[3][3] = prism_ColorMultiplierv.w;\n" \
+    "  color = clamp(prism_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);\n" \
+    "  if (color.a > 0.0) return vec4(color.rgb * color.a * prism_Alphav, color.a * prism_Alphav);\n" \
+    "  return vec4(0.0, 0.0, 0.0, 0.0);\n" \
+    "}\n"
+
 namespace vexel::graphics::tile {
 
 class VxGraphicsShader : public prism::GraphicsShader {
@@ -21,6 +45,7 @@ class VxGraphicsShader : public prism::GraphicsShader {
 
   static const char* const kVertexSource;
   static const char* const kFragmentSource;
+  static const char* const kFragmentHeader;  // VX_GRAPHICS_FRAGMENT_HEADER
 };
 
 }  // namespace vexel::graphics::tile

@@ -1,0 +1,144 @@
+#include "source/backend/Conductor.h"
+
+#include "runtime/Num.h"
+#include "runtime/Trace.h"
+#include "source/backend/Dyn.h"
+#include "source/backend/Rating.h"
+
+namespace backend {
+
+RT_REGISTER(Conductor)
+void Conductor::bind(rt::ClassBuilder<Conductor>& c) {
+  c.staticField("bpm", &Conductor::bpm);
+  c.staticProperty("bpm", [] { return bpm; }, &Conductor::set_bpm);
+  c.staticField("crochet", &Conductor::crochet);
+  c.staticField("stepCrochet", &Conductor::stepCrochet);
+  c.staticField("songPosition", &Conductor::songPosition);
+  c.staticField("offset", &Conductor::offset);
+  c.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
+  c.staticField("bpmChangeMap", &Conductor::bpmChangeMap);
+  c.staticMethod("set_bpm", &Conductor::set_bpm, {"newBPM"});
+  c.staticMethod("calculateCrochet", &Conductor::calculateCrochet, {"bpm"});
+  c.staticMethod("mapBPMChanges", &Conductor::mapBPMChanges, {"song"});
+  c.staticMethod("getBPMFromSeconds", &Conductor::getBPMFromSeconds, {"time"});
+  c.staticMethod("getBPMFromStep", &Conductor::getBPMFromStep, {"step"});
+  c.staticMethod("getCrotchetAtTime", &Conductor::getCrotchetAtTime, {"time"});
+  c.staticMethod("beatToSeconds", &Conductor::beatToSeconds, {"beat"});
+  c.staticMethod("getStep", &Conductor::getStep, {"time"});
+  c.staticMethod("getStepRounded", &Conductor::getStepRounded, {"time"});
+  c.staticMethod("getBeat", &Conductor::getBeat, {"time"});
+  c.staticMethod("getBeatRounded", &Conductor::getBeatRounded, {"time"});
+  c.staticMethod("getSectionBeats", &Conductor::getSectionBeats, {"song", "section"});
+  c.staticMethod("judgeNote", &Conductor::judgeNote, {"arr", {"diff", 0}});
+  c.constructor<>();
+}
+
+double Conductor::bpm = 100;
+double Conductor::crochet = 600;
+double Conductor::stepCrochet = 150;
+double Conductor::songPosition = 0;
+double Conductor::offset = 0;
+double Conductor::safeZoneOffset = 0;
+rt::Ref<TempoMap> Conductor::bpmChangeMap = rt::make<TempoMap>();
+
+namespace {
+
+double field(const rt::Ref<rt::Record>& change, const char* name) { return change->get(name).toFloat(); }
+
+rt::Ref<rt::Record> tempoChange(int32_t stepTime, double songTime, double tempo, double stepLength) {
+  return rt::record({{"stepTime", stepTime},
+                     {"songTime", rt::Value::exactFloat(songTime)},
+                     {"bpm", rt::Value::exactFloat(tempo)},
+                     {"stepCrochet", rt::Value::exactFloat(stepLength)}});
+}
+
+// Every entry is visited; the last one at or before the point wins.
+rt::Ref<rt::Record> changeInForce(const char* key, double point) {
+  rt::Ref<rt::Record> change = tempoChange(0, 0, Conductor::bpm, Conductor::stepCrochet);
+  if (!Conductor::bpmChangeMap) rt::throwNullObject();
+  for (const auto& entry : *Conductor::bpmChangeMap)
+    if (field(entry, key) <= point) change = entry;
+  return change;
+}
+
+}  // namespace
+
+double Conductor::set_bpm(double newBpm) {
+  crochet = calculateCrochet(newBpm);
+  stepCrochet = crochet * 0.25;
+  return bpm = newBpm;
+}
+
+double Conductor::calculateCrochet(double tempo) { return 60 / tempo * 1000; }
+
+void Conductor::mapBPMChanges(const rt::Value& song) {
+  bpmChangeMap = rt::make<TempoMap>();
+  double curBPM = dyn::get(song, "bpm").toFloat();
+  int32_t totalSteps = 0;
+  double totalPos = 0;
+  const rt::Value sections = dyn::get(song, "notes");
+  const int32_t count = dyn::length(sections);
+  for (int32_t i = 0; i < count; ++i) {
+    const rt::Value section = dyn::at(sections, i);
+    if (dyn::isTrue(dyn::get(section, "changeBPM"))) {
+      const double sectionBpm = dyn::get(section, "bpm").toFloat();
+      if (sectionBpm != curBPM) {
+        curBPM = sectionBpm;
+        bpmChangeMap->push(tempoChange(totalSteps, totalPos, curBPM, calculateCrochet(curBPM) * 0.25));
+      }
+    }
+    const int32_t deltaSteps = rt::roundInt(getSectionBeats(song, i).toFloat() * 4);
+    totalSteps = rt::iadd(totalSteps, deltaSteps);
+    totalPos += calculateCrochet(curBPM) * 0.25 * deltaSteps;
+  }
+  RT_TRACE(rt::String("new BPM map VAVEZ ") + rt::Value(bpmChangeMap).toText());
+}
+
+rt::Ref<rt::Record> Conductor::getBPMFromSeconds(double time) { return changeInForce("songTime", time); }
+
+rt::Ref<rt::Record> Conductor::getBPMFromStep(double step) { return changeInForce("stepTime", step); }
+
+double Conductor::getCrotchetAtTime(double time) { return field(getBPMFromSeconds(time), "stepCrochet") * 4; }
+
+double Conductor::beatToSeconds(double beat) {
+  const double step = beat * 4;
+  auto change = getBPMFromStep(step);
+  return field(change, "songTime") +
+         ((step - field(change, "stepTime")) / (field(change, "bpm") / 60)) * 0.25 * 1000;
+}
+
+double Conductor::getStep(double time) {
+  auto change = getBPMFromSeconds(time);
+  return field(change, "stepTime") + (time - field(change, "songTime")) / field(change, "stepCrochet");
+}
+
+double Conductor::getStepRounded(double time) {
+  auto change = getBPMFromSeconds(time);
+  return field(change, "stepTime") + rt::floorInt(time - field(change, "songTime")) / field(change, "stepCrochet");
+}
+
+double Conductor::getBeat(double time) { return getStep(time) * 0.25; }
+
+int32_t Conductor::getBeatRounded(double time) { return rt::floorInt(getStepRounded(time) * 0.25); }
+
+rt::Value Conductor::getSectionBeats(const rt::Value& song, int32_t section) {
+  const rt::Value entry = dyn::at(dyn::get(song, "notes"), section);
+  if (!entry.isNull()) {
+    const rt::Value beats = rt::Reflect::field(entry, "sectionBeats");
+    if (!beats.isNull()) return beats;
+  }
+  return 4;
+}
+
+rt::Ref<Rating> Conductor::judgeNote(const rt::Ref<RatingList>& data, double diff) {
+  if (!data || data->empty()) return nullptr;
+  const int32_t last = data->length() - 1;
+  for (int32_t i = 0; i < last; ++i) {
+    const rt::Ref<Rating>& rating = (*data)[i];
+    if (!rating) rt::throwNullObject();
+    if (!rating->hitWindow.isNull() && rating->hitWindow.toFloat() >= diff) return rating;
+  }
+  return (*data)[last];
+}
+
+}  // namespace backend

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/support/SongModelState.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Rating.h"
+
+using backend::Conductor;
+using backend::Rating;
+
+namespace {
+
+class ConductorTest : public ::testing::Test {
+ protected:
+  gametest::SongModelState state;
+
+  // A chart of sections given as JSON text.
+  static rt::Ref<rt::Record> chart(const std::string& json) { return rt::Json::parse(json).as<rt::Record>(); }
+
+  static void expectChange(int index, int step, double time, double bpm, double stepCrochet) {
+    ASSERT_LT(index, Conductor::bpmChangeMap->length());
+    auto change = (*Conductor::bpmChangeMap)[index];
+    EXPECT_EQ(change->get("stepTime"), rt::Value(step)) << index;
+    EXPECT_TRUE(change->get("stepTime").isInt());
+    EXPECT_DOUBLE_EQ(change->get("songTime").toFloat(), time) << index;
+    EXPECT_DOUBLE_EQ(change->get("bpm").toFloat(), bpm) << index;
+    EXPECT_DOUBLE_EQ(change->get("stepCrochet").toFloat(), stepCrochet) << index;
+  }
+};
+
+}  // namespace
+
+TEST_F(ConductorTest, TempoSetsBeatAndStepLengthsAlsoByNameButAPlainWriteStoresOnlyTheTempo) {
+  EXPECT_DOUBLE_EQ(Conductor::bpm, 100);
+  EXPECT_DOUBLE_EQ(Conductor::crochet, 600);
+  EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 150);
+  Conductor::set_bpm(120);
+  EXPECT_DOUBLE_EQ(Conductor::crochet, 500);
+  EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 125);
+  EXPECT_DOUBLE_EQ(Conductor::calculateCrochet(200), 300);
+  EXPECT_DOUBLE_EQ(Conductor::crochet, 500);  // calculating changes nothing
+
+  const rt::ClassInfo& cls = Conductor::staticClass();
+  rt::Reflect::setStatic(cls, "bpm", 150, rt::Access::Property);
+  EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 100);
+  rt::Reflect::setStatic(cls, "bpm", 60);
+  EXPECT_DOUBLE_EQ(Conductor::bpm, 60);
+  EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 100);
+  rt::Reflect::setStatic(cls, "songPosition", 250);
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, 250);
+  EXPECT_TRUE(cls.canCreate());
+}
+
+TEST_F(ConductorTest, TempoMapHoldsOnlyRealChangesTimedAtTheirNewTempo) {
+  rt::TraceCapture trace;
+  Conductor::mapBPMChanges(chart(R"({"bpm": 100, "notes": [
+      {"sectionBeats": 4},
+      {"sectionBeats": 4, "changeBPM": true, "bpm": 200},
+      {"sectionBeats": 4, "changeBPM": true, "bpm": 200},
+      {"sectionBeats": 4, "bpm": 90},
+      {"changeBPM": true, "bpm": 300}]})"));
+  ASSERT_EQ(Conductor::bpmChangeMap->length(), 2);
+  expectChange(0, 16, 2400, 200, 75);
+  // 2400 + 1200 for the changing section + 1200 for the repeat of the same tempo + 1200
+  // for the section without a change flag.
+  expectChange(1, 64, 6000, 300, 50);
+  ASSERT_EQ(trace.lines().size(), 1u);
+  EXPECT_NE(trace.lines()[0].find("new BPM map VAVEZ ["), std::string::npos);
+  EXPECT_DOUBLE_EQ(Conductor::bpm, 100);  // the clock's own tempo is left alone
+}
+
+TEST_F(ConductorTest, SectionLengthsRoundHalfUpToWholeSteps) {
+  struct Case { const char* beats; int steps; };
+  const Case cases[] = {{"2.5", 10}, {"2.625", 11}, {"2.375", 10}, {"null", 16}, {"0", 0}};
+  for (const Case& c : cases) {
+    rt::TraceCapture quiet;
+    Conductor::mapBPMChanges(chart(std::string(R"({"bpm": 100, "notes": [{"sectionBeats": )") + c.beats +
+                                   R"(}, {"changeBPM": true, "bpm": 150}]})"));
+    ASSERT_EQ(Conductor::bpmChangeMap->length(), 1) << c.beats;
+    expectChange(0, c.steps, 150.0 * c.steps, 150, 100);
+  }
+  auto song = chart(R"({"notes": [{"sectionBeats": 2.5}, null]})");
+  EXPECT_EQ(Conductor::getSectionBeats(song, 0), rt::Value(2.5));
+  EXPECT_EQ(Conductor::getSectionBeats(song, 1), rt::Value(4));
+  EXPECT_EQ(Conductor::getSectionBeats(song, 7), rt::Value(4));
+}
+
+TEST_F(ConductorTest, LookupsTakeTheLastChangeAtOrBeforeThePointElseTheCurrentTempo) {
+  // No changes: the current tempo, whatever the chart said.
+  Conductor::set_bpm(120);
+  EXPECT_DOUBLE_EQ(Conductor::getStep(500), 4);
+  EXPECT_DOUBLE_EQ(Conductor::beatToSeconds(3), 3 * 4 * 125);
+  EXPECT_DOUBLE_EQ(Conductor::getCrotchetAtTime(0), 500);
+
+  Conductor::set_bpm(100);
+  EXPECT_NEAR(Conductor::getStep(1234.7), 8.2313, 1e-4);
+  EXPECT_DOUBLE_EQ(Conductor::getStepRounded(1234.7), 1234.0 / 150);
+  EXPECT_DOUBLE_EQ(Conductor::getBeat(1234.7), Conductor::getStep(1234.7) * 0.25);
+  EXPECT_EQ(Conductor::getBeatRounded(1234.7), 2);
+
+  rt::TraceCapture quiet;
+  Conductor::mapBPMChanges(chart(R"({"bpm": 100, "notes": [{}, {"changeBPM": true, "bpm": 200}]})"));
+  auto change = Conductor::getBPMFromSeconds(2400);
+  EXPECT_EQ(change.get(), (*Conductor::bpmChangeMap)[0].get());  // the entry itself, exactly at its time
+  EXPECT_DOUBLE_EQ(Conductor::getBPMFromSeconds(2399.9)->get("bpm").toFloat(), 100);
+  EXPECT_DOUBLE_EQ(Conductor::getStep(2400 + 150), 16 + 2);
+  EXPECT_DOUBLE_EQ(Conductor::beatToSeconds(5), 2400 + 300);
+  EXPECT_DOUBLE_EQ(Conductor::getCrotchetAtTime(3000), 300);
+  EXPECT_EQ(Conductor::getBPMFromStep(15.9)->get("stepTime"), rt::Value(0));
+  EXPECT_EQ(Conductor::getBPMFromStep(16)->get("stepTime"), rt::Value(16));
+
+  // Two changes at one time: the later one in the list.
+  auto later = rt::record({{"stepTime", 16}, {"songTime", 2400.5}, {"bpm", 50.5}, {"stepCrochet", 297.0}});
+  Conductor::bpmChangeMap->push(rt::record({{"stepTime", 16}, {"songTime", 2400.5}, {"bpm", 60.5}, {"stepCrochet", 250.0}}));
+  Conductor::bpmChangeMap->push(later);
+  EXPECT_EQ(Conductor::getBPMFromSeconds(3000).get(), later.get());
+}
+
+TEST_F(ConductorTest, NullChartsSectionsAndEntriesAreNullObjectErrors) {
+  rt::TraceCapture quiet;
+  auto expectNullObject = [](auto fn, const char* what) {
+    try {
+      fn();
+      ADD_FAILURE() << what << " did not throw";
+    } catch (const rt::Thrown& e) {
+      EXPECT_STREQ(e.what(), "Null Object Reference") << what;
+    }
+  };
+  expectNullObject([] { Conductor::mapBPMChanges(rt::Value()); }, "no chart");
+  expectNullObject([&] { Conductor::mapBPMChanges(chart(R"({"bpm": 100})")); }, "no sections");
+  expectNullObject([&] { Conductor::getSectionBeats(chart("{}"), 0); }, "section beats without sections");
+  // A null section fails after the changes before it are in the map.
+  expectNullObject([&] { Conductor::mapBPMChanges(chart(R"({"bpm": 100, "notes": [{"changeBPM": true, "bpm": 120}, null]})")); },
+                   "null section");
+  EXPECT_EQ(Conductor::bpmChangeMap->length(), 1);
+  Conductor::bpmChangeMap->push(nullptr);
+  expectNullObject([] { Conductor::getBPMFromSeconds(0); }, "null entry");
+}
+
+TEST_F(ConductorTest, JudgementTakesTheFirstWideEnoughWindowElseTheLastRating) {
+  auto ratings = Rating::loadDefault();
+  struct Case { double diff; const char* name; };
+  const Case cases[] = {{0, "sick"}, {45, "sick"}, {45.01, "good"}, {90, "good"}, {135, "bad"}, {135.5, "poor"}, {1e9, "poor"}};
+  for (const Case& c : cases) EXPECT_EQ(Conductor::judgeNote(ratings, c.diff)->name.text(), c.name) << c.diff;
+  EXPECT_EQ(Conductor::judgeNote(ratings)->name.text(), "sick");  // no difference given
+
+  // One rating is always given; none gives nothing.
+  auto one = rt::make<backend::RatingList>();
+  one->push(rt::make<Rating>("bad"));
+  EXPECT_EQ(Conductor::judgeNote(one, 9999)->name.text(), "bad");
+  EXPECT_FALSE(Conductor::judgeNote(rt::make<backend::RatingList>(), 0));
+
+  // A window below the first one's is never reached; a null window never matches.
+  (*ratings)[1]->hitWindow = 10;
+  (*ratings)[2]->hitWindow = rt::Value();
+  EXPECT_EQ(Conductor::judgeNote(ratings, 5)->name.text(), "sick");
+  EXPECT_EQ(Conductor::judgeNote(ratings, 100)->name.text(), "poor");
+
+  (*ratings)[0] = nullptr;
+  try {
+    Conductor::judgeNote(ratings, 1);
+    ADD_FAILURE() << "a null rating did not throw";
+  } catch (const rt::Thrown& e) {
+    EXPECT_STREQ(e.what(), "Null Object Reference");
+  }
+  // By name, as the script bridges reach it.
+  auto judge = rt::Reflect::getStatic(Conductor::staticClass(), "judgeNote");
+  ASSERT_TRUE(judge);
+  rt::Value args[] = {Rating::loadDefault(), 100};
+  EXPECT_EQ(rt::Reflect::field(judge->as<rt::Function>()->call(args), "name"), rt::Value("bad"));
+}
+
+TEST(RatingTest, GradesTakeTheirWindowFromThePreferenceOfTheirNameWhenMade) {
+  auto saved = backend::ClientPrefs::data;
+  backend::ClientPrefs::data = rt::make<backend::SaveVariables>();
+  auto ratings = Rating::loadDefault();
+  struct Row { const char* name; int window; double mod; int score; bool splash; };
+  const Row rows[] = {{"sick", 45, 1, 350, true}, {"good", 90, 0.67, 200, false}, {"bad", 135, 0.34, 100, false},
+                      {"poor", -1, 0, 50, false}};
+  ASSERT_EQ(ratings->length(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const Rating& r = *(*ratings)[i];
+    EXPECT_EQ(r.name.text(), rows[i].name);
+    EXPECT_EQ(r.image.text(), rows[i].name);
+    if (rows[i].window < 0) EXPECT_TRUE(r.hitWindow.isNull()) << rows[i].name;
+    else EXPECT_EQ(r.hitWindow, rt::Value(rows[i].window)) << rows[i].name;
+    EXPECT_DOUBLE_EQ(r.ratingMod, rows[i].mod);
+    EXPECT_EQ(r.score, rows[i].score);
+    EXPECT_EQ(r.noteSplash, rows[i].splash);
+    EXPECT_EQ(r.hits, 0);
+  }
+  EXPECT_NE(Rating::loadDefault()->get(0).get(), (*ratings)[0].get());  // new objects each time
+
+  backend::ClientPrefs::data->sickWindow = 30;
+  EXPECT_EQ(rt::make<Rating>("sick")->hitWindow, rt::Value(30));
+  EXPECT_EQ((*ratings)[0]->hitWindow, rt::Value(45));  // made earlier: keeps its window
+  auto made = rt::Type::createInstance(rt::Type::resolveClass("backend.Rating"), std::vector<rt::Value>{"good"});
+  EXPECT_EQ(rt::Reflect::field(made, "hitWindow"), rt::Value(90));
+  backend::ClientPrefs::data = saved;
+}

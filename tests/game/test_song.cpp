@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/support/SongModelState.h"
+#include "game/support/TestAssets.h"
+#include "game/support/WorkingFolder.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+#include "source/backend/Mods.h"
+#include "source/backend/Song.h"
+#include "source/backend/StageData.h"
+
+using backend::Song;
+using backend::StageData;
+
+namespace {
+
+class SongTest : public ::testing::Test {
+ protected:
+  gametest::WorkingFolder folder;
+  gametest::SongModelState state;
+
+  static std::string chartText(const std::string& body) { return R"({"song": {)" + body + "}}"; }
+  static rt::Value at(const rt::Value& list, int i) { return rt::Reflect::getIndex(list, i); }
+  static std::string json(const rt::Value& v) { return rt::Json::stringify(v).text(); }
+};
+
+std::string thrownText(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    return rt::caughtValue(e).toText().text();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST_F(SongTest, ChartKeyIsThePathFormOfFolderAndNameAndAModFileWins) {
+  gametest::writeText("assets/shared/data/my-song/my-song-hard.json", chartText(R"("song": "shared", "notes": [])"));
+  EXPECT_EQ(Song::loadFromJson("My Song!-Hard", "My Song!")->get("song"), rt::Value("shared"));
+  gametest::writeText("mods/data/my-song/my-song-hard.json", chartText(R"("song": "mod", "notes": [])"));
+  EXPECT_EQ(Song::loadFromJson("My Song!-Hard", "My Song!")->get("song"), rt::Value("mod"));
+  gametest::writeText("mods/Pack/data/my-song/my-song-hard.json", chartText(R"("song": "current", "notes": [])"));
+  backend::Mods::currentModDirectory = "Pack";
+  EXPECT_EQ(Song::loadFromJson("My Song!-Hard", "My Song!")->get("song"), rt::Value("current"));
+  // Only the first of the removed characters goes: the second "!" stays.
+  gametest::writeText("assets/shared/data/hey!/hey!.json", chartText(R"("song": "Hey!!", "notes": [])"));
+  EXPECT_EQ(Song::loadFromJson("Hey!!", "Hey!!")->get("song"), rt::Value("Hey!!"));
+}
+
+TEST_F(SongTest, TextIsTrimmedAndCutAfterItsLastBrace) {
+  gametest::writeText("assets/shared/data/a/a.json", "\n  " + chartText(R"("notes": [], "bpm": 150)") +
+                                                         "\n// exported by hand\n\x01\x02  \n");
+  auto chart = Song::loadFromJson("a", "a");
+  EXPECT_EQ(chart->get("bpm"), rt::Value(150));
+  // No closing brace at all: the cut ends at the empty text, which is no JSON.
+  gametest::writeText("assets/shared/data/b/b.json", "[1, 2, 3] trailing");
+  EXPECT_NE(thrownText([] { Song::loadFromJson("b", "b"); }), "");
+  gametest::writeText("assets/shared/data/c/c.json", R"({"song": {"notes": [}})");
+  EXPECT_NE(thrownText([] { Song::loadFromJson("c", "c"); }), "");
+  // No chart anywhere, and a chart without its root key.
+  EXPECT_NE(thrownText([] { Song::loadFromJson("missing", "nowhere"); }), "");
+  gametest::writeText("assets/shared/data/d/d.json", R"({"notsong": {}})");
+  EXPECT_EQ(thrownText([] { Song::loadFromJson("d", "d"); }), "Null Object Reference");
+}
+
+TEST_F(SongTest, OldChartsGetTheirThirdCharacterAndEventsMovedOut) {
+  gametest::writeText("assets/shared/data/old/old.json", chartText(R"(
+      "player3": "gf",
+      "notes": [
+        {"sectionNotes": [[1000, -1, "Hey!", "1", "2"], [1200, -1, "Flash", "", ""], [1500, 2, 0]]},
+        {"sectionNotes": [[2000, 5, 100, "Hurt Note"], [2500, -2, "Zoom", "0.1"]]}
+      ])"));
+  auto chart = Song::loadFromJson("old", "old");
+  EXPECT_EQ(chart->get("gfVersion"), rt::Value("gf"));
+  EXPECT_TRUE(chart->get("player3").isNull());
+  EXPECT_EQ(json(chart->get("events")),
+            R"([[1000,[["Hey!","1","2"]]],[1200,[["Flash","",""]]],[2500,[["Zoom","0.1",null]]]])");
+  const rt::Value sections = chart->get("notes");
+  EXPECT_EQ(json(rt::Reflect::field(at(sections, 0), "sectionNotes")), "[[1500,2,0]]");
+  EXPECT_EQ(json(rt::Reflect::field(at(sections, 1), "sectionNotes")), R"([[2000,5,100,"Hurt Note"]])");
+
+  // A chart that has events already keeps its negative lanes where they are.
+  gametest::writeText("assets/shared/data/new/new.json", chartText(R"(
+      "gfVersion": "gf-alt", "player3": "other", "events": [],
+      "notes": [{"sectionNotes": [[1000, -1, "Hey!", "1", "2"]]}])"));
+  auto kept = Song::loadFromJson("new", "new");
+  EXPECT_EQ(kept->get("gfVersion"), rt::Value("gf-alt"));
+  EXPECT_EQ(kept->get("player3"), rt::Value("other"));
+  EXPECT_EQ(json(rt::Reflect::field(at(kept->get("notes"), 0), "sectionNotes")), R"([[1000,-1,"Hey!","1","2"]])");
+
+  // Converting needs the sections.
+  EXPECT_EQ(thrownText([] { Song::onLoadJson(rt::Json::parse("{}")); }), "Null Object Reference");
+  EXPECT_EQ(thrownText([] { Song::onLoadJson(rt::Json::parse(R"({"notes": [{}]})")); }), "Null Object Reference");
+}
+
+TEST_F(SongTest, LoadingChoosesTheStageFolderExceptForTheEventsFile) {
+  gametest::writeText("assets/shared/stages/haunt.json", R"({"directory": "week2"})");
+  gametest::writeText("assets/shared/data/spooky/spooky.json", chartText(R"("song": "Spooky", "stage": "haunt", "notes": [])"));
+  gametest::writeText("assets/shared/data/spooky/events.json", R"({"song": {"events": [[0, [["Hey!", "", ""]]]]}})");
+  auto events = Song::loadFromJson("events", "Spooky");
+  EXPECT_TRUE(StageData::forceNextDirectory.isNull());
+  EXPECT_EQ(json(events->get("events")), R"([[0,[["Hey!","",""]]]])");
+  Song::loadFromJson("spooky", "Spooky");
+  EXPECT_EQ(StageData::forceNextDirectory.text(), "week2");
+}
+
+TEST_F(SongTest, NamesThatClimbOutOfTheGameFolderFindNothing) {
+  // The game runs one folder down; a chart lies beside that folder.
+  std::filesystem::create_directory("game");
+  std::filesystem::current_path("game");
+  gametest::writeText("../outside.json", chartText(R"("song": "escaped", "notes": [])"));
+  const char* name = "x/../../../../../../outside";
+  EXPECT_NE(thrownText([&] { Song::loadFromJson(name, "f"); }), "");
+  std::filesystem::current_path(folder.path());
+}
+
+TEST_F(SongTest, SongAndSectionInstancesForScripts) {
+  rt::TraceCapture trace;
+  auto section = rt::Type::createInstance(rt::Type::resolveClass("backend.Section"), std::vector<rt::Value>{});
+  EXPECT_EQ(rt::Reflect::field(section, "sectionBeats"), rt::Value(4));
+  EXPECT_EQ(rt::Reflect::field(section, "mustHitSection"), rt::Value(true));
+  EXPECT_EQ(rt::Reflect::field(section, "gfSection"), rt::Value(false));
+  EXPECT_EQ(json(rt::Reflect::field(section, "sectionNotes")), "[]");
+  ASSERT_EQ(trace.lines().size(), 1u);
+  EXPECT_NE(trace.lines()[0].find("test created section: 4"), std::string::npos);
+
+  auto notes = rt::make<rt::DynArray>();
+  auto song = rt::Type::createInstance(rt::Type::resolveClass("backend.Song"), std::vector<rt::Value>{"Tune", notes, 120});
+  EXPECT_EQ(rt::Reflect::field(song, "song"), rt::Value("Tune"));
+  EXPECT_EQ(rt::Reflect::field(song, "notes"), rt::Value(notes));
+  EXPECT_EQ(rt::Reflect::field(song, "bpm"), rt::Value(120));
+  EXPECT_EQ(rt::Reflect::field(song, "needsVoices"), rt::Value(true));
+  EXPECT_EQ(rt::Reflect::field(song, "speed"), rt::Value(1));
+  for (auto [name, value] : {std::pair{"player1", "bf"}, {"player2", "dad"}, {"gfVersion", "gf"}})
+    EXPECT_EQ(rt::Reflect::field(song, name), rt::Value(value)) << name;
+  EXPECT_TRUE(rt::Reflect::field(song, "stage").isNull());
+  EXPECT_TRUE(rt::Reflect::field(song, "events").isNull());
+}
+
+// ---- stage files ----
+
+TEST_F(SongTest, DefaultStageRecordHoldsNumbersOfTheirKinds) {
+  auto stage = StageData::dummy();
+  EXPECT_EQ(json(stage),
+            R"({"directory":"","defaultZoom":0.9,"isPixelStage":false,"stageUI":"normal","radoruriv":[770,100],)"
+            R"("girlfriend":[400,130],"opponent":[100,100],"hide_girlfriend":false,"camera_radoruriv":[0,0],)"
+            R"("camera_opponent":[0,0],"camera_girlfriend":[0,0],"camera_speed":1})");
+  EXPECT_TRUE(rt::Reflect::getIndex(stage->get("camera_opponent"), 0).isFloat());
+  EXPECT_TRUE(rt::Reflect::getIndex(stage->get("opponent"), 0).isInt());
+  EXPECT_TRUE(stage->get("camera_speed").isInt());
+  EXPECT_NE(StageData::dummy().get(), stage.get());
+}
+
+TEST_F(SongTest, StageFilesAreTolerantJsonModFirstAndARejectedOneCountsAsMissing) {
+  gametest::writeText("assets/shared/stages/hall.json", "{ // hand-edited\n directory: 'shared', camera_speed: 2, }");
+  EXPECT_EQ(StageData::getStageFile("hall")->get("directory"), rt::Value("shared"));
+  gametest::writeText("mods/Pack/stages/hall.json", R"({"directory": "mod"})");
+  backend::Mods::currentModDirectory = "Pack";
+  EXPECT_EQ(StageData::getStageFile("hall")->get("directory"), rt::Value("mod"));
+  EXPECT_FALSE(StageData::getStageFile("nowhere"));
+
+  rt::TraceCapture trace;
+  gametest::writeText("assets/shared/stages/broken.json", "{ directory: ");
+  gametest::writeText("assets/shared/stages/list.json", "[1, 2]");
+  EXPECT_FALSE(StageData::getStageFile("broken"));
+  EXPECT_FALSE(StageData::getStageFile("list"));
+  EXPECT_EQ(trace.lines().size(), 2u);
+  // A name climbing out of the game folder finds nothing.
+  EXPECT_FALSE(StageData::getStageFile("../../../../../../etc/hostname"));
+}
+
+TEST_F(SongTest, BuiltInStageTableAndTheChartsStageFolder) {
+  struct Case { const char* song; const char* stage; };
+  const Case table[] = {{"garland", "plaza"}, {"wraithwalk", "haunt"}, {"skyline-nice", "skyline"},
+                        {"velvet-ride", "highway"}, {"tutor", "academy"}, {"brambles", "academyEvil"},
+                        {"grumble", "outpost"}, {"frost-dread", "plazaEvil"}, {"Garland", "stage"}, {"other", "stage"}};
+  for (const Case& c : table) EXPECT_EQ(StageData::vanillaSongStage(c.song).text(), c.stage) << c.song;
+  EXPECT_EQ(StageData::vanillaSongStage(nullptr).text(), "stage");
+
+  gametest::writeText("assets/shared/stages/haunt.json", R"({"directory": "haunted"})");
+  gametest::writeText("assets/shared/stages/skyline.json", R"({"directory": "city"})");
+  gametest::writeText("assets/shared/stages/stage.json", R"({"directory": "week1"})");
+  gametest::writeText("assets/shared/stages/bare.json", R"({"defaultZoom": 1})");
+  struct Load { const char* chart; const char* folder; };
+  const Load loads[] = {
+      {R"({"song": "Skyline", "stage": "haunt"})", "haunted"},
+      {R"({"song": "Skyline Nice"})", "city"},
+      {R"({"song": "Volta!"})", "week1"},  // punctuation stays: not in the table
+      {R"({})", "week1"},
+      {R"({"stage": ""})", ""},  // "stages/.json": no file
+      {R"({"stage": "bare"})", nullptr},
+  };
+  for (const Load& l : loads) {
+    StageData::forceNextDirectory = "before";
+    StageData::loadDirectory(rt::Json::parse(l.chart));
+    if (l.folder) EXPECT_EQ(StageData::forceNextDirectory.text(), l.folder) << l.chart;
+    else EXPECT_TRUE(StageData::forceNextDirectory.isNull()) << l.chart;
+  }
+}
