@@ -21,6 +21,7 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atlasgen import atlas_test_files, atlas_test_manifest  # noqa: E402
+from gamegen import game_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -936,6 +937,7 @@ def main():
         family = font_name[:-5] if font_name.endswith(" Bold") and style == "Bold" else font_name
         files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
     files.update(soundtray_files())
+    files.update(game_files(args.work, ogg))
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 

@@ -1,17 +1,28 @@
 #pragma once
-// Puts the song model's static state (the song clock, the play state's statics, the
-// stage folder) back to how the program starts, when made and again on the way out.
+// Puts the song model's and the gameplay objects' static state (the song clock, the play
+// state's statics, the stage folder, the note statics and caches) back to how the program
+// starts, when made and again on the way out; the preferences are a fresh default record
+// meanwhile.
 #include "game/support/FoundationState.h"
+#include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/NoteTypesConfig.h"
 #include "source/backend/StageData.h"
+#include "source/objects/Note.h"
 #include "source/states/PlayState.h"
 
 namespace gametest {
 
 class SongModelState {
  public:
-  SongModelState() { reset(); }
-  ~SongModelState() { reset(); }
+  SongModelState() : prefs_(backend::ClientPrefs::data) {
+    backend::ClientPrefs::data = rt::make<backend::SaveVariables>();
+    reset();
+  }
+  ~SongModelState() {
+    reset();
+    backend::ClientPrefs::data = prefs_;
+  }
   SongModelState(const SongModelState&) = delete;
   SongModelState& operator=(const SongModelState&) = delete;
 
@@ -33,9 +44,18 @@ class SongModelState {
     PlayState::storyDifficulty = 1;
     PlayState::storyWeek = 0;
     backend::StageData::forceNextDirectory = nullptr;
+    backend::NoteTypesConfig::clearNoteTypesData();
+    using objects::Note;
+    Note::globalRgbShaders = rt::make<rt::Array<rt::Ref<shaders::RGBPalette>>>();
+    Note::SUSTAIN_SIZE = 44;
+    Note::swagWidth = 160 * 0.7;
+    Note::colArray = rt::make<rt::Array<rt::String>>(std::initializer_list<rt::String>{"purple", "blue", "green", "red"});
+    Note::defaultNoteSkin = "noteSkins/NOTE_assets";
+    Note::_lastValidChecked = nullptr;
   }
 
  private:
+  rt::Ref<backend::SaveVariables> prefs_;
   FoundationState foundation_;
 };
 

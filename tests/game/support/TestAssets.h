@@ -12,7 +12,7 @@
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "runtime/Record.h"
-#include "ManifestResources.h"
+#include "platform/gale/System.h"
 
 namespace gametest {
 
@@ -48,7 +48,7 @@ class TestLibraries {
   // Registers one of the game's own libraries ("default", "songs") from its manifest
   // beside the program, with the stand-in assets the build generated.
   void addShipped(const std::string& name) {
-    gale::Assets::libraryPaths->set(name, ManifestResources::rootPath + "manifest/" + name + ".json");
+    gale::Assets::libraryPaths->set(name, gale::System::applicationDirectory() + "manifest/" + name + ".json");
     gale::Assets::loadLibrary(name);
   }
 

@@ -1,0 +1,482 @@
+#include "source/objects/Note.h"
+
+#include <cmath>
+
+#include "runtime/Num.h"
+#include "runtime/StringTools.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/NoteTypesConfig.h"
+#include "source/backend/Paths.h"
+#include "source/backend/animation/VornAnimationController.h"
+#include "source/objects/StrumNote.h"
+#include "source/states/PlayState.h"
+
+namespace objects {
+
+using backend::ClientPrefs;
+using backend::Conductor;
+using backend::Paths;
+using states::PlayState;
+using vexel::math::VxRect;
+
+RT_REGISTER(Note)
+void Note::bind(rt::ClassBuilder<Note>& c) {
+  c.field("extraData", &Note::extraData);
+  c.field("strumTime", &Note::strumTime);
+  c.field("noteData", &Note::noteData);
+  c.field("mustPress", &Note::mustPress);
+  c.field("canBeHit", &Note::canBeHit);
+  c.field("tooLate", &Note::tooLate);
+  c.field("wasGoodHit", &Note::wasGoodHit);
+  c.field("missed", &Note::missed);
+  c.field("ignoreNote", &Note::ignoreNote);
+  c.field("hitByOpponent", &Note::hitByOpponent);
+  c.field("noteWasHit", &Note::noteWasHit);
+  c.field("prevNote", &Note::prevNote);
+  c.field("nextNote", &Note::nextNote);
+  c.field("spawned", &Note::spawned);
+  c.field("tail", &Note::tail);
+  c.field("parent", &Note::parent);
+  c.field("blockHit", &Note::blockHit);
+  c.field("sustainLength", &Note::sustainLength);
+  c.field("isSustainNote", &Note::isSustainNote);
+  c.field("noteType", &Note::noteType).property(nullptr, &Note::set_noteType);
+  c.field("eventName", &Note::eventName);
+  c.field("eventLength", &Note::eventLength);
+  c.field("eventVal1", &Note::eventVal1);
+  c.field("eventVal2", &Note::eventVal2);
+  c.field("rgbShader", &Note::rgbShader);
+  c.field("inEditor", &Note::inEditor);
+  c.field("animSuffix", &Note::animSuffix);
+  c.field("gfNote", &Note::gfNote);
+  c.field("earlyHitMult", &Note::earlyHitMult);
+  c.field("lateHitMult", &Note::lateHitMult);
+  c.field("lowPriority", &Note::lowPriority);
+  c.field("noteSplashData", &Note::noteSplashData);
+  c.field("offsetX", &Note::offsetX);
+  c.field("offsetY", &Note::offsetY);
+  c.field("offsetAngle", &Note::offsetAngle);
+  c.field("multAlpha", &Note::multAlpha);
+  c.field("multSpeed", &Note::multSpeed).property(nullptr, &Note::set_multSpeed);
+  c.field("copyX", &Note::copyX);
+  c.field("copyY", &Note::copyY);
+  c.field("copyAngle", &Note::copyAngle);
+  c.field("copyAlpha", &Note::copyAlpha);
+  c.field("hitHealth", &Note::hitHealth);
+  c.field("missHealth", &Note::missHealth);
+  c.field("rating", &Note::rating);
+  c.field("ratingMod", &Note::ratingMod);
+  c.field("ratingDisabled", &Note::ratingDisabled);
+  c.field("texture", &Note::texture).property(nullptr, &Note::set_texture);
+  c.field("noAnimation", &Note::noAnimation);
+  c.field("noMissAnimation", &Note::noMissAnimation);
+  c.field("hitCausesMiss", &Note::hitCausesMiss);
+  c.field("distance", &Note::distance);
+  c.field("hitsoundDisabled", &Note::hitsoundDisabled);
+  c.field("hitsoundChartEditor", &Note::hitsoundChartEditor);
+  c.field("hitsound", &Note::hitsound);
+  c.field("_lastNoteOffX", &Note::_lastNoteOffX);
+  c.field("originalHeight", &Note::originalHeight);
+  c.field("correctionOffset", &Note::correctionOffset);
+
+  c.staticField("globalRgbShaders", &Note::globalRgbShaders);
+  c.staticField("SUSTAIN_SIZE", &Note::SUSTAIN_SIZE);
+  c.staticField("swagWidth", &Note::swagWidth);
+  c.staticField("colArray", &Note::colArray);
+  c.staticField("defaultNoteSkin", &Note::defaultNoteSkin);
+  c.staticField("_lastValidChecked", &Note::_lastValidChecked);
+  c.staticMethod("initializeGlobalRGBShader", &Note::initializeGlobalRGBShader, {"noteData"});
+  c.staticMethod("getNoteSkinPostfix", &Note::getNoteSkinPostfix);
+
+  c.method("update", &Note::update, {"elapsed"});
+  c.method("destroy", &Note::destroy);
+  c.method("defaultRGB", &Note::defaultRGB);
+  c.method("reloadNote", &Note::reloadNote, {{"texture", ""}, {"postfix", ""}});
+  c.method("set_texture", &Note::set_texture, {"value"});
+  c.method("set_noteType", &Note::set_noteType, {"value"});
+  c.method("set_clipRect", &Note::set_clipRect, {"rect"});
+  c.method("set_multSpeed", &Note::set_multSpeed, {"value"});
+  c.method("resizeByRatio", &Note::resizeByRatio, {"ratio"});
+  c.method("loadNoteAnims", &Note::loadNoteAnims);
+  c.method("loadPixelNoteAnims", &Note::loadPixelNoteAnims);
+  c.method("followStrumNote", &Note::followStrumNote, {"myStrum", "fakeCrochet", {"songSpeed", 1}});
+  c.method("clipToStrumNote", &Note::clipToStrumNote, {"myStrum"});
+  c.method("attemptToAddAnimationByPrefix", &Note::attemptToAddAnimationByPrefix,
+           {"name", "prefix", {"framerate", 24}, {"doLoop", true}});
+  c.constructor<double, int32_t, Ref, bool, bool, rt::Value>(
+      {"strumTime", "noteData", {"prevNote", rt::Value()}, {"sustainNote", false}, {"inEditor", false},
+       {"createdFrom", rt::Value()}});
+}
+
+rt::Ref<rt::Array<rt::Ref<shaders::RGBPalette>>> Note::globalRgbShaders =
+    rt::make<rt::Array<rt::Ref<shaders::RGBPalette>>>();
+int32_t Note::SUSTAIN_SIZE = 44;
+double Note::swagWidth = 160 * 0.7;
+rt::Ref<rt::Array<rt::String>> Note::colArray =
+    rt::make<rt::Array<rt::String>>(std::initializer_list<rt::String>{"purple", "blue", "green", "red"});
+rt::String Note::defaultNoteSkin = "noteSkins/NOTE_assets";
+rt::String Note::_lastValidChecked;
+
+namespace {
+
+bool chartSays(const char* field) {
+  return PlayState::SONG && PlayState::SONG->get(field).toBool();
+}
+
+// The lane's row of the arrow colours (the pixel-art row on pixel stages); null for a
+// lane the preferences hold no row for.
+rt::Ref<rt::Array<int32_t>> colorRow(int32_t lane) {
+  auto rows = PlayState::get_isPixelStage() ? ClientPrefs::data->arrowRGBPixel : ClientPrefs::data->arrowRGB;
+  return rows ? rows->get(lane) : nullptr;
+}
+
+// Lanes outside the preference rows keep the colours they have.
+bool hasRow(int32_t lane, const rt::Ref<rt::Array<int32_t>>& row) { return lane > -1 && row && lane <= row->length(); }
+
+}  // namespace
+
+rt::String Note::colorOf(int32_t lane) { return colArray ? colArray->get(lane) : rt::String(); }
+
+void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, bool editor,
+                     const rt::Value& createdFrom) {
+  extraData = rt::make<rt::StringMap<rt::Value>>();
+  eventName = "";
+  eventVal1 = "";
+  eventVal2 = "";
+  animSuffix = "";
+  earlyHitMult = 1;
+  lateHitMult = 1;
+  multAlpha = 1;
+  multSpeed = 1;
+  copyX = copyY = copyAngle = copyAlpha = true;
+  hitHealth = 0.023;
+  missHealth = 0.0475;
+  rating = "unknown";
+  distance = 2000;
+  hitsoundChartEditor = true;
+  hitsound = "hitsound";
+  originalHeight = 6;
+  tail = rt::make<NoteList>();
+  noteSplashData = rt::record({{"disabled", false},
+                               {"texture", rt::Value()},
+                               {"useGlobalShader", false},
+                               {"useRGBShader", !(PlayState::SONG && PlayState::SONG->get("disableNoteRGB") == rt::Value(true))},
+                               {"antialiasing", !PlayState::get_isPixelStage()},
+                               {"r", -1},
+                               {"g", -1},
+                               {"b", -1},
+                               {"a", rt::Value::exactFloat(ClientPrefs::data->splashAlpha)}});
+
+  VxSprite::construct();
+  animation = rt::make<backend::animation::VornAnimationController>(rt::Ref<rt::Object>(self()));
+  set_antialiasing(ClientPrefs::data->antialiasing);
+
+  rt::Value creator = createdFrom.isNull() ? rt::Value(PlayState::instance) : createdFrom;
+  if (!previous) previous = self();
+  prevNote = previous;
+  isSustainNote = sustainNote;
+  inEditor = editor;
+  set_moves(false);
+
+  set_x(x + (ClientPrefs::data->middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50);
+  set_y(y - 2000);
+  strumTime = time;
+  if (!inEditor) strumTime += ClientPrefs::data->noteOffset;
+
+  noteData = lane;
+  const int32_t colours = colArray->length();
+  if (noteData > -1) {
+    set_texture("");
+    rgbShader = rt::make<shaders::RGBShaderReference>(self(), initializeGlobalRGBShader(noteData));
+    if (chartSays("disableNoteRGB")) rgbShader->set_enabled(false);
+    set_x(x + swagWidth * noteData);
+    if (!isSustainNote && noteData < colours) animation->play(colorOf(rt::imod(noteData, colours)) + "Scroll");
+  }
+
+  prevNote->nextNote = self();
+
+  if (isSustainNote) {
+    const bool pixel = PlayState::get_isPixelStage();
+    set_alpha(0.6);
+    multAlpha = 0.6;
+    hitsoundDisabled = true;
+    if (ClientPrefs::data->downScroll) set_flipY(true);
+    offsetX += get_width() / 2;
+    copyAngle = false;
+    animation->play(colorOf(rt::imod(noteData, colours)) + "holdend");
+    updateHitbox();
+    offsetX -= get_width() / 2;
+    if (pixel) offsetX += 30;
+    if (prevNote->isSustainNote) {
+      prevNote->animation->play(colorOf(rt::imod(prevNote->noteData, colours)) + "hold");
+      double stretch = prevNote->scale->y * Conductor::stepCrochet / 100 * 1.05;
+      const rt::Value speed = rt::Reflect::getProperty(creator, "songSpeed");
+      if (!speed.isNull()) stretch *= speed.toFloat();
+      if (pixel) {
+        stretch *= 1.19;
+        stretch *= 6 / get_height();
+      }
+      prevNote->scale->set_y(stretch);
+      prevNote->updateHitbox();
+    }
+    if (pixel) {
+      scale->set_y(scale->y * PlayState::daPixelZoom);
+      updateHitbox();
+    }
+    earlyHitMult = 0;
+  } else {
+    centerOffsets();
+    origin.set(frameWidth * 0.5, frameHeight * 0.5);
+  }
+  set_x(x + offsetX);
+}
+
+void Note::destroy() {
+  VxSprite::destroy();
+  _lastValidChecked = "";
+  // The chain's links go with the note, so notes that point at each other are released.
+  prevNote = nullptr;
+  nextNote = nullptr;
+  parent = nullptr;
+}
+
+rt::Ref<shaders::RGBPalette> Note::initializeGlobalRGBShader(int32_t lane) {
+  if (lane < 0) return nullptr;
+  if (!globalRgbShaders->get(lane)) {
+    auto palette = rt::make<shaders::RGBPalette>();
+    globalRgbShaders->set(lane, palette);
+    auto row = colorRow(lane);
+    if (hasRow(lane, row)) {
+      palette->set_r(row->get(0));
+      palette->set_g(row->get(1));
+      palette->set_b(row->get(2));
+    }
+  }
+  return globalRgbShaders->get(lane);
+}
+
+void Note::defaultRGB() {
+  auto row = colorRow(noteData);
+  if (!hasRow(noteData, row) || !rgbShader) return;
+  rgbShader->set_r(row->get(0));
+  rgbShader->set_g(row->get(1));
+  rgbShader->set_b(row->get(2));
+}
+
+rt::String Note::getNoteSkinPostfix() {
+  const rt::String& skin = ClientPrefs::data->noteSkin;
+  if (skin == ClientPrefs::defaultData->noteSkin) return "";
+  return "-" + rt::replace(rt::trim(skin).toLowerCase(), " ", "_");
+}
+
+rt::String Note::set_noteType(const rt::String& value) {
+  noteSplashData->set("texture", PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get("splashSkin"))
+                                                 : rt::String("noteSplashes"));
+  defaultRGB();
+  if (noteData > -1 && value != noteType) {
+    if (value == "Alt Animation") {
+      animSuffix = "-alt";
+    } else if (value == "GF Sing") {
+      gfNote = true;
+    } else if (value == "Hurt Note") {
+      ignoreNote = mustPress;
+      rgbShader->set_r(static_cast<int32_t>(0xFF101010u));
+      rgbShader->set_g(static_cast<int32_t>(0xFFFF0000u));
+      rgbShader->set_b(static_cast<int32_t>(0xFF990022u));
+      noteSplashData->set("r", static_cast<int32_t>(0xFFFF0000u));
+      noteSplashData->set("g", static_cast<int32_t>(0xFF101010u));
+      noteSplashData->set("texture", "noteSplashes/noteSplashes-electric");
+      lowPriority = true;
+      missHealth = isSustainNote ? 0.25 : 0.1;
+      hitCausesMiss = true;
+      hitsound = "cancelMenu";
+      hitsoundChartEditor = false;
+    } else if (value == "No Animation") {
+      noAnimation = true;
+      noMissAnimation = true;
+    }
+    if (!value.isNull() && value.length() > 1) backend::NoteTypesConfig::applyNoteTypeData(rt::Value(self()), value);
+    if (hitsound != "hitsound" && ClientPrefs::data->hitsoundVolume > 0) Paths::sound(hitsound);
+    noteType = value;
+  }
+  return value;
+}
+
+void Note::update(double elapsed) {
+  VxSprite::update(elapsed);
+  const double position = Conductor::songPosition;
+  const double zone = Conductor::safeZoneOffset;
+  if (mustPress) {
+    canBeHit = strumTime > position - zone * lateHitMult && strumTime < position + zone * earlyHitMult;
+    if (strumTime < position - zone && !wasGoodHit) tooLate = true;
+  } else {
+    canBeHit = false;
+    if (strumTime < position + zone * earlyHitMult &&
+        ((isSustainNote && prevNote && prevNote->wasGoodHit) || strumTime <= position))
+      wasGoodHit = true;
+  }
+  if (tooLate && !inEditor && alpha > 0.3) set_alpha(0.3);
+}
+
+// ---- skins and animations ----
+
+void Note::reloadNote(const rt::String& textureName, const rt::String& postfixName) {
+  const rt::String tex = textureName.isNull() ? rt::String("") : textureName;
+  const rt::String postfix = postfixName.isNull() ? rt::String("") : postfixName;
+  rt::String skin = tex + postfix;
+  if (tex.empty()) {
+    const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get("arrowSkin"))
+                                                 : rt::String();
+    skin = !chartSkin.isNull() && !chartSkin.empty() ? chartSkin : defaultNoteSkin + postfix;
+  }
+
+  const rt::String animName = animation && animation->_curAnim ? animation->_curAnim->name : rt::String();
+  const double lastScaleY = scale->y;
+  const rt::String skinPixel = skin;
+  rt::String skinPostfix = getNoteSkinPostfix();
+  const rt::String customSkin = skin + skinPostfix;
+  const bool pixel = PlayState::get_isPixelStage();
+  const rt::String folder = pixel ? "pixelUI/" : "";
+  if (customSkin == _lastValidChecked || Paths::fileExists("images/" + folder + customSkin + ".png", "IMAGE")) {
+    skin = customSkin;
+    _lastValidChecked = customSkin;
+  } else {
+    skinPostfix = "";
+  }
+
+  if (pixel) {
+    auto graphic = isSustainNote ? Paths::image("pixelUI/" + skinPixel + "ENDS" + skinPostfix)
+                                 : Paths::image("pixelUI/" + skinPixel + skinPostfix);
+    // A missing grid leaves the note without frames.
+    if (!graphic) {
+      set_frames(nullptr);
+    } else {
+      const int32_t rows = isSustainNote ? 2 : 5;
+      loadGraphic(graphic, true, rt::floorInt(graphic->width / 4.0), rt::floorInt(graphic->height / double(rows)));
+      if (isSustainNote) originalHeight = graphic->height / 2.0;
+      setGraphicSize(rt::toInt(get_width() * PlayState::daPixelZoom));
+      loadPixelNoteAnims();
+      set_antialiasing(false);
+      if (isSustainNote) {
+        offsetX += _lastNoteOffX;
+        _lastNoteOffX = (get_width() - 7) * (PlayState::daPixelZoom / 2);
+        offsetX -= _lastNoteOffX;
+      }
+    }
+  } else {
+    set_frames(Paths::getSparrowAtlas(skin));
+    loadNoteAnims();
+    if (!isSustainNote) {
+      centerOffsets();
+      centerOrigin();
+    }
+  }
+  if (isSustainNote) scale->set_y(lastScaleY);
+  updateHitbox();
+  if (!animName.isNull()) animation->play(animName, true);
+}
+
+rt::String Note::set_texture(const rt::String& value) {
+  if (texture != value) reloadNote(value);
+  texture = value;
+  return value;
+}
+
+void Note::loadNoteAnims() {
+  const rt::String c = colorOf(noteData);
+  if (isSustainNote) {
+    attemptToAddAnimationByPrefix("purpleholdend", "pruple end hold", 24, true);
+    animation->addByPrefix(c + "holdend", c + " hold end", 24, true);
+    animation->addByPrefix(c + "hold", c + " hold piece", 24, true);
+  } else {
+    animation->addByPrefix(c + "Scroll", c + "0");
+  }
+  setGraphicSize(rt::toInt(get_width() * 0.7));
+  updateHitbox();
+}
+
+void Note::loadPixelNoteAnims() {
+  const rt::String c = colorOf(noteData);
+  auto single = [](int32_t frame) { return rt::make<rt::Array<int32_t>>(std::initializer_list<int32_t>{frame}); };
+  if (isSustainNote) {
+    animation->add(c + "holdend", single(noteData + 4), 24, true);
+    animation->add(c + "hold", single(noteData), 24, true);
+  } else {
+    animation->add(c + "Scroll", single(noteData + 4), 24, true);
+  }
+}
+
+void Note::attemptToAddAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate,
+                                         bool doLoop) {
+  auto found = rt::make<vexel::animation::VxAnimationController::FrameList>();
+  animation->findByPrefix(found, prefix, false);
+  if (found->empty()) return;
+  animation->addByPrefix(name, prefix, framerate, doLoop);
+}
+
+// ---- movement and clipping ----
+
+void Note::followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet, double songSpeed) {
+  const double strumX = myStrum->x;
+  const double strumY = myStrum->y;
+  const double strumAngle = myStrum->angle;
+  const double strumAlpha = myStrum->alpha;
+  const double strumDirection = myStrum->direction;
+
+  distance = (Conductor::songPosition - strumTime) * 0.45 * songSpeed * multSpeed;
+  if (!myStrum->downScroll) distance = -distance;
+  const double angleDir = strumDirection * M_PI / 180;
+  if (copyAngle) set_angle(strumDirection - 90 + strumAngle + offsetAngle);
+  if (copyAlpha) set_alpha(strumAlpha * multAlpha);
+  if (copyX) set_x(strumX + offsetX + std::cos(angleDir) * distance);
+  if (copyY) {
+    set_y(strumY + offsetY + correctionOffset + std::sin(angleDir) * distance);
+    if (myStrum->downScroll && isSustainNote) {
+      if (PlayState::get_isPixelStage()) set_y(y - PlayState::daPixelZoom * 9.5);
+      set_y(y - (frameHeight * scale->y - swagWidth * 0.5));
+    }
+  }
+}
+
+void Note::clipToStrumNote(const rt::Ref<StrumNote>& myStrum) {
+  const double center = myStrum->y + offsetY + swagWidth / 2;
+  if (!isSustainNote) return;
+  const bool clipped = mustPress ? (wasGoodHit || (prevNote && prevNote->wasGoodHit && !canBeHit)) : !ignoreNote;
+  if (!clipped) return;
+  RectRef rect = clipRect ? clipRect : rt::make<VxRect>(0, 0, frameWidth, frameHeight);
+  if (myStrum->downScroll) {
+    if (y - offset->y * scale->y + get_height() >= center) {
+      rect->width = frameWidth;
+      rect->height = (center - y) / scale->y;
+      rect->y = frameHeight - rect->height;
+    }
+  } else if (y + offset->y * scale->y <= center) {
+    rect->y = (center - y) / scale->y;
+    rect->width = get_width() / scale->x;
+    rect->height = get_height() / scale->y - rect->y;
+  }
+  set_clipRect(rect);
+}
+
+Note::RectRef Note::set_clipRect(RectRef rect) {
+  clipRect = rect;
+  if (frames) set_frame(frames->frames->get(animation->frameIndex));
+  return rect;
+}
+
+void Note::resizeByRatio(double ratio) {
+  if (!isSustainNote || !animation || !animation->_curAnim) return;
+  if (rt::endsWith(animation->_curAnim->name, "end")) return;
+  scale->set_y(scale->y * ratio);
+  updateHitbox();
+}
+
+double Note::set_multSpeed(double value) {
+  // From a speed of 0 there is no ratio to rescale by.
+  if (multSpeed != 0) resizeByRatio(value / multSpeed);
+  multSpeed = value;
+  return value;
+}
+
+}  // namespace objects

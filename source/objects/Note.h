@@ -1,0 +1,127 @@
+#pragma once
+// A note of the highway: the head of a chart note, hit with its lane's key, or one piece
+// of the hold trail behind it. It draws its lane's arrow from the note skin through the
+// lane's colour palette, keeps its hit window up to date every frame, follows its lane's
+// receptor and clips its hold pieces where they pass the receptor's centre.
+//
+// Links to other notes (prevNote, nextNote, parent, tail) are strong, as a chain's
+// notes read one another while the owner removes them one by one; a note drops its own
+// links when it is destroyed, so a chain the owner destroys is released.
+#include <cstdint>
+
+#include "runtime/Array.h"
+#include "runtime/Map.h"
+#include "runtime/Record.h"
+#include "runtime/Reflect.h"
+#include "source/shaders/RGBPalette.h"
+#include "vexel/VxSprite.h"
+
+namespace objects {
+
+class StrumNote;
+
+class Note : public vexel::VxSprite {
+  RT_CLASS(Note, vexel::VxSprite, "objects.Note")
+ public:
+  using Ref = rt::Ref<Note>;
+  using NoteList = rt::Array<Ref>;
+
+  static rt::Ref<rt::Array<rt::Ref<shaders::RGBPalette>>> globalRgbShaders;
+  static int32_t SUSTAIN_SIZE;
+  static double swagWidth;
+  static rt::Ref<rt::Array<rt::String>> colArray;
+  static rt::String defaultNoteSkin;
+  static rt::String _lastValidChecked;
+
+  rt::Ref<rt::StringMap<rt::Value>> extraData;
+  double strumTime = 0;
+  int32_t noteData = 0;
+  bool mustPress = false;
+  bool canBeHit = false;
+  bool tooLate = false;
+  bool wasGoodHit = false;
+  bool missed = false;
+  bool ignoreNote = false;
+  bool hitByOpponent = false;
+  bool noteWasHit = false;
+  Ref prevNote;
+  Ref nextNote;
+  bool spawned = false;
+  rt::Ref<NoteList> tail;
+  Ref parent;
+  bool blockHit = false;
+  double sustainLength = 0;
+  bool isSustainNote = false;
+  rt::String noteType;
+  rt::String eventName;
+  int32_t eventLength = 0;
+  rt::String eventVal1;
+  rt::String eventVal2;
+  rt::Ref<shaders::RGBShaderReference> rgbShader;
+  bool inEditor = false;
+  rt::String animSuffix;
+  bool gfNote = false;
+  double earlyHitMult = 0;
+  double lateHitMult = 0;
+  bool lowPriority = false;
+  rt::Ref<rt::Record> noteSplashData;
+  double offsetX = 0;
+  double offsetY = 0;
+  double offsetAngle = 0;
+  double multAlpha = 0;
+  double multSpeed = 0;
+  bool copyX = false;
+  bool copyY = false;
+  bool copyAngle = false;
+  bool copyAlpha = false;
+  double hitHealth = 0;
+  double missHealth = 0;
+  rt::String rating;
+  double ratingMod = 0;
+  bool ratingDisabled = false;
+  rt::String texture;
+  bool noAnimation = false;
+  bool noMissAnimation = false;
+  bool hitCausesMiss = false;
+  double distance = 0;
+  bool hitsoundDisabled = false;
+  bool hitsoundChartEditor = false;
+  rt::String hitsound;
+  double _lastNoteOffX = 0;
+  double originalHeight = 0;
+  double correctionOffset = 0;
+
+  // creator: any object whose "songSpeed" is read by name; the play state by default.
+  void construct(double strumTime, int32_t noteData, Ref prevNote = nullptr, bool sustainNote = false,
+                 bool inEditor = false, const rt::Value& createdFrom = rt::Value());
+
+  void destroy() override;
+  void update(double elapsed) override;
+  RectRef set_clipRect(RectRef rect) override;
+
+  rt::String set_noteType(const rt::String& value);
+  void defaultRGB();
+  static rt::Ref<shaders::RGBPalette> initializeGlobalRGBShader(int32_t noteData);
+  static rt::String getNoteSkinPostfix();
+
+  // ---- skins and animations ----
+  void reloadNote(const rt::String& texture = "", const rt::String& postfix = "");
+  rt::String set_texture(const rt::String& value);
+  void loadNoteAnims();
+  void loadPixelNoteAnims();
+  void attemptToAddAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate = 24,
+                                     bool doLoop = true);
+
+  // ---- movement and clipping ----
+  void followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet, double songSpeed = 1);
+  void clipToStrumNote(const rt::Ref<StrumNote>& myStrum);
+  void resizeByRatio(double ratio);
+  double set_multSpeed(double value);
+
+ private:
+  Ref self() { return Ref(this); }
+  // The colour word of a lane (null outside the list).
+  static rt::String colorOf(int32_t lane);
+};
+
+}  // namespace objects

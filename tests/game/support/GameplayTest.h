@@ -1,0 +1,53 @@
+#pragma once
+// The base of the gameplay object tests: a fresh working folder and song-model state,
+// start-up done, a fresh graphic cache, and the game's own default library with the
+// generated stand-ins (note and receptor sheets, splashes, characters, icons, bars).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/support/GameHarness.h"
+#include "game/support/SongModelState.h"
+#include "game/support/TestAssets.h"
+#include "game/support/WorkingFolder.h"
+#include "support/ArchiveWriter.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+
+namespace gametest {
+
+class GameplayTest : public ::testing::Test {
+ protected:
+  WorkingFolder folder;
+  SongModelState state;
+  TestLibraries libraries;
+
+  void SetUp() override {
+    startUp();
+    engineCache_ = vexel::VxG::bitmap;
+    vexel::VxG::bitmap = rt::make<vexel::system::frontEnds::BitmapFrontEnd>();
+    libraries.addShipped("default");
+    backend::ClientPrefs::data->downScroll = false;
+  }
+  void TearDown() override { vexel::VxG::bitmap = engineCache_; }
+
+  // A PNG of one colour in the working folder (a mod's images are files).
+  static void writeSolidPng(const std::string& path, int width, int height, uint32_t argb = 0xFFFF0000) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i) {
+      rgba.push_back(static_cast<uint8_t>(argb >> 16));
+      rgba.push_back(static_cast<uint8_t>(argb >> 8));
+      rgba.push_back(static_cast<uint8_t>(argb));
+      rgba.push_back(static_cast<uint8_t>(argb >> 24));
+    }
+    const rt::String dir = rt::Path::directory(path);
+    if (!dir.empty()) rt::FileSystem::createDirectory(dir);
+    rt::FileSystem::writeBytes(path, vxtest::pngImage(width, height, rgba));
+  }
+
+ private:
+  rt::Ref<vexel::system::frontEnds::BitmapFrontEnd> engineCache_;
+};
+
+}  // namespace gametest

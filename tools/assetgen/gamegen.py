@@ -1,0 +1,439 @@
+"""The gameplay stand-ins under "assets/shared/" (and the songs' audio): note, receptor and
+splash sheets with their pixel-art grids, characters with their files, health icons,
+bars, rating pictures, hit sounds, two songs' charts and events, a week and a stage.
+
+Note, receptor and splash art is drawn in pure channels so the palette shaders can
+recolour it: a red body, a green highlight and a blue rim. Static receptors are grey.
+Arrows point their lane's way. A sheet is a PNG with a Sparrow XML; an animation's frames
+are named its prefix followed by a four-digit number from 0000.
+"""
+import json
+import math
+import struct
+import zlib
+from xml.sax.saxutils import quoteattr
+
+from pngwrite import GLYPHS, Canvas
+
+
+def encode(pixels, form="rgba"):
+    """RGBA PNG without row filters: quick to make for the large sheets here."""
+    height, width = len(pixels), len(pixels[0])
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for px in row:
+            raw.extend(px)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + \
+        chunk(b"IEND", b"")
+
+RED = (255, 0, 0, 255)
+GREEN = (0, 255, 0, 255)
+BLUE = (0, 0, 255, 255)
+GREY = (128, 128, 128, 255)
+LIGHT_GREY = (190, 190, 190, 255)
+DARK_GREY = (70, 70, 70, 255)
+WHITE = (255, 255, 255, 255)
+BLACK = (0, 0, 0, 255)
+
+LANES = ["purple", "blue", "green", "red"]
+WORDS = ["left", "down", "up", "right"]
+ARROWS = ["arrowLEFT", "arrowDOWN", "arrowUP", "arrowRIGHT"]
+
+# ---------------------------------------------------------------------------------------
+# Drawing helpers: a scanline polygon fill (the canvas's own tests every pixel) and words.
+
+
+def fill_polygon(c, points, colour):
+    ys = [p[1] for p in points]
+    top, bottom = max(0, int(math.floor(min(ys)))), min(c.height, int(math.ceil(max(ys))) + 1)
+    n = len(points)
+    for yy in range(top, bottom):
+        cy = yy + 0.5
+        cross = []
+        for i in range(n):
+            (x1, y1), (x2, y2) = points[i], points[(i + 1) % n]
+            if (y1 > cy) != (y2 > cy):
+                cross.append(x1 + (cy - y1) * (x2 - x1) / (y2 - y1))
+        cross.sort()
+        for a, b in zip(cross[0::2], cross[1::2]):
+            for xx in range(max(0, int(math.ceil(a - 0.5))), min(c.width, int(math.floor(b - 0.5)) + 1)):
+                c.px[yy][xx] = colour
+
+
+def scaled(points, cx, cy, k):
+    return [(cx + (x - cx) * k, cy + (y - cy) * k) for x, y in points]
+
+
+# An arrow pointing left in a unit box; the other directions are rotations of it.
+ARROW_LEFT = [(0.05, 0.5), (0.5, 0.08), (0.5, 0.32), (0.95, 0.32), (0.95, 0.68), (0.5, 0.68), (0.5, 0.92)]
+TURNS = {"left": 0, "down": 3, "up": 1, "right": 2}  # quarter turns clockwise from left
+
+
+def arrow_points(direction, x, y, size):
+    pts = ARROW_LEFT
+    for _ in range(TURNS[direction]):
+        pts = [(1 - py, px) for px, py in pts]
+    return [(x + px * size, y + py * size) for px, py in pts]
+
+
+def paint_arrow(c, direction, x, y, size, rim, body, highlight):
+    cx, cy = x + size / 2, y + size / 2
+    outer = arrow_points(direction, x, y, size)
+    fill_polygon(c, outer, rim)
+    fill_polygon(c, scaled(outer, cx, cy, 0.78), body)
+    if highlight:
+        fill_polygon(c, scaled(outer, cx, cy, 0.3), highlight)
+
+
+EXTRA_GLYPHS = {
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
+    "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+}
+
+
+def word(c, text, x, y, scale, colour):
+    glyphs = dict(GLYPHS, **EXTRA_GLYPHS)
+    for i, ch in enumerate(text.upper()):
+        for row, bits in enumerate(glyphs[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    c.rect(x + i * 6 * scale + col * scale, y + row * scale, scale, scale, colour)
+
+
+# ---------------------------------------------------------------------------------------
+# Sprite sheets: frames laid out row by row, described in Sparrow XML.
+
+
+class Sheet:
+    def __init__(self, image_name):
+        self.image_name = image_name
+        self.frames = []  # (name, canvas)
+
+    def add(self, prefix, canvases):
+        for i, c in enumerate(canvases):
+            self.frames.append(("%s%04d" % (prefix, i), c))
+
+    def build(self, width=2048):
+        x = y = row = 0
+        places = []
+        for name, c in self.frames:
+            if x + c.width > width:
+                x, y, row = 0, y + row, 0
+            places.append((name, x, y, c))
+            x += c.width
+            row = max(row, c.height)
+        sheet = Canvas(width, y + row)
+        xml = ['<?xml version="1.0" encoding="utf-8"?>', '<TextureAtlas imagePath=%s>' % quoteattr(self.image_name)]
+        for name, px, py, c in places:
+            sheet.blit(c, px, py)
+            xml.append('\t<SubTexture name=%s x="%d" y="%d" width="%d" height="%d"/>' % (
+                quoteattr(name), px, py, c.width, c.height))
+        xml.append("</TextureAtlas>")
+        return encode(sheet.px, "rgba"), "\n".join(xml) + "\n"
+
+
+# ---------------------------------------------------------------------------------------
+# Notes and receptors.
+
+
+def arrow_frame(direction, rim, body, highlight, size=160, inset=8):
+    c = Canvas(size, size)
+    paint_arrow(c, direction, inset, inset, size - 2 * inset, rim, body, highlight)
+    return c
+
+
+def hold_frame(end):
+    c = Canvas(50, 44)
+    c.rect(0, 0, 50, 44, BLUE)
+    c.rect(6, 0, 38, 44 if not end else 36, RED)
+    c.rect(20, 0, 10, 44 if not end else 30, GREEN)
+    if end:
+        for yy in range(36, 44):
+            c.rect(0, yy, 50, 1, (0, 0, 0, 0))
+        fill_polygon(c, [(0, 36), (50, 36), (25, 44)], BLUE)
+    return c
+
+
+def note_sheet():
+    sheet = Sheet("NOTE_assets.png")
+    for lane, colour in enumerate(LANES):
+        sheet.add(colour + "0", [arrow_frame(WORDS[lane], BLUE, RED, GREEN)])
+    for colour in LANES:
+        sheet.add(colour + " hold piece", [hold_frame(False)])
+        sheet.add(colour + " hold end", [hold_frame(True)])
+    for lane in range(4):
+        sheet.add(ARROWS[lane], [arrow_frame(WORDS[lane], DARK_GREY, GREY, LIGHT_GREY)])
+    for lane in range(4):
+        # Pressed frames shrink a little; confirm frames grow past the cell's inset.
+        sheet.add(WORDS[lane] + " press", [arrow_frame(WORDS[lane], BLUE, RED, None, 160, 14 + 2 * i) for i in range(4)])
+        sheet.add(WORDS[lane] + " confirm", [arrow_frame(WORDS[lane], BLUE, RED, GREEN, 160, 6 - i) for i in range(4)])
+    return sheet.build(1280)
+
+
+def pixel_note_grid():
+    # 4 x 5 cells of 17 x 17: receptors, heads, pressed, then two rows of confirm.
+    c = Canvas(68, 85)
+    for lane in range(4):
+        d = WORDS[lane]
+        paint_arrow(c, d, lane * 17 + 1, 1, 15, DARK_GREY, GREY, None)
+        paint_arrow(c, d, lane * 17 + 1, 18, 15, BLUE, RED, GREEN)
+        paint_arrow(c, d, lane * 17 + 2, 36, 13, BLUE, RED, None)
+        paint_arrow(c, d, lane * 17 + 1, 52, 15, BLUE, RED, GREEN)
+        paint_arrow(c, d, lane * 17 + 0, 68, 17, BLUE, RED, GREEN)
+    return c
+
+
+def pixel_ends_grid():
+    # 4 x 2 cells of 7 x 6: hold pieces, then hold ends.
+    c = Canvas(28, 12)
+    for lane in range(4):
+        x = lane * 7
+        c.rect(x, 0, 7, 6, BLUE)
+        c.rect(x + 1, 0, 5, 6, RED)
+        c.rect(x, 6, 7, 4, BLUE)
+        c.rect(x + 1, 6, 5, 3, RED)
+    return c
+
+
+# ---------------------------------------------------------------------------------------
+# Splashes: two sets of four frames per lane.
+
+
+def splash_frame(lane, number, frame):
+    c = Canvas(96, 96)
+    r = 14 + frame * 9 + number * 3
+    c.ring(48, 48, r + 4, r, BLUE)
+    c.disc(48, 48, max(2, r - 6 - frame * 2), RED)
+    c.disc(48, 48, max(1, r / 4), GREEN)
+    c.set(lane, 0, WHITE)  # tells lanes apart in a picture
+    return c
+
+
+def splash_sheet(name):
+    sheet = Sheet(name + ".png")
+    for number in (1, 2):
+        for lane, colour in enumerate(LANES):
+            sheet.add("note splash %s %d" % (colour, number), [splash_frame(lane, number, f) for f in range(4)])
+    return sheet.build(1536)
+
+
+SPLASH_CONFIG = "note splash\n22 26\n" + "".join(
+    "%d %d\n" % (dx, dy) for dx, dy in [(10, 10), (12, 10), (14, 10), (16, 10), (20, 20), (22, 20), (24, 20), (26, 20)])
+
+# ---------------------------------------------------------------------------------------
+# Characters: a figure of the character's colour; each frame moves a pose mark.
+
+
+def figure(colour, pose, frame, frames, dark=False):
+    c = Canvas(100, 120)
+    if dark:
+        colour = tuple(v // 2 for v in colour[:3]) + (255,)
+    c.disc(50, 26, 18, colour)
+    c.rect(30, 46, 40, 60, colour)
+    mark = {"idle": (46, 50), "left": (4, 60), "down": (46, 108), "up": (46, 0), "right": (88, 60),
+            "hey": (46, 0), "dance": (10 + int(80 * frame / max(1, frames - 1)), 108), "cheer": (46, 0)}[pose]
+    c.rect(mark[0], mark[1], 8, 8, WHITE)
+    c.rect(4 + frame * 3, 114, 3, 6, WHITE)  # a tick per frame
+    return c
+
+
+def character_sheet(name, colour, parts):
+    sheet = Sheet(name + ".png")
+    for prefix, pose, frames, dark in parts:
+        sheet.add(prefix, [figure(colour, pose, f, frames, dark) for f in range(frames)])
+    return sheet.build(2000)
+
+
+def anim(anim_name, prefix, indices=None):
+    entry = {"anim": anim_name, "name": prefix, "fps": 24, "loop": False, "offsets": [0, 0]}
+    if indices is not None:
+        entry["indices"] = indices
+    return entry
+
+
+SINGS = [("LEFT", "left"), ("DOWN", "down"), ("UP", "up"), ("RIGHT", "right")]
+
+
+def character_file(name, flip, colours, animations):
+    return {"image": "characters/" + name, "scale": 1, "flip_x": flip, "healthicon": name,
+            "healthbar_colors": colours, "sing_duration": 4, "position": [0, 0], "camera_position": [0, 0],
+            "animations": animations}
+
+
+def characters():
+    files = {}
+    sing_parts = [("sing " + w, w, 4, False) for _, w in SINGS]
+    sing_anims = [anim("sing" + d, "sing " + w) for d, w in SINGS]
+    bf_parts = [("idle", "idle", 8, False)] + sing_parts + [("miss " + w, w, 4, True) for _, w in SINGS] + [
+        ("hey", "hey", 4, False)]
+    bf_anims = [anim("idle", "idle")] + sing_anims + [anim("sing%smiss" % d, "miss " + w) for d, w in SINGS] + [
+        anim("hey", "hey")]
+    dad_parts = [("idle", "idle", 8, False)] + sing_parts
+    dad_anims = [anim("idle", "idle")] + sing_anims
+    gf_parts = [("dance", "dance", 30, False)] + sing_parts + [("cheer", "cheer", 4, False)]
+    gf_anims = [anim("danceLeft", "dance", list(range(0, 15))), anim("danceRight", "dance", list(range(15, 30)))] + \
+        sing_anims + [anim("cheer", "cheer")]
+    table = [("bf", True, [49, 176, 209], (49, 176, 209, 255), bf_parts, bf_anims),
+             ("dad", False, [175, 102, 206], (175, 102, 206, 255), dad_parts, dad_anims),
+             ("gf", False, [165, 0, 77], (165, 0, 77, 255), gf_parts, gf_anims)]
+    for name, flip, bar, colour, parts, anims in table:
+        png, xml = character_sheet(name, colour, parts)
+        files["assets/shared/images/characters/%s.png" % name] = png
+        files["assets/shared/images/characters/%s.xml" % name] = xml
+        files["assets/shared/characters/%s.json" % name] = json.dumps(
+            character_file(name, flip, bar, anims), indent="\t") + "\n"
+    return files
+
+
+# ---------------------------------------------------------------------------------------
+# Icons, bars and rating pictures.
+
+
+def icon(colour):
+    c = Canvas(300, 150)
+    for face, shade in ((0, 1.0), (1, 0.55)):
+        tint = tuple(int(v * shade) for v in colour[:3]) + (255,)
+        x = face * 150
+        c.disc(x + 75, 75, 62, tint)
+        c.rect(x + 50, 55, 12, 12, WHITE)
+        c.rect(x + 88, 55, 12, 12, WHITE)
+        if face == 0:
+            c.rect(x + 50, 100, 50, 8, WHITE)
+        else:
+            c.rect(x + 50, 92, 8, 16, WHITE)
+            c.rect(x + 92, 92, 8, 16, WHITE)
+            c.rect(x + 58, 92, 34, 8, WHITE)
+    return c
+
+
+def bar_frame(w, h):
+    # A black border three pixels wide around a clear inner area.
+    c = Canvas(w, h)
+    c.rect(0, 0, w, h, BLACK)
+    c.rect(3, 3, w - 6, h - 6, (0, 0, 0, 0))
+    return c
+
+
+def rating_picture(text, scale):
+    w = len(text) * 6 * scale + 2 * scale
+    c = Canvas(w, 9 * scale)
+    word(c, text, scale, scale, scale, WHITE)
+    return c
+
+
+# ---------------------------------------------------------------------------------------
+# Songs: the tempo and length of their generated music; every lane, holds and the
+# built-in note types.
+
+BPM = 120
+SONGS = {"kessolin": ("Kessolin", 2.0), "dor-uroded": ("Dor Uroded", 4.0)}
+TYPES = ["", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"]
+
+
+def chart(title, seconds, density):
+    step = 60000 / BPM / 4  # ms
+    beats = int(seconds * BPM / 60)
+    sections = []
+    for s in range(max(1, beats // 4)):
+        notes = []
+        for k in range(0, 16, density):
+            t = (s * 16 + k) * step
+            lane = (k // density + s) % 8
+            hold = step * 2 if k % (density * 3) == 0 else 0
+            kind = TYPES[(k // density) % len(TYPES)]
+            note = [t, lane, hold] + ([kind] if kind else [])
+            notes.append(note)
+        sections.append({"sectionNotes": notes, "sectionBeats": 4, "mustHitSection": s % 2 == 0, "gfSection": False,
+                         "altAnim": False, "changeBPM": False, "bpm": BPM})
+    return {"song": {"song": title, "notes": sections, "events": [], "bpm": BPM, "needsVoices": True, "speed": 2.0,
+                     "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage"}}
+
+
+def events(seconds):
+    return {"song": {"events": [[0, [["Hey!", "BF", "0.6"]]], [seconds * 500, [["Play Animation", "hey", "bf"]]]]}}
+
+
+WEEK = {"songs": [["Kessolin", "dad", [146, 113, 253]], ["Dor Uroded", "dad", [146, 113, 253]]],
+        "weekCharacters": ["dad", "bf", "gf"], "weekBackground": "stage", "weekBefore": "",
+        "storyName": "First Steps", "weekName": "Week 1", "freeplayColor": [146, 113, 253],
+        "startUnlocked": True, "hiddenUntilUnlocked": False, "hideStoryMode": False, "hideFreeplay": False,
+        "difficulties": ""}
+
+STAGE = {"directory": "week1", "defaultZoom": 0.9, "isPixelStage": False, "stageUI": "normal",
+         "radoruriv": [770, 100], "girlfriend": [400, 130], "opponent": [100, 100], "hide_girlfriend": False,
+         "camera_radoruriv": [0.0, 0.0], "camera_opponent": [0.0, 0.0], "camera_girlfriend": [0.0, 0.0],
+         "camera_speed": 1}
+
+
+def tone(seconds, rate, freq, beat_hz):
+    out = []
+    frames = int(seconds * rate)
+    for i in range(frames):
+        t = i / rate
+        pulse = 0.6 + 0.4 * math.cos(2 * math.pi * beat_hz * t)
+        v = 0.2 * pulse * math.sin(2 * math.pi * freq * t)
+        fade = min(1.0, i / 2000.0, (frames - i) / 2000.0)
+        out.append((v * fade, v * fade))
+    return out
+
+
+def blip(seconds, rate, freq):
+    out = []
+    frames = int(seconds * rate)
+    for i in range(frames):
+        env = min(1.0, i / 100.0) * (1 - i / frames) ** 2
+        v = 0.4 * env * math.sin(2 * math.pi * freq * i / rate)
+        out.append((v, v))
+    return out
+
+
+def game_files(work, ogg):
+    files = {}
+    shared = "assets/shared/"
+    png, xml = note_sheet()
+    files[shared + "images/noteSkins/NOTE_assets.png"] = png
+    files[shared + "images/noteSkins/NOTE_assets.xml"] = xml
+    files[shared + "images/pixelUI/noteSkins/NOTE_assets.png"] = encode(pixel_note_grid().px, "rgba")
+    files[shared + "images/pixelUI/noteSkins/NOTE_assetsENDS.png"] = encode(pixel_ends_grid().px, "rgba")
+    for name in ("noteSplashes", "noteSplashes-electric"):
+        png, xml = splash_sheet(name)
+        files[shared + "images/noteSplashes/%s.png" % name] = png
+        files[shared + "images/noteSplashes/%s.xml" % name] = xml
+    files[shared + "images/noteSplashes/noteSplashes.txt"] = SPLASH_CONFIG
+    files.update(characters())
+    for name, colour in (("face", (160, 160, 160, 255)), ("bf", (49, 176, 209, 255)),
+                         ("dad", (175, 102, 206, 255)), ("gf", (165, 0, 77, 255))):
+        files[shared + "images/icons/icon-%s.png" % name] = encode(icon(colour).px, "rgba")
+    files[shared + "images/healthBar.png"] = encode(bar_frame(600, 20).px, "rgba")
+    files[shared + "images/timeBar.png"] = encode(bar_frame(400, 20).px, "rgba")
+    for text in ("sick", "good", "bad", "poor"):
+        files[shared + "images/%s.png" % text] = encode(rating_picture(text, 6).px, "rgba")
+        files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1).px, "rgba")
+    rate = 22050
+    files[shared + "sounds/hitsound.ogg"] = ogg(blip(0.15, rate, 1320), rate, 64, 21, work, "hitsound")
+    files[shared + "sounds/cancelMenu.ogg"] = ogg(blip(0.25, rate, 330), rate, 64, 22, work, "cancel_menu")
+    for n, (folder, (title, seconds)) in enumerate(SONGS.items()):
+        data = shared + "data/%s/" % folder
+        for suffix, density in (("", 2), ("-easy", 4), ("-hard", 1)):
+            files[data + folder + suffix + ".json"] = json.dumps(chart(title, seconds, density), indent="\t") + "\n"
+        files[data + "events.json"] = json.dumps(events(seconds), indent="\t") + "\n"
+    # Kessolin's audio comes with the start-up assets; Dor Uroded's is made here.
+    files["assets/songs/dor-uroded/Inst.ogg"] = ogg(tone(4.0, rate, 196, BPM / 60), rate, 64, 23, work, "dor_inst")
+    files["assets/songs/dor-uroded/Voices.ogg"] = ogg(tone(4.0, rate, 294, BPM / 60), rate, 64, 24, work, "dor_voices")
+    files[shared + "weeks/week1.json"] = json.dumps(WEEK, indent="\t") + "\n"
+    files[shared + "weeks/weekList.txt"] = "week1\n"
+    files[shared + "stages/stage.json"] = json.dumps(STAGE, indent="\t") + "\n"
+    return files
