@@ -1,4 +1,5 @@
 // U: layout attribute readers, XML and JSON documents, points and blend modes.
+#include <algorithm>
 #include <string>
 
 #include "platform/prism/Assets.h"
