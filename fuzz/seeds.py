@@ -215,6 +215,33 @@ def xna_seeds():
     yield "grid.bin", bytes((w - 1, h - 1)) + bytes(v for row in rows for v in row)
 
 
+def zip_seeds():
+    import zipfile
+
+    class Stream(io.RawIOBase):
+        """A stream that cannot seek, so the writer puts sizes after the data."""
+        def __init__(self):
+            self.data = bytearray()
+
+        def writable(self):
+            return True
+
+        def write(self, b):
+            self.data += b
+            return len(b)
+
+    for name, streamed in (("atlas.zip", False), ("streamed.zip", True)):
+        out = Stream() if streamed else io.BytesIO()
+        with zipfile.ZipFile(out, "w") as z:
+            info = zipfile.ZipInfo("sheet.json", date_time=(2024, 1, 2, 3, 4, 6))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, b'{"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}}}}' * 3)
+            info = zipfile.ZipInfo("caf\u00e9/stored.txt", date_time=(2024, 1, 2, 3, 4, 6))
+            info.compress_type = zipfile.ZIP_STORED
+            z.writestr(info, b"plain")
+        yield name, bytes(out.data if streamed else out.getvalue())
+
+
 def main():
     out = sys.argv[1]
     with tempfile.TemporaryDirectory() as work:
@@ -224,6 +251,7 @@ def main():
             "font": [font_seeds()],
             "bmfont": [bmfont_seeds()],
             "bmfont_xna": [xna_seeds()],
+            "zip": [zip_seeds()],
         }
         for target, makers in groups.items():
             folder = os.path.join(out, target)
