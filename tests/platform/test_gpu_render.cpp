@@ -395,6 +395,37 @@ TEST_F(GpuRender, NestedClipsCutEachOtherAndKeepTheirLayersBlending) {
   expectNear(at(260, 10), {0xC0, 0xC0, 0xC0, 255}, 1, "added to the stage");
 }
 
+TEST_F(GpuRender, OpaqueRectanglesCoverThePixelsWhoseCentresTheyHold) {
+  // An opaque rectangle replaces what it covers; a translucent one blends over the same
+  // pixels. Both cover the pixels whose centres lie inside, whatever the edges' fractions.
+  struct Case { double left, right; int first, last; };
+  const Case cases[] = {{10, 20, 10, 19}, {10.3, 20.7, 10, 20}, {10.6, 20.4, 11, 19}, {-5, 3.2, 0, 2}};
+  auto canvas = rt::make<Sprite>();
+  stage()->addChild(canvas);
+  for (const auto& c : cases) {
+    for (double alpha : {1.0, 0.5}) {
+      auto g = canvas->graphics();
+      g->clear();
+      g->beginFill(0x0000FF);
+      g->drawRect(0, 0, 40, 40);
+      g->beginFill(0xFF0000, alpha);
+      g->drawRect(c.left, 5, c.right - c.left, 10);
+      g->endFill();
+      draw();
+      const Rgba covered = alpha == 1 ? Rgba{255, 0, 0, 255} : Rgba{128, 0, 127, 255};
+      for (int x = std::max(0, c.first - 1); x <= c.last + 1; ++x) {
+        const bool inside = x >= c.first && x <= c.last;
+        expectNear(at(x, 10), inside ? covered : Rgba{0, 0, 255, 255}, 1,
+                   ("x " + std::to_string(x) + " of " + std::to_string(c.left) + " .. " + std::to_string(c.right) +
+                    " at alpha " + std::to_string(alpha))
+                       .c_str());
+      }
+      expectNear(at(c.first, 4), {0, 0, 255, 255}, 1, "above");
+      expectNear(at(c.first, 15), {0, 0, 255, 255}, 1, "below");
+    }
+  }
+}
+
 TEST_F(GpuRender, AGLErrorInAFrameFailsTheDrawingTest) {
   place(stage(), solid(4, 4, 0xFFFFFFFF), 0, 0);
   EXPECT_NONFATAL_FAILURE(

@@ -1079,7 +1079,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
     if (points.size() < 3 || fill == Fill::None) return;
     if (onProcessor && fill != Fill::Shader) return;
     if (fill == Fill::Solid) {
-      fillPath(context, points, color, fillAlpha, blend);
+      if (!clearRectangle(context, points, color, fillAlpha, blend)) fillPath(context, points, color, fillAlpha, blend);
       return;
     }
     const Texture* t = fillTexture();
@@ -1228,6 +1228,47 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
     }
   }
   flushPath();
+}
+
+bool Renderer::clearRectangle(const Context& context, const std::vector<std::pair<double, double>>& path,
+                              uint32_t rgb, double alpha, std::optional<BlendMode> blend) {
+  // An opaque fill blending as normal replaces what it covers, so a rectangle of it that
+  // lies unrotated on the target is a clear of the pixels whose centres it covers. Edges
+  // through pixel centres are left to the rasteriser's own rule.
+  if (path.size() != 4 || !drawsAsNormal(blend ? *blend : context.blendMode)) return false;
+  const double x0 = path[0].first, y0 = path[0].second, x1 = path[2].first, y1 = path[2].second;
+  if (path[1] != std::pair{x1, y0} || path[3] != std::pair{x0, y1}) return false;
+  const Affine& m = context.matrix;
+  if (m.b != 0 || m.c != 0) return false;
+  double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0, a = alpha;
+  if (const ColorTransform* ct = context.colorTransform) {
+    r = std::clamp(r * ct->redMultiplier + ct->redOffset / 255.0, 0.0, 1.0);
+    g = std::clamp(g * ct->greenMultiplier + ct->greenOffset / 255.0, 0.0, 1.0);
+    b = std::clamp(b * ct->blueMultiplier + ct->blueOffset / 255.0, 0.0, 1.0);
+    a = std::clamp(a * ct->alphaMultiplier + ct->alphaOffset / 255.0, 0.0, 1.0);
+  }
+  if (a * context.alpha != 1.0) return false;
+  double left = m.a * x0 + m.tx, right = m.a * x1 + m.tx, top = m.d * y0 + m.ty, bottom = m.d * y1 + m.ty;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  for (double edge : {left, right, top, bottom}) {
+    if (!std::isfinite(edge) || std::abs(edge) > 1e9 || edge - 0.5 == std::floor(edge - 0.5)) return false;
+  }
+  // Pixel i is covered when its centre i + 0.5 lies inside.
+  double x = std::ceil(left - 0.5), xEnd = std::ceil(right - 0.5);
+  double y = std::ceil(top - 0.5), yEnd = std::ceil(bottom - 0.5);
+  x = std::max({x, 0.0, scissor_.on ? double(scissor_.x) : 0.0});
+  y = std::max({y, 0.0, scissor_.on ? double(scissor_.y) : 0.0});
+  xEnd = std::min({xEnd, double(context.targetWidth), scissor_.on ? double(scissor_.x + scissor_.width) : 1e18});
+  yEnd = std::min({yEnd, double(context.targetHeight), scissor_.on ? double(scissor_.y + scissor_.height) : 1e18});
+  if (xEnd <= x || yEnd <= y) return true;
+  const Scissor outer = scissor_;
+  scissor_ = Scissor{true, int32_t(x), int32_t(y), int32_t(xEnd - x), int32_t(yEnd - y)};
+  applyScissor(context);
+  glClearColor(float(r), float(g), float(b), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  scissor_ = outer;
+  return true;
 }
 
 void Renderer::fillPath(const Context& context, const std::vector<std::pair<double, double>>& path, uint32_t rgb,

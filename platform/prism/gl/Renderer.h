@@ -103,6 +103,9 @@ class Renderer {
                     bool repeat, const Vertices& vertices, std::optional<BlendMode> blend);
   void drawSolid(const Context& context, uint32_t rgb, double alpha, const std::vector<float>& triangles,
                  std::optional<BlendMode> blend);
+  // An opaque solid rectangle as a clear of the pixels it covers; false when it is not one.
+  bool clearRectangle(const Context& context, const std::vector<std::pair<double, double>>& path, uint32_t rgb,
+                      double alpha, std::optional<BlendMode> blend);
   void fillPath(const Context& context, const std::vector<std::pair<double, double>>& path, uint32_t rgb,
                 double alpha, std::optional<BlendMode> blend);
 
