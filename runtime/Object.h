@@ -121,6 +121,9 @@ class WeakRef {
     return r;
   }
   bool expired() const { return !c_ || c_->target.load() == nullptr; }
+  // The target's address, alive or not: only for comparing with a pointer some other
+  // handle holds strongly, after expired() said the target lives.
+  const T* address() const noexcept { return raw_; }
   void swap(WeakRef& o) noexcept { std::swap(c_, o.c_); std::swap(raw_, o.raw_); }
 
  private:

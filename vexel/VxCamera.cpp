@@ -328,7 +328,7 @@ bool VxCamera::containsPoint(math::VxPoint point, double w, double h) {
   return overlaps;
 }
 
-bool VxCamera::containsRect(rt::Ref<math::VxRect> rect) {
+bool VxCamera::containsRect(const rt::Ref<math::VxRect>& rect) {
   const bool overlaps = overlapsView(rect->x, rect->y, rect->width, rect->height);
   rect->putWeak();
   return overlaps;

@@ -199,7 +199,7 @@ class VxCamera : public VxBasic {
   // Whether a box at point of the given size overlaps the visible area; edges excluded.
   // Releases a weak point (or rectangle).
   bool containsPoint(math::VxPoint point, double width = 0, double height = 0);
-  bool containsRect(rt::Ref<math::VxRect> rect);
+  bool containsRect(const rt::Ref<math::VxRect>& rect);
 
   // ---- following, scrolling and bounds ----
   void follow(rt::Ref<VxObject> target, rt::Value style = {}, rt::Value lerp = {});
@@ -239,19 +239,21 @@ class VxCamera : public VxBasic {
   void fill(int32_t color, bool blendAlpha = true, double fxAlpha = 1.0, rt::Ref<prism::Graphics> graphics = nullptr);
 
   // ---- draw stack (tile rendering) ----
-  void drawPixels(FrameRef frame, rt::Ref<prism::BitmapData> pixels, rt::Ref<prism::Matrix> matrix,
-                  rt::Ref<prism::ColorTransform> transform = nullptr, Blend blend = std::nullopt,
-                  bool smoothing = false, ShaderRef shader = nullptr);
-  void copyPixels(FrameRef frame, rt::Ref<prism::BitmapData> pixels, rt::Ref<prism::Rectangle> sourceRect,
-                  rt::Ref<prism::Point> destPoint, rt::Ref<prism::ColorTransform> transform = nullptr,
-                  Blend blend = std::nullopt, bool smoothing = false, ShaderRef shader = nullptr);
+  void drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels, const rt::Ref<prism::Matrix>& matrix,
+                  const rt::Ref<prism::ColorTransform>& transform = nullptr, Blend blend = std::nullopt,
+                  bool smoothing = false, const ShaderRef& shader = nullptr);
+  void copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels,
+                  const rt::Ref<prism::Rectangle>& sourceRect, const rt::Ref<prism::Point>& destPoint,
+                  const rt::Ref<prism::ColorTransform>& transform = nullptr, Blend blend = std::nullopt,
+                  bool smoothing = false, const ShaderRef& shader = nullptr);
   void drawTriangles(GraphicRef graphic, FloatList vertices, IntList indices, FloatList uvtData,
                      IntList colors = nullptr, math::VxPoint position = nullptr, Blend blend = std::nullopt,
                      bool repeat = false, bool smoothing = false, rt::Ref<prism::ColorTransform> transform = nullptr,
                      ShaderRef shader = nullptr);
-  rt::Ref<graphics::tile::VxDrawQuadsItem> startQuadBatch(GraphicRef graphic, bool colored,
-                                                          bool hasColorOffsets = false, Blend blend = std::nullopt,
-                                                          bool smooth = false, ShaderRef shader = nullptr);
+  const rt::Ref<graphics::tile::VxDrawQuadsItem>& startQuadBatch(const GraphicRef& graphic, bool colored,
+                                                                 bool hasColorOffsets = false,
+                                                                 Blend blend = std::nullopt, bool smooth = false,
+                                                                 const ShaderRef& shader = nullptr);
   // An absent offsets flag never matches a batch, so such a draw always starts one.
   rt::Ref<graphics::tile::VxDrawTrianglesItem> startTrianglesBatch(GraphicRef graphic, bool smoothing = false,
                                                                    bool isColored = false,

@@ -66,8 +66,9 @@ void VxCamera::pushDrawItem(const rt::Ref<VxDrawBaseItem>& item) {
   _currentDrawItem = item;
 }
 
-rt::Ref<VxDrawQuadsItem> VxCamera::startQuadBatch(GraphicRef graphic, bool colored, bool hasColorOffsets, Blend blend,
-                                                  bool smooth, ShaderRef shader) {
+const rt::Ref<VxDrawQuadsItem>& VxCamera::startQuadBatch(const GraphicRef& graphic, bool colored,
+                                                         bool hasColorOffsets, Blend blend, bool smooth,
+                                                         const ShaderRef& shader) {
   const int32_t blending = VxDrawBaseItem::blendToInt(blend);
   if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && _headTiles->graphics == graphic &&
       _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
@@ -90,7 +91,7 @@ rt::Ref<VxDrawQuadsItem> VxCamera::startQuadBatch(GraphicRef graphic, bool color
   item->shader = shader;
   linkFirst(item, _headTiles);
   pushDrawItem(item);
-  return item;
+  return _headTiles;
 }
 
 rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, bool smoothing, bool isColored,
@@ -121,17 +122,25 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphi
   return item;
 }
 
-void VxCamera::drawPixels(FrameRef frame, rt::Ref<prism::BitmapData>, rt::Ref<prism::Matrix> matrix,
-                          rt::Ref<prism::ColorTransform> transform, Blend blend, bool smoothing, ShaderRef shader) {
+void VxCamera::drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>&,
+                          const rt::Ref<prism::Matrix>& matrix, const rt::Ref<prism::ColorTransform>& transform,
+                          Blend blend, bool smoothing, const ShaderRef& shader) {
   if (!VxG::renderTile) return;
-  auto item =
-      startQuadBatch(frame->parent.lock(), hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing, shader);
+  // The newest batch holds its graphic: a frame of that graphic joins it without locking
+  // its back-link.
+  GraphicRef locked;
+  const bool batchGraphic =
+      _headTiles && !frame->parent.expired() && _headTiles->graphics.get() == frame->parent.address();
+  const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = frame->parent.lock());
+  const auto& item = startQuadBatch(graphic, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
+                                    smoothing, shader);
   item->addQuad(frame, matrix, transform);
 }
 
-void VxCamera::copyPixels(FrameRef frame, rt::Ref<prism::BitmapData>, rt::Ref<prism::Rectangle>,
-                          rt::Ref<prism::Point> destPoint, rt::Ref<prism::ColorTransform> transform, Blend blend,
-                          bool smoothing, ShaderRef shader) {
+void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>&,
+                          const rt::Ref<prism::Rectangle>&, const rt::Ref<prism::Point>& destPoint,
+                          const rt::Ref<prism::ColorTransform>& transform, Blend blend, bool smoothing,
+                          const ShaderRef& shader) {
   if (!VxG::renderTile) return;
   _helperMatrix->identity();
   _helperMatrix->translate(destPoint->x + frame->offset->x, destPoint->y + frame->offset->y);

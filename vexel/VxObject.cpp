@@ -318,9 +318,9 @@ VxObject::RectRef VxObject::getRotatedBounds(RectRef newRect) {
   return newRect->getRotatedBounds(angle, nullptr, newRect);
 }
 
-VxPoint VxObject::getScreenPosition(VxPoint result, rt::Ref<VxCamera> camera) {
+VxPoint VxObject::getScreenPosition(VxPoint result, const rt::Ref<VxCamera>& cameraOrDefault) {
   if (!result) result = VxBasePoint::get(0, 0);
-  if (!camera) camera = VxG::camera;
+  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   result.set(x, y);
   if (pixelPerfectPosition) {
     result->set_x(wholeThroughInt(result->x));
@@ -333,8 +333,8 @@ VxPoint VxObject::getScreenPosition(VxPoint result, rt::Ref<VxCamera> camera) {
   return result;
 }
 
-bool VxObject::isPixelPerfectRender(rt::Ref<VxCamera> camera) {
-  if (!camera) camera = VxG::camera;
+bool VxObject::isPixelPerfectRender(const rt::Ref<VxCamera>& cameraOrDefault) {
+  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   if (!pixelPerfectRender.isNull()) return pixelPerfectRender.toBool();
   return camera->pixelPerfectRender;
 }
@@ -347,8 +347,8 @@ VxObject::RectRef VxObject::getBoundingBox(rt::Ref<VxCamera> camera) {
   return _rect;
 }
 
-bool VxObject::isOnScreen(rt::Ref<VxCamera> camera) {
-  if (!camera) camera = VxG::camera;
+bool VxObject::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
+  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   getScreenPosition(_point, camera);
   return camera->containsPoint(_point, get_width(), get_height());
 }

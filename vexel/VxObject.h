@@ -71,7 +71,7 @@ class VxObject : public VxBasic {
                           rt::Ref<VxCamera> camera = nullptr);
   virtual bool overlapsPoint(math::VxPoint point, bool inScreenSpace = false, rt::Ref<VxCamera> camera = nullptr);
   virtual void reset(double x, double y);
-  virtual bool isOnScreen(rt::Ref<VxCamera> camera = nullptr);
+  virtual bool isOnScreen(const rt::Ref<VxCamera>& camera = nullptr);
   virtual void setPosition(double x = 0, double y = 0);
   virtual void setSize(double width, double height);
   virtual RectRef getRotatedBounds(RectRef newRect = nullptr);
@@ -96,13 +96,13 @@ class VxObject : public VxBasic {
   void updateMotion(double elapsed);
   // Steps an active path follower.
   void updatePath(double elapsed);
-  math::VxPoint getScreenPosition(math::VxPoint result = nullptr, rt::Ref<VxCamera> camera = nullptr);
+  math::VxPoint getScreenPosition(math::VxPoint result = nullptr, const rt::Ref<VxCamera>& camera = nullptr);
   math::VxPoint getPosition(math::VxPoint result = nullptr);
   math::VxPoint getMidpoint(math::VxPoint point = nullptr);
   RectRef getHitbox(RectRef rect = nullptr);
   // The object's scratch rectangle; the next call overwrites it.
   RectRef getBoundingBox(rt::Ref<VxCamera> camera);
-  bool isPixelPerfectRender(rt::Ref<VxCamera> camera = nullptr);
+  bool isPixelPerfectRender(const rt::Ref<VxCamera>& camera = nullptr);
   bool inWorldBounds();
   Ref screenCenter(int32_t axes = 0x11);
   void hurt(double damage);

@@ -353,17 +353,17 @@ void VxSprite::draw() {
   }
 }
 
-bool VxSprite::isSimpleRender(rt::Ref<VxCamera> camera) {
+bool VxSprite::isSimpleRender(const rt::Ref<VxCamera>& camera) {
   if (VxG::renderTile) return false;
   return isSimpleRenderBlit(camera);
 }
 
-bool VxSprite::isSimpleRenderBlit(rt::Ref<VxCamera> camera) {
+bool VxSprite::isSimpleRenderBlit(const rt::Ref<VxCamera>& camera) {
   bool result = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
   return result && (camera ? isPixelPerfectRender(camera) : (!pixelPerfectRender.isNull() && pixelPerfectRender.toBool()));
 }
 
-void VxSprite::drawSimple(rt::Ref<VxCamera> camera) {
+void VxSprite::drawSimple(const rt::Ref<VxCamera>& camera) {
   getScreenPosition(_point, camera).subtractPoint(offset);
   if (isPixelPerfectRender(camera)) {
     _point->set_x(rt::floorInt(_point->x));
@@ -373,7 +373,7 @@ void VxSprite::drawSimple(rt::Ref<VxCamera> camera) {
   camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
 }
 
-void VxSprite::drawComplex(rt::Ref<VxCamera> camera) {
+void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
   bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
   _frame->prepareMatrix(_matrix, 0, doFlipX, doFlipY);
   _matrix->translate(-origin->x, -origin->y);
@@ -412,14 +412,14 @@ double VxSprite::set_angle(double value) {
   return VxObject::set_angle(value);
 }
 
-bool VxSprite::isOnScreen(rt::Ref<VxCamera> camera) {
-  if (!camera) camera = VxG::camera;
+bool VxSprite::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
+  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   return camera->containsRect(getScreenBounds(_rect, camera));
 }
 
-VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, rt::Ref<VxCamera> camera) {
+VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, const rt::Ref<VxCamera>& cameraOrDefault) {
   if (!r) r = VxRect::get();
-  if (!camera) camera = VxG::camera;
+  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   r->x = x;
   r->y = y;
   if (pixelPerfectPosition) r->floor();

@@ -88,7 +88,7 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   void update(double elapsed) override;
   void draw() override;
   void initVars() override;
-  bool isOnScreen(rt::Ref<VxCamera> camera = nullptr) override;
+  bool isOnScreen(const rt::Ref<VxCamera>& camera = nullptr) override;
   RectRef getRotatedBounds(RectRef newRect = nullptr) override;
   double set_angle(double value) override;
 
@@ -121,15 +121,15 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
 
   // ---- per step and drawing ----
   virtual void updateAnimation(double elapsed);
-  virtual void drawSimple(rt::Ref<VxCamera> camera);
-  virtual void drawComplex(rt::Ref<VxCamera> camera);
+  virtual void drawSimple(const rt::Ref<VxCamera>& camera);
+  virtual void drawComplex(const rt::Ref<VxCamera>& camera);
   virtual void stamp(Ref brush, int32_t x = 0, int32_t y = 0);
   virtual void drawFrame(bool force = false);
   virtual void calcFrame(bool runOnTileRenderer = false);
   void checkEmptyFrame();
-  bool isSimpleRender(rt::Ref<VxCamera> camera = nullptr);
-  virtual bool isSimpleRenderBlit(rt::Ref<VxCamera> camera = nullptr);
-  virtual RectRef getScreenBounds(RectRef newRect = nullptr, rt::Ref<VxCamera> camera = nullptr);
+  bool isSimpleRender(const rt::Ref<VxCamera>& camera = nullptr);
+  virtual bool isSimpleRenderBlit(const rt::Ref<VxCamera>& camera = nullptr);
+  virtual RectRef getScreenBounds(RectRef newRect = nullptr, const rt::Ref<VxCamera>& camera = nullptr);
   void updateTrig();
 
   // ---- colour, flips, clipping, frame pixels ----

@@ -291,7 +291,7 @@ bool VxTypedSpriteGroup::anyShownMember(const Test& test) {
   return found;
 }
 
-bool VxTypedSpriteGroup::isOnScreen(rt::Ref<VxCamera> camera) {
+bool VxTypedSpriteGroup::isOnScreen(const rt::Ref<VxCamera>& camera) {
   return anyShownMember([&](VxSprite& m) { return m.isOnScreen(camera); });
 }
 
@@ -314,9 +314,9 @@ rt::Ref<rt::Array<VxPoint>> VxTypedSpriteGroup::replaceColor(int32_t color, int3
   return positions;
 }
 
-VxSprite::RectRef VxTypedSpriteGroup::getScreenBounds(RectRef newRect, rt::Ref<VxCamera> camera) {
+VxSprite::RectRef VxTypedSpriteGroup::getScreenBounds(RectRef newRect, const rt::Ref<VxCamera>& cameraOrDefault) {
   if (!newRect) newRect = VxRect::get();
-  if (!camera) camera = VxG::camera;
+  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   double left = 0, top = 0, right = 0, bottom = 0;
   bool any = false;
   RectRef part = VxRect::get();

@@ -85,13 +85,13 @@ class VxTypedSpriteGroup : public VxSprite {
   VxSprite::Ref clone() override;
 
   // ---- hit tests over the members ----
-  bool isOnScreen(rt::Ref<VxCamera> camera = nullptr) override;
+  bool isOnScreen(const rt::Ref<VxCamera>& camera = nullptr) override;
   bool overlapsPoint(math::VxPoint point, bool inScreenSpace = false, rt::Ref<VxCamera> camera = nullptr) override;
   bool pixelsOverlapPoint(math::VxPoint point, int32_t mask = 0xFF, rt::Ref<VxCamera> camera = nullptr) override;
   rt::Ref<rt::Array<math::VxPoint>> replaceColor(int32_t color, int32_t newColor, bool fetchPositions = false) override;
   // The box around every member's screen bounds on the camera (every member that is not
   // null counts, as for the size); an empty group is a point at its own screen position.
-  RectRef getScreenBounds(RectRef newRect = nullptr, rt::Ref<VxCamera> camera = nullptr) override;
+  RectRef getScreenBounds(RectRef newRect = nullptr, const rt::Ref<VxCamera>& camera = nullptr) override;
   // The colour and alpha go through the group's setters (so the members follow by the
   // group's rules); then each member takes the multipliers and offsets with its own alpha.
   void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,

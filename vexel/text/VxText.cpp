@@ -213,7 +213,7 @@ void VxText::calcFrame(bool runOnCpp) {
   VxSprite::calcFrame(runOnCpp);
 }
 
-VxText::RectRef VxText::getScreenBounds(RectRef newRect, rt::Ref<VxCamera> camera) {
+VxText::RectRef VxText::getScreenBounds(RectRef newRect, const rt::Ref<VxCamera>& camera) {
   regenGraphic();
   return VxSprite::getScreenBounds(newRect, camera);
 }

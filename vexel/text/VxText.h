@@ -98,7 +98,7 @@ class VxText : public VxSprite {
   void drawFrame(bool force = false) override;
   void updateColorTransform() override;
   void calcFrame(bool runOnCpp = false) override;
-  RectRef getScreenBounds(RectRef newRect = nullptr, rt::Ref<VxCamera> camera = nullptr) override;
+  RectRef getScreenBounds(RectRef newRect = nullptr, const rt::Ref<VxCamera>& camera = nullptr) override;
   int32_t set_color(int32_t color) override;
   GraphicRef set_graphic(GraphicRef value) override;
   FramesRef set_frames(FramesRef frames) override;

@@ -149,10 +149,10 @@ void VxBackdrop::draw() {
   }
 }
 
-bool VxBackdrop::isOnScreen(rt::Ref<VxCamera> camera) {
+bool VxBackdrop::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
   if (repeatAxes == VxAxes::XY) return true;
-  if (repeatAxes == VxAxes::NONE) return VxSprite::isOnScreen(camera);
-  if (!camera) camera = VxG::camera;
+  if (repeatAxes == VxAxes::NONE) return VxSprite::isOnScreen(cameraOrDefault);
+  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   getScreenBounds(_rect, camera);
   const double mx = camera->viewMarginX, my = camera->viewMarginY;
   if (repeatAxes.get_x()) _rect->x = mx;
@@ -161,17 +161,17 @@ bool VxBackdrop::isOnScreen(rt::Ref<VxCamera> camera) {
          camera->height - my > _rect->y;
 }
 
-bool VxBackdrop::isSimpleRenderBlit(rt::Ref<VxCamera> camera) {
+bool VxBackdrop::isSimpleRenderBlit(const rt::Ref<VxCamera>& camera) {
   if (repeatAxes == VxAxes::NONE) return VxSprite::isSimpleRenderBlit(camera);
   const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : pixelPerfectRender.toBool();
   return (VxSprite::isSimpleRenderBlit(camera) || drawBlit) && pixelPerfect;
 }
 
-void VxBackdrop::drawSimple(rt::Ref<VxCamera> camera) {
+void VxBackdrop::drawSimple(const rt::Ref<VxCamera>& camera) {
   if (repeatAxes == VxAxes::NONE) VxSprite::drawSimple(camera);
 }
 
-void VxBackdrop::drawComplex(rt::Ref<VxCamera> camera) {
+void VxBackdrop::drawComplex(const rt::Ref<VxCamera>& camera) {
   if (repeatAxes == VxAxes::NONE) {
     VxSprite::drawComplex(camera);
     return;

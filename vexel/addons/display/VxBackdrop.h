@@ -44,12 +44,12 @@ class VxBackdrop : public VxSprite {
   // ---- overrides of the sprite ----
   void destroy() override;
   void draw() override;
-  bool isOnScreen(rt::Ref<VxCamera> camera = nullptr) override;
+  bool isOnScreen(const rt::Ref<VxCamera>& camera = nullptr) override;
   // The untransformed path belongs to the blit render mode; with a repeating axis it
   // draws nothing until that mode exists.
-  void drawSimple(rt::Ref<VxCamera> camera) override;
-  void drawComplex(rt::Ref<VxCamera> camera) override;
-  bool isSimpleRenderBlit(rt::Ref<VxCamera> camera = nullptr) override;
+  void drawSimple(const rt::Ref<VxCamera>& camera) override;
+  void drawComplex(const rt::Ref<VxCamera>& camera) override;
+  bool isSimpleRenderBlit(const rt::Ref<VxCamera>& camera = nullptr) override;
 
   void drawToLargestCamera();
   void regenGraphic(rt::Ref<VxCamera> camera);

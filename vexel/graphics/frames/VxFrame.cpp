@@ -154,7 +154,7 @@ rt::Ref<VxMatrix> VxFrame::fillBlitMatrix(rt::Ref<VxMatrix> matrix) {
   return matrix;
 }
 
-rt::Ref<VxMatrix> VxFrame::prepareMatrix(rt::Ref<VxMatrix> matrix, int32_t rotation, bool wantFlipX, bool wantFlipY) {
+rt::Ref<VxMatrix> VxFrame::prepareMatrix(const rt::Ref<VxMatrix>& matrix, int32_t rotation, bool wantFlipX, bool wantFlipY) {
   if (VxG::renderBlit) {
     matrix->identity();
     return matrix;

@@ -53,8 +53,8 @@ class VxDrawBaseItem : public rt::Object {
   virtual void reset();
   virtual void dispose();
   virtual void render(rt::Ref<VxCamera> camera);
-  virtual void addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
-                       rt::Ref<prism::ColorTransform> transform = nullptr) {}
+  virtual void addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
+                       const rt::Ref<prism::ColorTransform>& transform = nullptr) {}
   virtual int32_t get_numVertices() { return 0; }
   virtual int32_t get_numTriangles() { return 0; }
 

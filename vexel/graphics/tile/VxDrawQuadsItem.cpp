@@ -50,8 +50,8 @@ void VxDrawQuadsItem::dispose() {
   colorOffsets = nullptr;
 }
 
-void VxDrawQuadsItem::addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
-                              rt::Ref<prism::ColorTransform> transform) {
+void VxDrawQuadsItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
+                              const rt::Ref<prism::ColorTransform>& transform) {
   const auto& r = frame->frame;
   rects->push(r->x);
   rects->push(r->y);

@@ -24,8 +24,8 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
   void reset() override;
   void dispose() override;
   void render(rt::Ref<VxCamera> camera) override;
-  void addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
-               rt::Ref<prism::ColorTransform> transform = nullptr) override;
+  void addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
+               const rt::Ref<prism::ColorTransform>& transform = nullptr) override;
 };
 
 }  // namespace vexel::graphics::tile

@@ -152,8 +152,8 @@ void VxDrawTrianglesItem::addTriangles(FloatList givenVertices, IntList givenInd
   appendCorners(addedTriangles * 3, transform, alphas, colorMultipliers, colorOffsets);
 }
 
-void VxDrawTrianglesItem::addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
-                                  rt::Ref<prism::ColorTransform> transform) {
+void VxDrawTrianglesItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
+                                  const rt::Ref<prism::ColorTransform>& transform) {
   const int32_t v = verticesPosition, k = indicesPosition, c = colorsPosition, first = get_numVertices();
   const double w = frame->frame->width, h = frame->frame->height;
   const auto& uv = frame->uv;

@@ -37,8 +37,8 @@ class VxDrawTrianglesItem : public VxDrawBaseItem {
   void dispose() override;
   void render(rt::Ref<VxCamera> camera) override;
   // Two triangles for the frame's rectangle through the matrix.
-  void addQuad(rt::Ref<frames::VxFrame> frame, rt::Ref<prism::Matrix> matrix,
-               rt::Ref<prism::ColorTransform> transform = nullptr) override;
+  void addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
+               const rt::Ref<prism::ColorTransform>& transform = nullptr) override;
   int32_t get_numVertices() override { return vertices->length() / 2; }
   int32_t get_numTriangles() override { return indices->length() / 3; }
 
