@@ -1,13 +1,16 @@
 #pragma once
 // Puts the song model's and the gameplay objects' static state (the song clock, the play
-// state's statics, the stage folder, the note statics and caches) back to how the program
-// starts, when made and again on the way out; the preferences are a fresh default record
-// meanwhile.
+// state's statics, the stage folder, the note statics and caches, difficulties, weeks
+// and scores) back to how the program starts, when made and again on the way out; the
+// preferences are a fresh default record meanwhile.
 #include "game/support/FoundationState.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/Difficulty.h"
+#include "source/backend/Highscore.h"
 #include "source/backend/NoteTypesConfig.h"
 #include "source/backend/StageData.h"
+#include "source/backend/WeekData.h"
 #include "source/objects/Note.h"
 #include "source/states/PlayState.h"
 
@@ -52,6 +55,16 @@ class SongModelState {
     Note::colArray = rt::make<rt::Array<rt::String>>(std::initializer_list<rt::String>{"purple", "blue", "green", "red"});
     Note::defaultNoteSkin = "noteSkins/NOTE_assets";
     Note::_lastValidChecked = nullptr;
+    using backend::Difficulty;
+    Difficulty::defaultList =
+        rt::make<Difficulty::Names>(std::initializer_list<rt::String>{"Easy", "Normal", "Hard"});
+    Difficulty::defaultDifficulty = "Normal";
+    Difficulty::list = rt::make<Difficulty::Names>();
+    backend::WeekData::weeksLoaded = rt::make<rt::StringMap<rt::Ref<backend::WeekData>>>();
+    backend::WeekData::weeksList = rt::make<rt::Array<rt::String>>();
+    backend::Highscore::weekScores = rt::make<rt::StringMap<int32_t>>();
+    backend::Highscore::songScores = rt::make<rt::StringMap<int32_t>>();
+    backend::Highscore::songRating = rt::make<rt::StringMap<double>>();
   }
 
  private:
