@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/prism/Assets.h"
 #include "runtime/Error.h"
-#include "runtime/FileSystem.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
 #include "runtime/StringTools.h"
@@ -13,9 +11,9 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Dyn.h"
-#include "source/backend/Files.h"
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
+#include "source/backend/TextAssets.h"
 #include "source/backend/animation/VornAnimationController.h"
 #include "source/states/PlayState.h"
 #include "source/states/stages/MarchersBG.h"
@@ -129,15 +127,10 @@ rt::Value read(const rt::Ref<vexel::VxSprite>& atlas, const char* name) {
 
 }  // namespace atlasplayer
 
-// A text asset is a file inside the game's folder or an entry of the asset libraries.
-bool textAssetExists(const rt::String& path) {
-  return backend::files::isFile(path) || (!backend::files::climbsOut(path) && prism::Assets::exists(path));
-}
-
 rt::String readAsset(const rt::String& path) {
-  if (backend::files::isFile(path)) return rt::FileSystem::readText(path);
-  if (backend::files::climbsOut(path)) rt::throwError("There is no TEXT asset with an ID of \"" + path + "\"");
-  return prism::Assets::getText(path);
+  rt::String text = backend::textassets::read(path);
+  if (text.isNull()) rt::throwError("There is no TEXT asset with an ID of \"" + path + "\"");
+  return text;
 }
 
 bool startsWith(const rt::String& s, const char* prefix) { return !s.isNull() && rt::startsWith(s, prefix); }
@@ -170,7 +163,7 @@ void Character::construct(double px, double py, const rt::String& character, boo
   isPlayer = player;
 
   rt::String path = Paths::getPath("characters/" + curCharacter + ".json", "TEXT", nullptr, true);
-  if (!textAssetExists(path)) {
+  if (!backend::textassets::exists(path)) {
     path = Paths::getSharedPath("characters/" + DEFAULT_CHARACTER + ".json");
     set_color(static_cast<int32_t>(0xFF000000u));
     set_alpha(0.6);
@@ -201,7 +194,7 @@ void Character::loadCharacterFile(const rt::Value& json) {
   isAnimateAtlas = false;
   const rt::Value image = dyn::get(json, "image");
   const rt::String imageText = image.toText();
-  if (textAssetExists(Paths::getPath("images/" + imageText + "/Animation.json", "TEXT", nullptr, true)))
+  if (backend::textassets::exists(Paths::getPath("images/" + imageText + "/Animation.json", "TEXT", nullptr, true)))
     isAnimateAtlas = true;
 
   scale.set(1, 1);
