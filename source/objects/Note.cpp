@@ -194,7 +194,7 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
     if (!isSustainNote && noteData < colours) animation->play(colorOf(rt::imod(noteData, colours)) + "Scroll");
   }
 
-  prevNote->nextNote = self();
+  previous->nextNote = self();
 
   if (isSustainNote) {
     const bool pixel = PlayState::get_isPixelStage();
@@ -208,17 +208,17 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
     updateHitbox();
     offsetX -= get_width() / 2;
     if (pixel) offsetX += 30;
-    if (prevNote->isSustainNote) {
-      prevNote->animation->play(colorOf(rt::imod(prevNote->noteData, colours)) + "hold");
-      double stretch = prevNote->scale->y * Conductor::stepCrochet / 100 * 1.05;
+    if (previous->isSustainNote) {
+      previous->animation->play(colorOf(rt::imod(previous->noteData, colours)) + "hold");
+      double stretch = previous->scale->y * Conductor::stepCrochet / 100 * 1.05;
       const rt::Value speed = rt::Reflect::getProperty(creator, "songSpeed");
       if (!speed.isNull()) stretch *= speed.toFloat();
       if (pixel) {
         stretch *= 1.19;
         stretch *= 6 / get_height();
       }
-      prevNote->scale->set_y(stretch);
-      prevNote->updateHitbox();
+      previous->scale->set_y(stretch);
+      previous->updateHitbox();
     }
     if (pixel) {
       scale->set_y(scale->y * PlayState::daPixelZoom);
@@ -235,7 +235,6 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
 void Note::destroy() {
   VxSprite::destroy();
   _lastValidChecked = "";
-  // The chain's links go with the note, so notes that point at each other are released.
   prevNote = nullptr;
   nextNote = nullptr;
   parent = nullptr;
@@ -313,7 +312,7 @@ void Note::update(double elapsed) {
   } else {
     canBeHit = false;
     if (strumTime < position + zone * earlyHitMult &&
-        ((isSustainNote && prevNote && prevNote->wasGoodHit) || strumTime <= position))
+        ((isSustainNote && previousWasHit()) || strumTime <= position))
       wasGoodHit = true;
   }
   if (tooLate && !inEditor && alpha > 0.3) set_alpha(0.3);
@@ -442,7 +441,7 @@ void Note::followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet
 void Note::clipToStrumNote(const rt::Ref<StrumNote>& myStrum) {
   const double center = myStrum->y + offsetY + swagWidth / 2;
   if (!isSustainNote) return;
-  const bool clipped = mustPress ? (wasGoodHit || (prevNote && prevNote->wasGoodHit && !canBeHit)) : !ignoreNote;
+  const bool clipped = mustPress ? (wasGoodHit || (previousWasHit() && !canBeHit)) : !ignoreNote;
   if (!clipped) return;
   RectRef rect = clipRect ? clipRect : rt::make<VxRect>(0, 0, frameWidth, frameHeight);
   if (myStrum->downScroll) {

@@ -4,9 +4,10 @@
 // lane's colour palette, keeps its hit window up to date every frame, follows its lane's
 // receptor and clips its hold pieces where they pass the receptor's centre.
 //
-// Links to other notes (prevNote, nextNote, parent, tail) are strong, as a chain's
-// notes read one another while the owner removes them one by one; a note drops its own
-// links when it is destroyed, so a chain the owner destroys is released.
+// The owner (the play state's note lists) keeps every note alive; the links between the
+// notes of a chain (prevNote, nextNote, parent) are weak, so a head that is its own
+// previous note, or a chain dropped without destroy, is still freed. A head keeps its
+// trail (tail) strongly.
 #include <cstdint>
 
 #include "runtime/Array.h"
@@ -44,11 +45,11 @@ class Note : public vexel::VxSprite {
   bool ignoreNote = false;
   bool hitByOpponent = false;
   bool noteWasHit = false;
-  Ref prevNote;
-  Ref nextNote;
+  rt::WeakRef<Note> prevNote;
+  rt::WeakRef<Note> nextNote;
   bool spawned = false;
   rt::Ref<NoteList> tail;
-  Ref parent;
+  rt::WeakRef<Note> parent;
   bool blockHit = false;
   double sustainLength = 0;
   bool isSustainNote = false;
@@ -120,6 +121,10 @@ class Note : public vexel::VxSprite {
 
  private:
   Ref self() { return Ref(this); }
+  bool previousWasHit() const {
+    auto previous = prevNote.lock();
+    return previous && previous->wasGoodHit;
+  }
   // The colour word of a lane (null outside the list).
   static rt::String colorOf(int32_t lane);
 };

@@ -47,8 +47,8 @@ class NoteTest : public gametest::GameplayTest {
 TEST_F(NoteTest, HeadStartsAboveTheScreenOnItsLaneWithItsLaneColours) {
   ClientPrefs::data->noteOffset = 25;
   auto note = head(1000, 2);
-  EXPECT_EQ(note->prevNote.get(), note.get());
-  EXPECT_EQ(note->nextNote.get(), note.get());
+  EXPECT_EQ(note->prevNote.lock().get(), note.get());
+  EXPECT_EQ(note->nextNote.lock().get(), note.get());
   EXPECT_DOUBLE_EQ(note->strumTime, 1025);
   EXPECT_DOUBLE_EQ(note->x, 42 + 50 + 112 * 2);
   EXPECT_DOUBLE_EQ(note->y, -2000);
@@ -116,8 +116,8 @@ TEST_F(NoteTest, HoldTrailStretchesItsMiddlePiecesByStepLengthAndSongSpeed) {
   EXPECT_EQ(animName(notes[3]), "blueholdend");
   for (int i = 1; i <= 3; ++i) {
     const Note& piece = *notes[i];
-    EXPECT_EQ(piece.prevNote.get(), notes[i - 1].get());
-    EXPECT_EQ(notes[i - 1]->nextNote.get(), notes[i].get());
+    EXPECT_EQ(piece.prevNote.lock().get(), notes[i - 1].get());
+    EXPECT_EQ(notes[i - 1]->nextNote.lock().get(), notes[i].get());
     EXPECT_DOUBLE_EQ(piece.alpha, 0.6);
     EXPECT_DOUBLE_EQ(piece.multAlpha, 0.6);
     EXPECT_TRUE(piece.hitsoundDisabled);
@@ -135,7 +135,7 @@ TEST_F(NoteTest, HoldTrailStretchesItsMiddlePiecesByStepLengthAndSongSpeed) {
   EXPECT_NEAR(slow[1]->scale->y, base * 1.575, 1e-12);
   // A piece made without a previous note is its own middle piece.
   auto lone = rt::make<Note>(0, 3, nullptr, true);
-  EXPECT_EQ(lone->prevNote.get(), lone.get());
+  EXPECT_EQ(lone->prevNote.lock().get(), lone.get());
   EXPECT_EQ(animName(lone), "redhold");
   EXPECT_NEAR(lone->scale->y, base * 1.575, 1e-12);
 }
@@ -435,8 +435,9 @@ TEST_F(NoteTest, OnlyMiddlePiecesRescaleWithSpeed) {
 TEST_F(NoteTest, HoldPiecesAreClippedAtTheReceptorCentreOnceTheyCount) {
   auto strum = rt::make<StrumNote>(42, 50, 0, 1);
   const double centre = 50 + 56;
+  std::vector<Note::Ref> heads;  // the owner keeps every note of a chain
   auto make = [&](bool mine) {
-    auto previous = head(0, 0);
+    auto previous = heads.emplace_back(head(0, 0));
     auto piece = rt::make<Note>(0, 0, previous, true);
     piece->mustPress = mine;
     piece->set_y(80);
@@ -447,7 +448,7 @@ TEST_F(NoteTest, HoldPiecesAreClippedAtTheReceptorCentreOnceTheyCount) {
   auto mine = make(true);
   mine->clipToStrumNote(strum);
   EXPECT_FALSE(mine->clipRect);
-  mine->prevNote->wasGoodHit = true;
+  mine->prevNote.lock()->wasGoodHit = true;
   mine->canBeHit = true;
   mine->clipToStrumNote(strum);
   EXPECT_FALSE(mine->clipRect);
@@ -519,7 +520,7 @@ TEST_F(NoteTest, NotesAreMadeAndReachedByName) {
   auto note = made.as<Note>();
   ASSERT_TRUE(note);
   EXPECT_DOUBLE_EQ(note->strumTime, 500);
-  EXPECT_EQ(note->prevNote.get(), note.get());
+  EXPECT_EQ(note->prevNote.lock().get(), note.get());
   // Typed links store null for anything else.
   for (const char* name : {"prevNote", "nextNote", "parent"}) {
     rt::Reflect::setField(made, name, "text");
@@ -531,4 +532,20 @@ TEST_F(NoteTest, NotesAreMadeAndReachedByName) {
   EXPECT_FALSE(note->extraData);
   EXPECT_EQ(rt::Reflect::getStatic(Note::staticClass(), "swagWidth")->toFloat(), 112);
   EXPECT_EQ(rt::Reflect::getStatic(Note::staticClass(), "SUSTAIN_SIZE")->toInt(), 44);
+}
+
+TEST_F(NoteTest, AChainDroppedWithoutDestroyIsFreed) {
+  rt::WeakRef<Note> weakHead, weakPiece;
+  {
+    auto first = head(0, 0);
+    auto piece = rt::make<Note>(150, 0, first, true);
+    first->tail->push(piece);
+    piece->parent = first;
+    EXPECT_EQ(piece->prevNote.lock().get(), first.get());
+    EXPECT_EQ(first->nextNote.lock().get(), piece.get());
+    weakHead = first;
+    weakPiece = piece;
+  }
+  EXPECT_TRUE(weakHead.expired());
+  EXPECT_TRUE(weakPiece.expired());
 }
