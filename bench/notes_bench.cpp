@@ -1,0 +1,163 @@
+// Notes of the highway: first the time to construct heads with 4-piece hold trails, then
+// frames of spawned notes updated, moved along their receptors, clipped and drawn through
+// one camera, with processor time and draw calls per frame. Headless unless a display
+// driver is chosen.
+//
+//   notes_bench [heads=2000] [spawned=1000] [frames=600]
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/gale/Assets.h"
+#include "platform/gale/System.h"
+#include "platform/prism/Application.h"
+#include "platform/prism/Stage.h"
+#include "source/backend/Conductor.h"
+#include "source/objects/Note.h"
+#include "source/objects/StrumNote.h"
+#include "vexel/VxBoot.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxState.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/util/typeLimit/NextState.h"
+
+using backend::Conductor;
+using objects::Note;
+using objects::StrumNote;
+using namespace vexel;
+
+namespace {
+int gSpawned = 1000;
+int32_t gClock = 0;
+constexpr int kPieces = 4;
+// Processor time of the notes' own work: the state's update and its draw into the
+// camera's batches (the GL rendering that follows is the display kit's).
+double gUpdateSeconds = 0;
+double gDrawSeconds = 0;
+bool gTiming = false;
+
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// A head and its trail, as the play state builds them.
+void chain(std::vector<Note::Ref>& out, double time, int32_t lane) {
+  auto head = rt::make<Note>(time, lane);
+  out.push_back(head);
+  Note::Ref previous = head;
+  for (int i = 0; i < kPieces; ++i) {
+    auto piece = rt::make<Note>(time + Conductor::stepCrochet * (i + 1), lane, previous, true);
+    piece->parent = head;
+    head->tail->push(piece);
+    out.push_back(piece);
+    previous = piece;
+  }
+}
+}  // namespace
+
+class NotesBenchState : public VxState {
+  RT_CLASS(NotesBenchState, VxState, "bench.NotesBenchState")
+ public:
+  std::vector<rt::Ref<StrumNote>> strums;
+  std::vector<Note::Ref> notes;
+
+  void create() override {
+    for (int32_t side = 0; side < 2; ++side)
+      for (int32_t lane = 0; lane < 4; ++lane) {
+        auto strum = rt::make<StrumNote>(42, 50, lane, side);
+        strum->postAddedToGroup();
+        add(strum);
+        strums.push_back(strum);
+      }
+    // Chains spread over both sides and all lanes, a screen or so ahead of the clock.
+    for (int i = 0; static_cast<int>(notes.size()) < gSpawned; ++i) chain(notes, 200.0 + i * 60, i % 4);
+    notes.resize(gSpawned);
+    for (size_t i = 0; i < notes.size(); ++i) {
+      notes[i]->mustPress = (i / (kPieces + 1)) % 2 == 0;
+      add(notes[i]);
+    }
+  }
+  void draw() override {
+    const double t0 = cpuNow();
+    VxState::draw();
+    if (gTiming) gDrawSeconds += cpuNow() - t0;
+  }
+  void update(double elapsed) override {
+    const double t0 = cpuNow();
+    step(elapsed);
+    if (gTiming) gUpdateSeconds += cpuNow() - t0;
+  }
+  void step(double elapsed) {
+    Conductor::songPosition += elapsed * 1000;
+    VxState::update(elapsed);
+    const double crochet = Conductor::stepCrochet * 4;
+    for (const auto& note : notes) {
+      const auto& strum = strums[(note->mustPress ? 4 : 0) + note->noteData];
+      if (note->isSustainNote) note->wasGoodHit = note->strumTime < Conductor::songPosition;
+      note->followStrumNote(strum, crochet, 2);
+      note->clipToStrumNote(strum);
+    }
+  }
+};
+RT_REGISTER(NotesBenchState)
+void NotesBenchState::bind(rt::ClassBuilder<NotesBenchState>& c) { c.constructor<>(); }
+
+int main(int argc, char** argv) {
+  const int heads = argc > 1 ? std::atoi(argv[1]) : 2000;
+  gSpawned = argc > 2 ? std::atoi(argv[2]) : 1000;
+  const int frames = argc > 3 ? std::atoi(argv[3]) : 600;
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+
+  auto app = rt::make<prism::Application>();
+  auto attributes = rt::record({{"title", "notes bench"}, {"width", 1280}, {"height", 720}, {"resizable", false}});
+  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
+  app->createWindow(attributes);
+  vexel::boot();
+  // The game's generated stand-ins (note skin) beside the program.
+  gale::Assets::libraryPaths->set("default", gale::System::applicationDirectory() + "manifest/default.json");
+  gale::Assets::loadLibrary("default");
+  Conductor::set_bpm(150);
+
+  {
+    std::vector<Note::Ref> made;
+    made.reserve(static_cast<size_t>(heads) * (kPieces + 1));
+    chain(made, 0, 0);  // the skin loaded and cached before timing
+    made.clear();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < heads; ++i) chain(made, i * 100.0, i % 4);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("construct heads=%d notes=%zu us_per_note=%.2f\n", heads, made.size(), seconds * 1e6 / made.size());
+    for (const auto& n : made) n->destroy();
+  }
+
+  auto game = rt::make<VxGame>(0, 0, InitialState::fromType(NotesBenchState::staticClass()).value, 60, 60, true,
+                               false);
+  game->getTimer = rt::closure([](rt::Args) { return rt::Value(gClock); });
+  app->stage()->addChild(game);
+  VxG::fixedTimestep = false;
+
+  auto frame = [&] {
+    gClock += 16;
+    app->window()->renderFrame();
+  };
+  for (int i = 0; i < 10; ++i) frame();  // the state is made and the free lists filled
+
+  gTiming = true;
+  std::clock_t cpu0 = std::clock();
+  auto wall0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) frame();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  const double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+  std::printf("frames spawned=%d frames=%d fps=%.1f cpu_ms_per_frame=%.3f notes_update_ms=%.3f notes_draw_ms=%.3f "
+              "drawcalls=%d\n",
+              gSpawned, frames, frames / wall, cpu * 1000 / frames, gUpdateSeconds * 1000 / frames,
+              gDrawSeconds * 1000 / frames, graphics::tile::VxDrawBaseItem::drawCalls);
+  return 0;
+}
