@@ -139,7 +139,7 @@ TEST(MainSetup, TheCounterIsWhiteAtTenThreeAndHiddenWhileShowFPSIsOff) {
   const debug::FPSCounter& counter = *Main::fpsVar;
   EXPECT_EQ(counter.x, 10);
   EXPECT_EQ(counter.y, 3);
-  EXPECT_EQ(counter.text.text(), "FPS: ");
+  EXPECT_EQ(setUp().counterText.text(), "FPS: ");
   EXPECT_EQ(counter.defaultTextFormat->font.text(), "_sans");
   EXPECT_EQ(counter.defaultTextFormat->size, rt::Value(14));
   EXPECT_EQ(counter.defaultTextFormat->color, rt::Value(0xFFFFFF));

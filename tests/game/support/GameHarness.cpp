@@ -11,6 +11,30 @@
 
 namespace gametest {
 
+RT_REGISTER(ProbeScreen)
+void ProbeScreen::bind(rt::ClassBuilder<ProbeScreen>& c) { c.constructor<>(); }
+
+void ProbeScreen::create() {
+  hooks.push_back("created");
+  MusicBeatState::create();
+}
+void ProbeScreen::update(double elapsed) {
+  ++updates;
+  MusicBeatState::update(elapsed);
+}
+void ProbeScreen::stepHit() {
+  hooks.push_back("step " + std::to_string(curStep));
+  MusicBeatState::stepHit();
+}
+void ProbeScreen::beatHit() {
+  hooks.push_back("beat " + std::to_string(curBeat));
+  MusicBeatState::beatHit();
+}
+void ProbeScreen::sectionHit() {
+  hooks.push_back("section " + std::to_string(curSection));
+  MusicBeatState::sectionHit();
+}
+
 namespace {
 int32_t clockMs = 0;
 }  // namespace
@@ -27,9 +51,14 @@ const StartUp& startUp() {
     out.achievementsOriginalLength = backend::Achievements::_originalLength;
     out.achievementsFirstLoad = backend::Achievements::_firstLoad;
     out.presenceInitialized = backend::DiscordClient::isInitialized;
+    if (Main::fpsVar) out.counterText = Main::fpsVar->text;
     if (auto game = vexel::VxG::game) {
       if (game->_state) out.firstState = game->_state->getClass();
+      if (auto loading = rt::dynamicCast<Cache>(game->_state)) loading->stopLoading();
       game->getTimer = rt::closure([](rt::Args) { return rt::Value(clockMs); });
+      game->_nextState = vexel::NextState::fromState(rt::make<ProbeScreen>());
+      game->_accumulator = game->_stepMS;
+      game->onEnterFrame(rt::Value());
     }
     return out;
   }();

@@ -3,9 +3,12 @@
 // 1366 x 768 first, so the set-up has to fit the game to a stage of another shape than
 // the base size. Frames then run under a clock the tests move by hand.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/Reflect.h"
 #include "source/Main.h"
+#include "source/backend/MusicBeatState.h"
 #include "vexel/VxState.h"
 
 namespace gametest {
@@ -17,10 +20,24 @@ struct StartUp {
   bool achievementsFirstLoad = false;
   bool presenceInitialized = false;
   const rt::ClassInfo* firstState = nullptr;
+  rt::String counterText;
+};
+
+// A screen that records its hooks as "step 5", "beat 1", "section 2", "created".
+class ProbeScreen : public backend::MusicBeatState {
+  RT_CLASS(ProbeScreen, backend::MusicBeatState, "gametest.ProbeScreen")
+ public:
+  std::vector<std::string> hooks;
+  int32_t updates = 0;
+  void create() override;
+  void update(double elapsed) override;
+  void stepHit() override;
+  void beatHit() override;
+  void sectionHit() override;
 };
 
 // Runs start-up on first use. The loading screen's worker is stopped at once, so no
-// other thread runs behind the tests.
+// other thread runs behind the tests, and a probe screen replaces it.
 const StartUp& startUp();
 // The game clock in whole milliseconds (the game's replaced timer reads it).
 int32_t& gameClock();

@@ -1,0 +1,98 @@
+#pragma once
+// The step, beat and section counting the screen base and the overlay base share: the
+// song clock's position (less the player's note offset) turned into counters, and the
+// chart's sections followed forwards and recounted backwards. Owner is a class with
+// the fields curSection, stepsToDo, curStep, curBeat, curDecStep, curDecBeat and the
+// hooks stepHit and sectionHit.
+#include <algorithm>
+#include <cstdint>
+
+#include "runtime/Num.h"
+#include "runtime/Record.h"
+#include "runtime/Reflect.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/states/PlayState.h"
+
+namespace backend::beats {
+
+// The chart's sections; null without a chart or without a list.
+inline rt::Ref<rt::ArrayBase> chartSections() {
+  if (!states::PlayState::SONG) return nullptr;
+  return states::PlayState::SONG->get("notes").as<rt::ArrayBase>();
+}
+
+// Beats of the section at the index: its sectionBeats, 4 when there is no such section
+// or it has none.
+inline double beatsOfSection(int32_t index) {
+  if (auto sections = chartSections()) {
+    const rt::Value section = index >= 0 && index < sections->length() ? sections->getValue(index) : rt::Value();
+    const rt::Value beats = rt::Reflect::field(section, "sectionBeats");
+    if (!section.isNull() && !beats.isNull()) return beats.toFloat();
+  }
+  return 4;
+}
+
+// Steps of a section of that many beats, halves rounding up. A negative length would
+// move the section counter back for ever; it counts as none.
+inline int32_t stepsOfSection(double beats) { return std::max(0, rt::roundInt(beats * 4)); }
+
+template <class Owner>
+void updateCurStep(Owner& o) {
+  const rt::Ref<rt::Record> change = Conductor::getBPMFromSeconds(Conductor::songPosition);
+  const double steps = ((Conductor::songPosition - ClientPrefs::data->noteOffset) - change->get("songTime").toFloat()) /
+                       change->get("stepCrochet").toFloat();
+  const int32_t stepTime = change->get("stepTime").toInt();
+  o.curDecStep = stepTime + steps;
+  o.curStep = rt::iadd(stepTime, rt::floorInt(steps));
+}
+
+template <class Owner>
+void updateBeat(Owner& o) {
+  o.curBeat = rt::floorInt(o.curStep / 4.0);
+  o.curDecBeat = o.curDecStep / 4;
+}
+
+template <class Owner>
+void updateSection(Owner& o) {
+  if (o.stepsToDo < 1) o.stepsToDo = stepsOfSection(o.getBeatsOnSection());
+  while (o.curStep >= o.stepsToDo) {
+    ++o.curSection;
+    o.stepsToDo += stepsOfSection(o.getBeatsOnSection());
+    o.sectionHit();
+  }
+}
+
+template <class Owner>
+void rollbackSection(Owner& o) {
+  if (o.curStep < 0) return;
+  const int32_t lastSection = o.curSection;
+  o.curSection = 0;
+  o.stepsToDo = 0;
+  auto sections = chartSections();
+  const int32_t count = sections ? sections->length() : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (sections->getValue(i).isNull()) continue;
+    o.stepsToDo += stepsOfSection(o.getBeatsOnSection());
+    if (o.stepsToDo > o.curStep) break;
+    ++o.curSection;
+  }
+  if (o.curSection > lastSection) o.sectionHit();
+}
+
+// One update's counting: the counters move, stepHit fires for a new step above 0, and
+// with a chart the sections follow the direction the step went.
+template <class Owner>
+void count(Owner& o) {
+  const int32_t oldStep = o.curStep;
+  o.updateCurStep();
+  o.updateBeat();
+  if (oldStep == o.curStep) return;
+  if (o.curStep > 0) o.stepHit();
+  if (states::PlayState::SONG) {
+    if (oldStep < o.curStep) o.updateSection();
+    else o.rollbackSection();
+  }
+}
+
+}  // namespace backend::beats

@@ -1,0 +1,12 @@
+#include "source/states/MainMenuState.h"
+
+namespace states {
+
+RT_REGISTER(MainMenuState)
+void MainMenuState::bind(rt::ClassBuilder<MainMenuState>& c) {
+  c.staticField("vornEngineVersion", &MainMenuState::vornEngineVersion);
+}
+
+rt::String MainMenuState::vornEngineVersion = "0.7.3";
+
+}  // namespace states
