@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/support/GameHarness.h"
+#include "game/support/SongClock.h"
+#include "runtime/Function.h"
+#include "runtime/Num.h"
+#include "source/backend/BaseStage.h"
+#include "source/backend/Controls.h"
+#include "source/backend/CustomFadeTransition.h"
+#include "source/backend/Mods.h"
+#include "source/backend/MusicBeatState.h"
+#include "source/backend/MusicBeatSubstate.h"
+#include "source/backend/VornCamera.h"
+#include "support/ThrownText.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/util/VxSave.h"
+
+using backend::Conductor;
+using backend::MusicBeatState;
+using gametest::ProbeScreen;
+using Hooks = std::vector<std::string>;
+
+namespace {
+
+// A stage that records what reached it.
+class ProbeStage : public backend::BaseStage {
+  RT_CLASS(ProbeStage, backend::BaseStage, "gametest.ProbeStage")
+ public:
+  Hooks* log = nullptr;
+  void stepHit() override { log->push_back("stage step " + std::to_string(curStep)); }
+  void beatHit() override { log->push_back("stage beat " + std::to_string(curBeat)); }
+  void sectionHit() override { log->push_back("stage section " + std::to_string(curSection)); }
+  void update(double) override { log->push_back("stage update"); }
+};
+
+// At 100 beats per minute one step is 150 ms.
+constexpr double kStep = 150;
+
+// A fresh probe screen is current, with no fade over it, and the song clock at 0.
+class BeatTest : public ::testing::Test {
+ protected:
+  gametest::SongClock clock;
+  rt::Ref<ProbeScreen> screen;
+
+  void SetUp() override {
+    gametest::startUp();
+    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+    screen = rt::make<ProbeScreen>();
+    gametest::switchTo(screen);
+    screen->hooks.clear();
+  }
+  // One engine step with the song at that position.
+  Hooks at(double position) {
+    Conductor::songPosition = position;
+    screen->hooks.clear();
+    gametest::step(16);
+    return screen->hooks;
+  }
+};
+
+}  // namespace
+
+RT_REGISTER(ProbeStage)
+void ProbeStage::bind(rt::ClassBuilder<ProbeStage>& c) { c.constructor<>(); }
+
+TEST_F(BeatTest, StepsAndBeatsFollowTheClockAndOnlyANewStepAboveZeroFires) {
+  EXPECT_EQ(at(0), Hooks{});
+  EXPECT_EQ(screen->curStep, 0);
+  EXPECT_EQ(at(kStep * 1.5), Hooks{"step 1"});
+  EXPECT_DOUBLE_EQ(screen->curDecStep, 1.5);
+  EXPECT_DOUBLE_EQ(screen->curDecBeat, 0.375);
+  EXPECT_EQ(at(kStep * 1.9), Hooks{});
+  // Skipped steps and beats are not replayed.
+  EXPECT_EQ(at(kStep * 9), Hooks{"step 9"});
+  EXPECT_EQ(at(kStep * 12), (Hooks{"step 12", "beat 3"}));
+  EXPECT_EQ(screen->curBeat, 3);
+}
+
+TEST_F(BeatTest, BeforeTheSongStartsCountersAreNegativeAndNothingFires) {
+  gametest::SongClock::chart({4, 4});
+  EXPECT_EQ(at(-kStep * 0.5), Hooks{});
+  EXPECT_EQ(screen->curStep, -1);
+  EXPECT_EQ(screen->curBeat, -1);
+  EXPECT_EQ(at(-kStep * 4), Hooks{});
+  EXPECT_EQ(screen->curBeat, -1);
+  EXPECT_EQ(at(-kStep * 5), Hooks{});  // back while negative: no recount
+  EXPECT_EQ(screen->curBeat, -2);
+  EXPECT_EQ(screen->curSection, 0);
+}
+
+TEST_F(BeatTest, EverySectionCrossedInOneFrameFiresInOrder) {
+  // 2.5 beats take 10 steps, 0.625 take 3 (halves up), 0 take none; past the end 16.
+  gametest::SongClock::chart({2.5, 0.625, 0});
+  EXPECT_EQ(at(kStep * 9), Hooks{"step 9"});
+  EXPECT_EQ(screen->stepsToDo, 10);
+  EXPECT_EQ(at(kStep * 10), (Hooks{"step 10", "section 1"}));
+  EXPECT_EQ(at(kStep * 13), (Hooks{"step 13", "section 2", "section 3"}));
+  EXPECT_EQ(screen->stepsToDo, 29);
+  EXPECT_EQ(at(kStep * 45), (Hooks{"step 45", "section 4", "section 5"}));
+  EXPECT_EQ(screen->stepsToDo, 61);
+}
+
+TEST_F(BeatTest, ANewScreenFarIntoASongCatchesUpOnItsFirstUpdate) {
+  gametest::SongClock::chart({4, 4, 4});
+  EXPECT_EQ(at(kStep * 36), (Hooks{"step 36", "beat 9", "section 1", "section 2"}));
+  EXPECT_EQ(screen->curSection, 2);
+}
+
+TEST_F(BeatTest, GoingBackRecountsAndFiresOnlyWhenTheSectionIsBeyondTheOldOne) {
+  gametest::SongClock::chart({4, 4, 4, 4});
+  at(kStep * 40);
+  EXPECT_EQ(screen->curSection, 2);
+  EXPECT_EQ(at(kStep * 20), (Hooks{"step 20", "beat 5"}));
+  EXPECT_EQ(screen->curSection, 1);
+  EXPECT_EQ(screen->stepsToDo, 32);
+  // A screen whose counter fell behind (set by hand) is caught up by the recount.
+  screen->curSection = 0;
+  EXPECT_EQ(at(kStep * 19), (Hooks{"step 19", "section 1"}));
+}
+
+TEST_F(BeatTest, AbsentSectionsAndSectionsWithoutLengthCountFourBeats) {
+  gametest::SongClock::chart({-1, std::numeric_limits<double>::quiet_NaN(), 2});
+  EXPECT_EQ(screen->getBeatsOnSection(), 4);
+  at(kStep * 16);
+  EXPECT_EQ(screen->curSection, 1);
+  EXPECT_EQ(screen->getBeatsOnSection(), 4);  // a null entry
+  at(kStep * 32);
+  EXPECT_EQ(screen->getBeatsOnSection(), 2);
+  // Without a chart the sections stand still.
+  states::PlayState::SONG = nullptr;
+  at(kStep * 200);
+  EXPECT_EQ(screen->curSection, 2);
+}
+
+TEST_F(BeatTest, ANegativeSectionLengthAddsNoStepsInsteadOfLoopingForEver) {
+  gametest::SongClock::chart({4, 0, 4});
+  states::PlayState::SONG->get("notes").as<rt::DynArray>()->set(1, rt::record({{"sectionBeats", -8}}));
+  EXPECT_EQ(at(kStep * 20), (Hooks{"step 20", "beat 5", "section 1", "section 2"}));
+  EXPECT_EQ(screen->stepsToDo, 32);  // 16, then 16 + 0, then 32
+}
+
+TEST_F(BeatTest, NoteOffsetShiftsThePositionButNotTheTempoLookup) {
+  backend::ClientPrefs::data->noteOffset = 150;
+  at(kStep * 5);
+  EXPECT_EQ(screen->curStep, 4);
+  // A change at 1000 ms, step 8, 200 beats per minute (75 ms steps): just after it the
+  // offset position lies before it, against the new tempo.
+  backend::ClientPrefs::data->noteOffset = 20;
+  Conductor::bpmChangeMap->push(rt::record({{"stepTime", 8}, {"songTime", rt::Value::exactFloat(1000)},
+                                            {"bpm", rt::Value::exactFloat(200)}, {"stepCrochet", rt::Value::exactFloat(75)}}));
+  at(1010);
+  EXPECT_EQ(screen->curStep, 7);
+  EXPECT_NEAR(screen->curDecStep, 8 - 10.0 / 75, 1e-9);
+  // A position that is not a number finds no change and goes through the runtime's
+  // conversion.
+  at(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(screen->curStep, rt::floorInt(std::numeric_limits<double>::quiet_NaN()));
+}
+
+TEST_F(BeatTest, StagesGetTheCountersAndHooksWhenPresentExistingAndActive) {
+  Hooks log;
+  auto shown = rt::make<ProbeStage>();
+  shown->log = &log;
+  auto idle = rt::make<ProbeStage>();
+  idle->log = &log;
+  idle->active = false;
+  screen->stages->push(nullptr);
+  ASSERT_EQ(screen->stages->length(), 3);
+  gametest::SongClock::chart({1});
+  at(kStep * 4);
+  EXPECT_EQ(log, (Hooks{"stage step 4", "stage beat 1", "stage section 1", "stage update"}));
+  EXPECT_EQ(shown->curDecStep, 4);
+  int calls = 0;
+  screen->stagesFuncByName(rt::closure([&](rt::Args) {
+    ++calls;
+    return rt::Value();
+  }));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BeatTest, ScreenLookupRefusesAStateOfAnotherClass) {
+  gametest::switchTo(rt::make<vexel::VxState>());
+  EXPECT_EQ(vxtest::thrownText([] { MusicBeatState::getState(); }), "Invalid Cast");
+  EXPECT_EQ(vxtest::thrownText([] { rt::make<ProbeStage>(); }), "Invalid Cast");
+}
+
+TEST_F(BeatTest, EveryUpdateCopiesFullScreenIntoTheSaveAndCountsTime) {
+  auto saved = vexel::VxG::save;
+  vexel::VxG::save = rt::make<vexel::util::VxSave>();
+  vexel::VxG::save->data = rt::record({});
+  EXPECT_EQ(MusicBeatState::timePassedOnState, 1.0 / 60);  // one update since create
+  at(0);
+  EXPECT_EQ(rt::Reflect::field(vexel::VxG::save->data, "fullscreen"), rt::Value(false));
+  EXPECT_DOUBLE_EQ(MusicBeatState::timePassedOnState, 2.0 / 60);
+  vexel::VxG::save = saved;
+}
+
+TEST_F(BeatTest, CreationPutsTheGameCameraInPlaceOnceAndRebuildsTheModListOnFirstUse) {
+  ASSERT_TRUE(screen->_vornCameraInitialized);
+  ASSERT_EQ(vexel::VxG::cameras->list->length(), 1);
+  EXPECT_TRUE(rt::dynamicCast<backend::VornCamera>(vexel::VxG::camera));
+  EXPECT_FALSE(backend::Mods::updatedOnState);
+
+  // A screen that makes its camera before the base creation keeps it.
+  struct Early : ProbeScreen {
+    rt::Ref<backend::VornCamera> own;
+    void create() override {
+      own = initVornCamera();
+      ProbeScreen::create();
+    }
+  };
+  vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+  auto early = rt::Ref<Early>(new Early());
+  early->construct();
+  gametest::switchTo(early);
+  EXPECT_EQ(vexel::VxG::camera, early->own);
+  EXPECT_EQ(vexel::VxG::cameras->list->length(), 1);
+  EXPECT_EQ(early->get_controls(), backend::Controls::instance);
+}
+
+TEST(BeatOverlay, CountsOnItsOwnAndFiresBeatOnlyOnFourthSteps) {
+  gametest::startUp();
+  gametest::SongClock clock;
+  gametest::SongClock::chart({4});
+  struct Probe : backend::MusicBeatSubstate {
+    Hooks hooks;
+    void beatHit() override { hooks.push_back("beat " + std::to_string(curBeat)); }
+    void sectionHit() override { hooks.push_back("section " + std::to_string(curSection)); }
+  };
+  auto overlay = rt::Ref<Probe>(new Probe());
+  overlay->construct();
+  Conductor::songPosition = kStep * 20;
+  MusicBeatState::timePassedOnState = 0;
+  overlay->update(0.5);
+  EXPECT_EQ(overlay->hooks, (Hooks{"beat 5", "section 1"}));
+  EXPECT_EQ(overlay->curStep, 20);
+  EXPECT_EQ(overlay->lastStep, 0);
+  EXPECT_EQ(overlay->lastBeat, 0);
+  EXPECT_DOUBLE_EQ(MusicBeatState::timePassedOnState, 0.5);
+  overlay->persistentUpdate = true;  // its time then comes from the screen alone
+  overlay->update(0.5);
+  EXPECT_DOUBLE_EQ(MusicBeatState::timePassedOnState, 0.5);
+}
+
+TEST_F(BeatTest, AnOverlayOverAnUpdatingScreenAddsItsTimeTooTwice) {
+  screen->persistentUpdate = true;
+  screen->openSubState(rt::make<backend::MusicBeatSubstate>());
+  at(0);  // opened at the end of this step, updated once
+  const double before = MusicBeatState::timePassedOnState;
+  at(0);
+  EXPECT_DOUBLE_EQ(MusicBeatState::timePassedOnState - before, 2.0 / 60);
+  screen->persistentUpdate = false;
+  at(0);
+  EXPECT_DOUBLE_EQ(MusicBeatState::timePassedOnState - before, 3.0 / 60);
+  screen->closeSubState();
+  at(0);
+}
