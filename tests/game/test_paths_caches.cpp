@@ -38,12 +38,9 @@ class PathsCacheTest : public ::testing::Test {
   gametest::WorkingFolder folder;
   gametest::FoundationState state;
   gametest::TestLibraries libraries;
-  rt::Ref<vexel::system::frontEnds::BitmapFrontEnd> engineCache;
+  gametest::FreshGraphics graphics;
 
   void SetUp() override {
-    gametest::startUp();
-    engineCache = vexel::VxG::bitmap;
-    vexel::VxG::bitmap = rt::make<vexel::system::frontEnds::BitmapFrontEnd>();
     const std::string root = folder.path().string();
     gametest::writePicture("assets/shared/images/pic.png", gametest::kSwatchPng);
     const auto tone = vxtest::sineSamples(440, 40);
@@ -58,10 +55,6 @@ class PathsCacheTest : public ::testing::Test {
     libraries.add("songs", root,
                   {{"assets/songs/tune/Inst.ogg", "assets/songs/tune/Inst.ogg", "MUSIC"},
                    {"assets/songs/tune/Voices-Player.ogg", "assets/songs/tune/Voices-Player.ogg", "MUSIC"}});
-  }
-  void TearDown() override {
-    vexel::VxG::bitmap->reset();
-    vexel::VxG::bitmap = engineCache;
   }
   void modSound(const std::string& path) { vxtest::writeOgg(folder.path().string() + "/" + path, vxtest::sineSamples(220, 30)); }
 };

@@ -8,6 +8,8 @@
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 namespace gametest {
 
@@ -79,6 +81,29 @@ void switchTo(rt::Ref<vexel::VxState> state) {
   startUp();
   vexel::VxG::game->_nextState = vexel::NextState::fromState(state);
   step();
+}
+
+}  // namespace gametest
+
+namespace gametest {
+
+namespace {
+void quietProbe() {
+  vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+  switchTo(rt::make<ProbeScreen>());
+}
+}  // namespace
+
+FreshGraphics::FreshGraphics() {
+  quietProbe();
+  saved_ = vexel::VxG::bitmap;
+  vexel::VxG::bitmap = rt::make<vexel::system::frontEnds::BitmapFrontEnd>();
+}
+
+FreshGraphics::~FreshGraphics() {
+  quietProbe();
+  vexel::VxG::bitmap->reset();
+  vexel::VxG::bitmap = rt::dynamicCast<vexel::system::frontEnds::BitmapFrontEnd>(saved_);
 }
 
 }  // namespace gametest

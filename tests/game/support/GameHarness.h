@@ -47,3 +47,21 @@ void step(int32_t ms = 0);
 void switchTo(rt::Ref<vexel::VxState> state);
 
 }  // namespace gametest
+
+namespace gametest {
+
+// A graphic cache of the test's own while alive. A probe screen without a fade (so
+// holding no graphics) is made current on the way in and out, so no graphic of one
+// cache is dropped while the other one is in place.
+class FreshGraphics {
+ public:
+  FreshGraphics();
+  ~FreshGraphics();
+  FreshGraphics(const FreshGraphics&) = delete;
+  FreshGraphics& operator=(const FreshGraphics&) = delete;
+
+ private:
+  rt::Ref<rt::Object> saved_;
+};
+
+}  // namespace gametest
