@@ -762,6 +762,51 @@ def soundtray_files():
 
 
 # ---------------------------------------------------------------------------------------
+# The game's start-up assets: the loading picture, the pictures it preloads, the song it
+# warms the sound output up with, and the menu music.
+
+ZINDLE_FILL = (48, 120, 214, 255)
+
+
+def zindle():
+    c = Canvas(320, 180)
+    c.rect(0, 0, 320, 180, ZINDLE_FILL)
+    c.frame(0, 0, 320, 180, WHITE)
+    return c
+
+
+def character_picture(colour):
+    c = Canvas(48, 64)
+    c.disc(24, 16, 12, colour)
+    c.rect(12, 30, 24, 34, colour)
+    return c
+
+
+def synth_loop(seconds, rate, base):
+    # A soft two-note pad: enough to decode and play, quiet enough to leave alone.
+    out = []
+    frames = int(seconds * rate)
+    for i in range(frames):
+        t = i / rate
+        v = 0.18 * math.sin(2 * math.pi * base * t) + 0.12 * math.sin(2 * math.pi * base * 1.5 * t)
+        fade = min(1.0, i / 2000.0, (frames - i) / 2000.0)
+        out.append((v * fade, v * fade))
+    return out
+
+
+def startup_files(work):
+    rate = 22050
+    return {
+        "assets/shared/images/Zindle.png": encode(zindle().px, "rgba"),
+        "assets/shared/images/characters/keeper.png": encode(character_picture((214, 90, 48, 255)).px, "rgba"),
+        "assets/shared/images/characters/wanderer.png": encode(character_picture((60, 170, 90, 255)).px, "rgba"),
+        "assets/songs/kessolin/Inst.ogg": ogg(synth_loop(2.0, rate, 220), rate, 64, 11, work, "kessolin_inst"),
+        "assets/songs/kessolin/Voices.ogg": ogg(synth_loop(2.0, rate, 330), rate, 64, 12, work, "kessolin_voices"),
+        "assets/shared/music/menuLoop.ogg": ogg(synth_loop(4.0, rate, 196), rate, 64, 13, work, "menu_loop"),
+    }
+
+
+# ---------------------------------------------------------------------------------------
 # Output: the store, the classes, the folders and manifests.
 
 
@@ -938,6 +983,7 @@ def main():
         files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
     files.update(soundtray_files())
     files.update(game_files(args.work, ogg))
+    files.update(startup_files(args.work))
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 
