@@ -1,6 +1,8 @@
 #pragma once
 // Puts the foundation's shared state (the mod state, the asset lookups' level and
 // tracked caches) back to how the program starts, when made and again on the way out.
+// Start-up runs first: its loading screen's worker records its sounds there.
+#include "game/support/GameHarness.h"
 #include "runtime/Reflect.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Mods.h"
@@ -10,7 +12,10 @@ namespace gametest {
 
 class FoundationState {
  public:
-  FoundationState() { reset(); }
+  FoundationState() {
+    startUp();
+    reset();
+  }
   ~FoundationState() { reset(); }
   FoundationState(const FoundationState&) = delete;
   FoundationState& operator=(const FoundationState&) = delete;
