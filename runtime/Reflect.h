@@ -305,6 +305,12 @@ class ClassBuilder {
     }
     return *this;
   }
+  // Plain writes of the named static run its property setter, as property writes do.
+  ClassBuilder& staticPlainWriteUsesSetter(const char* name) {
+    StaticMemberInfo& s = addStatic(name);
+    s.write = s.setter;
+    return *this;
+  }
   template <class R, class... P>
   ClassBuilder& staticMethod(const char* name, R (*f)(P...), Params params = {}) {
     StaticMemberInfo& s = addStatic(name);

@@ -15,6 +15,7 @@
 #include "source/Cache.h"
 #include "source/Main.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/DiscordRpc.h"
 #include "source/backend/Paths.h"
 #include "source/states/TitleState.h"
 #include "support/Headless.h"
@@ -54,7 +55,7 @@ TEST(HeadlessRun, StartsOnTheLoadingScreenAndReachesTheTitleWithThePreferencesLo
   vxtest::app();
   const std::string runtimeDir = vxtest::storageRoot() + "/runtime";
   std::filesystem::create_directories(runtimeDir);
-  setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+  backend::discord::setSocketFolderForTesting(runtimeDir);  // no chat client listens there
   gale::Window::setDisplayRefreshRateForTesting(120);
   rt::FileSystem::setWorkingDirectory(gale::System::applicationDirectory());
   ManifestResources::init(nullptr);

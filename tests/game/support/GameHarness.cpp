@@ -1,5 +1,7 @@
 #include "game/support/GameHarness.h"
 
+#include "game/support/FakeChatClient.h"
+
 #include "runtime/Function.h"
 #include "source/Cache.h"
 #include "source/backend/Achievements.h"
@@ -47,6 +49,8 @@ const StartUp& startUp() {
     vxtest::window().resize(1366, 768);
     vxtest::app().poll();
     vexel::boot();
+    // The presence client never finds a chat client of the machine running the tests.
+    backend::discord::setSocketFolderForTesting(FakeChatClient::quietFolder());
     Main::main();
     StartUp out;
     out.main = rt::dynamicCast<Main>(vxtest::stage().children().back());
