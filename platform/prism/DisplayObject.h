@@ -91,6 +91,10 @@ class DisplayObject : public EventDispatcher {
   enum Kind : uint8_t { KindContainer = 1, KindSprite = 2, KindBitmap = 4, KindTextField = 8 };
   bool is(Kind kind) const { return (kinds_ & kind) != 0; }
 
+  // Called by the stage once per rendered frame, before drawing, with the milliseconds
+  // since its previous frame.
+  virtual void __enterFrame(int32_t deltaTime) {}
+
  protected:
   uint8_t kinds_ = 0;
   friend class DisplayObjectContainer;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/gale/GL.h"
+#include "platform/gale/System.h"
 #include "platform/prism/Context3D.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
@@ -124,8 +125,24 @@ void Stage::dispatchGuarded(const char* type) {
   guard([&] { dispatchEvent(rt::make<Event>(type)); });
 }
 
+namespace {
+// A snapshot of each container's children: a hook may change the list it is in.
+void enterFrame(DisplayObject& object, int32_t deltaTime) {
+  object.__enterFrame(deltaTime);
+  if (object.is(DisplayObject::KindContainer)) {
+    const std::vector<rt::Ref<DisplayObject>> children = static_cast<DisplayObjectContainer&>(object).children();
+    for (const auto& child : children)
+      if (child) enterFrame(*child, deltaTime);
+  }
+}
+}  // namespace
+
 void Stage::frame() {
+  const int32_t now = gale::System::getTimer();
+  const int32_t deltaTime = lastFrameMs_ < 0 ? 0 : now - lastFrameMs_;
+  lastFrameMs_ = now;
   dispatchGuarded(Event::ENTER_FRAME);
+  guard([&] { enterFrame(*this, deltaTime); });
   render();
 }
 

@@ -60,7 +60,8 @@ class Stage : public DisplayObjectContainer {
   double mouseX() const { return mouseX_; }
   double mouseY() const { return mouseY_; }
 
-  // One frame: "enterFrame", then the display list is drawn into the back buffer.
+  // One frame: "enterFrame", every display object's frame hook, then the display list
+  // is drawn into the back buffer.
   void frame();
   void render();
   // The GPU renderer (made on first use, with the window's context current).
@@ -87,6 +88,7 @@ class Stage : public DisplayObjectContainer {
   uint32_t color_ = 0;
   double mouseX_ = 0, mouseY_ = 0;
   uint32_t buttonsDown_ = 0;
+  int32_t lastFrameMs_ = -1;
   gale::Signal<>::Id renderId_ = 0, activateId_ = 0, deactivateId_ = 0;
   gale::Signal<int32_t, int32_t>::Id resizeId_ = 0;
   uint64_t touchId_ = 0, keyId_ = 0, textId_ = 0, buttonId_ = 0, moveId_ = 0, wheelId_ = 0, leaveId_ = 0;

@@ -1,12 +1,24 @@
 #include "source/debug/FPSCounter.h"
 
+#include <algorithm>
+
+#include "platform/gale/System.h"
+#include "platform/prism/System.h"
+#include "runtime/Function.h"
+#include "vexel/VxG.h"
+#include "vexel/util/VxStringUtil.h"
+
 namespace debug {
 
 RT_REGISTER(FPSCounter)
 void FPSCounter::bind(rt::ClassBuilder<FPSCounter>& c) {
   c.field("currentFPS", &FPSCounter::currentFPS);
+  c.readOnly("memoryMegas", &FPSCounter::get_memoryMegas);
   c.field("times", &FPSCounter::times);
   c.field("deltaTimeout", &FPSCounter::deltaTimeout);
+  c.field("updateText", &FPSCounter::updateText);
+  c.method("__enterFrame", &FPSCounter::__enterFrame, {"deltaTime"});
+  c.method("get_memoryMegas", &FPSCounter::get_memoryMegas);
   c.constructor<double, double, int32_t>({{"x", 10}, {"y", 10}, {"color", 0x000000}});
 }
 
@@ -15,13 +27,36 @@ void FPSCounter::construct(double x, double y, int32_t color) {
   this->x = x;
   this->y = y;
   currentFPS = 0;
-  // A display-only overlay: it never takes a selection. Mouse events off and sizing
-  // to the text wait for the text field to have those settings.
+  // A display-only overlay: no selection, and the kit gives text fields no mouse events.
   selectable = false;
   defaultTextFormat = rt::make<prism::TextFormat>("_sans", 14, color);
+  autoSize = prism::TextFieldAutoSize::LEFT;
   multiline = true;
   text = "FPS: ";
   times = rt::make<rt::Array<double>>();
+  updateText = rt::bindWeak(this, &FPSCounter::defaultUpdateText);
 }
+
+void FPSCounter::__enterFrame(int32_t deltaTime) {
+  if (deltaTimeout > 1000) {
+    deltaTimeout = 0;
+    return;
+  }
+  const double now = std::max(0, gale::System::getTimer());
+  times->push(now);
+  while (times->get(0) < now - 1000) times->shift();
+  currentFPS = std::min(times->length(), vexel::VxG::updateFramerate);
+  rt::call(updateText, {});
+  deltaTimeout += deltaTime;
+}
+
+void FPSCounter::defaultUpdateText() {
+  text = "FPS: " + rt::String(std::to_string(currentFPS)) + "\nMemory: " +
+         vexel::util::VxStringUtil::formatBytes(get_memoryMegas());
+  const uint32_t color = currentFPS < vexel::VxG::drawFramerate * 0.5 ? 0xFF0000 : 0xFFFFFF;
+  setTextFormat(rt::make<prism::TextFormat>(nullptr, rt::Value(), static_cast<int32_t>(color)));
+}
+
+double FPSCounter::get_memoryMegas() { return static_cast<double>(prism::System::totalMemory()); }
 
 }  // namespace debug

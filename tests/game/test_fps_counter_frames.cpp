@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/Function.h"
+#include "source/debug/FPSCounter.h"
+#include "support/Headless.h"
+#include "vexel/VxG.h"
+#include "vexel/util/VxStringUtil.h"
+
+using debug::FPSCounter;
+
+namespace {
+
+// The kit's clock and the engine's rates are put back afterwards.
+class CounterFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::app();
+    clock_ = vxtest::clock().now();
+    update_ = vexel::VxG::updateFramerate;
+    draw_ = vexel::VxG::drawFramerate;
+  }
+  void TearDown() override {
+    vxtest::clock().set(clock_);
+    vexel::VxG::updateFramerate = update_;
+    vexel::VxG::drawFramerate = draw_;
+  }
+  // A frame at that many milliseconds after start, deltaTime since the one before.
+  static void frameAt(FPSCounter& counter, double ms, int32_t deltaTime) {
+    vxtest::clock().set(ms);
+    counter.__enterFrame(deltaTime);
+  }
+  static uint32_t colorOf(FPSCounter& counter) {
+    return static_cast<uint32_t>(counter.getTextFormat(0)->color.toInt());
+  }
+  double clock_ = 0;
+  int32_t update_ = 60, draw_ = 60;
+};
+
+}  // namespace
+
+TEST_F(CounterFrames, CountsTheLastSecondsFramesKeepingOneExactlyASecondOld) {
+  auto counter = rt::make<FPSCounter>(10, 3, 0xFFFFFF);
+  vexel::VxG::updateFramerate = 60;
+  vexel::VxG::drawFramerate = 60;
+  frameAt(*counter, 5000, 0);
+  frameAt(*counter, 6000, 1000);
+  EXPECT_EQ(counter->currentFPS, 2);
+  frameAt(*counter, 6001, 1);  // the 5000 ms frame is now older than a second
+  EXPECT_EQ(counter->currentFPS, 2);
+  EXPECT_EQ(counter->deltaTimeout, 1001);
+  frameAt(*counter, 6002, 1);  // past a second of frame time: this frame is skipped
+  EXPECT_EQ(counter->deltaTimeout, 0);
+  EXPECT_EQ(counter->times->length(), 2);
+}
+
+TEST_F(CounterFrames, TheCountStopsAtTheUpdateRateAndTurnsRedBelowHalfTheDrawRate) {
+  auto counter = rt::make<FPSCounter>(10, 3, 0x123456);
+  vexel::VxG::updateFramerate = 60;
+  vexel::VxG::drawFramerate = 144;
+  for (int i = 0; i < 144; ++i) frameAt(*counter, 1000 + i * (1000.0 / 144), 7);
+  EXPECT_EQ(counter->currentFPS, 60);
+  EXPECT_EQ(colorOf(*counter), 0xFF0000u);
+  vexel::VxG::drawFramerate = 120;
+  frameAt(*counter, 1998, 7);
+  EXPECT_EQ(colorOf(*counter), 0xFFFFFFu);  // exactly half: white
+  vexel::VxG::drawFramerate = 122;
+  frameAt(*counter, 1999, 7);
+  EXPECT_EQ(colorOf(*counter), 0xFF0000u);
+  const std::string text = counter->text.text();
+  EXPECT_EQ(text.rfind("FPS: 60\nMemory: ", 0), 0u) << text;
+  const std::string memory = text.substr(text.find("Memory: ") + 8);
+  EXPECT_EQ(memory, vexel::util::VxStringUtil::formatBytes(counter->get_memoryMegas()).text());
+}
+
+TEST_F(CounterFrames, TheTextRewriteCanBeReplacedByName) {
+  auto counter = rt::make<FPSCounter>();
+  int calls = 0;
+  rt::Reflect::setField(rt::Value(counter), "updateText", rt::closure([&](rt::Args) {
+                          ++calls;
+                          return rt::Value();
+                        }));
+  frameAt(*counter, 100, 16);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(counter->text.text(), "FPS: ");
+  EXPECT_GT(rt::Reflect::getProperty(rt::Value(counter), "memoryMegas").toFloat(), 0);
+}
+
+TEST_F(CounterFrames, TheStageCallsItOncePerFrame) {
+  auto counter = rt::make<FPSCounter>();
+  vxtest::stage().addChild(counter);
+  const int before = counter->times->length();
+  vxtest::runFrames(3);
+  EXPECT_EQ(counter->times->length() - before, 3);
+  EXPECT_EQ(counter->text.view().substr(0, 5), "FPS: ");
+  vxtest::stage().removeChild(counter);
+}
