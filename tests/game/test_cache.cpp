@@ -180,7 +180,7 @@ TEST(LoadingScreenDeathTest, AnErrorOnTheWorkerReachesTheCrashHandler) {
         gametest::TestLibraries libraries;
         libraries.add("default", folder.path().string(),
                       {{"assets/shared/images/Zindle.png", "assets/shared/images/Zindle.png", "IMAGE"}});
-        gametest::switchTo(rt::make<Cache>());
+        vxtest::stage().guard([] { gametest::switchTo(rt::make<Cache>()); });
         for (int i = 0; i < 2000; ++i) {
           vxtest::stage().guard([] { gametest::step(16); });
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
