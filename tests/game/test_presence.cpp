@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,9 +201,10 @@ TEST_F(PresenceTest, ReadyLinesNameTheUserWithTheDiscriminatorUnlessItReadsAsZer
 
 TEST_F(PresenceTest, WhileNotRunningAnIdIsOnlyStoredAndNothingStopsIt) {
   rt::callWith(DiscordClient::shutdown);
-  int stops = 0;
-  DiscordClient::shutdown = rt::closure([&](rt::Args) {
-    ++stops;
+  // Shared with the closure: the fixture's tear-down still calls it after this body.
+  auto stops = std::make_shared<int>(0);
+  DiscordClient::shutdown = rt::closure([stops](rt::Args) {
+    ++*stops;
     return rt::Value();
   });
   DiscordClient::set_clientID(kOtherId);
@@ -211,7 +213,7 @@ TEST_F(PresenceTest, WhileNotRunningAnIdIsOnlyStoredAndNothingStopsIt) {
   backend::ClientPrefs::data->discordRPC = false;
   DiscordClient::check();
   vxtest::window().onClose.dispatch();
-  EXPECT_EQ(stops, 0);
+  EXPECT_EQ(*stops, 0);
   DiscordClient::resetClientID();
   EXPECT_EQ(DiscordClient::get_clientID(), DiscordClient::_defaultID);
 }

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ManifestResources.h"
 #include "platform/gale/Assets.h"
 #include "platform/gale/System.h"
+#include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
+#include "runtime/StringTools.h"
 #include "source/Cache.h"
 #include "source/Main.h"
 #include "source/backend/ClientPrefs.h"
@@ -66,8 +70,17 @@ TEST(HeadlessRun, StartsOnTheLoadingScreenAndReachesTheTitleWithThePreferencesLo
   Main::main();
   auto loading = rt::dynamicCast<Cache>(vexel::VxG::get_state());
   ASSERT_TRUE(loading);
-  EXPECT_EQ(loading->images->length(), 2);
-  EXPECT_EQ(loading->music->length(), 1);
+  // Every picture of the characters' folder, the gameplay sheets among them.
+  std::vector<rt::String> pictures;
+  for (const rt::String& name :
+       rt::FileSystem::readDirectory(rt::FileSystem::absolutePath("assets/shared/images/characters")))
+    if (name.view().ends_with(".png")) pictures.push_back(rt::replace(name, ".png", ""));
+  std::vector<rt::String> listed;
+  for (const rt::String& name : *loading->images) listed.push_back(rt::replace(name, ".png", ""));
+  EXPECT_EQ(std::multiset<rt::String>(listed.begin(), listed.end()),
+            std::multiset<rt::String>(pictures.begin(), pictures.end()));
+  EXPECT_GE(listed.size(), 2u);
+  EXPECT_NE(std::find(loading->music->begin(), loading->music->end(), rt::String("kessolin")), loading->music->end());
 
   // Every step, what the sound list holds: the warm-up sounds are there between the
   // hand-over and the switch.
@@ -102,11 +115,14 @@ TEST(HeadlessRun, StartsOnTheLoadingScreenAndReachesTheTitleWithThePreferencesLo
   ASSERT_TRUE(framesUntil([] { return rt::dynamicCast<states::TitleState>(vexel::VxG::get_state()) != nullptr; }, 600));
   vexel::VxG::signals->postUpdate->remove(listener);
   EXPECT_EQ(warmSounds, 2);
-  EXPECT_EQ(Cache::bitmapData->keys(), (std::vector<rt::String>{"keeper", "wanderer"}));
+  EXPECT_EQ(Cache::bitmapData->keys(), listed);
   for (const auto& [key, graphic] : *Cache::bitmapData) {
-    EXPECT_EQ(graphic->width, 48) << key.text();
+    auto decoded = prism::BitmapData::fromFile("assets/shared/images/characters/" + key + ".png");
+    ASSERT_TRUE(decoded) << key.text();
+    EXPECT_EQ(graphic->width, decoded->get_width()) << key.text();
     EXPECT_TRUE(graphic->persist);
   }
+  EXPECT_EQ(Cache::bitmapData->get("keeper")->width, 48);
   // The title screen bound the save and loaded the preferences: a first run takes the
   // display's rate.
   EXPECT_EQ(vexel::VxG::save->get_name().text(), "jamble");

@@ -172,17 +172,6 @@ class FakeChatClient {
           }
         }
       }
-      if (fds[1].revents & POLLIN) {
-        const int accepted = ::accept(listener_, nullptr, nullptr);
-        if (accepted >= 0) {
-          if (fd >= 0) ::close(fd);
-          fd = accepted;
-          inbox.clear();
-          std::lock_guard<std::mutex> hold(m_);
-          ++connections_;
-        }
-        continue;
-      }
       if (fd >= 0 && (fds[2].revents & (POLLIN | POLLHUP))) {
         char buffer[4096];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
@@ -208,6 +197,17 @@ class FakeChatClient {
           std::string payload = inbox.substr(8, length);
           inbox.erase(0, 8 + static_cast<size_t>(length));
           received(fd, opcode, payload);
+        }
+      }
+      // After the old connection's frames: a client closes it before connecting again.
+      if (fds[1].revents & POLLIN) {
+        const int accepted = ::accept(listener_, nullptr, nullptr);
+        if (accepted >= 0) {
+          if (fd >= 0) ::close(fd);
+          fd = accepted;
+          inbox.clear();
+          std::lock_guard<std::mutex> hold(m_);
+          ++connections_;
         }
       }
     }
