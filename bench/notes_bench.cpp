@@ -35,9 +35,11 @@ namespace {
 int gSpawned = 1000;
 int32_t gClock = 0;
 constexpr int kPieces = 4;
-// Processor time of the notes' own work: the state's update and its draw into the
-// camera's batches (the GL rendering that follows is the display kit's).
+// Processor time of the notes' own work: their updates, following and clipping, and the
+// state's draw into the camera's batches (the GL rendering that follows is the kit's).
 double gUpdateSeconds = 0;
+double gFollowSeconds = 0;
+double gClipSeconds = 0;
 double gDrawSeconds = 0;
 bool gTiming = false;
 
@@ -90,20 +92,24 @@ class NotesBenchState : public VxState {
     if (gTiming) gDrawSeconds += cpuNow() - t0;
   }
   void update(double elapsed) override {
-    const double t0 = cpuNow();
-    step(elapsed);
-    if (gTiming) gUpdateSeconds += cpuNow() - t0;
-  }
-  void step(double elapsed) {
     Conductor::songPosition += elapsed * 1000;
+    const double t0 = cpuNow();
     VxState::update(elapsed);
+    const double t1 = cpuNow();
     const double crochet = Conductor::stepCrochet * 4;
     for (const auto& note : notes) {
-      const auto& strum = strums[(note->mustPress ? 4 : 0) + note->noteData];
       if (note->isSustainNote) note->wasGoodHit = note->strumTime < Conductor::songPosition;
-      note->followStrumNote(strum, crochet, 2);
-      note->clipToStrumNote(strum);
+      note->followStrumNote(strumOf(note), crochet, 2);
     }
+    const double t2 = cpuNow();
+    for (const auto& note : notes) note->clipToStrumNote(strumOf(note));
+    if (!gTiming) return;
+    gUpdateSeconds += t1 - t0;
+    gFollowSeconds += t2 - t1;
+    gClipSeconds += cpuNow() - t2;
+  }
+  const rt::Ref<StrumNote>& strumOf(const Note::Ref& note) const {
+    return strums[(note->mustPress ? 4 : 0) + note->noteData];
   }
 };
 RT_REGISTER(NotesBenchState)
@@ -155,9 +161,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < frames; ++i) frame();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
-  std::printf("frames spawned=%d frames=%d fps=%.1f cpu_ms_per_frame=%.3f notes_update_ms=%.3f notes_draw_ms=%.3f "
-              "drawcalls=%d\n",
-              gSpawned, frames, frames / wall, cpu * 1000 / frames, gUpdateSeconds * 1000 / frames,
-              gDrawSeconds * 1000 / frames, graphics::tile::VxDrawBaseItem::drawCalls);
+  const double notesMs = (gUpdateSeconds + gFollowSeconds + gClipSeconds + gDrawSeconds) * 1000 / frames;
+  std::printf("frames spawned=%d frames=%d fps=%.1f cpu_ms_per_frame=%.3f notes_ms_per_frame=%.3f (update=%.3f "
+              "follow=%.3f clip=%.3f draw=%.3f) drawcalls=%d\n",
+              gSpawned, frames, frames / wall, cpu * 1000 / frames, notesMs, gUpdateSeconds * 1000 / frames,
+              gFollowSeconds * 1000 / frames, gClipSeconds * 1000 / frames, gDrawSeconds * 1000 / frames,
+              graphics::tile::VxDrawBaseItem::drawCalls);
   return 0;
 }
