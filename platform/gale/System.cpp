@@ -109,7 +109,21 @@ bool System::isHeadless() {
   return isHeadlessDriver(SDL_GetHint("SDL_VIDEODRIVER"));
 }
 
+namespace {
+System::AlertHook& alertHookSlot() {
+  static System::AlertHook hook;
+  return hook;
+}
+}  // namespace
+
+void System::setAlertHookForTesting(AlertHook hook) { alertHookSlot() = std::move(hook); }
+const System::AlertHook& System::alertHook() { return alertHookSlot(); }
+
 void System::alert(const rt::String& message, const rt::String& title) {
+  if (alertHookSlot()) {
+    alertHookSlot()(message, title);
+    return;
+  }
   const std::string text = message.text();
   const std::string caption = title.text();
   if (!isHeadless() &&

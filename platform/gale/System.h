@@ -41,6 +41,11 @@ class System {
   static bool isHeadless();
   // A message box without a parent window (or standard error when headless).
   static void alert(const rt::String& message, const rt::String& title);
+  // Tests read alerts: while set, every alert (the window's too) goes only to this.
+  // An empty function restores the message box.
+  using AlertHook = std::function<void(const rt::String& message, const rt::String& title)>;
+  static void setAlertHookForTesting(AlertHook hook);
+  static const AlertHook& alertHook();
 
   // Hands a web link (an "http:" or "https:" URL, in any letter case) to the desktop's
   // opener as one argument (never through a shell). Any other scheme is refused and

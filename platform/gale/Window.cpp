@@ -192,7 +192,7 @@ void Window::setFrameRate(double fps) {
 }
 
 void Window::alert(const rt::String& message, const rt::String& title) {
-  if (!System::isHeadless()) {
+  if (!System::isHeadless() && !System::alertHook()) {
     const std::string text = message.text();
     const std::string caption = title.text();
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) == 0) return;

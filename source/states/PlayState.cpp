@@ -1,6 +1,10 @@
 #include "source/states/PlayState.h"
 
 #include "runtime/StringTools.h"
+#include "runtime/Trace.h"
+#include "source/backend/Paths.h"
+#include "source/veradid/DebugLuaText.h"
+#include "source/veradid/LuaUtils.h"
 
 namespace states {
 
@@ -19,6 +23,35 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.staticField("isStoryMode", &PlayState::isStoryMode);
   c.staticField("storyDifficulty", &PlayState::storyDifficulty);
   c.staticField("storyWeek", &PlayState::storyWeek);
+  c.staticField("seenCutscene", &PlayState::seenCutscene);
+  c.field("luaArray", &PlayState::luaArray);
+  c.field("variables", &PlayState::variables);
+  c.field("modchartSprites", &PlayState::modchartSprites);
+  c.field("modchartTexts", &PlayState::modchartTexts);
+  c.field("modchartSounds", &PlayState::modchartSounds);
+  c.field("modchartTweens", &PlayState::modchartTweens);
+  c.field("modchartTimers", &PlayState::modchartTimers);
+  c.field("luaDebugGroup", &PlayState::luaDebugGroup);
+  c.field("isDead", &PlayState::isDead);
+  c.field("camGame", &PlayState::camGame);
+  c.field("camHUD", &PlayState::camHUD);
+  c.field("camOther", &PlayState::camOther);
+  c.field("healthGain", &PlayState::healthGain);
+  c.field("healthLoss", &PlayState::healthLoss);
+  c.field("unifiedSustains", &PlayState::unifiedSustains);
+  c.field("instakillOnMiss", &PlayState::instakillOnMiss);
+  c.field("cpuControlled", &PlayState::cpuControlled);
+  c.field("practiceMode", &PlayState::practiceMode);
+  c.field("BF_X", &PlayState::BF_X);
+  c.field("BF_Y", &PlayState::BF_Y);
+  c.field("DAD_X", &PlayState::DAD_X);
+  c.field("DAD_Y", &PlayState::DAD_Y);
+  c.field("GF_X", &PlayState::GF_X);
+  c.field("GF_Y", &PlayState::GF_Y);
+  c.method("addTextToDebug", &PlayState::addTextToDebug, {"text", "color"});
+  c.method("startLuasNamed", &PlayState::startLuasNamed, {"luaFile"});
+  c.method("getLuaObject", &PlayState::getLuaObject, {"tag", {"text", true}});
+  c.method("setOnLuas", &PlayState::setOnLuas, {"variable", "arg", "exclusions"});
   c.constructor<>();
 }
 
@@ -31,7 +64,105 @@ rt::String PlayState::stageUI = "normal";
 bool PlayState::isStoryMode = false;
 int32_t PlayState::storyDifficulty = 1;
 int32_t PlayState::storyWeek = 0;
+bool PlayState::seenCutscene = false;
 
 bool PlayState::get_isPixelStage() { return stageUI == "pixel" || rt::endsWith(stageUI, "-pixel"); }
+
+void PlayState::addTextToDebug(const rt::String& text, int32_t color) {
+  if (!luaDebugGroup) luaDebugGroup = rt::make<vexel::group::VxTypedGroup>();
+  auto line = rt::dynamicCast<veradid::DebugLuaText>(luaDebugGroup->recycle(&veradid::DebugLuaText::staticClass()));
+  if (!line) return;
+  line->set_text(text);
+  line->set_color(color);
+  line->disableTime = 6;
+  line->set_alpha(1);
+  line->set_x(10);
+  line->set_y(8 - line->get_height());
+  const double step = line->get_height() + 2;
+  luaDebugGroup->forEachAlive(rt::closure([step](rt::Args args) {
+    if (auto member = args.empty() ? nullptr : args[0].as<veradid::DebugLuaText>()) member->set_y(member->y + step);
+    return rt::Value();
+  }));
+  luaDebugGroup->add(line);
+  RT_TRACE(text);
+}
+
+namespace {
+
+bool listed(const rt::Ref<backend::TextList>& names, const rt::String& name) {
+  return names && names->indexOf(name) >= 0;
+}
+
+}  // namespace
+
+rt::Value PlayState::callOnLuas(const rt::String& funcToCall, rt::Args args, bool ignoreStops,
+                                const rt::Ref<backend::TextList>& exclusions,
+                                const rt::Ref<rt::DynArray>& excludeValues) {
+  using veradid::LuaUtils;
+  rt::Value returnVal = LuaUtils::Function_Continue;
+  auto excluded = [&](const rt::Value& v) {
+    if (!excludeValues) return v == LuaUtils::Function_Continue;
+    return excludeValues->indexOf(v) >= 0;
+  };
+  std::vector<rt::Ref<veradid::JambleLua>> closedScripts;
+  rt::Ref<rt::Array<rt::Ref<veradid::JambleLua>>> scripts = luaArray;
+  for (int32_t i = 0; i < scripts->length(); ++i) {
+    rt::Ref<veradid::JambleLua> script = scripts->get(i);
+    if (!script) continue;
+    if (script->closed) {
+      closedScripts.push_back(script);
+      continue;
+    }
+    if (listed(exclusions, script->scriptName)) continue;
+    const rt::Value myValue = script->call(funcToCall, args);
+    if ((myValue == LuaUtils::Function_StopLua || myValue == LuaUtils::Function_StopAll) && !excluded(myValue) &&
+        !ignoreStops) {
+      returnVal = myValue;
+      break;
+    }
+    if (!myValue.isNull() && !excluded(myValue)) returnVal = myValue;
+    if (script->closed) closedScripts.push_back(script);
+  }
+  for (const auto& script : closedScripts) scripts->remove(script);
+  return returnVal;
+}
+
+void PlayState::setOnLuas(const rt::String& variable, const rt::Value& arg,
+                          const rt::Ref<backend::TextList>& exclusions) {
+  for (int32_t i = 0; i < luaArray->length(); ++i) {
+    rt::Ref<veradid::JambleLua> script = luaArray->get(i);
+    if (script && !listed(exclusions, script->scriptName)) script->set(variable, arg);
+  }
+}
+
+bool PlayState::startLuasNamed(const rt::String& luaFile) {
+  rt::String path = backend::Paths::modFolders(luaFile);
+  if (!veradid::JambleLua::scriptFileExists(path)) path = rt::String("assets/shared/") + luaFile;
+  if (!veradid::JambleLua::scriptFileExists(path)) return false;
+  for (int32_t i = 0; i < luaArray->length(); ++i) {
+    if (luaArray->get(i) && luaArray->get(i)->scriptName == path) return false;
+  }
+  rt::make<veradid::JambleLua>(path);
+  return true;
+}
+
+rt::Ref<vexel::VxSprite> PlayState::getLuaObject(const rt::String& tag, bool text) {
+  if (modchartSprites->exists(tag)) return modchartSprites->get(tag);
+  if (text && modchartTexts->exists(tag)) return modchartTexts->get(tag);
+  if (variables->exists(tag)) return variables->get(tag).as<vexel::VxSprite>();
+  return nullptr;
+}
+
+void PlayState::stopScripts() {
+  rt::Ref<rt::Array<rt::Ref<veradid::JambleLua>>> scripts = luaArray;
+  for (int32_t i = 0; i < scripts->length(); ++i) {
+    rt::Ref<veradid::JambleLua> script = scripts->get(i);
+    if (!script) continue;
+    script->call("onDestroy");
+    script->stop();
+  }
+  luaArray = rt::make<rt::Array<rt::Ref<veradid::JambleLua>>>();
+  veradid::JambleLua::customFunctions->clear();
+}
 
 }  // namespace states

@@ -3,8 +3,19 @@
 // song being played, which the song model and the gameplay objects read.
 #include <cstdint>
 
+#include "runtime/Map.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "source/backend/CoolUtil.h"
+#include "source/veradid/JambleLua.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxSprite.h"
+#include "vexel/group/VxGroup.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/sound/VxSoundGroup.h"
+#include "vexel/text/VxText.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxTimer.h"
 
 namespace states {
 
@@ -29,6 +40,43 @@ class PlayState : public rt::Object {
 
   // The interface style is "pixel" or a name ending in "-pixel".
   static bool get_isPixelStage();
+
+  // ---- scripts ----
+  template <class T> using TagMap = rt::Ref<rt::StringMap<rt::Ref<T>>>;
+  static bool seenCutscene;
+  // Lua scripts in creation order: the order every event reaches them.
+  rt::Ref<rt::Array<rt::Ref<veradid::JambleLua>>> luaArray = rt::make<rt::Array<rt::Ref<veradid::JambleLua>>>();
+  // Values scripts keep and share by name; a key may hold null.
+  rt::Ref<rt::StringMap<rt::Value>> variables = rt::make<rt::StringMap<rt::Value>>();
+  TagMap<vexel::VxSprite> modchartSprites = rt::make<rt::StringMap<rt::Ref<vexel::VxSprite>>>();
+  TagMap<vexel::text::VxText> modchartTexts = rt::make<rt::StringMap<rt::Ref<vexel::text::VxText>>>();
+  TagMap<vexel::sound::VxSound> modchartSounds = rt::make<rt::StringMap<rt::Ref<vexel::sound::VxSound>>>();
+  TagMap<vexel::tweens::VxTween> modchartTweens = rt::make<rt::StringMap<rt::Ref<vexel::tweens::VxTween>>>();
+  TagMap<vexel::util::VxTimer> modchartTimers = rt::make<rt::StringMap<rt::Ref<vexel::util::VxTimer>>>();
+  rt::Ref<vexel::group::VxTypedGroup> luaDebugGroup;
+  rt::Ref<vexel::VxCamera> camGame, camHUD, camOther;
+  bool isDead = false;
+  double healthGain = 0.4;
+  int32_t healthLoss = 6;
+  bool unifiedSustains = false;
+  bool instakillOnMiss = false;
+  bool cpuControlled = false;
+  bool practiceMode = false;
+  double BF_X = 770, BF_Y = 100, DAD_X = 100, DAD_Y = 100, GF_X = 400, GF_Y = 130;
+
+  // Shows a line of the scripts' messages at the top left, whatever the debug mode.
+  void addTextToDebug(const rt::String& text, int32_t color);
+  rt::Value callOnLuas(const rt::String& funcToCall, rt::Args args = {}, bool ignoreStops = false,
+                       const rt::Ref<backend::TextList>& exclusions = nullptr,
+                       const rt::Ref<rt::DynArray>& excludeValues = nullptr);
+  void setOnLuas(const rt::String& variable, const rt::Value& arg,
+                 const rt::Ref<backend::TextList>& exclusions = nullptr);
+  // Starts the script at the path (mods first, then the shared assets) unless it runs.
+  bool startLuasNamed(const rt::String& luaFile);
+  // A script sprite, else (with texts) a script text, else a sprite kept in variables.
+  rt::Ref<vexel::VxSprite> getLuaObject(const rt::String& tag, bool text = true);
+  // "onDestroy" to every script, then each is stopped and the list emptied.
+  void stopScripts();
 };
 
 }  // namespace states

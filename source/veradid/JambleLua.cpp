@@ -1,0 +1,607 @@
+#include "source/veradid/JambleLua.h"
+
+#include <lua.hpp>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/gale/Application.h"
+#include "platform/gale/System.h"
+#include "platform/gale/Window.h"
+#include "runtime/Error.h"
+#include "runtime/FileSystem.h"
+#include "runtime/PathCheck.h"
+#include "runtime/StringTools.h"
+#include "runtime/Trace.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Mods.h"
+#include "source/backend/Paths.h"
+#include "source/states/PlayState.h"
+#include "source/veradid/LuaConvert.h"
+#include "source/veradid/LuaUtils.h"
+#include "source/veradid/Lua_helper.h"
+
+namespace veradid {
+
+RT_REGISTER(JambleLua)
+void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
+  c.field("camTarget", &JambleLua::camTarget);
+  c.field("scriptName", &JambleLua::scriptName);
+  c.field("modFolder", &JambleLua::modFolder);
+  c.field("closed", &JambleLua::closed);
+  c.field("hscript", &JambleLua::hscript);
+  c.field("callbacks", &JambleLua::callbacks);
+  c.field("lastCalledFunction", &JambleLua::lastCalledFunction);
+  c.field("runtimeShaders", &JambleLua::runtimeShaders);
+  c.method("set", &JambleLua::set, {"variable", "data"});
+  c.method("call", &JambleLua::callList, {"func", "args"});
+  c.method("stop", &JambleLua::stop);
+  c.method("findScript", &JambleLua::findScript, {"scriptFile", {"ext", ".lua"}});
+  c.method("initLuaShader", &JambleLua::initLuaShader, {"name", {"glslVersion", 120}});
+  c.method("getErrorMessage", &JambleLua::getErrorMessage, {{"status", 0}});
+  c.method("addLocalCallback", &JambleLua::addLocalCallback, {"name", "myFunction"});
+  c.staticMethod("getBool", &JambleLua::getBool, {"variable"});
+  c.staticMethod("luaTrace", &JambleLua::luaTrace,
+                 {"text", {"ignoreCheck", false}, {"deprecated", false}, {"color", static_cast<int32_t>(0xFFFFFFFF)}});
+  c.staticField("customFunctions", &JambleLua::customFunctions);
+  c.staticField("lastCalledScript", &JambleLua::lastCalledScript);
+  c.constructor<rt::String>({"scriptName"});
+}
+
+rt::Ref<JambleLua::FunctionMap> JambleLua::customFunctions = rt::make<JambleLua::FunctionMap>();
+rt::Ref<JambleLua> JambleLua::lastCalledScript;
+
+namespace {
+
+int32_t nestedDepth = 0;
+
+// The registry slot that names a state's script: its address is the key.
+char ownerKey;
+
+// Runs body inside a protected Lua call on the state: a Lua error (out of memory, a
+// metamethod) and a thrown game error both end it and come back as the message; the
+// status is 0 when the body ran through.
+struct Protected {
+  const std::function<void(lua_State*)>* body;
+  std::string error;
+  bool thrown = false;
+};
+
+int runProtected(lua_State* state) {
+  auto* p = static_cast<Protected*>(lua_touserdata(state, 1));
+  lua_settop(state, 0);
+  try {
+    (*p->body)(state);
+  } catch (const std::exception& e) {
+    p->thrown = true;
+    p->error = rt::caughtValue(e).toText().text();
+  }
+  return 0;
+}
+
+int protect(lua_State* state, const std::function<void(lua_State*)>& body, std::string* error = nullptr) {
+  Protected p{&body, {}, false};
+  const int base = lua_gettop(state);
+  const int status = lua_cpcall(state, &runProtected, &p);
+  if (status != 0) {
+    if (error) {
+      const char* text = lua_tostring(state, -1);
+      *error = text ? text : "";
+    }
+    lua_settop(state, base);
+    return status;
+  }
+  if (p.thrown) {
+    if (error) *error = p.error;
+    return LUA_ERRRUN;
+  }
+  return 0;
+}
+
+bool startsWithAbsolute(const rt::String& path) {
+  const std::string& text = path.bytes();
+  return rt::Path::isAbsolute(path) || (!text.empty() && (text[0] == '/' || text[0] == '\\')) ||
+         (text.size() > 1 && text[1] == ':');
+}
+
+// ---- the sandbox's loaders ----
+
+// The resolved file a script may read, or empty with the reason.
+std::string readableScriptFile(lua_State* state, std::string& why) {
+  if (lua_type(state, 1) != LUA_TSTRING) {
+    why = "a file path is needed";
+    return {};
+  }
+  try {
+    const rt::String path(lua_tostring(state, 1));
+    if (!JambleLua::isScriptPath(path)) {
+      why = "cannot open " + path.text() + " (outside the game folder)";
+      return {};
+    }
+    return rt::PathCheck::resolve(path).text();
+  } catch (const std::exception& e) {
+    why = rt::caughtValue(e).toText().text();
+    return {};
+  }
+}
+
+int safeLoadFile(lua_State* state) {
+  std::string why;
+  const std::string file = readableScriptFile(state, why);
+  if (file.empty()) {
+    lua_pushnil(state);
+    lua_pushlstring(state, why.data(), why.size());
+    return 2;
+  }
+  if (luaL_loadfilex(state, file.c_str(), "t") != 0) {
+    lua_pushnil(state);
+    lua_insert(state, -2);
+    return 2;
+  }
+  return 1;
+}
+
+int safeDoFile(lua_State* state) {
+  int status;
+  {
+    std::string why;
+    const std::string file = readableScriptFile(state, why);
+    if (file.empty()) {
+      lua_pushlstring(state, why.data(), why.size());
+      status = -1;
+    } else {
+      status = luaL_loadfilex(state, file.c_str(), "t");
+    }
+  }
+  if (status != 0) return lua_error(state);
+  const int base = lua_gettop(state) - 1;
+  lua_call(state, 0, LUA_MULTRET);
+  return lua_gettop(state) - base;
+}
+
+// Text-only forms of the base loaders; the originals stay reachable only as upvalues.
+const char* kWrapLoaders = R"(
+local rawload = load
+load = function(chunk, name, mode, ...) return rawload(chunk, name, "t", ...) end
+loadstring = function(text, name) return rawload(text, name, "t") end
+)";
+
+void openSafeLibraries(lua_State* state) {
+  const luaL_Reg libraries[] = {
+      {"", luaopen_base},          {LUA_TABLIBNAME, luaopen_table}, {LUA_STRLIBNAME, luaopen_string},
+      {LUA_MATHLIBNAME, luaopen_math}, {LUA_BITLIBNAME, luaopen_bit}, {LUA_JITLIBNAME, luaopen_jit},
+      {LUA_OSLIBNAME, luaopen_os}, {LUA_DBLIBNAME, luaopen_debug},
+  };
+  for (const luaL_Reg& lib : libraries) {
+    lua_pushcfunction(state, lib.func);
+    lua_pushstring(state, lib.name);
+    lua_call(state, 1, 0);
+  }
+  // The compiler stays on; its controls do not.
+  lua_pushnil(state);
+  lua_setfield(state, LUA_GLOBALSINDEX, LUA_JITLIBNAME);
+
+  auto keepOnly = [state](const char* library, std::initializer_list<const char*> names) {
+    lua_getfield(state, LUA_GLOBALSINDEX, library);
+    const int full = lua_gettop(state);
+    lua_newtable(state);
+    for (const char* name : names) {
+      lua_getfield(state, full, name);
+      lua_setfield(state, -2, name);
+    }
+    lua_setfield(state, LUA_GLOBALSINDEX, library);
+    lua_pop(state, 1);
+  };
+  keepOnly(LUA_OSLIBNAME, {"clock", "date", "time", "difftime"});
+  keepOnly(LUA_DBLIBNAME, {"traceback"});
+
+  if (luaL_loadbuffer(state, kWrapLoaders, std::char_traits<char>::length(kWrapLoaders), "=loaders") != 0)
+    lua_error(state);
+  lua_call(state, 0, 0);
+  lua_pushcfunction(state, &safeLoadFile);
+  lua_setfield(state, LUA_GLOBALSINDEX, "loadfile");
+  lua_pushcfunction(state, &safeDoFile);
+  lua_setfield(state, LUA_GLOBALSINDEX, "dofile");
+}
+
+void writeLine(const rt::String& text) { RT_TRACE(text); }
+
+}  // namespace
+
+// ---- Lua functions held by the game ----
+
+// A Lua function value: a registry reference of its script, called protected, and
+// never once that script's state is closed.
+class LuaFunction final : public rt::Function {
+ public:
+  LuaFunction(JambleLua* script, int ref) : script_(rt::WeakRef<JambleLua>(rt::Ref<JambleLua>(script))), ref_(ref) {
+    ++script->functionRefs_;
+  }
+  ~LuaFunction() override {
+    rt::Ref<JambleLua> script = script_.lock();
+    if (!script) return;
+    --script->functionRefs_;
+    if (script->lua) luaL_unref(script->lua, LUA_REGISTRYINDEX, ref_);
+  }
+  rt::Value call(rt::Args args) override {
+    rt::Ref<JambleLua> script = script_.lock();
+    if (!script || !script->lua || script->closed) return rt::Value();
+    if (nestedDepth >= JambleLua::kMaxNestedCalls) return rt::Value();
+    lua_State* state = script->lua;
+    rt::Value result;
+    std::string error;
+    ++nestedDepth;
+    ++script->running_;
+    const int status = protect(state, [&](lua_State* s) {
+      lua_rawgeti(s, LUA_REGISTRYINDEX, ref_);
+      int pushed = 0;
+      for (const rt::Value& v : args) {
+        if (!lua_checkstack(s, 2)) break;
+        if (luaconvert::push(s, v)) ++pushed;
+      }
+      if (lua_pcall(s, pushed, 1, 0) != 0) {
+        const char* text = lua_tostring(s, -1);
+        error = text ? text : "Runtime Error";
+        return;
+      }
+      result = luaconvert::read(s, -1);
+    }, &error);
+    --script->running_;
+    --nestedDepth;
+    if (!error.empty() || status != 0) {
+      JambleLua::luaTrace(rt::String("ERROR (function value): ") + rt::String(error), false, false,
+                          static_cast<int32_t>(0xFFFF0000));
+      result = rt::Value();
+    }
+    if (script->closed && script->running_ == 0) script->closeState();
+    return result;
+  }
+
+ private:
+  rt::WeakRef<JambleLua> script_;
+  int ref_;
+};
+
+JambleLua* JambleLua::ownerOf(lua_State* state) {
+  if (!state) return nullptr;
+  lua_pushlightuserdata(state, &ownerKey);
+  lua_rawget(state, LUA_REGISTRYINDEX);
+  auto* owner = static_cast<JambleLua*>(lua_touserdata(state, -1));
+  lua_pop(state, 1);
+  return owner;
+}
+
+rt::Value JambleLua::functionValue(lua_State* state, int index) {
+  JambleLua* owner = ownerOf(state);
+  if (!owner || !owner->lua) return rt::Value();
+  lua_pushvalue(state, index);
+  const int ref = luaL_ref(state, LUA_REGISTRYINDEX);
+  return rt::Value(rt::make<LuaFunction>(owner, ref));
+}
+
+bool JambleLua::isScriptPath(const rt::String& path) {
+  if (path.isNull() || path.length() == 0 || startsWithAbsolute(path)) return false;
+  return rt::PathCheck::isAllowed(path, rt::PathCheck::Use::Read);
+}
+
+bool JambleLua::scriptFileExists(const rt::String& path) {
+  return isScriptPath(path) && rt::FileSystem::exists(path);
+}
+
+int32_t JambleLua::nestedCalls() { return nestedDepth; }
+
+JambleLua::~JambleLua() {
+  if (lua) {
+    lua_State* state = lua;
+    lua = nullptr;
+    lua_close(state);
+  }
+}
+
+void JambleLua::closeState() {
+  if (!lua) return;
+  lua_State* state = lua;
+  lua = nullptr;
+  lua_close(state);
+  if (hscript) {
+    rt::Value companion(hscript);
+    hscript = nullptr;
+    if (rt::Reflect::hasField(companion, "destroy")) rt::Reflect::callNamed(companion, "destroy", {});
+  }
+}
+
+void JambleLua::stop() {
+  closed = true;
+  if (!lua) return;
+  if (running_ > 0) return;  // closed when the outermost call returns
+  closeState();
+}
+
+// ---- construction ----
+
+void JambleLua::construct(const rt::String& script) {
+  localName = script;
+  lua = luaL_newstate();
+  if (!lua) return;
+  std::string failure;
+  const int opened = protect(lua, [this](lua_State* state) {
+    lua_pushlightuserdata(state, &ownerKey);
+    lua_pushlightuserdata(state, this);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+    openSafeLibraries(state);
+  }, &failure);
+  scriptName = rt::trim(script);
+  if (states::PlayState::instance) states::PlayState::instance->luaArray->push(rt::Ref<JambleLua>(this));
+  if (opened != 0) {
+    writeLine(rt::String("Could not open the script's libraries: ") + rt::String(failure));
+    closeState();
+    return;
+  }
+
+  const std::vector<rt::String> parts = scriptName.split("/");
+  if (parts.size() > 1 && parts[0] + "/" == "mods/") {
+    const rt::String folder = parts[1];
+    if (folder == backend::Mods::currentModDirectory || backend::Mods::getGlobalMods()->indexOf(folder) >= 0)
+      modFolder = folder;
+  }
+
+  setGlobals(script);
+  registerCallbacks();
+
+  try {
+    const bool isFile = scriptFileExists(script);
+    rt::String error;
+    if (!load(script, isFile, error)) {
+      if (!error.isNull()) {
+        writeLine(error);
+        if (gale::Application* app = gale::Application::current(); app && app->window())
+          app->window()->alert(error, "Error on lua script!");
+        else
+          gale::System::alert(error, "Error on lua script!");
+        closeState();
+        return;
+      }
+    }
+    if (!isFile) localName = "unknown";
+  } catch (const std::exception& e) {
+    writeLine(rt::caughtValue(e).toText());
+    return;
+  }
+  writeLine(rt::String("lua file loaded succesfully:") + localName);
+  call("onCreate");
+}
+
+bool JambleLua::load(const rt::String& script, bool isFile, rt::String& error) {
+  int status = 0;
+  ++running_;
+  ++nestedDepth;
+  std::string failure;
+  const int ran = protect(lua, [&](lua_State* state) {
+    if (isFile) {
+      const std::string file = rt::PathCheck::resolve(script).text();
+      status = luaL_loadfilex(state, file.c_str(), "t");
+    } else {
+      const std::string& text = script.bytes();
+      status = luaL_loadbufferx(state, text.data(), text.size(), text.c_str(), "t");
+    }
+    if (status == 0) status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    if (status != 0) {
+      const char* text = lua_tostring(state, -1);
+      if (text) failure = text;
+      else status = -status;  // no readable message
+    }
+  }, &failure);
+  --nestedDepth;
+  --running_;
+  if (ran != 0) status = ran;
+  if (status == 0) return true;
+  error = status > 0 || ran != 0 ? rt::String(failure) : rt::String();
+  if (closed && running_ == 0) closeState();
+  return false;
+}
+
+// ---- calls and globals ----
+
+rt::Value JambleLua::callList(const rt::String& func, const rt::Ref<rt::DynArray>& args) {
+  if (!args) return call(func);
+  rt::ValueList list;
+  for (int32_t i = 0; i < args->length(); ++i) list.push_back(args->get(i));
+  return call(func, list);
+}
+
+rt::Value JambleLua::call(const rt::String& func, rt::Args args) {
+  const rt::Value continueValue = LuaUtils::Function_Continue;
+  if (closed) return continueValue;
+  lastCalledFunction = func;
+  lastCalledScript = rt::Ref<JambleLua>(this);
+  if (!lua) return continueValue;
+  if (nestedDepth >= kMaxNestedCalls) {
+    luaTrace(rt::String("ERROR (") + func + "): too many nested script calls", false, false,
+             static_cast<int32_t>(0xFFFF0000));
+    return continueValue;
+  }
+  rt::Ref<JambleLua> keep(this);  // a callback may drop the last other reference
+  rt::Value result;
+  rt::String report;
+  bool failed = false;
+  int callStatus = 0;
+  std::string message;
+  ++nestedDepth;
+  ++running_;
+  std::string protectError;
+  const int ran = protect(lua, [&](lua_State* state) {
+    const std::string& name = func.bytes();
+    lua_pushlstring(state, name.data(), name.size());
+    lua_gettable(state, LUA_GLOBALSINDEX);
+    const int type = lua_type(state, -1);
+    if (type != LUA_TFUNCTION) {
+      if (type != LUA_TNIL) report = rt::String("ERROR (") + func + "): attempt to call a " +
+                                     LuaUtils::typeToString(type) + " value";
+      lua_pop(state, 1);
+      failed = true;
+      return;
+    }
+    int pushed = 0;
+    for (const rt::Value& v : args) {
+      if (!lua_checkstack(state, 2)) break;
+      if (luaconvert::push(state, v)) ++pushed;
+    }
+    callStatus = lua_pcall(state, pushed, 1, 0);
+    if (callStatus != 0) {
+      const char* text = lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
+      message = text ? text : "";
+      lua_pop(state, 1);
+      failed = true;
+      return;
+    }
+    result = luaconvert::read(state, -1);
+    lua_pop(state, 1);
+  }, &protectError);
+  --running_;
+  --nestedDepth;
+  if (ran != 0) {
+    writeLine(rt::String(protectError));
+    failed = true;
+    report = rt::String("ERROR (") + func + "): " + rt::String(protectError);
+  } else if (callStatus != 0) {
+    rt::String text = rt::trim(rt::String(message));
+    if (text.length() == 0) {
+      switch (callStatus) {
+        case LUA_ERRRUN: text = "Runtime Error"; break;
+        case LUA_ERRMEM: text = "Memory Allocation Error"; break;
+        case LUA_ERRERR: text = "Critical Error"; break;
+        default: text = "Unknown Error"; break;
+      }
+    }
+    report = rt::String("ERROR (") + func + "): " + text;
+  }
+  if (!report.isNull()) luaTrace(report, false, false, static_cast<int32_t>(0xFFFF0000));
+  if (closed && running_ == 0) closeState();
+  if (failed || result.isNull()) return continueValue;
+  return result;
+}
+
+void JambleLua::set(const rt::String& variable, const rt::Value& data) {
+  if (!lua) return;
+  std::string error;
+  const int status = protect(lua, [&](lua_State* state) {
+    const std::string& name = variable.bytes();
+    lua_pushlstring(state, name.data(), name.size());
+    if (!luaconvert::push(state, data)) lua_pushnil(state);
+    lua_settable(state, LUA_GLOBALSINDEX);
+  }, &error);
+  if (status != 0) writeLine(rt::String(error));
+}
+
+rt::String JambleLua::getErrorMessage(int32_t status) {
+  rt::String text;
+  if (lua) {
+    if (lua_gettop(lua) > 0) {
+      if (lua_isstring(lua, -1)) {
+        size_t length = 0;
+        const char* raw = lua_tolstring(lua, -1, &length);
+        text = rt::String(std::string_view(raw, length));
+      }
+      lua_pop(lua, 1);
+    }
+  }
+  if (!text.isNull()) {
+    text = rt::trim(text);
+    if (text.length() > 0) return text;
+  }
+  switch (status) {
+    case LUA_ERRRUN: return "Runtime Error";
+    case LUA_ERRMEM: return "Memory Allocation Error";
+    case LUA_ERRERR: return "Critical Error";
+    default: return "Unknown Error";
+  }
+}
+
+rt::Value JambleLua::readGlobal(const rt::String& name) {
+  if (!lua) return rt::Value();
+  rt::Value value;
+  protect(lua, [&](lua_State* state) {
+    const std::string& key = name.bytes();
+    lua_pushlstring(state, key.data(), key.size());
+    lua_gettable(state, LUA_GLOBALSINDEX);
+    const int type = lua_type(state, -1);
+    if (type == LUA_TNUMBER || (type == LUA_TSTRING && lua_isnumber(state, -1)))
+      value = rt::Value(static_cast<double>(lua_tonumber(state, -1)));
+    else if (type == LUA_TSTRING || type == LUA_TBOOLEAN)
+      value = luaconvert::read(state, -1);
+    lua_pop(state, 1);
+  });
+  return value;
+}
+
+bool JambleLua::getBool(const rt::String& variable) {
+  rt::Ref<JambleLua> script = lastCalledScript;
+  if (!script || !script->lua) return false;
+  rt::Value value;
+  protect(script->lua, [&](lua_State* state) {
+    const std::string& name = variable.bytes();
+    lua_pushlstring(state, name.data(), name.size());
+    lua_gettable(state, LUA_GLOBALSINDEX);
+    value = luaconvert::read(state, -1);
+    lua_pop(state, 1);
+  });
+  const rt::String text = value.toText();
+  return !value.isNull() && text == "true";
+}
+
+void JambleLua::luaTrace(const rt::String& text, bool ignoreCheck, bool deprecated, int32_t color) {
+  if (!ignoreCheck && !getBool("luaDebugMode")) return;
+  if (deprecated && !getBool("luaDeprecatedWarnings")) return;
+  if (states::PlayState::instance) states::PlayState::instance->addTextToDebug(text, color);
+}
+
+rt::String JambleLua::findScript(const rt::String& scriptFile, const rt::String& ext) {
+  const rt::String extension = ext.isNull() ? rt::String(".lua") : ext;
+  rt::String file = scriptFile.isNull() ? rt::String("") : scriptFile;
+  if (!rt::endsWith(file, extension)) file = file + extension;
+  for (const rt::String& path : {file, backend::Paths::modFolders(file), rt::String("assets/shared/") + file}) {
+    if (scriptFileExists(path)) return path;
+  }
+  return nullptr;
+}
+
+bool JambleLua::initLuaShader(const rt::String& name, int32_t) {
+  if (!backend::ClientPrefs::data->shaders) return false;
+  if (runtimeShaders->exists(name)) {
+    luaTrace(rt::String("Shader ") + name + " was already initialized!");
+    return true;
+  }
+  std::vector<rt::String> folders{"mods/shaders/"};
+  const rt::String current = backend::Mods::currentModDirectory;
+  if (!current.isNull() && current.length() > 0) folders.insert(folders.begin(), rt::String("mods/") + current + "/shaders/");
+  for (const rt::String& mod : backend::Mods::getGlobalMods()->items())
+    folders.insert(folders.begin(), rt::String("mods/") + mod + "/shaders/");
+  for (const rt::String& folder : folders) {
+    if (!isScriptPath(folder) || !rt::FileSystem::isDirectory(folder)) continue;
+    auto read = [&](const char* extension) -> rt::String {
+      const rt::String path = folder + name + extension;
+      return scriptFileExists(path) ? rt::FileSystem::readText(path) : rt::String();
+    };
+    const rt::String fragment = read(".frag");
+    const rt::String vertex = read(".vert");
+    if (!fragment.isNull() || !vertex.isNull()) {
+      auto sources = rt::make<ShaderSources>();
+      sources->push(fragment);
+      sources->push(vertex);
+      runtimeShaders->set(name, sources);
+      return true;
+    }
+  }
+  luaTrace(rt::String("Missing shader ") + name + " .frag AND .vert files!", false, false,
+           static_cast<int32_t>(0xFFFF0000));
+  return false;
+}
+
+void JambleLua::addLocalCallback(const rt::String& name, const rt::Value& function) {
+  callbacks->set(name, function);
+  Lua_helper::callbacks->set(name, rt::Value());
+  if (lua) protect(lua, [&](lua_State* state) { Lua_helper::registerName(state, name); });
+}
+
+}  // namespace veradid

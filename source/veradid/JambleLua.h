@@ -1,0 +1,92 @@
+#pragma once
+// One running Lua script: its own LuaJIT state holding the game's globals and
+// callbacks, the script file (or source text) loaded into it, and the calls by function
+// name through which the play state hands it every game event.
+//
+// Scripts are outside input, so the state is a safe one: only the base (with
+// coroutines), string, table, math, bit and jit libraries, four clock functions of os
+// and debug.traceback; every loader reads text only (bytecode can escape the VM) and
+// files only by relative paths inside the game folder. The game's own steps on a state
+// run protected, so no script can make them fail outside a Lua call, and no C++
+// exception crosses a Lua frame.
+#include <cstdint>
+
+#include "runtime/Array.h"
+#include "runtime/Map.h"
+#include "runtime/Reflect.h"
+
+struct lua_State;
+
+namespace veradid {
+
+class JambleLua : public rt::Object {
+  RT_CLASS(JambleLua, rt::Object, "veradid.JambleLua")
+ public:
+  using FunctionMap = rt::StringMap<rt::Value>;
+  using ShaderSources = rt::Array<rt::String>;  // fragment, vertex; either may be null
+
+  lua_State* lua = nullptr;
+  rt::Ref<rt::Object> camTarget;
+  rt::String scriptName = "";
+  rt::String modFolder;
+  bool closed = false;
+  rt::Ref<rt::Object> hscript;
+  rt::Ref<FunctionMap> callbacks = rt::make<FunctionMap>();
+  rt::String lastCalledFunction = "";
+  rt::Ref<rt::StringMap<rt::Ref<ShaderSources>>> runtimeShaders = rt::make<rt::StringMap<rt::Ref<ShaderSources>>>();
+  // The name this script's own callbacks know it by: the path it was made with, or
+  // "unknown" for source text.
+  rt::String localName = "";
+
+  static rt::Ref<FunctionMap> customFunctions;
+  static rt::Ref<JambleLua> lastCalledScript;
+
+  // Calls into scripts nest through callbacks; deeper than this, a call is refused
+  // rather than overflowing the native stack.
+  static constexpr int32_t kMaxNestedCalls = 200;
+
+  ~JambleLua() override;
+  // A file path, or source text when nothing exists at that path.
+  void construct(const rt::String& script);
+
+  rt::Value call(const rt::String& func, rt::Args args = {});
+  rt::Value callList(const rt::String& func, const rt::Ref<rt::DynArray>& args);
+  void set(const rt::String& variable, const rt::Value& data);
+  // Closes the state; while one of its functions runs the close waits for the
+  // outermost call to return.
+  void stop();
+  rt::String findScript(const rt::String& scriptFile, const rt::String& ext = ".lua");
+  rt::String getErrorMessage(int32_t status = 0);
+  bool initLuaShader(const rt::String& name, int32_t glslVersion = 120);
+  void addLocalCallback(const rt::String& name, const rt::Value& function);
+
+  // A global of this script as another script reads it: a number (or a string that
+  // reads as one), a string or a boolean; anything else is null.
+  rt::Value readGlobal(const rt::String& name);
+
+  static bool getBool(const rt::String& variable);
+  static void luaTrace(const rt::String& text, bool ignoreCheck = false, bool deprecated = false,
+                       int32_t color = static_cast<int32_t>(0xFFFFFFFF));
+
+  // The script whose state (or one of its coroutines) this is; null for other states.
+  static JambleLua* ownerOf(lua_State* state);
+  // A game function calling the Lua function at the index; null outside a script's state.
+  static rt::Value functionValue(lua_State* state, int index);
+  // A relative path inside the game folder (outside ones count as missing).
+  static bool isScriptPath(const rt::String& path);
+  static bool scriptFileExists(const rt::String& path);
+  // Nested script calls now running, across all scripts.
+  static int32_t nestedCalls();
+
+ private:
+  friend class LuaFunction;
+  int32_t running_ = 0;  // calls of this state now running (nested included)
+  int32_t functionRefs_ = 0;
+
+  void closeState();
+  void setGlobals(const rt::String& script);
+  void registerCallbacks();
+  bool load(const rt::String& script, bool isFile, rt::String& error);
+};
+
+}  // namespace veradid

@@ -1,0 +1,56 @@
+#pragma once
+// The script bridge's static helpers: the return-value constants, object lookup by name
+// and property paths (so a name means the same to every callback and to the play
+// state's property event), and the tables that turn script names into engine values.
+// No state of its own: every lookup reads the current play state afresh.
+#include <cstdint>
+
+#include "platform/prism/BlendMode.h"
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
+
+namespace veradid {
+
+class LuaUtils : public rt::Object {
+  RT_CLASS(LuaUtils, rt::Object, "veradid.LuaUtils")
+ public:
+  static rt::Value Function_Stop;
+  static rt::Value Function_Continue;
+  static rt::Value Function_StopLua;
+  static rt::Value Function_StopHScript;
+  static rt::Value Function_StopAll;
+
+  // ---- lookup and property paths ----
+  static rt::Value getObjectDirectly(const rt::String& name, bool checkForTextsToo = true, bool allowMaps = false);
+  static rt::Value getTargetInstance();
+  static rt::Value getVarInArray(const rt::Value& instance, const rt::String& variable, bool allowMaps = false);
+  static rt::Value setVarInArray(const rt::Value& instance, const rt::String& variable, const rt::Value& value,
+                                 bool allowMaps = false);
+  static rt::Value getPropertyLoop(const rt::Ref<rt::Array<rt::String>>& split, bool checkForTextsToo = true,
+                                   bool getProperty = true, bool allowMaps = false);
+  static rt::Value getGroupStuff(const rt::Value& leArray, const rt::String& variable, bool allowMaps = false);
+  static rt::Value setGroupStuff(const rt::Value& leArray, const rt::String& variable, const rt::Value& value,
+                                 bool allowMaps = false);
+  static rt::Value getLowestCharacterGroup();
+  static rt::Value getTextObject(const rt::String& name);
+  static bool isMap(const rt::Value& variable);
+  static bool isOfTypes(const rt::Value& value, const rt::Ref<rt::DynArray>& types);
+
+  // A dotted path read or written the way the script callbacks do it: a plain name on
+  // the target instance, a dotted one through the owner walk.
+  static rt::Value readPath(const rt::String& path, bool allowMaps = false);
+  static rt::Value writePath(const rt::String& path, const rt::Value& value, bool allowMaps = false);
+  // The object a callback works on: by name, or for a dotted name the end of the path.
+  static rt::Value objectByPath(const rt::String& path, bool checkForTextsToo = true);
+
+  // ---- name tables ----
+  static rt::Value getTweenEaseByString(const rt::String& ease = "");
+  static int32_t getTweenTypeByString(const rt::String& type = "");
+  // Always a mode (normal for unknown names); optional only so it crosses by name.
+  static std::optional<prism::BlendMode> blendModeFromString(const rt::String& blend);
+  static rt::Value cameraFromString(const rt::String& cam);
+  static rt::String typeToString(int32_t type);
+  static rt::String getBuildTarget();
+};
+
+}  // namespace veradid

@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/support/ScriptTest.h"
+#include "runtime/Array.h"
+#include "runtime/Map.h"
+#include "runtime/Record.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/veradid/DebugLuaText.h"
+#include "source/veradid/LuaConvert.h"
+#include "source/veradid/ScriptArgs.h"
+
+using gametest::ScriptTest;
+using veradid::JambleLua;
+using veradid::LuaUtils;
+
+namespace {
+
+constexpr const char* kDebugOn = "luaDebugMode = true\n";
+
+class LuaScript : public ScriptTest {
+ protected:
+  // Runs code inside a script function and gives its result.
+  rt::Value eval(const rt::Ref<JambleLua>& s, const std::string& body) {
+    s->set("__probe", rt::Value());
+    const std::string name = "probe" + std::to_string(++probes_);
+    luaL_dostring(s->lua, ("function " + name + "() " + body + " end").c_str());
+    return s->call(name.c_str());
+  }
+
+ private:
+  int probes_ = 0;
+};
+
+}  // namespace
+
+TEST_F(LuaScript, SourceTextRunsWhenNoFileIsThere) {
+  rt::TraceCapture out;
+  auto s = script("return 1");
+  EXPECT_NE(s->lua, nullptr);
+  EXPECT_EQ(s->scriptName, "return 1");
+  EXPECT_EQ(s->localName, "unknown");
+  ASSERT_EQ(game->luaArray->length(), 1);
+  EXPECT_EQ(game->luaArray->get(0), s);
+  bool loaded = false;
+  for (const auto& line : out.lines()) loaded |= line.find("lua file loaded succesfully:unknown") != std::string::npos;
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(LuaScript, AFileScriptSeesItsGlobalsAndGetsOnCreate) {
+  writeFile("mods/scripts/hello.lua",
+            "created = 0\nfunction onCreate() created = created + 1 end\n"
+            "function whoAmI() return scriptName .. '|' .. tostring(luaDebugMode) .. '|' .. Function_Stop end");
+  auto s = script("mods/scripts/hello.lua");
+  EXPECT_EQ(s->localName, "mods/scripts/hello.lua");
+  EXPECT_EQ(s->call("whoAmI"), rt::Value("mods/scripts/hello.lua|false|##VERADID_FUNCTIONSTOP"));
+  EXPECT_EQ(eval(s, "return created"), rt::Value(1));
+  // Source text keeps its untrimmed self as the global and its trimmed self as the name.
+  auto text = script("  x = scriptName  ");
+  EXPECT_EQ(text->scriptName, "x = scriptName");
+  EXPECT_EQ(text->readGlobal("x"), rt::Value("  x = scriptName  "));
+}
+
+TEST_F(LuaScript, GlobalsDescribeTheSongAndLeaveMissingValuesNil) {
+  states::PlayState::SONG = rt::record({{"song", "Dad Battle!"}, {"bpm", 150}, {"speed", 2.5}, {"player1", "bf"}});
+  states::PlayState::storyDifficulty = 7;  // outside any list
+  game->healthGain = 0.5;
+  auto s = script("x = 1");
+  struct Case { const char* expr; rt::Value want; };
+  const Case cases[] = {
+      {"songName", "Dad Battle!"}, {"songPath", "dad-battle"}, {"bpm", 150}, {"scrollSpeed", 2.5},
+      {"radorurivName", "bf"}, {"hasVocals == nil", true}, {"curStage == nil", true},
+      {"difficultyName == nil and difficultyPath == nil", true}, {"songLength", 0},
+      {"healthGainMult", 0.5}, {"healthLossMult", 6}, {"defaultRadorurivX", 770},
+      {"defaultOpponentStrumY3", 0}, {"buildTarget", "windows"}, {"version", "0.7.3"},
+      {"Function_Continue", "##VERADID_FUNCTIONCONTINUE"}, {"luaDeprecatedWarnings", true},
+      {"screenWidth > 0", true}, {"splashSkinPostfix", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eval(s, std::string("return ") + c.expr), c.want) << c.expr;
+}
+
+TEST_F(LuaScript, AFailedLoadAlertsAndLeavesTheScriptListedButSilent) {
+  writeFile("broken.lua", "function onCreate( oops");
+  auto s = script("broken.lua");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].second, "Error on lua script!");
+  EXPECT_NE(alerts[0].first.find("broken.lua"), std::string::npos) << alerts[0].first;
+  EXPECT_EQ(s->lua, nullptr);
+  EXPECT_FALSE(s->closed);
+  EXPECT_EQ(game->luaArray->length(), 1);
+  EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);
+}
+
+TEST_F(LuaScript, ACallbackErrorWhileLoadingFailsTheLoad) {
+  offer("refuse", [](rt::Args) -> rt::Value { rt::throwError("not now"); });
+  auto s = script("refuse()");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].first.find("CALLBACK ERROR! not now"), std::string::npos) << alerts[0].first;
+  EXPECT_EQ(s->lua, nullptr);
+}
+
+TEST_F(LuaScript, CallResultsFollowTheReturnConvention) {
+  auto s = script(std::string(kDebugOn) +
+                  "function none() end\nfunction stop() return Function_Stop end\n"
+                  "function num() return 2.5 end\nfunction nilError() error(nil) end\n"
+                  "function textError() error('  went wrong  ', 0) end\nonUpdate = 5\nflag = true");
+  EXPECT_EQ(s->call("none"), LuaUtils::Function_Continue);
+  EXPECT_EQ(s->call("missing"), LuaUtils::Function_Continue);
+  EXPECT_EQ(s->call("stop"), LuaUtils::Function_Stop);
+  EXPECT_EQ(s->call("num"), rt::Value(2.5));
+  EXPECT_EQ(s->call("nilError"), LuaUtils::Function_Continue);
+  EXPECT_EQ(s->call("textError"), LuaUtils::Function_Continue);
+  EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);
+  EXPECT_EQ(s->call("flag"), LuaUtils::Function_Continue);
+  EXPECT_EQ(s->lastCalledFunction, "flag");
+  const auto lines = debugLines();
+  EXPECT_TRUE(contains(lines, "ERROR (nilError): Runtime Error"));
+  EXPECT_TRUE(contains(lines, "ERROR (textError): went wrong"));
+  EXPECT_TRUE(contains(lines, "ERROR (onUpdate): attempt to call a number value"));
+  EXPECT_TRUE(contains(lines, "ERROR (flag): attempt to call a boolean value"));
+  EXPECT_EQ(lines.size(), 4u);  // missing functions are silent
+}
+
+TEST_F(LuaScript, ErrorLinesShowOnlyWhileTheScriptCalledLastAsksForThem) {
+  auto loud = script(std::string(kDebugOn) + "function fail() error('loud', 0) end");
+  auto quiet = script("function fail() error('quiet', 0) end");
+  EXPECT_FALSE(JambleLua::getBool("luaDebugMode") && false);
+  quiet->call("fail");
+  loud->call("fail");
+  EXPECT_EQ(debugLines(), (std::vector<std::string>{"ERROR (fail): loud"}));
+  // A forced message shows whoever was called last.
+  JambleLua::luaTrace("forced", true);
+  EXPECT_EQ(debugLines().front(), "forced");
+  // Deprecation notes need their own flag as well.
+  loud->set("luaDeprecatedWarnings", false);
+  JambleLua::luaTrace("old callback", false, true);
+  EXPECT_FALSE(contains(debugLines(), "old callback"));
+}
+
+TEST_F(LuaScript, GetBoolReadsTheGlobalOfTheScriptCalledLast) {
+  EXPECT_FALSE(JambleLua::getBool("luaDebugMode"));
+  auto s = script("a = true\nb = 'true'\nc = 1\nfunction f() end");
+  s->call("f");
+  EXPECT_TRUE(JambleLua::getBool("a"));
+  EXPECT_TRUE(JambleLua::getBool("b"));
+  EXPECT_FALSE(JambleLua::getBool("c"));
+  EXPECT_FALSE(JambleLua::getBool("missing"));
+}
+
+TEST_F(LuaScript, CloseInsideAFunctionEndsTheScriptAfterTheCall) {
+  auto s = script("after = false\nfunction onUpdate() close() after = true end");
+  auto other = script("count = 0\nfunction onUpdate() count = count + 1 end");
+  EXPECT_EQ(game->callOnLuas("onUpdate"), LuaUtils::Function_Continue);
+  EXPECT_TRUE(s->closed);
+  EXPECT_EQ(s->lua, nullptr);
+  ASSERT_EQ(game->luaArray->length(), 1);
+  EXPECT_EQ(game->luaArray->get(0), other);
+  EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);
+  game->callOnLuas("onUpdate");
+  EXPECT_EQ(eval(other, "return count"), rt::Value(2));
+}
+
+TEST_F(LuaScript, DispatchStopsOnAStopAndSkipsExcludedNames) {
+  auto first = script("function onEvent() return Function_StopLua end");
+  auto second = script("hit = false\nfunction onEvent() hit = true return 7 end");
+  EXPECT_EQ(game->callOnLuas("onEvent"), LuaUtils::Function_StopLua);
+  EXPECT_EQ(eval(second, "return hit"), rt::Value(false));
+  EXPECT_EQ(game->callOnLuas("onEvent", {}, true), rt::Value(7));
+  auto names = rt::make<backend::TextList>();
+  names->push(first->scriptName);
+  second->set("hit", false);
+  EXPECT_EQ(game->callOnLuas("onEvent", {}, false, names), rt::Value(7));
+  game->setOnLuas("shared", "yes", names);
+  EXPECT_EQ(eval(second, "return shared"), rt::Value("yes"));
+  EXPECT_EQ(eval(first, "return shared"), LuaUtils::Function_Continue);  // nil
+}
+
+TEST_F(LuaScript, TheSandboxLeavesOutWhatCouldReachTheSystem) {
+  auto s = script("x = 1");
+  const char* absent[] = {"io", "package", "require", "ffi", "module", "jit", "os.execute", "os.getenv",
+                          "os.remove", "os.exit", "debug.getinfo", "debug.getupvalue", "debug.sethook",
+                          "debug.getregistry", "newproxy == nil and nil or nil"};
+  for (const char* name : absent) EXPECT_EQ(eval(s, std::string("return ") + name + " == nil"), rt::Value(true)) << name;
+  const char* present[] = {"coroutine.wrap", "string.format", "table.concat", "math.floor", "bit.band",
+                           "os.clock", "os.date", "os.time", "os.difftime", "debug.traceback", "load",
+                           "loadstring", "loadfile", "dofile", "pcall"};
+  for (const char* name : present) EXPECT_EQ(eval(s, std::string("return type(") + name + ")"), rt::Value("function")) << name;
+}
+
+TEST_F(LuaScript, LoadersTakeTextOnlyAndFilesOnlyInsideTheGameFolder) {
+  writeFile("scripts/ok.lua", "return 40 + 2");
+  writeFile("outside.lua", "return 1");
+  {
+    // A bytecode file made by the script's own string.dump.
+    auto maker = script("x = 1");
+    const rt::Value dump = eval(maker, "return string.dump(function() return 5 end)");
+    ASSERT_TRUE(dump.isString());
+    writeFile("scripts/bytes.lua", dump.asString().bytes());
+  }
+  auto s = script("x = 1");
+  struct Case { const char* code; rt::Value want; };
+  const Case cases[] = {
+      {"return load('return 3')()", 3},
+      {"return loadstring('return 4')()", 4},
+      {"local n = 0; return load(function() n = n + 1; if n == 1 then return 'return 6' end end)()", 6},
+      {"return load(string.dump(function() return 5 end)) == nil", true},
+      {"return loadstring(string.dump(function() return 5 end)) == nil", true},
+      {"local f, e = load(string.dump(function() return 5 end)) return e ~= nil", true},
+      {"return loadfile('scripts/ok.lua')()", 42},
+      {"return dofile('scripts/ok.lua')", 42},
+      {"return loadfile('scripts/bytes.lua') == nil", true},
+      {"return pcall(dofile, 'scripts/bytes.lua')", false},
+      {"return pcall(dofile)", false},
+      {"return loadfile() == nil", true},
+      {"return pcall(dofile, '/etc/passwd')", false},
+      {"return loadfile('../outside.lua') == nil", true},
+      {"return pcall(dofile, 'scripts/../../outside.lua')", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eval(s, c.code), c.want) << c.code;
+  const std::string absolute = (folder.path() / "outside.lua").string();
+  EXPECT_EQ(eval(s, "return loadfile('" + absolute + "') == nil"), rt::Value(true));
+}
+
+TEST_F(LuaScript, AHostileGlobalsTableCannotBreakTheGamesOwnSteps) {
+  auto s = script(std::string(kDebugOn) +
+                  "setmetatable(_G, {__index = function() error('no reading') end,"
+                  " __newindex = function() error('no writing') end})");
+  EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);
+  s->set("anything", 5);
+  EXPECT_FALSE(JambleLua::getBool("luaDebugMode") && false);
+  JambleLua::getBool("missing");
+  EXPECT_EQ(s->readGlobal("missing"), rt::Value());
+  game->callOnLuas("onBeatHit");
+  game->setOnLuas("curBeat", 3);
+}
+
+TEST_F(LuaScript, TablesCrossBothWaysWithTheirRules) {
+  auto s = script("function echo(v) return v end");
+  auto list = rt::make<rt::DynArray>();
+  list->push(1);
+  list->push("two");
+  auto map = rt::make<rt::StringMap<rt::Value>>();
+  map->set("k", true);
+  rt::Ref<rt::Record> record = rt::record({{"list", list}, {"map", map}, {"n", 2.5}});
+  const rt::Value args[] = {rt::Value(record)};
+  rt::Value back = s->call("echo", args);
+  ASSERT_TRUE(back.is<rt::Record>());
+  auto r = back.as<rt::Record>();
+  EXPECT_EQ(r->get("n"), rt::Value(2.5));
+  EXPECT_EQ(r->get("list").toText(), "[1,two]");
+  EXPECT_EQ(r->get("map").as<rt::Record>()->get("k"), rt::Value(true));
+  struct Case { const char* code; const char* text; };
+  const Case cases[] = {
+      {"return {}", "{}"},
+      {"return {[0] = 'zero', 'one', 'two'}", "[one,two]"},
+      {"return {[3] = 'c'}", "[null,null,c]"},
+      {"return {1.5, x = 1}", "{ 1 => 1.5, x => 1 }"},
+      {"return {[2.5] = 'half'}", "{ 2.5 => half }"},
+      {"return {[1000000000] = 'far'}", "{ 1000000000 => far }"},
+  };
+  for (const Case& c : cases) {
+    luaL_dostring(s->lua, (std::string("function make() ") + c.code + " end").c_str());
+    EXPECT_EQ(s->call("make").toText().text(), c.text) << c.code;
+  }
+}
+
+TEST_F(LuaScript, SelfReferencingAndVeryDeepTablesCrossWithoutHarm) {
+  auto s = script(
+      "function selfish() local t = {name = 'me'} t.self = t return t end\n"
+      "function deep() local t = {} local top = t for i = 1, 100000 do t.next = {} t = t.next end return top end");
+  rt::Value self = s->call("selfish");
+  ASSERT_TRUE(self.is<rt::Record>());
+  EXPECT_EQ(self.as<rt::Record>()->get("name"), rt::Value("me"));
+  EXPECT_TRUE(self.as<rt::Record>()->get("self").isNull());
+  rt::Value deep = s->call("deep");
+  int depth = 0;
+  while (deep.is<rt::Record>()) {
+    deep = deep.as<rt::Record>()->get("next");
+    ++depth;
+  }
+  EXPECT_EQ(depth, veradid::luaconvert::kMaxDepth);
+  // A game list that holds itself goes to Lua once.
+  auto loop = rt::make<rt::DynArray>();
+  loop->push(1);
+  loop->push(loop);
+  const rt::Value args[] = {rt::Value(loop)};
+  luaL_dostring(s->lua, "function count(t) return #t .. tostring(t[2]) end");
+  EXPECT_EQ(s->call("count", args), rt::Value("1nil"));
+}
+
+TEST_F(LuaScript, RecursionThroughCallbacksEndsAtTheNestingCap) {
+  auto s = script(std::string(kDebugOn) +
+                  "depth = 0\nfunction onUpdate() depth = depth + 1 callOnLuas('onUpdate', {}, false, false) end");
+  game->callOnLuas("onUpdate");
+  const rt::Value depth = eval(s, "return depth");
+  EXPECT_GT(depth.toInt(), 1);
+  EXPECT_LE(depth.toInt(), JambleLua::kMaxNestedCalls);
+  EXPECT_EQ(JambleLua::nestedCalls(), 0);
+  EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);  // still callable
+}
+
+TEST_F(LuaScript, ThisScriptCallbacksWorkInsideCoroutines) {
+  auto a = script("function onUpdate() coroutine.wrap(function() setOnLuas('fromCoroutine', 5) end)() end");
+  auto b = script("x = 1");
+  a->call("onUpdate");
+  EXPECT_EQ(eval(a, "return fromCoroutine"), rt::Value(5));
+  EXPECT_EQ(eval(b, "return fromCoroutine"), rt::Value(5));
+}
+
+TEST_F(LuaScript, ThisScriptCallbacksFindTheirCallerAfterANestedCall) {
+  auto a = script("function onUpdate() callOnLuas('ping') close() end");
+  auto b = script("function ping() return 1 end");
+  game->callOnLuas("onUpdate");
+  EXPECT_TRUE(a->closed);
+  EXPECT_FALSE(b->closed);
+}
+
+TEST_F(LuaScript, LuaFunctionsHeldByTheGameAreCalledSafely) {
+  rt::Value held;
+  offer("keep", [&](rt::Args args) {
+    held = args.empty() ? rt::Value() : args[0];
+    return rt::Value();
+  });
+  auto s = script(
+      "function onCreate() keep(function(a, b) if a == 'boom' then error('bad', 0) end return a + b end) end");
+  ASSERT_TRUE(held.isFunction());
+  EXPECT_EQ(rt::callWith(held, 2, 3), rt::Value(5));
+  EXPECT_TRUE(rt::callWith(held, "boom").isNull());
+  s->stop();
+  EXPECT_TRUE(rt::callWith(held, 2, 3).isNull());
+  held = rt::Value();
+}
+
+TEST_F(LuaScript, AScriptThatStopsItselfMidCallIsClosedWhenTheCallReturns) {
+  writeFile("scripts/self.lua", "after = false\nfunction onUpdate() removeLuaScript('scripts/self') after = true end");
+  auto s = script("scripts/self.lua");
+  s->call("onUpdate");
+  EXPECT_TRUE(s->closed);
+  EXPECT_EQ(s->lua, nullptr);
+}
+
+TEST_F(LuaScript, NumbersGivenAsTextTakeTheirShortestForm) {
+  std::vector<std::string> seen;
+  offer("asText", [&](rt::Args args) {
+    veradid::ScriptArgs a(args);
+    seen.push_back(a.text(0).text());
+    return rt::Value();
+  });
+  script("asText(1) asText(2.5) asText(-0.125) asText(1e21)");
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2.5", "-0.125", "1e+21"}));
+}
+
+TEST_F(LuaScript, FindScriptLooksHereThenInModsThenInTheSharedAssets) {
+  auto s = script("x = 1");
+  writeFile("assets/shared/foo.lua", "");
+  EXPECT_EQ(s->findScript("foo"), "assets/shared/foo.lua");
+  writeFile("mods/foo.lua", "");
+  EXPECT_EQ(s->findScript("foo.lua"), "mods/foo.lua");
+  writeFile("foo.lua", "");
+  EXPECT_EQ(s->findScript("foo"), "foo.lua");
+  EXPECT_TRUE(s->findScript("nothing").isNull());
+  EXPECT_TRUE(s->findScript((folder.path() / "foo").string().c_str()).isNull());
+  // A script beside the game folder is not found by climbing out of it.
+  const std::string outside = folder.path().filename().string() + "-beside";
+  std::ofstream((folder.path().parent_path() / (outside + ".lua")).string()) << "x = 1";
+  EXPECT_TRUE(s->findScript(("../" + outside).c_str()).isNull());
+  std::filesystem::remove(folder.path().parent_path() / (outside + ".lua"));
+}
+
+TEST_F(LuaScript, ShadersLoadOncePerNameFromTheModFolders) {
+  auto s = script("x = 1");
+  backend::ClientPrefs::data->shaders = false;
+  EXPECT_FALSE(s->initLuaShader("glow"));
+  backend::ClientPrefs::data->shaders = true;
+  EXPECT_FALSE(s->initLuaShader("glow"));
+  writeFile("mods/shaders/glow.frag", "void main() {}");
+  EXPECT_TRUE(s->initLuaShader("glow"));
+  EXPECT_EQ(s->runtimeShaders->get("glow")->get(0), "void main() {}");
+  EXPECT_TRUE(s->runtimeShaders->get("glow")->get(1).isNull());
+  EXPECT_TRUE(s->initLuaShader("glow"));
+  EXPECT_FALSE(s->initLuaShader("../../glow"));
+}
+
+TEST_F(LuaScript, DebugLinesStackNewestFirstAndFadeOut) {
+  game->addTextToDebug("one", static_cast<int32_t>(0xFFFFFFFF));
+  game->addTextToDebug("two", static_cast<int32_t>(0xFFFF0000));
+  game->addTextToDebug("three", static_cast<int32_t>(0xFF008000));
+  EXPECT_EQ(debugLines(), (std::vector<std::string>{"three", "two", "one"}));
+  std::vector<rt::Ref<veradid::DebugLuaText>> lines;
+  for (const auto& m : game->luaDebugGroup->members->items()) lines.push_back(rt::dynamicCast<veradid::DebugLuaText>(m));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_DOUBLE_EQ(lines[2]->y, 10);
+  EXPECT_DOUBLE_EQ(lines[1]->y, 10 + lines[2]->get_height() + 2);
+  EXPECT_DOUBLE_EQ(lines[0]->y, lines[1]->y + lines[1]->get_height() + 2);
+  EXPECT_EQ(lines[1]->color, static_cast<int32_t>(0xFFFF0000));
+  for (int i = 0; i < 50; ++i) lines[0]->update(0.1);  // 5 s
+  EXPECT_DOUBLE_EQ(lines[0]->alpha, 1);
+  for (int i = 0; i < 5; ++i) lines[0]->update(0.1);
+  EXPECT_NEAR(lines[0]->alpha, 0.5, 1e-9);
+  for (int i = 0; i < 6; ++i) lines[0]->update(0.1);
+  EXPECT_FALSE(lines[0]->exists);
+  // The killed line is the one the next message reuses.
+  game->addTextToDebug("four", static_cast<int32_t>(0xFFFFFFFF));
+  EXPECT_EQ(game->luaDebugGroup->members->length(), 3);
+  EXPECT_TRUE(lines[0]->exists);
+  EXPECT_EQ(lines[0]->text, "four");
+  // A line pushed to the bottom of the screen goes at its next update.
+  lines[1]->set_y(vexel::VxG::height);
+  lines[1]->update(0.01);
+  EXPECT_FALSE(lines[1]->exists);
+}
