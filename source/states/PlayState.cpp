@@ -36,6 +36,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.field("camGame", &PlayState::camGame);
   c.field("camHUD", &PlayState::camHUD);
   c.field("camOther", &PlayState::camOther);
+  c.field("strumLineNotes", &PlayState::strumLineNotes);
   c.field("healthGain", &PlayState::healthGain);
   c.field("healthLoss", &PlayState::healthLoss);
   c.field("unifiedSustains", &PlayState::unifiedSustains);

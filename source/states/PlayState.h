@@ -55,6 +55,8 @@ class PlayState : public rt::Object {
   TagMap<vexel::util::VxTimer> modchartTimers = rt::make<rt::StringMap<rt::Ref<vexel::util::VxTimer>>>();
   rt::Ref<vexel::group::VxTypedGroup> luaDebugGroup;
   rt::Ref<vexel::VxCamera> camGame, camHUD, camOther;
+  // The receptors: the opponent's four lanes, then the player's; empty until the countdown.
+  rt::Ref<vexel::group::VxTypedGroup> strumLineNotes = rt::make<vexel::group::VxTypedGroup>();
   bool isDead = false;
   double healthGain = 0.4;
   int32_t healthLoss = 6;

@@ -598,6 +598,11 @@ bool JambleLua::initLuaShader(const rt::String& name, int32_t) {
   return false;
 }
 
+void JambleLua::addGlobalCallback(const rt::String& name, const rt::Value& function) {
+  Lua_helper::callbacks->set(name, function);
+  if (lua) protect(lua, [&](lua_State* state) { Lua_helper::registerName(state, name); });
+}
+
 void JambleLua::addLocalCallback(const rt::String& name, const rt::Value& function) {
   callbacks->set(name, function);
   Lua_helper::callbacks->set(name, rt::Value());

@@ -59,6 +59,8 @@ class JambleLua : public rt::Object {
   rt::String getErrorMessage(int32_t status = 0);
   bool initLuaShader(const rt::String& name, int32_t glslVersion = 120);
   void addLocalCallback(const rt::String& name, const rt::Value& function);
+  // The global registration (Lua_helper::add_callback) done protected on this state.
+  void addGlobalCallback(const rt::String& name, const rt::Value& function);
 
   // A global of this script as another script reads it: a number (or a string that
   // reads as one), a string or a boolean; anything else is null.

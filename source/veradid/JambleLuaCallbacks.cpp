@@ -16,6 +16,7 @@
 #include "source/veradid/LuaUtils.h"
 #include "source/veradid/Lua_helper.h"
 #include "source/veradid/ScriptArgs.h"
+#include "source/veradid/ScriptCallbacks.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
@@ -24,7 +25,6 @@ namespace veradid {
 namespace {
 
 using states::PlayState;
-constexpr int32_t kRed = static_cast<int32_t>(0xFFFF0000);
 
 // A value read by name from a record, or null without one.
 rt::Value fieldOf(const rt::Ref<rt::Record>& record, const char* name) {
@@ -152,166 +152,70 @@ void JambleLua::setGlobals(const rt::String& script) {
   set("buildTarget", LuaUtils::getBuildTarget());
 }
 
+namespace {
+
+struct Registration {
+  const char* name;
+  CallbackBody body;
+  bool local;  // this script only
+};
+
+// In registration order: a later registration of a name is the one in force.
+constexpr Registration kCallbacks[] = {
+    {"getRunningScripts", &callbacks::getRunningScripts, false},
+    {"setOnScripts", &callbacks::setOnScripts, true},
+    {"setOnHScript", &callbacks::setOnHScript, true},
+    {"setOnLuas", &callbacks::setOnLuas, true},
+    {"callOnScripts", &callbacks::callOnScripts, true},
+    {"callOnLuas", &callbacks::callOnLuas, true},
+    {"callOnHScript", &callbacks::callOnHScript, true},
+    {"callScript", &callbacks::callScript, false},
+    {"getGlobalFromScript", &callbacks::getGlobalFromScript, false},
+    {"setGlobalFromScript", &callbacks::setGlobalFromScript, false},
+    {"isRunning", &callbacks::isRunning, false},
+    {"setVar", &callbacks::setVar, false},
+    {"getVar", &callbacks::getVar, false},
+    {"addLuaScript", &callbacks::addLuaScript, false},
+    {"addHScript", &callbacks::addHScript, false},
+    {"removeLuaScript", &callbacks::removeLuaScript, false},
+    {"removeHScript", &callbacks::removeHScript, false},
+    {"startTween", &callbacks::startTween, false},
+    {"doTweenX", &callbacks::doTweenX, false},
+    {"doTweenY", &callbacks::doTweenY, false},
+    {"doTweenAngle", &callbacks::doTweenAngle, false},
+    {"doTweenAlpha", &callbacks::doTweenAlpha, false},
+    {"doTweenZoom", &callbacks::doTweenZoom, false},
+    {"doTweenColor", &callbacks::doTweenColor, false},
+    {"noteTweenX", &callbacks::noteTweenX, false},
+    {"noteTweenY", &callbacks::noteTweenY, false},
+    {"noteTweenAngle", &callbacks::noteTweenAngle, false},
+    {"noteTweenDirection", &callbacks::noteTweenDirection, false},
+    {"noteTweenAngle", &callbacks::noteTweenAngle, false},
+    {"noteTweenAlpha", &callbacks::noteTweenAlpha, false},
+    {"cancelTween", &callbacks::cancelTween, false},
+    {"runTimer", &callbacks::runTimer, false},
+    {"cancelTimer", &callbacks::cancelTimer, false},
+    {"getModSetting", &callbacks::getModSetting, true},
+    {"debugPrint", &callbacks::debugPrint, false},
+    {"close", &callbacks::close, true},
+};
+
+}  // namespace
+
 void JambleLua::registerCallbacks() {
-  rt::WeakRef<JambleLua> self{rt::Ref<JambleLua>(this)};
-  rt::WeakRef<PlayState> captured{PlayState::instance};
-  lua_State* state = lua;
-  auto global = [state](const char* name, std::function<rt::Value(ScriptArgs&)> body) {
-    Lua_helper::add_callback(state, name, rt::closure([body = std::move(body)](rt::Args args) {
-      ScriptArgs a(args);
-      return body(a);
-    }));
-  };
-  auto local = [this](const char* name, std::function<rt::Value(ScriptArgs&)> body) {
-    addLocalCallback(name, rt::closure([body = std::move(body)](rt::Args args) {
-      ScriptArgs a(args);
-      return body(a);
-    }));
-  };
-  auto game = [captured]() -> PlayState& {
-    rt::Ref<PlayState> state = captured.lock();
-    if (!state) rt::throwNullObject();
-    return *state;
-  };
-  auto me = [self]() -> rt::Ref<JambleLua> {
-    rt::Ref<JambleLua> script = self.lock();
-    if (!script) rt::throwNullObject();
-    return script;
-  };
-  // The exclusion list with the caller's own name added when asked.
-  auto exclusions = [self](ScriptArgs& a, int index, bool excludeSelf) {
-    rt::Ref<backend::TextList> list = a.texts(index);
-    if (!list) list = rt::make<backend::TextList>();
-    rt::Ref<JambleLua> script = self.lock();
-    if (excludeSelf && script && list->indexOf(script->localName) < 0) list->push(script->localName);
-    return list;
-  };
-  auto runningUnder = [game](const rt::String& path) -> rt::Ref<JambleLua> {
-    auto& scripts = *game().luaArray;
-    for (int32_t i = 0; i < scripts.length(); ++i) {
-      if (scripts.get(i) && scripts.get(i)->scriptName == path) return scripts.get(i);
-    }
-    return nullptr;
-  };
-
   for (const auto& [name, function] : customFunctions->items()) {
-    if (!function.isNull()) Lua_helper::add_callback(lua, name, function);
+    if (!function.isNull()) addGlobalCallback(name, function);
   }
-
-  // ---- script management ----
-  global("getRunningScripts", [game](ScriptArgs&) {
-    auto names = rt::make<rt::DynArray>();
-    auto& scripts = *game().luaArray;
-    for (int32_t i = 0; i < scripts.length(); ++i) names->push(scripts.get(i) ? rt::Value(scripts.get(i)->scriptName) : rt::Value());
-    return rt::Value(names);
-  });
-  local("setOnScripts", [game, exclusions](ScriptArgs& a) {
-    game().setOnLuas(a.text(0), a[1], exclusions(a, 3, a.flag(2, false)));
-    return rt::Value();
-  });
-  local("setOnHScript", [exclusions](ScriptArgs& a) {
-    exclusions(a, 3, a.flag(2, false));
-    return rt::Value();
-  });
-  local("setOnLuas", [game, exclusions](ScriptArgs& a) {
-    game().setOnLuas(a.text(0), a[1], exclusions(a, 3, a.flag(2, false)));
-    return rt::Value();
-  });
-  auto callOn = [game, exclusions](ScriptArgs& a) {
-    const rt::Ref<rt::DynArray> args = a.list(1);
-    rt::ValueList list;
-    if (args) for (int32_t i = 0; i < args->length(); ++i) list.push_back(args->get(i));
-    game().callOnLuas(a.text(0), list, a.flag(2, false), exclusions(a, 4, a.flag(3, true)), a.list(5));
-    return rt::Value(true);
-  };
-  local("callOnScripts", callOn);
-  local("callOnLuas", callOn);
-  local("callOnHScript", [exclusions](ScriptArgs& a) {
-    exclusions(a, 4, a.flag(3, true));
-    return rt::Value(true);
-  });
-  global("callScript", [me, runningUnder](ScriptArgs& a) {
-    const rt::String path = me()->findScript(a.text(0), ".lua");
-    if (path.isNull()) return rt::Value();
-    if (rt::Ref<JambleLua> target = runningUnder(path)) {
-      const rt::Ref<rt::DynArray> args = a.list(2);
-      rt::ValueList list;
-      if (args) for (int32_t i = 0; i < args->length(); ++i) list.push_back(args->get(i));
-      target->call(a.text(1), list);
-    }
-    return rt::Value();
-  });
-  global("getGlobalFromScript", [me, runningUnder](ScriptArgs& a) {
-    const rt::String path = me()->findScript(a.text(0), ".lua");
-    if (path.isNull()) return rt::Value();
-    rt::Ref<JambleLua> target = runningUnder(path);
-    if (!target || !target->lua) return rt::Value();
-    return target->readGlobal(a.text(1));
-  });
-  global("setGlobalFromScript", [me, game](ScriptArgs& a) {
-    const rt::String path = me()->findScript(a.text(0), ".lua");
-    if (path.isNull()) return rt::Value();
-    auto& scripts = *game().luaArray;
-    for (int32_t i = 0; i < scripts.length(); ++i) {
-      if (scripts.get(i) && scripts.get(i)->scriptName == path) scripts.get(i)->set(a.text(1), a[2]);
-    }
-    return rt::Value();
-  });
-  global("isRunning", [me, runningUnder](ScriptArgs& a) {
-    const rt::String path = me()->findScript(a.text(0), ".lua");
-    return rt::Value(!path.isNull() && runningUnder(path) != nullptr);
-  });
-  global("setVar", [game](ScriptArgs& a) {
-    game().variables->set(a.text(0), a[1]);
-    return a[1];
-  });
-  global("getVar", [game](ScriptArgs& a) { return game().variables->get(a.text(0)); });
-  global("addLuaScript", [me, runningUnder](ScriptArgs& a) {
-    const rt::String path = me()->findScript(a.text(0), ".lua");
-    if (path.isNull()) {
-      luaTrace("addLuaScript: Script doesn't exist!", false, false, kRed);
-      return rt::Value();
-    }
-    if (!a.flag(1, false) && runningUnder(path)) {
-      luaTrace(rt::String("addLuaScript: The script \"") + path + "\" is already running!");
-      return rt::Value();
-    }
-    rt::make<JambleLua>(path);
-    return rt::Value();
-  });
-  global("addHScript", [me](ScriptArgs& a) {
-    if (me()->findScript(a.text(0), ".hx").isNull())
-      luaTrace("addHScript: Script doesn't exist!", false, false, kRed);
-    return rt::Value();
-  });
-  global("removeLuaScript", [me, runningUnder](ScriptArgs& a) {
-    const rt::String path = me()->findScript(a.text(0), ".lua");
-    if (!path.isNull() && !a.flag(1, false)) {
-      if (rt::Ref<JambleLua> target = runningUnder(path)) {
-        target->stop();
-        RT_TRACE(rt::String("Closing script ") + target->scriptName);
-        return rt::Value(true);
-      }
-    }
-    luaTrace(rt::String("removeLuaScript: Script ") + a.text(0) + " isn't running!", false, false, kRed);
-    return rt::Value(false);
-  });
-  global("removeHScript", [](ScriptArgs& a) {
-    luaTrace(rt::String("removeHScript: Script ") + a.text(0) + " isn't running!", false, false, kRed);
-    return rt::Value(false);
-  });
-  global("debugPrint", [game](ScriptArgs& a) {
-    const rt::String text = a[0].isNull() ? rt::String("") : a[0].toText();
-    game().addTextToDebug(text, backend::CoolUtil::colorFromString(a.textOr(1, "WHITE")));
-    return rt::Value();
-  });
-  local("close", [self](ScriptArgs&) {
-    if (rt::Ref<JambleLua> script = self.lock()) {
-      script->closed = true;
-      RT_TRACE(rt::String("Closing script ") + script->localName);
-    }
-    return rt::Value(true);
-  });
+  const CallbackContext context{rt::WeakRef<JambleLua>(rt::Ref<JambleLua>(this)),
+                                rt::WeakRef<PlayState>(PlayState::instance)};
+  for (const Registration& r : kCallbacks) {
+    rt::Value function = rt::closure([context, body = r.body](rt::Args args) {
+      ScriptArgs a(args);
+      return body(context, a);
+    });
+    if (r.local) addLocalCallback(r.name, function);
+    else addGlobalCallback(r.name, function);
+  }
 }
 
 }  // namespace veradid

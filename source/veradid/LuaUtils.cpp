@@ -5,11 +5,24 @@
 
 #include "runtime/Map.h"
 #include "runtime/Num.h"
+#include "runtime/FileSystem.h"
 #include "runtime/StringTools.h"
+#include "runtime/TolerantJson.h"
+#include "runtime/Trace.h"
+#include "platform/gale/Application.h"
+#include "platform/gale/System.h"
+#include "platform/gale/Window.h"
+#include "source/backend/Mods.h"
+#include "source/veradid/JambleLua.h"
+#include "vexel/VxG.h"
+#include "vexel/util/VxSave.h"
+#include "source/backend/Files.h"
+#include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
 #include "vexel/text/VxText.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
 
 namespace veradid {
 
@@ -39,6 +52,16 @@ void LuaUtils::bind(rt::ClassBuilder<LuaUtils>& c) {
   c.staticMethod("cameraFromString", &LuaUtils::cameraFromString, {"cam"});
   c.staticMethod("typeToString", &LuaUtils::typeToString, {"type"});
   c.staticMethod("getBuildTarget", &LuaUtils::getBuildTarget);
+  c.staticMethod("getModSetting", &LuaUtils::getModSetting, {"saveTag", "modName"});
+  c.staticMethod("getLuaTween", &LuaUtils::getLuaTween, {"options"});
+  c.staticMethod("tweenPrepare", &LuaUtils::tweenPrepare, {"tag", "vars"});
+  c.staticMethod("cancelTween", &LuaUtils::cancelTween, {"tag"});
+  c.staticMethod("cancelTimer", &LuaUtils::cancelTimer, {"tag"});
+  c.staticMethod("resetSpriteTag", &LuaUtils::resetSpriteTag, {"tag"});
+  c.staticMethod("resetTextTag", &LuaUtils::resetTextTag, {"tag"});
+  c.staticMethod("loadFrames", &LuaUtils::loadFrames, {"spr", "image", "spriteType"});
+  c.staticMethod("addAnimByIndices", &LuaUtils::addAnimByIndices,
+                 {"obj", "name", "prefix", "indices", {"framerate", 24}, {"loop", false}});
 }
 
 rt::Value LuaUtils::Function_Stop = "##VERADID_FUNCTIONSTOP";
@@ -304,5 +327,183 @@ rt::String LuaUtils::typeToString(int32_t type) {
 }
 
 rt::String LuaUtils::getBuildTarget() { return "windows"; }
+
+// ---- mod settings ----
+
+rt::Value LuaUtils::getModSetting(const rt::String& saveTag, const rt::String& modName) {
+  using ValueMap = rt::StringMap<rt::Value>;
+  const rt::Value save = vexel::VxG::save ? vexel::VxG::save->data : rt::Value();
+  auto modSettings = rt::Reflect::field(save, "modSettings").as<ValueMap>();
+  if (!modSettings) {
+    modSettings = rt::make<ValueMap>();
+    rt::Reflect::setField(save, "modSettings", rt::Value(modSettings));
+  }
+  auto settings = modSettings->get(modName).as<ValueMap>();
+  const rt::String path = rt::String("mods/") + modName + "/data/settings.json";
+  constexpr int32_t red = static_cast<int32_t>(0xFFFF0000);
+  if (!JambleLua::scriptFileExists(path) || rt::FileSystem::isDirectory(path)) {
+    modSettings->remove(modName);
+    game().addTextToDebug(rt::String("getModSetting: ") + path + " could not be found!", red);
+    return rt::Value();
+  }
+  if (!settings || !settings->exists(saveTag)) {
+    if (!settings) settings = rt::make<ValueMap>();
+    const rt::String text = rt::FileSystem::readText(path);
+    try {
+      const rt::Value parsed = rt::TolerantJson::parse(text);
+      if (auto entries = parsed.as<rt::ArrayBase>()) {
+        for (int32_t i = 0; i < entries->length(); ++i) {
+          const rt::Value entry = entries->getValue(i);
+          if (entry.isNull()) continue;
+          const rt::Value name = rt::Reflect::field(entry, "save");
+          if (name.isNull() || settings->exists(name.toText())) continue;
+          const rt::Value type = rt::Reflect::field(entry, "type");
+          const bool key = type.isString() && (type.asString() == "keybind" || type.asString() == "key");
+          if (key) {
+            auto keyText = [&](const char* field) {
+              const rt::Value v = rt::Reflect::field(entry, field);
+              return v.isNull() ? rt::String("NONE") : v.toText();
+            };
+            settings->set(name.toText(), rt::Value(rt::record({{"keyboard", keyText("keyboard")},
+                                                                {"gamepad", keyText("gamepad")}})));
+          } else {
+            const rt::Value value = rt::Reflect::field(entry, "value");
+            if (!value.isNull()) settings->set(name.toText(), value);
+          }
+        }
+      }
+      modSettings->set(modName, rt::Value(settings));
+    } catch (const std::exception& e) {
+      const rt::String title = rt::String("Mod name: ") + backend::Mods::currentModDirectory;
+      const rt::String message = rt::String("An error occurred: ") + rt::caughtValue(e).toText();
+      if (gale::Application* app = gale::Application::current(); app && app->window())
+        app->window()->alert(message, title);
+      else
+        gale::System::alert(message, title);
+      RT_TRACE(title + " - " + message);
+    }
+  }
+  if (settings->exists(saveTag)) return settings->get(saveTag);
+  game().addTextToDebug(rt::String("getModSetting: \"") + saveTag + "\" could not be found inside " + modName +
+                            "'s settings!",
+                        red);
+  return rt::Value();
+}
+
+// ---- shared routines of the callbacks ----
+
+rt::Ref<rt::Record> LuaUtils::getLuaTween(const rt::Value& options) {
+  if (options.isNull()) rt::throwNullObject();
+  auto text = [&](const char* name) {
+    const rt::Value v = rt::Reflect::field(options, name);
+    return v.isNull() ? rt::String() : v.toText();
+  };
+  return rt::record({{"type", getTweenTypeByString(text("type"))},
+                     {"ease", getTweenEaseByString(text("ease"))},
+                     {"startDelay", rt::Reflect::field(options, "startDelay")},
+                     {"loopDelay", rt::Reflect::field(options, "loopDelay")},
+                     {"onStart", rt::Reflect::field(options, "onStart")},
+                     {"onUpdate", rt::Reflect::field(options, "onUpdate")},
+                     {"onComplete", rt::Reflect::field(options, "onComplete")}});
+}
+
+rt::Value LuaUtils::tweenPrepare(const rt::String& tag, const rt::String& vars) {
+  cancelTween(tag);
+  auto parts = rt::make<rt::Array<rt::String>>(vars.split("."));
+  if (parts->length() > 1) return getVarInArray(getPropertyLoop(parts), parts->get(parts->length() - 1));
+  return getObjectDirectly(parts->get(0));
+}
+
+void LuaUtils::cancelTween(const rt::String& tag) {
+  auto& tweens = *game().modchartTweens;
+  if (!tweens.exists(tag)) return;
+  rt::Ref<vexel::tweens::VxTween> tween = tweens.get(tag);
+  if (!tween) rt::throwNullObject();
+  tween->cancel();
+  tween->destroy();
+  tweens.remove(tag);
+}
+
+void LuaUtils::cancelTimer(const rt::String& tag) {
+  auto& timers = *game().modchartTimers;
+  if (!timers.exists(tag)) return;
+  rt::Ref<vexel::util::VxTimer> timer = timers.get(tag);
+  if (!timer) rt::throwNullObject();
+  timer->cancel();
+  timer->destroy();
+  timers.remove(tag);
+}
+
+namespace {
+
+// Kills the object, takes it out of the play state's members closing the gap, destroys it.
+void dropMember(const rt::Ref<vexel::VxBasic>& object) {
+  if (!object) rt::throwNullObject();
+  object->kill();
+  const rt::Value args[] = {rt::Value(object), rt::Value(true)};
+  rt::Reflect::callNamed(rt::Value(PlayState::instance), "remove", args);
+  object->destroy();
+}
+
+}  // namespace
+
+void LuaUtils::resetSpriteTag(const rt::String& tag) {
+  auto& sprites = *game().modchartSprites;
+  if (!sprites.exists(tag)) return;
+  dropMember(sprites.get(tag));
+  sprites.remove(tag);
+}
+
+void LuaUtils::resetTextTag(const rt::String& tag) {
+  auto& texts = *game().modchartTexts;
+  if (!texts.exists(tag)) return;
+  dropMember(texts.get(tag));
+  texts.remove(tag);
+}
+
+void LuaUtils::loadFrames(const rt::Value& spr, const rt::String& image, const rt::String& spriteType) {
+  auto sprite = spr.as<vexel::VxSprite>();
+  if (!sprite) rt::throwNullObject();
+  const rt::String kind = lowerTrim(spriteType);
+  const bool packer = kind == "pac" || kind == "packer" || kind == "packeratlas";
+  const rt::String relative = rt::String("images/") + image + (packer ? ".txt" : ".xml");
+  auto graphic = backend::Paths::image(image);
+  const rt::String modFile = backend::Paths::modFolders(relative);
+  const rt::String description = backend::files::isFile(modFile) ? rt::FileSystem::readText(modFile)
+                                                                  : backend::Paths::getPath(relative);
+  using vexel::graphics::frames::VxAtlasFrames;
+  sprite->set_frames(packer ? VxAtlasFrames::fromSpriteSheetPacker(rt::Value(graphic), description)
+                            : VxAtlasFrames::fromSparrow(rt::Value(graphic), rt::Value(description)));
+}
+
+bool LuaUtils::addAnimByIndices(const rt::String& obj, const rt::String& name, const rt::String& prefix,
+                                const rt::Value& indices, int32_t framerate, bool loop) {
+  const rt::Value object = getObjectDirectly(obj, false);
+  if (object.isNull()) return false;
+  const rt::Value animation = rt::Reflect::getProperty(object, "animation");
+  if (animation.isNull()) return false;
+  rt::Value list = indices;
+  if (indices.isNull()) {
+    auto only = rt::make<rt::Array<int32_t>>();
+    only->push(0);
+    list = rt::Value(only);
+  } else if (indices.isString()) {
+    auto numbers = rt::make<rt::Array<int32_t>>();
+    for (const rt::String& piece : rt::trim(indices.asString()).split(",")) {
+      std::string_view text = piece.view();
+      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+      numbers->push(rt::parseInt(text).value_or(0));
+    }
+    list = rt::Value(numbers);
+  }
+  const rt::Value add[] = {rt::Value(name), rt::Value(prefix), list, rt::Value(""), rt::Value(framerate), rt::Value(loop)};
+  rt::Reflect::callNamed(animation, "addByIndices", add);
+  if (rt::Reflect::getProperty(animation, "curAnim").isNull()) {
+    const rt::Value play[] = {rt::Value(name), rt::Value(true)};
+    if (!rt::Reflect::getProperty(object, "playAnim").isNull()) rt::Reflect::callNamed(object, "playAnim", play);
+    else rt::Reflect::callNamed(animation, "play", play);
+  }
+  return true;
+}
 
 }  // namespace veradid

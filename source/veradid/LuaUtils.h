@@ -7,6 +7,7 @@
 
 #include "platform/prism/BlendMode.h"
 #include "runtime/Array.h"
+#include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
 namespace veradid {
@@ -51,6 +52,21 @@ class LuaUtils : public rt::Object {
   static rt::Value cameraFromString(const rt::String& cam);
   static rt::String typeToString(int32_t type);
   static rt::String getBuildTarget();
+
+  // A mod's setting: the saved value, else the default its "data/settings.json" declares
+  // (every missing default is added to the saved values in memory).
+  static rt::Value getModSetting(const rt::String& saveTag, const rt::String& modName = nullptr);
+
+  // ---- shared routines of the callbacks ----
+  static rt::Ref<rt::Record> getLuaTween(const rt::Value& options);
+  static rt::Value tweenPrepare(const rt::String& tag, const rt::String& vars);
+  static void cancelTween(const rt::String& tag);
+  static void cancelTimer(const rt::String& tag);
+  static void resetSpriteTag(const rt::String& tag);
+  static void resetTextTag(const rt::String& tag);
+  static void loadFrames(const rt::Value& spr, const rt::String& image, const rt::String& spriteType);
+  static bool addAnimByIndices(const rt::String& obj, const rt::String& name, const rt::String& prefix,
+                               const rt::Value& indices = rt::Value(), int32_t framerate = 24, bool loop = false);
 };
 
 }  // namespace veradid

@@ -1,0 +1,35 @@
+#include "source/veradid/ModchartSprite.h"
+
+#include "source/backend/ClientPrefs.h"
+
+namespace veradid {
+
+RT_REGISTER(ModchartSprite)
+void ModchartSprite::bind(rt::ClassBuilder<ModchartSprite>& c) {
+  c.field("animOffsets", &ModchartSprite::animOffsets);
+  c.method("playAnim", &ModchartSprite::playAnim, {"name", {"forced", false}, {"reverse", false}, {"startFrame", 0}});
+  c.method("addOffset", &ModchartSprite::addOffset, {"name", {"x", 0}, {"y", 0}});
+  c.constructor<double, double>({{"x", 0}, {"y", 0}});
+}
+
+void ModchartSprite::construct(double x, double y) {
+  animOffsets = rt::make<Offsets>();
+  VxSprite::construct(x, y);
+  antialiasing = backend::ClientPrefs::data->antialiasing;
+}
+
+void ModchartSprite::playAnim(const rt::String& name, bool forced, bool reverse, int32_t startFrame) {
+  animation->play(name, forced, reverse, startFrame);
+  if (!animOffsets || !animOffsets->exists(name)) return;
+  rt::Ref<rt::Array<double>> pair = animOffsets->get(name);
+  offset.set(pair ? pair->get(0) : 0, pair ? pair->get(1) : 0);
+}
+
+void ModchartSprite::addOffset(const rt::String& name, double x, double y) {
+  auto pair = rt::make<rt::Array<double>>();
+  pair->push(x);
+  pair->push(y);
+  animOffsets->set(name, pair);
+}
+
+}  // namespace veradid

@@ -1,0 +1,20 @@
+#pragma once
+// The sprite scripts make by tag: an engine sprite whose animations carry their own
+// display offsets, applied whenever the animation is started.
+#include "runtime/Map.h"
+#include "vexel/VxSprite.h"
+
+namespace veradid {
+
+class ModchartSprite : public vexel::VxSprite {
+  RT_CLASS(ModchartSprite, vexel::VxSprite, "veradid.ModchartSprite")
+ public:
+  using Offsets = rt::StringMap<rt::Ref<rt::Array<double>>>;
+  rt::Ref<Offsets> animOffsets;
+
+  void construct(double x = 0, double y = 0);
+  void playAnim(const rt::String& name, bool forced = false, bool reverse = false, int32_t startFrame = 0);
+  void addOffset(const rt::String& name, double x = 0, double y = 0);
+};
+
+}  // namespace veradid

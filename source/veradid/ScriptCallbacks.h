@@ -1,0 +1,74 @@
+#pragma once
+// The bodies of the callbacks a script registers itself, grouped by what they work on.
+// Each gets the context of the script that registered it: the script, held weakly, and
+// the play state current when that script was made.
+#include "runtime/Object.h"
+#include "source/states/PlayState.h"
+#include "source/veradid/JambleLua.h"
+#include "source/veradid/ScriptArgs.h"
+
+namespace veradid {
+
+struct CallbackContext {
+  rt::WeakRef<JambleLua> self;
+  rt::WeakRef<states::PlayState> captured;
+
+  states::PlayState& game() const {
+    rt::Ref<states::PlayState> state = captured.lock();
+    if (!state) rt::throwNullObject();
+    return *state;
+  }
+  rt::Ref<JambleLua> script() const {
+    rt::Ref<JambleLua> s = self.lock();
+    if (!s) rt::throwNullObject();
+    return s;
+  }
+};
+
+using CallbackBody = rt::Value (*)(const CallbackContext& context, const ScriptArgs& args);
+
+inline constexpr int32_t kTraceRed = static_cast<int32_t>(0xFFFF0000);
+
+namespace callbacks {
+
+// Script management.
+rt::Value getRunningScripts(const CallbackContext&, const ScriptArgs&);
+rt::Value setOnScripts(const CallbackContext&, const ScriptArgs&);
+rt::Value setOnHScript(const CallbackContext&, const ScriptArgs&);
+rt::Value setOnLuas(const CallbackContext&, const ScriptArgs&);
+rt::Value callOnScripts(const CallbackContext&, const ScriptArgs&);
+rt::Value callOnLuas(const CallbackContext&, const ScriptArgs&);
+rt::Value callOnHScript(const CallbackContext&, const ScriptArgs&);
+rt::Value callScript(const CallbackContext&, const ScriptArgs&);
+rt::Value getGlobalFromScript(const CallbackContext&, const ScriptArgs&);
+rt::Value setGlobalFromScript(const CallbackContext&, const ScriptArgs&);
+rt::Value isRunning(const CallbackContext&, const ScriptArgs&);
+rt::Value setVar(const CallbackContext&, const ScriptArgs&);
+rt::Value getVar(const CallbackContext&, const ScriptArgs&);
+rt::Value addLuaScript(const CallbackContext&, const ScriptArgs&);
+rt::Value addHScript(const CallbackContext&, const ScriptArgs&);
+rt::Value removeLuaScript(const CallbackContext&, const ScriptArgs&);
+rt::Value removeHScript(const CallbackContext&, const ScriptArgs&);
+rt::Value getModSetting(const CallbackContext&, const ScriptArgs&);
+rt::Value debugPrint(const CallbackContext&, const ScriptArgs&);
+rt::Value close(const CallbackContext&, const ScriptArgs&);
+
+// Tweens and timers.
+rt::Value startTween(const CallbackContext&, const ScriptArgs&);
+rt::Value doTweenX(const CallbackContext&, const ScriptArgs&);
+rt::Value doTweenY(const CallbackContext&, const ScriptArgs&);
+rt::Value doTweenAngle(const CallbackContext&, const ScriptArgs&);
+rt::Value doTweenAlpha(const CallbackContext&, const ScriptArgs&);
+rt::Value doTweenZoom(const CallbackContext&, const ScriptArgs&);
+rt::Value doTweenColor(const CallbackContext&, const ScriptArgs&);
+rt::Value noteTweenX(const CallbackContext&, const ScriptArgs&);
+rt::Value noteTweenY(const CallbackContext&, const ScriptArgs&);
+rt::Value noteTweenAngle(const CallbackContext&, const ScriptArgs&);
+rt::Value noteTweenDirection(const CallbackContext&, const ScriptArgs&);
+rt::Value noteTweenAlpha(const CallbackContext&, const ScriptArgs&);
+rt::Value cancelTween(const CallbackContext&, const ScriptArgs&);
+rt::Value runTimer(const CallbackContext&, const ScriptArgs&);
+rt::Value cancelTimer(const CallbackContext&, const ScriptArgs&);
+
+}  // namespace callbacks
+}  // namespace veradid

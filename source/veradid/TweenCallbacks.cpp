@@ -1,0 +1,198 @@
+// Callbacks that tween properties, colours and receptors under a tag and run tagged
+// timers, announcing completions to every script.
+#include <algorithm>
+#include <cmath>
+
+#include "source/backend/CoolUtil.h"
+#include "source/veradid/LuaUtils.h"
+#include "source/veradid/ScriptCallbacks.h"
+#include "vexel/VxSprite.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/ColorTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/util/VxTimer.h"
+
+namespace veradid::callbacks {
+
+namespace {
+
+using states::PlayState;
+using vexel::tweens::VxTween;
+
+void announce(const char* event, rt::Args args) {
+  if (PlayState::instance) PlayState::instance->callOnLuas(event, args);
+}
+
+// Completions may come after the play state is gone.
+void dropTween(const rt::String& tag) {
+  if (PlayState::instance) PlayState::instance->modchartTweens->remove(tag);
+}
+
+void fileTween(const rt::String& tag, const rt::Ref<VxTween>& tween) {
+  if (!PlayState::instance) rt::throwNullObject();
+  if (tween) PlayState::instance->modchartTweens->set(tag, tween);
+}
+
+// A one-shot tween of one property of a named object; "onTweenCompleted" after the tag
+// is dropped.
+rt::Value oneProperty(const ScriptArgs& a, const char* property, const char* callbackName) {
+  const rt::String tag = a.text(0);
+  const rt::String vars = a.text(1);
+  const rt::Value target = LuaUtils::tweenPrepare(tag, vars);
+  if (target.isNull()) {
+    JambleLua::luaTrace(rt::String(callbackName) + ": Couldnt find object: " + vars, false, false, kTraceRed);
+    return rt::Value();
+  }
+  rt::Ref<rt::Record> values = rt::record({{property, a[2]}});
+  rt::Ref<rt::Record> options = rt::record(
+      {{"ease", LuaUtils::getTweenEaseByString(a.text(4))},
+       {"onComplete", rt::closure([tag, vars](rt::Args) {
+          dropTween(tag);
+          const rt::Value args[] = {rt::Value(tag), rt::Value(vars)};
+          announce("onTweenCompleted", args);
+          return rt::Value();
+        })}});
+  fileTween(tag, VxTween::tween(target, rt::Value(values), a.number(3), options));
+  return rt::Value();
+}
+
+// A receptor tween: member index % count of the receptors; "onTweenCompleted" before
+// the tag is dropped.
+rt::Value receptor(const ScriptArgs& a, const char* property) {
+  const rt::String tag = a.text(0);
+  LuaUtils::cancelTween(tag);
+  if (!PlayState::instance) rt::throwNullObject();
+  PlayState& game = *PlayState::instance;
+  const int32_t count = game.strumLineNotes->length;
+  if (count == 0) rt::throwError("Mod by 0 Error.");
+  const int32_t index = std::max(0, a.integer(1)) % count;
+  rt::Ref<vexel::VxBasic> note = game.strumLineNotes->members->get(index);
+  if (!note) return rt::Value();
+  rt::Ref<rt::Record> options = rt::record(
+      {{"ease", LuaUtils::getTweenEaseByString(a.text(4))},
+       {"onComplete", rt::closure([tag](rt::Args) {
+          const rt::Value args[] = {rt::Value(tag)};
+          announce("onTweenCompleted", args);
+          dropTween(tag);
+          return rt::Value();
+        })}});
+  fileTween(tag, VxTween::tween(rt::Value(note), rt::Value(rt::record({{property, a[2]}})), a.number(3), options));
+  return rt::Value();
+}
+
+// Calls the script function the option names, when it names one.
+rt::Value scriptEvent(const rt::Value& name, const rt::String& tag, const rt::String& vars) {
+  return rt::closure([name, tag, vars](rt::Args) {
+    if (!name.isNull()) {
+      const rt::Value args[] = {rt::Value(tag), rt::Value(vars)};
+      announce(name.toText().c_str(), args);
+    }
+    return rt::Value();
+  });
+}
+
+}  // namespace
+
+rt::Value startTween(const CallbackContext&, const ScriptArgs& a) {
+  const rt::String tag = a.text(0);
+  const rt::String vars = a.text(1);
+  const rt::Value target = LuaUtils::tweenPrepare(tag, vars);
+  if (target.isNull()) {
+    JambleLua::luaTrace(rt::String("startTween: Couldnt find object: ") + vars, false, false, kTraceRed);
+    return rt::Value();
+  }
+  if (a[2].isNull()) {
+    JambleLua::luaTrace("startTween: No values on 2nd argument!", false, false, kTraceRed);
+    return rt::Value();
+  }
+  rt::Ref<rt::Record> options = LuaUtils::getLuaTween(a[4]);
+  const rt::Value onComplete = options->get("onComplete");
+  rt::Ref<rt::Record> engine = rt::record(
+      {{"type", options->get("type")},
+       {"ease", options->get("ease")},
+       {"startDelay", options->get("startDelay")},
+       {"loopDelay", options->get("loopDelay")},
+       {"onStart", scriptEvent(options->get("onStart"), tag, vars)},
+       {"onUpdate", scriptEvent(options->get("onUpdate"), tag, vars)},
+       {"onComplete", rt::closure([onComplete, tag, vars](rt::Args args) {
+          if (!onComplete.isNull()) {
+            const rt::Value event[] = {rt::Value(tag), rt::Value(vars)};
+            announce(onComplete.toText().c_str(), event);
+          }
+          auto tween = args.empty() ? nullptr : args[0].as<VxTween>();
+          if (tween && (tween->type == VxTween::ONESHOT || tween->type == VxTween::BACKWARD))
+            dropTween(tag);
+          return rt::Value();
+        })}});
+  fileTween(tag, VxTween::tween(target, a[2], a.number(3), engine));
+  return rt::Value();
+}
+
+rt::Value doTweenX(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "x", "doTweenX"); }
+rt::Value doTweenY(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "y", "doTweenY"); }
+rt::Value doTweenAngle(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "angle", "doTweenAngle"); }
+rt::Value doTweenAlpha(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "alpha", "doTweenAlpha"); }
+rt::Value doTweenZoom(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "zoom", "doTweenZoom"); }
+
+rt::Value doTweenColor(const CallbackContext&, const ScriptArgs& a) {
+  const rt::String tag = a.text(0);
+  const rt::String vars = a.text(1);
+  const rt::Value target = LuaUtils::tweenPrepare(tag, vars);
+  if (target.isNull()) {
+    JambleLua::luaTrace(rt::String("doTweenColor: Couldnt find object: ") + vars, false, false, kTraceRed);
+    return rt::Value();
+  }
+  const int32_t color = rt::Reflect::getProperty(target, "color").toInt();
+  const double alpha = rt::Reflect::getProperty(target, "alpha").toFloat();
+  const auto alphaByte = static_cast<uint32_t>(std::clamp(std::floor(alpha * 255 + 0.5), 0.0, 255.0));
+  const auto from = static_cast<int32_t>((static_cast<uint32_t>(color) & 0x00FFFFFFu) | (alphaByte << 24));
+  const int32_t to = backend::CoolUtil::colorFromString(a.text(2));
+  rt::Ref<rt::Record> options = rt::record(
+      {{"ease", LuaUtils::getTweenEaseByString(a.text(4))},
+       {"onComplete", rt::closure([tag, vars](rt::Args) {
+          dropTween(tag);
+          const rt::Value args[] = {rt::Value(tag), rt::Value(vars)};
+          announce("onTweenCompleted", args);
+          return rt::Value();
+        })}});
+  fileTween(tag, VxTween::color(target.as<vexel::VxSprite>(), a.number(3), from, to, options));
+  return rt::Value();
+}
+
+rt::Value noteTweenX(const CallbackContext&, const ScriptArgs& a) { return receptor(a, "x"); }
+rt::Value noteTweenY(const CallbackContext&, const ScriptArgs& a) { return receptor(a, "y"); }
+rt::Value noteTweenAngle(const CallbackContext&, const ScriptArgs& a) { return receptor(a, "angle"); }
+rt::Value noteTweenDirection(const CallbackContext&, const ScriptArgs& a) { return receptor(a, "direction"); }
+rt::Value noteTweenAlpha(const CallbackContext&, const ScriptArgs& a) { return receptor(a, "alpha"); }
+
+rt::Value cancelTween(const CallbackContext&, const ScriptArgs& a) {
+  LuaUtils::cancelTween(a.text(0));
+  return rt::Value();
+}
+
+rt::Value runTimer(const CallbackContext&, const ScriptArgs& a) {
+  const rt::String tag = a.text(0);
+  const double time = a.number(1, 1);
+  const int32_t loops = a.integer(2, 1);
+  LuaUtils::cancelTimer(tag);
+  auto timer = rt::make<vexel::util::VxTimer>();
+  timer->start(time, rt::closure([tag](rt::Args args) {
+                 auto done = args.empty() ? nullptr : args[0].as<vexel::util::VxTimer>();
+                 if (!done) return rt::Value();
+                 if (done->finished && PlayState::instance) PlayState::instance->modchartTimers->remove(tag);
+                 const rt::Value event[] = {rt::Value(tag), rt::Value(done->loops), rt::Value(done->get_loopsLeft())};
+                 announce("onTimerCompleted", event);
+                 return rt::Value();
+               }),
+               loops);
+  if (!PlayState::instance) rt::throwNullObject();
+  PlayState::instance->modchartTimers->set(tag, timer);
+  return rt::Value();
+}
+
+rt::Value cancelTimer(const CallbackContext&, const ScriptArgs& a) {
+  LuaUtils::cancelTimer(a.text(0));
+  return rt::Value();
+}
+
+}  // namespace veradid::callbacks

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "game/support/ScriptTest.h"
+#include "runtime/Map.h"
+#include "runtime/Record.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxSave.h"
+#include "vexel/util/VxTimer.h"
+
+using gametest::ScriptTest;
+using veradid::JambleLua;
+using veradid::LuaUtils;
+
+namespace {
+
+class LuaCallbacks : public ScriptTest {
+ protected:
+  // A script that records every event it gets as "name(arg,arg)" in a global list.
+  rt::Ref<JambleLua> recorder() {
+    return script(
+        "seen = {}\n"
+        "function note(name, ...) local t = {} for i = 1, select('#', ...) do t[i] = tostring(select(i, ...)) end"
+        " seen[#seen + 1] = name .. '(' .. table.concat(t, ',') .. ')' end\n"
+        "function onTimerCompleted(...) note('timer', ...) end\n"
+        "function onTweenCompleted(...) note('tween', ...) end\n"
+        "function bounced(...) note('bounced', ...) end\n"
+        "function seenText() return table.concat(seen, ' ') end\n"
+        "function run(code) local f = assert(loadstring(code)) return f() end");
+  }
+  std::string seen(const rt::Ref<JambleLua>& s) { return s->call("seenText").toText().text(); }
+  rt::Value run(const rt::Ref<JambleLua>& s, const std::string& code) {
+    const rt::Value args[] = {rt::Value(code)};
+    return s->call("run", args);
+  }
+  static void tick(double seconds, int steps = 1) {
+    for (int i = 0; i < steps; ++i) {
+      vexel::util::VxTimer::globalManager->update(seconds);
+      vexel::tweens::VxTween::globalManager->update(seconds);
+    }
+  }
+  void TearDown() override {
+    vexel::util::VxTimer::globalManager->clear();
+    vexel::tweens::VxTween::globalManager->clear();
+    ScriptTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(LuaCallbacks, ScriptsStartListAndStopEachOther) {
+  writeFile("assets/shared/scripts/helper.lua", "answer = '12'\ntable_value = {}\nfunction add(a, b) sum = a + b end");
+  auto s = recorder();
+  s->set("luaDebugMode", true);
+  run(s, "addLuaScript('scripts/helper')");
+  run(s, "addLuaScript('scripts/helper')");
+  EXPECT_EQ(debugLines().front(), "addLuaScript: The script \"assets/shared/scripts/helper.lua\" is already running!");
+  run(s, "addLuaScript('scripts/helper', true)");
+  rt::Value names = run(s, "return table.concat(getRunningScripts(), '|')");
+  EXPECT_EQ(names.toText().text(), s->scriptName.text() + "|assets/shared/scripts/helper.lua|assets/shared/scripts/helper.lua");
+  run(s, "addLuaScript('scripts/none')");
+  EXPECT_EQ(debugLines().front(), "addLuaScript: Script doesn't exist!");
+  EXPECT_EQ(run(s, "return getGlobalFromScript('scripts/helper', 'answer') + 1"), rt::Value(13));
+  EXPECT_EQ(run(s, "return getGlobalFromScript('scripts/helper', 'table_value') == nil"), rt::Value(true));
+  run(s, "setGlobalFromScript('scripts/helper', 'mark', 'both')");
+  EXPECT_EQ(game->luaArray->get(1)->readGlobal("mark"), rt::Value("both"));
+  EXPECT_EQ(game->luaArray->get(2)->readGlobal("mark"), rt::Value("both"));
+  run(s, "callScript('scripts/helper', 'add', {2, 3})");
+  EXPECT_EQ(game->luaArray->get(1)->readGlobal("sum"), rt::Value(5));
+  EXPECT_EQ(run(s, "return removeLuaScript('scripts/helper', true)"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "removeLuaScript: Script scripts/helper isn't running!");
+  EXPECT_EQ(run(s, "local r = removeLuaScript('scripts/helper') return tostring(r) .. tostring(isRunning('scripts/helper'))"),
+            rt::Value("truetrue"));
+  EXPECT_TRUE(game->luaArray->get(1)->closed);
+  game->callOnLuas("onUpdate");  // the stopped one is dropped by the next dispatch
+  EXPECT_EQ(game->luaArray->length(), 2);
+}
+
+TEST_F(LuaCallbacks, VariablesAndCallsAcrossScripts) {
+  auto a = recorder();
+  auto b = script("got = nil\nfunction onPing(v) got = v return Function_Stop end");
+  EXPECT_EQ(run(a, "return setVar('shared', 4) + 1"), rt::Value(5));
+  EXPECT_EQ(game->variables->get("shared"), rt::Value(4));
+  EXPECT_EQ(run(a, "return getVar('never') == nil"), rt::Value(true));
+  EXPECT_EQ(run(a, "return callOnLuas('onPing', {7})"), rt::Value(true));
+  EXPECT_EQ(b->readGlobal("got"), rt::Value(7));
+  // A source-text script excludes itself as "unknown", which names no script: every
+  // script, itself included, still gets the value.
+  run(a, "setOnLuas('flag', 1, true)");
+  EXPECT_EQ(a->readGlobal("flag"), rt::Value(1));
+  EXPECT_EQ(b->readGlobal("flag"), rt::Value(1));
+}
+
+TEST_F(LuaCallbacks, DebugPrintShowsWhateverTheDebugMode) {
+  auto s = recorder();
+  run(s, "debugPrint()");
+  run(s, "debugPrint('green', '0x8000FF00')");
+  run(s, "debugPrint(12.5, 'no such colour')");
+  std::vector<int32_t> colors;
+  std::vector<std::string> texts;
+  for (const auto& m : game->luaDebugGroup->members->items()) {
+    auto line = rt::dynamicCast<vexel::text::VxText>(m);
+    texts.push_back(line->text.text());
+    colors.push_back(line->color | static_cast<int32_t>(0xFF000000));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"", "green", "12.5"}));
+  EXPECT_EQ(colors, (std::vector<int32_t>{-1, static_cast<int32_t>(0xFF00FF00), -1}));
+}
+
+TEST_F(LuaCallbacks, TimersReportEachLoopAndDropTheirTagFirst) {
+  offer("timerFiled", [this](rt::Args args) { return rt::Value(game->modchartTimers->exists(args[0].toText())); });
+  auto s = recorder();
+  run(s, "function onTimerCompleted(...) note('timer', ...) seen[#seen + 1] = tostring(timerFiled('t')) end");
+  run(s, "runTimer('t', 0.5, 3)");
+  tick(0.5, 3);
+  EXPECT_EQ(seen(s), "timer(t,3,2) true timer(t,3,1) true timer(t,3,0) false");
+  // Endless timers count below zero and stay filed; a zero-length one runs a loop per update.
+  auto endless = recorder();
+  run(endless, "runTimer('e', 0.1, 0) runTimer('z', 0, 0)");
+  tick(0.1, 3);
+  EXPECT_EQ(seen(endless), "timer(e,0,-1) timer(z,0,-1) timer(e,0,-2) timer(z,0,-2) timer(e,0,-3) timer(z,0,-3)");
+  EXPECT_TRUE(game->modchartTimers->exists("e"));
+  run(endless, "cancelTimer('e') cancelTimer('z') runTimer('n', -0.2, -2)");
+  tick(0.2, 2);
+  const std::string last = seen(endless);
+  EXPECT_EQ(last.substr(last.size() - 25), "timer(n,2,1) timer(n,2,0)");
+}
+
+TEST_F(LuaCallbacks, TweensUnderOneTagReplaceEachOther) {
+  auto s = recorder();
+  auto box = rt::make<vexel::VxSprite>();
+  game->variables->set("box", box);
+  run(s, "doTweenX('move', 'box', 100, 1) doTweenX('move', 'box', 50, 0.5, 'quadOut')");
+  tick(0.25, 2);
+  EXPECT_DOUBLE_EQ(box->x, 50);
+  EXPECT_EQ(seen(s), "tween(move,box)");
+  EXPECT_FALSE(game->modchartTweens->exists("move"));
+  // An unknown object still cancels the tween of the tag.
+  s->set("luaDebugMode", true);
+  run(s, "doTweenY('drop', 'box', 100, 1) doTweenY('drop', 'ghost', 1, 1)");
+  EXPECT_EQ(debugLines().front(), "doTweenY: Couldnt find object: ghost");
+  tick(1);
+  EXPECT_DOUBLE_EQ(box->y, 0);
+  // A cancelled tween's timer twin under the same tag runs on.
+  run(s, "runTimer('same', 0.1) doTweenAlpha('same', 'box', 0, 1) cancelTween('same')");
+  tick(0.1);
+  EXPECT_NE(seen(s).find("timer(same,1,0)"), std::string::npos);
+}
+
+TEST_F(LuaCallbacks, StartTweenCallsTheFunctionsItsOptionsName) {
+  auto s = recorder();
+  auto box = rt::make<vexel::VxSprite>();
+  game->variables->set("box", box);
+  run(s, "startTween('bounce', 'box', {x = 10}, 0.5, {type = ' PingPong', onComplete = 'bounced'})");
+  tick(0.5, 3);
+  EXPECT_EQ(seen(s), "bounced(bounce,box) bounced(bounce,box) bounced(bounce,box)");
+  EXPECT_TRUE(game->modchartTweens->exists("bounce"));
+  run(s, "startTween('back', 'box', {y = 10}, 0.1, {type = 'backward'})");
+  tick(0.2);
+  EXPECT_TRUE(game->modchartTweens->exists("back"));
+  run(s, "startTween('once', 'box', {y = 10}, 0.1, {})");
+  tick(0.2);
+  EXPECT_FALSE(game->modchartTweens->exists("once"));
+  s->set("luaDebugMode", true);
+  run(s, "startTween('none', 'box', nil, 0.1, {})");
+  EXPECT_EQ(debugLines().front(), "startTween: No values on 2nd argument!");
+  EXPECT_EQ(run(s, "return select(2, pcall(startTween, 'x', 'box', {x = 1}, 1))"),
+            rt::Value("CALLBACK ERROR! Null Object Reference"));
+}
+
+TEST_F(LuaCallbacks, ReceptorTweensWrapTheirIndex) {
+  auto s = recorder();
+  EXPECT_EQ(run(s, "local ok, e = pcall(noteTweenX, 'n', 0, 10, 1) return e"),
+            rt::Value("CALLBACK ERROR! Mod by 0 Error."));
+  std::vector<rt::Ref<vexel::VxSprite>> notes;
+  for (int i = 0; i < 8; ++i) {
+    notes.push_back(rt::make<vexel::VxSprite>());
+    game->strumLineNotes->add(notes.back());
+  }
+  run(s, "noteTweenAlpha('a', -3, 0, 0.1) noteTweenAlpha('b', 12, 0, 0.1)");
+  tick(0.1);
+  EXPECT_DOUBLE_EQ(notes[0]->alpha, 0);
+  EXPECT_DOUBLE_EQ(notes[4]->alpha, 0);
+  EXPECT_DOUBLE_EQ(notes[1]->alpha, 1);
+  EXPECT_EQ(seen(s), "tween(a) tween(b)");
+}
+
+TEST_F(LuaCallbacks, ColourTweensEndOnTheParsedColour) {
+  auto s = recorder();
+  auto box = rt::make<vexel::VxSprite>();
+  box->set_alpha(0.5);
+  game->variables->set("box", box);
+  struct Case { const char* text; int32_t want; };
+  for (const Case& c : {Case{"0xFF00FF00", static_cast<int32_t>(0xFF00FF00)},
+                        Case{"red", static_cast<int32_t>(0xFFFF0000)},
+                        Case{"nonsense", static_cast<int32_t>(0xFFFFFFFF)}}) {
+    run(s, std::string("doTweenColor('c', 'box', '") + c.text + "', 0.1)");
+    tick(0.1);
+    EXPECT_EQ(box->color & 0x00FFFFFF, c.want & 0x00FFFFFF) << c.text;
+    EXPECT_DOUBLE_EQ(box->alpha, 1) << c.text;
+  }
+}
+
+TEST_F(LuaCallbacks, ModSettingsComeFromTheSaveThenTheModsFile) {
+  rt::Value saveData = vexel::VxG::save->data;
+  vexel::VxG::save->data = rt::Value(rt::record());
+  writeFile("mods/pack/data/settings.json",
+            R"([{"save": "speed", "value": 3}, {"save": "speed", "value": 9}, {"save": "keys", "type": "keybind",
+               "keyboard": "A"}, {"save": 7, "value": "seven"}, {"save": "empty"}, {"save": "other", "type": "Keybind",
+               "value": true}])");
+  auto s = recorder();
+  s->modFolder = "pack";
+  EXPECT_EQ(run(s, "return getModSetting('speed')"), rt::Value(3));
+  EXPECT_EQ(run(s, "local k = getModSetting('keys') return k.keyboard .. k.gamepad"), rt::Value("ANONE"));
+  EXPECT_EQ(run(s, "return getModSetting('7')"), rt::Value("seven"));
+  EXPECT_EQ(run(s, "return getModSetting('other')"), rt::Value(true));
+  EXPECT_EQ(run(s, "return getModSetting('empty') == nil"), rt::Value(true));
+  EXPECT_EQ(debugLines().front(), "getModSetting: \"empty\" could not be found inside pack's settings!");
+  // Saved values win, and are not read again from the file.
+  auto store = rt::Reflect::field(vexel::VxG::save->data, "modSettings").as<rt::StringMap<rt::Value>>();
+  store->get("pack").as<rt::StringMap<rt::Value>>()->set("speed", 5);
+  EXPECT_EQ(run(s, "return getModSetting('speed')"), rt::Value(5));
+  // Without the file the mod's saved values go.
+  rt::FileSystem::deleteFile("mods/pack/data/settings.json");
+  EXPECT_EQ(run(s, "return getModSetting('speed') == nil"), rt::Value(true));
+  EXPECT_EQ(debugLines().front(), "getModSetting: mods/pack/data/settings.json could not be found!");
+  EXPECT_FALSE(store->exists("pack"));
+  // A folder outside the game folder counts as missing.
+  EXPECT_EQ(run(s, "return getModSetting('speed', '../..') == nil"), rt::Value(true));
+  s->modFolder = nullptr;
+  s->set("luaDebugMode", true);
+  run(s, "getModSetting('speed')");
+  EXPECT_EQ(debugLines().front(), "getModSetting: Argument #2 is null and script is not inside a packed Mod folder!");
+  vexel::VxG::save->data = saveData;
+}
