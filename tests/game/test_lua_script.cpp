@@ -293,6 +293,7 @@ TEST_F(LuaScript, SelfReferencingAndVeryDeepTablesCrossWithoutHarm) {
   const rt::Value args[] = {rt::Value(loop)};
   luaL_dostring(s->lua, "function count(t) return #t .. tostring(t[2]) end");
   EXPECT_EQ(s->call("count", args), rt::Value("1nil"));
+  loop->set(1, rt::Value());  // the test's own cycle
 }
 
 TEST_F(LuaScript, RecursionThroughCallbacksEndsAtTheNestingCap) {
