@@ -1,5 +1,8 @@
 #include "source/states/PlayState.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/Paths.h"
@@ -49,9 +52,25 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.field("DAD_Y", &PlayState::DAD_Y);
   c.field("GF_X", &PlayState::GF_X);
   c.field("GF_Y", &PlayState::GF_Y);
+  c.staticField("changedDifficulty", &PlayState::changedDifficulty);
+  c.staticField("chartingMode", &PlayState::chartingMode);
+  c.field("songScore", &PlayState::songScore);
+  c.field("songHits", &PlayState::songHits);
+  c.field("songMisses", &PlayState::songMisses);
+  c.field("combo", &PlayState::combo);
+  c.field("health", &PlayState::health).property(nullptr, &PlayState::set_health);
+  c.field("totalPlayed", &PlayState::totalPlayed);
+  c.field("totalNotesHit", &PlayState::totalNotesHit);
+  c.field("ratingPercent", &PlayState::ratingPercent);
+  c.field("ratingName", &PlayState::ratingName);
+  c.field("ratingFC", &PlayState::ratingFC);
+  c.field("transitioning", &PlayState::transitioning);
+  c.method("set_health", &PlayState::set_health, {"value"});
+  c.method("RecalculateRating", &PlayState::RecalculateRating, {{"badHit", false}});
   c.method("addTextToDebug", &PlayState::addTextToDebug, {"text", "color"});
   c.method("startLuasNamed", &PlayState::startLuasNamed, {"luaFile"});
   c.method("getLuaObject", &PlayState::getLuaObject, {"tag", {"text", true}});
+  c.method("triggerEvent", &PlayState::triggerEvent, {"eventName", "value1", "value2", "strumTime"});
   c.method("setOnLuas", &PlayState::setOnLuas, {"variable", "arg", "exclusions"});
   c.constructor<>();
 }
@@ -66,8 +85,42 @@ bool PlayState::isStoryMode = false;
 int32_t PlayState::storyDifficulty = 1;
 int32_t PlayState::storyWeek = 0;
 bool PlayState::seenCutscene = false;
+bool PlayState::changedDifficulty = false;
+bool PlayState::chartingMode = false;
 
 bool PlayState::get_isPixelStage() { return stageUI == "pixel" || rt::endsWith(stageUI, "-pixel"); }
+
+double PlayState::set_health(double value) {
+  health = value;
+  return health;
+}
+
+void PlayState::RecalculateRating(bool) {
+  using veradid::LuaUtils;
+  setOnLuas("score", songScore);
+  setOnLuas("misses", songMisses);
+  setOnLuas("hits", songHits);
+  setOnLuas("combo", combo);
+  if (callOnLuas("onRecalculateRating") != LuaUtils::Function_Stop) {
+    static const std::pair<const char*, double> ratingStuff[] = {
+        {"You Suck!", 0.2}, {"Shit", 0.4}, {"Bad", 0.5}, {"Bruh", 0.6}, {"Meh", 0.69},
+        {"Nice", 0.7},      {"Good", 0.8}, {"Great", 0.9}, {"Sick!", 1}, {"Perfect!!", 1}};
+    ratingName = "?";
+    if (totalPlayed != 0) {
+      ratingPercent = std::clamp(totalNotesHit / totalPlayed, 0.0, 1.0);
+      ratingName = ratingStuff[9].first;
+      for (int i = 0; i < 9; ++i) {
+        if (ratingPercent < ratingStuff[i].second) {
+          ratingName = ratingStuff[i].first;
+          break;
+        }
+      }
+    }
+  }
+  setOnLuas("rating", ratingPercent);
+  setOnLuas("ratingName", ratingName);
+  setOnLuas("ratingFC", ratingFC);
+}
 
 void PlayState::addTextToDebug(const rt::String& text, int32_t color) {
   if (!luaDebugGroup) luaDebugGroup = rt::make<vexel::group::VxTypedGroup>();
@@ -152,6 +205,13 @@ rt::Ref<vexel::VxSprite> PlayState::getLuaObject(const rt::String& tag, bool tex
   if (text && modchartTexts->exists(tag)) return modchartTexts->get(tag);
   if (variables->exists(tag)) return variables->get(tag).as<vexel::VxSprite>();
   return nullptr;
+}
+
+void PlayState::triggerEvent(const rt::String& eventName, const rt::String& value1, const rt::String& value2,
+                             double strumTime) {
+  const rt::Value args[] = {rt::Value(eventName), rt::Value(value1), rt::Value(value2),
+                            rt::Value::exactFloat(strumTime)};
+  callOnLuas("onEvent", args);
 }
 
 void PlayState::stopScripts() {

@@ -65,6 +65,22 @@ class PlayState : public rt::Object {
   bool cpuControlled = false;
   bool practiceMode = false;
   double BF_X = 770, BF_Y = 100, DAD_X = 100, DAD_Y = 100, GF_X = 400, GF_Y = 130;
+  static bool changedDifficulty;
+  static bool chartingMode;
+  int32_t songScore = 0, songHits = 0, songMisses = 0, combo = 0;
+  double health = 1;
+  int32_t totalPlayed = 0;
+  double totalNotesHit = 0;
+  double ratingPercent = 0;
+  rt::String ratingName = "?";
+  rt::String ratingFC;
+  bool transitioning = false;
+
+  // Stores the health as given.
+  double set_health(double value);
+  // Publishes the counters, asks the scripts, then recomputes the rating percent and
+  // name from the hit counts (unless a script answers Function_Stop) and publishes them.
+  void RecalculateRating(bool badHit = false);
 
   // Shows a line of the scripts' messages at the top left, whatever the debug mode.
   void addTextToDebug(const rt::String& text, int32_t color);
@@ -77,6 +93,9 @@ class PlayState : public rt::Object {
   bool startLuasNamed(const rt::String& luaFile);
   // A script sprite, else (with texts) a script text, else a sprite kept in variables.
   rt::Ref<vexel::VxSprite> getLuaObject(const rt::String& tag, bool text = true);
+  // Runs a chart event at once: the stages' eventCalled, then the scripts' "onEvent".
+  void triggerEvent(const rt::String& eventName, const rt::String& value1, const rt::String& value2,
+                    double strumTime);
   // "onDestroy" to every script, then each is stopped and the list emptied.
   void stopScripts();
 };

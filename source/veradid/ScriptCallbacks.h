@@ -70,5 +70,34 @@ rt::Value cancelTween(const CallbackContext&, const ScriptArgs&);
 rt::Value runTimer(const CallbackContext&, const ScriptArgs&);
 rt::Value cancelTimer(const CallbackContext&, const ScriptArgs&);
 
+// Score, health and song control.
+rt::Value addScore(const CallbackContext&, const ScriptArgs&);
+rt::Value addMisses(const CallbackContext&, const ScriptArgs&);
+rt::Value addHits(const CallbackContext&, const ScriptArgs&);
+rt::Value setScore(const CallbackContext&, const ScriptArgs&);
+rt::Value setMisses(const CallbackContext&, const ScriptArgs&);
+rt::Value setHits(const CallbackContext&, const ScriptArgs&);
+rt::Value getScore(const CallbackContext&, const ScriptArgs&);
+rt::Value getMisses(const CallbackContext&, const ScriptArgs&);
+rt::Value getHits(const CallbackContext&, const ScriptArgs&);
+rt::Value setHealth(const CallbackContext&, const ScriptArgs&);
+rt::Value addHealth(const CallbackContext&, const ScriptArgs&);
+rt::Value getHealth(const CallbackContext&, const ScriptArgs&);
+rt::Value setRatingPercent(const CallbackContext&, const ScriptArgs&);
+rt::Value setRatingName(const CallbackContext&, const ScriptArgs&);
+rt::Value setRatingFC(const CallbackContext&, const ScriptArgs&);
+rt::Value colorFromText(const CallbackContext&, const ScriptArgs&);
+rt::Value getColorFromHex(const CallbackContext&, const ScriptArgs&);
+rt::Value addCharacterToList(const CallbackContext&, const ScriptArgs&);
+rt::Value precacheImage(const CallbackContext&, const ScriptArgs&);
+rt::Value precacheSound(const CallbackContext&, const ScriptArgs&);
+rt::Value precacheMusic(const CallbackContext&, const ScriptArgs&);
+rt::Value triggerEvent(const CallbackContext&, const ScriptArgs&);
+rt::Value startCountdown(const CallbackContext&, const ScriptArgs&);
+rt::Value endSong(const CallbackContext&, const ScriptArgs&);
+rt::Value restartSong(const CallbackContext&, const ScriptArgs&);
+rt::Value exitSong(const CallbackContext&, const ScriptArgs&);
+rt::Value getSongPosition(const CallbackContext&, const ScriptArgs&);
+
 }  // namespace callbacks
 }  // namespace veradid

@@ -239,3 +239,50 @@ TEST_F(LuaCallbacks, ModSettingsComeFromTheSaveThenTheModsFile) {
   EXPECT_EQ(debugLines().front(), "getModSetting: Argument #2 is null and script is not inside a packed Mod folder!");
   vexel::VxG::save->data = saveData;
 }
+
+TEST_F(LuaCallbacks, CountersHealthAndRatingFollowTheScript) {
+  auto s = recorder();
+  run(s, "function onRecalculateRating() note('rating', score, misses, hits) end");
+  run(s, "setScore() addScore(2.9) addScore(-2.9) addScore(10) addMisses(1) setHits(4)");
+  EXPECT_EQ(game->songScore, 10);
+  EXPECT_EQ(game->songMisses, 1);
+  EXPECT_EQ(game->songHits, 4);
+  EXPECT_EQ(seen(s), "rating(0,0,0) rating(2,0,0) rating(0,0,0) rating(10,0,0) rating(10,1,0) rating(10,1,4)");
+  EXPECT_EQ(run(s, "return getScore() .. getMisses() .. getHits()"), rt::Value("1014"));
+  run(s, "setRatingName('Custom')");
+  EXPECT_EQ(game->ratingName, "Custom");
+  run(s, "addHits(0)");  // a rating step overwrites it
+  EXPECT_EQ(game->ratingName, "?");
+  game->totalPlayed = 4;
+  game->totalNotesHit = 3;
+  run(s, "addHits(0)");
+  EXPECT_EQ(game->ratingName.text(), "Good");
+  EXPECT_DOUBLE_EQ(game->ratingPercent, 0.75);
+  run(s, "setHealth() addHealth(-5)");
+  EXPECT_DOUBLE_EQ(game->health, -5);
+  EXPECT_EQ(run(s, "return getHealth()"), rt::Value(-5));
+}
+
+TEST_F(LuaCallbacks, ColourTextsGiveSignedColoursOrNil) {
+  auto s = recorder();
+  struct Case { const char* code; rt::Value want; };
+  const Case cases[] = {
+      {"return VxColor('red')", -65536},
+      {"return getColorFromName('RED')", -65536},
+      {"return getColorFromString('#ff0000')", -65536},
+      {"return getColorFromHex('ff0000')", -65536},
+      {"return getColorFromHex('7f00ff00')", 0x7f00ff00},
+      {"return VxColor('ff0000') == nil", true},
+      {"return getColorFromHex('0xff0000') == nil", true},
+      {"return getColorFromHex() == nil", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(s, c.code), c.want) << c.code;
+}
+
+TEST_F(LuaCallbacks, TriggeredEventsReachTheScriptsAsText) {
+  auto s = recorder();
+  run(s, "function onEvent(...) note('event', ...) end");
+  EXPECT_EQ(run(s, "return triggerEvent('Hey!', nil, 1)"), rt::Value(true));
+  run(s, "triggerEvent('Other', 2.5, true)");
+  EXPECT_EQ(seen(s), "event(Hey!,nil,1,0) event(Other,2.5,true,0)");
+}
