@@ -27,6 +27,8 @@ bool ClassInfo::isSubclassOf(const ClassInfo* other) const {
   return false;
 }
 
+bool ClassInfo::hasInstance(const Object* o) const { return o && instanceTest_ && instanceTest_(o); }
+
 const Member* ClassInfo::findMember(const String& name) const {
   for (const ClassInfo* c = this; c; c = c->base_) {
     auto it = c->memberIndex_.find(name);
@@ -412,6 +414,7 @@ std::vector<String> getInstanceFields(const ClassInfo* cls) { return cls ? cls->
 std::vector<String> getClassFields(const ClassInfo* cls) { return cls ? cls->staticNames() : std::vector<String>{}; }
 
 bool isOfClass(const Value& v, const ClassInfo* cls) {
+  if (cls && cls->isInterface()) return v.isObject() && cls->hasInstance(v.asObject().get());
   const ClassInfo* c = getClass(v);
   return c && cls && c->isSubclassOf(cls);
 }

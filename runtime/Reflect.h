@@ -169,6 +169,10 @@ class ClassInfo {
   Value createEmptyInstance() const;
   bool canCreate() const { return construct_ != nullptr; }
 
+  // An interface: no members or instances of its own, only a test of instances.
+  bool isInterface() const { return instanceTest_ != nullptr; }
+  bool hasInstance(const Object* o) const;
+
   // The class as a value (the same object each time).
   Value asValue() const;
 
@@ -182,6 +186,7 @@ class ClassInfo {
   std::function<Value(Args)> construct_;
   std::function<Value()> constructEmpty_;
   Params constructorParams_;
+  std::function<bool(const Object*)> instanceTest_;
   mutable Ref<Object> value_;
 };
 
@@ -414,6 +419,35 @@ ClassInfo* buildClassInfo(const char* name) {
   static const bool RT_CONCAT(rtRegistered_, __COUNTER__) =                          \
       ::rt::ClassRegistry::add(Self::className, &Self::staticClass);
 
+// Interfaces by dotted name. An interface is a C++ abstract class; its entry answers
+// instance tests (`Type::isOfClass`, a script's `is`) with a cast, so any class that
+// derives from it answers, whatever its reflected base.
+//
+//   class IThing { RT_INTERFACE(IThing, "pkg.IThing") ... };
+//   RT_REGISTER_INTERFACE(IThing)   // in a .cpp
+template <class I>
+ClassInfo* buildInterfaceInfo(const char* name) {
+  auto* info = new ClassInfo();
+  info->name_ = String(name);
+  info->instanceTest_ = [](const Object* o) { return dynamic_cast<const I*>(o) != nullptr; };
+  return info;
+}
+
+#define RT_INTERFACE(Self, Name)                                                     \
+ public:                                                                             \
+  static constexpr const char* interfaceName = Name;                                 \
+  static const ::rt::ClassInfo& staticInterface();                                   \
+                                                                                     \
+ private:
+
+#define RT_REGISTER_INTERFACE(Self)                                                  \
+  const ::rt::ClassInfo& Self::staticInterface() {                                   \
+    static const ::rt::ClassInfo* info = ::rt::buildInterfaceInfo<Self>(Self::interfaceName); \
+    return *info;                                                                    \
+  }                                                                                  \
+  static const bool RT_CONCAT(rtRegistered_, __COUNTER__) =                          \
+      ::rt::ClassRegistry::add(Self::interfaceName, &Self::staticInterface);
+
 // Reading, writing and calling by name.
 namespace Reflect {
 
@@ -497,7 +531,7 @@ Value createInstance(const ClassInfo* cls, Args args);
 Value createEmptyInstance(const ClassInfo* cls);
 std::vector<String> getInstanceFields(const ClassInfo* cls);
 std::vector<String> getClassFields(const ClassInfo* cls);
-// The value's class is cls or derives from it.
+// The value's class is cls or derives from it; for an interface, the value implements it.
 bool isOfClass(const Value& v, const ClassInfo* cls);
 }  // namespace Type
 

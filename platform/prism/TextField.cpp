@@ -29,6 +29,9 @@ void TextFormat::bind(rt::ClassBuilder<TextFormat>& c) {
   c.field("leading", &TextFormat::leading);
   c.field("letterSpacing", &TextFormat::letterSpacing);
   c.field("kerning", &TextFormat::kerning);
+  c.field("blockIndent", &TextFormat::blockIndent);
+  c.field("bullet", &TextFormat::bullet);
+  c.field("tabStops", &TextFormat::tabStops);
   c.constructor<rt::String, rt::Value, rt::Value, rt::Value, rt::Value, rt::Value, rt::String, rt::String, rt::String,
                 rt::Value, rt::Value, rt::Value, rt::Value>({"font", "size", "color", "bold", "italic", "underline",
                                                              "url", "target", "align", "leftMargin", "rightMargin",

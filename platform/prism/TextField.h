@@ -34,6 +34,9 @@ class TextFormat : public rt::Object {
   rt::Value leading;        // extra pixels between lines, or null
   rt::Value letterSpacing;  // extra pixels after each character, or null
   rt::Value kerning;        // Bool: use the font's kerning pairs
+  rt::Value blockIndent;    // pixels the whole paragraph is indented, or null
+  rt::Value bullet;         // Bool: paragraphs shown as a bulleted list, or null
+  rt::Value tabStops;       // a list of Int positions, or null
 };
 
 // How a field sizes itself to its text: "none" keeps width and height; otherwise the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/prism/Assets.h"
+#include "platform/prism/Error.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
@@ -131,7 +132,16 @@ rt::Value U::xml(String id, String extension, bool getAccess, String folder) {
   if (!prism::Assets::exists(path, "TEXT")) return rt::Value();
   String text = prism::Assets::getText(path);
   if (text.isNull()) return rt::Value();
-  XmlRef element = rt::Xml::parse(text)->firstElement();
+  XmlRef document;
+  try {
+    document = rt::Xml::parse(text);
+  } catch (const rt::Thrown& thrown) {
+    // The parser throws a bare text; as an error object it stays apart from the text
+    // errors that layout look-ups drop.
+    if (!thrown.value().isString()) throw;
+    rt::throwValue(rt::Value(rt::make<prism::Error>(thrown.value().asString())));
+  }
+  XmlRef element = document->firstElement();
   if (!element) return rt::Value();
   if (getAccess) return rt::Value(rt::make<rt::XmlAccess>(element));
   return rt::Value(element);

@@ -1,11 +1,56 @@
 #include "vexel/addons/ui/VxUIState.h"
 
+#include "vexel/VxG.h"
+#include "vexel/addons/ui/UIStates.h"
+#include "vexel/addons/ui/U.h"
+#include "vexel/system/debug/log/LogStyle.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/system/scaleModes/BaseScaleMode.h"
+
 namespace vexel::addons::ui {
+
+using rt::String;
+
+rt::Ref<rt::Object> VxUIState::static_tongue;
 
 RT_REGISTER(VxUIState)
 void VxUIState::bind(rt::ClassBuilder<VxUIState>& c) {
+  c.field("destroyed", &VxUIState::destroyed);
+  c.field("cursor", &VxUIState::cursor);
+  c.field("hideCursorOnSubstate", &VxUIState::hideCursorOnSubstate);
+  c.field("_cursorHidden", &VxUIState::_cursorHidden);
+  c.field("tooltips", &VxUIState::tooltips);
+  c.field("_xml_id", &VxUIState::_xml_id);
+  c.field("_makeCursor", &VxUIState::_makeCursor);
+  c.field("_ui_vars", &VxUIState::_ui_vars);
+  c.field("_ui", &VxUIState::_ui);
+  c.field("_tongue", &VxUIState::_tongue);
+  c.field("reload_ui_on_resize", &VxUIState::reload_ui_on_resize);
+  c.field("_reload", &VxUIState::_reload);
+  c.field("_reload_countdown", &VxUIState::_reload_countdown);
+  c.field("getTextFallback", &VxUIState::getTextFallback).unlisted();
+  c.staticField("static_tongue", &VxUIState::static_tongue);
+
   c.method("create", &VxUIState::create);
   c.method("update", &VxUIState::update, {"elapsed"});
+  c.method("destroy", &VxUIState::destroy);
+  c.method("openSubState", &VxUIState::openSubState, {"subState"});
+  c.method("closeSubState", &VxUIState::closeSubState);
+  c.method("onResize", &VxUIState::onResize, {"width", "height"});
+  c.method("getEvent", &VxUIState::getEvent, {"name", "sender", "data", "params"});
+  c.method("getRequest", &VxUIState::getRequest, {"name", "sender", "data", "params"});
+  c.method("forceFocus", &VxUIState::forceFocus, {"b", "thing"});
+  c.method("getText", &VxUIState::getText, {"flag", {"context", "ui"}, {"safe", true}});
+  c.method("setUIVariable", &VxUIState::setUIVariable, {"key", "value"});
+  c.method("createUI", &VxUIState::createUI, {"data", "ptr", "superIndex", "tongue", {"liveFilePath", ""}});
+  c.method("createCursor", &VxUIState::createCursor);
+  c.method("loadUIFromData", &VxUIState::loadUIFromData, {"data"});
+  c.method("reloadUI", &VxUIState::reloadUI);
+  c.method("cleanup", &VxUIState::cleanup);
+  c.method("_cleanupUIVars", &VxUIState::_cleanupUIVars);
+  c.method("onCursorEvent", &VxUIState::onCursorEvent, {"code", "target"});
+  c.method("onShowTooltip", &VxUIState::onShowTooltip, {"t"});
+  c.method("resizeScreen", &VxUIState::resizeScreen, {"width", "height"});
   c.constructor<rt::Ref<transition::TransitionData>, rt::Ref<transition::TransitionData>>(
       {{"transIn", rt::Value()}, {"transOut", rt::Value()}});
 }
@@ -14,8 +59,126 @@ void VxUIState::construct(rt::Ref<transition::TransitionData> transIn, rt::Ref<t
   VxTransitionableState::construct(std::move(transIn), std::move(transOut));
 }
 
-void VxUIState::create() { VxTransitionableState::create(); }
+void VxUIState::create() {
+  if (static_tongue) _tongue = static_tongue;
+  if (_makeCursor) cursor = createCursor();
+  tooltips = VxUITooltipManager::allocate(rt::Ref<VxState>(this), nullptr);
+  _ui = createUI(nullptr, rt::Ref<rt::Object>(this), nullptr, _tongue, "");
+  add(_ui);
+  if (!getTextFallback.isNull()) _ui->getTextFallback = getTextFallback;
+  if (!_xml_id.isNull() && !_xml_id.empty()) {
+    if (auto data = states::findLayout(_xml_id, true)) {
+      loadUIFromData(data);
+    } else {
+      VxG::log->advanced(rt::Value("VxUISubState: Could not load _xml_id \"" + _xml_id + "\""),
+                         system::debug::log::LogStyle::ERROR, true);
+    }
+  } else {
+    loadUIFromData(nullptr);
+  }
+  states::placeCursor(*this, cursor, _ui);
+  tooltips->init();
+  VxTransitionableState::create();
+  cleanup();
+}
 
-void VxUIState::update(double elapsed) { VxTransitionableState::update(elapsed); }
+void VxUIState::update(double elapsed) {
+  VxTransitionableState::update(elapsed);
+  if (tooltips) tooltips->update(elapsed);
+  if (states::rebuildDue(_reload, _reload_countdown)) reloadUI();
+}
+
+void VxUIState::destroy() {
+  destroyed = true;
+  if (_ui) {
+    _ui->destroy();
+    remove(_ui, true);
+    _ui = nullptr;
+  }
+  if (tooltips) {
+    tooltips->destroy();
+    tooltips = nullptr;
+  }
+  VxTransitionableState::destroy();
+}
+
+void VxUIState::openSubState(rt::Ref<VxSubState> sub) {
+  if (cursor && hideCursorOnSubstate && cursor->visible) {
+    _cursorHidden = true;
+    cursor->set_visible(false);
+  }
+  VxTransitionableState::openSubState(std::move(sub));
+}
+
+void VxUIState::closeSubState() {
+  if (cursor && hideCursorOnSubstate && _cursorHidden) {
+    _cursorHidden = false;
+    cursor->set_visible(true);
+  }
+  VxTransitionableState::closeSubState();
+}
+
+void VxUIState::onResize(int32_t width, int32_t height) {
+  if (!reload_ui_on_resize) return;
+  if (VxG::scaleMode) VxG::scaleMode->onMeasure(width, height);
+  _reload_countdown = 1;
+  _reload = true;
+}
+
+void VxUIState::forceFocus(bool give, rt::Ref<VxSprite> widget) {
+  if (_ui) _ui->set_focus(give ? widget : nullptr);
+}
+
+String VxUIState::getText(String flag, String context, bool safe) {
+  return states::text(_tongue, getTextFallback, flag, context.isNull() ? String("ui") : context, safe);
+}
+
+void VxUIState::setUIVariable(String key, String value) {
+  if (_ui) {
+    _ui->setVariable(key, value);
+    return;
+  }
+  if (!_ui_vars) _ui_vars = rt::make<rt::StringMap<String>>();
+  _ui_vars->set(key, value);
+}
+
+VxUI::Ref VxUIState::createUI(VxUI::XmlRef data, rt::Ref<rt::Object> owner, VxUI::Ref superIndex,
+                              rt::Ref<rt::Object> tongue, String liveFilePath) {
+  auto ui = VxUI::allocate(std::move(data), std::move(owner), std::move(superIndex), std::move(tongue),
+                           liveFilePath.isNull() ? String("") : liveFilePath, _ui_vars);
+  _cleanupUIVars();
+  return ui;
+}
+
+VxUICursor::Ref VxUIState::createCursor() { return states::cursorFor(rt::Ref<VxState>(this)); }
+
+void VxUIState::loadUIFromData(VxUI::XmlRef data) { _ui->load(std::move(data)); }
+
+void VxUIState::reloadUI() {
+  if (_ui) {
+    remove(_ui, true);
+    _ui->destroy();
+    _ui = nullptr;
+  }
+  _ui = createUI(nullptr, rt::Ref<rt::Object>(this), nullptr, _tongue, "");
+  add(_ui);
+  // A null id reads as the empty one, which names no document.
+  auto data = U::xml(_xml_id.isNull() ? String("") : _xml_id, "xml", false).as<rt::Xml>();
+  if (data) loadUIFromData(data);
+  _reload = false;
+  _reload_countdown = 0;
+}
+
+void VxUIState::cleanup() {
+  if (_ui) _ui->cleanup();
+}
+
+void VxUIState::_cleanupUIVars() {
+  if (!_ui_vars) return;
+  _ui_vars->clear();
+  _ui_vars = nullptr;
+}
+
+void VxUIState::onCursorEvent(String name, rt::Ref<VxSprite> widget) { getEvent(name, rt::Value(widget), rt::Value(), nullptr); }
 
 }  // namespace vexel::addons::ui

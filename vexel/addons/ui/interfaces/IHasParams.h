@@ -1,5 +1,6 @@
 #pragma once
 // A widget that carries a list of values for whoever handles its events.
+#include "runtime/Reflect.h"
 #include "runtime/Array.h"
 
 namespace vexel::addons::ui::interfaces {
@@ -7,6 +8,7 @@ namespace vexel::addons::ui::interfaces {
 using ParamList = rt::Ref<rt::DynArray>;
 
 class IHasParams {
+  RT_INTERFACE(IHasParams, "vexel.addons.ui.interfaces.IHasParams")
  public:
   virtual ~IHasParams() = default;
   virtual ParamList set_params(ParamList params) = 0;

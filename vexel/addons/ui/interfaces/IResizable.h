@@ -1,11 +1,13 @@
 #pragma once
 // Anything the layout code can give a new size as a whole: resize sets both sides at
 // once, so a widget can keep a ratio or refit its contents.
+#include "runtime/Reflect.h"
 #include "runtime/Value.h"
 
 namespace vexel::addons::ui::interfaces {
 
 class IResizable {
+  RT_INTERFACE(IResizable, "vexel.addons.ui.interfaces.IResizable")
  public:
   virtual ~IResizable() = default;
   virtual double get_width() = 0;

@@ -2,11 +2,13 @@
 // A widget as the toolkit's layout code sees it: a sprite with a size it can be asked
 // for and given, a name and the flag that lets it send its events to the open UI state.
 // Each operation forwards to the object's own (overridable) method.
+#include "runtime/Reflect.h"
 #include "vexel/IVxSprite.h"
 
 namespace vexel::addons::ui::interfaces {
 
 class IVxUIWidget : public IVxSprite {
+  RT_INTERFACE(IVxUIWidget, "vexel.addons.ui.interfaces.IVxUIWidget")
  public:
   virtual double get_width() = 0;
   virtual double set_width(double value) = 0;
