@@ -88,7 +88,9 @@ TEST_F(LoadingScreen, ShowsItsPictureAndLabelWarmsTheSoundDecodesEveryPassThenGo
   EXPECT_EQ(vexel::VxG::worldBounds->width, 0);
   EXPECT_EQ(texts(loading->images), (std::vector<std::string>{"a.png", "b.png", "a.png", "c.png"}));
   EXPECT_EQ(texts(loading->music), (std::vector<std::string>{"kessolin", "other"}));
-  ASSERT_EQ(loading->members->length(), 2);
+  // The picture, the label and the UI state's root layout container, added last.
+  ASSERT_EQ(loading->members->length(), 3);
+  EXPECT_EQ(loading->members->get(2), rt::Ref<vexel::VxBasic>(loading->_ui));
   auto picture = rt::dynamicCast<vexel::VxSprite>(loading->members->get(0));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->frameWidth, 16);
