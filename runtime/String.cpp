@@ -1,5 +1,8 @@
 #include "runtime/String.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -213,6 +216,22 @@ String String::toLowerCase() const {
   std::string s = bytes();
   for (char& c : s) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return String(std::move(s));
+}
+
+String String::toUnicodeLowerCase() const {
+  const std::string& b = bytes();
+  if (rep_->ascii) return toLowerCase();
+  // The C library's UTF-8 locale carries the Unicode tables; opened once, never freed.
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  std::u32string cps = toCodePoints(b);
+  for (char32_t& c : cps) {
+    if (utf8) {
+      c = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+      c += 32;  // without the locale, Latin-1 at least
+    }
+  }
+  return String(fromCodePoints(cps));
 }
 
 bool String::operator==(const char* o) const noexcept {

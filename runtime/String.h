@@ -59,6 +59,8 @@ class String {
   std::vector<String> split(const String& delimiter) const;
   String toUpperCase() const;  // ASCII letters only
   String toLowerCase() const;
+  // Every letter by the Unicode simple case mapping ("Á" gives "á"); keeps the length.
+  String toUnicodeLowerCase() const;
 
   // Inline: record lookups compare keys in their innermost loop. Two interned strings
   // are equal only when they share their storage; kept hashes that differ tell texts apart.

@@ -106,6 +106,25 @@ TEST(Strings, Split) {
   EXPECT_EQ(String("ab").split("").size(), 2u);
 }
 
+TEST(Strings, LowerCasing) {
+  // The plain form maps ASCII only; the Unicode one every cased letter, one for one.
+  const struct { const char* in; const char* ascii; const char* unicode; } cases[] = {
+      {"AbC-1", "abc-1", "abc-1"},
+      {"\u00C1LA", "\u00C1la", "\u00E1la"},                  // Á
+      {"\u0160\u017D\u00DF", "\u0160\u017D\u00DF", "\u0161\u017E\u00DF"},  // Š Ž ß
+      {"\u0416\u0430", "\u0416\u0430", "\u0436\u0430"},    // Cyrillic
+      {"\u03A3\u2022\u275D", "\u03A3\u2022\u275D", "\u03C3\u2022\u275D"},  // Σ, signs stay
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    const rt::String s(c.in);
+    EXPECT_EQ(s.toLowerCase().text(), c.ascii) << c.in;
+    EXPECT_EQ(s.toUnicodeLowerCase().text(), c.unicode) << c.in;
+    EXPECT_EQ(s.toUnicodeLowerCase().length(), s.length()) << c.in;
+  }
+  EXPECT_THROW(rt::String().toUnicodeLowerCase(), rt::Thrown);
+}
+
 TEST(Arrays, TypedReadsWritesAndGrowth) {
   auto ints = newArray<int32_t>({1, 2});
   EXPECT_EQ(ints->getValue(5), Value(0));

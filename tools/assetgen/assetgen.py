@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atlasgen import atlas_test_files, atlas_test_manifest  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
+from textgen import text_files  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -984,6 +985,7 @@ def main():
     files.update(soundtray_files())
     files.update(game_files(args.work, ogg))
     files.update(startup_files(args.work))
+    files.update(text_files(args.work, ogg))
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 
