@@ -236,3 +236,31 @@ TEST_F(GaugeTest, BackdropsAreStaticOrDanceTheirIdle) {
   EXPECT_TRUE(empty->idleAnim.isNull());
   empty->dance();
 }
+
+TEST_F(GaugeTest, GameplayObjectsAreMadeByNameWithTheirArgumentsInOrder) {
+  auto names = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{"idle"});
+  struct Case {
+    const char* cls;
+    std::vector<rt::Value> args;
+    const char* field;
+    rt::Value want;
+  };
+  const Case cases[] = {
+      {"objects.Bar", {5, 6, "timeBar", rt::Value(), 0, 2}, "barWidth", 394},
+      {"objects.Bar", {5, 6}, "barWidth", 594},  // the image defaults to the health bar
+      {"objects.BGSprite", {"characters/dad", 1, 2, 0.5, 0.5, names, true}, "idleAnim", "idle"},
+      {"objects.BGSprite", {"healthBar", rt::Value(), 7}, "y", 7},
+      {"objects.NoteSplash", {3, 4}, "maxAnims", 2},
+      {"objects.PixelSplashShaderRef", {}, "shader", rt::Value()},
+      {"objects.PixelSplashShader", {}, "uBlocksize", rt::Value()},
+      {"shaders.ColorSwap", {}, "hue", 0},
+      {"backend.WeekData", {rt::record({{"weekName", "W"}}), "file"}, "weekName", "W"},
+  };
+  for (const Case& c : cases) {
+    const rt::Value made = rt::Type::createInstance(rt::Type::resolveClass(c.cls), c.args);
+    ASSERT_FALSE(made.isNull()) << c.cls;
+    const rt::Value got = rt::Reflect::getProperty(made, c.field);
+    if (c.want.isNull()) EXPECT_FALSE(got.isNull()) << c.cls << "." << c.field;
+    else EXPECT_EQ(got, c.want) << c.cls << "." << c.field;
+  }
+}
