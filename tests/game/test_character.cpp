@@ -13,6 +13,8 @@
 #include "source/states/PlayState.h"
 #include "source/states/stages/MarchersBG.h"
 #include "vexel/VxG.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/support/LogCapture.h"
 
 using backend::Conductor;
@@ -295,6 +297,18 @@ TEST_F(CharacterTest, SingingIsHeldForTheSingDurationOnTheOpponentsSideOnly) {
   dad->update(0.02);
   EXPECT_EQ(anim(dad), "idle");
   EXPECT_EQ(dad->holdTimer, 0);
+
+  // Music played twice as fast halves the hold.
+  auto& music = vexel::VxG::sound->music;
+  const auto savedMusic = music;
+  music = rt::make<vexel::sound::VxSound>();
+  music->set_pitch(2);
+  dad->playAnim("singLEFT");
+  dad->update(0.32);
+  EXPECT_EQ(anim(dad), "singLEFT");
+  dad->update(0.02);
+  EXPECT_EQ(anim(dad), "idle");
+  music = savedMusic;
 
   dad->singDuration = 0;  // dances every frame
   dad->playAnim("singUP");
