@@ -11,12 +11,22 @@ RT_REGISTER(VxColorEffect)
 void VxColorEffect::bind(rt::ClassBuilder<VxColorEffect>& c) {
   c.field("renderDirty", &VxColorEffect::renderDirty);
   c.field("c_Transform", &VxColorEffect::c_Transform);
+  c.method("__create", &VxColorEffect::__create);
+  c.method("process", &VxColorEffect::process);
   c.constructor<>();
 }
 
 void VxColorEffect::construct() {
   c_Transform = nullptr;
   renderDirty = true;
+}
+
+rt::Ref<prism::ColorTransform> VxColorEffect::__create() {
+  if (!renderDirty) return c_Transform;
+  if (!c_Transform) c_Transform = rt::make<prism::ColorTransform>();
+  process();
+  renderDirty = false;
+  return c_Transform;
 }
 
 RT_REGISTER(VxTint)
@@ -41,6 +51,16 @@ VxColor VxTint::set_tint(VxColor value) {
   return value;
 }
 
+void VxTint::process() {
+  uint32_t argb = static_cast<uint32_t>(static_cast<int32_t>(tint));
+  double m = ((argb >> 24) & 0xFF) / 255.0;
+  auto& t = *c_Transform;
+  t.redMultiplier = t.greenMultiplier = t.blueMultiplier = 1 - m;
+  t.redOffset = std::floor(m * ((argb >> 16) & 0xFF) + 0.5);
+  t.greenOffset = std::floor(m * ((argb >> 8) & 0xFF) + 0.5);
+  t.blueOffset = std::floor(m * (argb & 0xFF) + 0.5);
+}
+
 RT_REGISTER(VxBrightness)
 void VxBrightness::bind(rt::ClassBuilder<VxBrightness>& c) {
   c.field("brightness", &VxBrightness::brightness).property(nullptr, &VxBrightness::set_brightness);
@@ -57,6 +77,14 @@ double VxBrightness::set_brightness(double value) {
   if (value != brightness) renderDirty = true;
   brightness = value;
   return value;
+}
+
+void VxBrightness::process() {
+  double b = brightness;
+  auto& t = *c_Transform;
+  t.redMultiplier = t.greenMultiplier = t.blueMultiplier = 1 - std::fabs(b);
+  double shift = b >= 0 ? b * 255 : 0;
+  t.redOffset = t.greenOffset = t.blueOffset = shift;
 }
 
 RT_REGISTER(VxAlpha)
@@ -76,6 +104,8 @@ double VxAlpha::set_alpha(double value) {
   alpha = value;
   return value;
 }
+
+void VxAlpha::process() { c_Transform->alphaMultiplier = alpha; }
 
 RT_REGISTER(VxAdvanced)
 void VxAdvanced::bind(rt::ClassBuilder<VxAdvanced>& c) {

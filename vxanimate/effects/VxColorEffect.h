@@ -15,6 +15,10 @@ class VxColorEffect : public rt::Object {
   rt::Ref<prism::ColorTransform> c_Transform;
 
   void construct();
+  // The effect's colour transform: one object, rebuilt in place when a setting changed.
+  rt::Ref<prism::ColorTransform> __create();
+  // Writes the effect into c_Transform; the plain effect writes nothing.
+  virtual void process() {}
 };
 
 class VxTint : public VxColorEffect {
@@ -25,6 +29,7 @@ class VxTint : public VxColorEffect {
 
   void construct(vexel::util::VxColor tint, double multiplier);
   vexel::util::VxColor set_tint(vexel::util::VxColor value);
+  void process() override;
 };
 
 class VxBrightness : public VxColorEffect {
@@ -34,6 +39,8 @@ class VxBrightness : public VxColorEffect {
 
   void construct(double brightness);
   double set_brightness(double value);
+  // A negative brightness darkens through the multipliers alone: its offsets are 0.
+  void process() override;
 };
 
 class VxAlpha : public VxColorEffect {
@@ -43,6 +50,7 @@ class VxAlpha : public VxColorEffect {
 
   void construct(double alpha);
   double set_alpha(double value);
+  void process() override;
 };
 
 // Holds the transform it was given, shared with whoever passed it.

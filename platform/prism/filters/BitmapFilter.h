@@ -5,14 +5,58 @@
 // drawn the filter's cache again).
 #include <cstdint>
 
+#include "platform/prism/BlendMode.h"
+#include "platform/prism/Shader.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
 namespace prism {
 
+// The shader of one filter pass: it draws the work image (`prism_Texture`, of
+// `prism_TextureSize` pixels) over the whole target. Sources are old-dialect GLSL.
+class BitmapFilterShader : public Shader {
+  RT_CLASS(BitmapFilterShader, Shader, "prism.filters.BitmapFilterShader")
+ public:
+  // Sources not set by a subclass copy the image unchanged.
+  void construct();
+  static const char* const kDefaultVertexSource;
+  static const char* const kDefaultFragmentSource;
+};
+
+// The shared blur of the glow filter, on alpha only: each pixel is uColor times the
+// alpha blurred symmetrically along uRadius (reaching that many pixels each way), times
+// uStrength and clamped to 0 .. 1.
+class BlurAlphaShader : public BitmapFilterShader {
+  RT_CLASS(BlurAlphaShader, BitmapFilterShader, "prism.filters.BlurAlphaShader")
+ public:
+  rt::Ref<ShaderParameterFloat> uRadius, uColor, uStrength;
+  void construct();
+  // The one instance every filter's blur passes use.
+  static const rt::Ref<BlurAlphaShader>& shared();
+};
+
+// Channels through the filter's twenty numbers.
+class ColorMatrixShader : public BitmapFilterShader {
+  RT_CLASS(ColorMatrixShader, BitmapFilterShader, "prism.filters.ColorMatrixShader")
+ public:
+  rt::Ref<ShaderParameterFloat> uMultipliers, uOffsets;
+  void construct();
+  static const rt::Ref<ColorMatrixShader>& shared();
+};
+
+// A filter runs on the GPU as passes: the renderer draws the work image through each
+// pass's shader into a second work image and swaps the two. With __preserveObject the
+// unfiltered image is kept aside and handed to every __initShader call.
 class BitmapFilter : public rt::Object {
   RT_CLASS(BitmapFilter, rt::Object, "prism.filters.BitmapFilter")
  public:
+  // The shader of one pass with its parameters set, or null: that pass draws nothing.
+  // The renderer is the one running the passes; the kit's own filters do not read it.
+  virtual rt::Ref<Shader> __initShader(rt::Value renderer, int32_t pass, rt::Ref<BitmapData> sourceBitmapData) {
+    return nullptr;
+  }
+  BlendMode __shaderBlendMode = BlendMode::NORMAL;
+  bool __smooth = true;
   int32_t __bottomExtension = 0;
   int32_t __leftExtension = 0;
   int32_t __rightExtension = 0;
@@ -46,6 +90,7 @@ class ColorMatrixFilter : public BitmapFilter {
   void construct(rt::Ref<Matrix> matrix = nullptr);
   rt::Ref<Matrix> get_matrix() const { return matrix; }
   rt::Ref<Matrix> set_matrix(rt::Ref<Matrix> value);
+  rt::Ref<Shader> __initShader(rt::Value renderer, int32_t pass, rt::Ref<BitmapData> sourceBitmapData) override;
 };
 
 class BlurFilter : public BitmapFilter {
