@@ -1,8 +1,8 @@
 #pragma once
 // The bevel filter of atlas filter lists: a highlight on one side of the shape's edges
 // and a shadow on the other, offset by a distance along an angle and softened by a blur.
-// This holds its settings and the margins and passes they ask of the renderer; the
-// renderer's passes draw it.
+// Its passes: horizontal then vertical alpha blurs through the kit's shared blur shader,
+// then one combine pass of the bevel's type.
 #include <cstdint>
 
 #include "platform/prism/filters/BitmapFilter.h"
@@ -50,9 +50,35 @@ class BevelFilter : public prism::BitmapFilter {
   rt::String get_type() const { return __type; }
   bool get_knockout() const { return __knockout; }
 
+  // A changed value is stored and marks the filter dirty; the geometric ones also
+  // recompute offsets, margins and passes. Each returns its argument.
+  double set_distance(double v);
+  double set_angle(double v);
+  int32_t set_highlightColor(int32_t v) { return change(__highlightColor, v); }
+  double set_highlightAlpha(double v) { return change(__highlightAlpha, v); }
+  int32_t set_shadowColor(int32_t v) { return change(__shadowColor, v); }
+  double set_shadowAlpha(double v) { return change(__shadowAlpha, v); }
+  double set_blurX(double v);
+  double set_blurY(double v);
+  double set_strength(double v) { return change(__strength, v); }
+  // The pass counts follow only at the next size update.
+  int32_t set_quality(int32_t v) { return change(__quality, v); }
+  rt::String set_type(rt::String v);
+  bool set_knockout(bool v) { return change(__knockout, v); }
+
+  rt::Ref<BevelFilter> clone();
   // Offsets and margins from the angle, distance, blur and type, then the pass counts.
   void __updateSize();
   void __calculateNumShaderPasses();
+  // Blur passes through the kit's shared alpha blur, then the combine shader of the type
+  // (none for a type other than "inner", "outer" and "full").
+  rt::Ref<prism::Shader> __initShader(rt::Value renderer, int32_t pass,
+                                      rt::Ref<prism::BitmapData> sourceBitmapData) override;
+
+  // The combine shaders every bevel shares.
+  static const rt::Ref<prism::BitmapFilterShader>& __innerCombineShader();
+  static const rt::Ref<prism::BitmapFilterShader>& __combineShader();
+  static const rt::Ref<prism::BitmapFilterShader>& __fullCombineShader();
 };
 
 }  // namespace vxanimate::filters
