@@ -1,5 +1,7 @@
 #include "source/backend/Paths.h"
 
+#include "vxanimate/VxAnimate.h"
+
 #include "platform/gale/Assets.h"
 #include "platform/prism/Assets.h"
 #include "platform/prism/Stage.h"
@@ -68,6 +70,8 @@ void Paths::bind(rt::ClassBuilder<Paths>& c) {
   c.staticMethod("getPackerAtlas", &Paths::getPackerAtlas, {"key", {"library", none}, {"allowGPU", true}});
   c.staticMethod("getAsepriteAtlas", &Paths::getAsepriteAtlas, {"key", {"library", none}, {"allowGPU", true}});
   c.staticMethod("getAtlas", &Paths::getAtlas, {"key", {"library", none}, {"allowGPU", true}});
+  c.staticMethod("loadAnimateAtlas", &Paths::loadAnimateAtlas,
+                 {"spr", "folderOrImg", {"spriteJson", none}, {"animationJson", none}});
   c.staticMethod("clearUnusedMemory", &Paths::clearUnusedMemory);
   c.staticMethod("clearStoredMemory", &Paths::clearStoredMemory);
 }
@@ -366,6 +370,35 @@ Paths::AtlasRef Paths::getAtlas(const rt::String& key, const rt::String& library
   rt::Value json = atlasCandidate(key, ".json", library);
   if (!json.isNull()) return VxAtlasFrames::fromTexturePackerJson(graphic, json);
   return getPackerAtlas(key, library);
+}
+
+void Paths::loadAnimateAtlas(rt::Ref<vxanimate::VxAnimate> sprite, rt::Value folderOrImg, const rt::String& spriteJson,
+                             const rt::String& animationJson) {
+  // A description file outside the game's folder counts as missing.
+  auto readGiven = [](const rt::String& path) -> rt::String {
+    return files::isFile(path) ? rt::FileSystem::readText(path) : rt::String();
+  };
+  bool spritemapGiven = !spriteJson.isNull(), animationGiven = !animationJson.isNull();
+  rt::String spritemap = spritemapGiven ? readGiven(spriteJson) : rt::String();
+  rt::String animation = animationGiven ? readGiven(animationJson) : rt::String();
+  rt::Value picture = folderOrImg;
+  if (folderOrImg.isString()) {
+    const rt::String folder = folderOrImg.asString();
+    bool found = false;
+    for (int i = 0; i <= 9 && !found; ++i) {
+      const rt::String name = folder + "/spritemap" + (i ? rt::String(std::to_string(i)) : rt::String(""));
+      if (!spritemapGiven) {
+        spritemap = getTextFromFile("images/" + name + ".json");
+        found = !spritemap.isNull();
+      } else {
+        found = fileExists("images/" + name + ".png", "IMAGE");
+      }
+      if (found) picture = rt::Value(image(name));
+    }
+    if (!found) picture = rt::Value(image(folder));
+    if (!animationGiven) animation = getTextFromFile("images/" + folder + "/Animation.json");
+  }
+  sprite->loadAtlasEx(picture, spritemap, animation.isNull() ? rt::Value() : rt::Value(animation));
 }
 
 void Paths::clearUnusedMemory() {

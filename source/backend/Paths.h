@@ -16,6 +16,10 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 
+namespace vxanimate {
+class VxAnimate;
+}
+
 namespace backend {
 
 class Paths : public rt::Object {
@@ -95,6 +99,11 @@ class Paths : public rt::Object {
   static AtlasRef getAsepriteAtlas(const rt::String& key, const rt::String& library = nullptr, bool allowGPU = true);
   // Whichever description exists: Sparrow XML, then packer JSON, then packer text.
   static AtlasRef getAtlas(const rt::String& key, const rt::String& library = nullptr, bool allowGPU = true);
+  // Fills an atlas sprite from a folder under "images/" (its "Animation.json" and the
+  // first of "spritemap", "spritemap1" ... "spritemap9"), mods first; or passes a picture
+  // given instead of a folder name straight on. Description files given are file paths.
+  static void loadAnimateAtlas(rt::Ref<vxanimate::VxAnimate> sprite, rt::Value folderOrImg,
+                               const rt::String& spriteJson = nullptr, const rt::String& animationJson = nullptr);
   // Destroys the tracked graphics not asked for since the last clearStoredMemory.
   static void clearUnusedMemory();
   // Destroys untracked cached graphics, drops unused sounds, starts a new local list.
