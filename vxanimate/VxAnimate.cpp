@@ -315,8 +315,9 @@ void VxAnimate::draw() {
     _matrix->d *= -1;
     _matrix->ty += height;
   }
+  // The size is measured afresh; the walk's button test still reads the last one, so a
+  // button under the mouse is over it while it is drawn.
   frameWidth = frameHeight = 0;
-  width = height = 0;
   _flashRect->setEmpty();
   parseElement(anim->curInstance, anim->get_curFrame(), _matrix, colorTransform, true, rt::Value(), nullptr);
   width = _flashRect->width;

@@ -35,6 +35,8 @@ class VxAnimate : public vexel::VxSprite {
   FrameRef _pivot;
   FrameRef _indicator;
 
+  // Off-screen renders of filtered parts since the start (benchmarks read it).
+  static long offscreenRenders;
   // Deepest nesting of symbol instances the walk follows.
   static constexpr int32_t MAX_DEPTH = 256;
 

@@ -32,8 +32,11 @@ void clearCamera(const rt::Ref<VxCamera>& camera) {
 
 }  // namespace
 
+long VxAnimate::offscreenRenders = 0;
+
 void VxAnimate::renderFilter(rt::Ref<VxCamera> camera, rt::Ref<prism::FilterList> filters, FrameRef frame,
                              MatrixRef placement, rt::Ref<FilterRenderer> renderer) {
+  ++offscreenRenders;
   camera->render();
   prism::GraphicsBounds bounds = camera->canvas->graphics()->bounds();
   if (bounds.width > 0 && bounds.height > 0) {

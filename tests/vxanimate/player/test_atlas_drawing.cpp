@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "platform/gale/System.h"
 #include "support/Headless.h"
+#include "vxanimate/frames/VxAnimateFrames.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
@@ -218,6 +220,32 @@ TEST_F(AtlasDrawing, AZeroLengthLoopSymbolThrowsInTheWalk) {
   }
   vxtest::game()._state->remove(sprite);
   vexel::VxG::camera->clearDrawStack();
+}
+
+}  // namespace
+
+namespace {
+
+// The game's stand-in atlas, as a folder and as a zip, loads and draws.
+TEST_F(AtlasDrawing, TheStandInAtlasLoadsFromItsFolderAndItsArchive) {
+  const std::string base = gale::System::applicationDirectory().text() + "assets/shared/images/atlasStandin";
+  for (const std::string& path : {base, base + ".zip"}) {
+    auto sprite = rt::make<VxAnimate>(300, 200, rt::String(path));
+    ASSERT_TRUE(sprite->anim->metadata) << path;
+    EXPECT_EQ(sprite->anim->metadata->name, "standin");
+    EXPECT_EQ(sprite->anim->symbolDictionary->get("button")->get_length(), 3);
+    EXPECT_TRUE(sprite->frames->getByName("body")) << path;
+    EXPECT_EQ(sprite->origin.ptr(), sprite->anim->curInstance->symbol->transformationPoint.ptr());
+    vxtest::game()._state->add(sprite);
+    show();
+    EXPECT_GT(sprite->width, 0) << path;
+    vxtest::game()._state->remove(sprite);
+  }
+  vxanimate::frames::VxAnimateFrames::zip = nullptr;
+  // Upper-case ZIP is no archive: the folder test applies and reports.
+  auto missing = rt::make<VxAnimate>(0, 0, rt::String(base + ".ZIP"));
+  EXPECT_TRUE(log.saw("Animation file not found in specified path: \"" + base + ".ZIP\""));
+  EXPECT_FALSE(missing->anim->curInstance);
 }
 
 }  // namespace
