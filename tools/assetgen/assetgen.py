@@ -20,7 +20,7 @@ import sys
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atlasgen import atlas_test_files, atlas_test_manifest  # noqa: E402
+from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
@@ -984,6 +984,7 @@ def main():
         files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
     files.update(soundtray_files())
     files.update(game_files(args.work, ogg))
+    files.update(shared_atlas_files())
     files.update(startup_files(args.work))
     files.update(text_files(args.work, ogg))
     for rel, data in files.items():

@@ -303,6 +303,44 @@ def atlas_test_files():
     return files
 
 
+def shared_atlas_files():
+    """The game's stand-in texture atlas under images/, as a folder and as a zip, on one
+    spritemap: nested symbols, a graphic child with a first frame, a movie clip, a
+    three-frame button, frame labels, colour effects and a filtered key frame; and one
+    picture with each sheet description the game reads (Sparrow, packer text, packer JSON)."""
+    doc = json.loads(json.dumps(animation()))
+    symbols = {s["SN"]: s for s in doc["SD"]["S"]}
+    # Everything on the first spritemap.
+    symbols["limbs/arm"]["TL"]["L"][0]["FR"][1]["E"][0]["ASI"]["N"] = "head"
+    symbols["button"]["TL"]["L"][0]["FR"].append(
+        {"I": 2, "DU": 1, "N": "_down", "E": [{"ASI": {"N": "shared", "M3D": moved(2, 2)}}]})
+    doc["AN"]["N"] = "standin"
+    anim = json.dumps(doc, indent=1).encode("utf-8")
+    image = spritemap_image(SPRITEMAP1, 64, 64)
+    sprites = spritemap_json(SPRITEMAP1, "spritemap1.png", bom=False)
+    base = "assets/shared/images/"
+    files = {
+        base + "atlasStandin/Animation.json": anim,
+        base + "atlasStandin/spritemap1.json": sprites,
+        base + "atlasStandin/spritemap1.png": image,
+        base + "atlasStandin.zip": _zip([("Animation.json", anim, True, False),
+                                         ("spritemap1.json", sprites, True, False),
+                                         ("spritemap1.png", image, False, False)]),
+    }
+    sheet = _sheet_image()
+    sparrow = SPARROW.replace("sparrow.png", "sheetSparrow.png")
+    files[base + "sheetSparrow.png"] = sheet
+    files[base + "sheetSparrow.xml"] = sparrow.encode("utf-8")
+    files[base + "sheetPacked.png"] = sheet
+    files[base + "sheetPacked.txt"] = b"red = 0 0 16 16\ngreen = 16 0 16 16\n"
+    packer = json.loads(json.dumps(PACKER))
+    del packer["frames"]["broken"]
+    packer["meta"]["image"] = "sheetPacker.png"
+    files[base + "sheetPacker.png"] = sheet
+    files[base + "sheetPacker.json"] = json.dumps(packer, indent=1).encode("utf-8")
+    return files
+
+
 def atlas_test_manifest(files):
     """The library "atlastest" over the sheets, for readers that take asset names."""
     assets = [{"id": rel, "path": rel, "type": "IMAGE" if rel.endswith(".png") else "TEXT", "size": len(data),
