@@ -442,7 +442,8 @@ void Character::update(double elapsed) {
 
 void Character::draw() {
   if (isAnimateAtlas) {
-    if (atlas) {
+    // An atlas sprite whose load failed has nothing to walk; drawing it would throw.
+    if (atlas && !isAnimationNull()) {
       copyAtlasValues();
       atlas->draw();
     }
