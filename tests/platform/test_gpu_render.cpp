@@ -212,6 +212,38 @@ TEST_F(GpuRender, ColourTransformActsOnStraightColourOnce) {
   expectNear(at(21, 1), {64, 64, 0, 255}, 1, "parent and child");
 }
 
+TEST_F(GpuRender, AValueEveryVertexSharesDrawsAsTheSameValuesPerVertex) {
+  // Quad A's alpha, multipliers and offsets, drawn once beside a quad B with other values
+  // (so each value differs between vertices) and once beside a copy of itself (so every
+  // vertex has the same values): A's pixels must not change.
+  auto texel = solid(2, 2, 0xC0806040);
+  const std::vector<double> a = {0.6}, aMul = {0.5, 0.75, 1, 1}, aOff = {10, 0, 30, -20};
+  const std::vector<double> b = {1}, bMul = {1, 1, 1, 1}, bOff = {0, 0, 0, 0};
+  auto frame = [&](bool same) {
+    auto batch = rt::make<Sprite>();
+    stage()->addChild(batch);
+    auto shader = rt::make<BatchShader>();
+    auto join = [](const std::vector<double>& first, const std::vector<double>& second) {
+      auto out = repeat(first, 4);
+      auto rest = repeat(second, 4);
+      out.insert(out.end(), rest.begin(), rest.end());
+      return out;
+    };
+    shader->configure(texel, join(a, same ? a : b), join(aMul, same ? aMul : bMul), join(aOff, same ? aOff : bOff));
+    batch->graphics()->beginShaderFill(shader);
+    batch->graphics()->drawQuads(rt::newArray<double>({0, 0, 2, 2}), rt::newArray<int32_t>({0, 0}),
+                                 rt::newArray<double>({1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 10, 0}));
+    draw();
+    const Rgba pixel = at(1, 1);
+    stage()->removeChild(batch);
+    return pixel;
+  };
+  const Rgba perVertex = frame(false), shared = frame(true);
+  EXPECT_EQ(perVertex, shared);
+  // Straight (128, 96, 64) at alpha 192: (74, 72, 94) after the transform, at 0.6 * 172 / 255.
+  expectNear(shared, {30, 29, 38, 255}, 2, "quad A");
+}
+
 TEST_F(GpuRender, QuadsOfOneAtlasAreOneDrawWithFourVerticesEach) {
   // Atlas: left 2 x 2 red, right 2 x 2 blue.
   auto atlas = solid(4, 2, 0xFFFF0000);

@@ -217,12 +217,15 @@ struct Renderer::Family {
   // "uniform bool" declarations of either text that variants make constants: bit i of a
   // variant key is the value of bools[i].
   std::vector<rt::String> bools;
-  // Vertex attributes that variants make zero constants: bit 32 + j of a key.
-  struct Zeroable {
+  // The fill's own vertex attributes. A variant makes attribute j a zero constant (bit
+  // 32 + j of its key) or, when every vertex of a draw has the same value, a uniform of
+  // that value (bit 48 + j), so that nothing per vertex is sent or interpolated for it.
+  static constexpr size_t kMaxOwnAttributes = 16;
+  struct OwnAttribute {
     rt::String name;
     const char* type;
   };
-  std::vector<Zeroable> zeroable;
+  std::vector<OwnAttribute> attributes;
   bool variants = true;  // false once a variant failed to build: the plain program serves
   std::unordered_map<uint64_t, std::unique_ptr<Program>> programs;
   std::unique_ptr<Program> plain;
@@ -425,8 +428,9 @@ Renderer::Family* Renderer::family(const rt::String& vertex, const rt::String& f
     forEachLine(f.vertex, [&](std::string_view line) {
       for (const char* type : kAttributeTypes) {
         const std::string_view name = declaredName(line, "attribute", type);
-        if (name.empty() || name.substr(0, 6) == "prism_" || f.zeroable.size() >= 31) continue;
-        f.zeroable.push_back({rt::String::intern(name), type});
+        if (name.empty() || name.substr(0, 6) == "prism_" || f.attributes.size() >= Family::kMaxOwnAttributes)
+          continue;
+        f.attributes.push_back({rt::String::intern(name), type});
       }
     });
   }
@@ -444,11 +448,14 @@ Renderer::Program* Renderer::variant(Family& f, uint64_t key) {
       constants.emplace_back(f.bools[i].bytes(), "const bool " + f.bools[i].bytes() +
                                                      ((key >> i) & 1 ? " = true;" : " = false;"));
     }
-    for (size_t j = 0; j < f.zeroable.size(); ++j) {
-      if (!((key >> (32 + j)) & 1)) continue;
-      const std::string type = f.zeroable[j].type;
-      constants.emplace_back(f.zeroable[j].name.bytes(),
-                             "const " + type + " " + f.zeroable[j].name.bytes() + " = " + type + "(0.0);");
+    for (size_t j = 0; j < f.attributes.size(); ++j) {
+      const std::string type = f.attributes[j].type;
+      const std::string& name = f.attributes[j].name.bytes();
+      if ((key >> (32 + j)) & 1) {
+        constants.emplace_back(name, "const " + type + " " + name + " = " + type + "(0.0);");
+      } else if ((key >> (48 + j)) & 1) {
+        constants.emplace_back(name, "uniform " + type + " " + name + ";");
+      }
     }
     if (Program* p = build(withConstants(f.vertex, constants), withConstants(f.fragment, constants), false)) {
       f.programs[key].reset(p);
@@ -1377,6 +1384,16 @@ bool allZero(const std::vector<float>& values) {
   return true;
 }
 
+// Every vertex's group of size values is the first one (bit for bit, so a NaN or a signed
+// zero is never taken for another value). Short lists repeat their last group, so the
+// groups given decide.
+bool allGroupsSame(const std::vector<float>& values, size_t size) {
+  if (size == 0 || values.size() < size || values.size() % size != 0) return false;
+  for (size_t i = size; i < values.size(); i += size)
+    if (std::memcmp(&values[i], values.data(), size * sizeof(float)) != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 void Renderer::drawTextured(const Context& context, const ShaderFillState* fill, const Texture* tex, bool linear,
@@ -1411,9 +1428,14 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     if (value) key |= uint64_t(1) << i;
   }
   if (fill) {
-    for (size_t j = 0; j < fam->zeroable.size(); ++j) {
-      const auto* p = findParameter(*fill, fam->zeroable[j].name);
-      if (p && !p->isUniform && !p->values.empty() && allZero(p->values)) key |= uint64_t(1) << (32 + j);
+    for (size_t j = 0; j < fam->attributes.size(); ++j) {
+      const auto* p = findParameter(*fill, fam->attributes[j].name);
+      if (!p || p->isUniform || p->values.empty()) continue;
+      if (allZero(p->values)) {
+        key |= uint64_t(1) << (32 + j);
+      } else if (allGroupsSame(p->values, static_cast<size_t>(std::clamp(p->length, 1, 4)))) {
+        key |= uint64_t(1) << (48 + j);
+      }
     }
   }
   Program* p = variant(*fam, key);
@@ -1518,6 +1540,22 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
       if (!param.isUniform || startsWith(param.name, "prism_")) continue;
       const GLint loc = p->uniform(param.name);
       if (loc >= 0) uploadUniform(*p, loc, param, scratch);
+    }
+    // Attributes the variant made uniforms take the value every vertex shares.
+    for (size_t j = 0; j < fam->attributes.size(); ++j) {
+      if (!((key >> (48 + j)) & 1)) continue;
+      const auto* param = findParameter(*fill, fam->attributes[j].name);
+      const GLint loc = param ? p->uniform(param->name) : -1;
+      if (loc < 0) continue;
+      const GLsizei size = static_cast<GLsizei>(std::clamp(param->length, 1, 4));
+      const float* v = param->values.data();
+      if (!p->changed(loc, v, static_cast<size_t>(size))) continue;
+      switch (size) {
+        case 1: glUniform1fv(loc, 1, v); break;
+        case 2: glUniform2fv(loc, 1, v); break;
+        case 3: glUniform3fv(loc, 1, v); break;
+        default: glUniform4fv(loc, 1, v); break;
+      }
     }
   } else {
     bindTexture(0, bitmapTexture->id);

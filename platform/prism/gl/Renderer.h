@@ -11,8 +11,10 @@
 //
 // GL state is cached for the length of a frame, so a draw only sends what changed.
 // Programs are built once per pair of source texts and per variant: a `uniform bool`
-// becomes a constant of the value a draw gives it, and a vertex attribute whose values are
-// all zero becomes a zero constant, so the compiler drops the paths a draw cannot take.
+// becomes a constant of the value a draw gives it, a vertex attribute whose values are all
+// zero becomes a zero constant, so the compiler drops the paths a draw cannot take, and one
+// whose value is the same at every vertex becomes a uniform, so nothing per vertex is sent
+// or interpolated for it.
 #include <cstdint>
 #include <functional>
 #include <memory>
