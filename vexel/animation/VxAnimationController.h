@@ -92,7 +92,7 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   void clearPrerotated();
 
   // ---- properties ----
-  VxAnimation::Ref get_curAnim() const { return _curAnim; }
+  const VxAnimation::Ref& get_curAnim() const { return _curAnim; }
   VxAnimation::Ref set_curAnim(VxAnimation::Ref anim);
   int32_t set_frameIndex(int32_t index);
   rt::String get_frameName() const;

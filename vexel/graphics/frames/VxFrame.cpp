@@ -154,7 +154,8 @@ rt::Ref<VxMatrix> VxFrame::fillBlitMatrix(rt::Ref<VxMatrix> matrix) {
   return matrix;
 }
 
-rt::Ref<VxMatrix> VxFrame::prepareMatrix(const rt::Ref<VxMatrix>& matrix, int32_t rotation, bool wantFlipX, bool wantFlipY) {
+const rt::Ref<VxMatrix>& VxFrame::prepareMatrix(const rt::Ref<VxMatrix>& matrix, int32_t rotation, bool wantFlipX,
+                                                bool wantFlipY) {
   if (VxG::renderBlit) {
     matrix->identity();
     return matrix;
@@ -162,7 +163,8 @@ rt::Ref<VxMatrix> VxFrame::prepareMatrix(const rt::Ref<VxMatrix>& matrix, int32_
   if (!tileMatrix) rt::throwNullObject();
   readMatrix(*tileMatrix, *matrix);
   if (rotation == 0 && wantFlipX == flipX && wantFlipY == flipY) return matrix;
-  return rotateAndFlip(matrix, rotation, wantFlipX != flipX, wantFlipY != flipY);
+  rotateAndFlip(matrix, rotation, wantFlipX != flipX, wantFlipY != flipY);
+  return matrix;
 }
 
 rt::Ref<VxMatrix> VxFrame::rotateAndFlip(rt::Ref<VxMatrix> matrix, int32_t rotation, bool mirrorX, bool mirrorY) {

@@ -68,8 +68,9 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
   void cacheFrameMatrix();
   rt::Ref<math::VxMatrix> prepareBlitMatrix(rt::Ref<math::VxMatrix> matrix, bool blit = true);
   rt::Ref<math::VxMatrix> fillBlitMatrix(rt::Ref<math::VxMatrix> matrix);
-  rt::Ref<math::VxMatrix> prepareMatrix(const rt::Ref<math::VxMatrix>& matrix, int32_t rotation = 0, bool flipX = false,
-                                        bool flipY = false);
+  // Returns matrix, filled.
+  const rt::Ref<math::VxMatrix>& prepareMatrix(const rt::Ref<math::VxMatrix>& matrix, int32_t rotation = 0,
+                                               bool flipX = false, bool flipY = false);
   rt::Ref<math::VxMatrix> rotateAndFlip(rt::Ref<math::VxMatrix> matrix, int32_t rotation = 0, bool flipX = false,
                                         bool flipY = false);
   rt::Ref<math::VxMatrix> prepareTransformedBlitMatrix(rt::Ref<math::VxMatrix> matrix, int32_t rotation = 0,

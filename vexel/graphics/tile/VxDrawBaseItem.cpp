@@ -89,20 +89,22 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
 
 void VxDrawBaseItem::appendCorners(int32_t corners, const rt::Ref<prism::ColorTransform>& t, FloatList& alphas,
                                    FloatList& colorMultipliers, FloatList& colorOffsets) const {
+  if (corners <= 0) return;
+  const size_t n = static_cast<size_t>(corners);
   const double alpha = t ? t->alphaMultiplier : 1.0;
-  for (int32_t i = 0; i < corners; ++i) alphas->push(alpha);
+  auto& as = alphas->items();
+  as.resize(as.size() + n, alpha);
   if (!colored && !hasColorOffsets) return;
   if (!colorMultipliers) colorMultipliers = rt::newArray<double>();
   if (!colorOffsets) colorOffsets = rt::newArray<double>();
-  for (int32_t i = 0; i < corners; ++i) {
-    colorMultipliers->push(t ? t->redMultiplier : 1);
-    colorMultipliers->push(t ? t->greenMultiplier : 1);
-    colorMultipliers->push(t ? t->blueMultiplier : 1);
-    colorMultipliers->push(1);
-    colorOffsets->push(t ? t->redOffset : 0);
-    colorOffsets->push(t ? t->greenOffset : 0);
-    colorOffsets->push(t ? t->blueOffset : 0);
-    colorOffsets->push(t ? t->alphaOffset : 0);
+  const double multipliers[4] = {t ? t->redMultiplier : 1, t ? t->greenMultiplier : 1, t ? t->blueMultiplier : 1, 1};
+  const double offsets[4] = {t ? t->redOffset : 0, t ? t->greenOffset : 0, t ? t->blueOffset : 0,
+                             t ? t->alphaOffset : 0};
+  auto& ms = colorMultipliers->items();
+  auto& os = colorOffsets->items();
+  for (size_t i = 0; i < n; ++i) {
+    ms.insert(ms.end(), std::begin(multipliers), std::end(multipliers));
+    os.insert(os.end(), std::begin(offsets), std::end(offsets));
   }
 }
 

@@ -53,16 +53,12 @@ void VxDrawQuadsItem::dispose() {
 void VxDrawQuadsItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
                               const rt::Ref<prism::ColorTransform>& transform) {
   const auto& r = frame->frame;
-  rects->push(r->x);
-  rects->push(r->y);
-  rects->push(r->width);
-  rects->push(r->height);
-  transforms->push(matrix->a);
-  transforms->push(matrix->b);
-  transforms->push(matrix->c);
-  transforms->push(matrix->d);
-  transforms->push(matrix->tx);
-  transforms->push(matrix->ty);
+  const prism::Matrix& m = *matrix;
+  // One growth check per list, not one per value.
+  auto& rs = rects->items();
+  rs.insert(rs.end(), {r->x, r->y, r->width, r->height});
+  auto& ts = transforms->items();
+  ts.insert(ts.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty});
   appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);
 }
 
