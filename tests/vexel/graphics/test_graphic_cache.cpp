@@ -131,6 +131,25 @@ TEST_F(GraphicCacheTest, LosingTheLastUserRemovesAndDestroysAtOnce) {
   EXPECT_TRUE(byName->get_isDestroyed());
 }
 
+// A graphic whose last user lets it go while another cache is the engine's is destroyed
+// and unfiled there; the cache it was filed in then makes a new one for its key.
+TEST_F(GraphicCacheTest, AGraphicDestroyedWhileFiledElsewhereIsMadeAnew) {
+  auto home = VxG::bitmap;
+  auto g = VxGraphic::fromRectangle(2, 2, 0xFF000000);
+  rt::String key = g->key;
+  g->incrementUseCount();
+  VxG::bitmap = rt::make<vexel::system::frontEnds::BitmapFrontEnd>();
+  g->decrementUseCount();
+  VxG::bitmap = home;
+  ASSERT_TRUE(g->get_isDestroyed());
+  EXPECT_FALSE(home->get(key));
+  EXPECT_FALSE(home->checkCache(key));
+  auto again = VxGraphic::fromRectangle(2, 2, 0xFF000000);
+  EXPECT_NE(again.get(), g.get());
+  EXPECT_FALSE(again->get_isDestroyed());
+  EXPECT_EQ(again->bitmap->getPixel32(1, 1), static_cast<int32_t>(0xFF000000u));
+}
+
 TEST_F(GraphicCacheTest, DestroyKeepsTheDisposedBitmapAndCanRunTwice) {
   auto g = VxGraphic::fromRectangle(5, 5, 0);
   auto bitmap = g->bitmap;

@@ -64,7 +64,13 @@ BitmapFrontEnd::GraphicRef BitmapFrontEnd::addGraphic(GraphicRef graphic) {
   return graphic;
 }
 
-BitmapFrontEnd::GraphicRef BitmapFrontEnd::get(rt::String key) const { return key.isNull() ? nullptr : _cache->get(key); }
+BitmapFrontEnd::GraphicRef BitmapFrontEnd::get(rt::String key) const {
+  if (key.isNull()) return nullptr;
+  GraphicRef graphic = _cache->get(key);
+  // A graphic destroyed while filed here (its last user let it go while another cache
+  // was the engine's) is no longer a graphic to hand out.
+  return graphic && !graphic->get_isDestroyed() ? graphic : nullptr;
+}
 
 bool BitmapFrontEnd::checkCache(rt::String key) const { return get(key) != nullptr; }
 
