@@ -344,3 +344,33 @@ TEST_F(UIStates, ByNameTheStatesListTheirFieldsAndAnswerTheirInterfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIStates, FontLookUpsUseTheLeafStatesProvider) {
+  auto s = rt::make<vxtest::RecordingState>();
+  s->_tongue = rt::make<vxtest::FakeTongue>();
+  makeCurrent(s);
+  EXPECT_EQ(VxUI::__getTongue(), s->_tongue);
+  EXPECT_EQ(VxUI::fontSize("vera", 9), 18);
+  EXPECT_EQ(VxUI::fontStr("vera", "b").text(), "assets/fonts/local_verab");
+  EXPECT_EQ(VxUI::font("vera", nullptr, nullptr).text().rfind("assets/fonts/local_vera", 0), 0u);
+  EXPECT_EQ(s->_ui->get_tongue(), s->_tongue);  // handed to the root container at create
+}
+
+TEST_F(UIStates, TheTooltipManagerReadsTheDefaultStyleAndTellsItsOwner) {
+  auto s = rt::make<vxtest::RecordingState>();
+  s->create();
+  EXPECT_FALSE(s->tooltips->defaultStyle);
+  s->_ui->_definition_index->set("default:tooltip", element("<default name='tooltip'/>"));
+  s->tooltips->init();
+  EXPECT_TRUE(s->tooltips->defaultStyle);
+
+  auto sub = rt::make<vxtest::RecordingSubState>();
+  sub->create();
+  EXPECT_EQ(sub->tooltips->subState.lock(), rt::Ref<VxState>(sub));
+  EXPECT_FALSE(sub->tooltips->state.lock());
+  sub->tooltips->show(rt::make<VxSprite>());  // the hook does nothing here, and fails not
+}
+
+}  // namespace
