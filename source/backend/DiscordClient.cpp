@@ -1,7 +1,10 @@
 #include "source/backend/DiscordClient.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -86,6 +89,7 @@ PresenceRecord& presenceRecord() {
 
 // The one polling thread: its id, and a flag that ends it at once.
 struct Poller {
+  const pid_t owner = ::getpid();
   std::thread thread;
   rt::String id;
   std::mutex m;
@@ -102,12 +106,19 @@ struct Poller {
     wake.notify_all();
     if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
   }
-  ~Poller() { end(); }
 };
 
+// Never destroyed, and joined at exit only by the process that started it: a forked copy
+// of this process has no such thread, and waiting on it (or on its condition) would hang.
 Poller& poller() {
-  static Poller instance;
-  return instance;
+  static Poller* instance = [] {
+    auto* made = new Poller();
+    std::atexit([] {
+      if (::getpid() == poller().owner) poller().end();
+    });
+    return made;
+  }();
+  return *instance;
 }
 
 bool sameId(const rt::String& a, const rt::String& b) { return a.isNull() ? b.isNull() : (!b.isNull() && a == b); }

@@ -258,3 +258,15 @@ TEST_F(PresenceTest, ScriptsChangeThePresenceAndTheIdThroughTheirTwoFunctions) {
   EXPECT_EQ(DiscordClient::get_clientID(), DiscordClient::_defaultID);
   lua_close(lua);
 }
+
+using PresenceDeathTest = PresenceTest;
+
+// A forked copy of the process (as a death check makes) has no polling thread of its
+// own: leaving must not wait for the parent's.
+TEST_F(PresenceDeathTest, AForkedCopyExitsWithoutWaitingForThePollingThread) {
+  Fake& chat = fake();
+  DiscordClient::initialize();
+  presenceNumber(chat, 1);
+  ASSERT_TRUE(DiscordClient::polling());
+  EXPECT_EXIT(std::exit(4), ::testing::ExitedWithCode(4), "");
+}
