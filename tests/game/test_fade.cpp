@@ -22,11 +22,14 @@ namespace {
 
 // A 1280 x 720 game with the top camera at the given zoom while alive.
 struct GameSize {
-  int32_t width = vexel::VxG::width, height = vexel::VxG::height;
+  int32_t width = 0, height = 0;
   double zoom;
   rt::Ref<vexel::VxCamera> camera;
   explicit GameSize(double cameraZoom) {
+    // The size to put back is the started game's, even when this is the first test to start it.
     gametest::startUp();
+    width = vexel::VxG::width;
+    height = vexel::VxG::height;
     camera = vexel::VxG::cameras->list->get(vexel::VxG::cameras->list->length() - 1);
     zoom = camera->zoom;
     camera->zoom = cameraZoom;
