@@ -1,9 +1,14 @@
 #include "source/states/PlayState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
+#include "source/backend/BaseStage.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "runtime/Trace.h"
 #include "source/backend/Paths.h"
 #include "source/veradid/DebugLuaText.h"
@@ -27,6 +32,23 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.staticField("storyDifficulty", &PlayState::storyDifficulty);
   c.staticField("storyWeek", &PlayState::storyWeek);
   c.staticField("seenCutscene", &PlayState::seenCutscene);
+  c.staticField("curStage", &PlayState::curStage);
+  c.field("songName", &PlayState::songName);
+  c.field("paused", &PlayState::paused);
+  c.field("inCutscene", &PlayState::inCutscene);
+  c.field("canPause", &PlayState::canPause);
+  c.field("defaultCamZoom", &PlayState::defaultCamZoom);
+  c.field("camFollow", &PlayState::camFollow);
+  c.field("radoruriv", &PlayState::radoruriv);
+  c.field("dad", &PlayState::dad);
+  c.field("gf", &PlayState::gf);
+  c.field("radorurivGroup", &PlayState::radorurivGroup);
+  c.field("dadGroup", &PlayState::dadGroup);
+  c.field("gfGroup", &PlayState::gfGroup);
+  c.field("healthBar", &PlayState::healthBar);
+  c.field("timeBar", &PlayState::timeBar);
+  c.field("startCallback", &PlayState::startCallback);
+  c.field("endCallback", &PlayState::endCallback);
   c.field("luaArray", &PlayState::luaArray);
   c.field("variables", &PlayState::variables);
   c.field("modchartSprites", &PlayState::modchartSprites);
@@ -85,10 +107,44 @@ bool PlayState::isStoryMode = false;
 int32_t PlayState::storyDifficulty = 1;
 int32_t PlayState::storyWeek = 0;
 bool PlayState::seenCutscene = false;
+rt::String PlayState::curStage;
 bool PlayState::changedDifficulty = false;
 bool PlayState::chartingMode = false;
 
 bool PlayState::get_isPixelStage() { return stageUI == "pixel" || rt::endsWith(stageUI, "-pixel"); }
+
+void PlayState::create() {
+  instance = rt::Ref<PlayState>(this);
+  MusicBeatState::create();
+  camGame = vexel::VxG::camera;
+  camHUD = rt::make<vexel::VxCamera>();
+  camOther = rt::make<vexel::VxCamera>();
+  camHUD->bgColor = 0;
+  camOther->bgColor = 0;
+  vexel::VxG::cameras->add(camHUD, false);
+  vexel::VxG::cameras->add(camOther, false);
+  luaDebugGroup = rt::make<vexel::group::VxTypedGroup>();
+  auto top = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
+  top->push(camOther);
+  luaDebugGroup->set_cameras(top);
+  add(luaDebugGroup);
+  radorurivGroup = rt::make<vexel::group::VxSpriteGroup>(BF_X, BF_Y);
+  dadGroup = rt::make<vexel::group::VxSpriteGroup>(DAD_X, DAD_Y);
+  gfGroup = rt::make<vexel::group::VxSpriteGroup>(GF_X, GF_Y);
+  if (curStage == "stage") {
+    if (const rt::ClassInfo* stage = rt::Type::resolveClass("states.stages.StageWeek1")) rt::Type::createInstance(stage, {});
+  }
+  add(gfGroup);
+  add(dadGroup);
+  add(radorurivGroup);
+  stagesFunc([](backend::BaseStage& stage) { stage.createPost(); });
+}
+
+void PlayState::destroy() {
+  stopScripts();
+  if (instance.get() == this) instance = nullptr;
+  MusicBeatState::destroy();
+}
 
 double PlayState::set_health(double value) {
   health = value;
@@ -126,6 +182,12 @@ void PlayState::addTextToDebug(const rt::String& text, int32_t color) {
   if (!luaDebugGroup) luaDebugGroup = rt::make<vexel::group::VxTypedGroup>();
   auto line = rt::dynamicCast<veradid::DebugLuaText>(luaDebugGroup->recycle(&veradid::DebugLuaText::staticClass()));
   if (!line) return;
+  if (camOther) {
+    // The lines draw on the top camera whatever camera list they were made with.
+    auto top = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
+    top->push(camOther);
+    line->set_cameras(top);
+  }
   line->set_text(text);
   line->set_color(color);
   line->disableTime = 6;
@@ -209,6 +271,14 @@ rt::Ref<vexel::VxSprite> PlayState::getLuaObject(const rt::String& tag, bool tex
 
 void PlayState::triggerEvent(const rt::String& eventName, const rt::String& value1, const rt::String& value2,
                              double strumTime) {
+  auto number = [](const rt::String& text) {
+    const double n = text.isNull() ? std::nan("") : rt::parseFloat(text.view());
+    return std::isnan(n) ? rt::Value() : rt::Value::exactFloat(n);
+  };
+  const rt::Value flValue1 = number(value1), flValue2 = number(value2);
+  stagesFunc([&](backend::BaseStage& stage) {
+    stage.eventCalled(eventName, value1, value2, flValue1, flValue2, strumTime);
+  });
   const rt::Value args[] = {rt::Value(eventName), rt::Value(value1), rt::Value(value2),
                             rt::Value::exactFloat(strumTime)};
   callOnLuas("onEvent", args);

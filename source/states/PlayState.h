@@ -7,6 +7,10 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "source/backend/CoolUtil.h"
+#include "source/backend/MusicBeatState.h"
+#include "source/objects/Bar.h"
+#include "source/objects/Character.h"
+#include "vexel/group/VxSpriteGroup.h"
 #include "source/veradid/JambleLua.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
@@ -19,8 +23,8 @@
 
 namespace states {
 
-class PlayState : public rt::Object {
-  RT_CLASS(PlayState, rt::Object, "states.PlayState")
+class PlayState : public backend::MusicBeatState {
+  RT_CLASS(PlayState, backend::MusicBeatState, "states.PlayState")
  public:
   // Left edge of the receptor rows without and with middle scroll.
   static int32_t STRUM_X;
@@ -40,6 +44,26 @@ class PlayState : public rt::Object {
 
   // The interface style is "pixel" or a name ending in "-pixel".
   static bool get_isPixelStage();
+
+  // ---- the screen ----
+  static rt::String curStage;
+  rt::String songName;
+  bool paused = false;
+  bool inCutscene = false;
+  bool canPause = true;
+  double defaultCamZoom = 1.05;
+  rt::Ref<vexel::VxObject> camFollow;
+  rt::Ref<objects::Character> radoruriv, dad, gf;
+  rt::Ref<vexel::group::VxSpriteGroup> radorurivGroup, dadGroup, gfGroup;
+  rt::Ref<objects::Bar> healthBar, timeBar;
+  // What starts and ends the song; stages may replace them.
+  rt::Value startCallback, endCallback;
+
+  // Cameras, the message lines, the character groups and the built-in stage for "stage";
+  // the stages' createPost once the groups are in place.
+  void create() override;
+  // "onDestroy" to the scripts, which are then stopped; no play state is current after.
+  void destroy() override;
 
   // ---- scripts ----
   template <class T> using TagMap = rt::Ref<rt::StringMap<rt::Ref<T>>>;

@@ -99,5 +99,33 @@ rt::Value restartSong(const CallbackContext&, const ScriptArgs&);
 rt::Value exitSong(const CallbackContext&, const ScriptArgs&);
 rt::Value getSongPosition(const CallbackContext&, const ScriptArgs&);
 
+
+// Script sprites, placement, cameras and colours.
+rt::Value makeLuaSprite(const CallbackContext&, const ScriptArgs&);
+rt::Value makeAnimatedLuaSprite(const CallbackContext&, const ScriptArgs&);
+rt::Value makeGraphic(const CallbackContext&, const ScriptArgs&);
+rt::Value addAnimationByPrefix(const CallbackContext&, const ScriptArgs&);
+rt::Value addAnimation(const CallbackContext&, const ScriptArgs&);
+rt::Value addAnimationByIndices(const CallbackContext&, const ScriptArgs&);
+rt::Value playAnim(const CallbackContext&, const ScriptArgs&);
+rt::Value addOffset(const CallbackContext&, const ScriptArgs&);
+rt::Value setScrollFactor(const CallbackContext&, const ScriptArgs&);
+rt::Value addLuaSprite(const CallbackContext&, const ScriptArgs&);
+rt::Value setGraphicSize(const CallbackContext&, const ScriptArgs&);
+rt::Value scaleObject(const CallbackContext&, const ScriptArgs&);
+rt::Value updateHitbox(const CallbackContext&, const ScriptArgs&);
+rt::Value updateHitboxFromGroup(const CallbackContext&, const ScriptArgs&);
+rt::Value removeLuaSprite(const CallbackContext&, const ScriptArgs&);
+rt::Value luaSpriteExists(const CallbackContext&, const ScriptArgs&);
+rt::Value luaTextExists(const CallbackContext&, const ScriptArgs&);
+rt::Value luaSoundExists(const CallbackContext&, const ScriptArgs&);
+rt::Value setHealthBarColors(const CallbackContext&, const ScriptArgs&);
+rt::Value setTimeBarColors(const CallbackContext&, const ScriptArgs&);
+rt::Value setObjectCamera(const CallbackContext&, const ScriptArgs&);
+rt::Value setBlendMode(const CallbackContext&, const ScriptArgs&);
+rt::Value screenCenter(const CallbackContext&, const ScriptArgs&);
+rt::Value objectsOverlap(const CallbackContext&, const ScriptArgs&);
+rt::Value getPixelColor(const CallbackContext&, const ScriptArgs&);
+
 }  // namespace callbacks
 }  // namespace veradid

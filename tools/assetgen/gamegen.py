@@ -327,6 +327,23 @@ def bar_frame(w, h):
     return c
 
 
+def stage_pictures():
+    # Flat stand-ins of the built-in stage, each of its own colour so pixels tell them apart.
+    def solid(w, h, colour):
+        return Canvas(w, h, colour)
+    curtains = Canvas(1800, 1000, (150, 20, 30, 255))
+    for y in range(150, 850):
+        curtains.px[y][150:1650] = [(0, 0, 0, 0)] * 1500
+    return {
+        "stageback": solid(1600, 1000, (40, 60, 90, 255)),
+        "stagefront": solid(1600, 300, (90, 70, 50, 255)),
+        "stage_light": solid(80, 200, (250, 240, 180, 255)),
+        "stagecurtains": curtains,
+        "spotlight": solid(300, 500, (255, 255, 255, 255)),
+        "smoke": solid(500, 120, (200, 200, 200, 160)),
+    }
+
+
 def rating_picture(text, scale):
     w = len(text) * 6 * scale + 2 * scale
     c = Canvas(w, 9 * scale)
@@ -419,6 +436,8 @@ def game_files(work, ogg):
         files[shared + "images/icons/icon-%s.png" % name] = encode(icon(colour).px, "rgba")
     files[shared + "images/healthBar.png"] = encode(bar_frame(600, 20).px, "rgba")
     files[shared + "images/timeBar.png"] = encode(bar_frame(400, 20).px, "rgba")
+    for name, picture in stage_pictures().items():
+        files[shared + "images/%s.png" % name] = encode(picture.px, "rgba")
     for text in ("sick", "good", "bad", "poor"):
         files[shared + "images/%s.png" % text] = encode(rating_picture(text, 6).px, "rgba")
         files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1).px, "rgba")

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/support/GameHarness.h"
+#include "game/support/ScriptTest.h"
+#include "platform/gale/System.h"
+#include "platform/prism/Stage.h"
+#include "runtime/Bytes.h"
+#include "runtime/FileSystem.h"
+#include "source/backend/BaseStage.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/objects/BGSprite.h"
+#include "source/objects/Character.h"
+#include "source/states/stages/StageWeek1.h"
+#include "support/Headless.h"
+#include "vexel/VxG.h"
+#include "vexel/VxState.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxTimer.h"
+
+using gametest::ScriptTest;
+using states::PlayState;
+
+namespace {
+
+// A stage that counts the hooks it gets.
+class CountingStage : public backend::BaseStage {
+ public:
+  int creates = 0, steps = 0, beats = 0;
+  std::vector<std::string> events;
+  void create() override { ++creates; }
+  void stepHit() override { ++steps; }
+  void beatHit() override { ++beats; }
+  void eventCalled(const rt::String& name, const rt::String& v1, const rt::String&, const rt::Value& f1,
+                   const rt::Value&, double) override {
+    events.push_back(name.text() + "|" + v1.text() + "|" + f1.toText().text());
+  }
+};
+
+class Stages : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    cursorShown_ = vexel::VxG::mouse->visible;
+    vexel::VxG::mouse->set_visible(false);
+  }
+  void TearDown() override {
+    vexel::util::VxTimer::globalManager->clear();
+    vexel::tweens::VxTween::globalManager->clear();
+    gametest::switchTo(rt::make<vexel::VxState>());
+    PlayState::curStage = nullptr;
+    vexel::VxG::mouse->set_visible(cursorShown_);
+    ScriptTest::TearDown();
+  }
+  // The play state current, on the stage given.
+  void play(const char* stage) {
+    PlayState::curStage = stage;
+    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;  // no fade over the pixels
+    gametest::switchTo(game);
+  }
+  rt::Ref<states::stages::StageWeek1> builtIn() {
+    return rt::dynamicCast<states::stages::StageWeek1>(game->stages->get(0));
+  }
+  rt::Ref<vexel::VxSprite> block(double x, double y, int w, int h, uint32_t argb) {
+    auto s = rt::make<vexel::VxSprite>(x, y);
+    s->makeGraphic(w, h, static_cast<int32_t>(argb));
+    return s;
+  }
+  static void show() {
+    gametest::step(0);
+    vxtest::stage().render();
+  }
+  static vxtest::Rgba pixel(double x, double y) {
+    const double scale = vxtest::stage().stageHeight() / static_cast<double>(vexel::VxG::height);
+    return vxtest::readPixel(static_cast<int32_t>(std::floor(x * scale)), static_cast<int32_t>(std::floor(y * scale)));
+  }
+  static void tick(double seconds) {
+    vexel::util::VxTimer::globalManager->update(seconds);
+    vexel::tweens::VxTween::globalManager->update(seconds);
+  }
+
+ private:
+  bool cursorShown_ = true;
+};
+
+}  // namespace
+
+TEST_F(Stages, AStageAttachesToTheCurrentScreenAndRunsCreateOnce) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  ASSERT_EQ(game->stages->length(), 1);
+  EXPECT_EQ(game->stages->get(0), stage);
+  EXPECT_TRUE(stage->onPlayState);
+  EXPECT_EQ(stage->creates, 1);
+  // Shortcuts read and write the screen by name.
+  game->defaultCamZoom = 0.9;
+  EXPECT_DOUBLE_EQ(stage->set_defaultCamZoom(1.2), 1.2);
+  EXPECT_DOUBLE_EQ(game->defaultCamZoom, 1.2);
+  stage->set_inCutscene(true);
+  EXPECT_TRUE(game->inCutscene);
+  EXPECT_EQ(rt::Reflect::getProperty(rt::Value(stage), "gfGroup"), rt::Value(game->gfGroup));
+  // Hooks pass through the screen's stage list; an inactive stage hears nothing.
+  game->triggerEvent("Hey!", "2.5", nullptr, 0);
+  EXPECT_EQ(stage->events, (std::vector<std::string>{"Hey!|2.5|2.5"}));
+  stage->active = false;
+  game->triggerEvent("Hey!", "x", nullptr, 0);
+  EXPECT_EQ(stage->events.size(), 1u);
+}
+
+TEST_F(Stages, OnAnotherKindOfStateAStageIsRefused) {
+  // The current state must be a beat-counting screen: another kind is the cast error.
+  gametest::switchTo(rt::make<vexel::VxState>());
+  EXPECT_THROW(rt::make<CountingStage>(), rt::Thrown);
+}
+
+TEST_F(Stages, StagesPlaceObjectsBehindCharacterGroupsAndSetTheDefaultGirlfriend) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  const int32_t gfAt = game->members->indexOf(game->gfGroup);
+  auto sprite = block(0, 0, 4, 4, 0xFFFF0000);
+  stage->addBehindGF(sprite);
+  EXPECT_EQ(game->members->indexOf(sprite), gfAt);
+  EXPECT_EQ(game->members->indexOf(game->gfGroup), gfAt + 1);
+  PlayState::SONG = rt::record({{"gfVersion", ""}});
+  stage->setDefaultGF("gf");
+  EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("gf"));
+  stage->setDefaultGF("other");
+  EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("gf"));
+}
+
+TEST_F(Stages, TheBuiltInStageBuildsItsSceneryBehindTheCharacters) {
+  backend::ClientPrefs::data->lowQuality = true;
+  play("stage");
+  auto members = game->members;
+  auto layer = [&](int i) { return rt::dynamicCast<objects::BGSprite>(members->get(i)); };
+  // The message lines come first, then the two low-quality layers, then the groups.
+  ASSERT_TRUE(layer(1) && layer(2));
+  EXPECT_EQ(members->get(3), game->gfGroup);
+  gametest::switchTo(rt::make<vexel::VxState>());
+  game = rt::make<PlayState>();
+  PlayState::instance = game;
+  backend::ClientPrefs::data->lowQuality = false;
+  play("stage");
+  members = game->members;
+  int layers = 0;
+  for (int i = 0; i < members->length(); ++i) layers += layer(i) ? 1 : 0;
+  EXPECT_EQ(layers, 5);
+  EXPECT_TRUE(layer(4)->flipX);
+  EXPECT_FALSE(layer(3)->flipX);
+  EXPECT_EQ(members->get(6), game->gfGroup);
+  EXPECT_FALSE(builtIn()->dorurodedBlack);
+}
+
+TEST_F(Stages, TheSpotlightEventFollowsItsValue) {
+  play("stage");
+  auto dad = rt::make<objects::Character>(100, 100, "dad");
+  auto hero = rt::make<objects::Character>(800, 150, "bf", true);
+  game->dad = dad;
+  game->radoruriv = hero;
+  auto stage = builtIn();
+  stage->eventPushed(rt::Value(rt::record({{"event", "Dor Uroded Spotlight"}})));
+  ASSERT_TRUE(stage->dorurodedBlack && stage->dorurodedLight && stage->dorurodedFog);
+  EXPECT_FALSE(stage->dorurodedBlack->visible);
+  const double zoom = game->defaultCamZoom;
+  game->triggerEvent("Dor Uroded Spotlight", "1", "", 0);
+  EXPECT_TRUE(stage->dorurodedBlack->visible && stage->dorurodedLight->visible && stage->dorurodedFog->visible);
+  EXPECT_NEAR(game->defaultCamZoom, zoom + 0.12, 1e-9);
+  EXPECT_DOUBLE_EQ(stage->dorurodedLight->alpha, 0);
+  tick(0.12);
+  EXPECT_DOUBLE_EQ(stage->dorurodedLight->alpha, 0.375);
+  EXPECT_DOUBLE_EQ(stage->dorurodedLight->y, dad->y + dad->height - stage->dorurodedLight->height + 50);
+  // 2.5 counts as 3: the light moves under the player; 1.5 as 2, back to the opponent.
+  game->triggerEvent("Dor Uroded Spotlight", "2.5", "", 0);
+  EXPECT_DOUBLE_EQ(stage->dorurodedLight->x, hero->getGraphicMidpoint()->x - stage->dorurodedLight->width / 2);
+  game->triggerEvent("Dor Uroded Spotlight", "1.5", "", 0);
+  EXPECT_NEAR(game->defaultCamZoom, zoom + 0.12, 1e-9);
+  EXPECT_DOUBLE_EQ(stage->dorurodedLight->x, dad->getGraphicMidpoint()->x - stage->dorurodedLight->width / 2);
+  // Two off events lower the zoom twice; the fog goes after 0.7 s.
+  game->triggerEvent("Dor Uroded Spotlight", "off", "", 0);
+  game->triggerEvent("Dor Uroded Spotlight", "", "", 0);
+  EXPECT_NEAR(game->defaultCamZoom, zoom + 0.12 - 0.24, 1e-9);
+  EXPECT_FALSE(stage->dorurodedBlack->visible);
+  EXPECT_TRUE(stage->dorurodedFog->visible);
+  tick(0.71);
+  EXPECT_FALSE(stage->dorurodedFog->visible);
+}
+
+TEST_F(Stages, AnUnpushedSpotlightMakesItsObjectsFirst) {
+  play("stage");
+  game->triggerEvent("Dor Uroded Spotlight", "0", "", 0);
+  auto stage = builtIn();
+  ASSERT_TRUE(stage->dorurodedBlack);
+  EXPECT_FALSE(stage->dorurodedBlack->visible);
+}
+
+TEST_F(Stages, TheBackWallDrawsBehindTheCharactersAndTheOverlayStaysOnScreen) {
+  play("stage");
+  game->camGame->bgColor = static_cast<int32_t>(0xFFFFFFFF);
+  game->dadGroup->add(block(100, 0, 100, 100, 0xFFFF0000));  // the group stands at (100, 100)
+  show();
+  vxtest::expectNear(pixel(250, 150), vxtest::rgb(0xFF0000), 8, "the character over the wall");
+  vxtest::expectNear(pixel(50, 50), vxtest::rgb(0x283C5A), 8, "the back wall");
+  game->triggerEvent("Dor Uroded Spotlight", "1", "", 0);
+  game->camGame->scroll->x = 20000;
+  show();
+  vxtest::expectNear(pixel(640, 360), vxtest::rgb(0xBFBFBF), 10, "the overlay over the background alone");
+}
+
+TEST_F(Stages, DebugLinesGoOnTheTopCamera) {
+  play("nowhere");
+  game->addTextToDebug("ERROR ERROR", static_cast<int32_t>(0xFFFF0000));
+  auto line = rt::dynamicCast<vexel::text::VxText>(game->luaDebugGroup->members->get(0));
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->get_cameras()->length(), 1);
+  EXPECT_EQ(line->get_cameras()->get(0), game->camOther);
+  EXPECT_EQ(game->members->indexOf(game->luaDebugGroup), 0);
+}
+
+TEST_F(Stages, AScriptSpriteGoesBehindOrInFrontOfTheCharacters) {
+  play("nowhere");
+  game->camGame->bgColor = static_cast<int32_t>(0xFF000000);
+  game->dadGroup->add(block(100, 0, 100, 100, 0xFFFF0000));
+  auto s = script("makeLuaSprite('back', '', 150, 50) makeGraphic('back', 100, 100, '00FF00') addLuaSprite('back')\n"
+                  "makeLuaSprite('front', '', 250, 150) makeGraphic('front', 100, 100, '0000FF') addLuaSprite('front', true)");
+  show();
+  vxtest::expectNear(pixel(220, 120), vxtest::rgb(0xFF0000), 8, "the character over the sprite behind");
+  vxtest::expectNear(pixel(170, 70), vxtest::rgb(0x00FF00), 8, "the sprite behind, uncovered");
+  vxtest::expectNear(pixel(280, 180), vxtest::rgb(0x0000FF), 8, "the sprite in front over the character");
+  EXPECT_LT(game->members->indexOf(game->modchartSprites->get("back")), game->members->indexOf(game->gfGroup));
+}
