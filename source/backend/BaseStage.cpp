@@ -20,7 +20,7 @@ namespace {
 
 RT_REGISTER(BaseStage)
 void BaseStage::bind(rt::ClassBuilder<BaseStage>& c) {
-  c.field("game", &BaseStage::game).property(nullptr, &BaseStage::set_game);
+  c.property("game", &BaseStage::get_game, &BaseStage::set_game);
   c.field("onPlayState", &BaseStage::onPlayState);
   c.readOnly("paused", &BaseStage::get_paused);
   c.readOnly("songName", &BaseStage::get_songName);
@@ -88,18 +88,18 @@ void BaseStage::construct() {
     return;
   }
   const rt::Value self[] = {rt::Value(rt::Ref<BaseStage>(this))};
-  rt::Reflect::callNamed(rt::Reflect::getProperty(game, "stages"), "push", self);
+  rt::Reflect::callNamed(rt::Reflect::getProperty(get_game(), "stages"), "push", self);
   VxBasic::construct();
   create();
 }
 
 rt::Value BaseStage::set_game(const rt::Value& screen) {
-  game = screen;
+  game_ = rt::WeakRef<rt::Object>(screen.asObject());
   onPlayState = screen.is<states::PlayState>();
   return screen;
 }
 
-rt::Value BaseStage::screenField(const char* name) const { return rt::Reflect::getProperty(game, name); }
+rt::Value BaseStage::screenField(const char* name) const { return rt::Reflect::getProperty(get_game(), name); }
 rt::String BaseStage::get_songName() const {
   const rt::Value v = screenField("songName");
   return v.isString() ? v.asString() : rt::String();
@@ -107,19 +107,19 @@ rt::String BaseStage::get_songName() const {
 bool BaseStage::get_isStoryMode() const { return states::PlayState::isStoryMode; }
 bool BaseStage::get_seenCutscene() const { return states::PlayState::seenCutscene; }
 bool BaseStage::set_inCutscene(bool value) {
-  rt::Reflect::setProperty(game, "inCutscene", value);
+  rt::Reflect::setProperty(get_game(), "inCutscene", value);
   return value;
 }
 bool BaseStage::set_canPause(bool value) {
-  rt::Reflect::setProperty(game, "canPause", value);
+  rt::Reflect::setProperty(get_game(), "canPause", value);
   return value;
 }
 double BaseStage::set_defaultCamZoom(double value) {
-  rt::Reflect::setProperty(game, "defaultCamZoom", rt::Value::exactFloat(value));
+  rt::Reflect::setProperty(get_game(), "defaultCamZoom", rt::Value::exactFloat(value));
   return screenField("defaultCamZoom").toFloat();
 }
 
-rt::Value BaseStage::call(const char* name, rt::Args args) const { return rt::Reflect::callNamed(game, name, args); }
+rt::Value BaseStage::call(const char* name, rt::Args args) const { return rt::Reflect::callNamed(get_game(), name, args); }
 
 void BaseStage::add(const rt::Ref<vexel::VxBasic>& object) {
   const rt::Value args[] = {rt::Value(object)};

@@ -20,7 +20,6 @@ const rt::EnumInfo& countdownEnum();
 class BaseStage : public vexel::VxBasic {
   RT_CLASS(BaseStage, vexel::VxBasic, "backend.BaseStage")
  public:
-  rt::Value game;
   bool onPlayState = false;
   int32_t curBeat = 0;
   double curDecBeat = 0;
@@ -60,6 +59,8 @@ class BaseStage : public vexel::VxBasic {
   bool endSong();
   void moveCamera(bool isDad);
   void moveCameraSection();
+  // The screen the stage belongs to, held weakly: the screen holds its stages.
+  rt::Value get_game() const { return rt::Value(game_.lock()); }
   rt::Value set_game(const rt::Value& screen);
 
   // ---- shortcuts: read on the screen every time ----
@@ -87,6 +88,7 @@ class BaseStage : public vexel::VxBasic {
   double set_defaultCamZoom(double value);
 
  private:
+  rt::WeakRef<rt::Object> game_;
   void addBehind(const char* group, const rt::Ref<vexel::VxBasic>& object);
   rt::Value call(const char* name, rt::Args args) const;
 };

@@ -47,6 +47,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.field("gfGroup", &PlayState::gfGroup);
   c.field("healthBar", &PlayState::healthBar);
   c.field("timeBar", &PlayState::timeBar);
+  c.field("vocals", &PlayState::vocals);
   c.field("startCallback", &PlayState::startCallback);
   c.field("endCallback", &PlayState::endCallback);
   c.field("luaArray", &PlayState::luaArray);

@@ -56,6 +56,7 @@ class PlayState : public backend::MusicBeatState {
   rt::Ref<objects::Character> radoruriv, dad, gf;
   rt::Ref<vexel::group::VxSpriteGroup> radorurivGroup, dadGroup, gfGroup;
   rt::Ref<objects::Bar> healthBar, timeBar;
+  rt::Ref<vexel::sound::VxSound> vocals;
   // What starts and ends the song; stages may replace them.
   rt::Value startCallback, endCallback;
 

@@ -127,5 +127,35 @@ rt::Value screenCenter(const CallbackContext&, const ScriptArgs&);
 rt::Value objectsOverlap(const CallbackContext&, const ScriptArgs&);
 rt::Value getPixelColor(const CallbackContext&, const ScriptArgs&);
 
+
+// Assets, songs and draw order.
+rt::Value loadSong(const CallbackContext&, const ScriptArgs&);
+rt::Value loadGraphic(const CallbackContext&, const ScriptArgs&);
+rt::Value loadFrames(const CallbackContext&, const ScriptArgs&);
+rt::Value getObjectOrder(const CallbackContext&, const ScriptArgs&);
+rt::Value setObjectOrder(const CallbackContext&, const ScriptArgs&);
+
+// Characters, cameras, positions and the mouse.
+rt::Value mouseClicked(const CallbackContext&, const ScriptArgs&);
+rt::Value mousePressed(const CallbackContext&, const ScriptArgs&);
+rt::Value mouseReleased(const CallbackContext&, const ScriptArgs&);
+rt::Value getCharacterX(const CallbackContext&, const ScriptArgs&);
+rt::Value setCharacterX(const CallbackContext&, const ScriptArgs&);
+rt::Value getCharacterY(const CallbackContext&, const ScriptArgs&);
+rt::Value setCharacterY(const CallbackContext&, const ScriptArgs&);
+rt::Value cameraSetTarget(const CallbackContext&, const ScriptArgs&);
+rt::Value cameraShake(const CallbackContext&, const ScriptArgs&);
+rt::Value cameraFlash(const CallbackContext&, const ScriptArgs&);
+rt::Value cameraFade(const CallbackContext&, const ScriptArgs&);
+rt::Value getMouseX(const CallbackContext&, const ScriptArgs&);
+rt::Value getMouseY(const CallbackContext&, const ScriptArgs&);
+rt::Value getMidpointX(const CallbackContext&, const ScriptArgs&);
+rt::Value getMidpointY(const CallbackContext&, const ScriptArgs&);
+rt::Value getGraphicMidpointX(const CallbackContext&, const ScriptArgs&);
+rt::Value getGraphicMidpointY(const CallbackContext&, const ScriptArgs&);
+rt::Value getScreenPositionX(const CallbackContext&, const ScriptArgs&);
+rt::Value getScreenPositionY(const CallbackContext&, const ScriptArgs&);
+rt::Value characterDance(const CallbackContext&, const ScriptArgs&);
+
 }  // namespace callbacks
 }  // namespace veradid

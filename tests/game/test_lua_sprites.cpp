@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/support/ScriptTest.h"
+#include "source/veradid/ModchartSprite.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+
+using gametest::ScriptTest;
+using veradid::JambleLua;
+
+namespace {
+
+class LuaSprites : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    game->camGame = rt::make<vexel::VxCamera>();
+    game->camHUD = rt::make<vexel::VxCamera>();
+    game->camOther = rt::make<vexel::VxCamera>();
+    game->gfGroup = rt::make<vexel::group::VxSpriteGroup>();
+    game->dadGroup = rt::make<vexel::group::VxSpriteGroup>(100, 100);
+    game->radorurivGroup = rt::make<vexel::group::VxSpriteGroup>();
+    for (auto g : {game->gfGroup, game->dadGroup, game->radorurivGroup}) game->add(g);
+    s = script("function run(code) return assert(loadstring(code))() end");
+  }
+  rt::Value run(const std::string& code) {
+    const rt::Value args[] = {rt::Value(code)};
+    return s->call("run", args);
+  }
+  rt::Ref<vexel::VxSprite> tagged(const char* tag) { return game->modchartSprites->get(tag); }
+  rt::Ref<JambleLua> s;
+};
+
+}  // namespace
+
+TEST_F(LuaSprites, TagsLoseTheirDotsAndRemovingCanKeepTheSprite) {
+  run("makeLuaSprite('bg.sky', '', 10, 20)");
+  EXPECT_EQ(run("return tostring(luaSpriteExists('bg.sky')) .. tostring(luaSpriteExists('bgsky'))"),
+            rt::Value("falsetrue"));
+  auto sky = tagged("bgsky");
+  ASSERT_TRUE(rt::dynamicCast<veradid::ModchartSprite>(sky));
+  EXPECT_DOUBLE_EQ(sky->x, 10);
+  EXPECT_EQ(run("return addLuaSprite('bg.sky')"), rt::Value(false));
+  EXPECT_EQ(run("return addLuaSprite('bgsky', true)"), rt::Value(true));
+  EXPECT_EQ(game->members->indexOf(sky), 3);
+  run("removeLuaSprite('bgsky', false)");
+  EXPECT_EQ(game->members->indexOf(sky), -1);
+  EXPECT_EQ(run("return luaSpriteExists('bgsky')"), rt::Value(true));
+  run("addLuaSprite('bgsky')");  // behind: below the lowest character group
+  EXPECT_EQ(game->members->indexOf(sky), 0);
+  run("removeLuaSprite('bgsky')");
+  EXPECT_EQ(run("return luaSpriteExists('bgsky')"), rt::Value(false));
+  EXPECT_FALSE(sky->exists);
+  // A new sprite under a tag in use takes the old one off the screen first.
+  run("makeLuaSprite('a') addLuaSprite('a', true) makeLuaSprite('a')");
+  EXPECT_EQ(game->members->length(), 3);
+  EXPECT_EQ(run("return tostring(luaTextExists('a')) .. tostring(luaSoundExists('a'))"), rt::Value("falsefalse"));
+}
+
+TEST_F(LuaSprites, PlacementSizeCameraAndBlend) {
+  run("makeLuaSprite('box') makeGraphic('box', 200, 100, 'FF0000')");
+  auto box = tagged("box");
+  EXPECT_EQ(box->frameWidth, 200);
+  run("setGraphicSize('box', 400)");
+  EXPECT_DOUBLE_EQ(box->width, 400);
+  EXPECT_DOUBLE_EQ(box->height, 200);
+  run("scaleObject('box', 0.5)");  // a missing y reads as 0
+  EXPECT_DOUBLE_EQ(box->scale->y, 0);
+  run("scaleObject('box', 1, 1) screenCenter('box', 'X ')");
+  EXPECT_DOUBLE_EQ(box->x, (vexel::VxG::width - 200) / 2.0);
+  EXPECT_DOUBLE_EQ(box->y, 0);
+  run("screenCenter('box')");
+  EXPECT_DOUBLE_EQ(box->y, (vexel::VxG::height - 100) / 2.0);
+  EXPECT_EQ(run("return setObjectCamera('box', 'HUD')"), rt::Value(true));
+  ASSERT_EQ(box->get_cameras()->length(), 1);
+  EXPECT_EQ(box->get_cameras()->get(0), game->camHUD);
+  run("setObjectCamera('box')");
+  EXPECT_EQ(box->get_cameras()->get(0), game->camGame);
+  EXPECT_EQ(run("return setBlendMode('box', ' Multiply ')"), rt::Value(true));
+  EXPECT_EQ(box->blend, prism::BlendMode::MULTIPLY);
+  EXPECT_EQ(run("return setBlendMode('ghost', 'add')"), rt::Value(false));
+  EXPECT_EQ(run("return getPixelColor('box', 5, 5)"), rt::Value(static_cast<int32_t>(0xFFFF0000)));
+  EXPECT_EQ(run("return getPixelColor('ghost', 5, 5)"), rt::Value(static_cast<int32_t>(0xFF000000)));
+  EXPECT_EQ(run("return objectsOverlap('box', 'ghost')"), rt::Value(false));
+  run("setScrollFactor('box', 0.5, 0.25)");
+  EXPECT_DOUBLE_EQ(box->scrollFactor->y, 0.25);
+}
+
+TEST_F(LuaSprites, AnimationsOffsetsAndFailures) {
+  run("makeLuaSprite('box') makeGraphic('box', 40, 40) addOffset('box', 'idle', 30, -10)");
+  auto box = rt::dynamicCast<veradid::ModchartSprite>(tagged("box"));
+  run("addAnimation('box', 'idle', {0}) addAnimation('box', 'other', {0})");
+  EXPECT_EQ(box->animation->get_name(), "idle");
+  run("playAnim('box', 'idle', true)");
+  EXPECT_DOUBLE_EQ(box->offset->x, 30);
+  run("playAnim('box', 'other', true)");  // no entry: the offset stays
+  EXPECT_DOUBLE_EQ(box->offset->y, -10);
+  game->variables->set("plain", rt::make<vexel::VxSprite>());
+  EXPECT_EQ(run("return addOffset('plain', 'idle', 1, 1)"), rt::Value(false));
+  EXPECT_EQ(run("local ok, e = pcall(playAnim, 'ghost', 'idle') return e"),
+            rt::Value("CALLBACK ERROR! Null Object Reference"));
+}
+
+TEST_F(LuaSprites, DrawOrderAndCharacterPositions) {
+  run("makeLuaSprite('box') addLuaSprite('box', true)");
+  EXPECT_EQ(run("return getObjectOrder('box')"), rt::Value(3));
+  run("setObjectOrder('box', 1)");
+  EXPECT_EQ(run("return getObjectOrder('box')"), rt::Value(1));
+  run("setObjectOrder('box', -1)");  // refused by the group: the sprite stays in place
+  EXPECT_EQ(run("return getObjectOrder('box')"), rt::Value(1));
+  EXPECT_EQ(run("return getObjectOrder('ghost')"), rt::Value(-1));
+  EXPECT_EQ(run("return getCharacterX('Opponent')"), rt::Value(100));
+  run("setCharacterY('GF', 55)");
+  EXPECT_DOUBLE_EQ(game->gfGroup->y, 55);
+  run("makeLuaSprite('mid', '', 10, 20) makeGraphic('mid', 40, 60)");
+  EXPECT_EQ(run("return getMidpointX('mid') .. ',' .. getGraphicMidpointY('mid') .. ',' .. getMidpointX('ghost')"),
+            rt::Value("30,50,0"));
+  EXPECT_EQ(run("return tostring(mouseClicked()) .. tostring(mousePressed('right'))"), rt::Value("falsefalse"));
+}
