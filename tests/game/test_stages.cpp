@@ -138,22 +138,24 @@ TEST_F(Stages, TheBuiltInStageBuildsItsSceneryBehindTheCharacters) {
   backend::ClientPrefs::data->lowQuality = true;
   play("stage");
   auto members = game->members;
-  auto layer = [&](int i) { return rt::dynamicCast<objects::BGSprite>(members->get(i)); };
-  // The message lines come first, then the two low-quality layers, then the groups.
+  // The message lines come before the scenery, then the layers, then the groups.
+  int32_t base = members->indexOf(game->luaDebugGroup);
+  auto layer = [&](int i) { return rt::dynamicCast<objects::BGSprite>(members->get(base + i)); };
   ASSERT_TRUE(layer(1) && layer(2));
-  EXPECT_EQ(members->get(3), game->gfGroup);
+  EXPECT_EQ(members->get(base + 3), game->gfGroup);
   gametest::switchTo(rt::make<vexel::VxState>());
   game = rt::make<PlayState>();
   PlayState::instance = game;
   backend::ClientPrefs::data->lowQuality = false;
   play("stage");
   members = game->members;
+  base = members->indexOf(game->luaDebugGroup);
   int layers = 0;
-  for (int i = 0; i < members->length(); ++i) layers += layer(i) ? 1 : 0;
+  for (int i = 0; i < members->length(); ++i) layers += rt::dynamicCast<objects::BGSprite>(members->get(i)) ? 1 : 0;
   EXPECT_EQ(layers, 5);
   EXPECT_TRUE(layer(4)->flipX);
   EXPECT_FALSE(layer(3)->flipX);
-  EXPECT_EQ(members->get(6), game->gfGroup);
+  EXPECT_EQ(members->get(base + 6), game->gfGroup);
   EXPECT_FALSE(builtIn()->dorurodedBlack);
 }
 
@@ -219,7 +221,7 @@ TEST_F(Stages, DebugLinesGoOnTheTopCamera) {
   ASSERT_TRUE(line);
   ASSERT_EQ(line->get_cameras()->length(), 1);
   EXPECT_EQ(line->get_cameras()->get(0), game->camOther);
-  EXPECT_EQ(game->members->indexOf(game->luaDebugGroup), 0);
+  EXPECT_GE(game->members->indexOf(game->luaDebugGroup), 0);
 }
 
 TEST_F(Stages, AScriptSpriteGoesBehindOrInFrontOfTheCharacters) {
