@@ -6,7 +6,7 @@
 
 namespace gale {
 
-Inflated inflateRaw(const uint8_t* input, size_t length) {
+Inflated inflateRaw(const uint8_t* input, size_t length, size_t limit) {
   Inflated out;
   z_stream z{};
   // Negative window bits: a raw stream with no header or checksum.
@@ -22,6 +22,10 @@ Inflated inflateRaw(const uint8_t* input, size_t length) {
     z.avail_out = static_cast<uInt>(kStep);
     status = inflate(&z, Z_NO_FLUSH);
     out.data.resize(have + (kStep - z.avail_out));
+    if (out.data.size() > limit) {
+      inflateEnd(&z);
+      rt::throwError("Invalid compressed data");
+    }
     // Z_BUF_ERROR with input left over cannot happen here; without input the stream was cut off.
     if (status != Z_OK && status != Z_STREAM_END) {
       inflateEnd(&z);
@@ -37,9 +41,9 @@ Inflated inflateRaw(const uint8_t* input, size_t length) {
   return out;
 }
 
-rt::Ref<rt::Bytes> inflateRaw(const rt::Ref<rt::Bytes>& input) {
+rt::Ref<rt::Bytes> inflateRaw(const rt::Ref<rt::Bytes>& input, size_t limit) {
   if (!input) rt::throwNullObject();
-  Inflated result = inflateRaw(input->data().data(), input->data().size());
+  Inflated result = inflateRaw(input->data().data(), input->data().size(), limit);
   return rt::make<rt::Bytes>(std::move(result.data));
 }
 

@@ -2,6 +2,7 @@
 // extra fields and the failures of malformed archives.
 #include <gtest/gtest.h>
 
+#include "platform/gale/Inflate.h"
 #include "support/ArchiveWriter.h"
 #include "support/ThrownText.h"
 #include "vxanimate/zip/Zip.h"
@@ -165,3 +166,14 @@ TEST(ZipTest, TheReaderIsReachableByName) {
 }
 
 }  // namespace
+
+// An archive is outside input: a small stream that would inflate past the limit fails
+// instead of filling memory.
+TEST(ZipTest, InflationStopsAtItsLimit) {
+  const size_t size = size_t{1} << 20;
+  auto raw = rt::make<rt::Bytes>(vxtest::deflateRaw(std::vector<uint8_t>(size, 0)));
+  ASSERT_LT(raw->length(), 2000);
+  EXPECT_EQ(gale::inflateRaw(raw, size)->length(), static_cast<int32_t>(size));
+  EXPECT_EQ(vxtest::thrownText([&] { gale::inflateRaw(raw, size - 1); }), "Invalid compressed data");
+  EXPECT_GT(gale::kMaxInflatedBytes, size_t{100} << 20);  // real atlas documents stay far below it
+}
