@@ -118,12 +118,17 @@ std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<u
   return copy;
 }
 
-// A JPEG Huffman table of more than 256 codes makes the decoder write past its tables:
-// false when any table the decoder would read counts more. Walks the segments and the
-// coded data between them, as the decoder does (tables may follow a scan).
+// A JPEG Huffman table of more than 256 codes makes the decoder write past its tables, and
+// a scan coded with a table never defined makes it read outside them: false when either
+// would happen. Walks the segments and the coded data between them, as the decoder does
+// (tables may follow a scan).
 bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
   // The decoder skips fill bytes before the start marker too.
   const size_t size = jpeg.size();
+  // It reads bytes past the end of the data as zero.
+  auto byteAt = [&](size_t at) -> unsigned { return at < size ? jpeg[at] : 0; };
+  bool defined[2][4] = {};  // [DC, AC][table id]
+  bool progressive = false;
   size_t i = 0;
   while (i < size && jpeg[i] == 0xFF) ++i;
   if (i == 0 || i >= size || jpeg[i] != 0xD8) return true;
@@ -150,9 +155,25 @@ bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
       // decoder reads bytes past the end of the data as zero.
       for (size_t at = i + 4; at < end && at < size;) {
         size_t codes = 0;
-        for (size_t k = 1; k <= 16; ++k) codes += at + k < size ? jpeg[at + k] : 0;
+        for (size_t k = 1; k <= 16; ++k) codes += byteAt(at + k);
         if (codes > 256) return false;
+        const unsigned kind = jpeg[at] >> 4, id = jpeg[at] & 15;
+        if (kind < 2 && id < 4) defined[kind][id] = true;
         at += 17 + codes;
+      }
+    } else if (marker == 0xC2) {
+      progressive = true;
+    } else if (marker == 0xDA) {
+      // Which tables the scan reads: a baseline scan both of each component's; a
+      // progressive one the DC table on a first DC pass, the AC table on an AC pass.
+      const size_t components = byteAt(i + 4);
+      const unsigned start = byteAt(i + 5 + 2 * components), high = byteAt(i + 7 + 2 * components) >> 4;
+      const bool usesDc = !progressive || (start == 0 && high == 0);
+      const bool usesAc = !progressive || start != 0;
+      for (size_t c = 0; c < components; ++c) {
+        const unsigned tables = byteAt(i + 6 + 2 * c), dc = tables >> 4, ac = tables & 15;
+        if (usesDc && (dc > 3 || !defined[0][dc])) return false;
+        if (usesAc && (ac > 3 || !defined[1][ac])) return false;
       }
     }
     i += 2 + length;

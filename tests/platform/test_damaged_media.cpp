@@ -211,6 +211,23 @@ TEST(DamagedImages, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
   EXPECT_TRUE(gale::Image::fromBytes(bytesOf(fine)));
 }
 
+// The decoder reads a table never defined as whatever its memory holds.
+TEST(DamagedImages, AJpegScanCodedWithAnUndefinedTableIsRefused) {
+  Bytes jpeg = greyJpeg(true);
+  size_t scan = 0;
+  while (scan + 1 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA)) ++scan;
+  ASSERT_LT(scan + 6, jpeg.size());
+  struct Case {
+    uint8_t tables;  // DC table id, then AC table id
+    bool decodes;
+  };
+  for (const Case& c : {Case{0x00, true}, Case{0x01, false}, Case{0x10, false}, Case{0x44, false}}) {
+    Bytes changed = jpeg;
+    changed[scan + 6] = c.tables;
+    EXPECT_EQ(gale::Image::fromBytes(bytesOf(changed)) != nullptr, c.decodes) << int(c.tables);
+  }
+}
+
 // ---- Ogg ----
 
 uint32_t oggCrc(const uint8_t* p, size_t n) {
