@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchGame.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
@@ -34,7 +35,6 @@ int gAtlasSprites = 500;
 int gSize = 16;
 bool gAtlas = true;
 bool gFiltered = false;
-int32_t gClock = 0;
 rt::Ref<prism::BitmapData> gSheet;
 std::string gSpritemap, gAnimation, gFilteredAnimation;
 
@@ -119,10 +119,7 @@ struct Figures {
 };
 
 Figures run(prism::Application& app, int frames) {
-  auto frame = [&] {
-    gClock += 16;
-    app.window()->renderFrame();
-  };
+  auto frame = [&] { benchgame::frame(app); };
   VxG::resetState();
   for (int i = 0; i < 10; ++i) frame();  // the state is made and the free lists filled
   long offscreen0 = vxanimate::VxAnimate::offscreenRenders;
@@ -139,20 +136,10 @@ int main(int argc, char** argv) {
   gAtlasSprites = argc > 1 ? std::atoi(argv[1]) : 500;
   gSize = argc > 2 ? std::atoi(argv[2]) : 16;
   const int frames = argc > 3 ? std::atoi(argv[3]) : 300;
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
-
-  auto app = rt::make<prism::Application>();
-  auto attributes = rt::record({{"title", "atlas bench"}, {"width", 1280}, {"height", 720}, {"resizable", false}});
-  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
-  app->createWindow(attributes);
-  vexel::boot();
+  auto app = benchgame::openWindow("atlas bench");
   makeAtlas();
   gAtlas = false;
-  auto game = rt::make<VxGame>(0, 0, InitialState::fromType(AtlasBenchState::staticClass()).value, 60, 60, true,
-                               false);
-  game->getTimer = rt::closure([](rt::Args) { return rt::Value(gClock); });
-  app->stage()->addChild(game);
-  VxG::fixedTimestep = false;
+  benchgame::startGame(*app, AtlasBenchState::staticClass());
 
   Figures plain = run(*app, frames);
   gAtlas = true;

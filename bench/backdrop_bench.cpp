@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/BenchGame.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
@@ -28,7 +29,6 @@ using namespace vexel;
 
 namespace {
 int gSize = 8;
-int32_t gClock = 0;
 int64_t gQuads = 0;
 int64_t gBatches = 0;
 }  // namespace
@@ -65,23 +65,10 @@ void BackdropBenchState::bind(rt::ClassBuilder<BackdropBenchState>& c) { c.const
 int main(int argc, char** argv) {
   gSize = argc > 1 ? std::atoi(argv[1]) : 8;
   const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+  auto app = benchgame::openWindow("backdrop bench");
+  benchgame::startGame(*app, BackdropBenchState::staticClass());
 
-  auto app = rt::make<prism::Application>();
-  auto attributes = rt::record({{"title", "backdrop bench"}, {"width", 1280}, {"height", 720}, {"resizable", false}});
-  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
-  app->createWindow(attributes);
-  vexel::boot();
-  auto game = rt::make<VxGame>(0, 0, InitialState::fromType(BackdropBenchState::staticClass()).value, 60, 60, true,
-                               false);
-  game->getTimer = rt::closure([](rt::Args) { return rt::Value(gClock); });
-  app->stage()->addChild(game);
-  VxG::fixedTimestep = false;
-
-  auto frame = [&] {
-    gClock += 16;
-    app->window()->renderFrame();
-  };
+  auto frame = [&] { benchgame::frame(*app); };
   for (int i = 0; i < 10; ++i) frame();  // the state is made and the free lists filled
 
   gQuads = gBatches = 0;

@@ -14,6 +14,7 @@
 
 #include "platform/gale/Assets.h"
 #include "platform/gale/System.h"
+#include "bench/BenchGame.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/Stage.h"
 #include "source/backend/Conductor.h"
@@ -33,7 +34,6 @@ using namespace vexel;
 
 namespace {
 int gSpawned = 1000;
-int32_t gClock = 0;
 constexpr int kPieces = 4;
 // Processor time of the notes' own work: their updates, following and clipping, and the
 // state's draw into the camera's batches (the GL rendering that follows is the kit's).
@@ -119,13 +119,7 @@ int main(int argc, char** argv) {
   const int heads = argc > 1 ? std::atoi(argv[1]) : 2000;
   gSpawned = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int frames = argc > 3 ? std::atoi(argv[3]) : 600;
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
-
-  auto app = rt::make<prism::Application>();
-  auto attributes = rt::record({{"title", "notes bench"}, {"width", 1280}, {"height", 720}, {"resizable", false}});
-  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
-  app->createWindow(attributes);
-  vexel::boot();
+  auto app = benchgame::openWindow("notes bench");
   // The game's generated stand-ins (note skin) beside the program.
   gale::Assets::libraryPaths->set("default", gale::System::applicationDirectory() + "manifest/default.json");
   gale::Assets::loadLibrary("default");
@@ -143,16 +137,9 @@ int main(int argc, char** argv) {
     for (const auto& n : made) n->destroy();
   }
 
-  auto game = rt::make<VxGame>(0, 0, InitialState::fromType(NotesBenchState::staticClass()).value, 60, 60, true,
-                               false);
-  game->getTimer = rt::closure([](rt::Args) { return rt::Value(gClock); });
-  app->stage()->addChild(game);
-  VxG::fixedTimestep = false;
+  benchgame::startGame(*app, NotesBenchState::staticClass());
 
-  auto frame = [&] {
-    gClock += 16;
-    app->window()->renderFrame();
-  };
+  auto frame = [&] { benchgame::frame(*app); };
   for (int i = 0; i < 10; ++i) frame();  // the state is made and the free lists filled
 
   gTiming = true;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <random>
 
+#include "bench/BenchGame.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
@@ -27,7 +28,6 @@ using namespace vexel;
 namespace {
 int gCount = 10000;
 int gSize = 64;
-int32_t gClock = 0;
 }  // namespace
 
 class SpritesBenchState : public VxState {
@@ -66,23 +66,10 @@ int main(int argc, char** argv) {
   gCount = argc > 1 ? std::atoi(argv[1]) : 10000;
   gSize = argc > 2 ? std::atoi(argv[2]) : 64;
   const int frames = argc > 3 ? std::atoi(argv[3]) : 300;
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+  auto app = benchgame::openWindow("sprites bench");
+  benchgame::startGame(*app, SpritesBenchState::staticClass());
 
-  auto app = rt::make<prism::Application>();
-  auto attributes = rt::record({{"title", "sprites bench"}, {"width", 1280}, {"height", 720}, {"resizable", false}});
-  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
-  app->createWindow(attributes);
-  vexel::boot();
-  auto game = rt::make<VxGame>(0, 0, InitialState::fromType(SpritesBenchState::staticClass()).value, 60, 60, true,
-                               false);
-  game->getTimer = rt::closure([](rt::Args) { return rt::Value(gClock); });
-  app->stage()->addChild(game);
-  VxG::fixedTimestep = false;
-
-  auto frame = [&] {
-    gClock += 16;
-    app->window()->renderFrame();
-  };
+  auto frame = [&] { benchgame::frame(*app); };
   for (int i = 0; i < 10; ++i) frame();  // the state is made and the free lists filled
 
   std::clock_t cpu0 = std::clock();

@@ -1,0 +1,44 @@
+#pragma once
+// The headless window and game the drawing benchmarks run in: 1280 x 720 without vsync,
+// the game on a clock that steps 16 ms per frame, so every run draws the same frames.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/prism/Application.h"
+#include "platform/prism/Stage.h"
+#include "runtime/Record.h"
+#include "vexel/VxBoot.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/util/typeLimit/NextState.h"
+
+namespace benchgame {
+
+inline int32_t clock = 0;
+
+// Opens the window (offscreen unless a display driver is chosen) and boots the engine.
+inline rt::Ref<prism::Application> openWindow(const char* title) {
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+  auto app = rt::make<prism::Application>();
+  auto attributes = rt::record({{"title", title}, {"width", 1280}, {"height", 720}, {"resizable", false}});
+  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
+  app->createWindow(attributes);
+  vexel::boot();
+  return app;
+}
+
+inline void startGame(prism::Application& app, const rt::ClassInfo& state) {
+  using namespace vexel;
+  auto game = rt::make<VxGame>(0, 0, InitialState::fromType(state).value, 60, 60, true, false);
+  game->getTimer = rt::closure([](rt::Args) { return rt::Value(clock); });
+  app.stage()->addChild(game);
+  VxG::fixedTimestep = false;
+}
+
+inline void frame(prism::Application& app) {
+  clock += 16;
+  app.window()->renderFrame();
+}
+
+}  // namespace benchgame
