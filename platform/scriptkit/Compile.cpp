@@ -471,32 +471,24 @@ struct BinNode final : Node {
       return order(O, x, y);
     }
   }
-  Value eval(Frame& f) const override {
+  // When the right operand cannot change the left one, both are read in place.
+  template <class Fn>
+  auto withOperands(Frame& f, Fn&& fn) const {
     if (b->pure) {
       const Value* pa = peekFast(a.get(), f);
       Value ta;
       if (!pa) { ta = a->eval(f); pa = &ta; }
-      const Value* pb = peekFast(b.get(), f);
-      if (pb) return apply(*pa, *pb);
-      return apply(*pa, b->eval(f));
+      if (const Value* pb = peekFast(b.get(), f)) return fn(*pa, *pb);
+      return fn(*pa, b->eval(f));
     }
     Value x = a->eval(f);
     Value y = b->eval(f);
-    return apply(x, y);
+    return fn(x, y);
   }
+  Value eval(Frame& f) const override { return withOperands(f, apply); }
   bool test(Frame& f) const override {
     if constexpr (O == Op::Eq || O == Op::Ne || O == Op::Lt || O == Op::Le || O == Op::Gt || O == Op::Ge) {
-      if (b->pure) {
-        const Value* pa = peekFast(a.get(), f);
-        Value ta;
-        if (!pa) { ta = a->eval(f); pa = &ta; }
-        const Value* pb = peekFast(b.get(), f);
-        if (pb) return check(*pa, *pb);
-        return check(*pa, b->eval(f));
-      }
-      Value x = a->eval(f);
-      Value y = b->eval(f);
-      return check(x, y);
+      return withOperands(f, check);
     } else {
       return truthy(eval(f));
     }
