@@ -219,11 +219,18 @@ rt::Value ScriptFunction::call(rt::Args args) {
     in->line = proto->line;
     return invoke(this, args);
   } catch (const std::exception& e) {
-    ScriptKit::reportError(ScriptError::make(in->where(), in->line, rt::caughtValue(e)));
+    reportFault(rt::caughtValue(e), owner);
   } catch (...) {
-    ScriptKit::reportError(ScriptError::make(in->where(), in->line, rt::Value("Unknown fault")));
+    reportFault(rt::Value("Unknown fault"), owner);
   }
   return rt::Value();
+}
+
+void ScriptFunction::reportFault(const rt::Value& thrown, const rt::Ref<ScriptKit>& owner) {
+  rt::Ref<ScriptError> error = ScriptError::make(in->where(), in->line, thrown);
+  error->function = proto->name;
+  error->kit = owner;
+  ScriptKit::reportError(error);
 }
 
 rt::Value makeClosure(Frame& f, const rt::Ref<Unit>& unit, const FuncProto* proto) {

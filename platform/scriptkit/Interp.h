@@ -118,6 +118,8 @@ class ScriptFunction final : public rt::Function {
   // hook and gives null; inside a running script call it travels up to that call.
   rt::Value call(rt::Args args) override;
   rt::String toString() const override;
+  // Sends a fault of an engine-made call to the kit's error hook, naming this function.
+  void reportFault(const rt::Value& thrown, const rt::Ref<ScriptKit>& owner);
 
   rt::Ref<Unit> unit;
   const FuncProto* proto;

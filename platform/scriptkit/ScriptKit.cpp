@@ -26,6 +26,7 @@ void ScriptError::bind(rt::ClassBuilder<ScriptError>& c) {
   c.field("script", &ScriptError::script);
   c.field("line", &ScriptError::line);
   c.field("value", &ScriptError::value);
+  c.field("function", &ScriptError::function);
   c.method("toString", &ScriptError::toString);
 }
 

@@ -17,6 +17,7 @@
 namespace scriptkit {
 
 struct Interp;
+class ScriptKit;
 
 // A fault of a script: message names the script and line ("name:12: text").
 class ScriptError final : public rt::Object {
@@ -26,6 +27,9 @@ class ScriptError final : public rt::Object {
   rt::String script;
   int32_t line = 0;
   rt::Value value;  // what was thrown
+  // Set for a fault of a script function the engine called: its name and interpreter.
+  rt::String function;
+  rt::WeakRef<ScriptKit> kit;
   rt::String toString() const override { return message; }
   static rt::Ref<ScriptError> make(const rt::String& script, int32_t line, const rt::Value& thrown);
 };
