@@ -1,11 +1,13 @@
 #pragma once
-// The main menu. For now the least of it: the engine version its texts show.
+// The main menu. For now the least of it: a screen to return to, and the engine version
+// its texts show.
 #include "runtime/Reflect.h"
+#include "source/backend/MusicBeatState.h"
 
 namespace states {
 
-class MainMenuState : public rt::Object {
-  RT_CLASS(MainMenuState, rt::Object, "states.MainMenuState")
+class MainMenuState : public backend::MusicBeatState {
+  RT_CLASS(MainMenuState, backend::MusicBeatState, "states.MainMenuState")
  public:
   static rt::String vornEngineVersion;
 };

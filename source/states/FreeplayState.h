@@ -1,0 +1,13 @@
+#pragma once
+// The song list. For now the least of it: the screen a song left outside story mode
+// returns to.
+#include "runtime/Reflect.h"
+#include "source/backend/MusicBeatState.h"
+
+namespace states {
+
+class FreeplayState : public backend::MusicBeatState {
+  RT_CLASS(FreeplayState, backend::MusicBeatState, "states.FreeplayState")
+};
+
+}  // namespace states
