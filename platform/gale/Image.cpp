@@ -10,23 +10,10 @@
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
 
-// The decoder stays private to this file, so other users of the header cannot clash.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
+// The decoder's declarations; its body is StbImageDecoder.cpp.
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
-// The common forms only: the decoder's rarer readers (PSD, PIC, PNM, HDR) add nothing
-// the game's content uses, and each is more of it that hostile files can reach.
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_GIF
-#define STBI_ONLY_TGA
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace gale {
 

@@ -303,6 +303,9 @@ const std::vector<TextField::Glyph>& TextField::glyphs() {
 }
 
 namespace {
+constexpr int32_t kMaxRenderedSide = 16384;
+constexpr int64_t kMaxRenderedPixels = int64_t(1) << 24;
+
 // Straight "over" of one colour with a coverage onto a straight ARGB pixel.
 void blendOver(uint32_t& dst, uint32_t rgb, double alpha) {
   if (alpha <= 0) return;
@@ -321,6 +324,8 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
   layout();
   const int32_t w = static_cast<int32_t>(std::ceil(width)), h = static_cast<int32_t>(std::ceil(height));
   if (w <= 0 || h <= 0) return nullptr;
+  // A font with absurd metrics would ask for gigabytes; nothing that large draws as one texture.
+  if (w > kMaxRenderedSide || h > kMaxRenderedSide || int64_t(w) * h > kMaxRenderedPixels) return nullptr;
   if (pixels_ && laidOut_ == rendered_ && pixels_->get_width() == w && pixels_->get_height() == h) return pixels_;
   rendered_ = laidOut_;
   if (!pixels_ || pixels_->get_width() != w || pixels_->get_height() != h) {

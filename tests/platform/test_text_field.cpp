@@ -148,6 +148,18 @@ TEST(PrismTextField, PixelsShowTheGlyphsInTheirColour) {
   auto empty = field("");
   empty->width = 0;
   EXPECT_FALSE(empty->renderedPixels());
+
+  // Sizes no texture could hold render nothing rather than allocate gigabytes.
+  auto huge = field("x");
+  huge->width = 20000;
+  huge->height = 10;
+  EXPECT_FALSE(huge->renderedPixels());
+  huge->width = 10000;
+  huge->height = 10000;
+  EXPECT_FALSE(huge->renderedPixels());
+  huge->width = 4000;
+  huge->height = 4000;
+  EXPECT_TRUE(huge->renderedPixels());
 }
 
 TEST(PrismTextField, DrawingAFieldIntoABitmapCopiesItsPixelsWithTheMatrix) {
