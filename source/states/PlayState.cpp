@@ -57,6 +57,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.field("modchartSounds", &PlayState::modchartSounds);
   c.field("modchartTweens", &PlayState::modchartTweens);
   c.field("modchartTimers", &PlayState::modchartTimers);
+  c.field("modchartSaves", &PlayState::modchartSaves);
   c.field("luaDebugGroup", &PlayState::luaDebugGroup);
   c.field("isDead", &PlayState::isDead);
   c.field("camGame", &PlayState::camGame);

@@ -19,6 +19,7 @@
 #include "vexel/sound/VxSoundGroup.h"
 #include "vexel/text/VxText.h"
 #include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 
 namespace states {
@@ -78,6 +79,7 @@ class PlayState : public backend::MusicBeatState {
   TagMap<vexel::sound::VxSound> modchartSounds = rt::make<rt::StringMap<rt::Ref<vexel::sound::VxSound>>>();
   TagMap<vexel::tweens::VxTween> modchartTweens = rt::make<rt::StringMap<rt::Ref<vexel::tweens::VxTween>>>();
   TagMap<vexel::util::VxTimer> modchartTimers = rt::make<rt::StringMap<rt::Ref<vexel::util::VxTimer>>>();
+  TagMap<vexel::util::VxSave> modchartSaves = rt::make<rt::StringMap<rt::Ref<vexel::util::VxSave>>>();
   rt::Ref<vexel::group::VxTypedGroup> luaDebugGroup;
   rt::Ref<vexel::VxCamera> camGame, camHUD, camOther;
   // The receptors: the opponent's four lanes, then the player's; empty until the countdown.

@@ -17,6 +17,7 @@
 #include "source/veradid/Lua_helper.h"
 #include "source/veradid/ScriptArgs.h"
 #include "source/veradid/ScriptCallbacks.h"
+#include "source/veradid/CallbackSets.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
@@ -154,12 +155,6 @@ void JambleLua::setGlobals(const rt::String& script) {
 
 namespace {
 
-struct Registration {
-  const char* name;
-  CallbackBody body;
-  bool local;  // this script only
-};
-
 // In registration order: a later registration of a name is the one in force.
 constexpr Registration kCallbacks[] = {
     {"getRunningScripts", &callbacks::getRunningScripts, false},
@@ -281,20 +276,29 @@ constexpr Registration kCallbacks[] = {
 
 }  // namespace
 
-void JambleLua::registerCallbacks() {
-  for (const auto& [name, function] : customFunctions->items()) {
-    if (!function.isNull()) addGlobalCallback(name, function);
-  }
-  const CallbackContext context{rt::WeakRef<JambleLua>(rt::Ref<JambleLua>(this)),
+void registerSet(JambleLua& script, std::span<const Registration> table) {
+  const CallbackContext context{rt::WeakRef<JambleLua>(rt::Ref<JambleLua>(&script)),
                                 rt::WeakRef<PlayState>(PlayState::instance)};
-  for (const Registration& r : kCallbacks) {
+  for (const Registration& r : table) {
     rt::Value function = rt::closure([context, body = r.body](rt::Args args) {
       ScriptArgs a(args);
       return body(context, a);
     });
-    if (r.local) addLocalCallback(r.name, function);
-    else addGlobalCallback(r.name, function);
+    if (r.local) script.addLocalCallback(r.name, function);
+    else script.addGlobalCallback(r.name, function);
   }
+}
+
+void JambleLua::registerCallbacks() {
+  for (const auto& [name, function] : customFunctions->items()) {
+    if (!function.isNull()) addGlobalCallback(name, function);
+  }
+  registerSet(*this, kCallbacks);
+  // The callback sets, in the order a later name must win.
+  const rt::Ref<JambleLua> self(this);
+  ReflectionFunctions::implement(self);
+  TextFunctions::implement(self);
+  ExtraFunctions::implement(self);
 }
 
 }  // namespace veradid

@@ -2,6 +2,8 @@
 // The bodies of the callbacks a script registers itself, grouped by what they work on.
 // Each gets the context of the script that registered it: the script, held weakly, and
 // the play state current when that script was made.
+#include <span>
+
 #include "runtime/Object.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/JambleLua.h"
@@ -28,6 +30,19 @@ struct CallbackContext {
 using CallbackBody = rt::Value (*)(const CallbackContext& context, const ScriptArgs& args);
 
 inline constexpr int32_t kTraceRed = static_cast<int32_t>(0xFFFF0000);
+
+// A problem report to the script's author: red, shown only in the script's debug mode.
+inline void traceProblem(const rt::String& text) { JambleLua::luaTrace(text, false, false, kTraceRed); }
+
+struct Registration {
+  const char* name;
+  CallbackBody body;
+  bool local;  // this script only
+};
+
+// Registers the table's callbacks into the script in order: a later registration of a
+// global name is the one in force.
+void registerSet(JambleLua& script, std::span<const Registration> table);
 
 namespace callbacks {
 

@@ -17,13 +17,7 @@ class LuaSprites : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    game->camGame = rt::make<vexel::VxCamera>();
-    game->camHUD = rt::make<vexel::VxCamera>();
-    game->camOther = rt::make<vexel::VxCamera>();
-    game->gfGroup = rt::make<vexel::group::VxSpriteGroup>();
-    game->dadGroup = rt::make<vexel::group::VxSpriteGroup>(100, 100);
-    game->radorurivGroup = rt::make<vexel::group::VxSpriteGroup>();
-    for (auto g : {game->gfGroup, game->dadGroup, game->radorurivGroup}) game->add(g);
+    buildScreen();
     s = script("function run(code) return assert(loadstring(code))() end");
   }
   rt::Value run(const std::string& code) {

@@ -14,6 +14,7 @@
 #include "platform/gale/System.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
+#include "vexel/VxCamera.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/CallbackHandler.h"
 #include "source/veradid/JambleLua.h"
@@ -53,6 +54,18 @@ class ScriptTest : public GameplayTest {
     gale::System::setAlertHookForTesting(nullptr);
     veradid::Lua_helper::setDispatcher(dispatcher_);
     GameplayTest::TearDown();
+  }
+
+  // The screen parts callbacks reach: the three cameras, and the character groups as
+  // the play state's first members (girlfriend, opponent, player).
+  void buildScreen() {
+    game->camGame = rt::make<vexel::VxCamera>();
+    game->camHUD = rt::make<vexel::VxCamera>();
+    game->camOther = rt::make<vexel::VxCamera>();
+    game->gfGroup = rt::make<vexel::group::VxSpriteGroup>();
+    game->dadGroup = rt::make<vexel::group::VxSpriteGroup>(100, 100);
+    game->radorurivGroup = rt::make<vexel::group::VxSpriteGroup>();
+    for (auto g : {game->gfGroup, game->dadGroup, game->radorurivGroup}) game->add(g);
   }
 
   // A game function every script made from now on can call by that name.
