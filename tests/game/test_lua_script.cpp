@@ -88,14 +88,30 @@ TEST_F(LuaScript, GlobalsDescribeTheSongAndLeaveMissingValuesNil) {
 
 TEST_F(LuaScript, AFailedLoadAlertsAndLeavesTheScriptListedButSilent) {
   writeFile("broken.lua", "function onCreate( oops");
-  auto s = script("broken.lua");
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].second, "Error on lua script!");
-  EXPECT_NE(alerts[0].first.find("broken.lua"), std::string::npos) << alerts[0].first;
-  EXPECT_EQ(s->lua, nullptr);
-  EXPECT_FALSE(s->closed);
-  EXPECT_EQ(game->luaArray->length(), 1);
-  EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);
+  {
+    // Bytecode of the script's own string.dump: the loader takes text only.
+    auto maker = script("x = 1");
+    const rt::Value dump = eval(maker, "return string.dump(function() created = true end)");
+    ASSERT_TRUE(dump.isString());
+    writeFile("bytes.lua", dump.asString().bytes());
+    maker->stop();
+  }
+  struct Case { const char* file; const char* because; };
+  const Case cases[] = {{"broken.lua", "broken.lua"}, {"bytes.lua", "wrong mode"}};
+  for (const Case& c : cases) {
+    alerts.clear();
+    const int32_t listed = game->luaArray->length();
+    rt::TraceCapture out;
+    auto s = script(c.file);
+    ASSERT_EQ(alerts.size(), 1u) << c.file;
+    EXPECT_EQ(alerts[0].second, "Error on lua script!");
+    EXPECT_NE(alerts[0].first.find(c.because), std::string::npos) << alerts[0].first;
+    EXPECT_EQ(s->lua, nullptr) << c.file;
+    EXPECT_FALSE(s->closed);
+    EXPECT_EQ(game->luaArray->length(), listed + 1);
+    EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);
+    for (const auto& line : out.lines()) EXPECT_EQ(line.find("loaded succesfully"), std::string::npos) << line;
+  }
 }
 
 TEST_F(LuaScript, ACallbackErrorWhileLoadingFailsTheLoad) {

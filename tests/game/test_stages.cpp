@@ -222,6 +222,16 @@ TEST_F(Stages, DebugLinesGoOnTheTopCamera) {
   ASSERT_EQ(line->get_cameras()->length(), 1);
   EXPECT_EQ(line->get_cameras()->get(0), game->camOther);
   EXPECT_GE(game->members->indexOf(game->luaDebugGroup), 0);
+  // The line shows in red at the top left over the game's camera.
+  game->camGame->bgColor = static_cast<int32_t>(0xFF000000);
+  show();
+  int red = 0;
+  for (int y = 10; y < 10 + line->get_height(); ++y)
+    for (int x = 10; x < 200; ++x) {
+      const vxtest::Rgba c = pixel(x, y);
+      red += c.r > 200 && c.g < 60 && c.b < 60 ? 1 : 0;
+    }
+  EXPECT_GT(red, 20) << "red pixels of the line";
 }
 
 TEST_F(Stages, AScriptSpriteGoesBehindOrInFrontOfTheCharacters) {

@@ -45,6 +45,14 @@ TempStorage& tempStorage() {
   return storage;
 }
 
+struct WindowSize {
+  int32_t width = kWindowWidth, height = kWindowHeight;
+};
+WindowSize& initialSize() {
+  static WindowSize size;
+  return size;
+}
+
 void installControlledClock() {
   gale::System::setClockForTesting([] { return clock().now(); });
 }
@@ -63,8 +71,8 @@ class Harness {
     app_->meta()->set("file", "Solvenna");
     auto attributes = rt::record({
         {"title", kWindowTitle},
-        {"width", kWindowWidth},
-        {"height", kWindowHeight},
+        {"width", initialSize().width},
+        {"height", initialSize().height},
         {"resizable", true},
         {"borderless", false},
         {"fullscreen", false},
@@ -99,6 +107,8 @@ Harness& harness() {
 }
 
 }  // namespace
+
+void setInitialWindowSize(int32_t width, int32_t height) { initialSize() = {width, height}; }
 
 prism::Application& app() { return harness().app(); }
 gale::Window& window() { return *app().window(); }

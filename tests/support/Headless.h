@@ -15,6 +15,12 @@ inline constexpr const char* kWindowTitle = "VQZ: Solvanne";
 inline constexpr int32_t kWindowWidth = 1280;
 inline constexpr int32_t kWindowHeight = 720;
 
+// The size the window is made at (kWindowWidth x kWindowHeight unless set before the
+// first app() call). The offscreen video driver keeps the GL surface at the window's first
+// size, so a program that needs another size sets it here rather than resizing: pixels
+// outside the first size would never be drawn.
+void setInitialWindowSize(int32_t width, int32_t height);
+
 // Made on first use, with the meta data company "Quillhart" and file "Solvenna".
 prism::Application& app();
 gale::Window& window();

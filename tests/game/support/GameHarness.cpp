@@ -41,12 +41,14 @@ void ProbeScreen::sectionHit() {
 
 namespace {
 int32_t clockMs = 0;
+
+// Before any test makes the window: the game's set-up fits itself to this stage.
+const bool windowSized = (vxtest::setInitialWindowSize(1366, 768), true);
 }  // namespace
 
 const StartUp& startUp() {
   static const StartUp made = [] {
     vxtest::app();
-    vxtest::window().resize(1366, 768);
     vxtest::app().poll();
     vexel::boot();
     // The presence client never finds a chat client of the machine running the tests.

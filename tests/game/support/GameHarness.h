@@ -1,7 +1,7 @@
 #pragma once
-// The real start-up of the game, made once per test program: the window is resized to
-// 1366 x 768 first, so the set-up has to fit the game to a stage of another shape than
-// the base size. Frames then run under a clock the tests move by hand.
+// The real start-up of the game, made once per test program: the window is made at
+// 1366 x 768, so the set-up has to fit the game to a stage of another shape than the
+// base size. Frames then run under a clock the tests move by hand.
 #include <cstdint>
 #include <string>
 #include <vector>
