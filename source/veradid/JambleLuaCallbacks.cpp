@@ -296,9 +296,12 @@ void JambleLua::registerCallbacks() {
   registerSet(*this, kCallbacks);
   // The callback sets, in the order a later name must win.
   const rt::Ref<JambleLua> self(this);
+  VxAnimateFunctions::implement(self);
   ReflectionFunctions::implement(self);
   TextFunctions::implement(self);
   ExtraFunctions::implement(self);
+  ShaderFunctions::implement(self);
+  DeprecatedFunctions::implement(self);
 }
 
 }  // namespace veradid

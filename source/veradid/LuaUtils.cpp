@@ -476,27 +476,30 @@ void LuaUtils::loadFrames(const rt::Value& spr, const rt::String& image, const r
                             : VxAtlasFrames::fromSparrow(rt::Value(graphic), rt::Value(description)));
 }
 
+rt::Ref<rt::Array<int32_t>> LuaUtils::indexList(const rt::Value& indices) {
+  auto numbers = rt::make<rt::Array<int32_t>>();
+  if (indices.isNull()) {
+    numbers->push(0);
+  } else if (indices.isString()) {
+    for (const rt::String& piece : rt::trim(indices.asString()).split(",")) {
+      std::string_view text = piece.view();
+      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+      numbers->push(rt::parseInt(text).value_or(0));
+    }
+  } else if (auto list = indices.as<rt::ArrayBase>()) {
+    for (int32_t i = 0; i < list->length(); ++i) numbers->push(list->getValue(i).toInt());
+  }
+  return numbers;
+}
+
 bool LuaUtils::addAnimByIndices(const rt::String& obj, const rt::String& name, const rt::String& prefix,
                                 const rt::Value& indices, int32_t framerate, bool loop) {
   const rt::Value object = getObjectDirectly(obj, false);
   if (object.isNull()) return false;
   const rt::Value animation = rt::Reflect::getProperty(object, "animation");
   if (animation.isNull()) return false;
-  rt::Value list = indices;
-  if (indices.isNull()) {
-    auto only = rt::make<rt::Array<int32_t>>();
-    only->push(0);
-    list = rt::Value(only);
-  } else if (indices.isString()) {
-    auto numbers = rt::make<rt::Array<int32_t>>();
-    for (const rt::String& piece : rt::trim(indices.asString()).split(",")) {
-      std::string_view text = piece.view();
-      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-      numbers->push(rt::parseInt(text).value_or(0));
-    }
-    list = rt::Value(numbers);
-  }
-  const rt::Value add[] = {rt::Value(name), rt::Value(prefix), list, rt::Value(""), rt::Value(framerate), rt::Value(loop)};
+  const rt::Value add[] = {rt::Value(name), rt::Value(prefix), rt::Value(indexList(indices)), rt::Value(""),
+                           rt::Value(framerate), rt::Value(loop)};
   rt::Reflect::callNamed(animation, "addByIndices", add);
   if (rt::Reflect::getProperty(animation, "curAnim").isNull()) {
     const rt::Value play[] = {rt::Value(name), rt::Value(true)};

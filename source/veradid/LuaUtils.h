@@ -65,6 +65,9 @@ class LuaUtils : public rt::Object {
   static void resetSpriteTag(const rt::String& tag);
   static void resetTextTag(const rt::String& tag);
   static void loadFrames(const rt::Value& spr, const rt::String& image, const rt::String& spriteType);
+  // Frame indices a script gives: null is [0]; text is split at "," with each piece read
+  // as an integer (0 when it is none); a list is taken element by element.
+  static rt::Ref<rt::Array<int32_t>> indexList(const rt::Value& indices);
   static bool addAnimByIndices(const rt::String& obj, const rt::String& name, const rt::String& prefix,
                                const rt::Value& indices = rt::Value(), int32_t framerate = 24, bool loop = false);
 };

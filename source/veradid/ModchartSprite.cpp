@@ -20,16 +20,22 @@ void ModchartSprite::construct(double x, double y) {
 
 void ModchartSprite::playAnim(const rt::String& name, bool forced, bool reverse, int32_t startFrame) {
   animation->play(name, forced, reverse, startFrame);
-  if (!animOffsets || !animOffsets->exists(name)) return;
-  rt::Ref<rt::Array<double>> pair = animOffsets->get(name);
-  offset.set(pair ? pair->get(0) : 0, pair ? pair->get(1) : 0);
+  applyOffset(animOffsets, name, offset);
 }
 
-void ModchartSprite::addOffset(const rt::String& name, double x, double y) {
+void ModchartSprite::addOffset(const rt::String& name, double x, double y) { storeOffset(*animOffsets, name, x, y); }
+
+void ModchartSprite::storeOffset(Offsets& offsets, const rt::String& name, double x, double y) {
   auto pair = rt::make<rt::Array<double>>();
   pair->push(x);
   pair->push(y);
-  animOffsets->set(name, pair);
+  offsets.set(name, pair);
+}
+
+void ModchartSprite::applyOffset(const rt::Ref<Offsets>& offsets, const rt::String& name, vexel::math::VxPoint& offset) {
+  if (!offsets || !offsets->exists(name)) return;
+  rt::Ref<rt::Array<double>> pair = offsets->get(name);
+  offset.set(pair ? pair->get(0) : 0, pair ? pair->get(1) : 0);
 }
 
 }  // namespace veradid

@@ -15,6 +15,11 @@ class ModchartSprite : public vexel::VxSprite {
   void construct(double x = 0, double y = 0);
   void playAnim(const rt::String& name, bool forced = false, bool reverse = false, int32_t startFrame = 0);
   void addOffset(const rt::String& name, double x = 0, double y = 0);
+
+  // The offset stored for an animation, shared by every script sprite kind: the pair
+  // replaces an earlier one; applying a name without a pair leaves the offset alone.
+  static void storeOffset(Offsets& offsets, const rt::String& name, double x, double y);
+  static void applyOffset(const rt::Ref<Offsets>& offsets, const rt::String& name, vexel::math::VxPoint& offset);
 };
 
 }  // namespace veradid
