@@ -105,6 +105,21 @@ std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<u
   return copy;
 }
 
+// False when a PNG data chunk claims more bytes than the file holds: the decoder grows its
+// buffer to the claimed length before it finds the data missing, gigabytes for a short file.
+bool pngDataChunksFit(const std::vector<uint8_t>& png) {
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return true;
+  size_t at = 8;
+  while (at + 8 <= png.size()) {
+    const uint32_t length = bigEndian32(&png[at]);
+    const bool data = std::memcmp(&png[at + 4], "IDAT", 4) == 0;
+    if (length > png.size() - at - 8) return !data;
+    at += 12 + size_t(length);
+  }
+  return true;
+}
+
 // A JPEG Huffman table of more than 256 codes makes the decoder write past its tables, and
 // a scan coded with a table never defined makes it read outside them: false when either
 // would happen. Walks the segments and the coded data between them, as the decoder does
@@ -190,7 +205,7 @@ bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callba
   if (!bytes || bytes->length() == 0) return false;
   std::unique_ptr<std::vector<uint8_t>> mended = withoutEmptyDataChunks(bytes->data());
   const std::vector<uint8_t>& input = mended ? *mended : bytes->data();
-  if (!jpegTablesFit(input)) return false;
+  if (!jpegTablesFit(input) || !pngDataChunksFit(input)) return false;
   const int length = static_cast<int>(std::min<size_t>(input.size(), INT32_MAX));
   const int32_t side = maxSide();
   const int64_t backed = static_cast<int64_t>(input.size()) * pixelsPerByte(input);

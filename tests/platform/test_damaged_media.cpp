@@ -144,6 +144,21 @@ TEST(DamagedImages, AnEmptyFirstDataChunkDecodesLikeNone) {
   EXPECT_FALSE(gale::Image::fromBytes(bytesOf(cut)));
 }
 
+TEST(DamagedImages, ADataChunkLongerThanTheFileIsRefused) {
+  const Bytes pixels = {10, 20, 30, 40, 50, 60};
+  const Bytes good = greyPng(3, 2, pixels);
+  ASSERT_TRUE(gale::Image::fromBytes(bytesOf(good)));
+  // The data chunk starts after the signature and the header chunk; claim 1.6 GB for it.
+  Bytes claims = good;
+  const size_t length = 8 + 25;
+  claims[length] = 0x60;
+  claims[length + 1] = 0x24;
+  EXPECT_FALSE(gale::Image::fromBytes(bytesOf(claims)));
+  // Cut off inside its data, too little is left even for its true length.
+  Bytes cut(good.begin(), good.begin() + static_cast<ptrdiff_t>(length + 8 + 4));
+  EXPECT_FALSE(gale::Image::fromBytes(bytesOf(cut)));
+}
+
 TEST(DamagedImages, SizesBeyondTheLimitsOrWithoutPixelsAreRefusedFromTheHeader) {
   const int32_t side = gale::Image::maxSide();
   ASSERT_LE(side, gale::Image::MAX_SIDE);
