@@ -163,15 +163,13 @@ std::vector<double> colourOf(int32_t rgb, double alpha) {
 rt::Ref<prism::Shader> BevelFilter::__initShader(rt::Value, int32_t pass, rt::Ref<prism::BitmapData> source) {
   const int32_t h = __horizontalPasses, v = __verticalPasses;
   if (pass < h + v) {
-    const auto& blur = prism::BlurAlphaShader::shared();
-    if (pass < h) setFloats(blur->uRadius, {get_blurX() * std::pow(0.5, pass / 2 + 1), 0});
-    else setFloats(blur->uRadius, {0, get_blurY() * std::pow(0.5, (pass - h) / 2 + 1)});
+    const auto& blur = prism::BlurAlphaShader::forPass(prism::BlurPasses::radiusOf(pass, h, get_blurX(), get_blurY()),
+                                                       pass == h + v - 1 ? get_strength() : 1.0);
     // Only the alpha of the colour matters to the passes after a blur.
     std::vector<double> colour = blur->uColor->value ? blur->uColor->value->items() : std::vector<double>{0, 0, 0, 0};
     colour.resize(4, 0);
     colour[3] = 1;
     setFloats(blur->uColor, colour);
-    setFloats(blur->uStrength, {pass == h + v - 1 ? get_strength() : 1.0});
     return blur;
   }
   rt::String type = get_type();
@@ -204,8 +202,8 @@ void BevelFilter::__updateSize() {
 }
 
 void BevelFilter::__calculateNumShaderPasses() {
-  int32_t h = __blurX <= 0 ? 0 : static_cast<int32_t>(std::floor(__quality * 0.25 * __blurX + 0.5)) + 1;
-  int32_t v = __blurY <= 0 ? 0 : static_cast<int32_t>(std::floor(__blurY * (__quality * 0.25) + 0.5)) + 1;
+  const int32_t h = prism::BlurPasses::count(__blurX, __quality);
+  const int32_t v = prism::BlurPasses::count(__blurY, __quality);
   __horizontalPasses = h;
   __verticalPasses = v;
   __numShaderPasses = h + v + 1;

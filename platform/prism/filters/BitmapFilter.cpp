@@ -1,6 +1,60 @@
 #include "platform/prism/filters/BitmapFilter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
 namespace prism {
+
+namespace {
+
+void setFloats(const rt::Ref<ShaderParameterFloat>& p, std::vector<double> values) {
+  p->value = rt::make<rt::Array<double>>(std::move(values));
+}
+
+// Nine taps along uRadius, weighted by a tent so the blur stays symmetric and its last
+// taps sit uRadius away; `output` turns the average `blurred` into the pixel.
+std::string blurFragmentSource(const char* uniforms, const char* output) {
+  return std::string(
+             "varying vec2 prism_TextureCoordv;\n"
+             "uniform sampler2D prism_Texture;\n"
+             "uniform vec2 prism_TextureSize;\n"
+             "uniform vec2 uRadius;\n") +
+         uniforms +
+         "void main(void) {\n"
+         "  vec2 step = uRadius / prism_TextureSize / 4.0;\n"
+         "  vec4 sum = vec4(0.0);\n"
+         "  float total = 0.0;\n"
+         "  for (int i = -4; i <= 4; i++) {\n"
+         "    float w = 5.0 - abs(float(i));\n"
+         "    sum += texture2D(prism_Texture, prism_TextureCoordv + step * float(i)) * w;\n"
+         "    total += w;\n"
+         "  }\n"
+         "  vec4 blurred = sum / total;\n"
+         "  " + output + "\n"
+         "}\n";
+}
+
+}  // namespace
+
+int32_t BlurPasses::count(double amount, int32_t quality) {
+  if (!(amount > 0)) return 0;
+  return static_cast<int32_t>(std::floor(quality * 0.25 * amount + 0.5)) + 1;
+}
+
+double BlurPasses::radius(double amount, int32_t passOfAxis) { return amount * std::pow(0.5, passOfAxis / 2 + 1); }
+
+int32_t BlurPasses::reach(double amount, int32_t quality) {
+  double sum = 0;
+  for (int32_t pass = 0, n = count(amount, quality); pass < n; ++pass) sum += radius(amount, pass);
+  return static_cast<int32_t>(std::ceil(sum));
+}
+
+std::vector<double> BlurPasses::radiusOf(int32_t pass, int32_t horizontal, double blurX, double blurY) {
+  if (pass < horizontal) return {radius(blurX, pass), 0};
+  return {0, radius(blurY, pass - horizontal)};
+}
 
 RT_REGISTER(BitmapFilter)
 void BitmapFilter::bind(rt::ClassBuilder<BitmapFilter>& c) {
@@ -54,34 +108,95 @@ void BlurAlphaShader::bind(rt::ClassBuilder<BlurAlphaShader>& c) {
 
 void BlurAlphaShader::construct() {
   if (glFragmentSource_.isNull())
-    // Nine taps, weighted by a tent so the blur stays symmetric and reaches uRadius.
-    set_glFragmentSource(
-        "varying vec2 prism_TextureCoordv;\n"
-        "uniform sampler2D prism_Texture;\n"
-        "uniform vec2 prism_TextureSize;\n"
-        "uniform vec2 uRadius;\n"
-        "uniform vec4 uColor;\n"
-        "uniform float uStrength;\n"
-        "void main(void) {\n"
-        "  vec2 step = uRadius / prism_TextureSize / 4.0;\n"
-        "  float a = 0.0;\n"
-        "  float total = 0.0;\n"
-        "  for (int i = -4; i <= 4; i++) {\n"
-        "    float w = 5.0 - abs(float(i));\n"
-        "    a += texture2D(prism_Texture, prism_TextureCoordv + step * float(i)).a * w;\n"
-        "    total += w;\n"
-        "  }\n"
-        "  gl_FragColor = uColor * clamp(a / total * uStrength, 0.0, 1.0);\n"
-        "}\n");
+    set_glFragmentSource(rt::String(blurFragmentSource(
+        "uniform vec4 uColor;\nuniform float uStrength;\n",
+        "gl_FragColor = uColor * clamp(blurred.a * uStrength, 0.0, 1.0);")));
   BitmapFilterShader::construct();
-  uRadius->value = rt::make<rt::Array<double>>(std::vector<double>{0, 0});
-  uColor->value = rt::make<rt::Array<double>>(std::vector<double>{0, 0, 0, 1});
-  uStrength->value = rt::make<rt::Array<double>>(std::vector<double>{1});
+  setFloats(uRadius, {0, 0});
+  setFloats(uColor, {0, 0, 0, 1});
+  setFloats(uStrength, {1});
 }
 
 const rt::Ref<BlurAlphaShader>& BlurAlphaShader::shared() {
   static const rt::Ref<BlurAlphaShader> shader = [] {
     auto s = rt::make<BlurAlphaShader>();
+    s->get_data();
+    return s;
+  }();
+  return shader;
+}
+
+const rt::Ref<BlurAlphaShader>& BlurAlphaShader::forPass(std::vector<double> radius, double strength) {
+  const auto& shader = shared();
+  setFloats(shader->uRadius, std::move(radius));
+  setFloats(shader->uStrength, {strength});
+  return shader;
+}
+
+RT_REGISTER(BlurShader)
+void BlurShader::bind(rt::ClassBuilder<BlurShader>& c) {
+  c.field("uRadius", &BlurShader::uRadius);
+  c.constructor<>();
+}
+
+void BlurShader::construct() {
+  if (glFragmentSource_.isNull()) set_glFragmentSource(rt::String(blurFragmentSource("", "gl_FragColor = blurred;")));
+  BitmapFilterShader::construct();
+  setFloats(uRadius, {0, 0});
+}
+
+const rt::Ref<BlurShader>& BlurShader::shared() {
+  static const rt::Ref<BlurShader> shader = [] {
+    auto s = rt::make<BlurShader>();
+    s->get_data();
+    return s;
+  }();
+  return shader;
+}
+
+RT_REGISTER(GlowCombineShader)
+void GlowCombineShader::bind(rt::ClassBuilder<GlowCombineShader>& c) {
+  c.field("uColor", &GlowCombineShader::uColor);
+  c.field("uStrength", &GlowCombineShader::uStrength);
+  c.field("inner", &GlowCombineShader::inner);
+  c.field("knockout", &GlowCombineShader::knockout);
+  c.field("sourceBitmap", &GlowCombineShader::sourceBitmap);
+  c.constructor<>();
+}
+
+void GlowCombineShader::construct() {
+  if (glFragmentSource_.isNull())
+    // Outer: the blur passes already coloured and strengthened the glow. Inner: the glow
+    // is where the shape's blurred alpha falls short inside it.
+    set_glFragmentSource(
+        "varying vec2 prism_TextureCoordv;\n"
+        "uniform sampler2D prism_Texture;\n"
+        "uniform sampler2D sourceBitmap;\n"
+        "uniform vec4 uColor;\n"
+        "uniform float uStrength;\n"
+        "uniform int inner;\n"
+        "uniform int knockout;\n"
+        "void main(void) {\n"
+        "  vec4 src = texture2D(sourceBitmap, prism_TextureCoordv);\n"
+        "  vec4 blurred = texture2D(prism_Texture, prism_TextureCoordv);\n"
+        "  if (inner == 1) {\n"
+        "    vec4 glow = uColor * clamp((1.0 - blurred.a) * uStrength, 0.0, 1.0) * src.a;\n"
+        "    gl_FragColor = knockout == 1 ? glow : glow + src * (1.0 - glow.a);\n"
+        "  } else {\n"
+        "    vec4 behind = blurred * (1.0 - src.a);\n"
+        "    gl_FragColor = knockout == 1 ? behind : src + behind;\n"
+        "  }\n"
+        "}\n");
+  BitmapFilterShader::construct();
+  setFloats(uColor, {0, 0, 0, 0});
+  setFloats(uStrength, {1});
+  inner->value = rt::make<rt::Array<int32_t>>(std::vector<int32_t>{0});
+  knockout->value = rt::make<rt::Array<int32_t>>(std::vector<int32_t>{0});
+}
+
+const rt::Ref<GlowCombineShader>& GlowCombineShader::shared() {
+  static const rt::Ref<GlowCombineShader> shader = [] {
+    auto s = rt::make<GlowCombineShader>();
     s->get_data();
     return s;
   }();
@@ -173,6 +288,40 @@ void BlurFilter::construct(double bx, double by, int32_t q) {
   blurX = bx;
   blurY = by;
   quality = q;
+  __preserveObject = false;
+  updatePasses();
+  __renderDirty = true;
+}
+
+double BlurFilter::set_blurX(double v) {
+  change(blurX, v);
+  updatePasses();
+  return v;
+}
+
+double BlurFilter::set_blurY(double v) {
+  change(blurY, v);
+  updatePasses();
+  return v;
+}
+
+int32_t BlurFilter::set_quality(int32_t v) {
+  change(quality, v);
+  updatePasses();
+  return v;
+}
+
+void BlurFilter::updatePasses() {
+  horizontalPasses_ = BlurPasses::count(blurX, quality);
+  __numShaderPasses = horizontalPasses_ + BlurPasses::count(blurY, quality);
+  __leftExtension = __rightExtension = BlurPasses::reach(blurX, quality);
+  __topExtension = __bottomExtension = BlurPasses::reach(blurY, quality);
+}
+
+rt::Ref<Shader> BlurFilter::__initShader(rt::Value, int32_t pass, rt::Ref<BitmapData>) {
+  const auto& shader = BlurShader::shared();
+  setFloats(shader->uRadius, BlurPasses::radiusOf(pass, horizontalPasses_, blurX, blurY));
+  return shader;
 }
 
 RT_REGISTER(GlowFilter)
@@ -199,6 +348,67 @@ void GlowFilter::construct(int32_t c, double a, double bx, double by, double s, 
   quality = q;
   inner = in;
   knockout = ko;
+  __preserveObject = true;
+  updatePasses();
+  __renderDirty = true;
+}
+
+double GlowFilter::set_blurX(double v) {
+  change(blurX, v);
+  updatePasses();
+  return v;
+}
+
+double GlowFilter::set_blurY(double v) {
+  change(blurY, v);
+  updatePasses();
+  return v;
+}
+
+int32_t GlowFilter::set_quality(int32_t v) {
+  change(quality, v);
+  updatePasses();
+  return v;
+}
+
+bool GlowFilter::set_inner(bool v) {
+  change(inner, v);
+  updatePasses();
+  return v;
+}
+
+void GlowFilter::updatePasses() {
+  horizontalPasses_ = BlurPasses::count(blurX, quality);
+  // Without blur one pass of radius 0 still gives the shape its glow colour.
+  blurPasses_ = std::max(1, horizontalPasses_ + BlurPasses::count(blurY, quality));
+  __numShaderPasses = blurPasses_ + 1;
+  // An inner glow stays inside the shape.
+  __leftExtension = __rightExtension = inner ? 0 : BlurPasses::reach(blurX, quality);
+  __topExtension = __bottomExtension = inner ? 0 : BlurPasses::reach(blurY, quality);
+}
+
+std::vector<double> GlowFilter::premultipliedColor() const {
+  const double a = std::clamp(alpha, 0.0, 1.0);
+  return {((color >> 16) & 0xFF) / 255.0 * a, ((color >> 8) & 0xFF) / 255.0 * a, (color & 0xFF) / 255.0 * a, a};
+}
+
+rt::Ref<Shader> GlowFilter::__initShader(rt::Value, int32_t pass, rt::Ref<BitmapData> source) {
+  if (pass < blurPasses_) {
+    // An outer glow is coloured and strengthened on the last blur pass; an inner one
+    // needs the plain blurred alpha, which the combine pass inverts.
+    const bool last = pass == blurPasses_ - 1 && !inner;
+    const auto& blur = BlurAlphaShader::forPass(BlurPasses::radiusOf(pass, horizontalPasses_, blurX, blurY),
+                                                last ? strength : 1.0);
+    setFloats(blur->uColor, last ? premultipliedColor() : std::vector<double>{1, 1, 1, 1});
+    return blur;
+  }
+  const auto& combine = GlowCombineShader::shared();
+  combine->sourceBitmap->input = source;
+  setFloats(combine->uColor, premultipliedColor());
+  setFloats(combine->uStrength, {strength});
+  combine->inner->value = rt::make<rt::Array<int32_t>>(std::vector<int32_t>{inner ? 1 : 0});
+  combine->knockout->value = rt::make<rt::Array<int32_t>>(std::vector<int32_t>{knockout ? 1 : 0});
+  return combine;
 }
 
 }  // namespace prism

@@ -1,9 +1,10 @@
 #pragma once
-// Display filters as parameter objects: the colour-matrix, blur and glow filters, and the
+// Display filters: the colour-matrix, blur and glow filters with their GPU passes, and the
 // base every filter shares (the margins and passes it asks of the renderer, and a render-
 // dirty flag that each change of a setting raises and the renderer clears once it has
 // drawn the filter's cache again).
 #include <cstdint>
+#include <vector>
 
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/Shader.h"
@@ -23,6 +24,17 @@ class BitmapFilterShader : public Shader {
   static const char* const kDefaultFragmentSource;
 };
 
+// The blur passes of one axis: none for an amount of 0 or less, else
+// floor(quality * amount / 4 + 0.5) + 1. The radius halves after every second pass, so
+// the passes of an axis together reach the sum of their radii beyond the image.
+struct BlurPasses {
+  static int32_t count(double amount, int32_t quality);
+  static double radius(double amount, int32_t passOfAxis);
+  static int32_t reach(double amount, int32_t quality);
+  // uRadius of pass `pass` in a run of `horizontal` passes along x, then those along y.
+  static std::vector<double> radiusOf(int32_t pass, int32_t horizontal, double blurX, double blurY);
+};
+
 // The shared blur of the glow filter, on alpha only: each pixel is uColor times the
 // alpha blurred symmetrically along uRadius (reaching that many pixels each way), times
 // uStrength and clamped to 0 .. 1.
@@ -33,6 +45,29 @@ class BlurAlphaShader : public BitmapFilterShader {
   void construct();
   // The one instance every filter's blur passes use.
   static const rt::Ref<BlurAlphaShader>& shared();
+  // The shared instance set for one pass; uColor is left to the caller.
+  static const rt::Ref<BlurAlphaShader>& forPass(std::vector<double> radius, double strength);
+};
+
+// The blur filter's pass: every channel blurred the way the alpha blur blurs alpha.
+class BlurShader : public BitmapFilterShader {
+  RT_CLASS(BlurShader, BitmapFilterShader, "prism.filters.BlurShader")
+ public:
+  rt::Ref<ShaderParameterFloat> uRadius;
+  void construct();
+  static const rt::Ref<BlurShader>& shared();
+};
+
+// The glow filter's last pass: the unfiltered image (sourceBitmap) over the coloured blur
+// of an outer glow, or the glow colour where the inverted blurred alpha reaches inside.
+class GlowCombineShader : public BitmapFilterShader {
+  RT_CLASS(GlowCombineShader, BitmapFilterShader, "prism.filters.GlowCombineShader")
+ public:
+  rt::Ref<ShaderParameterFloat> uColor, uStrength;
+  rt::Ref<ShaderParameterInt> inner, knockout;
+  rt::Ref<ShaderInput> sourceBitmap;
+  void construct();
+  static const rt::Ref<GlowCombineShader>& shared();
 };
 
 // Channels through the filter's twenty numbers.
@@ -93,6 +128,7 @@ class ColorMatrixFilter : public BitmapFilter {
   rt::Ref<Shader> __initShader(rt::Value renderer, int32_t pass, rt::Ref<BitmapData> sourceBitmapData) override;
 };
 
+// Blurs every channel; its margins are the blur's reach on each axis.
 class BlurFilter : public BitmapFilter {
   RT_CLASS(BlurFilter, BitmapFilter, "prism.filters.BlurFilter")
  public:
@@ -101,11 +137,18 @@ class BlurFilter : public BitmapFilter {
   int32_t quality = 1;
 
   void construct(double blurX = 4, double blurY = 4, int32_t quality = 1);
-  double set_blurX(double v) { return change(blurX, v); }
-  double set_blurY(double v) { return change(blurY, v); }
-  int32_t set_quality(int32_t v) { return change(quality, v); }
+  double set_blurX(double v);
+  double set_blurY(double v);
+  int32_t set_quality(int32_t v);
+  rt::Ref<Shader> __initShader(rt::Value renderer, int32_t pass, rt::Ref<BitmapData> sourceBitmapData) override;
+
+ private:
+  int32_t horizontalPasses_ = 0;
+  void updatePasses();
 };
 
+// The shape's alpha blurred in the glow colour, behind the image (outer) or inside its
+// edges (inner); knockout leaves the glow alone. Blur passes, then one combine pass.
 class GlowFilter : public BitmapFilter {
   RT_CLASS(GlowFilter, BitmapFilter, "prism.filters.GlowFilter")
  public:
@@ -122,12 +165,19 @@ class GlowFilter : public BitmapFilter {
                  int32_t quality = 1, bool inner = false, bool knockout = false);
   int32_t set_color(int32_t v) { return change(color, v); }
   double set_alpha(double v) { return change(alpha, v); }
-  double set_blurX(double v) { return change(blurX, v); }
-  double set_blurY(double v) { return change(blurY, v); }
+  double set_blurX(double v);
+  double set_blurY(double v);
   double set_strength(double v) { return change(strength, v); }
-  int32_t set_quality(int32_t v) { return change(quality, v); }
-  bool set_inner(bool v) { return change(inner, v); }
+  int32_t set_quality(int32_t v);
+  bool set_inner(bool v);
   bool set_knockout(bool v) { return change(knockout, v); }
+  rt::Ref<Shader> __initShader(rt::Value renderer, int32_t pass, rt::Ref<BitmapData> sourceBitmapData) override;
+
+ private:
+  int32_t horizontalPasses_ = 0, blurPasses_ = 0;
+  void updatePasses();
+  // The glow colour, premultiplied by its alpha.
+  std::vector<double> premultipliedColor() const;
 };
 
 // The filter list of a display object or an atlas instance.

@@ -15,7 +15,10 @@
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
 #include "vexel/ui/ButtonFixture.h"
+#include "platform/prism/filters/BitmapFilter.h"
 #include "vxanimate/VxAnimate.h"
+#include "vxanimate/animate/VxLayer.h"
+#include "vxanimate/animate/VxTimeline.h"
 
 using vxanimate::VxAnimate;
 
@@ -222,6 +225,35 @@ TEST_F(AtlasFilterCache, ACleanFilteredKeyFrameIsRenderedOnceAndDrawnFromItsCach
   show();
   EXPECT_EQ(VxAnimate::offscreenRenders - before, 1) << "drawn from the cache";
   vxtest::expectNear(vxtest::readPixel(105, 55), vxtest::rgb(0xFF0000), 40, "still there");
+}
+
+TEST_F(AtlasFilterCache, AGlowDrawsAroundItsLimbAndAChangedSettingRendersItAgain) {
+  const std::string glow =
+      ", \"F\": {\"GF\": {\"C\": \"#00FF00\", \"A\": 1, \"BLX\": 4, \"BLY\": 4, \"STR\": 2, \"Q\": 1, "
+      "\"IN\": false, \"KK\": false}}";
+  auto sprite = rt::make<VxAnimate>(100, 50);
+  sprite->loadAtlasEx(rt::Value(sheet()), kSpritemap, rt::Value(rt::String(threeFrames("G", glow))));
+  sprite->anim->pause();
+  vxtest::game()._state->add(sprite);
+  long before = VxAnimate::offscreenRenders;
+  show();
+  vxtest::expectNear(vxtest::readPixel(105, 55), vxtest::rgb(0xFF0000), 8, "the limb over its glow");
+  const vxtest::Rgba around = vxtest::readPixel(98, 55);
+  EXPECT_GT(around.g, 60) << "green glow 2 pixels left of the limb";
+  EXPECT_LT(around.r, 10);
+  EXPECT_EQ(vxtest::readPixel(94, 55), vxtest::rgb(0x000000)) << "beyond the glow's reach";
+  show();
+  EXPECT_EQ(VxAnimate::offscreenRenders - before, 1);
+
+  auto layer = sprite->anim->get_curSymbol()->timeline->getList()->get(0);
+  auto filter = rt::dynamicCast<prism::GlowFilter>(layer->_currFrame->filters->get(0));
+  ASSERT_TRUE(filter);
+  filter->set_color(0x0000FF);
+  show();
+  EXPECT_EQ(VxAnimate::offscreenRenders - before, 2) << "the filter's dirty flag renders the cache again";
+  const vxtest::Rgba blue = vxtest::readPixel(98, 55);
+  EXPECT_GT(blue.b, 60);
+  EXPECT_LT(blue.g, 10);
 }
 
 }  // namespace
