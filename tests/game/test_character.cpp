@@ -415,6 +415,43 @@ TEST_F(CharacterTest, AnAtlasImageWaitsForTheAtlasPlayer) {
   EXPECT_FALSE(folks->atlas);
 }
 
+TEST_F(CharacterTest, AnAtlasFolderImagePlaysAndDrawsThroughTheAtlasPlayer) {
+  vxtest::LogCapture log;
+  // The stand-in atlas: symbol "head" is one blue limb; "limbs/arm" shows a green leg on
+  // frames 0 and 1 at (2, 3), then the head at (4, 5) on frames 2 and 3.
+  gametest::writeText("mods/characters/puppet.json",
+                      R"({"image": "atlasStandin", "scale": 1, "flip_x": true, "sing_duration": 4, "animations": [)"
+                      R"({"anim": "idle", "name": "head", "fps": 24, "offsets": [0, 0]},)"
+                      R"({"anim": "singLEFT", "name": "limbs/arm", "fps": 24, "indices": [0, 1, 2, 3]}]})");
+  gametest::PlayField field;
+  // On the player's side: no hold timer sends a pose back to idle.
+  auto puppet = field.add(rt::make<Character>(200, 200, "puppet", true));
+  EXPECT_FALSE(log.saw("Could not load atlas"));
+  ASSERT_TRUE(puppet->isAnimateAtlas);
+  ASSERT_TRUE(puppet->atlas);
+  EXPECT_EQ(anim(puppet), "idle") << "construction dances";
+  EXPECT_FALSE(puppet->isAnimationNull());
+  field.show();
+  vxtest::expectNear(field.pixel(208, 208), vxtest::rgb(0x1E3CC8), 8, "the head");
+  vxtest::expectNear(field.pixel(195, 195), vxtest::rgb(0x000000), 8, "outside");
+
+  puppet->playAnim("singLEFT", true);
+  EXPECT_EQ(anim(puppet), "singLEFT");
+  field.show();
+  vxtest::expectNear(field.pixel(206, 208), vxtest::rgb(0x1EA028), 8, "the leg of frame 0");
+  puppet->update(0.07);  // past frame 2 at 24 frames a second
+  field.show();
+  vxtest::expectNear(field.pixel(210, 212), vxtest::rgb(0x1E3CC8), 8, "the head of frame 2");
+  EXPECT_FALSE(puppet->isAnimationFinished());
+  puppet->set_animPaused(true);
+  EXPECT_TRUE(puppet->get_animPaused());
+  puppet->set_animPaused(false);
+  puppet->finishAnimation();
+  EXPECT_TRUE(puppet->isAnimationFinished());
+  puppet->destroy();
+  EXPECT_FALSE(puppet->atlas);
+}
+
 TEST_F(CharacterTest, ACharacterDrawsItsSheetFrameMirroredOnTheOpponentsSide) {
   gametest::PlayField field;
   auto bf = field.add(rt::make<Character>(100, 100, "bf"));
