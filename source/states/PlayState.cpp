@@ -2,150 +2,488 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
-#include "runtime/Num.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
 #include "runtime/StringTools.h"
-#include "source/backend/BaseStage.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Controls.h"
 #include "vexel/VxG.h"
-#include "vexel/system/frontEnds/CameraFrontEnd.h"
-#include "runtime/Trace.h"
-#include "source/backend/Paths.h"
-#include "source/veradid/DebugLuaText.h"
-#include "source/veradid/LuaUtils.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace states {
 
+using backend::ClientPrefs;
+using backend::Conductor;
+
+namespace {
+
+const rt::Params kDispatchParams = {"funcToCall",
+                                    {"args", rt::Value()},
+                                    {"ignoreStops", false},
+                                    {"exclusions", rt::Value()},
+                                    {"excludeValues", rt::Value()}};
+
+template <class T>
+rt::Ref<T> fresh() { return rt::make<T>(); }
+
+}  // namespace
+
 RT_REGISTER(PlayState)
 void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
-  c.field("playbackRate", &PlayState::playbackRate);
-  c.field("songSpeed", &PlayState::songSpeed);
-  c.staticField("STRUM_X", &PlayState::STRUM_X);
-  c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
-  c.staticField("daPixelZoom", &PlayState::daPixelZoom);
-  c.staticField("SONG", &PlayState::SONG);
-  c.staticField("instance", &PlayState::instance);
-  c.staticField("stageUI", &PlayState::stageUI);
-  c.staticProperty("isPixelStage", &PlayState::get_isPixelStage);
-  c.staticMethod("get_isPixelStage", &PlayState::get_isPixelStage);
-  c.staticField("isStoryMode", &PlayState::isStoryMode);
-  c.staticField("storyDifficulty", &PlayState::storyDifficulty);
-  c.staticField("storyWeek", &PlayState::storyWeek);
-  c.staticField("seenCutscene", &PlayState::seenCutscene);
-  c.staticField("curStage", &PlayState::curStage);
-  c.field("songName", &PlayState::songName);
-  c.field("paused", &PlayState::paused);
-  c.field("inCutscene", &PlayState::inCutscene);
-  c.field("canPause", &PlayState::canPause);
-  c.field("defaultCamZoom", &PlayState::defaultCamZoom);
-  c.field("camFollow", &PlayState::camFollow);
-  c.field("radoruriv", &PlayState::radoruriv);
-  c.field("dad", &PlayState::dad);
-  c.field("gf", &PlayState::gf);
-  c.field("radorurivGroup", &PlayState::radorurivGroup);
-  c.field("dadGroup", &PlayState::dadGroup);
-  c.field("gfGroup", &PlayState::gfGroup);
-  c.field("healthBar", &PlayState::healthBar);
-  c.field("timeBar", &PlayState::timeBar);
-  c.field("vocals", &PlayState::vocals);
-  c.field("startCallback", &PlayState::startCallback);
-  c.field("endCallback", &PlayState::endCallback);
-  c.field("luaArray", &PlayState::luaArray);
+  c.field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos);
+  c.field("radorurivMap", &PlayState::radorurivMap);
+  c.field("dadMap", &PlayState::dadMap);
+  c.field("gfMap", &PlayState::gfMap);
   c.field("variables", &PlayState::variables);
-  c.field("modchartSprites", &PlayState::modchartSprites);
-  c.field("modchartTexts", &PlayState::modchartTexts);
-  c.field("modchartSounds", &PlayState::modchartSounds);
+  c.field("hscriptArray", &PlayState::hscriptArray);
+  c.field("instancesExclude", &PlayState::instancesExclude);
   c.field("modchartTweens", &PlayState::modchartTweens);
+  c.field("modchartSprites", &PlayState::modchartSprites);
   c.field("modchartTimers", &PlayState::modchartTimers);
+  c.field("modchartSounds", &PlayState::modchartSounds);
+  c.field("modchartTexts", &PlayState::modchartTexts);
   c.field("modchartSaves", &PlayState::modchartSaves);
-  c.field("luaDebugGroup", &PlayState::luaDebugGroup);
-  c.field("isDead", &PlayState::isDead);
-  c.field("camGame", &PlayState::camGame);
-  c.field("camHUD", &PlayState::camHUD);
-  c.field("camOther", &PlayState::camOther);
-  c.field("strumLineNotes", &PlayState::strumLineNotes);
-  c.field("healthGain", &PlayState::healthGain);
-  c.field("healthLoss", &PlayState::healthLoss);
-  c.field("unifiedSustains", &PlayState::unifiedSustains);
-  c.field("instakillOnMiss", &PlayState::instakillOnMiss);
-  c.field("cpuControlled", &PlayState::cpuControlled);
-  c.field("practiceMode", &PlayState::practiceMode);
   c.field("BF_X", &PlayState::BF_X);
   c.field("BF_Y", &PlayState::BF_Y);
   c.field("DAD_X", &PlayState::DAD_X);
   c.field("DAD_Y", &PlayState::DAD_Y);
   c.field("GF_X", &PlayState::GF_X);
   c.field("GF_Y", &PlayState::GF_Y);
-  c.staticField("changedDifficulty", &PlayState::changedDifficulty);
-  c.staticField("chartingMode", &PlayState::chartingMode);
+  c.field("songSpeedTween", &PlayState::songSpeedTween);
+  c.field("songSpeed", &PlayState::songSpeed).property(nullptr, &PlayState::set_songSpeed);
+  c.field("songSpeedType", &PlayState::songSpeedType);
+  c.field("noteKillOffset", &PlayState::noteKillOffset);
+  c.field("playbackRate", &PlayState::playbackRate).property(nullptr, &PlayState::set_playbackRate);
+  c.field("radorurivGroup", &PlayState::radorurivGroup);
+  c.field("dadGroup", &PlayState::dadGroup);
+  c.field("gfGroup", &PlayState::gfGroup);
+  c.field("spawnTime", &PlayState::spawnTime);
+  c.field("inst", &PlayState::inst);
+  c.field("vocals", &PlayState::vocals);
+  c.field("opponentVocals", &PlayState::opponentVocals);
+  c.field("dad", &PlayState::dad);
+  c.field("gf", &PlayState::gf);
+  c.field("radoruriv", &PlayState::radoruriv);
+  c.field("notes", &PlayState::notes);
+  c.field("unspawnNotes", &PlayState::unspawnNotes);
+  c.field("eventNotes", &PlayState::eventNotes);
+  c.field("camFollow", &PlayState::camFollow);
+  c.field("strumLineNotes", &PlayState::strumLineNotes);
+  c.field("opponentStrums", &PlayState::opponentStrums);
+  c.field("playerStrums", &PlayState::playerStrums);
+  c.field("grpNoteSplashes", &PlayState::grpNoteSplashes);
+  c.field("camZooming", &PlayState::camZooming);
+  c.field("camZoomingMult", &PlayState::camZoomingMult);
+  c.field("camZoomingDecay", &PlayState::camZoomingDecay);
+  c.field("curSong", &PlayState::curSong);
+  c.field("gfSpeed", &PlayState::gfSpeed);
+  c.field("health", &PlayState::health).property(nullptr, &PlayState::set_health);
+  c.field("combo", &PlayState::combo);
+  c.field("healthBar", &PlayState::healthBar);
+  c.field("timeBar", &PlayState::timeBar);
+  c.field("songPercent", &PlayState::songPercent);
+  c.field("ratingsData", &PlayState::ratingsData);
+  c.field("generatedMusic", &PlayState::generatedMusic);
+  c.field("endingSong", &PlayState::endingSong);
+  c.field("startingSong", &PlayState::startingSong);
+  c.field("updateTime", &PlayState::updateTime);
+  c.field("healthGain", &PlayState::healthGain);
+  c.field("healthLoss", &PlayState::healthLoss);
+  c.field("unifiedSustains", &PlayState::unifiedSustains);
+  c.field("instakillOnMiss", &PlayState::instakillOnMiss);
+  c.field("cpuControlled", &PlayState::cpuControlled);
+  c.field("practiceMode", &PlayState::practiceMode);
+  c.field("botplaySine", &PlayState::botplaySine);
+  c.field("botplayTxt", &PlayState::botplayTxt);
+  c.field("iconP1", &PlayState::iconP1);
+  c.field("iconP2", &PlayState::iconP2);
+  c.field("camHUD", &PlayState::camHUD);
+  c.field("camGame", &PlayState::camGame);
+  c.field("camOther", &PlayState::camOther);
+  c.field("cameraSpeed", &PlayState::cameraSpeed);
   c.field("songScore", &PlayState::songScore);
   c.field("songHits", &PlayState::songHits);
   c.field("songMisses", &PlayState::songMisses);
-  c.field("combo", &PlayState::combo);
-  c.field("health", &PlayState::health).property(nullptr, &PlayState::set_health);
+  c.field("scoreTxt", &PlayState::scoreTxt);
+  c.field("timeTxt", &PlayState::timeTxt);
+  c.field("scoreTxtTween", &PlayState::scoreTxtTween);
+  c.field("defaultCamZoom", &PlayState::defaultCamZoom);
+  c.field("singAnimations", &PlayState::singAnimations);
+  c.field("inCutscene", &PlayState::inCutscene);
+  c.field("skipCountdown", &PlayState::skipCountdown);
+  c.field("songLength", &PlayState::songLength);
+  c.field("radorurivCameraOffset", &PlayState::radorurivCameraOffset);
+  c.field("opponentCameraOffset", &PlayState::opponentCameraOffset);
+  c.field("girlfriendCameraOffset", &PlayState::girlfriendCameraOffset);
+  c.field("storyDifficultyText", &PlayState::storyDifficultyText);
+  c.field("detailsText", &PlayState::detailsText);
+  c.field("detailsPausedText", &PlayState::detailsPausedText);
+  c.field("keysPressed", &PlayState::keysPressed);
+  c.field("radorurivIdleTime", &PlayState::radorurivIdleTime);
+  c.field("radorurivIdled", &PlayState::radorurivIdled);
+  c.field("luaArray", &PlayState::luaArray);
+  c.field("luaDebugGroup", &PlayState::luaDebugGroup);
+  c.field("introSoundsSuffix", &PlayState::introSoundsSuffix);
+  c.field("keysArray", &PlayState::keysArray);
+  c.field("songName", &PlayState::songName);
+  c.field("startCallback", &PlayState::startCallback).unlisted();
+  c.field("endCallback", &PlayState::endCallback).unlisted();
+  c.field("dialogueCount", &PlayState::dialogueCount);
+  c.field("vornDialogue", &PlayState::vornDialogue);
+  c.field("startTimer", &PlayState::startTimer);
+  c.field("finishTimer", &PlayState::finishTimer);
+  c.field("countdownReady", &PlayState::countdownReady);
+  c.field("countdownSet", &PlayState::countdownSet);
+  c.field("countdownGo", &PlayState::countdownGo);
+  c.field("updateScore", &PlayState::updateScore).unlisted();
+  c.field("fullComboFunction", &PlayState::fullComboFunction).unlisted();
+  c.field("debugNum", &PlayState::debugNum);
+  c.field("noteTypes", &PlayState::noteTypes);
+  c.field("eventsPushed", &PlayState::eventsPushed);
+  c.field("skipArrowStartTween", &PlayState::skipArrowStartTween);
+  c.field("autoUpdateRPC", &PlayState::autoUpdateRPC);
+  c.field("paused", &PlayState::paused).unlisted();
+  c.field("canReset", &PlayState::canReset).unlisted();
+  c.field("startedCountdown", &PlayState::startedCountdown).unlisted();
+  c.field("canPause", &PlayState::canPause).unlisted();
+  c.field("freezeCamera", &PlayState::freezeCamera).unlisted();
+  c.field("allowDebugKeys", &PlayState::allowDebugKeys).unlisted();
+  c.field("updateIconsScale", &PlayState::updateIconsScale).unlisted();
+  c.field("updateIconsPosition", &PlayState::updateIconsPosition).unlisted();
+  c.field("iconsAnimations", &PlayState::iconsAnimations).unlisted();
+  c.field("isDead", &PlayState::isDead).unlisted();
+  c.field("cameraTwn", &PlayState::cameraTwn);
+  c.field("transitioning", &PlayState::transitioning);
   c.field("totalPlayed", &PlayState::totalPlayed);
   c.field("totalNotesHit", &PlayState::totalNotesHit);
-  c.field("ratingPercent", &PlayState::ratingPercent);
+  c.field("showCombo", &PlayState::showCombo);
+  c.field("showComboNum", &PlayState::showComboNum);
+  c.field("showRating", &PlayState::showRating);
+  c.field("comboGroup", &PlayState::comboGroup);
+  c.field("uiGroup", &PlayState::uiGroup);
+  c.field("noteGroup", &PlayState::noteGroup);
+  c.field("strumsBlocked", &PlayState::strumsBlocked);
+  c.field("lastStepHit", &PlayState::lastStepHit);
+  c.field("lastBeatHit", &PlayState::lastBeatHit);
   c.field("ratingName", &PlayState::ratingName);
+  c.field("ratingPercent", &PlayState::ratingPercent);
   c.field("ratingFC", &PlayState::ratingFC);
-  c.field("transitioning", &PlayState::transitioning);
-  c.method("set_health", &PlayState::set_health, {"value"});
-  c.method("RecalculateRating", &PlayState::RecalculateRating, {{"badHit", false}});
+  c.field("runtimeShaders", &PlayState::runtimeShaders);
+  c.method("create", &PlayState::create);
+  c.method("addCharacterToList", &PlayState::addCharacterToList, {"newCharacter", "type"});
+  c.method("createRuntimeShader", &PlayState::createRuntimeShader, {"name"});
+  c.method("addBehindGF", &PlayState::addBehindGF, {"obj"});
+  c.method("addBehindBF", &PlayState::addBehindBF, {"obj"});
+  c.method("addBehindDad", &PlayState::addBehindDad, {"obj"});
+  c.method("generateSong", &PlayState::generateSong, {"dataPath"});
+  c.method("generateStaticArrows", &PlayState::generateStaticArrows, {"player"});
+  c.method("eventPushed", &PlayState::eventPushed, {"event"});
+  c.method("eventPushedUnique", &PlayState::eventPushedUnique, {"event"});
+  c.method("eventEarlyTrigger", &PlayState::eventEarlyTrigger, {"event"});
+  c.method("callOnScripts", &PlayState::callOnScriptsByName, kDispatchParams);
+  c.method("callOnLuas", &PlayState::callOnLuasByName, kDispatchParams);
+  c.method("callOnHScript", &PlayState::callOnHScriptByName, kDispatchParams);
   c.method("addTextToDebug", &PlayState::addTextToDebug, {"text", "color"});
-  c.method("startLuasNamed", &PlayState::startLuasNamed, {"luaFile"});
+  c.method("cacheCountdown", &PlayState::cacheCountdown);
+  c.method("createCountdownSprite", &PlayState::createCountdownSprite, {"image", "antialias"});
+  c.method("RecalculateRating", &PlayState::RecalculateRating, {{"badHit", false}});
+  c.method("doScoreBop", &PlayState::doScoreBop);
+  c.method("cachePopUpScore", &PlayState::cachePopUpScore);
+  c.method("beatHit", &PlayState::beatHit);
+  c.method("characterBopper", &PlayState::characterBopper, {"beat"});
+  c.method("checkEventNote", &PlayState::checkEventNote);
+  c.method("clearNotesBefore", &PlayState::clearNotesBefore, {"time"});
+  c.method("finishSong", &PlayState::finishSong, {{"ignoreNoteOffset", false}});
+  c.method("endSong", &PlayState::endSong);
+  c.method("KillNotes", &PlayState::KillNotes);
+  c.method("checkForAchievement", &PlayState::checkForAchievement, {{"achievesToCheck", rt::Value()}});
+  c.method("doDeathCheck", &PlayState::doDeathCheck, {{"skipHealthCheck", false}});
+  c.method("closeSubState", &PlayState::closeSubState);
+  c.method("destroy", &PlayState::destroy);
+  c.method("set_songSpeed", &PlayState::set_songSpeed, {"value"});
+  c.method("set_playbackRate", &PlayState::set_playbackRate, {"value"});
+  c.method("reloadHealthBarColors", &PlayState::reloadHealthBarColors);
+  c.method("startCharacterScripts", &PlayState::startCharacterScripts, {"name"});
   c.method("getLuaObject", &PlayState::getLuaObject, {"tag", {"text", true}});
+  c.method("startCharacterPos", &PlayState::startCharacterPos, {"char", {"gfCheck", false}});
+  c.method("startVideo", &PlayState::startVideo,
+           {"name", {"forMidSong", false}, {"canSkip", true}, {"loop", false}, {"playOnLoad", true}});
+  c.method("startAndEnd", &PlayState::startAndEnd);
+  c.method("startDialogue", &PlayState::startDialogue, {"dialogueFile", {"song", rt::Value()}});
+  c.method("startCountdown", &PlayState::startCountdown);
+  c.method("setSongTime", &PlayState::setSongTime, {"time"});
+  c.method("startNextDialogue", &PlayState::startNextDialogue);
+  c.method("skipDialogue", &PlayState::skipDialogue);
+  c.method("startSong", &PlayState::startSong);
+  c.method("makeEvent", &PlayState::makeEvent, {"event", "i"});
+  c.method("openSubState", &PlayState::openSubState, {"SubState"});
+  c.method("onFocus", &PlayState::onFocus);
+  c.method("onFocusLost", &PlayState::onFocusLost);
+  c.method("resetRPC", &PlayState::resetRPC, {{"showTime", false}});
+  c.method("resyncVocals", &PlayState::resyncVocals);
+  c.method("update", &PlayState::update, {"elapsed"});
+  c.method("set_health", &PlayState::set_health, {"value"});
+  c.method("openPauseMenu", &PlayState::openPauseMenu);
+  c.method("openChartEditor", &PlayState::openChartEditor);
+  c.method("openCharacterEditor", &PlayState::openCharacterEditor);
   c.method("triggerEvent", &PlayState::triggerEvent, {"eventName", "value1", "value2", "strumTime"});
-  c.method("setOnLuas", &PlayState::setOnLuas, {"variable", "arg", "exclusions"});
-  c.constructor<>();
+  c.method("moveCameraSection", &PlayState::moveCameraSection, {{"sec", rt::Value()}});
+  c.method("moveCamera", &PlayState::moveCamera, {"isDad"});
+  c.method("tweenCamIn", &PlayState::tweenCamIn);
+  c.method("popUpScore", &PlayState::popUpScore, {{"note", rt::Value()}});
+  c.method("onKeyPress", &PlayState::onKeyPress, {"event"});
+  c.method("keyPressed", &PlayState::keyPressed, {"key"});
+  c.method("onKeyRelease", &PlayState::onKeyRelease, {"event"});
+  c.method("keyReleased", &PlayState::keyReleased, {"key"});
+  c.method("keysCheck", &PlayState::keysCheck);
+  c.method("noteMiss", &PlayState::noteMiss, {"daNote"});
+  c.method("noteMissPress", &PlayState::noteMissPress, {{"direction", 1}});
+  c.method("noteMissCommon", &PlayState::noteMissCommon, {"direction", {"note", rt::Value()}});
+  c.method("opponentNoteHit", &PlayState::opponentNoteHit, {"note"});
+  c.method("goodNoteHit", &PlayState::goodNoteHit, {"note"});
+  c.method("invalidateNote", &PlayState::invalidateNote, {"note"});
+  c.method("spawnNoteSplashOnNote", &PlayState::spawnNoteSplashOnNote, {"note"});
+  c.method("spawnNoteSplash", &PlayState::spawnNoteSplash, {"x", "y", "data", {"note", rt::Value()}});
+  c.method("stepHit", &PlayState::stepHit);
+  c.method("playerDance", &PlayState::playerDance);
+  c.method("sectionHit", &PlayState::sectionHit);
+  c.method("startLuasNamed", &PlayState::startLuasNamed, {"luaFile"});
+  c.method("startHScriptsNamed", &PlayState::startHScriptsNamed, {"scriptFile"});
+  c.method("initHScript", &PlayState::initHScript, {"file"});
+  c.method("setOnScripts", &PlayState::setOnScripts, {"variable", "arg", {"exclusions", rt::Value()}});
+  c.method("setOnLuas", &PlayState::setOnLuas, {"variable", "arg", {"exclusions", rt::Value()}});
+  c.method("setOnHScript", &PlayState::setOnHScript, {"variable", "arg", {"exclusions", rt::Value()}});
+  c.method("strumPlayAnim", &PlayState::strumPlayAnim, {"isDad", "id", "time"});
+  c.method("initLuaShader", &PlayState::initLuaShader, {"name"});
+  c.staticField("STRUM_X", &PlayState::STRUM_X);
+  c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
+  c.staticField("ratingStuff", &PlayState::ratingStuff);
+  c.staticField("punch", &PlayState::punch);
+  c.staticField("time", &PlayState::time);
+  c.staticField("hits", &PlayState::hits);
+  c.staticField("curStage", &PlayState::curStage);
+  c.staticField("stageUI", &PlayState::stageUI);
+  c.staticField("SONG", &PlayState::SONG);
+  c.staticField("isStoryMode", &PlayState::isStoryMode);
+  c.staticField("storyWeek", &PlayState::storyWeek);
+  c.staticField("storyPlaylist", &PlayState::storyPlaylist);
+  c.staticField("storyDifficulty", &PlayState::storyDifficulty);
+  c.staticField("prevCamFollow", &PlayState::prevCamFollow);
+  c.staticField("changedDifficulty", &PlayState::changedDifficulty);
+  c.staticField("chartingMode", &PlayState::chartingMode);
+  c.staticField("campaignScore", &PlayState::campaignScore);
+  c.staticField("campaignMisses", &PlayState::campaignMisses);
+  c.staticField("seenCutscene", &PlayState::seenCutscene);
+  c.staticField("deathCounter", &PlayState::deathCounter);
+  c.staticField("daPixelZoom", &PlayState::daPixelZoom);
+  c.staticField("instance", &PlayState::instance);
+  c.staticField("startOnTime", &PlayState::startOnTime);
+  c.staticMethod("sortByTime", &PlayState::sortByTime, {"Obj1", "Obj2"});
+  c.staticMethod("sortHitNotes", &PlayState::sortHitNotes, {"a", "b"});
+  c.staticMethod("getKeyFromEvent", &PlayState::getKeyFromEvent, {"arr", "key"});
+  c.staticMethod("get_isPixelStage", &PlayState::get_isPixelStage);
+  c.staticProperty("isPixelStage", &PlayState::get_isPixelStage);
+  c.constructor<rt::Ref<vexel::addons::transition::TransitionData>,
+                rt::Ref<vexel::addons::transition::TransitionData>>({{"transIn", rt::Value()}, {"transOut", rt::Value()}});
 }
+
+namespace {
+
+rt::Ref<rt::DynArray> defaultRatingStuff() {
+  auto table = rt::make<rt::DynArray>();
+  auto row = [&](const char* name, rt::Value limit) {
+    auto pair = rt::make<rt::DynArray>();
+    pair->push(rt::Value(name));
+    pair->push(limit);
+    table->push(rt::Value(pair));
+  };
+  for (auto [name, limit] : {std::pair{"You Suck!", 0.2}, {"Shit", 0.4}, {"Bad", 0.5}, {"Bruh", 0.6}, {"Meh", 0.69},
+                             {"Nice", 0.7}, {"Good", 0.8}, {"Great", 0.9}}) {
+    row(name, rt::Value::exactFloat(limit));
+  }
+  row("Sick!", rt::Value(1));
+  row("Perfect!!", rt::Value(1));
+  return table;
+}
+
+}  // namespace
 
 int32_t PlayState::STRUM_X = 42;
 int32_t PlayState::STRUM_X_MIDDLESCROLL = -278;
-double PlayState::daPixelZoom = 6;
-rt::Ref<rt::Record> PlayState::SONG;
-rt::Ref<PlayState> PlayState::instance;
+rt::Ref<rt::DynArray> PlayState::ratingStuff = defaultRatingStuff();
+rt::Ref<vexel::VxSprite> PlayState::punch;
+rt::Ref<vexel::VxSprite> PlayState::time;
+rt::Ref<vexel::VxSprite> PlayState::hits;
+rt::String PlayState::curStage = "";
 rt::String PlayState::stageUI = "normal";
+rt::Ref<rt::Record> PlayState::SONG;
 bool PlayState::isStoryMode = false;
-int32_t PlayState::storyDifficulty = 1;
 int32_t PlayState::storyWeek = 0;
-bool PlayState::seenCutscene = false;
-rt::String PlayState::curStage;
+rt::Ref<backend::TextList> PlayState::storyPlaylist = rt::make<backend::TextList>();
+int32_t PlayState::storyDifficulty = 1;
+rt::Ref<vexel::VxObject> PlayState::prevCamFollow;
 bool PlayState::changedDifficulty = false;
 bool PlayState::chartingMode = false;
+int32_t PlayState::campaignScore = 0;
+int32_t PlayState::campaignMisses = 0;
+bool PlayState::seenCutscene = false;
+int32_t PlayState::deathCounter = 0;
+double PlayState::daPixelZoom = 6;
+rt::Ref<PlayState> PlayState::instance;
+double PlayState::startOnTime = 0;
+
+PlayState::PlayState() {
+  // Weak: the object holds these, so a strong binding would keep it alive by itself.
+  updateScore = rt::bindWeak(this, &PlayState::builtinUpdateScore);
+  fullComboFunction = rt::bindWeak(this, &PlayState::builtinFullComboFunction);
+  updateIconsScale = rt::bindWeak(this, &PlayState::builtinUpdateIconsScale);
+  updateIconsPosition = rt::bindWeak(this, &PlayState::builtinUpdateIconsPosition);
+}
+
+void PlayState::construct(rt::Ref<vexel::addons::transition::TransitionData> transIn,
+                          rt::Ref<vexel::addons::transition::TransitionData> transOut) {
+  radorurivMap = fresh<CharacterMap>();
+  dadMap = fresh<CharacterMap>();
+  gfMap = fresh<CharacterMap>();
+  variables = fresh<rt::StringMap<rt::Value>>();
+  hscriptArray = fresh<HScriptList>();
+  instancesExclude = fresh<backend::TextList>();
+  modchartTweens = fresh<TagMap<vexel::tweens::VxTween>>();
+  modchartSprites = fresh<TagMap<vexel::VxSprite>>();
+  modchartTimers = fresh<TagMap<vexel::util::VxTimer>>();
+  modchartSounds = fresh<TagMap<vexel::sound::VxSound>>();
+  modchartTexts = fresh<TagMap<vexel::text::VxText>>();
+  modchartSaves = fresh<TagMap<vexel::util::VxSave>>();
+  BF_X = 770;
+  BF_Y = 100;
+  DAD_X = 100;
+  DAD_Y = 100;
+  GF_X = 400;
+  GF_Y = 130;
+  songSpeed = 1;
+  songSpeedType = "multiplicative";
+  noteKillOffset = 350;
+  playbackRate = 1;
+  spawnTime = 2000;
+  unspawnNotes = fresh<NoteList>();
+  eventNotes = fresh<EventList>();
+  camZoomingMult = 1;
+  camZoomingDecay = 1;
+  curSong = "";
+  gfSpeed = 1;
+  health = 1;
+  ratingsData = backend::Rating::loadDefault();
+  updateTime = true;
+  healthGain = 0.4;
+  healthLoss = 6;
+  cameraSpeed = 1;
+  defaultCamZoom = 1.05;
+  singAnimations = fresh<backend::TextList>();
+  for (const char* name : {"singLEFT", "singDOWN", "singUP", "singRIGHT"}) singAnimations->push(name);
+  storyDifficultyText = "";
+  detailsText = "";
+  detailsPausedText = "";
+  keysPressed = fresh<rt::Array<int32_t>>();
+  luaArray = fresh<LuaList>();
+  introSoundsSuffix = "";
+  noteTypes = fresh<backend::TextList>();
+  eventsPushed = fresh<backend::TextList>();
+  autoUpdateRPC = true;
+  canReset = true;
+  canPause = true;
+  allowDebugKeys = true;
+  iconsAnimations = true;
+  showComboNum = true;
+  showRating = true;
+  strumsBlocked = fresh<rt::Array<bool>>();
+  lastStepHit = -1;
+  lastBeatHit = -1;
+  ratingName = "?";
+  runtimeShaders = fresh<TagMap<ShaderSources>>();
+  MusicBeatState::construct(std::move(transIn), std::move(transOut));
+}
+
+rt::String PlayState::errorLine(const rt::String& message) {
+  const int32_t lineBreak = message.indexOf("\n");
+  return lineBreak < 0 ? message : message.substr(0, lineBreak + 1);
+}
 
 bool PlayState::get_isPixelStage() { return stageUI == "pixel" || rt::endsWith(stageUI, "-pixel"); }
 
-void PlayState::create() {
-  instance = rt::Ref<PlayState>(this);
-  MusicBeatState::create();
-  camGame = vexel::VxG::camera;
-  camHUD = rt::make<vexel::VxCamera>();
-  camOther = rt::make<vexel::VxCamera>();
-  camHUD->bgColor = 0;
-  camOther->bgColor = 0;
-  vexel::VxG::cameras->add(camHUD, false);
-  vexel::VxG::cameras->add(camOther, false);
-  luaDebugGroup = rt::make<vexel::group::VxTypedGroup>();
-  auto top = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  top->push(camOther);
-  luaDebugGroup->set_cameras(top);
-  add(luaDebugGroup);
-  radorurivGroup = rt::make<vexel::group::VxSpriteGroup>(BF_X, BF_Y);
-  dadGroup = rt::make<vexel::group::VxSpriteGroup>(DAD_X, DAD_Y);
-  gfGroup = rt::make<vexel::group::VxSpriteGroup>(GF_X, GF_Y);
-  if (curStage == "stage") {
-    if (const rt::ClassInfo* stage = rt::Type::resolveClass("states.stages.StageWeek1")) rt::Type::createInstance(stage, {});
-  }
-  add(gfGroup);
-  add(dadGroup);
-  add(radorurivGroup);
-  stagesFunc([](backend::BaseStage& stage) { stage.createPost(); });
+int32_t PlayState::sortByTime(const rt::Value& a, const rt::Value& b) {
+  const double ta = rt::Reflect::field(a, "strumTime").toFloat();
+  const double tb = rt::Reflect::field(b, "strumTime").toFloat();
+  return ta < tb ? -1 : ta > tb ? 1 : 0;
 }
 
-void PlayState::destroy() {
-  stopScripts();
-  if (instance.get() == this) instance = nullptr;
-  MusicBeatState::destroy();
+int32_t PlayState::sortHitNotes(const rt::Ref<objects::Note>& a, const rt::Ref<objects::Note>& b) {
+  if (!a || !b) rt::throwNullObject();
+  if (a->lowPriority && !b->lowPriority) return 1;
+  if (!a->lowPriority && b->lowPriority) return -1;
+  return a->strumTime < b->strumTime ? -1 : a->strumTime > b->strumTime ? 1 : 0;
+}
+
+int32_t PlayState::getKeyFromEvent(const rt::Ref<backend::TextList>& arr, int32_t key) {
+  if (key == -1 || !arr) return -1;
+  const auto& binds = backend::Controls::instance ? backend::Controls::instance->keyboardBinds : nullptr;
+  if (!binds) return -1;
+  for (int32_t i = 0; i < arr->length(); ++i) {
+    const rt::Ref<backend::BindList> keys = binds->get(arr->get(i));
+    if (keys && keys->indexOf(key) >= 0) return i;
+  }
+  return -1;
+}
+
+rt::Value PlayState::callReplaceable(const char* field, const rt::Value& function, rt::Args args) {
+  try {
+    return rt::call(function, args);
+  } catch (const rt::Thrown& error) {
+    // Only the runtime's own null-function error is caught: a fault inside a working
+    // replacement still goes where faults go.
+    if (function.isObject() && function.objectKind() == rt::ObjectKind::Function) throw;
+    addTextToDebug(rt::String("ERROR (") + field + ") - " + errorLine(error.value().toText()),
+                   static_cast<int32_t>(0xFFFF0000));
+    return rt::Value();
+  }
+}
+
+double PlayState::set_songSpeed(double value) {
+  if (generatedMusic) {
+    const double ratio = value / songSpeed;
+    if (ratio != 1) {
+      auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
+        if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
+      };
+      if (notes) for (const auto& member : notes->members->items()) resize(member);
+      for (const auto& note : unspawnNotes->items()) resize(note);
+    }
+  }
+  songSpeed = value;
+  noteKillOffset = std::max(Conductor::stepCrochet, 350 / value * playbackRate);
+  return value;
+}
+
+double PlayState::set_playbackRate(double value) {
+  if (generatedMusic) {
+    if (vocals) vocals->set_pitch(value);
+    if (opponentVocals) opponentVocals->set_pitch(value);
+    if (vexel::VxG::sound && vexel::VxG::sound->music) vexel::VxG::sound->music->set_pitch(value);
+    const double ratio = playbackRate / value;
+    if (ratio != 1) {
+      auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
+        if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
+      };
+      if (notes) for (const auto& member : notes->members->items()) resize(member);
+      for (const auto& note : unspawnNotes->items()) resize(note);
+    }
+  }
+  playbackRate = value;
+  vexel::VxG::animationTimeScale = value;
+  Conductor::safeZoneOffset = value * (ClientPrefs::data->safeFrames / 60 * 1000);
+  setOnScripts("playbackRate", rt::Value::exactFloat(value));
+  return playbackRate;
 }
 
 double PlayState::set_health(double value) {
@@ -153,149 +491,11 @@ double PlayState::set_health(double value) {
   return health;
 }
 
-void PlayState::RecalculateRating(bool) {
-  using veradid::LuaUtils;
-  setOnLuas("score", songScore);
-  setOnLuas("misses", songMisses);
-  setOnLuas("hits", songHits);
-  setOnLuas("combo", combo);
-  if (callOnLuas("onRecalculateRating") != LuaUtils::Function_Stop) {
-    static const std::pair<const char*, double> ratingStuff[] = {
-        {"You Suck!", 0.2}, {"Shit", 0.4}, {"Bad", 0.5}, {"Bruh", 0.6}, {"Meh", 0.69},
-        {"Nice", 0.7},      {"Good", 0.8}, {"Great", 0.9}, {"Sick!", 1}, {"Perfect!!", 1}};
-    ratingName = "?";
-    if (totalPlayed != 0) {
-      ratingPercent = std::clamp(totalNotesHit / totalPlayed, 0.0, 1.0);
-      ratingName = ratingStuff[9].first;
-      for (int i = 0; i < 9; ++i) {
-        if (ratingPercent < ratingStuff[i].second) {
-          ratingName = ratingStuff[i].first;
-          break;
-        }
-      }
-    }
-  }
-  setOnLuas("rating", ratingPercent);
-  setOnLuas("ratingName", ratingName);
-  setOnLuas("ratingFC", ratingFC);
-}
-
-void PlayState::addTextToDebug(const rt::String& text, int32_t color) {
-  if (!luaDebugGroup) luaDebugGroup = rt::make<vexel::group::VxTypedGroup>();
-  auto line = rt::dynamicCast<veradid::DebugLuaText>(luaDebugGroup->recycle(&veradid::DebugLuaText::staticClass()));
-  if (!line) return;
-  if (camOther) {
-    // The lines draw on the top camera whatever camera list they were made with.
-    auto top = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-    top->push(camOther);
-    line->set_cameras(top);
-  }
-  line->set_text(text);
-  line->set_color(color);
-  line->disableTime = 6;
-  line->set_alpha(1);
-  line->set_x(10);
-  line->set_y(8 - line->get_height());
-  const double step = line->get_height() + 2;
-  luaDebugGroup->forEachAlive(rt::closure([step](rt::Args args) {
-    if (auto member = args.empty() ? nullptr : args[0].as<veradid::DebugLuaText>()) member->set_y(member->y + step);
-    return rt::Value();
-  }));
-  luaDebugGroup->add(line);
-  RT_TRACE(text);
-}
-
-namespace {
-
-bool listed(const rt::Ref<backend::TextList>& names, const rt::String& name) {
-  return names && names->indexOf(name) >= 0;
-}
-
-}  // namespace
-
-rt::Value PlayState::callOnLuas(const rt::String& funcToCall, rt::Args args, bool ignoreStops,
-                                const rt::Ref<backend::TextList>& exclusions,
-                                const rt::Ref<rt::DynArray>& excludeValues) {
-  using veradid::LuaUtils;
-  rt::Value returnVal = LuaUtils::Function_Continue;
-  auto excluded = [&](const rt::Value& v) {
-    if (!excludeValues) return v == LuaUtils::Function_Continue;
-    return excludeValues->indexOf(v) >= 0;
-  };
-  std::vector<rt::Ref<veradid::JambleLua>> closedScripts;
-  rt::Ref<rt::Array<rt::Ref<veradid::JambleLua>>> scripts = luaArray;
-  for (int32_t i = 0; i < scripts->length(); ++i) {
-    rt::Ref<veradid::JambleLua> script = scripts->get(i);
-    if (!script) continue;
-    if (script->closed) {
-      closedScripts.push_back(script);
-      continue;
-    }
-    if (listed(exclusions, script->scriptName)) continue;
-    const rt::Value myValue = script->call(funcToCall, args);
-    if ((myValue == LuaUtils::Function_StopLua || myValue == LuaUtils::Function_StopAll) && !excluded(myValue) &&
-        !ignoreStops) {
-      returnVal = myValue;
-      break;
-    }
-    if (!myValue.isNull() && !excluded(myValue)) returnVal = myValue;
-    if (script->closed) closedScripts.push_back(script);
-  }
-  for (const auto& script : closedScripts) scripts->remove(script);
-  return returnVal;
-}
-
-void PlayState::setOnLuas(const rt::String& variable, const rt::Value& arg,
-                          const rt::Ref<backend::TextList>& exclusions) {
-  for (int32_t i = 0; i < luaArray->length(); ++i) {
-    rt::Ref<veradid::JambleLua> script = luaArray->get(i);
-    if (script && !listed(exclusions, script->scriptName)) script->set(variable, arg);
-  }
-}
-
-bool PlayState::startLuasNamed(const rt::String& luaFile) {
-  rt::String path = backend::Paths::modFolders(luaFile);
-  if (!veradid::JambleLua::scriptFileExists(path)) path = rt::String("assets/shared/") + luaFile;
-  if (!veradid::JambleLua::scriptFileExists(path)) return false;
-  for (int32_t i = 0; i < luaArray->length(); ++i) {
-    if (luaArray->get(i) && luaArray->get(i)->scriptName == path) return false;
-  }
-  rt::make<veradid::JambleLua>(path);
-  return true;
-}
-
 rt::Ref<vexel::VxSprite> PlayState::getLuaObject(const rt::String& tag, bool text) {
   if (modchartSprites->exists(tag)) return modchartSprites->get(tag);
   if (text && modchartTexts->exists(tag)) return modchartTexts->get(tag);
   if (variables->exists(tag)) return variables->get(tag).as<vexel::VxSprite>();
   return nullptr;
-}
-
-void PlayState::triggerEvent(const rt::String& eventName, const rt::String& value1, const rt::String& value2,
-                             double strumTime) {
-  auto number = [](const rt::String& text) {
-    const double n = text.isNull() ? std::nan("") : rt::parseFloat(text.view());
-    return std::isnan(n) ? rt::Value() : rt::Value::exactFloat(n);
-  };
-  const rt::Value flValue1 = number(value1), flValue2 = number(value2);
-  stagesFunc([&](backend::BaseStage& stage) {
-    stage.eventCalled(eventName, value1, value2, flValue1, flValue2, strumTime);
-  });
-  const rt::Value args[] = {rt::Value(eventName), rt::Value(value1), rt::Value(value2),
-                            rt::Value::exactFloat(strumTime)};
-  callOnLuas("onEvent", args);
-}
-
-void PlayState::stopScripts() {
-  rt::Ref<rt::Array<rt::Ref<veradid::JambleLua>>> scripts = luaArray;
-  for (int32_t i = 0; i < scripts->length(); ++i) {
-    rt::Ref<veradid::JambleLua> script = scripts->get(i);
-    if (!script) continue;
-    script->call("onDestroy");
-    script->stop();
-  }
-  luaArray = rt::make<rt::Array<rt::Ref<veradid::JambleLua>>>();
-  veradid::JambleLua::customFunctions->clear();
 }
 
 }  // namespace states

@@ -1,20 +1,35 @@
 #pragma once
-// The play state. For now the least of it: the statics and fields that describe the
-// song being played, which the song model and the gameplay objects read.
+// The screen on which one song is played: its characters, note and event queues,
+// cameras, interface, counters, scripts and the objects scripts made, with the statics
+// (chart, story run, rating table) that outlive it. Every field and method is reachable
+// by name, for scripts and the reflection callbacks.
+//
+// Method bodies live by concern: PlayState.cpp (record, setters, small services),
+// PlayStateSetup.cpp (create and song generation), PlayStateScripts.cpp (script
+// dispatch), PlayStateCountdown.cpp (countdown, rating, score text, icons),
+// PlayStateNotes.cpp (beats, notes, events); PlayStateStubs.cpp holds the bodies not
+// built yet, one function each.
 #include <cstdint>
 
 #include "runtime/Map.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "source/backend/BaseStage.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/MusicBeatState.h"
+#include "source/backend/Rating.h"
 #include "source/objects/Bar.h"
 #include "source/objects/Character.h"
-#include "vexel/group/VxSpriteGroup.h"
+#include "source/objects/HealthIcon.h"
+#include "source/objects/Note.h"
+#include "source/objects/NoteSplash.h"
+#include "source/objects/StrumNote.h"
 #include "source/veradid/JambleLua.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
+#include "vexel/addons/display/VxRuntimeShader.h"
 #include "vexel/group/VxGroup.h"
+#include "vexel/group/VxSpriteGroup.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/sound/VxSoundGroup.h"
 #include "vexel/text/VxText.h"
@@ -27,104 +42,308 @@ namespace states {
 class PlayState : public backend::MusicBeatState {
   RT_CLASS(PlayState, backend::MusicBeatState, "states.PlayState")
  public:
-  // Left edge of the receptor rows without and with middle scroll.
+  template <class T> using TagMap = rt::StringMap<rt::Ref<T>>;
+  using CharacterMap = TagMap<objects::Character>;
+  using Group = vexel::group::VxTypedGroup;
+  using SpriteGroup = vexel::group::VxTypedSpriteGroup;
+  using EventNote = rt::Record;  // strumTime, event, value1, value2; read by field name
+  using EventList = rt::Array<rt::Ref<EventNote>>;
+  using NoteList = rt::Array<rt::Ref<objects::Note>>;
+  using LuaList = rt::Array<rt::Ref<veradid::JambleLua>>;
+  // The HScript interpreters; held as plain objects until the interpreter class exists.
+  using HScriptList = rt::Array<rt::Ref<rt::Object>>;
+  using ShaderSources = rt::Array<rt::String>;  // fragment, vertex; either may be null
+
+  // ---- statics ----
   static int32_t STRUM_X;
   static int32_t STRUM_X_MIDDLESCROLL;
-  static double daPixelZoom;
-  // The chart record of the current song; null before one is loaded.
-  static rt::Ref<rt::Record> SONG;
-  static rt::Ref<PlayState> instance;
-  // The current stage's interface style.
+  // Rows [name, upper bound of the rating percent], worst first.
+  static rt::Ref<rt::DynArray> ratingStuff;
+  static rt::Ref<vexel::VxSprite> punch;
+  static rt::Ref<vexel::VxSprite> time;
+  static rt::Ref<vexel::VxSprite> hits;
+  static rt::String curStage;
   static rt::String stageUI;
+  static rt::Ref<rt::Record> SONG;
   static bool isStoryMode;
-  static int32_t storyDifficulty;
   static int32_t storyWeek;
+  static rt::Ref<backend::TextList> storyPlaylist;
+  static int32_t storyDifficulty;
+  static rt::Ref<vexel::VxObject> prevCamFollow;
+  static bool changedDifficulty;
+  static bool chartingMode;
+  static int32_t campaignScore;
+  static int32_t campaignMisses;
+  static bool seenCutscene;
+  static int32_t deathCounter;
+  static double daPixelZoom;
+  static rt::Ref<PlayState> instance;
+  static double startOnTime;
 
-  double playbackRate = 1;
-  double songSpeed = 1;
-
+  static int32_t sortByTime(const rt::Value& a, const rt::Value& b);
+  static int32_t sortHitNotes(const rt::Ref<objects::Note>& a, const rt::Ref<objects::Note>& b);
+  static int32_t getKeyFromEvent(const rt::Ref<backend::TextList>& arr, int32_t key);
   // The interface style is "pixel" or a name ending in "-pixel".
   static bool get_isPixelStage();
 
-  // ---- the screen ----
-  static rt::String curStage;
-  rt::String songName;
-  bool paused = false;
-  bool inCutscene = false;
-  bool canPause = true;
-  double defaultCamZoom = 1.05;
-  rt::Ref<vexel::VxObject> camFollow;
-  rt::Ref<objects::Character> radoruriv, dad, gf;
-  rt::Ref<vexel::group::VxSpriteGroup> radorurivGroup, dadGroup, gfGroup;
-  rt::Ref<objects::Bar> healthBar, timeBar;
-  rt::Ref<vexel::sound::VxSound> vocals;
-  // What starts and ends the song; stages may replace them.
-  rt::Value startCallback, endCallback;
-
-  // Cameras, the message lines, the character groups and the built-in stage for "stage";
-  // the stages' createPost once the groups are in place.
-  void create() override;
-  // "onDestroy" to the scripts, which are then stopped; no play state is current after.
-  void destroy() override;
-
-  // ---- scripts ----
-  template <class T> using TagMap = rt::Ref<rt::StringMap<rt::Ref<T>>>;
-  static bool seenCutscene;
-  // Lua scripts in creation order: the order every event reaches them.
-  rt::Ref<rt::Array<rt::Ref<veradid::JambleLua>>> luaArray = rt::make<rt::Array<rt::Ref<veradid::JambleLua>>>();
+  // ---- instance fields, in the order scripts list them ----
+  bool isCameraOnForcedPos = false;
+  rt::Ref<CharacterMap> radorurivMap;
+  rt::Ref<CharacterMap> dadMap;
+  rt::Ref<CharacterMap> gfMap;
   // Values scripts keep and share by name; a key may hold null.
-  rt::Ref<rt::StringMap<rt::Value>> variables = rt::make<rt::StringMap<rt::Value>>();
-  TagMap<vexel::VxSprite> modchartSprites = rt::make<rt::StringMap<rt::Ref<vexel::VxSprite>>>();
-  TagMap<vexel::text::VxText> modchartTexts = rt::make<rt::StringMap<rt::Ref<vexel::text::VxText>>>();
-  TagMap<vexel::sound::VxSound> modchartSounds = rt::make<rt::StringMap<rt::Ref<vexel::sound::VxSound>>>();
-  TagMap<vexel::tweens::VxTween> modchartTweens = rt::make<rt::StringMap<rt::Ref<vexel::tweens::VxTween>>>();
-  TagMap<vexel::util::VxTimer> modchartTimers = rt::make<rt::StringMap<rt::Ref<vexel::util::VxTimer>>>();
-  TagMap<vexel::util::VxSave> modchartSaves = rt::make<rt::StringMap<rt::Ref<vexel::util::VxSave>>>();
-  rt::Ref<vexel::group::VxTypedGroup> luaDebugGroup;
-  rt::Ref<vexel::VxCamera> camGame, camHUD, camOther;
-  // The receptors: the opponent's four lanes, then the player's; empty until the countdown.
-  rt::Ref<vexel::group::VxTypedGroup> strumLineNotes = rt::make<vexel::group::VxTypedGroup>();
-  bool isDead = false;
-  double healthGain = 0.4;
-  int32_t healthLoss = 6;
+  rt::Ref<rt::StringMap<rt::Value>> variables;
+  rt::Ref<HScriptList> hscriptArray;
+  rt::Ref<backend::TextList> instancesExclude;
+  rt::Ref<TagMap<vexel::tweens::VxTween>> modchartTweens;
+  rt::Ref<TagMap<vexel::VxSprite>> modchartSprites;
+  rt::Ref<TagMap<vexel::util::VxTimer>> modchartTimers;
+  rt::Ref<TagMap<vexel::sound::VxSound>> modchartSounds;
+  rt::Ref<TagMap<vexel::text::VxText>> modchartTexts;
+  rt::Ref<TagMap<vexel::util::VxSave>> modchartSaves;
+  double BF_X = 0, BF_Y = 0, DAD_X = 0, DAD_Y = 0, GF_X = 0, GF_Y = 0;
+  rt::Ref<vexel::tweens::VxTween> songSpeedTween;
+  double songSpeed = 0;
+  rt::String songSpeedType;
+  double noteKillOffset = 0;
+  double playbackRate = 0;
+  rt::Ref<SpriteGroup> radorurivGroup, dadGroup, gfGroup;
+  double spawnTime = 0;
+  rt::Ref<vexel::sound::VxSound> inst, vocals, opponentVocals;
+  rt::Ref<objects::Character> dad, gf, radoruriv;
+  rt::Ref<Group> notes;
+  rt::Ref<NoteList> unspawnNotes;
+  rt::Ref<EventList> eventNotes;
+  rt::Ref<vexel::VxObject> camFollow;
+  // The receptors: the opponent's four lanes, then the player's.
+  rt::Ref<Group> strumLineNotes, opponentStrums, playerStrums;
+  rt::Ref<Group> grpNoteSplashes;
+  bool camZooming = false;
+  double camZoomingMult = 0;
+  double camZoomingDecay = 0;
+  rt::String curSong;
+  int32_t gfSpeed = 0;
+  double health = 0;
+  int32_t combo = 0;
+  rt::Ref<objects::Bar> healthBar, timeBar;
+  double songPercent = 0;
+  rt::Ref<rt::Array<rt::Ref<backend::Rating>>> ratingsData;
+  bool generatedMusic = false;
+  bool endingSong = false;
+  bool startingSong = false;
+  bool updateTime = false;
+  double healthGain = 0;
+  int32_t healthLoss = 0;
   bool unifiedSustains = false;
   bool instakillOnMiss = false;
   bool cpuControlled = false;
   bool practiceMode = false;
-  double BF_X = 770, BF_Y = 100, DAD_X = 100, DAD_Y = 100, GF_X = 400, GF_Y = 130;
-  static bool changedDifficulty;
-  static bool chartingMode;
-  int32_t songScore = 0, songHits = 0, songMisses = 0, combo = 0;
-  double health = 1;
+  double botplaySine = 0;
+  rt::Ref<vexel::text::VxText> botplayTxt;
+  rt::Ref<objects::HealthIcon> iconP1, iconP2;
+  rt::Ref<vexel::VxCamera> camHUD, camGame, camOther;
+  double cameraSpeed = 0;
+  int32_t songScore = 0, songHits = 0, songMisses = 0;
+  rt::Ref<vexel::text::VxText> scoreTxt, timeTxt;
+  rt::Ref<vexel::tweens::VxTween> scoreTxtTween;
+  double defaultCamZoom = 0;
+  rt::Ref<backend::TextList> singAnimations;
+  bool inCutscene = false;
+  bool skipCountdown = false;
+  double songLength = 0;
+  rt::Ref<rt::Array<double>> radorurivCameraOffset, opponentCameraOffset, girlfriendCameraOffset;
+  rt::String storyDifficultyText, detailsText, detailsPausedText;
+  rt::Ref<rt::Array<int32_t>> keysPressed;
+  double radorurivIdleTime = 0;
+  bool radorurivIdled = false;
+  // Lua scripts in start order: the order every event reaches them.
+  rt::Ref<LuaList> luaArray;
+  rt::Ref<Group> luaDebugGroup;
+  rt::String introSoundsSuffix;
+  rt::Ref<backend::TextList> keysArray;
+  rt::String songName;
+  // Replaceable functions: bound to the built-ins when the object is made, always called
+  // through the field (see callReplaceable).
+  rt::Value startCallback, endCallback;
+  int32_t dialogueCount = 0;
+  // The open dialogue box; a plain sprite group until the dialogue box class exists.
+  rt::Ref<SpriteGroup> vornDialogue;
+  rt::Ref<vexel::util::VxTimer> startTimer, finishTimer;
+  rt::Ref<vexel::VxSprite> countdownReady, countdownSet, countdownGo;
+  rt::Value updateScore, fullComboFunction;
+  int32_t debugNum = 0;
+  rt::Ref<backend::TextList> noteTypes, eventsPushed;
+  bool skipArrowStartTween = false;
+  bool autoUpdateRPC = false;
+  bool paused = false;
+  bool canReset = false;
+  bool startedCountdown = false;
+  bool canPause = false;
+  bool freezeCamera = false;
+  bool allowDebugKeys = false;
+  rt::Value updateIconsScale, updateIconsPosition;
+  bool iconsAnimations = false;
+  bool isDead = false;
+  rt::Ref<vexel::tweens::VxTween> cameraTwn;
+  bool transitioning = false;
   int32_t totalPlayed = 0;
   double totalNotesHit = 0;
+  bool showCombo = false, showComboNum = false, showRating = false;
+  rt::Ref<SpriteGroup> comboGroup, uiGroup;
+  rt::Ref<Group> noteGroup;
+  rt::Ref<rt::Array<bool>> strumsBlocked;
+  int32_t lastStepHit = 0, lastBeatHit = 0;
+  rt::String ratingName;
   double ratingPercent = 0;
-  rt::String ratingName = "?";
   rt::String ratingFC;
-  bool transitioning = false;
+  rt::Ref<TagMap<ShaderSources>> runtimeShaders;
 
-  // Stores the health as given.
-  double set_health(double value);
-  // Publishes the counters, asks the scripts, then recomputes the rating percent and
-  // name from the hit counts (unless a script answers Function_Stop) and publishes them.
-  void RecalculateRating(bool badHit = false);
+  // Every field null, 0 or false, the replaceable functions bound to the built-ins: what
+  // making the class by name without its constructor gives.
+  PlayState();
+  void construct(rt::Ref<vexel::addons::transition::TransitionData> transIn = nullptr,
+                 rt::Ref<vexel::addons::transition::TransitionData> transOut = nullptr);
 
-  // Shows a line of the scripts' messages at the top left, whatever the debug mode.
-  void addTextToDebug(const rt::String& text, int32_t color);
+  // ---- overrides ----
+  void destroy() override;
+  void update(double elapsed) override;
+  void create() override;
+  void openSubState(rt::Ref<vexel::VxSubState> subState) override;
+  void closeSubState() override;
+  void onFocusLost() override;
+  void onFocus() override;
+  void stepHit() override;
+  void beatHit() override;
+  void sectionHit() override;
+
+  // ---- set-up ----
+  void addCharacterToList(const rt::String& newCharacter, int32_t type);
+  rt::Ref<vexel::addons::display::VxRuntimeShader> createRuntimeShader(const rt::String& name);
+  rt::Ref<vexel::VxBasic> addBehindGF(const rt::Ref<vexel::VxBasic>& obj);
+  rt::Ref<vexel::VxBasic> addBehindBF(const rt::Ref<vexel::VxBasic>& obj);
+  rt::Ref<vexel::VxBasic> addBehindDad(const rt::Ref<vexel::VxBasic>& obj);
+
+  // ---- song generation ----
+  void generateSong(const rt::String& dataPath);
+  void generateStaticArrows(int32_t player);
+  void eventPushed(const rt::Ref<EventNote>& event);
+  void eventPushedUnique(const rt::Ref<EventNote>& event);
+  double eventEarlyTrigger(const rt::Ref<EventNote>& event);
+
+  // ---- script dispatch ----
+  // Lua scripts first, then (unless a Lua answer decided) HScript scripts.
+  rt::Value callOnScripts(const rt::String& funcToCall, rt::Args args = {}, bool ignoreStops = false,
+                          const rt::Ref<backend::TextList>& exclusions = nullptr,
+                          const rt::Ref<rt::DynArray>& excludeValues = nullptr);
   rt::Value callOnLuas(const rt::String& funcToCall, rt::Args args = {}, bool ignoreStops = false,
                        const rt::Ref<backend::TextList>& exclusions = nullptr,
                        const rt::Ref<rt::DynArray>& excludeValues = nullptr);
+  rt::Value callOnHScript(const rt::String& funcToCall, rt::Args args = {}, bool ignoreStops = false,
+                          const rt::Ref<backend::TextList>& exclusions = nullptr,
+                          const rt::Ref<rt::DynArray>& excludeValues = nullptr);
+  // Shows a line of the scripts' messages at the top left, whatever the debug mode.
+  void addTextToDebug(const rt::String& text, int32_t color);
+  void setOnScripts(const rt::String& variable, const rt::Value& arg,
+                    const rt::Ref<backend::TextList>& exclusions = nullptr);
   void setOnLuas(const rt::String& variable, const rt::Value& arg,
                  const rt::Ref<backend::TextList>& exclusions = nullptr);
+  void setOnHScript(const rt::String& variable, const rt::Value& arg,
+                    const rt::Ref<backend::TextList>& exclusions = nullptr);
   // Starts the script at the path (mods first, then the shared assets) unless it runs.
   bool startLuasNamed(const rt::String& luaFile);
-  // A script sprite, else (with texts) a script text, else a sprite kept in variables.
-  rt::Ref<vexel::VxSprite> getLuaObject(const rt::String& tag, bool text = true);
+  bool startHScriptsNamed(const rt::String& scriptFile);
+  void initHScript(const rt::String& file);
+  void startCharacterScripts(const rt::String& name);
+  bool initLuaShader(const rt::String& name);
+  // "onDestroy" to every script, then each is stopped and the lists emptied.
+  void stopScripts();
+  // Calls one of the replaceable function fields. A script may have stored null or a
+  // non-function there: that call shows "ERROR (field) - " and the error's first line
+  // in red and gives null, so the song plays on.
+  rt::Value callReplaceable(const char* field, const rt::Value& function, rt::Args args = {});
+  // An error message up to and with its first line break (all of it without one).
+  static rt::String errorLine(const rt::String& message);
+
+  // ---- countdown ----
+  bool startCountdown();
+  void cacheCountdown();
+  rt::Ref<vexel::VxSprite> createCountdownSprite(const rt::String& image, bool antialias);
+
+  // ---- rating, score text, icons ----
+  void RecalculateRating(bool badHit = false);
+  void doScoreBop();
+  void cachePopUpScore();
+
+  // ---- beats, notes, events ----
+  void characterBopper(int32_t beat);
+  void checkEventNote();
+  void clearNotesBefore(double time);
+  void invalidateNote(const rt::Ref<objects::Note>& note);
+  void makeEvent(const rt::Value& event, int32_t i);
   // Runs a chart event at once: the stages' eventCalled, then the scripts' "onEvent".
   void triggerEvent(const rt::String& eventName, const rt::String& value1, const rt::String& value2,
                     double strumTime);
-  // "onDestroy" to every script, then each is stopped and the list emptied.
-  void stopScripts();
+
+  // ---- end of song, death ----
+  void finishSong(bool ignoreNoteOffset = false);
+  bool endSong();
+  void KillNotes();
+  void checkForAchievement(const rt::Ref<backend::TextList>& achievesToCheck = nullptr);
+  bool doDeathCheck(bool skipHealthCheck = false);
+
+  // ---- setters and the rest of the play ----
+  double set_songSpeed(double value);
+  double set_playbackRate(double value);
+  double set_health(double value);
+  void reloadHealthBarColors();
+  // A script sprite, else (with texts) a script text, else a sprite kept in variables.
+  rt::Ref<vexel::VxSprite> getLuaObject(const rt::String& tag, bool text = true);
+  void startCharacterPos(const rt::Ref<objects::Character>& character, bool gfCheck = false);
+  void startVideo(const rt::String& name, bool forMidSong = false, bool canSkip = true, bool loop = false,
+                  bool playOnLoad = true);
+  void startAndEnd();
+  void startDialogue(const rt::Value& dialogueFile, const rt::String& song = nullptr);
+  void setSongTime(double time);
+  void startNextDialogue();
+  void skipDialogue();
+  void startSong();
+  void resetRPC(bool showTime = false);
+  void resyncVocals();
+  void openPauseMenu();
+  void openChartEditor();
+  void openCharacterEditor();
+  void moveCameraSection(const rt::Value& sec = {});
+  void moveCamera(bool isDad);
+  void tweenCamIn();
+  void popUpScore(const rt::Ref<objects::Note>& note = nullptr);
+  void onKeyPress(const rt::Value& event);
+  void keyPressed(int32_t key);
+  void onKeyRelease(const rt::Value& event);
+  void keyReleased(int32_t key);
+  void keysCheck();
+  void noteMiss(const rt::Ref<objects::Note>& daNote);
+  void noteMissPress(int32_t direction = 1);
+  void noteMissCommon(int32_t direction, const rt::Ref<objects::Note>& note = nullptr);
+  void opponentNoteHit(const rt::Ref<objects::Note>& note);
+  void goodNoteHit(const rt::Ref<objects::Note>& note);
+  void spawnNoteSplashOnNote(const rt::Ref<objects::Note>& note);
+  void spawnNoteSplash(double x, double y, int32_t data, const rt::Ref<objects::Note>& note = nullptr);
+  void playerDance();
+  void strumPlayAnim(bool isDad, int32_t id, double time);
+
+ private:
+  // The built-ins the replaceable fields start bound to.
+  void builtinUpdateScore(bool miss);
+  void builtinFullComboFunction();
+  void builtinUpdateIconsScale(double elapsed);
+  void builtinUpdateIconsPosition();
+  // The by-name forms of the dispatch, which take the arguments as one array.
+  rt::Value callOnScriptsByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args, bool ignoreStops,
+                                const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);
+  rt::Value callOnLuasByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args, bool ignoreStops,
+                             const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);
+  rt::Value callOnHScriptByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args, bool ignoreStops,
+                                const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);
 };
 
 }  // namespace states

@@ -175,6 +175,7 @@ TEST_F(LuaCallbacks, StartTweenCallsTheFunctionsItsOptionsName) {
 }
 
 TEST_F(LuaCallbacks, ReceptorTweensWrapTheirIndex) {
+  game->strumLineNotes = rt::make<vexel::group::VxTypedGroup>();  // as set-up makes it
   auto s = recorder();
   EXPECT_EQ(run(s, "local ok, e = pcall(noteTweenX, 'n', 0, 10, 1) return e"),
             rt::Value("CALLBACK ERROR! Mod by 0 Error."));

@@ -1,0 +1,164 @@
+// The play state's side of the scripts: starting them, handing them every game event
+// and variable, and the on-screen lines of their messages.
+#include <vector>
+
+#include "runtime/Trace.h"
+#include "source/backend/Paths.h"
+#include "source/states/PlayState.h"
+#include "source/veradid/DebugLuaText.h"
+#include "source/veradid/LuaUtils.h"
+
+namespace states {
+
+using veradid::LuaUtils;
+
+namespace {
+
+bool listed(const rt::Ref<backend::TextList>& names, const rt::String& name) {
+  return names && names->indexOf(name) >= 0;
+}
+
+rt::Args argsOf(const rt::Ref<rt::DynArray>& list) {
+  return list ? rt::Args(list->items().data(), list->items().size()) : rt::Args();
+}
+
+}  // namespace
+
+void PlayState::addTextToDebug(const rt::String& text, int32_t color) {
+  if (!luaDebugGroup) luaDebugGroup = rt::make<vexel::group::VxTypedGroup>();
+  auto line = rt::dynamicCast<veradid::DebugLuaText>(luaDebugGroup->recycle(&veradid::DebugLuaText::staticClass()));
+  if (!line) return;
+  if (camOther) {
+    // The lines draw on the top camera whatever camera list they were made with.
+    auto top = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
+    top->push(camOther);
+    line->set_cameras(top);
+  }
+  line->set_text(text);
+  line->set_color(color);
+  line->disableTime = 6;
+  line->set_alpha(1);
+  line->set_x(10);
+  line->set_y(8 - line->get_height());
+  const double step = line->get_height() + 2;
+  luaDebugGroup->forEachAlive(rt::closure([step](rt::Args args) {
+    if (auto member = args.empty() ? nullptr : args[0].as<veradid::DebugLuaText>()) member->set_y(member->y + step);
+    return rt::Value();
+  }));
+  luaDebugGroup->add(line);
+  RT_TRACE(text);
+}
+
+rt::Value PlayState::callOnScripts(const rt::String& funcToCall, rt::Args args, bool ignoreStops,
+                                   const rt::Ref<backend::TextList>& exclusions,
+                                   const rt::Ref<rt::DynArray>& excludeValues) {
+  rt::Ref<rt::DynArray> ignored = excludeValues;
+  if (!ignored) {
+    ignored = rt::make<rt::DynArray>();
+    ignored->push(LuaUtils::Function_Continue);
+  }
+  rt::Value result = callOnLuas(funcToCall, args, ignoreStops, exclusions, ignored);
+  if (result.isNull() || ignored->indexOf(result) >= 0)
+    result = callOnHScript(funcToCall, args, ignoreStops, exclusions, ignored);
+  return result;
+}
+
+rt::Value PlayState::callOnLuas(const rt::String& funcToCall, rt::Args args, bool ignoreStops,
+                                const rt::Ref<backend::TextList>& exclusions,
+                                const rt::Ref<rt::DynArray>& excludeValues) {
+  rt::Value returnVal = LuaUtils::Function_Continue;
+  auto excluded = [&](const rt::Value& v) {
+    if (!excludeValues) return v == LuaUtils::Function_Continue;
+    return excludeValues->indexOf(v) >= 0;
+  };
+  std::vector<rt::Ref<veradid::JambleLua>> closedScripts;
+  rt::Ref<LuaList> scripts = luaArray;
+  for (int32_t i = 0; i < scripts->length(); ++i) {
+    rt::Ref<veradid::JambleLua> script = scripts->get(i);
+    if (!script) continue;
+    if (script->closed) {
+      closedScripts.push_back(script);
+      continue;
+    }
+    if (listed(exclusions, script->scriptName)) continue;
+    const rt::Value myValue = script->call(funcToCall, args);
+    if ((myValue == LuaUtils::Function_StopLua || myValue == LuaUtils::Function_StopAll) && !excluded(myValue) &&
+        !ignoreStops) {
+      returnVal = myValue;
+      break;
+    }
+    if (!myValue.isNull() && !excluded(myValue)) returnVal = myValue;
+    if (script->closed) closedScripts.push_back(script);
+  }
+  for (const auto& script : closedScripts) scripts->remove(script);
+  return returnVal;
+}
+
+rt::Value PlayState::callOnHScript(const rt::String&, rt::Args, bool, const rt::Ref<backend::TextList>&,
+                                   const rt::Ref<rt::DynArray>&) {
+  return LuaUtils::Function_Continue;
+}
+
+rt::Value PlayState::callOnScriptsByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args,
+                                         bool ignoreStops, const rt::Ref<backend::TextList>& exclusions,
+                                         const rt::Ref<rt::DynArray>& excludeValues) {
+  return callOnScripts(funcToCall, argsOf(args), ignoreStops, exclusions, excludeValues);
+}
+
+rt::Value PlayState::callOnLuasByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args,
+                                      bool ignoreStops, const rt::Ref<backend::TextList>& exclusions,
+                                      const rt::Ref<rt::DynArray>& excludeValues) {
+  return callOnLuas(funcToCall, argsOf(args), ignoreStops, exclusions, excludeValues);
+}
+
+rt::Value PlayState::callOnHScriptByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args,
+                                         bool ignoreStops, const rt::Ref<backend::TextList>& exclusions,
+                                         const rt::Ref<rt::DynArray>& excludeValues) {
+  return callOnHScript(funcToCall, argsOf(args), ignoreStops, exclusions, excludeValues);
+}
+
+void PlayState::setOnScripts(const rt::String& variable, const rt::Value& arg,
+                             const rt::Ref<backend::TextList>& exclusions) {
+  setOnLuas(variable, arg, exclusions);
+  setOnHScript(variable, arg, exclusions);
+}
+
+void PlayState::setOnLuas(const rt::String& variable, const rt::Value& arg,
+                          const rt::Ref<backend::TextList>& exclusions) {
+  if (!luaArray) return;
+  for (int32_t i = 0; i < luaArray->length(); ++i) {
+    rt::Ref<veradid::JambleLua> script = luaArray->get(i);
+    if (script && !listed(exclusions, script->scriptName)) script->set(variable, arg);
+  }
+}
+
+void PlayState::setOnHScript(const rt::String& variable, const rt::Value&, const rt::Ref<backend::TextList>&) {
+  if (instancesExclude && instancesExclude->indexOf(variable) < 0) instancesExclude->push(variable);
+}
+
+bool PlayState::startLuasNamed(const rt::String& luaFile) {
+  rt::String path = backend::Paths::modFolders(luaFile);
+  if (!veradid::JambleLua::scriptFileExists(path)) path = rt::String("assets/shared/") + luaFile;
+  if (!veradid::JambleLua::scriptFileExists(path)) return false;
+  for (int32_t i = 0; i < luaArray->length(); ++i) {
+    if (luaArray->get(i) && luaArray->get(i)->scriptName == path) return false;
+  }
+  rt::make<veradid::JambleLua>(path);
+  return true;
+}
+
+void PlayState::stopScripts() {
+  rt::Ref<LuaList> scripts = luaArray;
+  if (scripts) {
+    for (int32_t i = 0; i < scripts->length(); ++i) {
+      rt::Ref<veradid::JambleLua> script = scripts->get(i);
+      if (!script) continue;
+      script->call("onDestroy");
+      script->stop();
+    }
+  }
+  luaArray = rt::make<LuaList>();
+  veradid::JambleLua::customFunctions->clear();
+}
+
+}  // namespace states
