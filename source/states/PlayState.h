@@ -6,9 +6,9 @@
 //
 // Method bodies live by concern: PlayState.cpp (record, setters, small services),
 // PlayStateSetup.cpp (create and song generation), PlayStateScripts.cpp (script
-// dispatch), PlayStateCountdown.cpp (countdown, rating, score text, icons),
-// PlayStateNotes.cpp (beats, notes, events); PlayStateStubs.cpp holds the bodies not
-// built yet, one function each.
+// dispatch), PlayStateRating.cpp (rating, score text, icons), PlayStateNotes.cpp
+// (countdown, beats, notes, events); PlayStateStubs.cpp holds the bodies not built yet,
+// one function each.
 #include <cstdint>
 
 #include "runtime/Map.h"
