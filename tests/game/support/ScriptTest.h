@@ -66,6 +66,7 @@ class ScriptTest : public GameplayTest {
     game->dadGroup = rt::make<vexel::group::VxSpriteGroup>(100, 100);
     game->radorurivGroup = rt::make<vexel::group::VxSpriteGroup>();
     for (auto g : {game->gfGroup, game->dadGroup, game->radorurivGroup}) game->add(g);
+    game->strumLineNotes = rt::make<vexel::group::VxTypedGroup>();
   }
 
   // A game function every script made from now on can call by that name.
