@@ -26,18 +26,26 @@ String MapBase::toString() const {
 
 size_t Record::indexOf(const String& name) const {
   if (fields_.size() >= kIndexedFrom) {
-    auto it = index_.find(name);
-    return it == index_.end() ? npos : it->second;
+    auto it = index_->find(name);
+    return it == index_->end() ? npos : it->second;
   }
-  for (size_t i = 0; i < fields_.size(); ++i)
+  const size_t n = fields_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (fields_[i].first.isSameString(name)) return i;
+  if (plainKeys_ == 0 && name.isInterned()) return npos;
+  for (size_t i = 0; i < n; ++i)
     if (fields_[i].first == name) return i;
   return npos;
 }
 
 void Record::reindex() {
-  index_.clear();
-  if (fields_.size() < kIndexedFrom) return;
-  for (size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].first, i);
+  if (fields_.size() < kIndexedFrom) {
+    index_.reset();
+    return;
+  }
+  if (index_) index_->clear();
+  else index_ = std::make_unique<std::unordered_map<String, size_t>>();
+  for (size_t i = 0; i < fields_.size(); ++i) index_->emplace(fields_[i].first, i);
 }
 
 Value Record::get(const String& name) const {
@@ -52,9 +60,10 @@ void Record::set(String name, Value v) {
   if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
   size_t at = indexOf(name);
   if (at != npos) { fields_[at].second = std::move(v); return; }
+  if (!name.isInterned()) ++plainKeys_;
   fields_.emplace_back(std::move(name), std::move(v));
   if (fields_.size() == kIndexedFrom) reindex();
-  else if (fields_.size() > kIndexedFrom) index_.emplace(fields_.back().first, fields_.size() - 1);
+  else if (fields_.size() > kIndexedFrom) index_->emplace(fields_.back().first, fields_.size() - 1);
 }
 
 bool Record::remove(const String& name) {
@@ -62,6 +71,7 @@ bool Record::remove(const String& name) {
   if (at == npos) return false;
   ++version_;
   if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
+  if (!fields_[at].first.isInterned()) --plainKeys_;
   fields_.erase(fields_.begin() + static_cast<ptrdiff_t>(at));
   reindex();
   return true;
@@ -77,7 +87,8 @@ std::vector<String> Record::fieldNames() const {
 Ref<Record> Record::copy() const {
   auto r = make<Record>();
   r->fields_ = fields_;
-  r->index_ = index_;
+  if (index_) r->index_ = std::make_unique<std::unordered_map<String, size_t>>(*index_);
+  r->plainKeys_ = plainKeys_;
   return r;
 }
 

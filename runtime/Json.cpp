@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
@@ -66,7 +65,14 @@ class Reader {
     return "'" + std::string(s_.substr(at, n)) + "'";
   }
 
+  // Inline for the common case of no blank at all (machine-written files).
   void skipBlank() {
+    if (atEnd()) return;
+    unsigned char c = static_cast<unsigned char>(s_[pos_]);
+    if (c > ' ' && c != '/') return;
+    skipBlanks();
+  }
+  void skipBlanks() {
     while (!atEnd()) {
       char c = s_[pos_];
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r') { ++pos_; continue; }
@@ -197,9 +203,74 @@ class Reader {
     return String(s_.substr(start, pos_ - start));
   }
 
-  static constexpr size_t kSharedLength = 32;
-  static constexpr size_t kSharedCount = 4096;
-  std::unordered_map<std::string_view, String> shared_;  // views into the Strings they map to
+  // Short texts without escapes repeat (keys above all): each is made once per document.
+  // A text the program interned (member names, keys it looks up) is that interned string,
+  // so lookups by those names compare pointers.
+  class SharedTexts {
+   public:
+    static constexpr size_t kMaxLength = 32;
+
+    String get(std::string_view text) {
+      const uint32_t hash = hashOf(text);
+      if (!slots_.empty()) {
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+          const Slot& slot = slots_[i];
+          if (!slot.data) break;
+          if (slot.hash == hash && slot.length == text.size() && sameBytes(slot.data, text)) return slot.text;
+        }
+      }
+      String made = String::interned(text);
+      if (made.isNull()) made = String(text);
+      if (count_ < kMaxCount) add(made, hash);
+      return made;
+    }
+
+   private:
+    static constexpr size_t kMaxCount = 4096;
+    struct Slot {
+      const char* data = nullptr;  // into text, which the slot keeps alive
+      uint32_t length = 0;
+      uint32_t hash = 0;
+      String text;
+    };
+
+    // Inline: the texts are too short for a call to pay.
+    static bool sameBytes(const char* a, std::string_view b) {
+      for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    }
+    static uint32_t hashOf(std::string_view text) {
+      uint32_t h = 2166136261u;  // FNV-1a: the texts are a few bytes long
+      for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+      return h;
+    }
+    size_t mask() const { return slots_.size() - 1; }
+
+    void add(const String& text, uint32_t hash) {
+      if ((count_ + 1) * 2 > slots_.size()) grow();
+      std::string_view bytes = text.view();
+      size_t i = hash & mask();
+      while (slots_[i].data) i = (i + 1) & mask();
+      slots_[i] = Slot{bytes.data(), static_cast<uint32_t>(bytes.size()), hash, text};
+      ++count_;
+    }
+    void grow() {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+      for (Slot& slot : old) {
+        if (!slot.data) continue;
+        size_t i = slot.hash & mask();
+        while (slots_[i].data) i = (i + 1) & mask();
+        slots_[i] = std::move(slot);
+      }
+    }
+
+    std::vector<Slot> slots_;  // open addressing, a power of two at most half full
+    size_t count_ = 0;
+  };
+
+  SharedTexts shared_;
   std::vector<std::pair<String, Value>> members_;
   std::vector<Value> elements_;
 
@@ -222,19 +293,15 @@ class Reader {
     size_t open = pos_++;
     // Short texts without escapes repeat (keys above all): one String each.
     size_t end = pos_;
-    while (end < s_.size() && end - pos_ <= kSharedLength) {
+    while (end < s_.size() && end - pos_ <= SharedTexts::kMaxLength) {
       char c = s_[end];
       if (c == quote || c == '\\' || static_cast<unsigned char>(c) < 0x20) break;
       ++end;
     }
-    if (end < s_.size() && s_[end] == quote && end - pos_ <= kSharedLength) {
+    if (end < s_.size() && s_[end] == quote && end - pos_ <= SharedTexts::kMaxLength) {
       std::string_view text = s_.substr(pos_, end - pos_);
       pos_ = end + 1;
-      auto it = shared_.find(text);
-      if (it != shared_.end()) return it->second;
-      String made(text);
-      if (shared_.size() < kSharedCount) shared_.emplace(made.view(), made);
-      return made;
+      return shared_.get(text);
     }
     std::string out;
     for (;;) {

@@ -3,6 +3,7 @@
 // arguments). Fields keep insertion order; a field present with null differs from a
 // missing one.
 #include <atomic>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +47,11 @@ class Record final : public Object {
   size_t indexOf(const String& name) const;
   void reindex();
   std::vector<std::pair<String, Value>> fields_;
-  std::unordered_map<String, size_t> index_;  // empty below kIndexedFrom fields
+  // Made from kIndexedFrom fields on; apart, so that the many small records stay small.
+  std::unique_ptr<std::unordered_map<String, size_t>> index_;
+  // Keys that are not interned: while there are none, an interned name is found by its
+  // storage alone (JSON records have interned keys wherever the program looks them up).
+  uint32_t plainKeys_ = 0;
   uint32_t version_ = 0;
   bool watched_ = false;
   static std::atomic<uint64_t> watchedChanges_;

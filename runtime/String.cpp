@@ -255,26 +255,36 @@ size_t String::hash() const noexcept {
   return h;
 }
 
+namespace {
+// Leaked on purpose: interned texts live as long as the program, static destructors
+// included. Each entry holds the table's own reference to its text.
+struct InternTable {
+  std::mutex lock;
+  std::unordered_map<std::string_view, String> texts;
+};
+InternTable& internTable() {
+  static InternTable& table = *new InternTable;
+  return table;
+}
+}  // namespace
+
 String String::intern(std::string_view text) {
-  // Leaked on purpose: interned texts live as long as the program, static destructors
-  // included.
-  static std::mutex& lock = *new std::mutex;
-  static auto& table = *new std::unordered_map<std::string_view, Rep*>;
-  std::lock_guard<std::mutex> guard(lock);
-  auto it = table.find(text);
-  String out;
-  if (it != table.end()) {
-    out.rep_ = it->second;
-  } else {
-    String made(text);
-    made.rep_->interned = true;
-    made.hash();
-    made.rep_->refs.fetch_add(1, std::memory_order_relaxed);  // the table's own reference
-    table.emplace(std::string_view(made.rep_->data), made.rep_);
-    return made;
-  }
-  out.rep_->refs.fetch_add(1, std::memory_order_relaxed);
-  return out;
+  InternTable& table = internTable();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto it = table.texts.find(text);
+  if (it != table.texts.end()) return it->second;
+  String made(text);
+  made.rep_->interned = true;
+  made.hash();
+  table.texts.emplace(made.view(), made);
+  return made;
+}
+
+String String::interned(std::string_view text) {
+  InternTable& table = internTable();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto it = table.texts.find(text);
+  return it == table.texts.end() ? String() : it->second;
 }
 
 String operator+(const String& a, const String& b) { return String(a.text() + b.text()); }

@@ -30,7 +30,7 @@ class String {
   String(String&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
   String& operator=(const String& o) noexcept { String(o).swap(*this); return *this; }
   String& operator=(String&& o) noexcept { String(std::move(o)).swap(*this); return *this; }
-  ~String() { drop(); }
+  ~String() { if (rep_) drop(); }  // moved-from and null strings stay inline
 
   // One character from its code point.
   static String fromCharCode(int32_t code);
@@ -85,7 +85,11 @@ class String {
   // compare by pointer, and two different interned strings are told apart without
   // reading their bytes. Member names are interned; so are names a script resolves.
   static String intern(std::string_view text);
+  // The interned string of a text when one was made, else null; interns nothing.
+  static String interned(std::string_view text);
   bool isInterned() const noexcept { return rep_ && rep_->interned; }
+  // The same storage (or both null): equal without reading the text.
+  bool isSameString(const String& o) const noexcept { return rep_ == o.rep_; }
 
   void swap(String& o) noexcept { std::swap(rep_, o.rep_); }
 

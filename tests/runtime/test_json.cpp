@@ -125,6 +125,31 @@ TEST(JsonRead, ARepeatedKeyKeepsItsFirstPlaceAndLastValue) {
   EXPECT_EQ(r->get("b"), Value(3));
 }
 
+TEST(JsonRead, RepeatedShortTextsShareOneStringAndInternedNamesStayInterned) {
+  const String name = String::intern("jsonInternedKey");
+  auto list = Json::parse(R"([{"jsonInternedKey": "same", "jsonPlainKey": "same"},
+                              {"jsonInternedKey": 2, "jsonPlainKey": 3}])").as<DynArray>();
+  ASSERT_TRUE(list);
+  auto first = asRecord(list->get(0)), second = asRecord(list->get(1));
+  EXPECT_TRUE(first->fields()[0].first.isSameString(name));
+  EXPECT_FALSE(first->fields()[1].first.isInterned());
+  EXPECT_TRUE(first->fields()[1].first.isSameString(second->fields()[1].first));
+  EXPECT_TRUE(first->fields()[0].second.asString().isSameString(first->fields()[1].second.asString()));
+  EXPECT_TRUE(String::interned("jsonPlainKey").isNull());  // reading interns nothing
+  EXPECT_EQ(second->get("jsonPlainKey"), Value(3));
+}
+
+TEST(JsonRead, ManyDistinctShortTextsAllReadBack) {
+  // More texts than are shared: past that every text is still read, only not shared.
+  std::string doc = "{";
+  for (int i = 0; i < 6000; ++i) doc += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":\"v" + std::to_string(i % 5000) + "\"";
+  auto r = asRecord(Json::parse(doc + "}"));
+  ASSERT_EQ(r->size(), 6000);
+  for (int i = 0; i < 6000; i += 7)
+    EXPECT_EQ(r->get(String("k" + std::to_string(i))), Value("v" + std::to_string(i % 5000))) << i;
+  EXPECT_EQ(r->get("k5999"), Value("v999"));
+}
+
 TEST(JsonRead, StrictSyntaxErrors) {
   const char* bad[] = {
       "", "   ", "{", "[", "[1,]", R"({"a":1,})", "[1 2]", R"({"a" 1})", R"({"a":})", "{a:1}", "'x'",

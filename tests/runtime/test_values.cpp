@@ -205,6 +205,39 @@ TEST(Records, KeepOrderAndTellNullFromMissing) {
   EXPECT_EQ(r->get("c"), Value(3));
 }
 
+// A lookup by an interned name compares storage alone while no key is plain text, so the
+// count of plain keys must follow every set, removal and copy.
+TEST(Records, FindKeysWhetherOrNotTheyAreInterned) {
+  const String internedA = String::intern("recordKeyA"), plainA("recordKeyA");
+  const String internedB = String::intern("recordKeyB"), plainB("recordKeyB");
+  struct Case { String stored, asked; };
+  const Case cases[] = {{internedA, internedA}, {internedA, plainA}, {plainA, internedA}, {plainA, plainA}};
+  for (const Case& c : cases) {
+    auto r = make<Record>();
+    r->set(c.stored, 1);
+    r->set(internedB, 2);
+    EXPECT_EQ(r->get(c.asked), Value(1)) << c.stored.isInterned() << c.asked.isInterned();
+    EXPECT_EQ(r->get(plainB), Value(2));
+    EXPECT_FALSE(r->has(String::intern("recordKeyC")));
+  }
+
+  auto r = make<Record>();
+  r->set(plainA, 1);
+  r->set(internedB, 2);
+  r->remove(internedB);  // an interned key leaves; the plain one must still be found
+  EXPECT_EQ(r->get(internedA), Value(1));
+  EXPECT_EQ(r->copy()->get(internedA), Value(1));
+  EXPECT_TRUE(r->remove(internedA));
+  EXPECT_FALSE(r->has(plainA));
+  r->set(plainA, 3);
+  EXPECT_EQ(r->get(internedA), Value(3));
+  for (int i = 0; i < 12; ++i) r->set(String("k" + std::to_string(i)), i);  // large enough for its index
+  EXPECT_EQ(r->get(internedA), Value(3));
+  r->remove("k3");
+  EXPECT_EQ(r->get(String::intern("k4")), Value(4));
+  EXPECT_EQ(r->copy()->get(internedA), Value(3));
+}
+
 TEST(Records, CountTheirChangesAndWatchedOnesTellEachOther) {
   auto r = record({{"a", 1}});
   auto other = record();

@@ -1,6 +1,7 @@
 #include "vxanimate/animate/VxElement.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Num.h"
@@ -83,12 +84,8 @@ struct Entries {
 Entries matrixEntries(const rt::Value& m3d) {
   Entries out;
   if (m3d.objectKind() == rt::ObjectKind::Array) {
-    if (auto* values = dynamic_cast<const rt::DynArray*>(m3d.asObject().get())) {
-      for (const rt::Value& v : *values) out.push(v.toFloat());
-    } else {
-      auto* list = static_cast<const rt::ArrayBase*>(m3d.asObject().get());
-      for (int32_t i = 0; i < list->length(); ++i) out.push(list->getValue(i).toFloat());
-    }
+    data::view::forEach(static_cast<const rt::ArrayBase&>(*m3d.asObject()),
+                        [&](const rt::Value& v) { out.push(v.toFloat()); });
   } else if (m3d.isObject()) {
     std::vector<std::pair<int32_t, rt::String>> names;
     for (const rt::String& n : rt::Reflect::fields(m3d))
@@ -110,7 +107,7 @@ SymbolT kindOf(const rt::String& st) {
   return SymbolT::Graphic;
 }
 
-Loop loopOf(const rt::String& text) {
+Loop loopOf(std::string_view text) {
   if (text == "PO" || text == "playonce") return Loop::PlayOnce;
   if (text == "SF" || text == "singleframe") return Loop::SingleFrame;
   return Loop::Loop;
@@ -118,7 +115,7 @@ Loop loopOf(const rt::String& text) {
 
 }  // namespace
 
-VxElement::Ref VxElement::fromJSON(rt::Value element) {
+VxElement::Ref VxElement::fromJSON(const rt::Value& element) {
   using namespace data;
   rt::Value si = StageInstance::get_SI(element);
   SymbolParameters::Ref params;
@@ -128,14 +125,12 @@ VxElement::Ref VxElement::fromJSON(rt::Value element) {
     params = rt::make<SymbolParameters>();
     params->instance = SymbolInstance::get_IN(si);
     params->set_type(kindOf(SymbolInstance::get_ST(si)));
-    rt::String lp = SymbolInstance::get_LP(si);
-    rt::String loopText = "LP";
-    if (!lp.isNull()) {
-      int32_t r = lp.indexOf("R");
-      loopText = r < 0 ? lp : lp.substr(0, r);
-    }
-    params->set_loop(loopOf(loopText));
-    params->reverse = !lp.isNull() && lp.indexOf("R") >= 0;
+    // The loop mode, reversed when an "R" follows it.
+    rt::String lpText = SymbolInstance::get_LP(si);
+    std::string_view lp = lpText.isNull() ? std::string_view("LP") : lpText.view();
+    size_t r = lp.find('R');
+    params->set_loop(loopOf(lp.substr(0, r)));
+    params->reverse = !lpText.isNull() && r != std::string_view::npos;
     params->set_firstFrame(SymbolInstance::get_FF(si));
     params->set_colorEffect(rt::Value(AnimationData::fromColorJson(SymbolInstance::get_C(si))));
     params->name = SymbolInstance::get_SN(si);

@@ -21,7 +21,7 @@ class VxElement : public rt::Object {
                  rt::Ref<vexel::math::VxMatrix> matrix = nullptr);
 
   // An element object of the document (or the stage instance, which has its form).
-  static Ref fromJSON(rt::Value element);
+  static Ref fromJSON(const rt::Value& element);
 
   rt::String set_bitmap(rt::String value);
   // Null resets the matrix in place to the identity.

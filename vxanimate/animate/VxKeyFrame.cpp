@@ -57,7 +57,7 @@ void VxKeyFrame::construct(int32_t index_, int32_t duration_, rt::Ref<ElementLis
   _bitmapMatrix = rt::make<vexel::math::VxMatrix>();
 }
 
-VxKeyFrame::Ref VxKeyFrame::fromJSON(rt::Value frame) {
+VxKeyFrame::Ref VxKeyFrame::fromJSON(const rt::Value& frame) {
   using data::Frame;
   if (frame.isNull()) return nullptr;
   // An absent DU reads 0, which the duration takes as 1.
@@ -65,8 +65,7 @@ VxKeyFrame::Ref VxKeyFrame::fromJSON(rt::Value frame) {
   key->set_colorEffect(rt::Value(data::AnimationData::fromColorJson(Frame::get_C(frame))));
   if (auto elements = Frame::get_E(frame)) {
     key->_elements->items().reserve(static_cast<size_t>(elements->length()));
-    for (int32_t i = 0; i < elements->length(); ++i)
-      key->add(rt::Value(VxElement::fromJSON(elements->getValue(i))));
+    data::view::forEach(*elements, [&](const rt::Value& e) { key->add(rt::Value(VxElement::fromJSON(e))); });
   }
   key->set_filters(data::AnimationData::fromFilterJson(Frame::get_F(frame)));
   return key;

@@ -32,7 +32,7 @@ class VxKeyFrame : public rt::Object {
                  rt::Value colorEffect = {}, rt::String name = nullptr);
 
   // A frame object of the document; null for null. The key frame has no layer yet.
-  static Ref fromJSON(rt::Value frame);
+  static Ref fromJSON(const rt::Value& frame);
 
   // An element is appended to the elements, a function to the callbacks; null is reported.
   rt::Value add(rt::Value item);

@@ -51,7 +51,7 @@ void VxLayer::construct(rt::String name_, rt::Ref<KeyFrameList> keyframes) {
   _filterMatrix = rt::make<vexel::math::VxMatrix>();
 }
 
-VxLayer::Ref VxLayer::fromJSON(rt::Value json) {
+VxLayer::Ref VxLayer::fromJSON(const rt::Value& json) {
   using data::Layers;
   if (json.isNull()) return nullptr;
   auto layer = rt::make<VxLayer>(Layers::get_LN(json));
@@ -62,8 +62,9 @@ VxLayer::Ref VxLayer::fromJSON(rt::Value json) {
   if (present("LT", "Layer_type")) layer->set_type(LayerType::Clipper());
   else if (present("Clpb", "Clipped_by")) layer->set_type(LayerType::Clipped(Layers::get_Clpb(json)));
   if (auto frames = Layers::get_FR(json)) {
-    for (int32_t i = 0; i < frames->length(); ++i)
-      if (auto key = VxKeyFrame::fromJSON(frames->getValue(i))) layer->add(key);
+    data::view::forEach(*frames, [&](const rt::Value& frame) {
+      if (auto key = VxKeyFrame::fromJSON(frame)) layer->add(key);
+    });
   }
   return layer;
 }

@@ -31,7 +31,7 @@ class VxLayer : public vexel::VxObject {
   void construct(rt::String name = nullptr, rt::Ref<KeyFrameList> keyframes = nullptr);
 
   // One entry of a timeline's layer list; null for null.
-  static Ref fromJSON(rt::Value layer);
+  static Ref fromJSON(const rt::Value& layer);
 
   // Inserts the key frame at its index, taking over the frames it starts in (see the
   // source); null for null.

@@ -34,14 +34,15 @@ void VxTimeline::bind(rt::ClassBuilder<VxTimeline>& c) {
 
 void VxTimeline::construct(rt::Ref<LayerList> layers) { _layers = layers ? layers : rt::make<LayerList>(); }
 
-VxTimeline::Ref VxTimeline::fromJSON(rt::Value json) {
+VxTimeline::Ref VxTimeline::fromJSON(const rt::Value& json) {
   if (json.isNull()) return nullptr;
   auto list = data::Timeline::get_L(json);
   if (!list) return nullptr;
   auto layers = rt::make<LayerList>();
   layers->items().reserve(static_cast<size_t>(list->length()));
-  for (int32_t i = 0; i < list->length(); ++i)
-    if (auto layer = VxLayer::fromJSON(list->getValue(i))) layers->push(layer);
+  data::view::forEach(*list, [&](const rt::Value& entry) {
+    if (auto layer = VxLayer::fromJSON(entry)) layers->push(layer);
+  });
   return rt::make<VxTimeline>(layers);
 }
 

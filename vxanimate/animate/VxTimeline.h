@@ -19,7 +19,7 @@ class VxTimeline : public rt::Object {
   void construct(rt::Ref<LayerList> layers = nullptr);
 
   // A timeline entry of the document; null when it is null or has no layer list.
-  static Ref fromJSON(rt::Value timeline);
+  static Ref fromJSON(const rt::Value& timeline);
 
   // A layer, or a new one of the given name (null: unnamed), made a layer of this
   // timeline at the position (negative counts from the end, past the end appends).

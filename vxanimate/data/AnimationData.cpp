@@ -37,7 +37,7 @@ rt::Value AnimationData::setFieldBool(const rt::Value& object, std::span<const r
 
 const rt::Value& AnimationData::setFieldBool(const rt::Value& object, std::span<const rt::String> keys) {
   static const rt::Value none;
-  static const rt::String unnamed("");
+  static const rt::String unnamed = rt::String::intern("");
   if (!object.isObject()) return none;
   const rt::Ref<rt::Object>& o = object.asObject();
   if (o->objectKind() == rt::ObjectKind::Record) {

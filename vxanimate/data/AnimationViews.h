@@ -9,6 +9,9 @@
 //   View   the value itself, unchecked
 //   Array  the value when it is an array, else null
 // The tables below are the one source of the accessors and of their by-name functions.
+#include <array>
+#include <typeinfo>
+
 #include "runtime/Array.h"
 #include "vxanimate/data/AnimationData.h"
 
@@ -39,6 +42,25 @@ struct List {
   using type = rt::Ref<rt::ArrayBase>;
   static type of(const rt::Value& v) { return v.as<rt::ArrayBase>(); }
 };
+
+// Each element of a list: the reader's arrays in place, any other through a copy.
+template <class F>
+void forEach(const rt::ArrayBase& list, F&& f) {
+  if (typeid(list) == typeid(rt::DynArray)) {
+    for (const rt::Value& v : static_cast<const rt::DynArray&>(list)) f(v);
+  } else {
+    for (int32_t i = 0; i < list.length(); ++i) f(list.getValue(i));
+  }
+}
+
+// Interned, as the JSON reader makes the keys of a document that the program interned,
+// so a lookup compares pointers. Made when the library loads, before any document is read.
+template <size_t N>
+std::array<rt::String, N> keys(const char* const (&names)[N]) {
+  std::array<rt::String, N> out;
+  for (size_t i = 0; i < N; ++i) out[i] = rt::String::intern(names[i]);
+  return out;
+}
 }  // namespace view
 
 // GET(accessor, type, keys...) is a getter; SET(...) a getter with a setter.
@@ -135,15 +157,14 @@ struct List {
   X(AtlasSymbolInstance) X(Meta)
 
 #define VXANIMATE_VIEW_GETTER(acc, T, ...)                                                     \
+  static inline const auto keys_##acc = view::keys({__VA_ARGS__});                             \
   static view::T::type get_##acc(const rt::Value& object) {                                    \
-    static const rt::String keys[] = {__VA_ARGS__};                                            \
-    return view::T::of(AnimationData::setFieldBool(object, keys));                            \
+    return view::T::of(AnimationData::setFieldBool(object, keys_##acc));                      \
   }
 #define VXANIMATE_VIEW_SETTER(acc, T, ...)                                                     \
   VXANIMATE_VIEW_GETTER(acc, T, __VA_ARGS__)                                                   \
   static view::T::type set_##acc(const rt::Value& object, const rt::Value& value) {            \
-    static const rt::String keys[] = {__VA_ARGS__};                                            \
-    return view::T::of(AnimationData::setFieldBool(object, keys, value));                      \
+    return view::T::of(AnimationData::setFieldBool(object, keys_##acc, value));                \
   }
 #define VXANIMATE_DECLARE_VIEW(name)                                                           \
   class name : public rt::Object {                                                             \
