@@ -348,17 +348,19 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     const FT_Bitmap& bm = face->glyph->bitmap;
     const int32_t ox = static_cast<int32_t>(std::lround(g.x)) + face->glyph->bitmap_left;
     const int32_t oy = static_cast<int32_t>(std::lround(g.baseline)) - face->glyph->bitmap_top;
-    for (unsigned row = 0; row < bm.rows; ++row) {
-      for (unsigned col = 0; col < bm.width; ++col) {
-        const uint8_t cover = bm.buffer[row * static_cast<unsigned>(bm.pitch) + col];
+    // Only the part inside the field: a font's glyph can be far larger than the text.
+    const int64_t rowEnd = std::min<int64_t>(bm.rows, int64_t(h) - oy);
+    const int64_t colEnd = std::min<int64_t>(bm.width, int64_t(w) - ox);
+    for (int64_t row = std::max<int64_t>(0, -int64_t(oy)); row < rowEnd; ++row) {
+      for (int64_t col = std::max<int64_t>(0, -int64_t(ox)); col < colEnd; ++col) {
+        const uint8_t cover = bm.buffer[row * bm.pitch + col];
         if (cover) put(ox + static_cast<int32_t>(col), oy + static_cast<int32_t>(row), g.color, cover / 255.0);
       }
     }
     if (f.underline) {
       const int32_t uy = static_cast<int32_t>(std::lround(g.baseline)) + 1;
-      for (int32_t ux = static_cast<int32_t>(g.x); ux < static_cast<int32_t>(std::ceil(g.x + g.advance)); ++ux) {
-        put(ux, uy, g.color, 1);
-      }
+      const double from = std::max(0.0, std::floor(g.x)), to = std::min(double(w), std::ceil(g.x + g.advance));
+      for (int32_t ux = static_cast<int32_t>(from); ux < static_cast<int32_t>(to); ++ux) put(ux, uy, g.color, 1);
     }
   }
   if (border) {
