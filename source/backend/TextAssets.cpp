@@ -1,6 +1,7 @@
 #include "source/backend/TextAssets.h"
 
 #include "platform/prism/Assets.h"
+#include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "source/backend/Files.h"
 
@@ -16,6 +17,12 @@ rt::String read(const rt::String& path) {
   if (files::isFile(path)) return rt::FileSystem::readText(path);
   if (files::climbsOut(path) || !prism::Assets::exists(path, "TEXT")) return rt::String();
   return prism::Assets::getText(path);
+}
+
+rt::String require(const rt::String& path) {
+  rt::String text = read(path);
+  if (text.isNull()) rt::throwError("There is no TEXT asset with an ID of \"" + path + "\"");
+  return text;
 }
 
 }  // namespace backend::textassets

@@ -8,5 +8,7 @@ namespace backend::textassets {
 bool exists(const rt::String& path);
 // Null when there is none.
 rt::String read(const rt::String& path);
+// The text, or the asset library's error when there is none.
+rt::String require(const rt::String& path);
 
 }  // namespace backend::textassets

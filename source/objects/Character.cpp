@@ -16,7 +16,7 @@
 #include "source/backend/TextAssets.h"
 #include "source/backend/animation/VornAnimationController.h"
 #include "source/states/PlayState.h"
-#include "source/states/stages/MarchersBG.h"
+#include "source/states/stages/objects/MarchersBG.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/sound/VxSound.h"
@@ -127,12 +127,6 @@ rt::Value read(const rt::Ref<vexel::VxSprite>& atlas, const char* name) {
 
 }  // namespace atlasplayer
 
-rt::String readAsset(const rt::String& path) {
-  rt::String text = backend::textassets::read(path);
-  if (text.isNull()) rt::throwError("There is no TEXT asset with an ID of \"" + path + "\"");
-  return text;
-}
-
 bool startsWith(const rt::String& s, const char* prefix) { return !s.isNull() && rt::startsWith(s, prefix); }
 bool endsWith(const rt::String& s, const char* suffix) { return !s.isNull() && rt::endsWith(s, suffix); }
 
@@ -169,7 +163,7 @@ void Character::construct(double px, double py, const rt::String& character, boo
     set_alpha(0.6);
   }
   try {
-    loadCharacterFile(rt::Json::parse(readAsset(path)));
+    loadCharacterFile(rt::Json::parse(backend::textassets::require(path)));
   } catch (const std::exception& e) {
     RT_TRACE("Error loading character file of \"" + curCharacter + "\": " + rt::caughtValue(e).toText());
   }
@@ -288,7 +282,7 @@ void Character::loadMappedAnims() {
       const rt::Value notes = dyn::get(dyn::at(sections, s), "sectionNotes");
       for (int32_t n = 0; n < dyn::length(notes); ++n) animationNotes->push(dyn::at(notes, n));
     }
-    states::stages::MarchersBG::animationNotes = animationNotes;
+    states::stages::objects::MarchersBG::animationNotes = animationNotes;
     animationNotes->sort([this](const rt::Value& a, const rt::Value& b) { return sortAnims(a, b); });
   } catch (const std::exception&) {
     // No speaker chart: the speaker just stands.

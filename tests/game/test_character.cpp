@@ -11,7 +11,7 @@
 #include "source/backend/Conductor.h"
 #include "source/objects/Character.h"
 #include "source/states/PlayState.h"
-#include "source/states/stages/MarchersBG.h"
+#include "source/states/stages/objects/MarchersBG.h"
 #include "vexel/VxG.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -27,10 +27,10 @@ class CharacterTest : public gametest::GameplayTest {
  protected:
   void SetUp() override {
     GameplayTest::SetUp();
-    savedNotes_ = states::stages::MarchersBG::animationNotes;
+    savedNotes_ = states::stages::objects::MarchersBG::animationNotes;
   }
   void TearDown() override {
-    states::stages::MarchersBG::animationNotes = savedNotes_;
+    states::stages::objects::MarchersBG::animationNotes = savedNotes_;
     Character::DEFAULT_CHARACTER = "bf";
     GameplayTest::TearDown();
   }
@@ -352,7 +352,7 @@ TEST_F(CharacterTest, TheSpeakerShootsOneNoteAFrameFromItsSortedChart) {
                                               {"sectionNotes": [[1005, 1]]}]}})");
   auto speaker = rt::make<Character>(0, 0, "speaker-stand");
   ASSERT_EQ(speaker->animationNotes->length(), 3);
-  EXPECT_EQ(states::stages::MarchersBG::animationNotes.get(), speaker->animationNotes.get());
+  EXPECT_EQ(states::stages::objects::MarchersBG::animationNotes.get(), speaker->animationNotes.get());
   EXPECT_EQ(rt::Json::stringify(speaker->animationNotes).text(), "[[1000,5],[1005,1],[3000,0]]");
 
   Conductor::songPosition = 1000;

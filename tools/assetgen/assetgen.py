@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
+from storygen import story_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
 
@@ -985,6 +986,7 @@ def main():
         files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
     files.update(soundtray_files())
     files.update(game_files(args.work, ogg))
+    files.update(story_files(args.work, ogg))
     files.update(shared_atlas_files())
     files.update(startup_files(args.work))
     files.update(text_files(args.work, ogg))

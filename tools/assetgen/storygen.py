@@ -1,0 +1,123 @@
+"""The story stand-ins under "assets/shared/": the speech bubble sheet, the default dialogue
+portrait with its file, the dialogue close sound and music, the background runner's
+sheet and a dialogue file of the first song.
+
+Each bubble kind has a colour of its own and its opening frames grow, so pixels tell the
+animations apart; portraits and runners mark their frame with a tick like the characters.
+"""
+import json
+import math
+
+from gamegen import Sheet, blip, tone
+from pngwrite import Canvas
+
+BUBBLE_W, BUBBLE_H = 400, 150
+OPEN_FRAMES = 4
+
+# (looping prefix, opening prefix, body colour) per bubble animation pair.
+BUBBLES = [
+    ("speech bubble normal", "Speech Bubble Normal Open", (250, 250, 210, 255)),
+    ("loud speech bubble", "speech bubble loud open", (250, 140, 140, 255)),
+    ("speech bubble middle", "Speech Bubble Middle Open", (170, 230, 250, 255)),
+    ("Loud Speech Bubble middle", "speech bubble Middle loud open", (200, 150, 250, 255)),
+]
+BORDER = (20, 20, 20, 255)
+
+
+def fill(c, x, y, w, h, colour):
+    # Row slices: the canvas's own rect sets one pixel at a time.
+    x0, x1 = max(0, x), min(c.width, x + w)
+    for yy in range(max(0, y), min(c.height, y + h)):
+        c.px[yy][x0:x1] = [colour] * (x1 - x0)
+
+
+def bubble_frame(colour, grow):
+    """A bordered body; grow from 0 to 1 sizes it inside the frame."""
+    c = Canvas(BUBBLE_W, BUBBLE_H)
+    w, h = max(8, int(BUBBLE_W * grow)), max(8, int(BUBBLE_H * grow))
+    x, y = (BUBBLE_W - w) // 2, (BUBBLE_H - h) // 2
+    fill(c, x, y, w, h, BORDER)
+    fill(c, x + 4, y + 4, w - 8, h - 8, colour)
+    return c
+
+
+def bubble_sheet():
+    sheet = Sheet("speech_bubble.png")
+    for loop, opening, colour in BUBBLES:
+        sheet.add(opening, [bubble_frame(colour, (i + 1) / (OPEN_FRAMES + 1)) for i in range(OPEN_FRAMES)])
+        sheet.add(loop, [bubble_frame(colour, 1.0), bubble_frame(colour, 1.0)])
+    return sheet.build(2048)
+
+
+PORTRAIT = 200
+# expression: (talking prefix, idle prefix, colour, talking offsets, idle offsets)
+BF_EXPRESSIONS = {
+    "talk": ("bf talk", "bf idle", (49, 176, 209, 255), [4, 8], [0, 2]),
+    "happy": ("bf happy talk", "bf happy idle", (60, 200, 90, 255), [6, 10], [2, 4]),
+    "angry": ("bf angry talk", "bf angry idle", (220, 70, 60, 255), [8, 12], [4, 6]),
+}
+
+
+def portrait_frame(colour, frame, talking):
+    c = Canvas(PORTRAIT, PORTRAIT)
+    fill(c, 20, 20, PORTRAIT - 40, PORTRAIT - 40, colour)
+    mouth = 10 + 8 * (frame % 2) if talking else 6
+    fill(c, 70, 130, 60, mouth, (255, 255, 255, 255))
+    fill(c, 4 + frame * 6, PORTRAIT - 8, 4, 8, (255, 255, 255, 255))  # a tick per frame
+    return c
+
+
+def portrait_files():
+    sheet = Sheet("bf.png")
+    animations = []
+    for name, (talk, idle, colour, talk_offsets, idle_offsets) in BF_EXPRESSIONS.items():
+        sheet.add(talk, [portrait_frame(colour, f, True) for f in range(4)])
+        sheet.add(idle, [portrait_frame(colour, f, False) for f in range(2)])
+        animations.append({"anim": name, "loop_name": talk, "loop_offsets": talk_offsets, "idle_name": idle,
+                           "idle_offsets": idle_offsets})
+    png, xml = sheet.build(1024)
+    data = {"image": "bf", "dialogue_pos": "left", "no_antialiasing": False, "scale": 1, "position": [0, 0],
+            "animations": animations}
+    return png, xml, json.dumps(data, indent="\t") + "\n"
+
+
+def runner_frame(colour, frame, shot):
+    c = Canvas(120, 160)
+    fill(c, 40, 10, 40, 40, colour)
+    fill(c, 30, 50, 60, 80 if not shot else 40 + 10 * frame, colour)
+    fill(c, 4 + frame * 6, 152, 4, 8, (255, 255, 255, 255))
+    return c
+
+
+def runner_sheet():
+    sheet = Sheet("marcherKilled1.png")
+    sheet.add("marcher running", [runner_frame((120, 110, 60, 255), f, False) for f in range(6)])
+    sheet.add("Marcher Shot 1", [runner_frame((160, 60, 60, 255), f, True) for f in range(4)])
+    sheet.add("Marcher Shot 2", [runner_frame((60, 60, 160, 255), f, True) for f in range(5)])
+    return sheet.build(1024)
+
+
+DIALOGUE = {"dialogue": [
+    {"portrait": "bf", "expression": "talk", "text": "Ready when you are.", "boxState": "normal", "speed": 0.05},
+    {"portrait": "bf", "expression": "happy", "text": "Follow the arrows!", "boxState": "angry", "speed": 0.04},
+]}
+
+
+def story_files(work, ogg):
+    files = {}
+    shared = "assets/shared/"
+    png, xml = bubble_sheet()
+    files[shared + "images/speech_bubble.png"] = png
+    files[shared + "images/speech_bubble.xml"] = xml
+    png, xml, portrait = portrait_files()
+    files[shared + "images/dialogue/bf.png"] = png
+    files[shared + "images/dialogue/bf.xml"] = xml
+    files[shared + "images/dialogue/bf.json"] = portrait
+    png, xml = runner_sheet()
+    files[shared + "images/marcherKilled1.png"] = png
+    files[shared + "images/marcherKilled1.xml"] = xml
+    files[shared + "data/kessolin/dialogue.json"] = json.dumps(DIALOGUE, indent="\t") + "\n"
+    rate = 22050
+    files[shared + "sounds/dialogueClose.ogg"] = ogg(blip(0.12, rate, 660), rate, 64, 51, work, "dialogue_close")
+    files[shared + "music/breezeLoop.ogg"] = ogg(tone(3.0, rate, 262, 1.0), rate, 64, 52, work, "breeze_loop")
+    return files
