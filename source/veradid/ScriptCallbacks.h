@@ -143,6 +143,22 @@ rt::Value objectsOverlap(const CallbackContext&, const ScriptArgs&);
 rt::Value getPixelColor(const CallbackContext&, const ScriptArgs&);
 
 
+// Sounds and the music.
+rt::Value playMusic(const CallbackContext&, const ScriptArgs&);
+rt::Value playSound(const CallbackContext&, const ScriptArgs&);
+rt::Value stopSound(const CallbackContext&, const ScriptArgs&);
+rt::Value pauseSound(const CallbackContext&, const ScriptArgs&);
+rt::Value resumeSound(const CallbackContext&, const ScriptArgs&);
+rt::Value soundFadeIn(const CallbackContext&, const ScriptArgs&);
+rt::Value soundFadeOut(const CallbackContext&, const ScriptArgs&);
+rt::Value soundFadeCancel(const CallbackContext&, const ScriptArgs&);
+rt::Value getSoundVolume(const CallbackContext&, const ScriptArgs&);
+rt::Value setSoundVolume(const CallbackContext&, const ScriptArgs&);
+rt::Value getSoundTime(const CallbackContext&, const ScriptArgs&);
+rt::Value setSoundTime(const CallbackContext&, const ScriptArgs&);
+rt::Value getSoundPitch(const CallbackContext&, const ScriptArgs&);
+rt::Value setSoundPitch(const CallbackContext&, const ScriptArgs&);
+
 // Assets, songs and draw order.
 rt::Value loadSong(const CallbackContext&, const ScriptArgs&);
 rt::Value loadGraphic(const CallbackContext&, const ScriptArgs&);
