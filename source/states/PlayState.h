@@ -7,8 +7,8 @@
 // Method bodies live by concern: PlayState.cpp (record, setters, small services),
 // PlayStateSetup.cpp (create and song generation), PlayStateScripts.cpp (script
 // dispatch), PlayStateRating.cpp (rating, score text, icons), PlayStateNotes.cpp
-// (countdown, beats, notes, events); PlayStateStubs.cpp holds the bodies not built yet,
-// one function each.
+// (countdown, beats, notes, events), PlayStateDialogue.cpp (the dialogue box and what
+// follows it); PlayStateStubs.cpp holds the bodies not built yet, one function each.
 #include <cstdint>
 
 #include "runtime/Map.h"
@@ -18,6 +18,7 @@
 #include "source/backend/CoolUtil.h"
 #include "source/backend/MusicBeatState.h"
 #include "source/backend/Rating.h"
+#include "source/cutscenes/DialogueBoxVorn.h"
 #include "source/objects/Bar.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
@@ -166,8 +167,8 @@ class PlayState : public backend::MusicBeatState {
   // through the field (see callReplaceable).
   rt::Value startCallback, endCallback;
   int32_t dialogueCount = 0;
-  // The open dialogue box; a plain sprite group until the dialogue box class exists.
-  rt::Ref<SpriteGroup> vornDialogue;
+  // The open dialogue box.
+  rt::Ref<cutscenes::DialogueBoxVorn> vornDialogue;
   rt::Ref<vexel::util::VxTimer> startTimer, finishTimer;
   rt::Ref<vexel::VxSprite> countdownReady, countdownSet, countdownGo;
   rt::Value updateScore, fullComboFunction;

@@ -75,10 +75,6 @@ void PlayState::tweenCamIn() {}
 
 // ---- dialogue and video ----
 void PlayState::startVideo(const rt::String&, bool, bool, bool, bool) {}
-void PlayState::startAndEnd() {}
-void PlayState::startDialogue(const rt::Value&, const rt::String&) {}
-void PlayState::startNextDialogue() {}
-void PlayState::skipDialogue() {}
 
 // ---- editors ----
 void PlayState::openChartEditor() {}

@@ -266,6 +266,8 @@ constexpr Registration kCallbacks[] = {
     {"screenCenter", &callbacks::screenCenter, false},
     {"objectsOverlap", &callbacks::objectsOverlap, false},
     {"getPixelColor", &callbacks::getPixelColor, false},
+    {"startDialogue", &callbacks::startDialogue, false},
+    {"startVideo", &callbacks::startVideo, false},
     {"playMusic", &callbacks::playMusic, false},
     {"playSound", &callbacks::playSound, false},
     {"stopSound", &callbacks::stopSound, false},

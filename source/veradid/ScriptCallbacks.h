@@ -143,7 +143,9 @@ rt::Value objectsOverlap(const CallbackContext&, const ScriptArgs&);
 rt::Value getPixelColor(const CallbackContext&, const ScriptArgs&);
 
 
-// Sounds and the music.
+// Dialogue and video openings, sounds and the music.
+rt::Value startDialogue(const CallbackContext&, const ScriptArgs&);
+rt::Value startVideo(const CallbackContext&, const ScriptArgs&);
 rt::Value playMusic(const CallbackContext&, const ScriptArgs&);
 rt::Value playSound(const CallbackContext&, const ScriptArgs&);
 rt::Value stopSound(const CallbackContext&, const ScriptArgs&);

@@ -3,12 +3,12 @@
 // drawn on opaque black, the keyboard reset, the mixer on its manual clock, and the sounds, tweens and music of the run
 // stopped on the way out. Portrait files are written into the test's mod folder; the
 // accept key arrives as real key events through the controls.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "game/support/AcceptKey.h"
 #include "game/support/GameplayTest.h"
 #include "game/support/PlayField.h"
 #include "platform/gale/AudioDevice.h"
@@ -54,27 +54,12 @@ class DialogueTest : public GameplayTest {
                   " \"idle_name\": \"bf idle\", \"idle_offsets\": [0, 2]}]}");
   }
 
-  static void key(uint32_t type) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = SDLK_RETURN;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
-  }
-  // Accept goes down in one frame of the game and up in the next.
-  static void pressAccept() {
-    key(SDL_KEYDOWN);
-    step(17);
-    key(SDL_KEYUP);
-    step(17);
-  }
   // The box, outside any state, updated once by dt while accept is just pressed.
   static void acceptDuring(const rt::Ref<cutscenes::DialogueBoxVorn>& box, double dt) {
-    key(SDL_KEYDOWN);
+    acceptKey(SDL_KEYDOWN);
     step(17);
     box->update(dt);
-    key(SDL_KEYUP);
+    acceptKey(SDL_KEYUP);
     step(17);
   }
   // Sounds the front end has alive.

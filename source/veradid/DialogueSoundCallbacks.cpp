@@ -45,6 +45,33 @@ bool fading(const SoundRef& sound) { return sound->fadeTween && sound->fadeTween
 
 }  // namespace
 
+rt::Value startDialogue(const CallbackContext& c, const ScriptArgs& a) {
+  PlayState& game = c.game();
+  const rt::Value title = PlayState::SONG ? PlayState::SONG->get("song") : rt::Value();
+  const rt::String key = "data/" + backend::Paths::formatToSongPath(title.toText()) + "/" + a.text(0) + ".json";
+  rt::String path = backend::Paths::modFolders(key);
+  if (!backend::files::isFile(path)) path = backend::Paths::getPath(key, "TEXT");
+  JambleLua::luaTrace("startDialogue: Trying to load dialogue: " + path);
+  if (!backend::textassets::exists(path)) {
+    JambleLua::luaTrace("startDialogue: Dialogue file not found", false, false, kTraceRed);
+    game.startAndEnd();
+    return false;
+  }
+  const rt::Value file = cutscenes::DialogueBoxVorn::parseDialogue(path);
+  if (backend::dyn::length(backend::dyn::get(file, "dialogue")) > 0) {
+    game.startDialogue(file, a.text(1));
+    JambleLua::luaTrace("startDialogue: Successfully loaded dialogue", false, false, kTraceGreen);
+    return true;
+  }
+  JambleLua::luaTrace("startDialogue: Your dialogue file is badly formatted!", false, false, kTraceRed);
+  return false;
+}
+
+rt::Value startVideo(const CallbackContext& c, const ScriptArgs&) {
+  c.game().startAndEnd();  // no videos here: the song goes on
+  return true;
+}
+
 rt::Value playMusic(const CallbackContext&, const ScriptArgs& a) {
   vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music(a.text(0))), a.number(1, 1), a.flag(2, false));
   return rt::Value();
