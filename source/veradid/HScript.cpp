@@ -33,6 +33,9 @@ void HScript::bind(rt::ClassBuilder<HScript>& c) {
   c.method("destroy", &HScript::destroy);
   c.method("executeCode", &HScript::executeCode, {{"funcToRun", nullptr}, {"funcArgs", nullptr}});
   c.method("executeFunction", &HScript::executeFunction, {{"funcToRun", nullptr}, {"funcArgs", nullptr}});
+  c.staticMethod("implement", &HScript::implement, {"lua"});
+  c.staticMethod("initKestrelModule", &HScript::initKestrelModule, {"lua"});
+  c.staticMethod("initKestrelModuleCode", &HScript::initKestrelModuleCode, {"lua", "code", {"varsToBring", nullptr}});
   c.constructor<rt::Ref<JambleLua>, rt::String, rt::Value>({{"parent", nullptr}, {"file", nullptr}, {"varsToBring", nullptr}});
 }
 
@@ -51,17 +54,6 @@ void HScript::construct(rt::Ref<JambleLua> parent, rt::String file, rt::Value va
   }
   preset();
   execute();
-}
-
-void HScript::preset() {
-  ScriptKit::preset();
-  const rt::Value vars = std::move(varsToBring);
-  varsToBring = rt::Value();
-  if (auto rec = vars.as<rt::Record>()) {
-    for (const auto& [name, value] : rec->fields()) set(name, value);
-  } else if (!vars.isNull()) {
-    for (const rt::String& name : rt::Reflect::fields(vars)) set(name, rt::Reflect::field(vars, name));
-  }
 }
 
 void HScript::destroy() {

@@ -25,6 +25,7 @@ class HScript : public scriptkit::ScriptKit {
   // top-level code run here; load and run faults stay in parsingException.
   void construct(rt::Ref<JambleLua> parent = nullptr, rt::String file = nullptr, rt::Value vars = rt::Value());
 
+  // The game's classes, functions and values, then the variables to bring (HScriptPreset.cpp).
   void preset() override;
   void destroy() override;
 
@@ -40,6 +41,17 @@ class HScript : public scriptkit::ScriptKit {
   static rt::String firstLine(const rt::String& text, bool keepBreak = false);
 
   rt::Ref<JambleLua> get_parentLua() const { return parentLua.lock(); }
+
+  // The preset's addKestrelLibrary: the class of that dotted name (null when none) bound
+  // in this interpreter; the kit's refusal is reported to the script's author.
+  void bindLibrary(const rt::String& libName, const rt::String& libPackage);
+
+  // A Lua script's own interpreter (HScriptLuaCallbacks.cpp): its three callbacks, and
+  // the interpreter made empty or from code, or the code loaded into the one it has.
+  static void implement(const rt::Ref<JambleLua>& lua);
+  static void initKestrelModule(const rt::Ref<JambleLua>& lua);
+  static void initKestrelModuleCode(const rt::Ref<JambleLua>& lua, const rt::String& code,
+                                    const rt::Value& vars = rt::Value());
 };
 
 }  // namespace veradid

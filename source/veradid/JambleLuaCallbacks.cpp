@@ -18,6 +18,7 @@
 #include "source/veradid/ScriptArgs.h"
 #include "source/veradid/ScriptCallbacks.h"
 #include "source/veradid/CallbackSets.h"
+#include "source/veradid/HScript.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
@@ -312,6 +313,7 @@ void JambleLua::registerCallbacks() {
   registerSet(*this, kCallbacks);
   // The callback sets, in the order a later name must win.
   const rt::Ref<JambleLua> self(this);
+  HScript::implement(self);
   VxAnimateFunctions::implement(self);
   ReflectionFunctions::implement(self);
   TextFunctions::implement(self);

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/support/ScriptTest.h"
+#include "platform/scriptkit/ScriptKit.h"
+#include "runtime/Record.h"
+#include "source/veradid/HScript.h"
+#include "vexel/VxG.h"
+#include "vexel/VxState.h"
+#include "vexel/text/VxText.h"
+
+using gametest::ScriptTest;
+using veradid::HScript;
+using veradid::JambleLua;
+
+namespace {
+
+constexpr int32_t argb(uint32_t v) { return static_cast<int32_t>(v); }
+
+// Interpreted scripts beside a Lua script started from a file, as mods run them.
+class HScriptBridge : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    writeFile("scripts/host.lua", "function run(code) return assert(loadstring(code))() end");
+    lua = script("scripts/host.lua");
+  }
+  void TearDown() override {
+    for (const rt::Ref<HScript>& h : made_) h->destroy();
+    for (const char* name : {"VxText", "Countdown"}) scriptkit::ScriptKit::globalVariables()->remove(name);
+    for (const char* name : {"fromHx"}) {
+      JambleLua::customFunctions->remove(name);
+      veradid::Lua_helper::callbacks->remove(name);
+    }
+    ScriptTest::TearDown();
+  }
+  rt::Ref<HScript> hx(const std::string& code, const rt::Ref<JambleLua>& parent = nullptr,
+                      const rt::Value& vars = rt::Value()) {
+    auto h = rt::make<HScript>(parent, rt::String(code), vars);
+    made_.push_back(h);
+    return h;
+  }
+  static rt::Value eval(const rt::Ref<HScript>& h, const std::string& code) { return h->doString(rt::String(code)); }
+  rt::Value run(const std::string& code) {
+    const rt::Value args[] = {rt::Value(code)};
+    return lua->call("run", args);
+  }
+
+  // The newest debug line; empty when there is none.
+  std::string lastLine() const {
+    const auto lines = debugLines();
+    return lines.empty() ? std::string() : lines.front();
+  }
+
+  rt::Ref<JambleLua> lua;
+
+ private:
+  std::vector<rt::Ref<HScript>> made_;
+};
+
+}  // namespace
+
+TEST_F(HScriptBridge, ThePresetNamesTheGamesClasses) {
+  auto h = hx("");
+  for (const char* name : {"VxG", "VxMath", "VxSprite", "VxCamera", "VornCamera", "VxTimer", "VxTween", "VxEase",
+                           "VxColor", "Countdown", "PlayState", "Paths", "Conductor", "ClientPrefs", "Achievements",
+                           "Character", "Alphabet", "Note", "VxRuntimeShader", "ShaderFilter", "StringTools",
+                           "VxAnimate", "Math", "Std"}) {
+    EXPECT_FALSE(eval(h, name).isNull()) << name;
+  }
+  // VxColor is the scripts' colour class: plain Ints.
+  EXPECT_EQ(eval(h, "VxColor.fromRGB(255, 0, 0)"), rt::Value(argb(0xFFFF0000)));
+  EXPECT_EQ(eval(h, "VxColor.RED"), rt::Value(argb(0xFFFF0000)));
+  EXPECT_EQ(eval(h, "Countdown.GO"), eval(h, "Countdown.GO"));
+  EXPECT_EQ(eval(h, "buildTarget"), rt::Value("windows"));
+  EXPECT_EQ(eval(h, "Function_StopAll"), veradid::LuaUtils::Function_StopAll);
+  EXPECT_EQ(eval(h, "this"), rt::Value(h));
+  // The play state is not the current state here: no adding behind the characters, and
+  // game, add and the others are the current state's.
+  EXPECT_FALSE(h->exists("addBehindBF"));
+  EXPECT_EQ(eval(h, "game"), rt::Value(vexel::VxG::get_state()));
+  EXPECT_FALSE(eval(h, "add").isNull());
+}
+
+TEST_F(HScriptBridge, VariablesAreSharedWithTheLuaScripts) {
+  auto h = hx("setVar('fromHx', 5);");
+  EXPECT_EQ(run("return getVar('fromHx')"), rt::Value(5));
+  run("setVar('fromLua', 'x')");
+  EXPECT_EQ(eval(h, "getVar('fromLua')"), rt::Value("x"));
+  EXPECT_EQ(eval(h, "removeVar('fromLua')"), rt::Value(true));
+  EXPECT_EQ(eval(h, "removeVar('fromLua')"), rt::Value(false));
+  EXPECT_TRUE(eval(h, "getVar('fromLua')").isNull());
+  eval(h, "debugPrint('shown', 0xFF00FF00)");
+  EXPECT_EQ(lastLine(), "shown");
+  // The brought variables come last, by trimmed name: they replace the preset's.
+  auto brought = hx("", nullptr, rt::Value(rt::record({{"game", 7}})));
+  EXPECT_EQ(eval(brought, "game"), rt::Value(7));
+  eval(h, "getModSetting('volume')");
+  EXPECT_EQ(lastLine(), "getModSetting: Argument #2 is null and script is not inside a packed Mod folder!");
+  EXPECT_TRUE(eval(h, "keyboardPressed('space')").isNull());
+  EXPECT_EQ(eval(h, "keyboardPressed('SPACE')"), rt::Value(false));
+  EXPECT_EQ(eval(h, "gamepadAnalogX(5)"), rt::Value(0));
+  EXPECT_EQ(eval(h, "keyPressed('left')"), rt::Value(false));
+}
+
+TEST_F(HScriptBridge, CallbacksForLuaScripts) {
+  lua->set("luaDebugMode", true);
+  JambleLua::lastCalledScript = lua;
+  auto alone = hx("createCallback('orphan', function() { return 1; });");
+  EXPECT_EQ(lastLine(), "createCallback (orphan): 3rd argument is null");
+  hx("createCallback('twice', function(x) { return x * 2; }, parentLua);", lua);
+  EXPECT_EQ(run("return twice(21)"), rt::Value(42));
+  // A global callback reaches the running scripts and those started later.
+  hx("createGlobalCallback('fromHx', function() { return 'hx'; });");
+  EXPECT_EQ(run("return fromHx()"), rt::Value("hx"));
+  auto later = script("function ask() return fromHx() end");
+  EXPECT_EQ(later->call("ask"), rt::Value("hx"));
+  // Binding a class the kit refuses is reported with the interpreter's name.
+  eval(alone, "addKestrelLibrary('VxSave', 'vexel.util')");
+  EXPECT_EQ(lastLine(), "null - Tried to set vexel.util.VxSave which is not allowed.");  // a text has no origin
+  eval(alone, "addKestrelLibrary('VxText', 'vexel.text')");
+  EXPECT_FALSE(eval(alone, "VxText").isNull());
+  eval(alone, "addKestrelLibrary('Nothing')");
+  EXPECT_TRUE(alone->exists("Nothing"));
+}
+
+TEST_F(HScriptBridge, LuaScriptsRunCodeInOneInterpreterOfTheirOwn) {
+  lua->set("luaDebugMode", true);
+  EXPECT_EQ(run("return runKestrelCode('function twice(x) return x * 2; 1 + 2;')"), rt::Value(3));
+  auto first = rt::dynamicCast<HScript>(lua->hscript);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->origin, "scripts/host.lua");
+  EXPECT_EQ(run("return runKestrelCode('var y = 1;', nil, 'twice', {4})"), rt::Value(8));
+  EXPECT_EQ(run("return runKestrelFunction('twice', {5})"), rt::Value(10));
+  EXPECT_EQ(lua->hscript, first);
+
+  // Functions that give objects reach Lua as nil through runKestrelCode.
+  run("runKestrelCode('function sprite() { return new VxSprite(); }')");
+  EXPECT_EQ(run("return runKestrelCode('', nil, 'sprite') == nil"), rt::Value(true));
+  // A failed call names the interpreter and the function.
+  run("runKestrelCode('function bad() { throw \"broken\"; }')");
+  EXPECT_EQ(run("return runKestrelFunction('bad') == nil"), rt::Value(true));
+  EXPECT_EQ(lastLine().rfind("ERROR (scripts/host.lua: bad) - ", 0), 0u) << lastLine();
+  EXPECT_NE(lastLine().find("broken"), std::string::npos);
+  // A later load that does not parse is shown; earlier functions stay callable.
+  run("runKestrelCode('function (')");
+  EXPECT_EQ(lastLine().rfind("ERROR ON LOADING (scripts/host.lua): ", 0), 0u) << lastLine();
+  EXPECT_EQ(run("return runKestrelFunction('twice', {1})"), rt::Value(2));
+}
+
+TEST_F(HScriptBridge, TheFirstLoadIsQuietAndTakesTheVariables) {
+  lua->set("luaDebugMode", true);
+  EXPECT_EQ(run("return runKestrelFunction('none') == nil"), rt::Value(true));
+  EXPECT_EQ(lastLine(), "runKestrelFunction: this script has run no HScript code yet");
+  const size_t lines = debugLines().size();
+  run("runKestrelCode('function (', {bonus = 1})");
+  EXPECT_EQ(debugLines().size(), lines);
+  auto h = rt::dynamicCast<HScript>(lua->hscript);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(eval(h, "bonus"), rt::Value(1));
+  run("runKestrelCode('bonus;', {bonus = 2})");  // ignored on an existing interpreter
+  EXPECT_EQ(eval(h, "bonus"), rt::Value(1));
+}
+
+TEST_F(HScriptBridge, LibrariesAddedFromLuaReachEveryInterpreter) {
+  auto before = hx("");
+  run("runKestrelCode('1;') addKestrelLibrary('VxText', 'vexel.text') addKestrelLibrary('Countdown', 'backend')");
+  auto own = rt::dynamicCast<HScript>(lua->hscript);
+  EXPECT_EQ(eval(own, "VxText"), rt::Value(vexel::text::VxText::staticClass().asValue()));
+  EXPECT_EQ(eval(before, "VxText"), rt::Value(vexel::text::VxText::staticClass().asValue()));
+  EXPECT_FALSE(eval(hx(""), "new VxText(0, 0, 0, 'made')").isNull());
+  EXPECT_FALSE(eval(own, "Countdown").isNull());
+  // A refused class is stored for no one; the script's own interpreter reports it.
+  lua->set("luaDebugMode", true);
+  run("addKestrelLibrary('VxSave', 'vexel.util')");
+  EXPECT_FALSE(scriptkit::ScriptKit::globalVariables()->exists("VxSave"));
+  EXPECT_NE(lastLine().find("Tried to set vexel.util.VxSave which is not allowed."), std::string::npos);
+}
