@@ -1,5 +1,7 @@
 #include "source/veradid/JambleLua.h"
 
+#include "platform/scriptkit/ScriptKit.h"
+
 #include <lua.hpp>
 
 #include <exception>
@@ -304,10 +306,10 @@ void JambleLua::closeState() {
   lua_State* state = lua;
   lua = nullptr;
   lua_close(state);
-  if (hscript) {
-    rt::Value companion(hscript);
-    hscript = nullptr;
-    if (rt::Reflect::hasField(companion, "destroy")) rt::Reflect::callNamed(companion, "destroy", {});
+  // The interpreter's variables hold this script (its parentLua value): destroying it
+  // breaks that cycle.
+  if (rt::Ref<rt::Object> companion = std::move(hscript)) {
+    if (auto kit = rt::dynamicCast<scriptkit::ScriptKit>(companion)) kit->destroy();
   }
 }
 

@@ -162,6 +162,10 @@ TEST_F(HScriptBridge, TheFirstLoadIsQuietAndTakesTheVariables) {
   EXPECT_EQ(eval(h, "bonus"), rt::Value(1));
   run("runKestrelCode('bonus;', {bonus = 2})");  // ignored on an existing interpreter
   EXPECT_EQ(eval(h, "bonus"), rt::Value(1));
+  // Stopping the Lua script destroys its interpreter, whose variables hold the script.
+  lua->stop();
+  EXPECT_FALSE(lua->hscript);
+  EXPECT_TRUE(h->isDestroyed());
 }
 
 TEST_F(HScriptBridge, LibrariesAddedFromLuaReachEveryInterpreter) {
