@@ -5,6 +5,7 @@
 #include "source/backend/BaseStage.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/CallbackSets.h"
+#include "source/veradid/CustomSubstate.h"
 #include "source/veradid/CustomVxColor.h"
 #include "source/veradid/HScript.h"
 #include "source/veradid/LuaUtils.h"
@@ -24,11 +25,6 @@ constexpr int32_t kWhite = static_cast<int32_t>(0xFFFFFFFF);
 rt::Value classNamed(const char* dotted) {
   const rt::ClassInfo* cls = rt::Type::resolveClass(dotted);
   return cls ? cls->asValue() : rt::Value();
-}
-
-rt::Value staticOf(const char* dotted, const char* name) {
-  const rt::ClassInfo* cls = rt::Type::resolveClass(dotted);
-  return cls ? rt::Reflect::getStatic(*cls, name, rt::Access::Property).value_or(rt::Value()) : rt::Value();
 }
 
 PlayState& game() {
@@ -69,7 +65,7 @@ void HScript::preset() {
       {"Character", classNamed("objects.Character")},
       {"Alphabet", classNamed("objects.Alphabet")},
       {"Note", classNamed("objects.Note")},
-      {"CustomSubstate", classNamed("veradid.CustomSubstate")},
+      {"CustomSubstate", CustomSubstate::staticClass().asValue()},
       {"VxRuntimeShader", classNamed("vexel.addons.display.VxRuntimeShader")},
       {"ShaderFilter", classNamed("prism.filters.ShaderFilter")},
       {"StringTools", classNamed("scriptkit.StringTools")},
@@ -171,9 +167,8 @@ void HScript::preset() {
   const rt::Value state(vexel::VxG::get_state());
   set("game", state);
   set("buildTarget", LuaUtils::getBuildTarget());
-  set("customSubstate", staticOf("veradid.CustomSubstate", "instance"));
-  const rt::Value substateName = staticOf("veradid.CustomSubstate", "name");
-  set("customSubstateName", substateName.isNull() ? rt::Value() : rt::Value(substateName.toText()));
+  set("customSubstate", rt::Value(CustomSubstate::instance));
+  set("customSubstateName", CustomSubstate::name);
   set("Function_Stop", LuaUtils::Function_Stop);
   set("Function_Continue", LuaUtils::Function_Continue);
   set("Function_StopLua", LuaUtils::Function_StopLua);

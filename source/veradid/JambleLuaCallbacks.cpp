@@ -18,6 +18,7 @@
 #include "source/veradid/ScriptArgs.h"
 #include "source/veradid/ScriptCallbacks.h"
 #include "source/veradid/CallbackSets.h"
+#include "source/veradid/CustomSubstate.h"
 #include "source/veradid/HScript.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -318,6 +319,7 @@ void JambleLua::registerCallbacks() {
   ReflectionFunctions::implement(self);
   TextFunctions::implement(self);
   ExtraFunctions::implement(self);
+  CustomSubstate::implement(self);
   ShaderFunctions::implement(self);
   DeprecatedFunctions::implement(self);
 }

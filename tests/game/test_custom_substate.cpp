@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/support/CallbackSetTest.h"
+#include "source/veradid/CustomSubstate.h"
+#include "vexel/VxSprite.h"
+
+using gametest::CallbackSetTest;
+using veradid::CustomSubstate;
+
+namespace {
+
+// The play state is not the engine's current state here: the test hands it the update
+// in which the engine opens or closes its sub-state.
+class CustomSubstates : public CallbackSetTest {
+ protected:
+  void SetUp() override {
+    CallbackSetTest::SetUp();
+    run("seen = {}\n"
+        "function onCustomSubstateCreate(name) seen[#seen + 1] = 'create ' .. name"
+        " seen[#seen + 1] = tostring(insertToCustomSubstate('spr')) end\n"
+        "function onCustomSubstateCreatePost(name) seen[#seen + 1] = 'post ' .. name end\n"
+        "function onCustomSubstateUpdate(name, elapsed) seen[#seen + 1] = 'update ' .. name .. ' ' .. elapsed end\n"
+        "function onCustomSubstateDestroy(name) seen[#seen + 1] = 'destroy ' .. name .. ' ' .."
+        " getPropertyFromClass('veradid.CustomSubstate', 'name') end\n"
+        "function seenText() return table.concat(seen, ', ') end");
+  }
+  void TearDown() override {
+    CustomSubstate::instance = nullptr;
+    CustomSubstate::name = "unnamed";
+    CallbackSetTest::TearDown();
+  }
+  std::string seen() { return s->call("seenText").toText().text(); }
+  // The play state's next update, as far as its sub-state goes.
+  void nextUpdate() { game->resetSubState(); }
+};
+
+}  // namespace
+
+TEST_F(CustomSubstates, OpenedAtTheNextUpdateFilledByScriptsAndClosedOnce) {
+  EXPECT_EQ(run("return closeCustomSubstate()"), rt::Value(false));
+  run("makeLuaSprite('spr')");
+  // Nothing to insert into before the play state's next update.
+  EXPECT_EQ(run("openCustomSubstate('menu', true) return insertToCustomSubstate('spr')"), rt::Value(false));
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(game->persistentUpdate);
+  EXPECT_TRUE(game->persistentDraw);
+  EXPECT_FALSE(CustomSubstate::instance);
+  nextUpdate();
+  auto open = CustomSubstate::instance;
+  ASSERT_TRUE(open);
+  EXPECT_EQ(game->subState, open);
+  EXPECT_EQ(seen(), "create menu, true, post menu");
+  auto spr = game->modchartSprites->get("spr");
+  EXPECT_EQ(open->members->indexOf(spr), 0);
+
+  open->tryUpdate(0.25);
+  EXPECT_EQ(seen(), "create menu, true, post menu, update menu 0.25");
+
+  // In front by default, behind everything at 0.
+  run("makeLuaSprite('front') makeLuaSprite('back') insertToCustomSubstate('front') insertToCustomSubstate('back', 0)");
+  EXPECT_EQ(open->members->indexOf(game->modchartSprites->get("back")), 0);
+  EXPECT_EQ(open->members->indexOf(game->modchartSprites->get("front")), 2);
+  EXPECT_EQ(run("return insertToCustomSubstate('nothing')"), rt::Value(false));
+  debugMode();
+  game->variables->set("number", 5);
+  run("insertToCustomSubstate('number')");
+  EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Invalid Cast"), std::string::npos);
+
+  EXPECT_EQ(run("return closeCustomSubstate()"), rt::Value(true));
+  EXPECT_EQ(run("return closeCustomSubstate()"), rt::Value(false));
+  nextUpdate();
+  EXPECT_NE(seen().find("destroy menu menu"), std::string::npos) << seen();
+  EXPECT_EQ(CustomSubstate::name, "unnamed");
+  // Inserted objects die with the sub-state, though the play state still keeps them.
+  EXPECT_FALSE(spr->exists);
+  EXPECT_TRUE(game->modchartSprites->exists("spr"));
+}
+
+TEST_F(CustomSubstates, WithoutPausingThePlayStateGoesOn) {
+  run("openCustomSubstate('hud')");
+  EXPECT_FALSE(game->paused);
+  nextUpdate();
+  ASSERT_TRUE(CustomSubstate::instance);
+  EXPECT_EQ(CustomSubstate::name, "hud");
+  // The sub-state draws on the camera on top when it is made.
+  ASSERT_EQ(CustomSubstate::instance->get_cameras()->length(), 1);
+}
