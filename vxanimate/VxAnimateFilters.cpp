@@ -42,7 +42,7 @@ void VxAnimate::renderFilter(rt::Ref<VxCamera> camera, rt::Ref<prism::FilterList
   if (bounds.width > 0 && bounds.height > 0) {
     // An image the GPU could not hold is not made; the cache keeps what it had.
     int32_t limit = FilterRenderer::maxImageSize();
-    int32_t growX = 0, growY = 0;
+    double growX = 0, growY = 0;  // margins of many filters add up past an Int
     if (filters)
       for (const auto& f : *filters) {
         if (!f) continue;

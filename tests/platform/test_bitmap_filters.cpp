@@ -2,6 +2,7 @@
 // passes make of a red square read back (how far a blur reaches, the glow's colour).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,10 @@ TEST(BlurPasses, CountsRadiiAndReachFollowAmountAndQuality) {
       {2, 1, 2, 2}, {4, 1, 2, 4},  {6, 1, 3, 8},  // 3 + 3 + 1.5
       {4, 2, 3, 5},                               // 2 + 2 + 1
       {10, 3, 9, 20},                             // 7.5 + 0.5 floors to 8, plus one
+      // Amounts from a mod file: no pass beyond the cap, no margin past the largest.
+      {1e12, 1, prism::BlurPasses::kMaxPasses, prism::BlurPasses::kMaxMargin},
+      {400, 1, prism::BlurPasses::kMaxPasses, 800},
+      {std::nan(""), 1, 0, 0}, {4, -8, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(prism::BlurPasses::count(c.amount, c.quality), c.passes) << c.amount << " q" << c.quality;

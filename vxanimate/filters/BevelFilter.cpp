@@ -195,8 +195,8 @@ void BevelFilter::__updateSize() {
   if (inner) {
     __topExtension = __bottomExtension = __leftExtension = __rightExtension = 0;
   } else {
-    __topExtension = __bottomExtension = static_cast<int32_t>(std::ceil(std::fabs(__offsetY) + __blurY));
-    __leftExtension = __rightExtension = static_cast<int32_t>(std::ceil(std::fabs(__offsetX) + __blurX));
+    __topExtension = __bottomExtension = prism::BlurPasses::margin(std::fabs(__offsetY) + __blurY);
+    __leftExtension = __rightExtension = prism::BlurPasses::margin(std::fabs(__offsetX) + __blurX);
   }
   __calculateNumShaderPasses();
 }

@@ -40,7 +40,13 @@ std::string blurFragmentSource(const char* uniforms, const char* output) {
 
 int32_t BlurPasses::count(double amount, int32_t quality) {
   if (!(amount > 0)) return 0;
-  return static_cast<int32_t>(std::floor(quality * 0.25 * amount + 0.5)) + 1;
+  const double passes = std::floor(quality * 0.25 * amount + 0.5) + 1;
+  return passes <= 0 ? 0 : passes >= kMaxPasses ? kMaxPasses : static_cast<int32_t>(passes);
+}
+
+int32_t BlurPasses::margin(double pixels) {
+  const double whole = std::ceil(pixels);
+  return !(whole > 0) ? 0 : whole >= kMaxMargin ? kMaxMargin : static_cast<int32_t>(whole);
 }
 
 double BlurPasses::radius(double amount, int32_t passOfAxis) { return amount * std::pow(0.5, passOfAxis / 2 + 1); }
@@ -48,7 +54,7 @@ double BlurPasses::radius(double amount, int32_t passOfAxis) { return amount * s
 int32_t BlurPasses::reach(double amount, int32_t quality) {
   double sum = 0;
   for (int32_t pass = 0, n = count(amount, quality); pass < n; ++pass) sum += radius(amount, pass);
-  return static_cast<int32_t>(std::ceil(sum));
+  return margin(sum);
 }
 
 std::vector<double> BlurPasses::radiusOf(int32_t pass, int32_t horizontal, double blurX, double blurY) {

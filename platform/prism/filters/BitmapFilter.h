@@ -28,7 +28,14 @@ class BitmapFilterShader : public Shader {
 // floor(quality * amount / 4 + 0.5) + 1. The radius halves after every second pass, so
 // the passes of an axis together reach the sum of their radii beyond the image.
 struct BlurPasses {
+  // Settings come from mod files. Past this many passes an axis's radius is below 1/512
+  // pixel for any amount an image could hold, so more passes would change nothing.
+  static constexpr int32_t kMaxPasses = 80;
+  // Wider than any GPU texture, and small enough that margins add up without overflow.
+  static constexpr int32_t kMaxMargin = 1 << 24;
   static int32_t count(double amount, int32_t quality);
+  // Whole pixels of a margin: rounded up, 0 .. kMaxMargin.
+  static int32_t margin(double pixels);
   static double radius(double amount, int32_t passOfAxis);
   static int32_t reach(double amount, int32_t quality);
   // uRadius of pass `pass` in a run of `horizontal` passes along x, then those along y.
