@@ -2,6 +2,9 @@
 #include "runtime/Map.h"
 #include "runtime/Record.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace rt {
 
 String ArrayBase::toString() const {
@@ -24,28 +27,47 @@ String MapBase::toString() const {
   return String(out + "]");
 }
 
-size_t Record::indexOf(const String& name) const {
-  if (fields_.size() >= kIndexedFrom) {
+Record::~Record() {
+  std::destroy_n(fields_, size_);
+  if (ownBlock_) ::operator delete(fields_);
+}
+
+Ref<Record> Record::withCapacity(size_t n) {
+  void* memory = ::operator new(sizeof(Record) + n * sizeof(Field));
+  auto* r = new (memory) Record();
+  r->fields_ = reinterpret_cast<Field*>(r + 1);
+  r->capacity_ = static_cast<uint32_t>(n);
+  return Ref<Record>(r);
+}
+
+void Record::grow(size_t capacity) {
+  auto* moved = static_cast<Field*>(::operator new(capacity * sizeof(Field)));
+  std::uninitialized_move_n(fields_, size_, moved);
+  std::destroy_n(fields_, size_);
+  if (ownBlock_) ::operator delete(fields_);
+  fields_ = moved;
+  ownBlock_ = true;
+  capacity_ = static_cast<uint32_t>(capacity);
+}
+
+size_t Record::indexByText(const String& name) const {
+  if (size_ >= kIndexedFrom) {
     auto it = index_->find(name);
     return it == index_->end() ? npos : it->second;
   }
-  const size_t n = fields_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (fields_[i].first.isSameString(name)) return i;
-  if (plainKeys_ == 0 && name.isInterned()) return npos;
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < size_; ++i)
     if (fields_[i].first == name) return i;
   return npos;
 }
 
 void Record::reindex() {
-  if (fields_.size() < kIndexedFrom) {
+  if (size_ < kIndexedFrom) {
     index_.reset();
     return;
   }
   if (index_) index_->clear();
   else index_ = std::make_unique<std::unordered_map<String, size_t>>();
-  for (size_t i = 0; i < fields_.size(); ++i) index_->emplace(fields_[i].first, i);
+  for (size_t i = 0; i < size_; ++i) index_->emplace(fields_[i].first, i);
 }
 
 Value Record::get(const String& name) const {
@@ -60,10 +82,12 @@ void Record::set(String name, Value v) {
   if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
   size_t at = indexOf(name);
   if (at != npos) { fields_[at].second = std::move(v); return; }
+  if (size_ == capacity_) grow(std::max<size_t>(4, size_t{capacity_} * 2));
   if (!name.isInterned()) ++plainKeys_;
-  fields_.emplace_back(std::move(name), std::move(v));
-  if (fields_.size() == kIndexedFrom) reindex();
-  else if (fields_.size() > kIndexedFrom) index_->emplace(fields_.back().first, fields_.size() - 1);
+  new (fields_ + size_) Field(std::move(name), std::move(v));
+  ++size_;
+  if (size_ == kIndexedFrom) reindex();
+  else if (size_ > kIndexedFrom) index_->emplace(fields_[size_ - 1].first, size_ - 1);
 }
 
 bool Record::remove(const String& name) {
@@ -72,31 +96,34 @@ bool Record::remove(const String& name) {
   ++version_;
   if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
   if (!fields_[at].first.isInterned()) --plainKeys_;
-  fields_.erase(fields_.begin() + static_cast<ptrdiff_t>(at));
+  std::move(fields_ + at + 1, fields_ + size_, fields_ + at);
+  std::destroy_at(fields_ + size_ - 1);
+  --size_;
   reindex();
   return true;
 }
 
 std::vector<String> Record::fieldNames() const {
   std::vector<String> out;
-  out.reserve(fields_.size());
-  for (auto& f : fields_) out.push_back(f.first);
+  out.reserve(size_);
+  for (const Field& f : fields()) out.push_back(f.first);
   return out;
 }
 
 Ref<Record> Record::copy() const {
-  auto r = make<Record>();
-  r->fields_ = fields_;
+  auto r = withCapacity(size_);
+  std::uninitialized_copy_n(fields_, size_, r->fields_);
+  r->size_ = size_;
   if (index_) r->index_ = std::make_unique<std::unordered_map<String, size_t>>(*index_);
   r->plainKeys_ = plainKeys_;
   return r;
 }
 
 String Record::toString() const {
-  if (fields_.empty()) return String("{}");
+  if (size_ == 0) return String("{}");
   std::string out = "{ ";
   bool first = true;
-  for (auto& [k, v] : fields_) {
+  for (auto& [k, v] : fields()) {
     if (!first) out += ", ";
     first = false;
     out += k.text() + " => " + v.toText().text();

@@ -154,8 +154,7 @@ class Reader {
       }
     }
     ++pos_;  // }
-    auto rec = make<Record>();
-    rec->reserve(members_.size() - first);
+    auto rec = Record::withCapacity(members_.size() - first);
     for (size_t i = first; i < members_.size(); ++i)
       rec->set(std::move(members_[i].first), std::move(members_[i].second));
     members_.resize(first);
@@ -469,7 +468,7 @@ class Writer {
     stack_.push_back(o);
     switch (o->objectKind()) {
       case ObjectKind::Record: {
-        auto& fields = static_cast<const Record*>(o)->fields();
+        auto fields = static_cast<const Record*>(o)->fields();
         members(fields.size(), depth, [&](size_t i) -> std::pair<std::string_view, const Value*> {
           return {fields[i].first.view(), &fields[i].second};
         });

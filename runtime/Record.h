@@ -4,6 +4,7 @@
 // missing one.
 #include <atomic>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -13,9 +14,15 @@ namespace rt {
 
 class Record final : public Object {
  public:
+  using Field = std::pair<String, Value>;
   ObjectKind objectKind() const override { return ObjectKind::Record; }
   Record() = default;
-  Record(std::initializer_list<std::pair<String, Value>> fields) { for (auto& f : fields) set(f.first, f.second); }
+  Record(std::initializer_list<Field> fields) { for (auto& f : fields) set(f.first, f.second); }
+  ~Record() override;
+  // Room for n fields in the record's own allocation (a JSON object at its size).
+  static Ref<Record> withCapacity(size_t n);
+  // Whatever made it, the record's memory is freed as one block.
+  static void operator delete(void* p) { ::operator delete(p); }
 
   bool has(const String& name) const { return indexOf(name) != npos; }
   Value get(const String& name) const;  // null when missing
@@ -24,12 +31,12 @@ class Record final : public Object {
     size_t at = indexOf(name);
     return at == npos ? nullptr : &fields_[at].second;
   }
-  void reserve(size_t n) { fields_.reserve(n); }
+  void reserve(size_t n) { if (n > capacity_) grow(n); }
   void set(String name, Value v);
   bool remove(const String& name);
-  int32_t size() const { return static_cast<int32_t>(fields_.size()); }
+  int32_t size() const { return static_cast<int32_t>(size_); }
   std::vector<String> fieldNames() const;
-  const std::vector<std::pair<String, Value>>& fields() const { return fields_; }
+  std::span<const Field> fields() const { return {fields_, size_}; }
   Ref<Record> copy() const;
   // Counts the record's changes (every set and remove), so a reader may keep what it
   // read and know when to read again.
@@ -44,18 +51,32 @@ class Record final : public Object {
   static constexpr size_t npos = static_cast<size_t>(-1);
   // Small records (most JSON objects) are searched in order; larger ones keep an index.
   static constexpr size_t kIndexedFrom = 9;
-  size_t indexOf(const String& name) const;
+  // Inline: lookups by an interned name in a small record whose keys are all interned
+  // (JSON records wherever the program looks them up) compare storage alone.
+  size_t indexOf(const String& name) const {
+    if (size_ < kIndexedFrom) {
+      for (size_t i = 0; i < size_; ++i)
+        if (fields_[i].first.isSameString(name)) return i;
+      if (plainKeys_ == 0 && name.isInterned()) return npos;
+    }
+    return indexByText(name);
+  }
+  size_t indexByText(const String& name) const;
   void reindex();
-  std::vector<std::pair<String, Value>> fields_;
+  void grow(size_t capacity);
+
+  Field* fields_ = nullptr;  // the room withCapacity made, or a block of its own
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
   // Made from kIndexedFrom fields on; apart, so that the many small records stay small.
   std::unique_ptr<std::unordered_map<String, size_t>> index_;
-  // Keys that are not interned: while there are none, an interned name is found by its
-  // storage alone (JSON records have interned keys wherever the program looks them up).
-  uint32_t plainKeys_ = 0;
+  uint32_t plainKeys_ = 0;  // keys that are not interned
   uint32_t version_ = 0;
   bool watched_ = false;
+  bool ownBlock_ = false;  // fields_ is a block of its own, freed with it
   static std::atomic<uint64_t> watchedChanges_;
 };
+static_assert(sizeof(Record) % alignof(Record::Field) == 0, "the fields of withCapacity follow the record");
 
 inline Ref<Record> record(std::initializer_list<std::pair<String, Value>> fields = {}) {
   return make<Record>(fields);

@@ -238,6 +238,29 @@ TEST(Records, FindKeysWhetherOrNotTheyAreInterned) {
   EXPECT_EQ(r->copy()->get(internedA), Value(3));
 }
 
+TEST(Records, MadeAtASizeGrowPastItRemoveAndCopy) {
+  auto r = Record::withCapacity(2);
+  r->set("a", 1);
+  r->set("b", String("two"));
+  r->set("c", 3);  // past the room it was made with
+  for (int i = 0; i < 10; ++i) r->set(String("k" + std::to_string(i)), i);  // and indexed
+  ASSERT_EQ(r->size(), 13);
+  EXPECT_EQ(r->get("b"), Value("two"));
+  EXPECT_TRUE(r->remove("a"));
+  EXPECT_EQ(r->fieldNames().front(), String("b"));
+  EXPECT_EQ(r->get("k7"), Value(7));
+  auto c = r->copy();
+  c->set("b", 5);
+  c->remove("k0");
+  EXPECT_EQ(r->get("b"), Value("two"));
+  EXPECT_EQ(r->get("k0"), Value(0));
+  EXPECT_EQ(c->get("k9"), Value(9));
+  EXPECT_EQ(c->size(), 11);
+  auto none = Record::withCapacity(0);
+  none->set("x", 1);
+  EXPECT_EQ(none->get("x"), Value(1));
+}
+
 TEST(Records, CountTheirChangesAndWatchedOnesTellEachOther) {
   auto r = record({{"a", 1}});
   auto other = record();
