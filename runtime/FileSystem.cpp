@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "runtime/Error.h"
 
@@ -37,7 +37,10 @@ void requirePath(const char* op, const String& path) {
 
 std::string lastError() { return errno ? std::string(std::strerror(errno)) : std::string("unknown error"); }
 
-std::string readAll(const char* op, const String& path) {
+// The whole file in one read of its size, then whatever follows: a file that grew, or one
+// that tells no size (a pipe).
+template <class Buffer>
+Buffer readAll(const char* op, const String& path) {
   requirePath(op, path);
   std::error_code ec;
   fs::path p = toPath(path);
@@ -45,8 +48,23 @@ std::string readAll(const char* op, const String& path) {
   errno = 0;
   std::ifstream in(p, std::ios::binary);
   if (!in) fail(op, path, lastError());
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::streamoff size = -1;
+  if (in.seekg(0, std::ios::end)) {
+    size = in.tellg();
+    in.seekg(0);
+  }
+  in.clear();
+  Buffer data;
+  size_t have = 0;
+  auto readUpTo = [&](size_t count) {
+    data.resize(have + count);
+    in.read(reinterpret_cast<char*>(data.data()) + have, static_cast<std::streamsize>(count));
+    have += static_cast<size_t>(in.gcount());
+  };
+  if (size > 0) readUpTo(static_cast<size_t>(size));
+  while (in && in.peek() != std::char_traits<char>::eof()) readUpTo(65536);
   if (in.bad()) fail(op, path, "read error");
+  data.resize(have);
   return data;
 }
 
@@ -84,11 +102,10 @@ bool FileSystem::isDirectory(const String& path) {
   return fs::is_directory(toPath(path), ec);
 }
 
-String FileSystem::readText(const String& path) { return String(readAll("readText", path)); }
+String FileSystem::readText(const String& path) { return String(readAll<std::string>("readText", path)); }
 
 Ref<Bytes> FileSystem::readBytes(const String& path) {
-  std::string data = readAll("readBytes", path);
-  return make<Bytes>(std::vector<uint8_t>(data.begin(), data.end()));
+  return make<Bytes>(readAll<std::vector<uint8_t>>("readBytes", path));
 }
 
 void FileSystem::writeText(const String& path, const String& text) {

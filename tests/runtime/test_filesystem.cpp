@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
@@ -47,6 +48,19 @@ TEST_F(FileSystemTest, WholeFilesKeepEveryByte) {
   FileSystem::writeBytes(at("c.bin"), Bytes(std::vector<uint8_t>{}));
   EXPECT_EQ(FileSystem::readBytes(at("c.bin"))->length(), 0);
   EXPECT_EQ(FileSystem::readText(at("c.bin")), "");
+}
+
+TEST_F(FileSystemTest, FilesOfAnySizeReadWhole) {
+  // Around the sizes where a read of the file's length meets the reads that follow it.
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001}}) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    FileSystem::writeBytes(at("b.bin"), bytes);
+    EXPECT_EQ(FileSystem::readBytes(at("b.bin"))->data(), bytes) << size;
+    EXPECT_EQ(FileSystem::readText(at("b.bin")).bytes().size(), size);
+  }
+  // A file that tells no size is read to its end.
+  EXPECT_NE(FileSystem::readText("/proc/self/status").view().find("Name:"), std::string_view::npos);
 }
 
 TEST_F(FileSystemTest, ExistenceAndKinds) {

@@ -96,9 +96,13 @@ Entries matrixEntries(const rt::Value& m3d) {
   return out;
 }
 
-double pointMember(const rt::Value& point, const char* name) {
-  static const rt::String x("x"), y("y");
-  return rt::Reflect::field(point, name[0] == 'x' ? x : y).toFloat();
+// A record's member read in place; anything else through reflection, as for a record.
+double pointMember(const rt::Value& point, const rt::String& name) {
+  if (point.objectKind() == rt::ObjectKind::Record) {
+    const rt::Value* v = static_cast<const rt::Record&>(*point.asObject()).find(name);
+    return v ? v->toFloat() : 0.0;
+  }
+  return rt::Reflect::field(point, name).toFloat();
 }
 
 SymbolT kindOf(const rt::String& st) {
@@ -137,7 +141,8 @@ VxElement::Ref VxElement::fromJSON(const rt::Value& element) {
     // A document always carries TRP; without one the point is (0, 0).
     rt::Value trp = SymbolInstance::get_TRP(si);
     params->transformationPoint.put();  // the constructor's point is ours alone
-    params->transformationPoint = vexel::math::VxPoint::weak(pointMember(trp, "x"), pointMember(trp, "y"));
+    static const rt::String x = rt::String::intern("x"), y = rt::String::intern("y");
+    params->transformationPoint = vexel::math::VxPoint::weak(pointMember(trp, x), pointMember(trp, y));
     params->set_filters(AnimationData::fromFilterJson(SymbolInstance::get_F(si)));
     matrixSource = SymbolInstance::get_M3D(si);
     bitmapSource = SymbolInstance::get_bitmap(si);

@@ -56,11 +56,11 @@ VxLayer::Ref VxLayer::fromJSON(const rt::Value& json) {
   if (json.isNull()) return nullptr;
   auto layer = rt::make<VxLayer>(Layers::get_LN(json));
   // Presence decides, whatever the value: a layer type makes a mask layer.
-  auto present = [&](const char* shortKey, const char* longKey) {
-    return rt::Reflect::hasField(json, shortKey) || rt::Reflect::hasField(json, longKey);
+  auto present = [&](const auto& keys) {
+    return rt::Reflect::hasField(json, keys[0]) || rt::Reflect::hasField(json, keys[1]);
   };
-  if (present("LT", "Layer_type")) layer->set_type(LayerType::Clipper());
-  else if (present("Clpb", "Clipped_by")) layer->set_type(LayerType::Clipped(Layers::get_Clpb(json)));
+  if (present(Layers::keys_LT)) layer->set_type(LayerType::Clipper());
+  else if (present(Layers::keys_Clpb)) layer->set_type(LayerType::Clipped(Layers::get_Clpb(json)));
   if (auto frames = Layers::get_FR(json)) {
     data::view::forEach(*frames, [&](const rt::Value& frame) {
       if (auto key = VxKeyFrame::fromJSON(frame)) layer->add(key);
