@@ -34,8 +34,8 @@ template <class T, class Read>
 rt::Ref<rt::Array<rt::Ref<T>>> fixedRecords(rt::BytesInput& bytes, int32_t recordSize, Read read) {
   int32_t blockSize = bytes.readInt32();
   auto list = rt::make<rt::Array<rt::Ref<T>>>();
-  int32_t count = blockSize > 0 ? (blockSize + recordSize - 1) / recordSize : 0;
-  for (int32_t i = 0; i < count; ++i) list->push(read(bytes));
+  const int64_t count = blockSize > 0 ? (int64_t(blockSize) + recordSize - 1) / recordSize : 0;
+  for (int64_t i = 0; i < count; ++i) list->push(read(bytes));
   return list;
 }
 
