@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/support/ScriptTest.h"
+#include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Function.h"
 #include "source/backend/Conductor.h"
 #include "source/cutscenes/CutsceneHandler.h"
@@ -181,7 +182,7 @@ TEST_F(CutsceneTest, MisuseIsReportedInsteadOfThrownInsideTheUpdate) {
   EXPECT_FALSE(isMember(cutscene));
 }
 
-TEST_F(CutsceneTest, ItsMusicStartsSilentAndFadesInOverASecondAndLuaFunctionsAreCalled) {
+TEST_F(CutsceneTest, ItsMusicStartsSilentAndFadesInOverASecondAndScriptFunctionsAreCalled) {
   rt::Value done;
   offer("keep", [&done](rt::Args args) {
     done = args.empty() ? rt::Value() : args[0];
@@ -203,6 +204,18 @@ TEST_F(CutsceneTest, ItsMusicStartsSilentAndFadesInOverASecondAndLuaFunctionsAre
   EXPECT_DOUBLE_EQ(music->get_volume(), 1);
   cutscene->update(3);
   EXPECT_EQ(lua->readGlobal("ended").toFloat(), 1);
+
+  // An interpreted script's functions are called the same way.
+  auto kit = rt::make<scriptkit::ScriptKit>(rt::String("function begin() mark(); begin"), true, false);
+  kit->set("mark", note("interpreted start"));
+  auto second = rt::make<CutsceneHandler>();
+  second->onStart = kit->execute();
+  ASSERT_FALSE(second->onStart.isNull());
+  second->endTime = 1;
+  second->finishCallback = note("finish");
+  second->update(0);
+  second->update(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"interpreted start"}));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -307,6 +307,12 @@ TEST_F(DialogueBoxTest, AcceptSkipsTypingThenAdvancesThenCloses) {
   EXPECT_LE(frames, 21);
   box->update(0.05);
   EXPECT_EQ(finishes, 1);
+
+  // Without a music name the music playing goes on as it was.
+  music->set_volume(0.7);
+  open(R"({"text": "quiet"})");
+  EXPECT_EQ(vexel::VxG::sound->music, music);
+  EXPECT_DOUBLE_EQ(music->get_volume(), 0.7);
 }
 
 TEST_F(DialogueBoxTest, ALineListWithNothingLeftCloses) {
