@@ -10,6 +10,7 @@
 
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/DisplayObject.h"
+#include "platform/prism/geom/Affine.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
@@ -242,6 +243,9 @@ class VxCamera : public VxBasic {
   void drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels, const rt::Ref<prism::Matrix>& matrix,
                   const rt::Ref<prism::ColorTransform>& transform = nullptr, Blend blend = std::nullopt,
                   bool smoothing = false, const ShaderRef& shader = nullptr);
+  // drawPixels through a plain matrix: the sprite walk queues quads without a matrix object.
+  void drawQuad(const FrameRef& frame, const prism::Affine& matrix, const prism::ColorTransform* transform,
+                Blend blend, bool smoothing, const ShaderRef& shader);
   void copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels,
                   const rt::Ref<prism::Rectangle>& sourceRect, const rt::Ref<prism::Point>& destPoint,
                   const rt::Ref<prism::ColorTransform>& transform = nullptr, Blend blend = std::nullopt,

@@ -9,7 +9,6 @@
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/graphics/tile/VxDrawTrianglesItem.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
-#include "vexel/util/VxColorTransformUtil.h"
 
 namespace vexel {
 
@@ -20,12 +19,8 @@ using graphics::tile::VxDrawTrianglesItem;
 
 namespace {
 // A draw without a colour transform carries no colour.
-bool hasRGBMultipliers(const rt::Ref<prism::ColorTransform>& t) {
-  return t && util::VxColorTransformUtil::hasRGBMultipliers(t);
-}
-bool hasRGBAOffsets(const rt::Ref<prism::ColorTransform>& t) {
-  return t && util::VxColorTransformUtil::hasRGBAOffsets(t);
-}
+bool hasRGBMultipliers(const prism::ColorTransform* t) { return t && t->hasRGBMultipliers(); }
+bool hasRGBAOffsets(const prism::ColorTransform* t) { return t && t->hasRGBAOffsets(); }
 
 // The free lists of batches are chained through nextTyped, like a camera's own stacks.
 template <class Item>
@@ -126,6 +121,12 @@ void VxCamera::drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData
                           const rt::Ref<prism::Matrix>& matrix, const rt::Ref<prism::ColorTransform>& transform,
                           Blend blend, bool smoothing, const ShaderRef& shader) {
   if (!VxG::renderTile) return;
+  drawQuad(frame, prism::Affine::of(*matrix), transform.get(), blend, smoothing, shader);
+}
+
+void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, const prism::ColorTransform* transform,
+                        Blend blend, bool smoothing, const ShaderRef& shader) {
+  if (!VxG::renderTile) return;
   // The newest batch holds its graphic: a frame of that graphic joins it without locking
   // its back-link.
   GraphicRef locked;
@@ -134,7 +135,7 @@ void VxCamera::drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData
   const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = frame->parent.lock());
   const auto& item = startQuadBatch(graphic, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
                                     smoothing, shader);
-  item->addQuad(frame, matrix, transform);
+  item->appendQuad(*frame, matrix, transform);
 }
 
 void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>&,
@@ -144,7 +145,7 @@ void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData
   if (!VxG::renderTile) return;
   _helperMatrix->identity();
   _helperMatrix->translate(destPoint->x + frame->offset->x, destPoint->y + frame->offset->y);
-  drawPixels(frame, nullptr, _helperMatrix, transform, blend, smoothing, shader);
+  drawQuad(frame, prism::Affine::of(*_helperMatrix), transform.get(), blend, smoothing, shader);
 }
 
 void VxCamera::drawTriangles(GraphicRef graphic, FloatList vertices, IntList indices, FloatList uvtData, IntList colors,
@@ -152,8 +153,8 @@ void VxCamera::drawTriangles(GraphicRef graphic, FloatList vertices, IntList ind
                              rt::Ref<prism::ColorTransform> transform, ShaderRef shader) {
   if (!VxG::renderTile) return;
   _bounds->set(0, 0, width, height);
-  const bool colored = (colors && !colors->empty()) || hasRGBMultipliers(transform);
-  auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform), shader);
+  const bool colored = (colors && !colors->empty()) || hasRGBMultipliers(transform.get());
+  auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform.get()), shader);
   item->addTriangles(vertices, indices, uvtData, colors, position, _bounds, transform);
 }
 

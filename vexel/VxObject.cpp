@@ -318,19 +318,23 @@ VxObject::RectRef VxObject::getRotatedBounds(RectRef newRect) {
   return newRect->getRotatedBounds(angle, nullptr, newRect);
 }
 
-VxPoint VxObject::getScreenPosition(VxPoint result, const rt::Ref<VxCamera>& cameraOrDefault) {
+VxPoint VxObject::getScreenPosition(VxPoint result, const rt::Ref<VxCamera>& camera) {
   if (!result) result = VxBasePoint::get(0, 0);
-  const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
-  result.set(x, y);
-  if (pixelPerfectPosition) {
-    result->set_x(wholeThroughInt(result->x));
-    result->set_y(wholeThroughInt(result->y));
-  }
-  double sx = camera->scroll->x * scrollFactor->x;
-  double sy = camera->scroll->y * scrollFactor->y;
-  result->set_x(result->x - sx);
-  result->set_y(result->y - sy);
+  const ScreenPosition at = screenPositionOn(camera);
+  result.set(at.x, at.y);
   return result;
+}
+
+VxObject::ScreenPosition VxObject::screenPositionOn(const rt::Ref<VxCamera>& cameraOrDefault) const {
+  const VxCamera& camera = cameraOrDefault ? *cameraOrDefault : *VxG::camera;
+  double px = x, py = y;
+  if (pixelPerfectPosition) {
+    px = wholeThroughInt(px);
+    py = wholeThroughInt(py);
+  }
+  const VxBasePoint& scroll = *camera.scroll;
+  const VxBasePoint& factor = *scrollFactor;
+  return {px - scroll.x * factor.x, py - scroll.y * factor.y};
 }
 
 bool VxObject::isPixelPerfectRender(const rt::Ref<VxCamera>& cameraOrDefault) {

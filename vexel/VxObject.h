@@ -97,6 +97,11 @@ class VxObject : public VxBasic {
   // Steps an active path follower.
   void updatePath(double elapsed);
   math::VxPoint getScreenPosition(math::VxPoint result = nullptr, const rt::Ref<VxCamera>& camera = nullptr);
+  // getScreenPosition as plain numbers (null: the default camera).
+  struct ScreenPosition {
+    double x = 0, y = 0;
+  };
+  ScreenPosition screenPositionOn(const rt::Ref<VxCamera>& camera) const;
   math::VxPoint getPosition(math::VxPoint result = nullptr);
   math::VxPoint getMidpoint(math::VxPoint point = nullptr);
   RectRef getHitbox(RectRef rect = nullptr);

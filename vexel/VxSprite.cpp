@@ -373,24 +373,48 @@ void VxSprite::drawSimple(const rt::Ref<VxCamera>& camera) {
   camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
 }
 
+namespace {
+// The frame's matrix is prepared in one shared matrix rather than in each sprite's own:
+// the walk over many sprites then touches no scratch object of theirs.
+const rt::Ref<math::VxMatrix>& frameScratch() {
+  static const rt::Ref<math::VxMatrix> scratch = rt::make<math::VxMatrix>();
+  return scratch;
+}
+}  // namespace
+
 void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
-  bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
-  _frame->prepareMatrix(_matrix, 0, doFlipX, doFlipY);
-  _matrix->translate(-origin->x, -origin->y);
-  _matrix->scale(scale->x, scale->y);
+  const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+  prism::Affine m = prism::Affine::of(*_frame->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
+  const VxBasePoint& o = *origin;
+  const VxBasePoint& s = *scale;
+  // The steps of translate(-origin), scale, rotate and translate, in their order.
+  m.tx += -o.x;
+  m.ty += -o.y;
+  m.a *= s.x;
+  m.c *= s.x;
+  m.tx *= s.x;
+  m.b *= s.y;
+  m.d *= s.y;
+  m.ty *= s.y;
   if (bakedRotationAngle <= 0) {
     updateTrig();
-    if (angle != 0) _matrix->rotateWithTrig(_cosAngle, _sinAngle);
+    if (angle != 0) {
+      const double cos = _cosAngle, sin = _sinAngle;
+      const double a = m.a * cos - m.b * sin, b = m.a * sin + m.b * cos;
+      const double c = m.c * cos - m.d * sin, d = m.c * sin + m.d * cos;
+      const double tx = m.tx * cos - m.ty * sin, ty = m.tx * sin + m.ty * cos;
+      m = {a, b, c, d, tx, ty};
+    }
   }
-  getScreenPosition(_point, camera).subtractPoint(offset);
-  _point->set_x(_point->x + origin->x);
-  _point->set_y(_point->y + origin->y);
-  _matrix->translate(_point->x, _point->y);
+  const ScreenPosition at = screenPositionOn(camera);
+  const VxBasePoint& off = *offset;
+  m.tx += (at.x - off.x) + o.x;
+  m.ty += (at.y - off.y) + o.y;
   if (isPixelPerfectRender(camera)) {
-    _matrix->tx = rt::floorInt(_matrix->tx);
-    _matrix->ty = rt::floorInt(_matrix->ty);
+    m.tx = rt::floorInt(m.tx);
+    m.ty = rt::floorInt(m.ty);
   }
-  camera->drawPixels(_frame, framePixels, _matrix, colorTransform, blend, antialiasing, shader);
+  camera->drawQuad(_frame, m, colorTransform.get(), blend, antialiasing, shader);
 }
 
 void VxSprite::updateTrig() {
@@ -420,17 +444,27 @@ bool VxSprite::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
 VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, const rt::Ref<VxCamera>& cameraOrDefault) {
   if (!r) r = VxRect::get();
   const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
-  r->x = x;
-  r->y = y;
-  if (pixelPerfectPosition) r->floor();
-  _scaledOrigin->set_x(origin->x * scale->x);
-  _scaledOrigin->set_y(origin->y * scale->y);
-  r->x += -static_cast<double>(rt::toInt(camera->scroll->x * scrollFactor->x)) - offset->x + origin->x - _scaledOrigin->x;
-  r->y += -static_cast<double>(rt::toInt(camera->scroll->y * scrollFactor->y)) - offset->y + origin->y - _scaledOrigin->y;
-  if (isPixelPerfectRender(camera)) r->floor();
-  r->width = std::abs(scale->x) * frameWidth;
-  r->height = std::abs(scale->y) * frameHeight;
-  return r->getRotatedBounds(angle, _scaledOrigin, r);
+  const VxBasePoint& o = *origin;
+  const VxBasePoint& s = *scale;
+  const VxBasePoint& off = *offset;
+  const VxBasePoint& factor = *scrollFactor;
+  const VxBasePoint& scroll = *camera->scroll;
+  double bx = x, by = y;
+  if (pixelPerfectPosition) {
+    bx = rt::floorInt(bx);
+    by = rt::floorInt(by);
+  }
+  const double originX = o.x * s.x, originY = o.y * s.y;
+  bx += -static_cast<double>(rt::toInt(scroll.x * factor.x)) - off.x + o.x - originX;
+  by += -static_cast<double>(rt::toInt(scroll.y * factor.y)) - off.y + o.y - originY;
+  if (isPixelPerfectRender(camera)) {
+    bx = rt::floorInt(bx);
+    by = rt::floorInt(by);
+  }
+  const math::VxBox box = VxRect::rotatedBounds(
+      {bx, by, std::abs(s.x) * frameWidth, std::abs(s.y) * frameHeight}, angle, originX, originY);
+  r->set(box.x, box.y, box.width, box.height);
+  return r;
 }
 
 VxSprite::RectRef VxSprite::getRotatedBounds(RectRef r) {

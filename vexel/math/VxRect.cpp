@@ -193,36 +193,37 @@ VxRect::Ref VxRect::intersection(const Ref& rect, Ref result) {
 VxRect::Ref VxRect::getRotatedBounds(double degrees, VxPoint origin, Ref newRect) {
   if (!origin) origin = VxBasePoint::weak(0, 0);
   if (!newRect) newRect = get();
+  const VxBox box = rotatedBounds({x, y, width, height}, degrees, origin->x, origin->y);
+  origin->putWeak();
+  return newRect->set(box.x, box.y, box.width, box.height);
+}
+
+VxBox VxRect::rotatedBounds(const VxBox& box, double degrees, double ox, double oy) {
   double d = std::fmod(degrees, 360);
-  if (d == 0) {
-    origin->putWeak();
-    return newRect->set(x, y, width, height);
-  }
+  if (d == 0) return box;
   if (d < 0) d += 360;
   double r = (3.141592653589793 / 180) * d;
   double c = std::cos(r), s = std::sin(r);
-  double ox = origin->x, oy = origin->y;
-  double left = -ox, top = -oy, right = width - ox, bottom = height - oy;
+  const double x = box.x, y = box.y, w = box.width, h = box.height;
+  double left = -ox, top = -oy, right = w - ox, bottom = h - oy;
   double px = x + ox;
-  double w = width, h = height;
+  VxBox out;
   if (d < 90) {
-    newRect->x = px + c * left - s * bottom;
-    newRect->y = y + oy + s * left + c * top;
+    out.x = px + c * left - s * bottom;
+    out.y = y + oy + s * left + c * top;
   } else if (d < 180) {
-    newRect->x = px + c * right - s * bottom;
-    newRect->y = y + oy + s * left + c * bottom;
+    out.x = px + c * right - s * bottom;
+    out.y = y + oy + s * left + c * bottom;
   } else if (d < 270) {
-    newRect->x = px + c * right - s * top;
-    newRect->y = y + oy + s * right + c * bottom;
+    out.x = px + c * right - s * top;
+    out.y = y + oy + s * right + c * bottom;
   } else {
-    newRect->x = px + c * left - s * top;
-    newRect->y = y + oy + s * right + c * top;
+    out.x = px + c * left - s * top;
+    out.y = y + oy + s * right + c * top;
   }
-  double newHeight = std::fabs(c * h) + std::fabs(s * w);
-  newRect->width = std::fabs(c * w) + std::fabs(s * h);
-  newRect->height = newHeight;
-  origin->putWeak();
-  return newRect;
+  out.width = std::fabs(c * w) + std::fabs(s * h);
+  out.height = std::fabs(c * h) + std::fabs(s * w);
+  return out;
 }
 
 rt::String VxRect::toString() const {

@@ -10,6 +10,11 @@
 
 namespace vexel::math {
 
+// A rectangle as plain numbers, for arithmetic that should not touch pooled objects.
+struct VxBox {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
 class VxRect : public rt::Object, public util::IVxPooled {
   RT_CLASS(VxRect, rt::Object, "vexel.math.VxRect")
  public:
@@ -80,6 +85,8 @@ class VxRect : public rt::Object, public util::IVxPooled {
   // Bounding box of this rectangle turned clockwise by degrees about origin (relative to
   // x, y); releases origin.
   Ref getRotatedBounds(double degrees, VxPoint origin = nullptr, Ref newRect = nullptr);
+  // The upright box around `box` turned by `degrees` about (box.x + originX, box.y + originY).
+  static VxBox rotatedBounds(const VxBox& box, double degrees, double originX, double originY);
   rt::String toString() const override;
 
  private:

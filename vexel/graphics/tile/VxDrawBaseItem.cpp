@@ -87,7 +87,7 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   return shader;
 }
 
-void VxDrawBaseItem::appendCorners(int32_t corners, const rt::Ref<prism::ColorTransform>& t, FloatList& alphas,
+void VxDrawBaseItem::appendCorners(int32_t corners, const prism::ColorTransform* t, FloatList& alphas,
                                    FloatList& colorMultipliers, FloatList& colorOffsets) const {
   if (corners <= 0) return;
   const size_t n = static_cast<size_t>(corners);

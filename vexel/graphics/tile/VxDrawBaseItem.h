@@ -67,7 +67,7 @@ class VxDrawBaseItem : public rt::Object {
                                             const FloatList& alphas, const FloatList& colorMultipliers,
                                             const FloatList& colorOffsets, bool repeat);
   // Appends the per-vertex colour-transform values of `corners` vertices.
-  void appendCorners(int32_t corners, const rt::Ref<prism::ColorTransform>& transform, FloatList& alphas,
+  void appendCorners(int32_t corners, const prism::ColorTransform* transform, FloatList& alphas,
                      FloatList& colorMultipliers, FloatList& colorOffsets) const;
 };
 

@@ -52,11 +52,15 @@ void VxDrawQuadsItem::dispose() {
 
 void VxDrawQuadsItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
                               const rt::Ref<prism::ColorTransform>& transform) {
-  const auto& r = frame->frame;
-  const prism::Matrix& m = *matrix;
+  appendQuad(*frame, prism::Affine::of(*matrix), transform.get());
+}
+
+void VxDrawQuadsItem::appendQuad(const frames::VxFrame& frame, const prism::Affine& m,
+                                 const prism::ColorTransform* transform) {
+  const math::VxRect& r = *frame.frame;
   // One growth check per list, not one per value.
   auto& rs = rects->items();
-  rs.insert(rs.end(), {r->x, r->y, r->width, r->height});
+  rs.insert(rs.end(), {r.x, r.y, r.width, r.height});
   auto& ts = transforms->items();
   ts.insert(ts.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty});
   appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);

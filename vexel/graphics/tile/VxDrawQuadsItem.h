@@ -1,6 +1,7 @@
 #pragma once
 // A batch of textured rectangles (sprite frames), drawn with one quads call: per quad
 // its source rectangle, its matrix and four vertices' alpha and colour transform.
+#include "platform/prism/geom/Affine.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 
 namespace vexel::graphics::tile {
@@ -26,6 +27,8 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
   void render(rt::Ref<VxCamera> camera) override;
   void addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
                const rt::Ref<prism::ColorTransform>& transform = nullptr) override;
+  // addQuad without objects for the matrix and the transform (null: none).
+  void appendQuad(const frames::VxFrame& frame, const prism::Affine& matrix, const prism::ColorTransform* transform);
 };
 
 }  // namespace vexel::graphics::tile

@@ -149,7 +149,7 @@ void VxDrawTrianglesItem::addTriangles(FloatList givenVertices, IntList givenInd
   }
   position.putWeak();
   // Corner values for this call's triangles only, so every later call stays in line.
-  appendCorners(addedTriangles * 3, transform, alphas, colorMultipliers, colorOffsets);
+  appendCorners(addedTriangles * 3, transform.get(), alphas, colorMultipliers, colorOffsets);
 }
 
 void VxDrawTrianglesItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
@@ -177,7 +177,7 @@ void VxDrawTrianglesItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const r
   indicesPosition += 6;
   // The two triangles' corners get their values like any mesh, so the attributes stay
   // in line with the corners drawn.
-  appendCorners(6, transform, alphas, colorMultipliers, colorOffsets);
+  appendCorners(6, transform.get(), alphas, colorMultipliers, colorOffsets);
 }
 
 void VxDrawTrianglesItem::render(rt::Ref<VxCamera> camera) {
