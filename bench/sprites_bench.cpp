@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <time.h>
 #include <random>
 
 #include "bench/BenchGame.h"
@@ -72,13 +73,24 @@ int main(int argc, char** argv) {
   auto frame = [&] { benchgame::frame(*app); };
   for (int i = 0; i < 10; ++i) frame();  // the state is made and the free lists filled
 
+  // The main thread's own time apart from the whole process's: the rasteriser's threads
+  // add to the latter, and a loaded machine stretches the wall clock.
+  auto mainThreadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
   std::clock_t cpu0 = std::clock();
+  const double main0 = mainThreadSeconds();
   auto wall0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) frame();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+  const double mainThread = mainThreadSeconds() - main0;
 
-  std::printf("vexel N=%d SZ=%d fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f drawcalls=%d\n", gCount, gSize,
-              frames / wall, wall * 1000 / frames, cpu * 1000 / frames, graphics::tile::VxDrawBaseItem::drawCalls);
+  std::printf("vexel N=%d SZ=%d fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f main_thread_ms_per_frame=%.3f "
+              "drawcalls=%d\n",
+              gCount, gSize, frames / wall, wall * 1000 / frames, cpu * 1000 / frames, mainThread * 1000 / frames,
+              graphics::tile::VxDrawBaseItem::drawCalls);
   return 0;
 }

@@ -353,6 +353,36 @@ void VxSprite::draw() {
   }
 }
 
+void VxSprite::prefetchForDraw(int32_t stage) const {
+  auto ask = [](const void* p) {
+    if (p) __builtin_prefetch(p);
+  };
+  switch (stage) {
+    case 3:  // the sprite's own fields
+      for (size_t at = 64; at < sizeof(VxSprite); at += 64) ask(reinterpret_cast<const char*>(this) + at);
+      break;
+    case 2:  // the objects it draws with
+      ask(origin.ptr());
+      ask(offset.ptr());
+      ask(scale.ptr());
+      ask(scrollFactor.ptr());
+      ask(colorTransform.get());
+      ask(_rect.get());
+      ask(animation.get());
+      ask(_frame.get());
+      break;
+    case 1:  // its frame's parts
+      if (const auto* f = _frame.get()) {
+        ask(f->frame.get());
+        ask(f->tileMatrix.get());
+      }
+      break;
+    default:  // the frame's matrix values
+      if (const auto* f = _frame.get(); f && f->tileMatrix) ask(f->tileMatrix->items().data());
+      break;
+  }
+}
+
 bool VxSprite::isSimpleRender(const rt::Ref<VxCamera>& camera) {
   if (VxG::renderTile) return false;
   return isSimpleRenderBlit(camera);

@@ -1,6 +1,7 @@
 #include "platform/prism/Graphics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/prism/Shader.h"
@@ -103,6 +104,13 @@ void Graphics::beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<
   commands_.push_back(std::move(c));
 }
 
+bool ShaderFillState::allGroupsSame(const std::vector<float>& values, size_t size) {
+  if (size == 0 || values.size() < size || values.size() % size != 0) return false;
+  for (size_t i = size; i < values.size(); i += size)
+    if (std::memcmp(&values[i], values.data(), size * sizeof(float)) != 0) return false;
+  return true;
+}
+
 std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix) {
   shader->__initGL();
@@ -125,6 +133,10 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
     out.isInt = p.kind() == ShaderParameterKind::Int;
     p.valuesAsFloats(out.values);
     out.set = !out.values.empty();
+    // An attribute whose every vertex has the first vertex's values (one colour for a
+    // whole batch, say) is kept as that one group, which the renderer repeats.
+    const size_t group = static_cast<size_t>(std::clamp(out.length, 1, 4));
+    if (!out.isUniform && out.values.size() > group && allGroupsSame(out.values, group)) out.values.resize(group);
   };
   for (const auto& p : shader->__paramBool) captureParameter(*p);
   for (const auto& p : shader->__paramInt) captureParameter(*p);

@@ -54,6 +54,9 @@ struct ShaderFillState {
                                                         const rt::Ref<Matrix>& matrix = nullptr);
   const Input* findInput(const char* name) const;
   const Parameter* findParameter(const char* name) const;
+  // Every group of `size` values is the first one, bit for bit (so a NaN or a signed zero
+  // is never taken for another value); false when the values do not make whole groups.
+  static bool allGroupsSame(const std::vector<float>& values, size_t size);
 };
 
 // The outline of the path commands that follow a line style.

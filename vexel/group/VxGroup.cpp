@@ -413,11 +413,24 @@ void VxTypedGroup::update(double elapsed) {
   }
 }
 
+namespace {
+// Drawing a long list waits mostly on memory: the members just ahead are asked for a
+// stage at a time (see VxBasic::prefetchForDraw), the farthest only by its address.
+void prefetchMembersAhead(const std::vector<rt::Ref<VxBasic>>& slots, size_t i) {
+  constexpr size_t stages = VxBasic::kDrawPrefetchStages;
+  if (i + stages < slots.size()) __builtin_prefetch(slots[i + stages].get());
+  for (size_t s = 0; s < stages && i + s < slots.size(); ++s) {
+    if (const VxBasic* ahead = slots[i + s].get()) ahead->prefetchForDraw(static_cast<int32_t>(s));
+  }
+}
+}  // namespace
+
 void VxTypedGroup::draw() {
   CameraList previous = VxCamera::_defaultCameras;
   if (_cameras) VxCamera::_defaultCameras = _cameras;
   MemberList list = members;
   for (int32_t i = 0; i < list->length(); ++i) {
+    prefetchMembersAhead(list->items(), static_cast<size_t>(i));
     auto m = list->get(i);
     if (m && m->exists && m->visible) m->draw();
   }

@@ -1384,16 +1384,6 @@ bool allZero(const std::vector<float>& values) {
   return true;
 }
 
-// Every vertex's group of size values is the first one (bit for bit, so a NaN or a signed
-// zero is never taken for another value). Short lists repeat their last group, so the
-// groups given decide.
-bool allGroupsSame(const std::vector<float>& values, size_t size) {
-  if (size == 0 || values.size() < size || values.size() % size != 0) return false;
-  for (size_t i = size; i < values.size(); i += size)
-    if (std::memcmp(&values[i], values.data(), size * sizeof(float)) != 0) return false;
-  return true;
-}
-
 }  // namespace
 
 void Renderer::drawTextured(const Context& context, const ShaderFillState* fill, const Texture* tex, bool linear,
@@ -1433,7 +1423,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
       if (!p || p->isUniform || p->values.empty()) continue;
       if (allZero(p->values)) {
         key |= uint64_t(1) << (32 + j);
-      } else if (allGroupsSame(p->values, static_cast<size_t>(std::clamp(p->length, 1, 4)))) {
+      } else if (ShaderFillState::allGroupsSame(p->values, static_cast<size_t>(std::clamp(p->length, 1, 4)))) {
         key |= uint64_t(1) << (48 + j);
       }
     }

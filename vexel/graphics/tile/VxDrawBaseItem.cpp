@@ -100,11 +100,19 @@ void VxDrawBaseItem::appendCorners(int32_t corners, const prism::ColorTransform*
   const double multipliers[4] = {t ? t->redMultiplier : 1, t ? t->greenMultiplier : 1, t ? t->blueMultiplier : 1, 1};
   const double offsets[4] = {t ? t->redOffset : 0, t ? t->greenOffset : 0, t ? t->blueOffset : 0,
                              t ? t->alphaOffset : 0};
+  // Grown once and written in place: a per-corner insert costs a call per four values.
   auto& ms = colorMultipliers->items();
   auto& os = colorOffsets->items();
-  for (size_t i = 0; i < n; ++i) {
-    ms.insert(ms.end(), std::begin(multipliers), std::end(multipliers));
-    os.insert(os.end(), std::begin(offsets), std::end(offsets));
+  const size_t from = ms.size(), offsetsFrom = os.size();
+  ms.resize(from + n * 4);
+  os.resize(offsetsFrom + n * 4);
+  double* m = ms.data() + from;
+  double* o = os.data() + offsetsFrom;
+  for (size_t i = 0; i < n; ++i, m += 4, o += 4) {
+    for (int k = 0; k < 4; ++k) {
+      m[k] = multipliers[k];
+      o[k] = offsets[k];
+    }
   }
 }
 
