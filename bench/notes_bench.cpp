@@ -43,9 +43,11 @@ double gClipSeconds = 0;
 double gDrawSeconds = 0;
 bool gTiming = false;
 
+// The main thread's own time: the process's would add the rasteriser's threads, which
+// draw the last frame while the notes are worked on.
 double cpuNow() {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 

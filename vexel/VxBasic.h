@@ -33,12 +33,12 @@ class VxBasic : public rt::Object, public util::IVxDestroyable {
   virtual void revive();
   virtual void update(double elapsed) {}
   virtual void draw() {}
-  // Asks the processor early for what draw() will read, so that a group drawing many
-  // members waits on memory less. A group calls stage s on the member s places ahead of
-  // the one it draws (s from kDrawPrefetchStages - 1 down to 0); a stage reads only what
-  // the stage above it, one member earlier, asked for.
-  static constexpr int32_t kDrawPrefetchStages = 4;
-  virtual void prefetchForDraw(int32_t stage) const {}
+  // Asks the processor early for what update() and draw() will read, so that a group
+  // passing over many members waits on memory less. A group calls stage s on the member s
+  // places ahead of the one it is at (s from kPrefetchStages - 1 down to 0); a stage reads
+  // only what the stage above it, one member earlier, asked for.
+  static constexpr int32_t kPrefetchStages = 4;
+  virtual void prefetchForPass(int32_t stage) const {}
   virtual bool set_visible(bool value);
   virtual bool set_active(bool value);
   virtual bool set_exists(bool value);

@@ -353,7 +353,7 @@ void VxSprite::draw() {
   }
 }
 
-void VxSprite::prefetchForDraw(int32_t stage) const {
+void VxSprite::prefetchForPass(int32_t stage) const {
   auto ask = [](const void* p) {
     if (p) __builtin_prefetch(p);
   };
@@ -361,7 +361,8 @@ void VxSprite::prefetchForDraw(int32_t stage) const {
     case 3:  // the sprite's own fields
       for (size_t at = 64; at < sizeof(VxSprite); at += 64) ask(reinterpret_cast<const char*>(this) + at);
       break;
-    case 2:  // the objects it draws with
+    case 2:  // the objects its update and draw work with
+      ask(last.ptr());
       ask(origin.ptr());
       ask(offset.ptr());
       ask(scale.ptr());

@@ -87,7 +87,7 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   void destroy() override;
   void update(double elapsed) override;
   void draw() override;
-  void prefetchForDraw(int32_t stage) const override;
+  void prefetchForPass(int32_t stage) const override;
   void initVars() override;
   bool isOnScreen(const rt::Ref<VxCamera>& camera = nullptr) override;
   RectRef getRotatedBounds(RectRef newRect = nullptr) override;

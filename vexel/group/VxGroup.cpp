@@ -403,27 +403,28 @@ void VxTypedGroup::onMemberRemove(rt::Ref<VxBasic> member) {
   if (_memberRemoved) _memberRemoved->dispatch1(rt::Value(member));
 }
 
+namespace {
+// A pass over a long list waits mostly on memory: the members just ahead are asked for a
+// stage at a time (see VxBasic::prefetchForPass), the farthest only by its address.
+void prefetchMembersAhead(const std::vector<rt::Ref<VxBasic>>& slots, size_t i) {
+  constexpr size_t stages = VxBasic::kPrefetchStages;
+  if (i + stages < slots.size()) __builtin_prefetch(slots[i + stages].get());
+  for (size_t s = 0; s < stages && i + s < slots.size(); ++s) {
+    if (const VxBasic* ahead = slots[i + s].get()) ahead->prefetchForPass(static_cast<int32_t>(s));
+  }
+}
+}  // namespace
+
 // Passes take the array once and read its length before each slot, so members added
 // during a pass are visited in it.
 void VxTypedGroup::update(double elapsed) {
   MemberList list = members;
   for (int32_t i = 0; i < list->length(); ++i) {
+    prefetchMembersAhead(list->items(), static_cast<size_t>(i));
     auto m = list->get(i);
     if (m && m->exists && m->active) m->update(elapsed);
   }
 }
-
-namespace {
-// Drawing a long list waits mostly on memory: the members just ahead are asked for a
-// stage at a time (see VxBasic::prefetchForDraw), the farthest only by its address.
-void prefetchMembersAhead(const std::vector<rt::Ref<VxBasic>>& slots, size_t i) {
-  constexpr size_t stages = VxBasic::kDrawPrefetchStages;
-  if (i + stages < slots.size()) __builtin_prefetch(slots[i + stages].get());
-  for (size_t s = 0; s < stages && i + s < slots.size(); ++s) {
-    if (const VxBasic* ahead = slots[i + s].get()) ahead->prefetchForDraw(static_cast<int32_t>(s));
-  }
-}
-}  // namespace
 
 void VxTypedGroup::draw() {
   CameraList previous = VxCamera::_defaultCameras;
