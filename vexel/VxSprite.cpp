@@ -453,6 +453,7 @@ void VxSprite::updateTrig() {
   double radians = VxAngle::asRadians(angle);
   _sinAngle = std::sin(radians);
   _cosAngle = std::cos(radians);
+  _trigAngle = angle;
   _angleChanged = false;
 }
 
@@ -492,8 +493,15 @@ VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, const rt::Ref<VxCamera>& 
     bx = rt::floorInt(bx);
     by = rt::floorInt(by);
   }
-  const math::VxBox box = VxRect::rotatedBounds(
-      {bx, by, std::abs(s.x) * frameWidth, std::abs(s.y) * frameHeight}, angle, originX, originY);
+  const math::VxBox upright{bx, by, std::abs(s.x) * frameWidth, std::abs(s.y) * frameHeight};
+  math::VxBox box;
+  // Within a turn the draw's sine and cosine are this angle's own, so one pair serves both.
+  if (angle > 0 && angle < 360) updateTrig();
+  if (angle > 0 && angle < 360 && _trigAngle == angle) {
+    box = VxRect::rotatedBounds(upright, angle, _cosAngle, _sinAngle, originX, originY);
+  } else {
+    box = VxRect::rotatedBounds(upright, angle, originX, originY);
+  }
   r->set(box.x, box.y, box.width, box.height);
   return r;
 }

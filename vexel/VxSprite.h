@@ -6,6 +6,8 @@
 // Invariants: when `frames` is set, `graphic` is its parent; the sprite holds exactly one
 // use of its current graphic; `_frame` is the sprite's own working copy of `frame`
 // (clipped to `clipRect`), written in place on every frame change.
+#include <limits>
+
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/geom/ColorTransform.h"
@@ -75,6 +77,8 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   double _sinAngle = 0;
   double _cosAngle = 0;
   bool _angleChanged = false;
+  // The angle _sinAngle and _cosAngle were worked out for (NaN: none yet).
+  double _trigAngle = std::numeric_limits<double>::quiet_NaN();
   // Facing direction to the record {x: Bool, y: Bool} of flips it applies.
   rt::Ref<rt::IntMap<rt::Ref<rt::Record>>> _facingFlip;
 

@@ -106,8 +106,15 @@ void Graphics::beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<
 
 bool ShaderFillState::allGroupsSame(const std::vector<float>& values, size_t size) {
   if (size == 0 || values.size() < size || values.size() % size != 0) return false;
-  for (size_t i = size; i < values.size(); i += size)
-    if (std::memcmp(&values[i], values.data(), size * sizeof(float)) != 0) return false;
+  // Compared as bit patterns, a value at a time: lists run to many thousands of values.
+  auto bits = [&](size_t i) {
+    uint32_t b;
+    std::memcpy(&b, &values[i], sizeof b);
+    return b;
+  };
+  for (size_t group = size; group < values.size(); group += size)
+    for (size_t k = 0; k < size; ++k)
+      if (bits(group + k) != bits(k)) return false;
   return true;
 }
 

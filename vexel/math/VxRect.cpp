@@ -203,7 +203,10 @@ VxBox VxRect::rotatedBounds(const VxBox& box, double degrees, double ox, double 
   if (d == 0) return box;
   if (d < 0) d += 360;
   double r = (3.141592653589793 / 180) * d;
-  double c = std::cos(r), s = std::sin(r);
+  return rotatedBounds(box, d, std::cos(r), std::sin(r), ox, oy);
+}
+
+VxBox VxRect::rotatedBounds(const VxBox& box, double d, double c, double s, double ox, double oy) {
   const double x = box.x, y = box.y, w = box.width, h = box.height;
   double left = -ox, top = -oy, right = w - ox, bottom = h - oy;
   double px = x + ox;

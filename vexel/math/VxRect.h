@@ -87,6 +87,8 @@ class VxRect : public rt::Object, public util::IVxPooled {
   Ref getRotatedBounds(double degrees, VxPoint origin = nullptr, Ref newRect = nullptr);
   // The upright box around `box` turned by `degrees` about (box.x + originX, box.y + originY).
   static VxBox rotatedBounds(const VxBox& box, double degrees, double originX, double originY);
+  // The same for degrees within (0, 360) whose cosine and sine are known.
+  static VxBox rotatedBounds(const VxBox& box, double degrees, double cos, double sin, double originX, double originY);
   rt::String toString() const override;
 
  private:
