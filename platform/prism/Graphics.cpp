@@ -138,12 +138,10 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
     out.isUniform = p.__isUniform;
     out.isBool = p.kind() == ShaderParameterKind::Bool;
     out.isInt = p.kind() == ShaderParameterKind::Int;
-    p.valuesAsFloats(out.values);
-    out.set = !out.values.empty();
     // An attribute whose every vertex has the first vertex's values (one colour for a
     // whole batch, say) is kept as that one group, which the renderer repeats.
-    const size_t group = static_cast<size_t>(std::clamp(out.length, 1, 4));
-    if (!out.isUniform && out.values.size() > group && allGroupsSame(out.values, group)) out.values.resize(group);
+    p.valuesAsFloats(out.values, out.isUniform ? 0 : static_cast<size_t>(std::clamp(out.length, 1, 4)));
+    out.set = !out.values.empty();
   };
   for (const auto& p : shader->__paramBool) captureParameter(*p);
   for (const auto& p : shader->__paramInt) captureParameter(*p);

@@ -9,6 +9,7 @@
 // subclasses reach their parameters as fields. Nothing here touches GL: the programs
 // are compiled on the main thread when first drawn with, and shared by source text.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
@@ -78,8 +79,9 @@ class ShaderParameterBase : public rt::Object {
   int32_t __length = 1;        // components
   bool __isUniform = false;    // false: a vertex attribute
   virtual ShaderParameterKind kind() const = 0;
-  // The value list as floats (empty when not set).
-  virtual void valuesAsFloats(std::vector<float>& out) const = 0;
+  // The value list as floats (empty when not set). With a group size, a list of whole
+  // groups that all equal the first, bit for bit as floats, comes out as that one group.
+  virtual void valuesAsFloats(std::vector<float>& out, size_t sameGroups = 0) const = 0;
 };
 
 template <class T>
@@ -111,12 +113,25 @@ class ShaderParameter final : public ShaderParameterBase {
   std::vector<float> __uniformMatrix;
 
   ShaderParameterKind kind() const override { return ShaderParameterTraits<T>::kind; }
-  void valuesAsFloats(std::vector<float>& out) const override {
+  void valuesAsFloats(std::vector<float>& out, size_t sameGroups = 0) const override {
     out.clear();
     if (!value) return;
     const auto& items = value->items();
-    out.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) out[i] = static_cast<float>(items[i]);
+    const size_t n = items.size();
+    // Checked while reading, so a batch-wide colour is read once and never written out
+    // per vertex.
+    if (sameGroups > 0 && n > sameGroups && n % sameGroups == 0) {
+      out.resize(sameGroups);
+      for (size_t k = 0; k < sameGroups; ++k) out[k] = static_cast<float>(items[k]);
+      auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+      bool same = true;
+      for (size_t group = sameGroups; same && group < n; group += sameGroups)
+        for (size_t k = 0; k < sameGroups; ++k)
+          if (!sameBits(static_cast<float>(items[group + k]), out[k])) same = false;
+      if (same) return;
+    }
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(items[i]);
   }
 };
 
