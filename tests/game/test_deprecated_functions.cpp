@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/support/CallbackSetTest.h"
+#include "source/objects/Character.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/sound/VxSound.h"
@@ -124,4 +125,28 @@ TEST_F(DeprecatedCallbacks, MusicFades) {
   run("musicFadeOut(1)");
   EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Null Object Reference"), std::string::npos);
   sound->music = keep;
+}
+
+TEST_F(DeprecatedCallbacks, CharactersByLowerCasedName) {
+  game->dad = rt::make<objects::Character>(0, 0, "dad");
+  game->gf = rt::make<objects::Character>(0, 0, "gf");
+  game->radoruriv = rt::make<objects::Character>(0, 0, "bf", true);
+  for (const auto& c : {game->dad, game->gf, game->radoruriv}) c->playAnim("idle", true);
+  struct Case { const char* who; rt::Ref<objects::Character> target; };
+  for (const Case& c : {Case{"'DAD'", game->dad}, Case{"'Girlfriend'", game->gf}, Case{"'gf'", game->gf},
+                        Case{"'BF'", game->radoruriv}, Case{"'anyone'", game->radoruriv}}) {
+    run(std::string("characterPlayAnim(") + c.who + ", 'singLEFT', true)");
+    EXPECT_EQ(c.target->getAnimationName(), "singLEFT") << c.who;
+    c.target->playAnim("idle", true);
+  }
+  // An animation the character lacks plays nothing.
+  run("characterPlayAnim('dad', 'noSuchAnim', true)");
+  EXPECT_EQ(game->dad->getAnimationName(), "idle");
+  // Without a girlfriend the call does nothing; without an opponent it is a null access.
+  game->gf = nullptr;
+  run("characterPlayAnim('gf', 'singLEFT')");
+  debugMode();
+  game->dad = nullptr;
+  run("characterPlayAnim('dad', 'singLEFT')");
+  EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Null Object Reference"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include "runtime/Record.h"
 #include "source/veradid/HScript.h"
 #include "vexel/VxG.h"
+#include "vexel/VxGame.h"
 #include "vexel/VxState.h"
 #include "vexel/text/VxText.h"
 
@@ -181,4 +182,23 @@ TEST_F(HScriptBridge, LibrariesAddedFromLuaReachEveryInterpreter) {
   run("addKestrelLibrary('VxSave', 'vexel.util')");
   EXPECT_FALSE(scriptkit::ScriptKit::globalVariables()->exists("VxSave"));
   EXPECT_NE(lastLine().find("Tried to set vexel.util.VxSave which is not allowed."), std::string::npos);
+}
+
+TEST_F(HScriptBridge, WhilePlayingThePlayStateIsTheSpecialObject) {
+  // The play state made current for the preset alone, as a running song has it.
+  rt::Ref<vexel::VxState> current = vexel::VxG::game->_state;
+  vexel::VxG::game->_state = game;
+  game->songScore = 1200;
+  game->instancesExclude->push("songMisses");
+  auto h = hx("");
+  vexel::VxG::game->_state = current;
+  EXPECT_TRUE(h->exists("addBehindBF"));
+  EXPECT_EQ(eval(h, "game"), rt::Value(game));
+  EXPECT_EQ(eval(h, "songScore"), rt::Value(1200));
+  game->songScore = 5;
+  EXPECT_EQ(eval(h, "songScore"), rt::Value(5));  // read at each use
+  eval(h, "songMisses;");
+  EXPECT_NE(h->parsingException, nullptr) << "an excluded name is unknown to the script";
+  eval(h, "addTextToDebug('x', 0);");
+  EXPECT_NE(h->parsingException, nullptr) << "methods are not reached by bare name";
 }

@@ -99,6 +99,10 @@ TEST_F(TextFunctions, MissingTextsAnswerTheirFailureValueAndReportInDebugMode) {
   debugMode();
   EXPECT_EQ(run("return setTextColor('none', 'red')"), rt::Value(false));
   EXPECT_EQ(debugLines().front(), "setTextColor: Object none doesn't exist!");
+  // The play state's own texts are reached by their field name.
+  game->scoreTxt = rt::make<VxText>();
+  EXPECT_EQ(run("return setTextString('scoreTxt', 'Score: 0')"), rt::Value(true));
+  EXPECT_EQ(game->scoreTxt->text, "Score: 0");
   // A play-state field that is no text counts as missing.
   EXPECT_EQ(run("return setTextSize('camHUD', 3)"), rt::Value(false));
 }
