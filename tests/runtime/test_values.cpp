@@ -77,6 +77,16 @@ TEST(Strings, CountCodePointsAndStayFastForAscii) {
   EXPECT_EQ(accented.indexOf("llo"), 2);
   EXPECT_EQ(accented.lastIndexOf("l"), 3);
   EXPECT_EQ(accented.charAt(99), String(""));
+  // One non-ASCII character anywhere in a text longer than a word of bytes.
+  for (size_t at = 0; at <= 20; ++at) {
+    std::string text(20, 'a');
+    text.insert(at, "\xC3\xA9");
+    String s(text);
+    EXPECT_FALSE(s.isAscii()) << at;
+    EXPECT_EQ(s.length(), 21) << at;
+    EXPECT_EQ(s.charCodeAt(static_cast<int32_t>(at)), 0xE9) << at;
+  }
+  EXPECT_TRUE(String(std::string(37, 'z')).isAscii());
 }
 
 TEST(Strings, SubstrAndSubstringEdgeRules) {
