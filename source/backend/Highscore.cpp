@@ -2,6 +2,7 @@
 
 #include "source/backend/Difficulty.h"
 #include "source/backend/Paths.h"
+#include "source/backend/SavedMap.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 
@@ -40,16 +41,6 @@ void store(const char* key, const rt::Value& map) {
   save->flush();
 }
 
-// A stored value that is no string-keyed map keeps the map in memory.
-template <class V>
-void take(const rt::Value& data, const char* key, rt::Ref<rt::StringMap<V>>& into) {
-  const rt::Value stored = rt::Reflect::field(data, key);
-  if (stored.isNull() || stored.objectKind() != rt::ObjectKind::StringMap) return;
-  auto map = rt::make<rt::StringMap<V>>();
-  for (const auto& [k, v] : stored.as<rt::MapBase>()->entries()) map->set(k.toText(), rt::Convert<V>::from(v));
-  into = map;
-}
-
 }  // namespace
 
 rt::String Highscore::formatSong(const rt::String& song, int32_t diff) {
@@ -60,9 +51,9 @@ void Highscore::load() {
   if (!vexel::VxG::save) return;
   const rt::Value data = vexel::VxG::save->data;
   if (data.isNull()) return;
-  take(data, "weekScores", weekScores);
-  take(data, "songScores", songScores);
-  take(data, "songRating", songRating);
+  restoreSavedMap(data, "weekScores", weekScores);
+  restoreSavedMap(data, "songScores", songScores);
+  restoreSavedMap(data, "songRating", songRating);
 }
 
 void Highscore::saveScore(const rt::String& song, int32_t score, int32_t diff, double rating) {

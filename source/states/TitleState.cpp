@@ -2,6 +2,7 @@
 
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/CoolUtil.h"
+#include "source/states/StoryMenuState.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 
@@ -25,6 +26,7 @@ void TitleState::create() {
   MusicBeatState::create();
   vexel::VxG::save->bind("jamble", backend::CoolUtil::getSavePath());
   backend::ClientPrefs::loadPrefs();
+  StoryMenuState::loadCompletedWeeks();
 }
 
 }  // namespace states

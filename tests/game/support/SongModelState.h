@@ -13,6 +13,7 @@
 #include "source/backend/WeekData.h"
 #include "source/objects/Note.h"
 #include "source/states/PlayState.h"
+#include "source/states/StoryMenuState.h"
 
 namespace gametest {
 
@@ -76,6 +77,7 @@ class SongModelState {
     backend::WeekData::weeksLoaded = rt::make<rt::StringMap<rt::Ref<backend::WeekData>>>();
     backend::WeekData::weeksList = rt::make<rt::Array<rt::String>>();
     backend::Highscore::weekScores = rt::make<rt::StringMap<int32_t>>();
+    states::StoryMenuState::weekCompleted = rt::make<states::StoryMenuState::Completed>();
     backend::Highscore::songScores = rt::make<rt::StringMap<int32_t>>();
     backend::Highscore::songRating = rt::make<rt::StringMap<double>>();
   }
