@@ -405,11 +405,6 @@ void PlayState::construct(rt::Ref<vexel::addons::transition::TransitionData> tra
   MusicBeatState::construct(std::move(transIn), std::move(transOut));
 }
 
-rt::String PlayState::errorLine(const rt::String& message) {
-  const int32_t lineBreak = message.indexOf("\n");
-  return lineBreak < 0 ? message : message.substr(0, lineBreak + 1);
-}
-
 bool PlayState::get_isPixelStage() { return stageUI == "pixel" || rt::endsWith(stageUI, "-pixel"); }
 
 int32_t PlayState::sortByTime(const rt::Value& a, const rt::Value& b) {
@@ -443,7 +438,7 @@ rt::Value PlayState::callReplaceable(const char* field, const rt::Value& functio
     // Only the runtime's own null-function error is caught: a fault inside a working
     // replacement still goes where faults go.
     if (function.isObject() && function.objectKind() == rt::ObjectKind::Function) throw;
-    addTextToDebug(rt::String("ERROR (") + field + ") - " + errorLine(error.value().toText()),
+    addTextToDebug(rt::String("ERROR (") + field + ") - " + veradid::HScript::firstLine(error.value().toText(), true),
                    static_cast<int32_t>(0xFFFF0000));
     return rt::Value();
   }

@@ -5,10 +5,11 @@
 // by name, for scripts and the reflection callbacks.
 //
 // Method bodies live by concern: PlayState.cpp (record, setters, small services),
-// PlayStateSetup.cpp (create and song generation), PlayStateScripts.cpp (script
-// dispatch), PlayStateRating.cpp (rating, score text, icons), PlayStateNotes.cpp
-// (countdown, beats, notes, events), PlayStateDialogue.cpp (the dialogue box and what
-// follows it); PlayStateStubs.cpp holds the bodies not built yet, one function each.
+// PlayStateSetup.cpp (create and its services), PlayStateSong.cpp (song generation),
+// PlayStateScripts.cpp (script dispatch), PlayStateRating.cpp (rating, score text,
+// icons), PlayStateNotes.cpp (countdown, beats, notes, events), PlayStateDialogue.cpp
+// (the dialogue box and what follows it); PlayStateStubs.cpp holds the bodies not built
+// yet, one function each.
 #include <cstdint>
 
 #include "runtime/Map.h"
@@ -25,6 +26,7 @@
 #include "source/objects/Note.h"
 #include "source/objects/NoteSplash.h"
 #include "source/objects/StrumNote.h"
+#include "source/veradid/HScript.h"
 #include "source/veradid/JambleLua.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
@@ -51,8 +53,7 @@ class PlayState : public backend::MusicBeatState {
   using EventList = rt::Array<rt::Ref<EventNote>>;
   using NoteList = rt::Array<rt::Ref<objects::Note>>;
   using LuaList = rt::Array<rt::Ref<veradid::JambleLua>>;
-  // The HScript interpreters; held as plain objects until the interpreter class exists.
-  using HScriptList = rt::Array<rt::Ref<rt::Object>>;
+  using HScriptList = rt::Array<rt::Ref<veradid::HScript>>;
   using ShaderSources = rt::Array<rt::String>;  // fragment, vertex; either may be null
 
   // ---- statics ----
@@ -262,8 +263,6 @@ class PlayState : public backend::MusicBeatState {
   // non-function there: that call shows "ERROR (field) - " and the error's first line
   // in red and gives null, so the song plays on.
   rt::Value callReplaceable(const char* field, const rt::Value& function, rt::Args args = {});
-  // An error message up to and with its first line break (all of it without one).
-  static rt::String errorLine(const rt::String& message);
 
   // ---- countdown ----
   bool startCountdown();
@@ -333,6 +332,10 @@ class PlayState : public backend::MusicBeatState {
   void strumPlayAnim(bool isDad, int32_t id, double time);
 
  private:
+  // Starts every ".lua" and ".hx" file of the sub-path's folders (shared assets, global
+  // mods, "mods/", the current mod; each folder once).
+  void startScriptsIn(const rt::String& subPath);
+  rt::Ref<vexel::VxBasic> addBehind(const rt::Ref<SpriteGroup>& layer, const rt::Ref<vexel::VxBasic>& obj);
   // The built-ins the replaceable fields start bound to.
   void builtinUpdateScore(bool miss);
   void builtinFullComboFunction();

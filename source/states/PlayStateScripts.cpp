@@ -6,6 +6,7 @@
 #include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/DebugLuaText.h"
+#include "source/veradid/HScript.h"
 #include "source/veradid/LuaUtils.h"
 
 namespace states {
@@ -58,7 +59,9 @@ rt::Value PlayState::callOnScripts(const rt::String& funcToCall, rt::Args args, 
     ignored->push(LuaUtils::Function_Continue);
   }
   rt::Value result = callOnLuas(funcToCall, args, ignoreStops, exclusions, ignored);
-  if (result.isNull() || ignored->indexOf(result) >= 0)
+  // No Lua script deciding (the walk's own Function_Continue) leaves it to the HScript
+  // scripts even when the caller's ignored values do not list that constant.
+  if (result.isNull() || result == LuaUtils::Function_Continue || ignored->indexOf(result) >= 0)
     result = callOnHScript(funcToCall, args, ignoreStops, exclusions, ignored);
   return result;
 }
@@ -94,9 +97,38 @@ rt::Value PlayState::callOnLuas(const rt::String& funcToCall, rt::Args args, boo
   return returnVal;
 }
 
-rt::Value PlayState::callOnHScript(const rt::String&, rt::Args, bool, const rt::Ref<backend::TextList>&,
-                                   const rt::Ref<rt::DynArray>&) {
-  return LuaUtils::Function_Continue;
+rt::Value PlayState::callOnHScript(const rt::String& funcToCall, rt::Args args, bool ignoreStops,
+                                   const rt::Ref<backend::TextList>& exclusions,
+                                   const rt::Ref<rt::DynArray>& excludeValues) {
+  rt::Value returnVal = LuaUtils::Function_Continue;
+  // A copy: the caller's list stays as it was given.
+  auto ignored = rt::make<rt::DynArray>();
+  if (excludeValues) ignored->items() = excludeValues->items();
+  ignored->push(LuaUtils::Function_Continue);
+  const rt::Ref<HScriptList> scripts = hscriptArray;
+  const int32_t count = scripts ? scripts->length() : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    rt::Ref<veradid::HScript> script = i < scripts->length() ? scripts->get(i) : nullptr;
+    if (!script || !script->exists(funcToCall) || listed(exclusions, script->origin)) continue;
+    rt::Ref<veradid::HScript::CallResult> result = script->callArgs(funcToCall, args);
+    if (!result || !result->succeeded) {
+      const auto& errors = result ? result->exceptions : nullptr;
+      if (errors && errors->length() > 0 && errors->get(0)) {
+        addTextToDebug("ERROR (" + result->calledFunction + ") - " +
+                           veradid::HScript::firstLine(errors->get(0)->message, true),
+                       static_cast<int32_t>(0xFFFF0000));
+      }
+      continue;
+    }
+    const rt::Value myValue = result->returnValue;
+    if ((myValue == LuaUtils::Function_StopHScript || myValue == LuaUtils::Function_StopAll) &&
+        ignored->indexOf(myValue) < 0 && !ignoreStops) {
+      returnVal = myValue;
+      break;
+    }
+    if (!myValue.isNull() && ignored->indexOf(myValue) < 0) returnVal = myValue;
+  }
+  return returnVal;
 }
 
 rt::Value PlayState::callOnScriptsByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args,
@@ -132,19 +164,67 @@ void PlayState::setOnLuas(const rt::String& variable, const rt::Value& arg,
   }
 }
 
-void PlayState::setOnHScript(const rt::String& variable, const rt::Value&, const rt::Ref<backend::TextList>&) {
+void PlayState::setOnHScript(const rt::String& variable, const rt::Value& arg,
+                             const rt::Ref<backend::TextList>& exclusions) {
+  if (hscriptArray) {
+    for (const auto& script : hscriptArray->items()) {
+      if (script && !listed(exclusions, script->origin)) script->set(variable, arg);
+    }
+  }
   if (instancesExclude && instancesExclude->indexOf(variable) < 0) instancesExclude->push(variable);
 }
 
+namespace {
+
+// The mod folders' file when there is one, else the shared assets' path; null when
+// neither exists.
+rt::String scriptPath(const rt::String& file) {
+  rt::String path = backend::Paths::modFolders(file);
+  if (!veradid::JambleLua::scriptFileExists(path)) path = rt::String("assets/shared/") + file;
+  return veradid::JambleLua::scriptFileExists(path) ? path : rt::String();
+}
+
+}  // namespace
+
 bool PlayState::startLuasNamed(const rt::String& luaFile) {
-  rt::String path = backend::Paths::modFolders(luaFile);
-  if (!veradid::JambleLua::scriptFileExists(path)) path = rt::String("assets/shared/") + luaFile;
-  if (!veradid::JambleLua::scriptFileExists(path)) return false;
+  const rt::String path = scriptPath(luaFile);
+  if (path.isNull()) return false;
   for (int32_t i = 0; i < luaArray->length(); ++i) {
     if (luaArray->get(i) && luaArray->get(i)->scriptName == path) return false;
   }
   rt::make<veradid::JambleLua>(path);
   return true;
+}
+
+bool PlayState::startHScriptsNamed(const rt::String& scriptFile) {
+  const rt::String path = scriptPath(scriptFile);
+  if (path.isNull()) return false;
+  for (const auto& script : hscriptArray->items()) {
+    if (script && script->origin == path) return false;
+  }
+  initHScript(path);
+  return true;
+}
+
+void PlayState::initHScript(const rt::String& file) {
+  auto script = rt::make<veradid::HScript>(nullptr, file);
+  const int32_t red = static_cast<int32_t>(0xFFFF0000);
+  if (script->parsingException) {
+    addTextToDebug("ERROR ON LOADING: " + script->parsingException->message, red);
+    script->destroy();
+    return;
+  }
+  hscriptArray->push(script);
+  if (!script->exists("onCreate")) return;
+  rt::Ref<veradid::HScript::CallResult> result = script->call("onCreate");
+  if (result && result->succeeded) return;
+  if (result && result->exceptions) {
+    for (const auto& error : result->exceptions->items()) {
+      if (error) addTextToDebug("ERROR (" + file + ": onCreate) - " + veradid::HScript::firstLine(error->message, true), red);
+    }
+  }
+  script->destroy();
+  hscriptArray->remove(script);
 }
 
 void PlayState::stopScripts() {
@@ -158,6 +238,12 @@ void PlayState::stopScripts() {
     }
   }
   luaArray = rt::make<LuaList>();
+  if (hscriptArray) {
+    for (const auto& script : rt::Ref<HScriptList>(hscriptArray)->items()) {
+      if (script) script->destroy();
+    }
+  }
+  hscriptArray = rt::make<HScriptList>();
   veradid::JambleLua::customFunctions->clear();
 }
 

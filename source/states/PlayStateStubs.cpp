@@ -1,34 +1,13 @@
 // Play state methods whose behaviour is not built yet: each keeps the least body that
 // lets the record and its callers work, one function each, so a method's real body can
 // replace its stub here without touching the others.
+#include "platform/prism/KeyboardEvent.h"
+#include "platform/prism/Stage.h"
+#include "runtime/Function.h"
 #include "source/states/PlayState.h"
+#include "vexel/VxG.h"
 
 namespace states {
-
-// ---- set-up services ----
-void PlayState::addCharacterToList(const rt::String&, int32_t) {}
-rt::Ref<vexel::addons::display::VxRuntimeShader> PlayState::createRuntimeShader(const rt::String&) {
-  return rt::make<vexel::addons::display::VxRuntimeShader>();
-}
-rt::Ref<vexel::VxBasic> PlayState::addBehindGF(const rt::Ref<vexel::VxBasic>& obj) { return obj; }
-rt::Ref<vexel::VxBasic> PlayState::addBehindBF(const rt::Ref<vexel::VxBasic>& obj) { return obj; }
-rt::Ref<vexel::VxBasic> PlayState::addBehindDad(const rt::Ref<vexel::VxBasic>& obj) { return obj; }
-void PlayState::startCharacterScripts(const rt::String&) {}
-void PlayState::startCharacterPos(const rt::Ref<objects::Character>&, bool) {}
-void PlayState::reloadHealthBarColors() {}
-bool PlayState::initLuaShader(const rt::String&) { return false; }
-
-// ---- song generation ----
-void PlayState::generateSong(const rt::String&) {}
-void PlayState::generateStaticArrows(int32_t) {}
-void PlayState::eventPushed(const rt::Ref<EventNote>&) {}
-void PlayState::eventPushedUnique(const rt::Ref<EventNote>&) {}
-double PlayState::eventEarlyTrigger(const rt::Ref<EventNote>&) { return 0; }
-void PlayState::makeEvent(const rt::Value&, int32_t) {}
-
-// ---- HScript scripts ----
-bool PlayState::startHScriptsNamed(const rt::String&) { return false; }
-void PlayState::initHScript(const rt::String&) {}
 
 // ---- countdown ----
 bool PlayState::startCountdown() { return false; }
@@ -56,6 +35,10 @@ bool PlayState::doDeathCheck(bool) { return false; }
 void PlayState::openSubState(rt::Ref<vexel::VxSubState> subState) { MusicBeatState::openSubState(std::move(subState)); }
 void PlayState::closeSubState() { MusicBeatState::closeSubState(); }
 void PlayState::destroy() {
+  if (auto stage = vexel::VxG::get_stage()) {
+    stage->removeEventListener(prism::KeyboardEvent::KEY_DOWN, rt::bindWeak(this, &PlayState::onKeyPress));
+    stage->removeEventListener(prism::KeyboardEvent::KEY_UP, rt::bindWeak(this, &PlayState::onKeyRelease));
+  }
   stopScripts();
   if (instance.get() == this) instance = nullptr;
   MusicBeatState::destroy();

@@ -12,6 +12,7 @@
 #include "runtime/FileSystem.h"
 #include "source/backend/BaseStage.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/Song.h"
 #include "source/objects/BGSprite.h"
 #include "source/objects/Character.h"
 #include "source/states/stages/StageWeek1.h"
@@ -60,9 +61,14 @@ class Stages : public ScriptTest {
   }
   // The play state current, on the stage given.
   void play(const char* stage) {
-    PlayState::curStage = stage;
+    PlayState::SONG = backend::Song::loadFromJson("prelude", "prelude");
+    PlayState::SONG->set("stage", stage);
     vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;  // no fade over the pixels
     gametest::switchTo(game);
+    // World and screen coordinates agree: no follow, no zoom.
+    game->camGame->target = nullptr;
+    game->camGame->set_zoom(1);
+    game->camGame->scroll->set(0, 0);
   }
   rt::Ref<states::stages::StageWeek1> builtIn() {
     return rt::dynamicCast<states::stages::StageWeek1>(game->stages->get(0));
@@ -138,24 +144,24 @@ TEST_F(Stages, TheBuiltInStageBuildsItsSceneryBehindTheCharacters) {
   backend::ClientPrefs::data->lowQuality = true;
   play("stage");
   auto members = game->members;
-  // The message lines come before the scenery, then the layers, then the groups.
-  int32_t base = members->indexOf(game->luaDebugGroup);
+  // The scenery's layers come right before the character groups.
+  int32_t base = members->indexOf(game->gfGroup) - 3;
   auto layer = [&](int i) { return rt::dynamicCast<objects::BGSprite>(members->get(base + i)); };
   ASSERT_TRUE(layer(1) && layer(2));
-  EXPECT_EQ(members->get(base + 3), game->gfGroup);
+  EXPECT_FALSE(layer(0));
   gametest::switchTo(rt::make<vexel::VxState>());
   game = rt::make<PlayState>();
   PlayState::instance = game;
   backend::ClientPrefs::data->lowQuality = false;
   play("stage");
   members = game->members;
-  base = members->indexOf(game->luaDebugGroup);
+  base = members->indexOf(game->gfGroup) - 6;
   int layers = 0;
   for (int i = 0; i < members->length(); ++i) layers += rt::dynamicCast<objects::BGSprite>(members->get(i)) ? 1 : 0;
   EXPECT_EQ(layers, 5);
   EXPECT_TRUE(layer(4)->flipX);
   EXPECT_FALSE(layer(3)->flipX);
-  EXPECT_EQ(members->get(base + 6), game->gfGroup);
+  EXPECT_TRUE(layer(1) && layer(5));
   EXPECT_FALSE(builtIn()->dorurodedBlack);
 }
 

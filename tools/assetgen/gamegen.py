@@ -356,7 +356,7 @@ def rating_picture(text, scale):
 # built-in note types.
 
 BPM = 120
-SONGS = {"kessolin": ("Kessolin", 2.0), "dor-uroded": ("Dor Uroded", 4.0)}
+SONGS = {"kessolin": ("Kessolin", 2.0), "dor-uroded": ("Dor Uroded", 4.0), "prelude": ("Prelude", 4.0)}
 TYPES = ["", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"]
 
 
@@ -393,6 +393,33 @@ STAGE = {"directory": "week1", "defaultZoom": 0.9, "isPixelStage": False, "stage
          "radoruriv": [770, 100], "girlfriend": [400, 130], "opponent": [100, 100], "hide_girlfriend": False,
          "camera_radoruriv": [0.0, 0.0], "camera_opponent": [0.0, 0.0], "camera_girlfriend": [0.0, 0.0],
          "camera_speed": 1}
+
+
+# ---------------------------------------------------------------------------------------
+# The play screen's pictures: countdown words, the three interface marks, combo digits;
+# flat blocks of their own colours so pixel checks tell them apart.
+
+PLAY_PICTURES = {
+    "ready": (560, 220, (235, 140, 40, 255)), "set": (480, 220, (60, 200, 120, 255)),
+    "go": (400, 220, (70, 110, 235, 255)), "time": (300, 48, (200, 200, 60, 255)),
+    "punch": (180, 90, (210, 60, 160, 255)), "hits": (120, 70, (60, 200, 220, 255)),
+    "combo": (300, 120, (240, 240, 240, 255)),
+}
+PIXEL_COUNTDOWN = {"ready-pixel": "ready", "set-pixel": "set", "date-pixel": "go"}
+
+
+def play_pictures():
+    out = {}
+    for name, (w, h, colour) in PLAY_PICTURES.items():
+        out["images/%s.png" % name] = Canvas(w, h, colour)
+    for name, like in PIXEL_COUNTDOWN.items():
+        w, h, colour = PLAY_PICTURES[like]
+        out["images/pixelUI/%s.png" % name] = Canvas(w // 6, h // 6, colour)
+    for digit in range(10):
+        shade = (30 + digit * 22, 255 - digit * 20, 120, 255)
+        out["images/num%d.png" % digit] = Canvas(90, 120, shade)
+        out["images/pixelUI/num%d-pixel.png" % digit] = Canvas(10, 12, shade)
+    return out
 
 
 def tone(seconds, rate, freq, beat_hz):
@@ -452,6 +479,16 @@ def game_files(work, ogg):
     # Kessolin's audio comes with the start-up assets; Dor Uroded's is made here.
     files["assets/songs/dor-uroded/Inst.ogg"] = ogg(tone(4.0, rate, 196, BPM / 60), rate, 64, 23, work, "dor_inst")
     files["assets/songs/dor-uroded/Voices.ogg"] = ogg(tone(4.0, rate, 294, BPM / 60), rate, 64, 24, work, "dor_voices")
+    files["assets/songs/prelude/Inst.ogg"] = ogg(tone(4.0, rate, 262, BPM / 60), rate, 64, 25, work, "prelude_inst")
+    files["assets/songs/prelude/Voices.ogg"] = ogg(tone(4.0, rate, 392, BPM / 60), rate, 64, 26, work, "prelude_voices")
+    for path, picture in play_pictures().items():
+        files[shared + path] = encode(picture.px, "rgba")
+    for n, (name, freq) in enumerate((("intro3", 440), ("introGo", 880), ("missnote1", 150), ("missnote2", 170),
+                                      ("missnote3", 190))):
+        files[shared + "sounds/%s.ogg" % name] = ogg(blip(0.2, rate, freq), rate, 64, 30 + n, work, name)
+        if name.startswith("intro"):
+            files[shared + "sounds/%s-pixel.ogg" % name] = ogg(blip(0.2, rate, freq // 2), rate, 64, 40 + n, work,
+                                                              name + "_pixel")
     files[shared + "weeks/week1.json"] = json.dumps(WEEK, indent="\t") + "\n"
     files[shared + "weeks/weekList.txt"] = "week1\n"
     files[shared + "stages/stage.json"] = json.dumps(STAGE, indent="\t") + "\n"

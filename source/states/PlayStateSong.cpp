@@ -1,0 +1,259 @@
+// Turning the chart into what play consumes: music and voices, every note and sustain
+// piece in time order, the receptors of each side and the queued chart events.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/prism/Assets.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Num.h"
+#include "runtime/StringTools.h"
+#include "source/backend/BaseStage.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Files.h"
+#include "source/backend/Paths.h"
+#include "source/backend/Song.h"
+#include "source/states/PlayState.h"
+#include "source/states/editors/ChartingState.h"
+#include "source/veradid/LuaUtils.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/misc/VarTween.h"
+
+namespace states {
+
+using backend::ClientPrefs;
+using backend::Conductor;
+using objects::Note;
+using vexel::VxG;
+
+namespace {
+
+// The character's own vocals file, else the side's default name.
+rt::String vocalsSuffix(const rt::Ref<objects::Character>& character, const char* fallback) {
+  const rt::String own = character ? character->vocalsFile : rt::String();
+  return own.isNull() || own.empty() ? rt::String(fallback) : own;
+}
+
+bool sortNotesByTime(const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return a->strumTime < b->strumTime; }
+
+}  // namespace
+
+void PlayState::generateSong(const rt::String&) {
+  const rt::Value chartSpeed = SONG->get("speed");
+  set_songSpeed(chartSpeed.toFloat());
+  songSpeedType = ClientPrefs::getGameplaySetting("scrolltype").toText();
+  if (songSpeedType == "multiplicative")
+    set_songSpeed(chartSpeed.toFloat() * ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
+  else if (songSpeedType == "constant")
+    set_songSpeed(ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
+
+  Conductor::set_bpm(SONG->get("bpm").toFloat());
+  curSong = SONG->get("song").toText();
+  vocals = rt::make<vexel::sound::VxSound>();
+  opponentVocals = rt::make<vexel::sound::VxSound>();
+  try {
+    if (SONG->get("needsVoices").toBool()) {
+      rt::Ref<prism::Sound> player = backend::Paths::voices(curSong, vocalsSuffix(radoruriv, "Player"));
+      if (!player) player = backend::Paths::voices(curSong);
+      vocals->loadEmbedded(rt::Value(player));
+      if (auto opponent = backend::Paths::voices(curSong, vocalsSuffix(dad, "Opponent")))
+        opponentVocals->loadEmbedded(rt::Value(opponent));
+    }
+  } catch (const rt::Thrown&) {
+    // Play goes on with whatever voices loaded.
+  }
+  vocals->set_pitch(playbackRate);
+  opponentVocals->set_pitch(playbackRate);
+  VxG::sound->list->add(vocals);
+  VxG::sound->list->add(opponentVocals);
+  inst = rt::make<vexel::sound::VxSound>();
+  inst->loadEmbedded(rt::Value(backend::Paths::inst(curSong)));
+  VxG::sound->list->add(inst);
+
+  notes = rt::make<Group>();
+  noteGroup->add(notes);
+
+  const rt::String eventsKey = "data/" + songName + "/events.json";
+  const rt::String eventsAsset = backend::Paths::getPath(eventsKey, "TEXT", nullptr, false);
+  if (backend::files::exists(backend::Paths::modFolders(eventsKey)) || backend::files::exists(eventsAsset) ||
+      prism::Assets::exists(eventsAsset, "TEXT")) {
+    rt::Ref<rt::Record> eventsChart = backend::Song::loadFromJson("events", songName);
+    if (auto entries = eventsChart ? eventsChart->get("events").as<rt::DynArray>() : nullptr) {
+      for (const rt::Value& entry : entries->items()) {
+        const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>();
+        for (int32_t i = 0; subEvents && i < subEvents->length(); ++i) makeEvent(entry, i);
+      }
+    }
+  }
+
+  const bool pixel = get_isPixelStage();
+  const bool downScroll = ClientPrefs::data->downScroll, middleScroll = ClientPrefs::data->middleScroll;
+  auto placeSide = [&](const rt::Ref<Note>& note) {
+    if (note->mustPress) {
+      note->set_x(note->x + VxG::width * 0.5);
+    } else if (middleScroll) {
+      note->set_x(note->x + 310);
+      if (note->noteData > 1) note->set_x(note->x + VxG::width * 0.5 + 25);
+    }
+  };
+  const auto sections = SONG->get("notes").as<rt::DynArray>();
+  for (int32_t s = 0; sections && s < sections->length(); ++s) {
+    const rt::Value section = sections->get(s);
+    const bool mustHit = rt::Reflect::field(section, "mustHitSection").toBool();
+    const bool gfSection = rt::Reflect::field(section, "gfSection") == rt::Value(true);
+    const auto sectionNotes = rt::Reflect::field(section, "sectionNotes").as<rt::DynArray>();
+    for (int32_t n = 0; sectionNotes && n < sectionNotes->length(); ++n) {
+      const auto entry = sectionNotes->get(n).as<rt::DynArray>();
+      if (!entry) continue;
+      const double t = entry->get(0).toFloat();
+      const double code = entry->get(1).toFloat();
+      const int32_t lane = rt::toInt(std::fmod(code, 4.0));
+      const bool mustPress = code > 3 ? !mustHit : mustHit;
+      const bool gfNote = gfSection && code < 4;
+      rt::Ref<Note> previous = unspawnNotes->length() > 0 ? unspawnNotes->get(unspawnNotes->length() - 1) : nullptr;
+      auto head = rt::make<Note>(t, lane, previous);
+      head->mustPress = mustPress;
+      head->sustainLength = entry->get(2).toFloat();
+      head->gfNote = gfNote;
+      const rt::Value type = entry->get(3);
+      head->set_noteType(type.toText());
+      if (!type.isString()) {
+        const auto& list = editors::ChartingState::noteTypeList;
+        const int32_t index = type.isNumber() ? rt::toInt(type.toFloat()) : -1;
+        head->set_noteType(index >= 0 && index < list->length() ? list->get(index) : rt::String());
+      }
+      head->scrollFactor.set(0, 0);
+      unspawnNotes->push(head);
+
+      const int32_t pieces = static_cast<int32_t>(std::floor(head->sustainLength / Conductor::stepCrochet));
+      for (int32_t k = 0; pieces > 0 && k <= pieces; ++k) {
+        previous = unspawnNotes->get(unspawnNotes->length() - 1);
+        auto piece = rt::make<Note>(t + Conductor::stepCrochet * k, lane, previous, true);
+        piece->mustPress = mustPress;
+        piece->gfNote = gfNote;
+        piece->set_noteType(head->noteType);
+        piece->scrollFactor.set(0, 0);
+        piece->parent = head;
+        unspawnNotes->push(piece);
+        head->tail->push(piece);
+        piece->correctionOffset = head->get_height() * 0.5;
+        if (!pixel) {
+          if (previous->isSustainNote) {
+            previous->scale.set_y(previous->scale.get_y() * Note::SUSTAIN_SIZE / previous->frameHeight);
+            previous->scale.set_y(previous->scale.get_y() / playbackRate);
+            previous->updateHitbox();
+          }
+          if (downScroll) piece->correctionOffset = 0;
+        } else if (previous->isSustainNote) {
+          previous->scale.set_y(previous->scale.get_y() / playbackRate);
+          previous->updateHitbox();
+        }
+        placeSide(piece);
+      }
+      placeSide(head);
+      if (noteTypes->indexOf(head->noteType) < 0) noteTypes->push(head->noteType);
+    }
+  }
+
+  if (const auto events = SONG->get("events").as<rt::DynArray>()) {
+    for (const rt::Value& entry : events->items()) {
+      const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>();
+      for (int32_t i = 0; subEvents && i < subEvents->length(); ++i) makeEvent(entry, i);
+    }
+  }
+  std::stable_sort(unspawnNotes->items().begin(), unspawnNotes->items().end(), sortNotesByTime);
+  generatedMusic = true;
+}
+
+void PlayState::generateStaticArrows(int32_t player) {
+  const bool middleScroll = ClientPrefs::data->middleScroll, downScroll = ClientPrefs::data->downScroll;
+  const double x0 = middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X;
+  const double y0 = downScroll ? VxG::height - 150 : 50;
+  for (int32_t i = 0; i < 4; ++i) {
+    double targetAlpha = 1;
+    if (player < 1) {
+      if (!ClientPrefs::data->opponentStrums) targetAlpha = 0;
+      else if (middleScroll) targetAlpha = 0.35;
+    }
+    auto arrow = rt::make<objects::StrumNote>(x0, y0, i, player);
+    arrow->downScroll = downScroll;
+    if (!isStoryMode && !skipArrowStartTween) {
+      arrow->set_alpha(0);
+      auto options = rt::record({{"ease", rt::function(&vexel::tweens::VxEase::circOut)},
+                                 {"startDelay", rt::Value::exactFloat(0.5 + 0.2 * i)}});
+      vexel::tweens::VxTween::tween(rt::Value(arrow), rt::Value(rt::record({{"alpha", rt::Value::exactFloat(targetAlpha)}})),
+                                    1, options);
+    } else {
+      arrow->set_alpha(targetAlpha);
+    }
+    if (player == 1) {
+      playerStrums->add(arrow);
+    } else {
+      if (middleScroll) {
+        arrow->set_x(arrow->x + 310);
+        if (i > 1) arrow->set_x(arrow->x + VxG::width * 0.5 + 25);
+      }
+      opponentStrums->add(arrow);
+    }
+    strumLineNotes->add(arrow);
+    arrow->postAddedToGroup();
+  }
+}
+
+void PlayState::makeEvent(const rt::Value& event, int32_t i) {
+  const rt::Value sub = rt::Reflect::getIndex(rt::Reflect::getIndex(event, 1), i);
+  auto text = [&](int32_t k) { return rt::Value(rt::Convert<rt::String>::from(rt::Reflect::getIndex(sub, k))); };
+  auto note = rt::record({{"strumTime", rt::Value::exactFloat(rt::Reflect::getIndex(event, 0).toFloat() +
+                                                              ClientPrefs::data->noteOffset)},
+                          {"event", text(0)},
+                          {"value1", text(1)},
+                          {"value2", text(2)}});
+  eventNotes->push(note);
+  eventPushed(note);
+  const rt::Value args[] = {note->get("event"), note->get("value1"), note->get("value2"), note->get("strumTime")};
+  callOnScripts("onEventPushed", args);
+}
+
+void PlayState::eventPushed(const rt::Ref<EventNote>& event) {
+  eventPushedUnique(event);
+  const rt::String name = event->get("event").toText();
+  if (eventsPushed && eventsPushed->indexOf(name) >= 0) return;
+  stagesFunc([&](backend::BaseStage& stage) { stage.eventPushed(rt::Value(event)); });
+  if (eventsPushed) eventsPushed->push(name);
+}
+
+void PlayState::eventPushedUnique(const rt::Ref<EventNote>& event) {
+  const rt::String name = event->get("event").toText();
+  const rt::String value1 = event->get("value1").toText();
+  if (name == "Change Character") {
+    const rt::String kind = value1.isNull() ? rt::String("") : value1.toLowerCase();
+    int32_t type;
+    if (kind == "1" || kind == "gf" || kind == "girlfriend") type = 2;
+    else if (kind == "0" || kind == "dad" || kind == "opponent") type = 1;
+    else {
+      type = rt::parseInt(kind.view()).value_or(0);
+    }
+    addCharacterToList(event->get("value2").toText(), type);
+  } else if (name == "Play Sound") {
+    backend::Paths::sound(value1);
+  }
+  stagesFunc([&](backend::BaseStage& stage) { stage.eventPushedUnique(rt::Value(event)); });
+}
+
+double PlayState::eventEarlyTrigger(const rt::Ref<EventNote>& event) {
+  auto zero = rt::make<rt::DynArray>();
+  zero->push(rt::Value(0));
+  const rt::Value args[] = {event->get("event"), event->get("value1"), event->get("value2"), event->get("strumTime")};
+  const rt::Value answer = callOnScripts("eventEarlyTrigger", args, true, nullptr, zero);
+  if (!answer.isNull() && answer != veradid::LuaUtils::Function_Continue) {
+    const double early = answer.isNumber() ? answer.toFloat() : rt::parseFloat(answer.toText().view());
+    if (!std::isnan(early) && early != 0) return early;
+  }
+  if (event->get("event").toText() == "Clear Crowd") return 280;
+  return 0;
+}
+
+}  // namespace states

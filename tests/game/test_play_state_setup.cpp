@@ -1,0 +1,238 @@
+// A song switched to builds its play: chart, stage values, characters, layers, the
+// interface, its scripts in their order, and the services set-up offers later.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/support/PlayStateTest.h"
+#include "platform/prism/KeyboardEvent.h"
+#include "runtime/Json.h"
+#include "source/backend/Mods.h"
+
+namespace {
+
+using gametest::PlayStateTest;
+using states::PlayState;
+
+class PlayStateSetup : public PlayStateTest {
+ protected:
+  void SetUp() override {
+    PlayStateTest::SetUp();
+    offer("mark", [this](rt::Args a) {
+      marks.push_back(a.empty() ? "" : a[0].toText().text());
+      return rt::Value();
+    });
+  }
+  // A stage file in the mods folder and a chart that plays on it.
+  void stageFile(const std::string& name, const std::string& json) {
+    writeFile("mods/stages/" + name + ".json", json);
+    chart()->set("stage", rt::String(name));
+  }
+  // A script that marks its name when it starts.
+  void marker(const std::string& path, const std::string& name) {
+    writeFile(path, path.ends_with(".hx") || path.ends_with(".HX") ? "" : "mark('" + name + "')");
+  }
+  std::vector<std::string> marks;
+};
+
+TEST_F(PlayStateSetup, ASongWithoutAChartPlaysThePreludeOnItsStage) {
+  play();
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->get("song"), rt::Value("Prelude"));
+  EXPECT_EQ(game->songName, rt::String("prelude"));
+  EXPECT_EQ(PlayState::curStage, rt::String("stage"));
+  EXPECT_EQ(PlayState::instance, game);
+  EXPECT_DOUBLE_EQ(game->defaultCamZoom, 0.9);
+  ASSERT_TRUE(game->gf && game->dad && game->radoruriv);
+  EXPECT_EQ(game->dad->curCharacter, rt::String("dad"));
+  EXPECT_TRUE(game->radoruriv->isPlayer);
+  // Layers in drawing order: girlfriend, opponent, player, messages, notes, pop-ups, interface.
+  auto at = [&](const rt::Ref<vexel::VxBasic>& b) { return game->members->indexOf(b); };
+  EXPECT_LT(at(game->gfGroup), at(game->dadGroup));
+  EXPECT_LT(at(game->dadGroup), at(game->radorurivGroup));
+  EXPECT_LT(at(game->radorurivGroup), at(game->luaDebugGroup));
+  EXPECT_LT(at(game->luaDebugGroup), at(game->noteGroup));
+  EXPECT_LT(at(game->noteGroup), at(game->comboGroup));
+  EXPECT_LT(at(game->comboGroup), at(game->uiGroup));
+  EXPECT_EQ(game->uiGroup->get_cameras()->get(0), game->camHUD);
+  EXPECT_EQ(game->luaDebugGroup->get_cameras()->get(0), game->camOther);
+  EXPECT_EQ(game->noteGroup->members->indexOf(game->strumLineNotes), 0);
+  EXPECT_GT(game->noteGroup->members->indexOf(game->grpNoteSplashes),
+            game->noteGroup->members->indexOf(game->notes));
+  EXPECT_TRUE(game->startingSong);
+  EXPECT_TRUE(game->generatedMusic);
+  EXPECT_FALSE(game->noteTypes);
+  EXPECT_FALSE(game->eventsPushed);
+  EXPECT_EQ(game->keysArray->get(2), rt::String("note_up"));
+  EXPECT_TRUE(PlayState::time && PlayState::punch && PlayState::hits);
+  EXPECT_EQ(game->scoreTxt->text, rt::String(" 0  \n"));
+  EXPECT_EQ(game->botplayTxt->text, rt::String("hehehe"));
+  EXPECT_FALSE(game->botplayTxt->visible);
+  EXPECT_TRUE(game->camFollow);
+  EXPECT_EQ(vexel::VxG::camera->target, game->camFollow);
+  // The start callback is the countdown, bound to this play state.
+  EXPECT_TRUE(game->startCallback.isObject());
+}
+
+TEST_F(PlayStateSetup, StageFilesSetTheStyleThePlacesAndTheGirlfriend) {
+  struct Case {
+    const char* json;
+    const char* ui;
+    const char* suffix;
+    bool girlfriend;
+  };
+  for (const Case& c : {
+           Case{R"({"stageUI": "  ", "isPixelStage": true})", "pixel", "-pixel", true},
+           Case{R"({"stageUI": "school", "isPixelStage": true})", "school", "", true},
+           Case{R"({"stageUI": "tank-pixel"})", "tank-pixel", "-pixel", true},
+           Case{R"({"hide_girlfriend": true})", "normal", "", false},
+       }) {
+    stageFile("custom", c.json);
+    play();
+    EXPECT_EQ(PlayState::stageUI, rt::String(c.ui)) << c.json;
+    EXPECT_EQ(game->introSoundsSuffix, rt::String(c.suffix)) << c.json;
+    EXPECT_EQ(static_cast<bool>(game->gf), c.girlfriend) << c.json;
+  }
+  // Positions and offsets: missing coordinates read 0, offsets default to [0, 0].
+  stageFile("placed", R"({"radoruriv": [900, 50], "opponent": [10], "camera_opponent": [5, 6], "camera_speed": 2})");
+  play();
+  EXPECT_DOUBLE_EQ(game->BF_X, 900);
+  EXPECT_DOUBLE_EQ(game->DAD_X, 10);
+  EXPECT_DOUBLE_EQ(game->DAD_Y, 0);
+  EXPECT_DOUBLE_EQ(game->radorurivGroup->x, 900);
+  EXPECT_DOUBLE_EQ(game->opponentCameraOffset->get(1), 6);
+  EXPECT_DOUBLE_EQ(game->radorurivCameraOffset->get(0), 0);
+  EXPECT_DOUBLE_EQ(game->cameraSpeed, 2);
+  EXPECT_DOUBLE_EQ(game->defaultCamZoom, 0);
+}
+
+TEST_F(PlayStateSetup, EmptyChartNamesAreFilledInAndAGirlfriendOpponentTakesHerPlace) {
+  chart()->set("stage", "");
+  PlayState::SONG->set("gfVersion", "");
+  PlayState::SONG->set("player2", "gf");
+  play();
+  EXPECT_EQ(PlayState::SONG->get("stage"), rt::Value(backend::StageData::vanillaSongStage("prelude")));
+  EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("gf"));
+  EXPECT_FALSE(game->gf->visible);
+  EXPECT_DOUBLE_EQ(game->dad->x, game->GF_X + game->dad->positionArray->get(0));
+}
+
+TEST_F(PlayStateSetup, TheTimeBarPreferenceAndDownScrollPlaceTheInterface) {
+  backend::ClientPrefs::data->timeBarType = "Disabled";
+  play();
+  EXPECT_FALSE(game->updateTime);
+  EXPECT_FALSE(game->timeTxt->visible || game->timeBar->visible);
+  EXPECT_NEAR(game->healthBar->y, vexel::VxG::height * 0.89, 1e-9);
+  EXPECT_DOUBLE_EQ(game->botplayTxt->y, game->timeBar->y + 55);
+  backend::ClientPrefs::data->timeBarType = "Song Name";
+  backend::ClientPrefs::data->downScroll = true;
+  play();
+  EXPECT_TRUE(game->updateTime && game->timeTxt->visible);
+  EXPECT_EQ(game->timeTxt->text, rt::String("Prelude"));
+  EXPECT_EQ(game->timeTxt->get_size(), 24);
+  EXPECT_DOUBLE_EQ(game->timeTxt->y, 43);
+  EXPECT_NEAR(game->healthBar->y, vexel::VxG::height * 0.11, 1e-9);
+  EXPECT_DOUBLE_EQ(game->botplayTxt->y, game->timeBar->y - 78);
+}
+
+TEST_F(PlayStateSetup, ScriptsStartFolderByFolderEachOnceWithLuaJudgedByTheLowerCasedName) {
+  backend::Mods::currentModDirectory = "mine";
+  backend::Mods::globalMods->push("mine");
+  marker("assets/shared/scripts/a.lua", "shared");
+  marker("assets/shared/scripts/SHOUT.LUA", "upper");
+  marker("assets/shared/scripts/both.hx.lua", "hx.lua");
+  marker("mods/mine/scripts/b.lua", "mod");
+  marker("mods/stages/stage.lua", "stage");
+  marker("mods/characters/dad.lua", "dad");
+  marker("assets/shared/data/prelude/song.lua", "song");
+  writeFile("mods/mine/scripts/notes.txt", "mark('never')");
+  play();
+  backend::Mods::currentModDirectory = "";
+  backend::Mods::globalMods->clear();
+  // Shared folders in directory order, the mod once though reachable twice, then the
+  // stage, the characters as each is made, and the song folder last.
+  std::vector<std::string> sharedFirst(marks.begin(), marks.begin() + 3);
+  std::sort(sharedFirst.begin(), sharedFirst.end());
+  EXPECT_EQ(sharedFirst, (std::vector<std::string>{"hx.lua", "shared", "upper"}));
+  EXPECT_EQ(std::vector<std::string>(marks.begin() + 3, marks.end()),
+            (std::vector<std::string>{"mod", "stage", "dad", "song"}));
+}
+
+TEST_F(PlayStateSetup, EventsAreRetimedAndSortedOnlyWhenThereAreSeveral) {
+  writeFile("mods/scripts/early.lua",
+            "function eventEarlyTrigger(name) if name == 'Late' then return 100 end return 0 end");
+  auto one = rt::make<rt::DynArray>();
+  one->push(rt::Json::parse(R"([1000, [["Late", "", ""]]])"));
+  chart()->set("events", one);
+  backend::ClientPrefs::data->noteOffset = 0;
+  // The prelude's events file has two events of its own; with the chart's there are three.
+  play();
+  std::vector<std::string> order;
+  for (const auto& e : game->eventNotes->items())
+    order.push_back(e->get("event").toText().text() + "@" + e->get("strumTime").toText().text());
+  EXPECT_EQ(order, (std::vector<std::string>{"Hey!@0", "Late@900", "Play Animation@2000"}));
+}
+
+TEST_F(PlayStateSetup, OneQueuedEventKeepsItsTime) {
+  writeFile("mods/scripts/early.lua", "function eventEarlyTrigger() return 100 end");
+  writeFile("mods/data/prelude/events.json", R"({"song": {"events": []}})");
+  auto one = rt::make<rt::DynArray>();
+  one->push(rt::Json::parse(R"([1000, [["Clear Crowd", "", ""]]])"));
+  chart()->set("events", one);
+  play();
+  ASSERT_EQ(game->eventNotes->length(), 1);
+  EXPECT_EQ(game->eventNotes->get(0)->get("strumTime").toFloat(), 1000);
+}
+
+TEST_F(PlayStateSetup, PreloadedCharactersAreMadeOnceAndOnlyForAGirlfriendThatExists) {
+  stageFile("empty", R"({"hide_girlfriend": true})");
+  play();
+  game->addCharacterToList("gf", 2);
+  EXPECT_EQ(game->gfMap->size(), 0);
+  const int32_t before = game->dadGroup->get_length();
+  game->addCharacterToList("bf", 1);
+  game->addCharacterToList("bf", 1);
+  EXPECT_EQ(game->dadMap->size(), 1);
+  EXPECT_EQ(game->dadGroup->get_length(), before + 1);
+  EXPECT_DOUBLE_EQ(game->dadMap->get("bf")->alpha, 0.00001);
+  game->addCharacterToList("bf", 7);
+  EXPECT_EQ(game->radorurivMap->size(), 0);
+}
+
+TEST_F(PlayStateSetup, ObjectsGoJustBehindACharacterLayer) {
+  play();
+  for (auto [add, layer] : {std::pair{&PlayState::addBehindGF, game->gfGroup},
+                            std::pair{&PlayState::addBehindDad, game->dadGroup},
+                            std::pair{&PlayState::addBehindBF, game->radorurivGroup}}) {
+    auto sprite = rt::make<vexel::VxSprite>();
+    EXPECT_EQ(((*game).*add)(sprite), sprite);
+    EXPECT_EQ(game->members->indexOf(sprite) + 1, game->members->indexOf(layer));
+  }
+}
+
+TEST_F(PlayStateSetup, TheHealthBarShowsTheOpponentsColourLeftAndThePlayersRight) {
+  play();
+  game->camHUD->bgColor = static_cast<int32_t>(0xFF000000);
+  show();
+  auto colour = [](const rt::Ref<objects::Character>& c) {
+    return vxtest::Rgba{static_cast<uint8_t>(c->healthColorArray->get(0)), static_cast<uint8_t>(c->healthColorArray->get(1)),
+                        static_cast<uint8_t>(c->healthColorArray->get(2)), 255};
+  };
+  const auto& bar = game->healthBar;
+  const double y = bar->y + bar->get_height() / 2;
+  vxtest::expectNear(pixel(bar->barCenter - 40, y), colour(game->dad), 10, "left of the centre: the opponent");
+  vxtest::expectNear(pixel(bar->barCenter + 40, y), colour(game->radoruriv), 10, "right of the centre: the player");
+}
+
+TEST_F(PlayStateSetup, KeyListenersLeaveWithTheirPlayState) {
+  play();
+  rt::WeakRef<PlayState> first(game);
+  play();
+  EXPECT_FALSE(first.lock());
+  // A listener of the first song left on the display stage would reach a freed object.
+  auto press = rt::make<prism::KeyboardEvent>(prism::KeyboardEvent::KEY_DOWN, true, false, 0, 65);
+  EXPECT_NO_THROW(vexel::VxG::get_stage()->dispatchEvent(press));
+}
+
+}  // namespace
