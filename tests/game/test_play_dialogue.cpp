@@ -6,6 +6,7 @@
 #include "game/support/ScriptTest.h"
 #include "platform/gale/AudioDevice.h"
 #include "runtime/Json.h"
+#include "source/backend/Song.h"
 #include "source/cutscenes/DialogueBoxVorn.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
@@ -31,7 +32,7 @@ class PlayDialogue : public ScriptTest {
     ScriptTest::SetUp();
     gale::AudioDevice::setManualForTesting(true);
     vexel::VxG::keys->reset();
-    PlayState::SONG = rt::record({{"song", "Kessolin"}});
+    PlayState::SONG = backend::Song::loadFromJson("kessolin", "kessolin");  // set-up builds the whole play
     vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
     gametest::switchTo(game);
     lua = script(
