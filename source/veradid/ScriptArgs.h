@@ -34,7 +34,8 @@ class ScriptArgs {
   int32_t integer(size_t i, int32_t fallback = 0) const {
     if (!given(i)) return fallback;
     const double n = number(i);
-    return std::isfinite(n) ? static_cast<int32_t>(std::trunc(n)) : 0;
+    // Beyond 32 bits it wraps, as the game's Int does.
+    return std::isfinite(n) ? rt::toInt(n) : 0;
   }
   // A list argument; a Lua table without entries arrives as an empty record and reads as
   // an empty list.

@@ -374,6 +374,16 @@ TEST_F(LuaScript, NumbersGivenAsTextTakeTheirShortestForm) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "2.5", "-0.125", "1e+21"}));
 }
 
+TEST_F(LuaScript, IntegerArgumentsTruncateAndWrapBeyondThirtyTwoBits) {
+  std::vector<int32_t> seen;
+  offer("asInt", [&](rt::Args args) {
+    seen.push_back(veradid::ScriptArgs(args).integer(0, 7));
+    return rt::Value();
+  });
+  script("asInt(2.9) asInt(-2.9) asInt('12') asInt(3e9) asInt(-3e9) asInt(1/0) asInt(0/0) asInt()");
+  EXPECT_EQ(seen, (std::vector<int32_t>{2, -2, 12, -1294967296, 1294967296, 0, 0, 7}));
+}
+
 TEST_F(LuaScript, FindScriptLooksHereThenInModsThenInTheSharedAssets) {
   auto s = script("x = 1");
   writeFile("assets/shared/foo.lua", "");

@@ -312,13 +312,6 @@ void VxBitmapFont::destroy() {
 
 namespace vexel::graphics::frames::bmfont {
 
-namespace {
-// Font files are outside input: 32-bit sums and negations wrap instead of overflowing.
-int32_t wrapNeg(int32_t v) { return static_cast<int32_t>(0u - static_cast<uint32_t>(v)); }
-int32_t wrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-}  // namespace
 
 // Kept beside the font it fills.
 rt::Ref<VxBitmapFont> BMFont::initBitmapFont(rt::Ref<VxBitmapFont> font) {
@@ -329,12 +322,12 @@ rt::Ref<VxBitmapFont> BMFont::initBitmapFont(rt::Ref<VxBitmapFont> font) {
   font->italic = info->italic;
   for (const auto& glyph : *chars) {
     auto rect = math::VxRect::get(glyph->x, glyph->y, glyph->width, glyph->height);
-    font->minOffsetX = std::max(font->minOffsetX, wrapNeg(glyph->xoffset));
+    font->minOffsetX = std::max(font->minOffsetX, rt::isub(0, glyph->xoffset));
     if (glyph->id == -1) rt::throwError("Invalid font data!");
     auto offset = math::VxPoint::get(glyph->xoffset, glyph->yoffset);
     font->addCharFrame(glyph->id, rect, offset, glyph->xadvance);
     if (glyph->id == 32) font->spaceWidth = glyph->xadvance;
-    else font->lineHeight = std::max(font->lineHeight, wrapAdd(glyph->yoffset, glyph->height));
+    else font->lineHeight = std::max(font->lineHeight, rt::iadd(glyph->yoffset, glyph->height));
   }
   if (kernings) {
     for (const auto& pair : *kernings) font->addKerningPair(pair->first, pair->second, pair->amount);
