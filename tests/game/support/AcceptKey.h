@@ -1,6 +1,6 @@
 #pragma once
-// The accept key as real key events: pushed to the window, polled, and read by the
-// controls in the next frame of the game.
+// Keys as real key events: pushed to the window, polled, and read by the controls in the
+// next frame of the game.
 #include <SDL2/SDL.h>
 
 #include "game/support/GameHarness.h"
@@ -8,21 +8,25 @@
 
 namespace gametest {
 
-inline void acceptKey(uint32_t type) {
+inline void keyEvent(uint32_t type, SDL_Keycode sym) {
   SDL_Event e{};
   e.type = type;
-  e.key.keysym.sym = SDLK_RETURN;
+  e.key.keysym.sym = sym;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   SDL_PushEvent(&e);
   vxtest::app().poll();
 }
 
-// Accept goes down in one frame of the game and up in the next.
-inline void pressAccept() {
-  acceptKey(SDL_KEYDOWN);
+inline void acceptKey(uint32_t type) { keyEvent(type, SDLK_RETURN); }
+
+// The key goes down in one frame of the game and up in the next.
+inline void pressKey(SDL_Keycode sym) {
+  keyEvent(SDL_KEYDOWN, sym);
   step(17);
-  acceptKey(SDL_KEYUP);
+  keyEvent(SDL_KEYUP, sym);
   step(17);
 }
+
+inline void pressAccept() { pressKey(SDLK_RETURN); }
 
 }  // namespace gametest

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "game/support/MenuOverlayTest.h"
+#include "source/backend/Difficulty.h"
+#include "source/backend/Highscore.h"
+#include "source/backend/WeekData.h"
+#include "source/substates/ResetScoreSubState.h"
+#include "vexel/VxG.h"
+
+using backend::Highscore;
+using backend::WeekData;
+using substates::ResetScoreSubState;
+
+namespace {
+
+class ResetScoreTest : public gametest::MenuOverlayTest {
+ protected:
+  void SetUp() override {
+    MenuOverlayTest::SetUp();
+    backend::Difficulty::resetList();
+  }
+  static double centred(const rt::Ref<objects::Alphabet>& text) { return (vexel::VxG::width - text->get_width()) / 2; }
+  static void loadWeek(const char* file, const char* weekName) {
+    WeekData::weeksLoaded->set(file, rt::make<WeekData>(rt::Value(rt::record({{"weekName", weekName}})), file));
+    WeekData::weeksList->push(file);
+  }
+};
+
+}  // namespace
+
+TEST_F(ResetScoreTest, SongModeAsksWithTheIconAndErasesOnlyOnYes) {
+  Highscore::saveScore("Kessolin", 500, 1, 0.5);
+  auto prompt = rt::make<ResetScoreSubState>("Kessolin", 1, "bf");
+  open(prompt);
+  const auto& lines = *prompt->alphabetArray;
+  EXPECT_EQ(lines[1]->text, "Kessolin (Normal)?");  // 18 characters: full scale
+  EXPECT_DOUBLE_EQ(lines[1]->scaleX, 1);
+  EXPECT_DOUBLE_EQ(lines[0]->y, 180);
+  EXPECT_DOUBLE_EQ(lines[1]->y, 270);
+  EXPECT_DOUBLE_EQ(lines[1]->x, centred(lines[1]) + 60);
+  ASSERT_TRUE(prompt->icon);
+  EXPECT_DOUBLE_EQ(prompt->icon->y, 240);
+  EXPECT_DOUBLE_EQ(prompt->yesText->y, 420);
+  EXPECT_DOUBLE_EQ(prompt->yesText->x, centred(prompt->yesText) - 200);
+  EXPECT_DOUBLE_EQ(prompt->noText->x, centred(prompt->noText) + 200);
+  // "No" is chosen at once, whatever the fade.
+  EXPECT_DOUBLE_EQ(prompt->noText->alpha, 1);
+  EXPECT_DOUBLE_EQ(prompt->yesText->alpha, 0.6);
+  EXPECT_DOUBLE_EQ(prompt->yesText->scale->x, 0.75);
+
+  gametest::pressKey(SDLK_LEFT);
+  EXPECT_TRUE(prompt->onYes);
+  EXPECT_EQ(prompt->icon->animation->_curAnim->curFrame, 1);
+  gametest::pressKey(SDLK_RIGHT);
+  EXPECT_FALSE(prompt->onYes);
+  gametest::pressAccept();  // "No": closes, score kept
+  EXPECT_FALSE(field->state->subState);
+  EXPECT_EQ(Highscore::getScore("Kessolin", 1), 500);
+
+  auto yes = rt::make<ResetScoreSubState>("Kessolin", 1, "bf");
+  open(yes);
+  gametest::pressKey(SDLK_RIGHT);
+  gametest::pressAccept();
+  EXPECT_FALSE(field->state->subState);
+  EXPECT_EQ(Highscore::getScore("Kessolin", 1), 0);
+  EXPECT_EQ(Highscore::getRating("Kessolin", 1), 0);
+}
+
+TEST_F(ResetScoreTest, ALongQuestionIsNarrowedWithItsIcon) {
+  auto prompt = rt::make<ResetScoreSubState>("Dor Uroded", 1, "bf");  // 20 characters
+  auto plain = rt::make<objects::HealthIcon>("bf");
+  open(prompt);
+  const auto& second = prompt->alphabetArray->get(1);
+  EXPECT_DOUBLE_EQ(second->scaleX, 0.8);
+  EXPECT_DOUBLE_EQ(second->x, centred(second) + 48);
+  EXPECT_DOUBLE_EQ(prompt->icon->get_width(), static_cast<int32_t>(plain->get_width() * 0.8));
+  EXPECT_DOUBLE_EQ(prompt->icon->x, second->x - prompt->icon->get_width() + 8);
+}
+
+TEST_F(ResetScoreTest, WeekModeNamesTheWeekAtItsListPositionAndErasesThatWeek) {
+  loadWeek("week1", "First");
+  loadWeek("hiddenWeek", "Hidden");
+  loadWeek("week3", "Third");
+  Highscore::saveWeekScore("week1", 100, 2);
+  Highscore::saveWeekScore("week3", 300, 2);
+
+  auto prompt = rt::make<ResetScoreSubState>("", 2, "", 2);
+  open(prompt);
+  const auto& second = prompt->alphabetArray->get(1);
+  EXPECT_EQ(second->text, "Third (Hard)?");
+  EXPECT_DOUBLE_EQ(second->x, centred(second));
+  EXPECT_FALSE(prompt->icon);
+  gametest::pressKey(SDLK_LEFT);
+  gametest::pressAccept();
+  EXPECT_EQ(Highscore::getWeekScore("week3", 2), 0);
+  EXPECT_EQ(Highscore::getWeekScore("week1", 2), 100);
+
+  // A position past the list erases nothing.
+  auto outside = rt::make<ResetScoreSubState>("", 2, "", 7);
+  open(outside);
+  gametest::pressKey(SDLK_LEFT);
+  gametest::pressAccept();
+  EXPECT_FALSE(field->state->subState);
+  EXPECT_EQ(Highscore::getWeekScore("week1", 2), 100);
+}
+
+TEST_F(ResetScoreTest, FadesInToItsLimitsAndBackCancels) {
+  Highscore::saveScore("Kessolin", 500, 1);
+  auto prompt = rt::make<ResetScoreSubState>("Kessolin", 1, "bf");
+  open(prompt, 13);  // about 0.2 s
+  EXPECT_NEAR(prompt->bg->alpha, 0.3, 0.03);
+  for (int i = 0; i < 60; i++) gametest::step(17);
+  EXPECT_DOUBLE_EQ(prompt->bg->alpha, 0.6);
+  EXPECT_DOUBLE_EQ(prompt->alphabetArray->get(0)->alpha, 1);
+  EXPECT_DOUBLE_EQ(prompt->icon->alpha, 1);
+
+  gametest::pressKey(SDLK_LEFT);
+  gametest::pressKey(SDLK_ESCAPE);
+  EXPECT_FALSE(field->state->subState);
+  EXPECT_EQ(Highscore::getScore("Kessolin", 1), 500);
+}
