@@ -147,6 +147,41 @@ TEST(PrismShader, ShaderFillCapturesValuesAtTheCall) {
   EXPECT_TRUE(second.findInput("bitmap")->repeat);
 }
 
+// A vertex attribute whose every vertex carries the same values is captured as one group
+// (the renderer repeats it); anything that is not exactly that keeps every value.
+TEST(PrismShader, BatchWideAttributeValuesAreCapturedAsOneGroup) {
+  auto param = rt::make<ShaderParameterFloat>();
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+    size_t kept;
+  } cases[] = {
+      {"every group alike", {1, 0.5, 0, 1, 1, 0.5, 0, 1, 1, 0.5, 0, 1}, 4},
+      {"the last group differs", {1, 0.5, 0, 1, 1, 0.5, 0, 1, 1, 0.5, 0, 0.9}, 12},
+      {"a zero of the other sign", {0, 0, 0, 0, -0.0, 0, 0, 0}, 8},
+      {"not whole groups", {1, 1, 1, 1, 1, 1}, 6},
+      {"one group only", {1, 2, 3, 4}, 4},
+      {"doubles equal as floats", {0.1, 0, 0, 0, 0.1 + 1e-12, 0, 0, 0}, 4},
+  };
+  for (const auto& c : cases) {
+    param->value = rt::make<rt::Array<double>>(c.values);
+    std::vector<float> out;
+    param->valuesAsFloats(out, 4);
+    ASSERT_EQ(out.size(), c.kept) << c.what;
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], static_cast<float>(c.values[i])) << c.what;
+  }
+
+  // Captured from a shader: the attribute shrinks, a uniform of the same values does not.
+  auto shader = rt::make<TintShader>();
+  shader->weight->value = rt::newArray<double>({0.5, 0.5, 0.5});
+  shader->tint->value = rt::newArray<double>({1, 1, 1, 1});
+  auto g = rt::make<Graphics>();
+  g->beginShaderFill(shader);
+  const auto& fill = *g->commands()[0].shader;
+  EXPECT_EQ(fill.findParameter("weight")->values, (std::vector<float>{0.5f}));
+  EXPECT_EQ(fill.findParameter("tint")->values, (std::vector<float>{1, 1, 1, 1}));
+}
+
 TEST(PrismGraphics, CommandsKeepCallOrderAndCopiesOfTheirLists) {
   auto g = rt::make<Graphics>();
   auto rects = rt::newArray<double>({0, 0, 8, 4});
