@@ -85,18 +85,19 @@ void Bar::construct(double px, double py, const rt::String& image, const rt::Val
 
 void Bar::update(double elapsed) {
   if (enabled) {
-    if (valueFunction.isNull()) {
-      set_percent(0);
-    } else {
-      double value = rt::call(valueFunction, rt::Args()).toFloat();
-      const rt::Value lo = rt::Reflect::field(bounds, "min");
-      const rt::Value hi = rt::Reflect::field(bounds, "max");
-      if (!lo.isNull() && lo.toFloat() > value) value = lo.toFloat();
-      if (!hi.isNull() && value > hi.toFloat()) value = hi.toFloat();
-      set_percent(vexel::math::VxMath::remapToRange(value, lo.toFloat(), hi.toFloat(), 0, 100));
-    }
+    if (valueFunction.isNull()) set_percent(0);
+    else updatePercent();
   }
   VxTypedSpriteGroup::update(elapsed);
+}
+
+void Bar::updatePercent() {
+  double value = rt::call(valueFunction, rt::Args()).toFloat();
+  const rt::Value lo = rt::Reflect::field(bounds, "min");
+  const rt::Value hi = rt::Reflect::field(bounds, "max");
+  if (!lo.isNull() && lo.toFloat() > value) value = lo.toFloat();
+  if (!hi.isNull() && value > hi.toFloat()) value = hi.toFloat();
+  set_percent(vexel::math::VxMath::remapToRange(value, lo.toFloat(), hi.toFloat(), 0, 100));
 }
 
 void Bar::setBounds(double min, double max) {

@@ -30,6 +30,8 @@ class Bar : public vexel::group::VxTypedSpriteGroup {
                  double boundMin = 0, double boundMax = 1);
 
   void update(double elapsed) override;
+  // The percent of the value function's value, clamped to the bounds.
+  void updatePercent();
   void setBounds(double min, double max);
   void setColors(const rt::Value& left = {}, const rt::Value& right = {});
   void updateBar();

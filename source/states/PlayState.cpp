@@ -10,6 +10,8 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
 #include "vexel/VxG.h"
+#include "vexel/animation/VxAnimation.h"
+#include "vexel/animation/VxAnimationController.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace states {
@@ -483,6 +485,13 @@ double PlayState::set_playbackRate(double value) {
 
 double PlayState::set_health(double value) {
   health = value;
+  if (!iconsAnimations || !healthBar || !healthBar->enabled) return health;
+  if (!healthBar->valueFunction.isNull()) healthBar->updatePercent();
+  auto frame = [](const rt::Ref<objects::HealthIcon>& icon, bool second) {
+    if (icon && icon->animation && icon->animation->get_curAnim()) icon->animation->get_curAnim()->set_curFrame(second ? 1 : 0);
+  };
+  frame(iconP1, healthBar->percent < 20);
+  frame(iconP2, healthBar->percent > 80);
   return health;
 }
 

@@ -336,6 +336,10 @@ class PlayState : public backend::MusicBeatState {
   // mods, "mods/", the current mod; each folder once).
   void startScriptsIn(const rt::String& subPath);
   rt::Ref<vexel::VxBasic> addBehind(const rt::Ref<SpriteGroup>& layer, const rt::Ref<vexel::VxBasic>& obj);
+  // One countdown tick: the timer's loops left and the tick counter (0 to 4).
+  void countdownTick(int32_t loopsLeft, int32_t counter);
+  // The per-note step of a frame after the countdown started.
+  void noteStep(const rt::Ref<objects::Note>& note, double fakeCrochet);
   // The built-ins the replaceable fields start bound to.
   void builtinUpdateScore(bool miss);
   void builtinFullComboFunction();

@@ -9,20 +9,9 @@
 
 namespace states {
 
-// ---- countdown ----
-bool PlayState::startCountdown() { return false; }
-void PlayState::cacheCountdown() {}
-rt::Ref<vexel::VxSprite> PlayState::createCountdownSprite(const rt::String&, bool) { return nullptr; }
-
-// ---- the frame, beats, notes and events ----
-void PlayState::update(double elapsed) { MusicBeatState::update(elapsed); }
-void PlayState::beatHit() { MusicBeatState::beatHit(); }
+// ---- steps and sections ----
 void PlayState::stepHit() { MusicBeatState::stepHit(); }
 void PlayState::sectionHit() { MusicBeatState::sectionHit(); }
-void PlayState::characterBopper(int32_t) {}
-void PlayState::checkEventNote() {}
-void PlayState::clearNotesBefore(double) {}
-void PlayState::invalidateNote(const rt::Ref<objects::Note>&) {}
 
 // ---- end of song and death ----
 void PlayState::finishSong(bool) {}
@@ -73,8 +62,17 @@ void PlayState::keysCheck() {}
 void PlayState::noteMiss(const rt::Ref<objects::Note>&) {}
 void PlayState::noteMissPress(int32_t) {}
 void PlayState::noteMissCommon(int32_t, const rt::Ref<objects::Note>&) {}
-void PlayState::opponentNoteHit(const rt::Ref<objects::Note>&) {}
-void PlayState::goodNoteHit(const rt::Ref<objects::Note>&) {}
+// Least hits: marked and, unless a sustain piece, removed; the hit handling itself (script
+// events, rating, health, animations, splashes) is still to come.
+void PlayState::opponentNoteHit(const rt::Ref<objects::Note>& note) {
+  note->hitByOpponent = true;
+  if (!note->isSustainNote) invalidateNote(note);
+}
+void PlayState::goodNoteHit(const rt::Ref<objects::Note>& note) {
+  if (note->wasGoodHit || (cpuControlled && note->ignoreNote)) return;
+  note->wasGoodHit = true;
+  if (!note->isSustainNote) invalidateNote(note);
+}
 void PlayState::spawnNoteSplashOnNote(const rt::Ref<objects::Note>&) {}
 void PlayState::spawnNoteSplash(double, double, int32_t, const rt::Ref<objects::Note>&) {}
 void PlayState::playerDance() {}

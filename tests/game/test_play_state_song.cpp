@@ -130,6 +130,9 @@ TEST_F(SongGeneration, MiddleScrollMovesOnlyTheOpponentsNotes) {
 }
 
 TEST_F(SongGeneration, ReceptorsFadeInOneAfterAnotherOutsideStoryMode) {
+  // No countdown: the test makes the receptors itself.
+  writeFile("mods/scripts/stop.lua", std::string("function onStartCountdown() return '") +
+                                         veradid::LuaUtils::Function_Stop.toText().text() + "' end");
   play();
   game->generateStaticArrows(1);
   ASSERT_EQ(game->playerStrums->length, 4);

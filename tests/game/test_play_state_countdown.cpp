@@ -1,0 +1,131 @@
+// The five countdown ticks: images, sounds' moments, the notes' alpha, the stages and
+// both kinds of scripts, and the images each fading over one beat.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/support/PlayStateTest.h"
+#include "source/backend/BaseStage.h"
+#include "source/veradid/HScript.h"
+
+namespace {
+
+using backend::Conductor;
+using gametest::PlayStateTest;
+using states::PlayState;
+
+class Countdown : public PlayStateTest {
+ protected:
+  // One countdown tick's time at the playback rate.
+  double beat() const { return Conductor::crochet / 1000 / game->playbackRate; }
+  // Countdown ticks alone: the images' fades do not move.
+  void ticks(int n) const {
+    for (int i = 0; i < n; ++i) vexel::util::VxTimer::globalManager->update(beat());
+  }
+  static rt::String keyOf(const rt::Ref<vexel::VxSprite>& sprite) {
+    return sprite && sprite->graphic ? sprite->graphic->key : rt::String("");
+  }
+};
+
+TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptWithTheTickToo) {
+  writeFile("mods/scripts/ticks.lua",
+            "seen = ''\nfunction onCountdownTick(a, b) seen = seen .. a .. (b == nil and ';' or 'x;') end\n"
+            "function ticks() return seen end");
+  writeFile("mods/scripts/ticks.hx", "var seen = ''; function onCountdownTick(t, n) { seen += t + '/' + n + ';'; }"
+                                     " function ticks() { return seen; }");
+  chart();
+  play();
+  ASSERT_TRUE(game->startedCountdown);
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, -5 * Conductor::crochet);
+  EXPECT_EQ(game->strumLineNotes->length, 8);
+  EXPECT_TRUE(PlayState::seenCutscene);
+  for (int i = 0; i < 6; ++i) tick(beat());
+  EXPECT_EQ(game->luaArray->get(0)->call("ticks"), rt::Value("0;1;2;3;4;"));
+  ASSERT_EQ(game->hscriptArray->length(), 1);
+  EXPECT_EQ(game->hscriptArray->get(0)->call("ticks")->returnValue, rt::Value("THREE/0;TWO/1;ONE/2;GO/3;START/4;"));
+}
+
+TEST_F(Countdown, AStopFromAScriptLeavesTheCountdownToIt) {
+  writeFile("mods/scripts/stop.lua", std::string("function onStartCountdown() return '") +
+                                         veradid::LuaUtils::Function_Stop.toText().text() + "' end");
+  play();
+  EXPECT_FALSE(game->startedCountdown);
+  EXPECT_FALSE(game->startTimer);
+  EXPECT_EQ(game->strumLineNotes->length, 0);
+}
+
+TEST_F(Countdown, TheStageStyleChoosesTheImagesAndPixelOnesGrowSixfold) {
+  struct Case { const char* ui; const char* ready; const char* go; bool smooth; };
+  for (const Case& c : {Case{"normal", "images/ready.png", "images/go.png", true},
+                        Case{"pixel", "images/pixelUI/ready-pixel.png", "images/pixelUI/date-pixel.png", false}}) {
+    writeFile("mods/stages/styled.json", std::string(R"({"stageUI": ")") + c.ui + "\"}");
+    chart()->set("stage", "styled");
+    play();
+    ticks(4);
+    EXPECT_NE(keyOf(game->countdownReady).indexOf(c.ready), -1) << c.ui << " " << keyOf(game->countdownReady).text();
+    EXPECT_NE(keyOf(game->countdownGo).indexOf(c.go), -1) << c.ui;
+    EXPECT_EQ(game->countdownReady->antialiasing, c.smooth) << c.ui;
+    if (!c.smooth) EXPECT_DOUBLE_EQ(game->countdownReady->scale->x, PlayState::daPixelZoom);
+  }
+}
+
+TEST_F(Countdown, ReadyStandsCentredOnTheInterfaceCameraJustBelowTheNotes) {
+  play();
+  ticks(2);
+  auto ready = game->countdownReady;
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(game->members->indexOf(ready) + 1, game->members->indexOf(game->noteGroup));
+  EXPECT_EQ(ready->get_cameras()->get(0), game->camHUD);
+  const double w = ready->get_width(), h = ready->get_height();
+  EXPECT_DOUBLE_EQ(ready->x, (vexel::VxG::width - w) / 2);
+  game->camGame->bgColor = static_cast<int32_t>(0xFF000000);
+  game->camGame->scroll->set(-5000, -5000);  // the stage out of sight
+  show();
+  const double cx = vexel::VxG::width / 2.0, cy = vexel::VxG::height / 2.0;
+  vxtest::expectNear(pixel(cx, cy), vxtest::rgb(0xEB8C28), 12, "the middle of the screen");
+  vxtest::expectNear(pixel(cx - w / 2 + 4, cy - h / 2 + 4), vxtest::rgb(0xEB8C28), 12, "its top left corner");
+  vxtest::expectNear(pixel(cx - w / 2 - 4, cy), vxtest::rgb(0x000000), 12, "just left of it");
+}
+
+TEST_F(Countdown, ImagesFadeOverAFullBeatWhateverThePlaybackRate) {
+  backend::ClientPrefs::data->gameplaySettings->set("songspeed", rt::Value::exactFloat(2.0));
+  play();
+  ASSERT_DOUBLE_EQ(game->playbackRate, 2);
+  const double fullBeat = Conductor::crochet / 1000;
+  ticks(2);  // "ready"
+  vexel::tweens::VxTween::globalManager->update(beat());
+  ticks(1);  // "set", half a beat at rate 1 after "ready": both on screen
+  ASSERT_TRUE(game->countdownReady && game->countdownSet);
+  EXPECT_GE(game->members->indexOf(game->countdownReady), 0);
+  EXPECT_GE(game->members->indexOf(game->countdownSet), 0);
+  EXPECT_GT(game->countdownReady->alpha, 0);
+  for (int i = 0; i < 11; ++i) vexel::tweens::VxTween::globalManager->update(fullBeat / 20);
+  EXPECT_EQ(game->members->indexOf(game->countdownReady), -1);
+  EXPECT_GE(game->members->indexOf(game->countdownSet), 0);
+}
+
+TEST_F(Countdown, SpawnedNotesTakeTheirOwnAlphaWithOpponentStrumsOn) {
+  struct Case { bool opponentStrums, middle; double want; };
+  for (const Case& c : {Case{true, true, 0.6 * 0.35}, Case{true, false, 0.6}, Case{false, false, 0.25}}) {
+    backend::ClientPrefs::data->opponentStrums = c.opponentStrums;
+    backend::ClientPrefs::data->middleScroll = c.middle;
+    play();
+    auto note = rt::make<objects::Note>(0, 1);
+    note->mustPress = false;
+    note->multAlpha = 0.6;
+    note->set_alpha(0.25);
+    game->notes->add(note);
+    tick(beat());
+    EXPECT_NEAR(note->alpha, c.want, 1e-9) << c.opponentStrums << c.middle;
+  }
+}
+
+TEST_F(Countdown, SkippingItOrStartingLaterStartsNoTimer) {
+  writeFile("mods/scripts/skip.lua", "function onCreatePost() end function onCreate() setProperty('skipCountdown', true) end");
+  play();
+  EXPECT_TRUE(game->startedCountdown);
+  EXPECT_FALSE(game->startTimer);
+}
+
+}  // namespace
