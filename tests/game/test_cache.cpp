@@ -15,6 +15,7 @@
 #include "runtime/Trace.h"
 #include "source/Cache.h"
 #include "source/states/TitleState.h"
+#include "support/ArchiveWriter.h"
 #include "support/Headless.h"
 #include "support/TestAudio.h"
 #include "vexel/VxG.h"
@@ -152,8 +153,12 @@ TEST_F(LoadingScreen, WithNoPicturesOrSongFoldersOnlyTheSoundIsWarmedBeforeTheTi
 }
 
 TEST_F(LoadingScreen, LeavingItStopsTheWorkerBetweenImagesAndWaitsForIt) {
+  // Pictures large enough that the worker cannot decode them all before the screen is
+  // left, even when the main thread is held up on a busy machine.
+  const auto picture = vxtest::pngImage(256, 256, std::vector<uint8_t>(256 * 256 * 4, 0x7F));
+  rt::FileSystem::createDirectory("assets/shared/images/characters");
   for (int i = 0; i < 300; ++i)
-    gametest::writePicture("assets/shared/images/characters/p" + std::to_string(i) + ".png", gametest::kSwatchPng);
+    rt::FileSystem::writeBytes("assets/shared/images/characters/p" + std::to_string(i) + ".png", picture);
   auto loading = rt::make<Cache>();
   gametest::switchTo(loading);
   gametest::switchTo(rt::make<gametest::ProbeScreen>());  // destroys the loading screen
