@@ -16,6 +16,8 @@ void Achievements::bind(rt::ClassBuilder<Achievements>& c) {
   c.staticMethod("init", &Achievements::init);
   c.staticMethod("load", &Achievements::load);
   c.staticMethod("save", &Achievements::save);
+  c.staticMethod("exists", &Achievements::exists, {"name"});
+  c.staticMethod("unlock", &Achievements::unlock, {"name"});
 }
 
 rt::Ref<rt::StringMap<rt::Ref<rt::Record>>> Achievements::achievements = rt::make<rt::StringMap<rt::Ref<rt::Record>>>();
@@ -54,6 +56,14 @@ void Achievements::save() {
   rt::Value data = saveData();
   rt::Reflect::setField(data, "achievementsUnlocked", achievementsUnlocked);
   rt::Reflect::setField(data, "achievementsVariables", variables);
+}
+
+bool Achievements::exists(const rt::String& name) { return achievements && achievements->exists(name); }
+
+void Achievements::unlock(const rt::String& name) {
+  if (!exists(name)) return;
+  if (!achievementsUnlocked->contains(name)) achievementsUnlocked->push(name);
+  save();
 }
 
 }  // namespace backend

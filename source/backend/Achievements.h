@@ -28,6 +28,10 @@ class Achievements : public rt::Object {
   static void load();
   // Writes the unlocked keys and progress into the default save's data; no flush.
   static void save();
+  // An achievement of that name is defined.
+  static bool exists(const rt::String& name);
+  // Marks it unlocked (once) and writes the unlocked keys into the default save.
+  static void unlock(const rt::String& name);
 };
 
 }  // namespace backend

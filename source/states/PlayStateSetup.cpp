@@ -19,6 +19,7 @@
 #include "source/backend/StageData.h"
 #include "source/backend/VornCamera.h"
 #include "source/states/PlayState.h"
+#include "source/veradid/HScript.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
@@ -93,9 +94,8 @@ void PlayState::create() {
   startCallback = rt::bindWeak(this, &PlayState::startCountdown);
   endCallback = rt::bindWeak(this, &PlayState::endSong);
   instance = rt::Ref<PlayState>(this);
-  // Faults of HScript functions the engine calls show on the debug text while a play
-  // state is current (the hook does nothing without one).
-  scriptkit::ScriptKit::setErrorHook(&veradid::HScript::reportOnDebugText);
+  // Faults of HScript functions the engine calls show on the debug text until destroy.
+  veradid::HScript::routeErrorsToDebugText(true);
   if (const rt::ClassInfo* pause = rt::Type::resolveClass("substates.PauseSubState"))
     rt::Reflect::setStatic(*pause, "songName", rt::Value());
   set_playbackRate(ClientPrefs::getGameplaySetting("songspeed").toFloat());

@@ -1,11 +1,7 @@
 // Play state methods whose behaviour is not built yet: each keeps the least body that
 // lets the record and its callers work, one function each, so a method's real body can
 // replace its stub here without touching the others.
-#include "platform/prism/KeyboardEvent.h"
-#include "platform/prism/Stage.h"
-#include "runtime/Function.h"
 #include "source/states/PlayState.h"
-#include "vexel/VxG.h"
 
 namespace states {
 
@@ -13,34 +9,13 @@ namespace states {
 void PlayState::stepHit() { MusicBeatState::stepHit(); }
 void PlayState::sectionHit() { MusicBeatState::sectionHit(); }
 
-// ---- end of song and death ----
-void PlayState::finishSong(bool) {}
-bool PlayState::endSong() { return true; }
-void PlayState::KillNotes() {}
-void PlayState::checkForAchievement(const rt::Ref<backend::TextList>&) {}
-bool PlayState::doDeathCheck(bool) { return false; }
-
-// ---- sub-states and tear-down ----
-void PlayState::openSubState(rt::Ref<vexel::VxSubState> subState) { MusicBeatState::openSubState(std::move(subState)); }
-void PlayState::closeSubState() { MusicBeatState::closeSubState(); }
-void PlayState::destroy() {
-  if (auto stage = vexel::VxG::get_stage()) {
-    stage->removeEventListener(prism::KeyboardEvent::KEY_DOWN, rt::bindWeak(this, &PlayState::onKeyPress));
-    stage->removeEventListener(prism::KeyboardEvent::KEY_UP, rt::bindWeak(this, &PlayState::onKeyRelease));
-  }
-  stopScripts();
-  if (instance.get() == this) instance = nullptr;
-  MusicBeatState::destroy();
-}
-void PlayState::openPauseMenu() {}
+// ---- focus ----
 void PlayState::onFocus() {}
 void PlayState::onFocusLost() {}
 
 // ---- song course and camera ----
 void PlayState::startSong() {}
 void PlayState::setSongTime(double) {}
-void PlayState::resyncVocals() {}
-void PlayState::resetRPC(bool) {}
 void PlayState::moveCameraSection(const rt::Value&) {}
 void PlayState::moveCamera(bool) {}
 void PlayState::tweenCamIn() {}

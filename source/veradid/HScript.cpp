@@ -1,5 +1,6 @@
 #include "source/veradid/HScript.h"
 
+#include <optional>
 #include <string>
 
 #include "runtime/Record.h"
@@ -100,6 +101,16 @@ void HScript::reportOnDebugText(const rt::Ref<scriptkit::ScriptError>& error) {
     if (auto* h = dynamic_cast<HScript*>(kit.get()); h && !h->origin.isNull()) name = h->origin;
   states::PlayState::instance->addTextToDebug(
       "ERROR (" + name + ": " + error->function + ") - " + firstLine(error->message), kRed);
+}
+
+void HScript::routeErrorsToDebugText(bool on) {
+  static std::optional<scriptkit::ScriptKit::ErrorHook> saved;
+  if (on && !saved) {
+    saved = scriptkit::ScriptKit::setErrorHook(&HScript::reportOnDebugText);
+  } else if (!on && saved) {
+    scriptkit::ScriptKit::setErrorHook(std::move(*saved));
+    saved.reset();
+  }
 }
 
 }  // namespace veradid

@@ -37,6 +37,8 @@ class HScript : public scriptkit::ScriptKit {
   // The kit's error hook while a play state lives: a fault of a script function the
   // engine called shows in red on the play state's debug text.
   static void reportOnDebugText(const rt::Ref<scriptkit::ScriptError>& error);
+  // Points the kit's error hook at reportOnDebugText (on), or back at what it was (off).
+  static void routeErrorsToDebugText(bool on);
   // Text up to its first line break; with keepBreak, the break itself stays.
   static rt::String firstLine(const rt::String& text, bool keepBreak = false);
 

@@ -14,6 +14,8 @@
 #include "source/objects/Note.h"
 #include "source/states/PlayState.h"
 #include "source/states/StoryMenuState.h"
+#include "source/substates/GameOverSubstate.h"
+#include "source/substates/PauseSubState.h"
 
 namespace gametest {
 
@@ -60,6 +62,10 @@ class SongModelState {
     PlayState::seenCutscene = false;
     PlayState::deathCounter = 0;
     PlayState::startOnTime = 0;
+    states::StoryMenuState::weekCompleted = rt::make<states::StoryMenuState::Completed>();
+    substates::PauseSubState::songName = "";
+    substates::GameOverSubstate::instance = nullptr;
+    substates::GameOverSubstate::resetVariables();
     backend::StageData::forceNextDirectory = nullptr;
     backend::NoteTypesConfig::clearNoteTypesData();
     using objects::Note;
