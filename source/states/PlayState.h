@@ -8,8 +8,9 @@
 // PlayStateSetup.cpp (create and its services), PlayStateSong.cpp (song generation),
 // PlayStateScripts.cpp (script dispatch), PlayStateRating.cpp (rating, score text,
 // icons), PlayStateNotes.cpp (countdown, beats, notes, events), PlayStateDialogue.cpp
-// (the dialogue box and what follows it); PlayStateStubs.cpp holds the bodies not built
-// yet, one function each.
+// (the dialogue box and what follows it), PlayStateEnding.cpp (end of song, death,
+// sub-states, tear-down); PlayStateStubs.cpp holds the bodies not built yet, one
+// function each.
 #include <cstdint>
 
 #include "runtime/Map.h"
