@@ -62,7 +62,6 @@ class SongModelState {
     PlayState::seenCutscene = false;
     PlayState::deathCounter = 0;
     PlayState::startOnTime = 0;
-    states::StoryMenuState::weekCompleted = rt::make<states::StoryMenuState::Completed>();
     substates::PauseSubState::songName = "";
     substates::GameOverSubstate::instance = nullptr;
     substates::GameOverSubstate::resetVariables();
