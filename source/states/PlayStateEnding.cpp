@@ -351,15 +351,6 @@ void PlayState::resetRPC(bool showTime) {
 
 void PlayState::destroy() {
   stopScripts();
-  if (hscriptArray) {
-    for (const auto& entry : hscriptArray->items()) {
-      auto script = rt::dynamicCast<veradid::HScript>(entry);
-      if (!script) continue;
-      script->call("onDestroy");
-      script->destroy();
-    }
-    while (hscriptArray->length() > 0) hscriptArray->pop();
-  }
   // The listeners set-up added; bindings of one method to one object compare equal.
   if (auto stage = VxG::get_stage()) {
     stage->removeEventListener(prism::KeyboardEvent::KEY_DOWN, rt::bindWeak(this, &PlayState::onKeyPress));

@@ -238,13 +238,17 @@ void PlayState::stopScripts() {
     }
   }
   luaArray = rt::make<LuaList>();
+  veradid::JambleLua::customFunctions->clear();
   if (hscriptArray) {
     for (const auto& script : rt::Ref<HScriptList>(hscriptArray)->items()) {
-      if (script) script->destroy();
+      if (!script) continue;
+      script->call("onDestroy");  // never throws: a failure stays in its result
+      script->destroy();
     }
+    while (hscriptArray->length() > 0) hscriptArray->pop();
+  } else {
+    hscriptArray = rt::make<HScriptList>();
   }
-  hscriptArray = rt::make<HScriptList>();
-  veradid::JambleLua::customFunctions->clear();
 }
 
 }  // namespace states

@@ -21,6 +21,7 @@
 #include "source/veradid/HScript.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
+#include "vexel/VxGame.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/util/VxTimer.h"
@@ -36,6 +37,7 @@ class SongEnd : public ScriptTest {
     ScriptTest::SetUp();
     PlayState::SONG = rt::record({{"song", "Prelude"}, {"bpm", 100}, {"speed", 1}});
     backend::Difficulty::resetList();
+    quiet(game);
     game->songLength = 10000;
     game->songName = "prelude";
     game->ratingPercent = 0.5;
@@ -47,6 +49,11 @@ class SongEnd : public ScriptTest {
     vexel::util::VxTimer::globalManager->clear();
     vexel::tweens::VxTween::globalManager->clear();
     ScriptTest::TearDown();
+  }
+  // The presence is shared with the presence tests: these play states leave it alone.
+  static rt::Ref<PlayState> quiet(rt::Ref<PlayState> play) {
+    play->autoUpdateRPC = false;
+    return play;
   }
   void addNote(double time, bool spawned) {
     auto note = rt::make<objects::Note>(time, 0);
@@ -79,7 +86,7 @@ TEST_F(SongEnd, UnplayedNotesBeforeTheSafeZoneCostHealthAndCanKill) {
   EXPECT_TRUE(game->transitioning);
 
   // Enough of them kill instead of ending the song.
-  auto second = rt::make<PlayState>();
+  auto second = quiet(rt::make<PlayState>());
   PlayState::instance = second;
   second->notes = rt::make<PlayState::Group>();
   second->songLength = 10000;
@@ -153,7 +160,7 @@ TEST_F(SongEnd, AWeekEndMarksTheWeekUnlessPracticedOrOutsideTheList) {
     backend::ClientPrefs::data->gameplaySettings->set("practice", false);
     backend::ClientPrefs::data->gameplaySettings->set("botplay", false);
     if (c.setting) backend::ClientPrefs::data->gameplaySettings->set(c.setting, true);
-    auto run = rt::make<PlayState>();
+    auto run = quiet(rt::make<PlayState>());
     PlayState::instance = run;
     run->songScore = 700;
     PlayState::isStoryMode = true;
@@ -184,11 +191,12 @@ TEST_F(SongEnd, TheNextStorySongLoadsOrTheRunLeavesWhenItsChartIsMissing) {
   ASSERT_NE(PlayState::SONG, nullptr);
   EXPECT_EQ(PlayState::SONG->get("song").toText(), "Kessolin");
   EXPECT_EQ(PlayState::prevCamFollow, game->camFollow);
-  gametest::step(17);
-  EXPECT_NE(rt::dynamicCast<PlayState>(vexel::VxG::get_state()), nullptr);
+  // Asked for at once, with no fade; not entered here (its set-up is tested elsewhere).
+  EXPECT_TRUE(vexel::VxG::game->_nextState.value.template is<PlayState>());
+  vexel::VxG::game->_nextState = {};
 
   // The next one has no chart: no crash, no week marked, back to the main menu.
-  auto second = rt::make<PlayState>();
+  auto second = quiet(rt::make<PlayState>());
   PlayState::instance = second;
   second->camFollow = rt::make<vexel::VxObject>();
   PlayState::changedDifficulty = true;
@@ -282,7 +290,7 @@ TEST_F(SongEnd, AchievementsFollowTheirOwnRules) {
     backend::Achievements::achievementsUnlocked = rt::make<rt::Array<rt::String>>();
     backend::Achievements::achievements->set(c.name, rt::record({{"name", c.name}}));
     if (std::string(c.name) == "never_defined") backend::Achievements::achievements->remove(c.name);
-    auto g = rt::make<PlayState>();
+    auto g = quiet(rt::make<PlayState>());
     g->ratingPercent = 0.5;
     g->radorurivIdled = true;
     g->songName = "prelude";
@@ -311,7 +319,7 @@ TEST_F(SongEnd, DeathNeedsZeroHealthOrAnInstantKillAndCanBePutOff) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto g = rt::make<PlayState>();
+    auto g = quiet(rt::make<PlayState>());
     PlayState::instance = g;
     g->health = c.health;
     g->instakillOnMiss = c.instakill;
