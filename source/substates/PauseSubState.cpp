@@ -107,7 +107,9 @@ void PauseSubState::construct() {
 
   auto title = menuText(20, 15, "Embervale", 35, true);
   add(title);
-  const rt::String difficultyName = difficultyNameOf(PlayState::storyDifficulty).toUpperCase();
+  // A difficulty outside the list has no name: the text stays empty.
+  const rt::String named = difficultyNameOf(PlayState::storyDifficulty);
+  const rt::String difficultyName = named.isNull() ? rt::String("") : named.toUpperCase();
   auto difficulty = menuText(20, 47, difficultyName, 20, false);
   add(difficulty);
   auto deaths = menuText(20, 79, "Deaths: " + rt::String(std::to_string(PlayState::deathCounter)), 35, true);

@@ -1,0 +1,181 @@
+// The pause menu and the game-over screen, over a play state made current for real.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/support/PlayStateTest.h"
+#include "platform/prism/KeyboardEvent.h"
+#include "platform/prism/Stage.h"
+#include "source/backend/Controls.h"
+#include "source/backend/Paths.h"
+#include "source/states/FreeplayState.h"
+#include "source/states/MainMenuState.h"
+#include "source/substates/GameOverSubstate.h"
+#include "source/substates/PauseSubState.h"
+#include "support/Headless.h"
+#include "vexel/VxG.h"
+#include "vexel/group/VxGroup.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxTimer.h"
+
+using states::PlayState;
+using substates::GameOverSubstate;
+using substates::PauseSubState;
+
+namespace {
+
+class Overlay : public gametest::PlayStateTest {
+ protected:
+  // A play state of the generated chart made current; the scripts' play state from now on.
+  rt::Ref<PlayState> enter() {
+    chart();
+    play();
+    game->autoUpdateRPC = false;  // the presence is shared with the presence tests
+    return game;
+  }
+  static void key(int32_t code) {
+    auto stage = vexel::VxG::get_stage();
+    stage->dispatchEvent(rt::make<prism::KeyboardEvent>(prism::KeyboardEvent::KEY_DOWN, true, false, 0, code));
+    gametest::step(17);
+    stage->dispatchEvent(rt::make<prism::KeyboardEvent>(prism::KeyboardEvent::KEY_UP, true, false, 0, code));
+  }
+  static int32_t soundsPlaying(const char* key) {
+    auto wanted = backend::Paths::sound(key);
+    int32_t n = 0;
+    for (const auto& member : vexel::VxG::sound->list->members->items()) {
+      auto s = rt::dynamicCast<vexel::sound::VxSound>(member);
+      if (s && s->exists && s->_sound == wanted) ++n;
+    }
+    return n;
+  }
+  static int32_t brightness(vxtest::Rgba p) { return p.r + p.g + p.b; }
+};
+
+constexpr int32_t kDown = 40, kUp = 38, kEnter = 13, kEscape = 27;
+
+}  // namespace
+
+TEST_F(Overlay, ThePauseMenuWrapsConfirmsOnceAndDrawsOverTheStillPlayState) {
+  auto play = enter();
+  show();
+  const auto before = pixel(300, 650);
+  ASSERT_GT(brightness(before), 30) << "the stage should show there";
+
+  play->openPauseMenu();
+  show();
+  auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(play->paused);
+  EXPECT_EQ(soundsPlaying("scrollMenu"), 1);
+  EXPECT_FALSE(pause->pauseMusic->get_playing());  // no pause music by default
+
+  // The play state still draws, darkened; the box is opaque over it.
+  const auto dim = pixel(300, 650);
+  EXPECT_LT(brightness(dim), brightness(before));
+  EXPECT_GT(brightness(dim), brightness(before) / 3);
+  vxtest::expectNear(pixel(420, 400), {30, 120, 200, 255}, 8, "pause box");
+
+  key(kUp);
+  EXPECT_EQ(pause->curSelected, 2);
+  key(kDown);
+  EXPECT_EQ(pause->curSelected, 0);
+  key(kDown);
+  EXPECT_EQ(pause->curSelected, 1);
+  key(kUp);
+  EXPECT_EQ(pause->curSelected, 0);
+
+  // Resume: the play state thaws.
+  key(kEnter);
+  EXPECT_TRUE(pause->selectedSomethin);
+  gametest::step(17);
+  EXPECT_EQ(play->subState, nullptr);
+  EXPECT_FALSE(play->paused);
+}
+
+TEST_F(Overlay, ExitingThePauseMenuLeavesForTheListOrTheMainMenu) {
+  for (bool story : {false, true}) {
+    SCOPED_TRACE(story ? "story" : "song list");
+    PlayState::isStoryMode = story;
+    PlayState::deathCounter = 3;
+    PlayState::chartingMode = true;
+    auto play = enter();
+    play->openPauseMenu();
+    gametest::step(17);
+    auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+    ASSERT_NE(pause, nullptr);
+    pause->curSelected = 2;
+    key(kEnter);
+    key(kEnter);  // a second accept does nothing more
+    EXPECT_EQ(PlayState::deathCounter, 0);
+    EXPECT_FALSE(PlayState::chartingMode);
+    for (int i = 0; i < 60; ++i) gametest::step(17);
+    auto now = vexel::VxG::get_state();
+    if (story) EXPECT_NE(rt::dynamicCast<states::MainMenuState>(now), nullptr);
+    else EXPECT_NE(rt::dynamicCast<states::FreeplayState>(now), nullptr);
+  }
+}
+
+TEST_F(Overlay, ChartValuesNameTheGameOverAssetsUntrimmedWhenNotBlank) {
+  PlayState::SONG = rt::record({{"gameOverChar", "   "}, {"gameOverSound", "thud "}, {"gameOverLoop", ""}});
+  GameOverSubstate::resetVariables();
+  EXPECT_EQ(GameOverSubstate::characterName, "bf-dead");
+  EXPECT_EQ(GameOverSubstate::deathSoundName, "thud ");
+  EXPECT_EQ(GameOverSubstate::loopSoundName, "gameOver");
+  EXPECT_EQ(GameOverSubstate::endSoundName, "gameOverEnd");
+  PlayState::SONG = nullptr;
+  GameOverSubstate::characterName = "other";
+  GameOverSubstate::resetVariables();
+  EXPECT_EQ(GameOverSubstate::characterName, "bf-dead");
+}
+
+TEST_F(Overlay, TheGameOverScreenDrawsAloneAndRetriesOnce) {
+  auto play = enter();
+  show();
+  ASSERT_GT(brightness(pixel(60, 60)), 30) << "the stage should show there";
+  auto lua = script("starts = 0\nconfirms = ''\nfunction onGameOverStart() starts = starts + 1 end\n"
+                    "function onGameOverConfirm(retry) confirms = confirms .. tostring(retry) end");
+  vexel::VxG::camera->set_zoom(1);
+  play->health = 0;
+  ASSERT_TRUE(play->doDeathCheck());
+  show();
+  auto over = GameOverSubstate::instance;
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(lua->readGlobal("starts"), rt::Value(1));
+  EXPECT_EQ(lua->readGlobal("inGameOver"), rt::Value(true));
+  EXPECT_EQ(over->radoruriv->curCharacter, "bf-dead");
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "firstDeath");
+
+  // The play state is not drawn: the stage is gone, the grey death character shows.
+  vxtest::expectNear(pixel(60, 60), {0, 0, 0, 255}, 4, "undrawn play state");
+  auto at = over->radoruriv->getScreenPosition(nullptr, vexel::VxG::camera);
+  const double cx = at->x + over->radoruriv->get_width() / 2, cy = at->y + over->radoruriv->get_height() / 2;
+  at.put();
+  vxtest::expectNear(pixel(cx, cy), {150, 150, 150, 255}, 8, "death character");
+
+  // The camera follows from the second frame of the death animation on.
+  for (int i = 0; i < 10 && !over->moveCamera; ++i) gametest::step(17);
+  EXPECT_TRUE(over->moveCamera);
+  EXPECT_EQ(vexel::VxG::camera->target, over->camFollow);
+
+  key(kEnter);
+  key(kEnter);
+  EXPECT_TRUE(over->isEnding);
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "deathConfirm");
+  EXPECT_EQ(lua->readGlobal("confirms"), rt::Value("true"));
+}
+
+TEST_F(Overlay, BackFromTheGameOverScreenGoesToTheMainMenuEvenInStoryMode) {
+  PlayState::isStoryMode = true;
+  auto play = enter();
+  auto lua = script("confirms = ''\nfunction onGameOverConfirm(retry) confirms = confirms .. tostring(retry) end");
+  play->health = 0;
+  ASSERT_TRUE(play->doDeathCheck());
+  gametest::step(17);
+  EXPECT_EQ(PlayState::deathCounter, 1);
+  key(kEscape);
+  EXPECT_EQ(PlayState::deathCounter, 0);
+  EXPECT_EQ(lua->readGlobal("confirms"), rt::Value("false"));
+  for (int i = 0; i < 60; ++i) gametest::step(17);
+  EXPECT_NE(rt::dynamicCast<states::MainMenuState>(vexel::VxG::get_state()), nullptr);
+}
