@@ -33,6 +33,18 @@ void fileTween(const rt::String& tag, const rt::Ref<VxTween>& tween) {
   if (tween) PlayState::instance->modchartTweens->set(tag, tween);
 }
 
+// The options of a tween of a named object: its ease, and "onTweenCompleted" with the
+// tag and the object's name after the tag is dropped.
+rt::Ref<rt::Record> objectTweenOptions(const rt::String& tag, const rt::String& vars, const rt::String& ease) {
+  return rt::record({{"ease", LuaUtils::getTweenEaseByString(ease)},
+                     {"onComplete", rt::closure([tag, vars](rt::Args) {
+                        dropTween(tag);
+                        const rt::Value args[] = {rt::Value(tag), rt::Value(vars)};
+                        announce("onTweenCompleted", args);
+                        return rt::Value();
+                      })}});
+}
+
 // A one-shot tween of one property of a named object; "onTweenCompleted" after the tag
 // is dropped.
 rt::Value oneProperty(const ScriptArgs& a, const char* property, const char* callbackName) {
@@ -44,14 +56,7 @@ rt::Value oneProperty(const ScriptArgs& a, const char* property, const char* cal
     return rt::Value();
   }
   rt::Ref<rt::Record> values = rt::record({{property, a[2]}});
-  rt::Ref<rt::Record> options = rt::record(
-      {{"ease", LuaUtils::getTweenEaseByString(a.text(4))},
-       {"onComplete", rt::closure([tag, vars](rt::Args) {
-          dropTween(tag);
-          const rt::Value args[] = {rt::Value(tag), rt::Value(vars)};
-          announce("onTweenCompleted", args);
-          return rt::Value();
-        })}});
+  rt::Ref<rt::Record> options = objectTweenOptions(tag, vars, a.text(4));
   fileTween(tag, VxTween::tween(target, rt::Value(values), a.number(3), options));
   return rt::Value();
 }
@@ -147,14 +152,7 @@ rt::Value doTweenColor(const CallbackContext&, const ScriptArgs& a) {
   const auto alphaByte = static_cast<uint32_t>(std::clamp(std::floor(alpha * 255 + 0.5), 0.0, 255.0));
   const auto from = static_cast<int32_t>((static_cast<uint32_t>(color) & 0x00FFFFFFu) | (alphaByte << 24));
   const int32_t to = backend::CoolUtil::colorFromString(a.text(2));
-  rt::Ref<rt::Record> options = rt::record(
-      {{"ease", LuaUtils::getTweenEaseByString(a.text(4))},
-       {"onComplete", rt::closure([tag, vars](rt::Args) {
-          dropTween(tag);
-          const rt::Value args[] = {rt::Value(tag), rt::Value(vars)};
-          announce("onTweenCompleted", args);
-          return rt::Value();
-        })}});
+  rt::Ref<rt::Record> options = objectTweenOptions(tag, vars, a.text(4));
   fileTween(tag, VxTween::color(target.as<vexel::VxSprite>(), a.number(3), from, to, options));
   return rt::Value();
 }

@@ -297,7 +297,9 @@ TEST_F(CutsceneTest, ARunnerFollowsTheSongClockUntilItIsShot) {
     Conductor::songPosition += 50;
     runner->update(0.05);
     ++frames;
-    if (runner->exists) EXPECT_DOUBLE_EQ(runner->x, stopped);
+    if (runner->exists) {
+      EXPECT_DOUBLE_EQ(runner->x, stopped);
+    }
   }
   EXPECT_FALSE(runner->exists);  // killed when the shot has played
   EXPECT_LT(frames, 10);

@@ -66,7 +66,9 @@ TEST_F(Countdown, TheStageStyleChoosesTheImagesAndPixelOnesGrowSixfold) {
     EXPECT_NE(keyOf(game->countdownReady).indexOf(c.ready), -1) << c.ui << " " << keyOf(game->countdownReady).text();
     EXPECT_NE(keyOf(game->countdownGo).indexOf(c.go), -1) << c.ui;
     EXPECT_EQ(game->countdownReady->antialiasing, c.smooth) << c.ui;
-    if (!c.smooth) EXPECT_DOUBLE_EQ(game->countdownReady->scale->x, PlayState::daPixelZoom);
+    if (!c.smooth) {
+      EXPECT_DOUBLE_EQ(game->countdownReady->scale->x, PlayState::daPixelZoom);
+    }
   }
 }
 
