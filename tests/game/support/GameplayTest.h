@@ -13,6 +13,7 @@
 #include "game/support/WorkingFolder.h"
 #include "support/ArchiveWriter.h"
 #include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 namespace gametest {
@@ -29,8 +30,13 @@ class GameplayTest : public ::testing::Test {
     vexel::VxG::bitmap = rt::make<vexel::system::frontEnds::BitmapFrontEnd>();
     libraries.addShipped("default");
     backend::ClientPrefs::data->downScroll = false;
+    // Music a play state or menu started in an earlier test would answer for this one.
+    vexel::VxG::sound->destroy(true);
   }
-  void TearDown() override { vexel::VxG::bitmap = engineCache_; }
+  void TearDown() override {
+    vexel::VxG::sound->destroy(true);
+    vexel::VxG::bitmap = engineCache_;
+  }
 
   // A PNG of one colour in the working folder (a mod's images are files).
   static void writeSolidPng(const std::string& path, int width, int height, uint32_t argb = 0xFFFF0000) {
