@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/AcceptKey.h"
 #include "game/support/GameHarness.h"
 #include "game/support/PrefsState.h"
 #include "runtime/Map.h"
@@ -40,14 +41,7 @@ class ActionsTest : public ::testing::Test {
     vexel::VxG::keys->reset();
     controls.controllerMode = false;
   }
-  static void key(uint32_t type, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
-  }
+  static void key(uint32_t type, SDL_Keycode sym) { gametest::keyEvent(type, sym); }
   static void stepWith(uint32_t type, SDL_Keycode sym) {
     key(type, sym);
     gametest::step(17);

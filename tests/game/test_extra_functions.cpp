@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/support/AcceptKey.h"
 #include "game/support/CallbackSetTest.h"
 #include "game/support/GameHarness.h"
 #include "runtime/FileSystem.h"
@@ -37,12 +38,7 @@ class ExtraFunctions : public CallbackSetTest {
   }
   // One frame with the key going down or up.
   static void key(uint32_t type, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
+    gametest::keyEvent(type, sym);
     gametest::step(17);
   }
   std::string answers(const std::string& calls) { return run("return table.concat({" + calls + "}, ',')").toText().text(); }
