@@ -7,10 +7,11 @@
 // Method bodies live by concern: PlayState.cpp (record, setters, small services),
 // PlayStateSetup.cpp (create and its services), PlayStateSong.cpp (song generation),
 // PlayStateScripts.cpp (script dispatch), PlayStateRating.cpp (rating, score text,
-// icons), PlayStateNotes.cpp (countdown, beats, notes, events), PlayStateDialogue.cpp
-// (the dialogue box and what follows it), PlayStateEnding.cpp (end of song, death,
-// sub-states, tear-down); PlayStateStubs.cpp holds the bodies not built yet, one
-// function each.
+// icons), PlayStateNotes.cpp (countdown, beats, notes, the event queue),
+// PlayStateEvents.cpp (the built-in chart events), PlayStateCamera.cpp (camera
+// targeting), PlayStateDialogue.cpp (the dialogue box and what follows it),
+// PlayStateEnding.cpp (end of song, death, sub-states, tear-down); PlayStateStubs.cpp
+// holds the bodies not built yet, one function each.
 #include <cstdint>
 
 #include "runtime/Map.h"
@@ -281,7 +282,8 @@ class PlayState : public backend::MusicBeatState {
   void clearNotesBefore(double time);
   void invalidateNote(const rt::Ref<objects::Note>& note);
   void makeEvent(const rt::Value& event, int32_t i);
-  // Runs a chart event at once: the stages' eventCalled, then the scripts' "onEvent".
+  // Runs a chart event at once: the built-in handling, the stages' eventCalled, then the
+  // scripts' "onEvent".
   void triggerEvent(const rt::String& eventName, const rt::String& value1, const rt::String& value2,
                     double strumTime);
 
@@ -346,6 +348,8 @@ class PlayState : public backend::MusicBeatState {
   void builtinFullComboFunction();
   void builtinUpdateIconsScale(double elapsed);
   void builtinUpdateIconsPosition();
+  // "Change Character" on one side (0 player, 1 opponent, 2 girlfriend).
+  void changeCharacter(int32_t side, const rt::String& name);
   // The by-name forms of the dispatch, which take the arguments as one array.
   rt::Value callOnScriptsByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args, bool ignoreStops,
                                 const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);

@@ -177,15 +177,18 @@ void PlayState::create() {
     startCharacterPos(gf);
     gf->scrollFactor.set(0.95, 0.95);
     gfGroup->add(gf);
+    gfMap->set(gf->curCharacter, gf);
     startCharacterScripts(gf->curCharacter);
   }
   dad = rt::make<objects::Character>(0, 0, SONG->get("player2").toText());
   startCharacterPos(dad, true);
   dadGroup->add(dad);
+  dadMap->set(dad->curCharacter, dad);
   startCharacterScripts(dad->curCharacter);
   radoruriv = rt::make<objects::Character>(0, 0, SONG->get("player1").toText(), true);
   startCharacterPos(radoruriv);
   radorurivGroup->add(radoruriv);
+  radorurivMap->set(radoruriv->curCharacter, radoruriv);
   startCharacterScripts(radoruriv->curCharacter);
 
   vexel::math::VxPoint camPos = vexel::math::VxPoint::get(girlfriendCameraOffset->get(0), girlfriendCameraOffset->get(1));

@@ -13,12 +13,9 @@ void PlayState::sectionHit() { MusicBeatState::sectionHit(); }
 void PlayState::onFocus() {}
 void PlayState::onFocusLost() {}
 
-// ---- song course and camera ----
+// ---- song course ----
 void PlayState::startSong() {}
 void PlayState::setSongTime(double) {}
-void PlayState::moveCameraSection(const rt::Value&) {}
-void PlayState::moveCamera(bool) {}
-void PlayState::tweenCamIn() {}
 
 // ---- dialogue and video ----
 void PlayState::startVideo(const rt::String&, bool, bool, bool, bool) {}

@@ -74,7 +74,7 @@ TEST_F(CharacterTest, TheShippedCharactersLoadFromTheirFiles) {
   EXPECT_EQ(anim(bf), "idle");
   EXPECT_EQ(bf->singDuration, 4);
   EXPECT_EQ(bf->vocalsFile, "");
-  EXPECT_EQ(bf->animationsArray->length(), 10);
+  EXPECT_EQ(bf->animationsArray->length(), 11);
   EXPECT_EQ(rt::make<Character>(0, 0, "bf", false)->flipX, true);
 
   auto dad = rt::make<Character>(0, 0, "dad");

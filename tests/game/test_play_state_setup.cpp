@@ -193,11 +193,11 @@ TEST_F(PlayStateSetup, PreloadedCharactersAreMadeOnceAndOnlyForAGirlfriendThatEx
   const int32_t before = game->dadGroup->get_length();
   game->addCharacterToList("bf", 1);
   game->addCharacterToList("bf", 1);
-  EXPECT_EQ(game->dadMap->size(), 1);
+  EXPECT_EQ(game->dadMap->size(), 2);  // the starting opponent and the new one
   EXPECT_EQ(game->dadGroup->get_length(), before + 1);
   EXPECT_DOUBLE_EQ(game->dadMap->get("bf")->alpha, 0.00001);
   game->addCharacterToList("bf", 7);
-  EXPECT_EQ(game->radorurivMap->size(), 0);
+  EXPECT_EQ(game->radorurivMap->size(), 1);  // only the starting player
 }
 
 TEST_F(PlayStateSetup, ObjectsGoJustBehindACharacterLayer) {

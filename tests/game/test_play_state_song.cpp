@@ -185,7 +185,7 @@ TEST_F(SongGeneration, PushedEventsReachTheStageHooksAndPreloadCharacters) {
   game->eventPushed(event("Change Character", "x", "dad"));
   EXPECT_EQ(stage->pushed, (std::vector<std::string>{"Change Character"}));
   EXPECT_EQ(stage->unique.size(), 4u);
-  EXPECT_EQ(game->dadMap->size(), 1);
+  EXPECT_EQ(game->dadMap->size(), 2);  // the starting opponent and bf
   EXPECT_TRUE(game->dadMap->exists("bf"));
   EXPECT_TRUE(game->gfMap->exists("gf"));
   EXPECT_TRUE(game->radorurivMap->exists("dad"));

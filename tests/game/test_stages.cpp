@@ -65,7 +65,8 @@ class Stages : public ScriptTest {
     PlayState::SONG->set("stage", stage);
     vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;  // no fade over the pixels
     gametest::switchTo(game);
-    // World and screen coordinates agree: no follow, no zoom.
+    // World and screen coordinates agree: no follow, no zoom (nor the prelude's zoom tween).
+    if (game->cameraTwn) game->cameraTwn->cancel();
     game->camGame->target = nullptr;
     game->camGame->set_zoom(1);
     game->camGame->scroll->set(0, 0);

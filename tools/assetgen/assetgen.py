@@ -21,6 +21,7 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
+from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
 from storygen import story_files  # noqa: E402
@@ -987,6 +988,7 @@ def main():
     files.update(soundtray_files())
     files.update(game_files(args.work, ogg))
     files.update(story_files(args.work, ogg))
+    files.update(event_files(args.work, ogg))
     files.update(shared_atlas_files())
     files.update(startup_files(args.work))
     files.update(text_files(args.work, ogg))

@@ -244,7 +244,8 @@ def figure(colour, pose, frame, frames, dark=False):
     c.disc(50, 26, 18, colour)
     c.rect(30, 46, 40, 60, colour)
     mark = {"idle": (46, 50), "left": (4, 60), "down": (46, 108), "up": (46, 0), "right": (88, 60),
-            "hey": (46, 0), "dance": (10 + int(80 * frame / max(1, frames - 1)), 108), "cheer": (46, 0)}[pose]
+            "hey": (46, 0), "dance": (10 + int(80 * frame / max(1, frames - 1)), 108), "cheer": (46, 0),
+            "hurt": (20, 20), "sad": (72, 100)}[pose]
     c.rect(mark[0], mark[1], 8, 8, WHITE)
     c.rect(4 + frame * 3, 114, 3, 6, WHITE)  # a tick per frame
     return c
@@ -278,14 +279,14 @@ def characters():
     sing_parts = [("sing " + w, w, 4, False) for _, w in SINGS]
     sing_anims = [anim("sing" + d, "sing " + w) for d, w in SINGS]
     bf_parts = [("idle", "idle", 8, False)] + sing_parts + [("miss " + w, w, 4, True) for _, w in SINGS] + [
-        ("hey", "hey", 4, False)]
+        ("hey", "hey", 4, False), ("hurt", "hurt", 4, True)]
     bf_anims = [anim("idle", "idle")] + sing_anims + [anim("sing%smiss" % d, "miss " + w) for d, w in SINGS] + [
-        anim("hey", "hey")]
+        anim("hey", "hey"), anim("hurt", "hurt")]
     dad_parts = [("idle", "idle", 8, False)] + sing_parts
     dad_anims = [anim("idle", "idle")] + sing_anims
-    gf_parts = [("dance", "dance", 30, False)] + sing_parts + [("cheer", "cheer", 4, False)]
+    gf_parts = [("dance", "dance", 30, False)] + sing_parts + [("cheer", "cheer", 4, False), ("sad", "sad", 4, True)]
     gf_anims = [anim("danceLeft", "dance", list(range(0, 15))), anim("danceRight", "dance", list(range(15, 30)))] + \
-        sing_anims + [anim("cheer", "cheer")]
+        sing_anims + [anim("cheer", "cheer"), anim("sad", "sad")]
     table = [("bf", True, [49, 176, 209], (49, 176, 209, 255), bf_parts, bf_anims),
              ("dad", False, [175, 102, 206], (175, 102, 206, 255), dad_parts, dad_anims),
              ("gf", False, [165, 0, 77], (165, 0, 77, 255), gf_parts, gf_anims)]
