@@ -1,9 +1,14 @@
-// The play state's dialogue: the box opened over the HUD before or after the song, its
-// line and skip events for the scripts, and the continuation once it is over.
+// The play state handing control elsewhere: the dialogue box opened over the HUD before
+// or after the song (its line and skip events, the continuation once it is over), a
+// video, which this build cannot play, and the two editors the debug keys open.
 #include "runtime/Function.h"
+#include "source/backend/DiscordClient.h"
 #include "source/backend/Dyn.h"
 #include "source/states/PlayState.h"
+#include "source/states/editors/CharacterEditorState.h"
+#include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/system/debug/log/LogStyle.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 
@@ -53,6 +58,37 @@ void PlayState::startNextDialogue() {
 void PlayState::skipDialogue() {
   const rt::Value args[] = {rt::Value(dialogueCount)};
   callOnScripts("onSkipDialogue", args);
+}
+
+void PlayState::startVideo(const rt::String&, bool, bool, bool, bool) {
+  vexel::VxG::log->advanced(rt::Value("Platform not supported!"), vexel::system::debug::log::LogStyle::WARNING, false);
+  startAndEnd();
+}
+
+namespace {
+
+// What both editor exits do first: the play freezes for good and its music stops.
+void leavePlay(PlayState& game) {
+  if (vexel::VxG::camera) vexel::VxG::camera->set_followLerp(0);
+  game.persistentUpdate = false;
+  game.paused = true;
+  if (vexel::VxG::sound->music) vexel::VxG::sound->music->stop();
+}
+
+}  // namespace
+
+void PlayState::openChartEditor() {
+  leavePlay(*this);
+  chartingMode = true;
+  backend::DiscordClient::changePresence("Chart Editor", nullptr, nullptr, true);
+  backend::DiscordClient::resetClientID();
+  MusicBeatState::switchState(rt::make<editors::ChartingState>());
+}
+
+void PlayState::openCharacterEditor() {
+  leavePlay(*this);
+  backend::DiscordClient::resetClientID();
+  MusicBeatState::switchState(rt::make<editors::CharacterEditorState>(SONG ? SONG->get("player2").toText() : rt::String()));
 }
 
 }  // namespace states

@@ -300,15 +300,25 @@ void PlayState::closeSubState() {
 }
 
 void PlayState::openPauseMenu() {
+  if (VxG::camera) VxG::camera->set_followLerp(0);
   persistentUpdate = false;
   persistentDraw = true;
   paused = true;
-  if (VxG::sound->music) VxG::sound->music->pause();
-  if (vocals) vocals->pause();
-  if (opponentVocals) opponentVocals->pause();
-  if (playerStrums)
-    for (const auto& member : playerStrums->members->items())
-      if (auto strum = rt::dynamicCast<objects::StrumNote>(member)) strum->playAnim("static");
+  if (VxG::sound->music) {
+    VxG::sound->music->pause();
+    if (vocals) vocals->pause();
+    if (opponentVocals) opponentVocals->pause();
+  }
+  // No arrow stays lit under the menu; the bot's are left as they are.
+  if (!cpuControlled && playerStrums) {
+    for (const auto& member : playerStrums->members->items()) {
+      auto strum = rt::dynamicCast<objects::StrumNote>(member);
+      if (!strum || !strum->animation || !strum->animation->get_curAnim()) continue;
+      if (strum->animation->get_curAnim()->name == "static") continue;
+      strum->playAnim("static");
+      strum->resetAnim = 0;
+    }
+  }
   openSubState(rt::make<substates::PauseSubState>());
   if (autoUpdateRPC)
     backend::DiscordClient::changePresence(detailsPausedText,

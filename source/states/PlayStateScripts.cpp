@@ -207,24 +207,39 @@ bool PlayState::startHScriptsNamed(const rt::String& scriptFile) {
 }
 
 void PlayState::initHScript(const rt::String& file) {
-  auto script = rt::make<veradid::HScript>(nullptr, file);
   const int32_t red = static_cast<int32_t>(0xFFFF0000);
-  if (script->parsingException) {
-    addTextToDebug("ERROR ON LOADING: " + script->parsingException->message, red);
+  try {
+    auto script = rt::make<veradid::HScript>(nullptr, file);
+    if (script->parsingException) {
+      addTextToDebug("ERROR ON LOADING: " + script->parsingException->message, red);
+      script->destroy();
+      return;
+    }
+    hscriptArray->push(script);
+    if (!script->exists("onCreate")) return;
+    rt::Ref<veradid::HScript::CallResult> result = script->call("onCreate");
+    if (result && result->succeeded) {
+      RT_TRACE("initialized script interp successfully: " + file);
+      return;
+    }
+    if (result && result->exceptions) {
+      for (const auto& error : result->exceptions->items()) {
+        if (error)
+          addTextToDebug("ERROR (" + file + ": onCreate) - " + veradid::HScript::firstLine(error->message, true), red);
+      }
+    }
     script->destroy();
-    return;
-  }
-  hscriptArray->push(script);
-  if (!script->exists("onCreate")) return;
-  rt::Ref<veradid::HScript::CallResult> result = script->call("onCreate");
-  if (result && result->succeeded) return;
-  if (result && result->exceptions) {
-    for (const auto& error : result->exceptions->items()) {
-      if (error) addTextToDebug("ERROR (" + file + ": onCreate) - " + veradid::HScript::firstLine(error->message, true), red);
+    hscriptArray->remove(script);
+    RT_TRACE("failed to initialize script interp!!! (" + file + ")");
+  } catch (const rt::Thrown& error) {
+    addTextToDebug("ERROR - " + veradid::HScript::firstLine(error.value().toText(), true), red);
+    for (int32_t i = hscriptArray ? hscriptArray->length() - 1 : -1; i >= 0; --i) {
+      rt::Ref<veradid::HScript> script = hscriptArray->get(i);
+      if (!script || script->origin != file) continue;
+      script->destroy();
+      hscriptArray->splice(i, 1);
     }
   }
-  script->destroy();
-  hscriptArray->remove(script);
 }
 
 void PlayState::stopScripts() {

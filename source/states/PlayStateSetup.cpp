@@ -404,7 +404,9 @@ bool PlayState::initLuaShader(const rt::String& name) {
     VxG::log->warn(rt::Value(rt::String("Shader ") + name + " was already initialized!"));
     return true;
   }
-  for (const rt::String& folder : *backend::Mods::directoriesWithFile("assets/shared/", "shaders/")) {
+  // Held here: a range over the dereferenced temporary would outlive the list.
+  const rt::Ref<backend::TextList> folders = backend::Mods::directoriesWithFile("assets/shared/", "shaders/");
+  for (const rt::String& folder : *folders) {
     const rt::String frag = folder + name + ".frag", vert = folder + name + ".vert";
     const bool hasFrag = backend::files::isFile(frag), hasVert = backend::files::isFile(vert);
     if (!hasFrag && !hasVert) continue;

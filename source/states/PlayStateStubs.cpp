@@ -17,13 +17,6 @@ void PlayState::onFocusLost() {}
 void PlayState::startSong() {}
 void PlayState::setSongTime(double) {}
 
-// ---- dialogue and video ----
-void PlayState::startVideo(const rt::String&, bool, bool, bool, bool) {}
-
-// ---- editors ----
-void PlayState::openChartEditor() {}
-void PlayState::openCharacterEditor() {}
-
 // ---- input, hits and misses ----
 void PlayState::popUpScore(const rt::Ref<objects::Note>&) {}
 void PlayState::onKeyPress(const rt::Value&) {}
