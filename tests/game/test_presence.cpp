@@ -33,6 +33,8 @@ class PresenceTest : public ::testing::Test {
   void SetUp() override {
     gametest::startUp();
     wasInitialized_ = DiscordClient::isInitialized;
+    // An earlier screen (a song, say) left its presence: start from the default.
+    DiscordClient::changePresence();
   }
   void TearDown() override {
     rt::callWith(DiscordClient::shutdown);

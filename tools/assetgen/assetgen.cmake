@@ -30,7 +30,7 @@ add_custom_command(
   COMMAND ${VX_PYTHON3} ${VX_ASSETGEN_DIR}/assetgen.py
           --store ${VX_RESOURCE_STORE} --classes ${VX_EMBEDDED_ASSETS}
           --bin ${VX_BIN_DIR} --assets ${PROJECT_SOURCE_DIR}/assets --work ${VX_GENERATED_DIR}/work
-  DEPENDS ${VX_ASSETGEN_DIR}/assetgen.py ${VX_ASSETGEN_DIR}/pngwrite.py ${VX_ASSETGEN_DIR}/atlasgen.py ${VX_ASSETGEN_DIR}/gamegen.py ${VX_ASSETGEN_DIR}/eventgen.py ${VX_ASSETGEN_DIR}/storygen.py ${VX_ASSETGEN_DIR}/textgen.py ${VX_ASSETGEN_DIR}/overlaygen.py ${VX_ASSET_SOURCES}
+  DEPENDS ${VX_ASSETGEN_DIR}/assetgen.py ${VX_ASSETGEN_DIR}/pngwrite.py ${VX_ASSETGEN_DIR}/atlasgen.py ${VX_ASSETGEN_DIR}/gamegen.py ${VX_ASSETGEN_DIR}/eventgen.py ${VX_ASSETGEN_DIR}/storygen.py ${VX_ASSETGEN_DIR}/textgen.py ${VX_ASSETGEN_DIR}/overlaygen.py ${VX_ASSETGEN_DIR}/menugen.py ${VX_ASSET_SOURCES}
   COMMENT "Generating the embedded resources and the asset folders"
   VERBATIM)
 add_custom_target(vx_assetgen DEPENDS ${VX_RESOURCE_STORE} ${VX_EMBEDDED_ASSETS} ${VX_BIN_OUTPUTS})

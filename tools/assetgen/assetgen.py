@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
+from menugen import menu_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
@@ -993,6 +994,7 @@ def main():
     files.update(startup_files(args.work))
     files.update(text_files(args.work, ogg))
     files.update(overlay_files(args.work, ogg))
+    files.update(menu_files(args.work, ogg))
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up has run. A test of the preferences gets a save folder of its own (no slot of another test is
 // open or on disk), a fresh default save, fresh preferences and binds, and puts back the
-// engine settings that loading applies.
+// engine settings that loading applies (the title screen's start-up included).
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/support/GameHarness.h"
+#include "game/support/TitleStartUp.h"
 #include "platform/gale/System.h"
 #include "source/Main.h"
 #include "source/backend/ClientPrefs.h"
@@ -97,6 +98,7 @@ class PrefsState {
   void bindSave() { vexel::VxG::save->bind("prefs", "Quillhart/Solvenna"); }
 
  private:
+  TitleStartUpState titleStartUp_;
   std::string root_;
   rt::Ref<vexel::util::VxSave> save_;
   rt::Ref<backend::SaveVariables> data_;

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/support/MenuScreenTest.h"
+#include "platform/gale/System.h"
+#include "runtime/Trace.h"
+#include "source/backend/Paths.h"
+#include "source/backend/Song.h"
+#include "source/options/OptionsState.h"
+#include "source/states/CreditsState.h"
+#include "source/states/PlayState.h"
+#include "source/states/editors/MasterEditorMenu.h"
+#include "vexel/VxCamera.h"
+
+namespace {
+
+using gametest::keyEvent;
+using gametest::MenuScreenTest;
+using states::MainMenuState;
+using states::PlayState;
+
+// The selected colours of the generated items.
+const vxtest::Rgba kStorySelected = vxtest::rgb(0xFF9696);
+const vxtest::Rgba kCreditsSelected = vxtest::rgb(0x9696FF);
+
+class MainMenu : public MenuScreenTest {
+ protected:
+  rt::Ref<MainMenuState> menu;
+
+  void SetUp() override {
+    MenuScreenTest::SetUp();
+    libraries.addShipped("songs");
+  }
+  void openMenu() {
+    menu = rt::make<MainMenuState>();
+    open(menu);
+  }
+  rt::Ref<vexel::VxSprite> itemAt(int32_t index) const {
+    return rt::dynamicCast<vexel::VxSprite>(menu->menuItems->members->get(index));
+  }
+  static double scrollX() { return vexel::VxG::camera->scroll->x; }
+  // The camera's scroll that centres the item (items are 400 pixels wide).
+  static double centredOn(int item) { return item * 1400 + 200 - vexel::VxG::width / 2.0; }
+  // Waits for the screen and its fade in: keys reach it only then.
+  template <class T>
+  static bool arrivedAt(int32_t frameLimit = 150) {
+    return framesUntil([] { return current<T>() != nullptr && !current<T>()->subState; }, frameLimit);
+  }
+  // Confirms the selected item and waits for the screen it opens.
+  template <class T>
+  static rt::Ref<T> confirmInto() {
+    gametest::pressAccept();
+    return arrivedAt<T>() ? current<T>() : nullptr;
+  }
+};
+
+TEST_F(MainMenu, TheCameraGlidesAlongTheItemStripAndWrapsAtBothEnds) {
+  openMenu();
+  EXPECT_EQ(MainMenuState::curSelected, 0);
+  EXPECT_EQ(animName(itemAt(0)), "selected");
+  frames(60);
+  EXPECT_NEAR(scrollX(), centredOn(0), 1);
+  show();
+  vxtest::expectNear(pixel(640, 655), kStorySelected, 2, "story mode, centred");
+
+  press(SDLK_LEFT);  // wraps to the last item: the whole strip in one glide
+  EXPECT_EQ(MainMenuState::curSelected, 2);
+  EXPECT_EQ(animName(itemAt(0)), "idle");
+  const double start = scrollX();
+  frames(9);  // 0.15 s of the 2800 pixels: about 95 % of the way
+  const double done = (scrollX() - start) / (centredOn(2) - start);
+  EXPECT_NEAR(centredOn(2) - centredOn(0), 2800, 0.001);
+  EXPECT_GT(done, 0.9);
+  EXPECT_LT(done, 0.99);
+  frames(50);
+  show();
+  vxtest::expectNear(pixel(640, 655), kCreditsSelected, 2, "credits, centred after the glide");
+
+  press(SDLK_RIGHT);
+  EXPECT_EQ(MainMenuState::curSelected, 0);
+}
+
+TEST_F(MainMenu, TheLanguageBoxFollowsUpAndDownEvenAfterAChoiceAndDownWinsATie) {
+  openMenu();
+  EXPECT_FALSE(menu->subbed);
+  EXPECT_EQ(animName(menu->langauge), "dub");
+  EXPECT_EQ(animName(menu->downArrow), "press");
+  press(SDLK_UP);
+  EXPECT_TRUE(menu->subbed);
+  EXPECT_EQ(animName(menu->langauge), "sub");
+  EXPECT_EQ(animName(menu->upArrow), "press");
+  EXPECT_EQ(animName(menu->downArrow), "idle");
+  EXPECT_DOUBLE_EQ(menu->upArrow->x, 1138);
+  EXPECT_DOUBLE_EQ(menu->upArrow->y, 7);
+  EXPECT_DOUBLE_EQ(menu->downArrow->x, 1132);
+
+  keyEvent(SDL_KEYDOWN, SDLK_UP);
+  keyEvent(SDL_KEYDOWN, SDLK_DOWN);
+  frame();
+  keyEvent(SDL_KEYUP, SDLK_UP);
+  keyEvent(SDL_KEYUP, SDLK_DOWN);
+  frame();
+  EXPECT_FALSE(menu->subbed);
+  EXPECT_DOUBLE_EQ(menu->upArrow->x, 1132);
+  EXPECT_DOUBLE_EQ(menu->upArrow->y, 4);
+  EXPECT_DOUBLE_EQ(menu->downArrow->x, 1138);
+
+  // Holding right shows the pressed arrow until released; after a choice it stays.
+  keyEvent(SDL_KEYDOWN, SDLK_d);
+  frames(3);
+  EXPECT_EQ(animName(menu->rightArrow), "press");
+  keyEvent(SDL_KEYUP, SDLK_d);
+  frame();
+  EXPECT_EQ(animName(menu->rightArrow), "idle");
+  EXPECT_EQ(MainMenuState::curSelected, 1);
+  keyEvent(SDL_KEYDOWN, SDLK_d);
+  frame();
+  EXPECT_EQ(MainMenuState::curSelected, 2);
+  gametest::pressAccept();
+  keyEvent(SDL_KEYUP, SDLK_d);
+  frame();
+  EXPECT_TRUE(menu->selectedSomethin);
+  EXPECT_EQ(animName(menu->rightArrow), "press");
+  press(SDLK_d);
+  EXPECT_EQ(MainMenuState::curSelected, 2);  // the item keys are locked
+  press(SDLK_UP);
+  EXPECT_TRUE(menu->subbed);
+}
+
+TEST_F(MainMenu, TheStoryEntryPlaysTheLanguagesSongAtTheSecondDifficultyWithoutASuffix) {
+  struct Case {
+    const char* name;
+    std::vector<SDL_Keycode> keysBeforeTheEnd;
+    const char* song;
+  };
+  for (const Case& c : {Case{"dub", {}, "kessolin"}, Case{"sub", {SDLK_UP}, "dor-uroded"},
+                        Case{"sub then dub", {SDLK_UP, SDLK_DOWN}, "kessolin"}}) {
+    SCOPED_TRACE(c.name);
+    PlayState::campaignScore = 500;
+    PlayState::campaignMisses = 7;
+    PlayState::storyWeek = 3;
+    vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 0.8);
+    openMenu();
+    gametest::pressAccept();
+    EXPECT_TRUE(menu->selectedSomethin);
+    frames(55);  // the flicker takes a second; the language keys still act meanwhile
+    for (SDL_Keycode key : c.keysBeforeTheEnd) press(key);
+    EXPECT_TRUE(current<MainMenuState>());
+    EXPECT_TRUE(vexel::VxG::sound->music->get_playing());  // stopped only on the way into play
+    ASSERT_TRUE(framesUntil([] { return current<PlayState>() != nullptr; }, 60));
+    EXPECT_TRUE(PlayState::isStoryMode);
+    ASSERT_EQ(PlayState::storyPlaylist->length(), 1);
+    EXPECT_EQ(PlayState::storyPlaylist->get(0).text(), c.song);
+    EXPECT_EQ(PlayState::storyDifficulty, 1);
+    EXPECT_EQ(rt::Reflect::field(rt::Value(PlayState::SONG), "song").toText(),
+              backend::Song::loadFromJson(c.song, c.song)->get("song").toText());
+    EXPECT_EQ(PlayState::storyWeek, 0);
+    EXPECT_EQ(PlayState::campaignScore, 0);
+    EXPECT_EQ(PlayState::campaignMisses, 7);
+    EXPECT_FALSE(vexel::addons::transition::VxTransitionableState::skipNextTransIn);
+    open(rt::make<gametest::ProbeScreen>());
+    vexel::VxG::sound->destroy(true);
+  }
+}
+
+TEST_F(MainMenu, AStoryChartThatCannotBeReadIsReportedAndAFreshMenuOpens) {
+  gametest::writeText("mods/data/kessolin/kessolin.json", "not a chart");
+  openMenu();
+  rt::TraceCapture traces;
+  gametest::pressAccept();
+  ASSERT_TRUE(framesUntil([&] { return current<MainMenuState>() && current<MainMenuState>() != menu; }, 150));
+  EXPECT_FALSE(current<MainMenuState>()->selectedSomethin);
+  bool reported = false;
+  for (const auto& line : traces.lines()) reported |= line.find("ERROR WHILE LOADING CHART:") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(MainMenu, OptionsCreditsAndTheEditorsOpenTheirScreensAndBackReturnsToTheSameItem) {
+  PlayState::SONG = backend::Song::loadFromJson("kessolin", "kessolin");
+  PlayState::SONG->set("arrowSkin", "custom");
+  PlayState::SONG->set("splashSkin", "custom");
+  PlayState::stageUI = "pixel";
+  options::OptionsState::onPlayState = true;
+  openMenu();
+  press(SDLK_RIGHT);
+  auto optionsScreen = confirmInto<options::OptionsState>();
+  ASSERT_TRUE(optionsScreen);
+  EXPECT_FALSE(options::OptionsState::onPlayState);
+  EXPECT_TRUE(PlayState::SONG->get("arrowSkin").isNull());
+  EXPECT_TRUE(PlayState::SONG->get("splashSkin").isNull());
+  EXPECT_EQ(PlayState::stageUI.text(), "normal");
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(arrivedAt<MainMenuState>());
+  EXPECT_EQ(MainMenuState::curSelected, 1);
+
+  // Without a chart, only the options' flag is written.
+  PlayState::SONG = nullptr;
+  PlayState::stageUI = "pixel";
+  ASSERT_TRUE(confirmInto<options::OptionsState>());
+  EXPECT_EQ(PlayState::stageUI.text(), "pixel");
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(arrivedAt<MainMenuState>());
+
+  press(SDLK_RIGHT);
+  ASSERT_TRUE(confirmInto<states::CreditsState>());
+  press(SDLK_BACKSPACE);
+  ASSERT_TRUE(arrivedAt<MainMenuState>());
+  EXPECT_EQ(MainMenuState::curSelected, 2);
+
+  press(SDLK_7);
+  ASSERT_TRUE(arrivedAt<states::editors::MasterEditorMenu>());
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(arrivedAt<MainMenuState>());
+}
+
+TEST_F(MainMenu, BackReturnsToTheTitleScreen) {
+  states::TitleState::initialized = true;
+  openMenu();
+  press(SDLK_ESCAPE);
+  EXPECT_TRUE(menu->selectedSomethin);
+  ASSERT_TRUE(framesUntil([] { return current<states::TitleState>() != nullptr; }, 60));
+}
+
+TEST_F(MainMenu, QuietMusicRisesToFourFifthsAndLouderMusicIsLeftAlone) {
+  vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 0.5);
+  openMenu();
+  frames(36);  // 0.6 s
+  EXPECT_NEAR(musicVolume(), 0.8, 0.02);
+  vexel::VxG::sound->music->set_volume(0.9);
+  frames(10);
+  EXPECT_DOUBLE_EQ(musicVolume(), 0.9);
+}
+
+class OutdatedNotice : public MenuScreenTest {
+ protected:
+  std::vector<std::string> opened;
+  void SetUp() override {
+    MenuScreenTest::SetUp();
+    gale::System::setOpenerForTesting([this](const rt::String& url) {
+      opened.push_back(url.text());
+      return true;
+    });
+  }
+  void TearDown() override {
+    gale::System::setOpenerForTesting(nullptr);
+    MenuScreenTest::TearDown();
+  }
+};
+
+TEST_F(OutdatedNotice, ConfirmOpensTheReleasesPageOnceBackDoesNotAndBothFadeIntoTheMainMenu) {
+  for (SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE}) {
+    opened.clear();
+    auto notice = rt::make<states::OutdatedState>();
+    open(notice);
+    EXPECT_FALSE(states::OutdatedState::leftState);
+    press(key);
+    EXPECT_TRUE(states::OutdatedState::leftState);
+    press(SDLK_RETURN);  // during the fade: nothing more
+    EXPECT_EQ(opened.size(), key == SDLK_RETURN ? 1u : 0u);
+    if (!opened.empty()) EXPECT_EQ(opened[0], states::OutdatedState::releasesPage.text());
+    frames(30);
+    EXPECT_LT(notice->warnText->alpha, 0.5);
+    EXPECT_TRUE(current<states::OutdatedState>());
+    ASSERT_TRUE(framesUntil([] { return current<MainMenuState>() != nullptr; }, 90));
+  }
+}
+
+TEST_F(OutdatedNotice, TheTextNamesBothVersions) {
+  auto notice = rt::make<states::OutdatedState>();
+  open(notice);
+  const std::string text = notice->warnText->text.text();
+  EXPECT_NE(text.find("outdated version of Vorn Engine (0.7.3),"), std::string::npos);
+  EXPECT_NE(text.find("please update to !"), std::string::npos);
+  EXPECT_DOUBLE_EQ(notice->warnText->y, (vexel::VxG::height - notice->warnText->get_height()) / 2);
+}
+
+}  // namespace
