@@ -213,7 +213,10 @@ void PlayState::makeEvent(const rt::Value& event, int32_t i) {
                           {"value2", text(2)}});
   eventNotes->push(note);
   eventPushed(note);
-  const rt::Value args[] = {note->get("event"), note->get("value1"), note->get("value2"), note->get("strumTime")};
+  // The scripts get empty texts for values the chart left out; the queued event keeps them absent.
+  auto orEmpty = [](const rt::Value& v) { return v.isNull() ? rt::Value("") : v; };
+  const rt::Value args[] = {note->get("event"), orEmpty(note->get("value1")), orEmpty(note->get("value2")),
+                            note->get("strumTime")};
   callOnScripts("onEventPushed", args);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/support/PlayStateTest.h"
+#include "runtime/Json.h"
 #include "source/backend/BaseStage.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
@@ -326,6 +327,18 @@ TEST_F(ChartEvents, EveryEventReachesTheStageAndTheScriptsExactlyAsNamed) {
   EXPECT_DOUBLE_EQ(stage->time, 1234);
   run("My Mod Event", "a", "");
   EXPECT_EQ(game->luaArray->get(0)->call("seen"), rt::Value("hey!|bf|2|1234;My Mod Event|a||1234;"));
+}
+
+TEST_F(ChartEvents, QueuedEventsTakeTheNoteOffsetAndTellTheScriptsWithEmptyTextsForMissingValues) {
+  writeFile("mods/scripts/pushed.lua",
+            "pushed = ''\nfunction onEventPushed(n, a, b, t) pushed = pushed .. n .. '|' .. a .. '|' .. b .. '|' .. t .. ';' end\n"
+            "function seen() return pushed end");
+  PlayState::SONG->set("events", rt::Json::parse(R"([[100, [["Short"], ["Full", "a", "b"]]]])"));
+  ClientPrefs::data->noteOffset = 20;
+  play();
+  EXPECT_EQ(game->luaArray->get(0)->call("seen"), rt::Value("Short|||120;Full|a|b|120;"));
+  ASSERT_EQ(game->eventNotes->length(), 2);
+  EXPECT_TRUE(game->eventNotes->get(0)->get("value1").isNull());
 }
 
 class EventfulSong : public PlayStateTest {};
