@@ -280,9 +280,11 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
 void PlayState::openSubState(rt::Ref<vexel::VxSubState> subState) {
   stagesFunc([&](backend::BaseStage& stage) { stage.openSubState(subState); });
   if (paused) {
-    if (VxG::sound->music) VxG::sound->music->pause();
-    if (vocals) vocals->pause();
-    if (opponentVocals) opponentVocals->pause();
+    if (VxG::sound->music) {
+      VxG::sound->music->pause();
+      if (vocals) vocals->pause();
+      if (opponentVocals) opponentVocals->pause();
+    }
     setRunningActive(false);
   }
   MusicBeatState::openSubState(std::move(subState));
