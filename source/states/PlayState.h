@@ -7,7 +7,8 @@
 // Method bodies live by concern: PlayState.cpp (record, setters, small services),
 // PlayStateSetup.cpp (create and its services), PlayStateSong.cpp (song generation),
 // PlayStateScripts.cpp (script dispatch), PlayStateRating.cpp (rating, score text,
-// icons), PlayStateNotes.cpp (countdown, beats, notes, the event queue),
+// icons), PlayStateJudge.cpp (judged hits and their pop-up, misses),
+// PlayStateNotes.cpp (countdown, beats, notes, the event queue),
 // PlayStateEvents.cpp (the built-in chart events), PlayStateCamera.cpp (camera
 // targeting), PlayStateDialogue.cpp (the dialogue box and what follows it),
 // PlayStateEnding.cpp (end of song, death, sub-states, tear-down); PlayStateStubs.cpp
@@ -335,6 +336,24 @@ class PlayState : public backend::MusicBeatState {
   void strumPlayAnim(bool isDad, int32_t id, double time);
 
  private:
+  // ---- judging (PlayStateJudge.cpp) ----
+  // The image names and smoothing of the pop-ups for the stage's interface style.
+  struct PopUpStyle {
+    rt::String prefix, suffix;
+    bool antialias = true;
+    rt::String image(const rt::String& name) const;
+  };
+  static PopUpStyle popUpStyle();
+  // Destroys the last pop-up and ends its fades.
+  void clearPopUp();
+  void showPopUp(const rt::Ref<backend::Rating>& rating, int32_t shownCombo);
+  void playMissAnimation(int32_t direction, const rt::Ref<objects::Note>& note, int32_t lastCombo);
+  // The fades of the pop-up on screen: the rating image's, then the combo image's.
+  rt::WeakRef<vexel::tweens::VxTween> popUpFades_[2];
+  // A note event: to the Lua scripts with the note's index, lane, type and sustain flag,
+  // then, unless a Lua script stopped it, to the HScript scripts with the note.
+  void callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note);
+
   // Starts every ".lua" and ".hx" file of the sub-path's folders (shared assets, global
   // mods, "mods/", the current mod; each folder once).
   void startScriptsIn(const rt::String& subPath);

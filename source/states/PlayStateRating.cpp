@@ -102,15 +102,11 @@ void PlayState::builtinUpdateIconsPosition() {
 }
 
 void PlayState::cachePopUpScore() {
-  rt::String prefix = "", suffix = "";
-  if (stageUI != "normal") {
-    prefix = stageUI + "UI/";
-    if (get_isPixelStage()) suffix = "-pixel";
-  }
+  const PopUpStyle style = popUpStyle();
   for (const auto& rating : ratingsData->items()) {
-    if (rating) backend::Paths::image(prefix + rating->image + suffix);
+    if (rating) backend::Paths::image(style.image(rating->image));
   }
-  for (int32_t i = 0; i < 10; ++i) backend::Paths::image(prefix + "num" + rt::Value(i).toText() + suffix);
+  for (int32_t i = 0; i < 10; ++i) backend::Paths::image(style.image("num" + rt::Value(i).toText()));
 }
 
 }  // namespace states

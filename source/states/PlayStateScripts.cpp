@@ -131,6 +131,17 @@ rt::Value PlayState::callOnHScript(const rt::String& funcToCall, rt::Args args, 
   return returnVal;
 }
 
+void PlayState::callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note) {
+  const rt::Value luaArgs[] = {rt::Value(notes ? notes->members->indexOf(note) : -1), rt::Value(note->noteData),
+                               rt::Value(note->noteType), rt::Value(note->isSustainNote)};
+  const rt::Value result = callOnLuas(event, luaArgs);
+  if (result == LuaUtils::Function_Stop || result == LuaUtils::Function_StopHScript ||
+      result == LuaUtils::Function_StopAll)
+    return;
+  const rt::Value hxArgs[] = {rt::Value(note)};
+  callOnHScript(event, hxArgs);
+}
+
 rt::Value PlayState::callOnScriptsByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args,
                                          bool ignoreStops, const rt::Ref<backend::TextList>& exclusions,
                                          const rt::Ref<rt::DynArray>& excludeValues) {

@@ -18,15 +18,11 @@ void PlayState::startSong() {}
 void PlayState::setSongTime(double) {}
 
 // ---- input, hits and misses ----
-void PlayState::popUpScore(const rt::Ref<objects::Note>&) {}
 void PlayState::onKeyPress(const rt::Value&) {}
 void PlayState::keyPressed(int32_t) {}
 void PlayState::onKeyRelease(const rt::Value&) {}
 void PlayState::keyReleased(int32_t) {}
 void PlayState::keysCheck() {}
-void PlayState::noteMiss(const rt::Ref<objects::Note>&) {}
-void PlayState::noteMissPress(int32_t) {}
-void PlayState::noteMissCommon(int32_t, const rt::Ref<objects::Note>&) {}
 // Least hits: marked and, unless a sustain piece, removed; the hit handling itself (script
 // events, rating, health, animations, splashes) is still to come.
 void PlayState::opponentNoteHit(const rt::Ref<objects::Note>& note) {

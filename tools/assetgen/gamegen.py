@@ -423,6 +423,12 @@ def play_pictures():
     return out
 
 
+def judgement_pictures():
+    # The pixel form of the combo image beside the pixel ratings and digits.
+    w, h, colour = PLAY_PICTURES["combo"]
+    return {"images/pixelUI/combo-pixel.png": Canvas(w // 6, h // 6, colour)}
+
+
 def tone(seconds, rate, freq, beat_hz):
     out = []
     frames = int(seconds * rate)
@@ -482,7 +488,7 @@ def game_files(work, ogg):
     files["assets/songs/dor-uroded/Voices.ogg"] = ogg(tone(4.0, rate, 294, BPM / 60), rate, 64, 24, work, "dor_voices")
     files["assets/songs/prelude/Inst.ogg"] = ogg(tone(4.0, rate, 262, BPM / 60), rate, 64, 25, work, "prelude_inst")
     files["assets/songs/prelude/Voices.ogg"] = ogg(tone(4.0, rate, 392, BPM / 60), rate, 64, 26, work, "prelude_voices")
-    for path, picture in play_pictures().items():
+    for path, picture in list(play_pictures().items()) + list(judgement_pictures().items()):
         files[shared + path] = encode(picture.px, "rgba")
     for n, (name, freq) in enumerate((("intro3", 440), ("introGo", 880), ("missnote1", 150), ("missnote2", 170),
                                       ("missnote3", 190))):
