@@ -243,10 +243,12 @@ TEST_F(SongEnd, KillNotesEmptiesEveryQueue) {
   game->eventNotes->push(rt::record({{"strumTime", 5}, {"event", "Hey!"}}));
   const auto spawned = game->notes->members->items();
   game->KillNotes();
+  EXPECT_EQ(game->notes->length, 0);  // each one taken out of play
   for (const auto& member : spawned) {
     auto note = rt::dynamicCast<objects::Note>(member);
     EXPECT_FALSE(note->active);
     EXPECT_FALSE(note->visible);
+    EXPECT_FALSE(note->exists);
   }
   EXPECT_EQ(game->unspawnNotes->length(), 0);
   EXPECT_EQ(game->eventNotes->length(), 0);
