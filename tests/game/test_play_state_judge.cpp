@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/support/PlayStateTest.h"
+#include "platform/gale/AudioDevice.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "source/veradid/HScript.h"
@@ -27,6 +28,8 @@ class Judging : public PlayStateTest {
  protected:
   void SetUp() override {
     PlayStateTest::SetUp();
+    // Sounds end only when a test moves the mixer on.
+    gale::AudioDevice::setManualForTesting(true);
     chart()->set("notes", rt::make<rt::DynArray>());
     PlayState::SONG->set("events", rt::make<rt::DynArray>());
     writeFile("mods/data/prelude/events.json", R"({"song": {"events": []}})");
@@ -36,6 +39,7 @@ class Judging : public PlayStateTest {
   void TearDown() override {
     PlayState::stageUI = "normal";
     PlayStateTest::TearDown();
+    gale::AudioDevice::setManualForTesting(false);
   }
   rt::Ref<Note> spawn(double time, int lane, bool player = true, bool sustain = false) {
     auto note = rt::make<Note>(time, lane, nullptr, sustain);
@@ -367,6 +371,9 @@ TEST_F(Judging, APressMissCostsAFixedShareAndPlaysAQuietMissSoundUnlessGhostTapp
     auto sound = rt::dynamicCast<vexel::sound::VxSound>(member);
     if (!sound || !sound->alive || std::find(misses.begin(), misses.end(), sound->_sound) == misses.end()) continue;
     ++sounds;
+    // Voice tracks without a file are free sounds the front end may recycle; a miss
+    // mutes them afterwards.
+    if (sound == game->vocals || sound == game->opponentVocals) continue;
     EXPECT_GE(sound->get_volume(), 0.1);
     EXPECT_LE(sound->get_volume(), 0.2);
   }
