@@ -49,6 +49,15 @@ int32_t leadingInt(const rt::String& text) { return text.isNull() ? 0 : rt::pars
 
 bool girlfriendLike(const rt::String& name) { return rt::startsWith(name, "gf-") || name == "gf"; }
 
+// The character a value names: a side word for the player or the girlfriend, else the
+// side number (1 the player, 2 the girlfriend, anything else the opponent).
+rt::Ref<Character> characterNamed(const PlayState& game, const rt::String& value, int32_t side) {
+  const rt::String word = sideWord(value);
+  if (namesPlayer(word)) return game.radoruriv;
+  if (namesGirlfriend(word)) return game.gf;
+  return side == 1 ? game.radoruriv : side == 2 ? game.gf : game.dad;
+}
+
 void cheer(const rt::Ref<Character>& who, const char* animation, double holdTime) {
   who->playAnim(animation, true);
   who->specialAnim = true;
@@ -97,14 +106,9 @@ void PlayState::triggerEvent(const rt::String& eventName, const rt::String& valu
     }
   } else if (eventName == "Play Animation") {
     const rt::String who = sideWord(value2);
-    rt::Ref<Character> character;
-    if (namesPlayer(who)) character = radoruriv;
-    else if (namesGirlfriend(who)) character = gf;
-    else {
-      const int32_t side = roundHalfUp(orDefault(flValue2, 0));
-      character = side == 1 ? radoruriv : side == 2 ? gf : dad;
-    }
-    if (character) {
+    // The number's default is filled in only when no side word decided.
+    const int32_t side = namesPlayer(who) || namesGirlfriend(who) ? 0 : roundHalfUp(orDefault(flValue2, 0));
+    if (const rt::Ref<Character> character = characterNamed(*this, value2, side)) {
       character->playAnim(value1, true);
       character->specialAnim = true;
     }
@@ -118,15 +122,7 @@ void PlayState::triggerEvent(const rt::String& eventName, const rt::String& valu
       }
     }
   } else if (eventName == "Alt Idle Animation") {
-    const rt::String who = sideWord(value1);
-    rt::Ref<Character> character;
-    if (namesPlayer(who)) character = radoruriv;
-    else if (namesGirlfriend(who)) character = gf;
-    else {
-      const int32_t side = leadingInt(value1);
-      character = side == 1 ? radoruriv : side == 2 ? gf : dad;
-    }
-    if (character) {
+    if (const rt::Ref<Character> character = characterNamed(*this, value1, leadingInt(value1))) {
       character->idleSuffix = value2;
       character->recalculateDanceIdle();
     }
