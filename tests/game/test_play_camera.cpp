@@ -42,6 +42,13 @@ class CameraTargeting : public PlayStateTest {
   }
 };
 
+TEST_F(CameraTargeting, TheSongStartsLookingAtTheFirstSectionsSinger) {
+  const auto& bf = game->radoruriv;
+  const double x = bf->x + bf->get_width() / 2 - 100 - (bf->cameraPosition->get(0) - game->radorurivCameraOffset->get(0));
+  const double y = bf->y + bf->get_height() / 2 - 100 + bf->cameraPosition->get(1) + game->radorurivCameraOffset->get(1);
+  expectFollow(x, y);
+}
+
 TEST_F(CameraTargeting, ThePlayersOwnXOffsetIsMirroredAndTheStagesIsNot) {
   at(game->radoruriv, 500, 400, 30, 10);
   game->moveCamera(false);
