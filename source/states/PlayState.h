@@ -10,9 +10,10 @@
 // icons), PlayStateJudge.cpp (judged hits and their pop-up, misses),
 // PlayStateNotes.cpp (countdown, beats, notes, the event queue),
 // PlayStateEvents.cpp (the built-in chart events), PlayStateCamera.cpp (camera
-// targeting), PlayStateDialogue.cpp (the dialogue box and what follows it),
-// PlayStateEnding.cpp (end of song, death, sub-states, tear-down); PlayStateStubs.cpp
-// holds the bodies not built yet, one function each.
+// targeting), PlayStateInput.cpp (note keys and lanes), PlayStateHits.cpp (hits of the
+// player's and the opponent's notes), PlayStateDialogue.cpp (the dialogue box and what
+// follows it), PlayStateEnding.cpp (end of song, death, sub-states, tear-down);
+// PlayStateStubs.cpp holds the bodies not built yet, one function each.
 #include <cstdint>
 
 #include "runtime/Map.h"
@@ -334,6 +335,16 @@ class PlayState : public backend::MusicBeatState {
   void spawnNoteSplash(double x, double y, int32_t data, const rt::Ref<objects::Note>& note = nullptr);
   void playerDance();
   void strumPlayAnim(bool isDad, int32_t id, double time);
+
+  // ---- input and hits (PlayStateInput.cpp, PlayStateHits.cpp) ----
+  // A note's script event: the Lua scripts get [its index among the members of notes
+  // (-1 when not one), the lane, its type, its sustain flag], then the HScript scripts
+  // get [the note] unless a Lua script answered one of the stops.
+  void callOnNoteScripts(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane);
+  // Scripts fill strumsBlocked; a lane past its end is not blocked.
+  bool laneBlocked(int32_t lane) const;
+  // The receptor of a lane of one side, or null past the side's line.
+  static rt::Ref<objects::StrumNote> laneStrum(const rt::Ref<Group>& side, int32_t lane);
 
  private:
   // ---- judging (PlayStateJudge.cpp) ----

@@ -17,26 +17,4 @@ void PlayState::onFocusLost() {}
 void PlayState::startSong() {}
 void PlayState::setSongTime(double) {}
 
-// ---- input, hits and misses ----
-void PlayState::onKeyPress(const rt::Value&) {}
-void PlayState::keyPressed(int32_t) {}
-void PlayState::onKeyRelease(const rt::Value&) {}
-void PlayState::keyReleased(int32_t) {}
-void PlayState::keysCheck() {}
-// Least hits: marked and, unless a sustain piece, removed; the hit handling itself (script
-// events, rating, health, animations, splashes) is still to come.
-void PlayState::opponentNoteHit(const rt::Ref<objects::Note>& note) {
-  note->hitByOpponent = true;
-  if (!note->isSustainNote) invalidateNote(note);
-}
-void PlayState::goodNoteHit(const rt::Ref<objects::Note>& note) {
-  if (note->wasGoodHit || (cpuControlled && note->ignoreNote)) return;
-  note->wasGoodHit = true;
-  if (!note->isSustainNote) invalidateNote(note);
-}
-void PlayState::spawnNoteSplashOnNote(const rt::Ref<objects::Note>&) {}
-void PlayState::spawnNoteSplash(double, double, int32_t, const rt::Ref<objects::Note>&) {}
-void PlayState::playerDance() {}
-void PlayState::strumPlayAnim(bool, int32_t, double) {}
-
 }  // namespace states

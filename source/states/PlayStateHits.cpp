@@ -1,0 +1,185 @@
+// Hits of notes: the player's by key, held key or bot play, the opponent's by the song
+// clock; the singing, receptor flashes, splashes and the scripts' note events.
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/StringTools.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Dyn.h"
+#include "source/backend/Paths.h"
+#include "source/states/PlayState.h"
+#include "source/veradid/LuaUtils.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+
+namespace states {
+
+using backend::ClientPrefs;
+using backend::Conductor;
+using objects::Character;
+using objects::Note;
+using veradid::LuaUtils;
+
+namespace {
+
+bool hasAnimation(const rt::Ref<Character>& character, const char* name) {
+  return character && character->animOffsets && character->animOffsets->exists(name);
+}
+
+// The hey or cheer a "Hey!" note asks of a singer that has it.
+void playHey(const rt::Ref<Character>& character, const char* name) {
+  character->playAnim(name, true);
+  character->specialAnim = true;
+  character->heyTimer = 0.6;
+}
+
+// How long a confirm flash lasts when nobody holds a key: a step and a quarter.
+double flashSeconds(double playbackRate) { return Conductor::stepCrochet * 1.25 / 1000 / playbackRate; }
+
+// The sing animation of a lane (|min(last lane, lane)|), null past the list.
+rt::String singAnimation(const rt::Ref<backend::TextList>& animations, int32_t noteData) {
+  if (!animations) return nullptr;
+  const int32_t index = std::abs(std::min(animations->length() - 1, noteData));
+  return index < animations->length() ? animations->get(index) : rt::String();
+}
+
+}  // namespace
+
+bool PlayState::laneBlocked(int32_t lane) const {
+  return strumsBlocked && lane >= 0 && lane < strumsBlocked->length() && strumsBlocked->get(lane);
+}
+
+rt::Ref<objects::StrumNote> PlayState::laneStrum(const rt::Ref<Group>& side, int32_t lane) {
+  if (!side || lane < 0 || lane >= side->members->length()) return nullptr;
+  return rt::dynamicCast<objects::StrumNote>(side->members->get(lane));
+}
+
+void PlayState::callOnNoteScripts(const rt::String& event, const rt::Ref<Note>& note, const rt::Value& lane) {
+  const int32_t index = notes ? notes->members->indexOf(note) : -1;
+  const rt::Value luaArgs[] = {rt::Value(index), lane, rt::Value(note->noteType), rt::Value(note->isSustainNote)};
+  const rt::Value result = callOnLuas(event, luaArgs);
+  if (result == LuaUtils::Function_Stop || result == LuaUtils::Function_StopHScript ||
+      result == LuaUtils::Function_StopAll)
+    return;
+  const rt::Value hxArgs[] = {rt::Value(note)};
+  callOnHScript(event, hxArgs);
+}
+
+void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
+  if (!note) rt::throwNullObject();
+  if (note->wasGoodHit || (cpuControlled && note->ignoreNote)) return;
+  const bool isSus = note->isSustainNote;
+  const rt::Value lane(static_cast<int32_t>(std::round(std::abs(static_cast<double>(note->noteData)))));
+  callOnNoteScripts("goodNoteHitPre", note, lane);
+  note->wasGoodHit = true;
+
+  const double hitsoundVolume = ClientPrefs::data->hitsoundVolume;
+  if (hitsoundVolume > 0 && !note->hitsoundDisabled)
+    vexel::VxG::sound->play(rt::Value(backend::Paths::sound(note->hitsound)), hitsoundVolume);
+
+  if (note->hitCausesMiss) {
+    if (!note->noMissAnimation && note->noteType == "Hurt Note" && hasAnimation(radoruriv, "hurt")) {
+      radoruriv->playAnim("hurt", true);
+      radoruriv->specialAnim = true;
+    }
+    noteMiss(note);
+    const bool splashOff = note->noteSplashData && backend::dyn::isTrue(note->noteSplashData->get("disabled"));
+    if (!splashOff && !isSus) spawnNoteSplashOnNote(note);
+    if (!isSus) invalidateNote(note);
+    return;
+  }
+
+  if (!note->noAnimation) {
+    const rt::Ref<Character>& singer = note->gfNote ? gf : radoruriv;
+    const char* heyName = note->gfNote ? "cheer" : "hey";
+    const rt::String sing = singAnimation(singAnimations, note->noteData);
+    if (singer) {
+      if (!sing.isNull()) {
+        singer->playAnim(sing + note->animSuffix, true);
+        singer->holdTimer = 0;
+      }
+      if (note->noteType == "Hey!" && hasAnimation(singer, heyName)) playHey(singer, heyName);
+    }
+  }
+
+  if (cpuControlled) {
+    strumPlayAnim(false, std::abs(note->noteData), flashSeconds(playbackRate));
+  } else if (auto strum = laneStrum(playerStrums, note->noteData)) {
+    // Stays lit until the key goes up.
+    strum->playAnim("confirm", true);
+  }
+  if (vocals) vocals->set_volume(1);
+
+  if (!isSus) {
+    combo = std::min(combo + 1, 9999);
+    popUpScore(note);
+  }
+  if (!(unifiedSustains && isSus)) set_health(health + note->hitHealth * healthGain);
+
+  callOnNoteScripts("goodNoteHit", note, lane);
+  if (!isSus) invalidateNote(note);
+}
+
+void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
+  if (!note) rt::throwNullObject();
+  const rt::Value lane = rt::Value::exactFloat(std::abs(static_cast<double>(note->noteData)));
+  callOnNoteScripts("opponentNoteHitPre", note, lane);
+  if (songName != "prelude") camZooming = true;
+
+  if (note->noteType == "Hey!" && hasAnimation(dad, "hey")) {
+    playHey(dad, "hey");
+  } else if (!note->noAnimation) {
+    rt::String suffix = note->animSuffix;
+    const rt::Value sections = SONG ? SONG->get("notes") : rt::Value();
+    const rt::Value section = sections.isNull() ? rt::Value() : backend::dyn::at(sections, curSection);
+    if (!section.isNull() && backend::dyn::isTrue(rt::Reflect::field(section, "altAnim")) &&
+        !backend::dyn::isTrue(rt::Reflect::field(section, "gfSection")))
+      suffix = "-alt";
+    const rt::Ref<Character>& singer = note->gfNote ? gf : dad;
+    const rt::String sing = singAnimation(singAnimations, note->noteData);
+    if (singer && !sing.isNull()) {
+      singer->playAnim(sing + suffix, true);
+      singer->holdTimer = 0;
+    }
+  }
+
+  // Without a track of its own the opponent sings on the shared voices.
+  if (vocals && (!opponentVocals || opponentVocals->get_length() <= 0)) vocals->set_volume(1);
+  strumPlayAnim(true, std::abs(note->noteData), flashSeconds(playbackRate));
+  note->hitByOpponent = true;
+  callOnNoteScripts("opponentNoteHit", note, lane);
+  if (!note->isSustainNote) invalidateNote(note);
+}
+
+void PlayState::strumPlayAnim(bool isDad, int32_t id, double time) {
+  auto strum = laneStrum(isDad ? opponentStrums : playerStrums, id);
+  if (!strum) return;
+  strum->playAnim("confirm", true);
+  strum->resetAnim = time;
+}
+
+void PlayState::spawnNoteSplashOnNote(const rt::Ref<Note>& note) {
+  if (!note) return;
+  if (auto strum = laneStrum(playerStrums, note->noteData)) spawnNoteSplash(strum->x, strum->y, note->noteData, note);
+}
+
+void PlayState::spawnNoteSplash(double x, double y, int32_t data, const rt::Ref<Note>& note) {
+  if (!grpNoteSplashes) return;
+  auto splash = rt::dynamicCast<objects::NoteSplash>(grpNoteSplashes->recycle(&objects::NoteSplash::staticClass()));
+  if (!splash) return;
+  splash->setupNoteSplash(x, y, data, note);
+  grpNoteSplashes->add(splash);
+}
+
+void PlayState::playerDance() {
+  if (!radoruriv) return;
+  const rt::String anim = radoruriv->getAnimationName();
+  auto& music = vexel::VxG::sound->music;
+  const double pitch = music ? music->get_pitch() : 1;
+  if (radoruriv->holdTimer > Conductor::stepCrochet * (0.0011 / pitch) * radoruriv->singDuration &&
+      rt::startsWith(anim, "sing") && !rt::endsWith(anim, "miss"))
+    radoruriv->dance();
+}
+
+}  // namespace states

@@ -1,0 +1,163 @@
+// The player's note keys: key events and polled gamepad buttons become presses and
+// releases of the four lanes; a press hits the lane's best note, held keys carry
+// sustains.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/prism/KeyboardEvent.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Controls.h"
+#include "source/states/PlayState.h"
+#include "source/veradid/LuaUtils.h"
+#include "vexel/VxG.h"
+#include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+
+namespace states {
+
+using backend::Conductor;
+using objects::Note;
+using veradid::LuaUtils;
+
+namespace {
+
+constexpr int32_t kJustPressed = 2;  // the key managers' just-pressed status
+
+int32_t eventKeyCode(const rt::Value& event) {
+  auto keyboard = event.as<prism::KeyboardEvent>();
+  if (!keyboard) rt::throwNullObject();
+  return keyboard->keyCode;
+}
+
+// Where the music is playing now: a press between two frames is judged there, not at the
+// clock of the last frame.
+double musicPlayingPosition(double fallback) {
+  const auto& music = vexel::VxG::sound ? vexel::VxG::sound->music : nullptr;
+  if (!music) return fallback;
+  return music->_channel ? music->_channel->get_position() : music->get_time();
+}
+
+bool anyTrue(const std::vector<bool>& list) { return std::find(list.begin(), list.end(), true) != list.end(); }
+
+}  // namespace
+
+void PlayState::onKeyPress(const rt::Value& event) {
+  const int32_t key = eventKeyCode(event);
+  const int32_t lane = getKeyFromEvent(keysArray, key);
+  if (!get_controls()->controllerMode && vexel::VxG::keys && vexel::VxG::keys->checkStatus(key, kJustPressed))
+    keyPressed(lane);
+}
+
+void PlayState::onKeyRelease(const rt::Value& event) {
+  const int32_t lane = getKeyFromEvent(keysArray, eventKeyCode(event));
+  if (!get_controls()->controllerMode && lane >= 0) keyReleased(lane);
+}
+
+void PlayState::keyPressed(int32_t key) {
+  const int32_t lanes = playerStrums ? playerStrums->members->length() : 0;
+  if (cpuControlled || paused || inCutscene || key < 0 || key >= lanes || !generatedMusic || endingSong ||
+      (radoruriv && radoruriv->stunned))
+    return;
+  const rt::Value laneArg[] = {rt::Value(key)};
+  if (callOnScripts("onKeyPressPre", laneArg) == LuaUtils::Function_Stop) return;
+
+  const double lastTime = Conductor::songPosition;
+  if (Conductor::songPosition >= 0) Conductor::songPosition = musicPlayingPosition(Conductor::songPosition);
+
+  std::vector<rt::Ref<Note>> candidates;
+  if (notes) for (const auto& member : notes->members->items()) {
+    auto note = rt::dynamicCast<Note>(member);
+    if (note && !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
+        !note->wasGoodHit && !note->blockHit && !note->isSustainNote && note->noteData == key)
+      candidates.push_back(note);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
+
+  if (!candidates.empty()) {
+    rt::Ref<Note> hit = candidates[0];
+    if (candidates.size() > 1 && candidates[1]->noteData == hit->noteData) {
+      const rt::Ref<Note>& second = candidates[1];
+      // A stacked copy of the same note goes without a miss.
+      if (std::abs(second->strumTime - hit->strumTime) < 1.0) invalidateNote(second);
+      else if (hit->strumTime > second->strumTime) hit = second;
+    }
+    goodNoteHit(hit);
+  } else if (!backend::ClientPrefs::data->ghostTapping) {
+    callOnScripts("onGhostTap", laneArg);
+    noteMissPress(key);
+  }
+
+  if (keysPressed->indexOf(key) < 0) keysPressed->push(key);
+  Conductor::songPosition = lastTime;
+
+  auto strum = laneStrum(playerStrums, key);
+  if (!laneBlocked(key) && strum && strum->animation->get_name() != "confirm") {
+    strum->playAnim("pressed");
+    strum->resetAnim = 0;
+  }
+  callOnScripts("onKeyPress", laneArg);
+}
+
+void PlayState::keyReleased(int32_t key) {
+  const int32_t lanes = playerStrums ? playerStrums->members->length() : 0;
+  if (cpuControlled || !startedCountdown || paused || key < 0 || key >= lanes) return;
+  const rt::Value laneArg[] = {rt::Value(key)};
+  if (callOnScripts("onKeyReleasePre", laneArg) == LuaUtils::Function_Stop) return;
+  if (auto strum = laneStrum(playerStrums, key)) {
+    strum->playAnim("static");
+    strum->resetAnim = 0;
+  }
+  callOnScripts("onKeyRelease", laneArg);
+}
+
+void PlayState::keysCheck() {
+  backend::Controls& controls = *get_controls();
+  std::vector<bool> holdArray, pressArray, releaseArray;
+  if (keysArray) for (const rt::String& bind : keysArray->items()) {
+    holdArray.push_back(controls.pressed(bind));
+    // The keyboard answers by its events; only a gamepad is polled for presses.
+    if (controls.controllerMode) {
+      pressArray.push_back(controls.justPressed(bind));
+      releaseArray.push_back(controls.justReleased(bind));
+    }
+  }
+  const auto held = [&](int32_t lane) { return lane >= 0 && lane < static_cast<int32_t>(holdArray.size()) && holdArray[lane]; };
+
+  if (controls.controllerMode && anyTrue(pressArray)) {
+    for (size_t i = 0; i < pressArray.size(); ++i)
+      if (pressArray[i] && !laneBlocked(static_cast<int32_t>(i))) keyPressed(static_cast<int32_t>(i));
+  }
+
+  if (startedCountdown && !inCutscene && !(radoruriv && radoruriv->stunned) && generatedMusic) {
+    if (notes && notes->length > 0) {
+      notes->forEachAlive(rt::closure([this, &held](rt::Args args) {
+        auto note = args.empty() ? nullptr : args[0].as<Note>();
+        if (!note) return rt::Value();
+        auto parent = note->parent.lock();
+        const bool holdable = !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
+                              !note->wasGoodHit && !note->blockHit &&
+                              (!unifiedSustains || (parent && parent->wasGoodHit));
+        if (holdable && note->isSustainNote && held(note->noteData)) goodNoteHit(note);
+        return rt::Value();
+      }));
+    }
+    if (!anyTrue(holdArray) || endingSong) {
+      playerDance();
+    } else {
+      auto oversinging = rt::make<backend::TextList>();
+      oversinging->push("oversinging");
+      checkForAchievement(oversinging);
+    }
+  }
+
+  const bool anyBlocked = strumsBlocked && strumsBlocked->indexOf(true) >= 0;
+  if ((controls.controllerMode || anyBlocked) && anyTrue(releaseArray)) {
+    for (size_t i = 0; i < releaseArray.size(); ++i)
+      if (releaseArray[i] || laneBlocked(static_cast<int32_t>(i))) keyReleased(static_cast<int32_t>(i));
+  }
+}
+
+}  // namespace states
