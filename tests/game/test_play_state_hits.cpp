@@ -76,7 +76,6 @@ TEST_F(NoteHits, ASustainPieceNeverCountsAndGivesHealthOnlyWithoutUnifiedSustain
 TEST_F(NoteHits, AHurtNoteHitIsAMissWithASplash) {
   probe({"goodNoteHitPre", "goodNoteHit"});
   auto& player = *game->radoruriv;
-  giveAnimation(player, "hurt", "hey");
   player.hasMissAnimations = false;  // so no miss animation takes over from "hurt"
   auto note = spawn(0, 3);
   note->set_noteType("Hurt Note");
