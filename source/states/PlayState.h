@@ -337,10 +337,6 @@ class PlayState : public backend::MusicBeatState {
   void strumPlayAnim(bool isDad, int32_t id, double time);
 
   // ---- input and hits (PlayStateInput.cpp, PlayStateHits.cpp) ----
-  // A note's script event: the Lua scripts get [its index among the members of notes
-  // (-1 when not one), the lane, its type, its sustain flag], then the HScript scripts
-  // get [the note] unless a Lua script answered one of the stops.
-  void callOnNoteScripts(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane);
   // Scripts fill strumsBlocked; a lane past its end is not blocked.
   bool laneBlocked(int32_t lane) const;
   // The receptor of a lane of one side, or null past the side's line.
@@ -362,8 +358,9 @@ class PlayState : public backend::MusicBeatState {
   // The fades of the pop-up on screen: the rating image's, then the combo image's.
   rt::WeakRef<vexel::tweens::VxTween> popUpFades_[2];
   // A note event: to the Lua scripts with the note's index, lane, type and sustain flag,
-  // then, unless a Lua script stopped it, to the HScript scripts with the note.
-  void callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note);
+  // then, unless a Lua script stopped it, to the HScript scripts with the note. The lane
+  // is the note's noteData unless the event gives it in a form of its own.
+  void callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane = {});
 
   // Starts every ".lua" and ".hx" file of the sub-path's folders (shared assets, global
   // mods, "mods/", the current mod; each folder once).

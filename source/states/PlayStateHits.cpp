@@ -9,7 +9,6 @@
 #include "source/backend/Dyn.h"
 #include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
-#include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
@@ -19,7 +18,6 @@ using backend::ClientPrefs;
 using backend::Conductor;
 using objects::Character;
 using objects::Note;
-using veradid::LuaUtils;
 
 namespace {
 
@@ -55,23 +53,12 @@ rt::Ref<objects::StrumNote> PlayState::laneStrum(const rt::Ref<Group>& side, int
   return rt::dynamicCast<objects::StrumNote>(side->members->get(lane));
 }
 
-void PlayState::callOnNoteScripts(const rt::String& event, const rt::Ref<Note>& note, const rt::Value& lane) {
-  const int32_t index = notes ? notes->members->indexOf(note) : -1;
-  const rt::Value luaArgs[] = {rt::Value(index), lane, rt::Value(note->noteType), rt::Value(note->isSustainNote)};
-  const rt::Value result = callOnLuas(event, luaArgs);
-  if (result == LuaUtils::Function_Stop || result == LuaUtils::Function_StopHScript ||
-      result == LuaUtils::Function_StopAll)
-    return;
-  const rt::Value hxArgs[] = {rt::Value(note)};
-  callOnHScript(event, hxArgs);
-}
-
 void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   if (!note) rt::throwNullObject();
   if (note->wasGoodHit || (cpuControlled && note->ignoreNote)) return;
   const bool isSus = note->isSustainNote;
   const rt::Value lane(static_cast<int32_t>(std::round(std::abs(static_cast<double>(note->noteData)))));
-  callOnNoteScripts("goodNoteHitPre", note, lane);
+  callNoteEvent("goodNoteHitPre", note, lane);
   note->wasGoodHit = true;
 
   const double hitsoundVolume = ClientPrefs::data->hitsoundVolume;
@@ -117,14 +104,14 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   }
   if (!(unifiedSustains && isSus)) set_health(health + note->hitHealth * healthGain);
 
-  callOnNoteScripts("goodNoteHit", note, lane);
+  callNoteEvent("goodNoteHit", note, lane);
   if (!isSus) invalidateNote(note);
 }
 
 void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
   if (!note) rt::throwNullObject();
   const rt::Value lane = rt::Value::exactFloat(std::abs(static_cast<double>(note->noteData)));
-  callOnNoteScripts("opponentNoteHitPre", note, lane);
+  callNoteEvent("opponentNoteHitPre", note, lane);
   if (songName != "prelude") camZooming = true;
 
   if (note->noteType == "Hey!" && hasAnimation(dad, "hey")) {
@@ -148,7 +135,7 @@ void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
   if (vocals && (!opponentVocals || opponentVocals->get_length() <= 0)) vocals->set_volume(1);
   strumPlayAnim(true, std::abs(note->noteData), flashSeconds(playbackRate));
   note->hitByOpponent = true;
-  callOnNoteScripts("opponentNoteHit", note, lane);
+  callNoteEvent("opponentNoteHit", note, lane);
   if (!note->isSustainNote) invalidateNote(note);
 }
 

@@ -131,8 +131,9 @@ rt::Value PlayState::callOnHScript(const rt::String& funcToCall, rt::Args args, 
   return returnVal;
 }
 
-void PlayState::callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note) {
-  const rt::Value luaArgs[] = {rt::Value(notes ? notes->members->indexOf(note) : -1), rt::Value(note->noteData),
+void PlayState::callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane) {
+  const rt::Value luaArgs[] = {rt::Value(notes ? notes->members->indexOf(note) : -1),
+                               lane.isNull() ? rt::Value(note->noteData) : lane,
                                rt::Value(note->noteType), rt::Value(note->isSustainNote)};
   const rt::Value result = callOnLuas(event, luaArgs);
   if (result == LuaUtils::Function_Stop || result == LuaUtils::Function_StopHScript ||
