@@ -177,6 +177,16 @@ TEST_F(MainMenu, AStoryChartThatCannotBeReadIsReportedAndAFreshMenuOpens) {
   EXPECT_TRUE(reported);
 }
 
+TEST_F(MainMenu, ALoadingPictureWithoutItsAnimationStartsTheStoryRightAfterTheFlicker) {
+  writeSheet("pimbrel loadin", {{"something else0000", 20, 20, 0xFFFF0000}});
+  openMenu();
+  gametest::pressAccept();
+  frames(58);
+  EXPECT_TRUE(current<MainMenuState>());
+  ASSERT_TRUE(framesUntil([] { return current<PlayState>() != nullptr; }, 5));
+  EXPECT_EQ(PlayState::storyPlaylist->get(0).text(), "kessolin");
+}
+
 TEST_F(MainMenu, OptionsCreditsAndTheEditorsOpenTheirScreensAndBackReturnsToTheSameItem) {
   PlayState::SONG = backend::Song::loadFromJson("kessolin", "kessolin");
   PlayState::SONG->set("arrowSkin", "custom");
