@@ -37,6 +37,20 @@ double orDefault(rt::Value& holder, double fallback) {
   return holder.toFloat();
 }
 
+// Charts carry every value as text: a property that holds a number or a flag takes the
+// text's number or flag ("radoruriv.alpha" "0.5" is half alpha, not 0); any other
+// property, or a text that reads as neither, takes the text.
+rt::Value propertyValue(const rt::Value& current, const rt::String& text) {
+  if (current.isNumber()) {
+    const rt::Value n = leadingNumber(text);
+    if (!n.isNull()) return n;
+  } else if (current.isBool()) {
+    const rt::String word = rt::trim(text.toLowerCase());
+    if (word == "true" || word == "false") return rt::Value(word == "true");
+  }
+  return rt::Value(text);
+}
+
 int32_t roundHalfUp(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 // A value naming a side: lower case, blanks trimmed.
@@ -159,14 +173,17 @@ void PlayState::triggerEvent(const rt::String& eventName, const rt::String& valu
   } else if (eventName == "Set Property") {
     try {
       const std::vector<rt::String> parts = (value1.isNull() ? rt::String("") : value1).split(".");
+      rt::Value owner(rt::Ref<PlayState>(this));
       if (parts.size() > 1) {
         auto path = rt::make<rt::Array<rt::String>>();
         for (const rt::String& part : parts) path->push(part);
         // The loop resolves every part but the last.
-        veradid::LuaUtils::setVarInArray(veradid::LuaUtils::getPropertyLoop(path), parts.back(), rt::Value(value2));
-      } else {
-        veradid::LuaUtils::setVarInArray(rt::Value(rt::Ref<PlayState>(this)), value1, rt::Value(value2));
+        owner = veradid::LuaUtils::getPropertyLoop(path);
       }
+      const rt::String& property = parts.size() > 1 ? parts.back() : value1;
+      const rt::String text = value2.isNull() ? rt::String("") : value2;
+      veradid::LuaUtils::setVarInArray(
+          owner, property, propertyValue(veradid::LuaUtils::getVarInArray(owner, property), text));
     } catch (const rt::Thrown& error) {
       addTextToDebug("ERROR (\"Set Property\" Event) - " + veradid::HScript::firstLine(error.value().toText(), true),
                      static_cast<int32_t>(0xFFFF0000));

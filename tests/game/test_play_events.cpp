@@ -288,13 +288,24 @@ TEST_F(ChartEvents, SetPropertyWritesAPathAndReportsAFailureInRed) {
   EXPECT_EQ(game->botplayTxt->text, rt::String("by the chart"));  // through the text setter
   run("Set Property", "ratingName", "Chart");
   EXPECT_EQ(game->ratingName, rt::String("Chart"));
+  // Number and flag properties read their text; other texts stay texts.
+  run("Set Property", "radoruriv.alpha", "0.5");
+  EXPECT_DOUBLE_EQ(game->radoruriv->alpha, 0.5);
+  run("Set Property", "cpuControlled", "TRUE");
+  EXPECT_TRUE(game->cpuControlled);
+  run("Set Property", "radoruriv.alpha", "half");  // no number: the text, as the setter reads it
+  EXPECT_DOUBLE_EQ(game->radoruriv->alpha, 0);
+  run("Set Property", "ratingName", "12");
+  EXPECT_EQ(game->ratingName, rt::String("12"));
   EXPECT_TRUE(debugLines().empty());
   run("Set Property", "radoruriv.noSuchField", "1");
   const auto lines = debugLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("ERROR (\"Set Property\" Event) - ", 0), 0u) << lines[0];
   EXPECT_EQ(stage->name, "Set Property");  // the stage and the scripts still hear of it
-  EXPECT_EQ(game->luaArray->get(0)->call("seen"), rt::Value("Set Property;Set Property;Set Property;"));
+  std::string seen;
+  for (int i = 0; i < 7; ++i) seen += "Set Property;";
+  EXPECT_EQ(game->luaArray->get(0)->call("seen"), rt::Value(seen.c_str()));
 }
 
 TEST_F(ChartEvents, PlaySoundPlaysOnceAtItsVolumeAndZeroIsSilent) {
