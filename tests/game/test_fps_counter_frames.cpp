@@ -12,7 +12,8 @@ using debug::FPSCounter;
 
 namespace {
 
-// The kit's clock and the engine's rates are put back afterwards.
+// The kit's clock, the stage's frame rate and the engine's rates are put back afterwards;
+// the stage runs at 60 frames a second whatever an earlier test left it at.
 class CounterFrames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -20,11 +21,14 @@ class CounterFrames : public ::testing::Test {
     clock_ = vxtest::clock().now();
     update_ = vexel::VxG::updateFramerate;
     draw_ = vexel::VxG::drawFramerate;
+    stageRate_ = vxtest::stage().frameRate();
+    vxtest::stage().setFrameRate(60);
   }
   void TearDown() override {
     vxtest::clock().set(clock_);
     vexel::VxG::updateFramerate = update_;
     vexel::VxG::drawFramerate = draw_;
+    vxtest::stage().setFrameRate(stageRate_);
   }
   // A frame at that many milliseconds after start, deltaTime since the one before.
   static void frameAt(FPSCounter& counter, double ms, int32_t deltaTime) {
@@ -36,6 +40,7 @@ class CounterFrames : public ::testing::Test {
   }
   double clock_ = 0;
   int32_t update_ = 60, draw_ = 60;
+  double stageRate_ = 60;
 };
 
 }  // namespace
