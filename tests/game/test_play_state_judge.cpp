@@ -1,6 +1,7 @@
 // Judging the player's notes: a hit's rating, score and pop-up sprites (with their fades
 // and pixel forms), a miss's cost, animation and script event, and the health bar and
 // icons the health setter drives.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/support/PlayStateTest.h"
-#include "platform/gale/AudioDevice.h"
+#include "game/support/NotePlayTest.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "source/veradid/HScript.h"
@@ -18,31 +18,24 @@ namespace {
 
 using backend::ClientPrefs;
 using backend::Conductor;
-using gametest::PlayStateTest;
 using objects::Note;
 using states::PlayState;
 using vexel::VxSprite;
 using veradid::LuaUtils;
 
-class Judging : public PlayStateTest {
+class Judging : public gametest::NotePlayTest {
  protected:
   void SetUp() override {
-    PlayStateTest::SetUp();
-    // Sounds end only when a test moves the mixer on.
-    gale::AudioDevice::setManualForTesting(true);
-    chart()->set("notes", rt::make<rt::DynArray>());
-    PlayState::SONG->set("events", rt::make<rt::DynArray>());
-    writeFile("mods/data/prelude/events.json", R"({"song": {"events": []}})");
-    play();
+    NotePlayTest::SetUp();
     vexel::tweens::VxTween::globalManager->clear();  // set-up's own bops and fades
   }
   void TearDown() override {
     PlayState::stageUI = "normal";
-    PlayStateTest::TearDown();
-    gale::AudioDevice::setManualForTesting(false);
+    NotePlayTest::TearDown();
   }
-  rt::Ref<Note> spawn(double time, int lane, bool player = true, bool sustain = false) {
-    auto note = rt::make<Note>(time, lane, nullptr, sustain);
+  // A sustain piece of no head.
+  rt::Ref<Note> loosePiece(double time, int lane, bool player) {
+    auto note = rt::make<Note>(time, lane, nullptr, true);
     note->mustPress = player;
     game->notes->add(note);
     return note;
@@ -252,6 +245,26 @@ TEST_F(Judging, TheRatingImageIsDrawnAt1080By110OnTheInterfaceCamera) {
   EXPECT_LE(top, 116);
 }
 
+TEST_F(Judging, AKeyPressOnANoteAtItsTimeScoresASickWithItsPopUp) {
+  auto note = spawn(0, 0);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_a);
+  EXPECT_EQ(note->rating, rt::String("sick"));
+  EXPECT_EQ(game->songScore, 350);
+  EXPECT_EQ(game->combo, 1);
+  const auto shown = popUp();
+  ASSERT_EQ(shown.size(), 2u);  // the rating and the digit 1
+  EXPECT_TRUE(shows(shown[0], "sick"));
+  EXPECT_TRUE(shows(shown[1], "num1"));
+  gametest::keyEvent(SDL_KEYUP, SDLK_a);
+  // A press on nothing, ghost tapping off: a press miss.
+  ClientPrefs::data->ghostTapping = false;
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_a);
+  EXPECT_EQ(game->songMisses, 1);
+  EXPECT_EQ(game->songScore, 340);
+  EXPECT_EQ(game->combo, 0);
+  gametest::keyEvent(SDL_KEYUP, SDLK_a);
+}
+
 // ---- misses ----
 
 TEST_F(Judging, AMissBreaksTheComboAndCostsHealthPointsAndAMiss) {
@@ -308,7 +321,8 @@ TEST_F(Judging, StackedDuplicatesOfAMissedPlayerNoteGoWithItWhateverTheirSide) {
                         Case{1, true, false, 1, false}, Case{0, true, true, 1, false}, Case{0, true, false, 2, false}}) {
     game->songMisses = 0;
     auto missed = spawn(1000, 1);
-    auto other = spawn(1000 + c.apart, c.otherLane, c.otherPlayer, c.otherSustain);
+    auto other = c.otherSustain ? loosePiece(1000 + c.apart, c.otherLane, c.otherPlayer)
+                                : spawn(1000 + c.apart, c.otherLane, c.otherPlayer);
     game->noteMiss(missed);
     EXPECT_EQ(game->notes->members->indexOf(other) < 0, c.removed) << c.apart;
     EXPECT_EQ(game->songMisses, 1);
@@ -441,11 +455,7 @@ class LongNotes : public Judging {
  protected:
   rt::Ref<Note> longNote(double time, int pieces) {
     auto head = spawn(time, 0);
-    for (int k = 0; k < pieces; ++k) {
-      auto piece = spawn(time + Conductor::stepCrochet * k, 0, true, true);
-      piece->parent = head;
-      head->tail->push(piece);
-    }
+    for (int k = 0; k < pieces; ++k) head->tail->push(piece(head, time + Conductor::stepCrochet * k));
     return head;
   }
   void frameAt(double ms) {
@@ -519,6 +529,14 @@ TEST_F(Judging, TheHealthSetterStoresUnclampedAndDrawsTheBarWithinItsBounds) {
   game->iconsAnimations = true;
   game->healthBar->valueFunction = rt::Value();
   EXPECT_DOUBLE_EQ(game->set_health(0.5), 0.5);
+}
+
+TEST_F(Judging, TheBarTakesEachSidesColourKeptWithinAByteAndAMissingEntryAsZero) {
+  game->dad->healthColorArray = rt::make<rt::Array<int32_t>>(std::initializer_list<int32_t>{300, -5});
+  game->radoruriv->healthColorArray = rt::make<rt::Array<int32_t>>(std::initializer_list<int32_t>{10, 20, 30, 40});
+  game->reloadHealthBarColors();
+  EXPECT_EQ(static_cast<uint32_t>(game->healthBar->leftBar->color), 0xFFFF0000u);
+  EXPECT_EQ(static_cast<uint32_t>(game->healthBar->rightBar->color), 0xFF0A141Eu);
 }
 
 TEST_F(Judging, TheHealthBarSplitsWhereTheHealthIs) {
