@@ -15,6 +15,8 @@ endif()
 find_program(VX_OGGENC NAMES oggenc REQUIRED)
 
 file(GLOB_RECURSE VX_ASSET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+# Every generator script, so a new one reruns the generator without being listed here.
+file(GLOB VX_ASSETGEN_SCRIPTS CONFIGURE_DEPENDS ${VX_ASSETGEN_DIR}/*.py)
 set(VX_BIN_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 set(VX_BIN_OUTPUTS
   ${VX_BIN_DIR}/manifest/default.json
@@ -30,7 +32,7 @@ add_custom_command(
   COMMAND ${VX_PYTHON3} ${VX_ASSETGEN_DIR}/assetgen.py
           --store ${VX_RESOURCE_STORE} --classes ${VX_EMBEDDED_ASSETS}
           --bin ${VX_BIN_DIR} --assets ${PROJECT_SOURCE_DIR}/assets --work ${VX_GENERATED_DIR}/work
-  DEPENDS ${VX_ASSETGEN_DIR}/assetgen.py ${VX_ASSETGEN_DIR}/pngwrite.py ${VX_ASSETGEN_DIR}/atlasgen.py ${VX_ASSETGEN_DIR}/gamegen.py ${VX_ASSETGEN_DIR}/eventgen.py ${VX_ASSETGEN_DIR}/storygen.py ${VX_ASSETGEN_DIR}/textgen.py ${VX_ASSETGEN_DIR}/overlaygen.py ${VX_ASSETGEN_DIR}/menugen.py ${VX_ASSET_SOURCES}
+  DEPENDS ${VX_ASSETGEN_SCRIPTS} ${VX_ASSET_SOURCES}
   COMMENT "Generating the embedded resources and the asset folders"
   VERBATIM)
 add_custom_target(vx_assetgen DEPENDS ${VX_RESOURCE_STORE} ${VX_EMBEDDED_ASSETS} ${VX_BIN_OUTPUTS})

@@ -25,6 +25,7 @@ from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from menugen import menu_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
+from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
@@ -995,6 +996,7 @@ def main():
     files.update(text_files(args.work, ogg))
     files.update(overlay_files(args.work, ogg))
     files.update(menu_files(args.work, ogg))
+    files.update(song_menu_files())
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 
