@@ -11,8 +11,10 @@
 // PlayStateNotes.cpp (countdown, beats, notes, the event queue),
 // PlayStateEvents.cpp (the built-in chart events), PlayStateCamera.cpp (camera
 // targeting), PlayStateInput.cpp (note keys and lanes), PlayStateHits.cpp (hits of the
-// player's and the opponent's notes), PlayStateDialogue.cpp (the dialogue box and what
-// follows it), PlayStateEnding.cpp (end of song, death, sub-states, tear-down);
+// player's and the opponent's notes), PlayStateClock.cpp (the frame update, song start,
+// song clock and audio alignment, steps, sections, focus), PlayStateDialogue.cpp (the
+// dialogue box and what follows it), PlayStateEnding.cpp (end of song, death,
+// sub-states, tear-down);
 // PlayStateStubs.cpp holds the bodies not built yet, one function each.
 #include <cstdint>
 
@@ -368,6 +370,13 @@ class PlayState : public backend::MusicBeatState {
   rt::Ref<vexel::VxBasic> addBehind(const rt::Ref<SpriteGroup>& layer, const rt::Ref<vexel::VxBasic>& obj);
   // One countdown tick: the timer's loops left and the tick counter (0 to 4).
   void countdownTick(int32_t loopsLeft, int32_t counter);
+  // Parts of the frame update: the song clock with the music start and the time bar,
+  // the zooms easing back, and notes joining play as they enter the spawn window.
+  void advanceSongClock();
+  void relaxZoom(double elapsed);
+  void spawnNotes();
+  // The presence's state line: the song's name and the difficulty.
+  rt::String presenceState() const;
   // The per-note step of a frame after the countdown started.
   void noteStep(const rt::Ref<objects::Note>& note, double fakeCrochet);
   // The built-ins the replaceable fields start bound to.

@@ -329,36 +329,6 @@ void PlayState::openPauseMenu() {
                                            iconP2 ? iconP2->getCharacter() : rt::String());
 }
 
-void PlayState::resyncVocals() {
-  if (finishTimer || !VxG::sound->music) return;
-  if (vocals) vocals->pause();
-  if (opponentVocals) opponentVocals->pause();
-  auto& music = *VxG::sound->music;
-  music.play();
-  music.set_pitch(playbackRate);
-  backend::Conductor::songPosition = music.get_time();
-  for (const auto& track : {vocals, opponentVocals}) {
-    if (!track) continue;
-    if (backend::Conductor::songPosition <= track->get_length()) {
-      track->set_time(backend::Conductor::songPosition);
-      track->set_pitch(playbackRate);
-    }
-    track->play();
-  }
-}
-
-void PlayState::resetRPC(bool showTime) {
-  if (!autoUpdateRPC) return;
-  const rt::String state = (SONG ? SONG->get("song").toText() : rt::String()) + " (" + storyDifficultyText + ")";
-  const rt::String icon = iconP2 ? iconP2->getCharacter() : rt::String();
-  if (showTime) {
-    const double remaining = songLength - backend::Conductor::songPosition - ClientPrefs::data->noteOffset;
-    backend::DiscordClient::changePresence(detailsText, state, icon, true, rt::Value::exactFloat(remaining));
-  } else {
-    backend::DiscordClient::changePresence(detailsText, state, icon);
-  }
-}
-
 // ---- tear-down ----
 
 void PlayState::destroy() {

@@ -42,22 +42,32 @@ CountdownImages countdownImages(const rt::String& ui) {
 // ---- countdown ----
 
 bool PlayState::startCountdown() {
-  if (callOnScripts("onStartCountdown") == veradid::LuaUtils::Function_Stop) return false;
+  if (startedCountdown) {
+    callOnScripts("onStartCountdown");
+    return false;
+  }
+  seenCutscene = true;
+  inCutscene = false;
+  // A stop leaves the countdown for a script or stage to start later.
+  if (callOnScripts("onStartCountdown", {}, true) == veradid::LuaUtils::Function_Stop) return true;
+  if (skipCountdown || startOnTime > 0) skipArrowStartTween = true;
   generateStaticArrows(0);
   generateStaticArrows(1);
-  for (int32_t i = 0; i < 4; ++i) {
-    auto publish = [&](const char* side, const rt::Ref<Group>& strums) {
+  auto publish = [&](const char* side, const rt::Ref<Group>& strums) {
+    if (!strums) return;
+    for (int32_t i = 0; i < strums->members->length(); ++i) {
       auto strum = rt::dynamicCast<vexel::VxSprite>(strums->members->get(i));
-      if (!strum) return;
+      if (!strum) continue;
       const rt::String lane = rt::Value(i).toText();
       setOnScripts(rt::String("default") + side + "StrumX" + lane, rt::Value::exactFloat(strum->x));
       setOnScripts(rt::String("default") + side + "StrumY" + lane, rt::Value::exactFloat(strum->y));
-    };
-    publish("Player", playerStrums);
-    publish("Opponent", opponentStrums);
-  }
+    }
+  };
+  publish("Player", playerStrums);
+  publish("Opponent", opponentStrums);
   startedCountdown = true;
   Conductor::songPosition = -5 * Conductor::crochet;
+  setOnScripts("startedCountdown", true);
   callOnScripts("onCountdownStarted");
   if (startOnTime > 0) {
     clearNotesBefore(startOnTime);
@@ -76,7 +86,6 @@ bool PlayState::startCountdown() {
         }),
         5);
   }
-  seenCutscene = true;
   return true;
 }
 
@@ -163,38 +172,7 @@ void PlayState::cacheCountdown() {
   backend::Paths::sound("introGo" + introSoundsSuffix);
 }
 
-// ---- the frame ----
-
-void PlayState::update(double elapsed) {
-  const rt::Value elapsedArg[] = {rt::Value::exactFloat(elapsed)};
-  callReplaceable("updateIconsScale", updateIconsScale, elapsedArg);
-  callReplaceable("updateIconsPosition", updateIconsPosition);
-  if (startingSong && startedCountdown && Conductor::songPosition >= 0) startSong();
-  MusicBeatState::update(elapsed);
-  doDeathCheck();
-  if (generatedMusic && !inCutscene) {
-    if (!cpuControlled) keysCheck();
-    else playerDance();
-    if (notes && notes->length > 0) {
-      if (startedCountdown) {
-        const double fakeCrochet = 60 / SONG->get("bpm").toFloat() * 1000;
-        notes->forEachAlive(rt::closure([this, fakeCrochet](rt::Args args) {
-          if (auto note = args.empty() ? nullptr : args[0].as<Note>()) noteStep(note, fakeCrochet);
-          return rt::Value();
-        }));
-      } else {
-        notes->forEachAlive(rt::closure([](rt::Args args) {
-          if (auto note = args.empty() ? nullptr : args[0].as<Note>()) {
-            note->canBeHit = false;
-            note->wasGoodHit = false;
-          }
-          return rt::Value();
-        }));
-      }
-    }
-  }
-  if (generatedMusic) checkEventNote();
-}
+// ---- notes in play ----
 
 void PlayState::noteStep(const rt::Ref<Note>& note, double fakeCrochet) {
   const rt::Ref<Group>& side = note->mustPress ? playerStrums : opponentStrums;

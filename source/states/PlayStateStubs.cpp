@@ -5,16 +5,4 @@
 
 namespace states {
 
-// ---- steps and sections ----
-void PlayState::stepHit() { MusicBeatState::stepHit(); }
-void PlayState::sectionHit() { MusicBeatState::sectionHit(); }
-
-// ---- focus ----
-void PlayState::onFocus() {}
-void PlayState::onFocusLost() {}
-
-// ---- song course ----
-void PlayState::startSong() {}
-void PlayState::setSongTime(double) {}
-
 }  // namespace states

@@ -35,6 +35,8 @@ class PlayDialogue : public ScriptTest {
     PlayState::SONG = backend::Song::loadFromJson("kessolin", "kessolin");  // set-up builds the whole play
     vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
     gametest::switchTo(game);
+    // Enter is also the pause key, and this box opens over a countdown already running.
+    game->canPause = false;
     lua = script(
         "seen = ''\n"
         "function onNextDialogue(n) seen = seen .. 'next ' .. n .. ';' end\n"

@@ -37,7 +37,8 @@ TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptWithTheTickToo) {
   chart();
   play();
   ASSERT_TRUE(game->startedCountdown);
-  EXPECT_DOUBLE_EQ(Conductor::songPosition, -5 * Conductor::crochet);
+  // The switch's own frame has moved the clock on by one step.
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, -5 * Conductor::crochet + vexel::VxG::elapsed * 1000);
   EXPECT_EQ(game->strumLineNotes->length, 8);
   EXPECT_TRUE(PlayState::seenCutscene);
   for (int i = 0; i < 6; ++i) tick(beat());

@@ -20,6 +20,8 @@ class SongRun : public PlayStateTest {
   void SetUp() override {
     PlayStateTest::SetUp();
     chart()->set("notes", rt::make<rt::DynArray>());
+    // The clock is set by hand here: no re-alignment on the music's time.
+    PlayState::SONG->set("needsVoices", false);
     PlayState::SONG->set("events", rt::make<rt::DynArray>());
     writeFile("mods/data/prelude/events.json", R"({"song": {"events": []}})");
     play();
@@ -31,9 +33,11 @@ class SongRun : public PlayStateTest {
     return note;
   }
   bool spawned(const rt::Ref<Note>& note) const { return game->notes->members->indexOf(note) >= 0; }
-  // One frame of the play state at the song position.
+  // One frame of the play state at the song position. With no step time the clock
+  // stays there (the engine sets the step time anew every step).
   void frameAt(double ms) {
     Conductor::songPosition = ms;
+    vexel::VxG::elapsed = 0;
     game->update(0);
   }
 };

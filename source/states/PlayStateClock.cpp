@@ -1,0 +1,323 @@
+// The play state's clock: the frame update, the song start, moving and re-aligning the
+// audio against the song clock, the step and section hooks and the focus hooks.
+#include <cmath>
+#include <numbers>
+
+#include "runtime/Function.h"
+#include "runtime/Num.h"
+#include "runtime/StringTools.h"
+#include "runtime/Trace.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Controls.h"
+#include "source/backend/DiscordClient.h"
+#include "source/backend/Dyn.h"
+#include "source/states/PlayState.h"
+#include "source/veradid/LuaUtils.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/util/VxStringUtil.h"
+
+namespace states {
+
+using backend::ClientPrefs;
+using backend::Conductor;
+using objects::Note;
+using vexel::VxG;
+using vexel::sound::VxSound;
+
+namespace {
+
+rt::Value number(double value) { return rt::Value::exactFloat(value); }
+
+// A paused sound resumes where it was paused; a stopped one starts at its time.
+void playOn(const rt::Ref<VxSound>& sound) {
+  if (sound) sound->play(false, sound->get_time());
+}
+
+void pauseAll(std::initializer_list<rt::Ref<VxSound>> sounds) {
+  for (const auto& sound : sounds)
+    if (sound) sound->pause();
+}
+
+}  // namespace
+
+// ---- the frame ----
+
+void PlayState::update(double elapsed) {
+  const rt::Value elapsedArg[] = {number(elapsed)};
+  if (auto& camera = VxG::camera) {
+    if (inCutscene || paused || freezeCamera) {
+      camera->set_followLerp(0);
+    } else {
+      camera->set_followLerp(cameraSpeed * 2.4 * playbackRate);
+      const bool idling = !startingSong && !endingSong && radoruriv &&
+                          rt::startsWith(radoruriv->getAnimationName(), "idle");
+      if (idling) {
+        radorurivIdleTime += elapsed;
+        if (radorurivIdleTime >= 0.15) radorurivIdled = true;
+      } else {
+        radorurivIdleTime = 0;
+      }
+    }
+  }
+  callOnScripts("onUpdate", elapsedArg);
+  MusicBeatState::update(elapsed);
+  setOnScripts("curDecStep", number(curDecStep));
+  setOnScripts("curDecBeat", number(curDecBeat));
+
+  if (botplayTxt && botplayTxt->visible) {
+    botplaySine += 180 * elapsed;
+    botplayTxt->set_alpha(1 - std::sin(std::numbers::pi * botplaySine / 180));
+  }
+  const rt::Ref<backend::Controls> controls = get_controls();
+  if (controls && controls->get_PAUSE() && startedCountdown && canPause) {
+    if (callOnScripts("onPause", {}, true) != veradid::LuaUtils::Function_Stop) openPauseMenu();
+  }
+  if (controls && !endingSong && !inCutscene && allowDebugKeys) {
+    if (controls->justPressed("debug_1")) openChartEditor();
+    else if (controls->justPressed("debug_2")) openCharacterEditor();
+  }
+  if (healthBar && healthBar->bounds) {
+    const rt::Value max = healthBar->bounds->get("max");
+    if (!max.isNull() && health > max.toFloat()) set_health(max.toFloat());
+  }
+  callReplaceable("updateIconsScale", updateIconsScale, elapsedArg);
+  callReplaceable("updateIconsPosition", updateIconsPosition);
+
+  advanceSongClock();
+  relaxZoom(elapsed);
+
+  if (controls && !ClientPrefs::data->noReset && controls->get_RESET() && canReset && !inCutscene &&
+      startedCountdown && !endingSong) {
+    set_health(0);
+    RT_TRACE("RESET = True");
+  }
+  doDeathCheck();
+  spawnNotes();
+
+  if (generatedMusic) {
+    if (!inCutscene) {
+      if (!cpuControlled) keysCheck();
+      else playerDance();
+      if (notes && notes->length > 0) {
+        if (startedCountdown) {
+          // The chart's first tempo, not the current one.
+          const double fakeCrochet = 60 / SONG->get("bpm").toFloat() * 1000;
+          notes->forEachAlive(rt::closure([this, fakeCrochet](rt::Args args) {
+            if (auto note = args.empty() ? nullptr : args[0].as<Note>()) noteStep(note, fakeCrochet);
+            return rt::Value();
+          }));
+        } else {
+          notes->forEachAlive(rt::closure([](rt::Args args) {
+            if (auto note = args.empty() ? nullptr : args[0].as<Note>()) {
+              note->canBeHit = false;
+              note->wasGoodHit = false;
+            }
+            return rt::Value();
+          }));
+        }
+      }
+    }
+    checkEventNote();
+  }
+  if (camFollow) {
+    setOnScripts("cameraX", number(camFollow->x));
+    setOnScripts("cameraY", number(camFollow->y));
+  }
+  setOnScripts("botPlay", cpuControlled);
+  callOnScripts("onUpdatePost", elapsedArg);
+}
+
+void PlayState::advanceSongClock() {
+  if (startedCountdown && !paused) Conductor::songPosition += VxG::elapsed * 1000 * playbackRate;
+  if (startingSong) {
+    if (!startedCountdown) Conductor::songPosition = -5 * Conductor::crochet;
+    else if (Conductor::songPosition >= 0) startSong();
+    return;
+  }
+  if (paused || !updateTime) return;
+  const double played = std::max(0.0, Conductor::songPosition - ClientPrefs::data->noteOffset);
+  songPercent = played / songLength;
+  const double shown = ClientPrefs::data->timeBarType == "Time Elapsed" ? played : songLength - played;
+  const int32_t seconds = std::max(0, rt::floorInt(shown / 1000));
+  if (timeTxt && ClientPrefs::data->timeBarType != "Song Name")
+    timeTxt->set_text(vexel::util::VxStringUtil::formatTime(seconds, false));
+}
+
+void PlayState::relaxZoom(double elapsed) {
+  if (!camZooming) return;
+  // Independent of the step length: the same share of the distance goes each second.
+  const double k = std::exp(-elapsed * 3.125 * camZoomingDecay * playbackRate);
+  if (auto& camera = VxG::camera) camera->set_zoom(defaultCamZoom + (camera->zoom - defaultCamZoom) * k);
+  if (camHUD) camHUD->set_zoom(1 + (camHUD->zoom - 1) * k);
+}
+
+void PlayState::spawnNotes() {
+  if (!unspawnNotes || unspawnNotes->length() == 0) return;
+  const rt::Ref<Note> first = unspawnNotes->get(0);
+  double window = spawnTime * playbackRate;
+  if (songSpeed < 1) window /= songSpeed;
+  if (first && first->multSpeed < 1) window /= first->multSpeed;
+  while (unspawnNotes->length() > 0) {
+    const rt::Ref<Note> note = unspawnNotes->get(0);
+    if (!note || note->strumTime - Conductor::songPosition >= window) return;
+    notes->insert(0, note);
+    note->spawned = true;
+    const rt::Value luaArgs[] = {rt::Value(notes->members->indexOf(note)), rt::Value(note->noteData),
+                                 rt::Value(note->noteType), rt::Value(note->isSustainNote), number(note->strumTime)};
+    callOnLuas("onSpawnNote", luaArgs);
+    const rt::Value hxArgs[] = {rt::Value(note)};
+    callOnHScript("onSpawnNote", hxArgs);
+    unspawnNotes->splice(unspawnNotes->indexOf(note), 1);
+  }
+}
+
+// ---- the song's start ----
+
+void PlayState::startSong() {
+  startingSong = false;
+  VxG::sound->playMusic(rt::Value(inst ? inst->_sound : nullptr), 1, false);
+  const rt::Ref<VxSound> music = VxG::sound->music;
+  music->set_pitch(playbackRate);
+  rt::WeakRef<PlayState> self(this);
+  music->onComplete = rt::closure([self](rt::Args) {
+    if (auto game = self.lock()) game->finishSong();
+    return rt::Value();
+  });
+  vocals->play();
+  opponentVocals->play();
+  if (startOnTime > 0) setSongTime(startOnTime - 500);
+  startOnTime = 0;
+  if (paused) pauseAll({music, vocals, opponentVocals});
+  songLength = music->get_length();
+  auto fadeIn = [](const rt::Ref<vexel::VxSprite>& sprite) {
+    if (!sprite) return;
+    auto options = rt::record({{"ease", rt::function(&vexel::tweens::VxEase::circOut)}});
+    vexel::tweens::VxTween::tween(rt::Value(sprite), rt::Value(rt::record({{"alpha", 1}})), 0.5, options);
+  };
+  fadeIn(timeBar);
+  fadeIn(timeTxt);
+  if (autoUpdateRPC)
+    backend::DiscordClient::changePresence(detailsText, presenceState(), iconP2 ? iconP2->getCharacter() : rt::String(),
+                                           true, number(songLength));
+  setOnScripts("songLength", number(songLength));
+  callOnScripts("onSongStart");
+}
+
+rt::String PlayState::presenceState() const {
+  return (SONG ? SONG->get("song").toText() : rt::String()) + " (" + storyDifficultyText + ")";
+}
+
+// ---- moving and re-aligning the audio ----
+
+void PlayState::setSongTime(double time) {
+  if (time < 0) time = 0;
+  const rt::Ref<VxSound> music = VxG::sound->music;
+  pauseAll({music, vocals, opponentVocals});
+  if (music) {
+    music->set_time(time);
+    music->set_pitch(playbackRate);
+    playOn(music);
+  }
+  // One test on the main vocals, against the position before the move, covers both.
+  if (vocals && Conductor::songPosition <= vocals->get_length()) {
+    for (const auto& track : {vocals, opponentVocals}) {
+      if (!track) continue;
+      track->set_time(time);
+      track->set_pitch(playbackRate);
+    }
+  }
+  playOn(vocals);
+  playOn(opponentVocals);
+  Conductor::songPosition = time;
+}
+
+void PlayState::resyncVocals() {
+  // While the song finishes its end delay is left alone.
+  if (finishTimer || !VxG::sound->music) return;
+  pauseAll({vocals, opponentVocals});
+  const rt::Ref<VxSound> music = VxG::sound->music;
+  music->play();
+  music->set_pitch(playbackRate);
+  Conductor::songPosition = music->get_time();
+  for (const auto& track : {vocals, opponentVocals}) {
+    if (track && Conductor::songPosition <= track->get_length()) {
+      track->set_time(Conductor::songPosition);
+      track->set_pitch(playbackRate);
+    }
+  }
+  playOn(vocals);
+  playOn(opponentVocals);
+}
+
+// ---- steps and sections ----
+
+void PlayState::stepHit() {
+  const rt::Ref<VxSound> music = VxG::sound->music;
+  if (SONG && SONG->get("needsVoices").toBool() && music && music->get_time() >= -ClientPrefs::data->noteOffset) {
+    const double reference = Conductor::songPosition - Conductor::offset;
+    const double tolerance = 20 * playbackRate;
+    auto drifted = [&](const rt::Ref<VxSound>& track, bool always) {
+      return track && (always || track->get_length() > 0) && std::abs(track->get_time() - reference) > tolerance;
+    };
+    if (drifted(music, true) || drifted(vocals, false) || drifted(opponentVocals, false)) resyncVocals();
+  }
+  MusicBeatState::stepHit();
+  if (curStep == lastStepHit) return;
+  lastStepHit = curStep;
+  setOnScripts("curStep", curStep);
+  callOnScripts("onStepHit");
+}
+
+void PlayState::sectionHit() {
+  const rt::Value section = SONG ? backend::dyn::at(SONG->get("notes"), curSection) : rt::Value();
+  if (!section.isNull()) {
+    if (generatedMusic && !endingSong && !isCameraOnForcedPos) moveCameraSection();
+    auto& camera = VxG::camera;
+    if (camZooming && camera && camera->zoom < 1.35 && ClientPrefs::data->camZooms) {
+      camera->set_zoom(camera->zoom + 0.015 * camZoomingMult);
+      if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.03 * camZoomingMult);
+    }
+    if (rt::Reflect::field(section, "changeBPM").toBool()) {
+      Conductor::set_bpm(rt::Reflect::field(section, "bpm").toFloat());
+      setOnScripts("curBpm", number(Conductor::bpm));
+      setOnScripts("crochet", number(Conductor::crochet));
+      setOnScripts("stepCrochet", number(Conductor::stepCrochet));
+    }
+    for (const char* flag : {"mustHitSection", "altAnim", "gfSection"})
+      setOnScripts(flag, rt::Reflect::field(section, flag));
+  }
+  MusicBeatState::sectionHit();
+  setOnScripts("curSection", curSection);
+  callOnScripts("onSectionHit");
+}
+
+// ---- focus and presence ----
+
+void PlayState::resetRPC(bool showTime) {
+  if (!autoUpdateRPC) return;
+  const rt::String icon = iconP2 ? iconP2->getCharacter() : rt::String();
+  if (showTime) {
+    const double remaining = songLength - Conductor::songPosition - ClientPrefs::data->noteOffset;
+    backend::DiscordClient::changePresence(detailsText, presenceState(), icon, true, number(remaining));
+  } else {
+    backend::DiscordClient::changePresence(detailsText, presenceState(), icon);
+  }
+}
+
+void PlayState::onFocus() {
+  if (health > 0 && !paused) resetRPC(Conductor::songPosition > 0);
+  MusicBeatState::onFocus();
+}
+
+void PlayState::onFocusLost() {
+  if (health > 0 && !paused && autoUpdateRPC)
+    backend::DiscordClient::changePresence(detailsPausedText, presenceState(),
+                                           iconP2 ? iconP2->getCharacter() : rt::String());
+  MusicBeatState::onFocusLost();
+}
+
+}  // namespace states
