@@ -178,12 +178,13 @@ void PlayState::setOnLuas(const rt::String& variable, const rt::Value& arg,
 
 void PlayState::setOnHScript(const rt::String& variable, const rt::Value& arg,
                              const rt::Ref<backend::TextList>& exclusions) {
-  if (hscriptArray) {
-    for (const auto& script : hscriptArray->items()) {
-      if (script && !listed(exclusions, script->origin)) script->set(variable, arg);
-    }
+  if (!hscriptArray) return;
+  for (const auto& script : hscriptArray->items()) {
+    if (!script || listed(exclusions, script->origin)) continue;
+    // Set in a script, the name no longer reads the play state's field there.
+    if (instancesExclude && instancesExclude->indexOf(variable) < 0) instancesExclude->push(variable);
+    script->set(variable, arg);
   }
-  if (instancesExclude && instancesExclude->indexOf(variable) < 0) instancesExclude->push(variable);
 }
 
 namespace {

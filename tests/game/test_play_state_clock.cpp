@@ -3,11 +3,17 @@
 // step with the song clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/support/AcceptKey.h"
 #include "game/support/PlayStateTest.h"
+#include "runtime/StringTools.h"
+#include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/DiscordClient.h"
+#include "source/veradid/LuaUtils.h"
 
 namespace {
 
@@ -143,6 +149,343 @@ TEST_F(SongClock, AudioDriftingBeyondTheToleranceIsRealignedOnTheNextStep) {
     const double off = Conductor::songPosition - game->vocals->get_time() - advance;
     EXPECT_NEAR(off, c.realigned ? 0 : c.drift, 0.5) << "rate " << c.rate << ", drift " << c.drift;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Values the scripts were given, read back from a Lua script of the play state.
+class PublishedTo : public SongClock {
+ protected:
+  rt::Value global(const char* name) const { return game->luaArray->get(0)->readGlobal(name); }
+};
+
+TEST_F(SongClock, MovingTheSongPutsEveryClockThereUnlessTheVocalsEndedBeforeTheOldPosition) {
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  playFor(200);
+  game->setSongTime(-200);
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, 0);
+  EXPECT_DOUBLE_EQ(musicPosition(), 0);
+  EXPECT_DOUBLE_EQ(position(game->vocals), 0);
+  playFor(100);
+  // Past the vocals' end (4 s) the vocals stay where they are; the length test is on
+  // the position before the move.
+  const double vocalsAt = position(game->vocals);
+  Conductor::songPosition = game->vocals->get_length() + 500;
+  game->setSongTime(1000);
+  EXPECT_DOUBLE_EQ(musicPosition(), 1000);
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, 1000);
+  EXPECT_DOUBLE_EQ(position(game->vocals), vocalsAt);
+  // Re-aligning tests each track against the new position.
+  game->resyncVocals();
+  EXPECT_DOUBLE_EQ(position(game->vocals), 1000);
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, 1000);
+}
+
+TEST_F(SongClock, WhileTheSongFinishesNothingIsRealigned) {
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  playFor(100);
+  game->finishTimer = rt::make<vexel::util::VxTimer>();
+  Conductor::songPosition = 3000;
+  game->resyncVocals();
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, 3000);
+  game->finishTimer = nullptr;
+}
+
+TEST_F(SongClock, ThePlaybackRateReachesTheTracksNotesAnimationsAndSafeZone) {
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  rt::Ref<Note> sustain;
+  for (const auto& note : game->unspawnNotes->items())
+    if (note->isSustainNote && !rt::endsWith(note->animation->_curAnim->name, "end")) sustain = note;
+  ASSERT_TRUE(sustain);
+  const double stretch = sustain->scale->y, safeZone = Conductor::safeZoneOffset;
+  game->set_playbackRate(2);
+  EXPECT_DOUBLE_EQ(sustain->scale->y, stretch / 2);
+  for (const auto& track : {vexel::VxG::sound->music, game->vocals, game->opponentVocals})
+    EXPECT_DOUBLE_EQ(track->_pitch, 2);
+  EXPECT_DOUBLE_EQ(vexel::VxG::animationTimeScale, 2);
+  EXPECT_DOUBLE_EQ(Conductor::safeZoneOffset, safeZone * 2);
+  game->set_playbackRate(2);
+  EXPECT_DOUBLE_EQ(sustain->scale->y, stretch / 2);
+  // Twice the rate: the music and the clock both run twice as fast, together.
+  const double from = musicPosition();
+  playFor(500);
+  EXPECT_NEAR(musicPosition() - from, 2 * 500, 2 * 17);
+  EXPECT_NEAR(Conductor::songPosition, musicPosition(), 2 * 17);
+}
+
+TEST_F(SongClock, TheKillOffsetIsTheLargerOfAStepAndTheScrollSpeedsShare) {
+  struct Case { double bpm, speed, offset; };
+  for (const Case& c : {Case{150, 2, 175}, Case{300, 2, 175}, Case{150, 4, 100}, Case{150, 0.5, 700}}) {
+    Conductor::set_bpm(c.bpm);
+    game->playbackRate = 1;
+    game->set_songSpeed(c.speed);
+    EXPECT_DOUBLE_EQ(game->noteKillOffset, c.offset) << c.bpm << " BPM, speed " << c.speed;
+  }
+}
+
+TEST_F(SongClock, TheCountdownKeepsPaceWithTheClockAtTwiceTheRate) {
+  backend::ClientPrefs::data->gameplaySettings->set("songspeed", 2);
+  chart();
+  play();
+  ASSERT_TRUE(game->startTimer);
+  EXPECT_DOUBLE_EQ(game->startTimer->time, Conductor::crochet / 1000 / 2);
+  ASSERT_TRUE(runUntil([&] { return game->startTimer->finished; }, 3000));
+  // The fifth tick comes as the clock reaches zero, within a frame of it.
+  EXPECT_NEAR(Conductor::songPosition, 0, 2 * 17);
+}
+
+TEST_F(SongClock, ASecondStartOnlyAsksTheScriptsAndAStopStillCountsAsStarted) {
+  writeFile("mods/scripts/asks.lua", "asked = 0\nfunction onStartCountdown() asked = asked + 1 end");
+  chart();
+  play();
+  ASSERT_TRUE(game->startedCountdown);
+  EXPECT_FALSE(game->startCountdown());
+  EXPECT_EQ(game->luaArray->get(0)->readGlobal("asked"), rt::Value(2));
+  EXPECT_EQ(game->strumLineNotes->length, 8);
+}
+
+TEST_F(SongClock, AStoppedCountdownReturnsTrueAndWaitsForTheScripts) {
+  writeFile("mods/scripts/stop.lua", std::string("function onStartCountdown() return '") +
+                                         veradid::LuaUtils::Function_Stop.toText().text() + "' end");
+  chart();
+  play();
+  EXPECT_TRUE(game->startCountdown());
+  EXPECT_FALSE(game->startedCountdown);
+  // Waiting, the clock stays five beats before the song's zero.
+  playFor(100);
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, -5 * Conductor::crochet);
+}
+
+TEST_F(SongClock, MusicStartedWhilePausedIsPausedAtOnce) {
+  chart();
+  play();
+  game->paused = true;
+  game->startSong();
+  for (const auto& track : {vexel::VxG::sound->music, game->vocals}) EXPECT_TRUE(track->_paused);
+  EXPECT_FALSE(game->startingSong);
+}
+
+TEST_F(SongClock, TheMusicsEndFinishesTheSong) {
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  ASSERT_TRUE(runUntil([&] { return game->endingSong || PlayState::instance != game; }, 6000));
+}
+
+TEST_F(SongClock, TheTimeTextCountsDownUpOrIsLeftAlone) {
+  struct Case { const char* type; int noteOffset; const char* text; };
+  for (const Case& c : {Case{"Time Left", 0, "0:02"}, Case{"Time Elapsed", 0, "0:01"},
+                        Case{"Time Elapsed", 2000, "0:00"}, Case{"Time Left", 2000, "0:04"},
+                        Case{"Song Name", 0, "untouched"}}) {
+    backend::ClientPrefs::data->timeBarType = c.type;
+    backend::ClientPrefs::data->noteOffset = c.noteOffset;
+    chart();
+    play();
+    ASSERT_TRUE(runUntil([&] { return Conductor::songPosition >= 1500; }));
+    game->timeTxt->set_text("untouched");
+    frame();
+    EXPECT_EQ(game->timeTxt->text.text(), c.text) << c.type << " with an offset of " << c.noteOffset;
+  }
+}
+
+TEST_F(SongClock, TheZoomsEaseBackByTheSameShareEachSecond) {
+  chart("kessolin");  // the prelude song tweens the zoom as the camera turns
+  play();
+  game->camZooming = true;
+  backend::ClientPrefs::data->camZooms = false;
+  vexel::VxG::camera->set_zoom(game->defaultCamZoom + 1);
+  game->camHUD->set_zoom(2);
+  playFor(1000);
+  EXPECT_NEAR(vexel::VxG::camera->zoom - game->defaultCamZoom, std::exp(-3.125), 0.002);
+  EXPECT_NEAR(game->camHUD->zoom - 1, std::exp(-3.125), 0.002);
+}
+
+TEST_F(SongClock, ThePlayerCountsAsIdledAfterAFifthOfASecondOfIdleAndStaysSo) {
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  game->radoruriv->playAnim("idle", true);
+  playFor(100);
+  EXPECT_FALSE(game->radorurivIdled);
+  playFor(100);
+  EXPECT_TRUE(game->radorurivIdled);
+  game->radoruriv->playAnim("singLEFT", true);
+  frame();
+  EXPECT_DOUBLE_EQ(game->radorurivIdleTime, 0);
+  EXPECT_TRUE(game->radorurivIdled);
+}
+
+TEST_F(SongClock, ThePauseKeyOpensThePauseMenuOnlyOnceTheCountdownRunsAndAScriptAgrees) {
+  struct Case { bool countdown; bool scriptStops; bool opens; };
+  for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+    std::string lua;
+    if (!c.countdown) lua += "function onStartCountdown() return '" + veradid::LuaUtils::Function_Stop.toText().text() + "' end\n";
+    if (c.scriptStops) lua += "function onPause() return '" + veradid::LuaUtils::Function_Stop.toText().text() + "' end\n";
+    writeFile("mods/scripts/pause.lua", lua);
+    chart();
+    play();
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+    frame();
+    gametest::keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+    EXPECT_EQ(game->paused, c.opens) << c.countdown << c.scriptStops;
+    EXPECT_EQ(static_cast<bool>(game->subState), c.opens) << c.countdown << c.scriptStops;
+  }
+}
+
+TEST_F(SongClock, TheResetKeyEndsTheRunOnlyWhileTheSongPlaysOn) {
+  struct Case { bool noReset, cutscene, practice, zeroHealth, dead; };
+  for (const Case& c : {Case{false, false, false, true, true}, Case{true, false, false, false, false},
+                        Case{false, true, false, false, false}, Case{false, false, true, true, false}}) {
+    backend::ClientPrefs::data->noReset = c.noReset;
+    chart();
+    play();
+    ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+    game->inCutscene = c.cutscene;
+    game->practiceMode = c.practice;
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_r);
+    frame();
+    gametest::keyEvent(SDL_KEYUP, SDLK_r);
+    EXPECT_EQ(game->health == 0, c.zeroHealth) << c.noReset << c.cutscene << c.practice;
+    EXPECT_EQ(game->isDead, c.dead) << c.noReset << c.cutscene << c.practice;
+  }
+}
+
+TEST_F(SongClock, LosingFocusShowsThePausedPresenceUnlessPausedOrDead) {
+  using backend::DiscordClient;
+  struct Case { bool paused; double health; bool shown; };
+  for (const Case& c : {Case{false, 1, true}, Case{true, 1, false}, Case{false, 0, false}}) {
+    chart();
+    play();
+    game->detailsPausedText = "Paused here";
+    DiscordClient::changePresence("before");
+    game->paused = c.paused;
+    game->health = c.health;
+    game->onFocusLost();
+    EXPECT_EQ(DiscordClient::presence().details.text(), c.shown ? "Paused here" : "before") << c.paused << c.health;
+    if (c.shown) {
+      EXPECT_EQ(DiscordClient::presence().state.text(), "Prelude (" + game->storyDifficultyText.text() + ")");
+      EXPECT_EQ(DiscordClient::presence().endTimestamp, 0);
+    }
+    game->paused = false;
+    game->health = 1;
+    game->onFocus();
+    EXPECT_EQ(DiscordClient::presence().details, game->detailsText);
+  }
+}
+
+TEST_F(PublishedTo, EachStepIsToldOnceAndAStepReachedAgainAfterGoingBackIsNot) {
+  writeFile("mods/scripts/steps.lua", "told = ''\nfunction onStepHit() told = told .. curStep .. ';' end");
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return game->curStep >= 1; }));
+  // Back to the song's zero: step 0 has no hook, so step 1 comes again unheard of.
+  game->setSongTime(0);
+  frame();
+  ASSERT_TRUE(runUntil([&] { return game->curStep >= 4; }));
+  EXPECT_EQ(global("told"), rt::Value("1;2;3;4;"));
+  EXPECT_EQ(global("curStep"), rt::Value(4));
+  // Further back, later steps are told again.
+  game->setSongTime(260);
+  frame();
+  ASSERT_TRUE(runUntil([&] { return game->curStep >= 3; }));
+  EXPECT_EQ(global("told"), rt::Value("1;2;3;4;2;3;"));
+}
+
+TEST_F(PublishedTo, ASectionWithATempoChangeSetsTheTempoAndTellsTheScripts) {
+  writeFile("mods/scripts/sections.lua", "entered = ''\nfunction onSectionHit() entered = entered .. curSection .. ';' end");
+  auto sections = chart()->get("notes").as<rt::DynArray>();
+  ASSERT_GE(sections->length(), 2);
+  rt::Reflect::setField(sections->get(1), "changeBPM", true);
+  rt::Reflect::setField(sections->get(1), "bpm", 150);
+  play();
+  ASSERT_TRUE(runUntil([&] { return game->curSection >= 1; }));
+  EXPECT_DOUBLE_EQ(Conductor::bpm, 150);
+  EXPECT_EQ(global("curBpm"), rt::Value(150));
+  EXPECT_EQ(global("crochet"), rt::Value(400));
+  EXPECT_EQ(global("stepCrochet"), rt::Value(100));
+  EXPECT_EQ(global("mustHitSection"), rt::Reflect::field(sections->get(1), "mustHitSection"));
+  EXPECT_EQ(global("gfSection"), rt::Value(false));
+  EXPECT_EQ(global("curSection"), rt::Value(1));
+  EXPECT_EQ(global("entered"), rt::Value("1;"));
+}
+
+TEST_F(SongClock, EachSectionBumpsTheZoomsOnceWhenZoomsAreOnAndTheCameraIsNotTooClose) {
+  struct Case { bool camZooms; double zoom, mult; bool bumps; };
+  chart();
+  play();
+  game->camZooming = true;
+  game->isCameraOnForcedPos = true;
+  game->curSection = 0;
+  for (const Case& c : {Case{true, 1, 1, true}, Case{true, 1, 2, true}, Case{false, 1, 1, false},
+                        Case{true, 1.35, 1, false}}) {
+    backend::ClientPrefs::data->camZooms = c.camZooms;
+    game->camZoomingMult = c.mult;
+    vexel::VxG::camera->set_zoom(c.zoom);
+    game->camHUD->set_zoom(1);
+    const double followX = game->camFollow->x;
+    game->sectionHit();
+    EXPECT_NEAR(vexel::VxG::camera->zoom, c.zoom + (c.bumps ? 0.015 * c.mult : 0), 1e-9) << c.camZooms << c.zoom;
+    EXPECT_NEAR(game->camHUD->zoom, 1 + (c.bumps ? 0.03 * c.mult : 0), 1e-9) << c.camZooms << c.zoom;
+    EXPECT_DOUBLE_EQ(game->camFollow->x, followX) << "a fixed camera stays";
+  }
+}
+
+TEST_F(PublishedTo, AnExcludedScriptIsSkippedAndOnlyInterpretedScriptsMarkTheName) {
+  writeFile("mods/scripts/a.lua", "function read() return shared end");
+  writeFile("mods/scripts/b.lua", "function read() return shared end");
+  writeFile("mods/scripts/c.hx", "function read() { return shared; }");
+  chart();
+  play();
+  ASSERT_EQ(game->luaArray->length(), 2);
+  auto excluded = rt::make<backend::TextList>();
+  excluded->push(game->luaArray->get(0)->scriptName);
+  game->setOnScripts("shared", 7, excluded);
+  EXPECT_TRUE(game->luaArray->get(0)->readGlobal("shared").isNull());
+  EXPECT_EQ(game->luaArray->get(1)->readGlobal("shared"), rt::Value(7));
+  EXPECT_EQ(game->hscriptArray->get(0)->call("read")->returnValue, rt::Value(7));
+  game->setOnScripts("shared", 8);
+  int32_t marks = 0;
+  for (const auto& name : game->instancesExclude->items()) marks += name == "shared";
+  EXPECT_EQ(marks, 1);
+  game->setOnLuas("luaOnly", 1);
+  EXPECT_EQ(game->instancesExclude->indexOf("luaOnly"), -1);
+  auto all = rt::make<backend::TextList>();
+  all->push(game->hscriptArray->get(0)->origin);
+  game->setOnHScript("noneLeft", 1, all);
+  EXPECT_EQ(game->instancesExclude->indexOf("noneLeft"), -1);
+}
+
+TEST_F(SongClock, ANoteIsDrawnBetweenItsSpawnPlaceAndItsReceptor) {
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  rt::Ref<Note> note;
+  ASSERT_TRUE(runUntil([&] {
+    for (const auto& member : game->notes->members->items()) {
+      auto n = rt::dynamicCast<Note>(member);
+      const double ahead = n ? n->strumTime - Conductor::songPosition : 0;
+      if (n && n->mustPress && !n->isSustainNote && ahead > 200 && ahead < 500) note = n;
+    }
+    return note != nullptr;
+  }));
+  auto strum = rt::dynamicCast<objects::StrumNote>(game->playerStrums->members->get(note->noteData));
+  const double spawnY = strum->y + 0.45 * game->spawnTime * game->songSpeed;
+  EXPECT_GT(note->y, strum->y + strum->get_height());
+  EXPECT_LT(note->y, spawnY);
+  const double cx = note->x + note->get_width() / 2, cy = note->y + note->get_height() / 2;
+  show();
+  const vxtest::Rgba drawn = pixel(cx, cy);
+  note->set_visible(false);
+  show();
+  EXPECT_NE(pixel(cx, cy), drawn) << "the note's middle shows the note";
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ class PlayStateTest : public ScriptTest {
     // The songs' audio; it moves only with the frames a test plays.
     libraries.addShipped("songs");
     gale::AudioDevice::setManualForTesting(true);
+    kitClockAtStart_ = vxtest::clock().now();
   }
   void TearDown() override {
     vexel::util::VxTimer::globalManager->clear();
@@ -44,6 +45,8 @@ class PlayStateTest : public ScriptTest {
     switchTo(rt::make<vexel::VxState>());
     vexel::VxG::sound->destroy(true);
     gale::AudioDevice::setManualForTesting(false);
+    // Frames played here were not the event loop's: the next test's loop starts afresh.
+    vxtest::clock().set(kitClockAtStart_);
     vexel::VxG::mouse->set_visible(cursorShown_);
     ScriptTest::TearDown();
   }
@@ -91,10 +94,10 @@ class PlayStateTest : public ScriptTest {
     passTime(ms);
     sincePreviousFrame_ += ms;
   }
-  // Frames for ms of time (whole frames, at least one).
+  // Frames for ms of time (the nearest whole number of frames, at least one).
   void playFor(double ms) {
-    const double stepMs = vexel::VxG::game->_stepMS;
-    for (double played = 0; played < ms || played == 0; played += stepMs) frame();
+    const auto frames = std::max<int64_t>(1, std::llround(ms / vexel::VxG::game->_stepMS));
+    for (int64_t i = 0; i < frames; ++i) frame();
   }
   // Frames until done() holds after one (checked before the first too); false when the
   // limit in ms of play passed first.
@@ -124,6 +127,7 @@ class PlayStateTest : public ScriptTest {
 
  private:
   bool cursorShown_ = true;
+  double kitClockAtStart_ = 0;
   double frameClock_ = 0;       // ms of frames played
   int32_t framesStepped_ = 0;   // the whole ms of them the game's clock was moved by
   double sincePreviousFrame_ = 0;  // audio time passed in the frame under way
