@@ -24,6 +24,11 @@ using states::PlayState;
 
 class SongClock : public PlayStateTest {
  protected:
+  void SetUp() override {
+    PlayStateTest::SetUp();
+    // The player's notes play themselves: no run of misses ends the song early.
+    backend::ClientPrefs::data->gameplaySettings->set("botplay", true);
+  }
   void TearDown() override {
     PlayState::startOnTime = 0;
     PlayStateTest::TearDown();
