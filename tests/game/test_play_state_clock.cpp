@@ -317,6 +317,9 @@ TEST_F(SongClock, ThePlayerCountsAsIdledAfterAFifthOfASecondOfIdleAndStaysSo) {
   chart();
   play();
   ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  // Nothing left to sing, and no bot to sing it.
+  game->clearNotesBefore(1e9);
+  game->cpuControlled = false;
   game->radoruriv->playAnim("idle", true);
   playFor(100);
   EXPECT_FALSE(game->radorurivIdled);
