@@ -67,8 +67,10 @@ void PlayState::generateSong(const rt::String&) {
   }
   vocals->set_pitch(playbackRate);
   opponentVocals->set_pitch(playbackRate);
-  VxG::sound->list->add(vocals);
-  VxG::sound->list->add(opponentVocals);
+  // A track that loaded nothing stays out of the sound list: the list hands its dead
+  // members to the next sound effect, which would then play as that voice track.
+  for (const auto& track : {vocals, opponentVocals})
+    if (track->_sound) VxG::sound->list->add(track);
   inst = rt::make<vexel::sound::VxSound>();
   inst->loadEmbedded(rt::Value(backend::Paths::inst(curSong)));
   VxG::sound->list->add(inst);

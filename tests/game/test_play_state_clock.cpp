@@ -12,6 +12,7 @@
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/Paths.h"
 #include "source/backend/DiscordClient.h"
 #include "source/veradid/LuaUtils.h"
 
@@ -165,6 +166,15 @@ class PublishedTo : public SongClock {
  protected:
   rt::Value global(const char* name) const { return game->luaArray->get(0)->readGlobal(name); }
 };
+
+TEST_F(SongClock, AVoiceTrackWithoutAudioIsNotTakenOverByASoundEffect) {
+  chart();
+  play();
+  ASSERT_FALSE(game->opponentVocals->_sound);  // the song has no opponent voices
+  auto effect = vexel::VxG::sound->play(rt::Value(backend::Paths::sound("missnote1")));
+  EXPECT_NE(effect, game->opponentVocals);
+  EXPECT_DOUBLE_EQ(game->opponentVocals->get_length(), 0);
+}
 
 TEST_F(SongClock, MovingTheSongPutsEveryClockThereUnlessTheVocalsEndedBeforeTheOldPosition) {
   chart();
