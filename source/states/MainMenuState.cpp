@@ -202,7 +202,7 @@ void MainMenuState::changeItem(int32_t step) {
 }
 
 void MainMenuState::update(double elapsed) {
-  if (auto music = VxG::sound->music; music && music->get_volume() < kMusicVolume) {
+  if (auto music = VxG::sound->music; music && music->get_playing() && music->get_volume() < kMusicVolume) {
     music->set_volume(music->get_volume() + 0.5 * elapsed);
     if (auto vocals = freeplayStatic("vocals").as<vexel::sound::VxSound>())
       vocals->set_volume(vocals->get_volume() + 0.5 * elapsed);
