@@ -363,14 +363,14 @@ void FreeplayState::changeSelection(int32_t change, bool playSound) {
 }
 
 void FreeplayState::changeDiff(int32_t change) {
-  if (inPlayerMode()) return;
+  // An empty list has no week, hence no difficulties to choose from.
+  const auto song = selected();
+  if (inPlayerMode() || !song) return;
   const int32_t count = Difficulty::list->length();
   curDifficulty = wrap(curDifficulty + change, count);
 
-  if (const auto song = selected()) {
-    intendedScore = backend::Highscore::getScore(song->songName, curDifficulty);
-    intendedRating = backend::Highscore::getRating(song->songName, curDifficulty);
-  }
+  intendedScore = backend::Highscore::getScore(song->songName, curDifficulty);
+  intendedRating = backend::Highscore::getRating(song->songName, curDifficulty);
   lastDifficultyName = Difficulty::getString(rt::Value(curDifficulty));
   const rt::String name = lastDifficultyName.isNull() ? rt::String("") : lastDifficultyName.toUpperCase();
   diffText->set_text(count > 1 ? "< " + name + " >" : name);

@@ -8,6 +8,7 @@
 
 #include "game/support/SongMenuTest.h"
 #include "platform/gale/AudioDevice.h"
+#include "support/VirtualController.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Difficulty.h"
 #include "source/backend/Highscore.h"
@@ -557,4 +558,48 @@ TEST_F(SongListTest, LeavingTheListRestoresAutoPauseAndTheMenuMusic) {
   ASSERT_TRUE(music());
   EXPECT_EQ(music()->_sound, backend::Paths::music("menuLoop"));
   EXPECT_TRUE(music()->get_playing());
+}
+
+TEST_F(SongListTest, AGamepadMovesTheSelectionAndTheDifficulty) {
+  openPlayableWeek();
+  const int device = vxtest::attachVirtualController();
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(device);
+  ASSERT_TRUE(pad);
+  for (int axis : {4, 5}) SDL_JoystickSetVirtualAxis(pad, axis, -32768);  // triggers at rest
+  vxtest::app().poll();
+  gametest::step(17);
+  const auto press = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    vxtest::app().poll();
+    gametest::step(17);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    vxtest::app().poll();
+    gametest::step(17);
+  };
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(FreeplayState::curSelected, 1);
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(list->diffText->text, "< HARD >");
+  press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(FreeplayState::curSelected, 0);
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(device);
+  vxtest::app().poll();
+  gametest::step(17);
+}
+
+TEST_F(SongListTest, AnEmptyListShowsAnEmptyScreenWhoseBackWorks) {
+  writeWeeks({{"locked", {{"Kessolin"}}, rt::record({{"weekBefore", "elsewhere"}})}});
+  open();
+  EXPECT_EQ(list->songs->length(), 0);
+  for (SDL_Keycode key : {SDLK_DOWN, SDLK_RIGHT, SDLK_SPACE, SDLK_RETURN, SDLK_r, SDLK_HOME}) gametest::pressKey(key);
+  EXPECT_FALSE(list->subState);
+  EXPECT_FALSE(player()->playingMusic);
+  EXPECT_EQ(FreeplayState::lastDifficultyName, "Normal");
+  Transitions::skipNextTransIn = true;
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+  EXPECT_TRUE(pendingState<states::MainMenuState>());
 }

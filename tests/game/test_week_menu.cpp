@@ -334,3 +334,13 @@ TEST_F(WeekMenuTest, WithoutAnyShownWeekTheScreenStaysEmptyAndBackWorks) {
   EXPECT_TRUE(menu->movedBack);
   EXPECT_TRUE(pendingState<states::MainMenuState>());
 }
+
+TEST_F(WeekMenuTest, NamesFromAWeekFileThatLeaveTheGameFolderCountAsMissing) {
+  writeWeeks({week("escape", {{"../../outside"}}, ", \"weekBackground\": \"../../../outside\"")});
+  open();
+  ASSERT_TRUE(menu->bgSprite->graphic);  // the sprite's stand-in picture, not a file's
+  EXPECT_EQ(menu->bgSprite->graphic->key.text().find("outside"), std::string::npos);
+  gametest::pressAccept();  // the chart path climbs out too: refused like a missing one
+  EXPECT_FALSE(menu->selectedWeek);
+  EXPECT_FALSE(PlayState::SONG);
+}
