@@ -325,11 +325,18 @@ TEST_F(SongListTest, AMissingChartShowsTheErrorUntilTheSelectionOrDifficultyChan
   EXPECT_FALSE(list->missingTextBG->visible);
 
   gametest::pressKey(SDLK_UP);
+  vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 1);
   gametest::pressKey(SDLK_SPACE);  // the preview reads the chart too
   expectError("preview");
   EXPECT_EQ(list->instPlaying, -1);
   EXPECT_FALSE(player()->playingMusic);
   EXPECT_FALSE(FreeplayState::vocals);
+  // The menu music, silenced for the preview, comes back by 0.5 a second up to 0.7.
+  EXPECT_NEAR(music()->get_volume(), 0.5 / 60, 1e-6);
+  frames(40);
+  EXPECT_NEAR(music()->get_volume(), 0.5 * 41 / 60, 0.01);
+  frames(120);
+  EXPECT_NEAR(music()->get_volume(), 0.7, 0.01);
   gametest::pressKey(SDLK_LEFT);
   EXPECT_FALSE(list->missingText->visible);
 }
