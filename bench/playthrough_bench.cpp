@@ -1,0 +1,340 @@
+// A whole song played in the real game with the keys pressed by the bench: a generated
+// chart of 10,000 notes (both sides, every fourth held, many notes on screen per lane)
+// over generated audio of the song's length, already in the sound cache. Frames run on
+// the kit's clock with the mixer mixed by hand; each frame's processing takes its
+// measured time on that clock (the mixer runs on meanwhile), and a key event that falls
+// due while a frame is being processed waits for it to end, as the event loop would.
+// Prints CPU time per frame (update and draw submission apart), notes in play and draw
+// calls; the load times; and the judgement error: |song position a press was judged at -
+// music position at the moment the key went down|. Headless unless a display driver is
+// chosen.
+//
+//   playthrough_bench [notes=10000]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/BenchGame.h"
+#include "platform/gale/AudioBuffer.h"
+#include "platform/gale/AudioDevice.h"
+#include "platform/gale/Assets.h"
+#include "platform/gale/Input.h"
+#include "platform/gale/System.h"
+#include "platform/prism/Sound.h"
+#include "runtime/FileSystem.h"
+#include "runtime/Function.h"
+#include "runtime/Json.h"
+#include "source/Cache.h"
+#include "source/Main.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Paths.h"
+#include "source/backend/Song.h"
+#include "source/objects/Character.h"
+#include "source/states/PlayState.h"
+#include "source/veradid/JambleLua.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+
+using backend::Conductor;
+using states::PlayState;
+
+namespace {
+
+constexpr double kBpm = 240;  // a step of 62.5 ms
+constexpr double kStepMs = 60000 / kBpm / 4;
+constexpr int kHeldEvery = 4;  // held one step, released a step before the lane's next note
+constexpr int kAudioRate = 22050;
+const char* const kSong = "prelude";  // the chart and audio stand in for this song's
+
+using Clock = std::chrono::steady_clock;
+double microsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+struct Figures {
+  std::vector<double> samples;
+  double mean() const {
+    double sum = 0;
+    for (double s : samples) sum += s;
+    return samples.empty() ? 0 : sum / samples.size();
+  }
+  double quantile(double q) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
+  }
+  double max() const { return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
+};
+
+// Every lane of both sides has a note every two steps; sections alternate the singer.
+rt::Value chartJson(int noteCount, double* lastNoteMs) {
+  auto sections = rt::make<rt::DynArray>();
+  rt::Ref<rt::DynArray> notes;
+  const int perSection = 8 * 8;  // eight lanes, a note every two of a section's 16 steps
+  for (int i = 0; i < noteCount; ++i) {
+    if (i % perSection == 0) {
+      notes = rt::make<rt::DynArray>();
+      sections->push(rt::Value(rt::record({{"sectionNotes", notes}, {"sectionBeats", 4},
+                                           {"mustHitSection", (i / perSection) % 2 == 0}, {"gfSection", false},
+                                           {"altAnim", false}, {"changeBPM", false}, {"bpm", kBpm}})));
+    }
+    const int row = i / 8, lane = i % 8;
+    const double time = 1000 + row * 2 * kStepMs + lane * 3;  // lanes a little apart
+    auto entry = rt::make<rt::DynArray>();
+    entry->push(rt::Value::exactFloat(time));
+    entry->push(rt::Value(lane));
+    entry->push(rt::Value::exactFloat(row % kHeldEvery == 0 ? kStepMs : 0));
+    notes->push(rt::Value(entry));
+    *lastNoteMs = time;
+  }
+  auto song = rt::record({{"song", "Prelude"}, {"notes", sections}, {"events", rt::make<rt::DynArray>()},
+                          {"bpm", kBpm}, {"needsVoices", true}, {"speed", 1.0}, {"player1", "bf"},
+                          {"player2", "dad"}, {"gfVersion", "gf"}, {"stage", "stage"}});
+  return rt::Value(rt::record({{"song", song}}));
+}
+
+rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
+  std::vector<float> samples(static_cast<size_t>(seconds * kAudioRate));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kAudioRate));
+  return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(kAudioRate, 1, std::move(samples)));
+}
+
+double kitMs = 0;
+// The kit's clock moves on to ms; the mixer mixes what was heard meanwhile.
+void passTo(double ms) {
+  if (ms <= kitMs) return;
+  const double delta = ms - kitMs;
+  kitMs = ms;
+  gale::AudioDevice::advanceForTesting(delta);
+}
+
+double musicPosition() {
+  auto& music = vexel::VxG::sound->music;
+  return music && music->_channel ? music->_channel->get_position() : -1;
+}
+
+struct KeyPush {
+  double songMs;  // the music position at which it goes
+  int lane;
+  bool down;
+};
+
+SDL_Keycode laneKey(int lane) {
+  static const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+  return keys[lane];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int noteCount = argc > 1 ? std::max(8, std::atoi(argv[1])) : 10000;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const rt::String programFolder = gale::System::applicationDirectory();
+  char folder[] = "/tmp/playthrough-bench-XXXXXX";
+  if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
+  gale::System::setStorageRootForTesting(rt::String(folder) + "/save");
+  gale::System::setClockForTesting([] { return kitMs; });
+  auto app = benchgame::openWindow("playthrough bench");
+  app->meta()->set("company", "Quillhart");
+  app->meta()->set("file", "Solvenna");
+  for (const char* library : {"default", "songs"}) {
+    gale::Assets::libraryPaths->set(library, programFolder + "manifest/" + library + ".json");
+    gale::Assets::loadLibrary(library);
+  }
+  Main::main();
+  vexel::VxGame& game = *vexel::VxG::game;
+  if (auto loading = rt::dynamicCast<Cache>(game._state)) loading->stopLoading();
+  game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
+  vexel::VxG::fixedTimestep = true;
+  gale::AudioDevice::setManualForTesting(true);
+
+  // The chart as a mod's file, so its reading is timed like a real one.
+  double lastNoteMs = 0;
+  rt::FileSystem::createDirectory(rt::String("mods/data/") + kSong);
+  rt::FileSystem::writeText(rt::String("mods/data/") + kSong + "/" + kSong + ".json",
+                            rt::Json::stringify(chartJson(noteCount, &lastNoteMs)));
+  rt::FileSystem::writeText(rt::String("mods/data/") + kSong + "/events.json", "{\"song\": {\"events\": []}}");
+
+  // Uncached decoding of a real song file, as a multiple of real time.
+  auto decodeStart = Clock::now();
+  rt::Ref<prism::Sound> decoded = backend::Paths::inst(kSong);
+  const double decodeMs = microsSince(decodeStart) / 1000;
+  const double decodedMs = decoded ? decoded->get_length() : 0;
+  // The song's audio of the chart's length in the cache, as the loading screen leaves it.
+  const double songSeconds = lastNoteMs / 1000 + 3;
+  backend::Paths::voices(kSong);
+  for (const rt::String& tracked : backend::Paths::currentTrackedSounds->keys()) {
+    if (tracked.indexOf("/Inst.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, toneOf(songSeconds, 262));
+    if (tracked.indexOf("/Voices.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, toneOf(songSeconds, 392));
+    backend::Paths::excludeAsset(tracked);
+  }
+
+  // The judged positions, from the scripts' hook before a hit.
+  std::deque<double> judgedAt;
+  veradid::JambleLua::customFunctions->set("judged", rt::closure([&](rt::Args args) {
+    if (!args.empty()) judgedAt.push_back(args[0].toFloat());
+    return rt::Value();
+  }));
+  rt::FileSystem::createDirectory("mods/scripts");
+  rt::FileSystem::writeText("mods/scripts/judged.lua",
+                            "function goodNoteHitPre(i, lane, kind, sustain) if not sustain then "
+                            "judged(getSongPosition()) end end");
+
+  auto chartStart = Clock::now();
+  PlayState::SONG = backend::Song::loadFromJson(kSong, kSong);
+  const double chartMs = microsSince(chartStart) / 1000;
+  if (!PlayState::SONG) {
+    std::printf("the chart did not load\n");
+    return 1;
+  }
+
+  // Frame parts timed through the engine's own signals.
+  Clock::time_point mark;
+  double updateUs = 0, drawUs = 0;
+  auto& signals = *vexel::VxG::signals;
+  signals.preUpdate->add(rt::closure([&](rt::Args) { mark = Clock::now(); return rt::Value(); }));
+  signals.postUpdate->add(rt::closure([&](rt::Args) { updateUs += microsSince(mark); return rt::Value(); }));
+  signals.preDraw->add(rt::closure([&](rt::Args) { mark = Clock::now(); return rt::Value(); }));
+  signals.postDraw->add(rt::closure([&](rt::Args) { drawUs += microsSince(mark); return rt::Value(); }));
+
+  const double stepMs = game._stepMS;
+  int64_t frameIndex = 0;
+  auto runFrame = [&] {
+    updateUs = drawUs = 0;
+    game._accumulator = game._stepMS;  // one fixed step per frame
+    const auto start = Clock::now();
+    app->window()->renderFrame();
+    return microsSince(start);
+  };
+
+  // Held notes with unified sustains lose their head once it is hit, and with it every
+  // piece (a fault of the held-key pass, reported): the pieces are judged one by one.
+  backend::ClientPrefs::data->unifiedSustains = false;
+  auto play = rt::make<PlayState>();
+  const auto switchStart = Clock::now();
+  game._nextState = vexel::NextState::fromState(play);
+  passTo(++frameIndex * stepMs);
+  runFrame();
+  const double switchMs = microsSince(switchStart) / 1000;
+  if (game._state != play) {
+    std::printf("the play state did not start\n");
+    return 1;
+  }
+
+  // Every player head note: down at its time, up half a step after its sustain ends.
+  std::vector<KeyPush> pushes;
+  for (const auto& note : play->unspawnNotes->items()) {
+    if (!note->mustPress || note->isSustainNote) continue;
+    const double hold = note->sustainLength + kStepMs / 2;
+    pushes.push_back({note->strumTime, note->noteData, true});
+    pushes.push_back({note->strumTime + hold, note->noteData, false});
+  }
+  std::stable_sort(pushes.begin(), pushes.end(), [](const KeyPush& a, const KeyPush& b) { return a.songMs < b.songMs; });
+  const size_t heads = pushes.size() / 2;
+
+  Figures update, draw, whole, inPlay, drawCalls, error;
+  std::deque<double> pushedAtMusic;  // the music position of each down still to be judged
+  size_t next = 0;
+  double longestFrameMs = 0;  // in play: the switch's own frame is the load's
+  auto push = [&](const KeyPush& key) {
+    // What the window hands on for an SDL key event, without the loop's own frame pacing.
+    gale::KeyInput input;
+    input.down = key.down;
+    input.keycode = laneKey(key.lane);
+    input.scancode = SDL_GetScancodeFromKey(laneKey(key.lane));
+    gale::Input::current().onKey.dispatch(input);
+  };
+  while (play->startingSong || (vexel::VxG::sound->music && vexel::VxG::sound->music->_channel && next < pushes.size())) {
+    if (frameIndex > 60 * 60 * 20) break;  // twenty minutes of song at most
+    const double frameStart = frameIndex * stepMs;
+    // Keys due before this frame: at their own time when the loop was idle, at once when
+    // they fell due during the last frame's processing (the clock is past them already).
+    while (next < pushes.size() && !play->startingSong) {
+      const double music = musicPosition();
+      const double rate = play->playbackRate;
+      const double dueAt = kitMs + (pushes[next].songMs - music) / rate;
+      if (dueAt > frameStart) break;
+      passTo(dueAt);
+      if (pushes[next].down) pushedAtMusic.push_back(pushes[next].songMs);
+      push(pushes[next++]);
+    }
+    passTo(frameStart);
+    ++frameIndex;
+    const double frameUs = runFrame();
+    // The frame's processing took its time on the kit's clock as well.
+    passTo(frameStart + std::min(frameUs / 1000, stepMs * 0.999));
+    longestFrameMs = std::max(longestFrameMs, frameUs / 1000);
+    update.samples.push_back(updateUs);
+    draw.samples.push_back(drawUs);
+    whole.samples.push_back(frameUs);
+    inPlay.samples.push_back(play->notes ? play->notes->countLiving() : 0);
+    drawCalls.samples.push_back(vexel::graphics::tile::VxDrawBaseItem::drawCalls);
+    while (!judgedAt.empty() && !pushedAtMusic.empty()) {
+      error.samples.push_back(std::abs(judgedAt.front() - pushedAtMusic.front()));
+      judgedAt.pop_front();
+      pushedAtMusic.pop_front();
+    }
+  }
+  while (!judgedAt.empty() && !pushedAtMusic.empty()) {
+    error.samples.push_back(std::abs(judgedAt.front() - pushedAtMusic.front()));
+    judgedAt.pop_front();
+    pushedAtMusic.pop_front();
+  }
+
+  // The load's parts again, each alone.
+  auto notesStart = Clock::now();
+  for (const auto& note : play->unspawnNotes->items()) note->destroy();
+  play->unspawnNotes = rt::make<PlayState::NoteList>();
+  play->eventNotes = rt::make<PlayState::EventList>();
+  play->noteTypes = rt::make<backend::TextList>();  // set-up lets these go once used
+  play->eventsPushed = rt::make<backend::TextList>();
+  if (play->notes) {
+    play->noteGroup->remove(play->notes, true);
+    play->notes->destroy();
+    play->notes = nullptr;
+  }
+  play->generateSong(play->songName);
+  const double notesMs = microsSince(notesStart) / 1000;
+  auto charactersStart = Clock::now();
+  for (const char* name : {"bf", "dad", "gf"}) rt::make<objects::Character>(0.0, 0.0, rt::String(name), name[0] == 'b');
+  const double charactersMs = microsSince(charactersStart) / 1000;
+
+  std::printf("chart: %d notes, %zu player head notes pressed, %.0f s of song, %lld frames\n", noteCount, heads,
+              songSeconds, static_cast<long long>(frameIndex));
+  std::printf("frame CPU: update mean %.1f us, 99th percentile %.1f us; draw submission mean %.1f us, 99th "
+              "percentile %.1f us (goal: update + draw <= 1000 us at the 99th percentile)\n",
+              update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99));
+  Figures both;
+  for (size_t i = 0; i < update.samples.size(); ++i) both.samples.push_back(update.samples[i] + draw.samples[i]);
+  std::printf("update + draw: mean %.1f us, 99th percentile %.1f us; whole frame with swap: mean %.2f ms, longest "
+              "%.2f ms\n",
+              both.mean(), both.quantile(0.99), whole.mean() / 1000, longestFrameMs);
+  std::printf("notes in play: mean %.0f, most %.0f; draw calls: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
+              drawCalls.mean(), drawCalls.max());
+  std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms, characters %.1f ms; switch request to first "
+              "update done %.1f ms (goal <= 200 ms, audio cached)\n",
+              chartMs, notesMs, charactersMs, switchMs);
+  std::printf("audio decoding uncached: %.0f ms of song in %.1f ms (%.0f x real time)\n", decodedMs, decodeMs,
+              decodeMs > 0 ? decodedMs / decodeMs : 0);
+  std::printf("judgement error over %zu presses: mean %.3f ms, most %.3f ms (goal: at most the longest frame, "
+              "%.2f ms)\n",
+              error.samples.size(), error.mean(), error.max(), longestFrameMs);
+  std::printf("score %d, misses %d, hits %d\n", play->songScore, play->songMisses, play->songHits);
+  gale::AudioDevice::setManualForTesting(false);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}
