@@ -11,6 +11,7 @@
 #include "source/backend/Song.h"
 #include "source/options/OptionsState.h"
 #include "source/states/CreditsState.h"
+#include "source/states/FreeplayState.h"
 #include "source/states/LoadingState.h"
 #include "source/states/PlayState.h"
 #include "source/states/TitleState.h"
@@ -93,13 +94,6 @@ rt::Ref<VxSprite> picture(double x, double y, const char* key) {
   sprite->set_antialiasing(backend::ClientPrefs::data->antialiasing);
   sprite->scrollFactor->set(0, 0);
   return sprite;
-}
-
-// The song list's preview vocals and their clean-up, reached by name: the song list
-// owns them.
-rt::Value freeplayStatic(const char* name) {
-  const rt::ClassInfo* cls = rt::Type::resolveClass("states.FreeplayState");
-  return cls ? rt::Reflect::getStatic(*cls, name, rt::Access::Property).value_or(rt::Value()) : rt::Value();
 }
 
 }  // namespace
@@ -204,8 +198,7 @@ void MainMenuState::changeItem(int32_t step) {
 void MainMenuState::update(double elapsed) {
   if (auto music = VxG::sound->music; music && music->get_playing() && music->get_volume() < kMusicVolume) {
     music->set_volume(music->get_volume() + 0.5 * elapsed);
-    if (auto vocals = freeplayStatic("vocals").as<vexel::sound::VxSound>())
-      vocals->set_volume(vocals->get_volume() + 0.5 * elapsed);
+    if (auto& vocals = FreeplayState::vocals) vocals->set_volume(vocals->get_volume() + 0.5 * elapsed);
   }
   auto& controls = *backend::Controls::instance;
   if (controls.get_UI_UP_P()) {
@@ -319,8 +312,7 @@ void MainMenuState::loadingFinished(const rt::String& name) {
 
 void MainMenuState::startStorySong() {
   MusicBeatState::switchState(LoadingState::getNextState(rt::make<PlayState>(), true));
-  const rt::Value destroyVocals = freeplayStatic("destroyFreeplayVocals");
-  if (destroyVocals.isObject()) rt::call(destroyVocals, {});
+  FreeplayState::destroyFreeplayVocals();
 }
 
 }  // namespace states

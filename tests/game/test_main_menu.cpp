@@ -10,6 +10,7 @@
 #include "source/backend/Song.h"
 #include "source/options/OptionsState.h"
 #include "source/states/CreditsState.h"
+#include "source/states/FreeplayState.h"
 #include "source/states/PlayState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
@@ -142,6 +143,7 @@ TEST_F(MainMenu, TheStoryEntryPlaysTheLanguagesSongAtTheSecondDifficultyWithoutA
     PlayState::campaignMisses = 7;
     PlayState::storyWeek = 3;
     vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 0.8);
+    states::FreeplayState::vocals = rt::make<vexel::sound::VxSound>();
     openMenu();
     gametest::pressAccept();
     EXPECT_TRUE(menu->selectedSomethin);
@@ -160,6 +162,7 @@ TEST_F(MainMenu, TheStoryEntryPlaysTheLanguagesSongAtTheSecondDifficultyWithoutA
     EXPECT_EQ(PlayState::campaignScore, 0);
     EXPECT_EQ(PlayState::campaignMisses, 7);
     EXPECT_FALSE(vexel::addons::transition::VxTransitionableState::skipNextTransIn);
+    EXPECT_FALSE(states::FreeplayState::vocals);  // the song list's preview is dropped
     open(rt::make<gametest::ProbeScreen>());
     vexel::VxG::sound->destroy(true);
   }
@@ -233,14 +236,19 @@ TEST_F(MainMenu, BackReturnsToTheTitleScreen) {
   ASSERT_TRUE(framesUntil([] { return current<states::TitleState>() != nullptr; }, 60));
 }
 
-TEST_F(MainMenu, QuietMusicRisesToFourFifthsAndLouderMusicIsLeftAlone) {
+TEST_F(MainMenu, QuietMusicRisesToFourFifthsWithThePreviewVocalsAndLouderMusicIsLeftAlone) {
   vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 0.5);
+  auto& vocals = states::FreeplayState::vocals;
+  vocals = rt::make<vexel::sound::VxSound>();
+  vocals->set_volume(0.2);
   openMenu();
   frames(36);  // 0.6 s
   EXPECT_NEAR(musicVolume(), 0.8, 0.02);
+  EXPECT_NEAR(vocals->get_volume(), 0.5, 0.02);
   vexel::VxG::sound->music->set_volume(0.9);
   frames(10);
   EXPECT_DOUBLE_EQ(musicVolume(), 0.9);
+  vocals = nullptr;
 }
 
 class OutdatedNotice : public MenuScreenTest {
