@@ -56,6 +56,26 @@ TEST_F(NoteHits, APlayerHitSingsLightsItsReceptorCountsAndLeavesPlay) {
   EXPECT_EQ(game->combo, 9999);
 }
 
+TEST_F(NoteHits, TheHitSoundPlaysAtItsVolumeUnlessTurnedOffOrSilencedByTheNote) {
+  auto& sounds = *vexel::VxG::sound->list;
+  auto hitSounds = [&] {
+    int32_t n = 0;
+    for (const auto& member : sounds.members->items()) {
+      auto sound = rt::dynamicCast<vexel::sound::VxSound>(member);
+      n += sound && sound->alive && sound->get_playing() && sound->get_volume() == 0.5 ? 1 : 0;
+    }
+    return n;
+  };
+  game->goodNoteHit(spawn(0, 0));  // the preference starts at 0
+  backend::ClientPrefs::data->hitsoundVolume = 0.5;
+  auto silenced = spawn(0, 1);
+  silenced->hitsoundDisabled = true;
+  game->goodNoteHit(silenced);
+  EXPECT_EQ(hitSounds(), 0);
+  game->goodNoteHit(spawn(0, 2));
+  EXPECT_EQ(hitSounds(), 1);
+}
+
 TEST_F(NoteHits, ASustainPieceNeverCountsAndGivesHealthOnlyWithoutUnifiedSustains) {
   for (bool unified : {false, true}) {
     SCOPED_TRACE(unified ? "unified" : "separate");
