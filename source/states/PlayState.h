@@ -344,6 +344,12 @@ class PlayState : public backend::MusicBeatState {
   // The receptor of a lane of one side, or null past the side's line.
   static rt::Ref<objects::StrumNote> laneStrum(const rt::Ref<Group>& side, int32_t lane);
 
+  // Pieces know their head only weakly, yet a head hit or missed leaves play before its
+  // trail does, which still asks whether it was hit: the heads out of play are kept here
+  // until the last piece of their trail has left too.
+  rt::Ref<NoteList> spentHeads;
+  void keepHeadForItsTrail(const rt::Ref<objects::Note>& removed, const rt::Ref<objects::Note>& head);
+
  private:
   // ---- judging (PlayStateJudge.cpp) ----
   // The image names and smoothing of the pop-ups for the stage's interface style.

@@ -200,9 +200,23 @@ void PlayState::noteStep(const rt::Ref<Note>& note, double fakeCrochet) {
 
 void PlayState::invalidateNote(const rt::Ref<Note>& note) {
   if (!note) return;
+  const rt::Ref<Note> head = note->parent.lock();
   note->kill();
   if (notes) notes->remove(note, true);
   note->destroy();
+  keepHeadForItsTrail(note, head);
+}
+
+void PlayState::keepHeadForItsTrail(const rt::Ref<Note>& removed, const rt::Ref<Note>& head) {
+  auto trailInPlay = [](const rt::Ref<Note>& of) {
+    if (!of->tail) return false;
+    for (const auto& piece : of->tail->items())
+      if (piece && piece->exists) return true;
+    return false;
+  };
+  if (!spentHeads) spentHeads = rt::make<NoteList>();
+  if (!removed->isSustainNote && trailInPlay(removed)) spentHeads->push(removed);
+  else if (head && !trailInPlay(head)) spentHeads->remove(head);
 }
 
 // ---- chart events ----

@@ -240,6 +240,23 @@ TEST_F(NoteKeys, AHeldKeyCarriesTheSustainPiecesOfItsLane) {
   }
 }
 
+TEST_F(NoteKeys, ASustainIsCarriedOnAfterItsHitHeadLeftPlay) {
+  game->unifiedSustains = true;
+  auto head = spawn(0, 0);
+  auto first = piece(head, 0);
+  auto last = piece(head, 125);
+  head = nullptr;  // only the play state holds the head now
+  keyEvent(SDL_KEYDOWN, SDLK_a);
+  ASSERT_EQ(game->notes->length, 2);  // the head was hit and left
+  game->keysCheck();
+  EXPECT_TRUE(first->wasGoodHit);
+  EXPECT_TRUE(last->wasGoodHit);
+  auto parent = last->parent.lock();
+  ASSERT_TRUE(parent);
+  EXPECT_TRUE(parent->wasGoodHit);
+  keyEvent(SDL_KEYUP, SDLK_a);
+}
+
 TEST_F(NoteKeys, ThePlayerDancesOnceNoKeyIsHeldOrTheSongEnds) {
   auto& player = *game->radoruriv;
   auto singing = [&] {

@@ -55,6 +55,7 @@ class NotePlayTest : public PlayStateTest {
     auto note = rt::make<Note>(time, head->noteData, head, true);
     note->mustPress = head->mustPress;
     note->parent = head;
+    head->tail->push(note);
     note->canBeHit = true;
     game->notes->add(note);
     return note;
