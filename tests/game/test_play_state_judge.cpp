@@ -455,7 +455,7 @@ class LongNotes : public Judging {
  protected:
   rt::Ref<Note> longNote(double time, int pieces) {
     auto head = spawn(time, 0);
-    for (int k = 0; k < pieces; ++k) head->tail->push(piece(head, time + Conductor::stepCrochet * k));
+    for (int k = 0; k < pieces; ++k) piece(head, time + Conductor::stepCrochet * k);  // joins the head's trail
     return head;
   }
   void frameAt(double ms) {

@@ -50,7 +50,7 @@ class NotePlayTest : public PlayStateTest {
     game->notes->add(note);
     return note;
   }
-  // A sustain piece hanging off a head note.
+  // A sustain piece at the end of a head note's trail.
   rt::Ref<Note> piece(const rt::Ref<Note>& head, double time) {
     auto note = rt::make<Note>(time, head->noteData, head, true);
     note->mustPress = head->mustPress;
