@@ -207,6 +207,26 @@ TEST_F(NoteHits, AnOpponentHitSingsWithTheSectionsSuffixFlashesAndNeverScores) {
   EXPECT_TRUE(inPlay(sustain));
 }
 
+TEST_F(NoteHits, ALaneOutsideTheReceptorsAndSingAnimationsIsHitWithoutThem) {
+  // |min(3, -6)| is 6: past the four sing animations and the four receptors.
+  for (bool bot : {false, true}) {
+    SCOPED_TRACE(bot ? "bot play" : "keys");
+    game->cpuControlled = bot;
+    game->radoruriv->playAnim("idle", true);
+    game->dad->playAnim("idle", true);
+    auto player = spawn(0, -6);
+    auto opponent = spawn(0, -6, false);
+    game->goodNoteHit(player);
+    game->opponentNoteHit(opponent);
+    EXPECT_TRUE(player->wasGoodHit);
+    EXPECT_TRUE(opponent->hitByOpponent);
+    EXPECT_FALSE(inPlay(player) || inPlay(opponent));
+    EXPECT_EQ(game->radoruriv->getAnimationName(), "idle");
+    EXPECT_EQ(game->dad->getAnimationName(), "idle");
+  }
+  for (int lane = 0; lane < 4; ++lane) EXPECT_EQ(receptor(lane), "static") << lane;
+}
+
 TEST_F(NoteHits, NoteEventsReachTheHScriptsUnlessALuaScriptStopsThem) {
   auto lua = script("function goodNoteHit() return answer end");
   auto h = hx("var calls = 0; function goodNoteHit(n) { calls++; } function count() { return calls; }");
