@@ -35,7 +35,6 @@
 #include "source/Cache.h"
 #include "source/Main.h"
 #include "source/backend/Conductor.h"
-#include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
 #include "source/objects/Character.h"
@@ -220,9 +219,6 @@ int main(int argc, char** argv) {
     return microsSince(start);
   };
 
-  // Held notes with unified sustains lose their head once it is hit, and with it every
-  // piece (a fault of the held-key pass, reported): the pieces are judged one by one.
-  backend::ClientPrefs::data->unifiedSustains = false;
   auto play = rt::make<PlayState>();
   const auto switchStart = Clock::now();
   game._nextState = vexel::NextState::fromState(play);
