@@ -93,6 +93,9 @@ TEST_F(CounterFrames, TheTextRewriteCanBeReplacedByName) {
 }
 
 TEST_F(CounterFrames, TheStageCallsItOncePerFrame) {
+  // An earlier test may have moved the clock on without frames; after one frame the
+  // counted ones are a frame apart, not a long pause that the counter skips.
+  vxtest::runFrames(1);
   auto counter = rt::make<FPSCounter>();
   vxtest::stage().addChild(counter);
   const int before = counter->times->length();
