@@ -399,6 +399,29 @@ TEST_F(SongClock, LosingFocusShowsThePausedPresenceUnlessPausedOrDead) {
   }
 }
 
+TEST_F(PublishedTo, EachFrameTellsTheClockCameraAndBotPlayAndKeepsHealthWithinTheBar) {
+  writeFile("mods/scripts/frame.lua", "updates = 0\nfunction onUpdate(e) updates = updates + 1 end\n"
+                                      "function onUpdatePost(e) posts = e end");
+  chart();
+  play();
+  ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+  game->set_health(1.5);
+  game->health = 3;  // past the bar's top, as a script may leave it
+  game->botplayTxt->set_visible(true);
+  game->botplaySine = 0;
+  frame();
+  EXPECT_DOUBLE_EQ(game->health, 2);
+  EXPECT_EQ(global("curDecStep"), rt::Value::exactFloat(game->curDecStep));
+  EXPECT_EQ(global("curDecBeat"), rt::Value::exactFloat(game->curDecBeat));
+  EXPECT_EQ(global("cameraX"), rt::Value::exactFloat(game->camFollow->x));
+  EXPECT_EQ(global("cameraY"), rt::Value::exactFloat(game->camFollow->y));
+  EXPECT_EQ(global("botPlay"), rt::Value(true));
+  EXPECT_EQ(global("posts"), rt::Value::exactFloat(vexel::VxG::elapsed));
+  // The bot-play label blinks: 180 degrees a second through a sine.
+  EXPECT_DOUBLE_EQ(game->botplaySine, 180 * vexel::VxG::elapsed);
+  EXPECT_NEAR(game->botplayTxt->alpha, 1 - std::sin(M_PI * game->botplaySine / 180), 1e-6);
+}
+
 TEST_F(PublishedTo, EachStepIsToldOnceAndAStepReachedAgainAfterGoingBackIsNot) {
   writeFile("mods/scripts/steps.lua", "told = ''\nfunction onStepHit() told = told .. curStep .. ';' end");
   chart();
