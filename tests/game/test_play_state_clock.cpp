@@ -358,6 +358,25 @@ TEST_F(SongClock, ThePauseKeyOpensThePauseMenuOnlyOnceTheCountdownRunsAndAScript
   }
 }
 
+TEST_F(SongClock, BothDebugKeysInOneFrameOpenTheChartEditorOnlyWhenAllowedAndNotInACutscene) {
+  struct Case { bool allowed, cutscene, charting; };
+  for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    PlayState::chartingMode = false;
+    chart();
+    play();
+    ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+    game->allowDebugKeys = c.allowed;
+    game->inCutscene = c.cutscene;
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_7);
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_8);
+    frame();
+    gametest::keyEvent(SDL_KEYUP, SDLK_7);
+    gametest::keyEvent(SDL_KEYUP, SDLK_8);
+    EXPECT_EQ(PlayState::chartingMode, c.charting) << c.allowed << c.cutscene;
+  }
+  PlayState::chartingMode = false;
+}
+
 TEST_F(SongClock, TheResetKeyEndsTheRunOnlyWhileTheSongPlaysOn) {
   struct Case { bool noReset, cutscene, practice, zeroHealth, dead; };
   for (const Case& c : {Case{false, false, false, true, true}, Case{true, false, false, false, false},
