@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchGame.h"
+#include "bench/BenchPlay.h"
 #include "platform/gale/Assets.h"
 #include "platform/gale/System.h"
 #include "runtime/Function.h"
@@ -39,24 +39,9 @@ constexpr int kHeldEvery = 5;  // 600 held notes
 constexpr int kInPlay = 300;
 constexpr int kScripts = 10;
 
-using Clock = std::chrono::steady_clock;
-double microsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-struct Figures {
-  std::vector<double> samples;
-  double mean() const {
-    double sum = 0;
-    for (double s : samples) sum += s;
-    return samples.empty() ? 0 : sum / samples.size();
-  }
-  double quantile(double q) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
-  }
-};
+using benchplay::Clock;
+using benchplay::Figures;
+using benchplay::microsSince;
 
 // Both sides, every lane, a note every half step with every fifth one held for four steps.
 rt::Ref<rt::DynArray> bigChart() {
@@ -114,25 +99,12 @@ rt::String scriptSource() {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
   const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const rt::String programFolder = gale::System::applicationDirectory();
-  // An empty working folder (no mods) holding the save too; the generated stand-ins
-  // beside the program.
+  // An empty working folder (no mods) holding the save too; the game's own start-up on the
+  // bench's clock.
   char folder[] = "/tmp/playstate-bench-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
-  gale::System::setStorageRootForTesting(rt::String(folder) + "/save");
-  auto app = benchgame::openWindow("playstate bench");
-  app->meta()->set("company", "Quillhart");
-  app->meta()->set("file", "Solvenna");
-  for (const char* library : {"default", "songs"}) {
-    gale::Assets::libraryPaths->set(library, programFolder + "manifest/" + library + ".json");
-    gale::Assets::loadLibrary(library);
-  }
-
-  // The game's own start-up, its loading screen stopped, on the bench's clock.
-  Main::main();
+  auto app = benchplay::startGame("playstate bench", folder);
+  if (!app) return 1;
   vexel::VxGame& game = *vexel::VxG::game;
-  if (auto loading = rt::dynamicCast<Cache>(game._state)) loading->stopLoading();
   game.getTimer = rt::closure([](rt::Args) { return rt::Value(benchgame::clock); });
 
   PlayState::SONG = backend::Song::loadFromJson("prelude", "prelude");

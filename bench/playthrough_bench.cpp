@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchGame.h"
+#include "bench/BenchPlay.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/Assets.h"
@@ -57,25 +57,9 @@ constexpr int kHeldEvery = 4;  // held one step, released a step before the lane
 constexpr int kAudioRate = 22050;
 const char* const kSong = "prelude";  // the chart and audio stand in for this song's
 
-using Clock = std::chrono::steady_clock;
-double microsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-struct Figures {
-  std::vector<double> samples;
-  double mean() const {
-    double sum = 0;
-    for (double s : samples) sum += s;
-    return samples.empty() ? 0 : sum / samples.size();
-  }
-  double quantile(double q) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
-  }
-  double max() const { return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
-};
+using benchplay::Clock;
+using benchplay::Figures;
+using benchplay::microsSince;
 
 // Every lane of both sides has a note every two steps; sections alternate the singer.
 rt::Value chartJson(int noteCount, double* lastNoteMs) {
@@ -140,22 +124,11 @@ SDL_Keycode laneKey(int lane) {
 
 int main(int argc, char** argv) {
   const int noteCount = argc > 1 ? std::max(8, std::atoi(argv[1])) : 10000;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const rt::String programFolder = gale::System::applicationDirectory();
   char folder[] = "/tmp/playthrough-bench-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
-  gale::System::setStorageRootForTesting(rt::String(folder) + "/save");
   gale::System::setClockForTesting([] { return kitMs; });
-  auto app = benchgame::openWindow("playthrough bench");
-  app->meta()->set("company", "Quillhart");
-  app->meta()->set("file", "Solvenna");
-  for (const char* library : {"default", "songs"}) {
-    gale::Assets::libraryPaths->set(library, programFolder + "manifest/" + library + ".json");
-    gale::Assets::loadLibrary(library);
-  }
-  Main::main();
+  auto app = benchplay::startGame("playthrough bench", folder);
+  if (!app) return 1;
   vexel::VxGame& game = *vexel::VxG::game;
-  if (auto loading = rt::dynamicCast<Cache>(game._state)) loading->stopLoading();
   game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
   vexel::VxG::fixedTimestep = true;
   gale::AudioDevice::setManualForTesting(true);

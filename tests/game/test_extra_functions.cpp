@@ -77,11 +77,9 @@ TEST_F(ExtraFunctions, GamepadQueries) {
                     "gamepadAnalogX(0), gamepadAnalogY(5, false), tostring(anyGamepadJustPressed('not an input'))"),
             "false,false,false,0,0,false");
 
-  const int device = vxtest::attachVirtualController();
-  ASSERT_GE(device, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(device);
-  ASSERT_TRUE(pad);
-  for (int axis : {4, 5}) SDL_JoystickSetVirtualAxis(pad, axis, -32768);  // triggers at rest
+  auto controller = vxtest::openRestingController();
+  ASSERT_TRUE(controller.pad) << SDL_GetError();
+  SDL_Joystick* pad = controller.pad;
   vxtest::app().poll();
   gametest::step(17);
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
@@ -101,7 +99,7 @@ TEST_F(ExtraFunctions, GamepadQueries) {
   vxtest::app().poll();
   gametest::step(17);
   EXPECT_EQ(answers("tostring(anyGamepadReleased('A')), tostring(gamepadReleased(0, 'A'))"), "true,true");
-  SDL_JoystickDetachVirtual(device);
+  controller.remove();
   vxtest::app().poll();
   gametest::step(17);
 }

@@ -278,11 +278,9 @@ TEST_F(NoteKeys, ThePlayerDancesOnceNoKeyIsHeldOrTheSongEnds) {
 }
 
 TEST_F(NoteKeys, AGamepadIsPolledAndKeyDownsWaitForTheKeyboardToAnswerAgain) {
-  const int device = vxtest::attachVirtualController();
-  ASSERT_GE(device, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(device);
-  ASSERT_TRUE(pad);
-  for (int axis : {4, 5}) SDL_JoystickSetVirtualAxis(pad, axis, -32768);  // triggers at rest
+  auto controller = vxtest::openRestingController();
+  ASSERT_TRUE(controller.pad) << SDL_GetError();
+  SDL_Joystick* pad = controller.pad;
   vxtest::app().poll();
   gametest::step(17);
   auto button = [&](int id, bool down) {
@@ -310,8 +308,7 @@ TEST_F(NoteKeys, AGamepadIsPolledAndKeyDownsWaitForTheKeyboardToAnswerAgain) {
   EXPECT_TRUE(keyNote->wasGoodHit);
   keyEvent(SDL_KEYUP, SDLK_s);
 
-  SDL_JoystickClose(pad);
-  SDL_JoystickDetachVirtual(device);
+  controller.remove();
   vxtest::app().poll();
   gametest::step(17);
 }

@@ -569,11 +569,9 @@ TEST_F(SongListTest, LeavingTheListRestoresAutoPauseAndTheMenuMusic) {
 
 TEST_F(SongListTest, AGamepadMovesTheSelectionAndTheDifficulty) {
   openPlayableWeek();
-  const int device = vxtest::attachVirtualController();
-  ASSERT_GE(device, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(device);
-  ASSERT_TRUE(pad);
-  for (int axis : {4, 5}) SDL_JoystickSetVirtualAxis(pad, axis, -32768);  // triggers at rest
+  auto controller = vxtest::openRestingController();
+  ASSERT_TRUE(controller.pad) << SDL_GetError();
+  SDL_Joystick* pad = controller.pad;
   vxtest::app().poll();
   gametest::step(17);
   const auto press = [&](SDL_GameControllerButton button) {
@@ -590,8 +588,7 @@ TEST_F(SongListTest, AGamepadMovesTheSelectionAndTheDifficulty) {
   EXPECT_EQ(list->diffText->text, "< HARD >");
   press(SDL_CONTROLLER_BUTTON_DPAD_UP);
   EXPECT_EQ(FreeplayState::curSelected, 0);
-  SDL_JoystickClose(pad);
-  SDL_JoystickDetachVirtual(device);
+  controller.remove();
   vxtest::app().poll();
   gametest::step(17);
 }

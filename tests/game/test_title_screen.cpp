@@ -165,10 +165,9 @@ TEST_F(TitleScreen, EnterTheAcceptBindAndTheLastGamepadsStartConfirmButAHeldKeyC
   vexel::util::VxTimer::globalManager->clear();
   title = rt::make<TitleState>();
   open(title);
-  const int device = vxtest::attachVirtualController();
-  ASSERT_GE(device, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(device);
-  for (int axis : {4, 5}) SDL_JoystickSetVirtualAxis(pad, axis, -32768);  // triggers at rest
+  auto controller = vxtest::openRestingController();
+  ASSERT_TRUE(controller.pad) << SDL_GetError();
+  SDL_Joystick* pad = controller.pad;
   vxtest::app().poll();
   frame();
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
@@ -177,8 +176,7 @@ TEST_F(TitleScreen, EnterTheAcceptBindAndTheLastGamepadsStartConfirmButAHeldKeyC
   EXPECT_TRUE(title->transitioning);
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
   vxtest::app().poll();
-  SDL_JoystickClose(pad);
-  SDL_JoystickDetachVirtual(device);
+  controller.remove();
   vxtest::app().poll();
   frame();
 }

@@ -26,6 +26,29 @@ inline int attachVirtualController(const char* name = "XInput Controller", int b
   return SDL_JoystickAttachVirtualEx(&desc);
 }
 
+// A standard controller attached and opened with its triggers at rest (a virtual axis
+// starts at 0, which reads as a half-pulled trigger); a null pad, with SDL's error set,
+// when SDL cannot make one. The caller polls to let the game see it come and go.
+struct RestingController {
+  int device = -1;
+  SDL_Joystick* pad = nullptr;
+  void remove() {
+    if (pad) SDL_JoystickClose(pad);
+    if (device >= 0) SDL_JoystickDetachVirtual(device);
+    pad = nullptr;
+    device = -1;
+  }
+};
+inline RestingController openRestingController() {
+  RestingController c;
+  c.device = attachVirtualController();
+  c.pad = c.device < 0 ? nullptr : SDL_JoystickOpen(c.device);
+  if (c.pad)
+    for (int axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+      SDL_JoystickSetVirtualAxis(c.pad, axis, -32768);
+  return c;
+}
+
 // The devices the display kit lists; empty positions do not count.
 inline int32_t listedDevices() {
   int32_t n = 0;

@@ -203,7 +203,9 @@ TEST(GamepadLayouts, TheStandardTableRoundTripsAndKeepsTheModelsLabels) {
   auto logitech = rt::make<Layout>(VxGamepadModel::LOGITECH, rt::make<mappings::LogitechMapping>());
   for (int32_t id = ID::A; id <= ID::RIGHT_STICK_DIGITAL_LEFT; ++id) {
     const int32_t raw = logitech->getRawID(id);
-    if (raw != -1) EXPECT_EQ(logitech->getID(raw), id) << id;
+    if (raw != -1) {
+      EXPECT_EQ(logitech->getID(raw), id) << id;
+    }
   }
   EXPECT_EQ(logitech->getRawID(ID::GUIDE), Layout::GUIDE);
   EXPECT_EQ(text(logitech->getInputLabel(ID::GUIDE)), "logitech");

@@ -1,0 +1,60 @@
+#pragma once
+// What the play-state benchmarks share: timed samples, and the real game started in an
+// empty working folder (no mods; the save inside it) with the generated stand-ins beside
+// the program and its loading screen stopped.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/BenchGame.h"
+#include "platform/gale/Assets.h"
+#include "platform/gale/System.h"
+#include "source/Cache.h"
+#include "source/Main.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+
+namespace benchplay {
+
+using Clock = std::chrono::steady_clock;
+inline double microsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+struct Figures {
+  std::vector<double> samples;
+  double mean() const {
+    double sum = 0;
+    for (double s : samples) sum += s;
+    return samples.empty() ? 0 : sum / samples.size();
+  }
+  double quantile(double q) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
+  }
+  double max() const { return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
+};
+
+// folderTemplate is a mkdtemp pattern; null when the folder cannot be made.
+inline rt::Ref<prism::Application> startGame(const char* title, char* folderTemplate) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const rt::String programFolder = gale::System::applicationDirectory();
+  if (!mkdtemp(folderTemplate) || chdir(folderTemplate) != 0) return nullptr;
+  gale::System::setStorageRootForTesting(rt::String(folderTemplate) + "/save");
+  auto app = benchgame::openWindow(title);
+  app->meta()->set("company", "Quillhart");
+  app->meta()->set("file", "Solvenna");
+  for (const char* library : {"default", "songs"}) {
+    gale::Assets::libraryPaths->set(library, programFolder + "manifest/" + library + ".json");
+    gale::Assets::loadLibrary(library);
+  }
+  Main::main();
+  if (auto loading = rt::dynamicCast<Cache>(vexel::VxG::game->_state)) loading->stopLoading();
+  return app;
+}
+
+}  // namespace benchplay
