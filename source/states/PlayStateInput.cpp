@@ -147,8 +147,12 @@ void PlayState::keysCheck() {
     if (!anyTrue(holdArray) || endingSong) {
       playerDance();
     } else {
-      auto oversinging = rt::make<backend::TextList>();
-      oversinging->push("oversinging");
+      // Made once: the frame loop asks every frame a key is held, and the check only reads it.
+      static const rt::Ref<backend::TextList> oversinging = [] {
+        auto list = rt::make<backend::TextList>();
+        list->push("oversinging");
+        return list;
+      }();
       checkForAchievement(oversinging);
     }
   }
