@@ -67,6 +67,20 @@ void SymbolParameters::construct(rt::String name_, rt::String instance_, std::op
   _cacheBitmapMatrix = rt::make<vexel::math::VxMatrix>();
 }
 
+void SymbolParameters::construct(Found found) {
+  name = std::move(found.name);
+  instance = std::move(found.instance);
+  type = found.type;
+  set_loop(found.loop);
+  reverse = found.reverse;
+  set_firstFrame(found.firstFrame);
+  colorEffect = std::move(found.colorEffect);
+  transformationPoint = vexel::math::VxPoint::weak(found.pointX, found.pointY);
+  set_filters(std::move(found.filters));
+  cacheAsBitmapMatrix = rt::make<vexel::math::VxMatrix>();
+  _cacheBitmapMatrix = rt::make<vexel::math::VxMatrix>();
+}
+
 void SymbolParameters::dropFilterBitmap() { _filterBitmap = vexel::util::VxDestroyUtil::destroy(_filterBitmap); }
 
 std::optional<SymbolT> SymbolParameters::set_type(std::optional<SymbolT> value) {

@@ -47,6 +47,22 @@ class SymbolParameters : public rt::Object {
                  std::optional<data::SymbolT> type = data::SymbolT::Graphic,
                  std::optional<data::Loop> loop = data::Loop::Loop);
 
+  // What the reader found in one instance object of the document.
+  struct Found {
+    rt::String name;
+    rt::String instance;  // kept as found, null included
+    data::SymbolT type = data::SymbolT::Graphic;
+    data::Loop loop = data::Loop::Loop;
+    bool reverse = false;
+    int32_t firstFrame = 0;
+    rt::Ref<effects::VxColorEffect> colorEffect;
+    double pointX = 0, pointY = 0;
+    rt::Ref<prism::FilterList> filters;
+  };
+  // The state a default construction reaches once the setters stored these values in
+  // turn, without the defaults' own work (one load makes many thousands).
+  void construct(Found found);
+
   std::optional<data::SymbolT> set_type(std::optional<data::SymbolT> value);
   std::optional<data::Loop> set_loop(std::optional<data::Loop> value);
   int32_t set_firstFrame(int32_t value);

@@ -126,24 +126,25 @@ VxElement::Ref VxElement::fromJSON(const rt::Value& element) {
   rt::Value matrixSource;
   rt::Value bitmapSource;
   if (!si.isNull()) {
-    params = rt::make<SymbolParameters>();
-    params->instance = SymbolInstance::get_IN(si);
-    params->set_type(kindOf(SymbolInstance::get_ST(si)));
+    SymbolParameters::Found found;
+    found.instance = SymbolInstance::get_IN(si);
+    found.type = kindOf(SymbolInstance::get_ST(si));
     // The loop mode, reversed when an "R" follows it.
     rt::String lpText = SymbolInstance::get_LP(si);
     std::string_view lp = lpText.isNull() ? std::string_view("LP") : lpText.view();
     size_t r = lp.find('R');
-    params->set_loop(loopOf(lp.substr(0, r)));
-    params->reverse = !lpText.isNull() && r != std::string_view::npos;
-    params->set_firstFrame(SymbolInstance::get_FF(si));
-    params->set_colorEffect(rt::Value(AnimationData::fromColorJson(SymbolInstance::get_C(si))));
-    params->name = SymbolInstance::get_SN(si);
+    found.loop = loopOf(lp.substr(0, r));
+    found.reverse = !lpText.isNull() && r != std::string_view::npos;
+    found.firstFrame = SymbolInstance::get_FF(si);
+    found.colorEffect = AnimationData::colorEffectOf(SymbolInstance::get_C(si));
+    found.name = SymbolInstance::get_SN(si);
     // A document always carries TRP; without one the point is (0, 0).
     rt::Value trp = SymbolInstance::get_TRP(si);
-    params->transformationPoint.put();  // the constructor's point is ours alone
     static const rt::String x = rt::String::intern("x"), y = rt::String::intern("y");
-    params->transformationPoint = vexel::math::VxPoint::weak(pointMember(trp, x), pointMember(trp, y));
-    params->set_filters(AnimationData::fromFilterJson(SymbolInstance::get_F(si)));
+    found.pointX = pointMember(trp, x);
+    found.pointY = pointMember(trp, y);
+    found.filters = AnimationData::fromFilterJson(SymbolInstance::get_F(si));
+    params = rt::make<SymbolParameters>(std::move(found));
     matrixSource = SymbolInstance::get_M3D(si);
     bitmapSource = SymbolInstance::get_bitmap(si);
   } else {

@@ -61,8 +61,10 @@ VxKeyFrame::Ref VxKeyFrame::fromJSON(const rt::Value& frame) {
   using data::Frame;
   if (frame.isNull()) return nullptr;
   // An absent DU reads 0, which the duration takes as 1.
-  auto key = rt::make<VxKeyFrame>(Frame::get_I(frame), Frame::get_DU(frame), nullptr, rt::Value(), Frame::get_N(frame));
-  key->set_colorEffect(rt::Value(data::AnimationData::fromColorJson(Frame::get_C(frame))));
+  int32_t index = Frame::get_I(frame), duration = Frame::get_DU(frame);
+  rt::String name = Frame::get_N(frame);
+  auto key = rt::make<VxKeyFrame>(index, duration, nullptr,
+                                  rt::Value(data::AnimationData::colorEffectOf(Frame::get_C(frame))), std::move(name));
   if (auto elements = Frame::get_E(frame)) {
     key->_elements->items().reserve(static_cast<size_t>(elements->length()));
     data::view::forEach(*elements, [&](const rt::Value& e) { key->add(rt::Value(VxElement::fromJSON(e))); });

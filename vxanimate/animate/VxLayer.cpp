@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "vxanimate/animate/VxTimeline.h"
 #include "vxanimate/data/AnimationViews.h"
@@ -62,11 +63,33 @@ VxLayer::Ref VxLayer::fromJSON(const rt::Value& json) {
   if (present(Layers::keys_LT)) layer->set_type(LayerType::Clipper());
   else if (present(Layers::keys_Clpb)) layer->set_type(LayerType::Clipped(Layers::get_Clpb(json)));
   if (auto frames = Layers::get_FR(json)) {
+    layer->_keyframes->items().reserve(static_cast<size_t>(frames->length()) + 1);  // a placeholder may lead
+    int32_t endBeforeLast = std::numeric_limits<int32_t>::min();
     data::view::forEach(*frames, [&](const rt::Value& frame) {
-      if (auto key = VxKeyFrame::fromJSON(frame)) layer->add(key);
+      if (auto key = VxKeyFrame::fromJSON(frame)) layer->addRead(std::move(key), endBeforeLast);
     });
   }
   return layer;
+}
+
+void VxLayer::addRead(VxKeyFrame::Ref key, int32_t& endBeforeLast) {
+  const auto& list = _keyframes->items();
+  size_t n = list.size();
+  if (n > 0) {
+    const VxKeyFrame::Ref& last = list.back();
+    int32_t length = last->end();
+    // No earlier key frame reaches past the start, so the last one is the one add finds.
+    if (length >= 1 && endBeforeLast <= std::clamp(key->index, 0, length - 1)) {
+      VxKeyFrame::Ref covering = last;
+      place(std::move(key), covering, static_cast<int32_t>(n - 1));
+      // Unless the new key frame took the last one's place, that one is now before the last.
+      if (list.size() > n) endBeforeLast = std::max(endBeforeLast, list[n - 1]->end());
+      return;
+    }
+  }
+  add(std::move(key));
+  endBeforeLast = std::numeric_limits<int32_t>::min();
+  for (size_t i = 0; i + 1 < list.size(); ++i) endBeforeLast = std::max(endBeforeLast, list[i]->end());
 }
 
 int32_t VxLayer::get_length() const {
@@ -151,16 +174,18 @@ void VxLayer::_setCurFrame(int32_t frame) {
 
 VxKeyFrame::Ref VxLayer::add(VxKeyFrame::Ref key) {
   if (!key) return nullptr;
+  if (_keyframes->empty()) {
+    auto first = rt::make<VxKeyFrame>(0, 1);
+    _keyframes->push(first);
+    return place(std::move(key), first, 0);
+  }
+  VxKeyFrame::Ref at = getAt(std::clamp(key->index, 0, get_length() - 1));
+  return place(std::move(key), at, _keyframes->indexOf(at));
+}
+
+VxKeyFrame::Ref VxLayer::place(VxKeyFrame::Ref key, const VxKeyFrame::Ref& at, int32_t pos) {
   int32_t i = key->index;
   if (!key->name.isNull()) _labels->set(key->name, key);
-  VxKeyFrame::Ref at;
-  if (_keyframes->empty()) {
-    at = rt::make<VxKeyFrame>(0, 1);
-    _keyframes->push(at);
-  } else {
-    at = getAt(std::clamp(i, 0, get_length() - 1));
-  }
-  int32_t pos = _keyframes->indexOf(at);
   // Durations are stored without re-placing neighbours: the layer makes its own moves here,
   // and the key frames after the one it splits keep their starts.
   if (i == at->index) {

@@ -59,6 +59,11 @@ class VxLayer : public vexel::VxObject {
 
  private:
   int32_t positionOf(const VxKeyFrame::Ref& keyFrame) const;
+  // What add does once it knows the key frame covering the new one's start and its place.
+  VxKeyFrame::Ref place(VxKeyFrame::Ref keyFrame, const VxKeyFrame::Ref& covering, int32_t position);
+  // add for a layer being read, whose key frames are all new objects: endBeforeLast, the
+  // latest end among all key frames but the last, tells when the last covers the start.
+  void addRead(VxKeyFrame::Ref keyFrame, int32_t& endBeforeLast);
   void clippingBookkeeping(bool renderable);
   int32_t _currPos = -1;  // where _currFrame was last seen in the list
 };

@@ -108,6 +108,11 @@ rt::Ref<VxColorEffect> AnimationData::parseColorEffect(rt::Value value) {
   }
 }
 
+rt::Ref<VxColorEffect> AnimationData::colorEffectOf(const rt::Value& colorEffect) {
+  if (colorEffect.isNull()) return nullptr;
+  return parseColorEffect(rt::Value(fromColorJson(colorEffect)));
+}
+
 rt::Ref<prism::FilterList> AnimationData::fromFilterJson(rt::Value filters) {
   if (filters.isNull()) return nullptr;
   auto list = rt::make<prism::FilterList>();

@@ -33,6 +33,9 @@ class AnimationData : public rt::Object {
   static rt::Ref<rt::EnumValue> fromColorJson(rt::Value colorEffect);
   // A ColorEffect value as a colour-effect object of the player; None or null give null.
   static rt::Ref<effects::VxColorEffect> parseColorEffect(rt::Value effect);
+  // A colour-effect object of the document straight to the player's object: null for
+  // none, as parseColorEffect(fromColorJson(colorEffect)) gives.
+  static rt::Ref<effects::VxColorEffect> colorEffectOf(const rt::Value& colorEffect);
   // A filters object as a new list of display filters in member order; null for null.
   static rt::Ref<prism::FilterList> fromFilterJson(rt::Value filters);
 };

@@ -3,6 +3,7 @@
 
 #include "vexel/graphics/VxGraphic.h"
 #include "vxanimate/animate/VxElement.h"
+#include "vxanimate/data/AnimationViews.h"
 #include "vxanimate/support/AtlasTest.h"
 
 using namespace vxanimate;
@@ -226,6 +227,56 @@ TEST_F(InstanceTest, SymbolInstancesGiveParameters) {
     EXPECT_EQ(sym->filters != nullptr, c.filters) << c.si;
     // A document without TRP still reads: the point is (0, 0).
     EXPECT_EQ(sym->transformationPoint->x, 0) << c.si;
+  }
+}
+
+// The reader builds the parameters in one step; they must match what the setters give
+// one after another on new parameters, flags included.
+TEST_F(InstanceTest, ReadParametersMatchTheSettersInTurn) {
+  struct Case {
+    const char* si;
+    SymbolT type;
+    const char* loop;
+    int32_t firstFrame;
+  };
+  const Case cases[] = {
+      {"{'IN': 'a', 'FF': 4, 'LP': 'PO'}", SymbolT::Graphic, "PO", 4},
+      {"{'ST': 'MC', 'FF': 4, 'F': {'BLF': {}}}", SymbolT::MovieClip, "LP", 4},
+      {"{'ST': 'B', 'F': {}, 'C': {'M': 'T', 'TC': '#00FF00', 'TM': 1}}", SymbolT::Button, "LP", 0},
+      {"{'ST': 'MC'}", SymbolT::MovieClip, "LP", 0},
+      {"{'F': {'BLF': {}}, 'FF': 0}", SymbolT::Graphic, "LP", 0},
+  };
+  for (const Case& c : cases) {
+    rt::Value si = json(std::string("{'SI': ") + c.si + "}");
+    auto read = VxElement::fromJSON(si)->symbol;
+    rt::Value doc = data::StageInstance::get_SI(si);
+    auto set = rt::make<SymbolParameters>();
+    set->instance = data::SymbolInstance::get_IN(doc);
+    set->set_type(c.type);
+    set->set_loop(c.loop == std::string("PO") ? Loop::PlayOnce : Loop::Loop);
+    set->set_firstFrame(c.firstFrame);
+    set->set_colorEffect(rt::Value(data::AnimationData::fromColorJson(data::SymbolInstance::get_C(doc))));
+    set->set_filters(data::AnimationData::fromFilterJson(data::SymbolInstance::get_F(doc)));
+    SCOPED_TRACE(c.si);
+    EXPECT_EQ(read->instance, set->instance);
+    EXPECT_EQ(read->type, set->type);
+    EXPECT_EQ(read->loop, set->loop);
+    EXPECT_EQ(read->firstFrame, set->firstFrame);
+    EXPECT_EQ(read->_layerDirty, set->_layerDirty);
+    EXPECT_EQ(read->_renderDirty, set->_renderDirty);
+    EXPECT_EQ(read->_cacheAsBitmap, set->_cacheAsBitmap);
+    EXPECT_EQ(read->_curFrame, -1);
+    EXPECT_EQ(read->get_cacheAsBitmap(), set->get_cacheAsBitmap());
+    EXPECT_EQ(!read->filters, !set->filters);
+    if (read->filters && set->filters) {
+      EXPECT_EQ(read->filters->length(), set->filters->length());
+    }
+    EXPECT_EQ(!read->colorEffect, !set->colorEffect);
+    if (read->colorEffect && set->colorEffect) {
+      EXPECT_EQ(read->colorEffect->getClass(), set->colorEffect->getClass());
+    }
+    ASSERT_TRUE(read->cacheAsBitmapMatrix && read->_cacheBitmapMatrix);
+    EXPECT_NE(read->cacheAsBitmapMatrix.get(), read->_cacheBitmapMatrix.get());
   }
 }
 

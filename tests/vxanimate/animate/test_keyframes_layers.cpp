@@ -222,6 +222,48 @@ TEST_F(LayerTest, LayersReadFromTheDocument) {
   EXPECT_EQ(VxLayer::fromJSON(json("{'Clpb': 'mask'}"))->type->args()[0], rt::Value("mask"));
 }
 
+// Reading appends in order without a search; whatever the order of the frames, the layout,
+// the labels and the owners are those of adding each key frame in turn.
+TEST_F(LayerTest, ReadLayersLayOutAsAddingInTurn) {
+  const std::vector<std::vector<std::pair<int32_t, int32_t>>> orders = {
+      {{0, 2}, {2, 3}, {5, 1}, {6, 4}},      // in order
+      {{3, 2}, {5, 1}},                      // a placeholder first
+      {{0, 2}, {5, 1}, {9, 3}},              // gaps stretch the last one
+      {{0, 2}, {2, 2}, {2, 5}, {4, 1}},      // one replaced, then past its longer end
+      {{0, 5}, {5, 5}, {0, 20}, {30, 2}, {31, 1}},  // a replacement reaching past later ones
+      {{0, 6}, {6, 2}, {2, 1}, {8, 1}},      // inside, then at the end again
+      {{4, 2}, {-3, 2}, {1, 1}, {7, 1}},     // before the start
+      {{0, 1}, {0, 1}, {1, 1}},              // the same start twice
+  };
+  for (const auto& keys : orders) {
+    std::string doc = "{'FR': [";
+    for (size_t i = 0; i < keys.size(); ++i) {
+      doc += (i ? ", " : "") + std::string("{'I': ") + std::to_string(keys[i].first) +
+             ", 'DU': " + std::to_string(keys[i].second) + ", 'N': 'k" + std::to_string(i) + "'}";
+    }
+    auto read = VxLayer::fromJSON(json(doc + "]}"));
+    auto added = rt::make<VxLayer>("L");
+    for (size_t i = 0; i < keys.size(); ++i)
+      added->add(key(keys[i].first, keys[i].second, rt::String("k" + std::to_string(i))));
+    SCOPED_TRACE(doc);
+    EXPECT_EQ(layout(read), layout(added));
+    ASSERT_EQ(read->_keyframes->length(), added->_keyframes->length());
+    for (int32_t i = 0; i < read->_keyframes->length(); ++i) {
+      const auto &r = read->_keyframes->get(i), &a = added->_keyframes->get(i);
+      EXPECT_EQ(r->name, a->name) << i;
+      // The placeholder a first key frame after the start leaves has no owner.
+      EXPECT_EQ(r->_parent.lock().get() == read.get(), a->_parent.lock().get() == added.get()) << i;
+    }
+    ASSERT_EQ(read->_labels->size(), added->_labels->size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      rt::String label("k" + std::to_string(i));
+      auto r = read->getLabel(label), a = added->getLabel(label);
+      ASSERT_EQ(!r, !a) << label.text();
+      if (r) EXPECT_EQ(r->index * 1000 + r->duration, a->index * 1000 + a->duration) << label.text();
+    }
+  }
+}
+
 TEST_F(LayerTest, TimelinesNameAndPlaceTheirLayers) {
   EXPECT_FALSE(VxTimeline::fromJSON(rt::Value()));
   EXPECT_FALSE(VxTimeline::fromJSON(json("{'layers': []}")));
