@@ -17,6 +17,7 @@
 // sub-states, tear-down);
 // PlayStateStubs.cpp holds the bodies not built yet, one function each.
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Map.h"
 #include "runtime/Record.h"
@@ -351,6 +352,22 @@ class PlayState : public backend::MusicBeatState {
   void keepHeadForItsTrail(const rt::Ref<objects::Note>& removed, const rt::Ref<objects::Note>& head);
 
  private:
+  // ---- note keys held through a pause (PlayStateInput.cpp) ----
+  // Opening the pause menu lets every key go (the engine resets its input for the menu),
+  // while the player may keep a note key down through it. The keyboard's note keys down
+  // when the game pauses are remembered, and key-ups while paused mark them let go.
+  struct KeyDownAtPause {
+    int32_t lane, code;
+    bool letGo;
+  };
+  std::vector<KeyDownAtPause> keysDownAtPause_;
+  void rememberKeysDownAtPause();
+  void noteKeyWhilePaused(int32_t code, bool down);
+  // At the resume a remembered key still down is held again (not pressed anew), and a
+  // remembered lane with no key down any more is released then.
+  void resumeKeysDownAtPause();
+  bool laneKeyDown(int32_t lane) const;
+
   // ---- judging (PlayStateJudge.cpp) ----
   // The image names and smoothing of the pop-ups for the stage's interface style.
   struct PopUpStyle {

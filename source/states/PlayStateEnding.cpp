@@ -280,6 +280,8 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
 void PlayState::openSubState(rt::Ref<vexel::VxSubState> subState) {
   stagesFunc([&](backend::BaseStage& stage) { stage.openSubState(subState); });
   if (paused) {
+    // The first overlay of a pause, before the engine lets the keys go for it.
+    if (!this->subState) rememberKeysDownAtPause();
     if (VxG::sound->music) {
       VxG::sound->music->pause();
       if (vocals) vocals->pause();
@@ -297,6 +299,7 @@ void PlayState::closeSubState() {
   if (VxG::sound->music && !startingSong) resyncVocals();
   setRunningActive(true);
   paused = false;
+  resumeKeysDownAtPause();
   callOnScripts("onResume");
   resetRPC(startTimer && startTimer->finished);
 }

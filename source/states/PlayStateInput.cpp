@@ -23,7 +23,7 @@ using veradid::LuaUtils;
 
 namespace {
 
-constexpr int32_t kJustPressed = 2;  // the key managers' just-pressed status
+constexpr int32_t kPressed = 1, kJustPressed = 2;  // the key managers' statuses
 
 int32_t eventKeyCode(const rt::Value& event) {
   auto keyboard = event.as<prism::KeyboardEvent>();
@@ -45,13 +45,16 @@ bool anyTrue(const std::vector<bool>& list) { return std::find(list.begin(), lis
 
 void PlayState::onKeyPress(const rt::Value& event) {
   const int32_t key = eventKeyCode(event);
+  if (paused) noteKeyWhilePaused(key, true);
   const int32_t lane = getKeyFromEvent(keysArray, key);
   if (!get_controls()->controllerMode && vexel::VxG::keys && vexel::VxG::keys->checkStatus(key, kJustPressed))
     keyPressed(lane);
 }
 
 void PlayState::onKeyRelease(const rt::Value& event) {
-  const int32_t lane = getKeyFromEvent(keysArray, eventKeyCode(event));
+  const int32_t key = eventKeyCode(event);
+  if (paused) noteKeyWhilePaused(key, false);
+  const int32_t lane = getKeyFromEvent(keysArray, key);
   if (!get_controls()->controllerMode && lane >= 0) keyReleased(lane);
 }
 
@@ -111,6 +114,54 @@ void PlayState::keyReleased(int32_t key) {
     strum->resetAnim = 0;
   }
   callOnScripts("onKeyRelease", laneArg);
+}
+
+namespace {
+
+// The keyboard's key codes of a lane's bind name.
+rt::Ref<backend::BindList> keyCodesOf(const rt::String& bind) {
+  const auto& binds = backend::Controls::instance ? backend::Controls::instance->keyboardBinds : nullptr;
+  return binds ? binds->get(bind) : nullptr;
+}
+
+bool keyDown(int32_t code) { return vexel::VxG::keys && vexel::VxG::keys->checkStatus(code, kPressed); }
+
+}  // namespace
+
+void PlayState::rememberKeysDownAtPause() {
+  keysDownAtPause_.clear();
+  if (!keysArray) return;
+  for (int32_t lane = 0; lane < keysArray->length(); ++lane)
+    if (const auto codes = keyCodesOf(keysArray->get(lane)))
+      for (int32_t code : *codes)
+        if (keyDown(code)) keysDownAtPause_.push_back({lane, code, false});
+}
+
+void PlayState::noteKeyWhilePaused(int32_t code, bool down) {
+  for (KeyDownAtPause& key : keysDownAtPause_)
+    if (key.code == code) key.letGo = !down;
+}
+
+bool PlayState::laneKeyDown(int32_t lane) const {
+  const auto codes = keysArray && lane < keysArray->length() ? keyCodesOf(keysArray->get(lane)) : nullptr;
+  return codes && std::any_of(codes->begin(), codes->end(), keyDown);
+}
+
+void PlayState::resumeKeysDownAtPause() {
+  const std::vector<KeyDownAtPause> remembered = std::move(keysDownAtPause_);
+  keysDownAtPause_.clear();
+  if (!vexel::VxG::keys) return;
+  for (const KeyDownAtPause& key : remembered) {
+    if (key.letGo) continue;
+    rt::Ref<vexel::input::VxInput> input = vexel::VxG::keys->getKey(key.code);
+    if (input && !input->get_pressed()) input->current = input->last = kPressed;
+  }
+  int32_t releasedLane = -1;
+  for (const KeyDownAtPause& key : remembered) {
+    if (key.lane == releasedLane || laneKeyDown(key.lane)) continue;
+    releasedLane = key.lane;
+    keyReleased(key.lane);
+  }
 }
 
 void PlayState::keysCheck() {

@@ -53,37 +53,83 @@ class PlayThrough : public PlayStateTest {
     return heads;
   }
 
+  static constexpr SDL_Keycode kLaneKeys[] = {SDLK_a, SDLK_s, SDLK_w, SDLK_d};
+
   // Frames run until the music reaches the time; the key event then arrives between two
-  // frames, where the audio was when it was pushed.
+  // frames, where the audio was when it was pushed. A lane of -1 pushes no key.
   void pushWhenMusicReaches(const KeyAt& key) {
-    static const SDL_Keycode keys[] = {SDLK_a, SDLK_s, SDLK_w, SDLK_d};
     // The mixer moves in whole output samples: reaching the time within one is reaching it.
     constexpr double kSampleMs = 0.05;
     for (int guard = 0; key.time - musicPosition() > kSampleMs && guard < 100000; ++guard) {
       passTimeInFrame(key.time - std::max(0.0, musicPosition()));
       if (key.time - musicPosition() > kSampleMs) frame();
     }
+    if (key.lane < 0) return;
     if (key.down) {
       pushedAt.push_back(musicPosition());
       clockAtPush.push_back(Conductor::songPosition);
     }
-    gametest::keyEvent(key.down ? SDL_KEYDOWN : SDL_KEYUP, keys[key.lane]);
+    gametest::keyEvent(key.down ? SDL_KEYDOWN : SDL_KEYUP, kLaneKeys[key.lane]);
   }
 
+  // The pause menu opened by its key when the music reaches `at`, left open for a while
+  // and closed with "resume"; the lanes of `letGo` are let go while it is open.
+  struct Pause {
+    double at;
+    std::vector<int32_t> letGo;
+  };
+
   // Plays the song with a key for every head note but the skipped ones, to its end.
-  void playSong(const std::vector<HeadNote>& heads, const std::vector<size_t>& skipped = {}) {
-    constexpr double kLetGoMs = 100;
+  void playSong(const std::vector<HeadNote>& heads, const std::vector<size_t>& skipped = {},
+                const std::vector<Pause>& pauses = {}) {
     std::vector<KeyAt> keys;
     for (size_t i = 0; i < heads.size(); ++i) {
       if (std::find(skipped.begin(), skipped.end(), i) != skipped.end()) continue;
       keys.push_back({heads[i].time, true, heads[i].lane});
-      // Let go a little after the sustain's end, as a player would: its last piece is
-      // taken only once the song clock has passed it.
-      keys.push_back({heads[i].time + heads[i].sustain + kLetGoMs, false, heads[i].lane});
+      keys.push_back({letGoOf(heads[i]), false, heads[i].lane});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const KeyAt& a, const KeyAt& b) { return a.time < b.time; });
-    for (const KeyAt& key : keys) pushWhenMusicReaches(key);
+    size_t nextPause = 0;
+    std::vector<int32_t> upAlready;  // let go in a pause: their key-up is not pushed again
+    for (const KeyAt& key : keys) {
+      for (; nextPause < pauses.size() && pauses[nextPause].at <= key.time; ++nextPause) {
+        pauseAt(pauses[nextPause]);
+        upAlready.insert(upAlready.end(), pauses[nextPause].letGo.begin(), pauses[nextPause].letGo.end());
+      }
+      const auto up = std::find(upAlready.begin(), upAlready.end(), key.lane);
+      if (!key.down && up != upAlready.end()) {
+        upAlready.erase(up);
+        continue;
+      }
+      pushWhenMusicReaches(key);
+    }
     ASSERT_TRUE(runUntil([&] { return game->endingSong; }));
+  }
+  // The head note of the longest sustain.
+  static size_t longestSustain(const std::vector<HeadNote>& heads) {
+    size_t longest = 0;
+    for (size_t i = 1; i < heads.size(); ++i)
+      if (heads[i].sustain > heads[longest].sustain) longest = i;
+    return longest;
+  }
+  // A little after the sustain's end, as a player would: its last piece is taken only
+  // once the song clock has passed it.
+  static constexpr double kLetGoMs = 100;
+  static double letGoOf(const HeadNote& head) { return head.time + head.sustain + kLetGoMs; }
+
+  void pauseAt(const Pause& pause) {
+    pushWhenMusicReaches({pause.at, false, -1});
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+    frame();
+    gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+    ASSERT_TRUE(game->paused);
+    playFor(300);
+    for (int32_t lane : pause.letGo) gametest::keyEvent(SDL_KEYUP, kLaneKeys[lane]);
+    playFor(300);
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+    frame();
+    gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+    ASSERT_FALSE(game->paused);
   }
 
   static void shiftNotes(const rt::Ref<rt::Record>& song, double ms) {
@@ -154,6 +200,48 @@ TEST_F(PlayThrough, ATapNoteLeftUnpressedIsTheOneMiss) {
   playSong(heads, {tap});
   EXPECT_EQ(game->songMisses, 1);
   EXPECT_EQ(game->songScore, 350 * (static_cast<int32_t>(heads.size()) - 1) - 10);
+}
+
+TEST_F(PlayThrough, ASustainHeldThroughThePauseMenuIsKept) {
+  chart();
+  play();
+  const auto heads = headNotes();
+  const size_t held = longestSustain(heads);
+  ASSERT_GE(heads[held].sustain, 200);
+  playSong(heads, {}, {{heads[held].time + heads[held].sustain / 2, {}}});
+  EXPECT_EQ(game->songMisses, 0);
+  EXPECT_EQ(game->songHits, static_cast<int32_t>(heads.size()));
+}
+
+TEST_F(PlayThrough, ASustainLetGoInThePauseMenuEndsWhereThePauseBegan) {
+  struct Outcome {
+    int32_t misses, score, releases;
+    double health;
+  };
+  // The song played with the longest sustain let go at its middle: in the pause menu
+  // opened there, or at that point of the music without a pause.
+  auto letGoMidway = [&](bool inPause) {
+    chart();
+    play();
+    auto releases = script("n = 0\nfunction onKeyRelease(lane) n = n + 1 end\nfunction count() return n end");
+    auto heads = headNotes();
+    const size_t held = longestSustain(heads);
+    const double midway = heads[held].time + heads[held].sustain / 2;
+    if (inPause) {
+      playSong(heads, {}, {{midway, {heads[held].lane}}});
+    } else {
+      heads[held].sustain = midway - heads[held].time - kLetGoMs;
+      playSong(heads);
+    }
+    return Outcome{game->songMisses, game->songScore, releases->call("count").toInt(), game->health};
+  };
+  const Outcome paused = letGoMidway(true);
+  const Outcome played = letGoMidway(false);
+  EXPECT_GT(played.misses, 0);
+  EXPECT_EQ(paused.misses, played.misses);
+  EXPECT_EQ(paused.score, played.score);
+  EXPECT_DOUBLE_EQ(paused.health, played.health);
+  EXPECT_EQ(paused.releases, played.releases);
 }
 
 }  // namespace
