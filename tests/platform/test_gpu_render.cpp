@@ -33,7 +33,9 @@ class BatchShader : public prism::GraphicsShader {
   rt::Ref<prism::ShaderParameterFloat> alpha, colorMultiplier, colorOffset;
   rt::Ref<prism::ShaderParameterBool> hasTransform, hasColorTransform;
 
-  void construct() {
+  // placedByMatrixAlone false: the same placement, written so that the kit cannot tell
+  // the matrix serves gl_Position alone.
+  void construct(bool placedByMatrixAlone = true) {
     set_glVertexSource(
         "attribute float prism_Alpha;\nattribute vec4 prism_ColorMultiplier;\nattribute vec4 prism_ColorOffset;\n"
         "attribute vec4 prism_Position;\nattribute vec2 prism_TextureCoord;\n"
@@ -47,7 +49,8 @@ class BatchShader : public prism::GraphicsShader {
         "  if (prism_HasColorTransform) {\n"
         "    prism_ColorMultiplierv = prism_ColorMultiplier;\n    prism_ColorOffsetv = prism_ColorOffset / 255.0;\n"
         "  }\n"
-        "  gl_Position = prism_Matrix * prism_Position;\n"
+        + std::string(placedByMatrixAlone ? "  gl_Position = prism_Matrix * prism_Position;\n"
+                                          : "  gl_Position = prism_Matrix * prism_Position; // prism_Matrix\n") +
         "  prism_Alphav = prism_Alpha * alpha;\n"
         "  if (hasColorTransform) {\n"
         "    prism_ColorOffsetv = colorOffset / 255.0;\n    prism_ColorMultiplierv = colorMultiplier;\n"
@@ -268,6 +271,51 @@ TEST_F(GpuRender, QuadsOfOneAtlasAreOneDrawWithFourVerticesEach) {
   expectNear(at(205, 105), {0, 0, 128, 255}, 1, "second quad");
   EXPECT_EQ(at(206, 105), vxtest::rgb(0x000000));
   EXPECT_EQ(at(301, 101), vxtest::rgb(0x0000FF));
+}
+
+TEST_F(GpuRender, QuadsOverTheWindowEdgesShowTheSamePixelsWhateverTheProgramPlacesThemBy) {
+  // A program that places vertices by the kit's matrix alone is drawn through a wider
+  // viewport, so that quads over the edges need no clipping; one that places them any
+  // other way is not. Rotated, scaled quads at fractional positions over each edge and
+  // corner, sampled nearest and tinted, must come out the same, every byte of the window.
+  auto texels = rt::make<BitmapData>(8, 8, true, 0);
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x)
+      texels->setPixel32(x, y, static_cast<int32_t>(0xFF000080u | uint32_t(x * 32) << 16 | uint32_t(y * 32) << 8));
+  const int32_t w = vxtest::kWindowWidth, h = vxtest::kWindowHeight;
+  const double places[][2] = {{-3.3, 200.6}, {w - 4.7, 300.2}, {600.4, -2.9}, {700.1, h - 3.6},
+                              {-2.2, -3.1},  {w - 5.5, h - 4.4}, {640.3, 360.7}};
+  std::vector<double> rects, transforms;
+  for (size_t i = 0; i < std::size(places); ++i) {
+    const double angle = 0.3 + 0.7 * double(i), scale = 1.3 + 0.2 * double(i);
+    rects.insert(rects.end(), {0, 0, 8, 8});
+    transforms.insert(transforms.end(), {scale * std::cos(angle), scale * std::sin(angle), -scale * std::sin(angle),
+                                         scale * std::cos(angle), places[i][0], places[i][1]});
+  }
+  const int quads = static_cast<int>(std::size(places));
+  auto window = [&](bool placedByMatrixAlone) {
+    auto canvas = rt::make<Sprite>();
+    stage()->addChild(canvas);
+    auto shader = rt::make<BatchShader>(placedByMatrixAlone);
+    shader->configure(texels, repeat({0.8}, quads * 4), repeat({0.9, 0.7, 1, 1}, quads * 4),
+                      repeat({0, 0, 0, 0}, quads * 4));
+    canvas->graphics()->beginShaderFill(shader);
+    canvas->graphics()->drawQuads(rt::make<rt::Array<double>>(rects), nullptr, rt::make<rt::Array<double>>(transforms));
+    draw();
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    stage()->removeChild(canvas);
+    return pixels;
+  };
+  const auto wide = window(true), narrow = window(false);
+  // Rows from the bottom: the quad over the left edge shows in the leftmost column.
+  EXPECT_NE(wide[(size_t(h - 1 - 203) * w) * 4], 0) << "the quad over the left edge shows";
+  size_t differing = 0;
+  for (size_t i = 0; i < wide.size(); ++i) differing += wide[i] != narrow[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(GpuRender, AQuadWithoutARectangleIsNeitherDrawnNorBounded) {

@@ -97,6 +97,30 @@ void forEachLine(const std::string& text, F&& f) {
 
 constexpr const char* kAttributeTypes[] = {"float", "vec2", "vec3", "vec4"};
 
+size_t occurrences(std::string_view text, std::string_view word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + word.size())) ++n;
+  return n;
+}
+
+// The matrix reaches nothing but gl_Position, through the one plain statement, and
+// nothing reads gl_Position back: scaling both by the same power of two is then unseen.
+bool placesOnlyThroughMatrix(const std::string& vertex) {
+  if (occurrences(vertex, "gl_Position") != 1 || occurrences(vertex, "prism_Matrix") != 2 ||
+      vertex.find("##") != std::string::npos) {
+    return false;
+  }
+  bool declared = false, placed = false;
+  forEachLine(vertex, [&](std::string_view line) {
+    if (declaredName(line, "uniform", "mat4") == "prism_Matrix") declared = true;
+    std::string squeezed;
+    for (char c : line)
+      if (c != ' ' && c != '\t' && c != '\r') squeezed.push_back(c);
+    if (squeezed == "gl_Position=prism_Matrix*prism_Position;") placed = true;
+  });
+  return declared && placed;
+}
+
 // The text with each declaration line of a listed name replaced by its constant.
 std::string withConstants(const std::string& text, const std::vector<std::pair<std::string, std::string>>& constants) {
   if (constants.empty()) return text;
@@ -176,6 +200,9 @@ struct Renderer::Program {
   GLuint id = 0;
   GLint position = -1, textureCoord = -1, alpha = -1, colorMultiplier = -1, colorOffset = -1;
   GLint matrix = -1, hasColorTransform = -1, textureSize = -1, bitmap = -1, color = -1;
+  // The vertex text uses the matrix only to place gl_Position, so the draw may go through
+  // the wider viewport with the matrix scaled to match (see applyViewport).
+  bool wideViewport = false;
   std::unordered_map<rt::String, GLint> attributes, uniforms;
   // The values last sent to each uniform location, so that unchanged ones are not sent.
   std::unordered_map<GLint, std::vector<float>> sent;
@@ -249,6 +276,8 @@ struct Renderer::State {
   bool constantKnown[kAttributes];
   bool scissorOn = false, scissorKnown = false;
   GLint scissor[4] = {0, 0, 0, 0};
+  bool viewportKnown = false;
+  GLint viewport[4] = {0, 0, 0, 0};
 
   void reset() {
     program = kUnknown;
@@ -261,6 +290,7 @@ struct Renderer::State {
     enabledKnown = false;
     std::fill(std::begin(constantKnown), std::end(constantKnown), false);
     scissorKnown = false;
+    viewportKnown = false;
   }
 };
 
@@ -303,6 +333,7 @@ std::function<void(const std::string&)>& Renderer::onGLError() {
 
 Renderer::Renderer() : state_(std::make_unique<State>()), quads_(std::make_unique<Vertices>()) {
   state_->reset();
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &stream_);
   glGenBuffers(1, &quadIndices_);
@@ -404,6 +435,7 @@ Renderer::Program* Renderer::build(const std::string& vertex, const std::string&
   auto* p = new Program();
   p->id = id;
   p->locate();
+  p->wideViewport = placesOnlyThroughMatrix(vertex);
   return p;
 }
 
@@ -549,7 +581,31 @@ Renderer::Layer* Renderer::acquireLayer(int32_t width, int32_t height) {
 void Renderer::bindTarget(GLuint framebuffer, int32_t width, int32_t height) {
   currentFramebuffer_ = framebuffer;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glViewport(0, 0, width, height);
+  State& s = *state_;
+  const GLint box[4] = {0, 0, width, height};
+  glViewport(box[0], box[1], box[2], box[3]);
+  std::copy(box, box + 4, s.viewport);
+  s.viewportKnown = true;
+}
+
+int32_t Renderer::applyViewport(const Context& context, bool wide) {
+  // Four times the target, centred on it: a vertex beyond the target's edges but within
+  // the wider box needs no clipping before it is rasterised, and clipping sends the
+  // whole batch down the rasteriser's slow path. The matrix shrinks by the same four,
+  // and both are powers of two with the same centre, so every vertex lands on the same
+  // pixel position, bit for bit. Odd sizes have no whole-pixel centre for the wider box.
+  const int32_t w = context.targetWidth, h = context.targetHeight;
+  const int32_t reach = wide && w % 2 == 0 && h % 2 == 0 && w * 4 <= maxViewport_[0] && h * 4 <= maxViewport_[1]
+                            ? 4
+                            : 1;
+  const GLint box[4] = {reach == 4 ? -3 * w / 2 : 0, reach == 4 ? -3 * h / 2 : 0, w * reach, h * reach};
+  State& s = *state_;
+  if (!s.viewportKnown || !std::equal(box, box + 4, s.viewport)) {
+    glViewport(box[0], box[1], box[2], box[3]);
+    std::copy(box, box + 4, s.viewport);
+    s.viewportKnown = true;
+  }
+  return reach;
 }
 
 void Renderer::sweep() {
@@ -1324,12 +1380,15 @@ void Renderer::fillPath(const Context& context, const std::vector<std::pair<doub
 
 namespace {
 
-// Object coordinates to clip space, column-major.
-void clipMatrix(const Affine& m, int32_t width, int32_t height, bool flipY, float out[16]) {
+// Object coordinates to clip space, column-major, for a viewport reach times the target.
+void clipMatrix(const Affine& m, int32_t width, int32_t height, bool flipY, int32_t reach, float out[16]) {
   const double sx = 2.0 / width, sy = flipY ? -2.0 / height : 2.0 / height;
   const double ox = -1, oy = flipY ? 1 : -1;
-  const float values[16] = {float(sx * m.a), float(sy * m.b), 0, 0, float(sx * m.c), float(sy * m.d), 0, 0,
-                            0, 0, 1, 0, float(sx * m.tx + ox), float(sy * m.ty + oy), 0, 1};
+  // Scaled after rounding to floats, so the wider viewport's values are the usual ones
+  // divided by a power of two, exactly.
+  const float k = 1.0f / float(reach);
+  const float values[16] = {float(sx * m.a) * k, float(sy * m.b) * k, 0, 0, float(sx * m.c) * k, float(sy * m.d) * k,
+                            0, 0, 0, 0, 1, 0, float(sx * m.tx + ox) * k, float(sy * m.ty + oy) * k, 0, 1};
   std::memcpy(out, values, sizeof values);
 }
 
@@ -1499,9 +1558,10 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
               ct ? float(ct->blueMultiplier) : 1, 1);
   setConstant(p->colorOffset, ct ? float(ct->redOffset) : 0, ct ? float(ct->greenOffset) : 0,
               ct ? float(ct->blueOffset) : 0, ct ? float(ct->alphaOffset) : 0);
+  const int32_t reach = applyViewport(context, p->wideViewport);
   if (p->matrix >= 0) {
     float matrix[16];
-    clipMatrix(context.matrix, context.targetWidth, context.targetHeight, context.flipY, matrix);
+    clipMatrix(context.matrix, context.targetWidth, context.targetHeight, context.flipY, reach, matrix);
     if (p->changed(p->matrix, matrix, 16)) glUniformMatrix4fv(p->matrix, 1, GL_FALSE, matrix);
   }
   if (p->hasColorTransform >= 0) {
@@ -1604,8 +1664,9 @@ void Renderer::drawSolid(const Context& context, uint32_t rgb, double alpha, con
                           reinterpret_cast<const void*>(base));
   }
   setConstant(solid_->color, float(r * a), float(g * a), float(b * a), float(a));
+  const int32_t reach = applyViewport(context, solid_->wideViewport);
   float matrix[16];
-  clipMatrix(context.matrix, context.targetWidth, context.targetHeight, context.flipY, matrix);
+  clipMatrix(context.matrix, context.targetWidth, context.targetHeight, context.flipY, reach, matrix);
   if (solid_->matrix >= 0 && solid_->changed(solid_->matrix, matrix, 16)) {
     glUniformMatrix4fv(solid_->matrix, 1, GL_FALSE, matrix);
   }

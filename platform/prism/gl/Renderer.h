@@ -120,6 +120,9 @@ class Renderer {
   void bindTarget(GLuint framebuffer, int32_t width, int32_t height);
   void applyBlend(BlendMode mode);
   void applyScissor(const Context& context);
+  // Sets the viewport for a draw: the target, or where the program allows it a wider box
+  // around it. Returns how many times the target's size the viewport is.
+  int32_t applyViewport(const Context& context, bool wide);
   void sweep();
 
   // GL state as last set this frame.
@@ -162,6 +165,7 @@ class Renderer {
   GLuint quadIndices_ = 0;
   size_t quadIndexCapacity_ = 0;
   Scissor scissor_;
+  GLint maxViewport_[2] = {0, 0};
   bool targetHasStencil_ = false;
   std::unique_ptr<Vertices> quads_;  // the quads command's vertices, kept between draws
   std::vector<float> uniformScratch_;
