@@ -9,7 +9,7 @@
 // music position at the moment the key went down|. Headless unless a display driver is
 // chosen.
 //
-//   playthrough_bench [notes=10000]
+//   playthrough_bench [notes=10000] [load]   ("load": the load figures alone, no play)
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +124,7 @@ SDL_Keycode laneKey(int lane) {
 
 int main(int argc, char** argv) {
   const int noteCount = argc > 1 ? std::max(8, std::atoi(argv[1])) : 10000;
+  const bool loadOnly = argc > 2 && std::string(argv[2]) == "load";
   char folder[] = "/tmp/playthrough-bench-XXXXXX";
   gale::System::setClockForTesting([] { return kitMs; });
   auto app = benchplay::startGame("playthrough bench", folder);
@@ -226,7 +227,11 @@ int main(int argc, char** argv) {
     input.scancode = SDL_GetScancodeFromKey(laneKey(key.lane));
     gale::Input::current().onKey.dispatch(input);
   };
-  while (play->startingSong || (vexel::VxG::sound->music && vexel::VxG::sound->music->_channel && next < pushes.size())) {
+  auto playing = [&] {
+    auto& music = vexel::VxG::sound->music;
+    return play->startingSong || (music && music->_channel && next < pushes.size());
+  };
+  while (!loadOnly && playing()) {
     if (frameIndex > 60 * 60 * 20) break;  // twenty minutes of song at most
     const double frameStart = frameIndex * stepMs;
     // Keys due before this frame: at their own time when the loop was idle, at once when

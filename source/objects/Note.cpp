@@ -9,6 +9,7 @@
 #include "source/backend/NoteTypesConfig.h"
 #include "source/backend/Paths.h"
 #include "source/backend/animation/VornAnimationController.h"
+#include "source/objects/NoteSkinBatch.h"
 #include "source/objects/StrumNote.h"
 #include "source/states/PlayState.h"
 
@@ -337,7 +338,7 @@ void Note::reloadNote(const rt::String& textureName, const rt::String& postfixNa
   const rt::String customSkin = skin + skinPostfix;
   const bool pixel = PlayState::get_isPixelStage();
   const rt::String folder = pixel ? "pixelUI/" : "";
-  if (customSkin == _lastValidChecked || Paths::fileExists("images/" + folder + customSkin + ".png", "IMAGE")) {
+  if (customSkin == _lastValidChecked || NoteSkinBatch::imageExists("images/" + folder + customSkin + ".png")) {
     skin = customSkin;
     _lastValidChecked = customSkin;
   } else {
@@ -345,8 +346,8 @@ void Note::reloadNote(const rt::String& textureName, const rt::String& postfixNa
   }
 
   if (pixel) {
-    auto graphic = isSustainNote ? Paths::image("pixelUI/" + skinPixel + "ENDS" + skinPostfix)
-                                 : Paths::image("pixelUI/" + skinPixel + skinPostfix);
+    auto graphic = isSustainNote ? NoteSkinBatch::image("pixelUI/" + skinPixel + "ENDS" + skinPostfix)
+                                 : NoteSkinBatch::image("pixelUI/" + skinPixel + skinPostfix);
     // A missing grid leaves the note without frames.
     if (!graphic) {
       set_frames(nullptr);
@@ -364,7 +365,7 @@ void Note::reloadNote(const rt::String& textureName, const rt::String& postfixNa
       }
     }
   } else {
-    set_frames(Paths::getSparrowAtlas(skin));
+    set_frames(NoteSkinBatch::sparrowAtlas(skin));
     loadNoteAnims();
     if (!isSustainNote) {
       centerOffsets();
@@ -386,10 +387,10 @@ void Note::loadNoteAnims() {
   const rt::String c = colorOf(noteData);
   if (isSustainNote) {
     attemptToAddAnimationByPrefix("purpleholdend", "pruple end hold", 24, true);
-    animation->addByPrefix(c + "holdend", c + " hold end", 24, true);
-    animation->addByPrefix(c + "hold", c + " hold piece", 24, true);
+    addAnimationByPrefix(c + "holdend", c + " hold end", 24, true);
+    addAnimationByPrefix(c + "hold", c + " hold piece", 24, true);
   } else {
-    animation->addByPrefix(c + "Scroll", c + "0");
+    addAnimationByPrefix(c + "Scroll", c + "0", 30, true);
   }
   setGraphicSize(rt::toInt(get_width() * 0.7));
   updateHitbox();
@@ -406,8 +407,18 @@ void Note::loadPixelNoteAnims() {
   }
 }
 
+void Note::addAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate, bool doLoop) {
+  auto indices = NoteSkinBatch::prefixFrames(*this, prefix);
+  if (indices && !indices->empty()) animation->add(name, indices->copy(), framerate, doLoop);
+  else animation->addByPrefix(name, prefix, framerate, doLoop);
+}
+
 void Note::attemptToAddAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate,
                                          bool doLoop) {
+  if (auto indices = NoteSkinBatch::prefixFrames(*this, prefix)) {
+    if (!indices->empty()) animation->add(name, indices->copy(), framerate, doLoop);
+    return;
+  }
   auto found = rt::make<vexel::animation::VxAnimationController::FrameList>();
   animation->findByPrefix(found, prefix, false);
   if (found->empty()) return;

@@ -121,6 +121,8 @@ class Note : public vexel::VxSprite {
 
  private:
   Ref self() { return Ref(this); }
+  // addByPrefix, with the frames a batch of notes of this skin found already.
+  void addAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate, bool doLoop);
   bool previousWasHit() const {
     auto previous = prevNote.lock();
     return previous && previous->wasGoodHit;

@@ -2,6 +2,7 @@
 // piece in time order, the receptors of each side and the queued chart events.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/prism/Assets.h"
 #include "runtime/Error.h"
@@ -14,6 +15,7 @@
 #include "source/backend/Files.h"
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
+#include "source/objects/NoteSkinBatch.h"
 #include "source/states/PlayState.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/veradid/LuaUtils.h"
@@ -102,6 +104,9 @@ void PlayState::generateSong(const rt::String&) {
     }
   };
   const auto sections = SONG->get("notes").as<rt::DynArray>();
+  // No script runs while the chart's notes are made (the events' hooks come after): notes
+  // of one skin look it up once.
+  std::optional<objects::NoteSkinBatch> skins(std::in_place);
   for (int32_t s = 0; sections && s < sections->length(); ++s) {
     const rt::Value section = sections->get(s);
     const bool mustHit = rt::Reflect::field(section, "mustHitSection").toBool();
@@ -159,6 +164,7 @@ void PlayState::generateSong(const rt::String&) {
       if (noteTypes->indexOf(head->noteType) < 0) noteTypes->push(head->noteType);
     }
   }
+  skins.reset();
 
   if (const auto events = SONG->get("events").as<rt::DynArray>()) {
     for (const rt::Value& entry : events->items()) {

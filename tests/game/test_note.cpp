@@ -6,13 +6,16 @@
 
 #include "game/support/GameplayTest.h"
 #include "game/support/PlayField.h"
+#include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Mods.h"
 #include "source/backend/NoteTypesConfig.h"
+#include "source/backend/Paths.h"
 #include "source/objects/Note.h"
+#include "source/objects/NoteSkinBatch.h"
 #include "source/objects/StrumNote.h"
 #include "source/states/PlayState.h"
 
@@ -361,6 +364,90 @@ TEST_F(NoteTest, AnOddlyNamedLeftHoldEndIsKeptWhenTheSheetHasNoOther) {
   ASSERT_TRUE(end);
   EXPECT_EQ(end->frames->get(0), 0);
   EXPECT_TRUE(piece->animation->getByName("purplehold"));
+}
+
+// What a chain of notes of a skin shows of it: frames, sizes, every animation's frames,
+// the tracked-asset entries its making added and the trace lines it wrote.
+std::string madeWithSkin(const char* skin, int32_t lane) {
+  backend::Paths::localTrackedAssets = rt::make<backend::TextList>();
+  rt::TraceCapture lines;
+  auto head = rt::make<Note>(0, lane);
+  auto piece = rt::make<Note>(150, lane, head, true);
+  auto end = rt::make<Note>(300, lane, piece, true);
+  std::string seen;
+  for (const auto& note : {head, piece, end}) {
+    try {
+      note->set_texture(skin);
+    } catch (const rt::Thrown& e) {
+      seen += std::string("thrown ") + e.what() + ";";  // a hold piece of a missing sheet
+    }
+    seen += "frames " + std::to_string(note->frames ? note->frames->frames->length() : -1) + " " +
+            std::to_string(note->frameWidth) + "x" + std::to_string(note->frameHeight) + ";";
+    const auto animations = note->animation->getAnimationList();
+    for (const auto& anim : *animations) {
+      seen += " " + anim->name.text() + ":";
+      for (int32_t index : anim->frames->items()) seen += std::to_string(index) + ",";
+    }
+    seen += "\n";
+  }
+  seen += "tracked:";
+  for (const rt::String& entry : *backend::Paths::localTrackedAssets) seen += " " + entry.text();
+  for (const std::string& line : lines.lines()) seen += "\n" + line;
+  return seen;
+}
+
+TEST_F(NoteTest, NotesMadeInABatchMatchLoneNotesOfTheirSkin) {
+  gametest::writeText("mods/images/odd.xml", R"(<TextureAtlas>
+      <SubTexture name="pruple end hold0000" x="0" y="0" width="10" height="10"/>
+      <SubTexture name="purple hold piece0000" x="10" y="0" width="10" height="10"/>
+      <SubTexture name="purple0000" x="20" y="0" width="12" height="10"/>
+    </TextureAtlas>)");
+  writeSolidPng("mods/images/odd.png", 32, 10);
+  writeSolidPng("mods/images/pixelUI/grid.png", 68, 85);
+  writeSolidPng("mods/images/pixelUI/gridENDS.png", 52, 18);
+  struct Case {
+    const char* skin;
+    int32_t lane;
+    bool pixel;
+  };
+  // The shipped skin, a mod's sheet missing some prefixes, a missing skin, pixel grids.
+  for (const Case& c : {Case{"", 2, false}, Case{"odd", 0, false}, Case{"odd", 3, false}, Case{"absent", 1, false},
+                        Case{"grid", 2, true}, Case{"absent", 1, true}}) {
+    PlayState::stageUI = c.pixel ? "pixel" : "normal";
+    const std::string alone = madeWithSkin(c.skin, c.lane);
+    const objects::NoteSkinBatch batch;
+    EXPECT_EQ(madeWithSkin(c.skin, c.lane), alone) << c.skin << " " << c.lane;
+    // Asked again in the batch: the kept answers give the same again.
+    EXPECT_EQ(madeWithSkin(c.skin, c.lane), alone) << c.skin << " " << c.lane;
+  }
+}
+
+TEST_F(NoteTest, ABatchAnswersForTheModFolderItWasOpenedInAndOnlyWhileOpen) {
+  rt::TraceCapture quiet;
+  auto sheet = [&](const std::string& path, int width) {
+    writeSolidPng(path + ".png", width, 10);
+    gametest::writeText(path + ".xml", R"(<TextureAtlas><SubTexture name="purple0000" x="0" y="0" width=")" +
+                                           std::to_string(width) + R"(" height="10"/></TextureAtlas>)");
+  };
+  sheet("mods/images/mySkin", 20);
+  sheet("mods/mine/images/mySkin", 30);
+  ClientPrefs::data->noteSkin = "Future";
+  auto widthOf = [] {
+    auto note = rt::make<Note>(0, 0);
+    note->set_texture("mySkin");
+    return note->frameWidth;
+  };
+  {
+    const objects::NoteSkinBatch batch;
+    EXPECT_EQ(widthOf(), 20);
+    backend::Mods::currentModDirectory = "mine";
+    EXPECT_EQ(widthOf(), 30);
+    backend::Mods::currentModDirectory = "";
+    EXPECT_EQ(widthOf(), 20);
+  }
+  // A file added once the batch closed is found as it would have been without one.
+  sheet("mods/images/mySkin-future", 40);
+  EXPECT_EQ(widthOf(), 40);
 }
 
 // ---- movement and clipping ----
