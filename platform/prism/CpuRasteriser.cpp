@@ -136,6 +136,13 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
     if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
     return (*src)[static_cast<size_t>(y) * sw + x];
   };
+  // Shortcuts that give the blend's own result without its arithmetic: a clear texel the
+  // transform keeps clear changes nothing, and an opaque one drawn plainly replaces the
+  // pixel (the blend's sums come within far less than half a unit of the texel's own
+  // channels, which rounding gives back).
+  const bool clearLeavesPixel =
+      mode != BlendMode::ALPHA && (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0));
+  const bool opaqueReplaces = mode == BlendMode::NORMAL && (!ct || ct->isIdentity());
   for (int32_t py = area.y0; py < area.y1; ++py) {
     for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
       double cx = px0 + 0.5, cy = py + 0.5;
@@ -144,7 +151,14 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       if (!smoothing) {
         double fu = std::floor(u), fv = std::floor(v);
         if (fu < 0 || fv < 0 || fu >= sw || fv >= sh) continue;
-        c = unpack(texel(static_cast<int32_t>(fu), static_cast<int32_t>(fv)));
+        const uint32_t t = texel(static_cast<int32_t>(fu), static_cast<int32_t>(fv));
+        const uint32_t alphaByte = t >> 24;
+        if (alphaByte == 0 && clearLeavesPixel) continue;
+        if (alphaByte == 0xFF && opaqueReplaces) {
+          px[static_cast<size_t>(py) * tw + px0] = target.normalisePixel(t);
+          continue;
+        }
+        c = unpack(t);
       } else {
         double fu = u - 0.5, fv = v - 0.5;
         if (fu < -1 || fv < -1 || fu >= sw || fv >= sh) continue;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/prism/Font.h"
 
@@ -72,6 +74,77 @@ FT_Face faceFor(const TextField::Resolved& f) {
 }
 
 bool isBreak(int32_t cp) { return cp == '\n' || cp == '\r'; }
+
+// What FreeType gives for one glyph of a face at one size and style, kept on the face
+// (freed with it): loading runs the font's hinting program, the costliest part of text.
+struct GlyphCache {
+  struct Loaded {
+    bool ok = false;
+    FT_Pos advanceX = 0;
+  };
+  struct Rendered {
+    bool ok = false;
+    int32_t left = 0, top = 0;
+    uint32_t width = 0, rows = 0;
+    int32_t pitch = 0;
+    std::vector<uint8_t> buffer;
+  };
+  std::unordered_map<uint64_t, Loaded> loaded;      // by glyph index
+  std::unordered_map<uint64_t, Rendered> rendered;  // by code point
+
+  static uint64_t key(const TextField::Resolved& f, uint32_t id) {
+    const uint64_t pixels = static_cast<uint32_t>(std::max(1.0, std::round(f.size)));
+    return (pixels << 34) | (uint64_t(f.italic) << 33) | (uint64_t(f.bold) << 32) | id;
+  }
+  static GlyphCache& of(FT_Face face) {
+    if (!face->generic.data) {
+      face->generic.data = new GlyphCache();
+      face->generic.finalizer = [](void* object) {
+        auto* owner = static_cast<FT_Face>(object);
+        delete static_cast<GlyphCache*>(owner->generic.data);
+        owner->generic.data = nullptr;
+      };
+    }
+    return *static_cast<GlyphCache*>(face->generic.data);
+  }
+};
+
+// The glyph's advance as loaded (and emboldened) for layout; false when it fails to load.
+bool glyphAdvance(FT_Face face, const TextField::Resolved& f, FT_UInt index, FT_Pos* advanceX) {
+  auto [it, fresh] = GlyphCache::of(face).loaded.try_emplace(GlyphCache::key(f, index));
+  GlyphCache::Loaded& glyph = it->second;
+  if (fresh && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+    if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
+    glyph.ok = true;
+    glyph.advanceX = face->glyph->advance.x;
+  }
+  *advanceX = glyph.advanceX;
+  return glyph.ok;
+}
+
+// The glyph's coverage as rendered for a code point; null when it fails to load or render.
+const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
+  auto [it, fresh] = GlyphCache::of(face).rendered.try_emplace(GlyphCache::key(f, static_cast<uint32_t>(codePoint)));
+  GlyphCache::Rendered& glyph = it->second;
+  if (fresh && FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_DEFAULT) == 0) {
+    if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+      const FT_Bitmap& bm = face->glyph->bitmap;
+      glyph.ok = true;
+      glyph.left = face->glyph->bitmap_left;
+      glyph.top = face->glyph->bitmap_top;
+      glyph.width = bm.width;
+      glyph.rows = bm.rows;
+      // Packed rows, in the order the field reads them.
+      glyph.pitch = static_cast<int32_t>(bm.width);
+      glyph.buffer.resize(static_cast<size_t>(bm.width) * bm.rows);
+      for (uint32_t row = 0; row < bm.rows; ++row)
+        std::copy_n(bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, bm.width,
+                    glyph.buffer.data() + static_cast<size_t>(row) * bm.width);
+    }
+  }
+  return glyph.ok ? &glyph : nullptr;
+}
 
 }  // namespace
 
@@ -204,10 +277,8 @@ void TextField::layout() {
           penX += k.x / 64.0;
         }
       }
-      if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
-        if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
-        advance = face->glyph->advance.x / 64.0;
-      }
+      FT_Pos advanceX = 0;
+      if (glyphAdvance(face, f, index, &advanceX)) advance = advanceX / 64.0;
     }
     if (penX == 0 && line.first == glyphs_.size()) penX = f.indent;
     glyphs_.push_back({i, cp, penX, 0, advance + f.letterSpacing, f.color});
@@ -342,12 +413,11 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     const Resolved& f = charFormats_.empty() ? fallback : charFormats_[g.charIndex];
     FT_Face face = faceFor(f);
     if (!face) continue;
-    if (FT_Load_Char(face, static_cast<FT_ULong>(g.codePoint), FT_LOAD_DEFAULT) != 0) continue;
-    if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
-    const FT_Bitmap& bm = face->glyph->bitmap;
-    const int32_t ox = static_cast<int32_t>(std::lround(g.x)) + face->glyph->bitmap_left;
-    const int32_t oy = static_cast<int32_t>(std::lround(g.baseline)) - face->glyph->bitmap_top;
+    const GlyphCache::Rendered* glyph = renderedGlyph(face, f, g.codePoint);
+    if (!glyph) continue;
+    const GlyphCache::Rendered& bm = *glyph;
+    const int32_t ox = static_cast<int32_t>(std::lround(g.x)) + bm.left;
+    const int32_t oy = static_cast<int32_t>(std::lround(g.baseline)) - bm.top;
     // Only the part inside the field: a font's glyph can be far larger than the text.
     const int64_t rowEnd = std::min<int64_t>(bm.rows, int64_t(h) - oy);
     const int64_t colEnd = std::min<int64_t>(bm.width, int64_t(w) - ox);

@@ -150,6 +150,18 @@ TEST(BitmapDraw, BitmapsThroughMatrixClipAndTransform) {
   tinted->draw(sample(), nullptr, rt::make<ColorTransform>(0, 1, 1, 0.5, 255, 0, 0, 0));
   EXPECT_EQ(px(tinted, 0, 0), 0x80FF2030u);
   EXPECT_EQ(px(tinted, 2, 1), 0x80FFFFFFu);
+
+  // An alpha offset makes clear pixels show; opaque ones still blend through a transform.
+  auto clear = bitmap(2, 1);
+  clear->setPixel32(1, 0, static_cast<int32_t>(0xFF808080u));
+  auto raised = bitmap(2, 1, 0xFF0000FF);
+  raised->draw(clear, nullptr, rt::make<ColorTransform>(1, 1, 1, 0.5, 0, 0, 0, 128));
+  EXPECT_EQ(px(raised, 0, 0), 0xFF00007Fu);
+  EXPECT_EQ(px(raised, 1, 0), 0xFF808080u);
+  auto halved = bitmap(2, 1, 0xFF0000FF);
+  halved->draw(clear, nullptr, rt::make<ColorTransform>(1, 1, 1, 0.5));
+  EXPECT_EQ(px(halved, 0, 0), 0xFF0000FFu);
+  EXPECT_EQ(px(halved, 1, 0), 0xFF4040C0u);
 }
 
 TEST(BitmapDraw, BlendModesCombineWithTheDestination) {

@@ -162,6 +162,27 @@ TEST(PrismTextField, PixelsShowTheGlyphsInTheirColour) {
   EXPECT_TRUE(huge->renderedPixels());
 }
 
+TEST(PrismTextField, GlyphsOfOneFaceAreKeptApartBySizeAndStyle) {
+  // Glyphs are kept per face once rendered: each size and style must still get its own.
+  struct Style {
+    double size;
+    bool bold, italic;
+  };
+  const Style styles[] = {{20, false, false}, {40, false, false}, {20, true, false}, {20, false, true}};
+  auto pixelsOf = [](const Style& s) {
+    auto f = field("Rg", s.size);
+    f->defaultTextFormat->bold = s.bold;
+    f->defaultTextFormat->italic = s.italic;
+    return f->renderedPixels()->pixels();
+  };
+  std::vector<std::vector<uint32_t>> first;
+  for (const auto& s : styles) first.push_back(pixelsOf(s));
+  for (size_t i = 0; i < first.size(); ++i)
+    for (size_t j = i + 1; j < first.size(); ++j) EXPECT_NE(first[i], first[j]) << i << " and " << j;
+  // Again in the other order: every style draws as it did.
+  for (size_t i = first.size(); i-- > 0;) EXPECT_EQ(pixelsOf(styles[i]), first[i]) << i;
+}
+
 TEST(PrismTextField, DrawingAFieldIntoABitmapCopiesItsPixelsWithTheMatrix) {
   auto f = field("\u2588", 30, 0x00FF00);
   f->autoSize = prism::TextFieldAutoSize::LEFT;
