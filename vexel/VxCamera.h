@@ -7,6 +7,7 @@
 // angle) > _scrollRect (clips to the camera's footprint) > canvas (scaled by the zoom
 // about the centre; the draw stack renders into its graphics).
 #include <optional>
+#include <vector>
 
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/DisplayObject.h"
@@ -15,6 +16,7 @@
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "runtime/Enum.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
 #include "vexel/VxObject.h"
 #include "vexel/math/VxMatrix.h"
 #include "vexel/math/VxPoint.h"
@@ -285,6 +287,28 @@ class VxCamera : public VxBasic {
   void drawOverlay(int32_t color, double effectAlpha);
   // Links a fresh item as the newest of the stack.
   void pushDrawItem(const rt::Ref<graphics::tile::VxDrawBaseItem>& item);
+
+  // What a quad batch is told apart by.
+  struct QuadBatchKey {
+    const graphics::VxGraphic* graphic;
+    bool colored, hasColorOffsets;
+    Blend blend;
+    bool smooth;
+    const graphics::tile::VxGraphicsShader* shader;
+    bool matches(const graphics::tile::VxDrawQuadsItem& item) const;
+  };
+  bool newestBatchMatches(const QuadBatchKey& key) const;
+  // An older batch of the key the quad may join without changing what covers what.
+  graphics::tile::VxDrawQuadsItem* olderQuadBatch(const QuadBatchKey& key,
+                                                  const graphics::tile::VxDrawBaseItem::Box& box) const;
+  // Starts a batch of the key as the newest item (and _headTiles).
+  void newQuadBatch(const GraphicRef& graphic, const QuadBatchKey& key, const ShaderRef& shader);
+  // The quad's box on the camera, when its shader puts it where its matrix says.
+  static std::optional<graphics::tile::VxDrawBaseItem::Box> quadBox(const graphics::frames::VxFrame& frame,
+                                                                     const prism::Affine& matrix,
+                                                                     const graphics::tile::VxGraphicsShader* shader);
+  // Every item of the draw stack, oldest first.
+  std::vector<rt::Ref<graphics::tile::VxDrawBaseItem>> _drawOrder;
 };
 
 }  // namespace vexel

@@ -1,6 +1,11 @@
 // The camera's draw stack: draws join the newest batch when it matches, else start one
 // taken from the shared free lists; the camera list renders and clears the stack every
-// frame. Only tile rendering is built; blit rendering draws nothing.
+// frame. A sprite's quad may also join a recent older batch of its kind when nothing
+// queued since overlaps it, so interleaved lanes of one atlas still draw in few batches
+// with the same picture. Only tile rendering is built; blit rendering draws nothing.
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/Error.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -16,6 +21,7 @@ using graphics::tile::VxDrawBaseItem;
 using graphics::tile::VxDrawItemType;
 using graphics::tile::VxDrawQuadsItem;
 using graphics::tile::VxDrawTrianglesItem;
+using graphics::tile::VxGraphicsShader;
 
 namespace {
 // A draw without a colour transform carries no colour.
@@ -59,18 +65,45 @@ void VxCamera::pushDrawItem(const rt::Ref<VxDrawBaseItem>& item) {
   if (!_headOfDrawStack) _headOfDrawStack = item;
   if (_currentDrawItem) _currentDrawItem->next = item;
   _currentDrawItem = item;
+  _drawOrder.push_back(item);
+}
+
+bool VxCamera::QuadBatchKey::matches(const VxDrawQuadsItem& item) const {
+  return item.type == VxDrawItemType::TILES && item.graphics.get() == graphic && item.colored == colored &&
+         item.hasColorOffsets == hasColorOffsets && item.blending == VxDrawBaseItem::blendToInt(blend) &&
+         item.blend == blend && item.antialiasing == smooth && item.shader.get() == shader;
+}
+
+bool VxCamera::newestBatchMatches(const QuadBatchKey& key) const {
+  return _currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && key.matches(*_headTiles);
 }
 
 const rt::Ref<VxDrawQuadsItem>& VxCamera::startQuadBatch(const GraphicRef& graphic, bool colored,
                                                          bool hasColorOffsets, Blend blend, bool smooth,
                                                          const ShaderRef& shader) {
-  const int32_t blending = VxDrawBaseItem::blendToInt(blend);
-  if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && _headTiles->graphics == graphic &&
-      _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
-      _headTiles->blending == blending && _headTiles->blend == blend && _headTiles->antialiasing == smooth &&
-      _headTiles->shader == shader)
-    return _headTiles;
+  const QuadBatchKey key{graphic.get(), colored, hasColorOffsets, blend, smooth, shader.get()};
+  if (!newestBatchMatches(key)) newQuadBatch(graphic, key, shader);
+  // Its caller adds quads the camera does not see.
+  _headTiles->coverAnywhere();
+  return _headTiles;
+}
 
+VxDrawQuadsItem* VxCamera::olderQuadBatch(const QuadBatchKey& key, const VxDrawBaseItem::Box& box) const {
+  // Only a stack the camera built itself, and only a few items back.
+  constexpr size_t kLookBack = 8;
+  if (_drawOrder.empty() || _drawOrder.back() != _currentDrawItem) return nullptr;
+  const size_t lowest = _drawOrder.size() > kLookBack ? _drawOrder.size() - kLookBack : 0;
+  for (size_t i = _drawOrder.size(); i-- > lowest;) {
+    VxDrawBaseItem* item = _drawOrder[i].get();
+    auto* quads = dynamic_cast<VxDrawQuadsItem*>(item);
+    if (quads && key.matches(*quads)) return quads;
+    // The quad would be drawn before this item.
+    if (item->mayOverlap(box)) return nullptr;
+  }
+  return nullptr;
+}
+
+void VxCamera::newQuadBatch(const GraphicRef& graphic, const QuadBatchKey& key, const ShaderRef& shader) {
   rt::Ref<VxDrawQuadsItem> item = takeFree(_storageTilesHead);
   if (!graphic->shader) {
     // Back on the free list: the stack stays as it was.
@@ -78,15 +111,14 @@ const rt::Ref<VxDrawQuadsItem>& VxCamera::startQuadBatch(const GraphicRef& graph
     rt::throwError("Attempted to queue an invalid VxDrawItem, did you destroy a cached sprite?");
   }
   item->graphics = graphic;
-  item->antialiasing = smooth;
-  item->colored = colored;
-  item->hasColorOffsets = hasColorOffsets;
-  item->blending = blending;
-  item->blend = blend;
+  item->antialiasing = key.smooth;
+  item->colored = key.colored;
+  item->hasColorOffsets = key.hasColorOffsets;
+  item->blending = VxDrawBaseItem::blendToInt(key.blend);
+  item->blend = key.blend;
   item->shader = shader;
   linkFirst(item, _headTiles);
   pushDrawItem(item);
-  return _headTiles;
 }
 
 rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, bool smoothing, bool isColored,
@@ -95,8 +127,10 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, b
   if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TRIANGLES && _headTriangles->graphics == graphic &&
       _headTriangles->antialiasing == smoothing && _headTriangles->colored == isColored &&
       _headTriangles->blending == blending && _headTriangles->blend == blend && !hasColorOffsets.isNull() &&
-      _headTriangles->hasColorOffsets == hasColorOffsets.toBool() && _headTriangles->shader == shader)
+      _headTriangles->hasColorOffsets == hasColorOffsets.toBool() && _headTriangles->shader == shader) {
+    _headTriangles->coverAnywhere();
     return _headTriangles;
+  }
   return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend, hasColorOffsets, shader);
 }
 
@@ -112,6 +146,7 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphi
   item->blend = blend;
   item->hasColorOffsets = !hasColorOffsets.isNull() && hasColorOffsets.toBool();
   item->shader = shader;
+  item->coverAnywhere();  // triangles land where their vertices say
   linkFirst(item, _headTriangles);
   pushDrawItem(item);
   return item;
@@ -133,9 +168,33 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, cons
   const bool batchGraphic =
       _headTiles && !frame->parent.expired() && _headTiles->graphics.get() == frame->parent.address();
   const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = frame->parent.lock());
-  const auto& item = startQuadBatch(graphic, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
-                                    smoothing, shader);
+  const QuadBatchKey key{graphic.get(), hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing,
+                         shader.get()};
+  const auto box = quadBox(*frame, matrix, shader ? shader.get() : graphic ? graphic->shader.get() : nullptr);
+  VxDrawQuadsItem* item = newestBatchMatches(key) ? _headTiles.get() : nullptr;
+  // A quad apart from everything queued since an older batch of its kind joins that one.
+  if (!item && box) item = olderQuadBatch(key, *box);
+  if (!item) {
+    newQuadBatch(graphic, key, shader);
+    item = _headTiles.get();
+  }
+  if (box) item->cover(*box);
+  else item->coverAnywhere();
   item->appendQuad(*frame, matrix, transform);
+}
+
+std::optional<VxDrawBaseItem::Box> VxCamera::quadBox(const graphics::frames::VxFrame& frame,
+                                                     const prism::Affine& m, const VxGraphicsShader* shader) {
+  if (!shader || !shader->placesVerticesPlainly()) return std::nullopt;
+  const double w = frame.frame->width, h = frame.frame->height;
+  const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
+  const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
+  // Quads that only touch share no pixel: a pixel belongs to the quad its centre lies in.
+  VxDrawBaseItem::Box box{*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
+  if (!std::isfinite(box.x0) || !std::isfinite(box.y0) || !std::isfinite(box.x1) || !std::isfinite(box.y1))
+    return std::nullopt;
+  return box;
 }
 
 void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>&,
@@ -163,6 +222,7 @@ void VxCamera::clearDrawStack() {
   releaseAll(_headTriangles, _storageTrianglesHead);
   _currentDrawItem = nullptr;
   _headOfDrawStack = nullptr;
+  _drawOrder.clear();
 }
 
 void VxCamera::render() {

@@ -68,11 +68,12 @@ class DrawStack : public ::testing::Test {
 
 TEST_F(DrawStack, OnlyTheNewestCompatibleBatchIsJoinedAndItemsComeBackInOrder) {
   auto halfAlpha = rt::make<prism::ColorTransform>(1, 1, 1, 0.5);
+  // The last quad overlaps the one of b before it, so it may not join the first batch.
   auto drawFrame = [&] {
     camera->drawPixels(frameOf(a), nullptr, at(0, 0));
     camera->drawPixels(frameOf(a), nullptr, at(10, 0), halfAlpha);
     camera->drawPixels(frameOf(b), nullptr, at(20, 0));
-    camera->drawPixels(frameOf(a), nullptr, at(30, 0));
+    camera->drawPixels(frameOf(a), nullptr, at(22, 2));
   };
   drawFrame();
   auto items = stackOf(camera);
@@ -103,6 +104,54 @@ TEST_F(DrawStack, OnlyTheNewestCompatibleBatchIsJoinedAndItemsComeBackInOrder) {
   drawFrame();
   EXPECT_EQ(stackOf(camera), items);  // the same items, in the order they were started
   EXPECT_EQ(quadsIn(items[0]), 2);
+}
+
+TEST_F(DrawStack, AQuadApartFromEverythingSinceJoinsAnOlderBatchOfItsKind) {
+  // One shader per lane, as notes colour their lanes.
+  auto lane = [] { return rt::make<graphics::tile::VxGraphicsShader>(); };
+  const rt::Ref<graphics::tile::VxGraphicsShader> shaders[] = {lane(), lane(), lane()};
+  auto draw = [&](int laneIndex, double y) {
+    camera->drawPixels(frameOf(a), nullptr, at(laneIndex * 4, y), nullptr, std::nullopt, false, shaders[laneIndex]);
+  };
+  // Three lanes that touch but never overlap, drawn row by row: one batch per lane.
+  for (int row = 0; row < 10; ++row)
+    for (int l = 0; l < 3; ++l) draw(l, row * 6);
+  auto items = stackOf(camera);
+  ASSERT_EQ(items.size(), 3u);
+  for (const auto& item : items) EXPECT_EQ(quadsIn(item), 10);
+
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+    size_t items;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"apart", [] {}, 2},
+           {"overlapping what came since",
+            [&] { camera->drawPixels(frameOf(a), nullptr, at(2, 6), nullptr, std::nullopt, false, shaders[1]); }, 3},
+           {"triangles since", [&] {
+              camera->drawTriangles(b, floats({100, 100, 110, 100, 100, 110}), ints({0, 1, 2}),
+                                    floats({0, 0, 1, 0, 0, 1}));
+            }, 4},
+           {"a batch filled from outside since",
+            [&] { camera->startQuadBatch(b, false)->addQuad(frameOf(b), at(100, 100)); }, 4},
+       }) {
+    camera->clearDrawStack();
+    draw(0, 0);
+    draw(1, 0);
+    k.between();
+    draw(0, 6);
+    EXPECT_EQ(stackOf(camera).size(), k.items) << k.what;
+  }
+
+  // A shader with a vertex program of its own may move its quads anywhere.
+  auto moving = rt::make<graphics::tile::VxGraphicsShader>();
+  moving->set_glVertexSource(rt::String(graphics::tile::VxGraphicsShader::kVertexSource) + "\n");
+  camera->clearDrawStack();
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0), nullptr, std::nullopt, false, shaders[0]);
+  camera->drawPixels(frameOf(a), nullptr, at(100, 0), nullptr, std::nullopt, false, moving);
+  camera->drawPixels(frameOf(a), nullptr, at(0, 6), nullptr, std::nullopt, false, shaders[0]);
+  EXPECT_EQ(stackOf(camera).size(), 3u);
 }
 
 TEST_F(DrawStack, DrawsThatDifferInAnyBatchSettingSplit) {
@@ -375,6 +424,41 @@ TEST_F(CameraBatchPixels, ColourTransformedTexelOverBlack) {
   vxtest::expectNear(vxtest::readPixel(101, 101), {64, 64, 0, 255}, 1, "transformed");
   vxtest::expectNear(vxtest::readPixel(111, 101), {128, 0, 0, 255}, 1, "plain");
   EXPECT_EQ(vxtest::readPixel(112, 101), vxtest::rgb(0));
+}
+
+TEST_F(CameraBatchPixels, JoiningOlderBatchesDrawsWhatDrawingInOrderDraws) {
+  // Half-transparent lanes that touch, a quad over two lanes and quads over their own
+  // lane: where one covers another the order shows.
+  auto red = graphicOf(10, 10, 0x80FF0000), green = graphicOf(10, 10, 0x8000FF00);
+  const rt::Ref<graphics::tile::VxGraphicsShader> shaders[] = {rt::make<graphics::tile::VxGraphicsShader>(),
+                                                               rt::make<graphics::tile::VxGraphicsShader>()};
+  auto picture = [&](bool inOrder) {
+    vxtest::frame(17);
+    auto& camera = *VxG::camera;
+    int32_t drawCalls = 0;
+    for (int row = 0; row < 6; ++row) {
+      for (int l = 0; l < 3; ++l) {
+        const auto& graphic = l == 1 ? green : red;
+        const double x = 100 + l * 10 + (row == 3 && l == 2 ? -5 : 0), y = 100 + row * 7;
+        camera.drawPixels(frameOf(graphic), nullptr, at(x, y), nullptr, std::nullopt, false, shaders[l % 2]);
+        // An empty batch filled from outside keeps every draw after the ones before it.
+        if (inOrder) camera.startQuadBatch(graphicOf(1, 1, 0), false);
+      }
+    }
+    VxDrawBaseItem::drawCalls = 0;
+    VxG::cameras->render();
+    drawCalls = VxDrawBaseItem::drawCalls;
+    vxtest::stage().render();
+    std::vector<vxtest::Rgba> pixels;
+    for (int y = 98; y < 150; ++y)
+      for (int x = 98; x < 132; ++x) pixels.push_back(vxtest::readPixel(x, y));
+    return std::pair{pixels, drawCalls};
+  };
+  const auto [inOrder, inOrderCalls] = picture(true);
+  const auto [joined, joinedCalls] = picture(false);
+  EXPECT_EQ(inOrderCalls, 18);
+  EXPECT_LT(joinedCalls, 10);
+  EXPECT_TRUE(inOrder == joined);
 }
 
 }  // namespace

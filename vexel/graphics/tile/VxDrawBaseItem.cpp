@@ -1,5 +1,7 @@
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 
+#include <algorithm>
+
 #include "vexel/VxCamera.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
@@ -46,6 +48,8 @@ VxDrawBaseItem::VxDrawBaseItem() = default;
 VxDrawBaseItem::~VxDrawBaseItem() = default;
 
 void VxDrawBaseItem::reset() {
+  boxCount_ = 0;
+  coversAnywhere_ = false;
   graphics = nullptr;
   antialiasing = false;
   nextTyped = nullptr;
@@ -59,6 +63,42 @@ void VxDrawBaseItem::dispose() {
 }
 
 void VxDrawBaseItem::render(rt::Ref<VxCamera>) { ++drawCalls; }
+
+namespace {
+VxDrawBaseItem::Box unionOf(const VxDrawBaseItem::Box& a, const VxDrawBaseItem::Box& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+double areaOf(const VxDrawBaseItem::Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+}  // namespace
+
+void VxDrawBaseItem::cover(const Box& box) {
+  if (coversAnywhere_) return;
+  // Neighbours closer than this share a box: a lane's notes make one column.
+  constexpr double kNear = 32;
+  const Box near{box.x0 - kNear, box.y0 - kNear, box.x1 + kNear, box.y1 + kNear};
+  int32_t best = -1;
+  double bestGrowth = 0;
+  for (int32_t i = 0; i < boxCount_; ++i) {
+    if (near.overlaps(boxes_[i])) {
+      boxes_[i] = unionOf(boxes_[i], box);
+      return;
+    }
+    const double growth = areaOf(unionOf(boxes_[i], box)) - areaOf(boxes_[i]);
+    if (best < 0 || growth < bestGrowth) best = i, bestGrowth = growth;
+  }
+  if (boxCount_ < kMaxBoxes) {
+    boxes_[boxCount_++] = box;
+    return;
+  }
+  boxes_[best] = unionOf(boxes_[best], box);
+}
+
+bool VxDrawBaseItem::mayOverlap(const Box& box) const {
+  if (coversAnywhere_) return true;
+  for (int32_t i = 0; i < boxCount_; ++i)
+    if (boxes_[i].overlaps(box)) return true;
+  return false;
+}
 
 void VxDrawBaseItem::setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
   if (!parameter->value) parameter->value = rt::newArray<bool>();

@@ -60,6 +60,19 @@ class VxDrawBaseItem : public rt::Object {
 
   static void setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value);
 
+  // Where a batch's primitives may land, in the camera's space: a few boxes around them,
+  // or anywhere once one was queued from outside the camera's quad path. A draw may join
+  // an older batch only when it overlaps nothing queued after that batch.
+  struct Box {
+    double x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  static constexpr int kMaxBoxes = 4;
+  void coverAnywhere() { coversAnywhere_ = true; }
+  // Takes a finite box in; a few stay apart, further ones merge where they grow least.
+  void cover(const Box& box);
+  bool mayOverlap(const Box& box) const;
+
  protected:
   // Points the shader (the item's own or the graphic's) at this batch's texture and
   // per-vertex values and starts its fill on the camera's canvas.
@@ -69,6 +82,11 @@ class VxDrawBaseItem : public rt::Object {
   // Appends the per-vertex colour-transform values of `corners` vertices.
   void appendCorners(int32_t corners, const prism::ColorTransform* transform, FloatList& alphas,
                      FloatList& colorMultipliers, FloatList& colorOffsets) const;
+
+ private:
+  Box boxes_[kMaxBoxes] = {};
+  int32_t boxCount_ = 0;
+  bool coversAnywhere_ = false;
 };
 
 }  // namespace vexel::graphics::tile

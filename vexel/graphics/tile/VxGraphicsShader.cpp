@@ -35,6 +35,11 @@ void VxGraphicsShader::bind(rt::ClassBuilder<VxGraphicsShader>& c) {
   c.constructor<>();
 }
 
+rt::String VxGraphicsShader::set_glVertexSource(rt::String value) {
+  plainVertices_ = value == kVertexSource;
+  return GraphicsShader::set_glVertexSource(std::move(value));
+}
+
 void VxGraphicsShader::construct() {
   if (glFragmentSource_.isNull()) set_glFragmentSource(kFragmentSource);
   if (glVertexSource_.isNull()) set_glVertexSource(kVertexSource);

@@ -43,9 +43,17 @@ class VxGraphicsShader : public prism::GraphicsShader {
   // A subclass sets its own texts before this runs; only the missing ones are filled in.
   void construct();
 
+  rt::String set_glVertexSource(rt::String value) override;
+  // Whether its vertex program is the batch shader's own, which puts every vertex where
+  // the batch's matrices say: a draw's screen box is known only then.
+  bool placesVerticesPlainly() const { return plainVertices_; }
+
   static const char* const kVertexSource;
   static const char* const kFragmentSource;
   static const char* const kFragmentHeader;  // VX_GRAPHICS_FRAGMENT_HEADER
+
+ private:
+  bool plainVertices_ = false;
 };
 
 }  // namespace vexel::graphics::tile
