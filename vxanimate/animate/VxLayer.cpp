@@ -174,6 +174,15 @@ void VxLayer::_setCurFrame(int32_t frame) {
 
 VxKeyFrame::Ref VxLayer::add(VxKeyFrame::Ref key) {
   if (!key) return nullptr;
+  if (_keyframes->empty() && key->index == 0) {
+    // It would replace the one-frame placeholder below, keeping its own span: the same
+    // layout without making and destroying the placeholder.
+    if (!key->name.isNull()) _labels->set(key->name, key);
+    key->storeDuration(key->duration);
+    _keyframes->push(key);
+    key->_parent = rt::WeakRef<VxLayer>(this);
+    return key;
+  }
   if (_keyframes->empty()) {
     auto first = rt::make<VxKeyFrame>(0, 1);
     _keyframes->push(first);
