@@ -294,8 +294,35 @@ String String::interned(std::string_view text) {
   return it == table.texts.end() ? String() : it->second;
 }
 
-String operator+(const String& a, const String& b) { return String(a.text() + b.text()); }
-String operator+(const String& a, const char* b) { return String(a.text() + (b ? b : "null")); }
-String operator+(const char* a, const String& b) { return String(std::string(a ? a : "null") + b.text()); }
+namespace {
+
+std::string_view textOf(const String& s) { return s.isNull() ? std::string_view("null") : s.view(); }
+
+String joined(std::string_view a, std::string_view b) {
+  std::string out;
+  out.reserve(a.size() + b.size());
+  out.append(a);
+  out.append(b);
+  return String(std::move(out));
+}
+
+}  // namespace
+
+// Strings are immutable: a text joined to an empty one is that text, shared.
+String operator+(const String& a, const String& b) {
+  if (!a.isNull() && !b.isNull()) {
+    if (b.view().empty()) return a;
+    if (a.view().empty()) return b;
+  }
+  return joined(textOf(a), textOf(b));
+}
+String operator+(const String& a, const char* b) {
+  if (b && !*b && !a.isNull()) return a;
+  return joined(textOf(a), b ? b : "null");
+}
+String operator+(const char* a, const String& b) {
+  if (a && !*a && !b.isNull()) return b;
+  return joined(a ? a : "null", textOf(b));
+}
 
 }  // namespace rt

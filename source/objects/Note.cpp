@@ -1,6 +1,7 @@
 #include "source/objects/Note.h"
 
 #include <cmath>
+#include <vector>
 
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
@@ -121,7 +122,56 @@ rt::String Note::_lastValidChecked;
 
 namespace {
 
-bool chartSays(const char* field) {
+// The texts every note uses, made once: strings are immutable, so notes share them.
+struct Texts {
+  rt::String empty = "";
+  rt::String unknown = "unknown";
+  rt::String hitsound = "hitsound";
+  rt::String pixelFolder = "pixelUI/";
+  rt::String noteSplashes = "noteSplashes";
+  rt::String oddHoldEnd = "purpleholdend";
+  rt::String oddHoldEndPrefix = "pruple end hold";
+  // Names looked up by the program, interned as the readers intern them.
+  rt::String songSpeed = rt::String::intern("songSpeed");
+  rt::String disableNoteRGB = rt::String::intern("disableNoteRGB");
+  rt::String arrowSkin = rt::String::intern("arrowSkin");
+  rt::String splashSkin = rt::String::intern("splashSkin");
+  rt::String disabled = rt::String::intern("disabled");
+  rt::String texture = rt::String::intern("texture");
+  rt::String useGlobalShader = rt::String::intern("useGlobalShader");
+  rt::String useRGBShader = rt::String::intern("useRGBShader");
+  rt::String antialiasing = rt::String::intern("antialiasing");
+  rt::String r = rt::String::intern("r");
+  rt::String g = rt::String::intern("g");
+  rt::String b = rt::String::intern("b");
+  rt::String a = rt::String::intern("a");
+};
+
+const Texts& texts() {
+  static const Texts made;
+  return made;
+}
+
+// A lane colour's animation names and sheet prefixes.
+struct LaneWords {
+  rt::String colour;
+  rt::String scroll, holdEnd, hold;
+  rt::String scrollPrefix, holdEndPrefix, holdPiecePrefix;
+};
+
+// Made once per colour word (the list is the script-writable colArray, so the words are
+// found by the word itself).
+const LaneWords& laneWords(const rt::String& colour) {
+  thread_local std::vector<LaneWords> made;
+  for (const LaneWords& words : made)
+    if (words.colour.isSameString(colour)) return words;
+  if (made.size() >= 16) made.clear();
+  made.push_back({colour, colour + "Scroll", colour + "holdend", colour + "hold", colour + "0", colour + " hold end",
+                  colour + " hold piece"});
+  return made.back();
+}
+
+bool chartSays(const rt::String& field) {
   return PlayState::SONG && PlayState::SONG->get(field).toBool();
 }
 
@@ -141,11 +191,12 @@ rt::String Note::colorOf(int32_t lane) { return colArray ? colArray->get(lane) :
 
 void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, bool editor,
                      const rt::Value& createdFrom) {
+  const Texts& text = texts();
   extraData = rt::make<rt::StringMap<rt::Value>>();
-  eventName = "";
-  eventVal1 = "";
-  eventVal2 = "";
-  animSuffix = "";
+  eventName = text.empty;
+  eventVal1 = text.empty;
+  eventVal2 = text.empty;
+  animSuffix = text.empty;
   earlyHitMult = 1;
   lateHitMult = 1;
   multAlpha = 1;
@@ -153,21 +204,23 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   copyX = copyY = copyAngle = copyAlpha = true;
   hitHealth = 0.023;
   missHealth = 0.0475;
-  rating = "unknown";
+  rating = text.unknown;
   distance = 2000;
   hitsoundChartEditor = true;
-  hitsound = "hitsound";
+  hitsound = text.hitsound;
   originalHeight = 6;
   tail = rt::make<NoteList>();
-  noteSplashData = rt::record({{"disabled", false},
-                               {"texture", rt::Value()},
-                               {"useGlobalShader", false},
-                               {"useRGBShader", !(PlayState::SONG && PlayState::SONG->get("disableNoteRGB") == rt::Value(true))},
-                               {"antialiasing", !PlayState::get_isPixelStage()},
-                               {"r", -1},
-                               {"g", -1},
-                               {"b", -1},
-                               {"a", rt::Value::exactFloat(ClientPrefs::data->splashAlpha)}});
+  noteSplashData = rt::Record::withCapacity(9);
+  noteSplashData->set(text.disabled, false);
+  noteSplashData->set(text.texture, rt::Value());
+  noteSplashData->set(text.useGlobalShader, false);
+  noteSplashData->set(text.useRGBShader,
+                      !(PlayState::SONG && PlayState::SONG->get(text.disableNoteRGB) == rt::Value(true)));
+  noteSplashData->set(text.antialiasing, !PlayState::get_isPixelStage());
+  noteSplashData->set(text.r, -1);
+  noteSplashData->set(text.g, -1);
+  noteSplashData->set(text.b, -1);
+  noteSplashData->set(text.a, rt::Value::exactFloat(ClientPrefs::data->splashAlpha));
 
   VxSprite::construct();
   animation = rt::make<backend::animation::VornAnimationController>(rt::Ref<rt::Object>(self()));
@@ -188,11 +241,11 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   noteData = lane;
   const int32_t colours = colArray->length();
   if (noteData > -1) {
-    set_texture("");
+    set_texture(text.empty);
     rgbShader = rt::make<shaders::RGBShaderReference>(self(), initializeGlobalRGBShader(noteData));
-    if (chartSays("disableNoteRGB")) rgbShader->set_enabled(false);
+    if (chartSays(text.disableNoteRGB)) rgbShader->set_enabled(false);
     set_x(x + swagWidth * noteData);
-    if (!isSustainNote && noteData < colours) animation->play(colorOf(rt::imod(noteData, colours)) + "Scroll");
+    if (!isSustainNote && noteData < colours) animation->play(laneWords(colorOf(rt::imod(noteData, colours))).scroll);
   }
 
   previous->nextNote = self();
@@ -205,14 +258,14 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
     if (ClientPrefs::data->downScroll) set_flipY(true);
     offsetX += get_width() / 2;
     copyAngle = false;
-    animation->play(colorOf(rt::imod(noteData, colours)) + "holdend");
+    animation->play(laneWords(colorOf(rt::imod(noteData, colours))).holdEnd);
     updateHitbox();
     offsetX -= get_width() / 2;
     if (pixel) offsetX += 30;
     if (previous->isSustainNote) {
-      previous->animation->play(colorOf(rt::imod(previous->noteData, colours)) + "hold");
+      previous->animation->play(laneWords(colorOf(rt::imod(previous->noteData, colours))).hold);
       double stretch = previous->scale->y * Conductor::stepCrochet / 100 * 1.05;
-      const rt::Value speed = rt::Reflect::getProperty(creator, "songSpeed");
+      const rt::Value speed = rt::Reflect::getProperty(creator, text.songSpeed);
       if (!speed.isNull()) stretch *= speed.toFloat();
       if (pixel) {
         stretch *= 1.19;
@@ -266,13 +319,14 @@ void Note::defaultRGB() {
 
 rt::String Note::getNoteSkinPostfix() {
   const rt::String& skin = ClientPrefs::data->noteSkin;
-  if (skin == ClientPrefs::defaultData->noteSkin) return "";
+  if (skin == ClientPrefs::defaultData->noteSkin) return texts().empty;
   return "-" + rt::replace(rt::trim(skin).toLowerCase(), " ", "_");
 }
 
 rt::String Note::set_noteType(const rt::String& value) {
-  noteSplashData->set("texture", PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get("splashSkin"))
-                                                 : rt::String("noteSplashes"));
+  const Texts& text = texts();
+  noteSplashData->set(text.texture, PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(text.splashSkin))
+                                                    : text.noteSplashes);
   defaultRGB();
   if (noteData > -1 && value != noteType) {
     if (value == "Alt Animation") {
@@ -322,11 +376,12 @@ void Note::update(double elapsed) {
 // ---- skins and animations ----
 
 void Note::reloadNote(const rt::String& textureName, const rt::String& postfixName) {
-  const rt::String tex = textureName.isNull() ? rt::String("") : textureName;
-  const rt::String postfix = postfixName.isNull() ? rt::String("") : postfixName;
+  const Texts& text = texts();
+  const rt::String tex = textureName.isNull() ? text.empty : textureName;
+  const rt::String postfix = postfixName.isNull() ? text.empty : postfixName;
   rt::String skin = tex + postfix;
   if (tex.empty()) {
-    const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get("arrowSkin"))
+    const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(text.arrowSkin))
                                                  : rt::String();
     skin = !chartSkin.isNull() && !chartSkin.empty() ? chartSkin : defaultNoteSkin + postfix;
   }
@@ -337,12 +392,12 @@ void Note::reloadNote(const rt::String& textureName, const rt::String& postfixNa
   rt::String skinPostfix = getNoteSkinPostfix();
   const rt::String customSkin = skin + skinPostfix;
   const bool pixel = PlayState::get_isPixelStage();
-  const rt::String folder = pixel ? "pixelUI/" : "";
+  const rt::String folder = pixel ? text.pixelFolder : text.empty;
   if (customSkin == _lastValidChecked || NoteSkinBatch::imageExists("images/" + folder + customSkin + ".png")) {
     skin = customSkin;
     _lastValidChecked = customSkin;
   } else {
-    skinPostfix = "";
+    skinPostfix = text.empty;
   }
 
   if (pixel) {
@@ -384,13 +439,13 @@ rt::String Note::set_texture(const rt::String& value) {
 }
 
 void Note::loadNoteAnims() {
-  const rt::String c = colorOf(noteData);
+  const LaneWords& words = laneWords(colorOf(noteData));
   if (isSustainNote) {
-    attemptToAddAnimationByPrefix("purpleholdend", "pruple end hold", 24, true);
-    addAnimationByPrefix(c + "holdend", c + " hold end", 24, true);
-    addAnimationByPrefix(c + "hold", c + " hold piece", 24, true);
+    attemptToAddAnimationByPrefix(texts().oddHoldEnd, texts().oddHoldEndPrefix, 24, true);
+    addAnimationByPrefix(words.holdEnd, words.holdEndPrefix, 24, true);
+    addAnimationByPrefix(words.hold, words.holdPiecePrefix, 24, true);
   } else {
-    addAnimationByPrefix(c + "Scroll", c + "0", 30, true);
+    addAnimationByPrefix(words.scroll, words.scrollPrefix, 30, true);
   }
   setGraphicSize(rt::toInt(get_width() * 0.7));
   updateHitbox();

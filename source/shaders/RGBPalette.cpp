@@ -47,10 +47,18 @@ void RGBPaletteShader::construct() {
 
 namespace {
 
-rt::Ref<rt::Array<double>> colorUniform(int32_t color) {
+// A uniform's value that already holds these numbers is kept: notes of a lane write their
+// shared palette's colours again and again.
+void setUniform(rt::Ref<rt::Array<double>>& value, std::initializer_list<double> numbers) {
+  if (value && value->items().size() == numbers.size() &&
+      std::equal(numbers.begin(), numbers.end(), value->items().begin()))
+    return;
+  value = rt::make<rt::Array<double>>(numbers);
+}
+
+void setColorUniform(rt::Ref<rt::Array<double>>& value, int32_t color) {
   const uint32_t c = static_cast<uint32_t>(color);
-  return rt::make<rt::Array<double>>(std::initializer_list<double>{
-      ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0});
+  setUniform(value, {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0});
 }
 
 double clampStrength(double value) {
@@ -84,25 +92,25 @@ void RGBPalette::construct() {
 
 int32_t RGBPalette::set_r(int32_t color) {
   r = color;
-  shader->r->value = colorUniform(color);
+  setColorUniform(shader->r->value, color);
   return color;
 }
 
 int32_t RGBPalette::set_g(int32_t color) {
   g = color;
-  shader->g->value = colorUniform(color);
+  setColorUniform(shader->g->value, color);
   return color;
 }
 
 int32_t RGBPalette::set_b(int32_t color) {
   b = color;
-  shader->b->value = colorUniform(color);
+  setColorUniform(shader->b->value, color);
   return color;
 }
 
 double RGBPalette::set_mult(double value) {
   mult = clampStrength(value);
-  shader->mult->value = rt::make<rt::Array<double>>(std::initializer_list<double>{mult});
+  setUniform(shader->mult->value, {mult});
   return mult;
 }
 
