@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -33,13 +36,26 @@ void AudioDevice::post(std::function<void()> f) {
 }
 
 AudioDevice& AudioDevice::get() {
-  // Never destroyed: the device's thread may still run while the process ends.
+  // Never destroyed: sounds may still reach the mixer while the process ends.
   static AudioDevice* device = [] {
     auto* made = new AudioDevice();
     gMade = true;
+    // The output closes when the process ends, which waits for SDL's audio thread: no
+    // callback then runs while the objects it reaches are destroyed, or while the leak
+    // checker stops every thread. A forked copy has no such thread to wait for.
+    static const pid_t owner = ::getpid();
+    std::atexit([] {
+      if (::getpid() == owner) get().close();
+    });
     return made;
   }();
   return *device;
+}
+
+void AudioDevice::close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
 }
 
 AudioDevice::AudioDevice() : mixer_(kOutputRate), listing_(std::make_unique<Listing>()) {

@@ -46,6 +46,8 @@ class AudioDevice {
  private:
   AudioDevice();
   static void callback(void* self, uint8_t* stream, int len);
+  // Stops the output and waits for its thread; the mixer stays, run by nothing.
+  void close();
 
   AudioMixer mixer_;
   uint32_t device_ = 0;
