@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -304,6 +307,27 @@ TEST(AudioDevice, TheDummyDeviceRunsTheMixerInRealTime) {
   }
   EXPECT_TRUE(completed);
   EXPECT_NEAR(source->get_currentTime(), 60, 0.05);
+}
+
+// The threads of this process now.
+int threadCount() {
+  int n = 0;
+  for (const rt::String& name : rt::FileSystem::readDirectory("/proc/self/task")) n += name.isNull() ? 0 : 1;
+  return n;
+}
+
+// Without a clean close, SDL's audio thread keeps calling the mixer while the process
+// ends and its objects are destroyed, and the leak checker has to stop it at exit.
+TEST(AudioDeviceDeathTest, TheOutputsThreadIsGoneWhenTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose device is not open yet
+  EXPECT_EXIT(
+      {
+        // Registered before the device's own, so it runs after the device has closed.
+        std::atexit([] { _exit(threadCount() == 1 ? 0 : 3); });
+        if (!gale::AudioDevice::get().isOpen() || threadCount() < 2) _exit(2);
+        std::exit(1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
