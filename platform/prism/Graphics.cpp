@@ -186,8 +186,8 @@ namespace {
 void copyFloats(const rt::Ref<rt::Array<double>>& from, std::vector<float>& to) {
   if (!from) return;
   to = takeFloats();
-  to.resize(from->items().size());
-  std::transform(from->items().begin(), from->items().end(), to.begin(), [](double v) { return static_cast<float>(v); });
+  // Converted on assignment, without first filling the list with zeros.
+  to.assign(from->items().begin(), from->items().end());
 }
 }  // namespace
 

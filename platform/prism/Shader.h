@@ -8,8 +8,11 @@
 // (__isGenerated) also stores each one in its own reflected field of the same name, so
 // subclasses reach their parameters as fields. Nothing here touches GL: the programs
 // are compiled on the main thread when first drawn with, and shared by source text.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
@@ -84,6 +87,27 @@ class ShaderParameterBase : public rt::Object {
   virtual void valuesAsFloats(std::vector<float>& out, size_t sameGroups = 0) const = 0;
 };
 
+// Whether every group of values, as floats, has the bits of the first group's floats in
+// first. When each value has the bits of the one a group before it, all convert to the
+// first group's floats: that is one pass the compiler can vectorise, and only a list that
+// differs somewhere is converted value by value.
+template <class T>
+bool allGroupsAsFloatsSame(const std::vector<T>& items, size_t groupSize, const std::vector<float>& first) {
+  const size_t n = items.size();
+  if constexpr (!std::is_same_v<T, bool>) {
+    using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+    Bits differ = 0;
+    const T* v = items.data();
+    for (size_t i = groupSize; i < n; ++i) differ |= std::bit_cast<Bits>(v[i]) ^ std::bit_cast<Bits>(v[i - groupSize]);
+    if (differ == 0) return true;
+  }
+  auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (size_t group = groupSize; group < n; group += groupSize)
+    for (size_t k = 0; k < groupSize; ++k)
+      if (!sameBits(static_cast<float>(items[group + k]), first[k])) return false;
+  return true;
+}
+
 template <class T>
 struct ShaderParameterTraits;
 template <>
@@ -123,15 +147,10 @@ class ShaderParameter final : public ShaderParameterBase {
     if (sameGroups > 0 && n > sameGroups && n % sameGroups == 0) {
       out.resize(sameGroups);
       for (size_t k = 0; k < sameGroups; ++k) out[k] = static_cast<float>(items[k]);
-      auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-      bool same = true;
-      for (size_t group = sameGroups; same && group < n; group += sameGroups)
-        for (size_t k = 0; k < sameGroups; ++k)
-          if (!sameBits(static_cast<float>(items[group + k]), out[k])) same = false;
-      if (same) return;
+      if (allGroupsAsFloatsSame(items, sameGroups, out)) return;
     }
-    out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(items[i]);
+    // Converted on assignment, without first filling the list with zeros.
+    out.assign(items.begin(), items.end());
   }
 };
 
