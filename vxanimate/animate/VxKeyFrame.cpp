@@ -67,7 +67,7 @@ VxKeyFrame::Ref VxKeyFrame::fromJSON(const rt::Value& frame) {
                                   rt::Value(data::AnimationData::colorEffectOf(Frame::get_C(frame))), std::move(name));
   if (auto elements = Frame::get_E(frame)) {
     key->_elements->items().reserve(static_cast<size_t>(elements->length()));
-    data::view::forEach(*elements, [&](const rt::Value& e) { key->add(rt::Value(VxElement::fromJSON(e))); });
+    data::view::forEach(*elements, [&](const rt::Value& e) { key->adopt(VxElement::fromJSON(e)); });
   }
   key->set_filters(data::AnimationData::fromFilterJson(Frame::get_F(frame)));
   return key;
@@ -79,13 +79,17 @@ rt::Value VxKeyFrame::add(rt::Value item) {
     return rt::Value();
   }
   if (auto element = item.as<VxElement>()) {
-    element->_parent = rt::WeakRef<VxKeyFrame>(this);
-    _elements->push(element);
+    adopt(std::move(element));
     return item;
   }
   if (!callbacks) callbacks = rt::make<rt::DynArray>();
   callbacks->push(item);
   return item;
+}
+
+void VxKeyFrame::adopt(VxElement::Ref element) {
+  element->_parent = rt::WeakRef<VxKeyFrame>(this);
+  _elements->push(std::move(element));
 }
 
 rt::Value VxKeyFrame::remove(rt::Value item) {

@@ -64,6 +64,8 @@ class VxKeyFrame : public rt::Object {
   // The layer's own moves: store without re-placing the key frames around this one.
   void storeIndex(int32_t value) { index = value; }
   void storeDuration(int32_t value) { duration = value < 1 ? 1 : value; }
+  // An element (never null) joins the list as this key frame's own; what add does with one.
+  void adopt(VxElement::Ref element);
 };
 
 }  // namespace vxanimate::animate

@@ -64,7 +64,12 @@ rt::Value AnimationData::setFieldBoolByName(rt::Value object, rt::Value keys, rt
 
 rt::Value AnimationData::colorFromString(rt::String text) {
   std::string digits = "0x";
-  if (!text.isNull()) digits += text.substr(1).text();
+  if (!text.isNull()) {
+    // Past the first character: its first byte in a pure-ASCII text, without a new string.
+    std::string_view view = text.view();
+    if (text.isAscii()) digits.append(view.substr(view.empty() ? 0 : 1));
+    else digits += text.substr(1).text();
+  }
   auto parsed = rt::parseInt(digits, {.hex = true, .overflow = rt::IntOverflow::Wrap});
   return parsed ? rt::Value(*parsed) : rt::Value();
 }

@@ -28,7 +28,8 @@ TEST_F(ColorFilterReaderTest, ColorTextsDropTheirFirstCharacterAndReadHexadecima
     int32_t want;
   };
   const Case cases[] = {{"#FF0000", 0xFF0000}, {"#ff0000", 0xFF0000}, {"", 0},       {"#", 0},
-                        {rt::String(), 0},     {"FF0000", 0xF0000},  {"#zz", 0},     {"#12G4", 0x12}};
+                        {rt::String(), 0},     {"FF0000", 0xF0000},  {"#zz", 0},     {"#12G4", 0x12},
+                        {"\xC3\xA9" "12", 0x12}};  // a first character of two bytes
   for (const Case& c : cases) {
     rt::Value v = AnimationData::colorFromString(c.text);
     ASSERT_TRUE(v.isInt()) << c.text.text();
