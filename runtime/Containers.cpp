@@ -67,6 +67,7 @@ void Record::reindex() {
   }
   if (index_) index_->clear();
   else index_ = std::make_unique<std::unordered_map<String, size_t>>();
+  index_->reserve(size_);
   for (size_t i = 0; i < size_; ++i) index_->emplace(fields_[i].first, i);
 }
 

@@ -34,30 +34,29 @@ class OrderedMap final : public MapBase {
  public:
   ObjectKind objectKind() const override { return MapKeyKind<K>::kind; }
 
-  bool exists(const K& k) const { return index_.count(k) != 0; }
+  bool exists(const K& k) const { return locate(k) != npos; }
   // The value, or the value type's empty value when missing.
   V get(const K& k) const {
-    auto it = index_.find(k);
-    return it == index_.end() ? Convert<V>::empty() : entries_[it->second].second;
+    const size_t at = locate(k);
+    return at == npos ? Convert<V>::empty() : entries_[at].second;
   }
   std::optional<V> find(const K& k) const {
-    auto it = index_.find(k);
-    if (it == index_.end()) return std::nullopt;
-    return entries_[it->second].second;
+    const size_t at = locate(k);
+    if (at == npos) return std::nullopt;
+    return entries_[at].second;
   }
   void set(const K& k, V v) {
-    auto it = index_.find(k);
-    if (it != index_.end()) { entries_[it->second].second = std::move(v); return; }
-    index_.emplace(k, entries_.size());
+    const size_t at = locate(k);
+    if (at != npos) { entries_[at].second = std::move(v); return; }
     entries_.emplace_back(k, std::move(v));
+    if (entries_.size() == kIndexedFrom) reindex();
+    else if (entries_.size() > kIndexedFrom) index_.emplace(k, entries_.size() - 1);
   }
   bool remove(const K& k) {
-    auto it = index_.find(k);
-    if (it == index_.end()) return false;
-    size_t at = it->second;
-    index_.erase(it);
+    const size_t at = locate(k);
+    if (at == npos) return false;
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
-    for (size_t i = at; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    reindex();
     return true;
   }
   void clear() { entries_.clear(); index_.clear(); }
@@ -91,8 +90,28 @@ class OrderedMap final : public MapBase {
   static Ref<OrderedMap> convertFrom(const Value& v) { return v.as<OrderedMap>(); }
 
  private:
+  static constexpr size_t npos = static_cast<size_t>(-1);
+  // Small maps (most of them: a sprite's animations, a note's data) are searched in
+  // order and keep no index, so making one allocates little.
+  static constexpr size_t kIndexedFrom = 8;
+  size_t locate(const K& k) const {
+    if (entries_.size() < kIndexedFrom) {
+      for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == k) return i;
+      return npos;
+    }
+    auto it = index_.find(k);
+    return it == index_.end() ? npos : it->second;
+  }
+  void reindex() {
+    index_.clear();
+    if (entries_.size() < kIndexedFrom) return;
+    index_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+  }
+
   std::vector<std::pair<K, V>> entries_;
-  std::unordered_map<K, size_t> index_;
+  std::unordered_map<K, size_t> index_;  // from kIndexedFrom entries on
 };
 
 template <class V = Value> using StringMap = OrderedMap<String, V>;

@@ -50,7 +50,7 @@ class Record final : public Object {
  private:
   static constexpr size_t npos = static_cast<size_t>(-1);
   // Small records (most JSON objects) are searched in order; larger ones keep an index.
-  static constexpr size_t kIndexedFrom = 9;
+  static constexpr size_t kIndexedFrom = 12;
   // Inline: lookups by an interned name in a small record whose keys are all interned
   // (JSON records wherever the program looks them up) compare storage alone.
   size_t indexOf(const String& name) const {

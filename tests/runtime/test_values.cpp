@@ -307,6 +307,33 @@ TEST(Maps, KeepInsertionOrderThroughRemovals) {
   EXPECT_EQ(byObject->get(b), 2);
 }
 
+TEST(Maps, FindEveryKeyAsTheyGrowPastTheirIndexAndShrinkBelowIt) {
+  auto m = make<StringMap<int32_t>>();
+  auto expectAll = [&](int32_t from, int32_t to, const char* when) {
+    for (int32_t i = from; i < to; ++i) {
+      const std::string key = "key" + std::to_string(i);
+      EXPECT_EQ(m->get(String(key)), i) << key << " " << when;  // asked by plain text
+      EXPECT_TRUE(m->exists(String::intern(key))) << key << " " << when;
+    }
+    EXPECT_FALSE(m->exists("key-none")) << when;
+  };
+  for (int32_t i = 0; i < 20; ++i) {
+    m->set(String::intern("key" + std::to_string(i)), i);
+    expectAll(0, i + 1, "growing");
+  }
+  m->set("key3", 33);  // a plain key replaces the interned one's value in place
+  EXPECT_EQ(m->size(), 20);
+  EXPECT_EQ(m->keys()[3], String("key3"));
+  m->set("key3", 3);
+  for (int32_t i = 0; i < 17; ++i) m->remove(String("key" + std::to_string(i)));
+  expectAll(17, 20, "shrunk");
+  EXPECT_EQ(m->keys(), (std::vector<String>{"key17", "key18", "key19"}));
+  for (int32_t i = 0; i < 10; ++i) m->set(String("key" + std::to_string(i)), i);
+  expectAll(0, 10, "grown again");
+  expectAll(17, 20, "grown again");
+  EXPECT_EQ(m->copy()->get("key18"), 18);
+}
+
 namespace {
 class Counter : public Object {
  public:
