@@ -143,44 +143,66 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   const bool clearLeavesPixel =
       mode != BlendMode::ALPHA && (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0));
   const bool opaqueReplaces = mode == BlendMode::NORMAL && (!ct || ct->isIdentity());
+  auto drawTexel = [&](size_t index, uint32_t t) {
+    const uint32_t alphaByte = t >> 24;
+    if (alphaByte == 0 && clearLeavesPixel) return;
+    if (alphaByte == 0xFF && opaqueReplaces) {
+      px[index] = target.normalisePixel(t);
+      return;
+    }
+    put(target, px, index, transform(unpack(t), ct), mode);
+  };
+  if (!smoothing && inv.b == 0 && inv.c == 0 && std::isfinite(inv.a) && std::isfinite(inv.d) &&
+      std::isfinite(inv.tx) && std::isfinite(inv.ty)) {
+    // Axis-aligned: a target column always reads the same source column, a row the same
+    // row, worked out once by the general loop's own arithmetic.
+    const double anyX = area.x0 + 0.5, anyY = area.y0 + 0.5;
+    std::vector<int32_t> columns(static_cast<size_t>(area.x1 - area.x0));
+    for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
+      const double fu = std::floor(inv.a * (px0 + 0.5) + inv.c * anyY + inv.tx);
+      columns[static_cast<size_t>(px0 - area.x0)] = fu < 0 || fu >= sw ? -1 : static_cast<int32_t>(fu);
+    }
+    for (int32_t py = area.y0; py < area.y1; ++py) {
+      const double fv = std::floor(inv.b * anyX + inv.d * (py + 0.5) + inv.ty);
+      if (fv < 0 || fv >= sh) continue;
+      const uint32_t* row = src->data() + static_cast<size_t>(fv) * sw;
+      const size_t rowStart = static_cast<size_t>(py) * tw;
+      for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
+        const int32_t column = columns[static_cast<size_t>(px0 - area.x0)];
+        if (column >= 0) drawTexel(rowStart + px0, row[column]);
+      }
+    }
+    return;
+  }
   for (int32_t py = area.y0; py < area.y1; ++py) {
     for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
       double cx = px0 + 0.5, cy = py + 0.5;
       double u = inv.a * cx + inv.c * cy + inv.tx, v = inv.b * cx + inv.d * cy + inv.ty;
-      Rgba c;
       if (!smoothing) {
         double fu = std::floor(u), fv = std::floor(v);
         if (fu < 0 || fv < 0 || fu >= sw || fv >= sh) continue;
-        const uint32_t t = texel(static_cast<int32_t>(fu), static_cast<int32_t>(fv));
-        const uint32_t alphaByte = t >> 24;
-        if (alphaByte == 0 && clearLeavesPixel) continue;
-        if (alphaByte == 0xFF && opaqueReplaces) {
-          px[static_cast<size_t>(py) * tw + px0] = target.normalisePixel(t);
-          continue;
-        }
-        c = unpack(t);
-      } else {
-        double fu = u - 0.5, fv = v - 0.5;
-        if (fu < -1 || fv < -1 || fu >= sw || fv >= sh) continue;
-        int32_t ix = static_cast<int32_t>(std::floor(fu)), iy = static_cast<int32_t>(std::floor(fv));
-        double tx = fu - ix, ty = fv - iy;
-        // Interpolated premultiplied, so transparent neighbours add no colour.
-        double r = 0, g = 0, b = 0, a = 0;
-        auto tap = [&](int32_t x, int32_t y, double w) {
-          Rgba t = unpack(texel(x, y));
-          r += t.r * t.a * w;
-          g += t.g * t.a * w;
-          b += t.b * t.a * w;
-          a += t.a * w;
-        };
-        tap(ix, iy, (1 - tx) * (1 - ty));
-        tap(ix + 1, iy, tx * (1 - ty));
-        tap(ix, iy + 1, (1 - tx) * ty);
-        tap(ix + 1, iy + 1, tx * ty);
-        if (a <= 0) continue;
-        c = {r / a, g / a, b / a, a};
+        drawTexel(static_cast<size_t>(py) * tw + px0, texel(static_cast<int32_t>(fu), static_cast<int32_t>(fv)));
+        continue;
       }
-      put(target, px, static_cast<size_t>(py) * tw + px0, transform(c, ct), mode);
+      double fu = u - 0.5, fv = v - 0.5;
+      if (fu < -1 || fv < -1 || fu >= sw || fv >= sh) continue;
+      int32_t ix = static_cast<int32_t>(std::floor(fu)), iy = static_cast<int32_t>(std::floor(fv));
+      double tx = fu - ix, ty = fv - iy;
+      // Interpolated premultiplied, so transparent neighbours add no colour.
+      double r = 0, g = 0, b = 0, a = 0;
+      auto tap = [&](int32_t x, int32_t y, double w) {
+        Rgba t = unpack(texel(x, y));
+        r += t.r * t.a * w;
+        g += t.g * t.a * w;
+        b += t.b * t.a * w;
+        a += t.a * w;
+      };
+      tap(ix, iy, (1 - tx) * (1 - ty));
+      tap(ix + 1, iy, tx * (1 - ty));
+      tap(ix, iy + 1, (1 - tx) * ty);
+      tap(ix + 1, iy + 1, tx * ty);
+      if (a <= 0) continue;
+      put(target, px, static_cast<size_t>(py) * tw + px0, transform({r / a, g / a, b / a, a}, ct), mode);
     }
   }
 }
