@@ -111,7 +111,15 @@ IVxAnimatedSprite* VxAnimationController::SpriteHandle::operator->() const {
 VxAnimationController::SpriteHandle VxAnimationController::sprite() const {
   SpriteHandle h;
   h.hold = _sprite.lock();
-  h.sprite = dynamic_cast<IVxAnimatedSprite*>(h.hold.get());
+  const rt::Object* object = h.hold.get();
+  if (!object) return h;
+  const std::type_info* type = &typeid(*object);
+  if (object != castObject_ || type != castType_) {
+    castObject_ = object;
+    castType_ = type;
+    castSprite_ = dynamic_cast<IVxAnimatedSprite*>(h.hold.get());
+  }
+  h.sprite = castSprite_;
   return h;
 }
 

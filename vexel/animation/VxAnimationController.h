@@ -3,6 +3,7 @@
 // and reversing them, building them from the sprite's frames, and the one place through
 // which an animation's frame reaches the sprite (with the frame callback).
 #include <cstdint>
+#include <typeinfo>
 
 #include "runtime/Array.h"
 #include "runtime/Map.h"
@@ -118,6 +119,12 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   rt::Ref<graphics::frames::VxFramesCollection> spriteFrames() const;
 
  private:
+  // The last sprite's interface, found again without a cast while the same object of the
+  // same class is the sprite: animations ask for it every frame.
+  mutable const rt::Object* castObject_ = nullptr;
+  mutable const std::type_info* castType_ = nullptr;
+  mutable IVxAnimatedSprite* castSprite_ = nullptr;
+
   Ref self() { return Ref(this); }
   // The animation stored under name, or a warning naming it.
   VxAnimation::Ref animationOrWarn(const rt::String& name);
