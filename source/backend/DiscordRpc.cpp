@@ -144,7 +144,9 @@ void handle(Library& lib, uint32_t opcode, const std::string& payload) {
     const rt::Value user = rt::Reflect::field(data, "user");
     lib.events.push_back({Event::Kind::Ready,
                           {text(rt::Reflect::field(user, "id")), text(rt::Reflect::field(user, "username")),
-                           text(rt::Reflect::field(user, "discriminator")), text(rt::Reflect::field(user, "avatar"))}});
+                           text(rt::Reflect::field(user, "discriminator")), text(rt::Reflect::field(user, "avatar"))},
+                          0,
+                          {}});
   } else if (evt == "ERROR") {
     lib.events.push_back({Event::Kind::Errored, {}, rt::Reflect::field(data, "code").toInt(),
                           text(rt::Reflect::field(data, "message"))});

@@ -277,7 +277,9 @@ TEST_F(OutdatedNotice, ConfirmOpensTheReleasesPageOnceBackDoesNotAndBothFadeInto
     EXPECT_TRUE(states::OutdatedState::leftState);
     press(SDLK_RETURN);  // during the fade: nothing more
     EXPECT_EQ(opened.size(), key == SDLK_RETURN ? 1u : 0u);
-    if (!opened.empty()) EXPECT_EQ(opened[0], states::OutdatedState::releasesPage.text());
+    if (!opened.empty()) {
+      EXPECT_EQ(opened[0], states::OutdatedState::releasesPage.text());
+    }
     frames(30);
     EXPECT_LT(notice->warnText->alpha, 0.5);
     EXPECT_TRUE(current<states::OutdatedState>());

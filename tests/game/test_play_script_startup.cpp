@@ -108,11 +108,11 @@ TEST_F(ScriptStartUp, NamesThatClimbOutOfTheGameFolderFindNothing) {
   writeFile("mods/shaders/other.frag", "");
   writeFile("assets/shared/shaders/other.frag", "");
   // Each prefix reaches the file beside the game from one of the searched folders.
-  for (const std::string& up : {"../../", "../../../"}) {
+  for (const char* up : {"../../", "../../../"}) {
     SCOPED_TRACE(up);
     EXPECT_FALSE(game->startLuasNamed(up + lua));
     EXPECT_FALSE(game->startHScriptsNamed(up + hx));
-    EXPECT_FALSE(game->initLuaShader("../" + up + stem));
+    EXPECT_FALSE(game->initLuaShader(std::string("../") + up + stem));
   }
   game->startCharacterScripts("../../../" + lua.substr(0, lua.size() - 4));
   EXPECT_TRUE(game->luaArray->items().empty());
