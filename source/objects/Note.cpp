@@ -474,6 +474,8 @@ void Note::attemptToAddAnimationByPrefix(const rt::String& name, const rt::Strin
     if (!indices->empty()) animation->add(name, indices->copy(), framerate, doLoop);
     return;
   }
+  // A missing sheet leaves the note without frames, and so without this animation.
+  if (!frames) return;
   auto found = rt::make<vexel::animation::VxAnimationController::FrameList>();
   animation->findByPrefix(found, prefix, false);
   if (found->empty()) return;

@@ -379,7 +379,7 @@ std::string madeWithSkin(const char* skin, int32_t lane) {
     try {
       note->set_texture(skin);
     } catch (const rt::Thrown& e) {
-      seen += std::string("thrown ") + e.what() + ";";  // a hold piece of a missing sheet
+      seen += std::string("thrown ") + e.what() + ";";
     }
     seen += "frames " + std::to_string(note->frames ? note->frames->frames->length() : -1) + " " +
             std::to_string(note->frameWidth) + "x" + std::to_string(note->frameHeight) + ";";
@@ -415,6 +415,7 @@ TEST_F(NoteTest, NotesMadeInABatchMatchLoneNotesOfTheirSkin) {
                         Case{"grid", 2, true}, Case{"absent", 1, true}}) {
     PlayState::stageUI = c.pixel ? "pixel" : "normal";
     const std::string alone = madeWithSkin(c.skin, c.lane);
+    EXPECT_EQ(alone.find("thrown"), std::string::npos) << alone;  // a missing sheet stops no chart
     const objects::NoteSkinBatch batch;
     EXPECT_EQ(madeWithSkin(c.skin, c.lane), alone) << c.skin << " " << c.lane;
     // Asked again in the batch: the kept answers give the same again.
