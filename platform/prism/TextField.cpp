@@ -88,6 +88,7 @@ struct GlyphCache {
     uint32_t width = 0, rows = 0;
     int32_t pitch = 0;
     std::vector<uint8_t> buffer;
+    const uint8_t* pixels = nullptr;  // buffer's, or FreeType's slot for a glyph too large to keep
   };
   std::unordered_map<uint64_t, Loaded> loaded;      // by glyph index
   std::unordered_map<uint64_t, Rendered> rendered;  // by code point
@@ -122,11 +123,18 @@ bool glyphAdvance(FT_Face face, const TextField::Resolved& f, FT_UInt index, FT_
   return glyph.ok;
 }
 
+// A broken font's glyph can render at a gigabyte; such a glyph is drawn from FreeType's
+// own slot and never kept, so its memory is not held twice.
+constexpr size_t kLargestKeptGlyph = size_t(4) << 20;
+
 // The glyph's coverage as rendered for a code point; null when it fails to load or render.
+// The pixels stay valid until the face's next glyph is loaded.
 const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
-  auto [it, fresh] = GlyphCache::of(face).rendered.try_emplace(GlyphCache::key(f, static_cast<uint32_t>(codePoint)));
-  GlyphCache::Rendered& glyph = it->second;
-  if (fresh && FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_DEFAULT) == 0) {
+  auto& kept = GlyphCache::of(face).rendered;
+  const uint64_t key = GlyphCache::key(f, static_cast<uint32_t>(codePoint));
+  if (auto found = kept.find(key); found != kept.end()) return found->second.ok ? &found->second : nullptr;
+  GlyphCache::Rendered glyph;
+  if (FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_DEFAULT) == 0) {
     if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
       const FT_Bitmap& bm = face->glyph->bitmap;
@@ -135,6 +143,13 @@ const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolve
       glyph.top = face->glyph->bitmap_top;
       glyph.width = bm.width;
       glyph.rows = bm.rows;
+      if (static_cast<size_t>(bm.width) * bm.rows > kLargestKeptGlyph) {
+        static GlyphCache::Rendered passing;
+        passing = std::move(glyph);
+        passing.pitch = bm.pitch;
+        passing.pixels = bm.buffer;
+        return &passing;
+      }
       // Packed rows, in the order the field reads them.
       glyph.pitch = static_cast<int32_t>(bm.width);
       glyph.buffer.resize(static_cast<size_t>(bm.width) * bm.rows);
@@ -143,7 +158,9 @@ const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolve
                     glyph.buffer.data() + static_cast<size_t>(row) * bm.width);
     }
   }
-  return glyph.ok ? &glyph : nullptr;
+  GlyphCache::Rendered& stored = kept.emplace(key, std::move(glyph)).first->second;
+  stored.pixels = stored.buffer.data();
+  return stored.ok ? &stored : nullptr;
 }
 
 }  // namespace
@@ -423,7 +440,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     const int64_t colEnd = std::min<int64_t>(bm.width, int64_t(w) - ox);
     for (int64_t row = std::max<int64_t>(0, -int64_t(oy)); row < rowEnd; ++row) {
       for (int64_t col = std::max<int64_t>(0, -int64_t(ox)); col < colEnd; ++col) {
-        const uint8_t cover = bm.buffer[row * bm.pitch + col];
+        const uint8_t cover = bm.pixels[row * bm.pitch + col];
         if (cover) put(ox + static_cast<int32_t>(col), oy + static_cast<int32_t>(row), g.color, cover / 255.0);
       }
     }
