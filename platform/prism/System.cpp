@@ -1,10 +1,10 @@
 #include "platform/prism/System.h"
 
-#include <malloc.h>
-
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "runtime/HeapTally.h"
+
+#if defined(RT_ADDRESS_SANITIZER)
 // The sanitizer's own allocator statistics (its interface header is not always installed).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -18,12 +18,11 @@ void System::bind(rt::ClassBuilder<System>& c) {
 }
 
 uint32_t System::totalMemory() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RT_ADDRESS_SANITIZER)
   // The sanitizer replaces the allocator and keeps its own count.
   return static_cast<uint32_t>(__sanitizer_get_current_allocated_bytes());
 #else
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<uint32_t>(info.uordblks + info.hblkhd);
+  return static_cast<uint32_t>(rt::heapBytesInUse());
 #endif
 }
 

@@ -1,9 +1,14 @@
 #include "support/AllocationCount.h"
 
+#include "runtime/HeapTally.h"
+
+#if defined(RT_ADDRESS_SANITIZER)
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
+// The sanitizer's build leaves the program's operator new to the sanitizer, so a test
+// that counts replaces it here.
 namespace {
 thread_local uint64_t tAllocations = 0;
 
@@ -49,3 +54,12 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+#else
+
+// Everywhere else the runtime's operator new keeps the count.
+namespace vxtest {
+uint64_t allocationCount() { return rt::heapAllocationsOnThisThread(); }
+}  // namespace vxtest
+
+#endif

@@ -1,7 +1,7 @@
 #pragma once
 // Counts heap allocations made through operator new, for tests that show a path makes
-// none. Linking this in replaces the program's operator new and delete with counting
-// ones over malloc and free.
+// none: the runtime's own count, or under the address sanitizer (which keeps its own
+// operator new) counting replacements linked in with this.
 #include <cstdint>
 
 namespace vxtest {

@@ -1,0 +1,174 @@
+#include "runtime/HeapTally.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Asking the C allocator for its totals walks every free block under its lock: tens of
+// milliseconds once a song's notes have been freed, and the frame-rate overlay asks every
+// frame. So the program keeps its own count: each thread adds to a tally only it writes
+// (no locked instruction on the allocation path), and a reader sums the tallies.
+//
+// Under the address sanitizer its own operator new stays in place, for its checks of
+// mismatched new and delete.
+#if !defined(RT_ADDRESS_SANITIZER)
+
+namespace {
+
+struct alignas(64) Tally {
+  std::atomic<int64_t> bytes{0};
+  std::atomic<bool> taken{true};
+  Tally* next = nullptr;
+};
+
+// Tallies are never freed: blocks a finished thread allocated may still be alive, so its
+// count must keep counting. A new thread reuses a finished thread's tally.
+std::atomic<Tally*> tallies{nullptr};
+// For a thread past its own thread-exit clean-up, where its tally has been given up.
+Tally shared;
+
+__attribute__((tls_model("initial-exec"))) thread_local Tally* mine = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local bool released = false;
+__attribute__((tls_model("initial-exec"))) thread_local uint64_t allocations = 0;
+
+struct ReleaseAtThreadExit {
+  ~ReleaseAtThreadExit() {
+    released = true;
+    if (Tally* t = mine; t && t != &shared) {
+      mine = &shared;
+      t->taken.store(false, std::memory_order_release);
+    }
+  }
+};
+
+Tally* claimTally() {
+  if (released) return &shared;
+  static thread_local ReleaseAtThreadExit releaser;
+  (void)releaser;
+  for (Tally* t = tallies.load(std::memory_order_acquire); t; t = t->next) {
+    bool idle = false;
+    if (!t->taken.load(std::memory_order_relaxed) &&
+        t->taken.compare_exchange_strong(idle, true, std::memory_order_acquire))
+      return mine = t;
+  }
+  void* raw = std::malloc(sizeof(Tally));
+  if (!raw) return mine = &shared;
+  Tally* t = ::new (raw) Tally;
+  t->next = tallies.load(std::memory_order_relaxed);
+  while (!tallies.compare_exchange_weak(t->next, t, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+  return mine = t;
+}
+
+void count(int64_t delta) {
+  Tally* t = mine ? mine : claimTally();
+  if (t == &shared)
+    t->bytes.fetch_add(delta, std::memory_order_relaxed);
+  else
+    t->bytes.store(t->bytes.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+void* allocate(std::size_t size) {
+  ++allocations;
+  void* block = std::malloc(size ? size : 1);
+  if (block) count(static_cast<int64_t>(malloc_usable_size(block)));
+  return block;
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+  const std::size_t align = static_cast<std::size_t>(alignment);
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  ++allocations;
+  const std::size_t rounded = ((size ? size : 1) + align - 1) / align * align;
+  void* block = std::aligned_alloc(align, rounded);
+  if (block) count(static_cast<int64_t>(malloc_usable_size(block)));
+  return block;
+}
+
+void* allocateOrThrow(std::size_t size) {
+  for (;;) {
+    if (void* block = allocate(size)) return block;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void* allocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
+  for (;;) {
+    if (void* block = allocateAligned(size, alignment)) return block;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void release(void* block) noexcept {
+  if (!block) return;
+  count(-static_cast<int64_t>(malloc_usable_size(block)));
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocateOrThrow(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t alignment) { return allocateAlignedOrThrow(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return allocateAlignedOrThrow(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  try {
+    return allocateAlignedOrThrow(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t& tag) noexcept {
+  return operator new(size, alignment, tag);
+}
+
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete(void* block, std::align_val_t) noexcept { release(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { release(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { release(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { release(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { release(block); }
+
+namespace rt {
+
+bool heapTallyKept() { return true; }
+
+uint64_t heapAllocationsOnThisThread() { return allocations; }
+
+int64_t heapBytesInUse() {
+  int64_t sum = shared.bytes.load(std::memory_order_relaxed);
+  for (Tally* t = tallies.load(std::memory_order_acquire); t; t = t->next) sum += t->bytes.load(std::memory_order_relaxed);
+  return sum;
+}
+
+}  // namespace rt
+
+#else
+
+namespace rt {
+bool heapTallyKept() { return false; }
+int64_t heapBytesInUse() { return 0; }
+uint64_t heapAllocationsOnThisThread() { return 0; }
+}  // namespace rt
+
+#endif
