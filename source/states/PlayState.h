@@ -361,6 +361,9 @@ class PlayState : public backend::MusicBeatState {
     bool letGo;
   };
   std::vector<KeyDownAtPause> keysDownAtPause_;
+  // A gamepad is polled, so its lanes held at the pause are remembered as lanes; one no
+  // longer held at the resume is released then (its let-go fell in the pause).
+  std::vector<int32_t> padLanesHeldAtPause_;
   void rememberKeysDownAtPause();
   void noteKeyWhilePaused(int32_t code, bool down);
   // At the resume a remembered key still down is held again (not pressed anew), and a

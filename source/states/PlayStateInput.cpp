@@ -130,11 +130,15 @@ bool keyDown(int32_t code) { return vexel::VxG::keys && vexel::VxG::keys->checkS
 
 void PlayState::rememberKeysDownAtPause() {
   keysDownAtPause_.clear();
+  padLanesHeldAtPause_.clear();
   if (!keysArray) return;
-  for (int32_t lane = 0; lane < keysArray->length(); ++lane)
+  backend::Controls& controls = *get_controls();
+  for (int32_t lane = 0; lane < keysArray->length(); ++lane) {
     if (const auto codes = keyCodesOf(keysArray->get(lane)))
       for (int32_t code : *codes)
         if (keyDown(code)) keysDownAtPause_.push_back({lane, code, false});
+    if (controls.controllerMode && controls.pressed(keysArray->get(lane))) padLanesHeldAtPause_.push_back(lane);
+  }
 }
 
 void PlayState::noteKeyWhilePaused(int32_t code, bool down) {
@@ -150,16 +154,24 @@ bool PlayState::laneKeyDown(int32_t lane) const {
 void PlayState::resumeKeysDownAtPause() {
   const std::vector<KeyDownAtPause> remembered = std::move(keysDownAtPause_);
   keysDownAtPause_.clear();
+  const std::vector<int32_t> padLanes = std::move(padLanesHeldAtPause_);
+  padLanesHeldAtPause_.clear();
+  std::vector<int32_t> releasedLanes;
+  for (int32_t lane : padLanes)
+    if (keysArray && lane < keysArray->length() && !get_controls()->pressed(keysArray->get(lane))) {
+      releasedLanes.push_back(lane);
+      keyReleased(lane);
+    }
   if (!vexel::VxG::keys) return;
   for (const KeyDownAtPause& key : remembered) {
     if (key.letGo) continue;
     rt::Ref<vexel::input::VxInput> input = vexel::VxG::keys->getKey(key.code);
     if (input && !input->get_pressed()) input->current = input->last = kPressed;
   }
-  int32_t releasedLane = -1;
   for (const KeyDownAtPause& key : remembered) {
-    if (key.lane == releasedLane || laneKeyDown(key.lane)) continue;
-    releasedLane = key.lane;
+    const bool released = std::find(releasedLanes.begin(), releasedLanes.end(), key.lane) != releasedLanes.end();
+    if (released || laneKeyDown(key.lane)) continue;
+    releasedLanes.push_back(key.lane);
     keyReleased(key.lane);
   }
 }

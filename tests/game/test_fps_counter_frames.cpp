@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "runtime/Function.h"
 #include "source/debug/FPSCounter.h"
@@ -75,8 +78,20 @@ TEST_F(CounterFrames, TheCountStopsAtTheUpdateRateAndTurnsRedBelowHalfTheDrawRat
   EXPECT_EQ(colorOf(*counter), 0xFF0000u);
   const std::string text = counter->text.text();
   EXPECT_EQ(text.rfind("FPS: 60\nMemory: ", 0), 0u) << text;
+  // The figure moves with every allocation, so the shown one is compared with a fresh
+  // read: the same unit, nearly the same number, written in the format's shortest form.
   const std::string memory = text.substr(text.find("Memory: ") + 8);
-  EXPECT_EQ(memory, vexel::util::VxStringUtil::formatBytes(counter->get_memoryMegas()).text());
+  const size_t unitAt = memory.find_first_not_of("0123456789.");
+  ASSERT_NE(unitAt, std::string::npos) << memory;
+  const double shown = std::stod(memory.substr(0, unitAt));
+  const std::string unit = memory.substr(unitAt);
+  const std::vector<std::string> units = {"Bytes", "kB", "MB", "GB"};
+  const auto power = std::find(units.begin(), units.end(), unit) - units.begin();
+  ASSERT_LT(power, 4) << memory;
+  const double scale = std::pow(1024.0, static_cast<double>(power));
+  const double now = counter->get_memoryMegas() / scale;
+  EXPECT_NEAR(shown, now, std::max(0.01, now * 0.01)) << memory;
+  EXPECT_EQ(memory, vexel::util::VxStringUtil::formatBytes(shown * scale).text());
 }
 
 TEST_F(CounterFrames, TheTextRewriteCanBeReplacedByName) {

@@ -313,4 +313,40 @@ TEST_F(NoteKeys, AGamepadIsPolledAndKeyDownsWaitForTheKeyboardToAnswerAgain) {
   gametest::step(17);
 }
 
+TEST_F(NoteKeys, AGamepadLaneLetGoInThePauseMenuIsReleasedAtTheResume) {
+  auto controller = vxtest::openRestingController();
+  ASSERT_TRUE(controller.pad) << SDL_GetError();
+  SDL_Joystick* pad = controller.pad;
+  auto button = [&](int id, bool down) {
+    SDL_JoystickSetVirtualButton(pad, id, down ? 1 : 0);
+    vxtest::app().poll();
+    gametest::step(17);
+  };
+  vxtest::app().poll();
+  gametest::step(17);
+  probe({"onKeyRelease"});
+  button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);   // lane 0: let go in the pause
+  button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);   // lane 1: held through it
+  ASSERT_TRUE(backend::Controls::instance->controllerMode);
+  ASSERT_EQ(receptor(0), "pressed");
+
+  game->openPauseMenu();
+  ASSERT_TRUE(game->paused);
+  gametest::step(17);  // the menu opens: the engine lets every input go for it
+  button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  gametest::step(17);
+  game->closeSubState();
+  EXPECT_FALSE(game->paused);
+  EXPECT_EQ(log(), "onKeyRelease(0);");
+
+  gametest::step(17);  // the menu closes
+  gametest::step(17);
+  EXPECT_EQ(log(), "onKeyRelease(0);");
+  button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  EXPECT_EQ(log(), "onKeyRelease(0);onKeyRelease(1);");
+  controller.remove();
+  vxtest::app().poll();
+  gametest::step(17);
+}
+
 }  // namespace
