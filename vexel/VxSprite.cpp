@@ -341,9 +341,13 @@ void VxSprite::draw() {
   if (alpha == 0) return;
   if (_frame->type == VxFrameKind::EMPTY) return;
   if (dirty) calcFrame(useFramePixels);
-  CameraList cameras = getCamerasLegacy();
-  for (int32_t i = 0; i < cameras->length(); ++i) {
-    rt::Ref<VxCamera> camera = cameras->get(i);
+  // Each copy of a counted reference is a locked instruction, which waits for every
+  // memory read in flight: over thousands of sprites the walk would run at memory's
+  // latency. The list is held for the loop; its cameras are read in place.
+  const CameraList cameras = getCamerasLegacy();
+  const auto& list = cameras->items();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const rt::Ref<VxCamera>& camera = list[i];
     if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
     if (isSimpleRender(camera)) {
       drawSimple(camera);
@@ -470,12 +474,23 @@ double VxSprite::set_angle(double value) {
 
 bool VxSprite::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
   const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
-  return camera->containsRect(getScreenBounds(_rect, camera));
+  if (!_rect) return camera->containsRect(getScreenBounds(nullptr, camera));
+  // What getScreenBounds(_rect) leaves there, without passing the rectangle around.
+  const math::VxBox box = screenBounds(camera);
+  VxRect& r = *_rect;
+  r.x = box.x, r.y = box.y, r.width = box.width, r.height = box.height;
+  return camera->containsRect(_rect);
 }
 
 VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, const rt::Ref<VxCamera>& cameraOrDefault) {
   if (!r) r = VxRect::get();
   const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
+  const math::VxBox box = screenBounds(camera);
+  r->x = box.x, r->y = box.y, r->width = box.width, r->height = box.height;
+  return r;
+}
+
+math::VxBox VxSprite::screenBounds(const rt::Ref<VxCamera>& camera) {
   const VxBasePoint& o = *origin;
   const VxBasePoint& s = *scale;
   const VxBasePoint& off = *offset;
@@ -502,8 +517,7 @@ VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, const rt::Ref<VxCamera>& 
   } else {
     box = VxRect::rotatedBounds(upright, angle, originX, originY);
   }
-  r->set(box.x, box.y, box.width, box.height);
-  return r;
+  return box;
 }
 
 VxSprite::RectRef VxSprite::getRotatedBounds(RectRef r) {

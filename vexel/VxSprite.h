@@ -135,6 +135,9 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   bool isSimpleRender(const rt::Ref<VxCamera>& camera = nullptr);
   virtual bool isSimpleRenderBlit(const rt::Ref<VxCamera>& camera = nullptr);
   virtual RectRef getScreenBounds(RectRef newRect = nullptr, const rt::Ref<VxCamera>& camera = nullptr);
+  // What getScreenBounds writes, as plain numbers; a subclass whose bounds need work first
+  // (text laid out anew) overrides this, which both getScreenBounds and isOnScreen call.
+  virtual math::VxBox screenBounds(const rt::Ref<VxCamera>& camera);
   void updateTrig();
 
   // ---- colour, flips, clipping, frame pixels ----

@@ -98,7 +98,11 @@ bool allGroupsAsFloatsSame(const std::vector<T>& items, size_t groupSize, const 
     using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
     Bits differ = 0;
     const T* v = items.data();
-    for (size_t i = groupSize; i < n; ++i) differ |= std::bit_cast<Bits>(v[i]) ^ std::bit_cast<Bits>(v[i - groupSize]);
+    // In blocks, so a list that differs early (alphas per sprite) is not read to its end.
+    for (size_t from = groupSize; from < n && differ == 0; from += 256) {
+      const size_t to = std::min(n, from + 256);
+      for (size_t i = from; i < to; ++i) differ |= std::bit_cast<Bits>(v[i]) ^ std::bit_cast<Bits>(v[i - groupSize]);
+    }
     if (differ == 0) return true;
   }
   auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };

@@ -213,9 +213,9 @@ void VxText::calcFrame(bool runOnCpp) {
   VxSprite::calcFrame(runOnCpp);
 }
 
-VxText::RectRef VxText::getScreenBounds(RectRef newRect, const rt::Ref<VxCamera>& camera) {
+math::VxBox VxText::screenBounds(const rt::Ref<VxCamera>& camera) {
   regenGraphic();
-  return VxSprite::getScreenBounds(newRect, camera);
+  return VxSprite::screenBounds(camera);
 }
 
 void VxText::updateColorTransform() {

@@ -98,7 +98,7 @@ class VxText : public VxSprite {
   void drawFrame(bool force = false) override;
   void updateColorTransform() override;
   void calcFrame(bool runOnCpp = false) override;
-  RectRef getScreenBounds(RectRef newRect = nullptr, const rt::Ref<VxCamera>& camera = nullptr) override;
+  math::VxBox screenBounds(const rt::Ref<VxCamera>& camera) override;
   int32_t set_color(int32_t color) override;
   GraphicRef set_graphic(GraphicRef value) override;
   FramesRef set_frames(FramesRef frames) override;

@@ -1224,17 +1224,24 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         float* pos = v.positions.data();
         float* uv = v.uvs.data();
         const float tw = float(t->width), th = float(t->height);
-        for (size_t q = 0; q < quads; ++q) {
-          const auto r = Graphics::quadRect(c, q);
-          if (!r) continue;
-          const float rx = c.data1[*r], ry = c.data1[*r + 1], rw = c.data1[*r + 2], rh = c.data1[*r + 3];
-          const Affine m = Graphics::quadTransform(c, q);
+        auto corners = [&](const float* rect, const Affine& m) {
+          const float rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
           const float cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
           for (int k = 0; k < 4; ++k) {
             *pos++ = float(m.x(cx[k], cy[k]));
             *pos++ = float(m.y(cx[k], cy[k]));
             *uv++ = (rx + cx[k]) / tw;
             *uv++ = (ry + cy[k]) / th;
+          }
+        };
+        if (c.indices.empty() && c.data2.size() >= quads * 6) {
+          // The usual record: quad q's rectangle and matrix at q's place in each list.
+          const float* rect = c.data1.data();
+          const float* t = c.data2.data();
+          for (size_t q = 0; q < quads; ++q, rect += 4, t += 6) corners(rect, {t[0], t[1], t[2], t[3], t[4], t[5]});
+        } else {
+          for (size_t q = 0; q < quads; ++q) {
+            if (const auto r = Graphics::quadRect(c, q)) corners(c.data1.data() + *r, Graphics::quadTransform(c, q));
           }
         }
         v.positions.resize(static_cast<size_t>(pos - v.positions.data()));
