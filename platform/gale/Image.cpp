@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "platform/gale/PngReader.h"
 #include "platform/gale/RenderContext.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
@@ -217,17 +218,21 @@ bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callba
   // bitmap stored top row first declares its height as negative).
   if (!stbi_info_from_memory(input.data(), length, &w, &h, &channels) || !fits(std::abs(int64_t(w)), std::abs(int64_t(h))))
     return false;
-  stbi_uc* pixels = stbi_load_from_memory(input.data(), length, &w, &h, &channels, 4);
-  if (!pixels) return false;
-  if (!fits(w, h)) {
+  auto decoded = rt::make<ImageBuffer>();
+  if (!readCommonPng(input.data(), input.size(), w, h, decoded->data)) {
+    stbi_uc* pixels = stbi_load_from_memory(input.data(), length, &w, &h, &channels, 4);
+    if (!pixels) return false;
+    if (!fits(w, h)) {
+      stbi_image_free(pixels);
+      return false;
+    }
+    decoded->data.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(pixels);
+  } else if (!fits(w, h)) {
     return false;
   }
-  auto decoded = rt::make<ImageBuffer>();
   decoded->width = w;
   decoded->height = h;
-  decoded->data.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(pixels);
   buffer = decoded;
   if (width == -1) width = w;
   if (height == -1) height = h;

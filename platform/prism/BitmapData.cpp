@@ -124,10 +124,26 @@ bool BitmapData::__fromImage(const rt::Ref<gale::Image>& image) {
   int32_t w = image->width < 0 ? buffer.width : image->width;
   int32_t h = image->height < 0 ? buffer.height : image->height;
   std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // The rows of the view that lie inside the buffer, converted in one loop a row; the rest
+  // reads as 0, as the buffer's pixel reads give outside it.
+  const int64_t offsetX = image->offsetX, offsetY = image->offsetY;
+  const int32_t x0 = static_cast<int32_t>(std::clamp<int64_t>(-offsetX, 0, w));
+  const int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(buffer.width - offsetX, x0, w));
+  const uint32_t opaque = transparent_ ? 0 : 0xFF000000u;
   for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      px[static_cast<size_t>(y) * w + x] = normalise(buffer.getPixel32(x + image->offsetX, y + image->offsetY));
+    uint32_t* out = px.data() + static_cast<size_t>(y) * w;
+    const int64_t sy = y + offsetY;
+    if (sy < 0 || sy >= buffer.height) {
+      if (opaque) std::fill(out, out + w, opaque);
+      continue;
     }
+    if (opaque) {
+      std::fill(out, out + x0, opaque);
+      std::fill(out + x1, out + w, opaque);
+    }
+    const uint8_t* in = buffer.data.data() + (static_cast<size_t>(sy) * buffer.width + static_cast<size_t>(x0 + offsetX)) * 4;
+    for (int32_t x = x0; x < x1; ++x, in += 4)
+      out[x] = ((uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2]) | opaque;
   }
   width_ = w;
   height_ = h;

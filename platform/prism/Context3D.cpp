@@ -5,7 +5,7 @@
 
 #include "platform/gale/GL.h"
 #include "platform/prism/BitmapData.h"
-#include "platform/prism/CpuRasteriser.h"
+#include "platform/prism/gl/TextureUpload.h"
 
 namespace prism {
 
@@ -43,15 +43,8 @@ void RectangleTexture::uploadFromBitmapData(const rt::Ref<BitmapData>& source) {
   const auto& px = source->pixels();
   if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(source->get_width()) * source->get_height()) return;
   // 0xAARRGGBB words in memory order are B, G, R, A: the "bgra" layout as it stands.
-  std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      rows[static_cast<size_t>(y) * w + x] = cpu::premultiplied(px[static_cast<size_t>(y) * source->get_width() + x]);
-    }
-  }
   glBindTexture(GL_TEXTURE_2D, id_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+  gl::uploadPremultiplied(px.data(), w, h, static_cast<size_t>(source->get_width()), false);
   uploaded_ = true;
 }
 

@@ -35,12 +35,6 @@ uint32_t pack(const Rgba& c) {
   return (channel(c.a * 255.0) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
-uint32_t premultiplied(uint32_t argb) {
-  const uint32_t a = argb >> 24;
-  auto scaled = [a](uint32_t channel) { return (channel * a + 127) / 255; };
-  return (a << 24) | (scaled((argb >> 16) & 0xFF) << 16) | (scaled((argb >> 8) & 0xFF) << 8) | scaled(argb & 0xFF);
-}
-
 Rgba transform(const Rgba& c, const ColorTransform* ct) {
   if (!ct) return c;
   auto limit = [](double v) { return std::clamp(v, 0.0, 255.0); };

@@ -30,8 +30,17 @@ struct Rgba {
 Rgba unpack(uint32_t argb);
 // Channels rounded to the nearest whole value and limited to 0..255.
 uint32_t pack(const Rgba& c);
-// The straight pixel with its colour channels scaled by its alpha, rounded to nearest.
-uint32_t premultiplied(uint32_t argb);
+// The straight pixel with its colour channels scaled by its alpha, rounded to nearest:
+// (c * a + 127) / 255 worked out without division, red and blue side by side in one word
+// (each product and its rounding fit the 16 bits of its half), so uploads stay fast.
+inline uint32_t premultiplied(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  uint32_t redBlue = (argb & 0xFF00FFu) * a + 0x800080u;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t green = ((argb >> 8) & 0xFFu) * a + 0x80u;
+  green = ((green + (green >> 8)) >> 8) & 0xFFu;
+  return (a << 24) | redBlue | (green << 8);
+}
 // The colour transform without rounding; null leaves the colour as it is.
 Rgba transform(const Rgba& c, const ColorTransform* ct);
 // The source laid onto the destination pixel with the blend mode.

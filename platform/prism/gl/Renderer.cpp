@@ -13,6 +13,7 @@
 #include "platform/prism/Shader.h"
 #include "platform/prism/TextField.h"
 #include "platform/prism/geom/Matrix.h"
+#include "platform/prism/gl/TextureUpload.h"
 
 namespace prism::gl {
 
@@ -528,18 +529,11 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
   const bool sameOwner = t.owner.lock().get() == &bitmap;
   if (!sameOwner || t.version != bitmap.version()) {
     const int32_t w = bitmap.get_width(), h = bitmap.get_height();
-    std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4);
-    const auto& px = bitmap.pixels();
-    for (size_t i = 0; i < px.size(); ++i) {
-      const uint32_t p = cpu::premultiplied(px[i]);
-      bytes[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
-      bytes[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-      bytes[i * 4 + 2] = static_cast<uint8_t>(p);
-      bytes[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
-    }
     bindTexture(0, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const auto& px = bitmap.pixels();
+    const auto rows = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(h), px.size() / static_cast<size_t>(w)));
+    uploadPremultiplied(px.data(), w, rows, static_cast<size_t>(w), true);
     t.width = w;
     t.height = h;
     t.version = bitmap.version();

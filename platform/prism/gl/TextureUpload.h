@@ -1,0 +1,14 @@
+#pragma once
+// Straight pixels into a GL texture, premultiplied on the way.
+#include <cstddef>
+#include <cstdint>
+
+namespace prism::gl {
+
+// Uploads the straight ARGB words (rows `pitch` words apart) premultiplied into level 0 of
+// the bound 2D texture from (0, 0), whose storage the caller has made. `rgba` orders each
+// pixel's bytes R, G, B, A (GL_RGBA), otherwise B, G, R, A (GL_BGRA, the words as they lie).
+// Goes in strips through one small buffer, so a large picture needs no second copy of it.
+void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, size_t pitch, bool rgba);
+
+}  // namespace prism::gl
