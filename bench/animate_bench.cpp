@@ -6,6 +6,7 @@
 // prints the nanoseconds of one layer's _setCurFrame.
 //
 //   animate_bench [runs=5] [megabytes=10] [folder to keep the atlas in]
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -98,7 +99,26 @@ void spritemap(int first, const std::string& image, std::string& json, std::vect
 
 struct Stages {
   double parse = 0, tree = 0, frames = 0;
+  // Processor time of the three stages and the pages the kernel had to hand over.
+  double cpu = 0;
+  long faults = 0;
   double total() const { return parse + tree + frames; }
+};
+
+// The thread's processor time (ms) and minor page faults so far.
+struct Usage {
+  double cpu;
+  long faults;
+  static Usage now() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {ms(u.ru_utime) + ms(u.ru_stime), u.ru_minflt};
+  }
+  void since(const Usage& before, Stages& s) const {
+    s.cpu = cpu - before.cpu;
+    s.faults = faults - before.faults;
+  }
 };
 
 using SymbolTable = rt::StringMap<animate::VxSymbol::Ref>;
@@ -124,6 +144,7 @@ size_t buildTree(const rt::Value& doc, rt::Ref<SymbolTable>& symbols) {
 
 Stages loadFolder(const std::string& dir, size_t& layers, int32_t& frames) {
   Stages s;
+  const Usage before = Usage::now();
   auto start = Clock::now();
   rt::Value doc = rt::Json::parse(rt::FileSystem::readText(dir + "/Animation.json"));
   s.parse = msSince(start);
@@ -135,12 +156,14 @@ Stages loadFolder(const std::string& dir, size_t& layers, int32_t& frames) {
   start = Clock::now();
   auto atlas = frames::VxAnimateFrames::fromTextureAtlas(dir);
   s.frames = msSince(start);
+  Usage::now().since(before, s);
   frames = atlas->get_numFrames();
   return s;
 }
 
 Stages loadZip(const std::string& path, size_t& layers, int32_t& frames) {
   Stages s;
+  const Usage before = Usage::now();
   auto start = Clock::now();
   auto entries = zip::Zip::unzip(zip::Zip::readZip(rt::FileSystem::readBytes(path)));
   rt::Value doc;
@@ -162,6 +185,7 @@ Stages loadZip(const std::string& path, size_t& layers, int32_t& frames) {
   frames::VxAnimateFrames::zip = rest;
   auto atlas = frames::VxAnimateFrames::fromTextureAtlas(path);
   s.frames = msSince(start);
+  Usage::now().since(before, s);
   frames::VxAnimateFrames::zip = nullptr;
   frames = atlas->get_numFrames();
   return s;
@@ -177,6 +201,10 @@ void report(const char* what, const std::vector<Stages>& runs, size_t layers, in
   }
   std::printf("%-6s parse %7.2f ms  tree %7.2f ms  frames %7.2f ms  total %7.2f ms (best run %.2f ms; %zu layers, %d frames)\n",
               what, mean.parse, mean.tree, mean.frames, mean.total(), best.total(), layers, frames);
+  // Each run apart: the first meets memory the process has never used.
+  std::printf("       runs (ms, processor ms, page faults):");
+  for (const Stages& r : runs) std::printf("  %.1f %.1f %ld", r.total(), r.cpu, r.faults);
+  std::printf("\n");
 }
 
 // 10,000 layers of key frames lasting 1 to 4 frames over 120 frames, stepped frame by frame.

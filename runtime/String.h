@@ -26,11 +26,15 @@ class String {
   String(std::string_view s);
   String(const std::string& s) : String(std::string_view(s)) {}
   String(std::string&& s);
-  String(const String& o) noexcept : rep_(o.rep_) { if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed); }
+  // Interned texts live as long as the program, so their copies count nothing: the
+  // keys and member names copied most often skip an atomic step each way.
+  String(const String& o) noexcept : rep_(o.rep_) {
+    if (rep_ && !rep_->interned) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
   String(String&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
   String& operator=(const String& o) noexcept { String(o).swap(*this); return *this; }
   String& operator=(String&& o) noexcept { String(std::move(o)).swap(*this); return *this; }
-  ~String() { if (rep_) drop(); }  // moved-from and null strings stay inline
+  ~String() { if (rep_ && !rep_->interned) drop(); }  // moved-from and null strings stay inline
 
   // One character from its code point.
   static String fromCharCode(int32_t code);
