@@ -31,6 +31,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/LazyRef.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -258,6 +259,18 @@ class ClassBuilder {
       F& slot = static_cast<T*>(o)->*ptr;
       slot = Convert<F>::from(v);
       return Convert<F>::to(slot);
+    };
+    return *this;
+  }
+  // A field made on its first read: a read by name makes it as any read does.
+  template <class F>
+  ClassBuilder& field(const char* name, LazyRef<F> T::*ptr) {
+    Member& m = add(name);
+    m.read = [ptr](Object* o) { return Convert<Ref<F>>::to((static_cast<T*>(o)->*ptr).get()); };
+    m.write = [ptr](Object* o, const Value& v) {
+      LazyRef<F>& slot = static_cast<T*>(o)->*ptr;
+      slot = Convert<Ref<F>>::from(v);
+      return Convert<Ref<F>>::to(slot.get());
     };
     return *this;
   }

@@ -63,8 +63,8 @@ void SymbolParameters::construct(rt::String name_, rt::String instance_, std::op
   set_colorEffect(rt::Value(data::ColorEffect::None()));
   _curFrame = -1;
   set_filters(nullptr);
-  cacheAsBitmapMatrix = rt::make<vexel::math::VxMatrix>();
-  _cacheBitmapMatrix = rt::make<vexel::math::VxMatrix>();
+  cacheAsBitmapMatrix.makeOnRead();
+  _cacheBitmapMatrix.makeOnRead();
 }
 
 void SymbolParameters::construct(Found found) {
@@ -77,8 +77,8 @@ void SymbolParameters::construct(Found found) {
   colorEffect = std::move(found.colorEffect);
   transformationPoint = vexel::math::VxPoint::weak(found.pointX, found.pointY);
   set_filters(std::move(found.filters));
-  cacheAsBitmapMatrix = rt::make<vexel::math::VxMatrix>();
-  _cacheBitmapMatrix = rt::make<vexel::math::VxMatrix>();
+  cacheAsBitmapMatrix.makeOnRead();
+  _cacheBitmapMatrix.makeOnRead();
 }
 
 void SymbolParameters::dropFilterBitmap() { _filterBitmap = vexel::util::VxDestroyUtil::destroy(_filterBitmap); }

@@ -39,8 +39,9 @@ class SymbolParameters : public rt::Object {
   rt::Ref<prism::ColorTransform> _colorEffect;
   vexel::math::VxPoint transformationPoint;
   rt::Ref<prism::FilterList> filters;  // through set_filters
-  rt::Ref<vexel::math::VxMatrix> cacheAsBitmapMatrix;
-  rt::Ref<vexel::math::VxMatrix> _cacheBitmapMatrix;
+  // Made on first use: only a cached instance needs them.
+  rt::LazyRef<vexel::math::VxMatrix> cacheAsBitmapMatrix;
+  rt::LazyRef<vexel::math::VxMatrix> _cacheBitmapMatrix;
 
   // A null instance, type or loop takes its default.
   void construct(rt::String name = nullptr, rt::String instance = nullptr,

@@ -53,8 +53,8 @@ void VxKeyFrame::construct(int32_t index_, int32_t duration_, rt::Ref<ElementLis
   set_name(std::move(name_));
   _elements = elements ? elements : rt::make<ElementList>();
   set_colorEffect(std::move(effect));
-  callbacks = rt::make<rt::DynArray>();
-  _bitmapMatrix = rt::make<vexel::math::VxMatrix>();
+  callbacks.makeOnRead();
+  _bitmapMatrix.makeOnRead();
 }
 
 VxKeyFrame::Ref VxKeyFrame::fromJSON(const rt::Value& frame) {

@@ -16,8 +16,9 @@ class VxKeyFrame : public rt::Object {
 
   rt::String name;  // through set_name
   rt::Ref<vexel::graphics::frames::VxFrame> _filterFrame;
-  rt::Ref<vexel::math::VxMatrix> _bitmapMatrix;
-  rt::Ref<rt::DynArray> callbacks;  // functions without arguments
+  // Made on first use: most key frames have no callbacks and no filters to place.
+  rt::LazyRef<vexel::math::VxMatrix> _bitmapMatrix;
+  rt::LazyRef<rt::DynArray> callbacks;  // functions without arguments
   rt::WeakRef<VxLayer> _parent;
   int32_t index = 0;     // through set_index
   int32_t duration = 1;  // through set_duration; at least 1

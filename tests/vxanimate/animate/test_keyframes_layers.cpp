@@ -91,6 +91,38 @@ TEST_F(LayerTest, KeyFrameItemsAndTheirReports) {
   EXPECT_EQ(chained, 1);
 }
 
+// The scratch members made on first use read as if made at construction.
+TEST_F(LayerTest, MembersMadeOnFirstUseReadAsMadeAtOnce) {
+  auto k = key(0);
+  rt::Value self(k);
+  rt::Value callbacks = rt::Reflect::field(self, "callbacks");
+  ASSERT_TRUE(callbacks.as<rt::DynArray>());
+  EXPECT_EQ(callbacks.as<rt::DynArray>()->length(), 0);
+  EXPECT_EQ(rt::Reflect::getProperty(self, "callbacks"), callbacks);
+  auto matrix = rt::Reflect::field(self, "_bitmapMatrix").as<vexel::math::VxMatrix>();
+  ASSERT_TRUE(matrix);
+  EXPECT_EQ(matrix->a, 1);
+  EXPECT_EQ(matrix->tx, 0);
+
+  // A clone shares the callback list even when neither read it before.
+  auto original = key(1);
+  auto copy = original->clone();
+  copy->callbacks->push(rt::Value(7));
+  EXPECT_EQ(original->callbacks->length(), 1);
+
+  // A null written by name stays null; an instance made without its constructor has none.
+  rt::Reflect::setField(self, "_bitmapMatrix", rt::Value());
+  EXPECT_TRUE(rt::Reflect::field(self, "_bitmapMatrix").isNull());
+  EXPECT_FALSE(k->_bitmapMatrix);
+  rt::Value empty = rt::Type::createEmptyInstance(&VxKeyFrame::staticClass());
+  EXPECT_TRUE(rt::Reflect::field(empty, "callbacks").isNull());
+  rt::Value params = rt::Value(rt::make<animate::SymbolParameters>());
+  EXPECT_TRUE(rt::Reflect::field(params, "cacheAsBitmapMatrix").as<vexel::math::VxMatrix>());
+  EXPECT_TRUE(rt::Reflect::field(params, "_cacheBitmapMatrix").as<vexel::math::VxMatrix>());
+  rt::Value emptyParams = rt::Type::createEmptyInstance(&animate::SymbolParameters::staticClass());
+  EXPECT_TRUE(rt::Reflect::field(emptyParams, "cacheAsBitmapMatrix").isNull());
+}
+
 TEST_F(LayerTest, KeyFrameUpdateMarksItsFilterCache) {
   auto k = key(0);
   auto element = rt::make<VxElement>(nullptr, rt::make<animate::SymbolParameters>());
