@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,12 +24,16 @@ PixelRegion PixelRegion::intersect(const PixelRegion& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
-Rgba unpack(uint32_t argb) {
+namespace {
+
+// The colour arithmetic, where this file's loops can inline it; the named functions
+// below are the same for other callers.
+inline Rgba unpackColour(uint32_t argb) {
   return {static_cast<double>((argb >> 16) & 0xFF), static_cast<double>((argb >> 8) & 0xFF),
           static_cast<double>(argb & 0xFF), static_cast<double>(argb >> 24) / 255.0};
 }
 
-uint32_t pack(const Rgba& c) {
+inline uint32_t packColour(const Rgba& c) {
   auto channel = [](double v) {
     if (!(v > 0)) return 0u;  // also catches NaN
     return static_cast<uint32_t>(std::min(255.0, std::floor(v + 0.5)));
@@ -35,15 +41,13 @@ uint32_t pack(const Rgba& c) {
   return (channel(c.a * 255.0) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
-Rgba transform(const Rgba& c, const ColorTransform* ct) {
+inline Rgba transformColour(const Rgba& c, const ColorTransform* ct) {
   if (!ct) return c;
   auto limit = [](double v) { return std::clamp(v, 0.0, 255.0); };
   return {limit(c.r * ct->redMultiplier + ct->redOffset), limit(c.g * ct->greenMultiplier + ct->greenOffset),
           limit(c.b * ct->blueMultiplier + ct->blueOffset),
           limit(c.a * 255.0 * ct->alphaMultiplier + ct->alphaOffset) / 255.0};
 }
-
-namespace {
 
 // The blend of one colour channel, both in 0..1: backdrop cb, source cs.
 double blendChannel(BlendMode mode, double cb, double cs) {
@@ -64,18 +68,16 @@ double blendChannel(BlendMode mode, double cb, double cs) {
   }
 }
 
-}  // namespace
-
-uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode) {
-  Rgba d = unpack(dst);
+inline uint32_t compositeColour(uint32_t dst, const Rgba& src, BlendMode mode) {
+  Rgba d = unpackColour(dst);
   double sa = std::clamp(src.a, 0.0, 1.0), da = d.a;
   if (mode == BlendMode::ALPHA) {
     d.a = da * sa;
-    return pack(d);
+    return packColour(d);
   }
   if (mode == BlendMode::ERASE) {
     d.a = da * (1 - sa);
-    return pack(d);
+    return packColour(d);
   }
   double ao = sa + da * (1 - sa);
   if (ao <= 0) return 0;
@@ -83,16 +85,92 @@ uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode) {
     double blended = blendChannel(mode, cb / 255.0, cs / 255.0) * 255.0;
     return (cs * sa * (1 - da) + cb * da * (1 - sa) + sa * da * blended) / ao;
   };
-  return pack({mix(src.r, d.r), mix(src.g, d.g), mix(src.b, d.b), ao});
+  return packColour({mix(src.r, d.r), mix(src.g, d.g), mix(src.b, d.b), ao});
 }
+
+}  // namespace
+
+Rgba unpack(uint32_t argb) { return unpackColour(argb); }
+uint32_t pack(const Rgba& c) { return packColour(c); }
+
+Rgba transform(const Rgba& c, const ColorTransform* ct) { return transformColour(c, ct); }
+uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode) { return compositeColour(dst, src, mode); }
 
 namespace {
 
-void put(BitmapData& target, std::vector<uint32_t>& px, size_t index, const Rgba& c, BlendMode mode) {
+// The pixel with the source laid onto it.
+uint32_t laid(const BitmapData& target, uint32_t pixel, const Rgba& c, BlendMode mode) {
   // A fully transparent source leaves the pixel alone, except where it sets alpha.
-  if (c.a <= 0 && mode != BlendMode::ALPHA) return;
-  px[index] = target.normalisePixel(composite(px[index], c, mode));
+  if (c.a <= 0 && mode != BlendMode::ALPHA) return pixel;
+  return target.normalisePixel(compositeColour(pixel, c, mode));
 }
+
+void put(BitmapData& target, std::vector<uint32_t>& px, size_t index, const Rgba& c, BlendMode mode) {
+  px[index] = laid(target, px[index], c, mode);
+}
+
+// Blends remembered by pixel and texel. A blend depends on those two and on what stays
+// fixed through a draw (its colour transform, mode and whether the target keeps alpha);
+// while these stay as they were, so do the remembered results, and a text or its outline
+// meets few distinct pairs. Entries made under other settings are told apart by a stamp.
+class BlendMemo {
+ public:
+  BlendMemo(const BitmapData& target, const ColorTransform* ct, BlendMode mode) : entries_(state().entries.data()) {
+    State& s = state();
+    const Settings now(ct, mode, target.get_transparent());
+    if (s.stamp == 0 || !now.same(s.settings)) {
+      s.settings = now;
+      if (++s.stamp == 0) {
+        s.entries.fill({});
+        s.stamp = 1;
+      }
+    }
+    stamp_ = s.stamp;
+  }
+  template <class Blend>
+  uint32_t blend(uint32_t pixel, uint32_t texel, Blend&& work) {
+    const uint32_t slot = ((pixel * 0x9E3779B1u) ^ (texel * 0x85EBCA77u)) >> (32 - kBits);
+    Entry& e = entries_[slot];
+    if (e.stamp == stamp_ && e.pixel == pixel && e.texel == texel) return e.out;
+    e = {pixel, texel, work(), stamp_};
+    return e.out;
+  }
+
+ private:
+  static constexpr int kBits = 12;
+  struct Entry {
+    uint32_t pixel = 0, texel = 0, out = 0, stamp = 0;
+  };
+  struct Settings {
+    bool transformed = false;
+    std::array<double, 8> ct{};
+    BlendMode mode = BlendMode::NORMAL;
+    bool transparent = true;
+    Settings() = default;
+    Settings(const ColorTransform* t, BlendMode blend, bool keepsAlpha)
+        : transformed(t != nullptr), mode(blend), transparent(keepsAlpha) {
+      if (t)
+        ct = {t->redMultiplier, t->greenMultiplier, t->blueMultiplier, t->alphaMultiplier,
+              t->redOffset,     t->greenOffset,     t->blueOffset,     t->alphaOffset};
+    }
+    // Bit for bit: a zero's sign or a not-a-number's payload counts as a change.
+    bool same(const Settings& o) const {
+      return transformed == o.transformed && mode == o.mode && transparent == o.transparent &&
+             std::memcmp(ct.data(), o.ct.data(), sizeof ct) == 0;
+    }
+  };
+  struct State {
+    std::array<Entry, 1u << kBits> entries{};
+    Settings settings;
+    uint32_t stamp = 0;
+  };
+  static State& state() {
+    thread_local State s;
+    return s;
+  }
+  Entry* entries_;
+  uint32_t stamp_;
+};
 
 // The target pixels that the transformed w x h box can reach, widened by margin.
 PixelRegion reach(const Matrix& m, double w, double h, double margin, const PixelRegion& region) {
@@ -137,6 +215,7 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   const bool clearLeavesPixel =
       mode != BlendMode::ALPHA && (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0));
   const bool opaqueReplaces = mode == BlendMode::NORMAL && (!ct || ct->isIdentity());
+  BlendMemo memo(target, ct, mode);
   auto drawTexel = [&](size_t index, uint32_t t) {
     const uint32_t alphaByte = t >> 24;
     if (alphaByte == 0 && clearLeavesPixel) return;
@@ -144,7 +223,8 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       px[index] = target.normalisePixel(t);
       return;
     }
-    put(target, px, index, transform(unpack(t), ct), mode);
+    uint32_t& pixel = px[index];
+    pixel = memo.blend(pixel, t, [&] { return laid(target, pixel, transformColour(unpackColour(t), ct), mode); });
   };
   if (!smoothing && inv.b == 0 && inv.c == 0 && std::isfinite(inv.a) && std::isfinite(inv.d) &&
       std::isfinite(inv.tx) && std::isfinite(inv.ty)) {
@@ -156,14 +236,45 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       const double fu = std::floor(inv.a * (px0 + 0.5) + inv.c * anyY + inv.tx);
       columns[static_cast<size_t>(px0 - area.x0)] = fu < 0 || fu >= sw ? -1 : static_cast<int32_t>(fu);
     }
+    // Where clear texels change nothing, only the columns from a source row's first to its
+    // last texel with any alpha are visited (text and outlines are mostly clear).
+    struct Span {
+      int32_t first = 0, last = -1;
+      bool known = false;
+    };
+    std::vector<Span> spans(clearLeavesPixel ? static_cast<size_t>(sh) : 0);
+    auto spanOf = [&](int32_t v, const uint32_t* row) -> const Span& {
+      Span& span = spans[static_cast<size_t>(v)];
+      if (span.known) return span;
+      span.known = true;
+      auto clear4 = [row](int32_t at) { return ((row[at] | row[at + 1] | row[at + 2] | row[at + 3]) >> 24) == 0; };
+      int32_t first = 0, last = sw - 1;
+      while (first + 4 <= sw && clear4(first)) first += 4;
+      while (first < sw && (row[first] >> 24) == 0) ++first;
+      while (last - 4 >= first && clear4(last - 3)) last -= 4;
+      while (last > first && (row[last] >> 24) == 0) --last;
+      span.first = first;
+      span.last = first < sw ? last : -1;
+      return span;
+    };
     for (int32_t py = area.y0; py < area.y1; ++py) {
       const double fv = std::floor(inv.b * anyX + inv.d * (py + 0.5) + inv.ty);
       if (fv < 0 || fv >= sh) continue;
       const uint32_t* row = src->data() + static_cast<size_t>(fv) * sw;
       const size_t rowStart = static_cast<size_t>(py) * tw;
+      int32_t first = 0, last = sw - 1;
+      if (clearLeavesPixel) {
+        const Span& span = spanOf(static_cast<int32_t>(fv), row);
+        if (span.last < span.first) continue;
+        first = span.first;
+        last = span.last;
+      }
       for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
         const int32_t column = columns[static_cast<size_t>(px0 - area.x0)];
-        if (column >= 0) drawTexel(rowStart + px0, row[column]);
+        if (column < first || column > last) continue;
+        const uint32_t t = row[column];
+        if ((t >> 24) == 0 && clearLeavesPixel) continue;
+        drawTexel(rowStart + px0, t);
       }
     }
     return;

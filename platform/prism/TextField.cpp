@@ -397,6 +397,11 @@ constexpr int64_t kMaxRenderedPixels = int64_t(1) << 24;
 // Straight "over" of one colour with a coverage onto a straight ARGB pixel.
 void blendOver(uint32_t& dst, uint32_t rgb, double alpha) {
   if (alpha <= 0) return;
+  // Over nothing the sums below give the colour back exactly (s * a / a rounds to s).
+  if (dst == 0) {
+    dst = (static_cast<uint32_t>(std::lround(alpha * 255)) << 24) | (rgb & 0xFFFFFF);
+    return;
+  }
   const double da = (dst >> 24) / 255.0;
   const double oa = alpha + da * (1 - alpha);
   if (oa <= 0) return;

@@ -8,6 +8,7 @@
 
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/BitmapData.h"
+#include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Error.h"
 #include "platform/prism/Graphics.h"
@@ -209,6 +210,76 @@ TEST(BitmapDraw, SmoothingBlendsNeighboursWithoutBleedingColourFromTransparentPi
   out->draw(edge, rt::make<Matrix>(1, 0, 0, 1, -0.5, 0), nullptr, std::nullopt, nullptr, true);
   EXPECT_EQ(px(out, 0, 0) & 0xFFFFFF, 0xFF0000u);
   EXPECT_NEAR(static_cast<int>(px(out, 0, 0) >> 24), 128, 1);
+}
+
+// Every pixel a plain draw leaves is the blend of its texel over what was there, however
+// often the same pairs met before under other settings: drawing remembers blends, and
+// skips clear rows and columns.
+TEST(BitmapDraw, EachPixelIsItsTexelBlendedOverTheOldPixelWhateverWasDrawnBefore) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  // Texels of few alphas and colours, so pairs repeat; clear rows and columns among them.
+  const uint32_t alphas[] = {0x00, 0x01, 0x40, 0x80, 0xC3, 0xFE, 0xFF};
+  const uint32_t colours[] = {0x000000, 0xFFA500, 0x123456, 0xFFFFFF};
+  auto source = bitmap(9, 7);
+  for (int32_t y = 0; y < 7; ++y)
+    for (int32_t x = 0; x < 9; ++x)
+      if (y != 3 && x != 0 && x != 8)
+        source->setPixel32(x, y, static_cast<int32_t>(alphas[next() % 7] << 24 | colours[next() % 4]));
+  struct Case {
+    const char* what;
+    BlendMode mode;
+    rt::Ref<ColorTransform> ct;
+    bool transparentTarget;
+  };
+  const Case cases[] = {
+      {"plain", BlendMode::NORMAL, nullptr, true},
+      {"alpha halved", BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 0.5), true},
+      {"tinted", BlendMode::NORMAL, rt::make<ColorTransform>(0.5, 1, 0, 1, 40, 0, -8, 0), true},
+      {"negative zero offset", BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 1, -0.0, 0, 0, 0), true},
+      {"alpha raised", BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 1, 0, 0, 0, 64), true},
+      {"plain again", BlendMode::NORMAL, nullptr, true},
+      {"identity transform", BlendMode::NORMAL, rt::make<ColorTransform>(), true},
+      {"opaque target", BlendMode::NORMAL, nullptr, false},
+      {"multiply", BlendMode::MULTIPLY, nullptr, true},
+      {"erase", BlendMode::ERASE, nullptr, true},
+      {"alpha mode", BlendMode::ALPHA, rt::make<ColorTransform>(1, 1, 1, 0.5), true},
+  };
+  // Translations of whole and part pixels, and a mirror, through both drawing loops.
+  const double placements[][6] = {{1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1.2, -0.6}, {-1, 0, 0, 1, 9, 0}, {1, 0.5, 0, 1, 0, 0}};
+  for (const Case& c : cases) {
+    for (const auto& p : placements) {
+      auto target = bitmap(10, 8, 0, c.transparentTarget);
+      for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+          target->setPixel32(x, y, static_cast<int32_t>(alphas[next() % 7] << 24 | colours[next() % 4]));
+      auto matrix = rt::make<Matrix>(p[0], p[1], p[2], p[3], p[4], p[5]);
+      // Twice over itself: the second draw blends onto the first one's results.
+      for (int round = 0; round < 2; ++round) {
+        std::vector<uint32_t> before = target->pixels();
+        target->draw(source, matrix, c.ct, c.mode);
+        auto inverse = rt::make<Matrix>(p[0], p[1], p[2], p[3], p[4], p[5]);
+        inverse->invert();
+        for (int32_t y = 0; y < 8; ++y) {
+          for (int32_t x = 0; x < 10; ++x) {
+            const double u = inverse->a * (x + 0.5) + inverse->c * (y + 0.5) + inverse->tx;
+            const double v = inverse->b * (x + 0.5) + inverse->d * (y + 0.5) + inverse->ty;
+            const uint32_t old = before[static_cast<size_t>(y) * 10 + x];
+            uint32_t expected = old;
+            if (u >= 0 && v >= 0 && u < 9 && v < 7) {
+              const auto texel = static_cast<uint32_t>(source->getPixel32(static_cast<int32_t>(std::floor(u)),
+                                                                          static_cast<int32_t>(std::floor(v))));
+              const prism::cpu::Rgba colour = prism::cpu::transform(prism::cpu::unpack(texel), c.ct.get());
+              if (colour.a > 0 || c.mode == BlendMode::ALPHA)
+                expected = target->normalisePixel(prism::cpu::composite(old, colour, c.mode));
+            }
+            ASSERT_EQ(px(target, x, y), expected)
+                << c.what << " at " << x << "," << y << " round " << round << " placement " << p[4];
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(BitmapDraw, DisplayTreesDrawVectorFillsAndPlacedChildren) {
