@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <future>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/gale/PngReader.h"
 #include "platform/gale/RenderContext.h"
@@ -202,13 +208,12 @@ int64_t pixelsPerByte(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
-bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
-  if (!bytes || bytes->length() == 0) return false;
-  std::unique_ptr<std::vector<uint8_t>> mended = withoutEmptyDataChunks(bytes->data());
-  const std::vector<uint8_t>& input = mended ? *mended : bytes->data();
-  if (!jpegTablesFit(input) || !pngDataChunksFit(input)) return false;
+rt::Ref<ImageBuffer> Image::decode(const std::vector<uint8_t>& bytes, int32_t side) {
+  if (bytes.empty()) return nullptr;
+  std::unique_ptr<std::vector<uint8_t>> mended = withoutEmptyDataChunks(bytes);
+  const std::vector<uint8_t>& input = mended ? *mended : bytes;
+  if (!jpegTablesFit(input) || !pngDataChunksFit(input)) return nullptr;
   const int length = static_cast<int>(std::min<size_t>(input.size(), INT32_MAX));
-  const int32_t side = maxSide();
   const int64_t backed = static_cast<int64_t>(input.size()) * pixelsPerByte(input);
   auto fits = [&](int64_t w, int64_t h) {
     return w >= 1 && h >= 1 && w <= side && h <= side && w * h <= MAX_PIXELS && w * h <= backed;
@@ -217,31 +222,123 @@ bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callba
   // The size the header declares is checked before anything is allocated for it (a
   // bitmap stored top row first declares its height as negative).
   if (!stbi_info_from_memory(input.data(), length, &w, &h, &channels) || !fits(std::abs(int64_t(w)), std::abs(int64_t(h))))
-    return false;
+    return nullptr;
   auto decoded = rt::make<ImageBuffer>();
   if (!readCommonPng(input.data(), input.size(), w, h, decoded->data)) {
     stbi_uc* pixels = stbi_load_from_memory(input.data(), length, &w, &h, &channels, 4);
-    if (!pixels) return false;
+    if (!pixels) return nullptr;
     if (!fits(w, h)) {
       stbi_image_free(pixels);
-      return false;
+      return nullptr;
     }
     decoded->data.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(pixels);
   } else if (!fits(w, h)) {
-    return false;
+    return nullptr;
   }
   decoded->width = w;
   decoded->height = h;
+  return decoded;
+}
+
+void Image::adopt(const rt::Ref<ImageBuffer>& decoded, const rt::Value& callback) {
   buffer = decoded;
-  if (width == -1) width = w;
-  if (height == -1) height = h;
+  if (width == -1) width = decoded->width;
+  if (height == -1) height = decoded->height;
   if (!callback.isNull()) rt::callWith(callback, rt::Value(rt::Ref<Image>(this)));
+}
+
+bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
+  if (!bytes || bytes->length() == 0) return false;
+  rt::Ref<ImageBuffer> decoded = decode(bytes->data(), maxSide());
+  if (!decoded) return false;
+  adopt(decoded, callback);
   return true;
+}
+
+namespace {
+
+// What a file was when it was read: a change since means its decoding is not taken.
+struct FileStamp {
+  std::filesystem::file_time_type changed;
+  uintmax_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  std::error_code error;
+  FileStamp stamp{std::filesystem::last_write_time(path, error), 0};
+  if (error) return std::nullopt;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+struct DecodedAhead {
+  std::optional<FileStamp> stamp;  // none when the file could not be read whole
+  rt::Ref<ImageBuffer> pixels;     // null when its bytes do not decode
+};
+
+std::mutex aheadLock;
+// By path; each future's thread is joined when it is taken or dropped (or at exit).
+std::unordered_map<std::string, std::future<DecodedAhead>>& decodingsAhead() {
+  static std::unordered_map<std::string, std::future<DecodedAhead>> pending;
+  return pending;
+}
+
+}  // namespace
+
+void Image::decodeAhead(const rt::String& path) {
+  if (path.isNull()) return;
+  const std::string file = path.c_str();
+  std::lock_guard<std::mutex> hold(aheadLock);
+  auto& pending = decodingsAhead();
+  if (pending.count(file)) return;
+  pending.emplace(file, std::async(std::launch::async, [file, side = maxSide()] {
+    DecodedAhead result;
+    try {
+      const std::optional<FileStamp> before = stampOf(file);
+      rt::Ref<rt::Bytes> bytes = rt::FileSystem::readBytes(rt::String(file.c_str()));
+      if (before && bytes && stampOf(file) == before) {
+        result.pixels = decode(bytes->data(), side);
+        result.stamp = before;
+      }
+    } catch (...) {
+      result = DecodedAhead();  // read again where it is asked for, failing there as it would
+    }
+    return result;
+  }));
+}
+
+void Image::dropDecodedAhead() {
+  std::unordered_map<std::string, std::future<DecodedAhead>> dropped;
+  {
+    std::lock_guard<std::mutex> hold(aheadLock);
+    dropped.swap(decodingsAhead());
+  }
+  for (auto& entry : dropped) entry.second.wait();
 }
 
 bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
   if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return false;
+  std::future<DecodedAhead> ahead;
+  {
+    std::lock_guard<std::mutex> hold(aheadLock);
+    auto& pending = decodingsAhead();
+    auto found = pending.find(path.c_str());
+    if (found != pending.end()) {
+      ahead = std::move(found->second);
+      pending.erase(found);
+    }
+  }
+  if (ahead.valid()) {
+    DecodedAhead decoded = ahead.get();
+    if (decoded.stamp && stampOf(path.c_str()) == decoded.stamp) {
+      if (!decoded.pixels) return false;
+      adopt(decoded.pixels, callback);
+      return true;
+    }
+  }
   rt::Ref<rt::Bytes> bytes;
   try {
     bytes = rt::FileSystem::readBytes(path);

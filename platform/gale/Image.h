@@ -59,7 +59,23 @@ class Image : public rt::Object {
   static rt::Ref<Image> fromBytes(const rt::Ref<rt::Bytes>& bytes);
   static rt::Ref<Image> fromFile(const rt::String& path);
 
+  // Starts decoding the file on a worker thread, for a screen that is about to load its
+  // pictures one after another: the next `fromFile` or `__fromFile` of the same path takes
+  // the result instead of decoding, while the file is as the worker read it (same size and
+  // time of last change). The decoding is the same, the GPU's side limit as it is here
+  // included. A second request for a path still pending does nothing.
+  static void decodeAhead(const rt::String& path);
+  // Drops the results nobody took, waiting for decodings still running.
+  static void dropDecodedAhead();
+
   bool hasPixels() const { return buffer != nullptr; }
+
+ private:
+  // The picture the bytes hold, judged against the side limit given; null when they do
+  // not decode.
+  static rt::Ref<ImageBuffer> decode(const std::vector<uint8_t>& bytes, int32_t side);
+  // Takes the decoded pixels: sizes still -1 take the picture's, then the callback runs.
+  void adopt(const rt::Ref<ImageBuffer>& decoded, const rt::Value& callback);
 };
 
 }  // namespace gale

@@ -3,6 +3,7 @@
 #include "vxanimate/VxAnimate.h"
 
 #include "platform/gale/Assets.h"
+#include "platform/gale/Image.h"
 #include "platform/prism/Assets.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/System.h"
@@ -259,6 +260,22 @@ rt::Ref<VxGraphic> Paths::image(const rt::String& key, const rt::String& library
   return nullptr;
 }
 
+void Paths::decodeAhead(std::initializer_list<rt::String> keys, const rt::String& library) {
+  std::lock_guard<std::recursive_mutex> hold(cacheLock());
+  for (const rt::String& key : keys) {
+    rt::String file = modsImages(key);
+    if (currentTrackedAssets->exists(file)) continue;
+    if (files::exists(file)) {
+      gale::Image::decodeAhead(file);
+      continue;
+    }
+    file = getPath("images/" + key + ".png", "IMAGE", library);
+    if (currentTrackedAssets->exists(file) || !prism::Assets::exists(file, "IMAGE")) continue;
+    if (prism::Assets::cache->enabled && prism::Assets::cache->getBitmapData(file)) continue;
+    gale::Image::decodeAhead(gale::Assets::getPath(file));
+  }
+}
+
 rt::Ref<VxGraphic> Paths::cacheBitmap(const rt::String& file, rt::Ref<prism::BitmapData> bitmap, bool allowGPU) {
   std::lock_guard<std::recursive_mutex> hold(cacheLock());
   if (!bitmap) {
@@ -415,6 +432,7 @@ void Paths::clearUnusedMemory() {
     graphic->set_destroyOnNoUse(true);
     graphic->destroy();
   }
+  gale::Image::dropDecodedAhead();
   prism::System::gc(true);
 }
 
@@ -436,6 +454,7 @@ void Paths::clearStoredMemory() {
   }
   localTrackedAssets = rt::make<TextList>();
   prism::Assets::cache->clear("songs");
+  gale::Image::dropDecodedAhead();
 }
 
 }  // namespace backend

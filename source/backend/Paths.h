@@ -79,6 +79,10 @@ class Paths : public rt::Object {
   // ---- caches ----
   static rt::Ref<vexel::graphics::VxGraphic> image(const rt::String& key, const rt::String& library = nullptr,
                                                    bool allowGPU = true);
+  // Starts decoding, on worker threads, the pictures `image` will decode for these keys
+  // (found the way it finds them; none already cached): for a screen about to load them.
+  // The clean-ups drop what was not asked for.
+  static void decodeAhead(std::initializer_list<rt::String> keys, const rt::String& library = nullptr);
   static rt::Ref<vexel::graphics::VxGraphic> cacheBitmap(const rt::String& file,
                                                          rt::Ref<prism::BitmapData> bitmap = nullptr,
                                                          bool allowGPU = true);

@@ -90,6 +90,8 @@ void PlayState::startScriptsIn(const rt::String& subPath) {
 void PlayState::create() {
   const bool smooth = ClientPrefs::data->antialiasing && !get_isPixelStage();
   backend::Paths::clearStoredMemory();
+  // Kept for the pause menu, asked for last: decoded meanwhile.
+  backend::Paths::decodeAhead({"alphabet"});
   // Weak: the play state holds them.
   startCallback = rt::bindWeak(this, &PlayState::startCountdown);
   endCallback = rt::bindWeak(this, &PlayState::endSong);

@@ -1,11 +1,13 @@
 // Our reader of the common PNG form against the general decoder: every picture it takes
 // decodes to the general decoder's pixels, and it leaves every other form and every
 // irregular file to it. Then the pixel steps after decoding: a view of a picture becoming a
-// bitmap, premultiplying, and uploads taller than one strip.
+// bitmap, premultiplying, and uploads taller than one strip; and decoding files ahead.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Stage.h"
+#include "runtime/Function.h"
 #include "support/Headless.h"
 
 #define STBI_NO_STDIO
@@ -275,4 +278,69 @@ TEST(PixelSteps, APictureTallerThanOneUploadStripDrawsWhole) {
   }
   stage.removeChild(shown);
   stage.setColor(colour);
+}
+
+// Decoding ahead: the result is taken only for the file as it was read, and dropped when
+// nobody asked for it.
+class DecodeAhead : public testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(folder_); }
+  void TearDown() override { gale::Image::dropDecodedAhead(); }
+  rt::String write(const char* name, const Bytes& bytes) {
+    const std::string path = folder_ + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return rt::String(path.c_str());
+  }
+  const std::string folder_ = vxtest::storageRoot() + "/decode-ahead/";
+};
+
+TEST_F(DecodeAhead, APictureDecodedAheadIsTakenOnlyWhileItsFileIsUnchanged) {
+  const Bytes small = encode({.width = 3, .height = 2}), large = encode({.width = 9, .height = 4, .filters = {4}});
+  const rt::String path = write("picture.png", small);
+  gale::Image::decodeAhead(path);
+  gale::Image::decodeAhead(path);  // already on its way
+  rt::Ref<gale::Image> image = gale::Image::fromFile(path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 3);
+  EXPECT_EQ(image->buffer->data, generalDecoder(small));
+
+  // Changed after the request: decoded as it is now.
+  gale::Image::decodeAhead(path);
+  write("picture.png", large);
+  image = gale::Image::fromFile(path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 9);
+  EXPECT_EQ(image->buffer->data, generalDecoder(large));
+
+  // A taken result reaches the callback as a decoding here would.
+  gale::Image::decodeAhead(path);
+  auto into = rt::make<gale::Image>();
+  int called = 0;
+  EXPECT_TRUE(into->__fromFile(path, rt::closure([&](rt::Args) { ++called; return rt::Value(); })));
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(into->height, 4);
+
+  // Bytes that do not decode, and a file gone since the request: refused, as without.
+  const rt::String broken = write("broken.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+  gale::Image::decodeAhead(broken);
+  EXPECT_FALSE(gale::Image::fromFile(broken));
+  gale::Image::decodeAhead(path);
+  std::filesystem::remove(path.c_str());
+  EXPECT_FALSE(gale::Image::fromFile(path));
+}
+
+TEST_F(DecodeAhead, ResultsNobodyTookAreDropped) {
+  // Stored pictures of one size: the same file length either way.
+  const Bytes first = encode({.width = 6, .height = 6, .level = 0}), second = encode({.width = 6, .height = 6, .level = 0, .fewValues = true});
+  ASSERT_EQ(first.size(), second.size());
+  const rt::String path = write("dropped.png", first);
+  const auto stamp = std::filesystem::last_write_time(path.c_str());
+  gale::Image::decodeAhead(path);
+  gale::Image::dropDecodedAhead();
+  // The same length and time of change as what the worker read: only the drop tells them apart.
+  write("dropped.png", second);
+  std::filesystem::last_write_time(path.c_str(), stamp);
+  rt::Ref<gale::Image> image = gale::Image::fromFile(path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->buffer->data, generalDecoder(second));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
@@ -29,6 +30,8 @@ void StageWeek1::create() {
     sprite->setGraphicSize(std::trunc(sprite->width * factor));
     sprite->updateHitbox();
   };
+  if (backend::ClientPrefs::data->lowQuality) backend::Paths::decodeAhead({"stageback", "stagefront"});
+  else backend::Paths::decodeAhead({"stageback", "stagefront", "stage_light", "stagecurtains"});
   add(rt::make<BGSprite>("stageback", -600, -200, 0.9, 0.9));
   auto front = rt::make<BGSprite>("stagefront", -650, 600, 0.9, 0.9);
   widen(front, 1.1);
