@@ -158,7 +158,7 @@ class Reader {
     for (size_t i = first; i < members_.size(); ++i)
       rec->set(std::move(members_[i].first), std::move(members_[i].second));
     members_.resize(first);
-    return Value(rec);
+    return Value(std::move(rec));
   }
 
   Value array(int depth) {
@@ -188,7 +188,7 @@ class Reader {
     auto arr = make<DynArray>(std::vector<Value>(std::make_move_iterator(elements_.begin() + first),
                                                  std::make_move_iterator(elements_.end())));
     elements_.resize(first);
-    return Value(arr);
+    return Value(std::move(arr));
   }
 
   static bool isBareKeyChar(char c) {
@@ -209,8 +209,12 @@ class Reader {
    public:
     static constexpr size_t kMaxLength = 32;
 
-    String get(std::string_view text) {
-      const uint32_t hash = hashOf(text);
+    // FNV-1a, taken in steps as the reader scans the text: the texts are a few bytes long.
+    static constexpr uint32_t kHashStart = 2166136261u;
+    static uint32_t hashStep(uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
+
+    // The text's String; hash is the text's hash in the steps above.
+    String get(std::string_view text, uint32_t hash) {
       if (!slots_.empty()) {
         for (size_t i = hash & mask();; i = (i + 1) & mask()) {
           const Slot& slot = slots_[i];
@@ -238,11 +242,6 @@ class Reader {
       for (size_t i = 0; i < b.size(); ++i)
         if (a[i] != b[i]) return false;
       return true;
-    }
-    static uint32_t hashOf(std::string_view text) {
-      uint32_t h = 2166136261u;  // FNV-1a: the texts are a few bytes long
-      for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-      return h;
     }
     size_t mask() const { return slots_.size() - 1; }
 
@@ -292,15 +291,18 @@ class Reader {
     size_t open = pos_++;
     // Short texts without escapes repeat (keys above all): one String each.
     size_t end = pos_;
-    while (end < s_.size() && end - pos_ <= SharedTexts::kMaxLength) {
-      char c = s_[end];
+    const size_t limit = std::min(s_.size(), pos_ + SharedTexts::kMaxLength + 1);
+    uint32_t hash = SharedTexts::kHashStart;
+    while (end < limit) {
+      const char c = s_[end];
       if (c == quote || c == '\\' || static_cast<unsigned char>(c) < 0x20) break;
+      hash = SharedTexts::hashStep(hash, static_cast<unsigned char>(c));
       ++end;
     }
     if (end < s_.size() && s_[end] == quote && end - pos_ <= SharedTexts::kMaxLength) {
       std::string_view text = s_.substr(pos_, end - pos_);
       pos_ = end + 1;
-      return shared_.get(text);
+      return shared_.get(text, hash);
     }
     std::string out;
     for (;;) {
@@ -351,11 +353,21 @@ class Reader {
   Value number() {
     size_t start = pos_;
     bool integral = true;
-    if (peek() == '-') ++pos_;
+    const bool negative = peek() == '-';
+    if (negative) ++pos_;
+    // The whole part is summed while it is scanned: most numbers of a document are short
+    // integers, which then need no second reading.
+    uint64_t whole = 0;
+    size_t digits = 0;
     if (peek() == '0') {
       ++pos_;
+      digits = 1;
     } else if (peek() >= '1' && peek() <= '9') {
-      while (peek() >= '0' && peek() <= '9') ++pos_;
+      for (char c = peek(); c >= '0' && c <= '9'; c = peek()) {
+        if (digits < kSummedDigits) whole = whole * 10 + static_cast<unsigned>(c - '0');
+        ++digits;
+        ++pos_;
+      }
     } else {
       fail("expected a digit, found " + describe(pos_));
     }
@@ -373,6 +385,10 @@ class Reader {
       while (peek() >= '0' && peek() <= '9') ++pos_;
     }
     if (peek() >= '0' && peek() <= '9') fail("leading zeros are not allowed");
+    if (integral && digits <= kSummedDigits) {
+      const int64_t i = negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+      if (i >= INT32_MIN && i <= INT32_MAX) return Value(static_cast<int32_t>(i));
+    }
     const char* first = s_.data() + start;
     const char* last = s_.data() + pos_;
     if (integral) {
@@ -385,6 +401,9 @@ class Reader {
     if (r.ec == std::errc::result_out_of_range) d = outOfRange(first, last);
     return Value(d);
   }
+
+  // Ten digits stay far inside 64 bits; longer integers take the general reading.
+  static constexpr size_t kSummedDigits = 10;
 
   // A number beyond the double range: an infinity when its magnitude is huge, zero
   // when it is tiny, keeping the sign.

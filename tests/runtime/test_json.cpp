@@ -51,6 +51,8 @@ TEST(JsonRead, NumbersFollowTheValueModel) {
       {"-2147483648", ValueKind::Int, -2147483648.0},
       {"2147483648", ValueKind::Float, 2147483648.0},
       {"-2147483649", ValueKind::Float, -2147483649.0},
+      {"9999999999", ValueKind::Float, 9999999999.0},
+      {"-12345678901", ValueKind::Float, -12345678901.0},
       {"12345678901234567890", ValueKind::Float, 12345678901234567890.0},
       {"1.5", ValueKind::Float, 1.5},
       {"-0.25", ValueKind::Float, -0.25},
