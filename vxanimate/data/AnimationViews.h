@@ -40,7 +40,11 @@ struct View {
 };
 struct List {
   using type = rt::Ref<rt::ArrayBase>;
-  static type of(const rt::Value& v) { return v.as<rt::ArrayBase>(); }
+  // Every array is an ArrayBase: its kind tells it without a dynamic cast.
+  static type of(const rt::Value& v) {
+    if (v.objectKind() != rt::ObjectKind::Array) return nullptr;
+    return type(static_cast<rt::ArrayBase*>(v.asObject().get()));
+  }
 };
 
 // Each element of a list: the reader's arrays in place, any other through a copy.

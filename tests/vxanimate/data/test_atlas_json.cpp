@@ -99,6 +99,11 @@ TEST_F(AtlasJsonTest, TheShortKeyWinsWhenPresentEvenHoldingNull) {
   EXPECT_EQ(ColorEffects::get_AO(json("{'alphaOffset': 7}")), 0);
   // A member named by the empty text answers when no key is there.
   EXPECT_EQ(Frame::get_I(json("{'': 3}")), 3);
+  // Whatever the members' order; records made in code, with keys of plain text, too.
+  EXPECT_EQ(Frame::get_I(json("{'': 3, 'index': 5}")), 5);
+  EXPECT_EQ(Frame::get_N(json("{'name': 'long', '': 'none', 'N': 'short'}")), "short");
+  EXPECT_EQ(Frame::get_I(rt::Value(rt::record({{"", 1}, {"index", 4}}))), 4);
+  EXPECT_EQ(Frame::get_I(rt::Value(rt::record({{"", 1}}))), 1);
 }
 
 TEST_F(AtlasJsonTest, AbsentMembersAndNullViewsGiveTheEmptyValueOfTheirType) {
