@@ -9,7 +9,7 @@
 
 namespace rt {
 
-int32_t toInt(double d) noexcept {
+int32_t toIntBeyondRange(double d) noexcept {
   if (std::isnan(d)) return INT32_MIN;
   if (std::isinf(d)) return 0;
   double t = std::trunc(d);

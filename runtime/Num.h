@@ -10,7 +10,12 @@ namespace rt {
 
 // Float to Int: truncation towards zero keeping the low 32 bits; NaN gives
 // -2147483648 and an infinity 0.
-int32_t toInt(double d) noexcept;
+int32_t toIntBeyondRange(double d) noexcept;  // the rule for NaN and beyond Int's range
+inline int32_t toInt(double d) noexcept {
+  // Within Int's range the rule is plain truncation, which the processor does in one step.
+  if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int32_t>(d);
+  return toIntBeyondRange(d);
+}
 // Floor and ceiling through that conversion, so floor(3e9) wraps to 3e9 - 2^32.
 int32_t floorInt(double d) noexcept;
 int32_t ceilInt(double d) noexcept;

@@ -189,9 +189,11 @@ std::optional<VxDrawBaseItem::Box> VxCamera::quadBox(const graphics::frames::VxF
   const double w = frame.frame->width, h = frame.frame->height;
   const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
   const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
+  // In the order a scan for the least and the greatest compares them, without the scan.
+  auto least = [](const double (&v)[4]) { return std::min(std::min(std::min(v[0], v[1]), v[2]), v[3]); };
+  auto greatest = [](const double (&v)[4]) { return std::max(std::max(std::max(v[0], v[1]), v[2]), v[3]); };
   // Quads that only touch share no pixel: a pixel belongs to the quad its centre lies in.
-  VxDrawBaseItem::Box box{*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
-                          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
+  VxDrawBaseItem::Box box{least(xs), least(ys), greatest(xs), greatest(ys)};
   if (!std::isfinite(box.x0) || !std::isfinite(box.y0) || !std::isfinite(box.x1) || !std::isfinite(box.y1))
     return std::nullopt;
   return box;

@@ -96,14 +96,10 @@ bool allGroupsAsFloatsSame(const std::vector<T>& items, size_t groupSize, const 
   const size_t n = items.size();
   if constexpr (!std::is_same_v<T, bool>) {
     using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
-    Bits differ = 0;
-    const T* v = items.data();
-    // In blocks, so a list that differs early (alphas per sprite) is not read to its end.
-    for (size_t from = groupSize; from < n && differ == 0; from += 256) {
-      const size_t to = std::min(n, from + 256);
-      for (size_t i = from; i < to; ++i) differ |= std::bit_cast<Bits>(v[i]) ^ std::bit_cast<Bits>(v[i - groupSize]);
-    }
-    if (differ == 0) return true;
+    // Every group has the bits of the one before it exactly when the list has the bits of
+    // itself shifted by a group; the library's compare stops at the first difference.
+    if (n > groupSize && std::memcmp(items.data() + groupSize, items.data(), (n - groupSize) * sizeof(T)) == 0)
+      return true;
   }
   auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   for (size_t group = groupSize; group < n; group += groupSize)

@@ -132,28 +132,15 @@ void VxDrawBaseItem::appendCorners(int32_t corners, const prism::ColorTransform*
   if (corners <= 0) return;
   const size_t n = static_cast<size_t>(corners);
   const double alpha = t ? t->alphaMultiplier : 1.0;
-  auto& as = alphas->items();
-  as.resize(as.size() + n, alpha);
+  appendRepeated(alphas->items(), {alpha}, n);
   if (!colored && !hasColorOffsets) return;
   if (!colorMultipliers) colorMultipliers = rt::newArray<double>();
   if (!colorOffsets) colorOffsets = rt::newArray<double>();
   const double multipliers[4] = {t ? t->redMultiplier : 1, t ? t->greenMultiplier : 1, t ? t->blueMultiplier : 1, 1};
   const double offsets[4] = {t ? t->redOffset : 0, t ? t->greenOffset : 0, t ? t->blueOffset : 0,
                              t ? t->alphaOffset : 0};
-  // Grown once and written in place: a per-corner insert costs a call per four values.
-  auto& ms = colorMultipliers->items();
-  auto& os = colorOffsets->items();
-  const size_t from = ms.size(), offsetsFrom = os.size();
-  ms.resize(from + n * 4);
-  os.resize(offsetsFrom + n * 4);
-  double* m = ms.data() + from;
-  double* o = os.data() + offsetsFrom;
-  for (size_t i = 0; i < n; ++i, m += 4, o += 4) {
-    for (int k = 0; k < 4; ++k) {
-      m[k] = multipliers[k];
-      o[k] = offsets[k];
-    }
-  }
+  appendRepeated(colorMultipliers->items(), multipliers, n);
+  appendRepeated(colorOffsets->items(), offsets, n);
 }
 
 }  // namespace vexel::graphics::tile

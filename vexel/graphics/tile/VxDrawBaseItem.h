@@ -2,7 +2,9 @@
 // One batch of a camera's draw stack: primitives of one graphic, colour mode, blend
 // mode, smoothing and shader, handed to the display kit as one shader fill. Items are
 // never destroyed: cameras reset them and recycle them through shared free lists.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/prism/BlendMode.h"
@@ -79,6 +81,23 @@ class VxDrawBaseItem : public rt::Object {
   rt::Ref<VxGraphicsShader> beginShaderFill(const rt::Ref<VxCamera>& camera, rt::Ref<VxGraphicsShader> shader,
                                             const FloatList& alphas, const FloatList& colorMultipliers,
                                             const FloatList& colorOffsets, bool repeat);
+  // Appends `times` copies of a group of `N` values: the copies are laid out on the stack
+  // and copied in with one insert. Growing by resize zeroes the room first, and a push per
+  // value checks the room each time; both cost more than the few values of a quad.
+  template <size_t N>
+  static void appendRepeated(std::vector<double>& list, const double (&group)[N], size_t times = 1) {
+    constexpr size_t kBlock = 64;
+    static_assert(N <= kBlock);
+    constexpr size_t perBlock = kBlock / N;
+    double block[kBlock];
+    const size_t copies = std::min(times, perBlock);
+    for (size_t i = 0; i < copies; ++i) std::memcpy(block + i * N, group, sizeof group);
+    for (size_t left = times; left > 0;) {
+      const size_t now = std::min(left, perBlock);
+      list.insert(list.end(), block, block + now * N);
+      left -= now;
+    }
+  }
   // Appends the per-vertex colour-transform values of `corners` vertices.
   void appendCorners(int32_t corners, const prism::ColorTransform* transform, FloatList& alphas,
                      FloatList& colorMultipliers, FloatList& colorOffsets) const;

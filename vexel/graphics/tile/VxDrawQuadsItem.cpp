@@ -58,15 +58,8 @@ void VxDrawQuadsItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::R
 void VxDrawQuadsItem::appendQuad(const frames::VxFrame& frame, const prism::Affine& m,
                                  const prism::ColorTransform* transform) {
   const math::VxRect& r = *frame.frame;
-  // One growth check per list, then the values written in place.
-  auto& rs = rects->items();
-  rs.resize(rs.size() + 4);
-  double* rect = rs.data() + rs.size() - 4;
-  rect[0] = r.x, rect[1] = r.y, rect[2] = r.width, rect[3] = r.height;
-  auto& ts = transforms->items();
-  ts.resize(ts.size() + 6);
-  double* matrix = ts.data() + ts.size() - 6;
-  matrix[0] = m.a, matrix[1] = m.b, matrix[2] = m.c, matrix[3] = m.d, matrix[4] = m.tx, matrix[5] = m.ty;
+  appendRepeated(rects->items(), {r.x, r.y, r.width, r.height});
+  appendRepeated(transforms->items(), {m.a, m.b, m.c, m.d, m.tx, m.ty});
   appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);
 }
 
