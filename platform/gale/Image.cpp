@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/gale/PngReader.h"
@@ -291,10 +292,7 @@ std::unordered_map<std::string, std::future<DecodedAhead>>& decodingsAhead() {
 void Image::decodeAhead(const rt::String& path) {
   if (path.isNull()) return;
   const std::string file = path.c_str();
-  std::lock_guard<std::mutex> hold(aheadLock);
-  auto& pending = decodingsAhead();
-  if (pending.count(file)) return;
-  pending.emplace(file, std::async(std::launch::async, [file, side = maxSide()] {
+  auto work = [file, side = maxSide()] {
     DecodedAhead result;
     try {
       const std::optional<FileStamp> before = stampOf(file);
@@ -307,7 +305,15 @@ void Image::decodeAhead(const rt::String& path) {
       result = DecodedAhead();  // read again where it is asked for, failing there as it would
     }
     return result;
-  }));
+  };
+  std::lock_guard<std::mutex> hold(aheadLock);
+  auto& pending = decodingsAhead();
+  if (pending.count(file)) return;
+  try {
+    pending.emplace(file, std::async(std::launch::async, std::move(work)));
+  } catch (const std::system_error&) {
+    // No thread to be had: the picture is decoded where it is asked for.
+  }
 }
 
 void Image::dropDecodedAhead() {
