@@ -4,12 +4,17 @@
 // the kit's clock with the mixer mixed by hand; each frame's processing takes its
 // measured time on that clock (the mixer runs on meanwhile), and a key event that falls
 // due while a frame is being processed waits for it to end, as the event loop would.
-// Prints CPU time per frame (update and draw submission apart), notes in play and draw
-// calls; the load times; and the judgement error: |song position a press was judged at -
-// music position at the moment the key went down|. Headless unless a display driver is
-// chosen.
+// Prints CPU time per frame (update and draw submission apart, by the clock and by the
+// main thread's own processor time, which leaves out the rasteriser's threads taking the
+// processor from it), notes in play and draw calls; the load times; and the judgement
+// error: |song position a press was judged at - music position at the moment the key went
+// down|. Headless unless a display driver is chosen.
 //
-//   playthrough_bench [notes=10000] [load]   ("load": the load figures alone, no play)
+//   playthrough_bench [notes=10000] [load]          ("load": the load figures alone, no play)
+//   playthrough_bench [notes=10000] frames FILE     (also one line per frame into FILE: frame,
+//       update us, draw us, update CPU us, draw CPU us, hits and misses since the frame
+//       before, notes spawned, notes in play, draw calls)
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,6 +109,12 @@ void passTo(double ms) {
   gale::AudioDevice::advanceForTesting(delta);
 }
 
+double threadCpuMicros() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double musicPosition() {
   auto& music = vexel::VxG::sound->music;
   return music && music->_channel ? music->_channel->get_position() : -1;
@@ -125,6 +136,9 @@ SDL_Keycode laneKey(int lane) {
 int main(int argc, char** argv) {
   const int noteCount = argc > 1 ? std::max(8, std::atoi(argv[1])) : 10000;
   const bool loadOnly = argc > 2 && std::string(argv[2]) == "load";
+  // Made absolute before the run moves into its own working folder.
+  const std::string frameLogPath =
+      argc > 3 && std::string(argv[2]) == "frames" ? std::filesystem::absolute(argv[3]).string() : std::string();
   char folder[] = "/tmp/playthrough-bench-XXXXXX";
   gale::System::setClockForTesting([] { return kitMs; });
   auto app = benchplay::startGame("playthrough bench", folder);
@@ -176,17 +190,31 @@ int main(int argc, char** argv) {
 
   // Frame parts timed through the engine's own signals.
   Clock::time_point mark;
-  double updateUs = 0, drawUs = 0;
+  double cpuMark = 0;
+  double updateUs = 0, drawUs = 0, updateCpuUs = 0, drawCpuUs = 0;
   auto& signals = *vexel::VxG::signals;
-  signals.preUpdate->add(rt::closure([&](rt::Args) { mark = Clock::now(); return rt::Value(); }));
-  signals.postUpdate->add(rt::closure([&](rt::Args) { updateUs += microsSince(mark); return rt::Value(); }));
-  signals.preDraw->add(rt::closure([&](rt::Args) { mark = Clock::now(); return rt::Value(); }));
-  signals.postDraw->add(rt::closure([&](rt::Args) { drawUs += microsSince(mark); return rt::Value(); }));
+  auto markStart = [&](rt::Args) {
+    mark = Clock::now();
+    cpuMark = threadCpuMicros();
+    return rt::Value();
+  };
+  signals.preUpdate->add(rt::closure(markStart));
+  signals.postUpdate->add(rt::closure([&](rt::Args) {
+    updateUs += microsSince(mark);
+    updateCpuUs += threadCpuMicros() - cpuMark;
+    return rt::Value();
+  }));
+  signals.preDraw->add(rt::closure(markStart));
+  signals.postDraw->add(rt::closure([&](rt::Args) {
+    drawUs += microsSince(mark);
+    drawCpuUs += threadCpuMicros() - cpuMark;
+    return rt::Value();
+  }));
 
   const double stepMs = game._stepMS;
   int64_t frameIndex = 0;
   auto runFrame = [&] {
-    updateUs = drawUs = 0;
+    updateUs = drawUs = updateCpuUs = drawCpuUs = 0;
     game._accumulator = game._stepMS;  // one fixed step per frame
     const auto start = Clock::now();
     app->window()->renderFrame();
@@ -215,7 +243,8 @@ int main(int argc, char** argv) {
   std::stable_sort(pushes.begin(), pushes.end(), [](const KeyPush& a, const KeyPush& b) { return a.songMs < b.songMs; });
   const size_t heads = pushes.size() / 2;
 
-  Figures update, draw, whole, inPlay, drawCalls, error;
+  Figures update, draw, cpu, whole, inPlay, drawCalls, error;
+  FILE* frameLog = frameLogPath.empty() ? nullptr : std::fopen(frameLogPath.c_str(), "w");
   std::deque<double> pushedAtMusic;  // the music position of each down still to be judged
   size_t next = 0;
   double longestFrameMs = 0;  // in play: the switch's own frame is the load's
@@ -234,6 +263,8 @@ int main(int argc, char** argv) {
   while (!loadOnly && playing()) {
     if (frameIndex > 60 * 60 * 20) break;  // twenty minutes of song at most
     const double frameStart = frameIndex * stepMs;
+    const int32_t hitsBefore = play->songHits, missesBefore = play->songMisses;
+    const int32_t unspawnedBefore = play->unspawnNotes->length();
     // Keys due before this frame: at their own time when the loop was idle, at once when
     // they fell due during the last frame's processing (the clock is past them already).
     while (next < pushes.size() && !play->startingSong) {
@@ -253,9 +284,15 @@ int main(int argc, char** argv) {
     longestFrameMs = std::max(longestFrameMs, frameUs / 1000);
     update.samples.push_back(updateUs);
     draw.samples.push_back(drawUs);
+    cpu.samples.push_back(updateCpuUs + drawCpuUs);
     whole.samples.push_back(frameUs);
     inPlay.samples.push_back(play->notes ? play->notes->countLiving() : 0);
     drawCalls.samples.push_back(vexel::graphics::tile::VxDrawBaseItem::drawCalls);
+    if (frameLog)
+      std::fprintf(frameLog, "%lld %.1f %.1f %.1f %.1f %d %d %d %.0f %.0f\n", static_cast<long long>(frameIndex),
+                   updateUs, drawUs, updateCpuUs, drawCpuUs, play->songHits - hitsBefore,
+                   play->songMisses - missesBefore, unspawnedBefore - play->unspawnNotes->length(),
+                   inPlay.samples.back(), drawCalls.samples.back());
     while (!judgedAt.empty() && !pushedAtMusic.empty()) {
       error.samples.push_back(std::abs(judgedAt.front() - pushedAtMusic.front()));
       judgedAt.pop_front();
@@ -267,6 +304,7 @@ int main(int argc, char** argv) {
     judgedAt.pop_front();
     pushedAtMusic.pop_front();
   }
+  if (frameLog) std::fclose(frameLog);
 
   // The load's parts again, each alone.
   auto notesStart = Clock::now();
@@ -296,6 +334,8 @@ int main(int argc, char** argv) {
   std::printf("update + draw: mean %.1f us, 99th percentile %.1f us; whole frame with swap: mean %.2f ms, longest "
               "%.2f ms\n",
               both.mean(), both.quantile(0.99), whole.mean() / 1000, longestFrameMs);
+  std::printf("update + draw, main thread's processor time: mean %.1f us, 99th percentile %.1f us\n", cpu.mean(),
+              cpu.quantile(0.99));
   std::printf("notes in play: mean %.0f, most %.0f; draw calls: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
               drawCalls.mean(), drawCalls.max());
   std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms, characters %.1f ms; switch request to first "
