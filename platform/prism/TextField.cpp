@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -219,17 +220,35 @@ rt::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex) const {
   return f;
 }
 
+bool TextField::KeyInputs::operator==(const KeyInputs& o) const {
+  return text == o.text && font == o.font && align == o.align && autoSize == o.autoSize &&
+         formatsVersion == o.formatsVersion && std::memcmp(numbers, o.numbers, sizeof numbers) == 0;
+}
+
 std::string TextField::stateKey() {
   syncFormats();
-  std::string key = text.isNull() ? std::string("\x01null") : text.bytes();
   const Resolved d = resolvedDefault();
+  // Writing the numbers out costs more than comparing them, bit for bit, with those the
+  // last key was written from.
+  KeyInputs inputs{text, d.font, d.align, autoSize, formatsVersion_, {}};
+  const double numbers[] = {d.size,          d.leading,       d.letterSpacing,      d.leftMargin,
+                            d.rightMargin,   d.indent,        width,                height,
+                            double(d.color), double(d.bold),  double(d.italic),     double(d.underline),
+                            double(d.kerning), double(wordWrap), double(multiline), double(border),
+                            double(borderColor), double(background), double(backgroundColor)};
+  static_assert(sizeof numbers == sizeof inputs.numbers);
+  std::memcpy(inputs.numbers, numbers, sizeof numbers);
+  if (keyInputs_ && *keyInputs_ == inputs) return key_;
+  std::string key = text.isNull() ? std::string("\x01null") : text.bytes();
   char buf[256];
   std::snprintf(buf, sizeof buf, "|%s|%g|%u|%d%d%d%d|%s|%g|%g|%g|%g|%g|%llu|%g|%g|%d%d|%s|%d%u%d%u",
                 d.font.isNull() ? "" : d.font.c_str(), d.size, d.color, d.bold, d.italic, d.underline, d.kerning,
                 d.align.isNull() ? "" : d.align.c_str(), d.leading, d.letterSpacing, d.leftMargin, d.rightMargin,
                 d.indent, static_cast<unsigned long long>(formatsVersion_), width, height, wordWrap, multiline,
                 autoSize.isNull() ? "" : autoSize.c_str(), border, borderColor, background, backgroundColor);
-  return key + buf;
+  key_ = key + buf;
+  keyInputs_ = std::move(inputs);
+  return key_;
 }
 
 void TextField::layout() {

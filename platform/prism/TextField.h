@@ -3,6 +3,7 @@
 // out with the registered fonts (FreeType) and rasterises it on the processor into a
 // bitmap of its own, which the stage shows as a texture and bitmap drawing copies.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
@@ -126,6 +127,15 @@ class TextField : public DisplayObject {
   void syncFormats();
   void layout();
   std::string stateKey();
+  // What the last state key was written from, and the key.
+  struct KeyInputs {
+    rt::String text, font, align, autoSize;
+    uint64_t formatsVersion = 0;
+    double numbers[19];
+    bool operator==(const KeyInputs& o) const;
+  };
+  std::optional<KeyInputs> keyInputs_;
+  std::string key_;
 
   std::vector<Resolved> charFormats_;  // empty: every character follows defaultTextFormat
   rt::String formatsText_;             // the text charFormats_ was made for
