@@ -50,7 +50,7 @@ std::nullptr_t releasePoint(const VxPoint& point) {
 // ---------------------------------------------------------------- construction
 
 void VxSprite::construct(double x, double y, const rt::Value& simpleGraphic) {
-  _facingFlip = rt::make<rt::IntMap<rt::Ref<rt::Record>>>();
+  _facingFlip.makeOnRead();
   _angleChanged = true;
   _cosAngle = 1;
   _sinAngle = 0;
@@ -75,11 +75,11 @@ void VxSprite::construct(double x, double y, const rt::Value& simpleGraphic) {
 
 void VxSprite::initVars() {
   VxObject::initVars();
-  animation = rt::make<animation::VxAnimationController>(rt::Ref<rt::Object>(self()));
-  _flashPoint = rt::make<prism::Point>();
+  animation = makeAnimationController();
+  _flashPoint.makeOnRead();
   _flashRect = rt::make<prism::Rectangle>();
   _flashRect2 = rt::make<prism::Rectangle>();
-  _flashPointZero = rt::make<prism::Point>(0, 0);
+  _flashPointZero.makeOnRead();
   offset = VxPoint::get();
   origin = VxPoint::get();
   scale = VxPoint::get(1, 1);
@@ -87,6 +87,10 @@ void VxSprite::initVars() {
   _matrix = rt::make<math::VxMatrix>();
   colorTransform = rt::make<prism::ColorTransform>();
   _scaledOrigin = VxPoint::get();
+}
+
+rt::Ref<animation::VxAnimationController> VxSprite::makeAnimationController() {
+  return rt::make<animation::VxAnimationController>(rt::Ref<rt::Object>(self()));
 }
 
 void VxSprite::destroy() {

@@ -67,10 +67,11 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   GraphicRef _frameGraphic;
   int32_t _facingHorizontalMult = 0;
   int32_t _facingVerticalMult = 0;
-  rt::Ref<prism::Point> _flashPoint;
+  // Scratch parts of the pixel-level operations, made at their first read.
+  rt::LazyRef<prism::Point> _flashPoint;
   rt::Ref<prism::Rectangle> _flashRect;
   rt::Ref<prism::Rectangle> _flashRect2;
-  rt::Ref<prism::Point> _flashPointZero;
+  rt::LazyRef<prism::Point> _flashPointZero;
   rt::Ref<math::VxMatrix> _matrix;
   math::VxPoint _halfSize;
   math::VxPoint _scaledOrigin;
@@ -80,7 +81,8 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   // The angle _sinAngle and _cosAngle were worked out for (NaN: none yet).
   double _trigAngle = std::numeric_limits<double>::quiet_NaN();
   // Facing direction to the record {x: Bool, y: Bool} of flips it applies.
-  rt::Ref<rt::IntMap<rt::Ref<rt::Record>>> _facingFlip;
+  // Made at the first facing set or flip given for one.
+  rt::LazyRef<rt::IntMap<rt::Ref<rt::Record>>> _facingFlip;
 
   static bool defaultAntialiasing;
 
@@ -186,6 +188,11 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   void markDirty() override { dirty = true; }
   double spriteAngle() const override { return angle; }
   double spriteBakedRotationAngle() const override { return bakedRotationAngle; }
+
+ protected:
+  // The controller initVars gives the sprite. A kind of sprite with a controller class of
+  // its own makes it here, so no default one is built only to be replaced.
+  virtual rt::Ref<animation::VxAnimationController> makeAnimationController();
 
  private:
   Ref self() { return Ref(this); }

@@ -132,6 +132,10 @@ bool endsWith(const rt::String& s, const char* suffix) { return !s.isNull() && r
 
 }  // namespace
 
+rt::Ref<vexel::animation::VxAnimationController> Character::makeAnimationController() {
+  return backend::animation::VornAnimationController::forSprite(rt::Ref<rt::Object>(self()));
+}
+
 void Character::construct(double px, double py, const rt::String& character, bool player) {
   animOffsets = rt::make<rt::StringMap<rt::Ref<Pair>>>();
   extraData = rt::make<rt::StringMap<rt::Value>>();
@@ -151,7 +155,6 @@ void Character::construct(double px, double py, const rt::String& character, boo
   settingCharacterUp = true;
 
   VxSprite::construct(px, py);
-  animation = rt::make<backend::animation::VornAnimationController>(rt::Ref<rt::Object>(self()));
   animOffsets = rt::make<rt::StringMap<rt::Ref<Pair>>>();
   curCharacter = character.isNull() ? rt::String("bf") : character;
   isPlayer = player;

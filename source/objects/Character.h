@@ -79,6 +79,7 @@ class Character : public vexel::VxSprite {
   bool set_animPaused(bool value);
 
  private:
+  rt::Ref<vexel::animation::VxAnimationController> makeAnimationController() override;
   rt::Ref<Character> self() { return rt::Ref<Character>(this); }
   void addAnimation(const rt::Value& entry);
 };

@@ -189,10 +189,14 @@ bool hasRow(int32_t lane, const rt::Ref<rt::Array<int32_t>>& row) { return lane 
 
 rt::String Note::colorOf(int32_t lane) { return colArray ? colArray->get(lane) : rt::String(); }
 
+rt::Ref<vexel::animation::VxAnimationController> Note::makeAnimationController() {
+  return backend::animation::VornAnimationController::forSprite(rt::Ref<rt::Object>(self()));
+}
+
 void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, bool editor,
                      const rt::Value& createdFrom) {
   const Texts& text = texts();
-  extraData = rt::make<rt::StringMap<rt::Value>>();
+  extraData.makeOnRead();
   eventName = text.empty;
   eventVal1 = text.empty;
   eventVal2 = text.empty;
@@ -223,7 +227,6 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   noteSplashData->set(text.a, rt::Value::exactFloat(ClientPrefs::data->splashAlpha));
 
   VxSprite::construct();
-  animation = rt::make<backend::animation::VornAnimationController>(rt::Ref<rt::Object>(self()));
   set_antialiasing(ClientPrefs::data->antialiasing);
 
   rt::Value creator = createdFrom.isNull() ? rt::Value(PlayState::instance) : createdFrom;

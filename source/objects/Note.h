@@ -34,7 +34,8 @@ class Note : public vexel::VxSprite {
   static rt::String defaultNoteSkin;
   static rt::String _lastValidChecked;
 
-  rt::Ref<rt::StringMap<rt::Value>> extraData;
+  // Made at its first read: few notes carry extra data.
+  rt::LazyRef<rt::StringMap<rt::Value>> extraData;
   double strumTime = 0;
   int32_t noteData = 0;
   bool mustPress = false;
@@ -120,6 +121,7 @@ class Note : public vexel::VxSprite {
   double set_multSpeed(double value);
 
  private:
+  rt::Ref<vexel::animation::VxAnimationController> makeAnimationController() override;
   Ref self() { return Ref(this); }
   // addByPrefix, with the frames a batch of notes of this skin found already.
   void addAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate, bool doLoop);

@@ -78,12 +78,15 @@ rt::String pieceOf(const std::vector<rt::String>& pieces, size_t i) { return i <
 
 }  // namespace
 
+rt::Ref<vexel::animation::VxAnimationController> NoteSplash::makeAnimationController() {
+  return backend::animation::VornAnimationController::forSprite(rt::Ref<rt::Object>(self()));
+}
+
 void NoteSplash::construct(double px, double py) {
   maxAnims = 2;
   _configLoaded = nullptr;
   _textureLoaded = nullptr;
   VxSprite::construct(px, py);
-  animation = rt::make<backend::animation::VornAnimationController>(rt::Ref<rt::Object>(self()));
   const rt::String skin = chartOrDefaultSkin();
   rgbShader = rt::make<PixelSplashShaderRef>();
   shader = rgbShader->shader;

@@ -45,6 +45,7 @@ class NoteSplash : public vexel::VxSprite {
   static rt::String getSplashSkinPostfix();
 
  private:
+  rt::Ref<vexel::animation::VxAnimationController> makeAnimationController() override;
   rt::Ref<NoteSplash> self() { return rt::Ref<NoteSplash>(this); }
 };
 

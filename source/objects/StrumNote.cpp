@@ -41,9 +41,12 @@ rt::Ref<rt::Array<int32_t>> indices(std::initializer_list<int32_t> list) { retur
 
 }  // namespace
 
+rt::Ref<vexel::animation::VxAnimationController> StrumNote::makeAnimationController() {
+  return backend::animation::VornAnimationController::forSprite(rt::Ref<rt::Object>(self()));
+}
+
 void StrumNote::construct(double px, double py, int32_t leData, int32_t side) {
   VxSprite::construct(px, py);
-  animation = rt::make<backend::animation::VornAnimationController>(rt::Ref<rt::Object>(self()));
   useRGBShader = true;
   texture = nullptr;
   downScroll = false;

@@ -33,6 +33,7 @@ class StrumNote : public vexel::VxSprite {
   rt::String set_texture(const rt::String& value);
 
  private:
+  rt::Ref<vexel::animation::VxAnimationController> makeAnimationController() override;
   rt::Ref<StrumNote> self() { return rt::Ref<StrumNote>(this); }
 };
 

@@ -227,7 +227,9 @@ void VxAnimationController::clearAnimations() {
   if (_animations) {
     for (const auto& [name, anim] : _animations->items()) if (anim) anim->destroy();
   }
-  _animations = rt::make<rt::StringMap<VxAnimation::Ref>>();
+  // An empty map nothing else holds is as good as a new one.
+  if (!_animations || _animations->size() > 0 || _animations->refCount() > 1)
+    _animations = rt::make<rt::StringMap<VxAnimation::Ref>>();
   _curAnim = nullptr;
 }
 

@@ -13,6 +13,10 @@ class VornAnimationController : public vexel::animation::VxAnimationController {
   bool followGlobalSpeed = true;
 
   void construct(rt::Ref<rt::Object> sprite);
+  // The controller the game's sprites make in place of the engine's default one.
+  static rt::Ref<vexel::animation::VxAnimationController> forSprite(rt::Ref<rt::Object> sprite) {
+    return rt::make<VornAnimationController>(std::move(sprite));
+  }
   void update(double elapsed) override;
 };
 
