@@ -98,15 +98,16 @@ std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<u
   if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return nullptr;
   std::unique_ptr<std::vector<uint8_t>> copy;
   size_t at = 8, kept = 0;  // bytes [kept, at) still to go into the copy
-  while (at + 12 <= png.size()) {
+  // An empty data chunk at the very end may have its checksum cut off: it goes too.
+  while (at + 8 <= png.size()) {
     const uint32_t length = bigEndian32(&png[at]);
     const bool emptyData = length == 0 && std::memcmp(&png[at + 4], "IDAT", 4) == 0;
     if (emptyData) {
       if (!copy) copy = std::make_unique<std::vector<uint8_t>>();
       copy->insert(copy->end(), png.begin() + static_cast<ptrdiff_t>(kept), png.begin() + static_cast<ptrdiff_t>(at));
-      kept = at + 12;
+      kept = std::min(at + 12, png.size());
     }
-    if (length > png.size() - at - 12) break;  // a cut-off chunk: the decoder reports it
+    if (at + 12 > png.size() || length > png.size() - at - 12) break;  // a cut-off chunk: the decoder reports it
     at += 12 + size_t(length);
   }
   if (copy) copy->insert(copy->end(), png.begin() + static_cast<ptrdiff_t>(kept), png.end());

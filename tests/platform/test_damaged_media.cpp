@@ -142,6 +142,12 @@ TEST(DamagedImages, AnEmptyFirstDataChunkDecodesLikeNone) {
   Bytes cut(onlyEmpty.begin(), onlyEmpty.begin() + 8 + 25 + 2 * 12);
   chunk(cut, "IEND", {});
   EXPECT_FALSE(gale::Image::fromBytes(bytesOf(cut)));
+  // A file ending in an empty data chunk with its checksum cut short: once the decoder
+  // read such a chunk's nothing from nowhere.
+  for (size_t checksumLeft : {0, 2}) {
+    Bytes endsEmpty(onlyEmpty.begin(), onlyEmpty.begin() + 8 + 25 + 12 + 8 + static_cast<ptrdiff_t>(checksumLeft));
+    EXPECT_FALSE(gale::Image::fromBytes(bytesOf(endsEmpty))) << checksumLeft;
+  }
 }
 
 TEST(DamagedImages, ADataChunkLongerThanTheFileIsRefused) {
