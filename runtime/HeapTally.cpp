@@ -87,22 +87,23 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
   return block;
 }
 
-void* allocateOrThrow(std::size_t size) {
+// Tries again after each run of the new handler, as operator new must.
+template <class Allocate>
+void* orThrow(Allocate&& allocate) {
   for (;;) {
-    if (void* block = allocate(size)) return block;
+    if (void* block = allocate()) return block;
     std::new_handler handler = std::get_new_handler();
     if (!handler) throw std::bad_alloc();
     handler();
   }
 }
 
+void* allocateOrThrow(std::size_t size) {
+  return orThrow([size] { return allocate(size); });
+}
+
 void* allocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
-  for (;;) {
-    if (void* block = allocateAligned(size, alignment)) return block;
-    std::new_handler handler = std::get_new_handler();
-    if (!handler) throw std::bad_alloc();
-    handler();
-  }
+  return orThrow([size, alignment] { return allocateAligned(size, alignment); });
 }
 
 void release(void* block) noexcept {

@@ -86,21 +86,16 @@ int32_t Image::maxSide() {
 
 namespace {
 
-uint32_t bigEndian32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 // A PNG's empty data chunks carry nothing, but the decoder copies from a null buffer
 // when the first one is empty: a copy without them decodes the same picture. Null when
 // there are none (or the bytes are no PNG).
 std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<uint8_t>& png) {
-  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return nullptr;
+  if (!startsAsPng(png.data(), png.size())) return nullptr;
   std::unique_ptr<std::vector<uint8_t>> copy;
   size_t at = 8, kept = 0;  // bytes [kept, at) still to go into the copy
   // An empty data chunk at the very end may have its checksum cut off: it goes too.
   while (at + 8 <= png.size()) {
-    const uint32_t length = bigEndian32(&png[at]);
+    const uint32_t length = pngChunkLength(&png[at]);
     const bool emptyData = length == 0 && std::memcmp(&png[at + 4], "IDAT", 4) == 0;
     if (emptyData) {
       if (!copy) copy = std::make_unique<std::vector<uint8_t>>();
@@ -117,11 +112,10 @@ std::unique_ptr<std::vector<uint8_t>> withoutEmptyDataChunks(const std::vector<u
 // False when a PNG data chunk claims more bytes than the file holds: the decoder grows its
 // buffer to the claimed length before it finds the data missing, gigabytes for a short file.
 bool pngDataChunksFit(const std::vector<uint8_t>& png) {
-  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return true;
+  if (!startsAsPng(png.data(), png.size())) return true;
   size_t at = 8;
   while (at + 8 <= png.size()) {
-    const uint32_t length = bigEndian32(&png[at]);
+    const uint32_t length = pngChunkLength(&png[at]);
     const bool data = std::memcmp(&png[at + 4], "IDAT", 4) == 0;
     if (length > png.size() - at - 8) return !data;
     at += 12 + size_t(length);

@@ -10,10 +10,6 @@ namespace gale {
 
 namespace {
 
-uint32_t bigEndian32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 bool isType(const uint8_t* chunk, const char* type) { return std::memcmp(chunk + 4, type, 4) == 0; }
 
 uint8_t paeth(int a, int b, int c) {
@@ -54,12 +50,20 @@ struct Decompressor {
 
 }  // namespace
 
-bool readCommonPng(const uint8_t* data, size_t size, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) {
+bool startsAsPng(const uint8_t* data, size_t size) {
   static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (size < 8 + 25 || std::memcmp(data, signature, 8) != 0) return false;
+  return size >= 8 && std::memcmp(data, signature, 8) == 0;
+}
+
+uint32_t pngChunkLength(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+bool readCommonPng(const uint8_t* data, size_t size, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) {
+  if (size < 8 + 25 || !startsAsPng(data, size)) return false;
   const uint8_t* header = data + 8;
-  if (bigEndian32(header) != 13 || !isType(header, "IHDR")) return false;
-  const uint32_t w = bigEndian32(header + 8), h = bigEndian32(header + 12);
+  if (pngChunkLength(header) != 13 || !isType(header, "IHDR")) return false;
+  const uint32_t w = pngChunkLength(header + 8), h = pngChunkLength(header + 12);
   const uint8_t depth = header[16], colour = header[17];
   // The general decoder's own limits on the size, judged again here.
   if (w == 0 || h == 0 || w > (1u << 24) || h > (1u << 24)) return false;
@@ -80,7 +84,7 @@ bool readCommonPng(const uint8_t* data, size_t size, int32_t& width, int32_t& he
       ended = true;
       break;
     }
-    const uint32_t length = bigEndian32(chunk);
+    const uint32_t length = pngChunkLength(chunk);
     if (length > size - at - 12) return false;
     if (isType(chunk, "IDAT")) {
       if (length > (1u << 30) || streamSize + length > (1u << 30)) return false;

@@ -11,6 +11,11 @@
 
 namespace gale {
 
+// The parts of the PNG layout the image checks share with the reader.
+bool startsAsPng(const uint8_t* data, size_t size);
+// A chunk's length, the big-endian word at its start.
+uint32_t pngChunkLength(const uint8_t* chunk);
+
 // True when the bytes are such a PNG: its size and its pixels (width * height * 4 bytes,
 // R, G, B, A) are filled in. False leaves them unspecified.
 bool readCommonPng(const uint8_t* data, size_t size, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba);
