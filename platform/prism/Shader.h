@@ -95,7 +95,6 @@ template <class T>
 bool allGroupsAsFloatsSame(const std::vector<T>& items, size_t groupSize, const std::vector<float>& first) {
   const size_t n = items.size();
   if constexpr (!std::is_same_v<T, bool>) {
-    using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
     // Every group has the bits of the one before it exactly when the list has the bits of
     // itself shifted by a group; the library's compare stops at the first difference.
     if (n > groupSize && std::memcmp(items.data() + groupSize, items.data(), (n - groupSize) * sizeof(T)) == 0)

@@ -38,8 +38,8 @@ struct ZipItem {
   uint16_t extraFlags = 0;           // more general-purpose flag bits
   int method = -1;                   // -1: 8 when deflated, else 0
   uint16_t time = 0x6C2F, date = 0x5A21;
-  std::vector<uint8_t> extra;        // raw extra-field bytes of the local header
-  std::vector<uint8_t> stored;       // the bytes written as data; empty: data, deflated when asked
+  std::vector<uint8_t> extra{};      // raw extra-field bytes of the local header
+  std::vector<uint8_t> stored{};     // the bytes written as data; empty: data, deflated when asked
 };
 
 namespace detail {
