@@ -233,46 +233,55 @@ rt::Ref<prism::BitmapData> moveToGpu(rt::Ref<prism::BitmapData> bitmap) {
   return prism::BitmapData::fromTexture(texture);
 }
 
+// Where `Paths::image` finds a picture: a mod's file first, then the assets; either may
+// already be cached under its name.
+struct ImageSource {
+  enum Kind { Cached, ModFile, Asset, Missing };
+  Kind kind;
+  rt::String file;
+};
+
+ImageSource findImage(const rt::String& key, const rt::String& library) {
+  rt::String file = Paths::modsImages(key);
+  if (Paths::currentTrackedAssets->exists(file)) return {ImageSource::Cached, file};
+  if (files::exists(file)) return {ImageSource::ModFile, file};
+  file = Paths::getPath("images/" + key + ".png", "IMAGE", library);
+  if (Paths::currentTrackedAssets->exists(file)) return {ImageSource::Cached, file};
+  if (prism::Assets::exists(file, "IMAGE")) return {ImageSource::Asset, file};
+  return {ImageSource::Missing, file};
+}
+
 }  // namespace
 
 rt::Ref<VxGraphic> Paths::image(const rt::String& key, const rt::String& library, bool allowGPU) {
   std::lock_guard<std::recursive_mutex> hold(cacheLock());
+  const ImageSource source = findImage(key, library);
   rt::Ref<prism::BitmapData> bitmap;
-  rt::String file = modsImages(key);
-  if (currentTrackedAssets->exists(file)) {
-    localTrackedAssets->push(file);
-    return currentTrackedAssets->get(file);
-  }
-  if (files::exists(file)) {
-    bitmap = prism::BitmapData::fromFile(file);
-  } else {
-    file = getPath("images/" + key + ".png", "IMAGE", library);
-    if (currentTrackedAssets->exists(file)) {
-      localTrackedAssets->push(file);
-      return currentTrackedAssets->get(file);
-    }
-    if (prism::Assets::exists(file, "IMAGE")) bitmap = prism::Assets::getBitmapData(file, true);
+  switch (source.kind) {
+    case ImageSource::Cached:
+      localTrackedAssets->push(source.file);
+      return currentTrackedAssets->get(source.file);
+    case ImageSource::ModFile: bitmap = prism::BitmapData::fromFile(source.file); break;
+    case ImageSource::Asset: bitmap = prism::Assets::getBitmapData(source.file, true); break;
+    case ImageSource::Missing: break;
   }
   if (bitmap) {
-    if (auto graphic = cacheBitmap(file, bitmap, allowGPU)) return graphic;
+    if (auto graphic = cacheBitmap(source.file, bitmap, allowGPU)) return graphic;
   }
-  RT_TRACE(rt::String("oh no its returning null NOOOO (") + file + ")");
+  RT_TRACE(rt::String("oh no its returning null NOOOO (") + source.file + ")");
   return nullptr;
 }
 
 void Paths::decodeAhead(std::initializer_list<rt::String> keys, const rt::String& library) {
   std::lock_guard<std::recursive_mutex> hold(cacheLock());
   for (const rt::String& key : keys) {
-    rt::String file = modsImages(key);
-    if (currentTrackedAssets->exists(file)) continue;
-    if (files::exists(file)) {
-      gale::Image::decodeAhead(file);
-      continue;
+    const ImageSource source = findImage(key, library);
+    if (source.kind == ImageSource::ModFile) {
+      gale::Image::decodeAhead(source.file);
+    } else if (source.kind == ImageSource::Asset) {
+      if (prism::Assets::cache->enabled && prism::Assets::cache->getBitmapData(source.file)) continue;
+      gale::Image::decodeAhead(gale::Assets::getPath(source.file));
     }
-    file = getPath("images/" + key + ".png", "IMAGE", library);
-    if (currentTrackedAssets->exists(file) || !prism::Assets::exists(file, "IMAGE")) continue;
-    if (prism::Assets::cache->enabled && prism::Assets::cache->getBitmapData(file)) continue;
-    gale::Image::decodeAhead(gale::Assets::getPath(file));
   }
 }
 
