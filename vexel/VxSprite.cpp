@@ -346,9 +346,11 @@ void VxSprite::draw() {
   if (_frame->type == VxFrameKind::EMPTY) return;
   if (dirty) calcFrame(useFramePixels);
   // Each copy of a counted reference is a locked instruction, which waits for every
-  // memory read in flight: over thousands of sprites the walk would run at memory's
-  // latency. The list is held for the loop; its cameras are read in place.
-  const CameraList cameras = getCamerasLegacy();
+  // memory access in flight: over thousands of sprites the walk would run at memory's
+  // latency. The list and its cameras are read in place (a sprite's cameras follow the
+  // base rule; no sprite class has its own): the loop runs engine drawing alone, which
+  // never assigns a sprite's or the default camera list.
+  const CameraList& cameras = _cameras ? _cameras : VxCamera::_defaultCameras;
   const auto& list = cameras->items();
   for (size_t i = 0; i < list.size(); ++i) {
     const rt::Ref<VxCamera>& camera = list[i];
