@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/prism/Bitmap.h"
@@ -183,6 +186,110 @@ PixelRegion reach(const Matrix& m, double w, double h, double margin, const Pixe
   return box.intersect(region);
 }
 
+// How the texels of one draw land on target pixels: the blend, remembered, with shortcuts
+// that give its own result without its arithmetic: a clear texel the transform keeps clear
+// changes nothing, and an opaque one drawn plainly replaces the pixel (the blend's sums
+// come within far less than half a unit of the texel's own channels, which rounding gives
+// back).
+class TexelBlend {
+ public:
+  TexelBlend(const BitmapData& target, const ColorTransform* ct, BlendMode mode)
+      : clearLeavesPixel(mode != BlendMode::ALPHA &&
+                         (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0))),
+        opaqueReplaces(mode == BlendMode::NORMAL && (!ct || ct->isIdentity())),
+        target_(target),
+        ct_(ct),
+        mode_(mode),
+        memo_(target, ct, mode) {}
+
+  const bool clearLeavesPixel, opaqueReplaces;
+
+  [[gnu::always_inline]] uint32_t onto(uint32_t pixel, uint32_t texel) {
+    const uint32_t alphaByte = texel >> 24;
+    if (alphaByte == 0 && clearLeavesPixel) return pixel;
+    if (opaqueReplaces) {
+      if (alphaByte == 0xFF) return target_.normalisePixel(texel);
+      if (((pixel ^ texel) & 0xFFFFFF) == 0)
+        return target_.normalisePixel((sameColourAlpha(pixel >> 24, alphaByte) << 24) | (texel & 0xFFFFFF));
+    }
+    return memo_.blend(pixel, texel, [&] { return laid(target_, pixel, transformColour(unpackColour(texel), ct_), mode_); });
+  }
+
+ private:
+  // A plain blend onto a pixel of the texel's own colour keeps that colour (each channel
+  // comes to the colour times the new alpha over the new alpha, far within half a unit)
+  // and takes its alpha from the two alphas alone: remembered by alpha pair, worked out
+  // by the blend itself on first use. A plain transform and none differ in the last bit
+  // of the texel's alpha, so each has its own table.
+  uint32_t sameColourAlpha(uint32_t pixelAlpha, uint32_t texelAlpha) const {
+    static std::array<std::array<std::atomic<uint16_t>, 1u << 16>, 2> known{};
+    std::atomic<uint16_t>& entry = known[ct_ != nullptr][(pixelAlpha << 8) | texelAlpha];
+    uint16_t found = entry.load(std::memory_order_relaxed);
+    if (found == 0) {
+      const uint32_t blended = compositeColour(pixelAlpha << 24, transformColour(unpackColour(texelAlpha << 24), ct_), mode_);
+      found = static_cast<uint16_t>(0x100 | (blended >> 24));
+      entry.store(found, std::memory_order_relaxed);
+    }
+    return found & 0xFF;
+  }
+
+  const BitmapData& target_;
+  const ColorTransform* ct_;
+  BlendMode mode_;
+  BlendMemo memo_;
+};
+
+// A placement whose inverse keeps the axes reads, for every target column, one source
+// column, and for every row one row.
+bool keepsAxes(const Matrix& inv) {
+  return inv.b == 0 && inv.c == 0 && std::isfinite(inv.a) && std::isfinite(inv.d) && std::isfinite(inv.tx) &&
+         std::isfinite(inv.ty);
+}
+
+// The source column a target column reads (-1 outside the source), by the general loop's
+// own arithmetic; any row's centre serves, the inverse keeping the axes.
+int32_t columnRead(const Matrix& inv, int32_t x, double anyY, int32_t sw) {
+  const double fu = std::floor(inv.a * (x + 0.5) + inv.c * anyY + inv.tx);
+  return fu < 0 || fu >= sw ? -1 : static_cast<int32_t>(fu);
+}
+int32_t rowRead(const Matrix& inv, int32_t y, double anyX, int32_t sh) {
+  const double fv = std::floor(inv.b * anyX + inv.d * (y + 0.5) + inv.ty);
+  return fv < 0 || fv >= sh ? -1 : static_cast<int32_t>(fv);
+}
+
+// Per source row, the columns from its first to its last texel with any alpha, found on
+// first use (text and outlines are mostly clear).
+class InkSpans {
+ public:
+  InkSpans(const uint32_t* pixels, int32_t width, int32_t height)
+      : pixels_(pixels), width_(width), spans_(static_cast<size_t>(height)) {}
+  struct Span {
+    int32_t first = 0, last = -1;
+    bool known = false;
+  };
+  const Span& of(int32_t v) {
+    Span& span = spans_[static_cast<size_t>(v)];
+    if (span.known) return span;
+    span.known = true;
+    const int32_t sw = width_;
+    const uint32_t* row = pixels_ + static_cast<size_t>(v) * sw;
+    auto clear4 = [row](int32_t at) { return ((row[at] | row[at + 1] | row[at + 2] | row[at + 3]) >> 24) == 0; };
+    int32_t first = 0, last = sw - 1;
+    while (first + 4 <= sw && clear4(first)) first += 4;
+    while (first < sw && (row[first] >> 24) == 0) ++first;
+    while (last - 4 >= first && clear4(last - 3)) last -= 4;
+    while (last > first && (row[last] >> 24) == 0) --last;
+    span.first = first;
+    span.last = first < sw ? last : -1;
+    return span;
+  }
+
+ private:
+  const uint32_t* pixels_;
+  int32_t width_;
+  std::vector<Span> spans_;
+};
+
 }  // namespace
 
 void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix& m, const ColorTransform* ct,
@@ -208,63 +315,25 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
     if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
     return (*src)[static_cast<size_t>(y) * sw + x];
   };
-  // Shortcuts that give the blend's own result without its arithmetic: a clear texel the
-  // transform keeps clear changes nothing, and an opaque one drawn plainly replaces the
-  // pixel (the blend's sums come within far less than half a unit of the texel's own
-  // channels, which rounding gives back).
-  const bool clearLeavesPixel =
-      mode != BlendMode::ALPHA && (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0));
-  const bool opaqueReplaces = mode == BlendMode::NORMAL && (!ct || ct->isIdentity());
-  BlendMemo memo(target, ct, mode);
-  auto drawTexel = [&](size_t index, uint32_t t) {
-    const uint32_t alphaByte = t >> 24;
-    if (alphaByte == 0 && clearLeavesPixel) return;
-    if (alphaByte == 0xFF && opaqueReplaces) {
-      px[index] = target.normalisePixel(t);
-      return;
-    }
-    uint32_t& pixel = px[index];
-    pixel = memo.blend(pixel, t, [&] { return laid(target, pixel, transformColour(unpackColour(t), ct), mode); });
-  };
-  if (!smoothing && inv.b == 0 && inv.c == 0 && std::isfinite(inv.a) && std::isfinite(inv.d) &&
-      std::isfinite(inv.tx) && std::isfinite(inv.ty)) {
-    // Axis-aligned: a target column always reads the same source column, a row the same
-    // row, worked out once by the general loop's own arithmetic.
+  TexelBlend blend(target, ct, mode);
+  const bool clearLeavesPixel = blend.clearLeavesPixel;
+  auto drawTexel = [&](size_t index, uint32_t t) { px[index] = blend.onto(px[index], t); };
+  if (!smoothing && keepsAxes(inv)) {
     const double anyX = area.x0 + 0.5, anyY = area.y0 + 0.5;
     std::vector<int32_t> columns(static_cast<size_t>(area.x1 - area.x0));
-    for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
-      const double fu = std::floor(inv.a * (px0 + 0.5) + inv.c * anyY + inv.tx);
-      columns[static_cast<size_t>(px0 - area.x0)] = fu < 0 || fu >= sw ? -1 : static_cast<int32_t>(fu);
-    }
-    // Where clear texels change nothing, only the columns from a source row's first to its
-    // last texel with any alpha are visited (text and outlines are mostly clear).
-    struct Span {
-      int32_t first = 0, last = -1;
-      bool known = false;
-    };
-    std::vector<Span> spans(clearLeavesPixel ? static_cast<size_t>(sh) : 0);
-    auto spanOf = [&](int32_t v, const uint32_t* row) -> const Span& {
-      Span& span = spans[static_cast<size_t>(v)];
-      if (span.known) return span;
-      span.known = true;
-      auto clear4 = [row](int32_t at) { return ((row[at] | row[at + 1] | row[at + 2] | row[at + 3]) >> 24) == 0; };
-      int32_t first = 0, last = sw - 1;
-      while (first + 4 <= sw && clear4(first)) first += 4;
-      while (first < sw && (row[first] >> 24) == 0) ++first;
-      while (last - 4 >= first && clear4(last - 3)) last -= 4;
-      while (last > first && (row[last] >> 24) == 0) --last;
-      span.first = first;
-      span.last = first < sw ? last : -1;
-      return span;
-    };
+    for (int32_t px0 = area.x0; px0 < area.x1; ++px0)
+      columns[static_cast<size_t>(px0 - area.x0)] = columnRead(inv, px0, anyY, sw);
+    // Where clear texels change nothing, only the columns of a source row's ink are visited.
+    std::optional<InkSpans> spans;
+    if (clearLeavesPixel) spans.emplace(src->data(), sw, sh);
     for (int32_t py = area.y0; py < area.y1; ++py) {
-      const double fv = std::floor(inv.b * anyX + inv.d * (py + 0.5) + inv.ty);
-      if (fv < 0 || fv >= sh) continue;
-      const uint32_t* row = src->data() + static_cast<size_t>(fv) * sw;
+      const int32_t v = rowRead(inv, py, anyX, sh);
+      if (v < 0) continue;
+      const uint32_t* row = src->data() + static_cast<size_t>(v) * sw;
       const size_t rowStart = static_cast<size_t>(py) * tw;
       int32_t first = 0, last = sw - 1;
-      if (clearLeavesPixel) {
-        const Span& span = spanOf(static_cast<int32_t>(fv), row);
+      if (spans) {
+        const InkSpans::Span& span = spans->of(v);
         if (span.last < span.first) continue;
         first = span.first;
         last = span.last;
@@ -308,6 +377,125 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       tap(ix + 1, iy + 1, tx * ty);
       if (a <= 0) continue;
       put(target, px, static_cast<size_t>(py) * tw + px0, transform({r / a, g / a, b / a, a}, ct), mode);
+    }
+  }
+}
+
+void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<const Affine> placements,
+                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region) {
+  auto oneByOne = [&] {
+    for (const Affine& p : placements)
+      drawBitmap(target, source, Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), ct, mode, region, false);
+  };
+  const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
+  if (sw <= 0 || sh <= 0 || region.empty() || placements.empty()) return;
+  TexelBlend blend(target, ct, mode);
+  if (&source == &target || !blend.clearLeavesPixel) return oneByOne();
+
+  // Each copy as a whole-pixel shift: target (x, y) reads source (x + dx, y + dy) inside
+  // the area it reaches, by the arithmetic drawBitmap uses; any other copy goes one by one.
+  struct Shift {
+    PixelRegion area;
+    int32_t dx = 0, dy = 0;
+  };
+  std::vector<Shift> shifts;
+  shifts.reserve(placements.size());
+  PixelRegion all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const Affine& p : placements) {
+    const Matrix m(p.a, p.b, p.c, p.d, p.tx, p.ty);
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) continue;  // drawn alone, nothing either
+    const PixelRegion area = reach(m, sw, sh, 0, region);
+    if (area.empty()) continue;
+    Matrix inv(m.a, m.b, m.c, m.d, m.tx, m.ty);
+    inv.invert();
+    if (!keepsAxes(inv)) return oneByOne();
+    const double anyX = area.x0 + 0.5, anyY = area.y0 + 0.5;
+    const double firstColumn = std::floor(inv.a * (area.x0 + 0.5) + inv.c * anyY + inv.tx);
+    const double firstRow = std::floor(inv.b * anyX + inv.d * (area.y0 + 0.5) + inv.ty);
+    if (!(std::abs(firstColumn) < 1e9 && std::abs(firstRow) < 1e9)) return oneByOne();
+    Shift s{area, static_cast<int32_t>(firstColumn) - area.x0, static_cast<int32_t>(firstRow) - area.y0};
+    for (int32_t x = area.x0; x < area.x1; ++x) {
+      const int32_t shifted = x + s.dx;
+      if (columnRead(inv, x, anyY, sw) != (shifted >= 0 && shifted < sw ? shifted : -1)) return oneByOne();
+    }
+    for (int32_t y = area.y0; y < area.y1; ++y) {
+      const int32_t shifted = y + s.dy;
+      if (rowRead(inv, y, anyX, sh) != (shifted >= 0 && shifted < sh ? shifted : -1)) return oneByOne();
+    }
+    shifts.push_back(s);
+    all = {std::min(all.x0, area.x0), std::min(all.y0, area.y0), std::max(all.x1, area.x1), std::max(all.y1, area.y1)};
+  }
+  if (shifts.empty()) return;
+  // Outside its own area a copy must read nothing, as it draws nothing there.
+  int32_t minDx = INT32_MAX, maxDx = INT32_MIN, minDy = INT32_MAX, maxDy = INT32_MIN;
+  for (const Shift& s : shifts) {
+    const bool columnsInside = std::max(all.x0, -s.dx) >= s.area.x0 && std::min(all.x1, sw - s.dx) <= s.area.x1;
+    const bool rowsInside = std::max(all.y0, -s.dy) >= s.area.y0 && std::min(all.y1, sh - s.dy) <= s.area.y1;
+    if (!columnsInside || !rowsInside) return oneByOne();
+    minDx = std::min(minDx, s.dx);
+    maxDx = std::max(maxDx, s.dx);
+    minDy = std::min(minDy, s.dy);
+    maxDy = std::max(maxDy, s.dy);
+  }
+  // The source with a clear margin, so every copy reads without bounds checks.
+  const int64_t padWidth = int64_t(all.x1 - all.x0) + maxDx - minDx;
+  const int64_t padHeight = int64_t(all.y1 - all.y0) + maxDy - minDy;
+  if (padWidth * padHeight > 4 * int64_t(sw) * sh + 65536) return oneByOne();  // copies far apart
+  const int32_t originX = all.x0 + minDx, originY = all.y0 + minDy;
+  thread_local std::vector<uint32_t> padded;
+  padded.assign(static_cast<size_t>(padWidth * padHeight), 0);
+  const std::vector<uint32_t>& src = source.pixels();
+  for (int64_t y = 0; y < padHeight; ++y) {
+    const int64_t v = originY + y;
+    if (v < 0 || v >= sh) continue;
+    const int64_t from = std::max<int64_t>(0, originX), to = std::min<int64_t>(sw, originX + padWidth);
+    if (from >= to) continue;
+    std::copy(src.begin() + v * sw + from, src.begin() + v * sw + to, padded.begin() + y * padWidth + (from - originX));
+  }
+
+  InkSpans spans(src.data(), sw, sh);
+  std::vector<uint32_t>& px = target.editPixels();
+  const int32_t tw = target.pixelWidth();
+  constexpr size_t kChunk = 16;
+  std::vector<int64_t> rowStarts(shifts.size());
+  for (int32_t y = all.y0; y < all.y1; ++y) {
+    // The columns any copy inks on this row.
+    int32_t inkFrom = all.x1, inkTo = all.x0;
+    for (size_t k = 0; k < shifts.size(); ++k) {
+      const Shift& s = shifts[k];
+      rowStarts[k] = (int64_t(y) + s.dy - originY) * padWidth + (int64_t(s.dx) - originX);
+      const int32_t v = y + s.dy;
+      if (v < 0 || v >= sh) continue;
+      const InkSpans::Span& span = spans.of(v);
+      if (span.last < span.first) continue;
+      inkFrom = std::min(inkFrom, std::max(all.x0, span.first - s.dx));
+      inkTo = std::max(inkTo, std::min(all.x1, span.last - s.dx + 1));
+    }
+    uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
+    for (int32_t x = inkFrom; x < inkTo; ++x) {
+      // Each pixel takes the copies in their order; from the last opaque texel of a run
+      // on, what came before it no longer shows.
+      uint32_t pixel = row[x];
+      for (size_t at = 0; at < shifts.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, shifts.size() - at);
+        uint32_t texels[kChunk];
+        uint32_t ink = 0;
+        for (size_t k = 0; k < n; ++k) {
+          texels[k] = padded[static_cast<size_t>(rowStarts[at + k] + x)];
+          ink |= texels[k];
+        }
+        if ((ink >> 24) == 0) continue;
+        size_t from = 0;
+        if (blend.opaqueReplaces)
+          for (size_t k = n; k-- > 0;)
+            if ((texels[k] >> 24) == 0xFF) {
+              from = k;
+              break;
+            }
+        for (size_t k = from; k < n; ++k) pixel = blend.onto(pixel, texels[k]);
+      }
+      row[x] = pixel;
     }
   }
 }

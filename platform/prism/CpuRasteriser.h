@@ -2,9 +2,11 @@
 // Drawing into bitmaps on the processor. Pixels stay straight (not premultiplied)
 // ARGB; blending works on straight channels in floating point and rounds once per pixel.
 #include <cstdint>
+#include <span>
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/BlendMode.h"
+#include "platform/prism/geom/Affine.h"
 
 namespace prism {
 
@@ -49,6 +51,10 @@ uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode);
 // Each writes only inside the region (already clipped to the target).
 void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
                 BlendMode mode, const PixelRegion& region, bool smoothing);
+// What drawBitmap gives for each placement in turn, unsmoothed; copies that only shift
+// the source by whole pixels (an outlined text's) are laid in one pass over the target.
+void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<const Affine> placements,
+                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region);
 void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix, const ColorTransform* ct,
                   BlendMode mode, const PixelRegion& region);
 // The root's own placement, alpha and visibility are not used; its children's are.

@@ -282,6 +282,115 @@ TEST(BitmapDraw, EachPixelIsItsTexelBlendedOverTheOldPixelWhateverWasDrawnBefore
   }
 }
 
+TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
+  uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const uint32_t alphas[] = {0x00, 0x01, 0x40, 0x80, 0xC3, 0xFE, 0xFF};
+  const uint32_t colours[] = {0x000000, 0xFFA500, 0x123456, 0xFFFFFF};
+  auto randomPixel = [&] { return alphas[next() % 7] << 24 | colours[next() % 4]; };
+  // A small source with clear rows and columns, and a wider one mostly clear, as text is.
+  auto small = bitmap(9, 7);
+  for (int32_t y = 0; y < 7; ++y)
+    for (int32_t x = 1; x < 8; ++x)
+      if (y != 3) small->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
+  auto wide = bitmap(40, 12);
+  for (int32_t y = 2; y < 10; ++y)
+    for (int32_t x = 3; x < 37; ++x)
+      if (next() % 3 == 0) wide->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
+
+  struct Settings {
+    const char* what;
+    BlendMode mode;
+    rt::Ref<ColorTransform> ct;
+    bool transparentTarget;
+  };
+  const Settings settings[] = {
+      {"plain", BlendMode::NORMAL, nullptr, true},
+      {"identity transform", BlendMode::NORMAL, rt::make<ColorTransform>(), true},
+      {"alpha halved", BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 0.5), true},
+      {"tinted", BlendMode::NORMAL, rt::make<ColorTransform>(0.5, 1, 0, 1, 40, 0, -8, 0), true},
+      {"alpha raised", BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 1, 0, 0, 0, 64), true},
+      {"opaque target", BlendMode::NORMAL, nullptr, false},
+      {"add", BlendMode::ADD, nullptr, true},
+      {"alpha mode", BlendMode::ALPHA, nullptr, true},
+  };
+  using Copies = std::vector<prism::Affine>;
+  auto shifted = [](std::initializer_list<std::pair<double, double>> offsets) {
+    Copies copies;
+    for (auto [x, y] : offsets) copies.push_back({1, 0, 0, 1, x, y});
+    return copies;
+  };
+  Copies many;
+  for (int i = 0; i < 21; ++i) many.push_back({1, 0, 0, 1, (i % 7) - 3.0, (i % 5) - 2.0});
+  const std::pair<const char*, Copies> placements[] = {
+      // An outline's eight copies around the text, a part pixel out, over the edges.
+      {"outline", shifted({{-2.2, -2.2}, {-1, -2.2}, {0.2, -2.2}, {0.2, -1}, {0.2, 0.2}, {-1, 0.2}, {-2.2, 0.2}, {-2.2, -1}})},
+      {"whole pixels, repeated", shifted({{0, 0}, {2, 0}, {-3, 1}, {2, 0}})},
+      {"one far outside", shifted({{500, 0}, {1, 1}})},
+      {"more copies than one run", many},
+      {"far apart", shifted({{0, 0}, {0, 3000}})},
+      {"scaled among shifts", {{1, 0, 0, 1, 1, 0}, {2, 0, 0, 1.5, -1, 0}, {1, 0, 0, 1, 0, 1}}},
+      {"mirrored", {{-1, 0, 0, 1, 9, 0}, {1, 0, 0, 1, 1, 1}}},
+      {"turned", {{1, 0.5, 0, 1, 0, 0}}},
+      {"flat", {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 2, 2}}},
+      {"none", {}},
+  };
+  for (const Settings& s : settings) {
+    for (const auto& [what, copies] : placements) {
+      for (const Bmp& source : {small, wide}) {
+        auto oneByOne = bitmap(30, 14, 0, s.transparentTarget);
+        for (int32_t y = 0; y < 14; ++y)
+          for (int32_t x = 0; x < 30; ++x) oneByOne->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
+        auto onePass = oneByOne->clone();
+        const prism::cpu::PixelRegion region{0, 0, 30, 14};
+        for (const prism::Affine& p : copies)
+          prism::cpu::drawBitmap(*oneByOne, *source, Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), s.ct.get(), s.mode,
+                                 region, false);
+        prism::cpu::drawBitmapCopies(*onePass, *source, copies, s.ct.get(), s.mode, region);
+        ASSERT_EQ(rows(onePass), rows(oneByOne)) << s.what << ", " << what << ", source " << source->get_width();
+      }
+    }
+  }
+  // A bitmap copied into itself reads its pixels as they were before each copy.
+  auto self = wide->clone(), selfOneByOne = wide->clone();
+  const Copies around = shifted({{1, 0}, {0, 1}});
+  for (const prism::Affine& p : around)
+    prism::cpu::drawBitmap(*selfOneByOne, *selfOneByOne, Matrix(1, 0, 0, 1, p.tx, p.ty), nullptr, BlendMode::NORMAL,
+                           {0, 0, 40, 12}, false);
+  prism::cpu::drawBitmapCopies(*self, *self, around, nullptr, BlendMode::NORMAL, {0, 0, 40, 12});
+  EXPECT_EQ(rows(self), rows(selfOneByOne));
+}
+
+TEST(BitmapDraw, APlainBlendOntoThePixelsOwnColourIsTheBlendForEveryColourAndAlphaPair) {
+  // Every pixel alpha across, every texel alpha down, for every channel value (the channels
+  // blend alike: each colour carries three values), untransformed and through a plain transform.
+  auto texels = bitmap(256, 256);
+  auto start = bitmap(256, 256);
+  const auto plain = rt::make<ColorTransform>();
+  for (const ColorTransform* ct : {static_cast<const ColorTransform*>(nullptr), static_cast<const ColorTransform*>(plain.get())}) {
+    for (uint32_t level = 0; level < 86; ++level) {
+      const uint32_t colour = level << 16 | (level + 85) << 8 | (level + 170);
+      std::vector<uint32_t>& texelPixels = texels->editPixels();
+      std::vector<uint32_t>& startPixels = start->editPixels();
+      for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+          texelPixels[y * 256 + x] = y << 24 | colour;
+          startPixels[y * 256 + x] = x << 24 | colour;
+        }
+      auto target = start->clone();
+      prism::cpu::drawBitmap(*target, *texels, Matrix(), ct, BlendMode::NORMAL, {0, 0, 256, 256}, false);
+      const std::vector<uint32_t>& out = target->pixels();
+      for (uint32_t y = 1; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+          const prism::cpu::Rgba texel = prism::cpu::transform(prism::cpu::unpack(y << 24 | colour), ct);
+          ASSERT_EQ(out[y * 256 + x], prism::cpu::composite(x << 24 | colour, texel, BlendMode::NORMAL))
+              << std::hex << "colour " << colour << ", pixel alpha " << x << ", texel alpha " << y
+              << (ct ? ", plain transform" : "");
+        }
+    }
+  }
+}
+
 TEST(BitmapDraw, DisplayTreesDrawVectorFillsAndPlacedChildren) {
   auto root = rt::make<prism::Sprite>();
   // A solid square from (1, 1) to (5, 5) in the root's own drawing.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/prism/Assets.h"
+#include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Font.h"
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
@@ -530,17 +531,28 @@ void VxText::regenGraphic() {
   set_frame(frame);
 }
 
+namespace {
+// Every draw of the text field lands one pixel up and to the left of the matrix offset.
+template <class Draw>
+void atDrawOffset(prism::Matrix& matrix, Draw&& draw) {
+  matrix.translate(-1, -1);
+  draw();
+  matrix.translate(1, 1);
+}
+
+// The border's copies land in the graphic, or apart when the border colour has its own alpha.
+const rt::Ref<prism::BitmapData>& borderTargetOf(const VxText& text) {
+  return text._hasBorderAlpha ? text._borderPixels : text.graphic->bitmap;
+}
+}  // namespace
+
 void VxText::drawTextFieldTo(const BitmapRef& bitmap) {
-  // Every draw lands one pixel up and to the left of the matrix offset.
-  _matrix->translate(-1, -1);
-  bitmap->draw(textField, _matrix, nullptr, std::nullopt, nullptr, false);
-  _matrix->translate(1, 1);
+  atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix, nullptr, std::nullopt, nullptr, false); });
 }
 
 void VxText::copyTextWithOffset(double x, double y) {
-  const BitmapRef& target = _hasBorderAlpha ? _borderPixels : graphic->bitmap;
   _matrix->translate(x, y);
-  drawTextFieldTo(target);
+  drawTextFieldTo(borderTargetOf(*this));
 }
 
 void VxText::applyBorderStyle() {
@@ -549,35 +561,48 @@ void VxText::applyBorderStyle() {
   const double delta = borderSize / iterations;
   if (borderStyle == VxTextBorderStyle::NONE) return;
   applyFormats(_formatAdjusted, true);
+  prism::BitmapData& target = *borderTargetOf(*this);
+  // Where copyTextWithOffset would draw each copy; the copies are then laid in one pass,
+  // which gives the pixels of drawing them one by one.
+  std::vector<prism::Affine> copies;
+  auto copy = [&](double x, double y) {
+    _matrix->translate(x, y);
+    atDrawOffset(*_matrix, [&] { copies.push_back(prism::Affine::of(*_matrix)); });
+  };
   double c = delta;
   switch (borderStyle) {
     case VxTextBorderStyle::SHADOW:
-      for (int32_t i = 0; i < iterations; ++i) copyTextWithOffset(delta, delta);
+      for (int32_t i = 0; i < iterations; ++i) copy(delta, delta);
       _matrix->translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
       break;
     case VxTextBorderStyle::OUTLINE:
       for (int32_t i = 0; i < iterations; ++i, c += delta) {
-        copyTextWithOffset(-c, -c);
-        copyTextWithOffset(c, 0);
-        copyTextWithOffset(c, 0);
-        copyTextWithOffset(0, c);
-        copyTextWithOffset(0, c);
-        copyTextWithOffset(-c, 0);
-        copyTextWithOffset(-c, 0);
-        copyTextWithOffset(0, -c);
+        copy(-c, -c);
+        copy(c, 0);
+        copy(c, 0);
+        copy(0, c);
+        copy(0, c);
+        copy(-c, 0);
+        copy(-c, 0);
+        copy(0, -c);
         _matrix->translate(c, 0);
       }
       break;
     case VxTextBorderStyle::OUTLINE_FAST:
       for (int32_t i = 0; i < iterations; ++i, c += delta) {
-        copyTextWithOffset(-c, -c);
-        copyTextWithOffset(2 * c, 0);
-        copyTextWithOffset(0, 2 * c);
-        copyTextWithOffset(-2 * c, 0);
+        copy(-c, -c);
+        copy(2 * c, 0);
+        copy(0, 2 * c);
+        copy(-2 * c, 0);
         _matrix->translate(c, -c);
       }
       break;
     case VxTextBorderStyle::NONE: break;
+  }
+  if (rt::Ref<prism::BitmapData> pixels = textField->renderedPixels()) {
+    const prism::ColorTransform plain;
+    prism::cpu::drawBitmapCopies(target, *pixels, copies, &plain, prism::BlendMode::NORMAL,
+                                 {0, 0, target.pixelWidth(), target.pixelHeight()});
   }
 }
 

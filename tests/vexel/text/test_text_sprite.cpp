@@ -201,6 +201,76 @@ TEST_F(TextSpriteTest, TextIsDrawnWhiteOverItsShadow) {
   EXPECT_EQ(ring.maxX, white.maxX + 1);
 }
 
+namespace {
+
+// The text redrawn as it once was: the field drawn in the border colour once per copy, at
+// the offsets of each border style, then in its own colour over them.
+std::vector<uint32_t> drawnCopyByCopy(const rt::Ref<VxText>& t) {
+  t->regenGraphic();  // the graphic at its size
+  const auto& bitmap = t->graphic->bitmap;
+  bitmap->fillRect(bitmap->get_rect(), 0);
+  if (t->_hasBorderAlpha) t->_borderPixels->fillRect(t->_borderPixels->get_rect(), 0);
+  t->copyTextFormat(t->_defaultFormat, t->_formatAdjusted);
+  t->_matrix->identity();
+  const int32_t iterations = std::max(1, rt::toInt(t->borderSize * t->borderQuality));
+  const double delta = t->borderSize / iterations;
+  t->applyFormats(t->_formatAdjusted, true);
+  double c = delta;
+  for (int32_t i = 0; i < iterations; ++i, c += delta) {
+    switch (t->borderStyle) {
+      case VxTextBorderStyle::SHADOW: t->copyTextWithOffset(delta, delta); break;
+      case VxTextBorderStyle::OUTLINE:
+        for (auto [x, y] : {std::pair{-c, -c}, {c, 0.0}, {c, 0.0}, {0.0, c}, {0.0, c}, {-c, 0.0}, {-c, 0.0}, {0.0, -c}})
+          t->copyTextWithOffset(x, y);
+        t->_matrix->translate(c, 0);
+        break;
+      case VxTextBorderStyle::OUTLINE_FAST:
+        for (auto [x, y] : {std::pair{-c, -c}, {2 * c, 0.0}, {0.0, 2 * c}, {-2 * c, 0.0}}) t->copyTextWithOffset(x, y);
+        t->_matrix->translate(c, -c);
+        break;
+      case VxTextBorderStyle::NONE: break;
+    }
+  }
+  if (t->borderStyle == VxTextBorderStyle::SHADOW)
+    t->_matrix->translate(-t->shadowOffset->x * t->borderSize, -t->shadowOffset->y * t->borderSize);
+  t->applyBorderTransparency();
+  t->applyFormats(t->_formatAdjusted, false);
+  t->drawTextFieldTo(bitmap);
+  return bitmap->pixels();
+}
+
+}  // namespace
+
+TEST_F(TextSpriteTest, BordersDrawnInOnePassMatchTheFieldDrawnOncePerCopy) {
+  struct Look {
+    const char* text;
+    int32_t size;
+    uint32_t colour;
+  };
+  const Look looks[] = {{"I", 24, 0xFFFFFFFF}, {" 1750000  \n", 34, 0xFFFFA500}, {"Two lines,\nthe second", 13, 0x80336699}};
+  struct Border {
+    double size, quality;
+  };
+  const Border borders[] = {{1, 1}, {1.2, 1}, {1.25, 1}, {2, 2}, {3, 0.5}};
+  const uint32_t borderColours[] = {0xFF000000, 0xFF0000FF, 0x80FF0000, 0x01000000};
+  for (const Look& look : looks) {
+    for (VxTextBorderStyle style : {VxTextBorderStyle::OUTLINE, VxTextBorderStyle::OUTLINE_FAST, VxTextBorderStyle::SHADOW}) {
+      for (const Border& border : borders) {
+        for (uint32_t borderColour : borderColours) {
+          auto t = makeText(look.text, 0, look.size);
+          t->set_color(static_cast<int32_t>(look.colour));
+          t->setBorderStyle(style, static_cast<int32_t>(borderColour), border.size, border.quality);
+          t->regenGraphic();
+          const std::vector<uint32_t> onePass = t->graphic->bitmap->pixels();
+          ASSERT_EQ(onePass, drawnCopyByCopy(t))
+              << look.text << ", style " << static_cast<int>(style) << ", border " << border.size << " x "
+              << border.quality << ", colour " << std::hex << borderColour;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TextSpriteTest, FormatRangesColourTheirCharacters) {
   auto t = makeText("abcdef");
   auto red = rt::make<VxTextFormat>(rt::Value(0xFF0000));
