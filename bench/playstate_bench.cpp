@@ -19,6 +19,7 @@
 #include "platform/gale/Assets.h"
 #include "platform/gale/System.h"
 #include "runtime/Function.h"
+#include "runtime/HeapTally.h"
 #include "source/Cache.h"
 #include "source/Main.h"
 #include "source/backend/Conductor.h"
@@ -111,7 +112,10 @@ int main(int argc, char** argv) {
   PlayState::SONG->set("notes", bigChart());
   auto play = rt::make<PlayState>();
   game._nextState = vexel::NextState::fromState(play);
-  for (int i = 0; i < 100 && game._state != play; ++i) benchgame::frame(*app);
+  // The switch waits for pictures decoded on other threads: under a profiler that takes
+  // more frames, so the wait is bounded by time.
+  const auto switchStart = Clock::now();
+  while (game._state != play && microsSince(switchStart) < 60e6) benchgame::frame(*app);
   if (game._state != play) {
     std::printf("the play state did not start\n");
     return 1;
@@ -119,17 +123,22 @@ int main(int argc, char** argv) {
 
   Figures generation;
   int32_t made = 0;
+  uint64_t allocations = 0;
   for (int i = 0; i < rounds; ++i) {
     dropSong(*play);
+    const uint64_t allocatedBefore = rt::heapAllocationsOnThisThread();
     const auto start = Clock::now();
     play->generateSong(play->songName);
     generation.samples.push_back(microsSince(start) / 1000);
+    allocations = rt::heapAllocationsOnThisThread() - allocatedBefore;
     made = play->unspawnNotes->length();
   }
   std::printf("generateSong: %d chart notes (%d held) -> %d notes: mean %.2f ms, best %.2f ms, worst %.2f ms "
               "(goal <= 50 ms)\n",
               kChartNotes, kChartNotes / kHeldEvery, made, generation.mean(), generation.quantile(0),
               generation.quantile(1));
+  if (rt::heapTallyKept() && made > 0)
+    std::printf("generateSong: %.1f allocations a note\n", static_cast<double>(allocations) / made);
 
   // The first 300 notes in play, none yet due, none left to spawn.
   const rt::Ref<PlayState::NoteList> queued = play->unspawnNotes;

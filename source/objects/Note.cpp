@@ -1,5 +1,6 @@
 #include "source/objects/Note.h"
 
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -185,6 +186,57 @@ rt::Ref<rt::Array<int32_t>> colorRow(int32_t lane) {
 // Lanes outside the preference rows keep the colours they have.
 bool hasRow(int32_t lane, const rt::Ref<rt::Array<int32_t>>& row) { return lane > -1 && row && lane <= row->length(); }
 
+// What a note's splash settings start from; the rest of the record is the same for all.
+struct SplashStart {
+  bool useRGBShader;
+  bool antialiasing;
+  double alpha;
+  rt::Value texture;
+  bool operator==(const SplashStart& o) const {
+    return useRGBShader == o.useRGBShader && antialiasing == o.antialiasing &&
+           std::bit_cast<uint64_t>(alpha) == std::bit_cast<uint64_t>(o.alpha) && texture == o.texture;
+  }
+};
+
+struct SharedSplash {
+  SplashStart start;
+  rt::Ref<rt::Record> record;  // only ever copied, never changed
+};
+
+thread_local std::vector<SharedSplash> sharedSplashes;
+
+// One record of the settings notes start with, for all the notes that start alike.
+rt::Ref<rt::Record> sharedSplash(const SplashStart& start) {
+  for (const SharedSplash& shared : sharedSplashes)
+    if (shared.start == start) return shared.record;
+  if (sharedSplashes.size() >= 16) sharedSplashes.clear();
+  const Texts& text = texts();
+  auto record = rt::Record::withCapacity(9);
+  record->set(text.disabled, false);
+  record->set(text.texture, start.texture);
+  record->set(text.useGlobalShader, false);
+  record->set(text.useRGBShader, start.useRGBShader);
+  record->set(text.antialiasing, start.antialiasing);
+  record->set(text.r, -1);
+  record->set(text.g, -1);
+  record->set(text.b, -1);
+  record->set(text.a, rt::Value::exactFloat(start.alpha));
+  sharedSplashes.push_back({start, record});
+  return record;
+}
+
+// The shared record that differs from this one only by its texture; null when this one
+// is not a shared record (any more).
+rt::Ref<rt::Record> sharedSplashWithTexture(const rt::Ref<rt::Record>& record, const rt::Value& texture) {
+  for (const SharedSplash& shared : sharedSplashes) {
+    if (shared.record != record) continue;
+    SplashStart start = shared.start;
+    start.texture = texture;
+    return sharedSplash(start);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 rt::String Note::colorOf(int32_t lane) { return colArray ? colArray->get(lane) : rt::String(); }
@@ -214,17 +266,9 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   hitsound = text.hitsound;
   originalHeight = 6;
   tail = rt::make<NoteList>();
-  noteSplashData = rt::Record::withCapacity(9);
-  noteSplashData->set(text.disabled, false);
-  noteSplashData->set(text.texture, rt::Value());
-  noteSplashData->set(text.useGlobalShader, false);
-  noteSplashData->set(text.useRGBShader,
-                      !(PlayState::SONG && PlayState::SONG->get(text.disableNoteRGB) == rt::Value(true)));
-  noteSplashData->set(text.antialiasing, !PlayState::get_isPixelStage());
-  noteSplashData->set(text.r, -1);
-  noteSplashData->set(text.g, -1);
-  noteSplashData->set(text.b, -1);
-  noteSplashData->set(text.a, rt::Value::exactFloat(ClientPrefs::data->splashAlpha));
+  noteSplashData.copyOnRead(sharedSplash(
+      {!(PlayState::SONG && PlayState::SONG->get(text.disableNoteRGB) == rt::Value(true)),
+       !PlayState::get_isPixelStage(), ClientPrefs::data->splashAlpha, rt::Value()}));
 
   VxSprite::construct();
   set_antialiasing(ClientPrefs::data->antialiasing);
@@ -289,6 +333,16 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   set_x(x + offsetX);
 }
 
+void Note::setSplashTexture(const rt::Value& texture) {
+  if (noteSplashData.pending()) {
+    if (auto shared = sharedSplashWithTexture(noteSplashData.peek(), texture)) {
+      noteSplashData.copyOnRead(std::move(shared));
+      return;
+    }
+  }
+  noteSplashData->set(texts().texture, texture);
+}
+
 void Note::destroy() {
   VxSprite::destroy();
   _lastValidChecked = "";
@@ -328,8 +382,8 @@ rt::String Note::getNoteSkinPostfix() {
 
 rt::String Note::set_noteType(const rt::String& value) {
   const Texts& text = texts();
-  noteSplashData->set(text.texture, PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(text.splashSkin))
-                                                    : text.noteSplashes);
+  setSplashTexture(PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(text.splashSkin))
+                                    : text.noteSplashes);
   defaultRGB();
   if (noteData > -1 && value != noteType) {
     if (value == "Alt Animation") {
@@ -467,14 +521,14 @@ void Note::loadPixelNoteAnims() {
 
 void Note::addAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate, bool doLoop) {
   auto indices = NoteSkinBatch::prefixFrames(*this, prefix);
-  if (indices && !indices->empty()) animation->add(name, indices->copy(), framerate, doLoop);
+  if (indices && !indices->empty()) animation->addShared(name, indices, framerate, doLoop);
   else animation->addByPrefix(name, prefix, framerate, doLoop);
 }
 
 void Note::attemptToAddAnimationByPrefix(const rt::String& name, const rt::String& prefix, double framerate,
                                          bool doLoop) {
   if (auto indices = NoteSkinBatch::prefixFrames(*this, prefix)) {
-    if (!indices->empty()) animation->add(name, indices->copy(), framerate, doLoop);
+    if (!indices->empty()) animation->addShared(name, indices, framerate, doLoop);
     return;
   }
   // A missing sheet leaves the note without frames, and so without this animation.

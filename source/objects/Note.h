@@ -66,7 +66,9 @@ class Note : public vexel::VxSprite {
   double earlyHitMult = 0;
   double lateHitMult = 0;
   bool lowPriority = false;
-  rt::Ref<rt::Record> noteSplashData;
+  // Notes that start alike share one record of splash settings until a note's own is
+  // read by name or written; splashSettings() reads it without making that copy.
+  rt::LazyRef<rt::Record> noteSplashData;
   double offsetX = 0;
   double offsetY = 0;
   double offsetAngle = 0;
@@ -97,6 +99,7 @@ class Note : public vexel::VxSprite {
   void construct(double strumTime, int32_t noteData, Ref prevNote = nullptr, bool sustainNote = false,
                  bool inEditor = false, const rt::Value& createdFrom = rt::Value());
 
+  const rt::Ref<rt::Record>& splashSettings() const { return noteSplashData.peek(); }
   void destroy() override;
   void update(double elapsed) override;
   RectRef set_clipRect(RectRef rect) override;
@@ -129,6 +132,8 @@ class Note : public vexel::VxSprite {
     auto previous = prevNote.lock();
     return previous && previous->wasGoodHit;
   }
+  // The splash skin a note type sets, without copying a shared record to do it.
+  void setSplashTexture(const rt::Value& texture);
   // The colour word of a lane (null outside the list).
   static rt::String colorOf(int32_t lane);
 };

@@ -34,7 +34,7 @@ class NoteSkinBatch {
   static rt::Ref<vexel::graphics::VxGraphic> image(const rt::String& key);
   // The frame indices the sprite's addByPrefix would give an animation of this prefix,
   // sorted as it sorts them; empty when the prefix finds no frame. Null outside a batch.
-  // The list is shared: copy it before handing it on.
+  // The list is shared: hand it on with the controller's addShared, or a copy of it.
   static rt::Ref<IndexList> prefixFrames(vexel::VxSprite& sprite, const rt::String& prefix);
 };
 

@@ -63,7 +63,7 @@ rt::String chartOrDefaultSkin() {
 }
 
 rt::Value noteField(const rt::Ref<Note>& note, const char* name) {
-  return note && note->noteSplashData ? note->noteSplashData->get(name) : rt::Value();
+  return note && note->splashSettings() ? note->splashSettings()->get(name) : rt::Value();
 }
 
 rt::Value intOrNull(const rt::String& piece) {

@@ -71,7 +71,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
       radoruriv->specialAnim = true;
     }
     noteMiss(note);
-    const bool splashOff = note->noteSplashData && backend::dyn::isTrue(note->noteSplashData->get("disabled"));
+    const bool splashOff = note->splashSettings() && backend::dyn::isTrue(note->splashSettings()->get("disabled"));
     if (!splashOff && !isSus) spawnNoteSplashOnNote(note);
     if (!isSus) invalidateNote(note);
     return;

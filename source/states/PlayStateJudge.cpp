@@ -47,7 +47,7 @@ void PlayState::popUpScore(const rt::Ref<Note>& note) {
   note->ratingMod = rating->ratingMod;
   if (!note->ratingDisabled) ++rating->hits;
   note->rating = rating->name;
-  if (rating->noteSplash && !(note->noteSplashData && note->noteSplashData->get("disabled").toBool()))
+  if (rating->noteSplash && !(note->splashSettings() && note->splashSettings()->get("disabled").toBool()))
     spawnNoteSplashOnNote(note);
   if (!practiceMode && !cpuControlled) {
     songScore += rating->score;

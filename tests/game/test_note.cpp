@@ -81,7 +81,7 @@ TEST_F(NoteTest, HeadStartsAboveTheScreenOnItsLaneWithItsLaneColours) {
   auto plain = head(0, 1);
   EXPECT_FALSE(plain->rgbShader->enabled);
   EXPECT_FALSE(plain->shader);
-  EXPECT_FALSE(rt::Reflect::field(plain->noteSplashData, "useRGBShader").toBool());
+  EXPECT_FALSE(rt::Reflect::field(plain->noteSplashData.get(), "useRGBShader").toBool());
   PlayState::SONG = nullptr;
   PlayState::stageUI = "pixel";
   Note::globalRgbShaders = rt::make<rt::Array<rt::Ref<shaders::RGBPalette>>>();
@@ -102,8 +102,30 @@ TEST_F(NoteTest, LanesWithoutPreferenceColoursOrArrowsKeepThePalettesOwn) {
   EXPECT_EQ(marker->set_noteType("Hurt Note").text(), "Hurt Note");
   EXPECT_TRUE(marker->noteType.isNull());
   EXPECT_FALSE(marker->hitCausesMiss);
-  EXPECT_EQ(rt::Reflect::field(marker->noteSplashData, "texture"), rt::Value("noteSplashes"));
+  EXPECT_EQ(rt::Reflect::field(marker->noteSplashData.get(), "texture"), rt::Value("noteSplashes"));
   EXPECT_FALSE(Note::initializeGlobalRGBShader(-1));
+}
+
+TEST_F(NoteTest, NotesStartingAlikeChangeOnlyTheirOwnSplashSettings) {
+  auto first = head(0, 0), second = head(0, 1), hurt = head(0, 2);
+  for (const auto& note : {first, second}) note->set_noteType("");
+  hurt->set_noteType("Hurt Note");
+  EXPECT_EQ(first->splashSettings(), second->splashSettings());  // one record until one is changed
+  // Read by name, a note's settings are its own: a script's change stays with it.
+  auto settings = rt::Reflect::field(rt::Value(first), "noteSplashData").as<rt::Record>();
+  ASSERT_TRUE(settings);
+  settings->set("r", 5);
+  EXPECT_EQ(rt::Reflect::field(rt::Value(first), "noteSplashData"), rt::Value(settings));
+  EXPECT_EQ(first->splashSettings()->get("r"), rt::Value(5));
+  EXPECT_EQ(rt::Json::stringify(rt::Reflect::field(rt::Value(second), "noteSplashData")).text(),
+            R"({"disabled":false,"texture":"noteSplashes","useGlobalShader":false,"useRGBShader":true,)"
+            R"("antialiasing":true,"r":-1,"g":-1,"b":-1,"a":0.8})");
+  EXPECT_EQ(second->splashSettings()->get("texture"), rt::Value("noteSplashes"));
+  EXPECT_EQ(hurt->splashSettings()->get("texture"), rt::Value("noteSplashes/noteSplashes-electric"));
+  // Null written by name stays null.
+  rt::Reflect::setField(rt::Value(second), "noteSplashData", rt::Value());
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(second), "noteSplashData").isNull());
+  EXPECT_FALSE(second->splashSettings());
 }
 
 TEST_F(NoteTest, HoldTrailStretchesItsMiddlePiecesByStepLengthAndSongSpeed) {
@@ -157,7 +179,7 @@ TEST_F(NoteTest, BuiltInTypesThenTypeFilesApplyOnceTheTypeChanges) {
   EXPECT_EQ(hurt->rgbShader->r, argb(0xFF101010));
   EXPECT_NE(hurt->rgbShader->parent.get(), Note::globalRgbShaders->get(0).get());  // a private palette
   EXPECT_EQ(hurt->shader.get(), hurt->rgbShader->parent->shader.get());
-  EXPECT_EQ(rt::Json::stringify(hurt->noteSplashData).text(),
+  EXPECT_EQ(rt::Json::stringify(hurt->noteSplashData.get()).text(),
             R"({"disabled":false,"texture":"noteSplashes/noteSplashes-electric","useGlobalShader":false,)"
             R"("useRGBShader":true,"antialiasing":true,"r":-65536,"g":-15724528,"b":-1,"a":0.8})");
   // The same type again only resets the colours and the splash skin.
@@ -165,7 +187,7 @@ TEST_F(NoteTest, BuiltInTypesThenTypeFilesApplyOnceTheTypeChanges) {
   hurt->set_noteType("Hurt Note");
   EXPECT_FALSE(hurt->hitCausesMiss);
   EXPECT_EQ(hurt->rgbShader->r, argb(0xFFC24B99));
-  EXPECT_EQ(rt::Reflect::field(hurt->noteSplashData, "texture"), rt::Value("noteSplashes"));
+  EXPECT_EQ(rt::Reflect::field(hurt->noteSplashData.get(), "texture"), rt::Value("noteSplashes"));
 
   auto early = head(0, 0);
   early->set_noteType("Hurt Note");
@@ -207,10 +229,10 @@ TEST_F(NoteTest, BuiltInTypesThenTypeFilesApplyOnceTheTypeChanges) {
   // The splash skin follows the chart, which may name none.
   PlayState::SONG = rt::Json::parse(R"({"splashSkin": "mySplash"})").as<rt::Record>();
   shortName->set_noteType("Y");
-  EXPECT_EQ(rt::Reflect::field(shortName->noteSplashData, "texture"), rt::Value("mySplash"));
+  EXPECT_EQ(rt::Reflect::field(shortName->noteSplashData.get(), "texture"), rt::Value("mySplash"));
   PlayState::SONG = rt::record();
   shortName->set_noteType("Z");
-  EXPECT_TRUE(rt::Reflect::field(shortName->noteSplashData, "texture").isNull());
+  EXPECT_TRUE(rt::Reflect::field(shortName->noteSplashData.get(), "texture").isNull());
 }
 
 TEST_F(NoteTest, HitWindowFollowsTheSongPositionWithItsEarlyAndLateFactors) {

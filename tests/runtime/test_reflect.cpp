@@ -2,6 +2,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
+#include "runtime/LazyRef.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
@@ -93,6 +94,15 @@ void Circle::bind(ClassBuilder<Circle>& c) {
   c.constructor<double>({"size"});
 }
 
+// Owners that start from one list alike, each copying it at its first read.
+class Sheet : public Object {
+  RT_CLASS(Sheet, Object, "fixture.Sheet")
+ public:
+  LazyRef<Array<int32_t>> rows;
+};
+RT_REGISTER(Sheet)
+void Sheet::bind(ClassBuilder<Sheet>& c) { c.field("rows", &Sheet::rows); }
+
 }  // namespace fixture
 
 using fixture::Body;
@@ -132,6 +142,31 @@ TEST(ReflectFields, ArraysConvertTheirElementsAndMapsMustBeStringKeyed) {
   auto tags = make<StringMap<Value>>();
   Reflect::setField(Value(b), "tags", Value(tags));
   EXPECT_EQ(b->tags, tags);
+}
+
+TEST(ReflectFields, ACopyOnReadFieldBecomesTheOwnersOwnAtItsFirstRead) {
+  auto shared = make<Array<int32_t>>(std::vector<int32_t>{1, 2});
+  auto one = make<fixture::Sheet>(), two = make<fixture::Sheet>();
+  one->rows.copyOnRead(shared);
+  two->rows.copyOnRead(shared);
+  EXPECT_EQ(one->rows.peek(), shared);  // looking makes nothing
+  const Value own = Reflect::field(Value(one), "rows");
+  ASSERT_TRUE(own.as<Array<int32_t>>());
+  EXPECT_NE(own, Value(shared));
+  EXPECT_EQ(own.as<Array<int32_t>>()->items(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Reflect::field(Value(one), "rows"), own);
+  own.as<Array<int32_t>>()->push(3);
+  EXPECT_EQ(shared->length(), 2);
+  EXPECT_EQ(two->rows.peek(), shared);
+  // A change from code copies too; a write, null included, is kept as written.
+  two->rows->push(4);
+  EXPECT_EQ(shared->length(), 2);
+  EXPECT_EQ(two->rows->items(), (std::vector<int32_t>{1, 2, 4}));
+  two->rows.copyOnRead(shared);
+  Reflect::setField(Value(two), "rows", Value());
+  EXPECT_TRUE(Reflect::field(Value(two), "rows").isNull());
+  Reflect::setField(Value(two), "rows", Value(shared));
+  EXPECT_EQ(two->rows, shared);
 }
 
 TEST(ReflectProperties, SetterRunsOnlyOnPropertyWrites) {

@@ -91,13 +91,13 @@ int32_t VxAnimation::set_curFrame(int32_t frame) {
   } else {
     curFrame = randomPosition();
   }
-  set_curIndex(curFrame >= 0 && curFrame < get_numFrames() ? (*frames)[static_cast<size_t>(curFrame)] : 0);
+  set_curIndex(curFrame >= 0 && curFrame < get_numFrames() ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0);
   if (finished) notifyFinished();
   return frame;
 }
 
 double VxAnimation::getCurrentFrameDuration() {
-  int32_t index = curFrame >= 0 && curFrame < get_numFrames() ? (*frames)[static_cast<size_t>(curFrame)] : 0;
+  int32_t index = curFrame >= 0 && curFrame < get_numFrames() ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0;
   auto controller = owner();
   if (!controller) rt::throwNullObject();
   double d = controller->getFrameDuration(index);
@@ -161,7 +161,8 @@ void VxAnimation::reverse() {
 }
 
 VxBaseAnimation::Ref VxAnimation::clone(rt::Ref<VxAnimationController> newParent) {
-  return rt::make<VxAnimation>(std::move(newParent), name, frames, frameRate, looped, flipX, flipY);
+  // The clone shares this animation's own list, as it shares any list handed in.
+  return rt::make<VxAnimation>(std::move(newParent), name, frames.get(), frameRate, looped, flipX, flipY);
 }
 
 void VxAnimation::destroy() {

@@ -5,6 +5,7 @@
 // Positions index the list (`curFrame`); the values stored in it are frame indices into
 // the sprite's frames (`curIndex`).
 #include "runtime/Array.h"
+#include "runtime/LazyRef.h"
 #include "vexel/animation/VxBaseAnimation.h"
 
 namespace vexel::animation {
@@ -25,7 +26,10 @@ class VxAnimation : public VxBaseAnimation {
   bool reversed = false;
   bool flipX = false;
   bool flipY = false;
-  rt::Ref<Frames> frames;  // shared with whoever passed it in, never copied
+  // Shared with whoever passed it in, never copied; a list handed to many animations alike
+  // (the controller's addShared) is copied at its first read by name or change, and code
+  // that only reads it reads frames.peek().
+  rt::LazyRef<Frames> frames;
   double timeScale = 1.0;
   double _frameTimer = 0;
 
@@ -48,7 +52,7 @@ class VxAnimation : public VxBaseAnimation {
   double set_frameRate(double value);
   double get_delay() const { return frameDuration; }
   double set_delay(double value) { return frameDuration = value; }
-  int32_t get_numFrames() const { return frames ? frames->length() : 0; }
+  int32_t get_numFrames() const { return frames.peek() ? frames.peek()->length() : 0; }
   double getCurrentFrameDuration();
   VxBaseAnimation::Ref clone(rt::Ref<VxAnimationController> newParent) override;
   void destroy() override;

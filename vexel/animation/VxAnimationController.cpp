@@ -338,13 +338,24 @@ VxAnimation::Ref VxAnimationController::animationOrWarn(const rt::String& name) 
   return anim;
 }
 
-void VxAnimationController::store(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate,
-                                  bool looped, bool flipX, bool flipY) {
-  _animations->set(name, rt::make<VxAnimation>(self(), name, frames, frameRate, looped, flipX, flipY));
+VxAnimation::Ref VxAnimationController::store(const rt::String& name, const rt::Ref<IndexList>& frames,
+                                              double frameRate, bool looped, bool flipX, bool flipY) {
+  auto anim = rt::make<VxAnimation>(self(), name, frames, frameRate, looped, flipX, flipY);
+  _animations->set(name, anim);
+  return anim;
 }
 
 void VxAnimationController::add(rt::String name, rt::Ref<IndexList> frames, double frameRate, bool looped,
                                 bool flipX, bool flipY) {
+  addFrames(name, frames, frameRate, looped, flipX, flipY, false);
+}
+
+void VxAnimationController::addShared(rt::String name, rt::Ref<IndexList> frames, double frameRate, bool looped) {
+  addFrames(name, frames, frameRate, looped, false, false, true);
+}
+
+void VxAnimationController::addFrames(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate,
+                                      bool looped, bool flipX, bool flipY, bool shared) {
   int32_t numFrames = get_numFrames();
   if (numFrames == 0) {
     VxG::log->warn(rt::String("Could not create animation: \"") + name + "\", this sprite has no frames");
@@ -363,7 +374,8 @@ void VxAnimationController::add(rt::String name, rt::Ref<IndexList> frames, doub
     VxG::log->warn(rt::String("Could not create animation: \"") + name + "\", no valid frames were given");
     return;
   }
-  store(name, working, frameRate, looped, flipX, flipY);
+  VxAnimation::Ref anim = store(name, working, frameRate, looped, flipX, flipY);
+  if (shared && working == frames) anim->frames.copyOnRead(frames);
   if (invalid)
     VxG::log->warn(rt::String("Could not add frames above ") + rt::String(rt::intToText(numFrames - 1)) +
                    " to animation: \"" + name + "\"");
@@ -522,7 +534,7 @@ rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFr
 VxAnimationController::Ref VxAnimationController::copyFrom(Ref controller) {
   destroyAnimations();
   for (const auto& [name, anim] : controller->_animations->items())
-    add(anim->name, anim->frames, anim->frameRate, anim->looped, anim->flipX, anim->flipY);
+    add(anim->name, anim->frames.get(), anim->frameRate, anim->looped, anim->flipX, anim->flipY);
   if (controller->_prerotated) createPrerotated();
   if (!controller->get_name().isNull()) set_name(controller->get_name());
   set_frameIndex(controller->frameIndex);

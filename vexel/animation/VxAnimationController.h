@@ -65,6 +65,9 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   // ---- building animations from the sprite's frames ----
   void add(rt::String name, rt::Ref<IndexList> frames, double frameRate = 30, bool looped = true, bool flipX = false,
            bool flipY = false);
+  // add, for a list many sprites are handed alike: each animation copies it only when it
+  // is read by name or changed, so the list must never be changed in place.
+  void addShared(rt::String name, rt::Ref<IndexList> frames, double frameRate = 30, bool looped = true);
   void addByIndices(rt::String name, rt::String prefix, rt::Ref<IndexList> indices, rt::String postfix,
                     double frameRate = 30, bool looped = true, bool flipX = false, bool flipY = false);
   void addByStringIndices(rt::String name, rt::String prefix, rt::Ref<Names> indices, rt::String postfix,
@@ -128,8 +131,11 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   Ref self() { return Ref(this); }
   // The animation stored under name, or a warning naming it.
   VxAnimation::Ref animationOrWarn(const rt::String& name);
-  void store(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate, bool looped, bool flipX,
-             bool flipY);
+  VxAnimation::Ref store(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate, bool looped,
+                         bool flipX, bool flipY);
+  // add's checks; a shared list all of whose frames the sprite has is copied on read.
+  void addFrames(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate, bool looped, bool flipX,
+                 bool flipY, bool shared);
 };
 
 }  // namespace vexel::animation

@@ -387,6 +387,42 @@ TEST_F(AnimationTest, AddKeepsOnlyFramesTheSpriteHas) {
   EXPECT_NE(first->frames, nullptr);  // replaced, not destroyed
 }
 
+TEST_F(AnimationTest, AListAddedSharedBecomesEachAnimationsOwnWhenReadByNameOrChanged) {
+  auto one = spriteOf(4), two = spriteOf(4);
+  auto list = ints({0, 1, 2});
+  one->animation->addShared("a", list, 12);
+  two->animation->addShared("a", list, 12);
+  two->animation->addShared("b", ints({0, 7}), 12);  // an invalid index: its own list at once
+  auto first = one->animation->getByName("a");
+  auto second = two->animation->getByName("a");
+  EXPECT_EQ(first->frames.peek(), list);  // playing reads it without copying
+  one->animation->play("a");
+  one->animation->update(1.5 / 12);
+  EXPECT_EQ(one->animation->frameIndex, 1);
+  EXPECT_EQ(first->frames.peek(), list);
+  EXPECT_EQ(two->animation->getByName("b")->frames->items(), (Ints{0}));
+  // A script's read gives the animation's own list, the same one each time.
+  const rt::Value own = rt::Reflect::field(rt::Value(first), "frames");
+  EXPECT_NE(own, rt::Value(list));
+  EXPECT_EQ(rt::Reflect::field(rt::Value(first), "frames"), own);
+  own.as<rt::Array<int32_t>>()->push(3);
+  EXPECT_EQ(first->get_numFrames(), 4);
+  EXPECT_EQ(second->get_numFrames(), 3);
+  EXPECT_EQ(list->length(), 3);
+  // Appending changes only the animation's own list; a clone shares that one.
+  two->animation->append("a", ints({3}));
+  EXPECT_EQ(second->frames->items(), (Ints{0, 1, 2, 3}));
+  EXPECT_EQ(list->length(), 3);
+  two->animation->addShared("c", list, 12);
+  auto original = two->animation->getByName("c");
+  auto clone = rt::dynamicCast<VxAnimation>(original->clone(two->animation));
+  EXPECT_EQ(clone->frames.peek(), original->frames.peek());
+  EXPECT_NE(clone->frames.peek(), list);
+  // A written list is kept as it is.
+  rt::Reflect::setField(rt::Value(second), "frames", rt::Value(list));
+  EXPECT_EQ(second->frames.peek(), list);
+}
+
 TEST_F(AnimationTest, PrefixesTakeEveryNameThatStartsWithThem) {
   auto sprite = spriteWith({"sing0000", "sing0001", "sing miss0000", "sing miss0001"});
   auto& c = *sprite->animation;
