@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,9 +30,16 @@ namespace {
 
 // The colour arithmetic, where this file's loops can inline it; the named functions
 // below are the same for other callers.
+// Each alpha byte over 255, divided once.
+constexpr std::array<double, 256> kAlphaFraction = [] {
+  std::array<double, 256> fractions{};
+  for (uint32_t byte = 0; byte < 256; ++byte) fractions[byte] = static_cast<double>(byte) / 255.0;
+  return fractions;
+}();
+
 inline Rgba unpackColour(uint32_t argb) {
   return {static_cast<double>((argb >> 16) & 0xFF), static_cast<double>((argb >> 8) & 0xFF),
-          static_cast<double>(argb & 0xFF), static_cast<double>(argb >> 24) / 255.0};
+          static_cast<double>(argb & 0xFF), kAlphaFraction[argb >> 24]};
 }
 
 inline uint32_t packColour(const Rgba& c) {
@@ -51,6 +57,9 @@ inline Rgba transformColour(const Rgba& c, const ColorTransform* ct) {
           limit(c.b * ct->blueMultiplier + ct->blueOffset),
           limit(c.a * 255.0 * ct->alphaMultiplier + ct->alphaOffset) / 255.0};
 }
+
+// The alpha of a source over a backdrop, both in 0..1.
+inline double overAlpha(double sa, double da) { return sa + da * (1 - sa); }
 
 // The blend of one colour channel, both in 0..1: backdrop cb, source cs.
 double blendChannel(BlendMode mode, double cb, double cs) {
@@ -82,7 +91,7 @@ inline uint32_t compositeColour(uint32_t dst, const Rgba& src, BlendMode mode) {
     d.a = da * (1 - sa);
     return packColour(d);
   }
-  double ao = sa + da * (1 - sa);
+  double ao = overAlpha(sa, da);
   if (ao <= 0) return 0;
   auto mix = [&](double cs, double cb) {
     double blended = blendChannel(mode, cb / 255.0, cs / 255.0) * 255.0;
@@ -209,28 +218,20 @@ class TexelBlend {
     if (alphaByte == 0 && clearLeavesPixel) return pixel;
     if (opaqueReplaces) {
       if (alphaByte == 0xFF) return target_.normalisePixel(texel);
-      if (((pixel ^ texel) & 0xFFFFFF) == 0)
-        return target_.normalisePixel((sameColourAlpha(pixel >> 24, alphaByte) << 24) | (texel & 0xFFFFFF));
+      if (((pixel ^ texel) & 0xFFFFFF) == 0) return sameColour(pixel, texel);
     }
     return memo_.blend(pixel, texel, [&] { return laid(target_, pixel, transformColour(unpackColour(texel), ct_), mode_); });
   }
 
  private:
   // A plain blend onto a pixel of the texel's own colour keeps that colour (each channel
-  // comes to the colour times the new alpha over the new alpha, far within half a unit)
-  // and takes its alpha from the two alphas alone: remembered by alpha pair, worked out
-  // by the blend itself on first use. A plain transform and none differ in the last bit
-  // of the texel's alpha, so each has its own table.
-  uint32_t sameColourAlpha(uint32_t pixelAlpha, uint32_t texelAlpha) const {
-    static std::array<std::array<std::atomic<uint16_t>, 1u << 16>, 2> known{};
-    std::atomic<uint16_t>& entry = known[ct_ != nullptr][(pixelAlpha << 8) | texelAlpha];
-    uint16_t found = entry.load(std::memory_order_relaxed);
-    if (found == 0) {
-      const uint32_t blended = compositeColour(pixelAlpha << 24, transformColour(unpackColour(texelAlpha << 24), ct_), mode_);
-      found = static_cast<uint16_t>(0x100 | (blended >> 24));
-      entry.store(found, std::memory_order_relaxed);
-    }
-    return found & 0xFF;
+  // comes to the colour times the new alpha over the new alpha, far within half a unit),
+  // so only the alpha is worked out, by the blend's own arithmetic.
+  [[gnu::always_inline]] uint32_t sameColour(uint32_t pixel, uint32_t texel) const {
+    const double sa = std::clamp(transformColour(unpackColour(texel), ct_).a, 0.0, 1.0);
+    const double ao = overAlpha(sa, unpackColour(pixel).a);
+    if (ao <= 0) return target_.normalisePixel(0);
+    return target_.normalisePixel((packColour({0, 0, 0, ao}) & 0xFF000000u) | (texel & 0xFFFFFF));
   }
 
   const BitmapData& target_;
@@ -382,10 +383,18 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
 }
 
 void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<const Affine> placements,
-                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region) {
+                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region,
+                      std::optional<uint32_t> inColour) {
+  auto taken = [&](uint32_t pixel) { return !inColour || (pixel >> 24) == 0 ? pixel : (pixel & 0xFF000000u) | *inColour; };
   auto oneByOne = [&] {
+    rt::Ref<BitmapData> recoloured;
+    if (inColour) {
+      recoloured = rt::make<BitmapData>(source.pixelWidth(), source.pixelHeight(), true, 0);
+      std::transform(source.pixels().begin(), source.pixels().end(), recoloured->editPixels().begin(), taken);
+    }
+    const BitmapData& from = recoloured ? *recoloured : source;
     for (const Affine& p : placements)
-      drawBitmap(target, source, Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), ct, mode, region, false);
+      drawBitmap(target, from, Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), ct, mode, region, false);
   };
   const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
   if (sw <= 0 || sh <= 0 || region.empty() || placements.empty()) return;
@@ -451,9 +460,11 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     if (v < 0 || v >= sh) continue;
     const int64_t from = std::max<int64_t>(0, originX), to = std::min<int64_t>(sw, originX + padWidth);
     if (from >= to) continue;
-    std::copy(src.begin() + v * sw + from, src.begin() + v * sw + to, padded.begin() + y * padWidth + (from - originX));
+    std::transform(src.begin() + v * sw + from, src.begin() + v * sw + to, padded.begin() + y * padWidth + (from - originX),
+                   taken);
   }
 
+  const uint32_t* const pad = padded.data();
   InkSpans spans(src.data(), sw, sh);
   std::vector<uint32_t>& px = target.editPixels();
   const int32_t tw = target.pixelWidth();
@@ -482,7 +493,7 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
         uint32_t texels[kChunk];
         uint32_t ink = 0;
         for (size_t k = 0; k < n; ++k) {
-          texels[k] = padded[static_cast<size_t>(rowStarts[at + k] + x)];
+          texels[k] = pad[rowStarts[at + k] + x];
           ink |= texels[k];
         }
         if ((ink >> 24) == 0) continue;

@@ -2,6 +2,7 @@
 // Drawing into bitmaps on the processor. Pixels stay straight (not premultiplied)
 // ARGB; blending works on straight channels in floating point and rounds once per pixel.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/prism/BitmapData.h"
@@ -53,8 +54,11 @@ void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matr
                 BlendMode mode, const PixelRegion& region, bool smoothing);
 // What drawBitmap gives for each placement in turn, unsmoothed; copies that only shift
 // the source by whole pixels (an outlined text's) are laid in one pass over the target.
+// With a colour, the source is taken with the colour channels of its pixels in that
+// colour (clear ones staying clear).
 void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<const Affine> placements,
-                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region);
+                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region,
+                      std::optional<uint32_t> inColour = std::nullopt);
 void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix, const ColorTransform* ct,
                   BlendMode mode, const PixelRegion& region);
 // The root's own placement, alpha and visibility are not used; its children's are.

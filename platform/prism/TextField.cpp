@@ -74,6 +74,15 @@ FT_Face faceFor(const TextField::Resolved& f) {
   return face;
 }
 
+// Whether two resolved formats lay out and draw alike: numbers bit for bit.
+bool sameFormat(const TextField::Resolved& a, const TextField::Resolved& b) {
+  auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  return a.font == b.font && same(a.size, b.size) && a.color == b.color && a.bold == b.bold && a.italic == b.italic &&
+         a.underline == b.underline && a.kerning == b.kerning && a.align == b.align && same(a.leading, b.leading) &&
+         same(a.letterSpacing, b.letterSpacing) && same(a.leftMargin, b.leftMargin) &&
+         same(a.rightMargin, b.rightMargin) && same(a.indent, b.indent);
+}
+
 bool isBreak(int32_t cp) { return cp == '\n' || cp == '\r'; }
 
 // What FreeType gives for one glyph of a face at one size and style, kept on the face
@@ -200,8 +209,15 @@ void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIn
   endIndex = std::clamp(endIndex, 0, n);
   if (beginIndex >= endIndex) return;
   if (charFormats_.empty()) charFormats_.assign(static_cast<size_t>(n), resolvedDefault());
-  for (int32_t i = beginIndex; i < endIndex; ++i) applyFormat(charFormats_[static_cast<size_t>(i)], *format);
-  ++formatsVersion_;
+  bool changed = false;
+  for (int32_t i = beginIndex; i < endIndex; ++i) {
+    Resolved& r = charFormats_[static_cast<size_t>(i)];
+    const Resolved before = r;
+    applyFormat(r, *format);
+    changed = changed || !sameFormat(before, r);
+  }
+  // A format that changes nothing keeps the layout and the pixels made from it.
+  if (changed) ++formatsVersion_;
 }
 
 rt::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex) const {

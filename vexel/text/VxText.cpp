@@ -496,6 +496,78 @@ VxText::Ref VxText::applyMarkup(rt::String input, rt::Ref<VxTextFormatMarkerPair
   return self();
 }
 
+namespace {
+// Every draw of the text field lands one pixel up and to the left of the matrix offset.
+template <class Draw>
+void atDrawOffset(prism::Matrix& matrix, Draw&& draw) {
+  matrix.translate(-1, -1);
+  draw();
+  matrix.translate(1, 1);
+}
+
+// The border's copies land in the graphic, or apart when the border colour has its own alpha.
+const rt::Ref<prism::BitmapData>& borderTargetOf(const VxText& text) {
+  return text._hasBorderAlpha ? text._borderPixels : text.graphic->bitmap;
+}
+
+// Lays the border's copies of the field's pixels, as copyTextWithOffset would draw each
+// one, in one pass (which gives the pixels of drawing them one by one).
+// With a colour, the pixels are taken in that colour.
+void layBorderCopies(VxText& text, const rt::Ref<prism::BitmapData>& fieldPixels,
+                     std::optional<uint32_t> inColour = std::nullopt) {
+  prism::BitmapData& target = *borderTargetOf(text);
+  prism::Matrix& matrix = *text._matrix;
+  int32_t iterations = rt::toInt(text.borderSize * text.borderQuality);
+  if (iterations <= 0) iterations = 1;
+  const double delta = text.borderSize / iterations;
+  std::vector<prism::Affine> copies;
+  auto copy = [&](double x, double y) {
+    matrix.translate(x, y);
+    atDrawOffset(matrix, [&] { copies.push_back(prism::Affine::of(matrix)); });
+  };
+  double c = delta;
+  switch (text.borderStyle) {
+    case VxTextBorderStyle::SHADOW:
+      for (int32_t i = 0; i < iterations; ++i) copy(delta, delta);
+      matrix.translate(-text.shadowOffset->x * text.borderSize, -text.shadowOffset->y * text.borderSize);
+      break;
+    case VxTextBorderStyle::OUTLINE:
+      for (int32_t i = 0; i < iterations; ++i, c += delta) {
+        copy(-c, -c);
+        copy(c, 0);
+        copy(c, 0);
+        copy(0, c);
+        copy(0, c);
+        copy(-c, 0);
+        copy(-c, 0);
+        copy(0, -c);
+        matrix.translate(c, 0);
+      }
+      break;
+    case VxTextBorderStyle::OUTLINE_FAST:
+      for (int32_t i = 0; i < iterations; ++i, c += delta) {
+        copy(-c, -c);
+        copy(2 * c, 0);
+        copy(0, 2 * c);
+        copy(-2 * c, 0);
+        matrix.translate(c, -c);
+      }
+      break;
+    case VxTextBorderStyle::NONE: break;
+  }
+  if (!fieldPixels) return;
+  const prism::ColorTransform plain;
+  prism::cpu::drawBitmapCopies(target, *fieldPixels, copies, &plain, prism::BlendMode::NORMAL,
+                               {0, 0, target.pixelWidth(), target.pixelHeight()}, inColour);
+}
+
+// A field drawn in one colour differs from itself drawn in another only in the colour
+// channels of its inked pixels (glyphs over glyphs of one colour blend back to it), as
+// long as it has no background or border of its own.
+bool inkTakesAnyColour(const prism::TextField& field) { return !field.background && !field.border; }
+
+}  // namespace
+
 void VxText::regenGraphic() {
   if (!textField || !_regen) return;
   int32_t oldWidth = graphic ? graphic->width : 0;
@@ -522,7 +594,14 @@ void VxText::regenGraphic() {
   if (!textField->text.isNull()) {
     copyTextFormat(_defaultFormat, _formatAdjusted);
     _matrix->identity();
-    applyBorderStyle();
+    if (borderStyle != VxTextBorderStyle::NONE && _formatRanges->length() == 0 && inkTakesAnyColour(*textField)) {
+      // One border colour: the field is laid out and drawn once, in its own colours, and
+      // the border takes those pixels in its colour.
+      applyFormats(_formatAdjusted, false);
+      layBorderCopies(*this, textField->renderedPixels(), static_cast<uint32_t>(rgbOf(borderColor)));
+    } else {
+      applyBorderStyle();
+    }
     applyBorderTransparency();
     applyFormats(_formatAdjusted, false);
     drawTextFieldTo(graphic->bitmap);
@@ -530,21 +609,6 @@ void VxText::regenGraphic() {
   _regen = false;
   set_frame(frame);
 }
-
-namespace {
-// Every draw of the text field lands one pixel up and to the left of the matrix offset.
-template <class Draw>
-void atDrawOffset(prism::Matrix& matrix, Draw&& draw) {
-  matrix.translate(-1, -1);
-  draw();
-  matrix.translate(1, 1);
-}
-
-// The border's copies land in the graphic, or apart when the border colour has its own alpha.
-const rt::Ref<prism::BitmapData>& borderTargetOf(const VxText& text) {
-  return text._hasBorderAlpha ? text._borderPixels : text.graphic->bitmap;
-}
-}  // namespace
 
 void VxText::drawTextFieldTo(const BitmapRef& bitmap) {
   atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix, nullptr, std::nullopt, nullptr, false); });
@@ -556,54 +620,9 @@ void VxText::copyTextWithOffset(double x, double y) {
 }
 
 void VxText::applyBorderStyle() {
-  int32_t iterations = rt::toInt(borderSize * borderQuality);
-  if (iterations <= 0) iterations = 1;
-  const double delta = borderSize / iterations;
   if (borderStyle == VxTextBorderStyle::NONE) return;
   applyFormats(_formatAdjusted, true);
-  prism::BitmapData& target = *borderTargetOf(*this);
-  // Where copyTextWithOffset would draw each copy; the copies are then laid in one pass,
-  // which gives the pixels of drawing them one by one.
-  std::vector<prism::Affine> copies;
-  auto copy = [&](double x, double y) {
-    _matrix->translate(x, y);
-    atDrawOffset(*_matrix, [&] { copies.push_back(prism::Affine::of(*_matrix)); });
-  };
-  double c = delta;
-  switch (borderStyle) {
-    case VxTextBorderStyle::SHADOW:
-      for (int32_t i = 0; i < iterations; ++i) copy(delta, delta);
-      _matrix->translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
-      break;
-    case VxTextBorderStyle::OUTLINE:
-      for (int32_t i = 0; i < iterations; ++i, c += delta) {
-        copy(-c, -c);
-        copy(c, 0);
-        copy(c, 0);
-        copy(0, c);
-        copy(0, c);
-        copy(-c, 0);
-        copy(-c, 0);
-        copy(0, -c);
-        _matrix->translate(c, 0);
-      }
-      break;
-    case VxTextBorderStyle::OUTLINE_FAST:
-      for (int32_t i = 0; i < iterations; ++i, c += delta) {
-        copy(-c, -c);
-        copy(2 * c, 0);
-        copy(0, 2 * c);
-        copy(-2 * c, 0);
-        _matrix->translate(c, -c);
-      }
-      break;
-    case VxTextBorderStyle::NONE: break;
-  }
-  if (rt::Ref<prism::BitmapData> pixels = textField->renderedPixels()) {
-    const prism::ColorTransform plain;
-    prism::cpu::drawBitmapCopies(target, *pixels, copies, &plain, prism::BlendMode::NORMAL,
-                                 {0, 0, target.pixelWidth(), target.pixelHeight()});
-  }
+  layBorderCopies(*this, textField->renderedPixels());
 }
 
 void VxText::applyBorderTransparency() {
@@ -613,7 +632,6 @@ void VxText::applyBorderTransparency() {
   _borderPixels->colorTransform(_borderPixels->get_rect(), _borderColorTransform);
   graphic->bitmap->draw(_borderPixels);
 }
-
 
 bool VxText::stampOnAtlas(rt::Ref<graphics::atlas::VxAtlas> atlas) {
   regenGraphic();

@@ -246,8 +246,14 @@ TEST_F(TextSpriteTest, BordersDrawnInOnePassMatchTheFieldDrawnOncePerCopy) {
     const char* text;
     int32_t size;
     uint32_t colour;
+    double letterSpacing = 0;
+    bool ranged = false;  // a range of its own colour and border colour
   };
-  const Look looks[] = {{"I", 24, 0xFFFFFFFF}, {" 1750000  \n", 34, 0xFFFFA500}, {"Two lines,\nthe second", 13, 0x80336699}};
+  const Look looks[] = {{"I", 24, 0xFFFFFFFF},
+                        {" 1750000  \n", 34, 0xFFFFA500},
+                        {"Two lines,\nthe second", 13, 0x80336699},
+                        {"overlapping", 20, 0xFF20C040, -7},
+                        {"ranged", 18, 0xFFFFFFFF, 0, true}};
   struct Border {
     double size, quality;
   };
@@ -260,6 +266,9 @@ TEST_F(TextSpriteTest, BordersDrawnInOnePassMatchTheFieldDrawnOncePerCopy) {
           auto t = makeText(look.text, 0, look.size);
           t->set_color(static_cast<int32_t>(look.colour));
           t->setBorderStyle(style, static_cast<int32_t>(borderColour), border.size, border.quality);
+          if (look.letterSpacing != 0) t->set_letterSpacing(look.letterSpacing);
+          if (look.ranged)
+            t->addFormat(rt::make<VxTextFormat>(rt::Value(0xFF0000), rt::Value(false), rt::Value(false), rt::Value(0xFF00FF00)), 1, 4);
           t->regenGraphic();
           const std::vector<uint32_t> onePass = t->graphic->bitmap->pixels();
           ASSERT_EQ(onePass, drawnCopyByCopy(t))
