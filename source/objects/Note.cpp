@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "runtime/Num.h"
@@ -541,6 +543,24 @@ void Note::attemptToAddAnimationByPrefix(const rt::String& name, const rt::Strin
 
 // ---- movement and clipping ----
 
+namespace {
+// Every note of a lane follows one receptor's direction, nearly always the same angle, so
+// its cosine and sine are worked out again only when the angle changes (the game loop's
+// thread alone moves notes).
+struct DirectionTurn {
+  uint64_t angleBits = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN());
+  double cos = std::numeric_limits<double>::quiet_NaN(), sin = cos;
+  void to(double radians) {
+    // Bit for bit: -0 has a sine of its own.
+    if (std::bit_cast<uint64_t>(radians) == angleBits) return;
+    angleBits = std::bit_cast<uint64_t>(radians);
+    cos = std::cos(radians);
+    sin = std::sin(radians);
+  }
+};
+DirectionTurn lastTurn;
+}  // namespace
+
 void Note::followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet, double songSpeed) {
   const double strumX = myStrum->x;
   const double strumY = myStrum->y;
@@ -551,11 +571,12 @@ void Note::followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet
   distance = (Conductor::songPosition - strumTime) * 0.45 * songSpeed * multSpeed;
   if (!myStrum->downScroll) distance = -distance;
   const double angleDir = strumDirection * M_PI / 180;
+  lastTurn.to(angleDir);
   if (copyAngle) set_angle(strumDirection - 90 + strumAngle + offsetAngle);
   if (copyAlpha) set_alpha(strumAlpha * multAlpha);
-  if (copyX) set_x(strumX + offsetX + std::cos(angleDir) * distance);
+  if (copyX) set_x(strumX + offsetX + lastTurn.cos * distance);
   if (copyY) {
-    set_y(strumY + offsetY + correctionOffset + std::sin(angleDir) * distance);
+    set_y(strumY + offsetY + correctionOffset + lastTurn.sin * distance);
     if (myStrum->downScroll && isSustainNote) {
       if (PlayState::get_isPixelStage()) set_y(y - PlayState::daPixelZoom * 9.5);
       set_y(y - (frameHeight * scale->y - swagWidth * 0.5));

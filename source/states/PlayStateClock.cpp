@@ -106,18 +106,16 @@ void PlayState::update(double elapsed) {
         if (startedCountdown) {
           // The chart's first tempo, not the current one.
           const double fakeCrochet = 60 / SONG->get("bpm").toFloat() * 1000;
-          notes->forEachAlive(rt::closure([this, fakeCrochet](rt::Args args) {
-            if (auto note = args.empty() ? nullptr : args[0].as<Note>()) noteStep(note, fakeCrochet);
-            return rt::Value();
-          }));
+          notes->forEachAliveDo([this, fakeCrochet](const rt::Ref<vexel::VxBasic>& member) {
+            if (auto note = rt::dynamicCast<Note>(member)) noteStep(note, fakeCrochet);
+          });
         } else {
-          notes->forEachAlive(rt::closure([](rt::Args args) {
-            if (auto note = args.empty() ? nullptr : args[0].as<Note>()) {
+          notes->forEachAliveDo([](const rt::Ref<vexel::VxBasic>& member) {
+            if (auto note = rt::dynamicCast<Note>(member)) {
               note->canBeHit = false;
               note->wasGoodHit = false;
             }
-            return rt::Value();
-          }));
+          });
         }
       }
     }

@@ -196,16 +196,15 @@ void PlayState::keysCheck() {
 
   if (startedCountdown && !inCutscene && !(radoruriv && radoruriv->stunned) && generatedMusic) {
     if (notes && notes->length > 0) {
-      notes->forEachAlive(rt::closure([this, &held](rt::Args args) {
-        auto note = args.empty() ? nullptr : args[0].as<Note>();
-        if (!note) return rt::Value();
+      notes->forEachAliveDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
+        auto note = rt::dynamicCast<Note>(member);
+        if (!note) return;
         auto parent = note->parent.lock();
         const bool holdable = !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
                               !note->wasGoodHit && !note->blockHit &&
                               (!unifiedSustains || (parent && parent->wasGoodHit));
         if (holdable && note->isSustainNote && held(note->noteData)) goodNoteHit(note);
-        return rt::Value();
-      }));
+      });
     }
     if (!anyTrue(holdArray) || endingSong) {
       playerDance();

@@ -176,7 +176,6 @@ rt::Ref<VxBasic> VxTypedGroup::getFirstAvailable(const rt::ClassInfo* objectClas
 
 namespace {
 
-bool isLiving(const VxBasic& m) { return m.exists && m.alive; }
 bool isDead(const VxBasic& m) { return !m.alive; }
 bool answersTrue(const rt::Value& predicate, const rt::Ref<VxBasic>& m) {
   return rt::callWith(predicate, rt::Value(m)).asBool();
@@ -186,17 +185,8 @@ bool answersTrue(const rt::Value& predicate, const rt::Ref<VxBasic>& m) {
 
 template <class Test>
 void VxTypedGroup::walkEach(const Test& test, bool enterFailing, const rt::Value& function, bool recurse) {
-  MemberList list = members;
-  for (int32_t i = 0; i < list->length(); ++i) {
-    auto m = list->get(i);
-    if (!m) continue;
-    bool passes = test(*m);
-    if (!passes && !enterFailing) continue;
-    if (recurse) {
-      if (auto nested = resolveGroup(m)) nested->walkEach(test, enterFailing, function, recurse);
-    }
-    if (passes) rt::callWith(function, rt::Value(m));
-  }
+  auto call = [&function](const rt::Ref<VxBasic>& m) { rt::callWith(function, rt::Value(m)); };
+  walk(test, enterFailing, recurse, call);
 }
 
 template <class Test>
@@ -276,7 +266,7 @@ rt::Ref<VxBasic> VxTypedGroup::getFirst(rt::Value function) {
 rt::Ref<VxBasic> VxTypedGroup::getFirstHelper(rt::Value function) { return getFirst(std::move(function)); }
 
 rt::Ref<VxBasic> VxTypedGroup::getFirstAlive() {
-  return firstWhere([](const rt::Ref<VxBasic>& m) { return isLiving(*m); });
+  return firstWhere([](const rt::Ref<VxBasic>& m) { return VxTypedGroup::isLiving(*m); });
 }
 
 rt::Ref<VxBasic> VxTypedGroup::getFirstDead() {

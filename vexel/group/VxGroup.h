@@ -58,6 +58,13 @@ class VxTypedGroup : public VxBasic {
   void forEachExists(rt::Value function, bool recurse = false);
   // Nested groups are entered whatever their class.
   void forEachOfType(const rt::ClassInfo* objectClass, rt::Value function, bool recurse = false);
+  // forEachAlive's walk for C++ callers: visit gets each living member as a Ref, without
+  // a function value or a Value per member.
+  template <class Visit>
+  void forEachAliveDo(Visit&& visit) {
+    walk(isLiving, false, false, visit);
+  }
+  static bool isLiving(const VxBasic& m) { return m.exists && m.alive; }
   rt::Ref<VxBasic> getFirst(rt::Value function);
   rt::Ref<VxBasic> getFirstHelper(rt::Value function);
   rt::Ref<VxBasic> getFirstAlive();
@@ -85,6 +92,20 @@ class VxTypedGroup : public VxBasic {
 
  private:
   rt::Ref<VxBasic> addNew(const rt::ClassInfo* objectClass, const rt::Value& factory);
+  template <class Test, class Visit>
+  void walk(const Test& test, bool enterFailing, bool recurse, Visit& visit) {
+    MemberList list = members;
+    for (int32_t i = 0; i < list->length(); ++i) {
+      auto m = list->get(i);
+      if (!m) continue;
+      bool passes = test(*m);
+      if (!passes && !enterFailing) continue;
+      if (recurse) {
+        if (auto nested = resolveGroup(m)) nested->walk(test, enterFailing, recurse, visit);
+      }
+      if (passes) visit(m);
+    }
+  }
   template <class Test>
   void walkEach(const Test& test, bool enterFailing, const rt::Value& function, bool recurse);
   template <class Test>

@@ -13,9 +13,20 @@ int32_t VxSort::byValues(int32_t order, double value1, double value2) {
   return 0;
 }
 
+namespace {
+// A sort compares the same few classes many times: "y" is resolved again only when the
+// class changes (a handle on another class, or none, reads by name as before).
+double yOf(const rt::Value& object) {
+  thread_local rt::Reflect::MemberHandle y(nullptr, "y", rt::Access::Plain);
+  const rt::ClassInfo* cls = object.isObject() ? object.asObject()->getClass() : nullptr;
+  if (cls != y.owner()) y = rt::Reflect::MemberHandle(cls, "y", rt::Access::Plain);
+  return y.get(object).toFloat();
+}
+}  // namespace
+
 int32_t VxSort::byYOfValues(int32_t order, const rt::Value& obj1, const rt::Value& obj2) {
   if (obj1.isNull() || obj2.isNull()) rt::throwNullObject();
-  return byValues(order, rt::Reflect::field(obj1, "y").toFloat(), rt::Reflect::field(obj2, "y").toFloat());
+  return byValues(order, yOf(obj1), yOf(obj2));
 }
 
 RT_REGISTER(VxSort)
