@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 #include "platform/prism/Shader.h"
@@ -14,8 +15,11 @@ namespace {
 // frame does not allocate (and touch fresh pages) for them again.
 constexpr size_t kPooled = 64;
 std::mutex poolLock;
-std::vector<ShaderFillState*>& statePool() {
-  static auto* pool = new std::vector<ShaderFillState*>;
+// First in, first out: a frame's shader fills come back in the order they were made, so
+// the next frame's fill of a shader mostly takes the state that shader filled before,
+// whose names and lists already fit it.
+std::deque<ShaderFillState*>& statePool() {
+  static auto* pool = new std::deque<ShaderFillState*>;
   return *pool;
 }
 std::vector<std::vector<float>>& floatPool() {
@@ -42,11 +46,10 @@ void giveFloats(std::vector<float>& v) {
   }
 }
 
-// A state whose objects are let go at once but whose lists keep their storage.
+// A state whose objects are let go at once but whose lists keep their storage (and its
+// texts, which the next capture of the same shader finds already there).
 void recycleState(ShaderFillState* state) {
   state->shader = nullptr;
-  state->vertexSource = nullptr;
-  state->fragmentSource = nullptr;
   state->inputs.clear();
   state->matrix.reset();
   std::lock_guard<std::mutex> guard(poolLock);
@@ -58,14 +61,19 @@ void recycleState(ShaderFillState* state) {
   }
 }
 
+// The same text already there is kept: a copy costs a count up and one down.
+void keepText(rt::String& to, const rt::String& from) {
+  if (!to.isSameString(from)) to = from;
+}
+
 std::shared_ptr<ShaderFillState> freshState() {
   ShaderFillState* state = nullptr;
   {
     std::lock_guard<std::mutex> guard(poolLock);
     auto& pool = statePool();
     if (!pool.empty()) {
-      state = pool.back();
-      pool.pop_back();
+      state = pool.front();
+      pool.pop_front();
     }
   }
   if (!state) state = new ShaderFillState();
@@ -123,8 +131,8 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
   shader->__initGL();
   auto state = freshState();
   state->shader = shader;
-  state->vertexSource = shader->get_glVertexSource();
-  state->fragmentSource = shader->get_glFragmentSource();
+  keepText(state->vertexSource, shader->get_glVertexSource());
+  keepText(state->fragmentSource, shader->get_glFragmentSource());
   for (const auto& in : shader->__inputBitmapData) {
     state->inputs.push_back({in->name, in->input, in->filter == "linear", in->wrap == "repeat"});
   }
@@ -132,7 +140,7 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
   auto captureParameter = [&](const ShaderParameterBase& p) {
     if (used == state->parameters.size()) state->parameters.emplace_back();
     Parameter& out = state->parameters[used++];
-    out.name = p.name;
+    keepText(out.name, p.name);
     out.type = p.type;
     out.length = p.__length;
     out.isUniform = p.__isUniform;

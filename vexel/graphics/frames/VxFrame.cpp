@@ -1,8 +1,10 @@
 #include "vexel/graphics/frames/VxFrame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Num.h"
@@ -210,7 +212,61 @@ VxFrame::Ref VxFrame::prepareTarget(Ref target) {
   return target;
 }
 
+namespace {
+bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// A plain point (its setters do nothing else) holding x and y.
+bool plainPointHolds(const VxPoint& point, double x, double y) {
+  const math::VxBasePoint* p = point.ptr();
+  return p && typeid(*p) == typeid(math::VxBasePoint) && sameBits(p->x, x) && sameBits(p->y, y);
+}
+
+bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, double height) {
+  return rect && sameBits(rect->x, x) && sameBits(rect->y, y) && sameBits(rect->width, width) &&
+         sameBits(rect->height, height);
+}
+
+bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const VxMatrix& m) {
+  if (!values || values->length() != 6) return false;
+  const auto& v = values->items();
+  return sameBits(v[0], m.a) && sameBits(v[1], m.b) && sameBits(v[2], m.c) && sameBits(v[3], m.d) &&
+         sameBits(v[4], m.tx) && sameBits(v[5], m.ty);
+}
+
+// An animation shows the same frame again many times a second: when the copy already
+// holds every value copyTo would write, it is left as it is. Anything missing or not
+// plain takes the full copy, which also raises whatever error it raises.
+bool copyHeldBy(VxFrame& source, const VxFrame& target) {
+  const VxFrame::RectRef& frame = source.frame;
+  const VxPoint &offset = source.offset, &sourceSize = source.sourceSize;
+  if (&target == &source || !frame || !offset || !sourceSize) return false;
+  const auto graphic = source.parent.lock();
+  if (!graphic || target.parent.expired() || target.parent.address() != graphic.get()) return false;
+  if (target.angle != source.angle || target.flipX != source.flipX || target.flipY != source.flipY ||
+      target.type != source.type || !(target.name == source.name))
+    return false;
+  if (!plainPointHolds(target.offset, offset->x, offset->y) ||
+      !plainPointHolds(target.sourceSize, sourceSize->x, sourceSize->y))
+    return false;
+  const VxRect& r = *frame;
+  const double w = static_cast<double>(graphic->width), h = static_cast<double>(graphic->height);
+  if (!rectHolds(target.frame, r.x, r.y, r.width, r.height) ||
+      !rectHolds(target.uv, r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h))
+    return false;
+  // The matrices cacheFrameMatrix would work out of these same values.
+  const rt::Ref<VxMatrix>& m = VxFrame::_matrix;
+  source.prepareBlitMatrix(m, true);
+  if (!matrixHolds(target.blitMatrix, *m)) return false;
+  if (VxG::renderTile) {
+    source.prepareBlitMatrix(m, false);
+    if (!matrixHolds(target.tileMatrix, *m)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 VxFrame::Ref VxFrame::copyTo(Ref target) {
+  if (target && copyHeldBy(*this, *target)) return target;
   target = prepareTarget(std::move(target));
   target->offset.set(offset->x, offset->y);
   target->flipX = flipX;
