@@ -197,13 +197,17 @@ void PlayState::keysCheck() {
   if (startedCountdown && !inCutscene && !(radoruriv && radoruriv->stunned) && generatedMusic) {
     if (notes && notes->length > 0) {
       notes->forEachAliveDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
-        auto note = rt::dynamicCast<Note>(member);
-        if (!note) return;
-        auto parent = note->parent.lock();
+        // The walk holds the member; its head is looked up only for a piece that could be held.
+        Note* note = dynamic_cast<Note*>(member.get());
+        if (!note || !note->isSustainNote || !held(note->noteData)) return;
         const bool holdable = !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
-                              !note->wasGoodHit && !note->blockHit &&
-                              (!unifiedSustains || (parent && parent->wasGoodHit));
-        if (holdable && note->isSustainNote && held(note->noteData)) goodNoteHit(note);
+                              !note->wasGoodHit && !note->blockHit;
+        if (!holdable) return;
+        if (unifiedSustains) {
+          const auto parent = note->parent.lock();
+          if (!parent || !parent->wasGoodHit) return;
+        }
+        goodNoteHit(rt::Ref<Note>(note));
       });
     }
     if (!anyTrue(holdArray) || endingSong) {

@@ -175,11 +175,9 @@ void PlayState::cacheCountdown() {
 // ---- notes in play ----
 
 void PlayState::noteStep(const rt::Ref<Note>& note, double fakeCrochet) {
-  const rt::Ref<Group>& side = note->mustPress ? playerStrums : opponentStrums;
   // A lane without a receptor (a negative lane in the chart) skips following and
   // clipping; the hit and the kill check still run.
-  const bool lane = side && note->noteData >= 0 && note->noteData < side->members->length();
-  auto strum = lane ? rt::dynamicCast<objects::StrumNote>(side->members->get(note->noteData)) : nullptr;
+  const auto strum = laneStrum(note->mustPress ? playerStrums : opponentStrums, note->noteData);
   if (strum) note->followStrumNote(strum, fakeCrochet, songSpeed / playbackRate);
   if (note->mustPress) {
     if (cpuControlled && !note->blockHit && note->canBeHit &&

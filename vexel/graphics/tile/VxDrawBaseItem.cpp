@@ -109,10 +109,13 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
                                                          rt::Ref<VxGraphicsShader> shader, const FloatList& alphas,
                                                          const FloatList& colorMultipliers,
                                                          const FloatList& colorOffsets, bool repeat) {
+  // Every batch of every frame writes these: interned, the texts are neither made nor counted.
+  static const rt::String linear = rt::String::intern("linear"), nearest = rt::String::intern("nearest"),
+                          repeated = rt::String::intern("repeat");
   if (!shader) shader = graphics->shader;
   shader->bitmap->input = graphics->bitmap;
-  shader->bitmap->filter = camera->antialiasing || antialiasing ? "linear" : "nearest";
-  if (repeat) shader->bitmap->wrap = "repeat";
+  shader->bitmap->filter = camera->antialiasing || antialiasing ? linear : nearest;
+  if (repeat) shader->bitmap->wrap = repeated;
   shader->alpha->value = alphas;
   const bool transformed = colored || hasColorOffsets;
   if (transformed) {
