@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "GraphicsFixture.h"
 #include "platform/prism/geom/Point.h"
 #include "runtime/Reflect.h"
@@ -169,6 +173,74 @@ TEST_F(FrameTest, ClippingATrimmedFrameMovesItsOffset) {
   EXPECT_EQ(clipped->offset->x, 2);
   EXPECT_EQ(clipped->frame->x, 10);
   EXPECT_EQ(clipped->frame->width, 8);  // source 2..10 of the stored 2..18
+}
+
+// Everything a copy or a clip writes into its target, to compare a target used again with
+// a new one given the same operation (an empty frame's matrices are left as they were).
+struct Shown {
+  int32_t type, angle;
+  bool flipX, flipY, hasFrame;
+  std::string name;
+  std::vector<double> values;  // offset, source size, rectangle, fractions, both matrices
+
+  static Shown of(const VxFrame& f) {
+    Shown s{f.type, f.angle, f.flipX, f.flipY, bool(f.frame), f.name.text(), {}};
+    s.values = {f.offset->x, f.offset->y, f.sourceSize->x, f.sourceSize->y};
+    for (const auto& r : {f.frame, f.uv})
+      if (r) s.values.insert(s.values.end(), {r->x, r->y, r->width, r->height});
+    for (const auto& m : {f.blitMatrix, f.tileMatrix})
+      if (m && f.type != VxFrameKind::EMPTY) s.values.insert(s.values.end(), m->items().begin(), m->items().end());
+    return s;
+  }
+  bool operator==(const Shown&) const = default;
+};
+
+TEST_F(FrameTest, ATargetUsedAgainShowsWhatANewOneWould) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  enum Op { Copy, Clip };
+  struct Case {
+    const char* what;
+    Op op;
+    int32_t angle;
+    std::function<void(VxFrame& source, VxFrame& target, VxRect& clip)> change;
+  };
+  const auto nothing = [](VxFrame&, VxFrame&, VxRect&) {};
+  const Case cases[] = {
+      {"copy again", Copy, 0, nothing},
+      {"copy of a turned frame again", Copy, 90, nothing},
+      {"copy, source offset moved", Copy, 0, [](VxFrame& s, VxFrame&, VxRect&) { s.offset->set_x(7); }},
+      {"copy, source rectangle moved", Copy, 0, [](VxFrame& s, VxFrame&, VxRect&) { s.frame->x = 3; }},
+      {"copy, source flipped", Copy, 0, [](VxFrame& s, VxFrame&, VxRect&) { s.flipX = true; }},
+      {"copy, source renamed", Copy, 0, [](VxFrame& s, VxFrame&, VxRect&) { s.name = "other"; }},
+      {"copy, target rectangle written", Copy, 0, [](VxFrame&, VxFrame& t, VxRect&) { t.frame->width = 1; }},
+      {"copy, target matrix written", Copy, 0, [](VxFrame&, VxFrame& t, VxRect&) { (*t.blitMatrix)[4] = 9; }},
+      {"copy, target emptied", Copy, 0, [](VxFrame&, VxFrame& t, VxRect&) { t.type = VxFrameKind::EMPTY; }},
+      {"clip again", Clip, 0, nothing},
+      {"clip of a turned frame again", Clip, 90, nothing},
+      {"clip, rectangle moved", Clip, 0, [](VxFrame&, VxFrame&, VxRect& c) { c.y = 6; }},
+      {"clip, rectangle grown", Clip, 90, [](VxFrame&, VxFrame&, VxRect& c) { c.width = 12; }},
+      {"clip, source offset moved", Clip, 0, [](VxFrame& s, VxFrame&, VxRect&) { s.offset->set_y(1); }},
+      {"clip, target offset written", Clip, 0, [](VxFrame&, VxFrame& t, VxRect&) { t.offset->set_x(4); }},
+      {"clip, target fractions written", Clip, 0, [](VxFrame&, VxFrame& t, VxRect&) { t.uv->x = 0.5; }},
+      {"clip to nothing again", Clip, 0, [](VxFrame&, VxFrame&, VxRect& c) { c.height = 0; }},
+      {"clip to nothing, then to a part", Clip, 0, nothing},
+  };
+  for (const Case& c : cases) {
+    auto source = makeFrame(g, 8, 4, 16, 16, c.angle, 20, 18, 2, 1);
+    source->name = "piece";
+    // The last case starts from an emptied target.
+    const bool fromNothing = std::string(c.what) == "clip to nothing, then to a part";
+    auto clip = VxRect::get(0, fromNothing ? 30 : 3, 14, 10);
+    auto run = [&](const VxFrame::Ref& target) {
+      return c.op == Copy ? source->copyTo(target) : source->clipTo(clip, target);
+    };
+    auto target = run(nullptr);
+    if (fromNothing) clip->y = 3;
+    c.change(*source, *target, *clip);
+    EXPECT_EQ(run(target), target) << c.what;
+    auto fresh = run(nullptr);
+    EXPECT_TRUE(Shown::of(*target) == Shown::of(*fresh)) << c.what;
+  }
 }
 
 TEST_F(FrameTest, BorderCutsOnePixelOffEverySide) {

@@ -91,6 +91,21 @@ Box transformedBox(const VxMatrix& m, double x, double y, double width, double h
   double bx = m.transformX(x2, y2), by = m.transformY(x2, y2);
   return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
 }
+
+// A part of the stored pixels (upright, relative to the stored corner) in the graphic's
+// space, before the frame's own position is added.
+Box storedRegionBox(const VxFrame& f, const VxRect& part) {
+  VxMatrix& m = *VxFrame::_matrix;
+  m.identity();
+  if (f.angle == -90) {
+    m.rotateByPositive90();
+    m.translate(f.frame->width, 0);
+  } else if (f.angle == 90) {
+    m.rotateByNegative90();
+    m.translate(0, f.frame->height);
+  }
+  return transformedBox(m, part.x, part.y, part.width, part.height);
+}
 }  // namespace
 
 VxFrame::VxFrame() = default;
@@ -233,35 +248,61 @@ bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const VxMatrix& m) {
          sameBits(v[4], m.tx) && sameBits(v[5], m.ty);
 }
 
-// An animation shows the same frame again many times a second: when the copy already
-// holds every value copyTo would write, it is left as it is. Anything missing or not
-// plain takes the full copy, which also raises whatever error it raises.
-bool copyHeldBy(VxFrame& source, const VxFrame& target) {
-  const VxFrame::RectRef& frame = source.frame;
-  const VxPoint &offset = source.offset, &sourceSize = source.sourceSize;
-  if (&target == &source || !frame || !offset || !sourceSize) return false;
-  const auto graphic = source.parent.lock();
-  if (!graphic || target.parent.expired() || target.parent.address() != graphic.get()) return false;
-  if (target.angle != source.angle || target.flipX != source.flipX || target.flipY != source.flipY ||
-      target.type != source.type || !(target.name == source.name))
-    return false;
-  if (!plainPointHolds(target.offset, offset->x, offset->y) ||
-      !plainPointHolds(target.sourceSize, sourceSize->x, sourceSize->y))
-    return false;
-  const VxRect& r = *frame;
-  const double w = static_cast<double>(graphic->width), h = static_cast<double>(graphic->height);
-  if (!rectHolds(target.frame, r.x, r.y, r.width, r.height) ||
-      !rectHolds(target.uv, r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h))
-    return false;
-  // The matrices cacheFrameMatrix would work out of these same values.
+// What every kept copy or clip shares with its source: the same living graphic, storage
+// turn, source size and name. Gives the graphic (its size makes the texture fractions).
+rt::Ref<VxGraphic> sameSource(const VxFrame& source, const VxFrame& target) {
+  if (&target == &source || !source.sourceSize) return nullptr;
+  auto graphic = source.parent.lock();
+  if (!graphic || target.parent.expired() || target.parent.address() != graphic.get()) return nullptr;
+  if (target.angle != source.angle || !(target.name == source.name) ||
+      !plainPointHolds(target.sourceSize, source.sourceSize->x, source.sourceSize->y))
+    return nullptr;
+  return graphic;
+}
+
+// The rectangle set_frame would store, with the texture fractions it works out of it.
+bool regionHolds(const VxFrame& target, const VxGraphic& graphic, double x, double y, double width,
+                 double height) {
+  const double w = static_cast<double>(graphic.width), h = static_cast<double>(graphic.height);
+  return rectHolds(target.frame, x, y, width, height) &&
+         rectHolds(target.uv, x / w, y / h, (x + width) / w, (y + height) / h);
+}
+
+// The matrices cacheFrameMatrix would work out of the target's own values.
+bool matricesHold(VxFrame& target) {
   const rt::Ref<VxMatrix>& m = VxFrame::_matrix;
-  source.prepareBlitMatrix(m, true);
+  target.prepareBlitMatrix(m, true);
   if (!matrixHolds(target.blitMatrix, *m)) return false;
-  if (VxG::renderTile) {
-    source.prepareBlitMatrix(m, false);
-    if (!matrixHolds(target.tileMatrix, *m)) return false;
-  }
-  return true;
+  if (!VxG::renderTile) return true;
+  target.prepareBlitMatrix(m, false);
+  return matrixHolds(target.tileMatrix, *m);
+}
+
+// An animation shows the same frame again many times a second, and a trail piece wholly
+// past its receptor is clipped to nothing every frame: when the target already holds
+// every value the copy or clip would write, it is left as it is. Anything missing or not
+// plain takes the full path, which also raises whatever error it raises.
+bool copyHeldBy(const VxFrame& source, VxFrame& target) {
+  if (!source.frame || !source.offset) return false;
+  const auto graphic = sameSource(source, target);
+  if (!graphic || target.flipX != source.flipX || target.flipY != source.flipY || target.type != source.type ||
+      !plainPointHolds(target.offset, source.offset->x, source.offset->y))
+    return false;
+  const VxRect& r = *source.frame;
+  return regionHolds(target, *graphic, r.x, r.y, r.width, r.height) && matricesHold(target);
+}
+
+// part and (offsetX, offsetY) as clipTo works them out for the target.
+bool clipHeldBy(const VxFrame& source, VxFrame& target, const VxRect& part, double offsetX, double offsetY) {
+  const auto graphic = sameSource(source, target);
+  if (!graphic) return false;
+  if (part.width == 0 || part.height == 0)
+    return target.type == VxFrameKind::EMPTY && plainPointHolds(target.offset, 0, 0) &&
+           regionHolds(target, *graphic, 0, 0, 0, 0);
+  const Box box = storedRegionBox(source, part);
+  return target.type == VxFrameKind::REGULAR && plainPointHolds(target.offset, offsetX, offsetY) &&
+         regionHolds(target, *graphic, box.x + source.frame->x, box.y + source.frame->y, box.width, box.height) &&
+         matricesHold(target);
 }
 }  // namespace
 
@@ -349,16 +390,7 @@ VxFrame::BitmapRef VxFrame::paintRotatedAndFlipped(BitmapRef bitmap, rt::Ref<pri
 // ---- parts of a frame ----
 
 void VxFrame::setStoredRegion(const Ref& target, const RectRef& result) {
-  VxMatrix& m = *_matrix;
-  m.identity();
-  if (angle == -90) {
-    m.rotateByPositive90();
-    m.translate(frame->width, 0);
-  } else if (angle == 90) {
-    m.rotateByNegative90();
-    m.translate(0, frame->height);
-  }
-  Box box = transformedBox(m, result->x, result->y, result->width, result->height);
+  Box box = storedRegionBox(*this, *result);
   result->set(box.x + frame->x, box.y + frame->y, box.width, box.height);
   target->set_frame(result);
   target->cacheFrameMatrix();
@@ -406,11 +438,19 @@ void VxFrame::takePart(const Ref& target, const RectRef& part, double offsetX, d
 }
 
 VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame) {
+  RectRef part;
+  if (clippedFrame && clippedFrame.get() != this && type != VxFrameKind::EMPTY && frame && offset && rect) {
+    part = storedPart(rect, offset->x, offset->y);
+    if (clipHeldBy(*this, *clippedFrame, *part, part->x + offset->x, part->y + offset->y)) {
+      part->put();
+      return clippedFrame;
+    }
+  }
   Ref target = prepareTarget(std::move(clippedFrame));
   target->sourceSize.set(sourceSize->x, sourceSize->y);
   target->name = name;
   if (type == VxFrameKind::EMPTY) return keepEmpty(target);
-  RectRef part = storedPart(rect, offset->x, offset->y);
+  if (!part) part = storedPart(rect, offset->x, offset->y);
   takePart(target, part, part->x + offset->x, part->y + offset->y);
   return target;
 }
