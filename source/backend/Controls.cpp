@@ -69,11 +69,12 @@ void Controls::construct() {
 bool Controls::query(const rt::String& key, int32_t state) {
   rt::Ref<BindList> keys = keyboardBinds ? keyboardBinds->get(key) : nullptr;
   if (keys && vexel::VxG::keys) {
-    auto codes = rt::make<rt::DynArray>();
-    for (int32_t code : *keys) codes->push(code);
-    if (vexel::VxG::keys->checkKeyArrayState(codes, state)) {
-      controllerMode = false;
-      return true;
+    // Each code as the key manager's array check asks it, without a list made per query.
+    for (int32_t code : *keys) {
+      if (vexel::VxG::keys->checkStatus(rt::Value(code), state)) {
+        controllerMode = false;
+        return true;
+      }
     }
   }
   return gamepadQuery(gamepadBinds ? gamepadBinds->get(key) : nullptr, state);
