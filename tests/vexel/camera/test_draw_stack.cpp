@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
 #include "support/ThrownText.h"
@@ -237,6 +239,39 @@ TEST_F(DrawStack, ColouredQuadsCarryMultipliersAndOffsetsPerVertex) {
   camera->render();
   EXPECT_EQ(s->bitmap->filter, rt::String("linear"));
   EXPECT_FALSE(s->hasColorTransform->value->get(0));
+}
+
+// Appends are kept as runs of equal groups and written out when read: every read sees
+// the list as if each corner had been appended on its own, in order.
+TEST(CornerValues, ReadsSeeEveryCornerInOrder) {
+  graphics::tile::VxCornerValues<2> values(rt::newArray<double>());
+  values.append({1, 2}, 2);
+  values.append({1, 2}, 1);
+  EXPECT_EQ(values->items(), (std::vector<double>{1, 2, 1, 2, 1, 2}));
+  // Appends after a read follow what was read; groups equal in value but not in bits
+  // (negative zero) stay apart.
+  values.append({0.0, -0.0}, 1);
+  values.append({0.0, 0.0}, 1);
+  ASSERT_EQ(values->length(), 10);
+  EXPECT_TRUE(std::signbit(values->get(7)));
+  EXPECT_FALSE(std::signbit(values->get(9)));
+  values.clear();
+  EXPECT_TRUE(values->empty());
+  graphics::tile::VxCornerValues<1> none;
+  EXPECT_FALSE(none);
+  EXPECT_EQ(vxtest::thrownText([&] { none.append({1}, 1); }), "Null Object Reference");
+}
+
+TEST_F(DrawStack, CornerValuesByNameAreThePerVertexLists) {
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0), rt::make<prism::ColorTransform>(1, 1, 1, 0.25));
+  auto item = rt::dynamicCast<VxDrawQuadsItem>(camera->_headTiles);
+  auto read = [&] { return rt::Reflect::field(rt::Value(item), "alphas").as<rt::Array<double>>()->items(); };
+  EXPECT_EQ(read(), (std::vector<double>{0.25, 0.25, 0.25, 0.25}));
+  // A list written by name replaces the values; later quads append to it.
+  rt::Reflect::setField(rt::Value(item), "alphas", rt::Value(floats({9})));
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+  EXPECT_EQ(read(), (std::vector<double>{9, 1, 1, 1, 1}));
+  EXPECT_EQ(item->alphas, rt::Reflect::field(rt::Value(item), "alphas").as<rt::Array<double>>());
 }
 
 TEST_F(DrawStack, DestroyedGraphicsAreRefused) {

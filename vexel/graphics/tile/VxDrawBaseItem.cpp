@@ -130,20 +130,19 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   return shader;
 }
 
-void VxDrawBaseItem::appendCorners(int32_t corners, const prism::ColorTransform* t, FloatList& alphas,
-                                   FloatList& colorMultipliers, FloatList& colorOffsets) const {
+void VxDrawBaseItem::appendCorners(int32_t corners, const prism::ColorTransform* t, CornerAlphas& alphas,
+                                   CornerColors& colorMultipliers, CornerColors& colorOffsets) const {
   if (corners <= 0) return;
   const size_t n = static_cast<size_t>(corners);
-  const double alpha = t ? t->alphaMultiplier : 1.0;
-  appendRepeated(alphas->items(), {alpha}, n);
+  alphas.append({t ? t->alphaMultiplier : 1.0}, n);
   if (!colored && !hasColorOffsets) return;
   if (!colorMultipliers) colorMultipliers = rt::newArray<double>();
   if (!colorOffsets) colorOffsets = rt::newArray<double>();
   const double multipliers[4] = {t ? t->redMultiplier : 1, t ? t->greenMultiplier : 1, t ? t->blueMultiplier : 1, 1};
   const double offsets[4] = {t ? t->redOffset : 0, t ? t->greenOffset : 0, t ? t->blueOffset : 0,
                              t ? t->alphaOffset : 0};
-  appendRepeated(colorMultipliers->items(), multipliers, n);
-  appendRepeated(colorOffsets->items(), offsets, n);
+  colorMultipliers.append(multipliers, n);
+  colorOffsets.append(offsets, n);
 }
 
 }  // namespace vexel::graphics::tile

@@ -14,6 +14,7 @@
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
 #include "runtime/Reflect.h"
+#include "vexel/graphics/tile/VxCornerValues.h"
 
 namespace vexel { class VxCamera; }
 namespace vexel::graphics { class VxGraphic; }
@@ -31,6 +32,8 @@ class VxDrawBaseItem : public rt::Object {
  public:
   using FloatList = rt::Ref<rt::Array<double>>;
   using IntList = rt::Ref<rt::Array<int32_t>>;
+  using CornerAlphas = VxCornerValues<1>;
+  using CornerColors = VxCornerValues<4>;  // multipliers or offsets, four per corner
 
   // The next older item of the same kind (in a camera's chain or a free list).
   rt::Ref<VxDrawBaseItem> nextTyped;
@@ -81,26 +84,19 @@ class VxDrawBaseItem : public rt::Object {
   rt::Ref<VxGraphicsShader> beginShaderFill(const rt::Ref<VxCamera>& camera, rt::Ref<VxGraphicsShader> shader,
                                             const FloatList& alphas, const FloatList& colorMultipliers,
                                             const FloatList& colorOffsets, bool repeat);
-  // Appends `times` copies of a group of `N` values: the copies are laid out on the stack
-  // and copied in with one insert. Growing by resize zeroes the room first, and a push per
-  // value checks the room each time; both cost more than the few values of a quad.
+  // Appends `times` copies of a group of `N` values. The list grows once, zeroed, and the
+  // groups are written over the zeroes: a range insert goes through the library's general
+  // insert and a copy call, which cost more than the few values of a quad.
   template <size_t N>
   static void appendRepeated(std::vector<double>& list, const double (&group)[N], size_t times = 1) {
-    constexpr size_t kBlock = 64;
-    static_assert(N <= kBlock);
-    constexpr size_t perBlock = kBlock / N;
-    double block[kBlock];
-    const size_t copies = std::min(times, perBlock);
-    for (size_t i = 0; i < copies; ++i) std::memcpy(block + i * N, group, sizeof group);
-    for (size_t left = times; left > 0;) {
-      const size_t now = std::min(left, perBlock);
-      list.insert(list.end(), block, block + now * N);
-      left -= now;
-    }
+    const size_t at = list.size();
+    list.resize(at + N * times);
+    double* out = list.data() + at;
+    for (size_t i = 0; i < times; ++i, out += N) std::memcpy(out, group, sizeof group);
   }
   // Appends the per-vertex colour-transform values of `corners` vertices.
-  void appendCorners(int32_t corners, const prism::ColorTransform* transform, FloatList& alphas,
-                     FloatList& colorMultipliers, FloatList& colorOffsets) const;
+  void appendCorners(int32_t corners, const prism::ColorTransform* transform, CornerAlphas& alphas,
+                     CornerColors& colorMultipliers, CornerColors& colorOffsets) const;
 
  private:
   Box boxes_[kMaxBoxes] = {};

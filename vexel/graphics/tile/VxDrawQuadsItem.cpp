@@ -36,9 +36,9 @@ void VxDrawQuadsItem::reset() {
   VxDrawBaseItem::reset();
   rects->clear();
   transforms->clear();
-  alphas->clear();
-  if (colorMultipliers) colorMultipliers->clear();
-  if (colorOffsets) colorOffsets->clear();
+  alphas.clear();
+  colorMultipliers.clear();
+  colorOffsets.clear();
 }
 
 void VxDrawQuadsItem::dispose() {

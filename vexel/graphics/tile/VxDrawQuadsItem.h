@@ -14,9 +14,9 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
   rt::Ref<VxGraphicsShader> shader;  // null: the graphic's own
   FloatList rects;          // 4 per quad: the source rectangle in the bitmap
   FloatList transforms;     // 6 per quad: the quad's matrix
-  FloatList alphas;         // 1 per vertex
-  FloatList colorMultipliers;  // 4 per vertex; made with the first coloured quad
-  FloatList colorOffsets;      // 4 per vertex, in 0..255 units
+  CornerAlphas alphas;            // 1 per vertex
+  CornerColors colorMultipliers;  // 4 per vertex; made with the first coloured quad
+  CornerColors colorOffsets;      // 4 per vertex, in 0..255 units
 
   VxDrawQuadsItem();
   ~VxDrawQuadsItem() override;

@@ -67,9 +67,9 @@ void VxDrawTrianglesItem::reset() {
   uvtData->clear();
   colors->clear();
   verticesPosition = indicesPosition = colorsPosition = 0;
-  alphas->clear();
-  if (colorMultipliers) colorMultipliers->clear();
-  if (colorOffsets) colorOffsets->clear();
+  alphas.clear();
+  colorMultipliers.clear();
+  colorOffsets.clear();
 }
 
 void VxDrawTrianglesItem::dispose() {

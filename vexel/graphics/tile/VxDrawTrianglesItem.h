@@ -12,9 +12,9 @@ class VxDrawTrianglesItem : public VxDrawBaseItem {
   RT_CLASS(VxDrawTrianglesItem, VxDrawBaseItem, "vexel.graphics.tile.VxDrawTrianglesItem")
  public:
   rt::Ref<VxGraphicsShader> shader;  // null: the graphic's own
-  FloatList alphas;            // 1 per triangle corner
-  FloatList colorMultipliers;  // 4 per corner; made with the first coloured call
-  FloatList colorOffsets;      // 4 per corner, in 0..255 units
+  CornerAlphas alphas;            // 1 per triangle corner
+  CornerColors colorMultipliers;  // 4 per corner; made with the first coloured call
+  CornerColors colorOffsets;      // 4 per corner, in 0..255 units
   FloatList vertices;          // x, y per vertex, the call's position added
   IntList indices;             // 3 per triangle, numbering this batch's vertices
   FloatList uvtData;           // u, v per vertex, fractions of the bitmap
