@@ -269,8 +269,10 @@ int32_t VxAnimationController::getFrameIndex(FrameRef frame) const {
 double VxAnimationController::getFrameDuration(int32_t index) const {
   auto frames = spriteFrames();
   if (!frames) rt::throwNullObject();
-  // Outside the list there is no frame: the null-access error, not a stray read.
-  VxFrame::Ref frame = frames->getByIndex(index);
+  // Outside the list there is no frame: the null-access error, not a stray read. Asked
+  // for every animation every frame, the frame is read in place.
+  if (index < 0 || index >= frames->get_numFrames()) rt::throwNullObject();
+  const VxFrame::Ref& frame = (*frames->frames)[static_cast<size_t>(index)];
   if (!frame) rt::throwNullObject();
   return frame->duration;
 }
