@@ -192,6 +192,10 @@ TEST_F(AnimationTest, FramesOwnDurationsWinOverTheFrameRate) {
   EXPECT_EQ(c.get_curAnim()->curFrame, 0);
   c.update(0.3);  // past 0.5: on to frame 1, whose own duration is 0, so 0.1 holds
   EXPECT_EQ(c.get_curAnim()->curFrame, 1);
+  EXPECT_EQ(c.getFrameDuration(0), 0.5);
+  // Outside the sprite's frames there is no frame to ask.
+  for (int32_t outside : {-1, 3})
+    EXPECT_EQ(vxtest::thrownText([&] { c.getFrameDuration(outside); }), "Null Object Reference") << outside;
 }
 
 TEST_F(AnimationTest, ANegativeDurationNeverSteps) {
