@@ -262,9 +262,7 @@ void PlayState::beatHit() {
   if (lastBeatHit >= curBeat) return;
   if (generatedMusic && notes) {
     const int32_t order = ClientPrefs::data->downScroll ? vexel::util::VxSort::ASCENDING : vexel::util::VxSort::DESCENDING;
-    notes->members->sort([order](const rt::Ref<vexel::VxBasic>& a, const rt::Ref<vexel::VxBasic>& b) {
-      return vexel::util::VxSort::byYOfValues(order, rt::Value(a), rt::Value(b));
-    });
+    vexel::util::VxSort::sortByYOfValues(order, *notes->members);
   }
   for (const auto& icon : {iconP1, iconP2}) {
     if (icon) icon->scale.set(1.2, 1.2);

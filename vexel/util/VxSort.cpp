@@ -1,6 +1,12 @@
 #include "vexel/util/VxSort.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/Error.h"
 #include "runtime/Num.h"
+#include "vexel/VxBasic.h"
 
 namespace vexel::util {
 
@@ -27,6 +33,34 @@ double yOf(const rt::Value& object) {
 int32_t VxSort::byYOfValues(int32_t order, const rt::Value& obj1, const rt::Value& obj2) {
   if (obj1.isNull() || obj2.isNull()) rt::throwNullObject();
   return byValues(order, yOf(obj1), yOf(obj2));
+}
+
+void VxSort::sortByYOfValues(int32_t order, rt::Array<rt::Ref<VxBasic>>& members) {
+  std::vector<rt::Ref<VxBasic>>& items = members.items();
+  auto byName = [&] {
+    members.sort([order](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
+      return byYOfValues(order, rt::Value(a), rt::Value(b));
+    });
+  };
+  // Other orders need not be a strict ordering, where the result is the merge's own.
+  if (items.size() < 2 || (order != 1 && order != -1)) return byName();
+  std::vector<std::pair<double, size_t>> keyed;
+  keyed.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const rt::Value member(items[i]);
+    if (member.isNull()) rt::throwNullObject();  // as the first comparison with it would
+    const double y = rt::Reflect::field(member, "y").toFloat();
+    if (std::isnan(y)) return byName();  // compares equal to everything: no strict ordering
+    keyed.push_back({y, i});
+  }
+  // A strict ordering's stable order is the only one, so any stable sort gives the merge's.
+  std::stable_sort(keyed.begin(), keyed.end(), [order](const auto& a, const auto& b) {
+    return order > 0 ? a.first > b.first : a.first < b.first;
+  });
+  std::vector<rt::Ref<VxBasic>> sorted;
+  sorted.reserve(items.size());
+  for (const auto& [y, at] : keyed) sorted.push_back(std::move(items[at]));
+  items.swap(sorted);
 }
 
 RT_REGISTER(VxSort)

@@ -2,7 +2,10 @@
 // Sort orders and the comparisons member groups sort with.
 #include <cstdint>
 
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
+
+namespace vexel { class VxBasic; }
 
 namespace vexel::util {
 
@@ -22,6 +25,8 @@ class VxSort : public rt::Object {
   }
   // The by-name form: any objects with a "y" field.
   static int32_t byYOfValues(int32_t order, const rt::Value& obj1, const rt::Value& obj2);
+  // The order members->sort with byYOfValues gives, each member's y read once.
+  static void sortByYOfValues(int32_t order, rt::Array<rt::Ref<VxBasic>>& members);
 };
 
 }  // namespace vexel::util

@@ -5,6 +5,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
+#include "vexel/VxObject.h"
 #include "vexel/util/VxArrayUtil.h"
 #include "vexel/util/VxSort.h"
 
@@ -168,4 +169,38 @@ TEST(Sort, ByValuesGivesTheOrderItsNegationOrZero) {
   ASSERT_TRUE(byValuesByName);
   EXPECT_EQ(rt::call(*byValuesByName, std::vector<Value>{-1, 1, 2}), Value(-1));
   EXPECT_EQ(rt::Reflect::getStatic(VxSort::staticClass(), "DESCENDING"), std::optional<Value>(Value(1)));
+}
+
+TEST(Sort, MembersByYReadOnceGiveTheOrderOfTheByNameSort) {
+  const double nan = std::nan("");
+  using Members = rt::Array<rt::Ref<vexel::VxBasic>>;
+  uint32_t seed = 99;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  auto members = [&](size_t n, bool withNaN) {
+    auto list = rt::make<Members>();
+    for (size_t i = 0; i < n; ++i) {
+      // Few distinct ys, so equal ones must keep their order; both zeros among them.
+      const double ys[] = {-0.0, 0.0, 1.5, -40, 300, 1.5};
+      list->push(rt::make<vexel::VxObject>(0, withNaN && i == n / 2 ? nan : ys[next() % 6]));
+    }
+    return list;
+  };
+  for (int32_t order : {VxSort::ASCENDING, VxSort::DESCENDING, 0, 3}) {
+    for (size_t n : {0, 1, 2, 7, 64, 213}) {
+      for (bool withNaN : {false, true}) {
+        auto once = members(n, withNaN);
+        auto byName = rt::make<Members>(once->items());
+        byName->sort([order](const rt::Ref<vexel::VxBasic>& a, const rt::Ref<vexel::VxBasic>& b) {
+          return VxSort::byYOfValues(order, Value(a), Value(b));
+        });
+        VxSort::sortByYOfValues(order, *once);
+        ASSERT_EQ(once->items(), byName->items()) << "order " << order << ", " << n << " members" << (withNaN ? ", NaN" : "");
+      }
+    }
+  }
+  auto withNull = members(5, false);
+  withNull->set(3, nullptr);
+  const std::vector<rt::Ref<vexel::VxBasic>> before = withNull->items();
+  EXPECT_EQ(thrownText([&] { VxSort::sortByYOfValues(VxSort::ASCENDING, *withNull); }), "Null Object Reference");
+  EXPECT_EQ(withNull->items(), before);
 }
