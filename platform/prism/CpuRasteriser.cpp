@@ -37,6 +37,15 @@ constexpr std::array<double, 256> kAlphaFraction = [] {
   return fractions;
 }();
 
+// The same through a plain colour transform (multipliers 1, offsets 0), limited to 0..1
+// as a blend takes it.
+constexpr std::array<double, 256> kPlainAlpha = [] {
+  std::array<double, 256> alphas{};
+  for (uint32_t byte = 0; byte < 256; ++byte)
+    alphas[byte] = std::clamp(std::clamp(kAlphaFraction[byte] * 255.0, 0.0, 255.0) / 255.0, 0.0, 1.0);
+  return alphas;
+}();
+
 inline Rgba unpackColour(uint32_t argb) {
   return {static_cast<double>((argb >> 16) & 0xFF), static_cast<double>((argb >> 8) & 0xFF),
           static_cast<double>(argb & 0xFF), kAlphaFraction[argb >> 24]};
@@ -227,11 +236,14 @@ class TexelBlend {
   // A plain blend onto a pixel of the texel's own colour keeps that colour (each channel
   // comes to the colour times the new alpha over the new alpha, far within half a unit),
   // so only the alpha is worked out, by the blend's own arithmetic.
+  // so only the alpha is worked out, with the blend's own numbers: the texel's alpha as
+  // the transform leaves it (a plain one or none) and the packing's rounding, which for a
+  // positive value is its truncation plus a half.
   [[gnu::always_inline]] uint32_t sameColour(uint32_t pixel, uint32_t texel) const {
-    const double sa = std::clamp(transformColour(unpackColour(texel), ct_).a, 0.0, 1.0);
-    const double ao = overAlpha(sa, unpackColour(pixel).a);
+    const double ao = overAlpha((ct_ ? kPlainAlpha : kAlphaFraction)[texel >> 24], kAlphaFraction[pixel >> 24]);
     if (ao <= 0) return target_.normalisePixel(0);
-    return target_.normalisePixel((packColour({0, 0, 0, ao}) & 0xFF000000u) | (texel & 0xFFFFFF));
+    const auto alpha = static_cast<uint32_t>(std::min(255.0, ao * 255.0 + 0.5));
+    return target_.normalisePixel((alpha << 24) | (texel & 0xFFFFFF));
   }
 
   const BitmapData& target_;
@@ -460,8 +472,10 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     if (v < 0 || v >= sh) continue;
     const int64_t from = std::max<int64_t>(0, originX), to = std::min<int64_t>(sw, originX + padWidth);
     if (from >= to) continue;
-    std::transform(src.begin() + v * sw + from, src.begin() + v * sw + to, padded.begin() + y * padWidth + (from - originX),
-                   taken);
+    auto in = src.begin() + v * sw + from, end = src.begin() + v * sw + to;
+    auto out = padded.begin() + y * padWidth + (from - originX);
+    if (inColour) std::transform(in, end, out, taken);
+    else std::copy(in, end, out);
   }
 
   const uint32_t* const pad = padded.data();
