@@ -287,6 +287,8 @@ class ClassBuilder {
   ClassBuilder& unlisted() { last_->listed = false; return *this; }
   // Plain writes of the last field run its setter as property writes do.
   ClassBuilder& plainWriteUsesSetter() { last_->write = last_->setter; return *this; }
+  // Plain reads of the last field run its getter as property reads do.
+  ClassBuilder& plainReadUsesGetter() { last_->read = last_->getter; return *this; }
 
   template <class M>
   ClassBuilder& method(const char* name, M m, Params params = {}) {

@@ -84,7 +84,7 @@ void VxSprite::initVars() {
   origin = VxPoint::get();
   scale = VxPoint::get(1, 1);
   _halfSize = VxPoint::get();
-  _matrix = rt::make<math::VxMatrix>();
+  _matrix.makeOnRead();
   colorTransform = rt::make<prism::ColorTransform>();
   _scaledOrigin = VxPoint::get();
 }
@@ -111,7 +111,8 @@ void VxSprite::destroy() {
   set_blend(std::nullopt);
   set_frames(nullptr);
   set_graphic(nullptr);
-  _frame = VxDestroyUtil::destroy(_frame);
+  _frameDue.reset();
+  _ownFrame = VxDestroyUtil::destroy(_ownFrame);
   _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
   shader = nullptr;
 }
@@ -233,8 +234,28 @@ VxSprite::FrameRef VxSprite::set_frame(FrameRef value) {
     return nullptr;
   }
   if (VxG::renderTile) _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
-  _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+  if (clipRect) {
+    // Clipping writes into the working frame as it stands, so it is made first.
+    _ownFrame = frame->clipTo(clipRect, workingFrame());
+  } else if (_ownFrame) {
+    _ownFrame = frame->copyTo(_ownFrame);
+  } else if (_frameDue) {
+    *_frameDue = frame->copySource();
+  } else {
+    _frameDue = std::make_unique<VxFrame::CopySource>(frame->copySource());
+  }
   return frame;
+}
+
+void VxSprite::makeWorkingFrame() const {
+  _ownFrame = VxFrame::copyFrom(*_frameDue);
+  _frameDue.reset();
+}
+
+VxSprite::FrameRef VxSprite::set__frame(FrameRef value) {
+  _frameDue.reset();
+  _ownFrame = value;
+  return value;
 }
 
 int32_t VxSprite::get_numFrames() { return frames && frames->frames ? frames->frames->length() : 0; }
@@ -327,7 +348,7 @@ void VxSprite::calcFrame(bool runOnTileRenderer) {
 }
 
 void VxSprite::checkEmptyFrame() {
-  if (!_frame) {
+  if (!workingFrame()) {
     loadGraphic(rt::Value(rt::String(DEFAULT_GRAPHIC)));
   } else if (graphic && graphic->get_isDestroyed()) {
     double w = get_width(), h = get_height();
@@ -343,7 +364,7 @@ void VxSprite::checkEmptyFrame() {
 void VxSprite::draw() {
   checkEmptyFrame();
   if (alpha == 0) return;
-  if (_frame->type == VxFrameKind::EMPTY) return;
+  if (workingFrame()->type == VxFrameKind::EMPTY) return;
   if (dirty) calcFrame(useFramePixels);
   // Each copy of a counted reference is a locked instruction, which waits for every
   // memory access in flight: over thousands of sprites the walk would run at memory's
@@ -380,16 +401,16 @@ void VxSprite::prefetchForPass(int32_t stage) const {
       ask(colorTransform.get());
       ask(_rect.get());
       ask(animation.get());
-      ask(_frame.get());
+      ask(_ownFrame.get());  // a hint: a frame still to be made is not made for it
       break;
     case 1:  // its frame's parts
-      if (const auto* f = _frame.get()) {
+      if (const auto* f = _ownFrame.get()) {
         ask(f->frame.get());
         ask(f->tileMatrix.get());
       }
       break;
     default:  // the frame's matrix values
-      if (const auto* f = _frame.get(); f && f->tileMatrix) ask(f->tileMatrix->items().data());
+      if (const auto* f = _ownFrame.get(); f && f->tileMatrix) ask(f->tileMatrix->items().data());
       break;
   }
 }
@@ -411,7 +432,7 @@ void VxSprite::drawSimple(const rt::Ref<VxCamera>& camera) {
     _point->set_y(rt::floorInt(_point->y));
   }
   _flashPoint->setTo(_point->x, _point->y);
-  camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
+  camera->copyPixels(workingFrame(), framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
 }
 
 namespace {
@@ -425,7 +446,8 @@ const rt::Ref<math::VxMatrix>& frameScratch() {
 
 void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
   const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
-  prism::Affine m = prism::Affine::of(*_frame->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
+  const FrameRef& working = workingFrame();
+  prism::Affine m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
   const VxBasePoint& o = *origin;
   const VxBasePoint& s = *scale;
   // The steps of translate(-origin), scale, rotate and translate, in their order.
@@ -455,7 +477,7 @@ void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
     m.tx = rt::floorInt(m.tx);
     m.ty = rt::floorInt(m.ty);
   }
-  camera->drawQuad(_frame, m, colorTransform.get(), blend, antialiasing, shader);
+  camera->drawQuad(working, m, colorTransform.get(), blend, antialiasing, shader);
 }
 
 void VxSprite::updateTrig() {
@@ -612,13 +634,13 @@ bool VxSprite::set_flipX(bool value) { return applyFlip(flipX, _facingHorizontal
 bool VxSprite::set_flipY(bool value) { return applyFlip(flipY, _facingVerticalMult, value); }
 
 bool VxSprite::checkFlipX() {
-  bool result = _frame->flipX != flipX;
+  bool result = workingFrame()->flipX != flipX;
   if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipX;
   return result;
 }
 
 bool VxSprite::checkFlipY() {
-  bool result = _frame->flipY != flipY;
+  bool result = workingFrame()->flipY != flipY;
   if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipY;
   return result;
 }
@@ -648,22 +670,23 @@ VxSprite::RectRef VxSprite::set_clipRect(RectRef rect) {
 }
 
 VxSprite::BitmapRef VxSprite::updateFramePixels() {
-  if (!_frame || !dirty) return framePixels;
+  const FrameRef& working = workingFrame();
+  if (!working || !dirty) return framePixels;
   if (VxG::renderTile && _frameGraphic) {
     dirty = false;
     return framePixels;
   }
   bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
-  if (!doFlipX && !doFlipY && _frame->type == VxFrameKind::REGULAR) {
-    framePixels = _frame->paint(framePixels, _flashPointZero, false, true);
+  if (!doFlipX && !doFlipY && working->type == VxFrameKind::REGULAR) {
+    framePixels = working->paint(framePixels, _flashPointZero, false, true);
   } else {
-    framePixels = _frame->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
+    framePixels = working->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
   }
   if (useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
   if (VxG::renderTile && useFramePixels) {
     _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
     _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, rt::String(), false);
-    _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
+    _ownFrame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_ownFrame);
   }
   dirty = false;
   return framePixels;
@@ -840,7 +863,7 @@ void VxSprite::stamp(Ref brush, int32_t bx, int32_t by) {
     _matrix->scale(brush->scale->x, brush->scale->y);
     if (brush->angle != 0) _matrix->prism::Matrix::rotate(VxAngle::asRadians(brush->angle));
     _matrix->translate(frame->frame->x + bx + brush->origin->x, frame->frame->y + by + brush->origin->y);
-    graphic->bitmap->draw(source, _matrix, nullptr, brush->blend, nullptr, brush->antialiasing);
+    graphic->bitmap->draw(source, _matrix.get(), nullptr, brush->blend, nullptr, brush->antialiasing);
   }
   if (VxG::renderBlit) {
     dirty = true;
@@ -878,7 +901,10 @@ void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
   c.field("useColorTransform", &VxSprite::useColorTransform);
   c.field("clipRect", &VxSprite::clipRect).property(nullptr, &VxSprite::set_clipRect);
   c.field("shader", &VxSprite::shader);
-  c.field("_frame", &VxSprite::_frame);
+  c.field("_frame", &VxSprite::_ownFrame)
+      .property(&VxSprite::workingFrame, &VxSprite::set__frame)
+      .plainReadUsesGetter()
+      .plainWriteUsesSetter();
   c.field("_frameGraphic", &VxSprite::_frameGraphic);
   c.field("_facingHorizontalMult", &VxSprite::_facingHorizontalMult);
   c.field("_facingVerticalMult", &VxSprite::_facingVerticalMult);

@@ -5,8 +5,11 @@
 //
 // Invariants: when `frames` is set, `graphic` is its parent; the sprite holds exactly one
 // use of its current graphic; `_frame` is the sprite's own working copy of `frame`
-// (clipped to `clipRect`), written in place on every frame change.
+// (clipped to `clipRect`), written in place on every frame change and read through
+// workingFrame(): a sprite that has not needed one yet holds what to copy instead, so
+// sprites made and never drawn (most of a chart's notes at first) make none.
 #include <limits>
+#include <memory>
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/BlendMode.h"
@@ -63,7 +66,6 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   bool useColorTransform = false;
   RectRef clipRect;
   rt::Ref<graphics::tile::VxGraphicsShader> shader;
-  FrameRef _frame;
   GraphicRef _frameGraphic;
   int32_t _facingHorizontalMult = 0;
   int32_t _facingVerticalMult = 0;
@@ -72,7 +74,7 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   rt::Ref<prism::Rectangle> _flashRect;
   rt::Ref<prism::Rectangle> _flashRect2;
   rt::LazyRef<prism::Point> _flashPointZero;
-  rt::Ref<math::VxMatrix> _matrix;
+  rt::LazyRef<math::VxMatrix> _matrix;
   math::VxPoint _halfSize;
   math::VxPoint _scaledOrigin;
   double _sinAngle = 0;
@@ -182,6 +184,13 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   bool set_antialiasing(bool value);
   bool set_useFramePixels(bool value);
 
+  // The working copy of `frame` ("_frame" by name), made at its first read.
+  const FrameRef& workingFrame() const {
+    if (_frameDue) makeWorkingFrame();
+    return _ownFrame;
+  }
+  FrameRef set__frame(FrameRef value);
+
   // ---- what the animation controller reads of its sprite ----
   FramesRef spriteFrames() const override { return frames; }
   FrameRef spriteFrame() const override { return frame; }
@@ -195,6 +204,10 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   virtual rt::Ref<animation::VxAnimationController> makeAnimationController();
 
  private:
+  // The working frame, or null while _frameDue holds what it is to be copied from.
+  mutable FrameRef _ownFrame;
+  mutable std::unique_ptr<graphics::frames::VxFrame::CopySource> _frameDue;
+  void makeWorkingFrame() const;
   Ref self() { return Ref(this); }
   // Shared by the two flip setters: the facing factor (tile rendering), dirty on change.
   bool applyFlip(bool& flip, int32_t& facingMult, bool value);

@@ -23,7 +23,7 @@ void VxBGSprite::draw() {
     if (!camera || !camera->visible || !camera->exists) continue;
     _matrix->identity();
     _matrix->scale(camera->get_viewWidth(), camera->get_viewHeight());
-    camera->drawPixels(frame, nullptr, _matrix, colorTransform);
+    camera->drawPixels(frame, nullptr, _matrix.get(), colorTransform);
   }
 }
 

@@ -611,7 +611,7 @@ void VxText::regenGraphic() {
 }
 
 void VxText::drawTextFieldTo(const BitmapRef& bitmap) {
-  atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix, nullptr, std::nullopt, nullptr, false); });
+  atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix.get(), nullptr, std::nullopt, nullptr, false); });
 }
 
 void VxText::copyTextWithOffset(double x, double y) {

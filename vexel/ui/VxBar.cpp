@@ -341,7 +341,7 @@ void VxBar::draw() {
       _matrix->tx = rt::floorInt(_matrix->tx);
       _matrix->ty = rt::floorInt(_matrix->ty);
     }
-    camera->drawPixels(_frontFrame, nullptr, _matrix, colorTransform, blend, antialiasing, shader);
+    camera->drawPixels(_frontFrame, nullptr, _matrix.get(), colorTransform, blend, antialiasing, shader);
   }
 }
 

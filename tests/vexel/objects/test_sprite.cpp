@@ -237,6 +237,34 @@ TEST_F(Sprite, FlipsFacingAndClipping) {
   EXPECT_EQ(clip->height, 9);
 }
 
+TEST_F(Sprite, TheWorkingFrameCopiesTheFrameAsItWasWhenShown) {
+  auto s = spriteOf(8, 4, true, 4, 4);
+  auto shown = s->frames->frames->get(1);
+  s->animation->set_frameIndex(1);
+  // Changed in place after it was shown, before anything read the copy: the copy is not.
+  shown->offset.set(3, 2);
+  shown->flipX = true;
+  auto working = rt::Reflect::field(rt::Value(s), "_frame").as<graphics::frames::VxFrame>();
+  ASSERT_TRUE(working);
+  EXPECT_NE(working.get(), shown.get());
+  EXPECT_EQ(working->frame->x, 4);
+  EXPECT_EQ(working->offset->x, 0);
+  EXPECT_FALSE(working->flipX);
+  EXPECT_EQ(rt::Reflect::field(rt::Value(s), "_frame"), rt::Value(working));
+  // Clipping a sprite never drawn writes into its copy, which keeps the shown frame's flips.
+  auto clipped = spriteOf(8, 4, true, 4, 4);
+  clipped->frames->frames->get(1)->flipX = true;
+  clipped->animation->set_frameIndex(1);
+  clipped->set_clipRect(VxRect::get(0, 0, 2, 2));
+  auto part = rt::Reflect::getProperty(rt::Value(clipped), "_frame").as<graphics::frames::VxFrame>();
+  ASSERT_TRUE(part);
+  EXPECT_TRUE(part->flipX);
+  EXPECT_EQ(part->frame->width, 2);
+  // A write, null included, is kept.
+  rt::Reflect::setField(rt::Value(s), "_frame", rt::Value());
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(s), "_frame").isNull());
+}
+
 TEST_F(Sprite, AngleCacheRefreshesOnlyOnChange) {
   auto s = spriteOf(4, 4);
   s->updateTrig();

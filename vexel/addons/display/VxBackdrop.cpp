@@ -135,7 +135,7 @@ void VxBackdrop::draw() {
     return;
   }
   checkEmptyFrame();
-  if (alpha == 0 || !_frame || _frame->type == graphics::frames::VxFrameKind::EMPTY || !(scale->x > 0) ||
+  if (alpha == 0 || !workingFrame() || workingFrame()->type == graphics::frames::VxFrameKind::EMPTY || !(scale->x > 0) ||
       !(scale->y > 0))
     return;
   if (dirty) calcFrame(useFramePixels);
@@ -176,7 +176,7 @@ void VxBackdrop::drawComplex(const rt::Ref<VxCamera>& camera) {
     VxSprite::drawComplex(camera);
     return;
   }
-  FrameRef frameToDraw = _frame;
+  FrameRef frameToDraw = workingFrame();
   GraphicRef source = graphic;
   if (drawBlit) {
     if (!_blitGraphic) return;  // no image could be made for these settings
@@ -334,7 +334,7 @@ void VxBackdrop::regenGraphic(rt::Ref<VxCamera> camera) {
     for (int32_t j = -extraY; j < tilesY + extraY; ++j) {
       _matrix->tx = px + i * tileX;
       _matrix->ty = py + j * tileY;
-      image->draw(framePixels, _matrix, nullptr, std::nullopt, nullptr, true);
+      image->draw(framePixels, _matrix.get(), nullptr, std::nullopt, nullptr, true);
     }
   }
   image->unlock();

@@ -218,7 +218,7 @@ rt::Ref<prism::Rectangle> VxFrame::getDrawFrameRect(rt::Ref<VxMatrix> matrix, rt
   return rect;
 }
 
-VxFrame::Ref VxFrame::prepareTarget(Ref target) {
+VxFrame::Ref VxFrame::prepareTarget(Ref target, const rt::WeakRef<VxGraphic>& parent, int32_t angle) {
   if (!target) return rt::make<VxFrame>(parent.lock(), angle);
   target->parent = parent;
   target->angle = angle;
@@ -308,14 +308,23 @@ bool clipHeldBy(const VxFrame& source, VxFrame& target, const VxRect& part, doub
 
 VxFrame::Ref VxFrame::copyTo(Ref target) {
   if (target && copyHeldBy(*this, *target)) return target;
-  target = prepareTarget(std::move(target));
-  target->offset.set(offset->x, offset->y);
-  target->flipX = flipX;
-  target->flipY = flipY;
-  target->sourceSize.set(sourceSize->x, sourceSize->y);
-  target->set_frame(VxRect::get(frame->x, frame->y, frame->width, frame->height));
-  target->type = type;
-  target->name = name;
+  return copyFrom(copySource(), std::move(target));
+}
+
+VxFrame::CopySource VxFrame::copySource() const {
+  return {parent,        angle,         flipX,    flipY,    type,         offset->x,     offset->y,
+          sourceSize->x, sourceSize->y, frame->x, frame->y, frame->width, frame->height, name};
+}
+
+VxFrame::Ref VxFrame::copyFrom(const CopySource& source, Ref target) {
+  target = prepareTarget(std::move(target), source.parent, source.angle);
+  target->offset.set(source.offsetX, source.offsetY);
+  target->flipX = source.flipX;
+  target->flipY = source.flipY;
+  target->sourceSize.set(source.sourceWidth, source.sourceHeight);
+  target->set_frame(VxRect::get(source.x, source.y, source.width, source.height));
+  target->type = source.type;
+  target->name = source.name;
   target->cacheFrameMatrix();
   return target;
 }

@@ -77,6 +77,22 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
                                                        bool flipX = false, bool flipY = false);
   rt::Ref<prism::Rectangle> getDrawFrameRect(rt::Ref<math::VxMatrix> matrix, rt::Ref<prism::Rectangle> rect = nullptr);
   Ref copyTo(Ref target = nullptr);
+  // What copyTo takes from a frame, held apart so that the copy can be made later from
+  // the frame as it was.
+  struct CopySource {
+    rt::WeakRef<VxGraphic> parent;
+    int32_t angle = 0;
+    bool flipX = false;
+    bool flipY = false;
+    int32_t type = VxFrameKind::REGULAR;
+    double offsetX = 0, offsetY = 0;
+    double sourceWidth = 0, sourceHeight = 0;
+    double x = 0, y = 0, width = 0, height = 0;
+    rt::String name;
+  };
+  CopySource copySource() const;
+  // copyTo, from what copySource took.
+  static Ref copyFrom(const CopySource& source, Ref target = nullptr);
   void destroy() override;
   rt::String toString() const override;
 
@@ -110,8 +126,9 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
   Ref self() { return Ref(this); }
   // The storage turn of Algorithms: angle 90 turns +90 then moves by the stored height.
   void applyStorageTurn(math::VxMatrix& m) const;
-  // Shared by clipTo and subFrameTo: the target frame reset for reuse.
-  Ref prepareTarget(Ref target);
+  // Shared by the copies, clipTo and subFrameTo: the target frame reset for reuse.
+  Ref prepareTarget(Ref target) { return prepareTarget(std::move(target), parent, angle); }
+  static Ref prepareTarget(Ref target, const rt::WeakRef<VxGraphic>& parent, int32_t angle);
   // The part of rect, moved back by (dx, dy), that the stored pixels cover (source space,
   // relative to the offset); rect itself is given back unchanged.
   RectRef storedPart(const RectRef& rect, double dx, double dy) const;
