@@ -21,7 +21,11 @@ class Record final : public Object {
   ~Record() override;
   // Room for n fields in the record's own allocation (a JSON object at its size).
   static Ref<Record> withCapacity(size_t n);
-  // Whatever made it, the record's memory is freed as one block.
+  // Whatever made it, the record's memory is freed as one block (never by a sized delete,
+  // which would name the plain size of one made with room for fields). The matching new
+  // forms keep allocation and release paired.
+  static void* operator new(size_t size) { return ::operator new(size); }
+  static void* operator new(size_t, void* at) noexcept { return at; }
   static void operator delete(void* p) { ::operator delete(p); }
 
   bool has(const String& name) const { return indexOf(name) != npos; }
