@@ -212,6 +212,14 @@ TEST(BitmapDraw, SmoothingBlendsNeighboursWithoutBleedingColourFromTransparentPi
   EXPECT_NEAR(static_cast<int>(px(out, 0, 0) >> 24), 128, 1);
 }
 
+// The blend mode, colour transform and target kind a pixel-by-pixel draw check runs under.
+struct DrawSettings {
+  const char* what;
+  BlendMode mode;
+  rt::Ref<ColorTransform> ct;
+  bool transparentTarget;
+};
+
 // Every pixel a plain draw leaves is the blend of its texel over what was there, however
 // often the same pairs met before under other settings: drawing remembers blends, and
 // skips clear rows and columns.
@@ -226,13 +234,7 @@ TEST(BitmapDraw, EachPixelIsItsTexelBlendedOverTheOldPixelWhateverWasDrawnBefore
     for (int32_t x = 0; x < 9; ++x)
       if (y != 3 && x != 0 && x != 8)
         source->setPixel32(x, y, static_cast<int32_t>(alphas[next() % 7] << 24 | colours[next() % 4]));
-  struct Case {
-    const char* what;
-    BlendMode mode;
-    rt::Ref<ColorTransform> ct;
-    bool transparentTarget;
-  };
-  const Case cases[] = {
+  const DrawSettings cases[] = {
       {"plain", BlendMode::NORMAL, nullptr, true},
       {"alpha halved", BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 0.5), true},
       {"tinted", BlendMode::NORMAL, rt::make<ColorTransform>(0.5, 1, 0, 1, 40, 0, -8, 0), true},
@@ -247,7 +249,7 @@ TEST(BitmapDraw, EachPixelIsItsTexelBlendedOverTheOldPixelWhateverWasDrawnBefore
   };
   // Translations of whole and part pixels, and a mirror, through both drawing loops.
   const double placements[][6] = {{1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1.2, -0.6}, {-1, 0, 0, 1, 9, 0}, {1, 0.5, 0, 1, 0, 0}};
-  for (const Case& c : cases) {
+  for (const DrawSettings& c : cases) {
     for (const auto& p : placements) {
       auto target = bitmap(10, 8, 0, c.transparentTarget);
       for (int32_t y = 0; y < 8; ++y)
@@ -298,13 +300,7 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
     for (int32_t x = 3; x < 37; ++x)
       if (next() % 3 == 0) wide->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
 
-  struct Settings {
-    const char* what;
-    BlendMode mode;
-    rt::Ref<ColorTransform> ct;
-    bool transparentTarget;
-  };
-  const Settings settings[] = {
+  const DrawSettings settings[] = {
       {"plain", BlendMode::NORMAL, nullptr, true},
       {"identity transform", BlendMode::NORMAL, rt::make<ColorTransform>(), true},
       {"alpha halved", BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 0.5), true},
@@ -335,7 +331,7 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
       {"flat", {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 2, 2}}},
       {"none", {}},
   };
-  for (const Settings& s : settings) {
+  for (const DrawSettings& s : settings) {
     for (const auto& [what, copies] : placements) {
       for (const Bmp& source : {small, wide}) {
         auto oneByOne = bitmap(30, 14, 0, s.transparentTarget);
