@@ -143,6 +143,31 @@ TEST(ImageDecoding, GradientAlphaFollowsTheDiagonalRule) {
   }
 }
 
+// A view of a buffer (shifted, cropped or wider than it) converts each pixel it covers to
+// 0xAARRGGBB and reads 0 (opaque black when not transparent) where it covers none; rows
+// long enough for whole groups of four and a few left over.
+TEST(BitmapData, FromImageConvertsEveryPixelOfItsView) {
+  auto buffer = rt::make<gale::ImageBuffer>(9, 3);
+  for (size_t i = 0; i < buffer->data.size(); ++i) buffer->data[i] = static_cast<uint8_t>(i * 37 + 11);
+  struct View { int offsetX, offsetY, width, height; };
+  for (const View& v : {View{0, 0, -1, -1}, View{2, 1, 5, 2}, View{-3, -1, 14, 5}, View{4, 0, 9, 3},
+                        View{-2, 0, 1, 3}, View{9, 3, 6, 2}}) {
+    for (bool transparent : {true, false}) {
+      auto image = rt::make<gale::Image>(buffer, v.offsetX, v.offsetY, v.width, v.height);
+      auto bitmap = prism::BitmapData::fromImage(image, transparent);
+      ASSERT_TRUE(bitmap);
+      const int w = v.width < 0 ? 9 : v.width, h = v.height < 0 ? 3 : v.height;
+      ASSERT_EQ(bitmap->get_width(), w);
+      ASSERT_EQ(bitmap->get_height(), h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(static_cast<uint32_t>(bitmap->getPixel32(x, y)),
+                    buffer->getPixel32(x + v.offsetX, y + v.offsetY) | (transparent ? 0 : 0xFF000000u))
+              << v.offsetX << "," << v.offsetY << " " << w << "x" << h << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(ImageDecoding, FailureLeavesTheImageAsItWas) {
   auto image = rt::make<gale::Image>();
   EXPECT_FALSE(image->__fromBytes(nullptr));
