@@ -136,6 +136,27 @@ rt::Ref<vexel::animation::VxAnimationController> Character::makeAnimationControl
   return backend::animation::VornAnimationController::forSprite(rt::Ref<rt::Object>(self()));
 }
 
+namespace {
+
+// The character's own file; null when it has none (it then reads the default character's).
+rt::String ownFile(const rt::String& character) {
+  const rt::String path = Paths::getPath("characters/" + character + ".json", "TEXT", nullptr, true);
+  return backend::textassets::exists(path) ? path : rt::String();
+}
+
+}  // namespace
+
+rt::String Character::sheetOf(const rt::String& character) {
+  rt::String path = ownFile(character);
+  if (path.isNull()) path = Paths::getSharedPath("characters/" + DEFAULT_CHARACTER + ".json");
+  try {
+    const rt::Value image = dyn::get(rt::Json::parse(backend::textassets::require(path)), "image");
+    return image.isNull() ? rt::String() : image.toText();
+  } catch (const std::exception&) {
+    return rt::String();
+  }
+}
+
 void Character::construct(double px, double py, const rt::String& character, bool player) {
   animOffsets = rt::make<rt::StringMap<rt::Ref<Pair>>>();
   extraData = rt::make<rt::StringMap<rt::Value>>();
@@ -159,8 +180,8 @@ void Character::construct(double px, double py, const rt::String& character, boo
   curCharacter = character.isNull() ? rt::String("bf") : character;
   isPlayer = player;
 
-  rt::String path = Paths::getPath("characters/" + curCharacter + ".json", "TEXT", nullptr, true);
-  if (!backend::textassets::exists(path)) {
+  rt::String path = ownFile(curCharacter);
+  if (path.isNull()) {
     path = Paths::getSharedPath("characters/" + DEFAULT_CHARACTER + ".json");
     set_color(static_cast<int32_t>(0xFF000000u));
     set_alpha(0.6);

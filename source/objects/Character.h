@@ -58,6 +58,9 @@ class Character : public vexel::VxSprite {
   void construct(double x, double y, const rt::String& character = "bf", bool isPlayer = false);
 
   void loadCharacterFile(const rt::Value& json);
+  // The picture the named character's file shows (its "image"); null when the file does
+  // not read. Reads the file without making the character.
+  static rt::String sheetOf(const rt::String& character);
   void addOffset(const rt::String& name, double x = 0, double y = 0);
   void quickAnimAdd(const rt::String& name, const rt::String& anim);
   void loadMappedAnims();

@@ -434,16 +434,22 @@ void Note::update(double elapsed) {
 
 // ---- skins and animations ----
 
+rt::String Note::skinOf(const rt::String& textureName, const rt::String& postfix) {
+  if (!textureName.empty()) return textureName + postfix;
+  const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(texts().arrowSkin))
+                                               : rt::String();
+  return !chartSkin.isNull() && !chartSkin.empty() ? chartSkin : defaultNoteSkin + postfix;
+}
+
+rt::String Note::sheetOf(const rt::String& textureName) {
+  return skinOf(textureName, texts().empty) + getNoteSkinPostfix();
+}
+
 void Note::reloadNote(const rt::String& textureName, const rt::String& postfixName) {
   const Texts& text = texts();
   const rt::String tex = textureName.isNull() ? text.empty : textureName;
   const rt::String postfix = postfixName.isNull() ? text.empty : postfixName;
-  rt::String skin = tex + postfix;
-  if (tex.empty()) {
-    const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(text.arrowSkin))
-                                                 : rt::String();
-    skin = !chartSkin.isNull() && !chartSkin.empty() ? chartSkin : defaultNoteSkin + postfix;
-  }
+  rt::String skin = skinOf(tex, postfix);
 
   const rt::String animName = animation && animation->_curAnim ? animation->_curAnim->name : rt::String();
   const double lastScaleY = scale->y;

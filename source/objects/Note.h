@@ -110,6 +110,11 @@ class Note : public vexel::VxSprite {
   static rt::String getNoteSkinPostfix();
 
   // ---- skins and animations ----
+  // The skin a texture name and postfix show (an empty name: the chart's, else the default).
+  static rt::String skinOf(const rt::String& textureName, const rt::String& postfix);
+  // The sheet a non-pixel note of that texture most likely loads: its skin with the
+  // preferences' postfix (the note itself falls back when that sheet is missing).
+  static rt::String sheetOf(const rt::String& textureName);
   void reloadNote(const rt::String& texture = "", const rt::String& postfix = "");
   rt::String set_texture(const rt::String& value);
   void loadNoteAnims();

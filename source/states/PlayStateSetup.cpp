@@ -154,6 +154,21 @@ void PlayState::create() {
   opponentCameraOffset = pairOf(stageData->get("camera_opponent"));
   girlfriendCameraOffset = pairOf(stageData->get("camera_girlfriend"));
 
+  // The sheets the characters and the notes will show, decoded meanwhile: a guess the
+  // set-up below does not take only costs a worker.
+  {
+    const rt::Value version = SONG->get("gfVersion");
+    const rt::String gfName = version.isNull() || version.toText().empty() ? rt::String("gf") : version.toText();
+    rt::String sheets[4];
+    int32_t count = 0;
+    if (!stageData->get("hide_girlfriend").toBool()) sheets[count++] = objects::Character::sheetOf(gfName);
+    sheets[count++] = objects::Character::sheetOf(SONG->get("player2").toText());
+    sheets[count++] = objects::Character::sheetOf(SONG->get("player1").toText());
+    if (!get_isPixelStage()) sheets[count++] = objects::Note::sheetOf(rt::String(""));
+    for (int32_t i = 0; i < count; ++i)
+      if (!sheets[i].isNull() && !sheets[i].empty()) backend::Paths::decodeAhead({sheets[i]});
+  }
+
   radorurivGroup = rt::make<SpriteGroup>(BF_X, BF_Y);
   dadGroup = rt::make<SpriteGroup>(DAD_X, DAD_Y);
   gfGroup = rt::make<SpriteGroup>(GF_X, GF_Y);

@@ -112,6 +112,16 @@ TEST_F(CharacterTest, AMissingFileShowsTheDefaultCharacterDarkened) {
   EXPECT_EQ(rt::make<Character>(0, 0, "bf")->healthIcon, "modded");
 }
 
+// What the play state decodes ahead is the sheet the character then shows, the default
+// character's for a name without a file.
+TEST_F(CharacterTest, TheSheetReadAheadIsTheOneTheCharacterShows) {
+  for (const char* name : {"bf", "gf", "dad", "nobody", "../../outside"}) {
+    const rt::String sheet = Character::sheetOf(name);
+    EXPECT_FALSE(sheet.isNull()) << name;
+    EXPECT_EQ(sheet, rt::make<Character>(0, 0, name)->imageFile) << name;
+  }
+}
+
 TEST_F(CharacterTest, FileValuesAndTheirMissingForms) {
   modCharacter("plain", "", entry("idle", "idle"));
   auto plain = rt::make<Character>(0, 0, "plain");
