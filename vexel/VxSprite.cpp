@@ -447,7 +447,17 @@ const rt::Ref<math::VxMatrix>& frameScratch() {
 void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
   const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
   const FrameRef& working = workingFrame();
-  prism::Affine m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
+  // A frame drawn as it was cut (the flips it was made with, tile rendering) draws through
+  // its own matrix: what prepareMatrix would leave in the scratch matrix, read in place.
+  const VxFrame& f = *working;
+  const VxFrame::Matrix6* tile = f.tileMatrix.get();
+  prism::Affine m;
+  if (!VxG::renderBlit && tile && tile->items().size() >= 6 && doFlipX == f.flipX && doFlipY == f.flipY) {
+    const double* t = tile->items().data();
+    m = {t[0], t[1], t[2], t[3], t[4], t[5]};
+  } else {
+    m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
+  }
   const VxBasePoint& o = *origin;
   const VxBasePoint& s = *scale;
   // The steps of translate(-origin), scale, rotate and translate, in their order.
