@@ -67,6 +67,35 @@ TEST_F(SpriteDrawing, PlacementFlipScaleAndRotation) {
   EXPECT_EQ(vxtest::readPixel(703, 55), rgb(BLACK));
 }
 
+// A frame can carry flip flags of its own (an atlas's mirrored frame): the sprite weighs
+// its flips against them, and what shows is mirrored by the sprite's own flips alone,
+// whatever the frame's flags.
+TEST_F(SpriteDrawing, ASpriteIsMirroredByItsOwnFlipsWhateverItsFramesFlags) {
+  // 20 x 10, red in the top left quarter only.
+  auto quarter = [] {
+    auto b = rt::make<prism::BitmapData>(20, 10, true, static_cast<int32_t>(0xFF000000u | GREEN));
+    b->fillRect(0, 0, 10, 5, static_cast<int32_t>(0xFF000000u | RED));
+    return b;
+  };
+  for (int flags = 0; flags < 16; ++flags) {
+    const bool frameX = flags & 1, frameY = flags & 2, spriteX = flags & 4, spriteY = flags & 8;
+    auto s = add(100, 50, quarter());
+    show();  // the working frame is made at the first draw
+    s->workingFrame()->flipX = frameX;
+    s->workingFrame()->flipY = frameY;
+    s->set_flipX(spriteX);
+    s->set_flipY(spriteY);
+    show();
+    SCOPED_TRACE(testing::Message() << "frame " << frameX << frameY << ", sprite " << spriteX << spriteY);
+    // The red quarter's corner of the 20 x 10 box at (100, 50).
+    const int redX = spriteX ? 118 : 101, redY = spriteY ? 58 : 51;
+    for (int x : {101, 118})
+      for (int y : {51, 58}) EXPECT_EQ(vxtest::readPixel(x, y), rgb(x == redX && y == redY ? RED : GREEN));
+    vxtest::probe()->remove(s, true);
+    s->destroy();
+  }
+}
+
 TEST_F(SpriteDrawing, AlphaAndTintReachThePixels) {
   auto faded = add(100, 100, halves(20, 10));
   faded->set_alpha(0.5);
