@@ -1,6 +1,7 @@
 #include "platform/gale/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,43 @@ uint32_t ImageBuffer::getPixel32(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const uint8_t* p = &data[(static_cast<size_t>(y) * width + x) * 4];
   return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+void ImageBuffer::appendArgb(std::vector<uint32_t>& out, const uint8_t* in, size_t count, uint32_t opaque) {
+  // On a little-endian word, R, G, B, A to 0xAARRGGBB is swapping its first and third
+  // bytes: four pixels at a time, through a short run on the stack.
+  static_assert(std::endian::native == std::endian::little);
+  using Words = uint32_t __attribute__((vector_size(16)));
+  constexpr size_t kRun = 512;
+  uint32_t run[kRun];
+  while (count > 0) {
+    const size_t n = std::min(count, kRun);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      Words v;
+      std::memcpy(&v, in + i * 4, sizeof v);
+      v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16) | opaque;
+      std::memcpy(run + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, in + i * 4, sizeof v);
+      run[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16) | opaque;
+    }
+    out.insert(out.end(), run, run + n);
+    in += n * 4;
+    count -= n;
+  }
+}
+
+bool ImageBuffer::takeArgbAhead(std::vector<uint32_t>& into) {
+  std::vector<uint32_t> words = std::move(argbAhead.words);
+  argbAhead.words.clear();
+  if (argbAhead.width != width || argbAhead.height != height || words.empty() ||
+      words.size() != static_cast<size_t>(width) * static_cast<size_t>(height) || data.size() != words.size() * 4)
+    return false;
+  into = std::move(words);
+  return true;
 }
 
 RT_REGISTER(Image)
@@ -295,6 +333,13 @@ void Image::decodeAhead(const rt::String& path) {
       if (before && bytes && stampOf(file) == before) {
         result.pixels = decode(bytes->data(), side);
         result.stamp = before;
+        // The display kit's form too, so the thread that takes the picture only moves it.
+        if (ImageBuffer* p = result.pixels.get()) {
+          p->argbAhead.width = p->width;
+          p->argbAhead.height = p->height;
+          p->argbAhead.words.reserve(p->data.size() / 4);
+          ImageBuffer::appendArgb(p->argbAhead.words, p->data.data(), p->data.size() / 4);
+        }
       }
     } catch (...) {
       result = DecodedAhead();  // read again where it is asked for, failing there as it would

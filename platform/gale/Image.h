@@ -23,6 +23,21 @@ class ImageBuffer : public rt::Object {
   }
   // 0xAARRGGBB of a pixel; 0 outside.
   uint32_t getPixel32(int32_t x, int32_t y) const;
+
+  // Appends count pixels of R, G, B, A bytes as 0xAARRGGBB words, alpha or'ed with opaque,
+  // without zeroing the words first.
+  static void appendArgb(std::vector<uint32_t>& out, const uint8_t* in, size_t count, uint32_t opaque = 0);
+
+  // The whole buffer as 0xAARRGGBB words, worked out on the worker that decoded it ahead,
+  // for the display kit to take once; it holds only while the size is the one it was made
+  // at (the sizes can be written by name).
+  struct Argb {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> words;
+  };
+  Argb argbAhead;
+  // The words of the whole buffer when they were made ahead (then no longer kept here).
+  bool takeArgbAhead(std::vector<uint32_t>& into);
 };
 
 class Image : public rt::Object {

@@ -1,8 +1,6 @@
 #include "platform/prism/BitmapData.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "platform/gale/Resources.h"
 #include "platform/prism/Context3D.h"
@@ -120,61 +118,35 @@ rt::Ref<BitmapData> BitmapData::fromTexture(const rt::Ref<RectangleTexture>& tex
   return bitmap;
 }
 
-namespace {
-
-// R, G, B, A bytes to 0xAARRGGBB words: on a little-endian word that is swapping its
-// first and third bytes, four pixels at a time.
-void toArgb(const uint8_t* in, uint32_t* out, size_t count, uint32_t opaque) {
-  static_assert(std::endian::native == std::endian::little);
-  using Words = uint32_t __attribute__((vector_size(16)));
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    Words v;
-    std::memcpy(&v, in + i * 4, sizeof v);
-    v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16) | opaque;
-    std::memcpy(out + i, &v, sizeof v);
-  }
-  for (; i < count; ++i) {
-    uint32_t v;
-    std::memcpy(&v, in + i * 4, sizeof v);
-    out[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16) | opaque;
-  }
-}
-
-}  // namespace
-
 bool BitmapData::__fromImage(const rt::Ref<gale::Image>& image) {
   if (!image || !image->buffer) return false;
   const gale::ImageBuffer& buffer = *image->buffer;
   int32_t w = image->width < 0 ? buffer.width : image->width;
   int32_t h = image->height < 0 ? buffer.height : image->height;
-  // Appended row by row rather than zeroed first: a backdrop's pixels are written once.
   std::vector<uint32_t> px;
-  px.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-  // The rows of the view that lie inside the buffer, converted a short run at a time; the
-  // rest reads as 0, as the buffer's pixel reads give outside it.
-  const int64_t offsetX = image->offsetX, offsetY = image->offsetY;
-  const int32_t x0 = static_cast<int32_t>(std::clamp<int64_t>(-offsetX, 0, w));
-  const int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(buffer.width - offsetX, x0, w));
-  const uint32_t opaque = transparent_ ? 0 : 0xFF000000u;
-  constexpr size_t kRun = 512;
-  uint32_t run[kRun];
-  for (int32_t y = 0; y < h; ++y) {
-    const int64_t sy = y + offsetY;
-    if (sy < 0 || sy >= buffer.height) {
-      px.insert(px.end(), static_cast<size_t>(w), opaque);
-      continue;
+  // A whole picture decoded ahead was converted on its worker.
+  const bool whole = image->offsetX == 0 && image->offsetY == 0 && w == buffer.width && h == buffer.height;
+  if (!(transparent_ && whole && image->buffer->takeArgbAhead(px))) {
+    // Appended row by row rather than zeroed first: a backdrop's pixels are written once.
+    px.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // The rows of the view that lie inside the buffer, converted a short run at a time;
+    // the rest reads as 0, as the buffer's pixel reads give outside it.
+    const int64_t offsetX = image->offsetX, offsetY = image->offsetY;
+    const int32_t x0 = static_cast<int32_t>(std::clamp<int64_t>(-offsetX, 0, w));
+    const int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(buffer.width - offsetX, x0, w));
+    const uint32_t opaque = transparent_ ? 0 : 0xFF000000u;
+    for (int32_t y = 0; y < h; ++y) {
+      const int64_t sy = y + offsetY;
+      if (sy < 0 || sy >= buffer.height) {
+        px.insert(px.end(), static_cast<size_t>(w), opaque);
+        continue;
+      }
+      px.insert(px.end(), static_cast<size_t>(x0), opaque);
+      const uint8_t* in =
+          buffer.data.data() + (static_cast<size_t>(sy) * buffer.width + static_cast<size_t>(x0 + offsetX)) * 4;
+      gale::ImageBuffer::appendArgb(px, in, static_cast<size_t>(x1 - x0), opaque);
+      px.insert(px.end(), static_cast<size_t>(w - x1), opaque);
     }
-    px.insert(px.end(), static_cast<size_t>(x0), opaque);
-    const uint8_t* in = buffer.data.data() + (static_cast<size_t>(sy) * buffer.width + static_cast<size_t>(x0 + offsetX)) * 4;
-    for (size_t left = static_cast<size_t>(x1 - x0); left > 0;) {
-      const size_t n = std::min(left, kRun);
-      toArgb(in, run, n, opaque);
-      px.insert(px.end(), run, run + n);
-      in += n * 4;
-      left -= n;
-    }
-    px.insert(px.end(), static_cast<size_t>(w - x1), opaque);
   }
   width_ = w;
   height_ = h;

@@ -329,6 +329,30 @@ TEST_F(DecodeAhead, APictureDecodedAheadIsTakenOnlyWhileItsFileIsUnchanged) {
   EXPECT_FALSE(gale::Image::fromFile(path));
 }
 
+// The worker also converts the picture to the display kit's words; a bitmap of it has the
+// pixels of the same buffer converted here, whichever view or form takes it, and the words
+// are taken once.
+TEST_F(DecodeAhead, ABitmapOfAPictureDecodedAheadHasThePixelsOfOneConvertedHere) {
+  const rt::String path = write("bitmap.png", encode({.width = 13, .height = 5, .filters = {1, 4}}));
+  struct Case { const char* name; bool transparent; int offsetX, width, bufferWidth; };
+  for (const Case& c : {Case{"whole", true, 0, -1, 13}, Case{"opaque", false, 0, -1, 13},
+                        Case{"shifted view", true, 2, 11, 13}, Case{"width written by name", true, 0, -1, 12}}) {
+    gale::Image::decodeAhead(path);
+    rt::Ref<gale::Image> image = gale::Image::fromFile(path);
+    ASSERT_TRUE(image) << c.name;
+    image->buffer->width = c.bufferWidth;
+    auto copy = rt::make<gale::ImageBuffer>();
+    copy->data = image->buffer->data;
+    copy->width = image->buffer->width;
+    copy->height = image->buffer->height;
+    const std::vector<uint32_t> expected =
+        prism::BitmapData::fromImage(rt::make<gale::Image>(copy, c.offsetX, 0, c.width, -1), c.transparent)->pixels();
+    auto view = rt::make<gale::Image>(image->buffer, c.offsetX, 0, c.width, -1);
+    EXPECT_EQ(prism::BitmapData::fromImage(view, c.transparent)->pixels(), expected) << c.name;
+    EXPECT_EQ(prism::BitmapData::fromImage(view, c.transparent)->pixels(), expected) << c.name << ", again";
+  }
+}
+
 TEST_F(DecodeAhead, ResultsNobodyTookAreDropped) {
   // Stored pictures of one size: the same file length either way.
   const Bytes first = encode({.width = 6, .height = 6, .level = 0}), second = encode({.width = 6, .height = 6, .level = 0, .fewValues = true});
