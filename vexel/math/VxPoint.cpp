@@ -1,6 +1,7 @@
 #include "vexel/math/VxPoint.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "runtime/Num.h"
 #include "runtime/Reflect.h"
@@ -55,7 +56,16 @@ VxPoint newPoint(const VxPoint& given) { return given ? given : VxPoint::get(); 
 
 // ---- VxBasePoint ----
 
-void VxBasePoint::construct(double px, double py) { set(px, py); }
+// A plain point takes its coordinates in place: the handle set returns costs two locked
+// instructions, and every sprite makes a dozen points.
+void VxBasePoint::construct(double px, double py) {
+  if (typeid(*this) != typeid(VxBasePoint)) {
+    set(px, py);
+    return;
+  }
+  x = px;
+  y = py;
+}
 
 VxPoint VxBasePoint::set(double px, double py) {
   set_x(px);
@@ -89,7 +99,12 @@ rt::Ref<util::VxPool<VxBasePoint>>& VxBasePoint::pool() { return statics().pool;
 
 VxPoint VxBasePoint::get(double px, double py) {
   rt::Ref<VxBasePoint> p = pool()->get();
-  p->set(px, py);
+  if (VxBasePoint* plain = p.get(); plain && typeid(*plain) == typeid(VxBasePoint)) {
+    plain->x = px;
+    plain->y = py;
+  } else {
+    p->set(px, py);
+  }
   p->_inPool = false;
   return p;
 }
