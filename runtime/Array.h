@@ -5,7 +5,9 @@
 // an index write converts to the element type and grows the array with empty
 // elements; a negative index stores nothing.
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/Convert.h"
@@ -50,20 +52,20 @@ class Array final : public ArrayBase {
   const T& operator[](size_t i) const { return items_.at(i); }
   int32_t push(T v) { items_.push_back(std::move(v)); return length(); }
   T pop() { if (items_.empty()) return Convert<T>::empty(); T v = std::move(items_.back()); items_.pop_back(); return v; }
-  T shift() { if (items_.empty()) return Convert<T>::empty(); T v = std::move(items_.front()); items_.erase(items_.begin()); return v; }
-  void unshift(T v) { items_.insert(items_.begin(), std::move(v)); }
+  T shift() { if (items_.empty()) return Convert<T>::empty(); T v = std::move(items_.front()); eraseAt(0, 1); return v; }
+  void unshift(T v) { insertAt(0, std::move(v)); }
   // Inserts at pos; a negative pos counts from the end, positions are clamped.
   void insert(int32_t pos, T v) {
     int32_t n = length();
     if (pos < 0) pos = std::max(0, n + pos);
     if (pos > n) pos = n;
-    items_.insert(items_.begin() + pos, std::move(v));
+    insertAt(static_cast<size_t>(pos), std::move(v));
   }
   // Removes the first equal element.
   bool remove(const T& v) {
     auto it = std::find(items_.begin(), items_.end(), v);
     if (it == items_.end()) return false;
-    items_.erase(it);
+    eraseAt(static_cast<size_t>(it - items_.begin()), 1);
     return true;
   }
   int32_t indexOf(const T& v, int32_t from = 0) const {
@@ -77,8 +79,9 @@ class Array final : public ArrayBase {
     if (pos < 0) pos = std::max(0, n + pos);
     if (pos > n || len <= 0) return make<Array>();
     len = std::min(len, n - pos);
-    auto out = make<Array>(std::vector<T>(items_.begin() + pos, items_.begin() + pos + len));
-    items_.erase(items_.begin() + pos, items_.begin() + pos + len);
+    auto out = make<Array>(std::vector<T>(std::make_move_iterator(items_.begin() + pos),
+                                          std::make_move_iterator(items_.begin() + pos + len)));
+    eraseAt(static_cast<size_t>(pos), static_cast<size_t>(len));
     return out;
   }
   Ref<Array> slice(int32_t pos, int32_t end = INT32_MAX) const {
@@ -135,7 +138,7 @@ class Array final : public ArrayBase {
   Value removeAt(int32_t i) override {
     if (i < 0 || i >= length()) return Value();
     Value v = Convert<T>::to(items_[i]);
-    items_.erase(items_.begin() + i);
+    eraseAt(static_cast<size_t>(i), 1);
     return v;
   }
   Ref<ArrayBase> emptyLike() const override { return make<Array>(); }
@@ -152,6 +155,39 @@ class Array final : public ArrayBase {
   }
 
  private:
+  template <class U> struct IsRef : std::false_type {};
+  template <class U> struct IsRef<Ref<U>> : std::true_type {};
+  // A counted reference is one pointer that nothing points back at, so the elements after
+  // a removal or insertion move by their bytes: a long list of notes taken from its front
+  // costs a memory move instead of a swap and a count check per element.
+  static constexpr bool kMovesByBytes = IsRef<T>::value && sizeof(T) == sizeof(void*);
+
+  void eraseAt(size_t pos, size_t len) {
+    if constexpr (kMovesByBytes) {
+      const size_t n = items_.size();
+      for (size_t i = pos; i < pos + len; ++i) items_[i] = nullptr;  // let go in order
+      T* d = items_.data();
+      std::memmove(static_cast<void*>(d + pos), static_cast<const void*>(d + pos + len), (n - pos - len) * sizeof(T));
+      // The last len slots now repeat moved elements' bytes: made null, they drop nothing.
+      std::memset(static_cast<void*>(d + n - len), 0, len * sizeof(T));
+      items_.resize(n - len);
+    } else {
+      items_.erase(items_.begin() + static_cast<ptrdiff_t>(pos), items_.begin() + static_cast<ptrdiff_t>(pos + len));
+    }
+  }
+  void insertAt(size_t pos, T v) {
+    if constexpr (kMovesByBytes) {
+      items_.emplace_back();
+      T* d = items_.data();
+      const size_t n = items_.size();
+      std::memmove(static_cast<void*>(d + pos + 1), static_cast<const void*>(d + pos), (n - 1 - pos) * sizeof(T));
+      std::memset(static_cast<void*>(d + pos), 0, sizeof(T));  // a null, not a second owner
+      d[pos] = std::move(v);
+    } else {
+      items_.insert(items_.begin() + static_cast<ptrdiff_t>(pos), std::move(v));
+    }
+  }
+
   std::vector<T> items_;
 };
 

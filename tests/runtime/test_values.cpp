@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "runtime/Array.h"
 #include "runtime/Error.h"
@@ -162,6 +163,47 @@ TEST(Arrays, ConvertWhenStoredAsAnotherElementType) {
   auto same = newArray<int32_t>({4});
   EXPECT_EQ(Convert<Ref<Array<int32_t>>>::from(Value(same)), same);  // shared, not copied
   EXPECT_FALSE(Convert<Ref<Array<int32_t>>>::from(Value("no")));
+}
+
+// Counted references move by their bytes when elements are taken out or put in; the
+// list and every object's count must end as the element-by-element way leaves them.
+TEST(Arrays, RemovalsAndInsertionsOfCountedReferencesKeepOrderAndCounts) {
+  struct Step {
+    const char* name;
+    std::function<void(Array<Ref<Record>>&, const std::vector<Ref<Record>>&)> run;
+    std::vector<int> left;  // indices into the made objects, in order
+  };
+  const std::vector<Step> steps = {
+      {"splice from the front", [](auto& a, auto&) { a.splice(0, 2); }, {2, 3, 4, 5}},
+      {"splice in the middle", [](auto& a, auto&) { a.splice(2, 3); }, {0, 1, 5}},
+      {"splice past the end", [](auto& a, auto&) { a.splice(4, 9); }, {0, 1, 2, 3}},
+      {"splice the last", [](auto& a, auto&) { a.splice(-1, 1); }, {0, 1, 2, 3, 4}},
+      {"shift", [](auto& a, auto&) { a.shift(); }, {1, 2, 3, 4, 5}},
+      {"remove", [](auto& a, auto& made) { a.remove(made[3]); }, {0, 1, 2, 4, 5}},
+      {"remove at", [](auto& a, auto&) { a.removeAt(0); }, {1, 2, 3, 4, 5}},
+      {"insert at the front", [](auto& a, auto& made) { a.insert(0, made[5]); }, {5, 0, 1, 2, 3, 4, 5}},
+      {"insert in the middle", [](auto& a, auto& made) { a.insert(3, made[0]); }, {0, 1, 2, 0, 3, 4, 5}},
+      {"insert at the end", [](auto& a, auto& made) { a.insert(99, made[1]); }, {0, 1, 2, 3, 4, 5, 1}},
+      {"unshift", [](auto& a, auto& made) { a.unshift(made[2]); }, {2, 0, 1, 2, 3, 4, 5}},
+      {"unshift a null", [](auto& a, auto&) { a.unshift(nullptr); }, {-1, 0, 1, 2, 3, 4, 5}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::vector<Ref<Record>> made;
+    for (int i = 0; i < 6; ++i) made.push_back(record({{"i", i}}));
+    auto list = make<Array<Ref<Record>>>(made);
+    step.run(*list, made);
+    std::vector<Ref<Record>> expected;
+    for (int i : step.left) expected.push_back(i < 0 ? nullptr : made[static_cast<size_t>(i)]);
+    EXPECT_EQ(list->items(), expected);
+    expected.clear();
+    for (int i = 0; i < 6; ++i) {
+      const int inList = static_cast<int>(std::count(step.left.begin(), step.left.end(), i));
+      EXPECT_EQ(made[static_cast<size_t>(i)]->refCount(), 1 + inList) << "object " << i;
+    }
+    list = nullptr;
+    for (const auto& object : made) EXPECT_EQ(object->refCount(), 1);
+  }
 }
 
 TEST(Arrays, SortIsStable) {
