@@ -175,7 +175,7 @@ const LaneWords& laneWords(const rt::String& colour) {
 }
 
 bool chartSays(const rt::String& field) {
-  return PlayState::SONG && PlayState::SONG->get(field).toBool();
+  return NoteSkinBatch::chartField(field).toBool();
 }
 
 // The lane's row of the arrow colours (the pixel-art row on pixel stages); null for a
@@ -269,7 +269,7 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   originalHeight = 6;
   tail = rt::make<NoteList>();
   noteSplashData.copyOnRead(sharedSplash(
-      {!(PlayState::SONG && PlayState::SONG->get(text.disableNoteRGB) == rt::Value(true)),
+      {!(NoteSkinBatch::chartField(text.disableNoteRGB) == rt::Value(true)),
        !PlayState::get_isPixelStage(), ClientPrefs::data->splashAlpha, rt::Value()}));
 
   VxSprite::construct();
@@ -384,7 +384,7 @@ rt::String Note::getNoteSkinPostfix() {
 
 rt::String Note::set_noteType(const rt::String& value) {
   const Texts& text = texts();
-  setSplashTexture(PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(text.splashSkin))
+  setSplashTexture(PlayState::SONG ? rt::Convert<rt::String>::from(NoteSkinBatch::chartField(text.splashSkin))
                                     : text.noteSplashes);
   defaultRGB();
   if (noteData > -1 && value != noteType) {
@@ -436,7 +436,7 @@ void Note::update(double elapsed) {
 
 rt::String Note::skinOf(const rt::String& textureName, const rt::String& postfix) {
   if (!textureName.empty()) return textureName + postfix;
-  const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(PlayState::SONG->get(texts().arrowSkin))
+  const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(NoteSkinBatch::chartField(texts().arrowSkin))
                                                : rt::String();
   return !chartSkin.isNull() && !chartSkin.empty() ? chartSkin : defaultNoteSkin + postfix;
 }

@@ -6,6 +6,7 @@
 
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
+#include "source/states/PlayState.h"
 
 namespace objects {
 
@@ -43,6 +44,9 @@ struct Batch {
   Kept<vexel::graphics::frames::VxAtlasFrames> sheets;
   Kept<vexel::graphics::VxGraphic> images;
   std::unordered_map<const void*, PrefixFrames> prefixes;
+  rt::Ref<rt::Record> chart;
+  uint32_t chartVersion = 0;
+  std::vector<std::pair<rt::String, rt::Value>> chartFields;
 
   bool answersFor() const {
     const auto& global = Mods::getGlobalMods();
@@ -148,6 +152,23 @@ rt::Ref<NoteSkinBatch::IndexList> NoteSkinBatch::prefixFrames(vexel::VxSprite& s
     it->second = indices;
   }
   return it->second;
+}
+
+rt::Value NoteSkinBatch::chartField(const rt::String& name) {
+  const rt::Ref<rt::Record>& song = states::PlayState::SONG;
+  if (!song) return rt::Value();
+  Batch* batch = current();
+  if (!batch) return song->get(name);
+  if (batch->chart != song || batch->chartVersion != song->version()) {
+    batch->chart = song;
+    batch->chartVersion = song->version();
+    batch->chartFields.clear();
+  }
+  for (const auto& [key, value] : batch->chartFields)
+    if (key == name) return value;
+  rt::Value value = song->get(name);
+  batch->chartFields.emplace_back(name, value);
+  return value;
 }
 
 }  // namespace objects

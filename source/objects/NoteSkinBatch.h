@@ -9,6 +9,7 @@
 // A sheet or picture that is not found is not kept: the next note asks again and gets the
 // same trace line a lone note would.
 #include "runtime/Array.h"
+#include "runtime/Record.h"
 #include "runtime/String.h"
 #include "vexel/VxSprite.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -36,6 +37,9 @@ class NoteSkinBatch {
   // sorted as it sorts them; empty when the prefix finds no frame. Null outside a batch.
   // The list is shared: hand it on with the controller's addShared, or a copy of it.
   static rt::Ref<IndexList> prefixFrames(vexel::VxSprite& sprite, const rt::String& prefix);
+  // The chart's field of that name (null without a chart); during a batch kept per name
+  // while the chart is the same record, unchanged since.
+  static rt::Value chartField(const rt::String& name);
 };
 
 }  // namespace objects

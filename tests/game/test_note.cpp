@@ -473,6 +473,26 @@ TEST_F(NoteTest, ABatchAnswersForTheModFolderItWasOpenedInAndOnlyWhileOpen) {
   EXPECT_EQ(widthOf(), 40);
 }
 
+// The chart fields a note reads are kept within a batch only while the chart is the same
+// record, unchanged: a write between notes, or another chart, reaches the next note.
+TEST_F(NoteTest, ABatchReadsTheChartAfreshOnceItChangesOrIsReplaced) {
+  auto chart = [](bool disabled) {
+    auto song = rt::make<rt::Record>();
+    song->set("song", "test");
+    song->set("disableNoteRGB", disabled);
+    return song;
+  };
+  PlayState::SONG = chart(false);
+  const objects::NoteSkinBatch batch;
+  EXPECT_TRUE(rt::make<Note>(0, 0)->rgbShader->enabled);
+  PlayState::SONG->set("disableNoteRGB", true);
+  EXPECT_FALSE(rt::make<Note>(0, 0)->rgbShader->enabled);
+  PlayState::SONG = chart(false);
+  EXPECT_TRUE(rt::make<Note>(0, 0)->rgbShader->enabled);
+  PlayState::SONG = nullptr;
+  EXPECT_TRUE(rt::make<Note>(0, 0)->rgbShader->enabled);
+}
+
 // ---- movement and clipping ----
 
 TEST_F(NoteTest, NotesTravelAlongTheirReceptorBySpeedAndTimeLeft) {
