@@ -56,10 +56,14 @@ VxPoint newPoint(const VxPoint& given) { return given ? given : VxPoint::get(); 
 
 // ---- VxBasePoint ----
 
-// A plain point takes its coordinates in place: the handle set returns costs two locked
-// instructions, and every sprite makes a dozen points.
-void VxBasePoint::construct(double px, double py) {
-  if (typeid(*this) != typeid(VxBasePoint)) {
+void VxBasePoint::construct(double px, double py) { setInPlace(px, py); }
+
+bool VxBasePoint::isPlain() const { return typeid(*this) == typeid(VxBasePoint); }
+
+// The handle set returns costs two locked instructions, and every sprite makes a dozen
+// points.
+void VxBasePoint::setInPlace(double px, double py) {
+  if (!isPlain()) {
     set(px, py);
     return;
   }
@@ -99,12 +103,7 @@ rt::Ref<util::VxPool<VxBasePoint>>& VxBasePoint::pool() { return statics().pool;
 
 VxPoint VxBasePoint::get(double px, double py) {
   rt::Ref<VxBasePoint> p = pool()->get();
-  if (VxBasePoint* plain = p.get(); plain && typeid(*plain) == typeid(VxBasePoint)) {
-    plain->x = px;
-    plain->y = py;
-  } else {
-    p->set(px, py);
-  }
+  p->setInPlace(px, py);
   p->_inPool = false;
   return p;
 }

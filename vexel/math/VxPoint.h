@@ -31,6 +31,10 @@ class VxBasePoint : public rt::Object, public util::IVxPooled {
   bool _inPool = false;
 
   void construct(double x = 0, double y = 0);
+  // Whether this is the plain point class, whose coordinate setters do nothing else.
+  bool isPlain() const;
+  // Sets x and y: a plain point takes them in place, any other through its setters.
+  void setInPlace(double x, double y);
 
   virtual VxPoint set(double x = 0, double y = 0);
   void put() override;

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Num.h"
@@ -233,7 +232,7 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 // A plain point (its setters do nothing else) holding x and y.
 bool plainPointHolds(const VxPoint& point, double x, double y) {
   const math::VxBasePoint* p = point.ptr();
-  return p && typeid(*p) == typeid(math::VxBasePoint) && sameBits(p->x, x) && sameBits(p->y, y);
+  return p && p->isPlain() && sameBits(p->x, x) && sameBits(p->y, y);
 }
 
 bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, double height) {
