@@ -291,7 +291,9 @@ TEST_F(LayerTest, ReadLayersLayOutAsAddingInTurn) {
       rt::String label("k" + std::to_string(i));
       auto r = read->getLabel(label), a = added->getLabel(label);
       ASSERT_EQ(!r, !a) << label.text();
-      if (r) EXPECT_EQ(r->index * 1000 + r->duration, a->index * 1000 + a->duration) << label.text();
+      if (r) {
+        EXPECT_EQ(r->index * 1000 + r->duration, a->index * 1000 + a->duration) << label.text();
+      }
     }
   }
 }

@@ -279,7 +279,9 @@ TEST_F(NineSlice, RectanglesFromText) {
     EXPECT_EQ(ints ? ints->items() : std::vector<int32_t>{}, c.ints) << c.text;
     auto rect = Slice::getRectFromString(c.text);
     EXPECT_EQ(bool(rect), !c.ints.empty()) << c.text;
-    if (rect) EXPECT_EQ(rect->width, c.ints[2]);
+    if (rect) {
+      EXPECT_EQ(rect->width, c.ints[2]);
+    }
   }
 }
 
