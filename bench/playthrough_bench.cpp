@@ -6,9 +6,9 @@
 // due while a frame is being processed waits for it to end, as the event loop would.
 // Prints CPU time per frame (update and draw submission apart, by the clock and by the
 // main thread's own processor time, which leaves out the rasteriser's threads taking the
-// processor from it), notes in play and draw calls; the load times; and the judgement
-// error: |song position a press was judged at - music position at the moment the key went
-// down|. Headless unless a display driver is chosen.
+// processor from it), notes in play and draw calls; the load times (the switch by both
+// as well); and the judgement error: |song position a press was judged at - music
+// position at the moment the key went down|. Headless unless a display driver is chosen.
 //
 //   playthrough_bench [notes=10000] [load]          ("load": the load figures alone, no play)
 //   playthrough_bench [notes=10000] frames FILE     (also one line per frame into FILE: frame,
@@ -223,10 +223,13 @@ int main(int argc, char** argv) {
 
   auto play = rt::make<PlayState>();
   const auto switchStart = Clock::now();
+  const double switchCpuStart = threadCpuMicros();
   game._nextState = vexel::NextState::fromState(play);
   passTo(++frameIndex * stepMs);
   runFrame();
   const double switchMs = microsSince(switchStart) / 1000;
+  // Beside the clock: on a shared host the clock also counts the time others hold the core.
+  const double switchCpuMs = (threadCpuMicros() - switchCpuStart) / 1000;
   if (game._state != play) {
     std::printf("the play state did not start\n");
     return 1;
@@ -339,8 +342,8 @@ int main(int argc, char** argv) {
   std::printf("notes in play: mean %.0f, most %.0f; draw calls: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
               drawCalls.mean(), drawCalls.max());
   std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms, characters %.1f ms; switch request to first "
-              "update done %.1f ms (goal <= 200 ms, audio cached)\n",
-              chartMs, notesMs, charactersMs, switchMs);
+              "update done %.1f ms (goal <= 200 ms, audio cached), main thread's processor time %.1f ms\n",
+              chartMs, notesMs, charactersMs, switchMs, switchCpuMs);
   std::printf("audio decoding uncached: %.0f ms of song in %.1f ms (%.0f x real time)\n", decodedMs, decodeMs,
               decodeMs > 0 ? decodedMs / decodeMs : 0);
   std::printf("judgement error over %zu presses: mean %.3f ms, most %.3f ms (goal: at most the longest frame, "
