@@ -9,6 +9,7 @@
 #include "platform/prism/System.h"
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
+#include "platform/prism/gl/TextureUpload.h"
 #include "runtime/FileSystem.h"
 #include "platform/gale/Resources.h"
 #include "support/Headless.h"
@@ -67,6 +68,34 @@ TEST_F(GpuTextures, ABitmapUploadedIntoATextureDrawsFromTheTextureAlone) {
   texture->dispose();
   vxtest::stage().render();
   EXPECT_EQ(vxtest::readPixel(10, 20), vxtest::rgb(0x000000));
+}
+
+// Every colour value under every alpha, in rows whose lengths leave each count of pixels
+// past the last whole group of four, in both byte orders: each channel is c * a / 255
+// rounded to nearest, the alpha kept.
+TEST(TextureUpload, ARowIsPremultipliedChannelByChannelInEitherByteOrder) {
+  std::vector<uint32_t> in;
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c) in.push_back(a << 24 | c << 16 | (255 - c) << 8 | ((c * 7 + a) & 0xFFu));
+  auto scaled = [](uint32_t word, int shift) {
+    const uint32_t a = word >> 24, c = (word >> shift) & 0xFFu;
+    return (c * a + 127) / 255;
+  };
+  for (bool rgba : {false, true}) {
+    for (int32_t tail = 0; tail < 4; ++tail) {
+      const auto count = static_cast<int32_t>(in.size()) - tail;
+      std::vector<uint32_t> out(in.size(), 0xDEADBEEFu);
+      prism::gl::premultiplyRow(in.data(), out.data(), count, rgba);
+      int32_t wrong = 0;
+      for (int32_t i = 0; i < count; ++i) {
+        const uint32_t r = scaled(in[i], 16), g = scaled(in[i], 8), b = scaled(in[i], 0);
+        const uint32_t want = (in[i] & 0xFF000000u) | (rgba ? b << 16 | g << 8 | r : r << 16 | g << 8 | b);
+        if (out[i] != want && ++wrong <= 3) ADD_FAILURE() << std::hex << in[i] << " gave " << out[i] << ", not " << want;
+      }
+      EXPECT_EQ(wrong, 0) << "rgba " << rgba << ", tail " << tail;
+      for (size_t i = static_cast<size_t>(count); i < out.size(); ++i) EXPECT_EQ(out[i], 0xDEADBEEFu) << "past the row";
+    }
+  }
 }
 
 TEST(BitmapFiles, APictureFileDecodesAndAnythingElseGivesNull) {

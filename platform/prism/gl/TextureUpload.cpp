@@ -4,12 +4,64 @@
 #include <bit>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gale/GL.h"
 #include "platform/prism/CpuRasteriser.h"
 
 namespace prism::gl {
 
 static_assert(std::endian::native == std::endian::little, "pixel words are laid out as little-endian bytes");
+
+namespace {
+
+uint32_t premultipliedWord(uint32_t argb, bool rgba) {
+  const uint32_t p = cpu::premultiplied(argb);
+  return rgba ? (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16) : p;
+}
+
+#if defined(__SSE2__)
+// Four pixels premultiplied as the word form does it, channel by channel in 16-bit
+// lanes: t = c * a + 128, (t + (t >> 8)) >> 8. Each word splits into its blue and red
+// lanes and its green and alpha lanes; alpha is multiplied by 255, which that rounding
+// gives back unchanged. The processor's baseline has no 32-bit multiply across lanes, so
+// the compiler leaves the word form unvectorised.
+inline __m128i roundedProduct(__m128i c, __m128i a) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_set1_epi16(0x80));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// The same shuffle of the 16-bit lanes in both halves.
+template <int Order>
+inline __m128i shuffleLanes(__m128i v) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, Order), Order);
+}
+
+inline __m128i premultiplyFour(__m128i words, bool rgba) {
+  const __m128i blueRed = _mm_and_si128(words, _mm_set1_epi32(0x00FF00FF));
+  const __m128i greenAlpha = _mm_srli_epi16(words, 8);
+  const __m128i alphas = shuffleLanes<_MM_SHUFFLE(3, 3, 1, 1)>(greenAlpha);
+  const __m128i alphaAnd255 = _mm_or_si128(_mm_and_si128(alphas, _mm_set1_epi32(0xFFFF)), _mm_set1_epi32(0x00FF0000));
+  __m128i scaledBlueRed = roundedProduct(blueRed, alphas);
+  if (rgba) scaledBlueRed = shuffleLanes<_MM_SHUFFLE(2, 3, 0, 1)>(scaledBlueRed);  // red first
+  return _mm_or_si128(scaledBlueRed, _mm_slli_epi16(roundedProduct(greenAlpha, alphaAnd255), 8));
+}
+#endif
+
+}  // namespace
+
+void premultiplyRow(const uint32_t* argb, uint32_t* out, int32_t count, bool rgba) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= count; x += 4) {
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), premultiplyFour(words, rgba));
+  }
+#endif
+  for (; x < count; ++x) out[x] = premultipliedWord(argb[x], rgba);
+}
 
 void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, size_t pitch, bool rgba) {
   if (width <= 0 || height <= 0) return;
@@ -19,18 +71,9 @@ void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, si
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   for (int32_t y0 = 0; y0 < height; y0 += rowsPerStrip) {
     const int32_t rows = std::min(rowsPerStrip, height - y0);
-    for (int32_t y = 0; y < rows; ++y) {
-      const uint32_t* in = argb + static_cast<size_t>(y0 + y) * pitch;
-      uint32_t* out = strip.data() + static_cast<size_t>(y) * width;
-      if (rgba) {
-        for (int32_t x = 0; x < width; ++x) {
-          const uint32_t p = cpu::premultiplied(in[x]);
-          out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-        }
-      } else {
-        for (int32_t x = 0; x < width; ++x) out[x] = cpu::premultiplied(in[x]);
-      }
-    }
+    for (int32_t y = 0; y < rows; ++y)
+      premultiplyRow(argb + static_cast<size_t>(y0 + y) * pitch, strip.data() + static_cast<size_t>(y) * width, width,
+                     rgba);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, rows, rgba ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, strip.data());
   }
 }

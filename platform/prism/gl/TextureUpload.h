@@ -11,4 +11,8 @@ namespace prism::gl {
 // Goes in strips through one small buffer, so a large picture needs no second copy of it.
 void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, size_t pitch, bool rgba);
 
+// One row of that conversion: each word as `cpu::premultiplied` gives it, in the byte
+// order `rgba` chooses.
+void premultiplyRow(const uint32_t* argb, uint32_t* out, int32_t count, bool rgba);
+
 }  // namespace prism::gl
