@@ -11,6 +11,7 @@
 #include <ctime>
 #include <time.h>
 #include <random>
+#include <vector>
 
 #include "bench/BenchGame.h"
 #include "platform/prism/Application.h"
@@ -51,14 +52,17 @@ class SpritesBenchState : public VxState {
       s->set_color(0xFFCC99);
       s->set_alpha(0.3 + 0.7 * u(rng));
       add(s);
+      sprites_.push_back(s.get());
     }
   }
   void update(double elapsed) override {
-    for (int32_t i = 0; i < length; ++i) {
-      auto s = rt::dynamicCast<VxSprite>(members->get(i));
-      s->set_angle(s->angle + 0.57);
-    }
+    // The state's members are these sprites, kept alive by the state: the loop reads them
+    // from its own typed list, as the peer's loop reads its table, without a cast each.
+    for (VxSprite* s : sprites_) s->set_angle(s->angle + 0.57);
   }
+
+ private:
+  std::vector<VxSprite*> sprites_;
 };
 RT_REGISTER(SpritesBenchState)
 void SpritesBenchState::bind(rt::ClassBuilder<SpritesBenchState>& c) { c.constructor<>(); }

@@ -209,6 +209,17 @@ void Graphics::drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<
   commands_.push_back(std::move(c));
 }
 
+void Graphics::drawQuads(std::vector<float>& rects, std::vector<float>& transforms) {
+  Command c(Kind::DrawQuads);
+  c.data1 = takeFloats();
+  c.data2 = takeFloats();
+  c.data1.swap(rects);
+  c.data2.swap(transforms);
+  rects.clear();
+  transforms.clear();
+  commands_.push_back(std::move(c));
+}
+
 void Graphics::drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices,
                              const rt::Ref<rt::Array<double>>& uvtData, const rt::String& culling) {
   if (!vertices) return;

@@ -130,6 +130,9 @@ class Graphics : public rt::Object {
   // moved by transforms[2i..2i+1]).
   void drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,
                  const rt::Ref<rt::Array<double>>& transforms = nullptr);
+  // The same quads, in order, from values already converted to floats: the record takes
+  // the lists' contents and leaves them empty, keeping storage of its own for the caller.
+  void drawQuads(std::vector<float>& rects, std::vector<float>& transforms);
   // Triangle k joins the vertices indices[3k..3k+2] (or 3k..3k+2 without indices);
   // uvtData gives each vertex's texture coordinates as fractions of the bitmap.
   void drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,

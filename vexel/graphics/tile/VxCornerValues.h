@@ -27,14 +27,25 @@ class VxCornerValues {
   VxCornerValues& operator=(List list) {
     list_ = std::move(list);
     runs_.clear();
+    read_ = true;
     return *this;
   }
   VxCornerValues& operator=(std::nullptr_t) { return *this = List(); }
+  // Its owner's own list, made for it: no reader has it yet.
+  void makeList() {
+    list_ = rt::newArray<double>();
+    runs_.clear();
+  }
 
   const List& get() const {
+    read_ = true;
     if (!runs_.empty()) writeOut();
     return list_;
   }
+  // Whether the list was ever read or given (by name or from C++) since it was made: a
+  // reader may have kept it and changed it, so only a list never read holds just what was
+  // appended.
+  bool everRead() const { return read_; }
   operator const List&() const { return get(); }
   rt::Array<double>* operator->() const { return get().operator->(); }
   explicit operator bool() const { return bool(list_); }
@@ -51,6 +62,21 @@ class VxCornerValues {
     std::memcpy(run.group, group, sizeof group);
     run.count = corners;
     runs_.push_back(run);
+  }
+  // The values as floats, as the list written out would convert to: what it holds, then the
+  // runs, each group converted once. Nothing is written out.
+  void floatsInto(std::vector<float>& out) const {
+    out.clear();
+    if (list_) out.assign(list_->items().begin(), list_->items().end());
+    size_t total = out.size();
+    for (const Run& r : runs_) total += r.count * N;
+    out.resize(total);
+    float* p = out.data() + (list_ ? list_->items().size() : 0);
+    for (const Run& r : runs_) {
+      float group[N];
+      for (size_t k = 0; k < N; ++k) group[k] = static_cast<float>(r.group[k]);
+      for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, group, sizeof group);
+    }
   }
   // Empties the list (when there is one) and drops what was not written out yet.
   void clear() {
@@ -77,6 +103,7 @@ class VxCornerValues {
 
   mutable List list_;
   mutable std::vector<Run> runs_;
+  mutable bool read_ = false;
 };
 
 }  // namespace vexel::graphics::tile

@@ -84,16 +84,6 @@ class VxDrawBaseItem : public rt::Object {
   rt::Ref<VxGraphicsShader> beginShaderFill(const rt::Ref<VxCamera>& camera, rt::Ref<VxGraphicsShader> shader,
                                             const FloatList& alphas, const FloatList& colorMultipliers,
                                             const FloatList& colorOffsets, bool repeat);
-  // Appends `times` copies of a group of `N` values. The list grows once, zeroed, and the
-  // groups are written over the zeroes: a range insert goes through the library's general
-  // insert and a copy call, which cost more than the few values of a quad.
-  template <size_t N>
-  static void appendRepeated(std::vector<double>& list, const double (&group)[N], size_t times = 1) {
-    const size_t at = list.size();
-    list.resize(at + N * times);
-    double* out = list.data() + at;
-    for (size_t i = 0; i < times; ++i, out += N) std::memcpy(out, group, sizeof group);
-  }
   // Appends the per-vertex colour-transform values of `corners` vertices.
   void appendCorners(int32_t corners, const prism::ColorTransform* transform, CornerAlphas& alphas,
                      CornerColors& colorMultipliers, CornerColors& colorOffsets) const;

@@ -27,15 +27,16 @@ VxDrawQuadsItem::~VxDrawQuadsItem() = default;
 void VxDrawQuadsItem::construct() {
   VxDrawBaseItem::construct();
   type = VxDrawItemType::TILES;
-  rects = rt::newArray<double>();
-  transforms = rt::newArray<double>();
+  rects.makeList();
+  transforms.makeList();
   alphas = rt::newArray<double>();
 }
 
 void VxDrawQuadsItem::reset() {
   VxDrawBaseItem::reset();
-  rects->clear();
-  transforms->clear();
+  rects.clear();
+  transforms.clear();
+  quads_ = 0;
   alphas.clear();
   colorMultipliers.clear();
   colorOffsets.clear();
@@ -58,17 +59,27 @@ void VxDrawQuadsItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::R
 void VxDrawQuadsItem::appendQuad(const frames::VxFrame& frame, const prism::Affine& m,
                                  const prism::ColorTransform* transform) {
   const math::VxRect& r = *frame.frame;
-  appendRepeated(rects->items(), {r.x, r.y, r.width, r.height});
-  appendRepeated(transforms->items(), {m.a, m.b, m.c, m.d, m.tx, m.ty});
+  rects.append({r.x, r.y, r.width, r.height}, 1);
+  transforms.append({m.a, m.b, m.c, m.d, m.tx, m.ty}, 1);
+  ++quads_;
   appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);
 }
 
 void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
-  if (rects->empty()) return;
+  // A list a reader had may have been changed: it is drawn as it reads.
+  const bool direct = !rects.everRead() && !transforms.everRead();
+  if (direct ? quads_ == 0 : rects->empty()) return;
   if (!shader && !graphics->shader)
     rt::throwError("Attempted to render an invalid VxDrawItem, did you destroy a cached sprite?");
   beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
-  camera->canvas->graphics()->drawQuads(rects, nullptr, transforms);
+  const auto& g = camera->canvas->graphics();
+  if (direct) {
+    rects.floatsInto(rectFloats_);
+    transforms.floatsInto(transformFloats_);
+    g->drawQuads(rectFloats_, transformFloats_);
+  } else {
+    g->drawQuads(rects, nullptr, transforms);
+  }
   VxDrawBaseItem::render(camera);
 }
 
