@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +170,20 @@ Rgba readPixel(int32_t x, int32_t y) {
   // GL rows count from the bottom.
   glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
   return c;
+}
+
+std::vector<Rgba> readPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
+  const int32_t height = window().drawableHeight();
+  std::vector<Rgba> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL rows count from the bottom.
+  std::vector<Rgba> out(rows.size());
+  for (int32_t r = 0; r < h; ++r)
+    std::copy_n(rows.begin() + static_cast<ptrdiff_t>(r) * w, w, out.begin() + static_cast<ptrdiff_t>(h - 1 - r) * w);
+  return out;
 }
 
 const std::string& storageRoot() { return tempStorage().path(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/prism/Application.h"
 
@@ -65,6 +66,8 @@ inline Rgba rgb(uint32_t rgb) {
 
 // The pixel at (x, y) of the window's framebuffer, origin top-left.
 Rgba readPixel(int32_t x, int32_t y);
+// The pixels of a w x h region from (x, y), row by row from the top, in one read.
+std::vector<Rgba> readPixels(int32_t x, int32_t y, int32_t w, int32_t h);
 // Expects each colour channel of got within tolerance of want (alpha is not compared);
 // where names the place in a failure.
 void expectNear(Rgba got, Rgba want, int tolerance, const char* where);

@@ -10,7 +10,9 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
@@ -132,6 +134,82 @@ TEST_F(SpriteDrawing, SpritesOfOneGraphicShareOneDrawCall) {
   auto off = add(-100, -100, pixels);  // off screen: culled before any hand-over
   show();
   EXPECT_EQ(graphics::tile::VxDrawBaseItem::drawCalls, 2);
+}
+
+// A batch whose rectangles and matrices no reader ever had reaches the kit as floats
+// made from its runs; once its lists were read by name it is drawn from what they hold.
+// Every kind of quad must come out the same either way: turned and trimmed atlas frames,
+// mirrored ones, the sprite's flips, sheet frames away from the corner, scale, rotation,
+// tint, alpha 0 and sprites partly or wholly off screen.
+TEST_F(SpriteDrawing, ABatchHandedOverAsFloatsDrawsAsItsListsRead) {
+  // Every texel its own colour, so a quad sampling the wrong texels shows.
+  auto pixels = rt::make<prism::BitmapData>(64, 64, true, 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) pixels->setPixel32(x, y, static_cast<int32_t>(0xFF000040u | (x * 4) << 16 | (y * 4) << 8));
+  auto graphic = graphics::VxGraphic::fromBitmapData(pixels, true);
+  auto atlas = graphics::frames::VxAtlasFrames::fromSparrow(rt::Value(graphic), rt::Value(R"(<a>
+      <SubTexture name="plain" x="0" y="0" width="16" height="16"/>
+      <SubTexture name="turned" x="16" y="0" width="12" height="20" rotated="true"/>
+      <SubTexture name="trimmed" x="32" y="4" width="14" height="12" frameX="-3" frameY="-2" frameWidth="20" frameHeight="18"/>
+      <SubTexture name="mirrored" x="8" y="32" width="16" height="16" flipX="true"/>
+      <SubTexture name="both" x="40" y="30" width="10" height="22" rotated="true" frameX="-1" frameY="-4" frameWidth="26" frameHeight="14"/>
+    </a>)"));
+  ASSERT_NE(atlas, nullptr);
+  struct Look {
+    int frame;
+    double x, y, angle, scale, alpha;
+    bool flipX, flipY;
+    int32_t color;
+  };
+  const Look looks[] = {
+      {0, 10, 10, 0, 1, 1, false, false, 0xFFFFFF},     {1, 40, 10, 0, 1, 1, false, false, 0xFFFFFF},
+      {2, 70, 10, 0, 1, 1, false, false, 0xFFFFFF},     {3, 100, 10, 0, 1, 1, false, false, 0xFFFFFF},
+      {4, 130, 10, 0, 1, 1, false, false, 0xFFFFFF},    {0, 10, 50, 0, 1, 1, true, false, 0xFFFFFF},
+      {1, 40, 50, 0, 1, 1, false, true, 0xFFFFFF},      {2, 70, 50, 0, 1, 1, true, true, 0xFFFFFF},
+      {3, 100, 50, 0, 1, 1, true, false, 0xFFFFFF},     {4, 130, 50, 0, 1, 1, true, true, 0xFFFFFF},
+      {0, 10, 90, 33.3, 1.7, 1, false, false, 0xFFFFFF}, {1, 50, 90, 212, 0.6, 0.5, true, false, 0xFFCC99},
+      {2, 90, 90, 97, 2.25, 0.8, false, true, 0x3366FF}, {4, 140, 90, 301.5, 1.3, 1, true, true, 0xFFFFFF},
+      {3, 180, 90, 0, 1, 0, false, false, 0xFFFFFF},     {0, -8, 130, 45, 1, 1, false, false, 0xFFFFFF},
+      {2, 190, -6, 10, 1.5, 1, false, false, 0xFFFFFF},  {0, -100, -100, 0, 1, 1, false, false, 0xFFFFFF},
+  };
+  for (const Look& l : looks) {
+    auto s = rt::make<VxSprite>(l.x, l.y);
+    s->set_frames(atlas);
+    s->animation->set_frameIndex(l.frame);
+    s->set_angle(l.angle);
+    s->scale.set(l.scale, l.scale);
+    s->set_alpha(l.alpha);
+    s->set_flipX(l.flipX);
+    s->set_flipY(l.flipY);
+    s->set_color(l.color);
+    vxtest::probe()->add(s);
+  }
+  auto quadBatches = [] {
+    std::vector<rt::Ref<graphics::tile::VxDrawQuadsItem>> out;
+    for (auto item = VxG::camera->_headOfDrawStack; item; item = item->next)
+      if (auto quads = rt::dynamicCast<graphics::tile::VxDrawQuadsItem>(item)) out.push_back(quads);
+    return out;
+  };
+  // Fresh batches, which no reader has had.
+  VxCamera::_storageTilesHead = nullptr;
+  show();
+  const auto asFloats = vxtest::readPixels(0, 0, 220, 170);
+  ASSERT_FALSE(quadBatches().empty());
+  for (const auto& batch : quadBatches()) {
+    EXPECT_FALSE(batch->rects.everRead());
+    EXPECT_FALSE(batch->transforms.everRead());
+    rt::Reflect::field(rt::Value(batch), "rects");  // the next frame takes these batches again
+  }
+  show();
+  for (const auto& batch : quadBatches()) EXPECT_TRUE(batch->rects.everRead());
+  const auto asRead = vxtest::readPixels(0, 0, 220, 170);
+  int differing = 0, lit = 0;
+  for (size_t i = 0; i < asRead.size(); ++i) {
+    differing += !(asRead[i] == asFloats[i]);
+    lit += !(asRead[i] == rgb(BLACK));
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(lit, 2000);  // the scene drew
 }
 
 TEST_F(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
