@@ -3,6 +3,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "runtime/HeapTally.h"
 #include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "vexel/math/VxMath.h"
@@ -47,6 +48,32 @@ PointStatics& statics() {
   }();
   return *s;
 }
+
+// The slots of plain points: each thread takes from and gives back to a list of its own
+// (no lock), filled a block at a time. Blocks are never given back: the points pooled in
+// them live as long as the program, as the point pool keeps every point put into it.
+// The sanitizer's build allocates each point alone, so its checks see every one.
+struct FreeSlot {
+  FreeSlot* next;
+};
+constexpr std::size_t kSlotBytes = (sizeof(VxBasePoint) + alignof(VxBasePoint) - 1) / alignof(VxBasePoint) * alignof(VxBasePoint);
+constexpr std::size_t kSlotsPerBlock = 256;
+static_assert(kSlotBytes >= sizeof(FreeSlot) && alignof(VxBasePoint) <= alignof(std::max_align_t));
+
+#if !defined(RT_ADDRESS_SANITIZER)
+__attribute__((tls_model("initial-exec"))) thread_local FreeSlot* freeSlots = nullptr;
+
+FreeSlot* fillSlots() {
+  char* block = static_cast<char*>(::operator new(kSlotBytes * kSlotsPerBlock));
+  FreeSlot* head = nullptr;
+  for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
+    auto* slot = reinterpret_cast<FreeSlot*>(block + i * kSlotBytes);
+    slot->next = head;
+    head = slot;
+  }
+  return head;
+}
+#endif
 
 bool nearZero(double x, double y) { return std::fabs(x) < VxPoint::EPSILON && std::fabs(y) < VxPoint::EPSILON; }
 
@@ -112,6 +139,29 @@ VxPoint VxBasePoint::weak(double px, double py) {
   VxPoint p = get(px, py);
   p->_weak = true;
   return p;
+}
+
+void* VxBasePoint::operator new(std::size_t size) {
+#if !defined(RT_ADDRESS_SANITIZER)
+  if (size == sizeof(VxBasePoint)) {
+    FreeSlot* slot = freeSlots ? freeSlots : fillSlots();
+    freeSlots = slot->next;
+    return slot;
+  }
+#endif
+  return ::operator new(size);
+}
+
+void VxBasePoint::operator delete(void* block, std::size_t size) noexcept {
+#if !defined(RT_ADDRESS_SANITIZER)
+  if (size == sizeof(VxBasePoint)) {
+    auto* slot = static_cast<FreeSlot*>(block);
+    slot->next = freeSlots;
+    freeSlots = slot;
+    return;
+  }
+#endif
+  ::operator delete(block);
 }
 
 // ---- VxCallbackPoint ----

@@ -10,6 +10,7 @@
 //
 // Weak points (VxPoint::weak) return to the pool after their first use as an argument of
 // an operation that releases it; each operation documents what it releases.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -51,6 +52,12 @@ class VxBasePoint : public rt::Object, public util::IVxPooled {
   static rt::Ref<util::VxPool<VxBasePoint>>& pool();
   static VxPoint get(double x = 0, double y = 0);
   static VxPoint weak(double x = 0, double y = 0);
+
+  // Plain points come from slots in blocks, not one C allocation each: every sprite makes
+  // a dozen, and a song makes its notes by the ten thousand. A subclass is allocated
+  // alone.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 };
 
 // A point that calls its owner back after every change; never pooled.
