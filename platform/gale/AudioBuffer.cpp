@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
+#include <utility>
 #include <stdexcept>
 
+#include "platform/gale/DecodedAhead.h"
 #include "runtime/FileSystem.h"
 
 namespace gale {
@@ -45,22 +49,28 @@ size_t readMem(void* out, size_t size, size_t count, void* src) {
   return size ? n / size : 0;
 }
 
-void decodeVorbis(AudioBuffer& buffer) {
-  const rt::Bytes& bytes = *buffer.data;
+// What a file's bytes decode to, made without engine objects so a worker can make it.
+struct Decoded {
+  std::shared_ptr<const PcmData> pcm;  // null when the bytes do not decode
+  std::vector<std::pair<std::string, std::string>> tags;  // in the stream's order
+};
+
+Decoded decodeVorbis(const rt::Bytes& bytes) {
+  Decoded out;
   Reader reader{reinterpret_cast<const uint8_t*>(bytes.data().data()), static_cast<size_t>(bytes.length())};
   // Read as a stream, front to back: the length a file declares at its end is never
   // trusted, and the library's opening of seekable files keeps a little of streams it
   // gives up on.
   ov_callbacks callbacks{readMem, nullptr, nullptr, nullptr};
   OggVorbis_File file;
-  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) return;
+  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) return out;
   struct Closer {
     OggVorbis_File* f;
     ~Closer() { ov_clear(f); }
   } closer{&file};
 
   vorbis_info* info = ov_info(&file, -1);
-  if (!info || info->channels < 1 || info->rate <= 0) return;
+  if (!info || info->channels < 1 || info->rate <= 0) return out;
   // Mono and stereo are played as they are; more channels keep the first two.
   const int sourceChannels = info->channels;
   const int channels = std::min(sourceChannels, 2);
@@ -83,9 +93,9 @@ void decodeVorbis(AudioBuffer& buffer) {
     }
     if (pcm->samples.capacity() > pcm->samples.size() + pcm->samples.size() / 4) pcm->samples.shrink_to_fit();
   } catch (const std::bad_alloc&) {
-    return;  // more than the memory holds: a buffer without samples
+    return out;  // more than the memory holds: a buffer without samples
   } catch (const std::length_error&) {
-    return;
+    return out;
   }
 
   if (vorbis_comment* comments = ov_comment(&file, -1)) {
@@ -95,31 +105,62 @@ void decodeVorbis(AudioBuffer& buffer) {
       if (eq == std::string::npos) continue;
       std::string key = entry.substr(0, eq);
       std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
-      rt::String name(key);
-      if (!buffer.tags->exists(name)) buffer.tags->set(name, rt::String(entry.substr(eq + 1)));
+      out.tags.emplace_back(std::move(key), entry.substr(eq + 1));
     }
   }
-  buffer.pcm = std::move(pcm);
+  out.pcm = std::move(pcm);
+  return out;
+}
+
+struct DecodedFile {
+  rt::Ref<rt::Bytes> bytes;
+  Decoded decoded;
+};
+
+DecodedAhead<DecodedFile>& soundsAhead() {
+  static DecodedAhead<DecodedFile> ahead;
+  return ahead;
+}
+
+// Null for null or empty bytes.
+rt::Ref<AudioBuffer> bufferOf(const rt::Ref<rt::Bytes>& bytes, Decoded decoded) {
+  if (!bytes || bytes->length() == 0) return nullptr;
+  auto buffer = rt::make<AudioBuffer>();
+  buffer->data = bytes;
+  for (auto& [key, value] : decoded.tags) {
+    rt::String name(key);
+    if (!buffer->tags->exists(name)) buffer->tags->set(name, rt::String(value));
+  }
+  buffer->pcm = std::move(decoded.pcm);
+  return buffer;
 }
 
 }  // namespace
 
 rt::Ref<AudioBuffer> AudioBuffer::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
   if (!bytes || bytes->length() == 0) return nullptr;
-  auto buffer = rt::make<AudioBuffer>();
-  buffer->data = bytes;
-  decodeVorbis(*buffer);
-  return buffer;
+  return bufferOf(bytes, decodeVorbis(*bytes));
 }
 
 rt::Ref<AudioBuffer> AudioBuffer::fromFile(const rt::String& path) {
   if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return nullptr;
+  if (std::optional<DecodedFile> ahead = soundsAhead().take(path)) return bufferOf(ahead->bytes, std::move(ahead->decoded));
   try {
     return fromBytes(rt::FileSystem::readBytes(path));
   } catch (const std::exception&) {
     return nullptr;
   }
 }
+
+void AudioBuffer::decodeAhead(const rt::String& path) {
+  soundsAhead().start(path, [](const rt::Ref<rt::Bytes>& bytes) {
+    DecodedFile file{bytes, {}};
+    if (bytes->length() > 0) file.decoded = decodeVorbis(*bytes);
+    return file;
+  });
+}
+
+void AudioBuffer::dropDecodedAhead() { soundsAhead().drop(); }
 
 rt::Ref<AudioBuffer> AudioBuffer::fromSamples(int32_t sampleRate, int32_t channels, std::vector<float> samples) {
   auto buffer = rt::make<AudioBuffer>();

@@ -37,6 +37,13 @@ class AudioBuffer : public rt::Object {
   // Vorbis stream still give a buffer, without samples.
   static rt::Ref<AudioBuffer> fromBytes(const rt::Ref<rt::Bytes>& bytes);
   static rt::Ref<AudioBuffer> fromFile(const rt::String& path);
+  // Starts decoding the file on a worker thread, for a screen about to load its sounds:
+  // the next `fromFile` of the same path takes the result instead of decoding, while the
+  // file is as the worker read it (same size and time of last change). A second request
+  // for a path still pending does nothing.
+  static void decodeAhead(const rt::String& path);
+  // Drops the results nobody took, waiting for decodings still running.
+  static void dropDecodedAhead();
   // A buffer over samples made in code (interleaved, channels 1 or 2).
   static rt::Ref<AudioBuffer> fromSamples(int32_t sampleRate, int32_t channels, std::vector<float> samples);
 };

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/gale/DecodedAhead.h"
 #include "platform/gale/PngReader.h"
 #include "platform/gale/RenderContext.h"
 #include "runtime/FileSystem.h"
@@ -292,98 +293,36 @@ bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callba
 
 namespace {
 
-// What a file was when it was read: a change since means its decoding is not taken.
-struct FileStamp {
-  std::filesystem::file_time_type changed;
-  uintmax_t size = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-  std::error_code error;
-  FileStamp stamp{std::filesystem::last_write_time(path, error), 0};
-  if (error) return std::nullopt;
-  stamp.size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  return stamp;
-}
-
-struct DecodedAhead {
-  std::optional<FileStamp> stamp;  // none when the file could not be read whole
-  rt::Ref<ImageBuffer> pixels;     // null when its bytes do not decode
-};
-
-std::mutex aheadLock;
-// By path; each future's thread is joined when it is taken or dropped (or at exit).
-std::unordered_map<std::string, std::future<DecodedAhead>>& decodingsAhead() {
-  static std::unordered_map<std::string, std::future<DecodedAhead>> pending;
-  return pending;
+// Null when the bytes do not decode.
+DecodedAhead<rt::Ref<ImageBuffer>>& picturesAhead() {
+  static DecodedAhead<rt::Ref<ImageBuffer>> ahead;
+  return ahead;
 }
 
 }  // namespace
 
 void Image::decodeAhead(const rt::String& path) {
-  if (path.isNull()) return;
-  const std::string file = path.c_str();
-  auto work = [file, side = maxSide()] {
-    DecodedAhead result;
-    try {
-      const std::optional<FileStamp> before = stampOf(file);
-      rt::Ref<rt::Bytes> bytes = rt::FileSystem::readBytes(rt::String(file.c_str()));
-      if (before && bytes && stampOf(file) == before) {
-        result.pixels = decode(bytes->data(), side);
-        result.stamp = before;
-        // The display kit's form too, so the thread that takes the picture only moves it.
-        if (ImageBuffer* p = result.pixels.get()) {
-          p->argbAhead.width = p->width;
-          p->argbAhead.height = p->height;
-          p->argbAhead.words.reserve(p->data.size() / 4);
-          ImageBuffer::appendArgb(p->argbAhead.words, p->data.data(), p->data.size() / 4);
-        }
-      }
-    } catch (...) {
-      result = DecodedAhead();  // read again where it is asked for, failing there as it would
+  picturesAhead().start(path, [side = maxSide()](const rt::Ref<rt::Bytes>& bytes) {
+    rt::Ref<ImageBuffer> pixels = decode(bytes->data(), side);
+    // The display kit's form too, so the thread that takes the picture only moves it.
+    if (ImageBuffer* p = pixels.get()) {
+      p->argbAhead.width = p->width;
+      p->argbAhead.height = p->height;
+      p->argbAhead.words.reserve(p->data.size() / 4);
+      ImageBuffer::appendArgb(p->argbAhead.words, p->data.data(), p->data.size() / 4);
     }
-    return result;
-  };
-  std::lock_guard<std::mutex> hold(aheadLock);
-  auto& pending = decodingsAhead();
-  if (pending.count(file)) return;
-  try {
-    pending.emplace(file, std::async(std::launch::async, std::move(work)));
-  } catch (const std::system_error&) {
-    // No thread to be had: the picture is decoded where it is asked for.
-  }
+    return pixels;
+  });
 }
 
-void Image::dropDecodedAhead() {
-  std::unordered_map<std::string, std::future<DecodedAhead>> dropped;
-  {
-    std::lock_guard<std::mutex> hold(aheadLock);
-    dropped.swap(decodingsAhead());
-  }
-  for (auto& entry : dropped) entry.second.wait();
-}
+void Image::dropDecodedAhead() { picturesAhead().drop(); }
 
 bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
   if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return false;
-  std::future<DecodedAhead> ahead;
-  {
-    std::lock_guard<std::mutex> hold(aheadLock);
-    auto& pending = decodingsAhead();
-    auto found = pending.find(path.c_str());
-    if (found != pending.end()) {
-      ahead = std::move(found->second);
-      pending.erase(found);
-    }
-  }
-  if (ahead.valid()) {
-    DecodedAhead decoded = ahead.get();
-    if (decoded.stamp && stampOf(path.c_str()) == decoded.stamp) {
-      if (!decoded.pixels) return false;
-      adopt(decoded.pixels, callback);
-      return true;
-    }
+  if (std::optional<rt::Ref<ImageBuffer>> ahead = picturesAhead().take(path)) {
+    if (!*ahead) return false;
+    adopt(*ahead, callback);
+    return true;
   }
   rt::Ref<rt::Bytes> bytes;
   try {

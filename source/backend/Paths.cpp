@@ -3,6 +3,7 @@
 #include "vxanimate/VxAnimate.h"
 
 #include "platform/gale/Assets.h"
+#include "platform/gale/AudioBuffer.h"
 #include "platform/gale/Image.h"
 #include "platform/prism/Assets.h"
 #include "platform/prism/Stage.h"
@@ -301,27 +302,55 @@ rt::Ref<VxGraphic> Paths::cacheBitmap(const rt::String& file, rt::Ref<prism::Bit
   return graphic;
 }
 
+namespace {
+
+// Where `Paths::returnSound` finds a sound: a mod's file first (cached under its file
+// name), then the assets (cached under the asset path without its library, loaded by
+// its id).
+struct SoundSource {
+  bool modFile;
+  rt::String cacheKey;
+  rt::String loadId;  // the asset's id; null for a mod's file
+};
+
+SoundSource findSound(const rt::String& path, const rt::String& key, const rt::String& library) {
+  const rt::String ext = rt::String(".") + Paths::SOUND_EXT;
+  const rt::String modFolder = (library.isNull() ? rt::String("") : library + "/") + orEmpty(path);
+  const rt::String modded = Paths::modFolders(modFolder + "/" + key + ext);
+  if (files::exists(modded)) return {true, modded, nullptr};
+  const rt::String name = (path.isNull() ? rt::String("") : path + "/") + key + ext;
+  rt::String loadId = Paths::getPath(name, "SOUND", library);
+  const rt::String gottenPath = loadId.substr(loadId.indexOf(":") + 1);
+  if (path == "songs") loadId = "songs:" + loadId;
+  return {false, gottenPath, loadId};
+}
+
+}  // namespace
+
 rt::Ref<prism::Sound> Paths::returnSound(const rt::String& path, const rt::String& key, const rt::String& library) {
   std::lock_guard<std::recursive_mutex> hold(cacheLock());
-  const rt::String ext = rt::String(".") + SOUND_EXT;
-  const rt::String modFolder = (library.isNull() ? rt::String("") : library + "/") + orEmpty(path);
-  const rt::String modded = modFolders(modFolder + "/" + key + ext);
-  if (files::exists(modded)) {
-    if (!currentTrackedSounds->exists(modded)) currentTrackedSounds->set(modded, prism::Sound::fromFile(modded));
-    localTrackedAssets->push(modded);
-    return currentTrackedSounds->get(modded);
+  const SoundSource source = findSound(path, key, library);
+  if (!currentTrackedSounds->exists(source.cacheKey)) {
+    if (source.modFile) currentTrackedSounds->set(source.cacheKey, prism::Sound::fromFile(source.cacheKey));
+    else if (prism::Assets::exists(source.loadId, "SOUND"))
+      currentTrackedSounds->set(source.cacheKey, prism::Assets::getSound(source.loadId, true));
   }
-  const rt::String name = (path.isNull() ? rt::String("") : path + "/") + key + ext;
-  rt::String gottenPath = getPath(name, "SOUND", library);
-  gottenPath = gottenPath.substr(gottenPath.indexOf(":") + 1);
-  if (!currentTrackedSounds->exists(gottenPath)) {
-    rt::String loadId = getPath(name, "SOUND", library);
-    if (path == "songs") loadId = "songs:" + loadId;
-    if (prism::Assets::exists(loadId, "SOUND"))
-      currentTrackedSounds->set(gottenPath, prism::Assets::getSound(loadId, true));
+  localTrackedAssets->push(source.cacheKey);
+  return currentTrackedSounds->get(source.cacheKey);
+}
+
+void Paths::decodeSoundsAhead(std::initializer_list<rt::String> keys, const rt::String& library) {
+  std::lock_guard<std::recursive_mutex> hold(cacheLock());
+  for (const rt::String& key : keys) {
+    const SoundSource source = findSound("sounds", key, library);
+    if (currentTrackedSounds->exists(source.cacheKey)) continue;
+    if (source.modFile) {
+      gale::AudioBuffer::decodeAhead(source.cacheKey);
+    } else if (prism::Assets::exists(source.loadId, "SOUND")) {
+      if (prism::Assets::cache->enabled && prism::Assets::cache->getSound(source.loadId)) continue;
+      gale::AudioBuffer::decodeAhead(gale::Assets::getPath(source.loadId));
+    }
   }
-  localTrackedAssets->push(gottenPath);
-  return currentTrackedSounds->get(gottenPath);
 }
 
 rt::Ref<prism::Sound> Paths::sound(const rt::String& key, const rt::String& library) {
@@ -442,6 +471,7 @@ void Paths::clearUnusedMemory() {
     graphic->destroy();
   }
   gale::Image::dropDecodedAhead();
+  gale::AudioBuffer::dropDecodedAhead();
   prism::System::gc(true);
 }
 
@@ -464,6 +494,7 @@ void Paths::clearStoredMemory() {
   localTrackedAssets = rt::make<TextList>();
   prism::Assets::cache->clear("songs");
   gale::Image::dropDecodedAhead();
+  gale::AudioBuffer::dropDecodedAhead();
 }
 
 }  // namespace backend

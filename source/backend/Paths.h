@@ -89,6 +89,10 @@ class Paths : public rt::Object {
   static rt::Ref<prism::Sound> returnSound(const rt::String& path, const rt::String& key,
                                            const rt::String& library = nullptr);
   static rt::Ref<prism::Sound> sound(const rt::String& key, const rt::String& library = nullptr);
+  // Starts decoding, on worker threads, the sounds `sound` will decode for these keys
+  // (found the way it finds them; none already cached). The clean-ups drop what was not
+  // asked for.
+  static void decodeSoundsAhead(std::initializer_list<rt::String> keys, const rt::String& library = nullptr);
   static rt::Ref<prism::Sound> music(const rt::String& key, const rt::String& library = nullptr);
   static rt::Ref<prism::Sound> soundRandom(const rt::String& key, int32_t min, int32_t max,
                                            const rt::String& library = nullptr);

@@ -167,6 +167,9 @@ void PlayState::create() {
     if (!get_isPixelStage()) sheets[count++] = objects::Note::sheetOf(rt::String(""));
     for (int32_t i = 0; i < count; ++i)
       if (!sheets[i].isNull() && !sheets[i].empty()) backend::Paths::decodeAhead({sheets[i]});
+    // And the hit and miss sounds the end of the set-up loads.
+    if (ClientPrefs::data->hitsoundVolume > 0) backend::Paths::decodeSoundsAhead({"hitsound"});
+    backend::Paths::decodeSoundsAhead({"missnote1", "missnote2", "missnote3"});
   }
 
   radorurivGroup = rt::make<SpriteGroup>(BF_X, BF_Y);

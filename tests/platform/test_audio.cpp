@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <thread>
@@ -186,6 +187,47 @@ TEST(AudioBuffer, BytesThatAreNoOggGiveABufferWithoutSamples) {
   EXPECT_EQ(buffer->get_length(), 0);
   EXPECT_FALSE(gale::AudioBuffer::fromBytes(nullptr));
   EXPECT_FALSE(prism::Sound::fromAudioBuffer(buffer)->play());
+}
+
+// Decoding ahead: the buffer taken is the one the file decodes to here, and only while the
+// file is as the worker read it; a file that is no sound, or gone since, gives what it
+// would have without the request.
+TEST(AudioBuffer, ASoundDecodedAheadIsTakenOnlyWhileItsFileIsUnchanged) {
+  struct DropAtEnd {
+    ~DropAtEnd() { gale::AudioBuffer::dropDecodedAhead(); }
+  } dropAtEnd;
+  const std::string path =
+      vxtest::writeOgg(tempPath("ahead.ogg"), vxtest::sineSamples(440, 120, 44100, 2), 44100, 2, "Ahead", "Band");
+  auto here = gale::AudioBuffer::fromFile(path);
+  ASSERT_TRUE(here && here->pcm);
+  gale::AudioBuffer::decodeAhead(path);
+  gale::AudioBuffer::decodeAhead(path);  // already on its way
+  auto ahead = gale::AudioBuffer::fromFile(path);
+  ASSERT_TRUE(ahead && ahead->pcm);
+  EXPECT_NE(ahead->pcm, here->pcm);
+  EXPECT_EQ(ahead->pcm->samples, here->pcm->samples);
+  EXPECT_EQ(ahead->get_sampleRate(), 44100);
+  EXPECT_EQ(ahead->data->data(), here->data->data());
+  EXPECT_EQ(ahead->tags->keys(), here->tags->keys());
+  EXPECT_EQ(ahead->tags->get("TITLE"), "Ahead");
+
+  // Changed after the request: decoded as it is now.
+  gale::AudioBuffer::decodeAhead(path);
+  vxtest::writeOgg(path, vxtest::sineSamples(220, 300, 44100, 1), 44100, 1, "Changed", "Band");
+  auto changed = gale::AudioBuffer::fromFile(path);
+  ASSERT_TRUE(changed && changed->pcm);
+  EXPECT_EQ(changed->get_channels(), 1);
+  EXPECT_EQ(changed->tags->get("TITLE"), "Changed");
+
+  const std::string noSound = tempPath("no-sound.ogg");
+  rt::FileSystem::writeText(noSound, "not a sound");
+  gale::AudioBuffer::decodeAhead(noSound);
+  auto refused = gale::AudioBuffer::fromFile(noSound);
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->pcm);
+  gale::AudioBuffer::decodeAhead(path);
+  std::remove(path.c_str());
+  EXPECT_FALSE(gale::AudioBuffer::fromFile(path));
 }
 
 // ---- sources, channels and streams through the device ----
