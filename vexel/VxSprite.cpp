@@ -392,20 +392,36 @@ void VxSprite::prefetchForPass(int32_t stage) const {
     case 3:  // the sprite's own fields
       for (size_t at = 64; at < sizeof(VxSprite); at += 64) ask(reinterpret_cast<const char*>(this) + at);
       break;
-    case 2:  // the objects its update and draw work with
-      ask(last.ptr());
-      ask(origin.ptr());
-      ask(offset.ptr());
-      ask(scale.ptr());
-      ask(scrollFactor.ptr());
-      ask(colorTransform.get());
-      ask(_rect.get());
-      ask(animation.get());
+    case 2: {  // the objects its update and draw work with
+      // The lines of the fields read, not the objects' starts: a small object that starts
+      // near the end of a line keeps its fields on the next one.
+      auto coordinates = [&](const math::VxPoint& p) {
+        if (const auto* q = p.ptr()) ask(&q->y);
+      };
+      coordinates(last);
+      coordinates(origin);
+      coordinates(offset);
+      coordinates(scale);
+      coordinates(scrollFactor);
+      if (const auto* t = colorTransform.get()) {
+        ask(&t->redMultiplier);
+        ask(&t->alphaOffset);
+      }
+      if (const auto* r = _rect.get()) {
+        ask(&r->x);
+        ask(&r->height);
+      }
+      if (const auto* a = animation.get()) {
+        ask(a);
+        ask(&a->get_curAnim());
+      }
       ask(_ownFrame.get());  // a hint: a frame still to be made is not made for it
       break;
+    }
     case 1:  // its frame's parts
       if (const auto* f = _ownFrame.get()) {
-        ask(f->frame.get());
+        ask(&f->flipY);
+        ask(f->frame.get() ? &f->frame->height : nullptr);
         ask(f->tileMatrix.get());
       }
       break;
