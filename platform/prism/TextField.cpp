@@ -74,6 +74,24 @@ FT_Face faceFor(const TextField::Resolved& f) {
   return face;
 }
 
+// The face of the format last asked for, set up once while the formats asked for in a row
+// share font, size and slant (nothing else sets the face up meanwhile within one pass).
+class FacesInPass {
+ public:
+  FT_Face operator()(const TextField::Resolved& f) {
+    if (!last_ || !(last_ == &f || (last_->font == f.font && std::memcmp(&last_->size, &f.size, sizeof f.size) == 0 &&
+                                    last_->italic == f.italic))) {
+      face_ = faceFor(f);
+      last_ = &f;
+    }
+    return face_;
+  }
+
+ private:
+  const TextField::Resolved* last_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
 // Whether two resolved formats lay out and draw alike: numbers bit for bit.
 bool sameFormat(const TextField::Resolved& a, const TextField::Resolved& b) {
   auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
@@ -255,14 +273,21 @@ std::string TextField::stateKey() {
   static_assert(sizeof numbers == sizeof inputs.numbers);
   std::memcpy(inputs.numbers, numbers, sizeof numbers);
   if (keyInputs_ && *keyInputs_ == inputs) return key_;
-  std::string key = text.isNull() ? std::string("\x01null") : text.bytes();
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "|%s|%g|%u|%d%d%d%d|%s|%g|%g|%g|%g|%g|%llu|%g|%g|%d%d|%s|%d%u%d%u",
-                d.font.isNull() ? "" : d.font.c_str(), d.size, d.color, d.bold, d.italic, d.underline, d.kerning,
-                d.align.isNull() ? "" : d.align.c_str(), d.leading, d.letterSpacing, d.leftMargin, d.rightMargin,
-                d.indent, static_cast<unsigned long long>(formatsVersion_), width, height, wordWrap, multiline,
-                autoSize.isNull() ? "" : autoSize.c_str(), border, borderColor, background, backgroundColor);
-  key_ = key + buf;
+  // New text alone (a score counting up) keeps the settings' part as it was written.
+  KeyInputs settings = inputs;
+  settings.text = nullptr;
+  if (!settingsInputs_ || !(*settingsInputs_ == settings)) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "|%s|%g|%u|%d%d%d%d|%s|%g|%g|%g|%g|%g|%llu|%g|%g|%d%d|%s|%d%u%d%u",
+                  d.font.isNull() ? "" : d.font.c_str(), d.size, d.color, d.bold, d.italic, d.underline, d.kerning,
+                  d.align.isNull() ? "" : d.align.c_str(), d.leading, d.letterSpacing, d.leftMargin, d.rightMargin,
+                  d.indent, static_cast<unsigned long long>(formatsVersion_), width, height, wordWrap, multiline,
+                  autoSize.isNull() ? "" : autoSize.c_str(), border, borderColor, background, backgroundColor);
+    settingsKey_ = buf;
+    settingsInputs_ = std::move(settings);
+  }
+  key_ = text.isNull() ? std::string("\x01null") : text.bytes();
+  key_ += settingsKey_;
   keyInputs_ = std::move(inputs);
   return key_;
 }
@@ -285,8 +310,9 @@ void TextField::layout() {
   size_t lastSpace = SIZE_MAX;  // glyph index of the last space on the line
   // Takes the format's font metrics into the line; returns the face, sized for the
   // format, or null without one.
+  FacesInPass faceOf;
   auto lineMetrics = [&](const Resolved& f) -> FT_Face {
-    FT_Face face = faceFor(f);
+    FT_Face face = faceOf(f);
     if (face) {
       line.ascent = std::max(line.ascent, face->size->metrics.ascender / 64.0);
       line.descent = std::max(line.descent, -face->size->metrics.descender / 64.0);
@@ -466,9 +492,10 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
   };
 
   const Resolved fallback = resolvedDefault();
+  FacesInPass faceOf;
   for (const Glyph& g : glyphs_) {
     const Resolved& f = charFormats_.empty() ? fallback : charFormats_[g.charIndex];
-    FT_Face face = faceFor(f);
+    FT_Face face = faceOf(f);
     if (!face) continue;
     const GlyphCache::Rendered* glyph = renderedGlyph(face, f, g.codePoint);
     if (!glyph) continue;

@@ -136,6 +136,9 @@ class TextField : public DisplayObject {
   };
   std::optional<KeyInputs> keyInputs_;
   std::string key_;
+  // The key's part after the text, and what it was written from (text left null).
+  std::optional<KeyInputs> settingsInputs_;
+  std::string settingsKey_;
 
   std::vector<Resolved> charFormats_;  // empty: every character follows defaultTextFormat
   rt::String formatsText_;             // the text charFormats_ was made for

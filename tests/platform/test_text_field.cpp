@@ -183,6 +183,95 @@ TEST(PrismTextField, GlyphsOfOneFaceAreKeptApartBySizeAndStyle) {
   for (size_t i = first.size(); i-- > 0;) EXPECT_EQ(pixelsOf(styles[i]), first[i]) << i;
 }
 
+TEST(PrismTextField, AFieldChangedStepByStepLaysOutAndDrawsAsAFreshOne) {
+  // A score line counting up (same width, one more digit, fewer), then other settings.
+  struct Step {
+    const char* text;
+    double width = 0;  // 0: sized to the text
+  };
+  const Step steps[] = {{" 1750000  \n"}, {" 1750350  \n"}, {" 1750350  \n"}, {" 17503500  \n"},
+                        {" 99  \n"},      {" 99  \n", 150}, {" 1000  \n", 150}, {" 1000  \n"}};
+  auto setUp = [](const rt::Ref<TextField>& f, const Step& step) {
+    f->text = step.text;
+    f->autoSize = step.width == 0 ? prism::TextFieldAutoSize::LEFT : prism::TextFieldAutoSize::NONE;
+    if (step.width != 0) {
+      f->width = step.width;
+      f->height = 60;
+    }
+  };
+  auto changed = field("", 34, 0xFFA500);
+  for (const Step& step : steps) {
+    setUp(changed, step);
+    auto fresh = field("", 34, 0xFFA500);
+    setUp(fresh, step);
+    const std::string what = std::string(step.text) + " at width " + std::to_string(step.width);
+    ASSERT_EQ(changed->get_width(), fresh->get_width()) << what;
+    ASSERT_EQ(changed->get_height(), fresh->get_height()) << what;
+    ASSERT_EQ(changed->glyphs().size(), fresh->glyphs().size()) << what;
+    for (size_t i = 0; i < fresh->glyphs().size(); ++i) {
+      const auto &a = changed->glyphs()[i], &b = fresh->glyphs()[i];
+      EXPECT_EQ(a.codePoint, b.codePoint) << what;
+      EXPECT_EQ(a.x, b.x) << what << ", glyph " << i;
+      EXPECT_EQ(a.baseline, b.baseline) << what << ", glyph " << i;
+    }
+    ASSERT_EQ(changed->renderedPixels()->pixels(), fresh->renderedPixels()->pixels()) << what;
+  }
+}
+
+TEST(PrismTextField, NeighbouringRangesOfOtherSizesAndStylesEachGetTheirOwnGlyphs) {
+  // Each pair of characters alone, then all of them in one field, one range per pair.
+  struct Style {
+    double size;
+    bool italic;
+  };
+  const Style styles[] = {{23, false}, {37, false}, {23, true}, {37, true}};
+  auto styled = [](const Style& s) {
+    auto f = rt::make<TextFormat>();
+    f->size = s.size;
+    f->italic = s.italic;
+    return f;
+  };
+  auto mixed = field("RgRgRgRg");
+  mixed->width = 400;
+  for (int32_t i = 0; i < 4; ++i) mixed->setTextFormat(styled(styles[i]), 2 * i, 2 * i + 2);
+  const auto& glyphs = mixed->glyphs();
+  ASSERT_EQ(glyphs.size(), 8u);
+  for (int32_t i = 0; i < 4; ++i) {
+    auto alone = field("Rg");
+    alone->setTextFormat(styled(styles[i]));
+    for (size_t k = 0; k < 2; ++k)
+      EXPECT_EQ(glyphs[2 * i + k].advance, alone->glyphs()[k].advance) << "pair " << i << ", glyph " << k;
+  }
+  // The line is as high as its largest characters make it.
+  auto largest = field("Rg");
+  largest->setTextFormat(styled(styles[1]));
+  EXPECT_EQ(glyphs[0].baseline, largest->glyphs()[0].baseline);
+  EXPECT_EQ(mixed->textHeight(), largest->textHeight());
+  // Drawn, each pair's pixels are those of the pair alone, where the field shows them.
+  auto px = mixed->renderedPixels();
+  for (int32_t i = 0; i < 4; ++i) {
+    auto alone = field("Rg");
+    alone->width = mixed->width;
+    alone->height = mixed->height;
+    alone->setTextFormat(styled(styles[i]));
+    const int32_t shift = static_cast<int32_t>(std::lround(glyphs[2 * i].x) - std::lround(alone->glyphs()[0].x));
+    const int32_t dy =
+        static_cast<int32_t>(std::lround(glyphs[0].baseline) - std::lround(alone->glyphs()[0].baseline));
+    auto own = alone->renderedPixels();
+    // The middle of the pair's first glyph's box, where no neighbour reaches.
+    const auto& g = alone->glyphs()[0];
+    int32_t inked = 0;
+    for (int32_t y = 0; y < own->get_height(); ++y)
+      for (int32_t x = static_cast<int32_t>(g.x + 2); x < static_cast<int32_t>(g.x + g.advance - 2); ++x) {
+        const uint32_t p = static_cast<uint32_t>(own->getPixel32(x, y));
+        if (p == 0 || y + dy < 0 || y + dy >= px->get_height()) continue;
+        ++inked;
+        ASSERT_EQ(static_cast<uint32_t>(px->getPixel32(x + shift, y + dy)), p) << "pair " << i << " at " << x << ", " << y;
+      }
+    EXPECT_GT(inked, 0) << "pair " << i;
+  }
+}
+
 TEST(PrismTextField, DrawingAFieldIntoABitmapCopiesItsPixelsWithTheMatrix) {
   auto f = field("\u2588", 30, 0x00FF00);
   f->autoSize = prism::TextFieldAutoSize::LEFT;
