@@ -1,6 +1,7 @@
 #include "platform/prism/BitmapData.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gale/Resources.h"
 #include "platform/prism/Context3D.h"
@@ -80,8 +81,11 @@ void BitmapData::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, i
   int32_t x1 = std::min(width_, x + width), y1 = std::min(height_, y + height);
   uint32_t c = normalise(static_cast<uint32_t>(color));
   if (x0 < x1 && y0 < y1) ++version_;
-  for (int32_t yy = y0; yy < y1; ++yy) {
-    std::fill(pixels_.begin() + static_cast<ptrdiff_t>(yy) * width_ + x0, pixels_.begin() + static_cast<ptrdiff_t>(yy) * width_ + x1, c);
+  for (int32_t yy = y0; yy < y1 && x0 < x1; ++yy) {
+    uint32_t* row = pixels_.data() + static_cast<ptrdiff_t>(yy) * width_;
+    // Clearing is the library's block fill; a word fill goes a word at a time.
+    if (c == 0) std::memset(row + x0, 0, static_cast<size_t>(x1 - x0) * sizeof c);
+    else std::fill(row + x0, row + x1, c);
   }
 }
 

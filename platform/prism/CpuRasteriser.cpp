@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/prism/Bitmap.h"
@@ -490,17 +491,40 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   if (padWidth * padHeight > 4 * int64_t(sw) * sh + 65536) return oneByOne();  // copies far apart
   const int32_t originX = all.x0 + minDx, originY = all.y0 + minDy;
   thread_local std::vector<uint32_t> padded;
-  padded.assign(static_cast<size_t>(padWidth * padHeight), 0);
+  padded.resize(static_cast<size_t>(padWidth * padHeight));
   const std::vector<uint32_t>& src = source.pixels();
+  // Each row is the source's where it has one and clear around it, written once.
+  const int64_t from = std::max<int64_t>(0, originX), to = std::max(from, std::min<int64_t>(sw, originX + padWidth));
   for (int64_t y = 0; y < padHeight; ++y) {
     const int64_t v = originY + y;
-    if (v < 0 || v >= sh) continue;
-    const int64_t from = std::max<int64_t>(0, originX), to = std::min<int64_t>(sw, originX + padWidth);
-    if (from >= to) continue;
-    auto in = src.begin() + v * sw + from, end = src.begin() + v * sw + to;
-    auto out = padded.begin() + y * padWidth + (from - originX);
-    if (inColour) std::transform(in, end, out, taken);
-    else std::copy(in, end, out);
+    uint32_t* out = padded.data() + y * padWidth;
+    if (v < 0 || v >= sh || from >= to) {
+      std::memset(out, 0, static_cast<size_t>(padWidth) * sizeof *out);
+      continue;
+    }
+    std::memset(out, 0, static_cast<size_t>(from - originX) * sizeof *out);
+    const uint32_t* in = src.data() + v * sw + from;
+    const int64_t n = to - from;
+    if (inColour) {
+      // Four at a time, in a form the compiler makes vector operations of.
+      const uint32_t colour = *inColour;
+      auto recolour = [colour](uint32_t pixel) {
+        const uint32_t inked = 0u - static_cast<uint32_t>((pixel >> 24) != 0);
+        return (pixel & ~inked) | (((pixel & 0xFF000000u) | colour) & inked);
+      };
+      int64_t i = 0;
+      for (; i + 4 <= n; i += 4) {
+        const uint32_t a = recolour(in[i]), b = recolour(in[i + 1]), c = recolour(in[i + 2]), d = recolour(in[i + 3]);
+        out[from - originX + i] = a;
+        out[from - originX + i + 1] = b;
+        out[from - originX + i + 2] = c;
+        out[from - originX + i + 3] = d;
+      }
+      for (; i < n; ++i) out[from - originX + i] = recolour(in[i]);
+    } else {
+      std::memcpy(out + (from - originX), in, static_cast<size_t>(n) * sizeof *out);
+    }
+    std::memset(out + (to - originX), 0, static_cast<size_t>(padWidth - (to - originX)) * sizeof *out);
   }
 
   const uint32_t* const pad = padded.data();
@@ -509,6 +533,26 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   const int32_t tw = target.pixelWidth();
   constexpr size_t kChunk = 16;
   std::vector<int64_t> rowStarts(shifts.size());
+  // A run of at most kChunk copies onto one pixel, from their rows' starts in the padding.
+  auto layRun = [&](auto count, const int64_t* starts, uint32_t pixel, int32_t x) {
+    const size_t n = count;
+    uint32_t texels[kChunk];
+    uint32_t ink = 0;
+    for (size_t k = 0; k < n; ++k) {
+      texels[k] = pad[starts[k] + x];
+      ink |= texels[k];
+    }
+    if ((ink >> 24) == 0) return pixel;
+    size_t from = 0;
+    if (blend.opaqueReplaces)
+      for (size_t k = n; k-- > 0;)
+        if ((texels[k] >> 24) == 0xFF) {
+          from = k;
+          break;
+        }
+    for (size_t k = from; k < n; ++k) pixel = blend.onto(pixel, texels[k]);
+    return pixel;
+  };
   for (int32_t y = all.y0; y < all.y1; ++y) {
     // The columns any copy inks on this row.
     int32_t inkFrom = all.x1, inkTo = all.x0;
@@ -523,29 +567,20 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
       inkTo = std::max(inkTo, std::min(all.x1, span.last - s.dx + 1));
     }
     uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
-    for (int32_t x = inkFrom; x < inkTo; ++x) {
-      // Each pixel takes the copies in their order; from the last opaque texel of a run
-      // on, what came before it no longer shows.
-      uint32_t pixel = row[x];
-      for (size_t at = 0; at < shifts.size(); at += kChunk) {
-        const size_t n = std::min(kChunk, shifts.size() - at);
-        uint32_t texels[kChunk];
-        uint32_t ink = 0;
-        for (size_t k = 0; k < n; ++k) {
-          texels[k] = pad[rowStarts[at + k] + x];
-          ink |= texels[k];
-        }
-        if ((ink >> 24) == 0) continue;
-        size_t from = 0;
-        if (blend.opaqueReplaces)
-          for (size_t k = n; k-- > 0;)
-            if ((texels[k] >> 24) == 0xFF) {
-              from = k;
-              break;
-            }
-        for (size_t k = from; k < n; ++k) pixel = blend.onto(pixel, texels[k]);
+    // Each pixel takes the copies in their order; from the last opaque texel of a run
+    // on, what came before it no longer shows. The usual counts of copies (an outline's
+    // eight, a fast outline's four) are laid with the count known to the compiler.
+    if (shifts.size() == 8) {
+      for (int32_t x = inkFrom; x < inkTo; ++x) row[x] = layRun(std::integral_constant<size_t, 8>{}, rowStarts.data(), row[x], x);
+    } else if (shifts.size() == 4) {
+      for (int32_t x = inkFrom; x < inkTo; ++x) row[x] = layRun(std::integral_constant<size_t, 4>{}, rowStarts.data(), row[x], x);
+    } else {
+      for (int32_t x = inkFrom; x < inkTo; ++x) {
+        uint32_t pixel = row[x];
+        for (size_t at = 0; at < shifts.size(); at += kChunk)
+          pixel = layRun(std::min(kChunk, shifts.size() - at), rowStarts.data() + at, pixel, x);
+        row[x] = pixel;
       }
-      row[x] = pixel;
     }
   }
 }

@@ -486,7 +486,9 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     pixels_ = rt::make<BitmapData>(w, h, true, 0);
   }
   std::vector<uint32_t>& px = pixels_->editPixels();
-  std::fill(px.begin(), px.end(), background ? (0xFF000000u | backgroundColor) : 0u);
+  // A clear field is zeroed by the library's block fill; a word fill goes a word at a time.
+  if (background) std::fill(px.begin(), px.end(), 0xFF000000u | backgroundColor);
+  else std::memset(px.data(), 0, px.size() * sizeof px[0]);
   auto put = [&](int32_t x, int32_t y, uint32_t rgb, double alpha) {
     if (x >= 0 && y >= 0 && x < w && y < h) blendOver(px[static_cast<size_t>(y) * w + x], rgb, alpha);
   };
