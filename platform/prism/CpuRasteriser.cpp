@@ -538,6 +538,7 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     const size_t n = count;
     uint32_t texels[kChunk];
     uint32_t ink = 0;
+#pragma GCC unroll 16
     for (size_t k = 0; k < n; ++k) {
       texels[k] = pad[starts[k] + x];
       ink |= texels[k];

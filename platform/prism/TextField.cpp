@@ -5,6 +5,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -472,6 +473,21 @@ void blendOver(uint32_t& dst, uint32_t rgb, double alpha) {
   };
   dst = (static_cast<uint32_t>(std::lround(oa * 255)) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
+
+// blendOver of a glyph's coverage byte (not 0): over nothing, the alpha it gives is
+// taken from a table of the same sums.
+void blendCover(uint32_t& dst, uint32_t rgb, uint8_t cover) {
+  static const std::array<uint32_t, 256> alphaOverNothing = [] {
+    std::array<uint32_t, 256> alphas{};
+    for (uint32_t c = 0; c < 256; ++c) alphas[c] = static_cast<uint32_t>(std::lround(c / 255.0 * 255)) << 24;
+    return alphas;
+  }();
+  if (dst == 0) {
+    dst = alphaOverNothing[cover] | (rgb & 0xFFFFFF);
+    return;
+  }
+  blendOver(dst, rgb, cover / 255.0);
+}
 }  // namespace
 
 rt::Ref<BitmapData> TextField::renderedPixels() {
@@ -510,7 +526,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     for (int64_t row = std::max<int64_t>(0, -int64_t(oy)); row < rowEnd; ++row) {
       for (int64_t col = std::max<int64_t>(0, -int64_t(ox)); col < colEnd; ++col) {
         const uint8_t cover = bm.pixels[row * bm.pitch + col];
-        if (cover) put(ox + static_cast<int32_t>(col), oy + static_cast<int32_t>(row), g.color, cover / 255.0);
+        if (cover) blendCover(px[static_cast<size_t>(oy + row) * w + static_cast<size_t>(ox + col)], g.color, cover);
       }
     }
     if (f.underline) {
