@@ -274,6 +274,8 @@ class PlayState : public backend::MusicBeatState {
   // ---- countdown ----
   bool startCountdown();
   void cacheCountdown();
+  // Starts decoding what cacheCountdown loads, on workers, as the set-up begins.
+  void decodeCountdownAhead();
   rt::Ref<vexel::VxSprite> createCountdownSprite(const rt::String& image, bool antialias);
 
   // ---- rating, score text, icons ----

@@ -172,6 +172,12 @@ void PlayState::cacheCountdown() {
   backend::Paths::sound("introGo" + introSoundsSuffix);
 }
 
+void PlayState::decodeCountdownAhead() {
+  const CountdownImages images = countdownImages(stageUI);
+  backend::Paths::decodeAhead({images.ready, images.set, images.go});
+  backend::Paths::decodeSoundsAhead({"intro3" + introSoundsSuffix, "introGo" + introSoundsSuffix});
+}
+
 // ---- notes in play ----
 
 void PlayState::noteStep(const rt::Ref<Note>& note, double fakeCrochet) {

@@ -179,6 +179,7 @@ void PlayState::create() {
     if (const rt::ClassInfo* stage = rt::Type::resolveClass("states.stages.StageWeek1")) rt::Type::createInstance(stage, {});
   }
   if (get_isPixelStage()) introSoundsSuffix = "-pixel";
+  decodeCountdownAhead();
   add(gfGroup);
   add(dadGroup);
   add(radorurivGroup);
