@@ -415,14 +415,20 @@ void VxSprite::prefetchForPass(int32_t stage) const {
         ask(a);
         ask(&a->get_curAnim());
       }
-      ask(_ownFrame.get());  // a hint: a frame still to be made is not made for it
+      // A hint: a frame still to be made is not made for it. The next stage reads its
+      // rectangle and matrix fields, the draw its flips, kind and graphic.
+      if (const auto* f = _ownFrame.get()) {
+        ask(f);
+        ask(&f->flipY);
+        ask(&f->tileMatrix);
+        ask(&f->type);
+      }
       break;
     }
     case 1:  // its frame's parts
       if (const auto* f = _ownFrame.get()) {
-        ask(&f->flipY);
         ask(f->frame.get() ? &f->frame->height : nullptr);
-        ask(f->tileMatrix.get());
+        if (const auto* m = f->tileMatrix.get()) ask(&m->items());
       }
       break;
     default:  // the frame's matrix values
