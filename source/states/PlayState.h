@@ -282,6 +282,9 @@ class PlayState : public backend::MusicBeatState {
   void RecalculateRating(bool badHit = false);
   void doScoreBop();
   void cachePopUpScore();
+  // Starts decoding what cachePopUpScore loads, on workers, as the set-up begins.
+  void decodePopUpScoreAhead();
+  std::vector<rt::String> popUpScoreImages();
 
   // ---- beats, notes, events ----
   void characterBopper(int32_t beat);

@@ -101,12 +101,24 @@ void PlayState::builtinUpdateIconsPosition() {
   if (iconP2) iconP2->set_x(healthBar->barCenter - (150 * iconP2->scale.get_x()) / 2 - 52);
 }
 
-void PlayState::cachePopUpScore() {
+std::vector<rt::String> PlayState::popUpScoreImages() {
   const PopUpStyle style = popUpStyle();
-  for (const auto& rating : ratingsData->items()) {
-    if (rating) backend::Paths::image(style.image(rating->image));
+  std::vector<rt::String> images;
+  if (ratingsData) {
+    for (const auto& rating : ratingsData->items()) {
+      if (rating) images.push_back(style.image(rating->image));
+    }
   }
-  for (int32_t i = 0; i < 10; ++i) backend::Paths::image(style.image("num" + rt::Value(i).toText()));
+  for (int32_t i = 0; i < 10; ++i) images.push_back(style.image("num" + rt::Value(i).toText()));
+  return images;
+}
+
+void PlayState::cachePopUpScore() {
+  for (const rt::String& image : popUpScoreImages()) backend::Paths::image(image);
+}
+
+void PlayState::decodePopUpScoreAhead() {
+  for (const rt::String& image : popUpScoreImages()) backend::Paths::decodeAhead({image});
 }
 
 }  // namespace states

@@ -180,6 +180,7 @@ void PlayState::create() {
   }
   if (get_isPixelStage()) introSoundsSuffix = "-pixel";
   decodeCountdownAhead();
+  decodePopUpScoreAhead();
   add(gfGroup);
   add(dadGroup);
   add(radorurivGroup);
