@@ -168,6 +168,31 @@ TEST(BitmapData, FromImageConvertsEveryPixelOfItsView) {
   }
 }
 
+TEST(BitmapData, FillRectFillsOnlyItsOverlapWithTheBitmap) {
+  // A rectangle wholly outside, or with no width, leaves every pixel and the version as they
+  // were: once clipped, its range can come out reversed.
+  struct Case { int x, y, width, height, filled; };
+  for (const Case& c : {Case{2, 1, 3, 2, 6}, Case{-2, -1, 4, 3, 4}, Case{6, 2, 9, 9, 4}, Case{12, 0, 4, 4, 0},
+                        Case{0, 5, 4, 4, 0}, Case{-6, 0, 3, 4, 0}, Case{3, 0, -2, 4, 0}, Case{0, 0, 0, 0, 0},
+                        Case{0, 0, 8, 4, 32}}) {
+    for (uint32_t color : {0u, 0xFF336699u}) {
+      auto bitmap = rt::make<prism::BitmapData>(8, 4, true, 0x80808080);
+      const uint64_t version = bitmap->version();
+      bitmap->fillRect(c.x, c.y, c.width, c.height, static_cast<int32_t>(color));
+      int filled = 0;
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const bool inside = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
+          EXPECT_EQ(static_cast<uint32_t>(bitmap->getPixel32(x, y)), inside ? color : 0x80808080u)
+              << c.x << "," << c.y << " " << c.width << "x" << c.height << " at " << x << "," << y;
+          filled += inside;
+        }
+      EXPECT_EQ(filled, c.filled);
+      EXPECT_EQ(bitmap->version() != version, c.filled > 0) << c.x << "," << c.y;
+    }
+  }
+}
+
 TEST(ImageDecoding, FailureLeavesTheImageAsItWas) {
   auto image = rt::make<gale::Image>();
   EXPECT_FALSE(image->__fromBytes(nullptr));
