@@ -81,7 +81,17 @@ std::string fromCodePoints(std::u32string_view cps) {
   return out;
 }
 
-String::String(const char* s) { if (s) init(std::string(s)); }
+String::String(const char* s) {
+  if (!s) return;
+  // Strings are immutable: the empty texts made from literals (default arguments, fields
+  // set to "") are one text, shared, not a block each.
+  if (!*s) {
+    static const String& empty = *new String(intern(""));  // kept past the statics' tear-down
+    *this = empty;
+    return;
+  }
+  init(std::string(s));
+}
 String::String(std::string_view s) { init(std::string(s)); }
 String::String(std::string&& s) { init(std::move(s)); }
 

@@ -23,15 +23,20 @@ bool Value::isFunction() const noexcept { return isObject() && obj()->objectKind
 ObjectKind Value::objectKind() const noexcept { return isObject() ? obj().get()->objectKind() : ObjectKind::Instance; }
 
 String Value::toText() const {
+  // The same few texts again and again (a chart note's absent type reads "null"), shared.
+  // Kept past the statics' tear-down at exit, which may still turn values into text.
+  static const String& nullText = *new String(String::intern("null"));
+  static const String& trueText = *new String(String::intern("true"));
+  static const String& falseText = *new String(String::intern("false"));
   switch (kind()) {
-    case ValueKind::Null: return String("null");
-    case ValueKind::Bool: return String(u_.b ? "true" : "false");
+    case ValueKind::Null: return nullText;
+    case ValueKind::Bool: return u_.b ? trueText : falseText;
     case ValueKind::Int: return String(intToText(u_.i));
     case ValueKind::Float: return String(floatToText(u_.d));
     case ValueKind::String: return str();
     case ValueKind::Object: return obj()->toString();
   }
-  return String("null");
+  return nullText;
 }
 
 bool Value::operator==(const Value& o) const noexcept {

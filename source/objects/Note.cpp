@@ -498,7 +498,7 @@ void Note::reloadNote(const rt::String& textureName, const rt::String& postfixNa
 }
 
 rt::String Note::set_texture(const rt::String& value) {
-  if (texture != value) reloadNote(value);
+  if (texture != value) reloadNote(value, texts().empty);
   texture = value;
   return value;
 }

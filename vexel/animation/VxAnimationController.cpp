@@ -108,6 +108,33 @@ IVxAnimatedSprite* VxAnimationController::SpriteHandle::operator->() const {
   return sprite;
 }
 
+namespace {
+
+// Where a class keeps its sprite interface, from the last cast made for that class: every
+// object of one class keeps it at the same distance from its object part (no class here
+// inherits virtually), and a song makes a controller, so a first look, for each note.
+struct ClassCast {
+  const std::type_info* type = nullptr;
+  bool animated = false;
+  std::ptrdiff_t offset = 0;
+};
+__attribute__((tls_model("initial-exec"))) thread_local ClassCast lastClassCast;
+
+IVxAnimatedSprite* animatedOf(rt::Object* object, const std::type_info* type) {
+  ClassCast& known = lastClassCast;
+  if (type != known.type) {
+    auto* animated = dynamic_cast<IVxAnimatedSprite*>(object);
+    known.type = type;
+    known.animated = animated != nullptr;
+    known.offset = animated ? reinterpret_cast<char*>(animated) - reinterpret_cast<char*>(object) : 0;
+    return animated;
+  }
+  return known.animated ? reinterpret_cast<IVxAnimatedSprite*>(reinterpret_cast<char*>(object) + known.offset)
+                        : nullptr;
+}
+
+}  // namespace
+
 VxAnimationController::SpriteHandle VxAnimationController::sprite() const {
   SpriteHandle h;
   h.hold = _sprite.lock();
@@ -117,7 +144,7 @@ VxAnimationController::SpriteHandle VxAnimationController::sprite() const {
   if (object != castObject_ || type != castType_) {
     castObject_ = object;
     castType_ = type;
-    castSprite_ = dynamic_cast<IVxAnimatedSprite*>(h.hold.get());
+    castSprite_ = animatedOf(h.hold.get(), type);
   }
   h.sprite = castSprite_;
   return h;

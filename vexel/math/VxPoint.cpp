@@ -27,6 +27,7 @@ using PointPool = util::VxPool<VxBasePoint>;
 // exit may still return points.
 struct PointStatics {
   rt::Ref<PointPool> pool;
+  rt::Value maker;  // the pool's maker as made, so a new point need not be made through it
   VxPoint point1, point2, point3;
 };
 
@@ -41,6 +42,7 @@ PointStatics& statics() {
   static PointStatics* s = [] {
     auto* out = new PointStatics();
     out->pool = rt::make<PointPool>(util::PoolFactory<VxBasePoint>::fromFunction([] { return rt::make<VxBasePoint>(0.0, 0.0); }));
+    out->maker = out->pool->_constructor;
     out->point1 = takeFrom(*out->pool);
     out->point2 = takeFrom(*out->pool);
     out->point3 = takeFrom(*out->pool);
@@ -129,7 +131,15 @@ rt::String VxBasePoint::toString() const {
 rt::Ref<util::VxPool<VxBasePoint>>& VxBasePoint::pool() { return statics().pool; }
 
 VxPoint VxBasePoint::get(double px, double py) {
-  rt::Ref<VxBasePoint> p = pool()->get();
+  const PointStatics& s = statics();
+  PointPool& points = *s.pool;
+  // With no spare the pool makes a new point; while its maker is still the one it was
+  // made with, that is a plain point, made here with its coordinates at once (a sprite's
+  // dozen points are all new while a song's notes are made).
+  if (points.length() <= 0 && points._constructor.isObject() &&
+      points._constructor.asObject().get() == s.maker.asObject().get())
+    return rt::make<VxBasePoint>(px, py);
+  rt::Ref<VxBasePoint> p = points.get();
   p->setInPlace(px, py);
   p->_inPool = false;
   return p;
