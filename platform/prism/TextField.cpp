@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +122,9 @@ struct GlyphCache {
   };
   std::unordered_map<uint64_t, Loaded> loaded;      // by glyph index
   std::unordered_map<uint64_t, Rendered> rendered;  // by code point
+  // Tells this cache from one made later at the same address.
+  const uint64_t serial = ++made;
+  static inline uint64_t made = 0;
 
   static uint64_t key(const TextField::Resolved& f, uint32_t id) {
     const uint64_t pixels = static_cast<uint32_t>(std::max(1.0, std::round(f.size)));
@@ -156,12 +160,20 @@ bool glyphAdvance(FT_Face face, const TextField::Resolved& f, FT_UInt index, FT_
 // own slot and never kept, so its memory is not held twice.
 constexpr size_t kLargestKeptGlyph = size_t(4) << 20;
 
+// The glyph as kept for a code point, also when it failed to render; null when it is not
+// kept (not rendered yet, or too large to keep).
+const GlyphCache::Rendered* keptGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
+  auto& kept = GlyphCache::of(face).rendered;
+  auto found = kept.find(GlyphCache::key(f, static_cast<uint32_t>(codePoint)));
+  return found == kept.end() ? nullptr : &found->second;
+}
+
 // The glyph's coverage as rendered for a code point; null when it fails to load or render.
 // The pixels stay valid until the face's next glyph is loaded.
 const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
+  if (const GlyphCache::Rendered* found = keptGlyph(face, f, codePoint)) return found->ok ? found : nullptr;
   auto& kept = GlyphCache::of(face).rendered;
   const uint64_t key = GlyphCache::key(f, static_cast<uint32_t>(codePoint));
-  if (auto found = kept.find(key); found != kept.end()) return found->second.ok ? &found->second : nullptr;
   GlyphCache::Rendered glyph;
   if (FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_DEFAULT) == 0) {
     if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
@@ -490,6 +502,34 @@ void blendCover(uint32_t& dst, uint32_t rgb, uint8_t cover) {
 }
 }  // namespace
 
+bool TextField::Drawn::operator==(const Drawn& o) const {
+  return coverage && coverage == o.coverage && cache == o.cache && ox == o.ox && oy == o.oy && color == o.color &&
+         underlineFrom == o.underlineFrom && underlineTo == o.underlineTo && underlineY == o.underlineY;
+}
+
+std::pair<int32_t, int32_t> TextField::changedColumns(const std::vector<Drawn>& now, int32_t w) const {
+  const std::vector<Drawn>& was = drawn_;
+  size_t head = 0, tail = 0;
+  while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+  while (tail < was.size() - head && tail < now.size() - head &&
+         was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  // Outside the columns of the glyphs in between, a pixel is drawn by the same glyphs in
+  // the same order as before.
+  int32_t x0 = w, x1 = 0;
+  for (const std::vector<Drawn>* list : {&was, &now}) {
+    for (size_t i = head; i + tail < list->size(); ++i) {
+      const Drawn& d = (*list)[i];
+      if (!d.coverage) return {0, w};
+      if (d.x0 < d.x1) {
+        x0 = std::min(x0, d.x0);
+        x1 = std::max(x1, d.x1);
+      }
+    }
+  }
+  return x0 < x1 ? std::pair{x0, x1} : std::pair{0, 0};
+}
+
 rt::Ref<BitmapData> TextField::renderedPixels() {
   layout();
   const int32_t w = static_cast<int32_t>(std::ceil(width)), h = static_cast<int32_t>(std::ceil(height));
@@ -498,53 +538,118 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
   if (w > kMaxRenderedSide || h > kMaxRenderedSide || int64_t(w) * h > kMaxRenderedPixels) return nullptr;
   if (pixels_ && laidOut_ == rendered_ && pixels_->get_width() == w && pixels_->get_height() == h) return pixels_;
   rendered_ = laidOut_;
-  if (!pixels_ || pixels_->get_width() != w || pixels_->get_height() != h) {
-    pixels_ = rt::make<BitmapData>(w, h, true, 0);
-  }
-  std::vector<uint32_t>& px = pixels_->editPixels();
-  // A clear field is zeroed by the library's block fill; a word fill goes a word at a time.
-  if (background) std::fill(px.begin(), px.end(), 0xFF000000u | backgroundColor);
-  else std::memset(px.data(), 0, px.size() * sizeof px[0]);
-  auto put = [&](int32_t x, int32_t y, uint32_t rgb, double alpha) {
-    if (x >= 0 && y >= 0 && x < w && y < h) blendOver(px[static_cast<size_t>(y) * w + x], rgb, alpha);
-  };
+  const bool fresh = !pixels_ || pixels_->get_width() != w || pixels_->get_height() != h;
+  if (fresh) pixels_ = rt::make<BitmapData>(w, h, true, 0);
 
   const Resolved fallback = resolvedDefault();
-  FacesInPass faceOf;
-  for (const Glyph& g : glyphs_) {
-    const Resolved& f = charFormats_.empty() ? fallback : charFormats_[g.charIndex];
-    FT_Face face = faceOf(f);
-    if (!face) continue;
-    const GlyphCache::Rendered* glyph = renderedGlyph(face, f, g.codePoint);
-    if (!glyph) continue;
-    const GlyphCache::Rendered& bm = *glyph;
-    const int32_t ox = static_cast<int32_t>(std::lround(g.x)) + bm.left;
-    const int32_t oy = static_cast<int32_t>(std::lround(g.baseline)) - bm.top;
-    // Only the part inside the field: a font's glyph can be far larger than the text.
-    const int64_t rowEnd = std::min<int64_t>(bm.rows, int64_t(h) - oy);
-    const int64_t colEnd = std::min<int64_t>(bm.width, int64_t(w) - ox);
-    for (int64_t row = std::max<int64_t>(0, -int64_t(oy)); row < rowEnd; ++row) {
-      for (int64_t col = std::max<int64_t>(0, -int64_t(ox)); col < colEnd; ++col) {
-        const uint8_t cover = bm.pixels[row * bm.pitch + col];
-        if (cover) blendCover(px[static_cast<size_t>(oy + row) * w + static_cast<size_t>(ox + col)], g.color, cover);
+  auto formatOf = [&](const Glyph& g) -> const Resolved& {
+    return charFormats_.empty() ? fallback : charFormats_[g.charIndex];
+  };
+  // Where a kept glyph lands and the columns it may touch.
+  auto place = [&](Drawn& d, const GlyphCache::Rendered& bm, FT_Face face, const Glyph& g, const Resolved& f) {
+    d.coverage = &bm;
+    d.cache = GlyphCache::of(face).serial;
+    d.ox = static_cast<int32_t>(std::lround(g.x)) + bm.left;
+    d.oy = static_cast<int32_t>(std::lround(g.baseline)) - bm.top;
+    d.color = g.color;
+    d.underlineFrom = d.underlineTo = d.underlineY = 0;
+    d.x0 = d.x1 = 0;
+    if (!bm.ok) return;
+    int64_t x0 = std::clamp<int64_t>(d.ox, 0, w), x1 = std::clamp<int64_t>(int64_t(d.ox) + bm.width, 0, w);
+    if (f.underline) {
+      const double from = std::max(0.0, std::floor(g.x)), to = std::min(double(w), std::ceil(g.x + g.advance));
+      if (static_cast<int32_t>(from) < static_cast<int32_t>(to)) {
+        d.underlineFrom = static_cast<int32_t>(from);
+        d.underlineTo = static_cast<int32_t>(to);
+        d.underlineY = static_cast<int32_t>(std::lround(g.baseline)) + 1;
+        x0 = x0 < x1 ? std::min<int64_t>(x0, d.underlineFrom) : d.underlineFrom;
+        x1 = std::max<int64_t>(x1, d.underlineTo);
       }
     }
-    if (f.underline) {
-      const int32_t uy = static_cast<int32_t>(std::lround(g.baseline)) + 1;
-      const double from = std::max(0.0, std::floor(g.x)), to = std::min(double(w), std::ceil(g.x + g.advance));
-      for (int32_t ux = static_cast<int32_t>(from); ux < static_cast<int32_t>(to); ++ux) put(ux, uy, g.color, 1);
+    if (x0 < x1) {
+      d.x0 = static_cast<int32_t>(x0);
+      d.x1 = static_cast<int32_t>(x1);
+    }
+  };
+
+  // What each glyph draws, as far as its glyph is kept already.
+  std::vector<Drawn>& now = drawing_;
+  now.clear();
+  bool allKept = true;
+  FacesInPass faceOf;
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    const Glyph& g = glyphs_[i];
+    const Resolved& f = formatOf(g);
+    const FT_Face face = faceOf(f);
+    if (!face) continue;
+    Drawn& d = now.emplace_back();
+    d.glyph = i;
+    if (const GlyphCache::Rendered* bm = keptGlyph(face, f, g.codePoint)) place(d, *bm, face, g, f);
+    else allKept = false;
+  }
+  const Ground ground{background, border, backgroundColor, borderColor};
+  int32_t from = 0, to = w;
+  if (!fresh && allKept && ground == drawnGround_ && pixels_->version() == drawnVersion_)
+    std::tie(from, to) = changedColumns(now, w);
+  lastRedraw_ = {lastRedraw_.serial + 1, from, to};
+  drawnGround_ = ground;
+
+  if (from < to) {
+    std::vector<uint32_t>& px = pixels_->editPixels();
+    const uint32_t clear = background ? 0xFF000000u | backgroundColor : 0;
+    // A clear field is zeroed by the library's block fill; a word fill goes a word at a time.
+    if (from == 0 && to == w) {
+      if (clear) std::fill(px.begin(), px.end(), clear);
+      else std::memset(px.data(), 0, px.size() * sizeof px[0]);
+    } else {
+      for (int32_t y = 0; y < h; ++y) std::fill_n(px.begin() + static_cast<ptrdiff_t>(y) * w + from, to - from, clear);
+    }
+    auto put = [&](int32_t x, int32_t y, uint32_t rgb, double alpha) {
+      if (x >= from && y >= 0 && x < to && y < h) blendOver(px[static_cast<size_t>(y) * w + x], rgb, alpha);
+    };
+    FacesInPass reload;
+    for (Drawn& d : now) {
+      const Glyph& g = glyphs_[d.glyph];
+      const Resolved& f = formatOf(g);
+      auto bm = static_cast<const GlyphCache::Rendered*>(d.coverage);
+      Drawn placed = d;
+      if (!bm) {
+        // First drawn now: kept from here on, unless too large to keep.
+        const FT_Face face = reload(f);
+        bm = renderedGlyph(face, f, g.codePoint);
+        if (bm) place(placed, *bm, face, g, f);
+        if (const GlyphCache::Rendered* kept = keptGlyph(face, f, g.codePoint)) place(d, *kept, face, g, f);
+      } else if (placed.x1 <= from || placed.x0 >= to) {
+        continue;
+      }
+      if (!bm || !bm->ok) continue;
+      // Only the part inside the field and the columns redrawn: a font's glyph can be far
+      // larger than the text.
+      const int32_t ox = placed.ox, oy = placed.oy;
+      const int64_t rowEnd = std::min<int64_t>(bm->rows, int64_t(h) - oy);
+      const int64_t colBegin = std::max<int64_t>(from, 0) - int64_t(ox);
+      const int64_t colEnd = std::min<int64_t>(bm->width, int64_t(to) - ox);
+      for (int64_t row = std::max<int64_t>(0, -int64_t(oy)); row < rowEnd; ++row) {
+        for (int64_t col = std::max<int64_t>(0, colBegin); col < colEnd; ++col) {
+          const uint8_t cover = bm->pixels[row * bm->pitch + col];
+          if (cover) blendCover(px[static_cast<size_t>(oy + row) * w + static_cast<size_t>(ox + col)], g.color, cover);
+        }
+      }
+      for (int32_t ux = placed.underlineFrom; ux < placed.underlineTo; ++ux) put(ux, placed.underlineY, g.color, 1);
+    }
+    if (border) {
+      for (int32_t x0 = from; x0 < to; ++x0) {
+        put(x0, 0, borderColor, 1);
+        put(x0, h - 1, borderColor, 1);
+      }
+      for (int32_t y0 = 0; y0 < h; ++y0) {
+        put(0, y0, borderColor, 1);
+        put(w - 1, y0, borderColor, 1);
+      }
     }
   }
-  if (border) {
-    for (int32_t x0 = 0; x0 < w; ++x0) {
-      put(x0, 0, borderColor, 1);
-      put(x0, h - 1, borderColor, 1);
-    }
-    for (int32_t y0 = 0; y0 < h; ++y0) {
-      put(0, y0, borderColor, 1);
-      put(w - 1, y0, borderColor, 1);
-    }
-  }
+  drawn_.swap(drawing_);
+  drawnVersion_ = pixels_->version();
   return pixels_;
 }
 

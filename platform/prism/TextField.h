@@ -4,6 +4,7 @@
 // bitmap of its own, which the stage shows as a texture and bitmap drawing copies.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
@@ -96,6 +97,14 @@ class TextField : public DisplayObject {
   // redrawn only when something it shows changed; null for a field with no area.
   // Drawing a text field into a bitmap copies these pixels with the draw's matrix.
   rt::Ref<BitmapData> renderedPixels();
+  // Which columns [x0, x1) of those pixels their latest redraw may have changed (all of
+  // them when they were made anew), and how many redraws there have been: a picture made
+  // from the pixels at one redraw is brought up to the next by those columns alone.
+  struct Redraw {
+    uint64_t serial = 0;
+    int32_t x0 = 0, x1 = 0;
+  };
+  const Redraw& lastRedraw() const { return lastRedraw_; }
 
   // One laid-out character, in field pixels (for tests and hit-testing).
   struct Glyph {
@@ -148,6 +157,31 @@ class TextField : public DisplayObject {
   std::string laidOut_, rendered_;
   uint64_t formatsVersion_ = 0;
   rt::Ref<BitmapData> pixels_;
+
+  // What one glyph put into the pixels: glyphs alike at the start and end of the text
+  // leave their columns as they were.
+  struct Drawn {
+    size_t glyph = 0;                // in glyphs_
+    const void* coverage = nullptr;  // the kept glyph; null until known
+    uint64_t cache = 0;              // which face's glyphs keep it
+    int32_t ox = 0, oy = 0;
+    uint32_t color = 0;
+    int32_t underlineFrom = 0, underlineTo = 0, underlineY = 0;  // from == to: none
+    int32_t x0 = 0, x1 = 0;                                      // the columns it may touch
+    bool operator==(const Drawn& o) const;
+  };
+  // The pixels' settings other than their glyphs, as last drawn.
+  struct Ground {
+    bool background = false, border = false;
+    uint32_t backgroundColor = 0, borderColor = 0;
+    bool operator==(const Ground& o) const = default;
+  };
+  // The columns that differ between what the pixels show and the glyphs now drawn.
+  std::pair<int32_t, int32_t> changedColumns(const std::vector<Drawn>& now, int32_t w) const;
+  std::vector<Drawn> drawn_, drawing_;
+  Ground drawnGround_;
+  uint64_t drawnVersion_ = 0;
+  Redraw lastRedraw_;
 };
 
 }  // namespace prism

@@ -218,6 +218,69 @@ TEST(PrismTextField, AFieldChangedStepByStepLaysOutAndDrawsAsAFreshOne) {
   }
 }
 
+TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
+  // Only the columns of the glyphs that changed are redrawn: every look must still give
+  // the pixels of a fresh field, glyphs overlapping their neighbours and all.
+  const char* const texts[] = {"A 1750000 x", "A 1750350 x", "A 1757350 x", "B 1757350 x", "B 1757350 y",
+                               "B 17573500 y", "B 99 y", "B 99 y ", "VAVAV", "VAWAV"};
+  struct Look {
+    const char* what;
+    void (*setUp)(TextField&);
+  };
+  const Look looks[] = {
+      {"plain", [](TextField&) {}},
+      {"underlined", [](TextField& f) { f.defaultTextFormat->underline = true; }},
+      {"on a background with a border",
+       [](TextField& f) {
+         f.background = true;
+         f.backgroundColor = 0x102030;
+         f.border = true;
+         f.borderColor = 0x00FF00;
+       }},
+      {"centred in a wide field",
+       [](TextField& f) {
+         f.autoSize = prism::TextFieldAutoSize::NONE;
+         f.width = 400;
+         f.defaultTextFormat->align = prism::TextFormatAlign::CENTER;
+       }},
+      {"squeezed together", [](TextField& f) { f.defaultTextFormat->letterSpacing = -9; }},
+      {"italic, a range in its own colour",
+       [](TextField& f) {
+         f.defaultTextFormat->italic = true;
+         f.setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0x0000FF), 3, 6);
+       }},
+  };
+  auto make = [](const Look& look, const char* text) {
+    auto f = field(text, 34, 0xFFA500);
+    f->autoSize = prism::TextFieldAutoSize::LEFT;
+    look.setUp(*f);
+    return f;
+  };
+  for (const Look& look : looks) {
+    auto changed = make(look, texts[0]);
+    changed->renderedPixels();
+    for (const char* text : texts) {
+      changed->text = text;
+      look.setUp(*changed);  // new text drops the ranges
+      const rt::Ref<prism::BitmapData> got = changed->renderedPixels();
+      ASSERT_EQ(got->pixels(), make(look, text)->renderedPixels()->pixels()) << look.what << ": " << text;
+    }
+  }
+
+  // The last digits changing redraw their columns, not the whole field.
+  auto score = make(looks[0], " 1750000  ");
+  score->renderedPixels();
+  const std::vector<TextField::Glyph> before = score->glyphs();
+  const uint64_t redraws = score->lastRedraw().serial;
+  score->text = " 1750350  ";
+  score->renderedPixels();
+  const TextField::Redraw& redraw = score->lastRedraw();
+  EXPECT_EQ(redraw.serial, redraws + 1);
+  EXPECT_GT(redraw.x0, before[4].x);
+  EXPECT_LT(redraw.x1, before[7].x + before[7].advance);
+  EXPECT_LT(redraw.x0, redraw.x1);
+}
+
 TEST(PrismTextField, NeighbouringRangesOfOtherSizesAndStylesEachGetTheirOwnGlyphs) {
   // Each pair of characters alone, then all of them in one field, one range per pair.
   struct Style {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 #include "platform/prism/Assets.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Font.h"
+#include "platform/prism/geom/Rectangle.h"
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -510,12 +513,9 @@ const rt::Ref<prism::BitmapData>& borderTargetOf(const VxText& text) {
   return text._hasBorderAlpha ? text._borderPixels : text.graphic->bitmap;
 }
 
-// Lays the border's copies of the field's pixels, as copyTextWithOffset would draw each
-// one, in one pass (which gives the pixels of drawing them one by one).
-// With a colour, the pixels are taken in that colour.
-void layBorderCopies(VxText& text, const rt::Ref<prism::BitmapData>& fieldPixels,
-                     std::optional<uint32_t> inColour = std::nullopt) {
-  prism::BitmapData& target = *borderTargetOf(text);
+// Where the border's copies of the field go, as copyTextWithOffset would draw each one;
+// the matrix is left where the field itself goes.
+std::vector<prism::Affine> borderCopies(VxText& text) {
   prism::Matrix& matrix = *text._matrix;
   int32_t iterations = rt::toInt(text.borderSize * text.borderQuality);
   if (iterations <= 0) iterations = 1;
@@ -555,10 +555,53 @@ void layBorderCopies(VxText& text, const rt::Ref<prism::BitmapData>& fieldPixels
       break;
     case VxTextBorderStyle::NONE: break;
   }
-  if (!fieldPixels) return;
+  return copies;
+}
+
+// Lays the border's copies of the field's pixels in one pass (which gives the pixels of
+// drawing them one by one), inside the region. With a colour, the pixels are taken in
+// that colour.
+void layCopies(prism::BitmapData& target, std::span<const prism::Affine> copies,
+               const rt::Ref<prism::BitmapData>& fieldPixels, const prism::cpu::PixelRegion& region,
+               std::optional<uint32_t> inColour) {
+  if (!fieldPixels || copies.empty()) return;
   const prism::ColorTransform plain;
-  prism::cpu::drawBitmapCopies(target, *fieldPixels, copies, &plain, prism::BlendMode::NORMAL,
-                               {0, 0, target.pixelWidth(), target.pixelHeight()}, inColour);
+  prism::cpu::drawBitmapCopies(target, *fieldPixels, copies, &plain, prism::BlendMode::NORMAL, region, inColour);
+}
+
+void layBorderCopies(VxText& text, const rt::Ref<prism::BitmapData>& fieldPixels,
+                     std::optional<uint32_t> inColour = std::nullopt) {
+  prism::BitmapData& target = *borderTargetOf(text);
+  const std::vector<prism::Affine> copies = borderCopies(text);
+  layCopies(target, copies, fieldPixels, {0, 0, target.pixelWidth(), target.pixelHeight()}, inColour);
+}
+
+// The target pixels that a change in the source's columns [x0, x1) can reach through
+// the placements (one pixel wider each way than where the strip lands).
+prism::cpu::PixelRegion reachOfColumns(std::span<const prism::Affine> placements, int32_t x0, int32_t x1,
+                                       int32_t sourceHeight, const prism::BitmapData& target) {
+  const prism::cpu::PixelRegion whole{0, 0, target.pixelWidth(), target.pixelHeight()};
+  if (x0 >= x1) return {};
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const prism::Affine& p : placements) {
+    for (double u : {double(x0), double(x1)}) {
+      for (double v : {0.0, double(sourceHeight)}) {
+        left = std::min(left, p.x(u, v));
+        right = std::max(right, p.x(u, v));
+        top = std::min(top, p.y(u, v));
+        bottom = std::max(bottom, p.y(u, v));
+      }
+    }
+  }
+  if (!(std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom))) return whole;
+  auto at = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+  return prism::cpu::PixelRegion{at(std::floor(left)) - 1, at(std::floor(top)) - 1, at(std::ceil(right)) + 1,
+                                 at(std::ceil(bottom)) + 1}
+      .intersect(whole);
+}
+
+bool samePlacements(const std::vector<prism::Affine>& a, const std::vector<prism::Affine>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(prism::Affine)) == 0;
 }
 
 // A field drawn in one colour differs from itself drawn in another only in the colour
@@ -577,13 +620,19 @@ void VxText::regenGraphic() {
   int32_t newHeight = rt::ceilInt(_autoHeight ? textHeight : textField->get_height()) + (_autoHeight ? VERTICAL_GUTTER : 0);
   if (textHeight == 0) newHeight = oldHeight;
 
-  if (oldWidth != newWidth || oldHeight != newHeight || !graphic) {
+  const bool remade = oldWidth != newWidth || oldHeight != newHeight || !graphic;
+  // No border, or one in one colour: the field is laid out and drawn once, in its own
+  // colours, and the border takes those pixels in its colour.
+  const bool laidOnce = !textField->text.isNull() && !_hasBorderAlpha &&
+                        (borderStyle == VxTextBorderStyle::NONE ||
+                         (_formatRanges->length() == 0 && inkTakesAnyColour(*textField)));
+  if (remade) {
     rt::String key = VxG::bitmap->getUniqueKey("text");
     makeGraphic(newWidth, newHeight, 0, false, key);
     if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
     if (_autoHeight) textField->height = newHeight;
     _flashRect->setTo(0, 0, newWidth, newHeight);
-  } else {
+  } else if (!laidOnce) {
     graphic->bitmap->fillRect(_flashRect, 0);
     if (_hasBorderAlpha) {
       if (_borderPixels) _borderPixels->fillRect(_flashRect, 0);
@@ -591,27 +640,75 @@ void VxText::regenGraphic() {
     }
   }
 
+  if (!laidOnce) laidOnce_.reset();
   if (!textField->text.isNull()) {
     copyTextFormat(_defaultFormat, _formatAdjusted);
     _matrix->identity();
-    if (borderStyle != VxTextBorderStyle::NONE && _formatRanges->length() == 0 && inkTakesAnyColour(*textField)) {
-      // One border colour: the field is laid out and drawn once, in its own colours, and
-      // the border takes those pixels in its colour.
-      applyFormats(_formatAdjusted, false);
-      layBorderCopies(*this, textField->renderedPixels(), static_cast<uint32_t>(rgbOf(borderColor)));
+    if (laidOnce) {
+      drawLaidOnce(!remade);
     } else {
-      applyBorderStyle();
+      if (borderStyle != VxTextBorderStyle::NONE && _formatRanges->length() == 0 && inkTakesAnyColour(*textField)) {
+        // The border's colour has an alpha of its own: its copies land apart first.
+        applyFormats(_formatAdjusted, false);
+        layBorderCopies(*this, textField->renderedPixels(), static_cast<uint32_t>(rgbOf(borderColor)));
+      } else {
+        applyBorderStyle();
+      }
+      applyBorderTransparency();
+      applyFormats(_formatAdjusted, false);
+      drawTextFieldTo(graphic->bitmap);
     }
-    applyBorderTransparency();
-    applyFormats(_formatAdjusted, false);
-    drawTextFieldTo(graphic->bitmap);
   }
   _regen = false;
   set_frame(frame);
 }
 
-void VxText::drawTextFieldTo(const BitmapRef& bitmap) {
-  atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix.get(), nullptr, std::nullopt, nullptr, false); });
+void VxText::drawLaidOnce(bool sameGraphic) {
+  const BitmapRef& target = graphic->bitmap;
+  applyFormats(_formatAdjusted, false);
+  const rt::Ref<prism::BitmapData> pixels = textField->renderedPixels();
+  std::vector<prism::Affine> placements = borderCopies(*this);
+  prism::Matrix field(_matrix->a, _matrix->b, _matrix->c, _matrix->d, _matrix->tx, _matrix->ty);
+  atDrawOffset(field, [&] { placements.push_back(prism::Affine::of(field)); });
+  const uint32_t colour = static_cast<uint32_t>(rgbOf(borderColor));
+  const prism::TextField::Redraw& redraw = textField->lastRedraw();
+
+  // The graphic as drawn from the field's previous pixels changes only where the
+  // columns the field redrew land.
+  const prism::cpu::PixelRegion whole{0, 0, target->pixelWidth(), target->pixelHeight()};
+  prism::cpu::PixelRegion region = whole;
+  const LaidOnce* was = laidOnce_ ? &*laidOnce_ : nullptr;
+  if (sameGraphic && pixels && was && was->bitmap.lock().get() == target.get() &&
+      was->field.lock().get() == textField.get() && was->bitmapVersion == target->version() &&
+      was->colour == colour && samePlacements(was->placements, placements)) {
+    if (redraw.serial == was->fieldRedraw) region = {};
+    else if (redraw.serial == was->fieldRedraw + 1)
+      region = reachOfColumns(placements, redraw.x0, redraw.x1, pixels->pixelHeight(), *target);
+  }
+
+  const std::span<const prism::Affine> copies(placements.data(), placements.size() - 1);
+  if (region.x0 == whole.x0 && region.y0 == whole.y0 && region.x1 == whole.x1 && region.y1 == whole.y1) {
+    if (sameGraphic) target->fillRect(_flashRect, 0);
+    layCopies(*target, copies, pixels, whole, colour);
+    drawTextFieldTo(target);
+  } else if (!region.empty()) {
+    target->fillRect(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0, 0);
+    layCopies(*target, copies, pixels, region, colour);
+    drawTextFieldIn(target, rt::make<prism::Rectangle>(region.x0, region.y0, region.x1 - region.x0,
+                                                       region.y1 - region.y0));
+  }
+  if (!pixels) {
+    laidOnce_.reset();
+    return;
+  }
+  laidOnce_ = LaidOnce{rt::WeakRef<prism::BitmapData>(target.get()), rt::WeakRef<prism::TextField>(textField.get()),
+                       target->version(), redraw.serial, std::move(placements), colour};
+}
+
+void VxText::drawTextFieldTo(const BitmapRef& bitmap) { drawTextFieldIn(bitmap, nullptr); }
+
+void VxText::drawTextFieldIn(const BitmapRef& bitmap, const rt::Ref<prism::Rectangle>& clip) {
+  atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix.get(), nullptr, std::nullopt, clip, false); });
 }
 
 void VxText::copyTextWithOffset(double x, double y) {

@@ -3,8 +3,10 @@
 // border styles.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/prism/TextField.h"
+#include "platform/prism/geom/Affine.h"
 #include "platform/prism/TextFormatAlign.h"
 #include "runtime/Array.h"
 #include "runtime/Convert.h"
@@ -169,6 +171,20 @@ class VxText : public VxSprite {
   Ref removeFormatByName(rt::Ref<VxTextFormat> format, rt::Value start, rt::Value end);
   Ref self() { return Ref(this); }
   void markDirty() { _regen = true; }
+  void drawTextFieldIn(const BitmapRef& bitmap, const rt::Ref<prism::Rectangle>& clip);
+  // Draws the graphic from the field laid out and drawn once (no border, or a border of
+  // one colour); over the graphic drawn so before, only what the field's change reaches.
+  void drawLaidOnce(bool sameGraphic);
+
+  // What the graphic was last drawn from by drawLaidOnce.
+  struct LaidOnce {
+    rt::WeakRef<prism::BitmapData> bitmap;
+    rt::WeakRef<prism::TextField> field;
+    uint64_t bitmapVersion = 0, fieldRedraw = 0;
+    std::vector<prism::Affine> placements;  // the border's copies, then the field itself
+    uint32_t colour = 0;
+  };
+  std::optional<LaidOnce> laidOnce_;
 };
 
 }  // namespace vexel::text

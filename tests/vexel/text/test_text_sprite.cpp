@@ -280,6 +280,53 @@ TEST_F(TextSpriteTest, BordersDrawnInOnePassMatchTheFieldDrawnOncePerCopy) {
   }
 }
 
+TEST_F(TextSpriteTest, AChangedTextRedrawsAsAFreshOne) {
+  // A score line counting: digits changing at the end, in the middle and at the start,
+  // the width changing, one more digit, fewer; once between changes the picture and the
+  // field's pixels are drawn over from outside, which the next change must not keep.
+  const char* const lines[] = {" 1750000  \n", " 1750350  \n", " 1757350  \n", " 9757350  \n", " 1111350  \n",
+                               " 1111354  \n", " 11113540  \n", " 99  \n",      " 1000  \n",    " 1000  \n",
+                               " 1001  \n"};
+  constexpr size_t kPictureDrawnOver = 2, kFieldDrawnOver = 5;
+  struct Look {
+    VxTextBorderStyle style;
+    double borderSize;
+    uint32_t borderColour;
+    const char* alignment = nullptr;
+    double fieldWidth = 0;
+    bool underline = false;
+  };
+  const Look looks[] = {{VxTextBorderStyle::OUTLINE, 1.2, 0xFF000000},
+                        {VxTextBorderStyle::OUTLINE_FAST, 2, 0xFF0000FF},
+                        {VxTextBorderStyle::SHADOW, 2, 0xFFFF0000},
+                        {VxTextBorderStyle::NONE, 1, 0},
+                        {VxTextBorderStyle::OUTLINE, 1, 0xFF000000, "center", 300},
+                        {VxTextBorderStyle::NONE, 1, 0, "right", 300, true}};
+  auto make = [](const Look& look, const char* line) {
+    auto t = makeText(line, look.fieldWidth);
+    t->setFormat("_sans", 34, static_cast<int32_t>(0xFFFFA500), look.alignment, look.style,
+                 static_cast<int32_t>(look.borderColour), false);
+    t->set_borderSize(look.borderSize);
+    if (look.underline) t->set_underline(true);
+    t->regenGraphic();
+    return t;
+  };
+  for (const Look& look : looks) {
+    auto changed = make(look, lines[0]);
+    for (size_t i = 0; i < std::size(lines); ++i) {
+      if (i == kPictureDrawnOver) changed->graphic->bitmap->fillRect(0, 0, 8, 8, static_cast<int32_t>(0xFF00FF00));
+      if (i == kFieldDrawnOver)
+        changed->textField->renderedPixels()->fillRect(0, 0, 8, 8, static_cast<int32_t>(0xFF00FF00));
+      changed->set_text(lines[i]);
+      changed->regenGraphic();
+      auto fresh = make(look, lines[i]);
+      ASSERT_EQ(changed->graphic->width, fresh->graphic->width);
+      ASSERT_EQ(changed->graphic->bitmap->pixels(), fresh->graphic->bitmap->pixels())
+          << "style " << static_cast<int>(look.style) << ", line " << i << ": " << lines[i];
+    }
+  }
+}
+
 TEST_F(TextSpriteTest, FormatRangesColourTheirCharacters) {
   auto t = makeText("abcdef");
   auto red = rt::make<VxTextFormat>(rt::Value(0xFF0000));
