@@ -27,6 +27,12 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "bench/BenchPlay.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/gale/AudioDevice.h"
@@ -220,6 +226,12 @@ int main(int argc, char** argv) {
     app->window()->renderFrame();
     return microsSince(start);
   };
+  auto runCountedFrame = [&] {
+    CALLGRIND_TOGGLE_COLLECT;
+    const double us = runFrame();
+    CALLGRIND_TOGGLE_COLLECT;
+    return us;
+  };
 
   auto play = rt::make<PlayState>();
   const auto switchStart = Clock::now();
@@ -281,7 +293,7 @@ int main(int argc, char** argv) {
     }
     passTo(frameStart);
     ++frameIndex;
-    const double frameUs = runFrame();
+    const double frameUs = runCountedFrame();
     // The frame's processing took its time on the kit's clock as well.
     passTo(frameStart + std::min(frameUs / 1000, stepMs * 0.999));
     longestFrameMs = std::max(longestFrameMs, frameUs / 1000);

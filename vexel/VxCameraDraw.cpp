@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/Error.h"
+#include "runtime/ExactCast.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -95,7 +96,7 @@ VxDrawQuadsItem* VxCamera::olderQuadBatch(const QuadBatchKey& key, const VxDrawB
   const size_t lowest = _drawOrder.size() > kLookBack ? _drawOrder.size() - kLookBack : 0;
   for (size_t i = _drawOrder.size(); i-- > lowest;) {
     VxDrawBaseItem* item = _drawOrder[i].get();
-    auto* quads = dynamic_cast<VxDrawQuadsItem*>(item);
+    auto* quads = rt::castExactFirst<VxDrawQuadsItem>(item);
     if (quads && key.matches(*quads)) return quads;
     // The quad would be drawn before this item.
     if (item->mayOverlap(box)) return nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/ExactCast.h"
 #include "runtime/Function.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
@@ -107,11 +108,11 @@ void PlayState::update(double elapsed) {
           // The chart's first tempo, not the current one.
           const double fakeCrochet = 60 / SONG->get("bpm").toFloat() * 1000;
           notes->forEachAliveDo([this, fakeCrochet](const rt::Ref<vexel::VxBasic>& member) {
-            if (auto note = rt::dynamicCast<Note>(member)) noteStep(note, fakeCrochet);
+            if (auto note = rt::castExactFirst<Note>(member)) noteStep(note, fakeCrochet);
           });
         } else {
           notes->forEachAliveDo([](const rt::Ref<vexel::VxBasic>& member) {
-            if (auto note = rt::dynamicCast<Note>(member)) {
+            if (auto* note = rt::castExactFirst<Note>(member.get())) {
               note->canBeHit = false;
               note->wasGoodHit = false;
             }

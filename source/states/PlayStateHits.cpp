@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/ExactCast.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
@@ -50,7 +51,7 @@ bool PlayState::laneBlocked(int32_t lane) const {
 
 rt::Ref<objects::StrumNote> PlayState::laneStrum(const rt::Ref<Group>& side, int32_t lane) {
   if (!side || lane < 0 || lane >= side->members->length()) return nullptr;
-  return rt::dynamicCast<objects::StrumNote>(side->members->get(lane));
+  return rt::castExactFirst<objects::StrumNote>(side->members->get(lane));
 }
 
 void PlayState::goodNoteHit(const rt::Ref<Note>& note) {

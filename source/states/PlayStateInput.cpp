@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/prism/KeyboardEvent.h"
+#include "runtime/ExactCast.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
@@ -71,10 +72,10 @@ void PlayState::keyPressed(int32_t key) {
 
   std::vector<rt::Ref<Note>> candidates;
   if (notes) for (const auto& member : notes->members->items()) {
-    auto note = rt::dynamicCast<Note>(member);
+    auto* note = rt::castExactFirst<Note>(member.get());
     if (note && !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
         !note->wasGoodHit && !note->blockHit && !note->isSustainNote && note->noteData == key)
-      candidates.push_back(note);
+      candidates.push_back(rt::Ref<Note>(note));
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
@@ -198,7 +199,7 @@ void PlayState::keysCheck() {
     if (notes && notes->length > 0) {
       notes->forEachAliveDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
         // The walk holds the member; its head is looked up only for a piece that could be held.
-        Note* note = dynamic_cast<Note*>(member.get());
+        Note* note = rt::castExactFirst<Note>(member.get());
         if (!note || !note->isSustainNote || !held(note->noteData)) return;
         const bool holdable = !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
                               !note->wasGoodHit && !note->blockHit;
