@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <semaphore>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -67,14 +71,54 @@ void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, si
   if (width <= 0 || height <= 0) return;
   constexpr size_t kStripWords = size_t{1} << 16;  // 256 KB, within the processor's cache
   const int32_t rowsPerStrip = static_cast<int32_t>(std::max<size_t>(1, kStripWords / static_cast<size_t>(width)));
-  std::vector<uint32_t> strip(static_cast<size_t>(std::min(rowsPerStrip, height)) * static_cast<size_t>(width));
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  for (int32_t y0 = 0; y0 < height; y0 += rowsPerStrip) {
+  const int32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+  const size_t stripWords = static_cast<size_t>(std::min(rowsPerStrip, height)) * static_cast<size_t>(width);
+  auto premultiplyStrip = [&](int32_t index, uint32_t* out) {
+    const int32_t y0 = index * rowsPerStrip;
     const int32_t rows = std::min(rowsPerStrip, height - y0);
     for (int32_t y = 0; y < rows; ++y)
-      premultiplyRow(argb + static_cast<size_t>(y0 + y) * pitch, strip.data() + static_cast<size_t>(y) * width, width,
-                     rgba);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, rows, rgba ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, strip.data());
+      premultiplyRow(argb + static_cast<size_t>(y0 + y) * pitch, out + static_cast<size_t>(y) * width, width, rgba);
+  };
+  auto upload = [&](int32_t index, const uint32_t* strip) {
+    const int32_t y0 = index * rowsPerStrip;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, std::min(rowsPerStrip, height - y0), rgba ? GL_RGBA : GL_BGRA,
+                    GL_UNSIGNED_BYTE, strip);
+  };
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  std::vector<uint32_t> strip(stripWords);
+  if (strips > 1) {
+    // A large picture (a backdrop, a character's sheet) is premultiplied a strip ahead on
+    // a helper while this thread hands the strip before to GL: two strip buffers, taken in
+    // turn. Only this thread calls GL.
+    std::vector<uint32_t> second(stripWords);
+    uint32_t* const buffers[2] = {strip.data(), second.data()};
+    std::binary_semaphore ready[2]{std::binary_semaphore(0), std::binary_semaphore(0)};
+    std::binary_semaphore empty[2]{std::binary_semaphore(1), std::binary_semaphore(1)};
+    std::optional<std::thread> helper;
+    try {
+      helper.emplace([&] {
+        for (int32_t i = 0; i < strips; ++i) {
+          empty[i & 1].acquire();
+          premultiplyStrip(i, buffers[i & 1]);
+          ready[i & 1].release();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to start: the strips go one after another below.
+    }
+    if (helper) {
+      for (int32_t i = 0; i < strips; ++i) {
+        ready[i & 1].acquire();
+        upload(i, buffers[i & 1]);
+        empty[i & 1].release();
+      }
+      helper->join();
+      return;
+    }
+  }
+  for (int32_t i = 0; i < strips; ++i) {
+    premultiplyStrip(i, strip.data());
+    upload(i, strip.data());
   }
 }
 

@@ -8,7 +8,8 @@ namespace prism::gl {
 // Uploads the straight ARGB words (rows `pitch` words apart) premultiplied into level 0 of
 // the bound 2D texture from (0, 0), whose storage the caller has made. `rgba` orders each
 // pixel's bytes R, G, B, A (GL_RGBA), otherwise B, G, R, A (GL_BGRA, the words as they lie).
-// Goes in strips through one small buffer, so a large picture needs no second copy of it.
+// Goes in strips through small buffers, so a large picture needs no second copy of it; a
+// picture of several strips has each premultiplied on a helper while the one before uploads.
 void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, size_t pitch, bool rgba);
 
 // One row of that conversion: each word as `cpu::premultiplied` gives it, in the byte
