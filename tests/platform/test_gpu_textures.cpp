@@ -70,6 +70,43 @@ TEST_F(GpuTextures, ABitmapUploadedIntoATextureDrawsFromTheTextureAlone) {
   EXPECT_EQ(vxtest::readPixel(10, 20), vxtest::rgb(0x000000));
 }
 
+// Pictures of several upload strips (a strip holds 65,536 pixels: whole rows of them) go
+// strip by strip through two buffers, premultiplied on a helper: every row lands where it
+// belongs, the last short strip included, in each strip count.
+TEST_F(GpuTextures, APictureOfManyStripsDrawsEveryRowInPlace) {
+  struct Size {
+    int32_t width, height;
+  };
+  // 64 rows a strip and 5 strips, the last of 44 rows; 65 and 3, the last of one row; 256
+  // and 2 whole strips.
+  for (const Size size : {Size{1024, 300}, Size{1000, 131}, Size{256, 512}}) {
+    auto colour = [](int32_t x, int32_t y) {
+      return 0xFF000000u | static_cast<uint32_t>((x * 13 + y) & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF) << 8 |
+             static_cast<uint32_t>(((y >> 6) * 40 + (x >> 4)) & 0xFF);
+    };
+    auto pixels = rt::make<BitmapData>(size.width, size.height, true, 0);
+    for (int32_t y = 0; y < size.height; ++y)
+      for (int32_t x = 0; x < size.width; ++x) pixels->setPixel32(x, y, static_cast<int32_t>(colour(x, y)));
+    // Half-transparent white down the first column: premultiplied over black, mid grey.
+    for (int32_t y = 0; y < size.height; ++y) pixels->setPixel32(0, y, static_cast<int32_t>(0x80FFFFFFu));
+    auto shown = rt::make<prism::Bitmap>(pixels);
+    vxtest::stage().addChild(shown);
+    vxtest::stage().render();
+    const std::vector<vxtest::Rgba> drawn = vxtest::readPixels(0, 0, size.width, size.height);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < size.height; ++y) {
+      vxtest::expectNear(drawn[static_cast<size_t>(y) * size.width], vxtest::rgb(0x808080), 2, "half-transparent white");
+      for (int32_t x = 1; x < size.width; ++x) {
+        const vxtest::Rgba got = drawn[static_cast<size_t>(y) * size.width + x];
+        if (got != vxtest::rgb(colour(x, y) & 0xFFFFFFu) && ++wrong <= 3)
+          ADD_FAILURE() << size.width << " x " << size.height << " at (" << x << ", " << y << "): " << got;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << size.width << " x " << size.height;
+    vxtest::stage().removeChildAt(0);
+  }
+}
+
 // Every colour value under every alpha, in rows whose lengths leave each count of pixels
 // past the last whole group of four, in both byte orders: each channel is c * a / 255
 // rounded to nearest, the alpha kept.

@@ -89,6 +89,32 @@ TEST_F(AnimationTest, APrefixAnimationFromAnAtlasPlaysOnceInNumberOrder) {
   EXPECT_TRUE(c.get_finished());
 }
 
+// A controller finds its sprite through the class's own place for the sprite interface,
+// learnt from the last object of that class: each controller still reaches its own
+// sprite, and an owner that is no sprite stays none, in any order of classes.
+TEST_F(AnimationTest, EachControllerReachesItsOwnSpriteWhicheverClassCameBefore) {
+  std::vector<rt::Ref<rt::Object>> owners;  // the controllers' links to them are weak
+  auto notSprite = [&owners] {
+    owners.push_back(rt::make<rt::Array<int32_t>>());
+    return rt::make<VxAnimationController>(owners.back());
+  };
+  auto first = notSprite();
+  EXPECT_EQ(first->get_numFrames(), 0);
+  auto a = spriteOf(3), b = spriteOf(5);
+  EXPECT_EQ(a->animation->get_numFrames(), 3);
+  EXPECT_EQ(b->animation->get_numFrames(), 5);
+  EXPECT_EQ(notSprite()->get_numFrames(), 0);
+  EXPECT_EQ(first->get_numFrames(), 0);
+
+  const int shownA = a->shown;
+  b->animation->set_frameIndex(4);
+  EXPECT_EQ(b->frame, b->frames->getByIndex(4));
+  EXPECT_EQ(a->shown, shownA);
+  a->animation->set_frameIndex(2);
+  EXPECT_EQ(a->frame, a->frames->getByIndex(2));
+  EXPECT_EQ(b->frame, b->frames->getByIndex(4));
+}
+
 TEST_F(AnimationTest, StepsAdvanceOnlyPastAWholeFrame) {
   auto sprite = spriteOf(8);
   auto& c = *sprite->animation;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
@@ -51,6 +52,34 @@ TEST(PointPool, PutThenGetReturnsTheSameObjectLastInFirstOut) {
   EXPECT_EQ(second->x, 0);  // every way out of the pool assigns new coordinates
   EXPECT_FALSE(first->_inPool);
   EXPECT_FALSE(first->_weak);
+}
+
+// With no spare, a point comes from the pool's maker; one written over it by name makes
+// every new point until the pool's own is written back.
+TEST(PointPool, WithNoSpareANewPointComesFromTheMakerAsWrittenByName) {
+  std::vector<VxPoint> spares;
+  while (VxBasePoint::pool()->length() > 0) spares.push_back(VxPoint::get());
+  const Value pool(VxBasePoint::pool());
+  const Value ownMaker = Reflect::field(pool, "_constructor");
+  int32_t made = 0;
+  Reflect::setField(pool, "_constructor", closure([&made](Args) {
+                      ++made;
+                      return Value(make<VxCallbackPoint>(Value()));
+                    }));
+  VxPoint fromScript = VxPoint::get(3, 4);
+  Reflect::setField(pool, "_constructor", ownMaker);
+  VxPoint plain = VxPoint::get(5, 6);
+
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(Value(fromScript.ref()).is<VxCallbackPoint>());
+  EXPECT_EQ(fromScript->x, 3);
+  EXPECT_EQ(fromScript->y, 4);
+  EXPECT_TRUE(plain->isPlain());
+  EXPECT_EQ(plain->x, 5);
+  EXPECT_EQ(plain->y, 6);
+  EXPECT_FALSE(plain->_inPool);
+  EXPECT_FALSE(plain->_weak);
+  for (const VxPoint& p : spares) p.put();
 }
 
 TEST(PointPool, WeakPointsReturnAfterOneReleasingUse) {
