@@ -296,12 +296,13 @@ int32_t rowRead(const Matrix& inv, int32_t y, double anyX, int32_t sh) {
   return fv < 0 || fv >= sh ? -1 : static_cast<int32_t>(fv);
 }
 
-// Per source row, the columns from its first to its last texel with any alpha, found on
-// first use (text and outlines are mostly clear).
+// Per source row, the columns from its first to its last texel with any alpha among the
+// columns [from, to) a draw reads, found on first use (text and outlines are mostly clear).
 class InkSpans {
  public:
-  InkSpans(const uint32_t* pixels, int32_t width, int32_t height)
-      : pixels_(pixels), width_(width), spans_(static_cast<size_t>(height)) {}
+  InkSpans(const uint32_t* pixels, int32_t width, int32_t height, int32_t from, int32_t to)
+      : pixels_(pixels), width_(width), from_(std::max(0, from)), to_(std::min(width, to)),
+        spans_(static_cast<size_t>(height)) {}
   struct Span {
     int32_t first = 0, last = -1;
     bool known = false;
@@ -310,22 +311,22 @@ class InkSpans {
     Span& span = spans_[static_cast<size_t>(v)];
     if (span.known) return span;
     span.known = true;
-    const int32_t sw = width_;
-    const uint32_t* row = pixels_ + static_cast<size_t>(v) * sw;
+    const int32_t end = to_;
+    const uint32_t* row = pixels_ + static_cast<size_t>(v) * width_;
     auto clear4 = [row](int32_t at) { return ((row[at] | row[at + 1] | row[at + 2] | row[at + 3]) >> 24) == 0; };
-    int32_t first = 0, last = sw - 1;
-    while (first + 4 <= sw && clear4(first)) first += 4;
-    while (first < sw && (row[first] >> 24) == 0) ++first;
+    int32_t first = from_, last = end - 1;
+    while (first + 4 <= end && clear4(first)) first += 4;
+    while (first < end && (row[first] >> 24) == 0) ++first;
     while (last - 4 >= first && clear4(last - 3)) last -= 4;
     while (last > first && (row[last] >> 24) == 0) --last;
     span.first = first;
-    span.last = first < sw ? last : -1;
+    span.last = first < end ? last : -1;
     return span;
   }
 
  private:
   const uint32_t* pixels_;
-  int32_t width_;
+  int32_t width_, from_, to_;
   std::vector<Span> spans_;
 };
 
@@ -364,7 +365,15 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       columns[static_cast<size_t>(px0 - area.x0)] = columnRead(inv, px0, anyY, sw);
     // Where clear texels change nothing, only the columns of a source row's ink are visited.
     std::optional<InkSpans> spans;
-    if (clearLeavesPixel) spans.emplace(src->data(), sw, sh);
+    if (clearLeavesPixel) {
+      int32_t from = sw, to = 0;
+      for (int32_t column : columns)
+        if (column >= 0) {
+          from = std::min(from, column);
+          to = std::max(to, column + 1);
+        }
+      spans.emplace(src->data(), sw, sh, from, to);
+    }
     for (int32_t py = area.y0; py < area.y1; ++py) {
       const int32_t v = rowRead(inv, py, anyX, sh);
       if (v < 0) continue;
@@ -528,7 +537,7 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   }
 
   const uint32_t* const pad = padded.data();
-  InkSpans spans(src.data(), sw, sh);
+  InkSpans spans(src.data(), sw, sh, all.x0 + minDx, all.x1 + maxDx);
   std::vector<uint32_t>& px = target.editPixels();
   const int32_t tw = target.pixelWidth();
   constexpr size_t kChunk = 16;

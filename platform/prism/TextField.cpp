@@ -602,7 +602,11 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
       if (clear) std::fill(px.begin(), px.end(), clear);
       else std::memset(px.data(), 0, px.size() * sizeof px[0]);
     } else {
-      for (int32_t y = 0; y < h; ++y) std::fill_n(px.begin() + static_cast<ptrdiff_t>(y) * w + from, to - from, clear);
+      for (int32_t y = 0; y < h; ++y) {
+        uint32_t* row = px.data() + static_cast<size_t>(y) * w + from;
+        if (clear) std::fill_n(row, to - from, clear);
+        else std::memset(row, 0, static_cast<size_t>(to - from) * sizeof *row);
+      }
     }
     auto put = [&](int32_t x, int32_t y, uint32_t rgb, double alpha) {
       if (x >= from && y >= 0 && x < to && y < h) blendOver(px[static_cast<size_t>(y) * w + x], rgb, alpha);
