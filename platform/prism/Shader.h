@@ -107,6 +107,81 @@ bool allGroupsAsFloatsSame(const std::vector<T>& items, size_t groupSize, const 
   return true;
 }
 
+// Values bound for a number list that their holder keeps apart until the list is first
+// read (a batch's per-vertex runs). A Float parameter handed them writes them out when it
+// is read, by name or from C++, and the capture converts them to floats where they are.
+class DeferredValues : public rt::Object {
+ public:
+  const rt::Ref<rt::Array<double>>& list() const { return list_; }
+  // Whether the list was ever read or given since it was made: only a list never read
+  // holds just what was written out of these.
+  bool everRead() const { return read_; }
+  // Writes what is held back into the list; from then on the list counts as read.
+  virtual void writeOut() = 0;
+  // The floats a Float parameter's valuesAsFloats gives for the list once written out.
+  virtual void floatsInto(std::vector<float>& out, size_t sameGroups) const = 0;
+
+ protected:
+  rt::Ref<rt::Array<double>> list_;
+  bool read_ = false;
+};
+
+// A Float parameter's value list. Values handed over deferred are written into it at its
+// first read, by name or from C++, so every read sees them as if written at hand-over.
+class ShaderFloatValues {
+ public:
+  using List = rt::Ref<rt::Array<double>>;
+  ShaderFloatValues() = default;
+  ShaderFloatValues(List list) : list_(std::move(list)) {}
+  ShaderFloatValues(std::nullptr_t) {}
+  ShaderFloatValues(const ShaderFloatValues& o) : list_(o.list()) {}
+  ShaderFloatValues& operator=(const ShaderFloatValues& o) { return *this = o.list(); }
+  ShaderFloatValues& operator=(List list) {
+    list_ = std::move(list);
+    deferred_ = nullptr;
+    return *this;
+  }
+  ShaderFloatValues& operator=(std::nullptr_t) { return *this = List(); }
+  // The list `values` write into, with what they still hold back.
+  void defer(rt::Ref<DeferredValues> values) {
+    list_ = values->list();
+    deferred_ = std::move(values);
+  }
+
+  const List& list() const {
+    if (deferred_) {
+      deferred_->writeOut();
+      deferred_ = nullptr;
+    }
+    return list_;
+  }
+  // As a Ref reads: the list itself.
+  rt::Array<double>* get() const { return list().get(); }
+  operator const List&() const { return list(); }
+  rt::Array<double>* operator->() const { return list().operator->(); }
+  explicit operator bool() const { return bool(list_); }
+  bool operator==(const List& o) const { return list_ == o; }
+  // The values held back, if any: what the capture converts in place of the list.
+  const DeferredValues* deferred() const { return deferred_.get(); }
+  const List& peek() const { return list_; }
+
+ private:
+  mutable List list_;
+  mutable rt::Ref<DeferredValues> deferred_;
+};
+
+}  // namespace prism
+
+// By name the value is its list.
+template <>
+struct rt::Convert<prism::ShaderFloatValues> {
+  static prism::ShaderFloatValues from(const Value& v) { return Convert<Ref<Array<double>>>::from(v); }
+  static Value to(const prism::ShaderFloatValues& values) { return Value(values.list()); }
+  static prism::ShaderFloatValues empty() { return {}; }
+};
+
+namespace prism {
+
 template <class T>
 struct ShaderParameterTraits;
 template <>
@@ -131,15 +206,18 @@ template <class T>
 class ShaderParameter final : public ShaderParameterBase {
   RT_CLASS(ShaderParameter, ShaderParameterBase, ShaderParameterTraits<T>::name)
  public:
-  rt::Ref<rt::Array<T>> value;
+  std::conditional_t<std::is_same_v<T, double>, ShaderFloatValues, rt::Ref<rt::Array<T>>> value;
   // Float kind only: a buffer of __arrayLength squared floats for matrix uploads.
   std::vector<float> __uniformMatrix;
 
   ShaderParameterKind kind() const override { return ShaderParameterTraits<T>::kind; }
   void valuesAsFloats(std::vector<float>& out, size_t sameGroups = 0) const override {
+    if constexpr (std::is_same_v<T, double>) {
+      if (const DeferredValues* deferred = value.deferred()) return deferred->floatsInto(out, sameGroups);
+    }
     out.clear();
     if (!value) return;
-    const auto& items = value->items();
+    const auto& items = peekList()->items();
     const size_t n = items.size();
     // Checked while reading, so a batch-wide colour is read once and never written out
     // per vertex.
@@ -150,6 +228,13 @@ class ShaderParameter final : public ShaderParameterBase {
     }
     // Converted on assignment, without first filling the list with zeros.
     out.assign(items.begin(), items.end());
+  }
+
+ private:
+  // The list without writing out what a Float value holds back.
+  const rt::Ref<rt::Array<T>>& peekList() const {
+    if constexpr (std::is_same_v<T, double>) return value.peek();
+    else return value;
   }
 };
 

@@ -49,14 +49,14 @@ namespace {
 
 // A uniform's value that already holds these numbers is kept: notes of a lane write their
 // shared palette's colours again and again.
-void setUniform(rt::Ref<rt::Array<double>>& value, std::initializer_list<double> numbers) {
+void setUniform(prism::ShaderFloatValues& value, std::initializer_list<double> numbers) {
   if (value && value->items().size() == numbers.size() &&
       std::equal(numbers.begin(), numbers.end(), value->items().begin()))
     return;
   value = rt::make<rt::Array<double>>(numbers);
 }
 
-void setColorUniform(rt::Ref<rt::Array<double>>& value, int32_t color) {
+void setColorUniform(prism::ShaderFloatValues& value, int32_t color) {
   const uint32_t c = static_cast<uint32_t>(color);
   setUniform(value, {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
@@ -260,6 +261,92 @@ TEST(CornerValues, ReadsSeeEveryCornerInOrder) {
   graphics::tile::VxCornerValues<1> none;
   EXPECT_FALSE(none);
   EXPECT_EQ(vxtest::thrownText([&] { none.append({1}, 1); }), "Null Object Reference");
+}
+
+// Handed to a shader parameter without being written out, runs must give the capture
+// the floats the written-out list gives: with every group size the capture asks for,
+// groups that only match as floats (a difference past float precision) counting as the
+// same, signed zeros and NaN kept apart by their bits, and a list that held values first.
+TEST(CornerValues, HandedOverTheyConvertAsTheWrittenListDoes) {
+  using Values = graphics::tile::VxCornerValues<2>;
+  const double nan = std::nan("");
+  struct Case {
+    const char* what;
+    std::vector<double> before;                     // a list given by name first
+    std::vector<std::pair<std::vector<double>, size_t>> runs;  // a group and its corners
+  };
+  const Case cases[] = {
+      {"one run", {}, {{{0.5, 1}, 4}}},
+      {"equal as floats", {}, {{{0.5, 1}, 2}, {{0.5 + 1e-12, 1}, 3}}},
+      {"different", {}, {{{0.5, 1}, 2}, {{0.25, 1}, 1}, {{0.5, 1}, 1}}},
+      {"signed zero", {}, {{{0.0, 1}, 1}, {{-0.0, 1}, 1}}},
+      {"not a number", {}, {{{nan, 1}, 2}, {{nan, 1}, 2}}},
+      {"after a given list", {0.5, 1, 0.5, 1}, {{{0.5, 1}, 2}}},
+      {"after a different list", {0.5, 1, 7, 1}, {{{0.5, 1}, 2}}},
+      {"given list alone", {0.5, 1, 0.5, 1}, {}},
+      {"one corner", {}, {{{3, 4}, 1}}},
+      {"nothing", {}, {}},
+  };
+  auto fill = [](Values& v, const Case& c) {
+    if (c.before.empty()) v.makeList();
+    else v = rt::make<rt::Array<double>>(c.before);
+    for (const auto& [group, corners] : c.runs) v.append({group[0], group[1]}, corners);
+  };
+  auto bits = [](const std::vector<float>& f) {
+    std::vector<uint32_t> out(f.size());
+    std::memcpy(out.data(), f.data(), f.size() * sizeof(float));
+    return out;
+  };
+  for (const Case& c : cases) {
+    for (size_t sameGroups : {0, 1, 2, 4}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", groups of " << sameGroups);
+      Values held, read;
+      fill(held, c);
+      fill(read, c);
+      auto deferred = rt::make<prism::ShaderParameterFloat>();
+      held.handTo(deferred->value);
+      EXPECT_TRUE(deferred->value.deferred() || !c.before.empty());
+      auto written = rt::make<prism::ShaderParameterFloat>();
+      written->value = read.get();
+      std::vector<float> asHeld, asWritten;
+      deferred->valuesAsFloats(asHeld, sameGroups);
+      written->valuesAsFloats(asWritten, sameGroups);
+      EXPECT_EQ(bits(asHeld), bits(asWritten));
+      // The capture wrote nothing out; a read of the parameter does, and sees every corner.
+      EXPECT_EQ(held.everRead(), !c.before.empty());
+      EXPECT_EQ(bits(std::vector<float>(deferred->value->items().begin(), deferred->value->items().end())),
+                bits(std::vector<float>(read->items().begin(), read->items().end())));
+      EXPECT_TRUE(held.everRead());
+    }
+  }
+}
+
+// A batch's lists no one read reach its shader held back; reading the parameter by name
+// after drawing gives every corner, and from then on the batch's lists count as read.
+TEST_F(DrawStack, AShaderParameterReadByNameSeesTheBatchsValues) {
+  camera->drawPixels(frameOf(a), nullptr, at(0, 0), rt::make<prism::ColorTransform>(0.5, 1, 1, 0.25, 0, 0, 0, 9));
+  camera->drawPixels(frameOf(a), nullptr, at(8, 0), rt::make<prism::ColorTransform>(1, 1, 0.5, 0.75, 0, 0, 0, 1));
+  ASSERT_EQ(stackOf(camera).size(), 1u);
+  auto item = rt::dynamicCast<VxDrawQuadsItem>(camera->_headTiles);
+  camera->render();
+  EXPECT_FALSE(item->alphas.everRead());
+  EXPECT_FALSE(item->colorOffsets.everRead());
+  auto shader = a->shader;
+  auto byName = [](const rt::Ref<prism::ShaderParameterFloat>& p) {
+    return rt::Reflect::field(rt::Value(p), "value").as<rt::Array<double>>();
+  };
+  const auto alphas = byName(shader->alpha);
+  EXPECT_EQ(alphas->items(), (std::vector<double>{0.25, 0.25, 0.25, 0.25, 0.75, 0.75, 0.75, 0.75}));
+  EXPECT_TRUE(item->alphas.everRead());
+  EXPECT_EQ(alphas, item->alphas);
+  EXPECT_FALSE(item->colorOffsets.everRead());
+  const auto multipliers = shader->colorMultiplier->value.get();  // from C++ alike
+  ASSERT_EQ(multipliers->length(), 32);
+  EXPECT_EQ(multipliers->get(0), 0.5);
+  EXPECT_EQ(multipliers->get(16), 1);
+  EXPECT_EQ(byName(shader->colorOffset)->get(3), 9);
+  EXPECT_EQ(byName(shader->colorOffset)->get(19), 1);
+  EXPECT_TRUE(item->colorOffsets.everRead());
 }
 
 TEST_F(DrawStack, CornerValuesByNameAreThePerVertexLists) {

@@ -212,6 +212,56 @@ TEST_F(SpriteDrawing, ABatchHandedOverAsFloatsDrawsAsItsListsRead) {
   EXPECT_GT(lit, 2000);  // the scene drew
 }
 
+// A batch's alphas, colour multipliers and offsets no reader had reach the kit held back
+// and are converted where they are; once read by name the batch hands over its written
+// lists. Both must draw alike: alphas that differ per sprite, one tint for a whole batch
+// (the kit's one-group path) or several, offsets, and values equal only as floats.
+TEST_F(SpriteDrawing, ABatchsColoursHeldBackDrawAsTheirListsRead) {
+  // One graphic a row: each makes a batch of its own.
+  auto gradient = [] {
+    auto b = rt::make<prism::BitmapData>(16, 16, true, 0);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) b->setPixel32(x, y, static_cast<int32_t>(0xFF202020u | (x * 15) << 16 | (y * 15) << 8));
+    return b;
+  };
+  auto pixels = gradient(), tinted = gradient(), offset = gradient();
+  // Row 0: alphas apart and one tint. Row 1: tints apart. Row 2: offsets.
+  for (int i = 0; i < 8; ++i) {
+    auto s = add(10 + 20 * i, 10, pixels);
+    s->set_alpha(i == 3 ? 0.5 + 1e-12 : 0.3 + 0.1 * i);
+    s->set_color(0xFFCC99);
+    s->set_angle(15 * i);
+  }
+  const int32_t tints[] = {0xFF0000, 0x00FFFF, 0x336699, 0xFFFFFF};
+  for (int i = 0; i < 4; ++i) add(10 + 20 * i, 40, tinted)->set_color(tints[i]);
+  for (int i = 0; i < 4; ++i) add(10 + 20 * i, 70, offset)->setColorTransform(1, 0.5, 1, 0.9, 40.0 * i, 0, -30, 0);
+  auto quadBatches = [] {
+    std::vector<rt::Ref<graphics::tile::VxDrawQuadsItem>> out;
+    for (auto item = VxG::camera->_headOfDrawStack; item; item = item->next)
+      if (auto quads = rt::dynamicCast<graphics::tile::VxDrawQuadsItem>(item)) out.push_back(quads);
+    return out;
+  };
+  VxCamera::_storageTilesHead = nullptr;
+  show();
+  const auto heldBack = vxtest::readPixels(0, 0, 180, 100);
+  ASSERT_EQ(quadBatches().size(), 4u);  // the white one carries no colour: a batch of its own
+  for (const auto& batch : quadBatches()) {
+    EXPECT_FALSE(batch->alphas.everRead());
+    EXPECT_FALSE(batch->colorMultipliers.everRead());
+    for (const char* name : {"alphas", "colorMultipliers", "colorOffsets"}) rt::Reflect::field(rt::Value(batch), name);
+  }
+  show();
+  for (const auto& batch : quadBatches()) EXPECT_TRUE(batch->colorOffsets.everRead());
+  const auto asRead = vxtest::readPixels(0, 0, 180, 100);
+  int differing = 0, lit = 0;
+  for (size_t i = 0; i < asRead.size(); ++i) {
+    differing += !(asRead[i] == heldBack[i]);
+    lit += !(asRead[i] == rgb(BLACK));
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(lit, 3000);
+}
+
 TEST_F(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
   // The placeholder as the graphic cache holds it once loaded (the image itself is an
   // embedded asset of the program, not of this test program).

@@ -247,11 +247,11 @@ rt::Ref<rt::Array<int32_t>> VxRuntimeShader::getIntArray(rt::String name) {
 }
 rt::Value VxRuntimeShader::getFloat(rt::String name) {
   auto p = find<prism::ShaderParameterFloat>(name, "float");
-  return p ? first(p->value) : rt::Value();
+  return p ? first(p->value.list()) : rt::Value();
 }
 rt::Ref<rt::Array<double>> VxRuntimeShader::getFloatArray(rt::String name) {
   auto p = find<prism::ShaderParameterFloat>(name, "float[]");
-  return p ? p->value : nullptr;
+  return p ? p->value.list() : nullptr;
 }
 rt::Ref<prism::BitmapData> VxRuntimeShader::getSampler2D(rt::String name) {
   auto p = find<prism::ShaderInput>(name, "sampler2D");

@@ -2,58 +2,38 @@
 // A batch's per-vertex list of one value group (an alpha, or four colour multipliers or
 // offsets). The corners of one draw share a group and neighbouring draws often the same
 // one, so appends are kept as runs of a group and its count, and the list is written out
-// at its first read: by name, from C++ or when the batch is drawn. Reads see the list as
-// if every corner had been appended to it one by one.
+// at its first read: by name, from C++, or through a shader parameter it was handed to.
+// Reads see the list as if every corner had been appended to it one by one.
+//
+// The runs sit in a counted object of their own, so a shader parameter can hold them
+// while the batch is drawn: the capture converts them to floats where they are, and the
+// list is written out only when someone reads it.
 #include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "platform/prism/Shader.h"
 #include "runtime/Array.h"
 #include "runtime/Convert.h"
 
 namespace vexel::graphics::tile {
 
 template <size_t N>
-class VxCornerValues {
+class VxCornerRuns final : public prism::DeferredValues {
  public:
-  using List = rt::Ref<rt::Array<double>>;
-
-  VxCornerValues() = default;
-  explicit VxCornerValues(List list) : list_(std::move(list)) {}
-  // A copy reads the other: both then hold the same written-out list, as two Refs would.
-  VxCornerValues(const VxCornerValues& o) : list_(o.get()) {}
-  VxCornerValues& operator=(const VxCornerValues& o) { return *this = o.get(); }
-  VxCornerValues& operator=(List list) {
+  VxCornerRuns(rt::Ref<rt::Array<double>> list, bool read) {
     list_ = std::move(list);
-    runs_.clear();
-    read_ = true;
-    return *this;
-  }
-  VxCornerValues& operator=(std::nullptr_t) { return *this = List(); }
-  // Its owner's own list, made for it: no reader has it yet.
-  void makeList() {
-    list_ = rt::newArray<double>();
-    runs_.clear();
+    read_ = read;
   }
 
-  const List& get() const {
+  const rt::Ref<rt::Array<double>>& read() {
     read_ = true;
     if (!runs_.empty()) writeOut();
     return list_;
   }
-  // Whether the list was ever read or given (by name or from C++) since it was made: a
-  // reader may have kept it and changed it, so only a list never read holds just what was
-  // appended.
-  bool everRead() const { return read_; }
-  operator const List&() const { return get(); }
-  rt::Array<double>* operator->() const { return get().operator->(); }
-  explicit operator bool() const { return bool(list_); }
-  bool operator==(const List& o) const { return get() == o; }
-
-  // `corners` copies of the group; the list must exist.
   void append(const double (&group)[N], size_t corners) {
-    if (!list_) rt::throwNullObject();
+    if (corners == 0) return;
     if (!runs_.empty() && std::memcmp(runs_.back().group, group, sizeof group) == 0) {
       runs_.back().count += corners;
       return;
@@ -63,25 +43,55 @@ class VxCornerValues {
     run.count = corners;
     runs_.push_back(run);
   }
-  // The values as floats, as the list written out would convert to: what it holds, then the
-  // runs, each group converted once. Nothing is written out.
-  void floatsInto(std::vector<float>& out) const {
-    out.clear();
-    if (list_) out.assign(list_->items().begin(), list_->items().end());
-    size_t total = out.size();
-    for (const Run& r : runs_) total += r.count * N;
-    out.resize(total);
-    float* p = out.data() + (list_ ? list_->items().size() : 0);
-    for (const Run& r : runs_) {
-      float group[N];
-      for (size_t k = 0; k < N; ++k) group[k] = static_cast<float>(r.group[k]);
-      for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, group, sizeof group);
-    }
-  }
-  // Empties the list (when there is one) and drops what was not written out yet.
   void clear() {
     runs_.clear();
-    if (list_) list_->clear();
+    list_->clear();
+  }
+  // Drops what was not written out.
+  void drop() { runs_.clear(); }
+
+  void writeOut() override {
+    read_ = true;
+    std::vector<double>& out = list_->items();
+    const size_t at = out.size();
+    out.resize(at + heldBack());
+    double* p = out.data() + at;
+    for (const Run& r : runs_)
+      for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, r.group, sizeof r.group);
+    runs_.clear();
+  }
+
+  // What the list holds, then the runs, each group converted once; with a group size,
+  // a list whose every group converts to the first one's floats gives that one group,
+  // as a Float parameter's list does.
+  void floatsInto(std::vector<float>& out, size_t sameGroups) const override {
+    const std::vector<double>& items = list_->items();
+    const size_t total = items.size() + heldBack();
+    const bool wholeGroups = sameGroups > 0 && total > sameGroups && total % sameGroups == 0;
+    if (wholeGroups && sameGroups == N && items.empty()) {
+      // Groups are runs here: each run's floats against the first's.
+      float first[N];
+      toFloats(runs_.front().group, first);
+      bool same = true;
+      for (const Run& r : runs_) {
+        float group[N];
+        toFloats(r.group, group);
+        if (std::memcmp(group, first, sizeof first) != 0) {
+          same = false;
+          break;
+        }
+      }
+      if (same) {
+        out.assign(first, first + N);
+        return;
+      }
+      expand(out, total);
+      return;
+    }
+    expand(out, total);
+    if (!wholeGroups) return;
+    const std::vector<float> first(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(sameGroups));
+    if (prism::allGroupsAsFloatsSame(out, sameGroups, first)) out.resize(sameGroups);
   }
 
  private:
@@ -89,21 +99,107 @@ class VxCornerValues {
     double group[N];
     size_t count;
   };
-  void writeOut() const {
-    std::vector<double>& out = list_->items();
+  size_t heldBack() const {
     size_t total = 0;
     for (const Run& r : runs_) total += r.count * N;
-    const size_t at = out.size();
-    out.resize(at + total);
-    double* p = out.data() + at;
-    for (const Run& r : runs_)
-      for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, r.group, sizeof r.group);
-    runs_.clear();
+    return total;
+  }
+  static void toFloats(const double (&group)[N], float (&out)[N]) {
+    for (size_t k = 0; k < N; ++k) out[k] = static_cast<float>(group[k]);
+  }
+  void expand(std::vector<float>& out, size_t total) const {
+    const std::vector<double>& items = list_->items();
+    out.assign(items.begin(), items.end());
+    out.resize(total);
+    float* p = out.data() + items.size();
+    for (const Run& r : runs_) {
+      float group[N];
+      toFloats(r.group, group);
+      for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, group, sizeof group);
+    }
   }
 
-  mutable List list_;
-  mutable std::vector<Run> runs_;
-  mutable bool read_ = false;
+  std::vector<Run> runs_;
+};
+
+template <size_t N>
+class VxCornerValues {
+ public:
+  using List = rt::Ref<rt::Array<double>>;
+
+  VxCornerValues() = default;
+  explicit VxCornerValues(List list) { *this = std::move(list); }
+  // A copy reads the other: both then hold the same written-out list, as two Refs would.
+  VxCornerValues(const VxCornerValues& o) { *this = o.get(); }
+  VxCornerValues& operator=(const VxCornerValues& o) { return *this = o.get(); }
+  VxCornerValues& operator=(List list) {
+    let();
+    runs_ = list ? rt::make<VxCornerRuns<N>>(std::move(list), true) : nullptr;
+    given_ = true;
+    return *this;
+  }
+  VxCornerValues& operator=(std::nullptr_t) { return *this = List(); }
+  // Its owner's own list, made for it: no reader has it yet.
+  void makeList() {
+    let();
+    runs_ = rt::make<VxCornerRuns<N>>(rt::newArray<double>(), false);
+  }
+
+  const List& get() const {
+    static const List none;
+    if (!runs_) {
+      given_ = true;
+      return none;
+    }
+    return runs_->read();
+  }
+  // Whether the list was ever read or given (by name or from C++) since it was made: a
+  // reader may have kept it and changed it, so only a list never read holds just what was
+  // appended.
+  bool everRead() const { return runs_ ? runs_->everRead() : given_; }
+  operator const List&() const { return get(); }
+  rt::Array<double>* operator->() const { return get().operator->(); }
+  explicit operator bool() const { return bool(runs_); }
+  bool operator==(const List& o) const { return get() == o; }
+  bool operator==(const prism::ShaderFloatValues& o) const { return get() == o.peek(); }
+
+  // `corners` copies of the group; the list must exist.
+  void append(const double (&group)[N], size_t corners) {
+    if (!runs_) rt::throwNullObject();
+    runs_->append(group, corners);
+  }
+  // The values as floats, as the list written out would convert to. Nothing is written out.
+  void floatsInto(std::vector<float>& out) const {
+    out.clear();
+    if (runs_) runs_->floatsInto(out, 0);
+  }
+  // The list to a shader parameter: a list never read goes with its runs held back.
+  void handTo(prism::ShaderFloatValues& value) const {
+    if (runs_ && !runs_->everRead()) {
+      value.defer(runs_);
+    } else {
+      value = get();
+    }
+  }
+  // Empties the list (when there is one) and drops what was not written out yet.
+  void clear() {
+    if (runs_) runs_->clear();
+  }
+
+ private:
+  // Before the list is replaced: runs a shader parameter still holds (the only other
+  // owner) are written out, as it would have seen them; no one else can see the rest.
+  void let() {
+    if (!runs_) return;
+    if (runs_->refCount() > 1) {
+      runs_->writeOut();
+    } else {
+      runs_->drop();
+    }
+  }
+
+  rt::Ref<VxCornerRuns<N>> runs_;
+  mutable bool given_ = false;
 };
 
 }  // namespace vexel::graphics::tile

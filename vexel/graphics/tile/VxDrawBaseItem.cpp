@@ -106,9 +106,9 @@ void VxDrawBaseItem::setParameterValue(const rt::Ref<prism::ShaderParameterBool>
 }
 
 rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera>& camera,
-                                                         rt::Ref<VxGraphicsShader> shader, const FloatList& alphas,
-                                                         const FloatList& colorMultipliers,
-                                                         const FloatList& colorOffsets, bool repeat) {
+                                                         rt::Ref<VxGraphicsShader> shader, const CornerAlphas& alphas,
+                                                         const CornerColors& colorMultipliers,
+                                                         const CornerColors& colorOffsets, bool repeat) {
   // Every batch of every frame writes these: interned, the texts are neither made nor counted.
   static const rt::String linear = rt::String::intern("linear"), nearest = rt::String::intern("nearest"),
                           repeated = rt::String::intern("repeat");
@@ -116,11 +116,12 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   shader->bitmap->input = graphics->bitmap;
   shader->bitmap->filter = camera->antialiasing || antialiasing ? linear : nearest;
   if (repeat) shader->bitmap->wrap = repeated;
-  shader->alpha->value = alphas;
+  // Lists no one read go with their runs held back: the capture converts those in place.
+  alphas.handTo(shader->alpha->value);
   const bool transformed = colored || hasColorOffsets;
   if (transformed) {
-    shader->colorMultiplier->value = colorMultipliers;
-    shader->colorOffset->value = colorOffsets;
+    colorMultipliers.handTo(shader->colorMultiplier->value);
+    colorOffsets.handTo(shader->colorOffset->value);
   }
   setParameterValue(shader->hasTransform, true);
   setParameterValue(shader->hasColorTransform, transformed);
@@ -136,8 +137,8 @@ void VxDrawBaseItem::appendCorners(int32_t corners, const prism::ColorTransform*
   const size_t n = static_cast<size_t>(corners);
   alphas.append({t ? t->alphaMultiplier : 1.0}, n);
   if (!colored && !hasColorOffsets) return;
-  if (!colorMultipliers) colorMultipliers = rt::newArray<double>();
-  if (!colorOffsets) colorOffsets = rt::newArray<double>();
+  if (!colorMultipliers) colorMultipliers.makeList();
+  if (!colorOffsets) colorOffsets.makeList();
   const double multipliers[4] = {t ? t->redMultiplier : 1, t ? t->greenMultiplier : 1, t ? t->blueMultiplier : 1, 1};
   const double offsets[4] = {t ? t->redOffset : 0, t ? t->greenOffset : 0, t ? t->blueOffset : 0,
                              t ? t->alphaOffset : 0};

@@ -82,8 +82,8 @@ class VxDrawBaseItem : public rt::Object {
   // Points the shader (the item's own or the graphic's) at this batch's texture and
   // per-vertex values and starts its fill on the camera's canvas.
   rt::Ref<VxGraphicsShader> beginShaderFill(const rt::Ref<VxCamera>& camera, rt::Ref<VxGraphicsShader> shader,
-                                            const FloatList& alphas, const FloatList& colorMultipliers,
-                                            const FloatList& colorOffsets, bool repeat);
+                                            const CornerAlphas& alphas, const CornerColors& colorMultipliers,
+                                            const CornerColors& colorOffsets, bool repeat);
   // Appends the per-vertex colour-transform values of `corners` vertices.
   void appendCorners(int32_t corners, const prism::ColorTransform* transform, CornerAlphas& alphas,
                      CornerColors& colorMultipliers, CornerColors& colorOffsets) const;

@@ -29,7 +29,7 @@ void VxDrawQuadsItem::construct() {
   type = VxDrawItemType::TILES;
   rects.makeList();
   transforms.makeList();
-  alphas = rt::newArray<double>();
+  alphas.makeList();
 }
 
 void VxDrawQuadsItem::reset() {

@@ -57,7 +57,7 @@ void VxDrawTrianglesItem::construct() {
   vertices = rt::newArray<double>();
   VxDrawBaseItem::construct();
   type = VxDrawItemType::TRIANGLES;
-  alphas = rt::newArray<double>();
+  alphas.makeList();
 }
 
 void VxDrawTrianglesItem::reset() {
