@@ -121,6 +121,13 @@ class WeakRef {
     return r;
   }
   bool expired() const { return !c_ || c_->target.load() == nullptr; }
+  // The target while it lives, read in place: no reference is counted (four locked
+  // instructions a lock), so only for reads that cannot let the target go meanwhile.
+  const T* peek() const noexcept {
+    if (!c_) return nullptr;
+    const Object* o = c_->target.load();
+    return o && o->refCount() > 0 ? raw_ : nullptr;
+  }
   // The target's address, alive or not: only for comparing with a pointer some other
   // handle holds strongly, after expired() said the target lives.
   const T* address() const noexcept { return raw_; }

@@ -192,7 +192,7 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   FrameRef set__frame(FrameRef value);
 
   // ---- what the animation controller reads of its sprite ----
-  FramesRef spriteFrames() const override { return frames; }
+  const FramesRef& spriteFrames() const override { return frames; }
   FrameRef spriteFrame() const override { return frame; }
   void markDirty() override { dirty = true; }
   double spriteAngle() const override { return angle; }

@@ -444,6 +444,23 @@ TEST(Handles, NullDereferenceThrowsAndWeakRefsExpire) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST(Handles, AWeakPeekSeesWhatALockSeesWithoutCountingAReference) {
+  WeakRef<Counter> weak;
+  EXPECT_EQ(weak.peek(), nullptr);
+  {
+    auto c = make<Counter>();
+    weak = WeakRef<Counter>(c);
+    EXPECT_EQ(weak.peek(), c.get());
+    EXPECT_EQ(c->refCount(), 1);
+  }
+  EXPECT_EQ(weak.peek(), nullptr);
+  // An object no reference holds (one on the stack) is not given out, as a lock does not.
+  Counter unheld;
+  WeakRef<Counter> toUnheld(&unheld);
+  EXPECT_FALSE(toUnheld.lock());
+  EXPECT_EQ(toUnheld.peek(), nullptr);
+}
+
 TEST(Errors, AnyValueCanBeThrownAndCaught) {
   try {
     throwValue(Value(record({{"code", 7}})));

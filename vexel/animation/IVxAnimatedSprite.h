@@ -9,7 +9,7 @@ class IVxAnimatedSprite {
  public:
   virtual ~IVxAnimatedSprite() = default;
   // The sprite's frame collection (`frames`), or null before a graphic is loaded.
-  virtual rt::Ref<graphics::frames::VxFramesCollection> spriteFrames() const = 0;
+  virtual const rt::Ref<graphics::frames::VxFramesCollection>& spriteFrames() const = 0;
   // The sprite's current frame (`frame`).
   virtual rt::Ref<graphics::frames::VxFrame> spriteFrame() const = 0;
   // Shows the frame; given none while the sprite has frames, it shows the first one.

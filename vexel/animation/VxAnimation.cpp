@@ -98,7 +98,8 @@ int32_t VxAnimation::set_curFrame(int32_t frame) {
 
 double VxAnimation::getCurrentFrameDuration() {
   int32_t index = curFrame >= 0 && curFrame < get_numFrames() ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0;
-  auto controller = owner();
+  // Read in place: finding the duration cannot let the controller go.
+  const VxAnimationController* controller = parent.peek();
   if (!controller) rt::throwNullObject();
   double d = controller->getFrameDuration(index);
   return d > 0 ? d : frameDuration;

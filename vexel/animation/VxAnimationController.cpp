@@ -135,19 +135,26 @@ IVxAnimatedSprite* animatedOf(rt::Object* object, const std::type_info* type) {
 
 }  // namespace
 
-VxAnimationController::SpriteHandle VxAnimationController::sprite() const {
-  SpriteHandle h;
-  h.hold = _sprite.lock();
-  const rt::Object* object = h.hold.get();
-  if (!object) return h;
+IVxAnimatedSprite* VxAnimationController::interfaceOf(const rt::Object* object) const {
   const std::type_info* type = &typeid(*object);
   if (object != castObject_ || type != castType_) {
     castObject_ = object;
     castType_ = type;
-    castSprite_ = animatedOf(h.hold.get(), type);
+    castSprite_ = animatedOf(const_cast<rt::Object*>(object), type);
   }
-  h.sprite = castSprite_;
+  return castSprite_;
+}
+
+VxAnimationController::SpriteHandle VxAnimationController::sprite() const {
+  SpriteHandle h;
+  h.hold = _sprite.lock();
+  if (h.hold) h.sprite = interfaceOf(h.hold.get());
   return h;
+}
+
+IVxAnimatedSprite* VxAnimationController::spriteInPlace() const {
+  const rt::Object* object = _sprite.peek();
+  return object ? interfaceOf(object) : nullptr;
 }
 
 rt::Ref<VxFramesCollection> VxAnimationController::spriteFrames() const {
@@ -294,10 +301,11 @@ int32_t VxAnimationController::getFrameIndex(FrameRef frame) const {
 }
 
 double VxAnimationController::getFrameDuration(int32_t index) const {
-  auto frames = spriteFrames();
+  // Asked for every animation every frame: the sprite, its frames and the frame are read
+  // in place. Outside the list there is no frame: the null-access error, not a stray read.
+  const IVxAnimatedSprite* s = spriteInPlace();
+  const VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
   if (!frames) rt::throwNullObject();
-  // Outside the list there is no frame: the null-access error, not a stray read. Asked
-  // for every animation every frame, the frame is read in place.
   if (index < 0 || index >= frames->get_numFrames()) rt::throwNullObject();
   const VxFrame::Ref& frame = (*frames->frames)[static_cast<size_t>(index)];
   if (!frame) rt::throwNullObject();

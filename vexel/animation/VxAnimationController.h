@@ -119,6 +119,9 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
     explicit operator bool() const { return sprite != nullptr; }
   };
   SpriteHandle sprite() const;
+  // The sprite's interface while it lives, read in place without counting a reference:
+  // only for reads that cannot let the sprite go.
+  IVxAnimatedSprite* spriteInPlace() const;
   rt::Ref<graphics::frames::VxFramesCollection> spriteFrames() const;
 
  private:
@@ -127,6 +130,7 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   mutable const rt::Object* castObject_ = nullptr;
   mutable const std::type_info* castType_ = nullptr;
   mutable IVxAnimatedSprite* castSprite_ = nullptr;
+  IVxAnimatedSprite* interfaceOf(const rt::Object* object) const;
 
   Ref self() { return Ref(this); }
   // The animation stored under name, or a warning naming it.

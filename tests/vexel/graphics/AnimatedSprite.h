@@ -30,7 +30,7 @@ class AnimatedSprite : public rt::Object, public vexel::animation::IVxAnimatedSp
     return s;
   }
 
-  FramesRef spriteFrames() const override { return frames; }
+  const FramesRef& spriteFrames() const override { return frames; }
   FrameRef spriteFrame() const override { return frame; }
   FrameRef set_frame(FrameRef value) override {
     ++shown;
