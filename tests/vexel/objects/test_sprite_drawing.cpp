@@ -39,6 +39,27 @@ class SpriteDrawing : public vxtest::DrawingTest {
     vxtest::probe()->add(s);
     return s;
   }
+
+  // The quad batches the camera drew last.
+  static std::vector<rt::Ref<graphics::tile::VxDrawQuadsItem>> quadBatches() {
+    std::vector<rt::Ref<graphics::tile::VxDrawQuadsItem>> out;
+    for (auto item = VxG::camera->_headOfDrawStack; item; item = item->next)
+      if (auto quads = rt::dynamicCast<graphics::tile::VxDrawQuadsItem>(item)) out.push_back(quads);
+    return out;
+  }
+
+  // Two readings of one scene: no pixel may differ, and the scene must have drawn.
+  template <class Pixels>
+  static void expectSameScene(const Pixels& a, const Pixels& b, int atLeastLit) {
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0, lit = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      differing += !(a[i] == b[i]);
+      lit += !(a[i] == rgb(BLACK));
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, atLeastLit);
+  }
 };
 
 TEST_F(SpriteDrawing, PlacementFlipScaleAndRotation) {
@@ -184,12 +205,6 @@ TEST_F(SpriteDrawing, ABatchHandedOverAsFloatsDrawsAsItsListsRead) {
     s->set_color(l.color);
     vxtest::probe()->add(s);
   }
-  auto quadBatches = [] {
-    std::vector<rt::Ref<graphics::tile::VxDrawQuadsItem>> out;
-    for (auto item = VxG::camera->_headOfDrawStack; item; item = item->next)
-      if (auto quads = rt::dynamicCast<graphics::tile::VxDrawQuadsItem>(item)) out.push_back(quads);
-    return out;
-  };
   // Fresh batches, which no reader has had.
   VxCamera::_storageTilesHead = nullptr;
   show();
@@ -203,13 +218,7 @@ TEST_F(SpriteDrawing, ABatchHandedOverAsFloatsDrawsAsItsListsRead) {
   show();
   for (const auto& batch : quadBatches()) EXPECT_TRUE(batch->rects.everRead());
   const auto asRead = vxtest::readPixels(0, 0, 220, 170);
-  int differing = 0, lit = 0;
-  for (size_t i = 0; i < asRead.size(); ++i) {
-    differing += !(asRead[i] == asFloats[i]);
-    lit += !(asRead[i] == rgb(BLACK));
-  }
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(lit, 2000);  // the scene drew
+  expectSameScene(asRead, asFloats, 2000);  // the scene drew
 }
 
 // A batch's alphas, colour multipliers and offsets no reader had reach the kit held back
@@ -235,12 +244,6 @@ TEST_F(SpriteDrawing, ABatchsColoursHeldBackDrawAsTheirListsRead) {
   const int32_t tints[] = {0xFF0000, 0x00FFFF, 0x336699, 0xFFFFFF};
   for (int i = 0; i < 4; ++i) add(10 + 20 * i, 40, tinted)->set_color(tints[i]);
   for (int i = 0; i < 4; ++i) add(10 + 20 * i, 70, offset)->setColorTransform(1, 0.5, 1, 0.9, 40.0 * i, 0, -30, 0);
-  auto quadBatches = [] {
-    std::vector<rt::Ref<graphics::tile::VxDrawQuadsItem>> out;
-    for (auto item = VxG::camera->_headOfDrawStack; item; item = item->next)
-      if (auto quads = rt::dynamicCast<graphics::tile::VxDrawQuadsItem>(item)) out.push_back(quads);
-    return out;
-  };
   VxCamera::_storageTilesHead = nullptr;
   show();
   const auto heldBack = vxtest::readPixels(0, 0, 180, 100);
@@ -253,13 +256,7 @@ TEST_F(SpriteDrawing, ABatchsColoursHeldBackDrawAsTheirListsRead) {
   show();
   for (const auto& batch : quadBatches()) EXPECT_TRUE(batch->colorOffsets.everRead());
   const auto asRead = vxtest::readPixels(0, 0, 180, 100);
-  int differing = 0, lit = 0;
-  for (size_t i = 0; i < asRead.size(); ++i) {
-    differing += !(asRead[i] == heldBack[i]);
-    lit += !(asRead[i] == rgb(BLACK));
-  }
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(lit, 3000);
+  expectSameScene(asRead, heldBack, 3000);
 }
 
 TEST_F(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
