@@ -294,7 +294,7 @@ TEST(CornerValues, HandedOverTheyConvertAsTheWrittenListDoes) {
   };
   auto bits = [](const std::vector<float>& f) {
     std::vector<uint32_t> out(f.size());
-    std::memcpy(out.data(), f.data(), f.size() * sizeof(float));
+    if (!f.empty()) std::memcpy(out.data(), f.data(), f.size() * sizeof(float));  // no null copies
     return out;
   };
   for (const Case& c : cases) {
