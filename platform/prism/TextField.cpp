@@ -600,7 +600,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     // A clear field is zeroed by the library's block fill; a word fill goes a word at a time.
     if (from == 0 && to == w) {
       if (clear) std::fill(px.begin(), px.end(), clear);
-      else std::memset(px.data(), 0, px.size() * sizeof px[0]);
+      else if (!px.empty()) std::memset(px.data(), 0, px.size() * sizeof px[0]);  // no pixels: no row to clear
     } else {
       for (int32_t y = 0; y < h; ++y) {
         uint32_t* row = px.data() + static_cast<size_t>(y) * w + from;
