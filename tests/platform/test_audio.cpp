@@ -364,8 +364,13 @@ TEST(AudioDeviceDeathTest, TheOutputsThreadIsGoneWhenTheProcessEnds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose device is not open yet
   EXPECT_EXIT(
       {
-        // Registered before the device's own, so it runs after the device has closed.
-        std::atexit([] { _exit(threadCount() == 1 ? 0 : 3); });
+        // Registered before the device's own, so it runs after the device has closed. A
+        // joined thread can still be listed for a moment on a busy machine; one left
+        // running never goes.
+        std::atexit([] {
+          for (int i = 0; i < 200 && threadCount() > 1; ++i) usleep(5000);
+          _exit(threadCount() == 1 ? 0 : 3);
+        });
         if (!gale::AudioDevice::get().isOpen() || threadCount() < 2) _exit(2);
         std::exit(1);
       },
