@@ -147,6 +147,23 @@ TEST_F(GpuRender, BitmapsShowWherePlacedAndFollowPixelChanges) {
   EXPECT_EQ(at(10, 20), vxtest::rgb(0x00FF00));
   EXPECT_EQ(at(11, 20), vxtest::rgb(0xFF0000));
 
+  // Changed every frame, beside a second picture and shown twice (each change goes to a
+  // new texture while frames before may still read the old one).
+  auto other = solid(2, 2, 0xFF0000FF);
+  place(stage(), other, 30, 20);
+  auto twice = place(stage(), data, 40, 20);
+  const uint32_t colours[] = {0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFF808080};
+  for (uint32_t colour : colours) {
+    data->setPixel32(1, 0, static_cast<int32_t>(colour));
+    draw();
+    EXPECT_EQ(at(11, 20), vxtest::rgb(colour & 0xFFFFFF));
+    EXPECT_EQ(at(41, 20), vxtest::rgb(colour & 0xFFFFFF));
+    EXPECT_EQ(at(10, 20), vxtest::rgb(0x00FF00));
+    EXPECT_EQ(at(31, 21), vxtest::rgb(0x0000FF));
+  }
+  data->setPixel32(1, 0, static_cast<int32_t>(0xFFFF0000));
+  stage()->removeChild(twice);
+
   // Scaled, and hidden.
   b->scaleX = 2;
   draw();

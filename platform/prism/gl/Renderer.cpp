@@ -511,7 +511,7 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
   if (const auto& gpu = bitmap.texture()) {
     if (!gpu->glId()) return blank_.get();
     if (!slot) slot = std::make_unique<Texture>();
-    if (!slot->borrowed && slot->id) glDeleteTextures(1, &slot->id);
+    if (!slot->borrowed && slot->id) deleteTexture(slot->id);
     slot->id = gpu->glId();
     slot->borrowed = true;
     slot->width = gpu->width;
@@ -529,6 +529,13 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
   const bool sameOwner = t.owner.lock().get() == &bitmap;
   if (!sameOwner || t.version != bitmap.version()) {
     const int32_t w = bitmap.get_width(), h = bitmap.get_height();
+    if (t.width > 0) {
+      // Frames the rasteriser has not finished may still read the old pixels, and writing
+      // that storage would wait for them (a score text changing each hit stalled a frame
+      // each time). New pixels go to a new texture; the old one goes when those frames are.
+      deleteTexture(t.id);
+      glGenTextures(1, &t.id);
+    }
     bindTexture(0, t.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const auto& px = bitmap.pixels();
@@ -678,6 +685,14 @@ void Renderer::bindTexture(GLuint unit, GLuint texture) {
   }
   glBindTexture(GL_TEXTURE_2D, texture);
   if (unit < State::kUnits) s.textures[unit] = texture;
+}
+
+void Renderer::deleteTexture(GLuint& texture) {
+  glDeleteTextures(1, &texture);
+  // GL unbinds a deleted texture and may hand its name out again: bound names forget it.
+  for (GLuint& bound : state_->textures)
+    if (bound == texture) bound = State::kUnknown;
+  texture = 0;
 }
 
 void Renderer::bindSampler(GLuint unit, bool linear, bool repeat) {

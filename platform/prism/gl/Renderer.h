@@ -128,6 +128,7 @@ class Renderer {
   // GL state as last set this frame.
   void useProgram(GLuint id);
   void bindTexture(GLuint unit, GLuint texture);
+  void deleteTexture(GLuint& texture);
   void bindSampler(GLuint unit, bool linear, bool repeat);
   void bindArrayBuffer(GLuint buffer);
   void bindElementBuffer(GLuint buffer);
