@@ -7,6 +7,10 @@
 #include "GraphicsFixture.h"
 #include "platform/prism/geom/Point.h"
 #include "runtime/Reflect.h"
+#include "vexel/VxSprite.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/support/EngineHarness.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
 
@@ -195,6 +199,8 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
+std::vector<double> matrixValues(const VxMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
 TEST_F(FrameTest, ATargetUsedAgainShowsWhatANewOneWould) {
   auto g = VxGraphic::fromRectangle(64, 64, 0);
   enum Op { Copy, Clip };
@@ -238,8 +244,86 @@ TEST_F(FrameTest, ATargetUsedAgainShowsWhatANewOneWould) {
     if (fromNothing) clip->y = 3;
     c.change(*source, *target, *clip);
     EXPECT_EQ(run(target), target) << c.what;
+    // The shared scratch matrix, readable by name, ends as a full copy or clip leaves it.
+    const std::vector<double> scratch = matrixValues(*VxFrame::_matrix);
     auto fresh = run(nullptr);
     EXPECT_TRUE(Shown::of(*target) == Shown::of(*fresh)) << c.what;
+    EXPECT_EQ(scratch, matrixValues(*VxFrame::_matrix)) << c.what;
+  }
+}
+
+// A sprite's working frame, through everything an animation and a script do to it, against
+// a new copy (or clip) of the frame shown.
+TEST_F(FrameTest, TheWorkingFrameAlwaysShowsWhatANewCopyWould) {
+  vxtest::game();
+  auto sprite = rt::make<vexel::VxSprite>();
+  sprite->loadGraphic(rt::Value(coordinateBitmap(16, 4)), true, 4, 4);
+  const auto frameAt = [&](int32_t i) { return sprite->frames->frames->get(i); };
+  frameAt(2)->name = "other";
+  const auto working = [&] { return rt::Reflect::getProperty(rt::Value(sprite), "_frame").as<VxFrame>(); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"first frame shown", [&] { sprite->animation->set_frameIndex(1); }},
+      {"same frame again", [&] { sprite->set_frame(frameAt(1)); }},
+      {"another frame of the atlas", [&] { sprite->animation->set_frameIndex(2); }},
+      {"back to the first", [&] { sprite->animation->set_frameIndex(1); }},
+      {"shown frame edited in place, shown again",
+       [&] {
+         frameAt(1)->offset.set(1, 2);
+         frameAt(1)->frame->x = 5;
+         frameAt(1)->flipY = true;
+         frameAt(1)->cacheFrameMatrix();
+         sprite->set_frame(frameAt(1));
+       }},
+      {"working frame's fractions written by name, shown again",
+       [&] {
+         rt::Reflect::setField(rt::Reflect::field(rt::Value(working()), "uv"), "x", rt::Value(0.5));
+         sprite->set_frame(frameAt(1));
+       }},
+      {"working frame's rectangle and name written by name, shown again",
+       [&] {
+         auto w = rt::Value(working());
+         rt::Reflect::setField(rt::Reflect::field(w, "frame"), "width", rt::Value(1.0));
+         rt::Reflect::setField(w, "name", rt::Value(rt::String("renamed")));
+         sprite->set_frame(frameAt(1));
+       }},
+      {"working frame's type and matrix written, shown again",
+       [&] {
+         working()->type = VxFrameKind::EMPTY;
+         (*working()->tileMatrix)[0] = 2;
+         sprite->set_frame(frameAt(1));
+       }},
+      {"clipped", [&] { sprite->set_clipRect(VxRect::get(1, 1, 2, 2)); }},
+      {"clipped again", [&] { sprite->set_frame(frameAt(1)); }},
+      {"clipped, another frame", [&] { sprite->animation->set_frameIndex(2); }},
+      {"clip rectangle moved in place", [&] {
+         sprite->clipRect->x = 2;
+         sprite->set_frame(frameAt(2));
+       }},
+      {"clipped to nothing", [&] { sprite->set_clipRect(VxRect::get(8, 0, 2, 2)); }},
+      {"clipped to nothing again", [&] { sprite->set_frame(frameAt(2)); }},
+      {"clip removed", [&] { sprite->set_clipRect(nullptr); }},
+  };
+  for (const Step& step : steps) {
+    const auto before = working();
+    const bool flipX = before && before->flipX, flipY = before && before->flipY;
+    step.act();
+    const auto w = working();
+    ASSERT_TRUE(w) << step.what;
+    VxFrame::Ref fresh;
+    if (sprite->clipRect) {
+      // A clip is written into the working frame as it stands, which keeps its flips.
+      fresh = sprite->frame->clipTo(sprite->clipRect);
+      fresh->flipX = flipX;
+      fresh->flipY = flipY;
+    } else {
+      fresh = sprite->frame->copyTo();
+    }
+    EXPECT_TRUE(Shown::of(*w) == Shown::of(*fresh)) << step.what;
+    EXPECT_NE(w.get(), sprite->frame.get()) << step.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Num.h"
@@ -80,10 +81,9 @@ void readMatrix(const rt::Array<double>& in, VxMatrix& m) {
   m.setTo(in[0], in[1], in[2], in[3], in[4], in[5]);
 }
 
+using Box = math::VxBox;
+
 // The upright box spanned by a rectangle's first and opposite corner through the matrix.
-struct Box {
-  double x, y, width, height;
-};
 Box transformedBox(const VxMatrix& m, double x, double y, double width, double height) {
   double x2 = x + width, y2 = y + height;
   double ax = m.transformX(x, y), ay = m.transformY(x, y);
@@ -93,7 +93,7 @@ Box transformedBox(const VxMatrix& m, double x, double y, double width, double h
 
 // A part of the stored pixels (upright, relative to the stored corner) in the graphic's
 // space, before the frame's own position is added.
-Box storedRegionBox(const VxFrame& f, const VxRect& part) {
+Box storedRegionBox(const VxFrame& f, const Box& part) {
   VxMatrix& m = *VxFrame::_matrix;
   m.identity();
   if (f.angle == -90) {
@@ -104,6 +104,37 @@ Box storedRegionBox(const VxFrame& f, const VxRect& part) {
     m.translate(0, f.frame->height);
   }
   return transformedBox(m, part.x, part.y, part.width, part.height);
+}
+
+// A matrix's six values as plain numbers, so that working out a frame's matrices needs no
+// handle. The steps are those of Matrix, in the same order, so every bit (the sign of a
+// zero too) comes out as the matrix's own operations would give it.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  void translate(double dx, double dy) {
+    tx += dx;
+    ty += dy;
+  }
+  void rotateByPositive90() { *this = {-b, a, -d, c, -ty, tx}; }
+  void rotateByNegative90() { *this = {b, -a, d, -c, ty, -tx}; }
+  void writeTo(VxMatrix& m) const { m.setTo(a, b, c, d, tx, ty); }
+};
+
+// What prepareBlitMatrix builds: graphic space (frame-rectangle space unless blit) to
+// source space. The storage turn: angle 90 turns +90, then moves by the stored height.
+Affine blitAffine(const VxFrame& f, bool blit) {
+  Affine m;
+  if (blit) m.translate(-f.frame->x, -f.frame->y);
+  if (f.angle == 90) {
+    m.rotateByPositive90();
+    m.translate(f.frame->height, 0);
+  } else if (f.angle == -90) {
+    m.rotateByNegative90();
+    m.translate(0, f.frame->width);
+  }
+  m.translate(f.offset->x, f.offset->y);
+  return m;
 }
 }  // namespace
 
@@ -135,16 +166,6 @@ VxFrame::RectRef VxFrame::set_frame(RectRef value) {
   return value;
 }
 
-void VxFrame::applyStorageTurn(VxMatrix& m) const {
-  if (angle == 90) {
-    m.rotateByPositive90();
-    m.translate(frame->height, 0);
-  } else if (angle == -90) {
-    m.rotateByNegative90();
-    m.translate(0, frame->width);
-  }
-}
-
 void VxFrame::cacheFrameMatrix() {
   VxMatrix& m = *_matrix;
   prepareBlitMatrix(_matrix, true);
@@ -158,10 +179,8 @@ void VxFrame::cacheFrameMatrix() {
 }
 
 rt::Ref<VxMatrix> VxFrame::prepareBlitMatrix(rt::Ref<VxMatrix> matrix, bool blit) {
-  matrix->identity();
-  if (blit) matrix->translate(-frame->x, -frame->y);
-  applyStorageTurn(*matrix);
-  matrix->translate(offset->x, offset->y);
+  matrix->identity();  // what a frame without its rectangle or offset leaves as it throws
+  blitAffine(*this, blit).writeTo(*matrix);
   return matrix;
 }
 
@@ -240,7 +259,7 @@ bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, d
          sameBits(rect->height, height);
 }
 
-bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const VxMatrix& m) {
+bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const Affine& m) {
   if (!values || values->length() != 6) return false;
   const auto& v = values->items();
   return sameBits(v[0], m.a) && sameBits(v[1], m.b) && sameBits(v[2], m.c) && sameBits(v[3], m.d) &&
@@ -248,11 +267,12 @@ bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const VxMatrix& m) {
 }
 
 // What every kept copy or clip shares with its source: the same living graphic, storage
-// turn, source size and name. Gives the graphic (its size makes the texture fractions).
-rt::Ref<VxGraphic> sameSource(const VxFrame& source, const VxFrame& target) {
+// turn, source size and name. Gives the graphic (its size makes the texture fractions),
+// read in place: nothing here can let it go.
+const VxGraphic* sameSource(const VxFrame& source, const VxFrame& target) {
   if (&target == &source || !source.sourceSize) return nullptr;
-  auto graphic = source.parent.lock();
-  if (!graphic || target.parent.expired() || target.parent.address() != graphic.get()) return nullptr;
+  const VxGraphic* graphic = source.parent.peek();
+  if (!graphic || target.parent.expired() || target.parent.address() != graphic) return nullptr;
   if (target.angle != source.angle || !(target.name == source.name) ||
       !plainPointHolds(target.sourceSize, source.sourceSize->x, source.sourceSize->y))
     return nullptr;
@@ -267,21 +287,25 @@ bool regionHolds(const VxFrame& target, const VxGraphic& graphic, double x, doub
          rectHolds(target.uv, x / w, y / h, (x + width) / w, (y + height) / h);
 }
 
-// The matrices cacheFrameMatrix would work out of the target's own values.
-bool matricesHold(VxFrame& target) {
-  const rt::Ref<VxMatrix>& m = VxFrame::_matrix;
-  target.prepareBlitMatrix(m, true);
-  if (!matrixHolds(target.blitMatrix, *m)) return false;
-  if (!VxG::renderTile) return true;
-  target.prepareBlitMatrix(m, false);
-  return matrixHolds(target.tileMatrix, *m);
+// The matrices cacheFrameMatrix would work out of the target's own values. The shared
+// scratch matrix is left holding the last one worked out, as working them out in it would.
+bool matricesHold(const VxFrame& target) {
+  const Affine blit = blitAffine(target, true);
+  const bool blitHeld = matrixHolds(target.blitMatrix, blit);
+  if (!blitHeld || !VxG::renderTile) {
+    blit.writeTo(*VxFrame::_matrix);
+    return blitHeld;
+  }
+  const Affine tile = blitAffine(target, false);
+  tile.writeTo(*VxFrame::_matrix);
+  return matrixHolds(target.tileMatrix, tile);
 }
 
 // An animation shows the same frame again many times a second, and a trail piece wholly
 // past its receptor is clipped to nothing every frame: when the target already holds
 // every value the copy or clip would write, it is left as it is. Anything missing or not
 // plain takes the full path, which also raises whatever error it raises.
-bool copyHeldBy(const VxFrame& source, VxFrame& target) {
+bool copyHeldBy(const VxFrame& source, const VxFrame& target) {
   if (!source.frame || !source.offset) return false;
   const auto graphic = sameSource(source, target);
   if (!graphic || target.flipX != source.flipX || target.flipY != source.flipY || target.type != source.type ||
@@ -292,7 +316,7 @@ bool copyHeldBy(const VxFrame& source, VxFrame& target) {
 }
 
 // part and (offsetX, offsetY) as clipTo works them out for the target.
-bool clipHeldBy(const VxFrame& source, VxFrame& target, const VxRect& part, double offsetX, double offsetY) {
+bool clipHeldBy(const VxFrame& source, const VxFrame& target, const Box& part, double offsetX, double offsetY) {
   const auto graphic = sameSource(source, target);
   if (!graphic) return false;
   if (part.width == 0 || part.height == 0)
@@ -398,19 +422,13 @@ VxFrame::BitmapRef VxFrame::paintRotatedAndFlipped(BitmapRef bitmap, rt::Ref<pri
 // ---- parts of a frame ----
 
 void VxFrame::setStoredRegion(const Ref& target, const RectRef& result) {
-  Box box = storedRegionBox(*this, *result);
+  Box box = storedRegionBox(*this, {result->x, result->y, result->width, result->height});
   result->set(box.x + frame->x, box.y + frame->y, box.width, box.height);
   target->set_frame(result);
   target->cacheFrameMatrix();
 }
 
 namespace {
-// The stored pixels' extent, upright, relative to the offset.
-VxFrame::RectRef storedArea(const VxFrame& f) {
-  bool turned = f.angle != 0;
-  return VxRect::get(0, 0, turned ? f.frame->height : f.frame->width, turned ? f.frame->width : f.frame->height);
-}
-
 void makeEmpty(VxFrame& target, const VxFrame::RectRef& result) {
   target.type = VxFrameKind::EMPTY;
   result->set(0, 0, 0, 0);
@@ -426,13 +444,32 @@ const VxFrame::Ref& keepEmpty(const VxFrame::Ref& target) {
 }
 }  // namespace
 
-VxFrame::RectRef VxFrame::storedPart(const RectRef& rect, double dx, double dy) const {
-  RectRef area = storedArea(*this);
-  rect->offset(-dx, -dy);
-  RectRef part = area->intersection(rect);
-  area->put();
-  rect->offset(dx, dy);
+VxFrame::Box VxFrame::storedBox(const RectRef& rect, double dx, double dy) const {
+  // The stored pixels' extent, upright, relative to the offset.
+  const bool turned = angle != 0;
+  const Box area{0, 0, turned ? frame->height : frame->width, turned ? frame->width : frame->height};
+  // rect is moved and moved back, as the caller's rectangle always was.
+  rect->x += -dx;
+  rect->y += -dy;
+  Box part{0, 0, 0, 0};  // what VxRect::intersection leaves in a new rectangle without overlap
+  double x0 = rect->x > area.x ? rect->x : area.x;
+  double x1 = area.x + area.width;
+  if (x1 > rect->x + rect->width) x1 = rect->x + rect->width;
+  if (x1 > x0) {
+    double y0 = rect->y > area.y ? rect->y : area.y;
+    double y1 = area.y + area.height;
+    if (y1 > rect->y + rect->height) y1 = rect->y + rect->height;
+    if (y1 > y0) part = {x0, y0, x1 - x0, y1 - y0};
+  }
+  rect->putWeak();
+  rect->x += dx;
+  rect->y += dy;
   return part;
+}
+
+VxFrame::RectRef VxFrame::storedPart(const RectRef& rect, double dx, double dy) const {
+  const Box part = storedBox(rect, dx, dy);
+  return VxRect::get(part.x, part.y, part.width, part.height);
 }
 
 void VxFrame::takePart(const Ref& target, const RectRef& part, double offsetX, double offsetY) {
@@ -446,20 +483,18 @@ void VxFrame::takePart(const Ref& target, const RectRef& part, double offsetX, d
 }
 
 VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame) {
-  RectRef part;
+  std::optional<Box> part;  // worked out once: the clip rectangle is moved and moved back
   if (clippedFrame && clippedFrame.get() != this && type != VxFrameKind::EMPTY && frame && offset && rect) {
-    part = storedPart(rect, offset->x, offset->y);
-    if (clipHeldBy(*this, *clippedFrame, *part, part->x + offset->x, part->y + offset->y)) {
-      part->put();
-      return clippedFrame;
-    }
+    part = storedBox(rect, offset->x, offset->y);
+    if (clipHeldBy(*this, *clippedFrame, *part, part->x + offset->x, part->y + offset->y)) return clippedFrame;
   }
   Ref target = prepareTarget(std::move(clippedFrame));
   target->sourceSize.set(sourceSize->x, sourceSize->y);
   target->name = name;
   if (type == VxFrameKind::EMPTY) return keepEmpty(target);
-  if (!part) part = storedPart(rect, offset->x, offset->y);
-  takePart(target, part, part->x + offset->x, part->y + offset->y);
+  if (!part) part = storedBox(rect, offset->x, offset->y);
+  takePart(target, VxRect::get(part->x, part->y, part->width, part->height), part->x + offset->x,
+           part->y + offset->y);
   return target;
 }
 

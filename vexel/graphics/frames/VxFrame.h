@@ -124,13 +124,13 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
 
  private:
   Ref self() { return Ref(this); }
-  // The storage turn of Algorithms: angle 90 turns +90 then moves by the stored height.
-  void applyStorageTurn(math::VxMatrix& m) const;
   // Shared by the copies, clipTo and subFrameTo: the target frame reset for reuse.
   Ref prepareTarget(Ref target) { return prepareTarget(std::move(target), parent, angle); }
   static Ref prepareTarget(Ref target, const rt::WeakRef<VxGraphic>& parent, int32_t angle);
   // The part of rect, moved back by (dx, dy), that the stored pixels cover (source space,
   // relative to the offset); rect itself is given back unchanged.
+  using Box = math::VxBox;
+  Box storedBox(const RectRef& rect, double dx, double dy) const;
   RectRef storedPart(const RectRef& rect, double dx, double dy) const;
   // The target shows the part: empty when it has no area, else its stored region at the offset.
   void takePart(const Ref& target, const RectRef& part, double offsetX, double offsetY);
