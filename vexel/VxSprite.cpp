@@ -266,7 +266,9 @@ void VxSprite::resetFrameSize() {
   if (!frame) return;
   frameWidth = rt::toInt(frame->sourceSize->x);
   frameHeight = rt::toInt(frame->sourceSize->y);
-  _halfSize.set(0.5 * frameWidth, 0.5 * frameHeight);
+  // As set would, without the handle it gives back.
+  _halfSize.set_x(0.5 * frameWidth);
+  _halfSize.set_y(0.5 * frameHeight);
   _flashRect->setTo(0, 0, frameWidth, frameHeight);
 }
 

@@ -123,7 +123,7 @@ struct Affine {
 
 // What prepareBlitMatrix builds: graphic space (frame-rectangle space unless blit) to
 // source space. The storage turn: angle 90 turns +90, then moves by the stored height.
-Affine blitAffine(const VxFrame& f, bool blit) {
+[[gnu::always_inline]] inline Affine blitAffine(const VxFrame& f, bool blit) {
   Affine m;
   if (blit) m.translate(-f.frame->x, -f.frame->y);
   if (f.angle == 90) {
@@ -259,7 +259,7 @@ bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, d
          sameBits(rect->height, height);
 }
 
-bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const Affine& m) {
+[[gnu::always_inline]] inline bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const Affine& m) {
   if (!values || values->length() != 6) return false;
   const auto& v = values->items();
   return sameBits(v[0], m.a) && sameBits(v[1], m.b) && sameBits(v[2], m.c) && sameBits(v[3], m.d) &&
