@@ -170,24 +170,23 @@ bool VxRect::equals(const Ref& rect) {
   return result;
 }
 
+std::optional<VxBox> VxRect::overlap(const VxBox& box, const VxBox& other) {
+  double x0 = other.x > box.x ? other.x : box.x;
+  double x1 = box.x + box.width;
+  if (x1 > other.x + other.width) x1 = other.x + other.width;
+  if (x1 <= x0) return std::nullopt;
+  double y0 = other.y > box.y ? other.y : box.y;
+  double y1 = box.y + box.height;
+  if (y1 > other.y + other.height) y1 = other.y + other.height;
+  if (y1 <= y0) return std::nullopt;
+  return VxBox{x0, y0, x1 - x0, y1 - y0};
+}
+
 VxRect::Ref VxRect::intersection(const Ref& rect, Ref result) {
   if (!result) result = get();
-  double x0 = rect->x > x ? rect->x : x;
-  double x1 = x + width;
-  if (x1 > rect->x + rect->width) x1 = rect->x + rect->width;
-  if (x1 <= x0) {
-    rect->putWeak();
-    return result;
-  }
-  double y0 = rect->y > y ? rect->y : y;
-  double y1 = y + height;
-  if (y1 > rect->y + rect->height) y1 = rect->y + rect->height;
-  if (y1 <= y0) {
-    rect->putWeak();
-    return result;
-  }
+  const auto box = overlap({x, y, width, height}, {rect->x, rect->y, rect->width, rect->height});
   rect->putWeak();
-  return result->set(x0, y0, x1 - x0, y1 - y0);
+  return box ? result->set(box->x, box->y, box->width, box->height) : result;
 }
 
 VxRect::Ref VxRect::getRotatedBounds(double degrees, VxPoint origin, Ref newRect) {

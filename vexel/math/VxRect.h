@@ -5,6 +5,7 @@
 // outputs (the result of intersection, the targets of copyTo and getRotatedBounds)
 // are never put. Weak points passed here follow the same rule.
 #include <cstdint>
+#include <optional>
 
 #include "vexel/math/VxPoint.h"
 
@@ -82,6 +83,9 @@ class VxRect : public rt::Object, public util::IVxPooled {
   // The overlap written into result (a new pooled rectangle when null); a result
   // without overlap keeps its values. Releases rect.
   Ref intersection(const Ref& rect, Ref result = nullptr);
+  // What intersection works out for a box (as this) and another: nothing when they do not
+  // overlap.
+  static std::optional<VxBox> overlap(const VxBox& box, const VxBox& other);
   // Bounding box of this rectangle turned clockwise by degrees about origin (relative to
   // x, y); releases origin.
   Ref getRotatedBounds(double degrees, VxPoint origin = nullptr, Ref newRect = nullptr);

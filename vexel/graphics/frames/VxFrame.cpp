@@ -451,16 +451,9 @@ VxFrame::Box VxFrame::storedBox(const RectRef& rect, double dx, double dy) const
   // rect is moved and moved back, as the caller's rectangle always was.
   rect->x += -dx;
   rect->y += -dy;
-  Box part{0, 0, 0, 0};  // what VxRect::intersection leaves in a new rectangle without overlap
-  double x0 = rect->x > area.x ? rect->x : area.x;
-  double x1 = area.x + area.width;
-  if (x1 > rect->x + rect->width) x1 = rect->x + rect->width;
-  if (x1 > x0) {
-    double y0 = rect->y > area.y ? rect->y : area.y;
-    double y1 = area.y + area.height;
-    if (y1 > rect->y + rect->height) y1 = rect->y + rect->height;
-    if (y1 > y0) part = {x0, y0, x1 - x0, y1 - y0};
-  }
+  // Without overlap, what intersection leaves in a new rectangle.
+  const Box part =
+      VxRect::overlap(area, {rect->x, rect->y, rect->width, rect->height}).value_or(Box{0, 0, 0, 0});
   rect->putWeak();
   rect->x += dx;
   rect->y += dy;
