@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/prism/Shader.h"
 
@@ -126,34 +127,49 @@ bool ShaderFillState::allGroupsSame(const std::vector<float>& values, size_t siz
   return true;
 }
 
+namespace {
+// Through the final type, so the kind is known here and the value conversion is inlined.
+template <class T>
+void captureParameters(std::vector<ShaderFillState::Parameter>& into, size_t& used,
+                       const std::vector<rt::Ref<ShaderParameter<T>>>& from) {
+  for (const auto& ref : from) {
+    const ShaderParameter<T>& p = *ref;
+    if (used == into.size()) into.emplace_back();
+    ShaderFillState::Parameter& out = into[used++];
+    keepText(out.name, p.name);
+    out.type = p.type;
+    out.length = p.__length;
+    out.isUniform = p.__isUniform;
+    out.isBool = std::is_same_v<T, bool>;
+    out.isInt = std::is_same_v<T, int32_t>;
+    // An attribute whose every vertex has the first vertex's values (one colour for a
+    // whole batch, say) is kept as that one group, which the renderer repeats.
+    p.valuesAsFloats(out.values, out.isUniform ? 0 : static_cast<size_t>(std::clamp(out.length, 1, 4)));
+    out.set = !out.values.empty();
+  }
+}
+
+// Against interned texts: the batches set these very strings, so most tests are one pointer.
+bool sameText(const rt::String& text, const rt::String& interned) {
+  return text.isSameString(interned) || text == interned;
+}
+}  // namespace
+
 std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix) {
+  static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
   shader->__initGL();
   auto state = freshState();
   state->shader = shader;
   keepText(state->vertexSource, shader->get_glVertexSource());
   keepText(state->fragmentSource, shader->get_glFragmentSource());
   for (const auto& in : shader->__inputBitmapData) {
-    state->inputs.push_back({in->name, in->input, in->filter == "linear", in->wrap == "repeat"});
+    state->inputs.push_back({in->name, in->input, sameText(in->filter, linear), sameText(in->wrap, repeat)});
   }
   size_t used = 0;
-  auto captureParameter = [&](const ShaderParameterBase& p) {
-    if (used == state->parameters.size()) state->parameters.emplace_back();
-    Parameter& out = state->parameters[used++];
-    keepText(out.name, p.name);
-    out.type = p.type;
-    out.length = p.__length;
-    out.isUniform = p.__isUniform;
-    out.isBool = p.kind() == ShaderParameterKind::Bool;
-    out.isInt = p.kind() == ShaderParameterKind::Int;
-    // An attribute whose every vertex has the first vertex's values (one colour for a
-    // whole batch, say) is kept as that one group, which the renderer repeats.
-    p.valuesAsFloats(out.values, out.isUniform ? 0 : static_cast<size_t>(std::clamp(out.length, 1, 4)));
-    out.set = !out.values.empty();
-  };
-  for (const auto& p : shader->__paramBool) captureParameter(*p);
-  for (const auto& p : shader->__paramInt) captureParameter(*p);
-  for (const auto& p : shader->__paramFloat) captureParameter(*p);
+  captureParameters(state->parameters, used, shader->__paramBool);
+  captureParameters(state->parameters, used, shader->__paramInt);
+  captureParameters(state->parameters, used, shader->__paramFloat);
   state->parameters.resize(used);
   if (matrix) state->matrix = Affine::of(*matrix);
   return state;

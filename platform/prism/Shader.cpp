@@ -258,8 +258,9 @@ void GraphicsShader::bind(rt::ClassBuilder<GraphicsShader>& c) {
 }
 
 void GraphicsShader::construct() {
-  if (glVertexSource_.isNull()) set_glVertexSource(kDefaultVertexSource);
-  if (glFragmentSource_.isNull()) set_glFragmentSource(kDefaultFragmentSource);
+  // Shared texts: the renderer matches a fill's program by the same storage first.
+  if (glVertexSource_.isNull()) set_glVertexSource(rt::String::intern(kDefaultVertexSource));
+  if (glFragmentSource_.isNull()) set_glFragmentSource(rt::String::intern(kDefaultFragmentSource));
   __isGenerated = true;
   Shader::construct();
 }

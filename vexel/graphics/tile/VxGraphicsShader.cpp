@@ -41,8 +41,10 @@ rt::String VxGraphicsShader::set_glVertexSource(rt::String value) {
 }
 
 void VxGraphicsShader::construct() {
-  if (glFragmentSource_.isNull()) set_glFragmentSource(kFragmentSource);
-  if (glVertexSource_.isNull()) set_glVertexSource(kVertexSource);
+  // Interned, every batch shader shares one copy of each text: the renderer picks its
+  // program by the sources, and the same storage matches without reading them.
+  if (glFragmentSource_.isNull()) set_glFragmentSource(rt::String::intern(kFragmentSource));
+  if (glVertexSource_.isNull()) set_glVertexSource(rt::String::intern(kVertexSource));
   GraphicsShader::construct();
   __isGenerated = true;
   __initGL();
