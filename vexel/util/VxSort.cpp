@@ -49,7 +49,7 @@ void VxSort::sortByYOfValues(int32_t order, rt::Array<rt::Ref<VxBasic>>& members
   for (size_t i = 0; i < items.size(); ++i) {
     const rt::Value member(items[i]);
     if (member.isNull()) rt::throwNullObject();  // as the first comparison with it would
-    const double y = rt::Reflect::field(member, "y").toFloat();
+    const double y = yOf(member);
     if (std::isnan(y)) return byName();  // compares equal to everything: no strict ordering
     keyed.push_back({y, i});
   }

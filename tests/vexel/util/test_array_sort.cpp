@@ -6,6 +6,7 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
 #include "vexel/util/VxArrayUtil.h"
 #include "vexel/util/VxSort.h"
 
@@ -181,7 +182,10 @@ TEST(Sort, MembersByYReadOnceGiveTheOrderOfTheByNameSort) {
     for (size_t i = 0; i < n; ++i) {
       // Few distinct ys, so equal ones must keep their order; both zeros among them.
       const double ys[] = {-0.0, 0.0, 1.5, -40, 300, 1.5};
-      list->push(rt::make<vexel::VxObject>(0, withNaN && i == n / 2 ? nan : ys[next() % 6]));
+      const double y = withNaN && i == n / 2 ? nan : ys[next() % 6];
+      // Two classes mixed, so the read of y changes class along the list.
+      if (next() % 3 == 0) list->push(rt::make<vexel::VxSprite>(0, y));
+      else list->push(rt::make<vexel::VxObject>(0, y));
     }
     return list;
   };
