@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 
 #include "platform/prism/Shader.h"
@@ -15,7 +17,19 @@ namespace {
 // lists go back to these pools when a drawing is cleared, keeping their storage, so a
 // frame does not allocate (and touch fresh pages) for them again.
 constexpr size_t kPooled = 64;
-std::mutex poolLock;
+// Held for a few pointer moves, nearly always by the main thread alone: a flag is far
+// cheaper to take than a mutex when no one else has it.
+class PoolLock {
+ public:
+  void lock() noexcept {
+    while (held_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void unlock() noexcept { held_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag held_;
+};
+PoolLock poolLock;
 // First in, first out: a frame's shader fills come back in the order they were made, so
 // the next frame's fill of a shader mostly takes the state that shader filled before,
 // whose names and lists already fit it.
@@ -29,7 +43,7 @@ std::vector<std::vector<float>>& floatPool() {
 }
 
 std::vector<float> takeFloats() {
-  std::lock_guard<std::mutex> guard(poolLock);
+  std::lock_guard<PoolLock> guard(poolLock);
   auto& pool = floatPool();
   if (pool.empty()) return {};
   std::vector<float> out = std::move(pool.back());
@@ -39,7 +53,7 @@ std::vector<float> takeFloats() {
 
 void giveFloats(std::vector<float>& v) {
   if (v.capacity() == 0) return;
-  std::lock_guard<std::mutex> guard(poolLock);
+  std::lock_guard<PoolLock> guard(poolLock);
   auto& pool = floatPool();
   if (pool.size() < kPooled) {
     v.clear();
@@ -53,7 +67,7 @@ void recycleState(ShaderFillState* state) {
   state->shader = nullptr;
   state->inputs.clear();
   state->matrix.reset();
-  std::lock_guard<std::mutex> guard(poolLock);
+  std::lock_guard<PoolLock> guard(poolLock);
   auto& pool = statePool();
   if (pool.size() < kPooled) {
     pool.push_back(state);
@@ -61,6 +75,52 @@ void recycleState(ShaderFillState* state) {
     delete state;
   }
 }
+
+// The count blocks of the states' shared pointers, pooled like the states: one is made
+// for every capture and let go with the drawing's commands.
+template <class T>
+std::vector<void*>& blockPool() {
+  static auto* pool = [] {
+    auto* made = new std::vector<void*>;
+    made->reserve(kPooled);  // giving a block back never allocates
+    return made;
+  }();
+  return *pool;
+}
+template <class T>
+struct PooledBlocks {
+  using value_type = T;
+  PooledBlocks() = default;
+  template <class U>
+  PooledBlocks(const PooledBlocks<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n == 1) {
+      std::lock_guard<PoolLock> guard(poolLock);
+      auto& pool = blockPool<T>();
+      if (!pool.empty()) {
+        void* block = pool.back();
+        pool.pop_back();
+        return static_cast<T*>(block);
+      }
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* block, size_t n) noexcept {
+    if (n == 1) {
+      std::lock_guard<PoolLock> guard(poolLock);
+      auto& pool = blockPool<T>();
+      if (pool.size() < kPooled) {
+        pool.push_back(block);
+        return;
+      }
+    }
+    ::operator delete(block);
+  }
+  template <class U>
+  bool operator==(const PooledBlocks<U>&) const noexcept {
+    return true;
+  }
+};
 
 // The same text already there is kept: a copy costs a count up and one down.
 void keepText(rt::String& to, const rt::String& from) {
@@ -70,7 +130,7 @@ void keepText(rt::String& to, const rt::String& from) {
 std::shared_ptr<ShaderFillState> freshState() {
   ShaderFillState* state = nullptr;
   {
-    std::lock_guard<std::mutex> guard(poolLock);
+    std::lock_guard<PoolLock> guard(poolLock);
     auto& pool = statePool();
     if (!pool.empty()) {
       state = pool.front();
@@ -78,11 +138,18 @@ std::shared_ptr<ShaderFillState> freshState() {
     }
   }
   if (!state) state = new ShaderFillState();
-  return std::shared_ptr<ShaderFillState>(state, recycleState);
+  return std::shared_ptr<ShaderFillState>(state, recycleState, PooledBlocks<ShaderFillState>());
 }
 }  // namespace
 
 const ShaderFillState::Input* ShaderFillState::findInput(const char* name) const {
+  for (const auto& i : inputs) {
+    if (i.name == name) return &i;
+  }
+  return nullptr;
+}
+
+const ShaderFillState::Input* ShaderFillState::findInput(const rt::String& name) const {
   for (const auto& i : inputs) {
     if (i.name == name) return &i;
   }
@@ -136,7 +203,11 @@ void captureParameters(std::vector<ShaderFillState::Parameter>& into, size_t& us
     const ShaderParameter<T>& p = *ref;
     if (used == into.size()) into.emplace_back();
     ShaderFillState::Parameter& out = into[used++];
-    keepText(out.name, p.name);
+    // A slot keeps its name from the last capture: mostly the same shader's, same text.
+    if (!out.name.isSameString(p.name)) {
+      out.name = p.name;
+      out.kitName = !out.name.isNull() && out.name.view().starts_with("prism_");
+    }
     out.type = p.type;
     out.length = p.__length;
     out.isUniform = p.__isUniform;

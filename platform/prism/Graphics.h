@@ -41,6 +41,7 @@ struct ShaderFillState {
     bool isUniform = false;
     bool isBool = false, isInt = false;
     bool set = false;  // a value list was there
+    bool kitName = false;  // named "prism_...": the kit supplies it when it draws
     std::vector<float> values;
   };
   rt::Ref<Shader> shader;
@@ -54,6 +55,8 @@ struct ShaderFillState {
                                                         const rt::Ref<Matrix>& matrix = nullptr);
   const Input* findInput(const char* name) const;
   const Parameter* findParameter(const char* name) const;
+  // By an interned name: declared names are interned, so this compares pointers.
+  const Input* findInput(const rt::String& name) const;
   // Every group of `size` values is the first one, bit for bit (so a NaN or a signed zero
   // is never taken for another value); false when the values do not make whole groups.
   static bool allGroupsSame(const std::vector<float>& values, size_t size);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,126 @@ TEST(PrismShader, ShaderFillCapturesValuesAtTheCall) {
   EXPECT_EQ(second.findInput("bitmap")->bitmap.get(), b.get());
   EXPECT_FALSE(second.findInput("bitmap")->linear);
   EXPECT_TRUE(second.findInput("bitmap")->repeat);
+}
+
+// What a capture of the shader must hold, built here from the shader's lists as they are
+// now, with none of the capture's pooled storage.
+prism::ShaderFillState referenceCapture(const rt::Ref<prism::Shader>& shader) {
+  shader->__initGL();
+  prism::ShaderFillState s;
+  s.shader = shader;
+  s.vertexSource = shader->get_glVertexSource();
+  s.fragmentSource = shader->get_glFragmentSource();
+  for (const auto& in : shader->__inputBitmapData)
+    s.inputs.push_back({in->name, in->input, in->filter == "linear", in->wrap == "repeat"});
+  auto add = [&](const prism::ShaderParameterBase& p) {
+    prism::ShaderFillState::Parameter out;
+    out.name = p.name;
+    out.type = p.type;
+    out.length = p.__length;
+    out.isUniform = p.__isUniform;
+    out.isBool = p.kind() == prism::ShaderParameterKind::Bool;
+    out.isInt = p.kind() == prism::ShaderParameterKind::Int;
+    out.kitName = p.name.view().starts_with("prism_");
+    p.valuesAsFloats(out.values, p.__isUniform ? 0 : static_cast<size_t>(std::clamp(p.__length, 1, 4)));
+    out.set = !out.values.empty();
+    s.parameters.push_back(std::move(out));
+  };
+  for (const auto& p : shader->__paramBool) add(*p);
+  for (const auto& p : shader->__paramInt) add(*p);
+  for (const auto& p : shader->__paramFloat) add(*p);
+  return s;
+}
+
+void expectSameCapture(const prism::ShaderFillState& got, const prism::ShaderFillState& want, const std::string& when) {
+  SCOPED_TRACE(when);
+  EXPECT_EQ(got.shader.get(), want.shader.get());
+  EXPECT_TRUE(got.vertexSource == want.vertexSource);
+  EXPECT_TRUE(got.fragmentSource == want.fragmentSource);
+  ASSERT_EQ(got.inputs.size(), want.inputs.size());
+  for (size_t i = 0; i < want.inputs.size(); ++i) {
+    EXPECT_TRUE(got.inputs[i].name == want.inputs[i].name) << want.inputs[i].name.text();
+    EXPECT_EQ(got.inputs[i].bitmap.get(), want.inputs[i].bitmap.get());
+    EXPECT_EQ(got.inputs[i].linear, want.inputs[i].linear);
+    EXPECT_EQ(got.inputs[i].repeat, want.inputs[i].repeat);
+  }
+  ASSERT_EQ(got.parameters.size(), want.parameters.size());
+  for (size_t i = 0; i < want.parameters.size(); ++i) {
+    const auto &g = got.parameters[i], &w = want.parameters[i];
+    SCOPED_TRACE(w.name.text());
+    EXPECT_TRUE(g.name == w.name);
+    EXPECT_EQ(g.type, w.type);
+    EXPECT_EQ(g.length, w.length);
+    EXPECT_EQ(g.isUniform, w.isUniform);
+    EXPECT_EQ(g.isBool, w.isBool);
+    EXPECT_EQ(g.isInt, w.isInt);
+    EXPECT_EQ(g.kitName, w.kitName);
+    EXPECT_EQ(g.set, w.set);
+    EXPECT_EQ(g.values, w.values);
+  }
+  EXPECT_FALSE(got.matrix.has_value());
+}
+
+// Captures reuse pooled states (names, lists) that a drawing gave back; whichever state a
+// capture takes, it holds what a capture made from nothing would, and a kept capture holds
+// what the shader had when it was taken, whatever the shader does later.
+TEST(PrismShader, PooledCapturesMatchFreshOnesAndKeptOnesDoNotFollowTheShader) {
+  auto tint = rt::make<TintShader>();
+  auto plain = rt::make<prism::GraphicsShader>();
+  auto a = rt::make<prism::BitmapData>(2, 2);
+  auto b = rt::make<prism::BitmapData>(4, 4);
+  tint->tint->value = rt::newArray<double>({1, 0.5, 0, 1});
+  tint->weight->value = rt::newArray<double>({0.5, 0.5, 0.5});
+  tint->bitmap->input = a;
+  plain->prism_Alpha->value = rt::newArray<double>({0.25, 0.25});
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"first capture", [] {}},
+      {"the same shaders again, unchanged", [] {}},
+      {"a parameter given a new list", [&] { tint->tint->value = rt::newArray<double>({0, 0, 1, 1}); }},
+      {"a list edited in place", [&] { tint->tint->value->set(2, 0.75); }},
+      {"an attribute's groups made to differ", [&] { tint->weight->value->set(1, 0.125); }},
+      {"a list taken away", [&] { tint->weight->value = nullptr; }},
+      {"a bool and an int set", [&] {
+         tint->enabled->value = rt::newArray<bool>({true});
+         ASSERT_EQ(tint->__paramInt.size(), 1u);
+         tint->__paramInt[0]->value = rt::newArray<int32_t>({3});
+       }},
+      {"the input bitmap swapped and sampled otherwise", [&] {
+         tint->bitmap->input = b;
+         tint->bitmap->filter = "linear";
+         tint->bitmap->wrap = "repeat";
+       }},
+      {"sources changed: other names in the same slots", [&] {
+         tint->set_glFragmentSource("uniform sampler2D bitmap;\nuniform vec2 prism_Shift;\nuniform float gain;\n"
+                                    "void main(void) {}\n");
+       }},
+      {"the kit's own attribute given values", [&] {
+         plain->prism_ColorMultiplier->value = rt::newArray<double>({1, 1, 1, 1, 1, 1, 1, 1});
+       }},
+  };
+  auto scratch = rt::make<Graphics>();
+  auto kept = rt::make<Graphics>();
+  std::vector<std::pair<std::string, prism::ShaderFillState>> wanted;
+  for (const auto& step : steps) {
+    step.change();
+    // The scratch drawing gives its states back each step, so the next captures take
+    // pooled ones, filled before by either shader.
+    scratch->clear();
+    for (const auto& shader : {rt::Ref<prism::Shader>(tint), rt::Ref<prism::Shader>(plain)}) {
+      const prism::ShaderFillState want = referenceCapture(shader);
+      scratch->beginShaderFill(shader);
+      expectSameCapture(*scratch->commands().back().shader, want, step.what);
+      kept->beginShaderFill(shader);
+      wanted.emplace_back(std::string("kept from: ") + step.what, want);
+    }
+  }
+  ASSERT_EQ(kept->commands().size(), wanted.size());
+  for (size_t i = 0; i < wanted.size(); ++i)
+    expectSameCapture(*kept->commands()[i].shader, wanted[i].second, wanted[i].first);
 }
 
 // A vertex attribute whose every vertex carries the same values is captured as one group

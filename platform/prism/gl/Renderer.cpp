@@ -50,8 +50,14 @@ constexpr const char* kSolidFragment =
     "varying vec4 prism_Colorv;\n"
     "void main(void) { gl_FragColor = prism_Colorv; }\n";
 
-bool startsWith(const rt::String& s, const char* prefix) {
-  return !s.isNull() && s.bytes().rfind(prefix, 0) == 0;
+// Declared names are interned: against these, a match is one pointer test.
+const rt::String& bitmapName() {
+  static const rt::String name = rt::String::intern("bitmap");
+  return name;
+}
+const rt::String& hasColorTransformName() {
+  static const rt::String name = rt::String::intern("prism_HasColorTransform");
+  return name;
 }
 
 // --- declarations a variant turns into constants -----------------------------------
@@ -1116,7 +1122,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
   auto fillTexture = [&]() -> const Texture* {
     if (fill == Fill::Bitmap) return bitmapFill->bitmap ? texture(*bitmapFill->bitmap) : blank_.get();
     if (fill == Fill::Shader) {
-      const auto* in = shaderFill->findInput("bitmap");
+      const auto* in = shaderFill->findInput(bitmapName());
       return in && in->bitmap ? texture(*in->bitmap) : blank_.get();
     }
     return nullptr;
@@ -1484,7 +1490,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   for (size_t i = 0; i < fam->bools.size(); ++i) {
     const rt::String& name = fam->bools[i];
     bool value = false;
-    if (name == "prism_HasColorTransform") {
+    if (name.isSameString(hasColorTransformName())) {
       value = kitColorTransform;
     } else if (fill) {
       const auto* p = findParameter(*fill, name);
@@ -1525,7 +1531,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   if (p->textureCoord >= 0) enabled |= 1u << p->textureCoord;
   if (fill) {
     for (const auto& param : fill->parameters) {
-      if (param.isUniform || startsWith(param.name, "prism_")) continue;
+      if (param.isUniform || param.kitName) continue;
       const GLint loc = p->attribute(param.name);
       if (loc < 0 || loc >= GLint(State::kAttributes)) continue;
       if (param.values.empty()) {
@@ -1592,7 +1598,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     for (const auto& in : fill->inputs) {
       const GLint loc = p->uniform(in.name);
       if (loc < 0) continue;
-      const bool isBitmap = in.name == "bitmap";
+      const bool isBitmap = in.name == bitmapName();
       const Texture* t = isBitmap && tex ? tex : in.bitmap ? texture(*in.bitmap) : blank_.get();
       if (isBitmap) bitmapTexture = t;
       bindTexture(unit, t->id);
@@ -1603,7 +1609,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     }
     std::vector<float>& scratch = uniformScratch_;
     for (const auto& param : fill->parameters) {
-      if (!param.isUniform || startsWith(param.name, "prism_")) continue;
+      if (!param.isUniform || param.kitName) continue;
       const GLint loc = p->uniform(param.name);
       if (loc >= 0) uploadUniform(*p, loc, param, scratch);
     }
