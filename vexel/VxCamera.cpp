@@ -317,11 +317,6 @@ rt::Ref<math::VxRect> VxCamera::getViewMarginRect(rt::Ref<math::VxRect> rect) {
   return rect;
 }
 
-bool VxCamera::overlapsView(double boxX, double boxY, double boxWidth, double boxHeight) const {
-  return viewMarginX < boxX + boxWidth && width - viewMarginX > boxX && viewMarginY < boxY + boxHeight &&
-         height - viewMarginY > boxY;
-}
-
 bool VxCamera::containsPoint(math::VxPoint point, double w, double h) {
   const bool overlaps = overlapsView(point->x, point->y, w, h);
   point.putWeak();

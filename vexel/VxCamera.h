@@ -203,6 +203,11 @@ class VxCamera : public VxBasic {
   // Releases a weak point (or rectangle).
   bool containsPoint(math::VxPoint point, double width = 0, double height = 0);
   bool containsRect(const rt::Ref<math::VxRect>& rect);
+  // Whether a box in camera space overlaps the visible area; edges excluded.
+  bool overlapsView(double boxX, double boxY, double boxWidth, double boxHeight) const {
+    return viewMarginX < boxX + boxWidth && width - viewMarginX > boxX && viewMarginY < boxY + boxHeight &&
+           height - viewMarginY > boxY;
+  }
 
   // ---- following, scrolling and bounds ----
   void follow(rt::Ref<VxObject> target, rt::Value style = {}, rt::Value lerp = {});
@@ -279,8 +284,6 @@ class VxCamera : public VxBasic {
   math::VxPoint transformVector(math::VxPoint vector);
 
  private:
-  // Whether a box in camera space overlaps the visible area; edges excluded.
-  bool overlapsView(double boxX, double boxY, double boxWidth, double boxHeight) const;
   // The scale mode's window pixels per game pixel.
   static double modeScaleX();
   static double modeScaleY();

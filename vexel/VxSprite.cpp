@@ -469,7 +469,7 @@ const rt::Ref<math::VxMatrix>& frameScratch() {
 }  // namespace
 
 void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
-  const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+  const auto [doFlipX, doFlipY] = flipsToDraw();
   const FrameRef& working = workingFrame();
   // A frame drawn as it was cut (the flips it was made with, tile rendering) draws through
   // its own matrix: what prepareMatrix would leave in the scratch matrix, read in place.
@@ -541,7 +541,10 @@ bool VxSprite::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
   const math::VxBox box = screenBounds(camera);
   VxRect& r = *_rect;
   r.x = box.x, r.y = box.y, r.width = box.width, r.height = box.height;
-  return camera->containsRect(_rect);
+  // containsRect(_rect), from the numbers just written.
+  const bool on = camera->overlapsView(box.x, box.y, box.width, box.height);
+  r.putWeak();
+  return on;
 }
 
 VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, const rt::Ref<VxCamera>& cameraOrDefault) {
@@ -667,17 +670,20 @@ bool VxSprite::applyFlip(bool& flip, int32_t& facingMult, bool value) {
 bool VxSprite::set_flipX(bool value) { return applyFlip(flipX, _facingHorizontalMult, value); }
 bool VxSprite::set_flipY(bool value) { return applyFlip(flipY, _facingVerticalMult, value); }
 
-bool VxSprite::checkFlipX() {
-  bool result = workingFrame()->flipX != flipX;
-  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipX;
+VxSprite::Flips VxSprite::flipsToDraw() {
+  const VxFrame& working = *workingFrame();
+  Flips result{working.flipX != flipX, working.flipY != flipY};
+  if (animation) {
+    if (const auto& cur = animation->get_curAnim()) {
+      result.x = result.x != cur->flipX;
+      result.y = result.y != cur->flipY;
+    }
+  }
   return result;
 }
 
-bool VxSprite::checkFlipY() {
-  bool result = workingFrame()->flipY != flipY;
-  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipY;
-  return result;
-}
+bool VxSprite::checkFlipX() { return flipsToDraw().x; }
+bool VxSprite::checkFlipY() { return flipsToDraw().y; }
 
 void VxSprite::setFacingFlip(int32_t direction, bool fx, bool fy) {
   _facingFlip->set(direction, rt::record({{"x", rt::Value(fx)}, {"y", rt::Value(fy)}}));
@@ -710,7 +716,7 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
     dirty = false;
     return framePixels;
   }
-  bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+  const auto [doFlipX, doFlipY] = flipsToDraw();
   if (!doFlipX && !doFlipY && working->type == VxFrameKind::REGULAR) {
     framePixels = working->paint(framePixels, _flashPointZero, false, true);
   } else {

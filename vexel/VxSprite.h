@@ -209,6 +209,11 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   mutable std::unique_ptr<graphics::frames::VxFrame::CopySource> _frameDue;
   void makeWorkingFrame() const;
   Ref self() { return Ref(this); }
+  // The flips a draw applies: the sprite's own against its frame's, then its animation's.
+  struct Flips {
+    bool x, y;
+  };
+  Flips flipsToDraw();
   // Shared by the two flip setters: the facing factor (tile rendering), dirty on change.
   bool applyFlip(bool& flip, int32_t& facingMult, bool value);
   // Offset, origin, scale and angle undone from a point relative to the sprite.

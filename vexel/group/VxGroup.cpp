@@ -1,5 +1,7 @@
 #include "vexel/group/VxGroup.h"
 
+#include <algorithm>
+
 #include "vexel/group/VxContainer.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 
@@ -398,9 +400,13 @@ namespace {
 // stage at a time (see VxBasic::prefetchForPass), the farthest only by its address.
 void prefetchMembersAhead(const std::vector<rt::Ref<VxBasic>>& slots, size_t i) {
   constexpr size_t stages = VxBasic::kPrefetchStages;
-  if (i + stages < slots.size()) __builtin_prefetch(slots[i + stages].get());
-  for (size_t s = 0; s < stages && i + s < slots.size(); ++s) {
-    if (const VxBasic* ahead = slots[i + s].get()) ahead->prefetchForPass(static_cast<int32_t>(s));
+  const size_t count = slots.size();
+  if (i >= count) return;
+  const rt::Ref<VxBasic>* at = slots.data() + i;
+  if (i + stages < count) __builtin_prefetch(at[stages].get());
+  const size_t reach = std::min(stages, count - i);
+  for (size_t s = 0; s < reach; ++s) {
+    if (const VxBasic* ahead = at[s].get()) ahead->prefetchForPass(static_cast<int32_t>(s));
   }
 }
 }  // namespace

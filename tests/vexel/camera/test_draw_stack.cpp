@@ -258,6 +258,8 @@ TEST(CornerValues, ReadsSeeEveryCornerInOrder) {
   EXPECT_FALSE(std::signbit(values->get(9)));
   values.clear();
   EXPECT_TRUE(values->empty());
+  values.append({3, 4}, 2);  // nothing of what was cleared counts on
+  EXPECT_EQ(values->items(), (std::vector<double>{3, 4, 3, 4}));
   graphics::tile::VxCornerValues<1> none;
   EXPECT_FALSE(none);
   EXPECT_EQ(vxtest::thrownText([&] { none.append({1}, 1); }), "Null Object Reference");

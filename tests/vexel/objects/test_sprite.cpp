@@ -277,6 +277,28 @@ TEST_F(Sprite, AngleCacheRefreshesOnlyOnChange) {
   EXPECT_EQ(s->_sinAngle, 1);
 }
 
+// A draw's flips are the sprite's own against its frame's, then against its playing
+// animation's, each axis apart from the other.
+TEST_F(Sprite, DrawFlipsCombineSpriteFrameAndAnimation) {
+  for (int bits = 0; bits < 16; ++bits) {
+    const bool frameFlip = bits & 1, spriteFlip = bits & 2, animFlip = bits & 4, playing = bits & 8;
+    auto s = spriteOf(8, 4, true, 4, 4);
+    if (playing) {
+      // The animation flips the other axis the opposite way, so a mixed-up axis shows.
+      s->animation->add("a", rt::newArray<int32_t>({0, 1}), 30, true, animFlip, !animFlip);
+      s->animation->play("a");
+    }
+    s->workingFrame()->flipX = frameFlip;
+    s->workingFrame()->flipY = !frameFlip;
+    s->set_flipX(spriteFlip);
+    s->set_flipY(spriteFlip);
+    const bool wantX = (frameFlip != spriteFlip) != (playing && animFlip);
+    const bool wantY = (!frameFlip != spriteFlip) != (playing && !animFlip);
+    EXPECT_EQ(s->checkFlipX(), wantX) << bits;
+    EXPECT_EQ(s->checkFlipY(), wantY) << bits;
+  }
+}
+
 TEST_F(Sprite, ScreenBoundsAgainstTheViewMargins) {
   auto s = spriteOf(10, 10);
   auto camera = VxG::camera;

@@ -115,6 +115,11 @@ class VxCornerRuns final : public prism::DeferredValues {
     for (const Run& r : runs_) {
       float group[N];
       toFloats(r.group, group);
+      if (r.count == 1) {  // most runs of positions: one draw each
+        std::memcpy(p, group, sizeof group);
+        p += N;
+        continue;
+      }
       for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, group, sizeof group);
     }
   }
