@@ -220,14 +220,11 @@ void captureParameters(std::vector<ShaderFillState::Parameter>& into, size_t& us
   }
 }
 
-// Against interned texts: the batches set these very strings, so most tests are one pointer.
-bool sameText(const rt::String& text, const rt::String& interned) {
-  return text.isSameString(interned) || text == interned;
-}
 }  // namespace
 
 std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix) {
+  // Interned: the batches set these very texts, and equality tests the storage first.
   static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
   shader->__initGL();
   auto state = freshState();
@@ -235,7 +232,7 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
   keepText(state->vertexSource, shader->get_glVertexSource());
   keepText(state->fragmentSource, shader->get_glFragmentSource());
   for (const auto& in : shader->__inputBitmapData) {
-    state->inputs.push_back({in->name, in->input, sameText(in->filter, linear), sameText(in->wrap, repeat)});
+    state->inputs.push_back({in->name, in->input, in->filter == linear, in->wrap == repeat});
   }
   size_t used = 0;
   captureParameters(state->parameters, used, shader->__paramBool);

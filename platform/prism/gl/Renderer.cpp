@@ -1490,7 +1490,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   for (size_t i = 0; i < fam->bools.size(); ++i) {
     const rt::String& name = fam->bools[i];
     bool value = false;
-    if (name.isSameString(hasColorTransformName())) {
+    if (name == hasColorTransformName()) {
       value = kitColorTransform;
     } else if (fill) {
       const auto* p = findParameter(*fill, name);
