@@ -296,6 +296,19 @@ int32_t rowRead(const Matrix& inv, int32_t y, double anyX, int32_t sh) {
   return fv < 0 || fv >= sh ? -1 : static_cast<int32_t>(fv);
 }
 
+// Whether floor(scale * (i + 0.5) + offset), the reads' arithmetic along an axis the inverse
+// keeps, is i + shift for every i in [from, to), known without walking them: at scale 1 the
+// sum is i plus the offset's half-shifted fraction, and a fraction well away from a whole
+// number cannot be rounded across one.
+bool readsAsShift(double scale, double offset, int32_t from, int32_t to, int32_t shift) {
+  if (scale != 1 || !(std::abs(offset) < 0x1p30)) return false;
+  const double g = 0.5 + offset;
+  const double fraction = g - std::floor(g);
+  const double reach = std::max(std::abs(double(from)), std::abs(double(to))) + std::abs(g) + 2;
+  const double margin = reach * 0x1p-50;
+  return fraction > margin && fraction < 1 - margin && std::floor(g) == double(shift);
+}
+
 // Per source row, the columns from its first to its last texel with any alpha among the
 // columns [from, to) a draw reads, found on first use (text and outlines are mostly clear).
 class InkSpans {
@@ -471,13 +484,17 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     const double firstRow = std::floor(inv.b * anyX + inv.d * (area.y0 + 0.5) + inv.ty);
     if (!(std::abs(firstColumn) < 1e9 && std::abs(firstRow) < 1e9)) return oneByOne();
     Shift s{area, static_cast<int32_t>(firstColumn) - area.x0, static_cast<int32_t>(firstRow) - area.y0};
-    for (int32_t x = area.x0; x < area.x1; ++x) {
-      const int32_t shifted = x + s.dx;
-      if (columnRead(inv, x, anyY, sw) != (shifted >= 0 && shifted < sw ? shifted : -1)) return oneByOne();
+    if (!readsAsShift(inv.a, inv.tx, area.x0, area.x1, s.dx)) {
+      for (int32_t x = area.x0; x < area.x1; ++x) {
+        const int32_t shifted = x + s.dx;
+        if (columnRead(inv, x, anyY, sw) != (shifted >= 0 && shifted < sw ? shifted : -1)) return oneByOne();
+      }
     }
-    for (int32_t y = area.y0; y < area.y1; ++y) {
-      const int32_t shifted = y + s.dy;
-      if (rowRead(inv, y, anyX, sh) != (shifted >= 0 && shifted < sh ? shifted : -1)) return oneByOne();
+    if (!readsAsShift(inv.d, inv.ty, area.y0, area.y1, s.dy)) {
+      for (int32_t y = area.y0; y < area.y1; ++y) {
+        const int32_t shifted = y + s.dy;
+        if (rowRead(inv, y, anyX, sh) != (shifted >= 0 && shifted < sh ? shifted : -1)) return oneByOne();
+      }
     }
     shifts.push_back(s);
     all = {std::min(all.x0, area.x0), std::min(all.y0, area.y0), std::max(all.x1, area.x1), std::max(all.y1, area.y1)};
@@ -563,18 +580,31 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     for (size_t k = from; k < n; ++k) pixel = blend.onto(pixel, texels[k]);
     return pixel;
   };
+  // Copies on one source row (an outline's eight lie on three) share its ink: the ones
+  // shifted farthest each way bound the columns they ink.
+  struct RowOfCopies {
+    int32_t dy, minDx, maxDx;
+  };
+  std::vector<RowOfCopies> sourceRows;
+  for (size_t k = 0; k < shifts.size(); ++k) {
+    const Shift& s = shifts[k];
+    rowStarts[k] = (int64_t(all.y0) + s.dy - originY) * padWidth + (int64_t(s.dx) - originX);
+    auto same = std::find_if(sourceRows.begin(), sourceRows.end(), [&](const RowOfCopies& r) { return r.dy == s.dy; });
+    if (same == sourceRows.end()) sourceRows.push_back({s.dy, s.dx, s.dx});
+    else *same = {s.dy, std::min(same->minDx, s.dx), std::max(same->maxDx, s.dx)};
+  }
   for (int32_t y = all.y0; y < all.y1; ++y) {
+    if (y > all.y0)
+      for (int64_t& start : rowStarts) start += padWidth;
     // The columns any copy inks on this row.
     int32_t inkFrom = all.x1, inkTo = all.x0;
-    for (size_t k = 0; k < shifts.size(); ++k) {
-      const Shift& s = shifts[k];
-      rowStarts[k] = (int64_t(y) + s.dy - originY) * padWidth + (int64_t(s.dx) - originX);
-      const int32_t v = y + s.dy;
+    for (const RowOfCopies& r : sourceRows) {
+      const int32_t v = y + r.dy;
       if (v < 0 || v >= sh) continue;
       const InkSpans::Span& span = spans.of(v);
       if (span.last < span.first) continue;
-      inkFrom = std::min(inkFrom, std::max(all.x0, span.first - s.dx));
-      inkTo = std::max(inkTo, std::min(all.x1, span.last - s.dx + 1));
+      inkFrom = std::min(inkFrom, std::max(all.x0, span.first - r.maxDx));
+      inkTo = std::max(inkTo, std::min(all.x1, span.last - r.minDx + 1));
     }
     uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
     // Each pixel takes the copies in their order; from the last opaque texel of a run

@@ -322,6 +322,8 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
       // An outline's eight copies around the text, a part pixel out, over the edges.
       {"outline", shifted({{-2.2, -2.2}, {-1, -2.2}, {0.2, -2.2}, {0.2, -1}, {0.2, 0.2}, {-1, 0.2}, {-2.2, 0.2}, {-2.2, -1}})},
       {"whole pixels, repeated", shifted({{0, 0}, {2, 0}, {-3, 1}, {2, 0}})},
+      // Offsets a hair either side of where a read moves to the next texel.
+      {"a hair off whole pixels", shifted({{0.5 - 1e-9, 0}, {-0.5 + 1e-9, 1}, {0.5 - 1e-15, -1}, {1.5 + 1e-15, 0.5 - 1e-15}})},
       {"one far outside", shifted({{500, 0}, {1, 1}})},
       {"more copies than one run", many},
       {"far apart", shifted({{0, 0}, {0, 3000}})},

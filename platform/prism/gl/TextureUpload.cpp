@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <optional>
 #include <semaphore>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -85,13 +85,14 @@ void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, si
                     GL_UNSIGNED_BYTE, strip);
   };
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  std::vector<uint32_t> strip(stripWords);
+  // Every word of a strip is written before it is handed on, so none is cleared first.
+  const auto strip = std::make_unique_for_overwrite<uint32_t[]>(stripWords);
   if (strips > 1) {
     // A large picture (a backdrop, a character's sheet) is premultiplied a strip ahead on
     // a helper while this thread hands the strip before to GL: two strip buffers, taken in
     // turn. Only this thread calls GL.
-    std::vector<uint32_t> second(stripWords);
-    uint32_t* const buffers[2] = {strip.data(), second.data()};
+    const auto second = std::make_unique_for_overwrite<uint32_t[]>(stripWords);
+    uint32_t* const buffers[2] = {strip.get(), second.get()};
     std::binary_semaphore ready[2]{std::binary_semaphore(0), std::binary_semaphore(0)};
     std::binary_semaphore empty[2]{std::binary_semaphore(1), std::binary_semaphore(1)};
     std::optional<std::thread> helper;
@@ -117,8 +118,8 @@ void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, si
     }
   }
   for (int32_t i = 0; i < strips; ++i) {
-    premultiplyStrip(i, strip.data());
-    upload(i, strip.data());
+    premultiplyStrip(i, strip.get());
+    upload(i, strip.get());
   }
 }
 
