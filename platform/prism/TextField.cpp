@@ -216,9 +216,11 @@ TextField::Resolved TextField::resolvedDefault() const {
 void TextField::syncFormats() {
   // New text returns every character to the default format.
   if (formatsText_ != text) {
+    // Characters all in the default format already stay so: the new text alone tells
+    // the layout's key that something changed, and the settings written into it hold.
+    if (!charFormats_.empty()) ++formatsVersion_;
     charFormats_.clear();
     formatsText_ = text;
-    ++formatsVersion_;
   }
 }
 
@@ -239,7 +241,8 @@ void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIn
   beginIndex = std::clamp(beginIndex, 0, n);
   endIndex = std::clamp(endIndex, 0, n);
   if (beginIndex >= endIndex) return;
-  if (charFormats_.empty()) charFormats_.assign(static_cast<size_t>(n), resolvedDefault());
+  const bool allDefault = charFormats_.empty();
+  if (allDefault) charFormats_.assign(static_cast<size_t>(n), resolvedDefault());
   bool changed = false;
   for (int32_t i = beginIndex; i < endIndex; ++i) {
     Resolved& r = charFormats_[static_cast<size_t>(i)];
@@ -249,6 +252,7 @@ void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIn
   }
   // A format that changes nothing keeps the layout and the pixels made from it.
   if (changed) ++formatsVersion_;
+  else if (allDefault) charFormats_.clear();
 }
 
 rt::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex) const {

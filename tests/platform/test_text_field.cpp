@@ -93,6 +93,18 @@ TEST(PrismTextField, FormatRangesByPosition) {
   f->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0xFF0000));
   f->text = "fghij";
   EXPECT_EQ(f->getTextFormat(0)->color.toInt(), 0);
+  // Text that comes back without its range, or with a format that changed nothing, draws
+  // as the plain field of that text.
+  const auto plainPixels = field("abcde", 12, 0x000000)->renderedPixels()->pixels();
+  for (const uint32_t colour : {0xFF0000u, 0x000000u}) {
+    auto again = field("abcde", 12, 0x000000);
+    again->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), colour), 1, 3);
+    again->renderedPixels();
+    again->text = "fghij";
+    again->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0x0000FF), 2, 2);  // drops it, lays nothing out
+    again->text = "abcde";
+    EXPECT_EQ(again->renderedPixels()->pixels(), plainPixels) << std::hex << colour;
+  }
 }
 
 TEST(PrismTextField, CharactersAreCountedAsTheTextCountsThem) {
