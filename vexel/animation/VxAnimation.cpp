@@ -97,7 +97,9 @@ int32_t VxAnimation::set_curFrame(int32_t frame) {
 }
 
 double VxAnimation::getCurrentFrameDuration() {
-  int32_t index = curFrame >= 0 && curFrame < get_numFrames() ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0;
+  const Frames* list = frames.peek().get();
+  const int32_t count = list ? list->length() : 0;
+  int32_t index = curFrame >= 0 && curFrame < count ? (*list)[static_cast<size_t>(curFrame)] : 0;
   // Read in place: finding the duration cannot let the controller go.
   const VxAnimationController* controller = parent.peek();
   if (!controller) rt::throwNullObject();

@@ -135,13 +135,10 @@ IVxAnimatedSprite* animatedOf(rt::Object* object, const std::type_info* type) {
 
 }  // namespace
 
-IVxAnimatedSprite* VxAnimationController::interfaceOf(const rt::Object* object) const {
-  const std::type_info* type = &typeid(*object);
-  if (object != castObject_ || type != castType_) {
-    castObject_ = object;
-    castType_ = type;
-    castSprite_ = animatedOf(const_cast<rt::Object*>(object), type);
-  }
+IVxAnimatedSprite* VxAnimationController::castAgain(const rt::Object* object) const {
+  castObject_ = object;
+  castType_ = &typeid(*object);
+  castSprite_ = animatedOf(const_cast<rt::Object*>(object), castType_);
   return castSprite_;
 }
 
@@ -150,11 +147,6 @@ VxAnimationController::SpriteHandle VxAnimationController::sprite() const {
   h.hold = _sprite.lock();
   if (h.hold) h.sprite = interfaceOf(h.hold.get());
   return h;
-}
-
-IVxAnimatedSprite* VxAnimationController::spriteInPlace() const {
-  const rt::Object* object = _sprite.peek();
-  return object ? interfaceOf(object) : nullptr;
 }
 
 rt::Ref<VxFramesCollection> VxAnimationController::spriteFrames() const {
@@ -298,18 +290,6 @@ int32_t VxAnimationController::getFrameIndex(FrameRef frame) const {
   auto frames = spriteFrames();
   if (!frames) rt::throwNullObject();
   return frames->getFrameIndex(frame);
-}
-
-double VxAnimationController::getFrameDuration(int32_t index) const {
-  // Asked for every animation every frame: the sprite, its frames and the frame are read
-  // in place. Outside the list there is no frame: the null-access error, not a stray read.
-  const IVxAnimatedSprite* s = spriteInPlace();
-  const VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
-  if (!frames) rt::throwNullObject();
-  if (index < 0 || index >= frames->get_numFrames()) rt::throwNullObject();
-  const VxFrame::Ref& frame = (*frames->frames)[static_cast<size_t>(index)];
-  if (!frame) rt::throwNullObject();
-  return frame->duration;
 }
 
 // ---- properties ----

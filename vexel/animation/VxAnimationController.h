@@ -60,7 +60,17 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   void fireCallback();
   void fireFinishCallback(rt::String name);
   int32_t getFrameIndex(FrameRef frame) const;
-  double getFrameDuration(int32_t index) const;
+  // Asked for every animation every frame: the sprite, its frames and the frame are read
+  // in place. Outside the list there is no frame: the null-access error, not a stray read.
+  double getFrameDuration(int32_t index) const {
+    const IVxAnimatedSprite* s = spriteInPlace();
+    const graphics::frames::VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
+    if (!frames) rt::throwNullObject();
+    if (index < 0 || index >= frames->get_numFrames()) rt::throwNullObject();
+    const FrameRef& frame = (*frames->frames)[static_cast<size_t>(index)];
+    if (!frame) rt::throwNullObject();
+    return frame->duration;
+  }
 
   // ---- building animations from the sprite's frames ----
   void add(rt::String name, rt::Ref<IndexList> frames, double frameRate = 30, bool looped = true, bool flipX = false,
@@ -121,7 +131,10 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   SpriteHandle sprite() const;
   // The sprite's interface while it lives, read in place without counting a reference:
   // only for reads that cannot let the sprite go.
-  IVxAnimatedSprite* spriteInPlace() const;
+  IVxAnimatedSprite* spriteInPlace() const {
+    const rt::Object* object = _sprite.peek();
+    return object ? interfaceOf(object) : nullptr;
+  }
   rt::Ref<graphics::frames::VxFramesCollection> spriteFrames() const;
 
  private:
@@ -130,7 +143,11 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   mutable const rt::Object* castObject_ = nullptr;
   mutable const std::type_info* castType_ = nullptr;
   mutable IVxAnimatedSprite* castSprite_ = nullptr;
-  IVxAnimatedSprite* interfaceOf(const rt::Object* object) const;
+  IVxAnimatedSprite* interfaceOf(const rt::Object* object) const {
+    if (object == castObject_ && &typeid(*object) == castType_) return castSprite_;
+    return castAgain(object);
+  }
+  IVxAnimatedSprite* castAgain(const rt::Object* object) const;
 
   Ref self() { return Ref(this); }
   // The animation stored under name, or a warning naming it.
