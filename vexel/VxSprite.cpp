@@ -223,8 +223,9 @@ VxSprite::FramesRef VxSprite::set_frames(FramesRef value) {
 }
 
 VxSprite::FrameRef VxSprite::set_frame(FrameRef value) {
-  frame = value;
-  if (value) {
+  const bool given = value != nullptr;
+  frame = std::move(value);
+  if (given) {
     resetFrameSize();
     dirty = true;
   } else if (frames && frames->frames && get_numFrames() >= 1) {

@@ -305,7 +305,8 @@ VxAnimation::Ref VxAnimationController::set_curAnim(VxAnimation::Ref anim) {
 
 int32_t VxAnimationController::set_frameIndex(int32_t index) {
   SpriteHandle s = sprite();
-  auto frames = s ? s->spriteFrames() : nullptr;
+  // Held by the sprite, which the handle holds; only read before the frame is shown.
+  const VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
   if (!frames || frames->get_numFrames() == 0) return frameIndex;
   int32_t n = frames->get_numFrames();
   int32_t r = index % n;
