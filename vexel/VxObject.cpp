@@ -215,7 +215,9 @@ void VxObject::updatePath(double elapsed) {
 }
 
 void VxObject::update(double elapsed) {
-  last.set(x, y);
+  // As last.set(x, y) writes them, without the handle it gives back.
+  last.set_x(x);
+  last.set_y(y);
   updatePath(elapsed);
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
