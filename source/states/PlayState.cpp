@@ -407,7 +407,10 @@ void PlayState::construct(rt::Ref<vexel::addons::transition::TransitionData> tra
   MusicBeatState::construct(std::move(transIn), std::move(transOut));
 }
 
-bool PlayState::get_isPixelStage() { return stageUI == "pixel" || stageUI.view().ends_with("-pixel"); }
+bool PlayState::get_isPixelStage() {
+  const std::string_view ui = stageUI.view();  // a null stage look throws, as it always has
+  return ui == "pixel" || ui.ends_with("-pixel");
+}
 
 int32_t PlayState::sortByTime(const rt::Value& a, const rt::Value& b) {
   const double ta = rt::Reflect::field(a, "strumTime").toFloat();
