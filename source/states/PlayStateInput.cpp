@@ -196,7 +196,8 @@ void PlayState::keysCheck() {
   }
 
   if (startedCountdown && !inCutscene && !(radoruriv && radoruriv->stunned) && generatedMusic) {
-    if (notes && notes->length > 0) {
+    // With no lane held no piece can be, and the walk only reads.
+    if (notes && notes->length > 0 && anyTrue(holdArray)) {
       notes->forEachAliveDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
         // The walk holds the member; its head is looked up only for a piece that could be held.
         Note* note = rt::castExactFirst<Note>(member.get());
