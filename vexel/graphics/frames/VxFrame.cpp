@@ -118,7 +118,15 @@ struct Affine {
   }
   void rotateByPositive90() { *this = {-b, a, -d, c, -ty, tx}; }
   void rotateByNegative90() { *this = {b, -a, d, -c, ty, -tx}; }
-  void writeTo(VxMatrix& m) const { m.setTo(a, b, c, d, tx, ty); }
+  // Field by field, as setTo writes them, without a call into the kit for each.
+  void writeTo(VxMatrix& m) const {
+    m.a = a;
+    m.b = b;
+    m.c = c;
+    m.d = d;
+    m.tx = tx;
+    m.ty = ty;
+  }
 };
 
 // What prepareBlitMatrix builds: graphic space (frame-rectangle space unless blit) to
@@ -249,12 +257,12 @@ namespace {
 bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 // A plain point (its setters do nothing else) holding x and y.
-bool plainPointHolds(const VxPoint& point, double x, double y) {
+[[gnu::always_inline]] inline bool plainPointHolds(const VxPoint& point, double x, double y) {
   const math::VxBasePoint* p = point.ptr();
   return p && p->isPlain() && sameBits(p->x, x) && sameBits(p->y, y);
 }
 
-bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, double height) {
+[[gnu::always_inline]] inline bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, double height) {
   return rect && sameBits(rect->x, x) && sameBits(rect->y, y) && sameBits(rect->width, width) &&
          sameBits(rect->height, height);
 }
@@ -269,7 +277,7 @@ bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, d
 // What every kept copy or clip shares with its source: the same living graphic, storage
 // turn, source size and name. Gives the graphic (its size makes the texture fractions),
 // read in place: nothing here can let it go.
-const VxGraphic* sameSource(const VxFrame& source, const VxFrame& target) {
+[[gnu::always_inline]] inline const VxGraphic* sameSource(const VxFrame& source, const VxFrame& target) {
   if (&target == &source || !source.sourceSize) return nullptr;
   const VxGraphic* graphic = source.parent.peek();
   if (!graphic || target.parent.expired() || target.parent.address() != graphic) return nullptr;
@@ -280,7 +288,7 @@ const VxGraphic* sameSource(const VxFrame& source, const VxFrame& target) {
 }
 
 // The rectangle set_frame would store, with the texture fractions it works out of it.
-bool regionHolds(const VxFrame& target, const VxGraphic& graphic, double x, double y, double width,
+[[gnu::always_inline]] inline bool regionHolds(const VxFrame& target, const VxGraphic& graphic, double x, double y, double width,
                  double height) {
   const double w = static_cast<double>(graphic.width), h = static_cast<double>(graphic.height);
   return rectHolds(target.frame, x, y, width, height) &&
@@ -289,7 +297,7 @@ bool regionHolds(const VxFrame& target, const VxGraphic& graphic, double x, doub
 
 // The matrices cacheFrameMatrix would work out of the target's own values. The shared
 // scratch matrix is left holding the last one worked out, as working them out in it would.
-bool matricesHold(const VxFrame& target) {
+[[gnu::always_inline]] inline bool matricesHold(const VxFrame& target) {
   const Affine blit = blitAffine(target, true);
   const bool blitHeld = matrixHolds(target.blitMatrix, blit);
   if (!blitHeld || !VxG::renderTile) {
