@@ -262,7 +262,8 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
   return p && p->isPlain() && sameBits(p->x, x) && sameBits(p->y, y);
 }
 
-[[gnu::always_inline]] inline bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width, double height) {
+[[gnu::always_inline]] inline bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width,
+                                             double height) {
   return rect && sameBits(rect->x, x) && sameBits(rect->y, y) && sameBits(rect->width, width) &&
          sameBits(rect->height, height);
 }
@@ -288,8 +289,8 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 }
 
 // The rectangle set_frame would store, with the texture fractions it works out of it.
-[[gnu::always_inline]] inline bool regionHolds(const VxFrame& target, const VxGraphic& graphic, double x, double y, double width,
-                 double height) {
+[[gnu::always_inline]] inline bool regionHolds(const VxFrame& target, const VxGraphic& graphic, double x, double y,
+                                               double width, double height) {
   const double w = static_cast<double>(graphic.width), h = static_cast<double>(graphic.height);
   return rectHolds(target.frame, x, y, width, height) &&
          rectHolds(target.uv, x / w, y / h, (x + width) / w, (y + height) / h);
