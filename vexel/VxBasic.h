@@ -22,6 +22,9 @@ class VxBasic : public rt::Object, public util::IVxDestroyable {
   bool alive = false;
   bool exists = false;
   int32_t vexelType = 0;
+  // The bytes from the object's start a pass reads (see prefetchForPass), beside the flags
+  // the walk reads.
+  uint16_t _passBytes = 0;
   CameraList _cameras;
   rt::WeakRef<group::VxTypedContainer> container;  // set and cleared by the container
 
@@ -33,12 +36,12 @@ class VxBasic : public rt::Object, public util::IVxDestroyable {
   virtual void revive();
   virtual void update(double elapsed) {}
   virtual void draw() {}
-  // Asks the processor early for what update() and draw() will read, so that a group
-  // passing over many members waits on memory less. A group calls stage s on the member s
-  // places ahead of the one it is at (s from kPrefetchStages - 1 down to 0); a stage reads
-  // only what the stage above it, one member earlier, asked for.
-  static constexpr int32_t kPrefetchStages = 4;
-  virtual void prefetchForPass(int32_t stage) const {}
+  // A group passing over many members waits on memory less by asking for each member just
+  // ahead: its first line by address, a member later its first _passBytes bytes (0: the
+  // object asks for nothing more), a member later what those fields point to, through
+  // prefetchForPass. That reads only the object's own fields, which are then on their way;
+  // an object that keeps addresses further down (its frame's parts) keeps them in itself.
+  virtual void prefetchForPass() const {}
   virtual bool set_visible(bool value);
   virtual bool set_active(bool value);
   virtual bool set_exists(bool value);

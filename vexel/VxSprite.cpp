@@ -50,6 +50,8 @@ std::nullptr_t releasePoint(const VxPoint& point) {
 // ---------------------------------------------------------------- construction
 
 void VxSprite::construct(double x, double y, const rt::Value& simpleGraphic) {
+  _passBytes = sizeof(VxSprite);
+  for (const void*& part : _passParts) part = this;
   _facingFlip.makeOnRead();
   _angleChanged = true;
   _cosAngle = 1;
@@ -387,56 +389,41 @@ void VxSprite::draw() {
   }
 }
 
-void VxSprite::prefetchForPass(int32_t stage) const {
+void VxSprite::prefetchForPass() const {
   auto ask = [](const void* p) {
     if (p) __builtin_prefetch(p);
   };
-  switch (stage) {
-    case 3:  // the sprite's own fields
-      for (size_t at = 64; at < sizeof(VxSprite); at += 64) ask(reinterpret_cast<const char*>(this) + at);
-      break;
-    case 2: {  // the objects its update and draw work with
-      // The lines of the fields read, not the objects' starts: a small object that starts
-      // near the end of a line keeps its fields on the next one.
-      auto coordinates = [&](const math::VxPoint& p) {
-        if (const auto* q = p.ptr()) ask(&q->y);
-      };
-      coordinates(last);
-      coordinates(origin);
-      coordinates(offset);
-      coordinates(scale);
-      coordinates(scrollFactor);
-      if (const auto* t = colorTransform.get()) {
-        ask(&t->redMultiplier);
-        ask(&t->alphaOffset);
-      }
-      if (const auto* r = _rect.get()) {
-        ask(&r->x);
-        ask(&r->height);
-      }
-      if (const auto* a = animation.get()) {
-        ask(a);
-        ask(&a->get_curAnim());
-      }
-      // A hint: a frame still to be made is not made for it. The next stage reads its
-      // rectangle and matrix fields, the draw its flips, kind and graphic.
-      if (const auto* f = _ownFrame.get()) {
-        ask(f);
-        ask(&f->flipY);
-        ask(&f->tileMatrix);
-        ask(&f->type);
-      }
-      break;
-    }
-    case 1:  // its frame's parts
-      if (const auto* f = _ownFrame.get()) {
-        ask(f->frame.get() ? &f->frame->height : nullptr);
-        if (const auto* m = f->tileMatrix.get()) ask(&m->items());
-      }
-      break;
-    default:  // the frame's matrix values
-      if (const auto* f = _ownFrame.get(); f && f->tileMatrix) ask(f->tileMatrix->items().data());
-      break;
+  // The lines of the fields read, not the objects' starts: a small object that starts near
+  // the end of a line keeps its fields on the next one.
+  auto coordinates = [&](const math::VxPoint& p) {
+    if (const auto* q = p.ptr()) ask(&q->y);
+  };
+  // Never null: a part a draw did not read is the sprite itself.
+  for (const void* part : _passParts) __builtin_prefetch(part);
+  coordinates(last);
+  coordinates(origin);
+  coordinates(offset);
+  coordinates(scale);
+  coordinates(scrollFactor);
+  if (const auto* t = colorTransform.get()) {
+    ask(&t->redMultiplier);
+    ask(&t->alphaOffset);
+  }
+  if (const auto* r = _rect.get()) {
+    ask(&r->x);
+    ask(&r->height);
+  }
+  if (const auto* a = animation.get()) {
+    ask(a);
+    ask(&a->get_curAnim());
+  }
+  // A hint: a frame still to be made is not made for it. The draw reads its flips, kind,
+  // graphic and matrix.
+  if (const auto* f = _ownFrame.get()) {
+    ask(f);
+    ask(&f->flipY);
+    ask(&f->tileMatrix);
+    ask(&f->type);
   }
 }
 
@@ -483,6 +470,11 @@ void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
   } else {
     m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
   }
+  const auto* cur = animation ? animation->get_curAnim().get() : nullptr;
+  _passParts[0] = f.frame ? static_cast<const void*>(&f.frame->height) : this;
+  _passParts[1] = tile ? static_cast<const void*>(&tile->items()) : this;
+  _passParts[2] = tile && tile->items().data() ? static_cast<const void*>(tile->items().data()) : this;
+  _passParts[3] = cur ? static_cast<const void*>(&cur->flipY) : this;
   const VxBasePoint& o = *origin;
   const VxBasePoint& s = *scale;
   // The steps of translate(-origin), scale, rotate and translate, in their order.

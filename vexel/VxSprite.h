@@ -95,7 +95,7 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   void destroy() override;
   void update(double elapsed) override;
   void draw() override;
-  void prefetchForPass(int32_t stage) const override;
+  void prefetchForPass() const override;
   void initVars() override;
   bool isOnScreen(const rt::Ref<VxCamera>& camera = nullptr) override;
   RectRef getRotatedBounds(RectRef newRect = nullptr) override;
@@ -208,6 +208,10 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   mutable FrameRef _ownFrame;
   mutable std::unique_ptr<graphics::frames::VxFrame::CopySource> _frameDue;
   void makeWorkingFrame() const;
+  // What the last draw read two steps down (its frame's rectangle and matrix, the matrix's
+  // values, the current animation), for the pass prefetch: a stale address only costs a
+  // prefetch that brings nothing used. The sprite itself stands for a part not read.
+  const void* _passParts[4] = {};
   Ref self() { return Ref(this); }
   // The flips a draw applies: the sprite's own against its frame's, then its animation's.
   struct Flips {

@@ -396,17 +396,52 @@ void VxTypedGroup::onMemberRemove(rt::Ref<VxBasic> member) {
 }
 
 namespace {
+// The lines after the one the object starts on that hold any of its first bytes, unrolled
+// up to a sprite's. Always inlined: a function of prefetches alone reads to the compiler as
+// one without effects, and its calls are dropped.
+[[gnu::always_inline]] inline void prefetchLinesAfterFirst(const char* start, size_t bytes) {
+  if (bytes == 0) return;
+  const size_t lines = ((reinterpret_cast<uintptr_t>(start) & 63) + bytes - 1) / 64;
+  switch (lines) {
+    default:
+      for (size_t n = 11; n <= lines; ++n) __builtin_prefetch(start + n * 64);
+      [[fallthrough]];
+    case 10: __builtin_prefetch(start + 10 * 64); [[fallthrough]];
+    case 9: __builtin_prefetch(start + 9 * 64); [[fallthrough]];
+    case 8: __builtin_prefetch(start + 8 * 64); [[fallthrough]];
+    case 7: __builtin_prefetch(start + 7 * 64); [[fallthrough]];
+    case 6: __builtin_prefetch(start + 6 * 64); [[fallthrough]];
+    case 5: __builtin_prefetch(start + 5 * 64); [[fallthrough]];
+    case 4: __builtin_prefetch(start + 4 * 64); [[fallthrough]];
+    case 3: __builtin_prefetch(start + 3 * 64); [[fallthrough]];
+    case 2: __builtin_prefetch(start + 2 * 64); [[fallthrough]];
+    case 1: __builtin_prefetch(start + 64); [[fallthrough]];
+    case 0: break;
+  }
+}
+
 // A pass over a long list waits mostly on memory: the members just ahead are asked for a
-// stage at a time (see VxBasic::prefetchForPass), the farthest only by its address.
+// stage at a time, one member apart (see VxBasic::prefetchForPass). Each stage reads only
+// lines the stage before asked for.
 void prefetchMembersAhead(const std::vector<rt::Ref<VxBasic>>& slots, size_t i) {
-  constexpr size_t stages = VxBasic::kPrefetchStages;
+  constexpr size_t lead = 2;  // members between the stage asking for the parts and the pass
   const size_t count = slots.size();
-  if (i >= count) return;
   const rt::Ref<VxBasic>* at = slots.data() + i;
-  if (i + stages < count) __builtin_prefetch(at[stages].get());
-  const size_t reach = std::min(stages, count - i);
-  for (size_t s = 0; s < reach; ++s) {
-    if (const VxBasic* ahead = at[s].get()) ahead->prefetchForPass(static_cast<int32_t>(s));
+  // The nearest first: when the processor has more lines on their way than it can track,
+  // the requests made last wait.
+  if (i + lead < count) {
+    if (const VxBasic* m = at[lead].get(); m && m->_passBytes) m->prefetchForPass();
+  }
+  if (i + lead + 1 < count) {
+    if (const VxBasic* m = at[lead + 1].get()) {
+      prefetchLinesAfterFirst(reinterpret_cast<const char*>(m), m->_passBytes);
+    }
+  }
+  if (i + lead + 2 < count) {
+    if (const VxBasic* m = at[lead + 2].get()) {
+      __builtin_prefetch(m);
+      __builtin_prefetch(&m->_passBytes);
+    }
   }
 }
 }  // namespace
