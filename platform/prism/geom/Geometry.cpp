@@ -17,15 +17,6 @@ rt::String Matrix::toString() const {
                     ")");
 }
 
-void Matrix::setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
-  a = na;
-  b = nb;
-  c = nc;
-  d = nd;
-  tx = ntx;
-  ty = nty;
-}
-
 void Matrix::scale(double sx, double sy) {
   a *= sx;
   c *= sx;

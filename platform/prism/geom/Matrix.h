@@ -20,7 +20,14 @@ class Matrix : public rt::Object {
   Matrix(double a, double b = 0, double c = 0, double d = 1, double tx = 0, double ty = 0)
       : a(a), b(b), c(c), d(d), tx(tx), ty(ty) {}
 
-  void setTo(double a, double b, double c, double d, double tx, double ty);
+  void setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
+    a = na;
+    b = nb;
+    c = nc;
+    d = nd;
+    tx = ntx;
+    ty = nty;
+  }
   void identity() { setTo(1, 0, 0, 1, 0, 0); }
   void translate(double dx, double dy) {
     tx += dx;

@@ -118,15 +118,7 @@ struct Affine {
   }
   void rotateByPositive90() { *this = {-b, a, -d, c, -ty, tx}; }
   void rotateByNegative90() { *this = {b, -a, d, -c, ty, -tx}; }
-  // Field by field, as setTo writes them, without a call into the kit for each.
-  void writeTo(VxMatrix& m) const {
-    m.a = a;
-    m.b = b;
-    m.c = c;
-    m.d = d;
-    m.tx = tx;
-    m.ty = ty;
-  }
+  void writeTo(VxMatrix& m) const { m.setTo(a, b, c, d, tx, ty); }
 };
 
 // What prepareBlitMatrix builds: graphic space (frame-rectangle space unless blit) to
