@@ -36,9 +36,17 @@ class FakeChatClient {
   };
 
   // What the harness points the presence layer at: a folder where nobody listens.
+  // Every test process makes one, so it goes again at exit.
   static const std::string& quietFolder() {
-    static const std::string folder = makeFolder();
-    return folder;
+    struct Folder {
+      std::string path = makeFolder();
+      ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+      }
+    };
+    static const Folder folder;
+    return folder.path;
   }
 
   explicit FakeChatClient(std::string username = "tester", std::string discriminator = "0")
