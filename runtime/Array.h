@@ -40,19 +40,20 @@ class Array final : public ArrayBase {
   static Ref<Array> of(std::initializer_list<T> items) { return make<Array>(items); }
 
   // Typed access.
-  int32_t length() const override { return static_cast<int32_t>(items_.size()); }
-  bool empty() const { return items_.empty(); }
-  T get(int32_t i) const { return i >= 0 && i < length() ? items_[i] : Convert<T>::empty(); }
+  int32_t length() const override { return static_cast<int32_t>(items_.size() - head_); }
+  bool empty() const { return length() == 0; }
+  T get(int32_t i) const { return i >= 0 && i < length() ? items_[head_ + i] : Convert<T>::empty(); }
   void set(int32_t i, T v) {
     if (i < 0) return;
-    if (i >= length()) items_.resize(static_cast<size_t>(i) + 1, Convert<T>::empty());
-    items_[i] = std::move(v);
+    std::vector<T>& items = whole();
+    if (i >= length()) items.resize(static_cast<size_t>(i) + 1, Convert<T>::empty());
+    items[i] = std::move(v);
   }
-  T& operator[](size_t i) { return items_.at(i); }
-  const T& operator[](size_t i) const { return items_.at(i); }
-  int32_t push(T v) { items_.push_back(std::move(v)); return length(); }
-  T pop() { if (items_.empty()) return Convert<T>::empty(); T v = std::move(items_.back()); items_.pop_back(); return v; }
-  T shift() { if (items_.empty()) return Convert<T>::empty(); T v = std::move(items_.front()); eraseAt(0, 1); return v; }
+  T& operator[](size_t i) { return whole().at(i); }
+  const T& operator[](size_t i) const { return whole().at(i); }
+  int32_t push(T v) { whole().push_back(std::move(v)); return length(); }
+  T pop() { if (empty()) return Convert<T>::empty(); T v = std::move(items_.back()); items_.pop_back(); return v; }
+  T shift() { if (empty()) return Convert<T>::empty(); T v = std::move(items_[head_]); dropFront(1); return v; }
   void unshift(T v) { insertAt(0, std::move(v)); }
   // Inserts at pos; a negative pos counts from the end, positions are clamped.
   void insert(int32_t pos, T v) {
@@ -63,14 +64,29 @@ class Array final : public ArrayBase {
   }
   // Removes the first equal element.
   bool remove(const T& v) {
-    auto it = std::find(items_.begin(), items_.end(), v);
-    if (it == items_.end()) return false;
-    eraseAt(static_cast<size_t>(it - items_.begin()), 1);
+    std::vector<T>& items = whole();
+    auto it = std::find(items.begin(), items.end(), v);
+    if (it == items.end()) return false;
+    eraseAt(static_cast<size_t>(it - items.begin()), 1);
     return true;
   }
   int32_t indexOf(const T& v, int32_t from = 0) const {
-    for (int32_t i = std::max(0, from); i < length(); ++i) if (items_[i] == v) return i;
+    for (int32_t i = std::max(0, from); i < length(); ++i) if (items_[head_ + i] == v) return i;
     return -1;
+  }
+  // Removes the first n elements (all, when there are fewer). A long queue taken from
+  // its front a few at a time moves nothing each time: the slots stay, empty, until
+  // they are half the list or a use needs the list whole.
+  void dropFront(int32_t n) {
+    const size_t count = static_cast<size_t>(std::clamp(n, 0, length()));
+    for (size_t i = head_; i < head_ + count; ++i) items_[i] = Convert<T>::empty();  // let go in order
+    head_ += count;
+    if (head_ == items_.size()) {
+      items_.clear();
+      head_ = 0;
+    } else if (head_ >= kFewestLeftFront && head_ * 2 >= items_.size()) {
+      compact();
+    }
   }
   bool contains(const T& v) const { return indexOf(v) >= 0; }
   // Removes len elements from pos and returns them (negative pos counts from the end).
@@ -79,8 +95,15 @@ class Array final : public ArrayBase {
     if (pos < 0) pos = std::max(0, n + pos);
     if (pos > n || len <= 0) return make<Array>();
     len = std::min(len, n - pos);
-    auto out = make<Array>(std::vector<T>(std::make_move_iterator(items_.begin() + pos),
-                                          std::make_move_iterator(items_.begin() + pos + len)));
+    if (pos == 0) {  // from the front: nothing after them moves
+      const auto first = items_.begin() + static_cast<ptrdiff_t>(head_);
+      auto out = make<Array>(std::vector<T>(std::make_move_iterator(first), std::make_move_iterator(first + len)));
+      dropFront(len);
+      return out;
+    }
+    std::vector<T>& items = whole();
+    auto out = make<Array>(std::vector<T>(std::make_move_iterator(items.begin() + pos),
+                                          std::make_move_iterator(items.begin() + pos + len)));
     eraseAt(static_cast<size_t>(pos), static_cast<size_t>(len));
     return out;
   }
@@ -90,25 +113,30 @@ class Array final : public ArrayBase {
     if (end < 0) end = std::max(0, n + end);
     end = std::min(end, n);
     if (pos >= end) return make<Array>();
-    return make<Array>(std::vector<T>(items_.begin() + pos, items_.begin() + end));
+    const std::vector<T>& items = whole();
+    return make<Array>(std::vector<T>(items.begin() + pos, items.begin() + end));
   }
-  Ref<Array> copy() const { return make<Array>(items_); }
+  Ref<Array> copy() const { return make<Array>(whole()); }
   Ref<Array> concat(const Array& other) const {
     auto out = copy();
-    out->items_.insert(out->items_.end(), other.items_.begin(), other.items_.end());
+    const std::vector<T>& more = other.whole();
+    out->items_.insert(out->items_.end(), more.begin(), more.end());
     return out;
   }
-  void reverse() { std::reverse(items_.begin(), items_.end()); }
-  void clear() { items_.clear(); }
-  void resize(int32_t n) { items_.resize(std::max(0, n), Convert<T>::empty()); }
+  void reverse() { std::reverse(begin(), end()); }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+  void resize(int32_t n) { whole().resize(std::max(0, n), Convert<T>::empty()); }
   // Stable: equal elements keep their order. Our own merge sort rather than the standard
   // one, which reads out of bounds when a comparison is inconsistent (scripts shuffle by
   // sorting with a random answer). The work happens on a copy, so a comparison that
   // throws leaves the array as it was.
   void sort(const std::function<int(const T&, const T&)>& cmp) {
-    size_t n = items_.size();
+    size_t n = whole().size();
     if (n < 2) return;
-    std::vector<T> from(items_), to(n);
+    std::vector<T> from(whole()), to(n);
     for (size_t width = 1; width < n; width *= 2) {
       for (size_t lo = 0; lo < n; lo += 2 * width) {
         size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
@@ -120,15 +148,15 @@ class Array final : public ArrayBase {
       }
       from.swap(to);
     }
-    items_.swap(from);
+    whole().swap(from);
   }
 
-  std::vector<T>& items() { return items_; }
-  const std::vector<T>& items() const { return items_; }
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
+  std::vector<T>& items() { return whole(); }
+  const std::vector<T>& items() const { return whole(); }
+  auto begin() { return whole().begin(); }
+  auto end() { return whole().end(); }
+  auto begin() const { return whole().begin(); }
+  auto end() const { return whole().end(); }
 
   // Dynamic view.
   Value getValue(int32_t i) const override { return Convert<T>::to(get(i)); }
@@ -137,7 +165,7 @@ class Array final : public ArrayBase {
   void insertValue(int32_t pos, const Value& v) override { insert(pos, Convert<T>::from(v)); }
   Value removeAt(int32_t i) override {
     if (i < 0 || i >= length()) return Value();
-    Value v = Convert<T>::to(items_[i]);
+    Value v = Convert<T>::to(whole()[i]);
     eraseAt(static_cast<size_t>(i), 1);
     return v;
   }
@@ -162,33 +190,59 @@ class Array final : public ArrayBase {
   // costs a memory move instead of a swap and a count check per element.
   static constexpr bool kMovesByBytes = IsRef<T>::value && sizeof(T) == sizeof(void*);
 
-  void eraseAt(size_t pos, size_t len) {
+  // The slots dropFront leaves before the elements, and how many it leaves before
+  // moving the rest down on its own.
+  static constexpr size_t kFewestLeftFront = 64;
+  std::vector<T>& whole() const {
+    if (head_) compact();
+    return items_;
+  }
+  void compact() const {
     if constexpr (kMovesByBytes) {
-      const size_t n = items_.size();
-      for (size_t i = pos; i < pos + len; ++i) items_[i] = nullptr;  // let go in order
+      // The dropped slots are null: the elements move by their bytes and the slots left
+      // over at the end are made null again before they go.
       T* d = items_.data();
+      const size_t n = items_.size(), live = n - head_;
+      std::memmove(static_cast<void*>(d), static_cast<const void*>(d + head_), live * sizeof(T));
+      std::memset(static_cast<void*>(d + live), 0, head_ * sizeof(T));
+      items_.resize(live);
+    } else {
+      items_.erase(items_.begin(), items_.begin() + static_cast<ptrdiff_t>(head_));
+    }
+    head_ = 0;
+  }
+
+  void eraseAt(size_t pos, size_t len) {
+    std::vector<T>& items = whole();
+    if constexpr (kMovesByBytes) {
+      const size_t n = items.size();
+      for (size_t i = pos; i < pos + len; ++i) items[i] = nullptr;  // let go in order
+      T* d = items.data();
       std::memmove(static_cast<void*>(d + pos), static_cast<const void*>(d + pos + len), (n - pos - len) * sizeof(T));
       // The last len slots now repeat moved elements' bytes: made null, they drop nothing.
       std::memset(static_cast<void*>(d + n - len), 0, len * sizeof(T));
-      items_.resize(n - len);
+      items.resize(n - len);
     } else {
-      items_.erase(items_.begin() + static_cast<ptrdiff_t>(pos), items_.begin() + static_cast<ptrdiff_t>(pos + len));
+      items.erase(items.begin() + static_cast<ptrdiff_t>(pos), items.begin() + static_cast<ptrdiff_t>(pos + len));
     }
   }
   void insertAt(size_t pos, T v) {
+    std::vector<T>& items = whole();
     if constexpr (kMovesByBytes) {
-      items_.emplace_back();
-      T* d = items_.data();
-      const size_t n = items_.size();
+      items.emplace_back();
+      T* d = items.data();
+      const size_t n = items.size();
       std::memmove(static_cast<void*>(d + pos + 1), static_cast<const void*>(d + pos), (n - 1 - pos) * sizeof(T));
       std::memset(static_cast<void*>(d + pos), 0, sizeof(T));  // a null, not a second owner
       d[pos] = std::move(v);
     } else {
-      items_.insert(items_.begin() + static_cast<ptrdiff_t>(pos), std::move(v));
+      items.insert(items.begin() + static_cast<ptrdiff_t>(pos), std::move(v));
     }
   }
 
-  std::vector<T> items_;
+  // Mutable: a read that needs the list whole first closes the gap dropFront left.
+  mutable std::vector<T> items_;
+  mutable size_t head_ = 0;
 };
 
 using DynArray = Array<Value>;

@@ -206,6 +206,117 @@ TEST(Arrays, RemovalsAndInsertionsOfCountedReferencesKeepOrderAndCounts) {
   }
 }
 
+// A list taken from its front keeps the taken slots until it needs to be whole: every
+// operation, mixed with takings in any order, must see what a plain list would.
+TEST(Arrays, AListTakenFromItsFrontReadsAsAPlainList) {
+  uint32_t seed = 2024;
+  auto next = [&seed](uint32_t below) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % below; };
+  std::vector<Ref<Record>> made;
+  for (int i = 0; i < 40; ++i) made.push_back(record({{"i", i}}));
+  auto list = make<Array<Ref<Record>>>();
+  auto numbers = make<Array<double>>();
+  std::vector<Ref<Record>> model;
+  std::vector<double> numberModel;
+  size_t longest = 0;
+  for (int step = 0; step < 6000; ++step) {
+    const int32_t n = static_cast<int32_t>(model.size());
+    const int32_t at = static_cast<int32_t>(next(static_cast<uint32_t>(n + 1)));
+    const int32_t count = static_cast<int32_t>(next(4));
+    // Pushes outnumber the rest at first, so the list grows long and is then taken down.
+    const uint32_t op = step < 3000 && next(100) < 70 ? 0 : next(12);
+    longest = std::max(longest, model.size());
+    switch (op) {
+      case 0: case 1: case 2: {
+        const Ref<Record>& r = made[next(40)];
+        list->push(r);
+        model.push_back(r);
+        numbers->push(step);
+        numberModel.push_back(step);
+        break;
+      }
+      case 3: list->shift(); numbers->shift();
+        if (n > 0) { model.erase(model.begin()); numberModel.erase(numberModel.begin()); }
+        break;
+      case 4: list->dropFront(count); numbers->dropFront(count);
+        model.erase(model.begin(), model.begin() + std::min(count, n));
+        numberModel.erase(numberModel.begin(), numberModel.begin() + std::min(count, n));
+        break;
+      case 5: {
+        const auto taken = list->splice(0, count);
+        numbers->splice(0, count);
+        const int32_t k = std::min(count, n);
+        ASSERT_EQ(taken->items(), std::vector<Ref<Record>>(model.begin(), model.begin() + k));
+        model.erase(model.begin(), model.begin() + k);
+        numberModel.erase(numberModel.begin(), numberModel.begin() + k);
+        break;
+      }
+      case 6: {
+        const int32_t k = std::min(count, n - at);
+        list->splice(at, count);
+        numbers->splice(at, count);
+        if (k > 0) {
+          model.erase(model.begin() + at, model.begin() + at + k);
+          numberModel.erase(numberModel.begin() + at, numberModel.begin() + at + k);
+        }
+        break;
+      }
+      case 7: {
+        const Ref<Record>& r = made[next(40)];
+        list->insert(at, r);
+        model.insert(model.begin() + at, r);
+        numbers->insert(at, -step);
+        numberModel.insert(numberModel.begin() + at, -step);
+        break;
+      }
+      case 8:
+        if (at < n) {
+          list->set(at, made[0]);
+          model[static_cast<size_t>(at)] = made[0];
+          numbers->set(at, 0.5);
+          numberModel[static_cast<size_t>(at)] = 0.5;
+        }
+        break;
+      case 9: {
+        const Ref<Record>& r = made[next(40)];
+        const auto found = std::find(model.begin(), model.end(), r);
+        EXPECT_EQ(list->remove(r), found != model.end());
+        if (found != model.end()) {
+          const auto index = found - model.begin();
+          model.erase(found);
+          numbers->removeAt(static_cast<int32_t>(index));
+          numberModel.erase(numberModel.begin() + index);
+        }
+        break;
+      }
+      case 10: list->pop(); numbers->pop();
+        if (n > 0) { model.pop_back(); numberModel.pop_back(); }
+        break;
+      default:
+        ASSERT_EQ(list->items(), model) << "step " << step;
+        ASSERT_EQ(numbers->items(), numberModel) << "step " << step;
+        break;
+    }
+    ASSERT_EQ(list->length(), static_cast<int32_t>(model.size())) << "step " << step;
+    ASSERT_EQ(numbers->length(), static_cast<int32_t>(numberModel.size())) << "step " << step;
+    if (!model.empty()) {
+      const int32_t i = static_cast<int32_t>(next(static_cast<uint32_t>(model.size())));
+      ASSERT_EQ(list->get(i), model[static_cast<size_t>(i)]) << "step " << step;
+      ASSERT_EQ(list->indexOf(model[static_cast<size_t>(i)]),
+                static_cast<int32_t>(std::find(model.begin(), model.end(), model[static_cast<size_t>(i)]) - model.begin()));
+      ASSERT_EQ(numbers->get(i), numberModel[static_cast<size_t>(i)]) << "step " << step;
+    }
+    ASSERT_FALSE(list->get(static_cast<int32_t>(model.size())));
+  }
+  EXPECT_GT(longest, 500u);
+  EXPECT_EQ(list->items(), model);
+  // Taken slots hold nothing: each object is held by the list (and the model) exactly as
+  // often as it is in it.
+  for (const auto& object : made) {
+    const auto inList = std::count(model.begin(), model.end(), object);
+    EXPECT_EQ(object->refCount(), 1 + 2 * inList);
+  }
+}
+
 TEST(Arrays, SortIsStable) {
   auto pairs = newArray<Value>();
   for (int i = 0; i < 20; ++i) pairs->push(Value(record({{"key", i % 3}, {"order", i}})));
