@@ -226,7 +226,17 @@ int main(int argc, char** argv) {
     app->window()->renderFrame();
     return microsSince(start);
   };
+  // With the driver drawing nothing (GALLIUM_NOOP=1) a frame finds the last one's objects
+  // still in the caches, where a real rasteriser has streamed its targets and textures
+  // through them in between: PLAYTHROUGH_EVICT_MB touched before each frame in play gives
+  // that cold start back on a quiet, repeatable run.
+  const char* evictMb = std::getenv("PLAYTHROUGH_EVICT_MB");
+  std::vector<char> evictBuffer(evictMb ? static_cast<size_t>(std::max(0, std::atoi(evictMb))) << 20 : 0);
+  auto evictCaches = [&] {
+    for (size_t i = 0; i < evictBuffer.size(); i += 64) evictBuffer[i] = static_cast<char>(evictBuffer[i] + 1);
+  };
   auto runCountedFrame = [&] {
+    evictCaches();
     CALLGRIND_TOGGLE_COLLECT;
     const double us = runFrame();
     CALLGRIND_TOGGLE_COLLECT;
