@@ -205,9 +205,19 @@ int main(int argc, char** argv) {
     return rt::Value();
   };
   signals.preUpdate->add(rt::closure(markStart));
+  // The switch is timed to the end of the play state's first update, as asked; its frame's
+  // draw and render (the first use of each shader program) are timed apart.
+  bool timingSwitch = false;
+  Clock::time_point switchEnd;
+  double switchEndCpu = 0;
   signals.postUpdate->add(rt::closure([&](rt::Args) {
     updateUs += microsSince(mark);
     updateCpuUs += threadCpuMicros() - cpuMark;
+    if (timingSwitch) {
+      switchEnd = Clock::now();
+      switchEndCpu = threadCpuMicros();
+      timingSwitch = false;
+    }
     return rt::Value();
   }));
   signals.preDraw->add(rt::closure(markStart));
@@ -248,10 +258,12 @@ int main(int argc, char** argv) {
   const double switchCpuStart = threadCpuMicros();
   game._nextState = vexel::NextState::fromState(play);
   passTo(++frameIndex * stepMs);
+  timingSwitch = true;
   runFrame();
-  const double switchMs = microsSince(switchStart) / 1000;
+  const double switchMs = std::chrono::duration<double, std::milli>(switchEnd - switchStart).count();
   // Beside the clock: on a shared host the clock also counts the time others hold the core.
-  const double switchCpuMs = (threadCpuMicros() - switchCpuStart) / 1000;
+  const double switchCpuMs = (switchEndCpu - switchCpuStart) / 1000;
+  const double firstFrameRestMs = microsSince(switchEnd) / 1000;
   if (game._state != play) {
     std::printf("the play state did not start\n");
     return 1;
@@ -366,6 +378,7 @@ int main(int argc, char** argv) {
   std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms, characters %.1f ms; switch request to first "
               "update done %.1f ms (goal <= 200 ms, audio cached), main thread's processor time %.1f ms\n",
               chartMs, notesMs, charactersMs, switchMs, switchCpuMs);
+  std::printf("the switch frame's draw and render after that update: %.1f ms\n", firstFrameRestMs);
   std::printf("audio decoding uncached: %.0f ms of song in %.1f ms (%.0f x real time)\n", decodedMs, decodeMs,
               decodeMs > 0 ? decodedMs / decodeMs : 0);
   std::printf("judgement error over %zu presses: mean %.3f ms, most %.3f ms (goal: at most the longest frame, "
