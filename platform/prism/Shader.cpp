@@ -93,15 +93,24 @@ void Shader::construct() {
   __initGL();
 }
 
+namespace {
+// The program texts are the renderer's keys for its programs: held once per text, finding
+// a shader's program is a pointer test. Each shader's own copy of a shared text was
+// compared whole, cold, on every draw that changed shader.
+rt::String sharedText(const rt::String& value) {
+  return value.isNull() ? value : rt::String::intern(value.view());
+}
+}  // namespace
+
 rt::String Shader::set_glFragmentSource(rt::String value) {
   if (value != glFragmentSource_) __glSourceDirty = true;
-  glFragmentSource_ = std::move(value);
+  glFragmentSource_ = sharedText(value);
   return glFragmentSource_;
 }
 
 rt::String Shader::set_glVertexSource(rt::String value) {
   if (value != glVertexSource_) __glSourceDirty = true;
-  glVertexSource_ = std::move(value);
+  glVertexSource_ = sharedText(value);
   return glVertexSource_;
 }
 
