@@ -205,8 +205,8 @@ int main(int argc, char** argv) {
     return rt::Value();
   };
   signals.preUpdate->add(rt::closure(markStart));
-  // The switch is timed to the end of the play state's first update, as asked; its frame's
-  // draw and render (the first use of each shader program) are timed apart.
+  // The switch is timed to the end of the play state's first update, the load its goal
+  // counts; the rest of that frame (the first use of each shader program) is timed apart.
   bool timingSwitch = false;
   Clock::time_point switchEnd;
   double switchEndCpu = 0;
