@@ -198,32 +198,27 @@ class Array final : public ArrayBase {
     return items_;
   }
   void compact() const {
-    if constexpr (kMovesByBytes) {
-      // The dropped slots are null: the elements move by their bytes and the slots left
-      // over at the end are made null again before they go.
-      T* d = items_.data();
-      const size_t n = items_.size(), live = n - head_;
-      std::memmove(static_cast<void*>(d), static_cast<const void*>(d + head_), live * sizeof(T));
-      std::memset(static_cast<void*>(d + live), 0, head_ * sizeof(T));
-      items_.resize(live);
-    } else {
-      items_.erase(items_.begin(), items_.begin() + static_cast<ptrdiff_t>(head_));
-    }
+    const size_t dropped = head_;
     head_ = 0;
+    eraseStored(0, dropped);
   }
 
   void eraseAt(size_t pos, size_t len) {
-    std::vector<T>& items = whole();
+    whole();
+    eraseStored(pos, len);
+  }
+  // Erases stored slots as they lie, gap or not.
+  void eraseStored(size_t pos, size_t len) const {
     if constexpr (kMovesByBytes) {
-      const size_t n = items.size();
-      for (size_t i = pos; i < pos + len; ++i) items[i] = nullptr;  // let go in order
-      T* d = items.data();
+      const size_t n = items_.size();
+      for (size_t i = pos; i < pos + len; ++i) items_[i] = nullptr;  // let go in order
+      T* d = items_.data();
       std::memmove(static_cast<void*>(d + pos), static_cast<const void*>(d + pos + len), (n - pos - len) * sizeof(T));
       // The last len slots now repeat moved elements' bytes: made null, they drop nothing.
       std::memset(static_cast<void*>(d + n - len), 0, len * sizeof(T));
-      items.resize(n - len);
+      items_.resize(n - len);
     } else {
-      items.erase(items.begin() + static_cast<ptrdiff_t>(pos), items.begin() + static_cast<ptrdiff_t>(pos + len));
+      items_.erase(items_.begin() + static_cast<ptrdiff_t>(pos), items_.begin() + static_cast<ptrdiff_t>(pos + len));
     }
   }
   void insertAt(size_t pos, T v) {
