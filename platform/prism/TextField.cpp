@@ -511,27 +511,26 @@ bool TextField::Drawn::operator==(const Drawn& o) const {
          underlineFrom == o.underlineFrom && underlineTo == o.underlineTo && underlineY == o.underlineY;
 }
 
-std::pair<int32_t, int32_t> TextField::changedColumns(const std::vector<Drawn>& now, int32_t w) const {
+TextField::Area TextField::changedArea(const std::vector<Drawn>& now, int32_t w, int32_t h) const {
   const std::vector<Drawn>& was = drawn_;
   size_t head = 0, tail = 0;
   while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
   while (tail < was.size() - head && tail < now.size() - head &&
          was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
     ++tail;
-  // Outside the columns of the glyphs in between, a pixel is drawn by the same glyphs in
-  // the same order as before.
-  int32_t x0 = w, x1 = 0;
+  // Outside the box of the glyphs in between, a pixel is drawn by the same glyphs in the
+  // same order as before.
+  Area area{w, 0, h, 0};
   for (const std::vector<Drawn>* list : {&was, &now}) {
     for (size_t i = head; i + tail < list->size(); ++i) {
       const Drawn& d = (*list)[i];
-      if (!d.coverage) return {0, w};
-      if (d.x0 < d.x1) {
-        x0 = std::min(x0, d.x0);
-        x1 = std::max(x1, d.x1);
+      if (!d.coverage) return {0, w, 0, h};
+      if (d.x0 < d.x1 && d.y0 < d.y1) {
+        area = {std::min(area.x0, d.x0), std::max(area.x1, d.x1), std::min(area.y0, d.y0), std::max(area.y1, d.y1)};
       }
     }
   }
-  return x0 < x1 ? std::pair{x0, x1} : std::pair{0, 0};
+  return area.x0 < area.x1 ? area : Area{};
 }
 
 rt::Ref<BitmapData> TextField::renderedPixels() {
@@ -557,22 +556,30 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     d.oy = static_cast<int32_t>(std::lround(g.baseline)) - bm.top;
     d.color = g.color;
     d.underlineFrom = d.underlineTo = d.underlineY = 0;
-    d.x0 = d.x1 = 0;
+    d.x0 = d.x1 = d.y0 = d.y1 = 0;
     if (!bm.ok) return;
     int64_t x0 = std::clamp<int64_t>(d.ox, 0, w), x1 = std::clamp<int64_t>(int64_t(d.ox) + bm.width, 0, w);
+    int64_t y0 = std::clamp<int64_t>(d.oy, 0, h), y1 = std::clamp<int64_t>(int64_t(d.oy) + bm.rows, 0, h);
+    if (x0 >= x1 || y0 >= y1) x0 = x1 = y0 = y1 = 0;  // no ink inside the field
     if (f.underline) {
       const double from = std::max(0.0, std::floor(g.x)), to = std::min(double(w), std::ceil(g.x + g.advance));
       if (static_cast<int32_t>(from) < static_cast<int32_t>(to)) {
         d.underlineFrom = static_cast<int32_t>(from);
         d.underlineTo = static_cast<int32_t>(to);
         d.underlineY = static_cast<int32_t>(std::lround(g.baseline)) + 1;
-        x0 = x0 < x1 ? std::min<int64_t>(x0, d.underlineFrom) : d.underlineFrom;
+        const int64_t lineRow = std::clamp<int64_t>(d.underlineY, 0, h);
+        const bool inked = x0 < x1;
+        x0 = inked ? std::min<int64_t>(x0, d.underlineFrom) : d.underlineFrom;
         x1 = std::max<int64_t>(x1, d.underlineTo);
+        y0 = inked ? std::min(y0, lineRow) : lineRow;
+        y1 = std::max(inked ? y1 : 0, std::min<int64_t>(lineRow + 1, h));
       }
     }
-    if (x0 < x1) {
+    if (x0 < x1 && y0 < y1) {
       d.x0 = static_cast<int32_t>(x0);
       d.x1 = static_cast<int32_t>(x1);
+      d.y0 = static_cast<int32_t>(y0);
+      d.y1 = static_cast<int32_t>(y1);
     }
   };
 
@@ -592,28 +599,32 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     else allKept = false;
   }
   const Ground ground{background, border, backgroundColor, borderColor};
-  int32_t from = 0, to = w;
-  if (!fresh && allKept && ground == drawnGround_ && pixels_->version() == drawnVersion_)
-    std::tie(from, to) = changedColumns(now, w);
-  lastRedraw_ = {lastRedraw_.serial + 1, from, to};
+  Area area{0, w, 0, h};
+  if (!fresh && allKept && ground == drawnGround_ && pixels_->version() == drawnVersion_) {
+    area = changedArea(now, w, h);
+    // The border's side lines run the field's height, over whatever the glyphs drew.
+    if (border && area.x0 < area.x1) area.y0 = 0, area.y1 = h;
+  }
+  const int32_t from = area.x0, to = area.x1, top = area.y0, bottom = area.y1;
+  lastRedraw_ = {lastRedraw_.serial + 1, from, to, top, bottom};
   drawnGround_ = ground;
 
   if (from < to) {
     std::vector<uint32_t>& px = pixels_->editPixels();
     const uint32_t clear = background ? 0xFF000000u | backgroundColor : 0;
     // A clear field is zeroed by the library's block fill; a word fill goes a word at a time.
-    if (from == 0 && to == w) {
+    if (from == 0 && to == w && top == 0 && bottom == h) {
       if (clear) std::fill(px.begin(), px.end(), clear);
       else if (!px.empty()) std::memset(px.data(), 0, px.size() * sizeof px[0]);  // no pixels: no row to clear
     } else {
-      for (int32_t y = 0; y < h; ++y) {
+      for (int32_t y = top; y < bottom; ++y) {
         uint32_t* row = px.data() + static_cast<size_t>(y) * w + from;
         if (clear) std::fill_n(row, to - from, clear);
         else std::memset(row, 0, static_cast<size_t>(to - from) * sizeof *row);
       }
     }
     auto put = [&](int32_t x, int32_t y, uint32_t rgb, double alpha) {
-      if (x >= from && y >= 0 && x < to && y < h) blendOver(px[static_cast<size_t>(y) * w + x], rgb, alpha);
+      if (x >= from && y >= top && x < to && y < bottom) blendOver(px[static_cast<size_t>(y) * w + x], rgb, alpha);
     };
     FacesInPass reload;
     for (Drawn& d : now) {
@@ -631,13 +642,13 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
         continue;
       }
       if (!bm || !bm->ok) continue;
-      // Only the part inside the field and the columns redrawn: a font's glyph can be far
+      // Only the part inside the field and the box redrawn: a font's glyph can be far
       // larger than the text.
       const int32_t ox = placed.ox, oy = placed.oy;
-      const int64_t rowEnd = std::min<int64_t>(bm->rows, int64_t(h) - oy);
+      const int64_t rowEnd = std::min<int64_t>(bm->rows, int64_t(bottom) - oy);
       const int64_t colBegin = std::max<int64_t>(from, 0) - int64_t(ox);
       const int64_t colEnd = std::min<int64_t>(bm->width, int64_t(to) - ox);
-      for (int64_t row = std::max<int64_t>(0, -int64_t(oy)); row < rowEnd; ++row) {
+      for (int64_t row = std::max<int64_t>(0, int64_t(top) - oy); row < rowEnd; ++row) {
         for (int64_t col = std::max<int64_t>(0, colBegin); col < colEnd; ++col) {
           const uint8_t cover = bm->pixels[row * bm->pitch + col];
           if (cover) blendCover(px[static_cast<size_t>(oy + row) * w + static_cast<size_t>(ox + col)], g.color, cover);

@@ -97,12 +97,14 @@ class TextField : public DisplayObject {
   // redrawn only when something it shows changed; null for a field with no area.
   // Drawing a text field into a bitmap copies these pixels with the draw's matrix.
   rt::Ref<BitmapData> renderedPixels();
-  // Which columns [x0, x1) of those pixels their latest redraw may have changed (all of
-  // them when they were made anew), and how many redraws there have been: a picture made
-  // from the pixels at one redraw is brought up to the next by those columns alone.
+  // Which columns [x0, x1) and rows [y0, y1) of those pixels their latest redraw may have
+  // changed (all of them when they were made anew), and how many redraws there have been:
+  // a picture made from the pixels at one redraw is brought up to the next by that
+  // rectangle alone.
   struct Redraw {
     uint64_t serial = 0;
     int32_t x0 = 0, x1 = 0;
+    int32_t y0 = 0, y1 = 0;
   };
   const Redraw& lastRedraw() const { return lastRedraw_; }
 
@@ -168,6 +170,7 @@ class TextField : public DisplayObject {
     uint32_t color = 0;
     int32_t underlineFrom = 0, underlineTo = 0, underlineY = 0;  // from == to: none
     int32_t x0 = 0, x1 = 0;                                      // the columns it may touch
+    int32_t y0 = 0, y1 = 0;                                      // and the rows
     bool operator==(const Drawn& o) const;
   };
   // The pixels' settings other than their glyphs, as last drawn.
@@ -177,7 +180,10 @@ class TextField : public DisplayObject {
     bool operator==(const Ground& o) const = default;
   };
   // The columns that differ between what the pixels show and the glyphs now drawn.
-  std::pair<int32_t, int32_t> changedColumns(const std::vector<Drawn>& now, int32_t w) const;
+  struct Area {
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  };
+  Area changedArea(const std::vector<Drawn>& now, int32_t w, int32_t h) const;
   std::vector<Drawn> drawn_, drawing_;
   Ground drawnGround_;
   uint64_t drawnVersion_ = 0;

@@ -234,7 +234,8 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
   // Only the columns of the glyphs that changed are redrawn: every look must still give
   // the pixels of a fresh field, glyphs overlapping their neighbours and all.
   const char* const texts[] = {"A 1750000 x", "A 1750350 x", "A 1757350 x", "B 1757350 x", "B 1757350 y",
-                               "B 17573500 y", "B 99 y", "B 99 y ", "VAVAV", "VAWAV"};
+                               "B 17573500 y", "B 99 y", "B 99 y ", "VAVAV", "VAWAV", "VAWAV\nqy", "VAWAV\npy",
+                               "VgWAV\npy", "VAWAV\npy"};
   struct Look {
     const char* what;
     void (*setUp)(TextField&);
@@ -264,6 +265,7 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
   };
   auto make = [](const Look& look, const char* text) {
     auto f = field(text, 34, 0xFFA500);
+    f->multiline = true;
     f->autoSize = prism::TextFieldAutoSize::LEFT;
     look.setUp(*f);
     return f;
@@ -279,18 +281,23 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
     }
   }
 
-  // The last digits changing redraw their columns, not the whole field.
-  auto score = make(looks[0], " 1750000  ");
-  score->renderedPixels();
+  // The last digits changing redraw their columns and the rows of their ink, not the
+  // whole field: the empty line under them is left alone.
+  auto score = make(looks[0], " 1750000  \n");
+  const int32_t fieldHeight = score->renderedPixels()->pixelHeight();
   const std::vector<TextField::Glyph> before = score->glyphs();
   const uint64_t redraws = score->lastRedraw().serial;
-  score->text = " 1750350  ";
+  score->text = " 1750350  \n";
   score->renderedPixels();
   const TextField::Redraw& redraw = score->lastRedraw();
   EXPECT_EQ(redraw.serial, redraws + 1);
   EXPECT_GT(redraw.x0, before[4].x);
   EXPECT_LT(redraw.x1, before[7].x + before[7].advance);
   EXPECT_LT(redraw.x0, redraw.x1);
+  EXPECT_GT(redraw.y0, 0);
+  EXPECT_LT(redraw.y0, redraw.y1);
+  EXPECT_LE(redraw.y1, before[4].baseline + 2);
+  EXPECT_LT(redraw.y1, fieldHeight / 2);
 }
 
 TEST(PrismTextField, NeighbouringRangesOfOtherSizesAndStylesEachGetTheirOwnGlyphs) {

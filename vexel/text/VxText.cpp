@@ -576,16 +576,16 @@ void layBorderCopies(VxText& text, const rt::Ref<prism::BitmapData>& fieldPixels
   layCopies(target, copies, fieldPixels, {0, 0, target.pixelWidth(), target.pixelHeight()}, inColour);
 }
 
-// The target pixels that a change in the source's columns [x0, x1) can reach through
-// the placements (one pixel wider each way than where the strip lands).
-prism::cpu::PixelRegion reachOfColumns(std::span<const prism::Affine> placements, int32_t x0, int32_t x1,
-                                       int32_t sourceHeight, const prism::BitmapData& target) {
+// The target pixels that a change in the source's box [x0, x1) x [y0, y1) can reach
+// through the placements (one pixel wider each way than where the box lands).
+prism::cpu::PixelRegion reachOfBox(std::span<const prism::Affine> placements, int32_t x0, int32_t x1, int32_t y0,
+                                   int32_t y1, const prism::BitmapData& target) {
   const prism::cpu::PixelRegion whole{0, 0, target.pixelWidth(), target.pixelHeight()};
-  if (x0 >= x1) return {};
+  if (x0 >= x1 || y0 >= y1) return {};
   double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (const prism::Affine& p : placements) {
     for (double u : {double(x0), double(x1)}) {
-      for (double v : {0.0, double(sourceHeight)}) {
+      for (double v : {double(y0), double(y1)}) {
         left = std::min(left, p.x(u, v));
         right = std::max(right, p.x(u, v));
         top = std::min(top, p.y(u, v));
@@ -673,8 +673,8 @@ void VxText::drawLaidOnce(bool sameGraphic) {
   const uint32_t colour = static_cast<uint32_t>(rgbOf(borderColor));
   const prism::TextField::Redraw& redraw = textField->lastRedraw();
 
-  // The graphic as drawn from the field's previous pixels changes only where the
-  // columns the field redrew land.
+  // The graphic as drawn from the field's previous pixels changes only where the box
+  // the field redrew lands.
   const prism::cpu::PixelRegion whole{0, 0, target->pixelWidth(), target->pixelHeight()};
   prism::cpu::PixelRegion region = whole;
   const LaidOnce* was = laidOnce_ ? &*laidOnce_ : nullptr;
@@ -683,7 +683,7 @@ void VxText::drawLaidOnce(bool sameGraphic) {
       was->colour == colour && samePlacements(was->placements, placements)) {
     if (redraw.serial == was->fieldRedraw) region = {};
     else if (redraw.serial == was->fieldRedraw + 1)
-      region = reachOfColumns(placements, redraw.x0, redraw.x1, pixels->pixelHeight(), *target);
+      region = reachOfBox(placements, redraw.x0, redraw.x1, redraw.y0, redraw.y1, *target);
   }
 
   const std::span<const prism::Affine> copies(placements.data(), placements.size() - 1);
