@@ -220,7 +220,7 @@ class TexelBlend {
         ct_(ct),
         mode_(mode),
         memo_(target, ct, mode),
-        sameColourAlpha_(opaqueReplaces ? sameColourAlphas(ct != nullptr).data() : nullptr) {}
+        texelAlpha_(ct != nullptr ? kPlainAlpha.data() : kAlphaFraction.data()) {}
 
   const bool clearLeavesPixel, opaqueReplaces;
 
@@ -239,43 +239,21 @@ class TexelBlend {
   // comes to the colour times the new alpha over the new alpha, far within half a unit),
   // so only the alpha is worked out, with the blend's own numbers: the texel's alpha as
   // the transform leaves it (a plain one or none) and the packing's rounding, which for a
-  // positive value is its truncation plus a half. It depends on the two alpha bytes
-  // alone, so it is read from a table made with that arithmetic.
+  // positive value is its truncation plus a half. A table of all pairs of alpha bytes
+  // would be 128 KB, which a drawing into a cold cache (a text redrawn once a frame)
+  // pays for in misses; the two 2 KB lists and a few operations stay in cache.
   [[gnu::always_inline]] uint32_t sameColour(uint32_t pixel, uint32_t texel) const {
-    const uint16_t alpha = sameColourAlpha_[((texel >> 24) << 8) | (pixel >> 24)];
-    if (alpha == kNoAlpha) return target_.normalisePixel(0);
-    return target_.normalisePixel((uint32_t(alpha) << 24) | (texel & 0xFFFFFF));
-  }
-
-  // For each texel alpha byte (high) and pixel alpha byte (low): the blend's alpha byte,
-  // or kNoAlpha where the blend leaves no alpha at all.
-  static constexpr uint16_t kNoAlpha = 0x100;
-  using AlphaTable = std::array<uint16_t, 256 * 256>;
-  static const AlphaTable& sameColourAlphas(bool plainTexelAlpha) {
-    auto make = [](const std::array<double, 256>& texelAlpha) {
-      auto table = std::make_unique<AlphaTable>();
-      for (uint32_t t = 0; t < 256; ++t) {
-        for (uint32_t p = 0; p < 256; ++p) {
-          const double ao = overAlpha(texelAlpha[t], kAlphaFraction[p]);
-          (*table)[(t << 8) | p] =
-              ao <= 0 ? kNoAlpha : static_cast<uint16_t>(std::min(255.0, ao * 255.0 + 0.5));
-        }
-      }
-      return table;
-    };
-    if (plainTexelAlpha) {
-      static const std::unique_ptr<AlphaTable> plain = make(kPlainAlpha);
-      return *plain;
-    }
-    static const std::unique_ptr<AlphaTable> fraction = make(kAlphaFraction);
-    return *fraction;
+    const double ao = overAlpha(texelAlpha_[texel >> 24], kAlphaFraction[pixel >> 24]);
+    if (ao <= 0) return target_.normalisePixel(0);
+    const auto alpha = static_cast<uint32_t>(std::min(255.0, ao * 255.0 + 0.5));
+    return target_.normalisePixel((alpha << 24) | (texel & 0xFFFFFF));
   }
 
   const BitmapData& target_;
   const ColorTransform* ct_;
   BlendMode mode_;
   BlendMemo memo_;
-  const uint16_t* sameColourAlpha_;
+  const double* texelAlpha_;  // kPlainAlpha or kAlphaFraction
 };
 
 // A placement whose inverse keeps the axes reads, for every target column, one source
