@@ -159,7 +159,9 @@ class BlendMemo {
   }
 
  private:
-  static constexpr int kBits = 12;
+  // 256 entries (4 KB): a score text redrawn once a frame meets them cold, and a larger
+  // table costs a miss per pair it has not met yet this frame.
+  static constexpr int kBits = 8;
   struct Entry {
     uint32_t pixel = 0, texel = 0, out = 0, stamp = 0;
   };
