@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <tuple>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +122,32 @@ struct GlyphCache {
   };
   std::unordered_map<uint64_t, Loaded> loaded;      // by glyph index
   std::unordered_map<uint64_t, Rendered> rendered;  // by code point
+  // Code points below 128, per size and style (the last few asked for), with what the two
+  // tables and the font's character map gave for them: a text redrawn on every hit then
+  // reads a few lines instead of a hash table's bucket and node and the map's search,
+  // each cold. The tables' entries are never removed, so the pointers stay good.
+  struct Ascii {
+    FT_UInt index = 0;
+    const Loaded* loaded = nullptr;  // null until the index and advance are known
+    const Rendered* rendered = nullptr;
+  };
+  using AsciiRows = std::array<Ascii, 128>;
+  std::vector<std::pair<uint64_t, std::unique_ptr<AsciiRows>>> ascii;  // newest last
+  Ascii* asciiOf(const TextField::Resolved& f, int32_t codePoint) {
+    if (codePoint < 0 || codePoint >= 128) return nullptr;
+    const uint64_t style = key(f, 0);
+    if (ascii.empty() || ascii.back().first != style) {
+      auto same = std::find_if(ascii.begin(), ascii.end(), [&](const auto& rows) { return rows.first == style; });
+      if (same == ascii.end()) {
+        constexpr size_t kStyles = 4;
+        if (ascii.size() == kStyles) ascii.erase(ascii.begin());
+        ascii.emplace_back(style, std::make_unique<AsciiRows>());
+      } else {
+        std::rotate(same, same + 1, ascii.end());
+      }
+    }
+    return &(*ascii.back().second)[static_cast<size_t>(codePoint)];
+  }
   // Tells this cache from one made later at the same address.
   const uint64_t serial = ++made;
   static inline uint64_t made = 0;
@@ -143,17 +169,29 @@ struct GlyphCache {
   }
 };
 
-// The glyph's advance as loaded (and emboldened) for layout; false when it fails to load.
-bool glyphAdvance(FT_Face face, const TextField::Resolved& f, FT_UInt index, FT_Pos* advanceX) {
-  auto [it, fresh] = GlyphCache::of(face).loaded.try_emplace(GlyphCache::key(f, index));
+// A code point's glyph index and the glyph as loaded (and emboldened) for layout, whose
+// advance counts when it loaded.
+const GlyphCache::Loaded& loadedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint,
+                                      FT_UInt* index) {
+  GlyphCache& cache = GlyphCache::of(face);
+  GlyphCache::Ascii* row = cache.asciiOf(f, codePoint);
+  if (row && row->loaded) {
+    *index = row->index;
+    return *row->loaded;
+  }
+  *index = FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint));
+  auto [it, fresh] = cache.loaded.try_emplace(GlyphCache::key(f, *index));
   GlyphCache::Loaded& glyph = it->second;
-  if (fresh && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+  if (fresh && FT_Load_Glyph(face, *index, FT_LOAD_DEFAULT) == 0) {
     if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
     glyph.ok = true;
     glyph.advanceX = face->glyph->advance.x;
   }
-  *advanceX = glyph.advanceX;
-  return glyph.ok;
+  if (row) {
+    row->index = *index;
+    row->loaded = &glyph;
+  }
+  return glyph;
 }
 
 // A broken font's glyph can render at a gigabyte; such a glyph is drawn from FreeType's
@@ -163,9 +201,13 @@ constexpr size_t kLargestKeptGlyph = size_t(4) << 20;
 // The glyph as kept for a code point, also when it failed to render; null when it is not
 // kept (not rendered yet, or too large to keep).
 const GlyphCache::Rendered* keptGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
-  auto& kept = GlyphCache::of(face).rendered;
-  auto found = kept.find(GlyphCache::key(f, static_cast<uint32_t>(codePoint)));
-  return found == kept.end() ? nullptr : &found->second;
+  GlyphCache& cache = GlyphCache::of(face);
+  GlyphCache::Ascii* row = cache.asciiOf(f, codePoint);
+  if (row && row->rendered) return row->rendered;
+  auto found = cache.rendered.find(GlyphCache::key(f, static_cast<uint32_t>(codePoint)));
+  if (found == cache.rendered.end()) return nullptr;
+  if (row) row->rendered = &found->second;
+  return &found->second;
 }
 
 // The glyph's coverage as rendered for a code point; null when it fails to load or render.
@@ -364,7 +406,8 @@ void TextField::layout() {
     const FT_Face face = lineMetrics(f);
     double advance = f.size * 0.5;
     if (face) {
-      const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp));
+      FT_UInt index = 0;
+      const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
       if (f.kerning && previous && FT_HAS_KERNING(face)) {
         FT_Vector k;
         if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
@@ -372,8 +415,7 @@ void TextField::layout() {
           penX += k.x / 64.0;
         }
       }
-      FT_Pos advanceX = 0;
-      if (glyphAdvance(face, f, index, &advanceX)) advance = advanceX / 64.0;
+      if (glyph.ok) advance = glyph.advanceX / 64.0;
     }
     if (penX == 0 && line.first == glyphs_.size()) penX = f.indent;
     glyphs_.push_back({i, cp, penX, 0, advance + f.letterSpacing, f.color});

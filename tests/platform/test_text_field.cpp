@@ -301,24 +301,26 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
 }
 
 TEST(PrismTextField, NeighbouringRangesOfOtherSizesAndStylesEachGetTheirOwnGlyphs) {
-  // Each pair of characters alone, then all of them in one field, one range per pair.
+  // Each pair of characters alone, then all of them in one field, one range per pair: more
+  // sizes of one face than the face keeps its quick rows for, taken in turn.
   struct Style {
     double size;
     bool italic;
   };
-  const Style styles[] = {{23, false}, {37, false}, {23, true}, {37, true}};
+  const Style styles[] = {{23, false}, {37, false}, {23, true}, {37, true}, {29, false}, {45, false}, {19, false}};
+  constexpr int32_t kPairs = static_cast<int32_t>(std::size(styles));
   auto styled = [](const Style& s) {
     auto f = rt::make<TextFormat>();
     f->size = s.size;
     f->italic = s.italic;
     return f;
   };
-  auto mixed = field("RgRgRgRg");
-  mixed->width = 400;
-  for (int32_t i = 0; i < 4; ++i) mixed->setTextFormat(styled(styles[i]), 2 * i, 2 * i + 2);
+  auto mixed = field("RgRgRgRgRgRgRg");
+  mixed->width = 700;
+  for (int32_t i = 0; i < kPairs; ++i) mixed->setTextFormat(styled(styles[i]), 2 * i, 2 * i + 2);
   const auto& glyphs = mixed->glyphs();
-  ASSERT_EQ(glyphs.size(), 8u);
-  for (int32_t i = 0; i < 4; ++i) {
+  ASSERT_EQ(glyphs.size(), 2u * kPairs);
+  for (int32_t i = 0; i < kPairs; ++i) {
     auto alone = field("Rg");
     alone->setTextFormat(styled(styles[i]));
     for (size_t k = 0; k < 2; ++k)
@@ -326,12 +328,12 @@ TEST(PrismTextField, NeighbouringRangesOfOtherSizesAndStylesEachGetTheirOwnGlyph
   }
   // The line is as high as its largest characters make it.
   auto largest = field("Rg");
-  largest->setTextFormat(styled(styles[1]));
+  largest->setTextFormat(styled(styles[5]));
   EXPECT_EQ(glyphs[0].baseline, largest->glyphs()[0].baseline);
   EXPECT_EQ(mixed->textHeight(), largest->textHeight());
   // Drawn, each pair's pixels are those of the pair alone, where the field shows them.
   auto px = mixed->renderedPixels();
-  for (int32_t i = 0; i < 4; ++i) {
+  for (int32_t i = 0; i < kPairs; ++i) {
     auto alone = field("Rg");
     alone->width = mixed->width;
     alone->height = mixed->height;
