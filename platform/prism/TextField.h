@@ -179,7 +179,8 @@ class TextField : public DisplayObject {
     uint32_t backgroundColor = 0, borderColor = 0;
     bool operator==(const Ground& o) const = default;
   };
-  // The columns that differ between what the pixels show and the glyphs now drawn.
+  // The box, columns and rows, that differs between what the pixels show and the glyphs
+  // now drawn.
   struct Area {
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   };
