@@ -553,7 +553,7 @@ bool TextField::Drawn::operator==(const Drawn& o) const {
          underlineFrom == o.underlineFrom && underlineTo == o.underlineTo && underlineY == o.underlineY;
 }
 
-TextField::Area TextField::changedArea(const std::vector<Drawn>& now, int32_t w, int32_t h) const {
+cpu::PixelRegion TextField::changedBox(const std::vector<Drawn>& now, int32_t w, int32_t h) const {
   const std::vector<Drawn>& was = drawn_;
   size_t head = 0, tail = 0;
   while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
@@ -562,17 +562,17 @@ TextField::Area TextField::changedArea(const std::vector<Drawn>& now, int32_t w,
     ++tail;
   // Outside the box of the glyphs in between, a pixel is drawn by the same glyphs in the
   // same order as before.
-  Area area{w, 0, h, 0};
+  cpu::PixelRegion box{w, h, 0, 0};
   for (const std::vector<Drawn>* list : {&was, &now}) {
     for (size_t i = head; i + tail < list->size(); ++i) {
       const Drawn& d = (*list)[i];
-      if (!d.coverage) return {0, w, 0, h};
+      if (!d.coverage) return {0, 0, w, h};
       if (d.x0 < d.x1 && d.y0 < d.y1) {
-        area = {std::min(area.x0, d.x0), std::max(area.x1, d.x1), std::min(area.y0, d.y0), std::max(area.y1, d.y1)};
+        box = {std::min(box.x0, d.x0), std::min(box.y0, d.y0), std::max(box.x1, d.x1), std::max(box.y1, d.y1)};
       }
     }
   }
-  return area.x0 < area.x1 ? area : Area{};
+  return box.empty() ? cpu::PixelRegion{} : box;
 }
 
 rt::Ref<BitmapData> TextField::renderedPixels() {
@@ -641,14 +641,14 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     else allKept = false;
   }
   const Ground ground{background, border, backgroundColor, borderColor};
-  Area area{0, w, 0, h};
+  cpu::PixelRegion box{0, 0, w, h};
   if (!fresh && allKept && ground == drawnGround_ && pixels_->version() == drawnVersion_) {
-    area = changedArea(now, w, h);
+    box = changedBox(now, w, h);
     // The border's side lines run the field's height, over whatever the glyphs drew.
-    if (border && area.x0 < area.x1) area.y0 = 0, area.y1 = h;
+    if (border && !box.empty()) box.y0 = 0, box.y1 = h;
   }
-  const int32_t from = area.x0, to = area.x1, top = area.y0, bottom = area.y1;
-  lastRedraw_ = {lastRedraw_.serial + 1, from, to, top, bottom};
+  const int32_t from = box.x0, to = box.x1, top = box.y0, bottom = box.y1;
+  lastRedraw_ = {lastRedraw_.serial + 1, box};
   drawnGround_ = ground;
 
   if (from < to) {

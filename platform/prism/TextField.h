@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
+#include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/TextFormatAlign.h"
 #include "runtime/Value.h"
@@ -97,14 +98,12 @@ class TextField : public DisplayObject {
   // redrawn only when something it shows changed; null for a field with no area.
   // Drawing a text field into a bitmap copies these pixels with the draw's matrix.
   rt::Ref<BitmapData> renderedPixels();
-  // Which columns [x0, x1) and rows [y0, y1) of those pixels their latest redraw may have
-  // changed (all of them when they were made anew), and how many redraws there have been:
-  // a picture made from the pixels at one redraw is brought up to the next by that
-  // rectangle alone.
+  // Which box of those pixels their latest redraw may have changed (all of them when they
+  // were made anew), and how many redraws there have been: a picture made from the pixels
+  // at one redraw is brought up to the next by that box alone.
   struct Redraw {
     uint64_t serial = 0;
-    int32_t x0 = 0, x1 = 0;
-    int32_t y0 = 0, y1 = 0;
+    cpu::PixelRegion box;
   };
   const Redraw& lastRedraw() const { return lastRedraw_; }
 
@@ -179,12 +178,8 @@ class TextField : public DisplayObject {
     uint32_t backgroundColor = 0, borderColor = 0;
     bool operator==(const Ground& o) const = default;
   };
-  // The box, columns and rows, that differs between what the pixels show and the glyphs
-  // now drawn.
-  struct Area {
-    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  };
-  Area changedArea(const std::vector<Drawn>& now, int32_t w, int32_t h) const;
+  // The box that differs between what the pixels show and the glyphs now drawn.
+  cpu::PixelRegion changedBox(const std::vector<Drawn>& now, int32_t w, int32_t h) const;
   std::vector<Drawn> drawn_, drawing_;
   Ground drawnGround_;
   uint64_t drawnVersion_ = 0;

@@ -291,13 +291,13 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
   score->renderedPixels();
   const TextField::Redraw& redraw = score->lastRedraw();
   EXPECT_EQ(redraw.serial, redraws + 1);
-  EXPECT_GT(redraw.x0, before[4].x);
-  EXPECT_LT(redraw.x1, before[7].x + before[7].advance);
-  EXPECT_LT(redraw.x0, redraw.x1);
-  EXPECT_GT(redraw.y0, 0);
-  EXPECT_LT(redraw.y0, redraw.y1);
-  EXPECT_LE(redraw.y1, before[4].baseline + 2);
-  EXPECT_LT(redraw.y1, fieldHeight / 2);
+  EXPECT_GT(redraw.box.x0, before[4].x);
+  EXPECT_LT(redraw.box.x1, before[7].x + before[7].advance);
+  EXPECT_LT(redraw.box.x0, redraw.box.x1);
+  EXPECT_GT(redraw.box.y0, 0);
+  EXPECT_LT(redraw.box.y0, redraw.box.y1);
+  EXPECT_LE(redraw.box.y1, before[4].baseline + 2);
+  EXPECT_LT(redraw.box.y1, fieldHeight / 2);
 }
 
 TEST(PrismTextField, NeighbouringRangesOfOtherSizesAndStylesEachGetTheirOwnGlyphs) {

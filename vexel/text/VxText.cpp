@@ -576,16 +576,16 @@ void layBorderCopies(VxText& text, const rt::Ref<prism::BitmapData>& fieldPixels
   layCopies(target, copies, fieldPixels, {0, 0, target.pixelWidth(), target.pixelHeight()}, inColour);
 }
 
-// The target pixels that a change in the source's box [x0, x1) x [y0, y1) can reach
-// through the placements (one pixel wider each way than where the box lands).
-prism::cpu::PixelRegion reachOfBox(std::span<const prism::Affine> placements, int32_t x0, int32_t x1, int32_t y0,
-                                   int32_t y1, const prism::BitmapData& target) {
+// The target pixels that a change in the source's box can reach through the placements
+// (one pixel wider each way than where the box lands).
+prism::cpu::PixelRegion reachOfBox(std::span<const prism::Affine> placements, const prism::cpu::PixelRegion& box,
+                                   const prism::BitmapData& target) {
   const prism::cpu::PixelRegion whole{0, 0, target.pixelWidth(), target.pixelHeight()};
-  if (x0 >= x1 || y0 >= y1) return {};
+  if (box.empty()) return {};
   double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (const prism::Affine& p : placements) {
-    for (double u : {double(x0), double(x1)}) {
-      for (double v : {double(y0), double(y1)}) {
+    for (double u : {double(box.x0), double(box.x1)}) {
+      for (double v : {double(box.y0), double(box.y1)}) {
         left = std::min(left, p.x(u, v));
         right = std::max(right, p.x(u, v));
         top = std::min(top, p.y(u, v));
@@ -683,7 +683,7 @@ void VxText::drawLaidOnce(bool sameGraphic) {
       was->colour == colour && samePlacements(was->placements, placements)) {
     if (redraw.serial == was->fieldRedraw) region = {};
     else if (redraw.serial == was->fieldRedraw + 1)
-      region = reachOfBox(placements, redraw.x0, redraw.x1, redraw.y0, redraw.y1, *target);
+      region = reachOfBox(placements, redraw.box, *target);
   }
 
   const std::span<const prism::Affine> copies(placements.data(), placements.size() - 1);
