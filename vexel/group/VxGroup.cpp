@@ -87,8 +87,14 @@ rt::Ref<VxBasic> VxTypedGroup::add(rt::Ref<VxBasic> object) {
     VxG::log->warn("Cannot add a `null` object to a VxGroup.");
     return nullptr;
   }
-  if (indexOf(object.get()) >= 0) return object;
-  int32_t empty = indexOf(nullptr);
+  // One pass: a member anywhere wins over an empty slot before it.
+  int32_t empty = -1;
+  const auto& slots = members->items();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const VxBasic* slot = slots[i].get();
+    if (slot == object.get()) return object;
+    if (!slot && empty < 0) empty = static_cast<int32_t>(i);
+  }
   if (empty >= 0) {
     members->set(empty, object);
     if (empty >= length) length = empty + 1;

@@ -146,6 +146,13 @@ TEST_F(GroupMembers, NullIsRefusedWithAWarningAndAMemberIsNotAddedTwice) {
   EXPECT_EQ(slots(g), "a,b");
   EXPECT_EQ(g->length, 2);
   EXPECT_TRUE(journal.empty());
+
+  // A member standing after an empty slot is still found, not added into the gap.
+  auto gaps = probeOf({a, nullptr, b});
+  journal.clear();
+  EXPECT_EQ(gaps->add(b), b);
+  EXPECT_EQ(slots(gaps), "a,_,b");
+  EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(GroupMembers, ALimitedGroupRefillsItsEmptySlotThenRefuses) {
