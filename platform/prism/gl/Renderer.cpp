@@ -342,7 +342,6 @@ Renderer::Renderer() : state_(std::make_unique<State>()), quads_(std::make_uniqu
   state_->reset();
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &stream_);
   glGenBuffers(1, &quadIndices_);
   glGenSamplers(4, samplers_);
   for (int i = 0; i < 4; ++i) {
@@ -383,10 +382,12 @@ Renderer::~Renderer() {
   }
   glDeleteTextures(1, &blank_->id);
   glDeleteSamplers(4, samplers_);
-  glDeleteBuffers(1, &stream_);
+  for (auto& b : streams_) {
+    glDeleteBuffers(1, &b.id);
+    if (b.readDone) glDeleteSync(b.readDone);
+  }
   glDeleteBuffers(1, &quadIndices_);
   glDeleteVertexArrays(1, &vao_);
-  if (frameDone_) glDeleteSync(frameDone_);
 }
 
 // --- programs and textures ----------------------------------------------------------
@@ -753,18 +754,53 @@ void Renderer::setConstant(GLint location, float x, float y, float z, float w) {
   glVertexAttrib4f(static_cast<GLuint>(location), x, y, z, w);
 }
 
+void Renderer::takeStreamBuffer() {
+  // Fresh storage for a buffer still read is allocated and cleared by the driver, a cost
+  // as large as the frame's own work at a few thousand quads: a frame takes the next
+  // buffer the GPU is done with, and only when all are busy, a new one or fresh storage.
+  auto done = [](StreamBuffer& b) {
+    if (!b.readDone) return true;
+    const GLenum state = glClientWaitSync(b.readDone, 0, 0);
+    if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) return false;
+    glDeleteSync(b.readDone);
+    b.readDone = nullptr;
+    return true;
+  };
+  streamUsed_ = 0;
+  for (size_t i = 1; i <= streams_.size(); ++i) {
+    const size_t at = (currentStream_ + i) % streams_.size();
+    if (done(streams_[at])) {
+      currentStream_ = at;
+      return;
+    }
+  }
+  if (streams_.size() < kMaxStreamBuffers) {
+    streams_.emplace_back();
+    glGenBuffers(1, &streams_.back().id);
+    currentStream_ = streams_.size() - 1;
+    return;
+  }
+  currentStream_ = (currentStream_ + 1) % streams_.size();
+  StreamBuffer& b = streams_[currentStream_];
+  glDeleteSync(b.readDone);
+  b.readDone = nullptr;
+  bindArrayBuffer(b.id);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+}
+
 void* Renderer::beginStream(size_t bytes, size_t& offset) {
-  bindArrayBuffer(stream_);
+  StreamBuffer& stream = streams_[currentStream_];
+  bindArrayBuffer(stream.id);
   size_t at = (streamUsed_ + 15) & ~size_t(15);
-  if (at + bytes > streamCapacity_) {
+  if (at + bytes > stream.capacity) {
     // Fresh storage; the old one lives on for the draws that still read it.
-    streamCapacity_ = std::max({streamCapacity_ * 2, bytes * 2, size_t(1) << 20});
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
+    stream.capacity = std::max({stream.capacity * 2, bytes * 2, size_t(1) << 20});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.capacity), nullptr, GL_STREAM_DRAW);
     at = 0;
   }
   streamUsed_ = at + bytes;
   offset = at;
-  // Unsynchronised: a frame only appends, and starts over once the last frame is done.
+  // Unsynchronised: a frame only appends, to a buffer the GPU is done with.
   return glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
                           GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
 }
@@ -791,18 +827,7 @@ void Renderer::render(DisplayObject& root, int32_t width, int32_t height) {
   ++frame_;
   drawCalls_ = 0;
   state_->reset();
-  // The stream starts over once the GPU is done with the last frame's data; a frame
-  // still being drawn keeps its storage and the stream gets fresh storage instead.
-  if (frameDone_) {
-    const GLenum done = glClientWaitSync(frameDone_, 0, 0);
-    glDeleteSync(frameDone_);
-    frameDone_ = nullptr;
-    if (done != GL_ALREADY_SIGNALED && done != GL_CONDITION_SATISFIED && streamCapacity_ > 0) {
-      bindArrayBuffer(stream_);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-  }
-  streamUsed_ = 0;
+  takeStreamBuffer();
   GLint bound = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
   bindTarget(static_cast<GLuint>(bound), width, height);
@@ -841,7 +866,7 @@ void Renderer::render(DisplayObject& root, int32_t width, int32_t height) {
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_SCISSOR_TEST);
   glUseProgram(0);
-  frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  streams_[currentStream_].readDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   sweep();
   state_->reset();
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -1654,7 +1679,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     if (!dst) return;
     std::memcpy(dst, vertices.indices.data(), vertices.indices.size() * sizeof(uint32_t));
     endStream();
-    bindElementBuffer(stream_);
+    bindElementBuffer(streams_[currentStream_].id);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.indices.size()), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(at));
   }

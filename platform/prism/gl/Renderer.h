@@ -160,9 +160,19 @@ class Renderer {
   Program* solid_ = nullptr;
   GLuint vao_ = 0;
   GLuint samplers_[4] = {};
-  GLuint stream_ = 0;
-  size_t streamCapacity_ = 0, streamUsed_ = 0;
-  GLsync frameDone_ = nullptr;
+  // The per-frame vertex stream: a few buffers taken in turn, each with the fence of the
+  // last frame that wrote it, so a frame writes one the GPU is done with.
+  struct StreamBuffer {
+    GLuint id = 0;
+    size_t capacity = 0;
+    GLsync readDone = nullptr;
+  };
+  static constexpr size_t kMaxStreamBuffers = 4;
+  std::vector<StreamBuffer> streams_;
+  size_t currentStream_ = 0;
+  size_t streamUsed_ = 0;
+  // A buffer of the stream for this frame to write.
+  void takeStreamBuffer();
   GLuint quadIndices_ = 0;
   size_t quadIndexCapacity_ = 0;
   Scissor scissor_;
