@@ -423,21 +423,29 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
 }
 
 void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<const Affine> placements,
-                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region,
-                      std::optional<uint32_t> inColour) {
-  auto taken = [&](uint32_t pixel) { return !inColour || (pixel >> 24) == 0 ? pixel : (pixel & 0xFF000000u) | *inColour; };
+                      const ColorTransform* ct, BlendMode mode, const PixelRegion& region, const CopiesLaid& how) {
+  if (region.empty()) return;
+  const size_t coloured = how.inColour ? std::min(how.coloured, placements.size()) : 0;
+  auto clearRegion = [&] {
+    if (how.clearedFirst) target.fillRect(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0, 0);
+  };
   auto oneByOne = [&] {
+    clearRegion();
     rt::Ref<BitmapData> recoloured;
-    if (inColour) {
+    if (coloured > 0) {
+      const uint32_t colour = *how.inColour;
       recoloured = rt::make<BitmapData>(source.pixelWidth(), source.pixelHeight(), true, 0);
-      std::transform(source.pixels().begin(), source.pixels().end(), recoloured->editPixels().begin(), taken);
+      std::transform(source.pixels().begin(), source.pixels().end(), recoloured->editPixels().begin(),
+                     [colour](uint32_t pixel) { return (pixel >> 24) == 0 ? pixel : (pixel & 0xFF000000u) | colour; });
     }
-    const BitmapData& from = recoloured ? *recoloured : source;
-    for (const Affine& p : placements)
-      drawBitmap(target, from, Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), ct, mode, region, false);
+    for (size_t i = 0; i < placements.size(); ++i) {
+      const Affine& p = placements[i];
+      drawBitmap(target, i < coloured ? *recoloured : source, Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), ct, mode, region,
+                 false);
+    }
   };
   const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
-  if (sw <= 0 || sh <= 0 || region.empty() || placements.empty()) return;
+  if (sw <= 0 || sh <= 0 || placements.empty()) return clearRegion();
   TexelBlend blend(target, ct, mode);
   if (&source == &target || !blend.clearLeavesPixel) return oneByOne();
 
@@ -449,8 +457,10 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   };
   std::vector<Shift> shifts;
   shifts.reserve(placements.size());
+  size_t colouredShifts = 0;  // the copies in colour come first, as their placements do
   PixelRegion all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (const Affine& p : placements) {
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const Affine& p = placements[i];
     const Matrix m(p.a, p.b, p.c, p.d, p.tx, p.ty);
     const double det = m.a * m.d - m.b * m.c;
     if (det == 0 || !std::isfinite(det)) continue;  // drawn alone, nothing either
@@ -477,11 +487,13 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
       }
     }
     shifts.push_back(s);
+    if (i < coloured) ++colouredShifts;
     all = {std::min(all.x0, area.x0), std::min(all.y0, area.y0), std::max(all.x1, area.x1), std::max(all.y1, area.y1)};
   }
-  if (shifts.empty()) return;
+  if (shifts.empty()) return clearRegion();
   // Outside its own area a copy must read nothing, as it draws nothing there.
   int32_t minDx = INT32_MAX, maxDx = INT32_MIN, minDy = INT32_MAX, maxDy = INT32_MIN;
+  bool readsInSource = true;
   for (const Shift& s : shifts) {
     const bool columnsInside = std::max(all.x0, -s.dx) >= s.area.x0 && std::min(all.x1, sw - s.dx) <= s.area.x1;
     const bool rowsInside = std::max(all.y0, -s.dy) >= s.area.y0 && std::min(all.y1, sh - s.dy) <= s.area.y1;
@@ -490,63 +502,62 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     maxDx = std::max(maxDx, s.dx);
     minDy = std::min(minDy, s.dy);
     maxDy = std::max(maxDy, s.dy);
+    readsInSource = readsInSource && int64_t(all.x0) + s.dx >= 0 && int64_t(all.x1) + s.dx <= sw &&
+                    int64_t(all.y0) + s.dy >= 0 && int64_t(all.y1) + s.dy <= sh;
   }
-  // The source with a clear margin, so every copy reads without bounds checks.
-  const int64_t padWidth = int64_t(all.x1 - all.x0) + maxDx - minDx;
-  const int64_t padHeight = int64_t(all.y1 - all.y0) + maxDy - minDy;
-  if (padWidth * padHeight > 4 * int64_t(sw) * sh + 65536) return oneByOne();  // copies far apart
-  const int32_t originX = all.x0 + minDx, originY = all.y0 + minDy;
-  thread_local std::vector<uint32_t> padded;
-  padded.resize(static_cast<size_t>(padWidth * padHeight));
+  // Copies read the source in place when every read falls inside it (a changed part of
+  // a text, away from its edges); otherwise a copy of it with a clear margin, so every
+  // copy still reads without bounds checks.
   const std::vector<uint32_t>& src = source.pixels();
-  // Each row is the source's where it has one and clear around it, written once.
-  const int64_t from = std::max<int64_t>(0, originX), to = std::max(from, std::min<int64_t>(sw, originX + padWidth));
-  for (int64_t y = 0; y < padHeight; ++y) {
-    const int64_t v = originY + y;
-    uint32_t* out = padded.data() + y * padWidth;
-    if (v < 0 || v >= sh || from >= to) {
-      std::memset(out, 0, static_cast<size_t>(padWidth) * sizeof *out);
-      continue;
-    }
-    std::memset(out, 0, static_cast<size_t>(from - originX) * sizeof *out);
-    const uint32_t* in = src.data() + v * sw + from;
-    const int64_t n = to - from;
-    if (inColour) {
-      // Four at a time, in a form the compiler makes vector operations of.
-      const uint32_t colour = *inColour;
-      auto recolour = [colour](uint32_t pixel) {
-        const uint32_t inked = 0u - static_cast<uint32_t>((pixel >> 24) != 0);
-        return (pixel & ~inked) | (((pixel & 0xFF000000u) | colour) & inked);
-      };
-      int64_t i = 0;
-      for (; i + 4 <= n; i += 4) {
-        const uint32_t a = recolour(in[i]), b = recolour(in[i + 1]), c = recolour(in[i + 2]), d = recolour(in[i + 3]);
-        out[from - originX + i] = a;
-        out[from - originX + i + 1] = b;
-        out[from - originX + i + 2] = c;
-        out[from - originX + i + 3] = d;
+  const uint32_t* texelsFrom = src.data();
+  int64_t stride = sw;
+  int32_t originX = 0, originY = 0;
+  if (!readsInSource) {
+    const int64_t padWidth = int64_t(all.x1 - all.x0) + maxDx - minDx;
+    const int64_t padHeight = int64_t(all.y1 - all.y0) + maxDy - minDy;
+    if (padWidth * padHeight > 4 * int64_t(sw) * sh + 65536) return oneByOne();  // copies far apart
+    originX = all.x0 + minDx;
+    originY = all.y0 + minDy;
+    thread_local std::vector<uint32_t> padded;
+    padded.resize(static_cast<size_t>(padWidth * padHeight));
+    // Each row is the source's where it has one and clear around it, written once.
+    const int64_t from = std::max<int64_t>(0, originX), to = std::max(from, std::min<int64_t>(sw, originX + padWidth));
+    for (int64_t y = 0; y < padHeight; ++y) {
+      const int64_t v = originY + y;
+      uint32_t* out = padded.data() + y * padWidth;
+      if (v < 0 || v >= sh || from >= to) {
+        std::memset(out, 0, static_cast<size_t>(padWidth) * sizeof *out);
+        continue;
       }
-      for (; i < n; ++i) out[from - originX + i] = recolour(in[i]);
-    } else {
-      std::memcpy(out + (from - originX), in, static_cast<size_t>(n) * sizeof *out);
+      std::memset(out, 0, static_cast<size_t>(from - originX) * sizeof *out);
+      std::memcpy(out + (from - originX), src.data() + v * sw + from, static_cast<size_t>(to - from) * sizeof *out);
+      std::memset(out + (to - originX), 0, static_cast<size_t>(padWidth - (to - originX)) * sizeof *out);
     }
-    std::memset(out + (to - originX), 0, static_cast<size_t>(padWidth - (to - originX)) * sizeof *out);
+    texelsFrom = padded.data();
+    stride = padWidth;
   }
 
-  const uint32_t* const pad = padded.data();
   InkSpans spans(src.data(), sw, sh, all.x0 + minDx, all.x1 + maxDx);
   std::vector<uint32_t>& px = target.editPixels();
   const int32_t tw = target.pixelWidth();
   constexpr size_t kChunk = 16;
   std::vector<int64_t> rowStarts(shifts.size());
-  // A run of at most kChunk copies onto one pixel, from their rows' starts in the padding.
-  auto layRun = [&](auto count, const int64_t* starts, uint32_t pixel, int32_t x) {
+  // A texel as a copy takes it: the copies in colour keep only its alpha and take the
+  // colour's channels (a clear texel changes nothing either way).
+  std::vector<uint32_t> kept(shifts.size(), ~0u), added(shifts.size(), 0);
+  for (size_t k = 0; k < colouredShifts; ++k) {
+    kept[k] = 0xFF000000u;
+    added[k] = *how.inColour;
+  }
+  // A run of at most kChunk copies onto one pixel, from their rows' starts.
+  auto layRun = [&](auto count, size_t at, uint32_t pixel, int32_t x) {
     const size_t n = count;
+    const int64_t* starts = rowStarts.data() + at;
     uint32_t texels[kChunk];
     uint32_t ink = 0;
 #pragma GCC unroll 16
     for (size_t k = 0; k < n; ++k) {
-      texels[k] = pad[starts[k] + x];
+      texels[k] = texelsFrom[starts[k] + x];
       ink |= texels[k];
     }
     if ((ink >> 24) == 0) return pixel;
@@ -557,7 +568,7 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
           from = k;
           break;
         }
-    for (size_t k = from; k < n; ++k) pixel = blend.onto(pixel, texels[k]);
+    for (size_t k = from; k < n; ++k) pixel = blend.onto(pixel, (texels[k] & kept[at + k]) | added[at + k]);
     return pixel;
   };
   // Copies on one source row (an outline's eight lie on three) share its ink: the ones
@@ -568,14 +579,24 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   std::vector<RowOfCopies> sourceRows;
   for (size_t k = 0; k < shifts.size(); ++k) {
     const Shift& s = shifts[k];
-    rowStarts[k] = (int64_t(all.y0) + s.dy - originY) * padWidth + (int64_t(s.dx) - originX);
+    rowStarts[k] = (int64_t(all.y0) + s.dy - originY) * stride + (int64_t(s.dx) - originX);
     auto same = std::find_if(sourceRows.begin(), sourceRows.end(), [&](const RowOfCopies& r) { return r.dy == s.dy; });
     if (same == sourceRows.end()) sourceRows.push_back({s.dy, s.dx, s.dx});
     else *same = {s.dy, std::min(same->minDx, s.dx), std::max(same->maxDx, s.dx)};
   }
+  // What a cleared pixel holds, written wherever no copy inks.
+  const uint32_t clear = target.normalisePixel(0);
+  auto clearRow = [&](int32_t y, int32_t from, int32_t to) {
+    if (!how.clearedFirst || from >= to) return;
+    uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
+    if (clear == 0) std::memset(row + from, 0, static_cast<size_t>(to - from) * sizeof clear);
+    else std::fill(row + from, row + to, clear);
+  };
+  for (int32_t y = region.y0; y < all.y0; ++y) clearRow(y, region.x0, region.x1);
+  for (int32_t y = all.y1; y < region.y1; ++y) clearRow(y, region.x0, region.x1);
   for (int32_t y = all.y0; y < all.y1; ++y) {
     if (y > all.y0)
-      for (int64_t& start : rowStarts) start += padWidth;
+      for (int64_t& start : rowStarts) start += stride;
     // The columns any copy inks on this row.
     int32_t inkFrom = all.x1, inkTo = all.x0;
     for (const RowOfCopies& r : sourceRows) {
@@ -586,21 +607,32 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
       inkFrom = std::min(inkFrom, std::max(all.x0, span.first - r.maxDx));
       inkTo = std::max(inkTo, std::min(all.x1, span.last - r.minDx + 1));
     }
+    if (inkFrom >= inkTo) {
+      clearRow(y, region.x0, region.x1);
+      continue;
+    }
+    clearRow(y, region.x0, inkFrom);
+    clearRow(y, inkTo, region.x1);
     uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
     // Each pixel takes the copies in their order; from the last opaque texel of a run
     // on, what came before it no longer shows. The usual counts of copies (an outline's
-    // eight, a fast outline's four) are laid with the count known to the compiler.
-    if (shifts.size() == 8) {
-      for (int32_t x = inkFrom; x < inkTo; ++x) row[x] = layRun(std::integral_constant<size_t, 8>{}, rowStarts.data(), row[x], x);
-    } else if (shifts.size() == 4) {
-      for (int32_t x = inkFrom; x < inkTo; ++x) row[x] = layRun(std::integral_constant<size_t, 4>{}, rowStarts.data(), row[x], x);
-    } else {
-      for (int32_t x = inkFrom; x < inkTo; ++x) {
-        uint32_t pixel = row[x];
-        for (size_t at = 0; at < shifts.size(); at += kChunk)
-          pixel = layRun(std::min(kChunk, shifts.size() - at), rowStarts.data() + at, pixel, x);
-        row[x] = pixel;
-      }
+    // eight, a fast outline's four, each with the text itself over them or not) are laid
+    // with the count known to the compiler.
+    auto layRow = [&](auto count) {
+      for (int32_t x = inkFrom; x < inkTo; ++x) row[x] = layRun(count, 0, how.clearedFirst ? clear : row[x], x);
+    };
+    switch (shifts.size()) {
+      case 9: layRow(std::integral_constant<size_t, 9>{}); break;
+      case 8: layRow(std::integral_constant<size_t, 8>{}); break;
+      case 5: layRow(std::integral_constant<size_t, 5>{}); break;
+      case 4: layRow(std::integral_constant<size_t, 4>{}); break;
+      default:
+        for (int32_t x = inkFrom; x < inkTo; ++x) {
+          uint32_t pixel = how.clearedFirst ? clear : row[x];
+          for (size_t at = 0; at < shifts.size(); at += kChunk)
+            pixel = layRun(std::min(kChunk, shifts.size() - at), at, pixel, x);
+          row[x] = pixel;
+        }
     }
   }
 }

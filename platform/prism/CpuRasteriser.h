@@ -1,6 +1,7 @@
 #pragma once
 // Drawing into bitmaps on the processor. Pixels stay straight (not premultiplied)
 // ARGB; blending works on straight channels in floating point and rounds once per pixel.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -52,13 +53,21 @@ uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode);
 // Each writes only inside the region (already clipped to the target).
 void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
                 BlendMode mode, const PixelRegion& region, bool smoothing);
+// How drawBitmapCopies takes the source for its copies and what it lays them over.
+struct CopiesLaid {
+  // The first `coloured` placements take the source with the colour channels of its
+  // pixels in this colour (clear ones staying clear); the rest take its own colours.
+  std::optional<uint32_t> inColour;
+  size_t coloured = SIZE_MAX;
+  // The region cleared first, as fillRect with 0 clears it (an outlined text's border and
+  // its own pixels laid anew in one pass, the target's old pixels never read).
+  bool clearedFirst = false;
+};
 // What drawBitmap gives for each placement in turn, unsmoothed; copies that only shift
 // the source by whole pixels (an outlined text's) are laid in one pass over the target.
-// With a colour, the source is taken with the colour channels of its pixels in that
-// colour (clear ones staying clear).
 void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<const Affine> placements,
                       const ColorTransform* ct, BlendMode mode, const PixelRegion& region,
-                      std::optional<uint32_t> inColour = std::nullopt);
+                      const CopiesLaid& how = {});
 void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix, const ColorTransform* ct,
                   BlendMode mode, const PixelRegion& region);
 // The root's own placement, alpha and visibility are not used; its children's are.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -333,19 +334,51 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
       {"flat", {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 2, 2}}},
       {"none", {}},
   };
+  // Copies in a colour (all, or all but the last as a text's border under the text), and
+  // over the region cleared first.
+  struct Laid {
+    const char* what;
+    std::optional<uint32_t> inColour;
+    bool lastInOwnColours = false, clearedFirst = false;
+  };
+  const Laid laids[] = {{"own colours", std::nullopt},
+                        {"in black", 0x000000},
+                        {"in orange but the last", 0xFFA500, true},
+                        {"cleared first", std::nullopt, false, true},
+                        {"in blue but the last, cleared first", 0x123456, true, true}};
+  auto recoloured = [](const Bmp& source, uint32_t colour) {
+    auto taken = source->clone();
+    for (uint32_t& p : taken->editPixels())
+      if (p >> 24) p = (p & 0xFF000000u) | colour;
+    return taken;
+  };
+  // The whole target, and a part of it whose copies all read inside the wider source.
+  const prism::cpu::PixelRegion regions[] = {{0, 0, 30, 14}, {8, 4, 21, 9}};
   for (const DrawSettings& s : settings) {
     for (const auto& [what, copies] : placements) {
       for (const Bmp& source : {small, wide}) {
-        auto oneByOne = bitmap(30, 14, 0, s.transparentTarget);
-        for (int32_t y = 0; y < 14; ++y)
-          for (int32_t x = 0; x < 30; ++x) oneByOne->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
-        auto onePass = oneByOne->clone();
-        const prism::cpu::PixelRegion region{0, 0, 30, 14};
-        for (const prism::Affine& p : copies)
-          prism::cpu::drawBitmap(*oneByOne, *source, Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), s.ct.get(), s.mode,
-                                 region, false);
-        prism::cpu::drawBitmapCopies(*onePass, *source, copies, s.ct.get(), s.mode, region);
-        ASSERT_EQ(rows(onePass), rows(oneByOne)) << s.what << ", " << what << ", source " << source->get_width();
+        for (const prism::cpu::PixelRegion& region : regions) {
+          for (const Laid& laid : laids) {
+            prism::cpu::CopiesLaid how{laid.inColour, SIZE_MAX, laid.clearedFirst};
+            if (laid.lastInOwnColours) how.coloured = copies.empty() ? 0 : copies.size() - 1;
+            auto oneByOne = bitmap(30, 14, 0, s.transparentTarget);
+            for (int32_t y = 0; y < 14; ++y)
+              for (int32_t x = 0; x < 30; ++x) oneByOne->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
+            auto onePass = oneByOne->clone();
+            if (how.clearedFirst)
+              oneByOne->fillRect(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0, 0);
+            const Bmp inColour = how.inColour ? recoloured(source, *how.inColour) : source;
+            for (size_t i = 0; i < copies.size(); ++i) {
+              const prism::Affine& p = copies[i];
+              prism::cpu::drawBitmap(*oneByOne, i < how.coloured ? *inColour : *source,
+                                     Matrix(p.a, p.b, p.c, p.d, p.tx, p.ty), s.ct.get(), s.mode, region, false);
+            }
+            prism::cpu::drawBitmapCopies(*onePass, *source, copies, s.ct.get(), s.mode, region, how);
+            ASSERT_EQ(rows(onePass), rows(oneByOne))
+                << s.what << ", " << what << ", source " << source->get_width() << ", " << laid.what << ", region "
+                << region.x0 << "," << region.y0;
+          }
+        }
       }
     }
   }

@@ -558,22 +558,24 @@ std::vector<prism::Affine> borderCopies(VxText& text) {
   return copies;
 }
 
-// Lays the border's copies of the field's pixels in one pass (which gives the pixels of
-// drawing them one by one), inside the region. With a colour, the pixels are taken in
-// that colour.
+// Lays copies of the field's pixels in one pass, inside the region: the pixels of drawing
+// them one by one, as the field draws into a bitmap.
 void layCopies(prism::BitmapData& target, std::span<const prism::Affine> copies,
                const rt::Ref<prism::BitmapData>& fieldPixels, const prism::cpu::PixelRegion& region,
-               std::optional<uint32_t> inColour) {
-  if (!fieldPixels || copies.empty()) return;
+               const prism::cpu::CopiesLaid& how) {
+  if (!fieldPixels) {
+    if (how.clearedFirst) target.fillRect(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0, 0);
+    return;
+  }
   const prism::ColorTransform plain;
-  prism::cpu::drawBitmapCopies(target, *fieldPixels, copies, &plain, prism::BlendMode::NORMAL, region, inColour);
+  prism::cpu::drawBitmapCopies(target, *fieldPixels, copies, &plain, prism::BlendMode::NORMAL, region, how);
 }
 
 void layBorderCopies(VxText& text, const rt::Ref<prism::BitmapData>& fieldPixels,
                      std::optional<uint32_t> inColour = std::nullopt) {
   prism::BitmapData& target = *borderTargetOf(text);
   const std::vector<prism::Affine> copies = borderCopies(text);
-  layCopies(target, copies, fieldPixels, {0, 0, target.pixelWidth(), target.pixelHeight()}, inColour);
+  layCopies(target, copies, fieldPixels, {0, 0, target.pixelWidth(), target.pixelHeight()}, {inColour});
 }
 
 // The target pixels that a change in the source's box can reach through the placements
@@ -686,16 +688,15 @@ void VxText::drawLaidOnce(bool sameGraphic) {
       region = reachOfBox(placements, redraw.box, *target);
   }
 
-  const std::span<const prism::Affine> copies(placements.data(), placements.size() - 1);
+  // The border's copies in its colour and the field in its own over them, in one pass over
+  // the region (cleared by that pass too when it is a part of the graphic).
+  prism::cpu::CopiesLaid borderThenField{colour, placements.size() - 1};
   if (region.x0 == whole.x0 && region.y0 == whole.y0 && region.x1 == whole.x1 && region.y1 == whole.y1) {
     if (sameGraphic) target->fillRect(_flashRect, 0);
-    layCopies(*target, copies, pixels, whole, colour);
-    drawTextFieldTo(target);
+    layCopies(*target, placements, pixels, whole, borderThenField);
   } else if (!region.empty()) {
-    target->fillRect(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0, 0);
-    layCopies(*target, copies, pixels, region, colour);
-    drawTextFieldIn(target, rt::make<prism::Rectangle>(region.x0, region.y0, region.x1 - region.x0,
-                                                       region.y1 - region.y0));
+    borderThenField.clearedFirst = true;
+    layCopies(*target, placements, pixels, region, borderThenField);
   }
   if (!pixels) {
     laidOnce_.reset();
@@ -705,10 +706,8 @@ void VxText::drawLaidOnce(bool sameGraphic) {
                        target->version(), redraw.serial, std::move(placements), colour};
 }
 
-void VxText::drawTextFieldTo(const BitmapRef& bitmap) { drawTextFieldIn(bitmap, nullptr); }
-
-void VxText::drawTextFieldIn(const BitmapRef& bitmap, const rt::Ref<prism::Rectangle>& clip) {
-  atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix.get(), nullptr, std::nullopt, clip, false); });
+void VxText::drawTextFieldTo(const BitmapRef& bitmap) {
+  atDrawOffset(*_matrix, [&] { bitmap->draw(textField, _matrix.get(), nullptr, std::nullopt, nullptr, false); });
 }
 
 void VxText::copyTextWithOffset(double x, double y) {

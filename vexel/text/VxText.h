@@ -171,7 +171,6 @@ class VxText : public VxSprite {
   Ref removeFormatByName(rt::Ref<VxTextFormat> format, rt::Value start, rt::Value end);
   Ref self() { return Ref(this); }
   void markDirty() { _regen = true; }
-  void drawTextFieldIn(const BitmapRef& bitmap, const rt::Ref<prism::Rectangle>& clip);
   // Draws the graphic from the field laid out and drawn once (no border, or a border of
   // one colour); over the graphic drawn so before, only what the field's change reaches.
   void drawLaidOnce(bool sameGraphic);
