@@ -29,7 +29,6 @@ class VxObject : public VxBasic {
   // Null defers to the camera's own setting; otherwise a Bool.
   rt::Value pixelPerfectRender;
   bool pixelPerfectPosition = false;
-  double angle = 0;
   bool moves = false;
   bool immovable = false;
   math::VxPoint scrollFactor;
@@ -54,6 +53,9 @@ class VxObject : public VxBasic {
   rt::Ref<rt::Object> path;
   math::VxPoint _point;
   RectRef _rect;
+  // Last, so a subclass's own fields that change with it (a sprite's trig flag and
+  // animation) can share its cache line: a loop that turns many objects reads little else.
+  double angle = 0;
 
   // Copied into every new object's pixel-perfect-position flag; the facade sets it to
   // whether the engine renders by blitting.

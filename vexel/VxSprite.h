@@ -29,7 +29,8 @@
 
 namespace vexel {
 
-class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
+// On a line boundary, so a turn (see set_angle) reads two of its lines, the same two each time.
+class alignas(64) VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   RT_CLASS(VxSprite, VxObject, "vexel.VxSprite")
  public:
   using Ref = rt::Ref<VxSprite>;
@@ -41,7 +42,9 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   // The engine's placeholder image, shown by a sprite that has nothing else to draw.
   static constexpr const char* DEFAULT_GRAPHIC = "vexel/images/logo/default.png";
 
+  // First, beside the angle, with the flag a change of angle sets: see set_angle.
   rt::Ref<animation::VxAnimationController> animation;
+  bool _angleChanged = false;
   BitmapRef framePixels;
   bool useFramePixels = false;
   bool antialiasing = false;
@@ -79,7 +82,6 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   math::VxPoint _scaledOrigin;
   double _sinAngle = 0;
   double _cosAngle = 0;
-  bool _angleChanged = false;
   // The angle _sinAngle and _cosAngle were worked out for (NaN: none yet).
   double _trigAngle = std::numeric_limits<double>::quiet_NaN();
   // Facing direction to the record {x: Bool, y: Bool} of flips it applies.

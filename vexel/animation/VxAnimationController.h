@@ -13,7 +13,8 @@
 
 namespace vexel::animation {
 
-class VxAnimationController : public rt::Object, public util::IVxDestroyable {
+// On a line boundary, so its header and the two animations update looks at share one line.
+class alignas(64) VxAnimationController : public rt::Object, public util::IVxDestroyable {
   RT_CLASS(VxAnimationController, rt::Object, "vexel.animation.VxAnimationController")
  public:
   using Ref = rt::Ref<VxAnimationController>;
@@ -22,15 +23,16 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   using IndexList = rt::Array<int32_t>;
   using Names = rt::Array<rt::String>;
 
+  // First, beside the object's header: a sprite's every turn asks update what to follow.
+  VxAnimation::Ref _curAnim;
+  rt::Ref<VxPrerotatedAnimation> _prerotated;
   int32_t frameIndex = -1;
   rt::Value callback;        // (animation name, frame number, frame index)
   rt::Value finishCallback;  // (animation name)
   double timeScale = 1.0;
   // The sprite (an IVxAnimatedSprite); it owns this controller, so the link is weak.
   rt::WeakRef<rt::Object> _sprite;
-  VxAnimation::Ref _curAnim;
   rt::Ref<rt::StringMap<VxAnimation::Ref>> _animations;
-  rt::Ref<VxPrerotatedAnimation> _prerotated;
 
   void construct(rt::Ref<rt::Object> sprite);
 
