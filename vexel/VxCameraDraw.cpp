@@ -69,13 +69,13 @@ void VxCamera::pushDrawItem(const rt::Ref<VxDrawBaseItem>& item) {
   _drawOrder.push_back(item);
 }
 
-bool VxCamera::QuadBatchKey::matches(const VxDrawQuadsItem& item) const {
+[[gnu::always_inline]] inline bool VxCamera::QuadBatchKey::matches(const VxDrawQuadsItem& item) const {
   return item.type == VxDrawItemType::TILES && item.graphics.get() == graphic && item.colored == colored &&
          item.hasColorOffsets == hasColorOffsets && item.blending == VxDrawBaseItem::blendToInt(blend) &&
          item.blend == blend && item.antialiasing == smooth && item.shader.get() == shader;
 }
 
-bool VxCamera::newestBatchMatches(const QuadBatchKey& key) const {
+[[gnu::always_inline]] inline bool VxCamera::newestBatchMatches(const QuadBatchKey& key) const {
   return _currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && key.matches(*_headTiles);
 }
 

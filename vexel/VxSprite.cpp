@@ -1,6 +1,7 @@
 #include "vexel/VxSprite.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
@@ -70,6 +71,7 @@ void VxSprite::construct(double x, double y, const rt::Value& simpleGraphic) {
   dirty = true;
   antialiasing = defaultAntialiasing;
   useFramePixels = true;
+  _drawsAsPlainSprite = typeid(*this) == typeid(VxSprite);
   VxObject::construct(x, y);
   set_useFramePixels(VxG::renderBlit);
   if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
@@ -346,13 +348,22 @@ void VxSprite::update(double elapsed) {
 
 void VxSprite::updateAnimation(double elapsed) { animation->update(elapsed); }
 
+namespace {
+// What checkEmptyFrame replaces: no frame, or a graphic destroyed under the sprite. Tested
+// in place by the draw, which meets it on every sprite of every frame.
+[[gnu::always_inline]] inline bool lacksDrawableFrame(const VxSprite& sprite) {
+  return !sprite.workingFrame() || (sprite.graphic && sprite.graphic->get_isDestroyed());
+}
+}  // namespace
+
 void VxSprite::calcFrame(bool runOnTileRenderer) {
-  checkEmptyFrame();
+  if (lacksDrawableFrame(*this)) checkEmptyFrame();
   if (VxG::renderTile && !runOnTileRenderer) return;
   updateFramePixels();
 }
 
 void VxSprite::checkEmptyFrame() {
+  if (!lacksDrawableFrame(*this)) return;
   if (!workingFrame()) {
     loadGraphic(rt::Value(rt::String(DEFAULT_GRAPHIC)));
   } else if (graphic && graphic->get_isDestroyed()) {
@@ -367,7 +378,7 @@ void VxSprite::checkEmptyFrame() {
 // ---------------------------------------------------------------- drawing
 
 void VxSprite::draw() {
-  checkEmptyFrame();
+  if (lacksDrawableFrame(*this)) checkEmptyFrame();
   if (alpha == 0) return;
   if (workingFrame()->type == VxFrameKind::EMPTY) return;
   if (dirty) calcFrame(useFramePixels);
@@ -380,7 +391,15 @@ void VxSprite::draw() {
   const auto& list = cameras->items();
   for (size_t i = 0; i < list.size(); ++i) {
     const rt::Ref<VxCamera>& camera = list[i];
-    if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    if (!camera->visible || !camera->exists) continue;
+    if (_drawsAsPlainSprite && VxG::renderTile && _rect) {
+      // What isOnScreen, isSimpleRender and drawComplex of this class do, without their
+      // calls and with the pixel-perfect setting looked up once for both.
+      const bool pixelPerfect = isPixelPerfectRender(camera);
+      if (keepBoundsAndTest(*camera, boundsOn(*camera, pixelPerfect))) queueQuad(camera, pixelPerfect);
+      continue;
+    }
+    if (!isOnScreen(camera)) continue;
     if (isSimpleRender(camera)) {
       drawSimple(camera);
     } else {
@@ -456,7 +475,9 @@ const rt::Ref<math::VxMatrix>& frameScratch() {
 }
 }  // namespace
 
-void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
+void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) { queueQuad(camera, isPixelPerfectRender(camera)); }
+
+[[gnu::always_inline]] inline void VxSprite::queueQuad(const rt::Ref<VxCamera>& camera, bool pixelPerfect) {
   const auto [doFlipX, doFlipY] = flipsToDraw();
   const FrameRef& working = workingFrame();
   // A frame drawn as it was cut (the flips it was made with, tile rendering) draws through
@@ -500,7 +521,7 @@ void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) {
   const VxBasePoint& off = *offset;
   m.tx += (at.x - off.x) + o.x;
   m.ty += (at.y - off.y) + o.y;
-  if (isPixelPerfectRender(camera)) {
+  if (pixelPerfect) {
     m.tx = rt::floorInt(m.tx);
     m.ty = rt::floorInt(m.ty);
   }
@@ -530,12 +551,15 @@ double VxSprite::set_angle(double value) {
 bool VxSprite::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
   const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
   if (!_rect) return camera->containsRect(getScreenBounds(nullptr, camera));
+  return keepBoundsAndTest(*camera, screenBounds(camera));
+}
+
+[[gnu::always_inline]] inline bool VxSprite::keepBoundsAndTest(const VxCamera& camera, const math::VxBox& box) {
   // What getScreenBounds(_rect) leaves there, without passing the rectangle around.
-  const math::VxBox box = screenBounds(camera);
   VxRect& r = *_rect;
   r.x = box.x, r.y = box.y, r.width = box.width, r.height = box.height;
   // containsRect(_rect), from the numbers just written.
-  const bool on = camera->overlapsView(box.x, box.y, box.width, box.height);
+  const bool on = camera.overlapsView(box.x, box.y, box.width, box.height);
   r.putWeak();
   return on;
 }
@@ -549,11 +573,15 @@ VxSprite::RectRef VxSprite::getScreenBounds(RectRef r, const rt::Ref<VxCamera>& 
 }
 
 math::VxBox VxSprite::screenBounds(const rt::Ref<VxCamera>& camera) {
+  return boundsOn(*camera, isPixelPerfectRender(camera));
+}
+
+[[gnu::always_inline]] inline math::VxBox VxSprite::boundsOn(const VxCamera& camera, bool pixelPerfect) {
   const VxBasePoint& o = *origin;
   const VxBasePoint& s = *scale;
   const VxBasePoint& off = *offset;
   const VxBasePoint& factor = *scrollFactor;
-  const VxBasePoint& scroll = *camera->scroll;
+  const VxBasePoint& scroll = *camera.scroll;
   double bx = x, by = y;
   if (pixelPerfectPosition) {
     bx = rt::floorInt(bx);
@@ -562,7 +590,7 @@ math::VxBox VxSprite::screenBounds(const rt::Ref<VxCamera>& camera) {
   const double originX = o.x * s.x, originY = o.y * s.y;
   bx += -static_cast<double>(rt::toInt(scroll.x * factor.x)) - off.x + o.x - originX;
   by += -static_cast<double>(rt::toInt(scroll.y * factor.y)) - off.y + o.y - originY;
-  if (isPixelPerfectRender(camera)) {
+  if (pixelPerfect) {
     bx = rt::floorInt(bx);
     by = rt::floorInt(by);
   }
@@ -663,7 +691,7 @@ bool VxSprite::applyFlip(bool& flip, int32_t& facingMult, bool value) {
 bool VxSprite::set_flipX(bool value) { return applyFlip(flipX, _facingHorizontalMult, value); }
 bool VxSprite::set_flipY(bool value) { return applyFlip(flipY, _facingVerticalMult, value); }
 
-VxSprite::Flips VxSprite::flipsToDraw() {
+inline VxSprite::Flips VxSprite::flipsToDraw() {
   const VxFrame& working = *workingFrame();
   Flips result{working.flipX != flipX, working.flipY != flipY};
   if (animation) {

@@ -49,6 +49,8 @@ class alignas(64) VxSprite : public VxObject, public animation::IVxAnimatedSprit
   bool useFramePixels = false;
   bool antialiasing = false;
   bool dirty = false;
+  // Of no subclass: a draw may run the steps of isOnScreen and drawComplex in place.
+  bool _drawsAsPlainSprite = false;
   FrameRef frame;
   int32_t frameWidth = 0;
   int32_t frameHeight = 0;
@@ -222,6 +224,11 @@ class alignas(64) VxSprite : public VxObject, public animation::IVxAnimatedSprit
   Flips flipsToDraw();
   // Shared by the two flip setters: the facing factor (tile rendering), dirty on change.
   bool applyFlip(bool& flip, int32_t& facingMult, bool value);
+  // screenBounds and drawComplex's work, for the camera's pixel-perfect setting.
+  math::VxBox boundsOn(const VxCamera& camera, bool pixelPerfect);
+  void queueQuad(const rt::Ref<VxCamera>& camera, bool pixelPerfect);
+  // isOnScreen's work once the bounds are known: writes them to _rect (set) and tests them.
+  bool keepBoundsAndTest(const VxCamera& camera, const math::VxBox& box);
   // Offset, origin, scale and angle undone from a point relative to the sprite.
   math::VxPoint untransformToPixels(math::VxPoint result);
 };

@@ -1,7 +1,9 @@
 // Sprites drawn through the cameras and read back from the headless window.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/prism/BitmapData.h"
@@ -17,6 +19,18 @@
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+
+namespace vxtest {
+
+// A sprite of a class of its own, which draws through the overridable steps
+// (isOnScreen, drawComplex) where a plain sprite runs them in place.
+class StepwiseSprite : public vexel::VxSprite {
+  RT_CLASS(StepwiseSprite, vexel::VxSprite, "vxtest.StepwiseSprite")
+};
+RT_REGISTER(StepwiseSprite)
+void StepwiseSprite::bind(rt::ClassBuilder<StepwiseSprite>&) {}
+
+}  // namespace vxtest
 
 using namespace vexel;
 using vxtest::rgb;
@@ -272,6 +286,81 @@ TEST_F(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
   EXPECT_EQ(bare->frameWidth, 6);
   EXPECT_EQ(vxtest::readPixel(11, 11), rgb(RED));
   placeholder->persist = false;
+}
+
+TEST_F(SpriteDrawing, APlainSpriteDrawsAsTheOverridableStepsDo) {
+  auto pixels = rt::make<prism::BitmapData>(16, 12, true, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) pixels->setPixel32(x, y, static_cast<int32_t>(0xFF000040u | (x * 16) << 16 | (y * 20) << 8));
+  struct Look {
+    double x, y, angle, scaleX, scaleY, originX, originY, offsetX, offsetY, scroll;
+    bool flipX, pixelPerfect, wholePosition;
+  };
+  // Angles inside a turn, past it and below it; mirrored scales; origins, offsets and
+  // scroll factors; pixel-perfect drawing and positions; partly and wholly off the view.
+  const Look looks[] = {
+      {20, 20, 0, 1, 1, 8, 6, 0, 0, 1, false, false, false},
+      {60, 20, 33.3, 1.7, 1.7, 8, 6, 0, 0, 1, false, false, false},
+      {100, 20, 212, 0.6, 1.4, 0, 0, 3.5, -2, 1, true, false, false},
+      {140, 20, 405.5, 1.3, 1.3, 8, 6, 0, 0, 0.5, false, false, false},
+      {180, 20, -30, -1.2, 1, 2, 9, 0, 0, 1, false, false, false},
+      {20, 70, 720, 1, -1.5, 8, 6, 1.25, 0.75, 0, false, false, false},
+      {60, 70, 97.25, 2.25, 0.8, 8, 6, 0, 0, 1, true, true, false},
+      {100.6, 70.4, 0, 1, 1, 8, 6, 0, 0, 1, false, true, true},
+      {140.3, 70.7, 301.5, 1.1, 1.1, 4, 3, -1.5, 2.5, 1.5, false, false, true},
+      {-9, 100, 45, 1, 1, 8, 6, 0, 0, 1, false, false, false},
+      {-60, -60, 10, 1, 1, 8, 6, 0, 0, 1, false, false, false},
+  };
+  auto dress = [&](const VxSprite::Ref& s, const Look& l) {
+    s->loadGraphic(rt::Value(pixels));
+    s->set_angle(l.angle);
+    s->scale.set(l.scaleX, l.scaleY);
+    s->origin.set(l.originX, l.originY);
+    s->offset.set(l.offsetX, l.offsetY);
+    s->scrollFactor.set(l.scroll, l.scroll);
+    s->set_flipX(l.flipX);
+    s->set_pixelPerfectRender(l.pixelPerfect);
+    s->pixelPerfectPosition = l.wholePosition;
+    s->set_alpha(0.9);
+    vxtest::probe()->add(s);
+    return s;
+  };
+  std::vector<VxSprite::Ref> plain, stepwise;
+  for (const Look& l : looks) {
+    plain.push_back(dress(rt::make<VxSprite>(l.x, l.y), l));
+    stepwise.push_back(dress(rt::make<vxtest::StepwiseSprite>(l.x, l.y), l));
+  }
+  ASSERT_TRUE(plain[0]->_drawsAsPlainSprite);
+  ASSERT_FALSE(stepwise[0]->_drawsAsPlainSprite);
+  VxG::camera->scroll.set(-13.7, 5.2);
+  struct Drawn {
+    std::vector<double> rects, transforms;
+    std::vector<std::array<double, 4>> bounds;
+    std::vector<vxtest::Rgba> pixels;
+  };
+  // One set drawn alone, the other killed.
+  auto drawOnly = [&](const std::vector<VxSprite::Ref>& shown, const std::vector<VxSprite::Ref>& hidden) {
+    for (const auto& s : shown) s->revive();
+    for (const auto& s : hidden) s->kill();
+    show();
+    Drawn d;
+    const auto batches = quadBatches();
+    EXPECT_EQ(batches.size(), 1u);
+    for (const auto& batch : batches) {
+      d.rects = batch->rects->items();
+      d.transforms = batch->transforms->items();
+    }
+    for (const auto& s : shown) d.bounds.push_back({s->_rect->x, s->_rect->y, s->_rect->width, s->_rect->height});
+    d.pixels = vxtest::readPixels(0, 0, 240, 130);
+    return d;
+  };
+  const Drawn inPlace = drawOnly(plain, stepwise);
+  const Drawn stepped = drawOnly(stepwise, plain);
+  EXPECT_EQ(inPlace.transforms.size(), 6u * 10);  // the one wholly off the view is culled
+  EXPECT_EQ(inPlace.rects, stepped.rects);
+  EXPECT_EQ(inPlace.transforms, stepped.transforms);  // the same doubles, bit for bit
+  EXPECT_EQ(inPlace.bounds, stepped.bounds);
+  expectSameScene(inPlace.pixels, stepped.pixels, 1000);
 }
 
 }  // namespace
