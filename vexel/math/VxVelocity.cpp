@@ -4,22 +4,6 @@
 
 namespace vexel::math {
 
-double VxVelocity::computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
-  if (acceleration != 0) {
-    velocity += acceleration * elapsed;
-  } else if (drag != 0) {
-    double d = drag * elapsed;
-    if (velocity - d > 0) velocity -= d;
-    else if (velocity + d < 0) velocity += d;
-    else velocity = 0;
-  }
-  if (velocity != 0 && max != 0) {
-    if (velocity > max) velocity = max;
-    else if (velocity < -max) velocity = -max;
-  }
-  return velocity;
-}
-
 VxPoint VxVelocity::velocityFromAngle(double angle, double speed) {
   double a = VxAngle::asRadians(angle);
   return VxBasePoint::get(std::cos(a) * speed, std::sin(a) * speed);

@@ -18,7 +18,22 @@ class VxVelocity : public rt::Object {
   RT_CLASS(VxVelocity, rt::Object, "vexel.math.VxVelocity")
  public:
   // Acceleration wins over drag; drag stops at 0; max (0: none) limits both signs.
-  static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
+  // Inline: every moving object's update takes three steps of it.
+  static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
+    if (acceleration != 0) {
+      velocity += acceleration * elapsed;
+    } else if (drag != 0) {
+      double d = drag * elapsed;
+      if (velocity - d > 0) velocity -= d;
+      else if (velocity + d < 0) velocity += d;
+      else velocity = 0;
+    }
+    if (velocity != 0 && max != 0) {
+      if (velocity > max) velocity = max;
+      else if (velocity < -max) velocity = -max;
+    }
+    return velocity;
+  }
 
   template <class S, class D>
   static void moveTowardsObject(const S& source, const D& dest, double speed = 60, int32_t maxTime = 0) {
