@@ -120,6 +120,23 @@ rt::Ref<Bitmap> place(const rt::Ref<prism::DisplayObjectContainer>& parent, cons
   return b;
 }
 
+// Every byte of the window, rows from the bottom.
+std::vector<uint8_t> windowPixels() {
+  const int32_t w = vxtest::kWindowWidth, h = vxtest::kWindowHeight;
+  std::vector<uint8_t> pixels(size_t(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  return n + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+}
+
 class GpuRender : public testing::Test {
  protected:
   void SetUp() override { vxtest::stage().setColor(0); }
@@ -319,20 +336,55 @@ TEST_F(GpuRender, QuadsOverTheWindowEdgesShowTheSamePixelsWhateverTheProgramPlac
     canvas->graphics()->beginShaderFill(shader);
     canvas->graphics()->drawQuads(rt::make<rt::Array<double>>(rects), nullptr, rt::make<rt::Array<double>>(transforms));
     draw();
-    std::vector<uint8_t> pixels(size_t(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    auto pixels = windowPixels();
     stage()->removeChild(canvas);
     return pixels;
   };
   const auto wide = window(true), narrow = window(false);
   // Rows from the bottom: the quad over the left edge shows in the leftmost column.
   EXPECT_NE(wide[(size_t(h - 1 - 203) * w) * 4], 0) << "the quad over the left edge shows";
-  size_t differing = 0;
-  for (size_t i = 0; i < wide.size(); ++i) differing += wide[i] != narrow[i];
-  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(differingBytes(wide, narrow), 0u);
+}
+
+TEST_F(GpuRender, QuadsInTheirListsOrderShowTheSamePixelsAsTheSameQuadsPickedByIndices) {
+  // Quads in order have their corners written straight into the vertex stream; quads
+  // picked by indices go through a list first. Rotated, scaled quads at fractional
+  // places, each from another rectangle of an atlas, must come out the same either way.
+  auto atlas = rt::make<BitmapData>(8, 8, true, 0);
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x)
+      atlas->setPixel32(x, y, static_cast<int32_t>(0xFF000000u | uint32_t(x * 36) << 16 | uint32_t(y * 36) << 8 |
+                                                   uint32_t((x + y) % 2 * 255)));
+  std::vector<double> rects, transforms;
+  std::vector<int32_t> order;
+  for (int32_t i = 0; i < 12; ++i) {
+    const double angle = 0.4 * i, scale = 2.5 + 0.5 * (i % 3);
+    rects.insert(rects.end(), {double(i % 2 * 4), double(i / 2 % 2 * 4), 4, 4});
+    transforms.insert(transforms.end(), {scale * std::cos(angle), scale * std::sin(angle), -scale * std::sin(angle),
+                                         scale * std::cos(angle), 60.3 + 90.7 * i, 100.6 + 20.2 * (i % 5)});
+    order.push_back(i);
+  }
+  auto window = [&](bool byIndices) {
+    auto canvas = rt::make<Sprite>();
+    stage()->addChild(canvas);
+    auto shader = rt::make<BatchShader>();
+    const int quads = static_cast<int>(order.size());
+    shader->configure(atlas, repeat({0.7}, quads * 4), repeat({1, 0.8, 0.9, 1}, quads * 4),
+                      repeat({10, 0, 0, 0}, quads * 4));
+    canvas->graphics()->beginShaderFill(shader);
+    canvas->graphics()->drawQuads(rt::make<rt::Array<double>>(rects),
+                                  byIndices ? rt::make<rt::Array<int32_t>>(order) : nullptr,
+                                  rt::make<rt::Array<double>>(transforms));
+    draw();
+    auto pixels = windowPixels();
+    stage()->removeChild(canvas);
+    return pixels;
+  };
+  draw();
+  const auto empty = windowPixels();
+  const auto inOrder = window(false), byIndices = window(true);
+  EXPECT_GT(differingBytes(inOrder, empty), 12u * 40) << "the quads show";
+  EXPECT_EQ(differingBytes(inOrder, byIndices), 0u);
 }
 
 TEST_F(GpuRender, AQuadWithoutARectangleIsNeitherDrawnNorBounded) {

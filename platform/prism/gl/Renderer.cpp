@@ -322,7 +322,12 @@ struct Renderer::Vertices {
   std::vector<float> uvs;        // u, v per vertex
   std::vector<uint32_t> indices; // empty: drawn in order (or as quads)
   bool quads = false;            // every four vertices are a quad, through the shared indices
-  size_t count() const { return positions.size() / 2; }
+  // Or, when set, `made` vertices written straight into the stream by make(source, x y
+  // per vertex, u v per vertex), without the lists.
+  void (*make)(const void* source, float* positions, float* uvs) = nullptr;
+  const void* source = nullptr;
+  size_t made = 0;
+  size_t count() const { return make ? made : positions.size() / 2; }
   // A w x h rectangle from the origin, sampling the texture from (0, 0) to (u, v).
   static Vertices rectangle(float w, float h, float u = 1, float v = 1) {
     Vertices quad;
@@ -1132,6 +1137,41 @@ void Renderer::renderGraphicsOnProcessor(const Graphics& graphics, const Context
   renderBitmap(*raster, false, at);
 }
 
+namespace {
+// Writes quads' corners, in object coordinates, and their texture coordinates.
+struct QuadCorners {
+  float* positions;
+  float* uvs;
+  float textureWidth, textureHeight;
+  void add(const float* rect, const Affine& m) {
+    const float rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
+    const float cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
+    for (int k = 0; k < 4; ++k) {
+      *positions++ = float(m.x(cx[k], cy[k]));
+      *positions++ = float(m.y(cx[k], cy[k]));
+      *uvs++ = (rx + cx[k]) / textureWidth;
+      *uvs++ = (ry + cy[k]) / textureHeight;
+    }
+  }
+};
+
+// The usual quads record: quad q's rectangle and matrix at q's place in each list, so
+// every quad is drawn and their corners can be written without a list in between.
+struct QuadsInOrder {
+  const Graphics::Command* command;
+  size_t quads;
+  float textureWidth, textureHeight;
+  bool applies() const { return command->indices.empty() && command->data2.size() >= quads * 6; }
+  static void make(const void* source, float* positions, float* uvs) {
+    const auto& self = *static_cast<const QuadsInOrder*>(source);
+    QuadCorners corners{positions, uvs, self.textureWidth, self.textureHeight};
+    const float* rect = self.command->data1.data();
+    const float* t = self.command->data2.data();
+    for (size_t q = 0; q < self.quads; ++q, rect += 4, t += 6) corners.add(rect, {t[0], t[1], t[2], t[3], t[4], t[5]});
+  }
+};
+}  // namespace
+
 void Renderer::renderGraphics(const Graphics& graphics, const Context& context) {
   using Kind = Graphics::Kind;
   enum class Fill { None, Solid, Bitmap, Shader } fill = Fill::None;
@@ -1255,38 +1295,30 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         if (fill != Fill::Bitmap && fill != Fill::Shader) break;
         const Texture* t = fillTexture();
         const size_t quads = Graphics::quadCount(c);
-        // Kept between draws, so a frame's quads reuse the last frame's storage.
-        Vertices& v = *quads_;
-        v.indices.clear();
-        v.quads = true;
-        v.positions.resize(quads * 8);
-        v.uvs.resize(quads * 8);
-        float* pos = v.positions.data();
-        float* uv = v.uvs.data();
-        const float tw = float(t->width), th = float(t->height);
-        auto corners = [&](const float* rect, const Affine& m) {
-          const float rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
-          const float cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
-          for (int k = 0; k < 4; ++k) {
-            *pos++ = float(m.x(cx[k], cy[k]));
-            *pos++ = float(m.y(cx[k], cy[k]));
-            *uv++ = (rx + cx[k]) / tw;
-            *uv++ = (ry + cy[k]) / th;
-          }
-        };
-        if (c.indices.empty() && c.data2.size() >= quads * 6) {
-          // The usual record: quad q's rectangle and matrix at q's place in each list.
-          const float* rect = c.data1.data();
-          const float* t = c.data2.data();
-          for (size_t q = 0; q < quads; ++q, rect += 4, t += 6) corners(rect, {t[0], t[1], t[2], t[3], t[4], t[5]});
+        const QuadsInOrder inOrder{&c, quads, float(t->width), float(t->height)};
+        if (inOrder.applies()) {
+          // Every quad is drawn: its corners go straight into the stream.
+          Vertices v;
+          v.quads = true;
+          v.make = &QuadsInOrder::make;
+          v.source = &inOrder;
+          v.made = quads * 4;
+          drawFilled(t, v);
         } else {
+          // Kept between draws, so a frame's quads reuse the last frame's storage.
+          Vertices& v = *quads_;
+          v.indices.clear();
+          v.quads = true;
+          v.positions.resize(quads * 8);
+          v.uvs.resize(quads * 8);
+          QuadCorners corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight};
           for (size_t q = 0; q < quads; ++q) {
-            if (const auto r = Graphics::quadRect(c, q)) corners(c.data1.data() + *r, Graphics::quadTransform(c, q));
+            if (const auto r = Graphics::quadRect(c, q)) corners.add(c.data1.data() + *r, Graphics::quadTransform(c, q));
           }
+          v.positions.resize(static_cast<size_t>(corners.positions - v.positions.data()));
+          v.uvs.resize(static_cast<size_t>(corners.uvs - v.uvs.data()));
+          drawFilled(t, v);
         }
-        v.positions.resize(static_cast<size_t>(pos - v.positions.data()));
-        v.uvs.resize(static_cast<size_t>(uv - v.uvs.data()));
-        drawFilled(t, v);
         ++drawCalls_;
         break;
       }
@@ -1573,8 +1605,12 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   size_t base = 0;
   auto* out = static_cast<float*>(beginStream(floats * sizeof(float), base));
   if (!out) return;
-  std::memcpy(out, vertices.positions.data(), count * 2 * sizeof(float));
-  std::memcpy(out + count * 2, vertices.uvs.data(), count * 2 * sizeof(float));
+  if (vertices.make) {
+    vertices.make(vertices.source, out, out + count * 2);
+  } else {
+    std::memcpy(out, vertices.positions.data(), count * 2 * sizeof(float));
+    std::memcpy(out + count * 2, vertices.uvs.data(), count * 2 * sizeof(float));
+  }
   for (size_t s = 0; s < streamCount; ++s) {
     const Stream& st = streams[s];
     const auto& values = st.param->values;
