@@ -1138,20 +1138,27 @@ void Renderer::renderGraphicsOnProcessor(const Graphics& graphics, const Context
 }
 
 namespace {
-// Writes quads' corners, in object coordinates, and their texture coordinates.
+// Writes quads' corners (0, 0), (w, 0), (w, h), (0, h), in object coordinates, and their
+// texture coordinates. Each value is worked out by the same operations as Affine::x and
+// y on the corner, products shared between corners, so the values are those bit for bit.
 struct QuadCorners {
   float* positions;
   float* uvs;
   float textureWidth, textureHeight;
   void add(const float* rect, const Affine& m) {
     const float rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
-    const float cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
-    for (int k = 0; k < 4; ++k) {
-      *positions++ = float(m.x(cx[k], cy[k]));
-      *positions++ = float(m.y(cx[k], cy[k]));
-      *uvs++ = (rx + cx[k]) / textureWidth;
-      *uvs++ = (ry + cy[k]) / textureHeight;
-    }
+    const double a0 = m.a * 0.0, aw = m.a * double(rw), b0 = m.b * 0.0, bw = m.b * double(rw);
+    const double c0 = m.c * 0.0, ch = m.c * double(rh), d0 = m.d * 0.0, dh = m.d * double(rh);
+    const float corners[8] = {float(a0 + c0 + m.tx), float(b0 + d0 + m.ty), float(aw + c0 + m.tx),
+                              float(bw + d0 + m.ty), float(aw + ch + m.tx), float(bw + dh + m.ty),
+                              float(a0 + ch + m.tx), float(b0 + dh + m.ty)};
+    const float u0 = (rx + 0.0f) / textureWidth, u1 = (rx + rw) / textureWidth;
+    const float v0 = (ry + 0.0f) / textureHeight, v1 = (ry + rh) / textureHeight;
+    const float coords[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    std::memcpy(positions, corners, sizeof corners);
+    std::memcpy(uvs, coords, sizeof coords);
+    positions += 8;
+    uvs += 8;
   }
 };
 
