@@ -381,7 +381,10 @@ void VxSprite::draw() {
   if (lacksDrawableFrame(*this)) checkEmptyFrame();
   if (alpha == 0) return;
   if (workingFrame()->type == VxFrameKind::EMPTY) return;
-  if (dirty) calcFrame(useFramePixels);
+  // A plain sprite drawn by tile rendering without frame pixels has nothing to work out:
+  // its calcFrame would test the frame just tested and return.
+  const bool framePixelsDue = !_drawsAsPlainSprite || !VxG::renderTile || useFramePixels;
+  if (dirty && framePixelsDue) calcFrame(useFramePixels);
   // Each copy of a counted reference is a locked instruction, which waits for every
   // memory access in flight: over thousands of sprites the walk would run at memory's
   // latency. The list and its cameras are read in place (a sprite's cameras follow the
