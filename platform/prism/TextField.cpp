@@ -318,7 +318,7 @@ bool TextField::KeyInputs::operator==(const KeyInputs& o) const {
          formatsVersion == o.formatsVersion && std::memcmp(numbers, o.numbers, sizeof numbers) == 0;
 }
 
-std::string TextField::stateKey() {
+const std::string& TextField::stateKey() {
   syncFormats();
   const Resolved d = resolvedDefault();
   // Writing the numbers out costs more than comparing them, bit for bit, with those the
@@ -352,7 +352,7 @@ std::string TextField::stateKey() {
 }
 
 void TextField::layout() {
-  const std::string key = stateKey();
+  const std::string& key = stateKey();
   if (key == laidOut_) return;
   laidOut_ = key;
   const std::u32string codePoints = text.isNull() ? std::u32string() : rt::toCodePoints(text.bytes());

@@ -136,7 +136,8 @@ class TextField : public DisplayObject {
   // Per-character formats for the current text (made when text or formats change).
   void syncFormats();
   void layout();
-  std::string stateKey();
+  // The key of what the layout depends on; kept until the next call.
+  const std::string& stateKey();
   // What the last state key was written from, and the key.
   struct KeyInputs {
     rt::String text, font, align, autoSize;
