@@ -270,7 +270,6 @@ double VxObject::set_width(double value) { return width = value; }
 double VxObject::set_height(double value) { return height = value; }
 double VxObject::get_width() { return width; }
 double VxObject::get_height() { return height; }
-double VxObject::set_angle(double value) { return angle = value; }
 bool VxObject::set_moves(bool value) { return moves = value; }
 bool VxObject::set_pixelPerfectRender(bool value) {
   pixelPerfectRender = rt::Value(value);

@@ -84,7 +84,8 @@ class VxObject : public VxBasic {
   virtual double get_width();
   virtual double get_height();
   virtual bool set_solid(bool value);
-  virtual double set_angle(double value);
+  // In the header, so a subclass's own setter stores through it without a call.
+  virtual double set_angle(double value) { return angle = value; }
   virtual bool set_moves(bool value);
   virtual bool set_immovable(bool value);
   virtual bool set_pixelPerfectRender(bool value);
