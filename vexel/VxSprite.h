@@ -29,8 +29,9 @@
 
 namespace vexel {
 
-// On a line boundary, so a turn (see set_angle) reads two of its lines, the same two each time.
-class alignas(64) VxSprite : public VxObject, public animation::IVxAnimatedSprite {
+// Not over-aligned: the allocator's aligned path cost the heap's other walks (a tween step
+// ran at half speed). Its blocks of this size, a multiple of a line, start on a line anyway.
+class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   RT_CLASS(VxSprite, VxObject, "vexel.VxSprite")
  public:
   using Ref = rt::Ref<VxSprite>;

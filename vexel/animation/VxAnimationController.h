@@ -13,8 +13,8 @@
 
 namespace vexel::animation {
 
-// On a line boundary, so its header and the two animations update looks at share one line.
-class alignas(64) VxAnimationController : public rt::Object, public util::IVxDestroyable {
+// Not over-aligned, as a sprite is not (see VxSprite).
+class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   RT_CLASS(VxAnimationController, rt::Object, "vexel.animation.VxAnimationController")
  public:
   using Ref = rt::Ref<VxAnimationController>;
