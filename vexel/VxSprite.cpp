@@ -363,7 +363,6 @@ void VxSprite::calcFrame(bool runOnTileRenderer) {
 }
 
 void VxSprite::checkEmptyFrame() {
-  if (!lacksDrawableFrame(*this)) return;
   if (!workingFrame()) {
     loadGraphic(rt::Value(rt::String(DEFAULT_GRAPHIC)));
   } else if (graphic && graphic->get_isDestroyed()) {
