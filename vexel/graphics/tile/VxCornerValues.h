@@ -8,6 +8,7 @@
 // The runs sit in a counted object of their own, so a shader parameter can hold them
 // while the batch is drawn: the capture converts them to floats where they are, and the
 // list is written out only when someone reads it.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -34,6 +35,7 @@ class VxCornerRuns final : public prism::DeferredValues {
   }
   void append(const double (&group)[N], size_t corners) {
     if (corners == 0) return;
+    held_ += corners * N;
     if (!runs_.empty() && std::memcmp(runs_.back().group, group, sizeof group) == 0) {
       runs_.back().count += corners;
       return;
@@ -44,11 +46,11 @@ class VxCornerRuns final : public prism::DeferredValues {
     runs_.push_back(run);
   }
   void clear() {
-    runs_.clear();
+    dropRuns();
     list_->clear();
   }
   // Drops what was not written out.
-  void drop() { runs_.clear(); }
+  void drop() { dropRuns(); }
 
   void writeOut() override {
     read_ = true;
@@ -58,7 +60,7 @@ class VxCornerRuns final : public prism::DeferredValues {
     double* p = out.data() + at;
     for (const Run& r : runs_)
       for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, r.group, sizeof r.group);
-    runs_.clear();
+    dropRuns();
   }
 
   // What the list holds, then the runs, each group converted once; with a group size,
@@ -99,19 +101,21 @@ class VxCornerRuns final : public prism::DeferredValues {
     double group[N];
     size_t count;
   };
-  size_t heldBack() const {
-    size_t total = 0;
-    for (const Run& r : runs_) total += r.count * N;
-    return total;
+  // The values the runs stand for.
+  size_t heldBack() const { return held_; }
+  void dropRuns() {
+    runs_.clear();
+    held_ = 0;
   }
   static void toFloats(const double (&group)[N], float (&out)[N]) {
     for (size_t k = 0; k < N; ++k) out[k] = static_cast<float>(group[k]);
   }
   void expand(std::vector<float>& out, size_t total) const {
     const std::vector<double>& items = list_->items();
-    out.assign(items.begin(), items.end());
+    // Sized first: a list kept from the frame before mostly has this size already, so
+    // nothing is filled only to be overwritten.
     out.resize(total);
-    float* p = out.data() + items.size();
+    float* p = std::transform(items.begin(), items.end(), out.data(), [](double v) { return static_cast<float>(v); });
     for (const Run& r : runs_) {
       float group[N];
       toFloats(r.group, group);
@@ -125,6 +129,7 @@ class VxCornerRuns final : public prism::DeferredValues {
   }
 
   std::vector<Run> runs_;
+  size_t held_ = 0;
 };
 
 template <size_t N>
