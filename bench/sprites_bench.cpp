@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "platform/gale/GL.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
   const double main0 = mainThreadSeconds();
   auto wall0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) frame();
+  // Frames the driver still rasterises count too: the figure is frames done, not queued.
+  glFinish();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
   const double mainThread = mainThreadSeconds() - main0;
