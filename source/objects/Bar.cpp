@@ -92,9 +92,11 @@ void Bar::update(double elapsed) {
 }
 
 void Bar::updatePercent() {
+  // Read every frame: the names are made once.
+  static const rt::String minName = rt::String::intern("min"), maxName = rt::String::intern("max");
   double value = rt::call(valueFunction, rt::Args()).toFloat();
-  const rt::Value lo = rt::Reflect::field(bounds, "min");
-  const rt::Value hi = rt::Reflect::field(bounds, "max");
+  const rt::Value lo = rt::Reflect::field(bounds, minName);
+  const rt::Value hi = rt::Reflect::field(bounds, maxName);
   if (!lo.isNull() && lo.toFloat() > value) value = lo.toFloat();
   if (!hi.isNull() && value > hi.toFloat()) value = hi.toFloat();
   set_percent(vexel::math::VxMath::remapToRange(value, lo.toFloat(), hi.toFloat(), 0, 100));

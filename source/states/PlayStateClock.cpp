@@ -43,11 +43,34 @@ void pauseAll(std::initializer_list<rt::Ref<VxSound>> sounds) {
     if (sound) sound->pause();
 }
 
+// The names every frame's update hands to scripts and lookups, made once: a String made
+// from text each frame costs an allocation, and interned names are found by pointer.
+struct FrameNames {
+  rt::String idle = "idle";
+  rt::String onUpdate = rt::String::intern("onUpdate");
+  rt::String onUpdatePost = rt::String::intern("onUpdatePost");
+  rt::String curDecStep = rt::String::intern("curDecStep");
+  rt::String curDecBeat = rt::String::intern("curDecBeat");
+  rt::String cameraX = rt::String::intern("cameraX");
+  rt::String cameraY = rt::String::intern("cameraY");
+  rt::String botPlay = rt::String::intern("botPlay");
+  rt::String debug1 = rt::String::intern("debug_1");
+  rt::String debug2 = rt::String::intern("debug_2");
+  rt::String max = rt::String::intern("max");
+  rt::String bpm = rt::String::intern("bpm");
+};
+
+const FrameNames& frameNames() {
+  static const FrameNames made;
+  return made;
+}
+
 }  // namespace
 
 // ---- the frame ----
 
 void PlayState::update(double elapsed) {
+  const FrameNames& names = frameNames();
   const rt::Value elapsedArg[] = {number(elapsed)};
   if (auto& camera = VxG::camera) {
     if (inCutscene || paused || freezeCamera) {
@@ -55,7 +78,7 @@ void PlayState::update(double elapsed) {
     } else {
       camera->set_followLerp(cameraSpeed * 2.4 * playbackRate);
       const bool idling = !startingSong && !endingSong && radoruriv &&
-                          rt::startsWith(radoruriv->getAnimationName(), "idle");
+                          rt::startsWith(radoruriv->getAnimationName(), names.idle);
       if (idling) {
         radorurivIdleTime += elapsed;
         if (radorurivIdleTime >= 0.15) radorurivIdled = true;
@@ -64,10 +87,10 @@ void PlayState::update(double elapsed) {
       }
     }
   }
-  callOnScripts("onUpdate", elapsedArg);
+  callOnScripts(names.onUpdate, elapsedArg);
   MusicBeatState::update(elapsed);
-  setOnScripts("curDecStep", number(curDecStep));
-  setOnScripts("curDecBeat", number(curDecBeat));
+  setOnScripts(names.curDecStep, number(curDecStep));
+  setOnScripts(names.curDecBeat, number(curDecBeat));
 
   if (botplayTxt && botplayTxt->visible) {
     botplaySine += 180 * elapsed;
@@ -78,11 +101,11 @@ void PlayState::update(double elapsed) {
     if (callOnScripts("onPause", {}, true) != veradid::LuaUtils::Function_Stop) openPauseMenu();
   }
   if (controls && !endingSong && !inCutscene && allowDebugKeys) {
-    if (controls->justPressed("debug_1")) openChartEditor();
-    else if (controls->justPressed("debug_2")) openCharacterEditor();
+    if (controls->justPressed(names.debug1)) openChartEditor();
+    else if (controls->justPressed(names.debug2)) openCharacterEditor();
   }
   if (healthBar && healthBar->bounds) {
-    const rt::Value max = healthBar->bounds->get("max");
+    const rt::Value max = healthBar->bounds->get(names.max);
     if (!max.isNull() && health > max.toFloat()) set_health(max.toFloat());
   }
   callReplaceable("updateIconsScale", updateIconsScale, elapsedArg);
@@ -106,7 +129,7 @@ void PlayState::update(double elapsed) {
       if (notes && notes->length > 0) {
         if (startedCountdown) {
           // The chart's first tempo, not the current one.
-          const double fakeCrochet = 60 / SONG->get("bpm").toFloat() * 1000;
+          const double fakeCrochet = 60 / SONG->get(names.bpm).toFloat() * 1000;
           notes->forEachAliveDo([this, fakeCrochet](const rt::Ref<vexel::VxBasic>& member) {
             if (auto note = rt::castExactFirst<Note>(member)) noteStep(note, fakeCrochet);
           });
@@ -123,11 +146,11 @@ void PlayState::update(double elapsed) {
     checkEventNote();
   }
   if (camFollow) {
-    setOnScripts("cameraX", number(camFollow->x));
-    setOnScripts("cameraY", number(camFollow->y));
+    setOnScripts(names.cameraX, number(camFollow->x));
+    setOnScripts(names.cameraY, number(camFollow->y));
   }
-  setOnScripts("botPlay", cpuControlled);
-  callOnScripts("onUpdatePost", elapsedArg);
+  setOnScripts(names.botPlay, cpuControlled);
+  callOnScripts(names.onUpdatePost, elapsedArg);
 }
 
 void PlayState::advanceSongClock() {
