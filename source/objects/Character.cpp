@@ -399,6 +399,8 @@ void Character::recalculateDanceIdle() {
 }
 
 void Character::update(double elapsed) {
+  // Matched against every frame: made once.
+  static const rt::String miss = "miss", sing = "sing";
   if (isAnimateAtlas && atlas) atlas->update(elapsed);
   if (debugMode || isAnimationNull()) {
     VxSprite::update(elapsed);
@@ -419,7 +421,7 @@ void Character::update(double elapsed) {
   } else if (specialAnim && isAnimationFinished()) {
     specialAnim = false;
     dance();
-  } else if (endsWith(getAnimationName(), "miss") && isAnimationFinished()) {
+  } else if (endsWith(getAnimationName(), miss) && isAnimationFinished()) {
     dance();
     finishAnimation();
   }
@@ -439,7 +441,7 @@ void Character::update(double elapsed) {
     }
   }
 
-  if (startsWith(getAnimationName(), "sing")) holdTimer += elapsed;
+  if (startsWith(getAnimationName(), sing)) holdTimer += elapsed;
   else if (isPlayer) holdTimer = 0;
 
   if (!isPlayer) {
@@ -452,8 +454,11 @@ void Character::update(double elapsed) {
     }
   }
 
-  const rt::String loopName = getAnimationName() + "-loop";
-  if (isAnimationFinished() && animOffsets->exists(loopName)) playAnim(loopName);
+  // The loop's name is only made for a finished animation.
+  if (isAnimationFinished()) {
+    const rt::String loopName = getAnimationName() + "-loop";
+    if (animOffsets->exists(loopName)) playAnim(loopName);
+  }
 
   VxSprite::update(elapsed);
 }
