@@ -37,24 +37,28 @@ std::deque<ShaderFillState*>& statePool() {
   static auto* pool = new std::deque<ShaderFillState*>;
   return *pool;
 }
-std::vector<std::vector<float>>& floatPool() {
-  static auto* pool = new std::vector<std::vector<float>>;
+// A pool of lists of one kind of value.
+template <class T>
+std::vector<std::vector<T>>& listPool() {
+  static auto* pool = new std::vector<std::vector<T>>;
   return *pool;
 }
 
-std::vector<float> takeFloats() {
+template <class T>
+std::vector<T> takeList() {
   std::lock_guard<PoolLock> guard(poolLock);
-  auto& pool = floatPool();
+  auto& pool = listPool<T>();
   if (pool.empty()) return {};
-  std::vector<float> out = std::move(pool.back());
+  std::vector<T> out = std::move(pool.back());
   pool.pop_back();
   return out;
 }
 
-void giveFloats(std::vector<float>& v) {
+template <class T>
+void giveList(std::vector<T>& v) {
   if (v.capacity() == 0) return;
   std::lock_guard<PoolLock> guard(poolLock);
-  auto& pool = floatPool();
+  auto& pool = listPool<T>();
   if (pool.size() < kPooled) {
     v.clear();
     pool.push_back(std::move(v));
@@ -277,7 +281,7 @@ void Graphics::drawRect(double x, double y, double width, double height) {
 namespace {
 void copyFloats(const rt::Ref<rt::Array<double>>& from, std::vector<float>& to) {
   if (!from) return;
-  to = takeFloats();
+  to = takeList<float>();
   // Converted on assignment, without first filling the list with zeros.
   to.assign(from->items().begin(), from->items().end());
 }
@@ -293,15 +297,41 @@ void Graphics::drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<
   commands_.push_back(std::move(c));
 }
 
-void Graphics::drawQuads(std::vector<float>& rects, std::vector<float>& transforms) {
+void Graphics::drawQuads(const std::vector<ValueRun<4>>& rects, const std::vector<ValueRun<6>>& transforms) {
   Command c(Kind::DrawQuads);
-  c.data1 = takeFloats();
-  c.data2 = takeFloats();
-  c.data1.swap(rects);
-  c.data2.swap(transforms);
-  rects.clear();
-  transforms.clear();
+  c.rectRuns = takeList<ValueRun<4>>();
+  c.transformRuns = takeList<ValueRun<6>>();
+  c.rectRuns.assign(rects.begin(), rects.end());
+  c.transformRuns.assign(transforms.begin(), transforms.end());
+  heldBack_ = heldBack_ || c.heldBack();
   commands_.push_back(std::move(c));
+}
+
+namespace {
+// The runs' values one by one, each group converted to floats once.
+template <size_t N>
+void writeRuns(std::vector<ValueRun<N>>& runs, std::vector<float>& out) {
+  size_t total = 0;
+  for (const ValueRun<N>& r : runs) total += r.count * N;
+  out = takeList<float>();
+  out.resize(total);
+  float* p = out.data();
+  for (const ValueRun<N>& r : runs) {
+    float group[N];
+    for (size_t k = 0; k < N; ++k) group[k] = static_cast<float>(r.group[k]);
+    for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, group, sizeof group);
+  }
+  giveList(runs);
+}
+}  // namespace
+
+void Graphics::writeOut() const {
+  for (Command& c : commands_) {
+    if (!c.heldBack()) continue;
+    writeRuns(c.rectRuns, c.data1);
+    writeRuns(c.transformRuns, c.data2);
+  }
+  heldBack_ = false;
 }
 
 void Graphics::drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices,
@@ -323,10 +353,13 @@ void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
 
 void Graphics::clear() {
   for (auto& c : commands_) {
-    giveFloats(c.data1);
-    giveFloats(c.data2);
+    giveList(c.data1);
+    giveList(c.data2);
+    giveList(c.rectRuns);
+    giveList(c.transformRuns);
   }
   commands_.clear();
+  heldBack_ = false;
 }
 
 Affine Graphics::quadTransform(const Command& c, size_t q) {
@@ -361,7 +394,7 @@ GraphicsBounds Graphics::bounds() const {
     x1 = std::max(x1, x);
     y1 = std::max(y1, y);
   };
-  for (const auto& c : commands_) {
+  for (const auto& c : commands()) {
     switch (c.kind) {
       case Kind::MoveTo:
         penX = c.x;

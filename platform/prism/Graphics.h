@@ -4,6 +4,7 @@
 //
 // Geometry and shader state are copied into the record when a command is given, so a
 // caller may reuse its lists and reconfigure one shader object for the next fill.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -24,6 +25,14 @@ class ShaderParameterBase;
 
 struct GraphicsBounds {
   double x = 0, y = 0, width = 0, height = 0;
+};
+
+// `count` copies of a group of N values in a row: how a batch holds the rectangles (4)
+// and matrices (6) of the quads it draws one after another, neighbours often sharing one.
+template <size_t N>
+struct ValueRun {
+  double group[N];
+  size_t count;
 };
 
 // A shader's inputs and parameter values as they were when a shader fill began.
@@ -113,6 +122,11 @@ class Graphics : public rt::Object {
     // texture coordinates 2 (or 3) per vertex. Indices empty means "in order".
     std::vector<float> data1, data2;
     std::vector<int32_t> indices;
+    // DrawQuads given as runs: its lists are written from these at the first read of
+    // the record through commands(), and are empty until then.
+    std::vector<ValueRun<4>> rectRuns;
+    std::vector<ValueRun<6>> transformRuns;
+    bool heldBack() const { return !rectRuns.empty() || !transformRuns.empty(); }
     Culling culling = Culling::None;
     // LineStyle (null: no outline), BeginGradientFill
     std::shared_ptr<const GraphicsLineStyle> line;
@@ -133,9 +147,10 @@ class Graphics : public rt::Object {
   // moved by transforms[2i..2i+1]).
   void drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,
                  const rt::Ref<rt::Array<double>>& transforms = nullptr);
-  // The same quads, in order, from values already converted to floats: the record takes
-  // the lists' contents and leaves them empty, keeping storage of its own for the caller.
-  void drawQuads(std::vector<float>& rects, std::vector<float>& transforms);
+  // The same quads, in order, from runs of rectangles and matrices as a batch holds them.
+  // The record keeps a copy of the runs, and its lists read as if the runs' values had
+  // been converted to floats one by one and given to the call above.
+  void drawQuads(const std::vector<ValueRun<4>>& rects, const std::vector<ValueRun<6>>& transforms);
   // Triangle k joins the vertices indices[3k..3k+2] (or 3k..3k+2 without indices);
   // uvtData gives each vertex's texture coordinates as fractions of the bitmap.
   void drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,
@@ -175,12 +190,22 @@ class Graphics : public rt::Object {
   // for an index that is negative or beyond the rectangles, and such a quad is not drawn.
   static std::optional<size_t> quadRect(const Command& c, size_t q);
 
-  const std::vector<Command>& commands() const { return commands_; }
+  const std::vector<Command>& commands() const {
+    if (heldBack_) writeOut();
+    return commands_;
+  }
+  // The commands as given, quads given as runs still held back in them: for a reader
+  // that draws from the runs or reads no lists at all.
+  const std::vector<Command>& commandsAsGiven() const { return commands_; }
   // The box around every point a path or shape reaches (0 x 0 at 0, 0 when nothing is drawn).
   GraphicsBounds bounds() const;
 
  private:
-  std::vector<Command> commands_;
+  // Writes every held-back command's lists from its runs.
+  void writeOut() const;
+
+  mutable std::vector<Command> commands_;
+  mutable bool heldBack_ = false;
 };
 
 }  // namespace prism

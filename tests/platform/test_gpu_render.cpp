@@ -346,10 +346,11 @@ TEST_F(GpuRender, QuadsOverTheWindowEdgesShowTheSamePixelsWhateverTheProgramPlac
   EXPECT_EQ(differingBytes(wide, narrow), 0u);
 }
 
-TEST_F(GpuRender, QuadsInTheirListsOrderShowTheSamePixelsAsTheSameQuadsPickedByIndices) {
-  // Quads in order have their corners written straight into the vertex stream; quads
-  // picked by indices go through a list first. Rotated, scaled quads at fractional
-  // places, each from another rectangle of an atlas, must come out the same either way.
+TEST_F(GpuRender, QuadsInTheirListsOrderShowTheSamePixelsAsTheSameQuadsPickedByIndicesOrGivenAsRuns) {
+  // Quads in order have their corners written straight into the vertex stream, from the
+  // lists or from the runs a batch gives; quads picked by indices go through a list
+  // first. Rotated, scaled quads at fractional places, neighbours sharing a rectangle of
+  // an atlas, must come out the same every way.
   auto atlas = rt::make<BitmapData>(8, 8, true, 0);
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 8; ++x)
@@ -357,14 +358,26 @@ TEST_F(GpuRender, QuadsInTheirListsOrderShowTheSamePixelsAsTheSameQuadsPickedByI
                                                    uint32_t((x + y) % 2 * 255)));
   std::vector<double> rects, transforms;
   std::vector<int32_t> order;
+  std::vector<prism::ValueRun<4>> rectRuns;
+  std::vector<prism::ValueRun<6>> matrixRuns;
   for (int32_t i = 0; i < 12; ++i) {
     const double angle = 0.4 * i, scale = 2.5 + 0.5 * (i % 3);
-    rects.insert(rects.end(), {double(i % 2 * 4), double(i / 2 % 2 * 4), 4, 4});
-    transforms.insert(transforms.end(), {scale * std::cos(angle), scale * std::sin(angle), -scale * std::sin(angle),
-                                         scale * std::cos(angle), 60.3 + 90.7 * i, 100.6 + 20.2 * (i % 5)});
+    const prism::ValueRun<4> rect{{double(i / 2 % 2 * 4), double(i / 4 % 2 * 4), 4, 4}, 1};
+    const prism::ValueRun<6> matrix{{scale * std::cos(angle), scale * std::sin(angle), -scale * std::sin(angle),
+                                     scale * std::cos(angle), 60.3 + 90.7 * i, 100.6 + 20.2 * (i % 5)},
+                                    1};
+    rects.insert(rects.end(), std::begin(rect.group), std::end(rect.group));
+    transforms.insert(transforms.end(), std::begin(matrix.group), std::end(matrix.group));
     order.push_back(i);
+    if (i % 2 == 1) {
+      ++rectRuns.back().count;
+    } else {
+      rectRuns.push_back(rect);
+    }
+    matrixRuns.push_back(matrix);
   }
-  auto window = [&](bool byIndices) {
+  enum class Given { InOrder, ByIndices, AsRuns };
+  auto window = [&](Given given) {
     auto canvas = rt::make<Sprite>();
     stage()->addChild(canvas);
     auto shader = rt::make<BatchShader>();
@@ -372,9 +385,13 @@ TEST_F(GpuRender, QuadsInTheirListsOrderShowTheSamePixelsAsTheSameQuadsPickedByI
     shader->configure(atlas, repeat({0.7}, quads * 4), repeat({1, 0.8, 0.9, 1}, quads * 4),
                       repeat({10, 0, 0, 0}, quads * 4));
     canvas->graphics()->beginShaderFill(shader);
-    canvas->graphics()->drawQuads(rt::make<rt::Array<double>>(rects),
-                                  byIndices ? rt::make<rt::Array<int32_t>>(order) : nullptr,
-                                  rt::make<rt::Array<double>>(transforms));
+    if (given == Given::AsRuns) {
+      canvas->graphics()->drawQuads(rectRuns, matrixRuns);
+    } else {
+      canvas->graphics()->drawQuads(rt::make<rt::Array<double>>(rects),
+                                    given == Given::ByIndices ? rt::make<rt::Array<int32_t>>(order) : nullptr,
+                                    rt::make<rt::Array<double>>(transforms));
+    }
     draw();
     auto pixels = windowPixels();
     stage()->removeChild(canvas);
@@ -382,9 +399,10 @@ TEST_F(GpuRender, QuadsInTheirListsOrderShowTheSamePixelsAsTheSameQuadsPickedByI
   };
   draw();
   const auto empty = windowPixels();
-  const auto inOrder = window(false), byIndices = window(true);
+  const auto inOrder = window(Given::InOrder);
   EXPECT_GT(differingBytes(inOrder, empty), 12u * 40) << "the quads show";
-  EXPECT_EQ(differingBytes(inOrder, byIndices), 0u);
+  EXPECT_EQ(differingBytes(inOrder, window(Given::ByIndices)), 0u);
+  EXPECT_EQ(differingBytes(inOrder, window(Given::AsRuns)), 0u);
 }
 
 TEST_F(GpuRender, AQuadWithoutARectangleIsNeitherDrawnNorBounded) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/prism/DisplayObject.h"
@@ -338,6 +339,34 @@ TEST(PrismGraphics, CommandsKeepCallOrderAndCopiesOfTheirLists) {
   EXPECT_EQ(b.y, 0);
   EXPECT_EQ(b.width, 18);
   EXPECT_EQ(b.height, 24);
+}
+
+TEST(PrismGraphics, QuadsGivenAsRunsReadAsTheListsTheirValuesMakeOneByOne) {
+  // Values that do not fit a float exactly, runs of one and of several, and the runs
+  // changed by their owner once given: readers see the lists of the values at the call.
+  std::vector<prism::ValueRun<4>> rectRuns{{{0.1, 2, 8, 4}, 2}, {{1, 1.3, 2, 2}, 1}};
+  std::vector<prism::ValueRun<6>> matrixRuns{{{1, 0, 0, 1, 10.7, 20}, 1}, {{0.3, 0.1, -0.1, 0.3, 5, 6}, 2}};
+  std::vector<double> rects, transforms;
+  for (const auto& r : rectRuns)
+    for (size_t i = 0; i < r.count; ++i) rects.insert(rects.end(), std::begin(r.group), std::end(r.group));
+  for (const auto& r : matrixRuns)
+    for (size_t i = 0; i < r.count; ++i) transforms.insert(transforms.end(), std::begin(r.group), std::end(r.group));
+  auto fromLists = rt::make<Graphics>(), fromRuns = rt::make<Graphics>();
+  for (const auto& g : {fromLists, fromRuns}) g->beginShaderFill(rt::make<prism::GraphicsShader>());
+  fromLists->drawQuads(rt::make<rt::Array<double>>(rects), nullptr, rt::make<rt::Array<double>>(transforms));
+  fromRuns->drawQuads(rectRuns, matrixRuns);
+  rectRuns[0].group[2] = 100;
+  matrixRuns.clear();
+
+  EXPECT_TRUE(fromRuns->commandsAsGiven()[1].heldBack());
+  const auto& listed = fromLists->commands()[1];
+  const auto& written = fromRuns->commands()[1];
+  EXPECT_FALSE(written.heldBack());
+  EXPECT_EQ(written.data1, listed.data1);
+  EXPECT_EQ(written.data2, listed.data2);
+  EXPECT_EQ(Graphics::quadCount(written), 3u);
+  const auto a = fromLists->bounds(), b = fromRuns->bounds();
+  EXPECT_EQ(std::tie(a.x, a.y, a.width, a.height), std::tie(b.x, b.y, b.width, b.height));
 }
 
 TEST(PrismDisplayObject, ScrollRectAndTransformAreCopies) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 #include "platform/gale/Log.h"
 #include "platform/prism/Bitmap.h"
@@ -889,14 +891,14 @@ namespace {
 // Gradients and outlines come from the processor path, so both paths show the same
 // colours, joints and caps.
 bool drawsOnProcessor(const Graphics& g) {
-  for (const auto& c : g.commands()) {
+  for (const auto& c : g.commandsAsGiven()) {
     if (c.kind == Graphics::Kind::BeginGradientFill || (c.kind == Graphics::Kind::LineStyle && c.line)) return true;
   }
   return false;
 }
 
 bool hasShaderFill(const Graphics& g) {
-  for (const auto& c : g.commands()) {
+  for (const auto& c : g.commandsAsGiven()) {
     if (c.kind == Graphics::Kind::BeginShaderFill) return true;
   }
   return false;
@@ -918,7 +920,7 @@ std::vector<rt::Ref<ShaderFilter>> shaderFilters(const rt::Value& filters) {
 bool blendsAsNormal(DisplayObject& object) {
   if (!drawsAsNormal(object.blendMode)) return false;
   if (object.is(DisplayObject::KindSprite)) {
-    for (const auto& c : static_cast<Sprite&>(object).graphics()->commands()) {
+    for (const auto& c : static_cast<Sprite&>(object).graphics()->commandsAsGiven()) {
       if (c.kind == Graphics::Kind::OverrideBlendMode && c.blendMode && !drawsAsNormal(*c.blendMode)) return false;
     }
   }
@@ -1177,6 +1179,49 @@ struct QuadsInOrder {
     for (size_t q = 0; q < self.quads; ++q, rect += 4, t += 6) corners.add(rect, {t[0], t[1], t[2], t[3], t[4], t[5]});
   }
 };
+
+// Quads given as runs, drawn from the runs: each run's group is converted to floats as
+// the record's lists would hold it, so the corners are those of QuadsInOrder bit for bit.
+struct QuadsFromRuns {
+  const Graphics::Command* command;
+  size_t quads;
+  float textureWidth, textureHeight;
+  template <size_t N>
+  static size_t count(const std::vector<ValueRun<N>>& runs) {
+    size_t n = 0;
+    for (const ValueRun<N>& r : runs) n += r.count;
+    return n;
+  }
+  // As QuadsInOrder::applies: a matrix for every quad.
+  static std::optional<QuadsFromRuns> of(const Graphics::Command& c, float textureWidth, float textureHeight) {
+    const size_t quads = count(c.rectRuns);
+    if (count(c.transformRuns) < quads) return std::nullopt;
+    return QuadsFromRuns{&c, quads, textureWidth, textureHeight};
+  }
+  static void make(const void* source, float* positions, float* uvs) {
+    const auto& self = *static_cast<const QuadsFromRuns*>(source);
+    QuadCorners corners{positions, uvs, self.textureWidth, self.textureHeight};
+    const ValueRun<4>* rectRun = self.command->rectRuns.data();
+    const ValueRun<6>* matrixRun = self.command->transformRuns.data();
+    size_t rectsLeft = 0, matricesLeft = 0;
+    float rect[4];
+    Affine m;
+    for (size_t q = 0; q < self.quads; ++q) {
+      for (; rectsLeft == 0; ++rectRun) {
+        rectsLeft = rectRun->count;
+        for (size_t k = 0; k < 4; ++k) rect[k] = static_cast<float>(rectRun->group[k]);
+      }
+      for (; matricesLeft == 0; ++matrixRun) {
+        matricesLeft = matrixRun->count;
+        const double* g = matrixRun->group;
+        m = {float(g[0]), float(g[1]), float(g[2]), float(g[3]), float(g[4]), float(g[5])};
+      }
+      --rectsLeft;
+      --matricesLeft;
+      corners.add(rect, m);
+    }
+  }
+};
 }  // namespace
 
 void Renderer::renderGraphics(const Graphics& graphics, const Context& context) {
@@ -1250,7 +1295,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
     path.clear();
   };
 
-  for (const auto& c : graphics.commands()) {
+  for (const auto& c : graphics.commandsAsGiven()) {
     switch (c.kind) {
       case Kind::BeginFill:
         flushPath();
@@ -1301,16 +1346,27 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         flushPath();
         if (fill != Fill::Bitmap && fill != Fill::Shader) break;
         const Texture* t = fillTexture();
-        const size_t quads = Graphics::quadCount(c);
-        const QuadsInOrder inOrder{&c, quads, float(t->width), float(t->height)};
-        if (inOrder.applies()) {
-          // Every quad is drawn: its corners go straight into the stream.
+        const float textureWidth = float(t->width), textureHeight = float(t->height);
+        // Every quad is drawn: its corners go straight into the stream.
+        auto drawStraight = [&](const auto& source, size_t quads) {
           Vertices v;
           v.quads = true;
-          v.make = &QuadsInOrder::make;
-          v.source = &inOrder;
+          v.make = &std::decay_t<decltype(source)>::make;
+          v.source = &source;
           v.made = quads * 4;
           drawFilled(t, v);
+        };
+        std::optional<QuadsFromRuns> fromRuns;
+        if (c.heldBack()) {
+          fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
+          if (!fromRuns) graphics.commands();  // writes out the lists the general path reads
+        }
+        const size_t quads = Graphics::quadCount(c);
+        const QuadsInOrder inOrder{&c, quads, textureWidth, textureHeight};
+        if (fromRuns) {
+          drawStraight(*fromRuns, fromRuns->quads);
+        } else if (inOrder.applies()) {
+          drawStraight(inOrder, quads);
         } else {
           // Kept between draws, so a frame's quads reuse the last frame's storage.
           Vertices& v = *quads_;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/prism/Graphics.h"
 #include "platform/prism/Shader.h"
 #include "runtime/Array.h"
 #include "runtime/Convert.h"
@@ -96,11 +97,11 @@ class VxCornerRuns final : public prism::DeferredValues {
     if (prism::allGroupsAsFloatsSame(out, sameGroups, first)) out.resize(sameGroups);
   }
 
+ using Run = prism::ValueRun<N>;
+  // What is held back, in order, after what the list holds.
+  const std::vector<Run>& runs() const { return runs_; }
+
  private:
-  struct Run {
-    double group[N];
-    size_t count;
-  };
   // The values the runs stand for.
   size_t heldBack() const { return held_; }
   void dropRuns() {
@@ -178,10 +179,10 @@ class VxCornerValues {
     if (!runs_) rt::throwNullObject();
     runs_->append(group, corners);
   }
-  // The values as floats, as the list written out would convert to. Nothing is written out.
-  void floatsInto(std::vector<float>& out) const {
-    out.clear();
-    if (runs_) runs_->floatsInto(out, 0);
+  // What a list never read holds back: every value, as the list is then empty.
+  const std::vector<prism::ValueRun<N>>& heldRuns() const {
+    static const std::vector<prism::ValueRun<N>> none;
+    return runs_ ? runs_->runs() : none;
   }
   // The list to a shader parameter: a list never read goes with its runs held back.
   void handTo(prism::ShaderFloatValues& value) const {

@@ -74,9 +74,7 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
   const auto& g = camera->canvas->graphics();
   if (direct) {
-    rects.floatsInto(rectFloats_);
-    transforms.floatsInto(transformFloats_);
-    g->drawQuads(rectFloats_, transformFloats_);
+    g->drawQuads(rects.heldRuns(), transforms.heldRuns());
   } else {
     g->drawQuads(rects, nullptr, transforms);
   }

@@ -34,8 +34,6 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
 
  private:
   size_t quads_ = 0;
-  // The lists as floats for the display kit, kept for their storage.
-  std::vector<float> rectFloats_, transformFloats_;
 };
 
 }  // namespace vexel::graphics::tile
