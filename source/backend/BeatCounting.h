@@ -39,10 +39,11 @@ inline int32_t stepsOfSection(double beats) { return std::max(0, rt::roundInt(be
 
 template <class Owner>
 void updateCurStep(Owner& o) {
+  const Conductor::ChangeFields& f = Conductor::changeFields();
   const rt::Ref<rt::Record> change = Conductor::getBPMFromSeconds(Conductor::songPosition);
-  const double steps = ((Conductor::songPosition - ClientPrefs::data->noteOffset) - change->get("songTime").toFloat()) /
-                       change->get("stepCrochet").toFloat();
-  const int32_t stepTime = change->get("stepTime").toInt();
+  const double steps = ((Conductor::songPosition - ClientPrefs::data->noteOffset) - change->get(f.songTime).toFloat()) /
+                       change->get(f.stepCrochet).toFloat();
+  const int32_t stepTime = change->get(f.stepTime).toInt();
   o.curDecStep = stepTime + steps;
   o.curStep = rt::iadd(stepTime, rt::floorInt(steps));
 }

@@ -43,17 +43,18 @@ rt::Ref<TempoMap> Conductor::bpmChangeMap = rt::make<TempoMap>();
 
 namespace {
 
-double field(const rt::Ref<rt::Record>& change, const char* name) { return change->get(name).toFloat(); }
+double field(const rt::Ref<rt::Record>& change, const rt::String& name) { return change->get(name).toFloat(); }
 
 rt::Ref<rt::Record> tempoChange(int32_t stepTime, double songTime, double tempo, double stepLength) {
-  return rt::record({{"stepTime", stepTime},
-                     {"songTime", rt::Value::exactFloat(songTime)},
-                     {"bpm", rt::Value::exactFloat(tempo)},
-                     {"stepCrochet", rt::Value::exactFloat(stepLength)}});
+  const Conductor::ChangeFields& f = Conductor::changeFields();
+  return rt::record({{f.stepTime, stepTime},
+                     {f.songTime, rt::Value::exactFloat(songTime)},
+                     {f.bpm, rt::Value::exactFloat(tempo)},
+                     {f.stepCrochet, rt::Value::exactFloat(stepLength)}});
 }
 
 // Every entry is visited; the last one at or before the point wins.
-rt::Ref<rt::Record> changeInForce(const char* key, double point) {
+rt::Ref<rt::Record> changeInForce(const rt::String& key, double point) {
   rt::Ref<rt::Record> change = tempoChange(0, 0, Conductor::bpm, Conductor::stepCrochet);
   if (!Conductor::bpmChangeMap) rt::throwNullObject();
   for (const auto& entry : *Conductor::bpmChangeMap)
@@ -94,27 +95,35 @@ void Conductor::mapBPMChanges(const rt::Value& song) {
   RT_TRACE(rt::String("new BPM map VAVEZ ") + rt::Value(bpmChangeMap).toText());
 }
 
-rt::Ref<rt::Record> Conductor::getBPMFromSeconds(double time) { return changeInForce("songTime", time); }
+const Conductor::ChangeFields& Conductor::changeFields() {
+  static const ChangeFields made;
+  return made;
+}
 
-rt::Ref<rt::Record> Conductor::getBPMFromStep(double step) { return changeInForce("stepTime", step); }
+rt::Ref<rt::Record> Conductor::getBPMFromSeconds(double time) { return changeInForce(changeFields().songTime, time); }
 
-double Conductor::getCrotchetAtTime(double time) { return field(getBPMFromSeconds(time), "stepCrochet") * 4; }
+rt::Ref<rt::Record> Conductor::getBPMFromStep(double step) { return changeInForce(changeFields().stepTime, step); }
+
+double Conductor::getCrotchetAtTime(double time) { return field(getBPMFromSeconds(time), changeFields().stepCrochet) * 4; }
 
 double Conductor::beatToSeconds(double beat) {
+  const ChangeFields& f = changeFields();
   const double step = beat * 4;
   auto change = getBPMFromStep(step);
-  return field(change, "songTime") +
-         ((step - field(change, "stepTime")) / (field(change, "bpm") / 60)) * 0.25 * 1000;
+  return field(change, f.songTime) +
+         ((step - field(change, f.stepTime)) / (field(change, f.bpm) / 60)) * 0.25 * 1000;
 }
 
 double Conductor::getStep(double time) {
+  const ChangeFields& f = changeFields();
   auto change = getBPMFromSeconds(time);
-  return field(change, "stepTime") + (time - field(change, "songTime")) / field(change, "stepCrochet");
+  return field(change, f.stepTime) + (time - field(change, f.songTime)) / field(change, f.stepCrochet);
 }
 
 double Conductor::getStepRounded(double time) {
+  const ChangeFields& f = changeFields();
   auto change = getBPMFromSeconds(time);
-  return field(change, "stepTime") + rt::floorInt(time - field(change, "songTime")) / field(change, "stepCrochet");
+  return field(change, f.stepTime) + rt::floorInt(time - field(change, f.songTime)) / field(change, f.stepCrochet);
 }
 
 double Conductor::getBeat(double time) { return getStep(time) * 0.25; }

@@ -36,6 +36,14 @@ class Conductor : public rt::Object {
   // The last change at or before the time (or step), or one built from the current tempo.
   static rt::Ref<rt::Record> getBPMFromSeconds(double time);
   static rt::Ref<rt::Record> getBPMFromStep(double step);
+  // A tempo change's field names, made once and interned: changes are read every frame.
+  struct ChangeFields {
+    rt::String stepTime = rt::String::intern("stepTime");
+    rt::String songTime = rt::String::intern("songTime");
+    rt::String bpm = rt::String::intern("bpm");
+    rt::String stepCrochet = rt::String::intern("stepCrochet");
+  };
+  static const ChangeFields& changeFields();
   static double getCrotchetAtTime(double time);
   // The song time of the beat, in milliseconds.
   static double beatToSeconds(double beat);
