@@ -165,13 +165,14 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, cons
   if (!VxG::renderTile) return;
   // The newest batch holds its graphic: a frame of that graphic joins it without locking
   // its back-link.
+  const graphics::frames::VxFrame& f = *frame;
   GraphicRef locked;
   const bool batchGraphic =
-      _headTiles && !frame->parent.expired() && _headTiles->graphics.get() == frame->parent.address();
-  const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = frame->parent.lock());
+      _headTiles && _headTiles->graphics.get() == f.parent.address() && !f.parent.expired();
+  const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = f.parent.lock());
   const QuadBatchKey key{graphic.get(), hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing,
                          shader.get()};
-  const auto box = quadBox(*frame, matrix, shader ? shader.get() : graphic ? graphic->shader.get() : nullptr);
+  const auto box = quadBox(f, matrix, shader ? shader.get() : graphic ? graphic->shader.get() : nullptr);
   VxDrawQuadsItem* item = newestBatchMatches(key) ? _headTiles.get() : nullptr;
   // A quad apart from everything queued since an older batch of its kind joins that one.
   if (!item && box) item = olderQuadBatch(key, *box);
@@ -181,11 +182,12 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, cons
   }
   if (box) item->cover(*box);
   else item->coverAnywhere();
-  item->appendQuad(*frame, matrix, transform);
+  item->appendQuad(*f.frame, matrix, transform);
 }
 
-std::optional<VxDrawBaseItem::Box> VxCamera::quadBox(const graphics::frames::VxFrame& frame,
-                                                     const prism::Affine& m, const VxGraphicsShader* shader) {
+// Inline: every queued quad comes through here.
+[[gnu::always_inline]] inline std::optional<VxDrawBaseItem::Box> VxCamera::quadBox(
+    const graphics::frames::VxFrame& frame, const prism::Affine& m, const VxGraphicsShader* shader) {
   if (!shader || !shader->placesVerticesPlainly()) return std::nullopt;
   const double w = frame.frame->width, h = frame.frame->height;
   const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};

@@ -34,7 +34,7 @@ class VxCornerRuns final : public prism::DeferredValues {
     if (!runs_.empty()) writeOut();
     return list_;
   }
-  void append(const double (&group)[N], size_t corners) {
+  [[gnu::always_inline]] void append(const double (&group)[N], size_t corners) {
     if (corners == 0) return;
     held_ += corners * N;
     if (!runs_.empty() && std::memcmp(runs_.back().group, group, sizeof group) == 0) {
@@ -175,9 +175,9 @@ class VxCornerValues {
   bool operator==(const prism::ShaderFloatValues& o) const { return get() == o.peek(); }
 
   // `corners` copies of the group; the list must exist.
-  void append(const double (&group)[N], size_t corners) {
+  [[gnu::always_inline]] void append(const double (&group)[N], size_t corners) {
     if (!runs_) rt::throwNullObject();
-    runs_->append(group, corners);
+    runs_.get()->append(group, corners);
   }
   // What a list never read holds back: every value, as the list is then empty.
   const std::vector<prism::ValueRun<N>>& heldRuns() const {

@@ -64,33 +64,14 @@ void VxDrawBaseItem::dispose() {
 
 void VxDrawBaseItem::render(rt::Ref<VxCamera>) { ++drawCalls; }
 
-namespace {
-VxDrawBaseItem::Box unionOf(const VxDrawBaseItem::Box& a, const VxDrawBaseItem::Box& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-double areaOf(const VxDrawBaseItem::Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
-}  // namespace
-
-void VxDrawBaseItem::cover(const Box& box) {
-  if (coversAnywhere_) return;
-  // Neighbours closer than this share a box: a lane's notes make one column.
-  constexpr double kNear = 32;
-  const Box near{box.x0 - kNear, box.y0 - kNear, box.x1 + kNear, box.y1 + kNear};
-  int32_t best = -1;
-  double bestGrowth = 0;
-  for (int32_t i = 0; i < boxCount_; ++i) {
-    if (near.overlaps(boxes_[i])) {
-      boxes_[i] = unionOf(boxes_[i], box);
-      return;
-    }
-    const double growth = areaOf(unionOf(boxes_[i], box)) - areaOf(boxes_[i]);
-    if (best < 0 || growth < bestGrowth) best = i, bestGrowth = growth;
+void VxDrawBaseItem::mergeWhereLeastGrown(const Box& box) {
+  int32_t best = 0;
+  double bestGrowth = boxes_[0].unionWith(box).area() - boxes_[0].area();
+  for (int32_t i = 1; i < boxCount_; ++i) {
+    const double growth = boxes_[i].unionWith(box).area() - boxes_[i].area();
+    if (growth < bestGrowth) best = i, bestGrowth = growth;
   }
-  if (boxCount_ < kMaxBoxes) {
-    boxes_[boxCount_++] = box;
-    return;
-  }
-  boxes_[best] = unionOf(boxes_[best], box);
+  boxes_[best] = boxes_[best].unionWith(box);
 }
 
 bool VxDrawBaseItem::mayOverlap(const Box& box) const {
@@ -129,21 +110,6 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   g->overrideBlendMode(blend);
   g->beginShaderFill(shader, nullptr);
   return shader;
-}
-
-void VxDrawBaseItem::appendCorners(int32_t corners, const prism::ColorTransform* t, CornerAlphas& alphas,
-                                   CornerColors& colorMultipliers, CornerColors& colorOffsets) const {
-  if (corners <= 0) return;
-  const size_t n = static_cast<size_t>(corners);
-  alphas.append({t ? t->alphaMultiplier : 1.0}, n);
-  if (!colored && !hasColorOffsets) return;
-  if (!colorMultipliers) colorMultipliers.makeList();
-  if (!colorOffsets) colorOffsets.makeList();
-  const double multipliers[4] = {t ? t->redMultiplier : 1, t ? t->greenMultiplier : 1, t ? t->blueMultiplier : 1, 1};
-  const double offsets[4] = {t ? t->redOffset : 0, t ? t->greenOffset : 0, t ? t->blueOffset : 0,
-                             t ? t->alphaOffset : 0};
-  colorMultipliers.append(multipliers, n);
-  colorOffsets.append(offsets, n);
 }
 
 }  // namespace vexel::graphics::tile

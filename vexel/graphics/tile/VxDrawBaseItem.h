@@ -71,11 +71,32 @@ class VxDrawBaseItem : public rt::Object {
   struct Box {
     double x0, y0, x1, y1;
     bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    Box unionWith(const Box& o) const {
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    double area() const { return (x1 - x0) * (y1 - y0); }
   };
   static constexpr int kMaxBoxes = 4;
   void coverAnywhere() { coversAnywhere_ = true; }
   // Takes a finite box in; a few stay apart, further ones merge where they grow least.
-  void cover(const Box& box);
+  // Inline: every queued quad comes through here.
+  [[gnu::always_inline]] void cover(const Box& box) {
+    if (coversAnywhere_) return;
+    // Neighbours closer than this share a box: a lane's notes make one column.
+    constexpr double kNear = 32;
+    const Box near{box.x0 - kNear, box.y0 - kNear, box.x1 + kNear, box.y1 + kNear};
+    for (int32_t i = 0; i < boxCount_; ++i) {
+      if (near.overlaps(boxes_[i])) {
+        boxes_[i] = boxes_[i].unionWith(box);
+        return;
+      }
+    }
+    if (boxCount_ < kMaxBoxes) {
+      boxes_[boxCount_++] = box;
+      return;
+    }
+    mergeWhereLeastGrown(box);
+  }
   bool mayOverlap(const Box& box) const;
 
  protected:
@@ -84,11 +105,32 @@ class VxDrawBaseItem : public rt::Object {
   rt::Ref<VxGraphicsShader> beginShaderFill(const rt::Ref<VxCamera>& camera, rt::Ref<VxGraphicsShader> shader,
                                             const CornerAlphas& alphas, const CornerColors& colorMultipliers,
                                             const CornerColors& colorOffsets, bool repeat);
-  // Appends the per-vertex colour-transform values of `corners` vertices.
-  void appendCorners(int32_t corners, const prism::ColorTransform* transform, CornerAlphas& alphas,
-                     CornerColors& colorMultipliers, CornerColors& colorOffsets) const;
+  // Appends the per-vertex colour-transform values of `corners` vertices. Inline: with a
+  // quad's four corners it folds into the quad's own append.
+  [[gnu::always_inline]] void appendCorners(int32_t corners, const prism::ColorTransform* t, CornerAlphas& alphas,
+                                             CornerColors& colorMultipliers, CornerColors& colorOffsets) const {
+    if (corners <= 0) return;
+    const size_t n = static_cast<size_t>(corners);
+    // No transform reads as the identity.
+    double alpha = 1, multipliers[4] = {1, 1, 1, 1}, offsets[4] = {0, 0, 0, 0};
+    if (t) {
+      alpha = t->alphaMultiplier;
+      multipliers[0] = t->redMultiplier, multipliers[1] = t->greenMultiplier, multipliers[2] = t->blueMultiplier;
+      offsets[0] = t->redOffset, offsets[1] = t->greenOffset, offsets[2] = t->blueOffset, offsets[3] = t->alphaOffset;
+    }
+    alphas.append({alpha}, n);
+    if (!colored && !hasColorOffsets) return;
+    if (!colorMultipliers) colorMultipliers.makeList();
+    if (!colorOffsets) colorOffsets.makeList();
+    colorMultipliers.append(multipliers, n);
+    colorOffsets.append(offsets, n);
+  }
 
  private:
+  // cover's step once every box is taken: the box joins the one it grows least (the first
+  // of equals).
+  void mergeWhereLeastGrown(const Box& box);
+
   Box boxes_[kMaxBoxes] = {};
   int32_t boxCount_ = 0;
   bool coversAnywhere_ = false;

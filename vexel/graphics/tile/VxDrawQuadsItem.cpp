@@ -53,16 +53,7 @@ void VxDrawQuadsItem::dispose() {
 
 void VxDrawQuadsItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
                               const rt::Ref<prism::ColorTransform>& transform) {
-  appendQuad(*frame, prism::Affine::of(*matrix), transform.get());
-}
-
-void VxDrawQuadsItem::appendQuad(const frames::VxFrame& frame, const prism::Affine& m,
-                                 const prism::ColorTransform* transform) {
-  const math::VxRect& r = *frame.frame;
-  rects.append({r.x, r.y, r.width, r.height}, 1);
-  transforms.append({m.a, m.b, m.c, m.d, m.tx, m.ty}, 1);
-  ++quads_;
-  appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);
+  appendQuad(*frame->frame, prism::Affine::of(*matrix), transform.get());
 }
 
 void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {

@@ -5,6 +5,7 @@
 // no reader ever had hands them to the display kit as floats, without writing them out.
 #include "platform/prism/geom/Affine.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/math/VxRect.h"
 
 namespace vexel::graphics::tile {
 
@@ -29,8 +30,15 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
   void render(rt::Ref<VxCamera> camera) override;
   void addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
                const rt::Ref<prism::ColorTransform>& transform = nullptr) override;
-  // addQuad without objects for the matrix and the transform (null: none).
-  void appendQuad(const frames::VxFrame& frame, const prism::Affine& matrix, const prism::ColorTransform* transform);
+  // addQuad without objects for the matrix and the transform (null: none), from the
+  // frame's source rectangle. Inline: the camera's quad step runs it for every sprite.
+  [[gnu::always_inline]] void appendQuad(const math::VxRect& source, const prism::Affine& m,
+                                         const prism::ColorTransform* transform) {
+    rects.append({source.x, source.y, source.width, source.height}, 1);
+    transforms.append({m.a, m.b, m.c, m.d, m.tx, m.ty}, 1);
+    ++quads_;
+    appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);
+  }
 
  private:
   size_t quads_ = 0;
