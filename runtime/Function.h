@@ -16,6 +16,9 @@ class Function : public Object {
  public:
   ObjectKind objectKind() const override { return ObjectKind::Function; }
   virtual Value call(Args args) = 0;
+  // As call with one Float, read back as a Float; a function of a Float may skip the
+  // argument list (eases run this for every tween on every step).
+  virtual double callFloat(double x);
   // Same binding (see above); the default is identity.
   virtual bool sameAs(const Function& other) const { return this == &other; }
   String toString() const override;
@@ -25,6 +28,8 @@ class Function : public Object {
 
 // Calls a function value; null (or a non-function) throws "Null Function Pointer".
 Value call(const Value& fn, Args args);
+// As call(fn, {x}).toFloat().
+double callFloat(const Value& fn, double x);
 template <class... A>
 Value callWith(const Value& fn, A&&... args) {
   const Value list[] = {Value(std::forward<A>(args))..., Value()};
@@ -116,6 +121,11 @@ class StaticFunction final : public Function {
   using Fn = R (*)(P...);
   explicit StaticFunction(Fn f) : f_(f) {}
   Value call(Args args) override { return invokeTyped<R, P...>(f_, args); }
+  double callFloat(double x) override {
+    // Through Values both ways, so the rounding matches a call (-0 arrives and leaves as 0).
+    if constexpr (std::is_same_v<Fn, double (*)(double)>) return Value(f_(Value(x).toFloat())).toFloat();
+    else return Function::callFloat(x);
+  }
   bool sameAs(const Function& other) const override {
     auto* o = dynamic_cast<const StaticFunction*>(&other);
     return o && o->f_ == f_;

@@ -65,13 +65,27 @@ String Function::toString() const { return String("<function>"); }
 
 [[noreturn]] void throwNullFunction();
 
-Value call(const Value& fn, Args args) {
-  // Only functions answer the Function kind, so no cast needs checking.
+namespace {
+// Only functions answer the Function kind, so no cast needs checking.
+Function* functionOf(const Value& fn) {
   Object* o = fn.asObject().get();
   if (!o || o->objectKind() != ObjectKind::Function) throwNullFunction();
-  auto* f = static_cast<Function*>(o);
-  Ref<Function> keep(f);  // the call may drop the last other reference
+  return static_cast<Function*>(o);
+}
+}  // namespace
+
+Value call(const Value& fn, Args args) {
+  Ref<Function> keep(functionOf(fn));  // the call may drop the last other reference
   return keep->call(args);
 }
+
+double Function::callFloat(double x) {
+  Ref<Function> keep(this);
+  const Value arg(x);
+  return keep->call(Args(&arg, 1)).toFloat();
+}
+
+// The function holds itself where it needs to (a plain function reads nothing after).
+double callFloat(const Value& fn, double x) { return functionOf(fn)->callFloat(x); }
 
 }  // namespace rt

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
 
 #include "runtime/Array.h"
@@ -524,6 +526,29 @@ TEST(Functions, CallsConvertArgumentsAndNullThrows) {
   } catch (const Thrown& e) {
     EXPECT_STREQ(e.what(), "Null Function Pointer");
   }
+}
+
+// A plain function of a Float answers callFloat without Values; everything else goes
+// through call. Both must give what call gives, bit for bit (signed zeros, NaN included).
+TEST(Functions, CallFloatAgreesWithACallThroughValues) {
+  auto negate = [](double x) { return -x; };
+  const Value functions[] = {
+      function(+negate),
+      closure([](Args a) { return Value(-a[0].toFloat()); }),
+      function(&twice),                                 // an Int parameter
+      function(+[](double x) { return int32_t(x) * 3; }),  // an Int result
+      function(+[](double x, double y) { return x - y; }),  // a missing argument is 0
+  };
+  const double inputs[] = {0.0, -0.0, 0.25, -1.0, 254.0, 255.5, 1e300, -7.75, std::nan("")};
+  for (const Value& f : functions) {
+    for (double x : inputs) {
+      const double byCall = callWith(f, x).toFloat();
+      const double fast = callFloat(f, x);
+      EXPECT_TRUE(std::bit_cast<uint64_t>(byCall) == std::bit_cast<uint64_t>(fast)) << x << " gave " << fast;
+    }
+  }
+  EXPECT_THROW(callFloat(Value(), 1), Thrown);
+  EXPECT_THROW(callFloat(Value(2.5), 1), Thrown);
 }
 
 TEST(Functions, WeakBindingDoesNotKeepItsObject) {
