@@ -232,6 +232,14 @@ Value MemberHandle::set(const Value& target, const Value& v) const {
   return setField(target, name_, v, access_);
 }
 
+void MemberHandle::setFloat(const Value& target, double v) const {
+  if (Object* o = resolvedFor(target); o && member_) {
+    const bool bySetter = access_ == Access::Property && member_->setter;
+    if (const auto& write = bySetter ? member_->setterFloat : member_->writeFloat) return write(o, v);
+  }
+  set(target, Value::exactFloat(v));
+}
+
 Value MemberHandle::call(const Value& target, Args args) const {
   if (Object* o = resolvedFor(target); o && member_ && member_->invoke) return member_->invoke(o, args);
   return callNamed(target, name_, args);

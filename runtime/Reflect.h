@@ -128,6 +128,10 @@ struct Member {
   // Property accessors.
   std::function<Value(Object*)> getter;
   std::function<Value(Object*, const Value&)> setter;
+  // The same writes of a Float, without Values: set only where the field or the setter's
+  // parameter is a Float, so they store just what write and setter would store.
+  std::function<void(Object*, double)> writeFloat;
+  std::function<void(Object*, double)> setterFloat;
   // Method: binds to an object / calls directly.
   std::function<Value(Object*)> bindTo;
   std::function<Value(Object*, Args)> invoke;
@@ -260,6 +264,8 @@ class ClassBuilder {
       slot = Convert<F>::from(v);
       return Convert<F>::to(slot);
     };
+    m.writeFloat = nullptr;
+    if constexpr (std::is_same_v<F, double>) m.writeFloat = [ptr](Object* o, double v) { static_cast<T*>(o)->*ptr = v; };
     return *this;
   }
   // A field made on its first read: a read by name makes it as any read does.
@@ -272,6 +278,7 @@ class ClassBuilder {
       slot = Convert<Ref<F>>::from(v);
       return Convert<Ref<F>>::to(slot.get());
     };
+    m.writeFloat = nullptr;
     return *this;
   }
   // Accessors for the last field (or, with a name, a property without storage).
@@ -286,7 +293,11 @@ class ClassBuilder {
   // Answers by name but is left out of the field listing.
   ClassBuilder& unlisted() { last_->listed = false; return *this; }
   // Plain writes of the last field run its setter as property writes do.
-  ClassBuilder& plainWriteUsesSetter() { last_->write = last_->setter; return *this; }
+  ClassBuilder& plainWriteUsesSetter() {
+    last_->write = last_->setter;
+    last_->writeFloat = last_->setterFloat;
+    return *this;
+  }
   // Plain reads of the last field run its getter as property reads do.
   ClassBuilder& plainReadUsesGetter() { last_->read = last_->getter; return *this; }
 
@@ -381,8 +392,13 @@ class ClassBuilder {
     }
     if constexpr (!std::is_null_pointer_v<S>) {
       m.setter = [setter](Object* o, const Value& v) { return setterCall(static_cast<T*>(o), setter, v); };
+      m.setterFloat = nullptr;
+      if constexpr (std::is_same_v<std::decay_t<typename SetterOf<S>::Param>, double>)
+        m.setterFloat = [setter](Object* o, double v) { (static_cast<T*>(o)->*setter)(v); };
     }
   }
+  template <class S> struct SetterOf;
+  template <class C, class R, class A> struct SetterOf<R (C::*)(A)> { using Param = A; };
   template <class R, class A>
   static Value setterCall(T* self, R (T::*setter)(A), const Value& v) {
     if constexpr (std::is_void_v<R>) { (self->*setter)(Convert<std::decay_t<A>>::from(v)); return v; }
@@ -485,6 +501,9 @@ class MemberHandle {
   // As field, setField and callNamed with the handle's name and access.
   Value get(const Value& target) const;
   Value set(const Value& target, const Value& v) const;
+  // As set(target, Value::exactFloat(v)) without the stored value given back; a Float
+  // field or a setter of a Float takes it without Values.
+  void setFloat(const Value& target, double v) const;
   Value call(const Value& target, Args args) const;
 
  private:

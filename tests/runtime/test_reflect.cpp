@@ -33,6 +33,12 @@ class Body : public Object {
     alpha = v < 0 ? 0 : v > 1 ? 1 : v;
     return v;  // setters give what they were handed
   }
+  double scale = 1;  // written plainly through its setter as well
+  double set_scale(double v) {
+    ++setterRuns;
+    scale = v * 2;
+    return scale;
+  }
   double get_area() const { return 42; }
   int32_t add(int32_t a, int32_t b) { return a + b + hits; }
   String greet(String who, String punctuation) { return String("hi ") + who + punctuation; }
@@ -57,6 +63,7 @@ void Body::bind(ClassBuilder<Body>& c) {
   c.field("anything", &Body::anything);
   c.field("alpha", &Body::alpha).property(nullptr, &Body::set_alpha);
   c.field("setterRuns", &Body::setterRuns).unlisted();
+  c.field("scale", &Body::scale).property(nullptr, &Body::set_scale).plainWriteUsesSetter().unlisted();
   c.readOnly("area", &Body::get_area);
   c.method("add", &Body::add, {"a", {"b", 10}});
   c.method("greet", &Body::greet, {"who", {"punctuation", "!"}});
@@ -275,6 +282,39 @@ TEST(ReflectHandles, OtherTargetsGoByName) {
   EXPECT_EQ(length.get(Value("abcd")), Value(4));
   Reflect::MemberHandle gravity = Reflect::resolve(Body::staticClass().asValue(), "gravity");
   EXPECT_EQ(gravity.get(Body::staticClass().asValue()), Value(9.8));
+}
+
+// setFloat skips the Values for Float fields and Float setters and goes the general way
+// for everything else; each case must end as set with an exact Float does.
+TEST(ReflectHandles, FloatWritesStoreWhatAWriteOfTheFloatStores) {
+  struct Case { const char* name; Access access; };
+  const Case cases[] = {{"x", Access::Property},     {"x", Access::Plain},       {"alpha", Access::Property},
+                        {"alpha", Access::Plain},    {"scale", Access::Plain},   {"scale", Access::Property},
+                        {"hits", Access::Property},  {"solid", Access::Plain},   {"anything", Access::Plain},
+                        {"area", Access::Property},  {"nothing", Access::Property}};
+  auto state = [](const Body& b) {
+    return std::vector<Value>{Value::exactFloat(b.x), Value::exactFloat(b.alpha), Value::exactFloat(b.scale),
+                              Value(b.hits), Value(b.solid), b.anything, Value(b.setterRuns)};
+  };
+  for (const Case& c : cases) {
+    for (double v : {2.75, -0.5, 0.0}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(v));
+      auto bySet = make<Body>(), byFloat = make<Body>();
+      const Reflect::MemberHandle handle(&Body::staticClass(), c.name, c.access);
+      bool setThrew = false, floatThrew = false;
+      try { handle.set(Value(bySet), Value::exactFloat(v)); } catch (const Thrown&) { setThrew = true; }
+      try { handle.setFloat(Value(byFloat), v); } catch (const Thrown&) { floatThrew = true; }
+      EXPECT_EQ(setThrew, floatThrew);
+      EXPECT_EQ(state(*bySet), state(*byFloat));
+    }
+  }
+  // Targets of other kinds go by name, as set does.
+  const Reflect::MemberHandle x(&Body::staticClass(), "x");
+  auto r = record({{"x", 1}});
+  x.setFloat(Value(r), 7.5);
+  EXPECT_EQ(r->get("x"), Value(7.5));
+  x.setFloat(Value(), 1);  // null: nothing
+  EXPECT_THROW(x.setFloat(Value(make<fixture::Circle>(1.0)), 1), Thrown);
 }
 
 TEST(Strings, InternedTextsShareStorageAndStillEqualOthers) {
