@@ -80,11 +80,19 @@ void VarTween::setStartValues() {
   }
 }
 
-VarTween::Slot& VarTween::slotFor(size_t index, const rt::Ref<rt::Record>& info, bool recheck) {
+// The check stays small enough to inline into the update's loop; the reread is apart.
+inline VarTween::Slot& VarTween::slotFor(size_t index, const rt::Ref<rt::Record>& info, bool recheck) {
+  if (index < slots_.size()) {
+    Slot& slot = slots_[index];
+    if (slot.info == info && (!recheck || slot.version == info->version())) return slot;
+  }
+  return readSlot(index, info);
+}
+
+VarTween::Slot& VarTween::readSlot(size_t index, const rt::Ref<rt::Record>& info) {
   if (slots_.size() <= index) slots_.resize(index + 1);
   Slot& slot = slots_[index];
   rt::Record& record = *info;
-  if (slot.info == info && (!recheck || slot.version == record.version())) return slot;
   record.watch();
   slot.info = info;
   slot.version = record.version();
@@ -121,7 +129,7 @@ void VarTween::update(double elapsed) {
       const rt::Ref<rt::Record>& info = infos->items()[i];
       if (!info) continue;
       Slot& slot = slotFor(i, info, recheck);
-      slot.writer.set(slot.object, rt::Value::exactFloat(slot.start + slot.range * scale));
+      slot.writer.setFloat(slot.object, slot.start + slot.range * scale);
     }
   } catch (...) {
     --updating_;

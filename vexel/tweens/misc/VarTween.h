@@ -36,6 +36,7 @@ class VarTween : public VxTween {
     rt::Reflect::MemberHandle writer;
   };
   Slot& slotFor(size_t index, const rt::Ref<rt::Record>& info, bool recheck);
+  Slot& readSlot(size_t index, const rt::Ref<rt::Record>& info);  // slotFor's reread
   std::vector<Slot> slots_;
   uint64_t seenChanges_ = ~uint64_t(0);
   int32_t updating_ = 0;  // destroy keeps the slots while a write runs
