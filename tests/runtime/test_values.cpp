@@ -535,8 +535,8 @@ TEST(Functions, CallFloatAgreesWithACallThroughValues) {
   const Value functions[] = {
       function(+negate),
       closure([](Args a) { return Value(-a[0].toFloat()); }),
-      function(&twice),                                 // an Int parameter
-      function(+[](double x) { return int32_t(x) * 3; }),  // an Int result
+      function(+[](int32_t x) { return x / 2; }),            // an Int parameter
+      function(+[](double x) { return x > 0 ? 3 : -3; }),     // an Int result
       function(+[](double x, double y) { return x - y; }),  // a missing argument is 0
   };
   const double inputs[] = {0.0, -0.0, 0.25, -1.0, 254.0, 255.5, 1e300, -7.75, std::nan("")};
