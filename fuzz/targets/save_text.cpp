@@ -35,7 +35,11 @@ class Packed : public rt::Object {
   RT_CLASS(Packed, rt::Object, "fuzz.save.Packed")
  public:
   rt::Value first;
-  void hxSerialize(rt::Ref<Serializer> s) { s->serialize(first); }
+  void hxSerialize(rt::Ref<Serializer> s) {
+    // What the reader takes back: the value, then a count of none.
+    s->serialize(first);
+    s->serialize(rt::Value(0));
+  }
   void hxUnserialize(rt::Ref<Unserializer> u) {
     first = u->unserialize();
     for (int32_t n = u->unserialize().toInt(); n > 0; --n) u->unserialize();
