@@ -5,6 +5,7 @@
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxObjectPlacement.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/math/VxVelocity.h"
 #include "vexel/util/VxAxes.h"
@@ -26,8 +27,6 @@ constexpr int32_t UP = 0x0100;
 constexpr int32_t DOWN = 0x1000;
 constexpr int32_t ANY = 0x1111;
 constexpr int32_t TILEMAP = 3;
-
-double wholeThroughInt(double v) { return static_cast<double>(rt::toInt(std::floor(v))); }
 
 // Hands a pair to a tile map's collision entry; the tile map is found by name so that
 // any tile-map class can take part.
@@ -328,20 +327,14 @@ VxPoint VxObject::getScreenPosition(VxPoint result, const rt::Ref<VxCamera>& cam
 
 VxObject::ScreenPosition VxObject::screenPositionOn(const rt::Ref<VxCamera>& cameraOrDefault) const {
   const VxCamera& camera = cameraOrDefault ? *cameraOrDefault : *VxG::camera;
-  double px = x, py = y;
-  if (pixelPerfectPosition) {
-    px = wholeThroughInt(px);
-    py = wholeThroughInt(py);
-  }
   const VxBasePoint& scroll = *camera.scroll;
   const VxBasePoint& factor = *scrollFactor;
-  return {px - scroll.x * factor.x, py - scroll.y * factor.y};
+  return screenPositionOf(x, y, pixelPerfectPosition, scroll.x, scroll.y, factor.x, factor.y);
 }
 
 bool VxObject::isPixelPerfectRender(const rt::Ref<VxCamera>& cameraOrDefault) {
   const rt::Ref<VxCamera>& camera = cameraOrDefault ? cameraOrDefault : VxG::camera;
-  if (!pixelPerfectRender.isNull()) return pixelPerfectRender.toBool();
-  return camera->pixelPerfectRender;
+  return pixelPerfectRenderOf(pixelPerfectRender, camera);
 }
 
 VxObject::RectRef VxObject::getBoundingBox(rt::Ref<VxCamera> camera) {

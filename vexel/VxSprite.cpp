@@ -6,6 +6,7 @@
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxObjectPlacement.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -15,6 +16,7 @@
 #include "vexel/graphics/frames/VxTileFrames.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/math/VxAngle.h"
+#include "vexel/math/VxRotatedBounds.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
@@ -376,6 +378,131 @@ void VxSprite::checkEmptyFrame() {
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+// The frame's matrix is prepared in one shared matrix rather than in each sprite's own:
+// the walk over many sprites then touches no scratch object of theirs.
+const rt::Ref<math::VxMatrix>& frameScratch() {
+  static const rt::Ref<math::VxMatrix> scratch = rt::make<math::VxMatrix>();
+  return scratch;
+}
+
+// The flips a draw applies: the sprite's own against its frame's, then its animation's.
+struct DrawnFlips {
+  bool x, y;
+};
+[[gnu::always_inline]] inline DrawnFlips flipsOf(const VxSprite& sprite, const VxFrame& working,
+                                                 const animation::VxAnimation* cur) {
+  DrawnFlips result{working.flipX != sprite.flipX, working.flipY != sprite.flipY};
+  if (cur) {
+    result.x = result.x != cur->flipX;
+    result.y = result.y != cur->flipY;
+  }
+  return result;
+}
+
+[[gnu::always_inline]] inline const animation::VxAnimation* currentAnimation(const VxSprite& sprite) {
+  return sprite.animation ? sprite.animation->get_curAnim().get() : nullptr;
+}
+
+// The points placing a sprite on one camera reads, each taken (a null check) once: the
+// plain draw works out both its bounds and its quad through them. Nothing a draw writes
+// moves them, so a read after the bounds are stored finds the same numbers.
+struct Placement {
+  const VxBasePoint &origin, &scale, &offset, &factor, &scroll;
+  bool pixelPerfect;
+};
+
+[[gnu::always_inline]] inline Placement placementOn(const VxSprite& sprite, const VxCamera& camera,
+                                                    bool pixelPerfect) {
+  return {*sprite.origin, *sprite.scale, *sprite.offset, *sprite.scrollFactor, *camera.scroll, pixelPerfect};
+}
+
+// The sine and cosine the bounds read, worked out before any number is: a call in between
+// would leave none of them in a register.
+[[gnu::always_inline]] inline void updateTrigForBounds(VxSprite& sprite) {
+  if (sprite.angle > 0 && sprite.angle < 360) sprite.updateTrig();
+}
+
+// getScreenBounds' box, once updateTrigForBounds has run.
+[[gnu::always_inline]] inline math::VxBox boundsFrom(const VxSprite& sprite, const Placement& at) {
+  const VxBasePoint &o = at.origin, &s = at.scale, &off = at.offset, &factor = at.factor, &scroll = at.scroll;
+  double bx = sprite.x, by = sprite.y;
+  if (sprite.pixelPerfectPosition) {
+    bx = rt::floorInt(bx);
+    by = rt::floorInt(by);
+  }
+  const double originX = o.x * s.x, originY = o.y * s.y;
+  bx += -static_cast<double>(rt::toInt(scroll.x * factor.x)) - off.x + o.x - originX;
+  by += -static_cast<double>(rt::toInt(scroll.y * factor.y)) - off.y + o.y - originY;
+  if (at.pixelPerfect) {
+    bx = rt::floorInt(bx);
+    by = rt::floorInt(by);
+  }
+  const math::VxBox upright{bx, by, std::abs(s.x) * sprite.frameWidth, std::abs(s.y) * sprite.frameHeight};
+  const double angle = sprite.angle;
+  // Within a turn the draw's sine and cosine are this angle's own, so one pair serves both.
+  if (angle > 0 && angle < 360 && sprite._trigAngle == angle) {
+    return math::rotatedBoundsOf(upright, angle, sprite._cosAngle, sprite._sinAngle, originX, originY);
+  }
+  return VxRect::rotatedBounds(upright, angle, originX, originY);
+}
+
+// drawComplex's quad. `parts` is the sprite's record of what the draw read (see _passParts).
+[[gnu::always_inline]] inline void queueQuadFrom(VxSprite& sprite, const VxSprite::FrameRef& working,
+                                                 const rt::Ref<VxCamera>& camera, const Placement& at,
+                                                 const void* (&parts)[4]) {
+  const VxFrame& f = *working;
+  const auto* cur = currentAnimation(sprite);
+  const auto [doFlipX, doFlipY] = flipsOf(sprite, f, cur);
+  // A frame drawn as it was cut (the flips it was made with, tile rendering) draws through
+  // its own matrix: what prepareMatrix would leave in the scratch matrix, read in place.
+  const VxFrame::Matrix6* tile = f.tileMatrix.get();
+  prism::Affine m;
+  if (!VxG::renderBlit && tile && tile->items().size() >= 6 && doFlipX == f.flipX && doFlipY == f.flipY) {
+    const double* t = tile->items().data();
+    m = {t[0], t[1], t[2], t[3], t[4], t[5]};
+  } else {
+    m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
+  }
+  const void* self = &sprite;
+  parts[0] = f.frame ? static_cast<const void*>(&f.frame->height) : self;
+  parts[1] = tile ? static_cast<const void*>(&tile->items()) : self;
+  parts[2] = tile && tile->items().data() ? static_cast<const void*>(tile->items().data()) : self;
+  parts[3] = cur ? static_cast<const void*>(&cur->flipY) : self;
+  const VxBasePoint &o = at.origin, &s = at.scale, &off = at.offset;
+  // The steps of translate(-origin), scale, rotate and translate, in their order.
+  m.tx += -o.x;
+  m.ty += -o.y;
+  m.a *= s.x;
+  m.c *= s.x;
+  m.tx *= s.x;
+  m.b *= s.y;
+  m.d *= s.y;
+  m.ty *= s.y;
+  if (sprite.bakedRotationAngle <= 0) {
+    sprite.updateTrig();
+    if (sprite.angle != 0) {
+      const double cos = sprite._cosAngle, sin = sprite._sinAngle;
+      const double a = m.a * cos - m.b * sin, b = m.a * sin + m.b * cos;
+      const double c = m.c * cos - m.d * sin, d = m.c * sin + m.d * cos;
+      const double tx = m.tx * cos - m.ty * sin, ty = m.tx * sin + m.ty * cos;
+      m = {a, b, c, d, tx, ty};
+    }
+  }
+  const VxObject::ScreenPosition pos = screenPositionOf(sprite.x, sprite.y, sprite.pixelPerfectPosition, at.scroll.x,
+                                                       at.scroll.y, at.factor.x, at.factor.y);
+  m.tx += (pos.x - off.x) + o.x;
+  m.ty += (pos.y - off.y) + o.y;
+  if (at.pixelPerfect) {
+    m.tx = rt::floorInt(m.tx);
+    m.ty = rt::floorInt(m.ty);
+  }
+  // Handed over as a copy: the matrix worked on then has no address, and stays in registers.
+  const prism::Affine quad = m;
+  camera->drawQuad(working, quad, sprite.colorTransform.get(), sprite.blend, sprite.antialiasing, sprite.shader);
+}
+}  // namespace
+
 void VxSprite::draw() {
   if (lacksDrawableFrame(*this)) checkEmptyFrame();
   if (alpha == 0) return;
@@ -384,6 +511,7 @@ void VxSprite::draw() {
   // its calcFrame would test the frame just tested and return.
   const bool framePixelsDue = !_drawsAsPlainSprite || !VxG::renderTile || useFramePixels;
   if (dirty && framePixelsDue) calcFrame(useFramePixels);
+  const FrameRef& working = workingFrame();
   // Each copy of a counted reference is a locked instruction, which waits for every
   // memory access in flight: over thousands of sprites the walk would run at memory's
   // latency. The list and its cameras are read in place (a sprite's cameras follow the
@@ -397,8 +525,9 @@ void VxSprite::draw() {
     if (_drawsAsPlainSprite && VxG::renderTile && _rect) {
       // What isOnScreen, isSimpleRender and drawComplex of this class do, without their
       // calls and with the pixel-perfect setting looked up once for both.
-      const bool pixelPerfect = isPixelPerfectRender(camera);
-      if (keepBoundsAndTest(*camera, boundsOn(*camera, pixelPerfect))) queueQuad(camera, pixelPerfect);
+      updateTrigForBounds(*this);
+      const Placement at = placementOn(*this, *camera, pixelPerfectRenderOf(pixelPerfectRender, camera));
+      if (keepBoundsAndTest(*camera, boundsFrom(*this, at))) queueQuadFrom(*this, working, camera, at, _passParts);
       continue;
     }
     if (!isOnScreen(camera)) continue;
@@ -468,66 +597,11 @@ void VxSprite::drawSimple(const rt::Ref<VxCamera>& camera) {
   camera->copyPixels(workingFrame(), framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
 }
 
-namespace {
-// The frame's matrix is prepared in one shared matrix rather than in each sprite's own:
-// the walk over many sprites then touches no scratch object of theirs.
-const rt::Ref<math::VxMatrix>& frameScratch() {
-  static const rt::Ref<math::VxMatrix> scratch = rt::make<math::VxMatrix>();
-  return scratch;
-}
-}  // namespace
 
 void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) { queueQuad(camera, isPixelPerfectRender(camera)); }
 
-[[gnu::always_inline]] inline void VxSprite::queueQuad(const rt::Ref<VxCamera>& camera, bool pixelPerfect) {
-  const auto [doFlipX, doFlipY] = flipsToDraw();
-  const FrameRef& working = workingFrame();
-  // A frame drawn as it was cut (the flips it was made with, tile rendering) draws through
-  // its own matrix: what prepareMatrix would leave in the scratch matrix, read in place.
-  const VxFrame& f = *working;
-  const VxFrame::Matrix6* tile = f.tileMatrix.get();
-  prism::Affine m;
-  if (!VxG::renderBlit && tile && tile->items().size() >= 6 && doFlipX == f.flipX && doFlipY == f.flipY) {
-    const double* t = tile->items().data();
-    m = {t[0], t[1], t[2], t[3], t[4], t[5]};
-  } else {
-    m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
-  }
-  const auto* cur = animation ? animation->get_curAnim().get() : nullptr;
-  _passParts[0] = f.frame ? static_cast<const void*>(&f.frame->height) : this;
-  _passParts[1] = tile ? static_cast<const void*>(&tile->items()) : this;
-  _passParts[2] = tile && tile->items().data() ? static_cast<const void*>(tile->items().data()) : this;
-  _passParts[3] = cur ? static_cast<const void*>(&cur->flipY) : this;
-  const VxBasePoint& o = *origin;
-  const VxBasePoint& s = *scale;
-  // The steps of translate(-origin), scale, rotate and translate, in their order.
-  m.tx += -o.x;
-  m.ty += -o.y;
-  m.a *= s.x;
-  m.c *= s.x;
-  m.tx *= s.x;
-  m.b *= s.y;
-  m.d *= s.y;
-  m.ty *= s.y;
-  if (bakedRotationAngle <= 0) {
-    updateTrig();
-    if (angle != 0) {
-      const double cos = _cosAngle, sin = _sinAngle;
-      const double a = m.a * cos - m.b * sin, b = m.a * sin + m.b * cos;
-      const double c = m.c * cos - m.d * sin, d = m.c * sin + m.d * cos;
-      const double tx = m.tx * cos - m.ty * sin, ty = m.tx * sin + m.ty * cos;
-      m = {a, b, c, d, tx, ty};
-    }
-  }
-  const ScreenPosition at = screenPositionOn(camera);
-  const VxBasePoint& off = *offset;
-  m.tx += (at.x - off.x) + o.x;
-  m.ty += (at.y - off.y) + o.y;
-  if (pixelPerfect) {
-    m.tx = rt::floorInt(m.tx);
-    m.ty = rt::floorInt(m.ty);
-  }
-  camera->drawQuad(working, m, colorTransform.get(), blend, antialiasing, shader);
+void VxSprite::queueQuad(const rt::Ref<VxCamera>& camera, bool pixelPerfect) {
+  queueQuadFrom(*this, workingFrame(), camera, placementOn(*this, *camera, pixelPerfect), _passParts);
 }
 
 void VxSprite::updateTrig() {
@@ -562,7 +636,8 @@ bool VxSprite::isOnScreen(const rt::Ref<VxCamera>& cameraOrDefault) {
   r.x = box.x, r.y = box.y, r.width = box.width, r.height = box.height;
   // containsRect(_rect), from the numbers just written.
   const bool on = camera.overlapsView(box.x, box.y, box.width, box.height);
-  r.putWeak();
+  // The sprite's own rectangle is never weak: the test spares the draw a call.
+  if (r._weak) r.putWeak();
   return on;
 }
 
@@ -578,34 +653,9 @@ math::VxBox VxSprite::screenBounds(const rt::Ref<VxCamera>& camera) {
   return boundsOn(*camera, isPixelPerfectRender(camera));
 }
 
-[[gnu::always_inline]] inline math::VxBox VxSprite::boundsOn(const VxCamera& camera, bool pixelPerfect) {
-  const VxBasePoint& o = *origin;
-  const VxBasePoint& s = *scale;
-  const VxBasePoint& off = *offset;
-  const VxBasePoint& factor = *scrollFactor;
-  const VxBasePoint& scroll = *camera.scroll;
-  double bx = x, by = y;
-  if (pixelPerfectPosition) {
-    bx = rt::floorInt(bx);
-    by = rt::floorInt(by);
-  }
-  const double originX = o.x * s.x, originY = o.y * s.y;
-  bx += -static_cast<double>(rt::toInt(scroll.x * factor.x)) - off.x + o.x - originX;
-  by += -static_cast<double>(rt::toInt(scroll.y * factor.y)) - off.y + o.y - originY;
-  if (pixelPerfect) {
-    bx = rt::floorInt(bx);
-    by = rt::floorInt(by);
-  }
-  const math::VxBox upright{bx, by, std::abs(s.x) * frameWidth, std::abs(s.y) * frameHeight};
-  math::VxBox box;
-  // Within a turn the draw's sine and cosine are this angle's own, so one pair serves both.
-  if (angle > 0 && angle < 360) updateTrig();
-  if (angle > 0 && angle < 360 && _trigAngle == angle) {
-    box = VxRect::rotatedBounds(upright, angle, _cosAngle, _sinAngle, originX, originY);
-  } else {
-    box = VxRect::rotatedBounds(upright, angle, originX, originY);
-  }
-  return box;
+math::VxBox VxSprite::boundsOn(const VxCamera& camera, bool pixelPerfect) {
+  updateTrigForBounds(*this);
+  return boundsFrom(*this, placementOn(*this, camera, pixelPerfect));
 }
 
 VxSprite::RectRef VxSprite::getRotatedBounds(RectRef r) {
@@ -693,16 +743,9 @@ bool VxSprite::applyFlip(bool& flip, int32_t& facingMult, bool value) {
 bool VxSprite::set_flipX(bool value) { return applyFlip(flipX, _facingHorizontalMult, value); }
 bool VxSprite::set_flipY(bool value) { return applyFlip(flipY, _facingVerticalMult, value); }
 
-inline VxSprite::Flips VxSprite::flipsToDraw() {
-  const VxFrame& working = *workingFrame();
-  Flips result{working.flipX != flipX, working.flipY != flipY};
-  if (animation) {
-    if (const auto& cur = animation->get_curAnim()) {
-      result.x = result.x != cur->flipX;
-      result.y = result.y != cur->flipY;
-    }
-  }
-  return result;
+VxSprite::Flips VxSprite::flipsToDraw() {
+  const auto [x, y] = flipsOf(*this, *workingFrame(), currentAnimation(*this));
+  return {x, y};
 }
 
 bool VxSprite::checkFlipX() { return flipsToDraw().x; }
