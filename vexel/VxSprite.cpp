@@ -548,8 +548,12 @@ void VxSprite::prefetchForPass() const {
   auto coordinates = [&](const math::VxPoint& p) {
     if (const auto* q = p.ptr()) ask(&q->y);
   };
-  // Never null: a part a draw did not read is the sprite itself.
-  for (const void* part : _passParts) __builtin_prefetch(part);
+  // Never null: a part a draw did not read is the sprite itself. Unrolled: as a loop the
+  // four cost three times the instructions.
+  __builtin_prefetch(_passParts[0]);
+  __builtin_prefetch(_passParts[1]);
+  __builtin_prefetch(_passParts[2]);
+  __builtin_prefetch(_passParts[3]);
   coordinates(last);
   coordinates(origin);
   coordinates(offset);
