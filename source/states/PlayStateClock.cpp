@@ -58,6 +58,7 @@ struct FrameNames {
   rt::String debug2 = rt::String::intern("debug_2");
   rt::String max = rt::String::intern("max");
   rt::String bpm = rt::String::intern("bpm");
+  rt::String onSpawnNote = rt::String::intern("onSpawnNote");
 };
 
 const FrameNames& frameNames() {
@@ -190,9 +191,9 @@ void PlayState::spawnNotes() {
     note->spawned = true;
     const rt::Value luaArgs[] = {rt::Value(notes->members->indexOf(note)), rt::Value(note->noteData),
                                  rt::Value(note->noteType), rt::Value(note->isSustainNote), number(note->strumTime)};
-    callOnLuas("onSpawnNote", luaArgs);
+    callOnLuas(frameNames().onSpawnNote, luaArgs);
     const rt::Value hxArgs[] = {rt::Value(note)};
-    callOnHScript("onSpawnNote", hxArgs);
+    callOnHScript(frameNames().onSpawnNote, hxArgs);
     unspawnNotes->splice(unspawnNotes->indexOf(note), 1);
   }
 }

@@ -43,6 +43,21 @@ rt::String singAnimation(const rt::Ref<backend::TextList>& animations, int32_t n
   return index < animations->length() ? animations->get(index) : rt::String();
 }
 
+// The names a hit hands to scripts and receptors, made once: a String made from text at
+// every hit costs an allocation, and interned names are found by pointer.
+struct HitNames {
+  rt::String goodNoteHitPre = rt::String::intern("goodNoteHitPre");
+  rt::String goodNoteHit = rt::String::intern("goodNoteHit");
+  rt::String opponentNoteHitPre = rt::String::intern("opponentNoteHitPre");
+  rt::String opponentNoteHit = rt::String::intern("opponentNoteHit");
+  rt::String confirm = rt::String::intern("confirm");
+};
+
+const HitNames& hitNames() {
+  static const HitNames made;
+  return made;
+}
+
 }  // namespace
 
 bool PlayState::laneBlocked(int32_t lane) const {
@@ -59,7 +74,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   if (note->wasGoodHit || (cpuControlled && note->ignoreNote)) return;
   const bool isSus = note->isSustainNote;
   const rt::Value lane(static_cast<int32_t>(std::round(std::abs(static_cast<double>(note->noteData)))));
-  callNoteEvent("goodNoteHitPre", note, lane);
+  callNoteEvent(hitNames().goodNoteHitPre, note, lane);
   note->wasGoodHit = true;
 
   const double hitsoundVolume = ClientPrefs::data->hitsoundVolume;
@@ -95,7 +110,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
     strumPlayAnim(false, std::abs(note->noteData), flashSeconds(playbackRate));
   } else if (auto strum = laneStrum(playerStrums, note->noteData)) {
     // Stays lit until the key goes up.
-    strum->playAnim("confirm", true);
+    strum->playAnim(hitNames().confirm, true);
   }
   if (vocals) vocals->set_volume(1);
 
@@ -105,14 +120,14 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   }
   if (!(unifiedSustains && isSus)) set_health(health + note->hitHealth * healthGain);
 
-  callNoteEvent("goodNoteHit", note, lane);
+  callNoteEvent(hitNames().goodNoteHit, note, lane);
   if (!isSus) invalidateNote(note);
 }
 
 void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
   if (!note) rt::throwNullObject();
   const rt::Value lane = rt::Value::exactFloat(std::abs(static_cast<double>(note->noteData)));
-  callNoteEvent("opponentNoteHitPre", note, lane);
+  callNoteEvent(hitNames().opponentNoteHitPre, note, lane);
   if (songName != "prelude") camZooming = true;
 
   if (note->noteType == "Hey!" && hasAnimation(dad, "hey")) {
@@ -136,14 +151,14 @@ void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
   if (vocals && (!opponentVocals || opponentVocals->get_length() <= 0)) vocals->set_volume(1);
   strumPlayAnim(true, std::abs(note->noteData), flashSeconds(playbackRate));
   note->hitByOpponent = true;
-  callNoteEvent("opponentNoteHit", note, lane);
+  callNoteEvent(hitNames().opponentNoteHit, note, lane);
   if (!note->isSustainNote) invalidateNote(note);
 }
 
 void PlayState::strumPlayAnim(bool isDad, int32_t id, double time) {
   auto strum = laneStrum(isDad ? opponentStrums : playerStrums, id);
   if (!strum) return;
-  strum->playAnim("confirm", true);
+  strum->playAnim(hitNames().confirm, true);
   strum->resetAnim = time;
 }
 
