@@ -1,6 +1,7 @@
 #include "source/debug/FPSCounter.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/gale/System.h"
 #include "platform/prism/System.h"
@@ -51,10 +52,14 @@ void FPSCounter::__enterFrame(int32_t deltaTime) {
 }
 
 void FPSCounter::defaultUpdateText() {
-  text = "FPS: " + rt::String(std::to_string(currentFPS)) + "\nMemory: " +
-         vexel::util::VxStringUtil::formatBytes(get_memoryMegas());
+  std::string shown = "FPS: " + std::to_string(currentFPS) + "\nMemory: ";
+  shown += vexel::util::VxStringUtil::formatBytes(get_memoryMegas()).view();
+  // The same figures keep the text they showed: nearly every frame shows what the last did.
+  if (text.isNull() || text.view() != shown) text = rt::String(std::move(shown));
   const uint32_t color = currentFPS < vexel::VxG::drawFramerate * 0.5 ? 0xFF0000 : 0xFFFFFF;
-  setTextFormat(rt::make<prism::TextFormat>(nullptr, rt::Value(), static_cast<int32_t>(color)));
+  if (!colourFormat_) colourFormat_ = rt::make<prism::TextFormat>();
+  colourFormat_->color = rt::Value(static_cast<int32_t>(color));
+  setTextFormat(colourFormat_);
 }
 
 double FPSCounter::get_memoryMegas() { return static_cast<double>(prism::System::totalMemory()); }

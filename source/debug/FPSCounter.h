@@ -28,6 +28,11 @@ class FPSCounter : public prism::TextField {
   void defaultUpdateText();
   // Bytes in use by the memory manager (not megabytes, whatever the name says).
   double get_memoryMegas();
+
+ private:
+  // The format of the colour the default body puts on the whole text, one object reused:
+  // the field copies what a format sets, so it keeps none of them.
+  rt::Ref<prism::TextFormat> colourFormat_;
 };
 
 }  // namespace debug
