@@ -74,6 +74,15 @@ double VxAnimation::set_frameRate(double value) {
 
 int32_t VxAnimation::randomPosition() const { return VxG::random->int_(0, get_numFrames() - 1); }
 
+namespace {
+// Whether showing the current frame again runs no code but the engine's own (no frame
+// callback is set), so the frame's duration reads as it did before.
+bool showsAgainUnchanged(const rt::WeakRef<VxAnimationController>& parent) {
+  const VxAnimationController* controller = parent.peek();
+  return controller && controller->callback.isNull();
+}
+}  // namespace
+
 void VxAnimation::notifyFinished() {
   if (auto controller = owner()) controller->fireFinishCallback(name);
 }
@@ -119,8 +128,12 @@ void VxAnimation::update(double elapsed) {
     if (reversed) next = looped && curFrame == loopPoint ? last : curFrame - 1;
     else if (looped) next = curFrame == last ? loopPoint : curFrame + 1;
     else next = curFrame + 1;
+    const int32_t shown = curFrame;
     set_curFrame(next);
     if (finished) break;
+    // A one-frame loop shows its frame again many times a second: with no frame callback
+    // to run, nothing between the two reads can change what the duration reads.
+    if (curFrame == shown && showsAgainUnchanged(parent)) continue;
     d = getCurrentFrameDuration();
     if (d <= 0) break;
   }

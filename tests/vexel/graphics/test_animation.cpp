@@ -224,6 +224,32 @@ TEST_F(AnimationTest, FramesOwnDurationsWinOverTheFrameRate) {
     EXPECT_EQ(vxtest::thrownText([&] { c.getFrameDuration(outside); }), "Null Object Reference") << outside;
 }
 
+// A one-frame loop shows its frame again at each wrap. Without a frame callback the
+// duration is not read again after it; with one, the callback may change it and is
+// heeded. A callback that changes nothing gives what no callback gives.
+TEST_F(AnimationTest, AOneFrameLoopShownAgainHeedsADurationItsCallbackChanges) {
+  struct Case { const char* how; bool callback; bool lengthens; int shows; double timer; };
+  for (const Case& k : {Case{"no callback", false, false, 4, 0.05}, Case{"idle callback", true, false, 4, 0.05},
+                        Case{"lengthening callback", true, true, 2, 0.15}}) {
+    auto sprite = spriteOf(1);
+    auto& c = *sprite->animation;
+    c.add("hold", ints({0}), 10);
+    c.play("hold");
+    const int before = sprite->shown;
+    if (k.callback) {
+      c.callback = rt::closure([&, k](rt::Args) {
+        if (k.lengthens) sprite->frames->getByIndex(0)->duration = 0.2;
+        return rt::Value();
+      });
+    }
+    auto anim = c.get_curAnim();
+    anim->update(0.45);
+    EXPECT_EQ(sprite->shown - before, k.shows) << k.how;
+    EXPECT_EQ(anim->curFrame, 0) << k.how;
+    EXPECT_NEAR(anim->_frameTimer, k.timer, 1e-9) << k.how;
+  }
+}
+
 TEST_F(AnimationTest, ANegativeDurationNeverSteps) {
   auto sprite = spriteOf(3);
   auto& c = *sprite->animation;
