@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Matrix.h"
 #include "platform/prism/geom/Point.h"
@@ -52,4 +55,34 @@ TEST(Geometry, ColorTransformChannelsAndColor) {
   first.concat(second);
   EXPECT_EQ(first.redMultiplier, 0.25);
   EXPECT_EQ(first.redOffset, 20);  // the second's offset goes through the first's multiplier
+}
+
+// The checks every draw makes read the bits; they must answer as comparing the values
+// does, in every channel, for signed zeros, NaN, infinities and the neighbours of 1 and 0.
+TEST(Geometry, ColorTransformChecksAnswerAsValueComparesDo) {
+  const double values[] = {1,
+                           0,
+                           -0.0,
+                           -1,
+                           std::nextafter(1.0, 2.0),
+                           std::nextafter(1.0, 0.0),
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::quiet_NaN(),
+                           255};
+  for (double v : values) {
+    for (int channel = 0; channel < 4; ++channel) {
+      SCOPED_TRACE(testing::Message() << v << " in channel " << channel);
+      ColorTransform t;
+      double* multipliers[] = {&t.redMultiplier, &t.greenMultiplier, &t.blueMultiplier, &t.alphaMultiplier};
+      double* offsets[] = {&t.redOffset, &t.greenOffset, &t.blueOffset, &t.alphaOffset};
+      *multipliers[channel] = v;
+      *offsets[channel] = v;
+      EXPECT_EQ(t.hasRGBMultipliers(), channel < 3 && v != 1);
+      EXPECT_EQ(t.hasRGBAOffsets(), v != 0);
+    }
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Multipliers and offsets applied to a display object's straight colour channels:
 // out = clamp(in * multiplier + offset), offsets in 0..255 units.
+#include <bit>
 #include <cstdint>
 
 #include "runtime/Reflect.h"
@@ -40,10 +41,21 @@ class ColorTransform : public rt::Object {
     return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&
            redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;
   }
-  bool hasRGBMultipliers() const { return redMultiplier != 1 || greenMultiplier != 1 || blueMultiplier != 1; }
-  bool hasRGBAOffsets() const { return redOffset != 0 || greenOffset != 0 || blueOffset != 0 || alphaOffset != 0; }
+  // Whether a multiplier is not 1 or an offset not 0, by their bits without a branch each
+  // (every draw asks): 1 has one pattern, and a zero of either sign is the one value with
+  // all but its sign bit clear, so the answers are those of comparing the values.
+  bool hasRGBMultipliers() const {
+    constexpr uint64_t one = 0x3FF0000000000000;
+    return ((bits(redMultiplier) ^ one) | (bits(greenMultiplier) ^ one) | (bits(blueMultiplier) ^ one)) != 0;
+  }
+  bool hasRGBAOffsets() const {
+    return ((bits(redOffset) | bits(greenOffset) | bits(blueOffset) | bits(alphaOffset)) << 1) != 0;
+  }
   // One straight 0xAARRGGBB pixel through the transform.
   uint32_t apply(uint32_t argb) const;
+
+ private:
+  static uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 };
 
 }  // namespace prism
