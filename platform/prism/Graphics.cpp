@@ -297,31 +297,44 @@ void Graphics::drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<
   commands_.push_back(std::move(c));
 }
 
-void Graphics::drawQuads(const std::vector<ValueRun<4>>& rects, const std::vector<ValueRun<6>>& transforms) {
+void Graphics::drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms) {
   Command c(Kind::DrawQuads);
-  c.rectRuns = takeList<ValueRun<4>>();
-  c.transformRuns = takeList<ValueRun<6>>();
-  c.rectRuns.assign(rects.begin(), rects.end());
-  c.transformRuns.assign(transforms.begin(), transforms.end());
+  c.rectRuns = std::move(rects);
+  c.transformRuns = std::move(transforms);
   heldBack_ = heldBack_ || c.heldBack();
   commands_.push_back(std::move(c));
 }
 
 namespace {
-// The runs' values one by one, each group converted to floats once.
 template <size_t N>
-void writeRuns(std::vector<ValueRun<N>>& runs, std::vector<float>& out) {
+SharedRuns<N> sharedCopy(const std::vector<ValueRun<N>>& runs) {
+  size_t groups = 0;
+  for (const ValueRun<N>& r : runs) groups += r.count;
+  return {std::make_shared<const std::vector<ValueRun<N>>>(runs), groups};
+}
+}  // namespace
+
+void Graphics::drawQuads(const std::vector<ValueRun<4>>& rects, const std::vector<ValueRun<6>>& transforms) {
+  drawQuads(sharedCopy(rects), sharedCopy(transforms));
+}
+
+namespace {
+// The runs' values one by one, each group converted to floats once; the runs are let go.
+template <size_t N>
+void writeRuns(SharedRuns<N>& runs, std::vector<float>& out) {
+  static const std::vector<ValueRun<N>> none;
+  const std::vector<ValueRun<N>>& all = runs.runs ? *runs.runs : none;
   size_t total = 0;
-  for (const ValueRun<N>& r : runs) total += r.count * N;
+  for (const ValueRun<N>& r : all) total += r.count * N;
   out = takeList<float>();
   out.resize(total);
   float* p = out.data();
-  for (const ValueRun<N>& r : runs) {
+  for (const ValueRun<N>& r : all) {
     float group[N];
     for (size_t k = 0; k < N; ++k) group[k] = static_cast<float>(r.group[k]);
     for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, group, sizeof group);
   }
-  giveList(runs);
+  runs = {};
 }
 }  // namespace
 
@@ -355,8 +368,8 @@ void Graphics::clear() {
   for (auto& c : commands_) {
     giveList(c.data1);
     giveList(c.data2);
-    giveList(c.rectRuns);
-    giveList(c.transformRuns);
+    c.rectRuns = {};
+    c.transformRuns = {};
   }
   commands_.clear();
   heldBack_ = false;

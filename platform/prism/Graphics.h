@@ -35,6 +35,17 @@ struct ValueRun {
   size_t count;
 };
 
+// Runs handed to a quads command and the number of groups they stand for (the sum of
+// their counts). Shared with the batch that filled them rather than copied: neither side
+// changes them while the other may hold them.
+template <size_t N>
+struct SharedRuns {
+  std::shared_ptr<const std::vector<ValueRun<N>>> runs;
+  size_t groups = 0;
+  bool empty() const { return !runs || runs->empty(); }
+  const ValueRun<N>* data() const { return runs ? runs->data() : nullptr; }
+};
+
 // A shader's inputs and parameter values as they were when a shader fill began.
 struct ShaderFillState {
   struct Input {
@@ -124,8 +135,8 @@ class Graphics : public rt::Object {
     std::vector<int32_t> indices;
     // DrawQuads given as runs: its lists are written from these at the first read of
     // the record through commands(), and are empty until then.
-    std::vector<ValueRun<4>> rectRuns;
-    std::vector<ValueRun<6>> transformRuns;
+    SharedRuns<4> rectRuns;
+    SharedRuns<6> transformRuns;
     bool heldBack() const { return !rectRuns.empty() || !transformRuns.empty(); }
     Culling culling = Culling::None;
     // LineStyle (null: no outline), BeginGradientFill
@@ -148,8 +159,10 @@ class Graphics : public rt::Object {
   void drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,
                  const rt::Ref<rt::Array<double>>& transforms = nullptr);
   // The same quads, in order, from runs of rectangles and matrices as a batch holds them.
-  // The record keeps a copy of the runs, and its lists read as if the runs' values had
-  // been converted to floats one by one and given to the call above.
+  // The record keeps the runs, and its lists read as if the runs' values had been
+  // converted to floats one by one and given to the call above.
+  void drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms);
+  // As above from runs the record copies.
   void drawQuads(const std::vector<ValueRun<4>>& rects, const std::vector<ValueRun<6>>& transforms);
   // Triangle k joins the vertices indices[3k..3k+2] (or 3k..3k+2 without indices);
   // uvtData gives each vertex's texture coordinates as fractions of the bitmap.

@@ -1186,16 +1186,10 @@ struct QuadsFromRuns {
   const Graphics::Command* command;
   size_t quads;
   float textureWidth, textureHeight;
-  template <size_t N>
-  static size_t count(const std::vector<ValueRun<N>>& runs) {
-    size_t n = 0;
-    for (const ValueRun<N>& r : runs) n += r.count;
-    return n;
-  }
   // As QuadsInOrder::applies: a matrix for every quad.
   static std::optional<QuadsFromRuns> of(const Graphics::Command& c, float textureWidth, float textureHeight) {
-    const size_t quads = count(c.rectRuns);
-    if (count(c.transformRuns) < quads) return std::nullopt;
+    const size_t quads = c.rectRuns.groups;
+    if (c.transformRuns.groups < quads) return std::nullopt;
     return QuadsFromRuns{&c, quads, textureWidth, textureHeight};
   }
   static void make(const void* source, float* positions, float* uvs) {

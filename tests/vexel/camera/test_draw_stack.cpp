@@ -363,6 +363,60 @@ TEST_F(DrawStack, CornerValuesByNameAreThePerVertexLists) {
   EXPECT_EQ(item->alphas, rt::Reflect::field(rt::Value(item), "alphas").as<rt::Array<double>>());
 }
 
+// The record shares a batch's runs rather than copying them: what the batch does next
+// (quads after the render, a reset and new quads, with the record cleared before or
+// after) never changes what a record was given, and the batch's lists still read whole.
+TEST_F(DrawStack, ARecordKeepsTheQuadsItWasGivenWhateverTheBatchDoesNext) {
+  const auto& g = camera->canvas->graphics();
+  auto draw = [&](std::initializer_list<double> xs) {
+    for (double x : xs) camera->drawPixels(frameOf(a), nullptr, at(x, 0));
+  };
+  // The quads of the record's DrawQuads commands, by where they are placed.
+  auto recorded = [&] {
+    std::vector<std::vector<double>> out;
+    for (const auto& c : g->commands()) {
+      if (c.kind != Kind::DrawQuads) continue;
+      out.emplace_back();
+      for (size_t q = 0; q < prism::Graphics::quadCount(c); ++q)
+        out.back().push_back(prism::Graphics::quadTransform(c, q).tx);
+    }
+    return out;
+  };
+  auto allHeldBack = [&] {
+    for (const auto& c : g->commandsAsGiven())
+      if (c.kind == Kind::DrawQuads && !c.heldBack()) return false;
+    return true;
+  };
+  using Lists = std::vector<std::vector<double>>;
+
+  draw({0, 8});
+  camera->render();
+  draw({16});  // joins the batch the record holds
+  camera->render();
+  camera->clearDrawStack();  // the record still holds both
+  draw({24});
+  camera->render();
+  EXPECT_TRUE(allHeldBack());
+  EXPECT_EQ(recorded(), (Lists{{0, 8}, {0, 8, 16}, {24}}));
+
+  // Cleared first, as frames are: the batch takes back storage the record let go of.
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    camera->clearDrawStack();
+    g->clear();
+    draw({32, 40 + double(frame)});
+    camera->render();
+    EXPECT_TRUE(allHeldBack());
+    EXPECT_EQ(recorded(), (Lists{{32, 40 + double(frame)}}));
+  }
+  draw({48});  // after the record let go of them
+  auto item = rt::dynamicCast<VxDrawQuadsItem>(camera->_headTiles);
+  EXPECT_EQ(quadsIn(item), 3);
+  const auto& transforms = item->transforms->items();
+  ASSERT_EQ(transforms.size(), 18u);
+  EXPECT_EQ((std::vector<double>{transforms[4], transforms[10], transforms[16]}), (std::vector<double>{32, 42, 48}));
+}
+
 TEST_F(DrawStack, DestroyedGraphicsAreRefused) {
   auto doomed = graphicOf(2, 2, 0xFFFFFFFF);
   auto frame = frameOf(doomed);

@@ -7,10 +7,12 @@
 //
 // The runs sit in a counted object of their own, so a shader parameter can hold them
 // while the batch is drawn: the capture converts them to floats where they are, and the
-// list is written out only when someone reads it.
+// list is written out only when someone reads it. A quads command shares the runs
+// themselves: from then on they are never changed, and appends go to other storage.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,11 +33,12 @@ class VxCornerRuns final : public prism::DeferredValues {
 
   const rt::Ref<rt::Array<double>>& read() {
     read_ = true;
-    if (!runs_.empty()) writeOut();
+    if (!runs().empty()) writeOut();
     return list_;
   }
   [[gnu::always_inline]] void append(const double (&group)[N], size_t corners) {
     if (corners == 0) return;
+    if (runs_.empty() && shared_) takeBackShared();
     held_ += corners * N;
     if (!runs_.empty() && std::memcmp(runs_.back().group, group, sizeof group) == 0) {
       runs_.back().count += corners;
@@ -59,7 +62,7 @@ class VxCornerRuns final : public prism::DeferredValues {
     const size_t at = out.size();
     out.resize(at + heldBack());
     double* p = out.data() + at;
-    for (const Run& r : runs_)
+    for (const Run& r : runs())
       for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, r.group, sizeof r.group);
     dropRuns();
   }
@@ -74,9 +77,9 @@ class VxCornerRuns final : public prism::DeferredValues {
     if (wholeGroups && sameGroups == N && items.empty()) {
       // Groups are runs here: each run's floats against the first's.
       float first[N];
-      toFloats(runs_.front().group, first);
+      toFloats(runs().front().group, first);
       bool same = true;
-      for (const Run& r : runs_) {
+      for (const Run& r : runs()) {
         float group[N];
         toFloats(r.group, group);
         if (std::memcmp(group, first, sizeof first) != 0) {
@@ -99,14 +102,36 @@ class VxCornerRuns final : public prism::DeferredValues {
 
  using Run = prism::ValueRun<N>;
   // What is held back, in order, after what the list holds.
-  const std::vector<Run>& runs() const { return runs_; }
+  const std::vector<Run>& runs() const { return shared_ ? *shared_ : runs_; }
+  // The same runs to a reader that keeps them, without a copy. Storage a reader has let
+  // go of is taken again for later appends, so frame after frame nothing is allocated.
+  prism::SharedRuns<N> share() {
+    if (!shared_) {
+      if (!spare_ || spare_.use_count() > 1) spare_ = std::make_shared<std::vector<Run>>();
+      shared_ = std::move(spare_);
+      shared_->swap(runs_);
+      runs_.clear();
+    }
+    return {shared_, held_ / N};
+  }
 
  private:
   // The values the runs stand for.
   size_t heldBack() const { return held_; }
   void dropRuns() {
     runs_.clear();
+    if (shared_) spare_ = std::move(shared_);
     held_ = 0;
+  }
+  // Appends after a share follow the shared runs, which must stay as they are: they come
+  // back to be appended to, moved when no one else holds them.
+  void takeBackShared() {
+    if (shared_.use_count() == 1) {
+      runs_.swap(*shared_);
+    } else {
+      runs_ = *shared_;
+    }
+    spare_ = std::move(shared_);
   }
   static void toFloats(const double (&group)[N], float (&out)[N]) {
     for (size_t k = 0; k < N; ++k) out[k] = static_cast<float>(group[k]);
@@ -117,7 +142,7 @@ class VxCornerRuns final : public prism::DeferredValues {
     // nothing is filled only to be overwritten.
     out.resize(total);
     float* p = std::transform(items.begin(), items.end(), out.data(), [](double v) { return static_cast<float>(v); });
-    for (const Run& r : runs_) {
+    for (const Run& r : runs()) {
       float group[N];
       toFloats(r.group, group);
       if (r.count == 1) {  // most runs of positions: one draw each
@@ -129,7 +154,9 @@ class VxCornerRuns final : public prism::DeferredValues {
     }
   }
 
+  // Shared runs, when there are any, are all the runs: the batch's own are empty then.
   std::vector<Run> runs_;
+  std::shared_ptr<std::vector<Run>> shared_, spare_;
   size_t held_ = 0;
 };
 
@@ -179,11 +206,8 @@ class VxCornerValues {
     if (!runs_) rt::throwNullObject();
     runs_.get()->append(group, corners);
   }
-  // What a list never read holds back: every value, as the list is then empty.
-  const std::vector<prism::ValueRun<N>>& heldRuns() const {
-    static const std::vector<prism::ValueRun<N>> none;
-    return runs_ ? runs_->runs() : none;
-  }
+  // What a list never read holds back (every value, as the list is then empty), shared.
+  prism::SharedRuns<N> shareHeldRuns() const { return runs_ ? runs_->share() : prism::SharedRuns<N>{}; }
   // The list to a shader parameter: a list never read goes with its runs held back.
   void handTo(prism::ShaderFloatValues& value) const {
     if (runs_ && !runs_->everRead()) {

@@ -65,7 +65,7 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
   const auto& g = camera->canvas->graphics();
   if (direct) {
-    g->drawQuads(rects.heldRuns(), transforms.heldRuns());
+    g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns());
   } else {
     g->drawQuads(rects, nullptr, transforms);
   }
