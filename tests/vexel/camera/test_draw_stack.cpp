@@ -287,6 +287,7 @@ TEST(CornerValues, HandedOverTheyConvertAsTheWrittenListDoes) {
       {"after a different list", {0.5, 1, 7, 1}, {{{0.5, 1}, 2}}},
       {"given list alone", {0.5, 1, 0.5, 1}, {}},
       {"one corner", {}, {{{3, 4}, 1}}},
+      {"quads' corners", {}, {{{0.5, 1}, 4}, {{0.25, 1}, 4}, {{nan, 1}, 4}, {{0.5, 1}, 3}}},
       {"nothing", {}, {}},
   };
   auto fill = [](Values& v, const Case& c) {

@@ -150,6 +150,11 @@ class VxCornerRuns final : public prism::DeferredValues {
         p += N;
         continue;
       }
+      if (r.count == 4) {  // most runs of per-corner values: one quad each
+        for (size_t i = 0; i < 4; ++i) std::memcpy(p + i * N, group, sizeof group);
+        p += 4 * N;
+        continue;
+      }
       for (size_t i = 0; i < r.count; ++i, p += N) std::memcpy(p, group, sizeof group);
     }
   }
