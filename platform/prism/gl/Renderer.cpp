@@ -1147,18 +1147,28 @@ struct QuadCorners {
   float* positions;
   float* uvs;
   float textureWidth, textureHeight;
-  void add(const float* rect, const Affine& m) {
+  // The texture coordinates of a rectangle's corners.
+  struct Uvs {
+    float coords[8];
+  };
+  Uvs uvsOf(const float* rect) const {
     const float rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
+    const float u0 = (rx + 0.0f) / textureWidth, u1 = (rx + rw) / textureWidth;
+    const float v0 = (ry + 0.0f) / textureHeight, v1 = (ry + rh) / textureHeight;
+    return {{u0, v0, u1, v0, u1, v1, u0, v1}};
+  }
+  void add(const float* rect, const Affine& m) { add(rect, m, uvsOf(rect)); }
+  // With the rectangle's coordinates worked out before: quads that share a rectangle
+  // share them.
+  void add(const float* rect, const Affine& m, const Uvs& uv) {
+    const float rw = rect[2], rh = rect[3];
     const double a0 = m.a * 0.0, aw = m.a * double(rw), b0 = m.b * 0.0, bw = m.b * double(rw);
     const double c0 = m.c * 0.0, ch = m.c * double(rh), d0 = m.d * 0.0, dh = m.d * double(rh);
     const float corners[8] = {float(a0 + c0 + m.tx), float(b0 + d0 + m.ty), float(aw + c0 + m.tx),
                               float(bw + d0 + m.ty), float(aw + ch + m.tx), float(bw + dh + m.ty),
                               float(a0 + ch + m.tx), float(b0 + dh + m.ty)};
-    const float u0 = (rx + 0.0f) / textureWidth, u1 = (rx + rw) / textureWidth;
-    const float v0 = (ry + 0.0f) / textureHeight, v1 = (ry + rh) / textureHeight;
-    const float coords[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
     std::memcpy(positions, corners, sizeof corners);
-    std::memcpy(uvs, coords, sizeof coords);
+    std::memcpy(uvs, uv.coords, sizeof uv.coords);
     positions += 8;
     uvs += 8;
   }
@@ -1198,12 +1208,14 @@ struct QuadsFromRuns {
     const ValueRun<4>* rectRun = self.command->rectRuns.data();
     const ValueRun<6>* matrixRun = self.command->transformRuns.data();
     size_t rectsLeft = 0, matricesLeft = 0;
-    float rect[4];
+    float rect[4] = {};
+    QuadCorners::Uvs uv{};
     Affine m;
     for (size_t q = 0; q < self.quads; ++q) {
       for (; rectsLeft == 0; ++rectRun) {
         rectsLeft = rectRun->count;
         for (size_t k = 0; k < 4; ++k) rect[k] = static_cast<float>(rectRun->group[k]);
+        uv = corners.uvsOf(rect);
       }
       for (; matricesLeft == 0; ++matrixRun) {
         matricesLeft = matrixRun->count;
@@ -1212,7 +1224,7 @@ struct QuadsFromRuns {
       }
       --rectsLeft;
       --matricesLeft;
-      corners.add(rect, m);
+      corners.add(rect, m, uv);
     }
   }
 };
