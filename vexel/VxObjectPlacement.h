@@ -21,8 +21,10 @@ namespace vexel {
   return {x - scrollX * factorX, y - scrollY * factorY};
 }
 
-// isPixelPerfectRender: the object's own setting, or the camera's when it has none.
-[[gnu::always_inline]] inline bool pixelPerfectRenderOf(const rt::Value& own, const rt::Ref<VxCamera>& camera) {
+// isPixelPerfectRender: the object's own setting, or the camera's (a reference or a plain
+// pointer, read only then) when it has none.
+template <class CameraHandle>
+[[gnu::always_inline]] inline bool pixelPerfectRenderOf(const rt::Value& own, const CameraHandle& camera) {
   return own.isNull() ? camera->pixelPerfectRender : own.toBool();
 }
 

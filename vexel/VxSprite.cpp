@@ -449,7 +449,7 @@ struct Placement {
 
 // drawComplex's quad. `parts` is the sprite's record of what the draw read (see _passParts).
 [[gnu::always_inline]] inline void queueQuadFrom(VxSprite& sprite, const VxSprite::FrameRef& working,
-                                                 const rt::Ref<VxCamera>& camera, const Placement& at,
+                                                 VxCamera& camera, const Placement& at,
                                                  const void* (&parts)[4]) {
   const VxFrame& f = *working;
   const auto* cur = currentAnimation(sprite);
@@ -499,7 +499,7 @@ struct Placement {
   }
   // Handed over as a copy: the matrix worked on then has no address, and stays in registers.
   const prism::Affine quad = m;
-  camera->drawQuad(working, quad, sprite.colorTransform.get(), sprite.blend, sprite.antialiasing, sprite.shader);
+  camera.drawQuad(working, quad, sprite.colorTransform.get(), sprite.blend, sprite.antialiasing, sprite.shader);
 }
 }  // namespace
 
@@ -521,13 +521,14 @@ void VxSprite::draw() {
   const auto& list = cameras->items();
   for (size_t i = 0; i < list.size(); ++i) {
     const rt::Ref<VxCamera>& camera = list[i];
-    if (!camera->visible || !camera->exists) continue;
+    VxCamera& cam = *camera;
+    if (!cam.visible || !cam.exists) continue;
     if (_drawsAsPlainSprite && VxG::renderTile && _rect) {
       // What isOnScreen, isSimpleRender and drawComplex of this class do, without their
       // calls and with the pixel-perfect setting looked up once for both.
       updateTrigForBounds(*this);
-      const Placement at = placementOn(*this, *camera, pixelPerfectRenderOf(pixelPerfectRender, camera));
-      if (keepBoundsAndTest(*camera, boundsFrom(*this, at))) queueQuadFrom(*this, working, camera, at, _passParts);
+      const Placement at = placementOn(*this, cam, pixelPerfectRenderOf(pixelPerfectRender, &cam));
+      if (keepBoundsAndTest(cam, boundsFrom(*this, at))) queueQuadFrom(*this, working, cam, at, _passParts);
       continue;
     }
     if (!isOnScreen(camera)) continue;
@@ -605,7 +606,8 @@ void VxSprite::drawSimple(const rt::Ref<VxCamera>& camera) {
 void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) { queueQuad(camera, isPixelPerfectRender(camera)); }
 
 void VxSprite::queueQuad(const rt::Ref<VxCamera>& camera, bool pixelPerfect) {
-  queueQuadFrom(*this, workingFrame(), camera, placementOn(*this, *camera, pixelPerfect), _passParts);
+  VxCamera& cam = *camera;
+  queueQuadFrom(*this, workingFrame(), cam, placementOn(*this, cam, pixelPerfect), _passParts);
 }
 
 void VxSprite::updateTrig() {
