@@ -429,7 +429,9 @@ namespace {
 // A pass over a long list waits mostly on memory: the members just ahead are asked for a
 // stage at a time, one member apart (see VxBasic::prefetchForPass). Each stage reads only
 // lines the stage before asked for.
-void prefetchMembersAhead(const std::vector<rt::Ref<VxBasic>>& slots, size_t i) {
+// Inline in the passes: as a call, with its register saves, it cost every member of a pass
+// some eight instructions more.
+[[gnu::always_inline]] inline void prefetchMembersAhead(const std::vector<rt::Ref<VxBasic>>& slots, size_t i) {
   constexpr size_t lead = 2;  // members between the stage asking for the parts and the pass
   const size_t count = slots.size();
   const rt::Ref<VxBasic>* at = slots.data() + i;
