@@ -284,7 +284,16 @@ void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIn
   endIndex = std::clamp(endIndex, 0, n);
   if (beginIndex >= endIndex) return;
   const bool allDefault = charFormats_.empty();
-  if (allDefault) charFormats_.assign(static_cast<size_t>(n), resolvedDefault());
+  if (allDefault) {
+    // Every character is the default, so the format does to each what it does to the
+    // default: when that is nothing, nothing changes (a colour overlay sets its own
+    // colour again every frame).
+    const Resolved plain = resolvedDefault();
+    Resolved applied = plain;
+    applyFormat(applied, *format);
+    if (sameFormat(plain, applied)) return;
+    charFormats_.assign(static_cast<size_t>(n), plain);
+  }
   bool changed = false;
   for (int32_t i = beginIndex; i < endIndex; ++i) {
     Resolved& r = charFormats_[static_cast<size_t>(i)];

@@ -107,6 +107,35 @@ TEST(PrismTextField, FormatRangesByPosition) {
   }
 }
 
+// A format that changes no character leaves the field as it was, whether every character
+// was the default or some had formats of their own; one that changes some changes only those.
+TEST(PrismTextField, AFormatThatChangesNothingLeavesTheFieldAsItWas) {
+  struct Case { const char* how; bool ownFormats; uint32_t colour; int32_t begin, end; const char* red; };
+  const Case cases[] = {
+      {"all default, the default's colour", false, 0x000000, -1, -1, "....."},
+      {"all default, the default's colour on a range", false, 0x000000, 1, 3, "....."},
+      {"own formats, the colours they have", true, 0x000000, 3, 5, ".xx.."},
+      {"own formats, red again", true, 0xFF0000, 1, 3, ".xx.."},
+      {"all default, red on a range", false, 0xFF0000, 1, 3, ".xx.."},
+  };
+  const auto plainPixels = field("abcde", 12, 0x000000)->renderedPixels()->pixels();
+  auto redPixels = [] {
+    auto f = field("abcde", 12, 0x000000);
+    f->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0xFF0000), 1, 3);
+    return f->renderedPixels()->pixels();
+  }();
+  for (const Case& c : cases) {
+    auto f = field("abcde", 12, 0x000000);
+    if (c.ownFormats) f->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), 0xFF0000), 1, 3);
+    f->setTextFormat(rt::make<TextFormat>(nullptr, rt::Value(), c.colour), c.begin, c.end);
+    std::string got;
+    for (int32_t i = 0; i < 5; ++i) got += f->getTextFormat(i)->color.toInt() == 0xFF0000 ? 'x' : '.';
+    EXPECT_EQ(got, c.red) << c.how;
+    EXPECT_EQ(f->getTextFormat(0)->size.toFloat(), 12) << c.how;
+    EXPECT_EQ(f->renderedPixels()->pixels(), std::string(c.red) == "....." ? plainPixels : redPixels) << c.how;
+  }
+}
+
 TEST(PrismTextField, CharactersAreCountedAsTheTextCountsThem) {
   // A broken sequence is one character of its own; the letters after it stay letters.
   auto f = field("\xE0" "AB\xC3\xA9");
