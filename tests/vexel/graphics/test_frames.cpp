@@ -6,6 +6,7 @@
 
 #include "GraphicsFixture.h"
 #include "platform/prism/geom/Point.h"
+#include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxSprite.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -249,6 +250,43 @@ TEST_F(FrameTest, ATargetUsedAgainShowsWhatANewOneWould) {
     auto fresh = run(nullptr);
     EXPECT_TRUE(Shown::of(*target) == Shown::of(*fresh)) << c.what;
     EXPECT_EQ(scratch, matrixValues(*VxFrame::_matrix)) << c.what;
+  }
+}
+
+// A target's point that calls its owner back never counts as already holding what a copy
+// or clip writes: using the target again writes the point, and so calls back.
+TEST_F(FrameTest, ATargetsCallbackPointIsWrittenAgainEvenWhenItHoldsTheValues) {
+  auto g = VxGraphic::fromRectangle(64, 64, 0);
+  enum Slot { Offset, SourceSize };
+  struct Case {
+    const char* what;
+    bool clip;
+    Slot slot;
+  };
+  const Case cases[] = {
+      {"copy, offset", false, Offset},
+      {"copy, source size", false, SourceSize},
+      {"clip, offset", true, Offset},
+      {"clip, source size", true, SourceSize},
+  };
+  for (const Case& c : cases) {
+    auto source = makeFrame(g, 8, 4, 16, 16, 0, 20, 18, 2, 1);
+    auto clip = VxRect::get(0, 3, 14, 10);
+    auto run = [&](const VxFrame::Ref& target) { return c.clip ? source->clipTo(clip, target) : source->copyTo(target); };
+    auto target = run(nullptr);
+    VxPoint& slot = c.slot == Offset ? target->offset : target->sourceSize;
+    int calls = 0;
+    auto point = rt::make<vexel::math::VxCallbackPoint>(rt::closure([&calls](rt::Args) {
+      ++calls;
+      return rt::Value();
+    }));
+    point->x = slot->x;
+    point->y = slot->y;
+    slot = VxPoint(point);
+    const Shown before = Shown::of(*target);
+    EXPECT_EQ(run(target), target) << c.what;
+    EXPECT_GT(calls, 0) << c.what;
+    EXPECT_TRUE(Shown::of(*target) == before) << c.what;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Num.h"
@@ -251,7 +252,8 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 // A plain point (its setters do nothing else) holding x and y.
 [[gnu::always_inline]] inline bool plainPointHolds(const VxPoint& point, double x, double y) {
   const math::VxBasePoint* p = point.ptr();
-  return p && p->isPlain() && sameBits(p->x, x) && sameBits(p->y, y);
+  // isPlain's test, in line: every re-shown frame asks it of three points.
+  return p && typeid(*p) == typeid(math::VxBasePoint) && sameBits(p->x, x) && sameBits(p->y, y);
 }
 
 [[gnu::always_inline]] inline bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width,
@@ -261,8 +263,9 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 }
 
 [[gnu::always_inline]] inline bool matrixHolds(const rt::Ref<VxFrame::Matrix6>& values, const Affine& m) {
-  if (!values || values->length() != 6) return false;
+  if (!values) return false;
   const auto& v = values->items();
+  if (v.size() != 6) return false;
   return sameBits(v[0], m.a) && sameBits(v[1], m.b) && sameBits(v[2], m.c) && sameBits(v[3], m.d) &&
          sameBits(v[4], m.tx) && sameBits(v[5], m.ty);
 }
