@@ -307,9 +307,10 @@ int32_t VxAnimationController::set_frameIndex(int32_t index) {
   SpriteHandle s = sprite();
   // Held by the sprite, which the handle holds; only read before the frame is shown.
   const VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
-  if (!frames || frames->get_numFrames() == 0) return frameIndex;
-  int32_t n = frames->get_numFrames();
-  int32_t r = index % n;
+  const int32_t n = frames ? frames->get_numFrames() : 0;
+  if (n == 0) return frameIndex;
+  // An animation's own index is almost always in the list already.
+  const int32_t r = index >= 0 && index < n ? index : index % n;
   s->set_frame(frames->getByIndex(r));
   frameIndex = r;
   fireCallback();

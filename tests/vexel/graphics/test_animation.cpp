@@ -348,6 +348,13 @@ TEST_F(AnimationTest, FrameIndexWrapsByRemainder) {
   EXPECT_EQ(bare->animation->set_frameIndex(3), -1);
   EXPECT_EQ(bare->shown, 0);
   EXPECT_EQ(frameCalls.size(), 2u);
+
+  // Either side of each end of the list.
+  const std::pair<int32_t, int32_t> wraps[] = {{0, 0}, {4, 4}, {5, 0}, {6, 1}, {-5, 0}, {-6, -1}};
+  for (const auto& [given, shown] : wraps) {
+    EXPECT_EQ(c.set_frameIndex(given), shown) << given;
+    EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(shown < 0 ? 0 : shown)) << given;
+  }
 }
 
 TEST_F(AnimationTest, SwitchingFlipsMarksTheSpriteDirty) {
