@@ -6,6 +6,10 @@
 #include <optional>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gale/Log.h"
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/BitmapData.h"
@@ -1161,6 +1165,9 @@ struct QuadCorners {
   // With the rectangle's coordinates worked out before: quads that share a rectangle
   // share them.
   void add(const float* rect, const Affine& m, const Uvs& uv) {
+#if defined(__SSE2__)
+    add(rect, Columns::of(m), uv);
+#else
     const float rw = rect[2], rh = rect[3];
     const double a0 = m.a * 0.0, aw = m.a * double(rw), b0 = m.b * 0.0, bw = m.b * double(rw);
     const double c0 = m.c * 0.0, ch = m.c * double(rh), d0 = m.d * 0.0, dh = m.d * double(rh);
@@ -1171,7 +1178,36 @@ struct QuadCorners {
     std::memcpy(uvs, uv.coords, sizeof uv.coords);
     positions += 8;
     uvs += 8;
+#endif
   }
+#if defined(__SSE2__)
+  // A matrix as its three columns, x and y side by side: each corner's x and y then take
+  // one packed step where they took two, with the same operations in the same order.
+  struct Columns {
+    __m128d ab, cd, t;
+    static Columns of(const Affine& m) {
+      return {_mm_set_pd(m.b, m.a), _mm_set_pd(m.d, m.c), _mm_set_pd(m.ty, m.tx)};
+    }
+    // The matrix a record's floats hold: each double through float and back.
+    static Columns ofFloats(const double* g) {
+      auto viaFloat = [](const double* p) { return _mm_cvtps_pd(_mm_cvtpd_ps(_mm_loadu_pd(p))); };
+      return {viaFloat(g), viaFloat(g + 2), viaFloat(g + 4)};
+    }
+  };
+  void add(const float* rect, const Columns& m, const Uvs& uv) {
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d w = _mm_set1_pd(double(rect[2])), h = _mm_set1_pd(double(rect[3]));
+    const __m128d ab0 = _mm_mul_pd(m.ab, zero), abw = _mm_mul_pd(m.ab, w);
+    const __m128d cd0 = _mm_mul_pd(m.cd, zero), cdh = _mm_mul_pd(m.cd, h);
+    const __m128d p0 = _mm_add_pd(_mm_add_pd(ab0, cd0), m.t), p1 = _mm_add_pd(_mm_add_pd(abw, cd0), m.t);
+    const __m128d p2 = _mm_add_pd(_mm_add_pd(abw, cdh), m.t), p3 = _mm_add_pd(_mm_add_pd(ab0, cdh), m.t);
+    _mm_storeu_ps(positions, _mm_movelh_ps(_mm_cvtpd_ps(p0), _mm_cvtpd_ps(p1)));
+    _mm_storeu_ps(positions + 4, _mm_movelh_ps(_mm_cvtpd_ps(p2), _mm_cvtpd_ps(p3)));
+    std::memcpy(uvs, uv.coords, sizeof uv.coords);
+    positions += 8;
+    uvs += 8;
+  }
+#endif
 };
 
 // The usual quads record: quad q's rectangle and matrix at q's place in each list, so
@@ -1210,7 +1246,11 @@ struct QuadsFromRuns {
     size_t rectsLeft = 0, matricesLeft = 0;
     float rect[4] = {};
     QuadCorners::Uvs uv{};
+#if defined(__SSE2__)
+    QuadCorners::Columns m = QuadCorners::Columns::of(Affine{});
+#else
     Affine m;
+#endif
     for (size_t q = 0; q < self.quads; ++q) {
       for (; rectsLeft == 0; ++rectRun) {
         rectsLeft = rectRun->count;
@@ -1220,7 +1260,11 @@ struct QuadsFromRuns {
       for (; matricesLeft == 0; ++matrixRun) {
         matricesLeft = matrixRun->count;
         const double* g = matrixRun->group;
+#if defined(__SSE2__)
+        m = QuadCorners::Columns::ofFloats(g);
+#else
         m = {float(g[0]), float(g[1]), float(g[2]), float(g[3]), float(g[4]), float(g[5])};
+#endif
       }
       --rectsLeft;
       --matricesLeft;
