@@ -101,6 +101,33 @@ void BatchShader::bind(rt::ClassBuilder<BatchShader>& c) {
   c.field("hasColorTransform", &BatchShader::hasColorTransform);
 }
 
+// A shader whose hook before each draw leaves GL in another state than the renderer set:
+// another texture on unit 0, no program, a blend that draws black.
+class MeddlingShader : public prism::GraphicsShader {
+  RT_CLASS(MeddlingShader, prism::GraphicsShader, "platform.test.MeddlingShader")
+ public:
+  int calls = 0;
+  GLuint green = 0;
+  ~MeddlingShader() override {
+    if (green) glDeleteTextures(1, &green);
+  }
+  void __update() override {
+    ++calls;
+    if (!green) {
+      const uint8_t texel[4] = {0, 255, 0, 255};
+      glGenTextures(1, &green);
+      glBindTexture(GL_TEXTURE_2D, green);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, green);
+    glUseProgram(0);
+    glBlendFunc(GL_ZERO, GL_ZERO);
+  }
+};
+RT_REGISTER(MeddlingShader)
+void MeddlingShader::bind(rt::ClassBuilder<MeddlingShader>&) {}
+
 std::vector<double> repeat(std::vector<double> group, int times) {
   std::vector<double> out;
   for (int i = 0; i < times; ++i) out.insert(out.end(), group.begin(), group.end());
@@ -657,6 +684,28 @@ TEST_F(GpuRender, OlderDialectShadersCompileAndBrokenOnesDrawNothing) {
   EXPECT_EQ(at(2, 2), vxtest::rgb(0x00FF00));
   EXPECT_EQ(at(22, 2), vxtest::rgb(0x000000));
   EXPECT_NE(vxtest::stage().renderer().lastCompileError(), "");
+}
+
+TEST_F(GpuRender, AShadersOwnHookBeforeADrawMayChangeGLStateFreely) {
+  // The same program and texture as the draw before: only what the hook changed differs.
+  auto red = solid(2, 2, 0xFFFF0000);
+  auto plain = rt::make<prism::GraphicsShader>();
+  auto meddling = rt::make<MeddlingShader>();
+  for (const rt::Ref<prism::GraphicsShader>& shader : {plain, rt::Ref<prism::GraphicsShader>(meddling)}) {
+    auto canvas = rt::make<Sprite>();
+    canvas->x = shader == plain ? 0 : 20;
+    stage()->addChild(canvas);
+    shader->bitmap->input = red;
+    canvas->graphics()->beginShaderFill(shader);
+    canvas->graphics()->drawQuads(rt::newArray<double>({0, 0, 2, 2}), nullptr,
+                                  rt::newArray<double>({5, 0, 0, 5, 0, 0}));
+  }
+  for (int frame = 1; frame <= 2; ++frame) {
+    draw();
+    EXPECT_EQ(meddling->calls, frame);
+    EXPECT_EQ(at(2, 2), vxtest::rgb(0xFF0000)) << "frame " << frame;
+    EXPECT_EQ(at(22, 2), vxtest::rgb(0xFF0000)) << "frame " << frame;
+  }
 }
 
 TEST_F(GpuRender, ShaderFiltersDrawTheObjectThroughEachShaderInTurn) {

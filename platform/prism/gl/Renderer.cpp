@@ -1,6 +1,7 @@
 #include "platform/prism/gl/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -186,6 +187,21 @@ bool drawsAsNormal(BlendMode mode) { return blendSetup(mode) == BlendSetup{}; }
 const rt::String& orEmpty(const rt::String& s) {
   static const rt::String empty("");
   return s.isNull() ? empty : s;
+}
+
+// Whether the shader's class has a hook of its own before draws (which may use GL); the
+// kit's does nothing, and then the cached GL state still holds after it. Where the
+// compiler cannot tell, every shader counts as having one.
+bool hasOwnUpdate(Shader& shader) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Hook = void (*)(Shader*);
+  return reinterpret_cast<Hook>(shader.*(&Shader::__update)) != reinterpret_cast<Hook>(&Shader::__update);
+#pragma GCC diagnostic pop
+#else
+  return true;
+#endif
 }
 
 }  // namespace
@@ -736,18 +752,18 @@ void Renderer::bindElementBuffer(GLuint buffer) {
 void Renderer::enableArrays(uint32_t mask) {
   State& s = *state_;
   const uint32_t before = s.enabledKnown ? s.enabled : ~mask;
-  for (GLuint i = 0; i < State::kAttributes; ++i) {
-    const uint32_t bit = 1u << i;
-    if ((before & bit) == (mask & bit)) continue;
-    if (mask & bit) {
+  // Only the attributes that change, lowest first.
+  for (uint32_t change = (before ^ mask) & ((1u << State::kAttributes) - 1); change; change &= change - 1) {
+    const GLuint i = static_cast<GLuint>(std::countr_zero(change));
+    if (mask & (1u << i)) {
       glEnableVertexAttribArray(i);
     } else {
       glDisableVertexAttribArray(i);
     }
   }
   // An attribute drawn from an array leaves its constant undefined.
-  for (GLuint i = 0; i < State::kAttributes; ++i)
-    if (mask & (1u << i)) s.constantKnown[i] = false;
+  for (uint32_t on = mask & ((1u << State::kAttributes) - 1); on; on &= on - 1)
+    s.constantKnown[std::countr_zero(on)] = false;
   s.enabled = mask;
   s.enabledKnown = true;
 }
@@ -1643,7 +1659,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   if (count == 0) return;
   Family* fam = fill ? family(orEmpty(fill->vertexSource), orEmpty(fill->fragmentSource)) : textured_;
   if (!fam) return;
-  if (fill && fill->shader) {
+  if (fill && fill->shader && hasOwnUpdate(*fill->shader)) {
     fill->shader->__update();
     // The hook may use GL itself: nothing cached is trusted after it.
     state_->reset();
