@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/Error.h"
 #include "runtime/ExactCast.h"
 #include "vexel/VxCamera.h"
@@ -190,6 +194,26 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, cons
     const graphics::frames::VxFrame& frame, const prism::Affine& m, const VxGraphicsShader* shader) {
   if (!shader || !shader->placesVerticesPlainly()) return std::nullopt;
   const double w = frame.frame->width, h = frame.frame->height;
+#if defined(__SSE2__)
+  // x and y side by side, each step one packed operation: the same numbers, compared in
+  // the same order, as the scalar form below.
+  const __m128d t = _mm_set_pd(m.ty, m.tx);
+  const __m128d abw = _mm_mul_pd(_mm_set_pd(m.b, m.a), _mm_set1_pd(w));
+  const __m128d cdh = _mm_mul_pd(_mm_set_pd(m.d, m.c), _mm_set1_pd(h));
+  const __m128d v1 = _mm_add_pd(abw, t), v2 = _mm_add_pd(cdh, t), v3 = _mm_add_pd(_mm_add_pd(abw, cdh), t);
+  // std::min(a, b) is b < a ? b : a, which is _mm_min_pd(b, a); std::max likewise.
+  const __m128d least = _mm_min_pd(v3, _mm_min_pd(v2, _mm_min_pd(v1, t)));
+  const __m128d greatest = _mm_max_pd(v3, _mm_max_pd(v2, _mm_max_pd(v1, t)));
+  // Finite exactly when x - x is zero.
+  const __m128d zero = _mm_setzero_pd();
+  const __m128d finite = _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(least, least), zero),
+                                    _mm_cmpeq_pd(_mm_sub_pd(greatest, greatest), zero));
+  if (_mm_movemask_pd(finite) != 3) return std::nullopt;
+  VxDrawBaseItem::Box box;
+  _mm_storeu_pd(&box.x0, least);
+  _mm_storeu_pd(&box.x1, greatest);
+  return box;
+#else
   const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
   const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
   // In the order a scan for the least and the greatest compares them, without the scan.
@@ -200,6 +224,7 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, cons
   if (!std::isfinite(box.x0) || !std::isfinite(box.y0) || !std::isfinite(box.x1) || !std::isfinite(box.y1))
     return std::nullopt;
   return box;
+#endif
 }
 
 void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>&,

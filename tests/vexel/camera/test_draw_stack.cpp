@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
@@ -154,6 +155,43 @@ TEST_F(DrawStack, AQuadApartFromEverythingSinceJoinsAnOlderBatchOfItsKind) {
   camera->drawPixels(frameOf(a), nullptr, at(0, 0), nullptr, std::nullopt, false, shaders[0]);
   camera->drawPixels(frameOf(a), nullptr, at(100, 0), nullptr, std::nullopt, false, moving);
   camera->drawPixels(frameOf(a), nullptr, at(0, 6), nullptr, std::nullopt, false, shaders[0]);
+  EXPECT_EQ(stackOf(camera).size(), 3u);
+}
+
+TEST_F(DrawStack, AQuadsBoxFollowsItsMatrixAndAQuadWithoutAFiniteOneMayOverlapAnything) {
+  auto lane = [] { return rt::make<graphics::tile::VxGraphicsShader>(); };
+  const rt::Ref<graphics::tile::VxGraphicsShader> first = lane(), second = lane();
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    const char* what;
+    double a, b, c, d, tx, ty;  // the matrix of the quad drawn between the two of the first lane
+    double x;                   // where the last quad of the first lane lands (its box: x to x + 4)
+    size_t items;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"upright, apart", 1, 0, 0, 1, 10, 0, 14, 2},
+           {"upright, overlapping", 1, 0, 0, 1, 10, 0, 13, 3},
+           {"flipped, its box left of its place", -1, 0, 0, 1, 10, 0, 10, 2},
+           {"flipped, overlapping", -1, 0, 0, 1, 10, 0, 9, 3},
+           {"a quarter turn, its box left of its place", 0, 1, -1, 0, 10, 0, 10, 2},
+           {"a quarter turn, overlapping", 0, 1, -1, 0, 10, 0, 3, 3},
+           {"turned upside down, above its place", 1, 0, 0, -1, 10, 40, 10, 2},
+           {"an infinite scale", inf, 0, 0, 1, 10, 0, 500, 3},
+           {"a position that is not a number", 1, 0, 0, 1, nan, 0, 500, 3},
+           {"an infinite position", 1, 0, 0, 1, 10, -inf, 500, 3},
+       }) {
+    camera->clearDrawStack();
+    camera->drawPixels(frameOf(a), nullptr, at(-100, 0), nullptr, std::nullopt, false, first);
+    camera->drawPixels(frameOf(a), nullptr, rt::make<prism::Matrix>(k.a, k.b, k.c, k.d, k.tx, k.ty), nullptr,
+                       std::nullopt, false, second);
+    camera->drawPixels(frameOf(a), nullptr, at(k.x, 0), nullptr, std::nullopt, false, first);
+    EXPECT_EQ(stackOf(camera).size(), k.items) << k.what;
+  }
+  // A last quad without a finite box of its own joins no older batch.
+  camera->clearDrawStack();
+  camera->drawPixels(frameOf(a), nullptr, at(-100, 0), nullptr, std::nullopt, false, first);
+  camera->drawPixels(frameOf(a), nullptr, at(10, 0), nullptr, std::nullopt, false, second);
+  camera->drawPixels(frameOf(a), nullptr, at(nan, 0), nullptr, std::nullopt, false, first);
   EXPECT_EQ(stackOf(camera).size(), 3u);
 }
 
