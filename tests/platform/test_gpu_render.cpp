@@ -708,6 +708,40 @@ TEST_F(GpuRender, AShadersOwnHookBeforeADrawMayChangeGLStateFreely) {
   }
 }
 
+TEST_F(GpuRender, EachDrawOfAProgramShowsTheUniformValuesItsFillRecorded) {
+  auto shader = rt::make<prism::GraphicsShader>();
+  shader->set_glFragmentSource(
+      "varying vec2 prism_TextureCoordv;\nuniform sampler2D bitmap;\nuniform vec4 tint;\n"
+      "void main() { gl_FragColor = texture2D(bitmap, prism_TextureCoordv) * tint; }\n");
+  shader->__initGL();
+  shader->bitmap->input = solid(2, 2, 0xFFFFFFFF);
+  auto canvas = rt::make<Sprite>();
+  stage()->addChild(canvas);
+  // Fills side by side, one draw each: a value again, a change, a value back to one sent
+  // before, from frame to frame and within a frame.
+  const std::vector<std::vector<uint32_t>> frames = {
+      {0xFF0000, 0xFF0000, 0x00FF00},
+      {0x00FF00, 0xFF0000, 0x0000FF},
+      {0x0000FF, 0x0000FF, 0x0000FF},
+      {0xFF00FF, 0x00FFFF, 0xFF00FF},
+  };
+  for (size_t f = 0; f < frames.size(); ++f) {
+    auto g = canvas->graphics();
+    g->clear();
+    for (size_t k = 0; k < frames[f].size(); ++k) {
+      const uint32_t c = frames[f][k];
+      auto tint = rt::newArray<double>({(c >> 16) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, 1});
+      rt::Reflect::setField(shader->get_data()->get("tint"), "value", rt::Value(tint));
+      g->beginShaderFill(shader);
+      g->drawQuads(rt::newArray<double>({0, 0, 2, 2}), nullptr, rt::newArray<double>({4, 0, 0, 4, 10.0 * k, 0}));
+    }
+    draw();
+    EXPECT_EQ(vxtest::stage().renderer().drawCalls(), int32_t(frames[f].size()));
+    for (size_t k = 0; k < frames[f].size(); ++k)
+      EXPECT_EQ(at(int32_t(10 * k) + 2, 2), vxtest::rgb(frames[f][k])) << "frame " << f << ", fill " << k;
+  }
+}
+
 TEST_F(GpuRender, ShaderFiltersDrawTheObjectThroughEachShaderInTurn) {
   auto filter = [](const char* colour) {
     auto s = rt::make<prism::GraphicsShader>();

@@ -233,7 +233,14 @@ struct Renderer::Program {
   // the wider viewport with the matrix scaled to match (see applyViewport).
   bool wideViewport = false;
   std::unordered_map<rt::String, GLint> attributes, uniforms;
-  // The values last sent to each uniform location, so that unchanged ones are not sent.
+  // The names looked up so far by their storage: a draw's names are nearly always the
+  // same strings, told apart by pointer without hashing.
+  static constexpr size_t kKnownNames = 32;
+  std::vector<std::pair<rt::String, GLint>> knownAttributes, knownUniforms;
+  // The values last sent to each uniform location, so that unchanged ones are not sent;
+  // the low locations, which are nearly all of them, by index.
+  static constexpr GLint kDirectLocations = 64;
+  std::vector<std::vector<float>> sentAt;
   std::unordered_map<GLint, std::vector<float>> sent;
 
   void locate() {
@@ -249,18 +256,37 @@ struct Renderer::Program {
     bitmap = glGetUniformLocation(id, "bitmap");
   }
   GLint attribute(const rt::String& name) {
-    auto it = attributes.find(name);
-    if (it != attributes.end()) return it->second;
-    return attributes[name] = glGetAttribLocation(id, name.c_str());
+    return known(knownAttributes, name, [&] {
+      auto it = attributes.find(name);
+      if (it != attributes.end()) return it->second;
+      return attributes[name] = glGetAttribLocation(id, name.c_str());
+    });
   }
   GLint uniform(const rt::String& name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    return uniforms[name] = glGetUniformLocation(id, name.c_str());
+    return known(knownUniforms, name, [&] {
+      auto it = uniforms.find(name);
+      if (it != uniforms.end()) return it->second;
+      return uniforms[name] = glGetUniformLocation(id, name.c_str());
+    });
+  }
+  template <class F>
+  static GLint known(std::vector<std::pair<rt::String, GLint>>& list, const rt::String& name, F&& find) {
+    for (const auto& [n, location] : list)
+      if (n.isSameString(name)) return location;
+    const GLint location = find();
+    if (list.size() < kKnownNames) list.emplace_back(name, location);
+    return location;
   }
   // True when the values differ from the last ones sent to the location (and records them).
   bool changed(GLint location, const float* values, size_t n) {
-    auto& last = sent[location];
+    std::vector<float>* slot;
+    if (location >= 0 && location < kDirectLocations) {
+      if (sentAt.size() <= static_cast<size_t>(location)) sentAt.resize(static_cast<size_t>(location) + 1);
+      slot = &sentAt[static_cast<size_t>(location)];
+    } else {
+      slot = &sent[location];
+    }
+    auto& last = *slot;
     if (last.size() == n && std::equal(values, values + n, last.begin())) return false;
     last.assign(values, values + n);
     return true;
@@ -282,6 +308,17 @@ struct Renderer::Family {
     const char* type;
   };
   std::vector<OwnAttribute> attributes;
+  // Which of a fill's parameters each bool and own attribute reads (kNone: none; a bool
+  // kKitColorTransform: the kit's flag), for the fill's parameter names as last seen:
+  // pooled states keep their names, so a draw nearly always finds the same list.
+  static constexpr int32_t kNone = -1, kKitColorTransform = -2;
+  struct Match {
+    bool made = false;
+    std::vector<rt::String> names;
+    std::vector<int32_t> bools, attributes;
+  };
+  Match match;
+  const Match& matchFor(const ShaderFillState* fill);
   bool variants = true;  // false once a variant failed to build: the plain program serves
   std::unordered_map<uint64_t, std::unique_ptr<Program>> programs;
   std::unique_ptr<Program> plain;
@@ -1653,6 +1690,33 @@ bool allZero(const std::vector<float>& values) {
 
 }  // namespace
 
+// The family's match for the fill's parameter names (none without a fill), made again
+// only when the names are not the very strings of the last match.
+const Renderer::Family::Match& Renderer::Family::matchFor(const ShaderFillState* fill) {
+  Match& m = match;
+  const size_t n = fill ? fill->parameters.size() : 0;
+  if (m.made && m.names.size() == n) {
+    size_t k = 0;
+    while (k < n && m.names[k].isSameString(fill->parameters[k].name)) ++k;
+    if (k == n) return m;
+  }
+  m.made = true;
+  m.names.clear();
+  for (size_t k = 0; k < n; ++k) m.names.push_back(fill->parameters[k].name);
+  auto find = [&](const rt::String& name) {
+    if (fill) {
+      const auto* p = findParameter(*fill, name);
+      if (p) return static_cast<int32_t>(p - fill->parameters.data());
+    }
+    return kNone;
+  };
+  m.bools.clear();
+  for (const auto& name : bools) m.bools.push_back(name == hasColorTransformName() ? kKitColorTransform : find(name));
+  m.attributes.clear();
+  for (const auto& a : attributes) m.attributes.push_back(find(a.name));
+  return m;
+}
+
 void Renderer::drawTextured(const Context& context, const ShaderFillState* fill, const Texture* tex, bool linear,
                             bool repeat, const Vertices& vertices, std::optional<BlendMode> blend) {
   const size_t count = vertices.count();
@@ -1672,21 +1736,21 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
 
   // The variant: each "uniform bool" at the value this draw sends it, each attribute whose
   // values are all zero at zero.
+  const Family::Match& match = fam->matchFor(fill);
+  auto parameter = [&](int32_t index) { return index >= 0 ? &fill->parameters[size_t(index)] : nullptr; };
   uint64_t key = 0;
   for (size_t i = 0; i < fam->bools.size(); ++i) {
-    const rt::String& name = fam->bools[i];
     bool value = false;
-    if (name == hasColorTransformName()) {
+    if (match.bools[i] == Family::kKitColorTransform) {
       value = kitColorTransform;
-    } else if (fill) {
-      const auto* p = findParameter(*fill, name);
-      value = p && p->isUniform && !p->values.empty() && p->values[0] != 0;
+    } else if (const auto* p = parameter(match.bools[i])) {
+      value = p->isUniform && !p->values.empty() && p->values[0] != 0;
     }
     if (value) key |= uint64_t(1) << i;
   }
   if (fill) {
     for (size_t j = 0; j < fam->attributes.size(); ++j) {
-      const auto* p = findParameter(*fill, fam->attributes[j].name);
+      const auto* p = parameter(match.attributes[j]);
       if (!p || p->isUniform || p->values.empty()) continue;
       if (allZero(p->values)) {
         key |= uint64_t(1) << (32 + j);
@@ -1806,7 +1870,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     // Attributes the variant made uniforms take the value every vertex shares.
     for (size_t j = 0; j < fam->attributes.size(); ++j) {
       if (!((key >> (48 + j)) & 1)) continue;
-      const auto* param = findParameter(*fill, fam->attributes[j].name);
+      const auto* param = parameter(match.attributes[j]);
       const GLint loc = param ? p->uniform(param->name) : -1;
       if (loc < 0) continue;
       const GLsizei size = static_cast<GLsizei>(std::clamp(param->length, 1, 4));
