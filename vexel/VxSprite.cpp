@@ -457,17 +457,19 @@ struct Placement {
   // A frame drawn as it was cut (the flips it was made with, tile rendering) draws through
   // its own matrix: what prepareMatrix would leave in the scratch matrix, read in place.
   const VxFrame::Matrix6* tile = f.tileMatrix.get();
+  // Its storage taken once: each look at an array's items tests for a gap at its front.
+  const std::vector<double>* tileItems = tile ? &tile->items() : nullptr;
   prism::Affine m;
-  if (!VxG::renderBlit && tile && tile->items().size() >= 6 && doFlipX == f.flipX && doFlipY == f.flipY) {
-    const double* t = tile->items().data();
+  if (!VxG::renderBlit && tileItems && tileItems->size() >= 6 && doFlipX == f.flipX && doFlipY == f.flipY) {
+    const double* t = tileItems->data();
     m = {t[0], t[1], t[2], t[3], t[4], t[5]};
   } else {
     m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
   }
   const void* self = &sprite;
   parts[0] = f.frame ? static_cast<const void*>(&f.frame->height) : self;
-  parts[1] = tile ? static_cast<const void*>(&tile->items()) : self;
-  parts[2] = tile && tile->items().data() ? static_cast<const void*>(tile->items().data()) : self;
+  parts[1] = tileItems ? static_cast<const void*>(tileItems) : self;
+  parts[2] = tileItems && tileItems->data() ? static_cast<const void*>(tileItems->data()) : self;
   parts[3] = cur ? static_cast<const void*>(&cur->flipY) : self;
   const VxBasePoint &o = at.origin, &s = at.scale, &off = at.offset;
   // The steps of translate(-origin), scale, rotate and translate, in their order.
