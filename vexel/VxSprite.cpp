@@ -3,6 +3,10 @@
 #include <cmath>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -472,6 +476,42 @@ struct Placement {
   parts[2] = tileItems && tileItems->data() ? static_cast<const void*>(tileItems->data()) : self;
   parts[3] = cur ? static_cast<const void*>(&cur->flipY) : self;
   const VxBasePoint &o = at.origin, &s = at.scale, &off = at.offset;
+#if defined(__SSE2__)
+  // The matrix as its three columns, x and y side by side: each step below is the scalar
+  // form's (kept after it) on both rows at once, with the same operations in the same order.
+  __m128d ab = _mm_set_pd(m.b, m.a), cd = _mm_set_pd(m.d, m.c), t = _mm_set_pd(m.ty, m.tx);
+  t = _mm_add_pd(t, _mm_set_pd(-o.y, -o.x));
+  const __m128d scaleBy = _mm_set_pd(s.y, s.x);
+  ab = _mm_mul_pd(ab, scaleBy);
+  cd = _mm_mul_pd(cd, scaleBy);
+  t = _mm_mul_pd(t, scaleBy);
+  if (sprite.bakedRotationAngle <= 0) {
+    sprite.updateTrig();
+    if (sprite.angle != 0) {
+      // x cos - y sin is x cos + y (-sin), bit for bit.
+      const __m128d byX = _mm_set_pd(sprite._sinAngle, sprite._cosAngle);
+      const __m128d byY = _mm_set_pd(sprite._cosAngle, -sprite._sinAngle);
+      auto turn = [&](__m128d v) {
+        return _mm_add_pd(_mm_mul_pd(_mm_unpacklo_pd(v, v), byX), _mm_mul_pd(_mm_unpackhi_pd(v, v), byY));
+      };
+      ab = turn(ab);
+      cd = turn(cd);
+      t = turn(t);
+    }
+  }
+  const VxObject::ScreenPosition pos = screenPositionOf(sprite.x, sprite.y, sprite.pixelPerfectPosition, at.scroll.x,
+                                                       at.scroll.y, at.factor.x, at.factor.y);
+  t = _mm_add_pd(t, _mm_add_pd(_mm_sub_pd(_mm_set_pd(pos.y, pos.x), _mm_set_pd(off.y, off.x)),
+                               _mm_set_pd(o.y, o.x)));
+  prism::Affine quad;
+  _mm_storeu_pd(&quad.a, ab);
+  _mm_storeu_pd(&quad.c, cd);
+  _mm_storeu_pd(&quad.tx, t);
+  if (at.pixelPerfect) {
+    quad.tx = rt::floorInt(quad.tx);
+    quad.ty = rt::floorInt(quad.ty);
+  }
+#else
   // The steps of translate(-origin), scale, rotate and translate, in their order.
   m.tx += -o.x;
   m.ty += -o.y;
@@ -501,6 +541,7 @@ struct Placement {
   }
   // Handed over as a copy: the matrix worked on then has no address, and stays in registers.
   const prism::Affine quad = m;
+#endif
   camera.drawQuad(working, quad, sprite.colorTransform.get(), sprite.blend, sprite.antialiasing, sprite.shader);
 }
 }  // namespace

@@ -104,6 +104,42 @@ TEST_F(SpriteDrawing, PlacementFlipScaleAndRotation) {
   EXPECT_EQ(vxtest::readPixel(703, 55), rgb(BLACK));
 }
 
+// Each quarter of the frame in a colour of its own, so a turn that mirrored the frame
+// (along either axis) would show.
+TEST_F(SpriteDrawing, ATurnedSpriteShowsEachQuarterOfItsFrameWhereTheTurnTakesIt) {
+  constexpr uint32_t BLUE = 0x0000FF, WHITE = 0xFFFFFF;
+  auto quarters = rt::make<prism::BitmapData>(20, 10, true, static_cast<int32_t>(0xFF000000u | RED));
+  quarters->fillRect(10, 0, 10, 5, static_cast<int32_t>(0xFF000000u | GREEN));
+  quarters->fillRect(0, 5, 10, 5, static_cast<int32_t>(0xFF000000u | BLUE));
+  quarters->fillRect(10, 5, 10, 5, static_cast<int32_t>(0xFF000000u | WHITE));
+  struct Case {
+    double angle, scaleY;
+    // Where each quarter's middle lands, about the sprite's centre (110, 55): top left,
+    // top right, bottom left, bottom right.
+    int at[4][2];
+  };
+  const Case cases[] = {
+      {90, 1, {{112, 50}, {112, 60}, {107, 50}, {107, 60}}},
+      {180, 1, {{115, 57}, {105, 57}, {115, 52}, {105, 52}}},
+      {270, 1, {{107, 60}, {107, 50}, {112, 60}, {112, 50}}},
+      {-90, 1, {{107, 60}, {107, 50}, {112, 60}, {112, 50}}},
+      {90, -1, {{107, 50}, {107, 60}, {112, 50}, {112, 60}}},
+  };
+  const uint32_t colours[4] = {RED, GREEN, BLUE, WHITE};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto s = add(100 + 100.0 * i, 50, quarters);
+    s->set_angle(cases[i].angle);
+    s->scale.set(1, cases[i].scaleY);
+  }
+  show();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (int q = 0; q < 4; ++q) {
+      EXPECT_EQ(vxtest::readPixel(cases[i].at[q][0] + 100 * static_cast<int>(i), cases[i].at[q][1]), rgb(colours[q]))
+          << "angle " << cases[i].angle << ", scale y " << cases[i].scaleY << ", quarter " << q;
+    }
+  }
+}
+
 // A frame can carry flip flags of its own (an atlas's mirrored frame): the sprite weighs
 // its flips against them, and what shows is mirrored by the sprite's own flips alone,
 // whatever the frame's flags.
