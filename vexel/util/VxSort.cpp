@@ -7,6 +7,7 @@
 #include "runtime/Error.h"
 #include "runtime/Num.h"
 #include "vexel/VxBasic.h"
+#include "vexel/VxObject.h"
 
 namespace vexel::util {
 
@@ -28,6 +29,14 @@ double yOf(const rt::Value& object) {
   if (cls != y.owner()) y = rt::Reflect::MemberHandle(cls, "y", rt::Access::Plain);
   return y.get(object).toFloat();
 }
+
+// Whether a class reads "y" by name as VxObject's own field: then the typed field gives
+// the same number without a Value. A class that binds its own "y" keeps the read by name.
+bool readsObjectY(const rt::ClassInfo* cls) {
+  static const rt::String name = rt::String::intern("y");
+  static const rt::Member* const objectY = VxObject::staticClass().findMember(name);
+  return cls && objectY && cls->findMember(name) == objectY;
+}
 }  // namespace
 
 int32_t VxSort::byYOfValues(int32_t order, const rt::Value& obj1, const rt::Value& obj2) {
@@ -46,10 +55,16 @@ void VxSort::sortByYOfValues(int32_t order, rt::Array<rt::Ref<VxBasic>>& members
   if (items.size() < 2 || (order != 1 && order != -1)) return byName();
   std::vector<std::pair<double, size_t>> keyed;
   keyed.reserve(items.size());
+  const rt::ClassInfo* lastClass = nullptr;
+  bool typed = false;
   for (size_t i = 0; i < items.size(); ++i) {
-    const rt::Value member(items[i]);
-    if (member.isNull()) rt::throwNullObject();  // as the first comparison with it would
-    const double y = yOf(member);
+    VxBasic* member = items[i].get();
+    if (!member) rt::throwNullObject();  // as the first comparison with it would
+    if (const rt::ClassInfo* cls = member->getClass(); cls != lastClass) {
+      lastClass = cls;
+      typed = readsObjectY(cls);
+    }
+    const double y = typed ? static_cast<const VxObject*>(member)->y : yOf(rt::Value(items[i]));
     if (std::isnan(y)) return byName();  // compares equal to everything: no strict ordering
     keyed.push_back({y, i});
   }

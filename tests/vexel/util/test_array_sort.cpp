@@ -32,7 +32,17 @@ struct Item : rt::Object {
   double y = 0;
 };
 
+// Binds a "y" of its own over VxObject's: sorts by name must read this one.
+class OwnY : public vexel::VxObject {
+  RT_CLASS(OwnY, vexel::VxObject, "fixture.OwnY")
+ public:
+  double shown = 0;
+};
+
 }  // namespace
+
+RT_REGISTER(OwnY)
+void OwnY::bind(rt::ClassBuilder<OwnY>& c) { c.field("y", &OwnY::shown); }
 
 TEST(ArrayUtil, ClearArrayEmptiesInPlaceAndRecursesOnRequest) {
   EXPECT_FALSE(VxArrayUtil::clearArray(rt::Ref<rt::ArrayBase>()));
@@ -177,28 +187,43 @@ TEST(Sort, MembersByYReadOnceGiveTheOrderOfTheByNameSort) {
   using Members = rt::Array<rt::Ref<vexel::VxBasic>>;
   uint32_t seed = 99;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-  auto members = [&](size_t n, bool withNaN) {
+  auto members = [&](size_t n, bool withNaN, bool withOwnY = false) {
     auto list = rt::make<Members>();
     for (size_t i = 0; i < n; ++i) {
       // Few distinct ys, so equal ones must keep their order; both zeros among them.
       const double ys[] = {-0.0, 0.0, 1.5, -40, 300, 1.5};
       const double y = withNaN && i == n / 2 ? nan : ys[next() % 6];
       // Two classes mixed, so the read of y changes class along the list.
-      if (next() % 3 == 0) list->push(rt::make<vexel::VxSprite>(0, y));
-      else list->push(rt::make<vexel::VxObject>(0, y));
+      if (withOwnY && i % 5 == 4) {
+        // Its field beneath holds another number, which the sort must not see.
+        auto own = rt::make<OwnY>();
+        own->shown = y;
+        own->y = -1000 - static_cast<double>(i);
+        list->push(own);
+      } else if (next() % 3 == 0) {
+        list->push(rt::make<vexel::VxSprite>(0, y));
+      } else {
+        list->push(rt::make<vexel::VxObject>(0, y));
+      }
     }
     return list;
   };
   for (int32_t order : {VxSort::ASCENDING, VxSort::DESCENDING, 0, 3}) {
     for (size_t n : {0, 1, 2, 7, 64, 213}) {
-      for (bool withNaN : {false, true}) {
-        auto once = members(n, withNaN);
+      for (auto [withNaN, withOwnY] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        auto once = members(n, withNaN, withOwnY);
         auto byName = rt::make<Members>(once->items());
         byName->sort([order](const rt::Ref<vexel::VxBasic>& a, const rt::Ref<vexel::VxBasic>& b) {
           return VxSort::byYOfValues(order, Value(a), Value(b));
         });
         VxSort::sortByYOfValues(order, *once);
-        ASSERT_EQ(once->items(), byName->items()) << "order " << order << ", " << n << " members" << (withNaN ? ", NaN" : "");
+        ASSERT_EQ(once->items(), byName->items()) << "order " << order << ", " << n << " members" << (withNaN ? ", NaN" : "") << (withOwnY ? ", own y" : "");
+        // Again on the sorted list, which is mostly how members come to be sorted.
+        byName->sort([order](const rt::Ref<vexel::VxBasic>& a, const rt::Ref<vexel::VxBasic>& b) {
+          return VxSort::byYOfValues(order, Value(a), Value(b));
+        });
+        VxSort::sortByYOfValues(order, *once);
+        ASSERT_EQ(once->items(), byName->items()) << "again: order " << order << ", " << n << " members" << (withNaN ? ", NaN" : "");
       }
     }
   }
