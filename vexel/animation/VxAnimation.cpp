@@ -88,7 +88,8 @@ void VxAnimation::notifyFinished() {
 }
 
 int32_t VxAnimation::set_curFrame(int32_t frame) {
-  int32_t last = get_numFrames() - 1;
+  const int32_t count = get_numFrames();
+  int32_t last = count - 1;
   int32_t adjusted = reversed ? last - frame : frame;
   if (adjusted >= 0) {
     if (!looped && adjusted > last) {
@@ -100,7 +101,7 @@ int32_t VxAnimation::set_curFrame(int32_t frame) {
   } else {
     curFrame = randomPosition();
   }
-  set_curIndex(curFrame >= 0 && curFrame < get_numFrames() ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0);
+  set_curIndex(curFrame >= 0 && curFrame < count ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0);
   if (finished) notifyFinished();
   return frame;
 }

@@ -311,7 +311,8 @@ int32_t VxAnimationController::set_frameIndex(int32_t index) {
   if (n == 0) return frameIndex;
   // An animation's own index is almost always in the list already.
   const int32_t r = index >= 0 && index < n ? index : index % n;
-  s->set_frame(frames->getByIndex(r));
+  // With frames counted the list is there and r below its end; a negative r shows none.
+  s->set_frame(r >= 0 ? (*frames->frames)[static_cast<size_t>(r)] : FrameRef());
   frameIndex = r;
   fireCallback();
   return frameIndex;
