@@ -474,6 +474,57 @@ TEST_F(GpuRender, TrianglesTakeAttributesPerDrawnCorner) {
   EXPECT_EQ(at(205, 5), vxtest::rgb(0x00FF00));
 }
 
+TEST_F(GpuRender, DrawsLaterInAFrameReadTheirOwnVerticesAndAttributes) {
+  // The same drawing three times in one frame, each after the vertices of the ones before:
+  // a solid fill, indexed triangles with values per corner (one and four per corner), and
+  // quads with values per vertex.
+  auto white = solid(2, 2, 0xFFFFFFFF);
+  struct Probe {
+    int32_t x, y;
+    Rgba expect;
+  };
+  const Probe probes[] = {
+      {35, 5, {255, 255, 255, 255}},   // upper triangle: opaque white
+      {5, 35, {64, 0, 0, 255}},        // lower triangle: red at a quarter
+      {61, 1, {255, 255, 255, 255}},   // first quad: opaque
+      {71, 1, {128, 128, 128, 255}},   // second quad: at half
+  };
+  for (int copy = 0; copy < 3; ++copy) {
+    auto canvas = rt::make<Sprite>();
+    canvas->x = 100 * copy;
+    stage()->addChild(canvas);
+    auto g = canvas->graphics();
+    g->beginFill(0x0000FF);
+    // Each copy's rectangle where the others' are not; as triangles, so not a clear.
+    const double top = 42 + 8 * copy;
+    g->drawTriangles(rt::newArray<double>({0, top, 10, top, 10, top + 6, 0, top + 6}),
+                     rt::newArray<int32_t>({0, 1, 2, 2, 3, 0}));
+    g->endFill();
+    auto triangles = rt::make<BatchShader>();
+    triangles->configure(white, {1, 1, 1, 0.25, 0.25, 0.25}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1},
+                         repeat({0, 0, 0, 0}, 6));
+    g->beginShaderFill(triangles);
+    g->drawTriangles(rt::newArray<double>({0, 0, 40, 0, 40, 40, 0, 40}), rt::newArray<int32_t>({0, 1, 2, 2, 3, 0}),
+                     rt::newArray<double>({0, 0, 1, 0, 1, 1, 0, 1}));
+    g->endFill();
+    auto quads = rt::make<BatchShader>();
+    quads->configure(white, {1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5});
+    g->beginShaderFill(quads);
+    g->drawQuads(rt::newArray<double>({0, 0, 2, 2}), rt::newArray<int32_t>({0, 0}),
+                 rt::newArray<double>({2, 0, 0, 2, 60, 0, 2, 0, 0, 2, 70, 0}));
+    g->endFill();
+  }
+  draw();
+  for (int copy = 0; copy < 3; ++copy) {
+    for (const Probe& p : probes)
+      expectNear(at(100 * copy + p.x, p.y), p.expect, 1,
+                 ("copy " + std::to_string(copy) + " at " + std::to_string(p.x) + ", " + std::to_string(p.y)).c_str());
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(at(100 * copy + 5, 45 + 8 * row), vxtest::rgb(row == copy ? 0x0000FF : 0x000000))
+          << "copy " << copy << ", rectangle row " << row;
+  }
+}
+
 TEST_F(GpuRender, BlendModeOverridePerCall) {
   auto grey = solid(2, 2, 0xFF646464);
   auto canvas = rt::make<Sprite>();

@@ -338,6 +338,14 @@ struct Renderer::State {
   GLuint arrayBuffer = kUnknown, elementBuffer = kUnknown;
   uint32_t enabled = 0;
   bool enabledKnown = false;
+  struct Pointer {
+    GLuint buffer;
+    GLint size;
+    GLsizei stride;
+    size_t offset;
+  };
+  Pointer pointers[kAttributes];
+  bool pointerKnown[kAttributes];
   float constants[kAttributes][4];
   bool constantKnown[kAttributes];
   bool scissorOn = false, scissorKnown = false;
@@ -354,6 +362,7 @@ struct Renderer::State {
     std::fill(std::begin(samplers), std::end(samplers), kUnknown);
     arrayBuffer = elementBuffer = kUnknown;
     enabledKnown = false;
+    std::fill(std::begin(pointerKnown), std::end(pointerKnown), false);
     std::fill(std::begin(constantKnown), std::end(constantKnown), false);
     scissorKnown = false;
     viewportKnown = false;
@@ -381,9 +390,9 @@ struct Renderer::Vertices {
   std::vector<float> uvs;        // u, v per vertex
   std::vector<uint32_t> indices; // empty: drawn in order (or as quads)
   bool quads = false;            // every four vertices are a quad, through the shared indices
-  // Or, when set, `made` vertices written straight into the stream by make(source, x y
-  // per vertex, u v per vertex), without the lists.
-  void (*make)(const void* source, float* positions, float* uvs) = nullptr;
+  // Or, when set, `made` vertices written straight into the stream by make(source, x y u v
+  // per vertex), without the lists.
+  void (*make)(const void* source, float* vertices) = nullptr;
   const void* source = nullptr;
   size_t made = 0;
   size_t count() const { return make ? made : positions.size() / 2; }
@@ -805,6 +814,23 @@ void Renderer::enableArrays(uint32_t mask) {
   s.enabledKnown = true;
 }
 
+void Renderer::pointAttribute(GLint location, GLint size, GLsizei stride, size_t offset) {
+  if (location < 0) return;
+  State& s = *state_;
+  const size_t i = static_cast<size_t>(location);
+  const State::Pointer now{s.arrayBuffer, size, stride, offset};
+  if (i < State::kAttributes) {
+    const State::Pointer& was = s.pointers[i];
+    if (s.pointerKnown[i] && was.buffer == now.buffer && was.size == size && was.stride == stride &&
+        was.offset == offset)
+      return;
+    s.pointers[i] = now;
+    s.pointerKnown[i] = now.buffer != State::kUnknown;
+  }
+  glVertexAttribPointer(static_cast<GLuint>(location), size, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));
+}
+
 void Renderer::setConstant(GLint location, float x, float y, float z, float w) {
   if (location < 0) return;
   State& s = *state_;
@@ -1200,19 +1226,33 @@ namespace {
 // Writes quads' corners (0, 0), (w, 0), (w, h), (0, h), in object coordinates, and their
 // texture coordinates. Each value is worked out by the same operations as Affine::x and
 // y on the corner, products shared between corners, so the values are those bit for bit.
+// Stride: floats from one corner to the next in each output (2 for lists of their own; 4
+// for x y u v side by side, positions and uvs then pointing into the same vertices).
+template <size_t Stride = 2>
 struct QuadCorners {
   float* positions;
   float* uvs;
   float textureWidth, textureHeight;
   // The texture coordinates of a rectangle's corners.
   struct Uvs {
+#if defined(__SSE2__)
+    // Corner k's u v in the upper half of corners[k], the lower half zero: a corner's
+    // position, converted to floats with zeros above, joins it in one step.
+    __m128 corners[4];
+#else
     float coords[8];
+#endif
   };
   Uvs uvsOf(const float* rect) const {
     const float rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
     const float u0 = (rx + 0.0f) / textureWidth, u1 = (rx + rw) / textureWidth;
     const float v0 = (ry + 0.0f) / textureHeight, v1 = (ry + rh) / textureHeight;
+#if defined(__SSE2__)
+    return {{_mm_setr_ps(0, 0, u0, v0), _mm_setr_ps(0, 0, u1, v0), _mm_setr_ps(0, 0, u1, v1),
+             _mm_setr_ps(0, 0, u0, v1)}};
+#else
     return {{u0, v0, u1, v0, u1, v1, u0, v1}};
+#endif
   }
   void add(const float* rect, const Affine& m) { add(rect, m, uvsOf(rect)); }
   // With the rectangle's coordinates worked out before: quads that share a rectangle
@@ -1227,10 +1267,12 @@ struct QuadCorners {
     const float corners[8] = {float(a0 + c0 + m.tx), float(b0 + d0 + m.ty), float(aw + c0 + m.tx),
                               float(bw + d0 + m.ty), float(aw + ch + m.tx), float(bw + dh + m.ty),
                               float(a0 + ch + m.tx), float(b0 + dh + m.ty)};
-    std::memcpy(positions, corners, sizeof corners);
-    std::memcpy(uvs, uv.coords, sizeof uv.coords);
-    positions += 8;
-    uvs += 8;
+    for (size_t k = 0; k < 4; ++k) {
+      std::memcpy(positions + k * Stride, corners + k * 2, 2 * sizeof(float));
+      std::memcpy(uvs + k * Stride, uv.coords + k * 2, 2 * sizeof(float));
+    }
+    positions += 4 * Stride;
+    uvs += 4 * Stride;
 #endif
   }
 #if defined(__SSE2__)
@@ -1254,11 +1296,22 @@ struct QuadCorners {
     const __m128d cd0 = _mm_mul_pd(m.cd, zero), cdh = _mm_mul_pd(m.cd, h);
     const __m128d p0 = _mm_add_pd(_mm_add_pd(ab0, cd0), m.t), p1 = _mm_add_pd(_mm_add_pd(abw, cd0), m.t);
     const __m128d p2 = _mm_add_pd(_mm_add_pd(abw, cdh), m.t), p3 = _mm_add_pd(_mm_add_pd(ab0, cdh), m.t);
-    _mm_storeu_ps(positions, _mm_movelh_ps(_mm_cvtpd_ps(p0), _mm_cvtpd_ps(p1)));
-    _mm_storeu_ps(positions + 4, _mm_movelh_ps(_mm_cvtpd_ps(p2), _mm_cvtpd_ps(p3)));
-    std::memcpy(uvs, uv.coords, sizeof uv.coords);
-    positions += 8;
-    uvs += 8;
+    const __m128 c0 = _mm_cvtpd_ps(p0), c1 = _mm_cvtpd_ps(p1), c2 = _mm_cvtpd_ps(p2), c3 = _mm_cvtpd_ps(p3);
+    if constexpr (Stride == 4) {
+      // Each corner's x y beside its u v: one store a vertex.
+      _mm_storeu_ps(positions, _mm_or_ps(c0, uv.corners[0]));
+      _mm_storeu_ps(positions + 4, _mm_or_ps(c1, uv.corners[1]));
+      _mm_storeu_ps(positions + 8, _mm_or_ps(c2, uv.corners[2]));
+      _mm_storeu_ps(positions + 12, _mm_or_ps(c3, uv.corners[3]));
+    } else {
+      static_assert(Stride == 2);
+      _mm_storeu_ps(positions, _mm_movelh_ps(c0, c1));
+      _mm_storeu_ps(positions + 4, _mm_movelh_ps(c2, c3));
+      _mm_storeu_ps(uvs, _mm_movehl_ps(uv.corners[1], uv.corners[0]));
+      _mm_storeu_ps(uvs + 4, _mm_movehl_ps(uv.corners[3], uv.corners[2]));
+    }
+    positions += 4 * Stride;
+    uvs += 4 * Stride;
   }
 #endif
 };
@@ -1270,9 +1323,9 @@ struct QuadsInOrder {
   size_t quads;
   float textureWidth, textureHeight;
   bool applies() const { return command->indices.empty() && command->data2.size() >= quads * 6; }
-  static void make(const void* source, float* positions, float* uvs) {
+  static void make(const void* source, float* vertices) {
     const auto& self = *static_cast<const QuadsInOrder*>(source);
-    QuadCorners corners{positions, uvs, self.textureWidth, self.textureHeight};
+    QuadCorners<4> corners{vertices, vertices + 2, self.textureWidth, self.textureHeight};
     const float* rect = self.command->data1.data();
     const float* t = self.command->data2.data();
     for (size_t q = 0; q < self.quads; ++q, rect += 4, t += 6) corners.add(rect, {t[0], t[1], t[2], t[3], t[4], t[5]});
@@ -1291,16 +1344,16 @@ struct QuadsFromRuns {
     if (c.transformRuns.groups < quads) return std::nullopt;
     return QuadsFromRuns{&c, quads, textureWidth, textureHeight};
   }
-  static void make(const void* source, float* positions, float* uvs) {
+  static void make(const void* source, float* vertices) {
     const auto& self = *static_cast<const QuadsFromRuns*>(source);
-    QuadCorners corners{positions, uvs, self.textureWidth, self.textureHeight};
+    QuadCorners<4> corners{vertices, vertices + 2, self.textureWidth, self.textureHeight};
     const ValueRun<4>* rectRun = self.command->rectRuns.data();
     const ValueRun<6>* matrixRun = self.command->transformRuns.data();
     size_t rectsLeft = 0, matricesLeft = 0;
     float rect[4] = {};
-    QuadCorners::Uvs uv{};
+    QuadCorners<4>::Uvs uv{};
 #if defined(__SSE2__)
-    QuadCorners::Columns m = QuadCorners::Columns::of(Affine{});
+    QuadCorners<4>::Columns m = QuadCorners<4>::Columns::of(Affine{});
 #else
     Affine m;
 #endif
@@ -1314,7 +1367,7 @@ struct QuadsFromRuns {
         matricesLeft = matrixRun->count;
         const double* g = matrixRun->group;
 #if defined(__SSE2__)
-        m = QuadCorners::Columns::ofFloats(g);
+        m = QuadCorners<4>::Columns::ofFloats(g);
 #else
         m = {float(g[0]), float(g[1]), float(g[2]), float(g[3]), float(g[4]), float(g[5])};
 #endif
@@ -1477,7 +1530,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
           v.quads = true;
           v.positions.resize(quads * 8);
           v.uvs.resize(quads * 8);
-          QuadCorners corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight};
+          QuadCorners<> corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight};
           for (size_t q = 0; q < quads; ++q) {
             if (const auto r = Graphics::quadRect(c, q)) corners.add(c.data1.data() + *r, Graphics::quadTransform(c, q));
           }
@@ -1765,8 +1818,9 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   applyBlend(blend ? *blend : context.blendMode);
   applyScissor(context);
 
-  // Vertex streams, one block each: position, texture coordinate, then the fill's own
-  // attributes that the program reads.
+  // Vertex streams: position and texture coordinate side by side per vertex, then a block
+  // each for the fill's own attributes that the program reads. Draws reach their vertices
+  // through a base vertex, so the pointers of the first two stay as they are.
   struct Stream {
     GLint location;
     int32_t size;
@@ -1799,10 +1853,14 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   auto* out = static_cast<float*>(beginStream(floats * sizeof(float), base));
   if (!out) return;
   if (vertices.make) {
-    vertices.make(vertices.source, out, out + count * 2);
+    vertices.make(vertices.source, out);
   } else {
-    std::memcpy(out, vertices.positions.data(), count * 2 * sizeof(float));
-    std::memcpy(out + count * 2, vertices.uvs.data(), count * 2 * sizeof(float));
+    const float* positions = vertices.positions.data();
+    const float* uvs = vertices.uvs.data();
+    for (size_t i = 0; i < count; ++i) {
+      std::memcpy(out + i * 4, positions + i * 2, 2 * sizeof(float));
+      std::memcpy(out + i * 4 + 2, uvs + i * 2, 2 * sizeof(float));
+    }
   }
   for (size_t s = 0; s < streamCount; ++s) {
     const Stream& st = streams[s];
@@ -1820,13 +1878,18 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   }
   endStream();
   enableArrays(enabled);
-  auto point = [&](GLint loc, int32_t size, size_t offset) {
-    glVertexAttribPointer(static_cast<GLuint>(loc), size, GL_FLOAT, GL_FALSE, 0,
-                          reinterpret_cast<const void*>(base + offset * sizeof(float)));
-  };
-  if (p->position >= 0) point(p->position, 2, 0);
-  if (p->textureCoord >= 0) point(p->textureCoord, 2, count * 2);
-  for (size_t s = 0; s < streamCount; ++s) point(streams[s].location, streams[s].size, streams[s].offset);
+  // The stream's offsets are 16-byte aligned: a whole number of interleaved vertices.
+  const size_t baseVertex = base / (4 * sizeof(float));
+  pointAttribute(p->position, 2, 4 * sizeof(float), 0);
+  pointAttribute(p->textureCoord, 2, 4 * sizeof(float), 2 * sizeof(float));
+  for (size_t s = 0; s < streamCount; ++s) {
+    // Read from the base vertex on, like the others: the pointer sits that many strides
+    // before the block (never before the buffer's start, as a block's stride is at most
+    // an interleaved vertex's).
+    const size_t stride = static_cast<size_t>(streams[s].size) * sizeof(float);
+    pointAttribute(streams[s].location, streams[s].size, static_cast<GLsizei>(stride),
+                   base + streams[s].offset * sizeof(float) - baseVertex * stride);
+  }
 
   const double alpha = context.alpha * (ct ? ct->alphaMultiplier : 1.0);
   setConstant(p->alpha, float(alpha), 0, 0, 1);
@@ -1899,9 +1962,10 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   if (vertices.quads) {
     const size_t quads = count / 4;
     bindQuadIndices(quads);
-    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr, 0);
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr,
+                             static_cast<GLint>(baseVertex));
   } else if (vertices.indices.empty()) {
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(baseVertex), static_cast<GLsizei>(count));
   } else {
     size_t at = 0;
     void* dst = beginStream(vertices.indices.size() * sizeof(uint32_t), at);
@@ -1909,8 +1973,8 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     std::memcpy(dst, vertices.indices.data(), vertices.indices.size() * sizeof(uint32_t));
     endStream();
     bindElementBuffer(streams_[currentStream_].id);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.indices.size()), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(at));
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(vertices.indices.size()), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(at), static_cast<GLint>(baseVertex));
   }
 }
 
@@ -1935,10 +1999,7 @@ void Renderer::drawSolid(const Context& context, uint32_t rgb, double alpha, con
   std::memcpy(out, triangles.data(), triangles.size() * sizeof(float));
   endStream();
   enableArrays(solid_->position >= 0 ? 1u << solid_->position : 0);
-  if (solid_->position >= 0) {
-    glVertexAttribPointer(static_cast<GLuint>(solid_->position), 2, GL_FLOAT, GL_FALSE, 0,
-                          reinterpret_cast<const void*>(base));
-  }
+  pointAttribute(solid_->position, 2, 2 * sizeof(float), 0);
   setConstant(solid_->color, float(r * a), float(g * a), float(b * a), float(a));
   const int32_t reach = applyViewport(context, solid_->wideViewport);
   float matrix[16];
@@ -1946,7 +2007,7 @@ void Renderer::drawSolid(const Context& context, uint32_t rgb, double alpha, con
   if (solid_->matrix >= 0 && solid_->changed(solid_->matrix, matrix, 16)) {
     glUniformMatrix4fv(solid_->matrix, 1, GL_FALSE, matrix);
   }
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 2));
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base / (2 * sizeof(float))), static_cast<GLsizei>(triangles.size() / 2));
 }
 
 }  // namespace prism::gl

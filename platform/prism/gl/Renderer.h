@@ -133,6 +133,8 @@ class Renderer {
   void bindArrayBuffer(GLuint buffer);
   void bindElementBuffer(GLuint buffer);
   void enableArrays(uint32_t mask);
+  // Points an attribute at the bound array buffer, from offset bytes on, stride apart.
+  void pointAttribute(GLint location, GLint size, GLsizei stride, size_t offset);
   void setConstant(GLint location, float x, float y, float z, float w);
   // Room for bytes in the per-frame vertex stream, mapped for writing; the offset of the
   // room in the stream buffer comes back through offset. endStream unmaps it.
