@@ -224,34 +224,14 @@ void captureParameters(std::vector<ShaderFillState::Parameter>& into, size_t& us
   }
 }
 
-// Every line of an object, asked for ahead of reading it.
-[[gnu::always_inline]] inline void askForLines(const void* object, size_t bytes) {
-  const auto* from = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(object) & ~uintptr_t(63));
-  const auto* end = static_cast<const char*>(object) + bytes;
-  for (const char* line = from; line < end; line += 64) __builtin_prefetch(line);
-}
-
-// A draw's parameters are a handful of small objects touched once a frame, which the
-// rasteriser has long since pushed out of the caches: asked for together, their misses
-// overlap instead of following one another.
-template <class T>
-void askForParameters(const std::vector<rt::Ref<ShaderParameter<T>>>& from) {
-  for (const auto& ref : from)
-    if (const ShaderParameter<T>* p = ref.get()) askForLines(p, sizeof *p);
-}
-
 }  // namespace
 
 std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix) {
   // Interned: the batches set these very texts, and equality tests the storage first.
   static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
-  askForParameters(shader->__paramBool);
-  askForParameters(shader->__paramInt);
-  askForParameters(shader->__paramFloat);
   shader->__initGL();
   auto state = freshState();
-  if (!state->parameters.empty()) askForLines(state->parameters.data(), state->parameters.size() * sizeof(Parameter));
   state->shader = shader;
   keepText(state->vertexSource, shader->get_glVertexSource());
   keepText(state->fragmentSource, shader->get_glFragmentSource());

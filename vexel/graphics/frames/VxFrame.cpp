@@ -305,27 +305,6 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
   return matrixHolds(target.tileMatrix, tile);
 }
 
-// The small objects a held check reads hang off the two frames: asked for together, their
-// misses overlap instead of following one another (a frame re-shown after the rasteriser
-// has been through the caches finds none of them there).
-[[gnu::always_inline]] inline void prefetchParts(const VxFrame& f) {
-  auto ask = [](const void* p) {
-    if (p) __builtin_prefetch(p);
-  };
-  if (const auto* r = f.frame.get()) {
-    ask(&r->x);
-    ask(&r->height);
-  }
-  if (const auto* r = f.uv.get()) {
-    ask(&r->x);
-    ask(&r->height);
-  }
-  if (const auto* p = f.offset.ptr()) ask(&p->y);
-  if (const auto* p = f.sourceSize.ptr()) ask(&p->y);
-  ask(f.blitMatrix.get());
-  ask(f.tileMatrix.get());
-}
-
 // An animation shows the same frame again many times a second, and a trail piece wholly
 // past its receptor is clipped to nothing every frame: when the target already holds
 // every value the copy or clip would write, it is left as it is. Anything missing or not
@@ -355,11 +334,7 @@ bool clipHeldBy(const VxFrame& source, const VxFrame& target, const Box& part, d
 }  // namespace
 
 VxFrame::Ref VxFrame::copyTo(Ref target) {
-  if (target) {
-    prefetchParts(*this);
-    prefetchParts(*target);
-    if (copyHeldBy(*this, *target)) return target;
-  }
+  if (target && copyHeldBy(*this, *target)) return target;
   return copyFrom(copySource(), std::move(target));
 }
 
@@ -507,8 +482,6 @@ void VxFrame::takePart(const Ref& target, const RectRef& part, double offsetX, d
 VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame) {
   std::optional<Box> part;  // worked out once: the clip rectangle is moved and moved back
   if (clippedFrame && clippedFrame.get() != this && type != VxFrameKind::EMPTY && frame && offset && rect) {
-    prefetchParts(*this);
-    prefetchParts(*clippedFrame);
     part = storedBox(rect, offset->x, offset->y);
     if (clipHeldBy(*this, *clippedFrame, *part, part->x + offset->x, part->y + offset->y)) return clippedFrame;
   }
