@@ -87,8 +87,6 @@ VxPoint newPoint(const VxPoint& given) { return given ? given : VxPoint::get(); 
 
 void VxBasePoint::construct(double px, double py) { setInPlace(px, py); }
 
-bool VxBasePoint::isPlain() const { return typeid(*this) == typeid(VxBasePoint); }
-
 // The handle set returns costs two locked instructions, and every sprite makes a dozen
 // points.
 void VxBasePoint::setInPlace(double px, double py) {

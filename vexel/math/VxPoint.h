@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <typeinfo>
 
 #include "runtime/Convert.h"
 #include "runtime/Function.h"
@@ -33,7 +34,8 @@ class VxBasePoint : public rt::Object, public util::IVxPooled {
 
   void construct(double x = 0, double y = 0);
   // Whether this is the plain point class, whose coordinate setters do nothing else.
-  bool isPlain() const;
+  // In line: a re-shown frame asks it of three points.
+  bool isPlain() const { return typeid(*this) == typeid(VxBasePoint); }
   // Sets x and y: a plain point takes them in place, any other through its setters.
   void setInPlace(double x, double y);
 

@@ -256,25 +256,20 @@ struct Renderer::Program {
     bitmap = glGetUniformLocation(id, "bitmap");
   }
   GLint attribute(const rt::String& name) {
-    return known(knownAttributes, name, [&] {
-      auto it = attributes.find(name);
-      if (it != attributes.end()) return it->second;
-      return attributes[name] = glGetAttribLocation(id, name.c_str());
-    });
+    return locationOf(knownAttributes, attributes, name, [&] { return glGetAttribLocation(id, name.c_str()); });
   }
   GLint uniform(const rt::String& name) {
-    return known(knownUniforms, name, [&] {
-      auto it = uniforms.find(name);
-      if (it != uniforms.end()) return it->second;
-      return uniforms[name] = glGetUniformLocation(id, name.c_str());
-    });
+    return locationOf(knownUniforms, uniforms, name, [&] { return glGetUniformLocation(id, name.c_str()); });
   }
-  template <class F>
-  static GLint known(std::vector<std::pair<rt::String, GLint>>& list, const rt::String& name, F&& find) {
-    for (const auto& [n, location] : list)
+  // By the name's storage among those known, else by its text, else from GL.
+  template <class Query>
+  static GLint locationOf(std::vector<std::pair<rt::String, GLint>>& known,
+                          std::unordered_map<rt::String, GLint>& byText, const rt::String& name, Query&& query) {
+    for (const auto& [n, location] : known)
       if (n.isSameString(name)) return location;
-    const GLint location = find();
-    if (list.size() < kKnownNames) list.emplace_back(name, location);
+    auto it = byText.find(name);
+    const GLint location = it != byText.end() ? it->second : (byText[name] = query());
+    if (known.size() < kKnownNames) known.emplace_back(name, location);
     return location;
   }
   // True when the values differ from the last ones sent to the location (and records them).

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <typeinfo>
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Num.h"
@@ -252,8 +251,7 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 // A plain point (its setters do nothing else) holding x and y.
 [[gnu::always_inline]] inline bool plainPointHolds(const VxPoint& point, double x, double y) {
   const math::VxBasePoint* p = point.ptr();
-  // isPlain's test, in line: every re-shown frame asks it of three points.
-  return p && typeid(*p) == typeid(math::VxBasePoint) && sameBits(p->x, x) && sameBits(p->y, y);
+  return p && p->isPlain() && sameBits(p->x, x) && sameBits(p->y, y);
 }
 
 [[gnu::always_inline]] inline bool rectHolds(const VxFrame::RectRef& rect, double x, double y, double width,
