@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/gale/GL.h"
+#include "platform/gale/RenderThread.h"
 
 namespace gale {
 
@@ -14,14 +15,14 @@ void NativeOpenGLRenderContext::bind(rt::ClassBuilder<NativeOpenGLRenderContext>
 }
 
 rt::Ref<NativeOpenGLRenderContext> NativeOpenGLRenderContext::current() {
-  if (!SDL_GL_GetCurrentContext()) return nullptr;
+  if (!RenderThread::hasContext()) return nullptr;
   // One context per process: the main window's.
   static rt::Ref<NativeOpenGLRenderContext> context = rt::make<NativeOpenGLRenderContext>();
   return context;
 }
 
 rt::Value NativeOpenGLRenderContext::getParameter(int32_t pname) const {
-  if (!SDL_GL_GetCurrentContext()) return rt::Value();
+  if (!RenderThread::hasContext()) return rt::Value();
   const auto name = static_cast<GLenum>(pname);
   switch (name) {
     case GL_VENDOR: case GL_RENDERER: case GL_VERSION: case GL_SHADING_LANGUAGE_VERSION: {

@@ -7,6 +7,7 @@
 
 #include "platform/gale/GL.h"
 #include "platform/gale/ModulePins.h"
+#include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
 #include "runtime/Error.h"
 
@@ -97,9 +98,11 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
   readContextInfo();
   // The driver is loaded now, and goes again with the last window.
   pinLoadedModules();
+  renderThread_ = std::make_unique<RenderThread>(window_, static_cast<SDL_GLContext>(glContext_), c.vsync);
 }
 
 Window::~Window() {
+  renderThread_.reset();
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -224,7 +227,7 @@ void Window::handleEvent(const SDL_Event& event) {
 
 void Window::renderFrame() {
   onRender.dispatch();
-  SDL_GL_SwapWindow(window_);
+  RenderThread::swap(window_);
 }
 
 }  // namespace gale

@@ -2,6 +2,7 @@
 // A native window with its OpenGL 3.3 core context. Made by Application::createWindow;
 // the application's event loop feeds it native events and asks it for frames.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/gale/Signal.h"
@@ -89,6 +90,7 @@ class Window : public rt::Object {
   ContextInfo context_;
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
+  std::unique_ptr<class RenderThread> renderThread_;
   double frameRate_ = kDefaultFrameRate;
 };
 

@@ -10,6 +10,7 @@
 
 #include "support/Headless.h"
 #include "platform/gale/RenderContext.h"
+#include "platform/gale/RenderThread.h"
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/Shader.h"
 #include "platform/prism/Stage.h"
@@ -677,6 +678,7 @@ TEST_F(GpuRender, AGLErrorInAFrameFailsTheDrawingTest) {
       {
         glBindTexture(GL_TEXTURE_2D, 0x7FFFFFF0u);  // a name GL never made
         vxtest::stage().render();
+        gale::RenderThread::finish();  // the frame's calls run and report
       },
       "GL error 0x0502");
   draw();  // the error was taken: the next frame is clean

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include <SDL2/SDL.h>
-
+#include "platform/gale/RenderThread.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/gl/Renderer.h"
 
@@ -40,10 +39,7 @@ GLuint compile(GLenum kind, const std::string& text) {
   return shader;
 }
 
-bool hasContext() {
-  // Without a current context GL answers nothing; a viewport query tells.
-  return SDL_GL_GetCurrentContext() != nullptr;
-}
+bool hasContext() { return gale::RenderThread::hasContext(); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #endif
 
 #include "platform/gale/Log.h"
+#include "platform/gale/RenderThread.h"
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Context3D.h"
@@ -432,6 +433,8 @@ Renderer::Renderer() : state_(std::make_unique<State>()), quads_(std::make_uniqu
 }
 
 Renderer::~Renderer() {
+  // Nothing queued may still report to this renderer.
+  gale::RenderThread::finish();
   auto drop = [](std::unique_ptr<Program>& p) {
     if (p && p->id) glDeleteProgram(p->id);
   };
@@ -840,25 +843,11 @@ void Renderer::setConstant(GLint location, float x, float y, float z, float w) {
 }
 
 void Renderer::takeStreamBuffer() {
-  // Fresh storage for a buffer still read is allocated and cleared by the driver, a cost
-  // as large as the frame's own work at a few thousand quads: a frame takes the next
-  // buffer the GPU is done with, and only when all are busy, a new one or fresh storage.
-  auto done = [](StreamBuffer& b) {
-    if (!b.readDone) return true;
-    const GLenum state = glClientWaitSync(b.readDone, 0, 0);
-    if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) return false;
-    glDeleteSync(b.readDone);
-    b.readDone = nullptr;
-    return true;
-  };
+  // The frames take the buffers in turn. Fresh storage for a buffer still read would be
+  // allocated and cleared by the driver, a cost as large as the frame's own work at a few
+  // thousand quads; instead the GL calls wait, where they run, for the GPU to be done
+  // with the buffer, which with four in turn it nearly always is.
   streamUsed_ = 0;
-  for (size_t i = 1; i <= streams_.size(); ++i) {
-    const size_t at = (currentStream_ + i) % streams_.size();
-    if (done(streams_[at])) {
-      currentStream_ = at;
-      return;
-    }
-  }
   if (streams_.size() < kMaxStreamBuffers) {
     streams_.emplace_back();
     glGenBuffers(1, &streams_.back().id);
@@ -867,10 +856,8 @@ void Renderer::takeStreamBuffer() {
   }
   currentStream_ = (currentStream_ + 1) % streams_.size();
   StreamBuffer& b = streams_[currentStream_];
-  glDeleteSync(b.readDone);
+  if (b.readDone) gale::glcall::waitForSyncThenDelete(b.readDone);
   b.readDone = nullptr;
-  bindArrayBuffer(b.id);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
 }
 
 void* Renderer::beginStream(size_t bytes, size_t& offset) {
@@ -885,12 +872,35 @@ void* Renderer::beginStream(size_t bytes, size_t& offset) {
   }
   streamUsed_ = at + bytes;
   offset = at;
-  // Unsynchronised: a frame only appends, to a buffer the GPU is done with.
-  return glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
-                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  streamWrite_ = {at, bytes, currentStaging_->take(bytes)};
+  return streamWrite_.data;
 }
 
-void Renderer::endStream() { glUnmapBuffer(GL_ARRAY_BUFFER); }
+// Copied into the buffer where the calls run, unsynchronised: a frame only appends, to a
+// buffer the GPU is done with.
+void Renderer::endStream() {
+  gale::glcall::uploadToBoundBuffer(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamWrite_.offset),
+                                    static_cast<GLsizeiptr>(streamWrite_.bytes), streamWrite_.data);
+  currentStaging_->lastReader = gale::RenderThread::posted();
+}
+
+void* Renderer::Staging::take(size_t bytes) {
+  bytes = (bytes + 15) & ~size_t(15);
+  while (current < blocks.size() && blocks[current].used + bytes > blocks[current].size) ++current;
+  if (current == blocks.size()) {
+    const size_t size = std::max(bytes, size_t(1) << 20);
+    blocks.push_back({std::make_unique<std::byte[]>(size), size, 0});
+  }
+  Block& b = blocks[current];
+  void* at = b.data.get() + b.used;
+  b.used += bytes;
+  return at;
+}
+
+void Renderer::Staging::reset() {
+  for (Block& b : blocks) b.used = 0;
+  current = 0;
+}
 
 void Renderer::bindQuadIndices(size_t quads) {
   bindElementBuffer(quadIndices_);
@@ -910,6 +920,12 @@ void Renderer::bindQuadIndices(size_t quads) {
 
 void Renderer::render(DisplayObject& root, int32_t width, int32_t height) {
   ++frame_;
+  // The frames take the two stagings in turn: the one before last's uploads have run by
+  // the time its staging is written again.
+  Staging& staging = staging_[frame_ % 2];
+  gale::RenderThread::waitUntilRun(staging.lastReader);
+  staging.reset();
+  currentStaging_ = &staging;
   drawCalls_ = 0;
   state_->reset();
   takeStreamBuffer();
@@ -954,15 +970,16 @@ void Renderer::render(DisplayObject& root, int32_t width, int32_t height) {
   streams_[currentStream_].readDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   sweep();
   state_->reset();
-  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "GL error 0x%04X in a frame", static_cast<unsigned>(error));
-    if (!errorReported_) gale::Log::warn(rt::String(text));
-    errorReported_ = true;
-    if (onGLError()) onGLError()(text);
-  }
+  // Read where the frame's calls run, so the main thread does not wait for them.
+  gale::glcall::checkErrorsLater([this](GLenum error) { reportGLError(error); });
+}
+
+void Renderer::reportGLError(GLenum error) {
+  char text[64];
+  std::snprintf(text, sizeof text, "GL error 0x%04X in a frame", static_cast<unsigned>(error));
+  if (!errorReported_) gale::Log::warn(rt::String(text));
+  errorReported_ = true;
+  if (onGLError()) onGLError()(text);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 // zero becomes a zero constant, so the compiler drops the paths a draw cannot take, and one
 // whose value is the same at every vertex becomes a uniform, so nothing per vertex is sent
 // or interpolated for it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,6 +125,7 @@ class Renderer {
   // around it. Returns how many times the target's size the viewport is.
   int32_t applyViewport(const Context& context, bool wide);
   void sweep();
+  void reportGLError(GLenum error);
 
   // GL state as last set this frame.
   void useProgram(GLuint id);
@@ -136,8 +138,9 @@ class Renderer {
   // Points an attribute at the bound array buffer, from offset bytes on, stride apart.
   void pointAttribute(GLint location, GLint size, GLsizei stride, size_t offset);
   void setConstant(GLint location, float x, float y, float z, float w);
-  // Room for bytes in the per-frame vertex stream, mapped for writing; the offset of the
-  // room in the stream buffer comes back through offset. endStream unmaps it.
+  // Room for bytes in the per-frame vertex stream, to write; the offset of the room in
+  // the stream buffer comes back through offset. endStream queues the written bytes'
+  // copy into the buffer.
   void* beginStream(size_t bytes, size_t& offset);
   void endStream();
   // The shared index buffer of quads (two triangles of four corners each), bound.
@@ -175,6 +178,26 @@ class Renderer {
   size_t streamUsed_ = 0;
   // A buffer of the stream for this frame to write.
   void takeStreamBuffer();
+  // The frame's vertex bytes before their copy into the stream where the GL calls run:
+  // blocks that stay in place until the next frame, so a queued copy reads them intact.
+  struct Staging {
+    struct Block {
+      std::unique_ptr<std::byte[]> data;
+      size_t size = 0, used = 0;
+    };
+    std::vector<Block> blocks;
+    size_t current = 0;
+    uint64_t lastReader = 0;  // the queued calls that read it, counted from the first
+    void* take(size_t bytes);
+    void reset();
+  };
+  Staging staging_[2];
+  Staging* currentStaging_ = &staging_[0];
+  struct StreamWrite {
+    size_t offset = 0, bytes = 0;
+    void* data = nullptr;
+  };
+  StreamWrite streamWrite_;
   GLuint quadIndices_ = 0;
   size_t quadIndexCapacity_ = 0;
   Scissor scissor_;

@@ -1,0 +1,376 @@
+// Kept apart from GL.h's mapping of the gl names, so these reach the library's own.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/gale/RenderThread.h"
+
+// The declarations only: this file calls the library's own names.
+#define GALE_GLCALLS_DECLARATIONS_ONLY 1
+#include "platform/gale/GLCalls.h"
+
+namespace gale::glcall {
+
+namespace {
+// The thread's fences are made when it reaches them: the caller gets this stand-in at
+// once, which holds the real fence by the time anything waits on it.
+struct QueuedFence {
+  GLsync fence = nullptr;
+};
+QueuedFence* queued(GLsync sync) { return reinterpret_cast<QueuedFence*>(sync); }
+
+// State the main thread set or asked for before, kept so that asking again needs no wait
+// for the render thread: per context (a new render thread starts afresh), -1 while
+// unknown, and read only while a render thread runs.
+struct Tracked {
+  uint64_t context = 0;
+  GLint drawFramebuffer = -1;
+  GLint windowStencilBits = -1;
+};
+Tracked& tracked() {
+  static Tracked t;
+  if (t.context != RenderThread::contextCount()) t = Tracked{RenderThread::contextCount()};
+  return t;
+}
+
+// Calls that read an array of the caller's: the values are copied for the queue.
+template <class T, class F>
+void postWithCopy(const T* values, size_t count, F&& call) {
+  if (!RenderThread::running()) {
+    call(values);
+    return;
+  }
+  RenderThread::post([copy = std::vector<T>(values, values + count), call] { call(copy.data()); });
+}
+}  // namespace
+
+void checkErrorsLater(std::function<void(GLenum)> report) {
+  RenderThread::post([report = std::move(report)] {
+    const GLenum error = ::glGetError();
+    if (error == GL_NO_ERROR) return;
+    while (::glGetError() != GL_NO_ERROR) {
+    }
+    RenderThread::onMainThread([report, error] { report(error); });
+  });
+}
+
+void uploadToBoundBuffer(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+  RenderThread::post([=] {
+    void* to = ::glMapBufferRange(target, offset, size,
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!to) return;
+    std::memcpy(to, data, static_cast<size_t>(size));
+    ::glUnmapBuffer(target);
+  });
+}
+
+// --- calls of values only: queued ----------------------------------------------------
+void ActiveTexture(GLenum texture) {
+  RenderThread::post([=] { ::glActiveTexture(texture); });
+}
+void AttachShader(GLuint program, GLuint shader) {
+  RenderThread::post([=] { ::glAttachShader(program, shader); });
+}
+void BindBuffer(GLenum target, GLuint buffer) {
+  RenderThread::post([=] { ::glBindBuffer(target, buffer); });
+}
+void BindFramebuffer(GLenum target, GLuint framebuffer) {
+  if (target != GL_READ_FRAMEBUFFER) tracked().drawFramebuffer = static_cast<GLint>(framebuffer);
+  RenderThread::post([=] { ::glBindFramebuffer(target, framebuffer); });
+}
+void BindRenderbuffer(GLenum target, GLuint renderbuffer) {
+  RenderThread::post([=] { ::glBindRenderbuffer(target, renderbuffer); });
+}
+void BindSampler(GLuint unit, GLuint sampler) {
+  RenderThread::post([=] { ::glBindSampler(unit, sampler); });
+}
+void BindTexture(GLenum target, GLuint texture) {
+  RenderThread::post([=] { ::glBindTexture(target, texture); });
+}
+void BindVertexArray(GLuint array) {
+  RenderThread::post([=] { ::glBindVertexArray(array); });
+}
+void BlendEquation(GLenum mode) {
+  RenderThread::post([=] { ::glBlendEquation(mode); });
+}
+void BlendFunc(GLenum sfactor, GLenum dfactor) {
+  RenderThread::post([=] { ::glBlendFunc(sfactor, dfactor); });
+}
+void Clear(GLbitfield mask) {
+  RenderThread::post([=] { ::glClear(mask); });
+}
+void ClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+  RenderThread::post([=] { ::glClearColor(red, green, blue, alpha); });
+}
+void ClearDepth(GLdouble depth) {
+  RenderThread::post([=] { ::glClearDepth(depth); });
+}
+void ClearStencil(GLint s) {
+  RenderThread::post([=] { ::glClearStencil(s); });
+}
+void ColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) {
+  RenderThread::post([=] { ::glColorMask(red, green, blue, alpha); });
+}
+void CompileShader(GLuint shader) {
+  RenderThread::post([=] { ::glCompileShader(shader); });
+}
+void DeleteProgram(GLuint program) {
+  RenderThread::post([=] { ::glDeleteProgram(program); });
+}
+void DeleteShader(GLuint shader) {
+  RenderThread::post([=] { ::glDeleteShader(shader); });
+}
+void Disable(GLenum cap) {
+  RenderThread::post([=] { ::glDisable(cap); });
+}
+void DisableVertexAttribArray(GLuint index) {
+  RenderThread::post([=] { ::glDisableVertexAttribArray(index); });
+}
+void DrawArrays(GLenum mode, GLint first, GLsizei count) {
+  RenderThread::post([=] { ::glDrawArrays(mode, first, count); });
+  RenderThread::flush();
+}
+void Enable(GLenum cap) {
+  RenderThread::post([=] { ::glEnable(cap); });
+}
+void EnableVertexAttribArray(GLuint index) {
+  RenderThread::post([=] { ::glEnableVertexAttribArray(index); });
+}
+void Finish() {
+  RenderThread::call([] { ::glFinish(); });
+}
+void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) {
+  RenderThread::post([=] { ::glFramebufferRenderbuffer(target, attachment, renderbuffertarget, renderbuffer); });
+}
+void FramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) {
+  RenderThread::post([=] { ::glFramebufferTexture2D(target, attachment, textarget, texture, level); });
+}
+void LinkProgram(GLuint program) {
+  RenderThread::post([=] { ::glLinkProgram(program); });
+}
+void PixelStorei(GLenum pname, GLint param) {
+  RenderThread::post([=] { ::glPixelStorei(pname, param); });
+}
+void ReadBuffer(GLenum src) {
+  RenderThread::post([=] { ::glReadBuffer(src); });
+}
+void RenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width, GLsizei height) {
+  RenderThread::post([=] { ::glRenderbufferStorage(target, internalformat, width, height); });
+}
+void SamplerParameteri(GLuint sampler, GLenum pname, GLint param) {
+  RenderThread::post([=] { ::glSamplerParameteri(sampler, pname, param); });
+}
+void Scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  RenderThread::post([=] { ::glScissor(x, y, width, height); });
+}
+void StencilFunc(GLenum func, GLint ref, GLuint mask) {
+  RenderThread::post([=] { ::glStencilFunc(func, ref, mask); });
+}
+void StencilMask(GLuint mask) {
+  RenderThread::post([=] { ::glStencilMask(mask); });
+}
+void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
+  RenderThread::post([=] { ::glStencilOp(fail, zfail, zpass); });
+}
+void TexParameteri(GLenum target, GLenum pname, GLint param) {
+  RenderThread::post([=] { ::glTexParameteri(target, pname, param); });
+}
+void Uniform1f(GLint location, GLfloat v0) {
+  RenderThread::post([=] { ::glUniform1f(location, v0); });
+}
+void Uniform1i(GLint location, GLint v0) {
+  RenderThread::post([=] { ::glUniform1i(location, v0); });
+}
+void Uniform2f(GLint location, GLfloat v0, GLfloat v1) {
+  RenderThread::post([=] { ::glUniform2f(location, v0, v1); });
+}
+void Uniform2i(GLint location, GLint v0, GLint v1) {
+  RenderThread::post([=] { ::glUniform2i(location, v0, v1); });
+}
+void Uniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2) {
+  RenderThread::post([=] { ::glUniform3f(location, v0, v1, v2); });
+}
+void Uniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) {
+  RenderThread::post([=] { ::glUniform4f(location, v0, v1, v2, v3); });
+}
+void UseProgram(GLuint program) {
+  RenderThread::post([=] { ::glUseProgram(program); });
+}
+void VertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+  RenderThread::post([=] { ::glVertexAttrib4f(index, x, y, z, w); });
+}
+void Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  RenderThread::post([=] { ::glViewport(x, y, width, height); });
+}
+
+// --- calls that read the caller's memory: copied and queued -------------------------
+#define GALE_UNIFORM_ARRAY(Name, Type, Per)                                                  \
+  void Name(GLint location, GLsizei count, const Type* value) {                             \
+    postWithCopy(value, static_cast<size_t>(count) * (Per),                                 \
+                 [location, count](const Type* v) { ::gl##Name(location, count, v); });    \
+  }
+#define GALE_UNIFORM_MATRIX(Name, Per)                                                       \
+  void Name(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {      \
+    postWithCopy(value, static_cast<size_t>(count) * (Per), [location, count, transpose](const GLfloat* v) { \
+      ::gl##Name(location, count, transpose, v);                                             \
+    });                                                                                      \
+  }
+#define GALE_DELETE_NAMES(Name)                                                              \
+  void Name(GLsizei n, const GLuint* names) {                                               \
+    postWithCopy(names, static_cast<size_t>(n), [n](const GLuint* v) { ::gl##Name(n, v); }); \
+  }
+GALE_UNIFORM_ARRAY(Uniform1fv, GLfloat, 1)
+GALE_UNIFORM_ARRAY(Uniform2fv, GLfloat, 2)
+GALE_UNIFORM_ARRAY(Uniform3fv, GLfloat, 3)
+GALE_UNIFORM_ARRAY(Uniform4fv, GLfloat, 4)
+GALE_UNIFORM_ARRAY(Uniform1iv, GLint, 1)
+GALE_UNIFORM_ARRAY(Uniform2iv, GLint, 2)
+GALE_UNIFORM_ARRAY(Uniform3iv, GLint, 3)
+GALE_UNIFORM_ARRAY(Uniform4iv, GLint, 4)
+GALE_UNIFORM_MATRIX(UniformMatrix2fv, 4)
+GALE_UNIFORM_MATRIX(UniformMatrix3fv, 9)
+GALE_UNIFORM_MATRIX(UniformMatrix4fv, 16)
+GALE_DELETE_NAMES(DeleteBuffers)
+void DeleteFramebuffers(GLsizei n, const GLuint* names) {
+  Tracked& t = tracked();
+  for (GLsizei i = 0; i < n; ++i)
+    if (static_cast<GLint>(names[i]) == t.drawFramebuffer) t.drawFramebuffer = 0;
+  postWithCopy(names, static_cast<size_t>(n), [n](const GLuint* v) { ::glDeleteFramebuffers(n, v); });
+}
+GALE_DELETE_NAMES(DeleteRenderbuffers)
+GALE_DELETE_NAMES(DeleteSamplers)
+GALE_DELETE_NAMES(DeleteTextures)
+GALE_DELETE_NAMES(DeleteVertexArrays)
+
+// Pointers that are offsets into a bound buffer. A draw is handed to the thread at once,
+// so the driver works on it while the caller prepares the next.
+void DrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint basevertex) {
+  RenderThread::post([=] { ::glDrawElementsBaseVertex(mode, count, type, indices, basevertex); });
+  RenderThread::flush();
+}
+void VertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                         const void* pointer) {
+  RenderThread::post([=] { ::glVertexAttribPointer(index, size, type, normalized, stride, pointer); });
+}
+
+// Storage without data to copy is queued; with data, the caller's is read in place.
+void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+  if (!data) {
+    RenderThread::post([=] { ::glBufferData(target, size, nullptr, usage); });
+    return;
+  }
+  RenderThread::call([&] { ::glBufferData(target, size, data, usage); });
+}
+
+// An unmap fails only when the store was lost, which the stream's next frame rewrites.
+GLboolean UnmapBuffer(GLenum target) {
+  RenderThread::post([=] { ::glUnmapBuffer(target); });
+  return GL_TRUE;
+}
+
+GLsync FenceSync(GLenum condition, GLbitfield flags) {
+  auto* fence = new QueuedFence;
+  RenderThread::post([=] { fence->fence = ::glFenceSync(condition, flags); });
+  return reinterpret_cast<GLsync>(fence);
+}
+void DeleteSync(GLsync sync) {
+  if (!sync) return;
+  RenderThread::post([fence = queued(sync)] {
+    if (fence->fence) ::glDeleteSync(fence->fence);
+    delete fence;
+  });
+}
+void waitForSyncThenDelete(GLsync sync) {
+  if (!sync) return;
+  RenderThread::post([fence = queued(sync)] {
+    if (fence->fence) {
+      // A second at most: a lost fence must not stop the frames.
+      ::glClientWaitSync(fence->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+      ::glDeleteSync(fence->fence);
+    }
+    delete fence;
+  });
+}
+GLenum ClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout) {
+  return RenderThread::call([&] { return ::glClientWaitSync(queued(sync)->fence, flags, timeout); });
+}
+
+// --- calls that answer or use the caller's memory in place: waited for ----------------
+GLuint CreateProgram() { return RenderThread::call([] { return ::glCreateProgram(); }); }
+GLuint CreateShader(GLenum type) { return RenderThread::call([&] { return ::glCreateShader(type); }); }
+#define GALE_GEN_NAMES(Name) \
+  void Name(GLsizei n, GLuint* names) { RenderThread::call([&] { ::gl##Name(n, names); }); }
+GALE_GEN_NAMES(GenBuffers)
+GALE_GEN_NAMES(GenFramebuffers)
+GALE_GEN_NAMES(GenRenderbuffers)
+GALE_GEN_NAMES(GenSamplers)
+GALE_GEN_NAMES(GenTextures)
+GALE_GEN_NAMES(GenVertexArrays)
+GLint GetAttribLocation(GLuint program, const GLchar* name) {
+  return RenderThread::call([&] { return ::glGetAttribLocation(program, name); });
+}
+GLint GetUniformLocation(GLuint program, const GLchar* name) {
+  return RenderThread::call([&] { return ::glGetUniformLocation(program, name); });
+}
+GLenum GetError() { return RenderThread::call([] { return ::glGetError(); }); }
+void GetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname, GLint* params) {
+  // The window's own framebuffer keeps its attachments for the context's life.
+  Tracked& t = tracked();
+  const bool windowStencilSize = target == GL_DRAW_FRAMEBUFFER && attachment == GL_STENCIL &&
+                                 pname == GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE && t.drawFramebuffer == 0;
+  if (windowStencilSize && t.windowStencilBits >= 0 && RenderThread::running()) {
+    *params = t.windowStencilBits;
+    return;
+  }
+  RenderThread::call([&] { ::glGetFramebufferAttachmentParameteriv(target, attachment, pname, params); });
+  if (windowStencilSize) t.windowStencilBits = *params;
+}
+void GetIntegerv(GLenum pname, GLint* data) {
+  if (pname == GL_DRAW_FRAMEBUFFER_BINDING && tracked().drawFramebuffer >= 0 && RenderThread::running()) {
+    *data = tracked().drawFramebuffer;
+    return;
+  }
+  RenderThread::call([&] { ::glGetIntegerv(pname, data); });
+  if (pname == GL_DRAW_FRAMEBUFFER_BINDING) tracked().drawFramebuffer = *data;
+}
+void GetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog) {
+  RenderThread::call([&] { ::glGetProgramInfoLog(program, bufSize, length, infoLog); });
+}
+void GetProgramiv(GLuint program, GLenum pname, GLint* params) {
+  RenderThread::call([&] { ::glGetProgramiv(program, pname, params); });
+}
+void GetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog) {
+  RenderThread::call([&] { ::glGetShaderInfoLog(shader, bufSize, length, infoLog); });
+}
+void GetShaderiv(GLuint shader, GLenum pname, GLint* params) {
+  RenderThread::call([&] { ::glGetShaderiv(shader, pname, params); });
+}
+const GLubyte* GetString(GLenum name) { return RenderThread::call([&] { return ::glGetString(name); }); }
+GLboolean IsEnabled(GLenum cap) { return RenderThread::call([&] { return ::glIsEnabled(cap); }); }
+void* MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access) {
+  return RenderThread::call([&] { return ::glMapBufferRange(target, offset, length, access); });
+}
+void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels) {
+  RenderThread::call([&] { ::glReadPixels(x, y, width, height, format, type, pixels); });
+}
+void ShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length) {
+  RenderThread::call([&] { ::glShaderSource(shader, count, string, length); });
+}
+void TexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
+                GLenum format, GLenum type, const void* pixels) {
+  RenderThread::call(
+      [&] { ::glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels); });
+}
+void TexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+                   GLenum format, GLenum type, const void* pixels) {
+  RenderThread::call(
+      [&] { ::glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels); });
+}
+
+}  // namespace gale::glcall

@@ -1,0 +1,123 @@
+#include "platform/gale/RenderThread.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace gale {
+
+RenderThread::RenderThread(SDL_Window* window, SDL_GLContext context, bool vsync)
+    : window_(window), context_(context), vsync_(vsync) {
+  SDL_GL_MakeCurrent(window_, nullptr);
+  thread_ = std::thread([this] { loop(); });
+  active_ = this;
+  ++started_;
+  // A window kept until exit must not have its thread still compiling shaders while the
+  // driver's libraries are torn down: registered after the driver loaded, this runs
+  // first and lets the queue run out. The thread then waits for work until the process
+  // ends (ending it there would run the GL library's per-thread clean-up during exit).
+  static const bool drainsAtExit = [] {
+    std::atexit([] {
+      if (active_) active_->waitUntil(active_->posted_);
+    });
+    return true;
+  }();
+  (void)drainsAtExit;
+}
+
+RenderThread::~RenderThread() { stop(); }
+
+void RenderThread::stop() {
+  if (!thread_.joinable()) return;
+  waitUntil(posted_);
+  if (active_ == this) active_ = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_one();
+  thread_.join();
+  runMainThreadCalls();
+  SDL_GL_MakeCurrent(window_, context_);
+}
+
+void RenderThread::loop() {
+  SDL_GL_MakeCurrent(window_, context_);
+  std::vector<std::function<void()>> batch;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [&] { return !queued_.empty() || stopping_; });
+    if (queued_.empty()) break;
+    batch.swap(queued_);
+    lock.unlock();
+    for (auto& call : batch) {
+      call();
+      run_.fetch_add(1, std::memory_order_release);
+    }
+    batch.clear();
+    lock.lock();
+    progress_.notify_all();
+  }
+  SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+void RenderThread::submit() {
+  if (pending_.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (queued_.empty()) {
+      queued_.swap(pending_);
+    } else {
+      for (auto& call : pending_) queued_.push_back(std::move(call));
+      pending_.clear();
+    }
+  }
+  work_.notify_one();
+}
+
+void RenderThread::waitUntil(uint64_t count) {
+  if (run_.load(std::memory_order_acquire) < count) {
+    submit();
+    std::unique_lock lock(mutex_);
+    progress_.wait(lock, [&] { return run_.load(std::memory_order_acquire) >= count; });
+  }
+  runMainThreadCalls();
+}
+
+void RenderThread::runMainThreadCalls() {
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(mutex_);
+    if (forMain_.empty()) return;
+    calls.swap(forMain_);
+  }
+  for (auto& call : calls) call();
+}
+
+void RenderThread::swap(SDL_Window* window) {
+  RenderThread* t = active_;
+  if (!t) {
+    SDL_GL_SwapWindow(window);
+    return;
+  }
+  post([window] { SDL_GL_SwapWindow(window); });
+  const uint64_t before = t->lastSwap_;
+  t->lastSwap_ = t->posted_;
+  t->submit();
+  t->waitUntil(t->vsync_ ? t->lastSwap_ : before);
+}
+
+void RenderThread::finish() {
+  if (RenderThread* t = active_) t->waitUntil(t->posted_);
+}
+
+void RenderThread::onMainThread(std::function<void()> call) {
+  RenderThread* t = active_;
+  if (!t) {
+    call();
+    return;
+  }
+  std::lock_guard lock(t->mutex_);
+  t->forMain_.push_back(std::move(call));
+}
+
+}  // namespace gale

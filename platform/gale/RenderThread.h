@@ -1,0 +1,114 @@
+#pragma once
+// The thread that owns the window's GL context. The main thread queues GL calls for it
+// (GLCalls.h maps every gl name onto a queueing call), so the driver's work on a frame,
+// which with a software rasteriser is most of a draw call, runs while the main thread
+// goes on with the next frame's update and draw walk. A call that returns something, or
+// reads or writes the caller's memory in place, waits for the thread to run everything
+// queued before it and then itself. With no render thread running, calls run in place.
+//
+// Without vsync the main thread may be one frame ahead of the frame being drawn; with
+// vsync the refresh paces both, and a swap waits for its own frame, so nothing shown
+// lags what the main thread last updated by more than it did without the thread.
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace gale {
+
+class RenderThread {
+ public:
+  // Makes the context current on a new thread, no longer on this one.
+  RenderThread(SDL_Window* window, SDL_GLContext context, bool vsync);
+  // Runs what is queued, ends the thread and makes the context current here again.
+  ~RenderThread();
+  RenderThread(const RenderThread&) = delete;
+  RenderThread& operator=(const RenderThread&) = delete;
+
+  // True while a render thread owns the context.
+  static bool running() { return active_ != nullptr; }
+  // True when GL calls have a context to reach: the render thread's, or one current here.
+  static bool hasContext() { return running() || SDL_GL_GetCurrentContext() != nullptr; }
+  // How many render threads have started: a new one holds a new context.
+  static uint64_t contextCount() { return started_; }
+
+  // Queues a call (run in place with no render thread).
+  template <class F>
+  static void post(F&& call) {
+    if (RenderThread* t = active_) {
+      t->pending_.emplace_back(std::forward<F>(call));
+      ++t->posted_;
+    } else {
+      call();
+    }
+  }
+
+  // Runs a call on the context's thread after everything queued and returns its result.
+  template <class F>
+  static auto call(F&& f) -> decltype(f()) {
+    using Result = decltype(f());
+    RenderThread* t = active_;
+    if (!t) return f();
+    if constexpr (std::is_void_v<Result>) {
+      post([&f] { f(); });
+      t->waitUntilRun(t->posted_);
+    } else {
+      Result result{};
+      post([&f, &result] { result = f(); });
+      t->waitUntilRun(t->posted_);
+      return result;
+    }
+  }
+
+  // How many calls have been queued so far; waitUntilRun(n) returns once the first n
+  // have run, so memory a queued call reads can be reused after it.
+  static uint64_t posted() { return active_ ? active_->posted_ : 0; }
+  static void waitUntilRun(uint64_t count) {
+    if (RenderThread* t = active_) t->waitUntil(count);
+  }
+
+  // Hands what is queued to the thread now, without waiting for it.
+  static void flush() {
+    if (RenderThread* t = active_) t->submit();
+  }
+  // Queues the window's swap and hands the frame to the thread; returns when the frame
+  // before (with vsync, this frame) has been swapped.
+  static void swap(SDL_Window* window);
+  // Waits until every queued call has run.
+  static void finish();
+  // From the render thread: runs a call on the main thread at its next wait or swap
+  // (reports, which may reach test hooks and logs that are not thread-safe).
+  static void onMainThread(std::function<void()> call);
+
+ private:
+  void loop();
+  // Runs what is queued, ends the thread and makes the context current here again.
+  void stop();
+  void submit();
+  void waitUntil(uint64_t count);
+  void runMainThreadCalls();
+
+  static inline RenderThread* active_ = nullptr;
+  static inline uint64_t started_ = 0;
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  bool vsync_;
+  std::vector<std::function<void()>> pending_;  // main thread only
+  uint64_t posted_ = 0;                         // main thread only
+  uint64_t lastSwap_ = 0;                       // main thread only: the last swap's count
+  std::atomic<uint64_t> run_{0};                // calls run, written by the render thread
+  std::mutex mutex_;
+  std::condition_variable work_, progress_;
+  std::vector<std::function<void()>> queued_;  // under mutex_
+  std::vector<std::function<void()>> forMain_;  // under mutex_
+  bool stopping_ = false;                       // under mutex_
+  std::thread thread_;
+};
+
+}  // namespace gale
