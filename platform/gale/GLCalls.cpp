@@ -268,12 +268,6 @@ void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) 
   RenderThread::call([&] { ::glBufferData(target, size, data, usage); });
 }
 
-// An unmap fails only when the store was lost, which the stream's next frame rewrites.
-GLboolean UnmapBuffer(GLenum target) {
-  RenderThread::post([=] { ::glUnmapBuffer(target); });
-  return GL_TRUE;
-}
-
 GLsync FenceSync(GLenum condition, GLbitfield flags) {
   auto* fence = new QueuedFence;
   RenderThread::post([=] { fence->fence = ::glFenceSync(condition, flags); });
@@ -296,9 +290,6 @@ void waitForSyncThenDelete(GLsync sync) {
     }
     delete fence;
   });
-}
-GLenum ClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout) {
-  return RenderThread::call([&] { return ::glClientWaitSync(queued(sync)->fence, flags, timeout); });
 }
 
 // --- calls that answer or use the caller's memory in place: waited for ----------------
@@ -353,9 +344,6 @@ void GetShaderiv(GLuint shader, GLenum pname, GLint* params) {
 }
 const GLubyte* GetString(GLenum name) { return RenderThread::call([&] { return ::glGetString(name); }); }
 GLboolean IsEnabled(GLenum cap) { return RenderThread::call([&] { return ::glIsEnabled(cap); }); }
-void* MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access) {
-  return RenderThread::call([&] { return ::glMapBufferRange(target, offset, length, access); });
-}
 void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels) {
   RenderThread::call([&] { ::glReadPixels(x, y, width, height, format, type, pixels); });
 }

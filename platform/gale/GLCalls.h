@@ -32,7 +32,6 @@ void Clear(GLbitfield mask);
 void ClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
 void ClearDepth(GLdouble depth);
 void ClearStencil(GLint s);
-GLenum ClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout);
 void ColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha);
 void CompileShader(GLuint shader);
 GLuint CreateProgram();
@@ -74,7 +73,6 @@ const GLubyte * GetString(GLenum name);
 GLint GetUniformLocation(GLuint program, const GLchar *name);
 GLboolean IsEnabled(GLenum cap);
 void LinkProgram(GLuint program);
-void * MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access);
 void PixelStorei(GLenum pname, GLint param);
 void ReadBuffer(GLenum src);
 void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void *pixels);
@@ -105,7 +103,6 @@ void Uniform4iv(GLint location, GLsizei count, const GLint *value);
 void UniformMatrix2fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
 void UniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
 void UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
-GLboolean UnmapBuffer(GLenum target);
 void UseProgram(GLuint program);
 void VertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 void VertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void *pointer);
@@ -128,7 +125,6 @@ void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
 #define glClearColor ::gale::glcall::ClearColor
 #define glClearDepth ::gale::glcall::ClearDepth
 #define glClearStencil ::gale::glcall::ClearStencil
-#define glClientWaitSync ::gale::glcall::ClientWaitSync
 #define glColorMask ::gale::glcall::ColorMask
 #define glCompileShader ::gale::glcall::CompileShader
 #define glCreateProgram ::gale::glcall::CreateProgram
@@ -170,7 +166,6 @@ void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
 #define glGetUniformLocation ::gale::glcall::GetUniformLocation
 #define glIsEnabled ::gale::glcall::IsEnabled
 #define glLinkProgram ::gale::glcall::LinkProgram
-#define glMapBufferRange ::gale::glcall::MapBufferRange
 #define glPixelStorei ::gale::glcall::PixelStorei
 #define glReadBuffer ::gale::glcall::ReadBuffer
 #define glReadPixels ::gale::glcall::ReadPixels
@@ -201,7 +196,6 @@ void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
 #define glUniformMatrix2fv ::gale::glcall::UniformMatrix2fv
 #define glUniformMatrix3fv ::gale::glcall::UniformMatrix3fv
 #define glUniformMatrix4fv ::gale::glcall::UniformMatrix4fv
-#define glUnmapBuffer ::gale::glcall::UnmapBuffer
 #define glUseProgram ::gale::glcall::UseProgram
 #define glVertexAttrib4f ::gale::glcall::VertexAttrib4f
 #define glVertexAttribPointer ::gale::glcall::VertexAttribPointer
