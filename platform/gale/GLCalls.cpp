@@ -27,7 +27,7 @@ QueuedFence* queued(GLsync sync) { return reinterpret_cast<QueuedFence*>(sync); 
 
 // State the main thread set or asked for before, kept so that asking again needs no wait
 // for the render thread: per context (a new render thread starts afresh), -1 while
-// unknown, and read only while a render thread runs.
+// unknown, and kept and read only by the thread that queues calls.
 struct Tracked {
   uint64_t context = 0;
   GLint drawFramebuffer = -1;
@@ -42,7 +42,7 @@ Tracked& tracked() {
 // Calls that read an array of the caller's: the values are copied for the queue.
 template <class T, class F>
 void postWithCopy(const T* values, size_t count, F&& call) {
-  if (!RenderThread::running()) {
+  if (!RenderThread::queuesCalls()) {
     call(values);
     return;
   }
@@ -81,7 +81,8 @@ void BindBuffer(GLenum target, GLuint buffer) {
   RenderThread::post([=] { ::glBindBuffer(target, buffer); });
 }
 void BindFramebuffer(GLenum target, GLuint framebuffer) {
-  if (target != GL_READ_FRAMEBUFFER) tracked().drawFramebuffer = static_cast<GLint>(framebuffer);
+  if (target != GL_READ_FRAMEBUFFER && RenderThread::queuesCalls())
+    tracked().drawFramebuffer = static_cast<GLint>(framebuffer);
   RenderThread::post([=] { ::glBindFramebuffer(target, framebuffer); });
 }
 void BindRenderbuffer(GLenum target, GLuint renderbuffer) {
@@ -238,9 +239,11 @@ GALE_UNIFORM_MATRIX(UniformMatrix3fv, 9)
 GALE_UNIFORM_MATRIX(UniformMatrix4fv, 16)
 GALE_DELETE_NAMES(DeleteBuffers)
 void DeleteFramebuffers(GLsizei n, const GLuint* names) {
-  Tracked& t = tracked();
-  for (GLsizei i = 0; i < n; ++i)
-    if (static_cast<GLint>(names[i]) == t.drawFramebuffer) t.drawFramebuffer = 0;
+  if (RenderThread::queuesCalls()) {
+    Tracked& t = tracked();
+    for (GLsizei i = 0; i < n; ++i)
+      if (static_cast<GLint>(names[i]) == t.drawFramebuffer) t.drawFramebuffer = 0;
+  }
   postWithCopy(names, static_cast<size_t>(n), [n](const GLuint* v) { ::glDeleteFramebuffers(n, v); });
 }
 GALE_DELETE_NAMES(DeleteRenderbuffers)
@@ -312,23 +315,24 @@ GLint GetUniformLocation(GLuint program, const GLchar* name) {
 GLenum GetError() { return RenderThread::call([] { return ::glGetError(); }); }
 void GetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname, GLint* params) {
   // The window's own framebuffer keeps its attachments for the context's life.
-  Tracked& t = tracked();
-  const bool windowStencilSize = target == GL_DRAW_FRAMEBUFFER && attachment == GL_STENCIL &&
-                                 pname == GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE && t.drawFramebuffer == 0;
-  if (windowStencilSize && t.windowStencilBits >= 0 && RenderThread::running()) {
-    *params = t.windowStencilBits;
+  Tracked* t = RenderThread::queuesCalls() ? &tracked() : nullptr;
+  const bool windowStencilSize = t && target == GL_DRAW_FRAMEBUFFER && attachment == GL_STENCIL &&
+                                 pname == GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE && t->drawFramebuffer == 0;
+  if (windowStencilSize && t->windowStencilBits >= 0) {
+    *params = t->windowStencilBits;
     return;
   }
   RenderThread::call([&] { ::glGetFramebufferAttachmentParameteriv(target, attachment, pname, params); });
-  if (windowStencilSize) t.windowStencilBits = *params;
+  if (windowStencilSize) t->windowStencilBits = *params;
 }
 void GetIntegerv(GLenum pname, GLint* data) {
-  if (pname == GL_DRAW_FRAMEBUFFER_BINDING && tracked().drawFramebuffer >= 0 && RenderThread::running()) {
-    *data = tracked().drawFramebuffer;
+  Tracked* t = pname == GL_DRAW_FRAMEBUFFER_BINDING && RenderThread::queuesCalls() ? &tracked() : nullptr;
+  if (t && t->drawFramebuffer >= 0) {
+    *data = t->drawFramebuffer;
     return;
   }
   RenderThread::call([&] { ::glGetIntegerv(pname, data); });
-  if (pname == GL_DRAW_FRAMEBUFFER_BINDING) tracked().drawFramebuffer = *data;
+  if (t) t->drawFramebuffer = *data;
 }
 void GetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog) {
   RenderThread::call([&] { ::glGetProgramInfoLog(program, bufSize, length, infoLog); });

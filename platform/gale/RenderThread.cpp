@@ -41,6 +41,7 @@ void RenderThread::stop() {
 }
 
 void RenderThread::loop() {
+  onThread_ = true;
   SDL_GL_MakeCurrent(window_, context_);
   std::vector<std::function<void()>> batch;
   std::unique_lock lock(mutex_);

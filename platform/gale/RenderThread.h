@@ -33,6 +33,9 @@ class RenderThread {
 
   // True while a render thread owns the context.
   static bool running() { return active_ != nullptr; }
+  // True when calls made on this thread go to the queue: a render thread runs and this is
+  // not it.
+  static bool queuesCalls() { return queueing() != nullptr; }
   // True when GL calls have a context to reach: the render thread's, or one current here.
   static bool hasContext() { return running() || SDL_GL_GetCurrentContext() != nullptr; }
   // How many render threads have started: a new one holds a new context.
@@ -41,7 +44,7 @@ class RenderThread {
   // Queues a call (run in place with no render thread).
   template <class F>
   static void post(F&& call) {
-    if (RenderThread* t = active_) {
+    if (RenderThread* t = queueing()) {
       t->pending_.emplace_back(std::forward<F>(call));
       ++t->posted_;
     } else {
@@ -53,7 +56,7 @@ class RenderThread {
   template <class F>
   static auto call(F&& f) -> decltype(f()) {
     using Result = decltype(f());
-    RenderThread* t = active_;
+    RenderThread* t = queueing();
     if (!t) return f();
     if constexpr (std::is_void_v<Result>) {
       post([&f] { f(); });
@@ -94,7 +97,12 @@ class RenderThread {
   void waitUntil(uint64_t count);
   void runMainThreadCalls();
 
+  // The thread to queue for: none without one, or when called on it (a queued call that
+  // calls GL runs it in place rather than waiting behind itself).
+  static RenderThread* queueing() { return active_ && !onThread_ ? active_ : nullptr; }
+
   static inline RenderThread* active_ = nullptr;
+  static inline thread_local bool onThread_ = false;
   static inline uint64_t started_ = 0;
   SDL_Window* window_;
   SDL_GLContext context_;

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "support/Headless.h"
+#include "platform/gale/GL.h"
+#include "platform/gale/RenderThread.h"
+
+namespace {
+
+using gale::RenderThread;
+using namespace std::chrono_literals;
+
+class RenderThreadQueue : public testing::Test {
+ protected:
+  void SetUp() override {
+    vxtest::window();  // the window's context is the render thread's
+    ASSERT_TRUE(RenderThread::running());
+  }
+  void TearDown() override { RenderThread::finish(); }
+};
+
+TEST_F(RenderThreadQueue, QueuedCallsRunInOrderAwayFromTheCallerWhichDoesNotWait) {
+  const auto caller = std::this_thread::get_id();
+  std::atomic<bool> slowDone{false};
+  std::vector<int> order;  // written only by the render thread until the wait below
+  std::thread::id ranOn;
+  RenderThread::post([&] {
+    std::this_thread::sleep_for(50ms);
+    order.push_back(1);
+    slowDone = true;
+  });
+  RenderThread::post([&] {
+    order.push_back(2);
+    ranOn = std::this_thread::get_id();
+  });
+  RenderThread::flush();
+  EXPECT_FALSE(slowDone) << "posting does not wait for the call";
+  // A call with an answer waits for everything queued before it.
+  const int answer = RenderThread::call([&] { return static_cast<int>(order.size()) * 10; });
+  EXPECT_EQ(answer, 20);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_NE(ranOn, caller);
+}
+
+TEST_F(RenderThreadQueue, WaitingForACountReturnsOnceThoseCallsRan) {
+  std::atomic<int> ran{0};
+  RenderThread::post([&] { ++ran; });
+  const uint64_t first = RenderThread::posted();
+  RenderThread::post([&] {
+    std::this_thread::sleep_for(30ms);
+    ++ran;
+  });
+  RenderThread::waitUntilRun(first);
+  EXPECT_GE(ran.load(), 1);
+  RenderThread::finish();
+  EXPECT_EQ(ran.load(), 2);
+}
+
+TEST_F(RenderThreadQueue, GLCallsMadeOnTheThreadItselfRunInPlace) {
+  // A queued call that itself calls GL must not queue behind itself and wait.
+  GLint maxTexture = 0;
+  RenderThread::call([&] { glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture); });
+  EXPECT_GE(maxTexture, 1024);
+}
+
+TEST_F(RenderThreadQueue, ReportsFromTheThreadRunOnTheMainThreadAtItsNextWait) {
+  const auto main = std::this_thread::get_id();
+  std::thread::id reportedOn;
+  int reports = 0;
+  RenderThread::post([&] {
+    RenderThread::onMainThread([&] {
+      ++reports;
+      reportedOn = std::this_thread::get_id();
+    });
+  });
+  EXPECT_EQ(reports, 0);
+  RenderThread::finish();
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(reportedOn, main);
+}
+
+TEST_F(RenderThreadQueue, GLAnswersComeFromTheContextAndFencesWorkThroughTheQueue) {
+  // Asked from the main thread, which holds no context: the answer is the render thread's.
+  GLint maxTexture = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  EXPECT_GE(maxTexture, 1024);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // The draw framebuffer's binding is answered without asking the thread, and stays true
+  // to what was bound and deleted.
+  GLuint fb = 0;
+  glGenFramebuffers(1, &fb);
+  glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  GLint bound = -1;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(bound, static_cast<GLint>(fb));
+  glDeleteFramebuffers(1, &fb);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(bound, 0);
+  // A fence made and waited on through the queue, then deleted, leaves no error.
+  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  ASSERT_NE(fence, nullptr);
+  gale::glcall::waitForSyncThenDelete(fence);
+  glFinish();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
