@@ -32,6 +32,7 @@ struct Tracked {
   uint64_t context = 0;
   GLint drawFramebuffer = -1;
   GLint windowStencilBits = -1;
+  bool unpackPlain = true;  // no unpack row length, skips or image height set
 };
 Tracked& tracked() {
   static Tracked t;
@@ -156,6 +157,10 @@ void LinkProgram(GLuint program) {
   RenderThread::post([=] { ::glLinkProgram(program); });
 }
 void PixelStorei(GLenum pname, GLint param) {
+  // Rows of four-byte pixels are whole words under any alignment; the rest changes layout.
+  if (pname != GL_UNPACK_ALIGNMENT && pname != GL_PACK_ALIGNMENT && pname != GL_PACK_ROW_LENGTH &&
+      pname != GL_PACK_SKIP_ROWS && pname != GL_PACK_SKIP_PIXELS && RenderThread::queuesCalls())
+    tracked().unpackPlain = false;
   RenderThread::post([=] { ::glPixelStorei(pname, param); });
 }
 void ReadBuffer(GLenum src) {
@@ -354,13 +359,38 @@ void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, 
 void ShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length) {
   RenderThread::call([&] { ::glShaderSource(shader, count, string, length); });
 }
+// Pictures of four bytes a pixel, as the platform uploads them, are copied and queued up
+// to a size, so a changed text does not make the frame wait for the draws before it;
+// larger ones, and any other layout, are read in place.
+namespace {
+constexpr size_t kQueuedPictureBytes = size_t{1} << 20;
+size_t queuedPictureBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) {
+  if (!pixels || !RenderThread::queuesCalls() || !tracked().unpackPlain) return 0;
+  if ((format != GL_RGBA && format != GL_BGRA) || type != GL_UNSIGNED_BYTE) return 0;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  return bytes <= kQueuedPictureBytes ? bytes : 0;
+}
+}  // namespace
+
 void TexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
                 GLenum format, GLenum type, const void* pixels) {
+  if (const size_t bytes = queuedPictureBytes(width, height, format, type, pixels)) {
+    postWithCopy(static_cast<const uint8_t*>(pixels), bytes, [=](const uint8_t* copy) {
+      ::glTexImage2D(target, level, internalformat, width, height, border, format, type, copy);
+    });
+    return;
+  }
   RenderThread::call(
       [&] { ::glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels); });
 }
 void TexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
                    GLenum format, GLenum type, const void* pixels) {
+  if (const size_t bytes = queuedPictureBytes(width, height, format, type, pixels)) {
+    postWithCopy(static_cast<const uint8_t*>(pixels), bytes, [=](const uint8_t* copy) {
+      ::glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, copy);
+    });
+    return;
+  }
   RenderThread::call(
       [&] { ::glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels); });
 }
