@@ -16,9 +16,7 @@ RenderThread::RenderThread(SDL_Window* window, SDL_GLContext context, bool vsync
   // first and lets the queue run out. The thread then waits for work until the process
   // ends (ending it there would run the GL library's per-thread clean-up during exit).
   static const bool drainsAtExit = [] {
-    std::atexit([] {
-      if (active_) active_->waitUntil(active_->posted_);
-    });
+    std::atexit([] { finish(); });
     return true;
   }();
   (void)drainsAtExit;
@@ -41,7 +39,6 @@ void RenderThread::stop() {
 }
 
 void RenderThread::loop() {
-  onThread_ = true;
   SDL_GL_MakeCurrent(window_, context_);
   std::vector<std::function<void()>> batch;
   std::unique_lock lock(mutex_);
@@ -95,7 +92,7 @@ void RenderThread::runMainThreadCalls() {
 }
 
 void RenderThread::swap(SDL_Window* window) {
-  RenderThread* t = active_;
+  RenderThread* t = queueing();
   if (!t) {
     SDL_GL_SwapWindow(window);
     return;
@@ -108,7 +105,7 @@ void RenderThread::swap(SDL_Window* window) {
 }
 
 void RenderThread::finish() {
-  if (RenderThread* t = active_) t->waitUntil(t->posted_);
+  if (RenderThread* t = queueing()) t->waitUntil(t->posted_);
 }
 
 void RenderThread::onMainThread(std::function<void()> call) {

@@ -36,8 +36,9 @@ class RenderThread {
   // True when calls made on this thread go to the queue: a render thread runs and this is
   // not it.
   static bool queuesCalls() { return queueing() != nullptr; }
-  // True when GL calls have a context to reach: the render thread's, or one current here.
-  static bool hasContext() { return running() || SDL_GL_GetCurrentContext() != nullptr; }
+  // True when GL calls made here have a context to reach: the render thread's from the
+  // thread that queues for it, or one current here (the render thread's own among them).
+  static bool hasContext() { return queueing() != nullptr || SDL_GL_GetCurrentContext() != nullptr; }
   // How many render threads have started: a new one holds a new context.
   static uint64_t contextCount() { return started_; }
 
@@ -71,14 +72,17 @@ class RenderThread {
 
   // How many calls have been queued so far; waitUntilRun(n) returns once the first n
   // have run, so memory a queued call reads can be reused after it.
-  static uint64_t posted() { return active_ ? active_->posted_ : 0; }
+  static uint64_t posted() {
+    RenderThread* t = queueing();
+    return t ? t->posted_ : 0;
+  }
   static void waitUntilRun(uint64_t count) {
-    if (RenderThread* t = active_) t->waitUntil(count);
+    if (RenderThread* t = queueing()) t->waitUntil(count);
   }
 
   // Hands what is queued to the thread now, without waiting for it.
   static void flush() {
-    if (RenderThread* t = active_) t->submit();
+    if (RenderThread* t = queueing()) t->submit();
   }
   // Queues the window's swap and hands the frame to the thread; returns when the frame
   // before (with vsync, this frame) has been swapped.
@@ -97,12 +101,15 @@ class RenderThread {
   void waitUntil(uint64_t count);
   void runMainThreadCalls();
 
-  // The thread to queue for: none without one, or when called on it (a queued call that
-  // calls GL runs it in place rather than waiting behind itself).
-  static RenderThread* queueing() { return active_ && !onThread_ ? active_ : nullptr; }
+  // The thread to queue for: only the thread that made it queues. On the render thread a
+  // call runs in place (a queued call that calls GL must not wait behind itself), and so
+  // it does on any other thread, which holds no context, as before there was a queue.
+  static RenderThread* queueing() {
+    RenderThread* t = active_;
+    return t && std::this_thread::get_id() == t->owner_ ? t : nullptr;
+  }
 
-  static inline RenderThread* active_ = nullptr;
-  static inline thread_local bool onThread_ = false;
+  static inline std::atomic<RenderThread*> active_{nullptr};
   static inline uint64_t started_ = 0;
   SDL_Window* window_;
   SDL_GLContext context_;
@@ -117,6 +124,7 @@ class RenderThread {
   std::vector<std::function<void()>> forMain_;  // under mutex_
   bool stopping_ = false;                       // under mutex_
   std::thread thread_;
+  const std::thread::id owner_ = std::this_thread::get_id();  // the thread that queues
 };
 
 }  // namespace gale
