@@ -72,89 +72,64 @@ void uploadToBoundBuffer(GLenum target, GLintptr offset, GLsizeiptr size, const 
 }
 
 // --- calls of values only: queued ----------------------------------------------------
-void ActiveTexture(GLenum texture) {
-  RenderThread::post([=] { ::glActiveTexture(texture); });
-}
-void AttachShader(GLuint program, GLuint shader) {
-  RenderThread::post([=] { ::glAttachShader(program, shader); });
-}
-void BindBuffer(GLenum target, GLuint buffer) {
-  RenderThread::post([=] { ::glBindBuffer(target, buffer); });
-}
+#define GALE_QUEUED(Name, Params, Args) \
+  void Name Params { RenderThread::post([=] { ::gl##Name Args; }); }
+GALE_QUEUED(ActiveTexture, (GLenum texture), (texture))
+GALE_QUEUED(AttachShader, (GLuint program, GLuint shader), (program, shader))
+GALE_QUEUED(BindBuffer, (GLenum target, GLuint buffer), (target, buffer))
+GALE_QUEUED(BindRenderbuffer, (GLenum target, GLuint renderbuffer), (target, renderbuffer))
+GALE_QUEUED(BindSampler, (GLuint unit, GLuint sampler), (unit, sampler))
+GALE_QUEUED(BindTexture, (GLenum target, GLuint texture), (target, texture))
+GALE_QUEUED(BindVertexArray, (GLuint array), (array))
+GALE_QUEUED(BlendEquation, (GLenum mode), (mode))
+GALE_QUEUED(BlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor))
+GALE_QUEUED(Clear, (GLbitfield mask), (mask))
+GALE_QUEUED(ClearColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha), (red, green, blue, alpha))
+GALE_QUEUED(ClearDepth, (GLdouble depth), (depth))
+GALE_QUEUED(ClearStencil, (GLint s), (s))
+GALE_QUEUED(ColorMask, (GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha), (red, green, blue, alpha))
+GALE_QUEUED(CompileShader, (GLuint shader), (shader))
+GALE_QUEUED(DeleteProgram, (GLuint program), (program))
+GALE_QUEUED(DeleteShader, (GLuint shader), (shader))
+GALE_QUEUED(Disable, (GLenum cap), (cap))
+GALE_QUEUED(DisableVertexAttribArray, (GLuint index), (index))
+GALE_QUEUED(Enable, (GLenum cap), (cap))
+GALE_QUEUED(EnableVertexAttribArray, (GLuint index), (index))
+GALE_QUEUED(FramebufferRenderbuffer, (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer),
+            (target, attachment, renderbuffertarget, renderbuffer))
+GALE_QUEUED(FramebufferTexture2D, (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),
+            (target, attachment, textarget, texture, level))
+GALE_QUEUED(LinkProgram, (GLuint program), (program))
+GALE_QUEUED(ReadBuffer, (GLenum src), (src))
+GALE_QUEUED(RenderbufferStorage, (GLenum target, GLenum internalformat, GLsizei width, GLsizei height),
+            (target, internalformat, width, height))
+GALE_QUEUED(SamplerParameteri, (GLuint sampler, GLenum pname, GLint param), (sampler, pname, param))
+GALE_QUEUED(Scissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))
+GALE_QUEUED(StencilFunc, (GLenum func, GLint ref, GLuint mask), (func, ref, mask))
+GALE_QUEUED(StencilMask, (GLuint mask), (mask))
+GALE_QUEUED(StencilOp, (GLenum fail, GLenum zfail, GLenum zpass), (fail, zfail, zpass))
+GALE_QUEUED(TexParameteri, (GLenum target, GLenum pname, GLint param), (target, pname, param))
+GALE_QUEUED(Uniform1f, (GLint location, GLfloat v0), (location, v0))
+GALE_QUEUED(Uniform1i, (GLint location, GLint v0), (location, v0))
+GALE_QUEUED(Uniform2f, (GLint location, GLfloat v0, GLfloat v1), (location, v0, v1))
+GALE_QUEUED(Uniform2i, (GLint location, GLint v0, GLint v1), (location, v0, v1))
+GALE_QUEUED(Uniform3f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2), (location, v0, v1, v2))
+GALE_QUEUED(Uniform4f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3), (location, v0, v1, v2, v3))
+GALE_QUEUED(UseProgram, (GLuint program), (program))
+GALE_QUEUED(VertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w), (index, x, y, z, w))
+GALE_QUEUED(Viewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))
+
 void BindFramebuffer(GLenum target, GLuint framebuffer) {
   if (target != GL_READ_FRAMEBUFFER && RenderThread::queuesCalls())
     tracked().drawFramebuffer = static_cast<GLint>(framebuffer);
   RenderThread::post([=] { ::glBindFramebuffer(target, framebuffer); });
 }
-void BindRenderbuffer(GLenum target, GLuint renderbuffer) {
-  RenderThread::post([=] { ::glBindRenderbuffer(target, renderbuffer); });
-}
-void BindSampler(GLuint unit, GLuint sampler) {
-  RenderThread::post([=] { ::glBindSampler(unit, sampler); });
-}
-void BindTexture(GLenum target, GLuint texture) {
-  RenderThread::post([=] { ::glBindTexture(target, texture); });
-}
-void BindVertexArray(GLuint array) {
-  RenderThread::post([=] { ::glBindVertexArray(array); });
-}
-void BlendEquation(GLenum mode) {
-  RenderThread::post([=] { ::glBlendEquation(mode); });
-}
-void BlendFunc(GLenum sfactor, GLenum dfactor) {
-  RenderThread::post([=] { ::glBlendFunc(sfactor, dfactor); });
-}
-void Clear(GLbitfield mask) {
-  RenderThread::post([=] { ::glClear(mask); });
-}
-void ClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
-  RenderThread::post([=] { ::glClearColor(red, green, blue, alpha); });
-}
-void ClearDepth(GLdouble depth) {
-  RenderThread::post([=] { ::glClearDepth(depth); });
-}
-void ClearStencil(GLint s) {
-  RenderThread::post([=] { ::glClearStencil(s); });
-}
-void ColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) {
-  RenderThread::post([=] { ::glColorMask(red, green, blue, alpha); });
-}
-void CompileShader(GLuint shader) {
-  RenderThread::post([=] { ::glCompileShader(shader); });
-}
-void DeleteProgram(GLuint program) {
-  RenderThread::post([=] { ::glDeleteProgram(program); });
-}
-void DeleteShader(GLuint shader) {
-  RenderThread::post([=] { ::glDeleteShader(shader); });
-}
-void Disable(GLenum cap) {
-  RenderThread::post([=] { ::glDisable(cap); });
-}
-void DisableVertexAttribArray(GLuint index) {
-  RenderThread::post([=] { ::glDisableVertexAttribArray(index); });
-}
 void DrawArrays(GLenum mode, GLint first, GLsizei count) {
   RenderThread::post([=] { ::glDrawArrays(mode, first, count); });
   RenderThread::flush();
 }
-void Enable(GLenum cap) {
-  RenderThread::post([=] { ::glEnable(cap); });
-}
-void EnableVertexAttribArray(GLuint index) {
-  RenderThread::post([=] { ::glEnableVertexAttribArray(index); });
-}
 void Finish() {
   RenderThread::call([] { ::glFinish(); });
-}
-void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) {
-  RenderThread::post([=] { ::glFramebufferRenderbuffer(target, attachment, renderbuffertarget, renderbuffer); });
-}
-void FramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) {
-  RenderThread::post([=] { ::glFramebufferTexture2D(target, attachment, textarget, texture, level); });
-}
-void LinkProgram(GLuint program) {
-  RenderThread::post([=] { ::glLinkProgram(program); });
 }
 void PixelStorei(GLenum pname, GLint param) {
   // Rows of four-byte pixels are whole words under any alignment; the rest changes layout.
@@ -162,57 +137,6 @@ void PixelStorei(GLenum pname, GLint param) {
       pname != GL_PACK_SKIP_ROWS && pname != GL_PACK_SKIP_PIXELS && RenderThread::queuesCalls())
     tracked().unpackPlain = false;
   RenderThread::post([=] { ::glPixelStorei(pname, param); });
-}
-void ReadBuffer(GLenum src) {
-  RenderThread::post([=] { ::glReadBuffer(src); });
-}
-void RenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width, GLsizei height) {
-  RenderThread::post([=] { ::glRenderbufferStorage(target, internalformat, width, height); });
-}
-void SamplerParameteri(GLuint sampler, GLenum pname, GLint param) {
-  RenderThread::post([=] { ::glSamplerParameteri(sampler, pname, param); });
-}
-void Scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-  RenderThread::post([=] { ::glScissor(x, y, width, height); });
-}
-void StencilFunc(GLenum func, GLint ref, GLuint mask) {
-  RenderThread::post([=] { ::glStencilFunc(func, ref, mask); });
-}
-void StencilMask(GLuint mask) {
-  RenderThread::post([=] { ::glStencilMask(mask); });
-}
-void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
-  RenderThread::post([=] { ::glStencilOp(fail, zfail, zpass); });
-}
-void TexParameteri(GLenum target, GLenum pname, GLint param) {
-  RenderThread::post([=] { ::glTexParameteri(target, pname, param); });
-}
-void Uniform1f(GLint location, GLfloat v0) {
-  RenderThread::post([=] { ::glUniform1f(location, v0); });
-}
-void Uniform1i(GLint location, GLint v0) {
-  RenderThread::post([=] { ::glUniform1i(location, v0); });
-}
-void Uniform2f(GLint location, GLfloat v0, GLfloat v1) {
-  RenderThread::post([=] { ::glUniform2f(location, v0, v1); });
-}
-void Uniform2i(GLint location, GLint v0, GLint v1) {
-  RenderThread::post([=] { ::glUniform2i(location, v0, v1); });
-}
-void Uniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2) {
-  RenderThread::post([=] { ::glUniform3f(location, v0, v1, v2); });
-}
-void Uniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) {
-  RenderThread::post([=] { ::glUniform4f(location, v0, v1, v2, v3); });
-}
-void UseProgram(GLuint program) {
-  RenderThread::post([=] { ::glUseProgram(program); });
-}
-void VertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
-  RenderThread::post([=] { ::glVertexAttrib4f(index, x, y, z, w); });
-}
-void Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-  RenderThread::post([=] { ::glViewport(x, y, width, height); });
 }
 
 // --- calls that read the caller's memory: copied and queued -------------------------
@@ -370,29 +294,30 @@ size_t queuedPictureBytes(GLsizei width, GLsizei height, GLenum format, GLenum t
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   return bytes <= kQueuedPictureBytes ? bytes : 0;
 }
+
+// Runs upload on the picture: queued with a copy when it is small and plainly laid out,
+// else waited for, reading the caller's pixels in place.
+template <class F>
+void uploadPicture(GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels, F&& upload) {
+  if (const size_t bytes = queuedPictureBytes(width, height, format, type, pixels)) {
+    postWithCopy(static_cast<const uint8_t*>(pixels), bytes, [upload](const uint8_t* copy) { upload(copy); });
+    return;
+  }
+  RenderThread::call([&] { upload(pixels); });
+}
 }  // namespace
 
 void TexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
                 GLenum format, GLenum type, const void* pixels) {
-  if (const size_t bytes = queuedPictureBytes(width, height, format, type, pixels)) {
-    postWithCopy(static_cast<const uint8_t*>(pixels), bytes, [=](const uint8_t* copy) {
-      ::glTexImage2D(target, level, internalformat, width, height, border, format, type, copy);
-    });
-    return;
-  }
-  RenderThread::call(
-      [&] { ::glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels); });
+  uploadPicture(width, height, format, type, pixels, [=](const void* p) {
+    ::glTexImage2D(target, level, internalformat, width, height, border, format, type, p);
+  });
 }
 void TexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
                    GLenum format, GLenum type, const void* pixels) {
-  if (const size_t bytes = queuedPictureBytes(width, height, format, type, pixels)) {
-    postWithCopy(static_cast<const uint8_t*>(pixels), bytes, [=](const uint8_t* copy) {
-      ::glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, copy);
-    });
-    return;
-  }
-  RenderThread::call(
-      [&] { ::glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels); });
+  uploadPicture(width, height, format, type, pixels, [=](const void* p) {
+    ::glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, p);
+  });
 }
 
 }  // namespace gale::glcall
