@@ -9,6 +9,7 @@
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/GameController.h"
 #include "platform/gale/Input.h"
+#include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
 #include "runtime/Error.h"
 
@@ -32,6 +33,7 @@ Application::Application() : meta_(rt::make<rt::StringMap<rt::String>>()) {
 }
 
 Application::~Application() {
+  RenderThread::finish();
   window_ = nullptr;
   if (gCurrent == this) gCurrent = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -114,6 +116,8 @@ void Application::notifyExit(int32_t code) {
   if (exitNotified_) return;
   exitNotified_ = true;
   onExit.dispatch(code);
+  // The last frames' draws finish before the process's exit tears the driver down.
+  RenderThread::finish();
 }
 
 void Application::handleEvent(const SDL_Event& event) {

@@ -79,7 +79,7 @@ void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, 
 void RenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width, GLsizei height);
 void SamplerParameteri(GLuint sampler, GLenum pname, GLint param);
 void Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
-void ShaderSource(GLuint shader, GLsizei count, const GLchar* const*string, const GLint* length);
+void ShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length);
 void StencilFunc(GLenum func, GLint ref, GLuint mask);
 void StencilMask(GLuint mask);
 void StencilOp(GLenum fail, GLenum zfail, GLenum zpass);

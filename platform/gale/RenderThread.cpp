@@ -11,10 +11,10 @@ RenderThread::RenderThread(SDL_Window* window, SDL_GLContext context, bool vsync
   thread_ = std::thread([this] { loop(); });
   active_ = this;
   ++started_;
-  // A window kept until exit must not have its thread still compiling shaders while the
-  // driver's libraries are torn down: registered after the driver loaded, this runs
-  // first and lets the queue run out. The thread then waits for work until the process
-  // ends (ending it there would run the GL library's per-thread clean-up during exit).
+  // A window kept until exit must not have its thread still drawing while the driver is
+  // torn down. The driver's libraries register some of their clean-ups lazily, after this,
+  // so those run first: the owner lets the queue run out before exit (the application
+  // at its exit, the test harness after its tests), and this is the last resort.
   static const bool drainsAtExit = [] {
     std::atexit([] { finish(); });
     return true;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/gale/GL.h"
+#include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
 #include "platform/prism/gl/Renderer.h"
 #include "runtime/Record.h"
@@ -101,6 +102,14 @@ class Harness {
  private:
   rt::Ref<prism::Application> app_;
 };
+
+// The last test's draws finish before the program's exit tears the driver down.
+class FinishesDrawing : public testing::Environment {
+ public:
+  void TearDown() override { gale::RenderThread::finish(); }
+};
+[[maybe_unused]] testing::Environment* const kFinishesDrawing =
+    testing::AddGlobalTestEnvironment(new FinishesDrawing);
 
 Harness& harness() {
   static Harness h;
