@@ -10,7 +10,7 @@ namespace gale {
 class NativeOpenGLRenderContext : public rt::Object {
   RT_CLASS(NativeOpenGLRenderContext, rt::Object, "gale.graphics.NativeOpenGLRenderContext")
  public:
-  // The context current on the calling thread, or null when there is none.
+  // The context the calling thread's GL calls reach, or null when there is none.
   static rt::Ref<NativeOpenGLRenderContext> current();
 
   // "opengl" for every context this kit makes.

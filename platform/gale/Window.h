@@ -34,7 +34,7 @@ struct ContextInfo {
 
 class Window : public rt::Object {
  public:
-  // Opens the window and makes its context current; throws the SDL error text when
+  // Opens the window and hands its context to a render thread; throws the SDL error text when
   // the window or a context cannot be had.
   explicit Window(const WindowAttributes& attributes);
   ~Window() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The stage's GPU context as the display kit hands it out: it makes rectangle textures
 // that bitmaps are uploaded into, so an image can live in GPU memory alone. Main thread
-// only, with the window's GL context current.
+// only (its GL calls run on the render thread).
 #include <cstdint>
 
 #include "runtime/Reflect.h"

@@ -64,7 +64,7 @@ class Stage : public DisplayObjectContainer {
   // is drawn into the back buffer.
   void frame();
   void render();
-  // The GPU renderer (made on first use, with the window's context current).
+  // The GPU renderer (made on first use, once the window has its context).
   gl::Renderer& renderer();
   // The GPU context of the window (made on first use; the window always has one).
   rt::Ref<Context3D> context3D();

@@ -1,7 +1,7 @@
 #pragma once
 // Off-screen filter passes on the GPU: a work image goes through each filter's shader
 // passes between two render targets (and a preserved copy where a filter asks for one),
-// then comes back as a bitmap. Runs on the main thread with the window's context current,
+// then comes back as a bitmap. Runs on the main thread (its GL calls on the render thread),
 // outside the stage renderer's frame, and leaves the default framebuffer bound.
 #include <cstdint>
 #include <memory>

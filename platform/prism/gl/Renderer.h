@@ -1,6 +1,6 @@
 #pragma once
 // The stage's GPU renderer: draws a display list through OpenGL 3.3 core into the
-// current framebuffer. Main thread only, with the window's context current.
+// current framebuffer. Main thread only; its GL calls run on the render thread (GL.h).
 //
 // Colours are premultiplied on the GPU: bitmaps are uploaded premultiplied, every blend
 // mode is set up for premultiplied sources. An object with filters, or (as a container or
