@@ -1,5 +1,7 @@
 #include "platform/gale/RenderThread.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <utility>
 
@@ -8,24 +10,33 @@ namespace gale {
 RenderThread::RenderThread(SDL_Window* window, SDL_GLContext context, bool vsync)
     : window_(window), context_(context), vsync_(vsync) {
   SDL_GL_MakeCurrent(window_, nullptr);
-  thread_ = std::thread([this] { loop(); });
+  thread_ = std::make_unique<std::thread>([this] { loop(); });
   active_ = this;
   ++started_;
   // A window kept until exit must not have its thread still drawing while the driver is
   // torn down. The driver's libraries register some of their clean-ups lazily, after this,
   // so those run first: the owner lets the queue run out before exit (the application
   // at its exit, the test harness after its tests), and this is the last resort.
-  static const bool drainsAtExit = [] {
+  // A forked child (a death test, say) has no render thread: its calls run in place,
+  // without a context, and its copy of the thread is let go, neither waited for nor joined.
+  static const bool registered = [] {
     std::atexit([] { finish(); });
+    pthread_atfork(nullptr, nullptr, [] {
+      if (RenderThread* t = active_.exchange(nullptr)) t->orphaned_ = true;
+    });
     return true;
   }();
-  (void)drainsAtExit;
+  (void)registered;
 }
 
 RenderThread::~RenderThread() { stop(); }
 
 void RenderThread::stop() {
-  if (!thread_.joinable()) return;
+  if (!thread_) return;
+  if (orphaned_) {
+    (void)thread_.release();
+    return;
+  }
   waitUntil(posted_);
   if (active_ == this) active_ = nullptr;
   {
@@ -33,7 +44,8 @@ void RenderThread::stop() {
     stopping_ = true;
   }
   work_.notify_one();
-  thread_.join();
+  thread_->join();
+  thread_.reset();
   runMainThreadCalls();
   SDL_GL_MakeCurrent(window_, context_);
 }

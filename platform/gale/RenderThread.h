@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -30,6 +31,10 @@ class RenderThread {
   ~RenderThread();
   RenderThread(const RenderThread&) = delete;
   RenderThread& operator=(const RenderThread&) = delete;
+
+  // True in a forked child for the parent's render thread, which does not exist there:
+  // its owner lets it go without destroying it (its waits and locks are the parent's).
+  bool orphaned() const { return orphaned_; }
 
   // True while a render thread owns the context.
   static bool running() { return active_ != nullptr; }
@@ -123,7 +128,9 @@ class RenderThread {
   std::vector<std::function<void()>> queued_;  // under mutex_
   std::vector<std::function<void()>> forMain_;  // under mutex_
   bool stopping_ = false;                       // under mutex_
-  std::thread thread_;
+  // Let go unjoined in a forked child, where the thread does not exist.
+  std::unique_ptr<std::thread> thread_;
+  bool orphaned_ = false;
   const std::thread::id owner_ = std::this_thread::get_id();  // the thread that queues
 };
 

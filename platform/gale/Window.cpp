@@ -102,6 +102,7 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
 }
 
 Window::~Window() {
+  if (renderThread_ && renderThread_->orphaned()) (void)renderThread_.release();
   renderThread_.reset();
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   if (window_) SDL_DestroyWindow(window_);
