@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -106,6 +107,28 @@ TEST_F(RenderThreadQueue, GLAnswersComeFromTheContextAndFencesWorkThroughTheQueu
   gale::glcall::waitForSyncThenDelete(fence);
   glFinish();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
+
+namespace {
+
+// Death tests fork: the child has no render thread, so its GL calls must run in place
+// (without a context, answering nothing) and its exit must not wait for the thread.
+TEST(RenderThreadDeathTest, AForkedChildsCallsRunInPlaceAndItsExitDoesNotWait) {
+  vxtest::window();
+  ASSERT_TRUE(gale::RenderThread::running());
+  EXPECT_EXIT(
+      {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        std::exit(side == 0 && !gale::RenderThread::running() ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "");
+  // The parent's thread is untouched.
+  GLint side = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+  EXPECT_GE(side, 1024);
 }
 
 }  // namespace
