@@ -39,7 +39,7 @@ class RenderThread {
   // True while a render thread owns the context.
   static bool running() { return active_ != nullptr; }
   // True when calls made on this thread go to the queue: a render thread runs and this is
-  // not it.
+  // the thread that made it.
   static bool queuesCalls() { return queueing() != nullptr; }
   // True when GL calls made here have a context to reach: the render thread's from the
   // thread that queues for it, or one current here (the render thread's own among them).
