@@ -102,7 +102,12 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
 }
 
 Window::~Window() {
-  if (renderThread_ && renderThread_->orphaned()) (void)renderThread_.release();
+  if (renderThread_ && renderThread_->orphaned()) {
+    // A forked child: the driver's threads stayed in the parent, so neither the render
+    // thread nor the context and window can be torn down here; the process's end takes them.
+    (void)renderThread_.release();
+    return;
+  }
   renderThread_.reset();
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   if (window_) SDL_DestroyWindow(window_);

@@ -113,6 +113,17 @@ TEST_F(RenderThreadQueue, GLAnswersComeFromTheContextAndFencesWorkThroughTheQueu
 
 namespace {
 
+// The child leaves the parent's window and context behind on purpose, which the leak
+// check at exit would count: under the sanitizers only the queue's own exit step runs.
+[[noreturn]] void leaveForkedChild(int code) {
+#ifdef VX_SANITIZE
+  gale::RenderThread::finish();
+  std::_Exit(code);
+#else
+  std::exit(code);
+#endif
+}
+
 // Death tests fork: the child has no render thread, so its GL calls must run in place
 // (without a context, answering nothing) and its exit must not wait for the thread.
 TEST(RenderThreadDeathTest, AForkedChildsCallsRunInPlaceAndItsExitDoesNotWait) {
@@ -122,7 +133,7 @@ TEST(RenderThreadDeathTest, AForkedChildsCallsRunInPlaceAndItsExitDoesNotWait) {
       {
         GLint side = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-        std::exit(side == 0 && !gale::RenderThread::running() ? 3 : 4);
+        leaveForkedChild(side == 0 && !gale::RenderThread::running() ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
   // The parent's thread is untouched.
