@@ -205,24 +205,22 @@ GLsync FenceSync(GLenum condition, GLbitfield flags) {
   RenderThread::post([=] { fence->fence = ::glFenceSync(condition, flags); });
   return reinterpret_cast<GLsync>(fence);
 }
-void DeleteSync(GLsync sync) {
+namespace {
+// Deletes the stand-in and its fence where the calls run, waiting for the fence first
+// when asked (a second at most: a lost fence must not stop the frames).
+void deleteQueuedFence(GLsync sync, bool waitFirst) {
   if (!sync) return;
-  RenderThread::post([fence = queued(sync)] {
-    if (fence->fence) ::glDeleteSync(fence->fence);
-    delete fence;
-  });
-}
-void waitForSyncThenDelete(GLsync sync) {
-  if (!sync) return;
-  RenderThread::post([fence = queued(sync)] {
+  RenderThread::post([fence = queued(sync), waitFirst] {
     if (fence->fence) {
-      // A second at most: a lost fence must not stop the frames.
-      ::glClientWaitSync(fence->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+      if (waitFirst) ::glClientWaitSync(fence->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
       ::glDeleteSync(fence->fence);
     }
     delete fence;
   });
 }
+}  // namespace
+void DeleteSync(GLsync sync) { deleteQueuedFence(sync, false); }
+void waitForSyncThenDelete(GLsync sync) { deleteQueuedFence(sync, true); }
 
 // --- calls that answer or use the caller's memory in place: waited for ----------------
 GLuint CreateProgram() { return RenderThread::call([] { return ::glCreateProgram(); }); }

@@ -179,7 +179,8 @@ class Renderer {
   // A buffer of the stream for this frame to write.
   void takeStreamBuffer();
   // The frame's vertex bytes before their copy into the stream where the GL calls run:
-  // blocks that stay in place until the next frame, so a queued copy reads them intact.
+  // blocks that stay in place until the frame after next writes them again (frames take
+  // the two in turn), so a queued copy reads them intact.
   struct Staging {
     struct Block {
       std::unique_ptr<std::byte[]> data;
