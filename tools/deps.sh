@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the headless tests need.
+# Installs the Debian packages the build, the headless tests and the game need.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
@@ -9,6 +9,7 @@ packages=(
   libgtest-dev fonts-dejavu-core
   python3 python3-fonttools vorbis-tools
   clang-14 libclang-rt-14-dev
+  zenity  # the game's file dialogs (the tests use a stand-in)
 )
 missing=()
 for p in "${packages[@]}"; do

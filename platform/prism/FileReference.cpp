@@ -45,6 +45,8 @@ std::vector<std::string> FileDialogRequest::argv() const {
     args.insert(args.end(), {"--save", "--confirm-overwrite"});
     // Inside the one argument, so no name reads as an option of its own.
     if (!proposedName.empty()) args.push_back("--filename=" + proposedName);
+  } else if (!folder.empty()) {
+    args.push_back("--filename=" + folder);
   }
   for (const std::string& filter : filters) args.push_back("--file-filter=" + filter);
   return args;
@@ -323,6 +325,8 @@ void watchExit() {
 
 void FileReference::browse(rt::Ref<rt::Array<rt::Ref<FileFilter>>> typeFilter) {
   FileDialogRequest request;
+  // Where the game's files are, rather than zenity's list of recent files.
+  request.folder = rt::FileSystem::workingDirectory().text() + "/";
   if (typeFilter)
     for (int32_t i = 0; i < typeFilter->length(); ++i)
       if (rt::Ref<FileFilter> filter = typeFilter->get(i)) {

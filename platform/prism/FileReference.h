@@ -39,6 +39,8 @@ struct FileDialogRequest {
   bool save = false;
   // The proposed file name for a save: the text after its last "/"; empty for none.
   std::string proposedName;
+  // The folder an open dialog starts in (the working folder), with its closing "/".
+  std::string folder;
   // One per filter of an open dialog, in zenity's form "JSON | *.json".
   std::vector<std::string> filters;
   // The program and its arguments.
@@ -63,7 +65,8 @@ class FileReference : public EventDispatcher {
   rt::String get_name() const { return name_; }
   rt::String get_path() const { return path_; }
 
-  // An open dialog showing the files the filters let through (all files without any).
+  // An open dialog in the working folder, showing the files the filters let through (all
+  // files without any).
   void browse(rt::Ref<rt::Array<rt::Ref<FileFilter>>> typeFilter = nullptr);
   // A save dialog proposing the name; the text is written to the chosen file through a
   // temporary file beside it, renamed over it once whole, so a failed write keeps the

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/gale/GameController.h"
-#include "platform/gale/Log.h"
+#include "platform/gale/Input.h"
 #include "platform/prism/FileReference.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
@@ -78,7 +78,6 @@ class FileDialogs : public ::testing::Test {
     savedPath_ = path ? path : "";
     setenv("PATH", ((dir_ / "bin").string() + ":" + savedPath_).c_str(), 1);
     setenv("FAKE_ZENITY_DIR", dir_.c_str(), 1);
-    gale::Log::throwErrors = false;
   }
   void TearDown() override {
     FileReference::setProviderForTesting(nullptr);
@@ -86,7 +85,6 @@ class FileDialogs : public ::testing::Test {
     for (const char* name : {"FAKE_ZENITY_DIR", "FAKE_ZENITY_WAIT", "FAKE_ZENITY_ERROR", "FAKE_ZENITY_PATH",
                              "FAKE_ZENITY_EXIT"})
       unsetenv(name);
-    gale::Log::throwErrors = true;
     fs::remove_all(dir_);
   }
 
@@ -192,17 +190,18 @@ TEST_F(FileDialogs, BrowseFiltersAndTheChosenFile) {
   runUntilAnswered();
   EXPECT_EQ(outcomes, std::vector<std::string>{"select"});
   EXPECT_FALSE(FileReference::dialogOpen());
-  EXPECT_EQ(zenityArguments(), (std::vector<std::string>{"--file-selection", "--file-filter=JSON | *.json",
+  const std::string folder = "--filename=" + fs::current_path().string() + "/";
+  EXPECT_EQ(zenityArguments(), (std::vector<std::string>{"--file-selection", folder, "--file-filter=JSON | *.json",
                                                          "--file-filter=Pictures | *.png *.jpg",
                                                          "--file-filter=*.txt | *.txt", "--file-filter=AB | *.xy"}));
   EXPECT_EQ(file->get_name().text(), "bf.json");
   EXPECT_EQ(file->get_path().text(), "/some where/my-song's/bf.json");
 
-  // Without filters every file shows.
+  // Without filters every file shows, again from the working folder.
   outcomes.clear();
   dialog()->browse(nullptr);
   runUntilAnswered();
-  EXPECT_EQ(zenityArguments(), std::vector<std::string>{"--file-selection"});
+  EXPECT_EQ(zenityArguments(), (std::vector<std::string>{"--file-selection", folder}));
 }
 
 TEST_F(FileDialogs, ZenitysExitStatusGivesTheOneOutcome) {
@@ -401,6 +400,7 @@ TEST_F(FileDialogs, WhileADialogIsOpenTheGameTakesNoInput) {
   vxtest::app().poll();
   EXPECT_EQ(controller->value(gale::GameController::kAxes), 1.0);
 
+  gale::Input::current().releaseHeld();  // what earlier tests left pressed
   StageInput input;
   key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
   key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
