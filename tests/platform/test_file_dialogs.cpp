@@ -27,6 +27,7 @@
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
 #include "support/Headless.h"
+#include "support/SdlEvents.h"
 #include "support/VirtualController.h"
 
 namespace {
@@ -361,27 +362,6 @@ class StageInput {
   std::vector<std::pair<std::string, rt::Value>> added_;
 };
 
-void push(SDL_Event e) {
-  SDL_PushEvent(&e);
-  vxtest::app().poll();
-}
-void key(uint32_t type, SDL_Keycode sym, SDL_Scancode scan) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = sym;
-  e.key.keysym.scancode = scan;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  push(e);
-}
-void button(uint32_t type, int32_t x, int32_t y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  push(e);
-}
-
 TEST_F(FileDialogs, WhileADialogIsOpenTheGameTakesNoInput) {
   bool answer = false;
   std::vector<FileDialogRequest> asked;
@@ -402,10 +382,10 @@ TEST_F(FileDialogs, WhileADialogIsOpenTheGameTakesNoInput) {
 
   gale::Input::current().releaseHeld();  // what earlier tests left pressed
   StageInput input;
-  key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
-  key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
-  key(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
-  button(SDL_MOUSEBUTTONDOWN, 10, 20);
+  vxtest::pushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
+  vxtest::pushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
+  vxtest::pushKey(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
+  vxtest::pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
   input.events.clear();
 
   auto file = dialog();
@@ -417,21 +397,21 @@ TEST_F(FileDialogs, WhileADialogIsOpenTheGameTakesNoInput) {
   EXPECT_EQ(controller->value(gale::GameController::kAxes), 0.0);
 
   input.events.clear();
-  key(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B);
-  key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
-  button(SDL_MOUSEBUTTONDOWN, 30, 40);
+  vxtest::pushKey(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B);
+  vxtest::pushKey(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
+  vxtest::pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40);
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
   move.motion.x = 50;
-  push(move);
+  vxtest::pushEvent(move);
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
   wheel.wheel.y = 1;
-  push(wheel);
+  vxtest::pushEvent(wheel);
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   text.text.text[0] = 'b';
-  push(text);
+  vxtest::pushEvent(text);
   vxtest::runFrames(3);
   EXPECT_TRUE(input.events.empty());
   EXPECT_TRUE(outcomes.empty());
@@ -451,10 +431,10 @@ TEST_F(FileDialogs, WhileADialogIsOpenTheGameTakesNoInput) {
   EXPECT_EQ(outcomes, (std::vector<std::string>{"ioError", "cancel"}));
   EXPECT_FALSE(FileReference::dialogOpen());
   EXPECT_EQ(controller->value(gale::GameController::kAxes), 1.0);
-  button(SDL_MOUSEBUTTONUP, 30, 40);
-  key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C);
+  vxtest::pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40);
+  vxtest::pushKey(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C);
   EXPECT_EQ(input.events, (std::vector<std::string>{"mouseUp", "keyDown 67"}));
-  key(SDL_KEYUP, SDLK_c, SDL_SCANCODE_C);
+  vxtest::pushKey(SDL_KEYUP, SDLK_c, SDL_SCANCODE_C);
   pad.remove();
   vxtest::app().poll();
 }
