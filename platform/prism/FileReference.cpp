@@ -234,7 +234,7 @@ FileDialogAnswer ZenityDialog::ended(int status) {
   // Its last line of errors, on the diagnostic's one line.
   std::string last = errors_;
   while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
-  last = last.substr(last.find_last_of("\r\n") == std::string::npos ? 0 : last.find_last_of("\r\n") + 1);
+  if (const size_t end = last.find_last_of("\r\n"); end != std::string::npos) last.erase(0, end + 1);
   return failure("zenity exited with status " + std::to_string(code) + (last.empty() ? "" : ": " + last));
 }
 
