@@ -760,9 +760,9 @@ def soundtray_bar(step):
 
 
 def soundtray_files():
-    files = {"assets/shared/images/soundtray/tray.png": encode(soundtray_panel().px, "rgba")}
+    files = {"assets/shared/images/soundtray/tray.png": encode(soundtray_panel())}
     for step in range(11):
-        files["assets/shared/images/soundtray/bars/bar%d.png" % step] = encode(soundtray_bar(step).px, "rgba")
+        files["assets/shared/images/soundtray/bars/bar%d.png" % step] = encode(soundtray_bar(step))
     files["assets/fonts/felix.otf"] = make_font("DejaVuSans.ttf", ASCII + latin(0xA0, 0xFF), "Felix", "Regular", "Felix")
     return files
 
@@ -803,9 +803,9 @@ def synth_loop(seconds, rate, base):
 def startup_files(work):
     rate = 22050
     return {
-        "assets/shared/images/Zindle.png": encode(zindle().px, "rgba"),
-        "assets/shared/images/characters/keeper.png": encode(character_picture((214, 90, 48, 255)).px, "rgba"),
-        "assets/shared/images/characters/wanderer.png": encode(character_picture((60, 170, 90, 255)).px, "rgba"),
+        "assets/shared/images/Zindle.png": encode(zindle()),
+        "assets/shared/images/characters/keeper.png": encode(character_picture((214, 90, 48, 255))),
+        "assets/shared/images/characters/wanderer.png": encode(character_picture((60, 170, 90, 255))),
         "assets/songs/kessolin/Inst.ogg": ogg(synth_loop(2.0, rate, 220), rate, 64, 11, work, "kessolin_inst"),
         "assets/songs/kessolin/Voices.ogg": ogg(synth_loop(2.0, rate, 330), rate, 64, 12, work, "kessolin_voices"),
         "assets/shared/music/menuLoop.ogg": ogg(synth_loop(4.0, rate, 196), rate, 64, 13, work, "menu_loop"),
@@ -947,10 +947,10 @@ def main():
     images = {}
     blocks = []
     for asset_id, paint, form, depth, extras in IMAGES:
-        images[asset_id] = encode(paint().px, form, extras, depth)
+        images[asset_id] = encode(paint(), form, extras, depth)
         blocks.append(("__ASSET__:image_" + image_class(asset_id), images[asset_id]))
     for cls_name, paint, form, depth in BITMAPS:
-        data = images[paint] if isinstance(paint, str) else encode(paint().px, form, (), depth)
+        data = images[paint] if isinstance(paint, str) else encode(paint(), form, (), depth)
         blocks.append(("__ASSET__:bitmap_" + cls_name.replace(".", "_"), data))
 
     data_files = {

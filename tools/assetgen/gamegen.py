@@ -9,29 +9,10 @@ are named its prefix followed by a four-digit number from 0000.
 """
 import json
 import math
-import struct
-import zlib
-from xml.sax.saxutils import quoteattr
 
-from pngwrite import GLYPHS, Canvas
+from pack import Sheet
+from pngwrite import GLYPHS, Canvas, encode
 
-
-def encode(pixels, form="rgba"):
-    """RGBA PNG without row filters: quick to make for the large sheets here."""
-    height, width = len(pixels), len(pixels[0])
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for px in row:
-            raw.extend(px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + \
-        chunk(b"IEND", b"")
 
 RED = (255, 0, 0, 255)
 GREEN = (0, 255, 0, 255)
@@ -47,24 +28,7 @@ WORDS = ["left", "down", "up", "right"]
 ARROWS = ["arrowLEFT", "arrowDOWN", "arrowUP", "arrowRIGHT"]
 
 # ---------------------------------------------------------------------------------------
-# Drawing helpers: a scanline polygon fill (the canvas's own tests every pixel) and words.
-
-
-def fill_polygon(c, points, colour):
-    ys = [p[1] for p in points]
-    top, bottom = max(0, int(math.floor(min(ys)))), min(c.height, int(math.ceil(max(ys))) + 1)
-    n = len(points)
-    for yy in range(top, bottom):
-        cy = yy + 0.5
-        cross = []
-        for i in range(n):
-            (x1, y1), (x2, y2) = points[i], points[(i + 1) % n]
-            if (y1 > cy) != (y2 > cy):
-                cross.append(x1 + (cy - y1) * (x2 - x1) / (y2 - y1))
-        cross.sort()
-        for a, b in zip(cross[0::2], cross[1::2]):
-            for xx in range(max(0, int(math.ceil(a - 0.5))), min(c.width, int(math.floor(b - 0.5)) + 1)):
-                c.px[yy][xx] = colour
+# Drawing helpers: arrows and words.
 
 
 def scaled(points, cx, cy, k):
@@ -86,10 +50,10 @@ def arrow_points(direction, x, y, size):
 def paint_arrow(c, direction, x, y, size, rim, body, highlight):
     cx, cy = x + size / 2, y + size / 2
     outer = arrow_points(direction, x, y, size)
-    fill_polygon(c, outer, rim)
-    fill_polygon(c, scaled(outer, cx, cy, 0.78), body)
+    c.polygon(outer, rim)
+    c.polygon(scaled(outer, cx, cy, 0.78), body)
     if highlight:
-        fill_polygon(c, scaled(outer, cx, cy, 0.3), highlight)
+        c.polygon(scaled(outer, cx, cy, 0.3), highlight)
 
 
 EXTRA_GLYPHS = {
@@ -114,38 +78,6 @@ def word(c, text, x, y, scale, colour):
 
 
 # ---------------------------------------------------------------------------------------
-# Sprite sheets: frames laid out row by row, described in Sparrow XML.
-
-
-class Sheet:
-    def __init__(self, image_name):
-        self.image_name = image_name
-        self.frames = []  # (name, canvas)
-
-    def add(self, prefix, canvases):
-        for i, c in enumerate(canvases):
-            self.frames.append(("%s%04d" % (prefix, i), c))
-
-    def build(self, width=2048):
-        x = y = row = 0
-        places = []
-        for name, c in self.frames:
-            if x + c.width > width:
-                x, y, row = 0, y + row, 0
-            places.append((name, x, y, c))
-            x += c.width
-            row = max(row, c.height)
-        sheet = Canvas(width, y + row)
-        xml = ['<?xml version="1.0" encoding="utf-8"?>', '<TextureAtlas imagePath=%s>' % quoteattr(self.image_name)]
-        for name, px, py, c in places:
-            sheet.blit(c, px, py)
-            xml.append('\t<SubTexture name=%s x="%d" y="%d" width="%d" height="%d"/>' % (
-                quoteattr(name), px, py, c.width, c.height))
-        xml.append("</TextureAtlas>")
-        return encode(sheet.px, "rgba"), "\n".join(xml) + "\n"
-
-
-# ---------------------------------------------------------------------------------------
 # Notes and receptors.
 
 
@@ -163,7 +95,7 @@ def hold_frame(end):
     if end:
         for yy in range(36, 44):
             c.rect(0, yy, 50, 1, (0, 0, 0, 0))
-        fill_polygon(c, [(0, 36), (50, 36), (25, 44)], BLUE)
+        c.polygon([(0, 36), (50, 36), (25, 44)], BLUE)
     return c
 
 
@@ -457,8 +389,8 @@ def game_files(work, ogg):
     png, xml = note_sheet()
     files[shared + "images/noteSkins/NOTE_assets.png"] = png
     files[shared + "images/noteSkins/NOTE_assets.xml"] = xml
-    files[shared + "images/pixelUI/noteSkins/NOTE_assets.png"] = encode(pixel_note_grid().px, "rgba")
-    files[shared + "images/pixelUI/noteSkins/NOTE_assetsENDS.png"] = encode(pixel_ends_grid().px, "rgba")
+    files[shared + "images/pixelUI/noteSkins/NOTE_assets.png"] = encode(pixel_note_grid())
+    files[shared + "images/pixelUI/noteSkins/NOTE_assetsENDS.png"] = encode(pixel_ends_grid())
     for name in ("noteSplashes", "noteSplashes-electric"):
         png, xml = splash_sheet(name)
         files[shared + "images/noteSplashes/%s.png" % name] = png
@@ -467,14 +399,14 @@ def game_files(work, ogg):
     files.update(characters())
     for name, colour in (("face", (160, 160, 160, 255)), ("bf", (49, 176, 209, 255)),
                          ("dad", (175, 102, 206, 255)), ("gf", (165, 0, 77, 255))):
-        files[shared + "images/icons/icon-%s.png" % name] = encode(icon(colour).px, "rgba")
-    files[shared + "images/healthBar.png"] = encode(bar_frame(600, 20).px, "rgba")
-    files[shared + "images/timeBar.png"] = encode(bar_frame(400, 20).px, "rgba")
+        files[shared + "images/icons/icon-%s.png" % name] = encode(icon(colour))
+    files[shared + "images/healthBar.png"] = encode(bar_frame(600, 20))
+    files[shared + "images/timeBar.png"] = encode(bar_frame(400, 20))
     for name, picture in stage_pictures().items():
-        files[shared + "images/%s.png" % name] = encode(picture.px, "rgba")
+        files[shared + "images/%s.png" % name] = encode(picture)
     for text in ("sick", "good", "bad", "poor"):
-        files[shared + "images/%s.png" % text] = encode(rating_picture(text, 6).px, "rgba")
-        files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1).px, "rgba")
+        files[shared + "images/%s.png" % text] = encode(rating_picture(text, 6))
+        files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1))
     rate = 22050
     files[shared + "sounds/hitsound.ogg"] = ogg(blip(0.15, rate, 1320), rate, 64, 21, work, "hitsound")
     files[shared + "sounds/cancelMenu.ogg"] = ogg(blip(0.25, rate, 330), rate, 64, 22, work, "cancel_menu")
@@ -489,7 +421,7 @@ def game_files(work, ogg):
     files["assets/songs/prelude/Inst.ogg"] = ogg(tone(4.0, rate, 262, BPM / 60), rate, 64, 25, work, "prelude_inst")
     files["assets/songs/prelude/Voices.ogg"] = ogg(tone(4.0, rate, 392, BPM / 60), rate, 64, 26, work, "prelude_voices")
     for path, picture in list(play_pictures().items()) + list(judgement_pictures().items()):
-        files[shared + path] = encode(picture.px, "rgba")
+        files[shared + path] = encode(picture)
     for n, (name, freq) in enumerate((("intro3", 440), ("introGo", 880), ("missnote1", 150), ("missnote2", 170),
                                       ("missnote3", 190))):
         files[shared + "sounds/%s.ogg" % name] = ogg(blip(0.2, rate, freq), rate, 64, 30 + n, work, name)

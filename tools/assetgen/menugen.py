@@ -5,50 +5,20 @@ and the loading screen's picture.
 Every animation is flat frames of one colour of its own, each frame with a white tick
 further right, so a test reading pixels tells the sprites and their frames apart.
 """
-import itertools
 import json
-import struct
-import zlib
 from xml.sax.saxutils import quoteattr
 
 from gamegen import blip
+from pngwrite import Canvas, encode
 
 WHITE = (255, 255, 255, 255)
 CLEAR = (0, 0, 0, 0)
 
 
-class Picture:
-    """Rows of pixels painted by row slices: the sheets here are large."""
-
-    def __init__(self, width, height, colour=CLEAR):
-        self.width, self.height = width, height
-        self.rows = [[colour] * width for _ in range(height)]
-
-    def fill(self, x, y, w, h, colour):
-        x0, x1 = max(0, x), min(self.width, x + w)
-        for row in self.rows[max(0, y):min(self.height, y + h)]:
-            row[x0:x1] = [colour] * (x1 - x0)
-
-    def paste(self, other, x, y):
-        for i, row in enumerate(other.rows):
-            self.rows[y + i][x:x + other.width] = row
-
-    def png(self):
-        raw = b"".join(b"\x00" + bytes(itertools.chain.from_iterable(row)) for row in self.rows)
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) + \
-            chunk(b"IEND", b"")
-
-
 def frame(size, colour, index):
-    p = Picture(size[0], size[1], colour)
+    p = Canvas(size[0], size[1], colour)
     if colour[3]:
-        p.fill(4 + index * 8, size[1] - 8, 4, 4, WHITE)
+        p.rect(4 + index * 8, size[1] - 8, 4, 4, WHITE)
     return p
 
 
@@ -59,15 +29,15 @@ def sheet(image_name, animations, size):
         colours = colour if isinstance(colour, list) else [colour] * count
         rows.append([("%s%04d" % (prefix, i), frame(size, colours[i], i)) for i in range(count)])
     width = size[0] * max(len(r) for r in rows)
-    out = Picture(width, size[1] * len(rows))
+    out = Canvas(width, size[1] * len(rows))
     xml = ['<?xml version="1.0" encoding="utf-8"?>', "<TextureAtlas imagePath=%s>" % quoteattr(image_name + ".png")]
     for r, row in enumerate(rows):
         for i, (name, pic) in enumerate(row):
-            out.paste(pic, i * size[0], r * size[1])
+            out.blit(pic, i * size[0], r * size[1])
             xml.append('\t<SubTexture name=%s x="%d" y="%d" width="%d" height="%d"/>' % (
                 quoteattr(name), i * size[0], r * size[1], size[0], size[1]))
     xml.append("</TextureAtlas>")
-    return out.png(), "\n".join(xml) + "\n"
+    return encode(out), "\n".join(xml) + "\n"
 
 
 # Colours the tests look for on screen.
@@ -125,10 +95,10 @@ def menu_files(work, ogg):
         png, xml = sheet(key.split("/")[-1], animations, size)
         files[images + key + ".png"] = png
         files[images + key + ".xml"] = xml
-    files[images + "menuBG.png"] = Picture(1100, 620, TITLE_BACKDROP).png()
-    files[images + "menuBG full.png"] = Picture(1100, 620, MENU_BACKDROP).png()
-    files[images + "text_box.png"] = Picture(800, 150, (40, 40, 40, 255)).png()
-    files[images + "zindle.png"] = Picture(160, 90, (48, 120, 214, 255)).png()
+    files[images + "menuBG.png"] = encode(Canvas(1100, 620, TITLE_BACKDROP))
+    files[images + "menuBG full.png"] = encode(Canvas(1100, 620, MENU_BACKDROP))
+    files[images + "text_box.png"] = encode(Canvas(800, 150, (40, 40, 40, 255)))
+    files[images + "zindle.png"] = encode(Canvas(160, 90, (48, 120, 214, 255)))
     files[images + "gfDanceTitle.json"] = json.dumps(TITLE_LAYOUT, indent="\t") + "\n"
     files["assets/shared/data/introText.txt"] = INTRO_TEXT
     rate = 22050

@@ -6,8 +6,9 @@ Every picture is flat and of its own colour, so a test reading pixels tells them
 """
 import json
 
-from gamegen import Sheet, anim, blip, character_file, encode, figure, tone
-from pngwrite import Canvas
+from gamegen import anim, blip, character_file, figure, tone
+from pack import Sheet
+from pngwrite import Canvas, encode
 
 PAUSE_OPTIONS = ("resume", "restart", "exit")
 # Colours a test can find on screen.
@@ -30,8 +31,8 @@ def solid_sheet(image_name, prefixes, size, colours, frames=2):
 def pause_files():
     files = {}
     images = "assets/shared/images/"
-    files[images + "pause corner.png"] = encode(Canvas(280, 360, PAUSE_CORNER).px, "rgba")
-    files[images + "pause box.png"] = encode(Canvas(500, 400, PAUSE_BOX).px, "rgba")
+    files[images + "pause corner.png"] = encode(Canvas(280, 360, PAUSE_CORNER))
+    files[images + "pause box.png"] = encode(Canvas(500, 400, PAUSE_BOX))
     for i, option in enumerate(PAUSE_OPTIONS):
         idle = (60 + 40 * i, 60, 60, 255)
         selected = (240, 220 - 40 * i, 40, 255)

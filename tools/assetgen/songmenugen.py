@@ -5,8 +5,8 @@ week background (its interface sheet and the confirm sound come with the main me
 Every picture is flat and of its own colour (the background a light grey, so its tint
 shows), so a test reading pixels tells them apart.
 """
-from gamegen import encode
-from pngwrite import Canvas
+
+from pngwrite import Canvas, encode
 
 BACKGROUND_GREY = (230, 230, 230, 255)
 # Name: (width, height, colour); widths differ so the image's centring shows.
@@ -20,18 +20,14 @@ WEEK_BACKGROUND = (1280, 386, (90, 130, 200, 255))
 
 
 def flat(w, h, colour):
-    # Row slices: the canvas's own rect sets one pixel at a time.
-    c = Canvas(w, h)
-    for y in range(h):
-        c.px[y][0:w] = [colour] * w
-    return c
+    return Canvas(w, h, colour)
 
 
 def song_menu_files():
     shared = "assets/shared/"
-    files = {shared + "images/menuDesat.png": encode(flat(1286, 730, BACKGROUND_GREY).px, "rgba")}
-    files[shared + "images/Menu_Tracks.png"] = encode(flat(*TRACKS).px, "rgba")
+    files = {shared + "images/menuDesat.png": encode(flat(1286, 730, BACKGROUND_GREY))}
+    files[shared + "images/Menu_Tracks.png"] = encode(flat(*TRACKS))
     for name, (w, h, colour) in DIFFICULTIES.items():
-        files[shared + "images/menudifficulties/%s.png" % name] = encode(flat(w, h, colour).px, "rgba")
-    files[shared + "images/menubackgrounds/menu_stage.png"] = encode(flat(*WEEK_BACKGROUND).px, "rgba")
+        files[shared + "images/menudifficulties/%s.png" % name] = encode(flat(w, h, colour))
+    files[shared + "images/menubackgrounds/menu_stage.png"] = encode(flat(*WEEK_BACKGROUND))
     return files

@@ -8,7 +8,8 @@ animations apart; portraits and runners mark their frame with a tick like the ch
 import json
 import math
 
-from gamegen import Sheet, blip, tone
+from gamegen import blip, tone
+from pack import Sheet
 from pngwrite import Canvas
 
 BUBBLE_W, BUBBLE_H = 400, 150
@@ -24,20 +25,13 @@ BUBBLES = [
 BORDER = (20, 20, 20, 255)
 
 
-def fill(c, x, y, w, h, colour):
-    # Row slices: the canvas's own rect sets one pixel at a time.
-    x0, x1 = max(0, x), min(c.width, x + w)
-    for yy in range(max(0, y), min(c.height, y + h)):
-        c.px[yy][x0:x1] = [colour] * (x1 - x0)
-
-
 def bubble_frame(colour, grow):
     """A bordered body; grow from 0 to 1 sizes it inside the frame."""
     c = Canvas(BUBBLE_W, BUBBLE_H)
     w, h = max(8, int(BUBBLE_W * grow)), max(8, int(BUBBLE_H * grow))
     x, y = (BUBBLE_W - w) // 2, (BUBBLE_H - h) // 2
-    fill(c, x, y, w, h, BORDER)
-    fill(c, x + 4, y + 4, w - 8, h - 8, colour)
+    c.rect(x, y, w, h, BORDER)
+    c.rect(x + 4, y + 4, w - 8, h - 8, colour)
     return c
 
 
@@ -60,10 +54,10 @@ BF_EXPRESSIONS = {
 
 def portrait_frame(colour, frame, talking):
     c = Canvas(PORTRAIT, PORTRAIT)
-    fill(c, 20, 20, PORTRAIT - 40, PORTRAIT - 40, colour)
+    c.rect(20, 20, PORTRAIT - 40, PORTRAIT - 40, colour)
     mouth = 10 + 8 * (frame % 2) if talking else 6
-    fill(c, 70, 130, 60, mouth, (255, 255, 255, 255))
-    fill(c, 4 + frame * 6, PORTRAIT - 8, 4, 8, (255, 255, 255, 255))  # a tick per frame
+    c.rect(70, 130, 60, mouth, (255, 255, 255, 255))
+    c.rect(4 + frame * 6, PORTRAIT - 8, 4, 8, (255, 255, 255, 255))  # a tick per frame
     return c
 
 
@@ -83,9 +77,9 @@ def portrait_files():
 
 def runner_frame(colour, frame, shot):
     c = Canvas(120, 160)
-    fill(c, 40, 10, 40, 40, colour)
-    fill(c, 30, 50, 60, 80 if not shot else 40 + 10 * frame, colour)
-    fill(c, 4 + frame * 6, 152, 4, 8, (255, 255, 255, 255))
+    c.rect(40, 10, 40, 40, colour)
+    c.rect(30, 50, 60, 80 if not shot else 40 + 10 * frame, colour)
+    c.rect(4 + frame * 6, 152, 4, 8, (255, 255, 255, 255))
     return c
 
 

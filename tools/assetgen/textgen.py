@@ -10,8 +10,9 @@ an animation's frames are named its prefix followed by a four-digit number from 
 import json
 import math
 
-from gamegen import Sheet, blip, encode, fill_polygon
-from pngwrite import Canvas
+from gamegen import blip
+from pack import Sheet
+from pngwrite import Canvas, encode
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -196,8 +197,8 @@ def pad_button(style, triangle, shade):
         pts = [(cx - k, cy - k), (cx + k, cy - k), (cx + k, cy + k), (cx - k, cy + k)]
         inner = [(cx - k * 0.55, cy - k * 0.55), (cx + k * 0.55, cy - k * 0.55), (cx + k * 0.55, cy + k * 0.55),
                  (cx - k * 0.55, cy + k * 0.55)]
-    fill_polygon(c, pts, mark)
-    fill_polygon(c, inner, (shade, shade, shade + 12, 255))
+    c.polygon(pts, mark)
+    c.polygon(inner, (shade, shade, shade + 12, 255))
     return c
 
 
@@ -243,7 +244,7 @@ def box_frame(tick):
             nx, ny = p[1] - q[1], q[0] - p[0]
             n = math.hypot(nx, ny) or 1
             nx, ny = nx / n * 7, ny / n * 7
-            fill_polygon(c, [(p[0] + nx, p[1] + ny), (q[0] + nx, q[1] + ny), (q[0] - nx, q[1] - ny),
+            c.polygon([(p[0] + nx, p[1] + ny), (q[0] + nx, q[1] + ny), (q[0] - nx, q[1] - ny),
                              (p[0] - nx, p[1] - ny)], (40, 190, 70, 255))
         stroke(a, b, min(1, run))
         stroke(b, d, min(1, max(0, run - 1) / (length - 1)))
@@ -293,7 +294,7 @@ def menu_figure(kind, frame, confirm=False):
         c.disc(90, 66 + bob, 32, (250, 220, 200, 255))
         c.disc(64, 50 + bob, 20, (200, 30, 40, 255))   # hair
         c.disc(116, 50 + bob, 20, (200, 30, 40, 255))
-        fill_polygon(c, [(90, 100 + bob), (140, 200), (40, 200)], body)  # dress
+        c.polygon([(90, 100 + bob), (140, 200), (40, 200)], body)  # dress
         c.rect(70, 200, 12, 36, (250, 220, 200, 255))
         c.rect(98, 200, 12, 36, (250, 220, 200, 255))
     c.rect(4 + frame * 6, 234, 4, 4, (255, 255, 255, 255))  # a tick per frame
@@ -345,7 +346,7 @@ def text_files(work, ogg):
     files[shared + "images/checkboxanim.png"] = png
     files[shared + "images/checkboxanim.xml"] = xml
     files.update(menu_characters())
-    files[shared + "images/storymenu/week1.png"] = encode(week_title(Outlines(BOLD[0]), "WEEK 1").px, "rgba")
+    files[shared + "images/storymenu/week1.png"] = encode(week_title(Outlines(BOLD[0]), "WEEK 1"))
     rate = 22050
     files[shared + "sounds/dialogue.ogg"] = ogg(blip(0.06, rate, 880), rate, 64, 31, work, "dialogue")
     return files
