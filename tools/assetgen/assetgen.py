@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Builds every asset of the program from nothing but our own drawing code, synthesised
-sound and Debian's DejaVu fonts:
+"""Builds every asset of the program from our own drawing code (on Pillow and NumPy),
+synthesised sound and Debian's fonts:
 
 - the resource store compiled into the program (a C++ source of named byte blocks),
 - the generated embedded-asset classes (a C++ source),
-- the asset folders and library manifests that lie beside the executable.
+- the asset folders and library manifests of two packs (pack.py): the game pack beside
+  the program and the test pack beside the test programs.
 
-Usage: assetgen.py --store FILE --classes FILE --bin DIR --assets DIR --work DIR
+Usage: assetgen.py --store FILE --classes FILE --tests DIR --game DIR --assets DIR --work DIR
 """
 import argparse
 import io
@@ -29,6 +30,7 @@ from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
+from pack import split  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -934,11 +936,42 @@ def write_if_changed(path, data):
         f.write(data)
 
 
+def write_pack(folder, files, images, data_files):
+    """One pack's files and the manifests of its three libraries."""
+    for lib in ("assets/shared", "assets/songs", "assets/week_assets", "assets/fonts", "manifest"):
+        os.makedirs(os.path.join(folder, lib), exist_ok=True)
+    for rel, data in files.items():
+        write_if_changed(os.path.join(folder, rel), data)
+    font_classes = {asset_id: "__ASSET__" + flat(asset_id) for asset_id, *_ in GAME_FONTS}
+    manifests = {lib: [] for lib in ("songs", "week_assets", "default")}
+    for rel in sorted(files):
+        lib = library_of(rel)
+        kind = asset_type(rel, lib)
+        entry = {"id": rel, "path": rel, "type": kind, "size": len(files[rel]), "preload": False}
+        if rel in font_classes:
+            entry["className"] = font_classes[rel]
+        if kind in ("SOUND", "MUSIC"):
+            entry["pathGroup"] = [rel]
+        manifests[lib].append(entry)
+    for asset_id, *_ in IMAGES:
+        # Not preloaded: each request that no cache answers makes a fresh instance.
+        manifests["default"].append({"id": asset_id, "type": "IMAGE", "size": len(images[asset_id]),
+                                     "className": image_class(asset_id), "preload": False})
+    for asset_id, kind in DATA_FILES:
+        manifests["default"].append({"id": asset_id, "type": kind, "size": len(data_files[asset_id]),
+                                     "className": image_class(asset_id), "preload": False})
+    for lib, entries in manifests.items():
+        manifest = {"name": lib, "libraryType": None, "libraryArgs": [], "version": 2, "rootPath": "../",
+                    "assets": entries}
+        write_if_changed(os.path.join(folder, "manifest", lib + ".json"), json.dumps(manifest, indent="\t") + "\n")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--store", required=True)
     ap.add_argument("--classes", required=True)
-    ap.add_argument("--bin", required=True)
+    ap.add_argument("--tests", required=True)
+    ap.add_argument("--game", required=True)
     ap.add_argument("--assets", required=True)
     ap.add_argument("--work", required=True)
     args = ap.parse_args()
@@ -970,10 +1003,8 @@ def main():
     write_if_changed(args.store, cpp_store(blocks))
     write_if_changed(args.classes, cpp_classes())
 
-    # The folders beside the executable: our stand-in assets, the game fonts, manifests.
-    bin_dir = args.bin
-    for lib in ("assets/shared", "assets/songs", "assets/week_assets", "assets/fonts", "manifest"):
-        os.makedirs(os.path.join(bin_dir, lib), exist_ok=True)
+    # The asset folders: our own assets, the game fonts and the modules' files, in the
+    # game pack beside the program and in the test pack beside the test programs.
     files = {}
     for root, dirs, names in os.walk(args.assets):
         dirs.sort()
@@ -997,37 +1028,15 @@ def main():
     files.update(overlay_files(args.work, ogg))
     files.update(menu_files(args.work, ogg))
     files.update(song_menu_files())
-    for rel, data in files.items():
-        write_if_changed(os.path.join(bin_dir, rel), data)
-
-    font_classes = {asset_id: "__ASSET__" + flat(asset_id) for asset_id, *_ in GAME_FONTS}
-    manifests = {lib: [] for lib in ("songs", "week_assets", "default")}
-    for rel in sorted(files):
-        lib = library_of(rel)
-        kind = asset_type(rel, lib)
-        entry = {"id": rel, "path": rel, "type": kind, "size": len(files[rel]), "preload": False}
-        if rel in font_classes:
-            entry["className"] = font_classes[rel]
-        if kind in ("SOUND", "MUSIC"):
-            entry["pathGroup"] = [rel]
-        manifests[lib].append(entry)
-    for asset_id, *_ in IMAGES:
-        # Not preloaded: each request that no cache answers makes a fresh instance.
-        manifests["default"].append({"id": asset_id, "type": "IMAGE", "size": len(images[asset_id]),
-                                     "className": image_class(asset_id), "preload": False})
-    for asset_id, kind in DATA_FILES:
-        manifests["default"].append({"id": asset_id, "type": kind, "size": len(data_files[asset_id]),
-                                     "className": image_class(asset_id), "preload": False})
-    for lib, entries in manifests.items():
-        manifest = {"name": lib, "libraryType": None, "libraryArgs": [], "version": 2, "rootPath": "../",
-                    "assets": entries}
-        write_if_changed(os.path.join(bin_dir, "manifest", lib + ".json"), json.dumps(manifest, indent="\t") + "\n")
+    test_pack, game_pack = split(files)
+    for folder, pack in ((args.tests, test_pack), (args.game, game_pack)):
+        write_pack(folder, pack, images, data_files)
 
     # The atlas readers' test data, outside the game's libraries.
     test_files = atlas_test_files()
     for rel, data in test_files.items():
-        write_if_changed(os.path.join(bin_dir, "testdata", rel), data)
-    write_if_changed(os.path.join(bin_dir, "manifest", "atlastest.json"),
+        write_if_changed(os.path.join(args.tests, "testdata", rel), data)
+    write_if_changed(os.path.join(args.tests, "manifest", "atlastest.json"),
                      json.dumps(atlas_test_manifest(test_files), indent="\t") + "\n")
 
 
