@@ -30,7 +30,9 @@ from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
-from pack import split  # noqa: E402
+from pack import picture_pair, split  # noqa: E402
+import art  # noqa: E402
+import figures  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -790,6 +792,18 @@ def character_picture(colour):
     return c
 
 
+def loading_picture(w, h):
+    """The start-up's loading card: the game's name over a lit stage."""
+    card = art.backdrop(w, h, (20, 14, 50), (90, 34, 120), 3, rays=4, dots=30, floor=art.PINK)
+    art.over(card, art.words(w, h // 2, "VQZ:", "heavy", fill=(art.GOLD, (255, 140, 60)), outline=art.INK,
+                             glow_colour=art.rgba(art.PINK, 150), margin=0.08), (0, 8))
+    art.over(card, art.words(w, h // 3, "Solvanne", "script", fill=((255, 255, 255), (200, 230, 255)),
+                             outline=art.INK, margin=0.06), (0, h // 2 - 6))
+    art.over(card, art.words(w, h // 6, "LOADING...", fill=((230, 230, 255), (190, 190, 240)), outline=art.INK,
+                             shadow=None, margin=0.05), (0, h - h // 6 - 6))
+    return card
+
+
 def synth_loop(seconds, rate, base):
     # A soft two-note pad: enough to decode and play, quiet enough to leave alone.
     out = []
@@ -805,9 +819,13 @@ def synth_loop(seconds, rate, base):
 def startup_files(work):
     rate = 22050
     return {
-        "assets/shared/images/Zindle.png": encode(zindle()),
-        "assets/shared/images/characters/keeper.png": encode(character_picture((214, 90, 48, 255))),
-        "assets/shared/images/characters/wanderer.png": encode(character_picture((60, 170, 90, 255))),
+        "assets/shared/images/Zindle.png": picture_pair((320, 180), lambda w, h: zindle(), loading_picture),
+        "assets/shared/images/characters/keeper.png": picture_pair(
+            (48, 64), lambda w, h: character_picture((214, 90, 48, 255)),
+            lambda w, h: figures.figure("dad", "idle", 0, w, h)),
+        "assets/shared/images/characters/wanderer.png": picture_pair(
+            (48, 64), lambda w, h: character_picture((60, 170, 90, 255)),
+            lambda w, h: figures.figure("bf", "idle", 0, w, h)),
         "assets/songs/kessolin/Inst.ogg": ogg(synth_loop(2.0, rate, 220), rate, 64, 11, work, "kessolin_inst"),
         "assets/songs/kessolin/Voices.ogg": ogg(synth_loop(2.0, rate, 330), rate, 64, 12, work, "kessolin_voices"),
         "assets/shared/music/menuLoop.ogg": ogg(synth_loop(4.0, rate, 196), rate, 64, 13, work, "menu_loop"),

@@ -10,7 +10,12 @@ are named its prefix followed by a four-digit number from 0000.
 import json
 import math
 
-from pack import Sheet
+import numpy as np
+
+import art
+import figures
+import playart
+from pack import Sheet, picture_pair, sheet_pair
 from pngwrite import GLYPHS, Canvas, encode
 
 
@@ -166,7 +171,12 @@ SPLASH_CONFIG = "note splash\n22 26\n" + "".join(
     "%d %d\n" % (dx, dy) for dx, dy in [(10, 10), (12, 10), (14, 10), (16, 10), (20, 20), (22, 20), (24, 20), (26, 20)])
 
 # ---------------------------------------------------------------------------------------
-# Characters: a figure of the character's colour; each frame moves a pose mark.
+# Characters. Their frames are CHARACTER_FRAME; the test pack's figure is a block of the
+# character's colour whose pose mark moves (the first drawing, at two and a half times),
+# the game pack's a drawn figure in that pose (figures.py).
+
+CHARACTER_FRAME = (250, 300)
+FLAT_SCALE = 2.5
 
 
 def figure(colour, pose, frame, frames, dark=False):
@@ -180,14 +190,26 @@ def figure(colour, pose, frame, frames, dark=False):
             "hurt": (20, 20), "sad": (72, 100)}[pose]
     c.rect(mark[0], mark[1], 8, 8, WHITE)
     c.rect(4 + frame * 3, 114, 3, 6, WHITE)  # a tick per frame
-    return c
+    w, h = CHARACTER_FRAME
+    rows = (np.arange(h) / FLAT_SCALE).astype(int)
+    cols = (np.arange(w) / FLAT_SCALE).astype(int)
+    return c.px[rows][:, cols]
 
 
-def character_sheet(name, colour, parts):
-    sheet = Sheet(name + ".png")
-    for prefix, pose, frames, dark in parts:
-        sheet.add(prefix, [figure(colour, pose, f, frames, dark) for f in range(frames)])
-    return sheet.build(2000)
+def character_sheet(name, colour, parts, width=2000, kind=None):
+    """parts: (prefix, test pose, frame count, darkened, game pose); kind: whose figure
+    the game pack draws (the name's by default). The sheet's Pair and XML."""
+    table = [(prefix, frames, CHARACTER_FRAME) for prefix, _, frames, _, _ in parts]
+    by_prefix = {part[0]: part for part in parts}
+
+    def flat_frame(prefix, i, count, w, h):
+        _, pose, _, dark, _ = by_prefix[prefix]
+        return figure(colour, pose, i, count, dark)
+
+    def drawn_frame(prefix, i, count, w, h):
+        return figures.figure(kind or name, by_prefix[prefix][4], i / count, w, h)
+
+    return sheet_pair(name + ".png", table, flat_frame, drawn_frame, width)
 
 
 def anim(anim_name, prefix, indices=None):
@@ -208,15 +230,17 @@ def character_file(name, flip, colours, animations):
 
 def characters():
     files = {}
-    sing_parts = [("sing " + w, w, 4, False) for _, w in SINGS]
+    sing_parts = [("sing " + w, w, 4, False, w) for _, w in SINGS]
     sing_anims = [anim("sing" + d, "sing " + w) for d, w in SINGS]
-    bf_parts = [("idle", "idle", 8, False)] + sing_parts + [("miss " + w, w, 4, True) for _, w in SINGS] + [
-        ("hey", "hey", 4, False), ("hurt", "hurt", 4, True)]
+    bf_parts = [("idle", "idle", 8, False, "idle")] + sing_parts + [
+        ("miss " + w, w, 4, True, "miss " + w) for _, w in SINGS] + [
+        ("hey", "hey", 4, False, "hey"), ("hurt", "hurt", 4, True, "hurt")]
     bf_anims = [anim("idle", "idle")] + sing_anims + [anim("sing%smiss" % d, "miss " + w) for d, w in SINGS] + [
         anim("hey", "hey"), anim("hurt", "hurt")]
-    dad_parts = [("idle", "idle", 8, False)] + sing_parts
+    dad_parts = [("idle", "idle", 8, False, "idle")] + sing_parts
     dad_anims = [anim("idle", "idle")] + sing_anims
-    gf_parts = [("dance", "dance", 30, False)] + sing_parts + [("cheer", "cheer", 4, False), ("sad", "sad", 4, True)]
+    gf_parts = [("dance", "dance", 30, False, "dance")] + sing_parts + [
+        ("cheer", "cheer", 4, False, "cheer"), ("sad", "sad", 4, True, "sad")]
     gf_anims = [anim("danceLeft", "dance", list(range(0, 15))), anim("danceRight", "dance", list(range(15, 30)))] + \
         sing_anims + [anim("cheer", "cheer"), anim("sad", "sad")]
     table = [("bf", True, [49, 176, 209], (49, 176, 209, 255), bf_parts, bf_anims),
@@ -264,12 +288,12 @@ def stage_pictures():
     # Flat stand-ins of the built-in stage, each of its own colour so pixels tell them apart.
     def solid(w, h, colour):
         return Canvas(w, h, colour)
-    curtains = Canvas(1800, 1000, (150, 20, 30, 255))
-    for y in range(150, 850):
-        curtains.px[y][150:1650] = [(0, 0, 0, 0)] * 1500
+    curtains = Canvas(2600, 1000, (150, 20, 30, 255))
+    curtains.rect(150, 150, 2300, 700, (0, 0, 0, 0))
     return {
-        "stageback": solid(1600, 1000, (40, 60, 90, 255)),
-        "stagefront": solid(1600, 300, (90, 70, 50, 255)),
+        # Wide enough to fill the camera at the stage's zoom on either singer.
+        "stageback": solid(2400, 1200, (40, 60, 90, 255)),
+        "stagefront": solid(2400, 300, (90, 70, 50, 255)),
         "stage_light": solid(80, 200, (250, 240, 180, 255)),
         "stagecurtains": curtains,
         "spotlight": solid(300, 500, (255, 255, 255, 255)),
@@ -341,24 +365,34 @@ PLAY_PICTURES = {
 PIXEL_COUNTDOWN = {"ready-pixel": "ready", "set-pixel": "set", "date-pixel": "go"}
 
 
+def flat(colour):
+    return lambda w, h: Canvas(w, h, colour)
+
+
 def play_pictures():
+    """Path under the shared folder to the picture's Pair."""
     out = {}
     for name, (w, h, colour) in PLAY_PICTURES.items():
-        out["images/%s.png" % name] = Canvas(w, h, colour)
+        paint = playart.countdown if name in playart.COUNTDOWN else playart.mark
+        out["images/%s.png" % name] = picture_pair((w, h), flat(colour), lambda w, h, n=name, p=paint: p(n, w, h))
     for name, like in PIXEL_COUNTDOWN.items():
         w, h, colour = PLAY_PICTURES[like]
-        out["images/pixelUI/%s.png" % name] = Canvas(w // 6, h // 6, colour)
+        out["images/pixelUI/%s.png" % name] = picture_pair((w // 6, h // 6), flat(colour),
+                                                           lambda w, h, n=like: playart.pixel_countdown(n, w, h))
     for digit in range(10):
         shade = (30 + digit * 22, 255 - digit * 20, 120, 255)
-        out["images/num%d.png" % digit] = Canvas(90, 120, shade)
-        out["images/pixelUI/num%d-pixel.png" % digit] = Canvas(10, 12, shade)
+        out["images/num%d.png" % digit] = picture_pair((90, 120), flat(shade),
+                                                       lambda w, h, d=digit: playart.digit(d, w, h))
+        out["images/pixelUI/num%d-pixel.png" % digit] = picture_pair(
+            (10, 12), flat(shade), lambda w, h, d=digit: playart.pixel_digit(d, w, h))
     return out
 
 
 def judgement_pictures():
     # The pixel form of the combo image beside the pixel ratings and digits.
     w, h, colour = PLAY_PICTURES["combo"]
-    return {"images/pixelUI/combo-pixel.png": Canvas(w // 6, h // 6, colour)}
+    return {"images/pixelUI/combo-pixel.png": picture_pair(
+        (w // 6, h // 6), flat(colour), lambda w, h: playart.pixel_words("COMBO", w, h, (255, 255, 255), art.GOLD))}
 
 
 def tone(seconds, rate, freq, beat_hz):
@@ -399,13 +433,19 @@ def game_files(work, ogg):
     files.update(characters())
     for name, colour in (("face", (160, 160, 160, 255)), ("bf", (49, 176, 209, 255)),
                          ("dad", (175, 102, 206, 255)), ("gf", (165, 0, 77, 255))):
-        files[shared + "images/icons/icon-%s.png" % name] = encode(icon(colour))
+        kind = name if name != "face" else "dad"
+        files[shared + "images/icons/icon-%s.png" % name] = picture_pair(
+            (300, 150), lambda w, h, c=colour: icon(c), lambda w, h, k=kind: playart.icon(k, w, h))
     files[shared + "images/healthBar.png"] = encode(bar_frame(600, 20))
     files[shared + "images/timeBar.png"] = encode(bar_frame(400, 20))
     for name, picture in stage_pictures().items():
-        files[shared + "images/%s.png" % name] = encode(picture)
+        files[shared + "images/%s.png" % name] = picture_pair((picture.width, picture.height), lambda w, h, p=picture: p,
+                                                              playart.STAGE_PAINTERS[name])
     for text in ("sick", "good", "bad", "poor"):
-        files[shared + "images/%s.png" % text] = encode(rating_picture(text, 6))
+        flat_rating = rating_picture(text, 6)
+        files[shared + "images/%s.png" % text] = picture_pair(
+            (flat_rating.width, flat_rating.height), lambda w, h, p=flat_rating: p,
+            lambda w, h, t=text: playart.rating(t, w, h))
         files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1))
     rate = 22050
     files[shared + "sounds/hitsound.ogg"] = ogg(blip(0.15, rate, 1320), rate, 64, 21, work, "hitsound")
@@ -421,7 +461,7 @@ def game_files(work, ogg):
     files["assets/songs/prelude/Inst.ogg"] = ogg(tone(4.0, rate, 262, BPM / 60), rate, 64, 25, work, "prelude_inst")
     files["assets/songs/prelude/Voices.ogg"] = ogg(tone(4.0, rate, 392, BPM / 60), rate, 64, 26, work, "prelude_voices")
     for path, picture in list(play_pictures().items()) + list(judgement_pictures().items()):
-        files[shared + path] = encode(picture)
+        files[shared + path] = picture
     for n, (name, freq) in enumerate((("intro3", 440), ("introGo", 880), ("missnote1", 150), ("missnote2", 170),
                                       ("missnote3", 190))):
         files[shared + "sounds/%s.ogg" % name] = ogg(blip(0.2, rate, freq), rate, 64, 30 + n, work, name)

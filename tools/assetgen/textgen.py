@@ -10,8 +10,11 @@ an animation's frames are named its prefix followed by a four-digit number from 
 import json
 import math
 
+import art
+import figures
+from art import words
 from gamegen import blip
-from pack import Sheet
+from pack import Sheet, picture_pair, sheet_pair
 from pngwrite import Canvas, encode
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -305,13 +308,20 @@ def menu_characters():
     files = {}
     base = "assets/shared/images/menucharacters/"
     for name in ("bf", "dad", "gf"):
-        sheet = Sheet(name + ".png")
-        sheet.add(name + " idle", [menu_figure(name, f) for f in range(8)])
+        table = [(name + " idle", 8, (180, 240))]
         record = {"image": name, "scale": 1, "position": [0, 0], "idle_anim": name + " idle"}
         if name == "bf":
-            sheet.add("bf confirm", [menu_figure(name, f, True) for f in range(4)])
+            table.append(("bf confirm", 4, (180, 240)))
             record["confirm_anim"] = "bf confirm"
-        png, xml = sheet.build(1440)
+
+        def flat_frame(prefix, i, count, w, h, name=name):
+            return menu_figure(name, i, prefix.endswith("confirm"))
+
+        def drawn_frame(prefix, i, count, w, h, name=name):
+            if prefix.endswith("confirm"):
+                return figures.figure(name, "hey", i / count, w, h)
+            return figures.figure(name, "dance" if name == "gf" else "idle", i / count, w, h)
+        png, xml = sheet_pair(name + ".png", table, flat_frame, drawn_frame, 1440)
         files[base + name + ".png"] = png
         files[base + name + ".xml"] = xml
         files[base + name + ".json"] = json.dumps(record, indent="\t") + "\n"
@@ -346,7 +356,11 @@ def text_files(work, ogg):
     files[shared + "images/checkboxanim.png"] = png
     files[shared + "images/checkboxanim.xml"] = xml
     files.update(menu_characters())
-    files[shared + "images/storymenu/week1.png"] = encode(week_title(Outlines(BOLD[0]), "WEEK 1"))
+    flat_title = week_title(Outlines(BOLD[0]), "WEEK 1")
+    files[shared + "images/storymenu/week1.png"] = picture_pair(
+        (flat_title.width, flat_title.height), lambda w, h: flat_title,
+        lambda w, h: words(w, h, "WEEK 1", "heavy", fill=((255, 255, 255), art.GOLD), outline=art.INK,
+                           margin=0.03, outline_share=0.07))
     rate = 22050
     files[shared + "sounds/dialogue.ogg"] = ogg(blip(0.06, rate, 880), rate, 64, 31, work, "dialogue")
     return files
