@@ -33,6 +33,8 @@ from textgen import text_files  # noqa: E402
 from pack import picture_pair, split  # noqa: E402
 import art  # noqa: E402
 import figures  # noqa: E402
+import musicgen  # noqa: E402
+from pack import Pair  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -818,6 +820,7 @@ def synth_loop(seconds, rate, base):
 
 def startup_files(work):
     rate = 22050
+    audio = musicgen.game_audio(work)
     return {
         "assets/shared/images/Zindle.png": picture_pair((320, 180), lambda w, h: zindle(), loading_picture),
         "assets/shared/images/characters/keeper.png": picture_pair(
@@ -826,9 +829,12 @@ def startup_files(work):
         "assets/shared/images/characters/wanderer.png": picture_pair(
             (48, 64), lambda w, h: character_picture((60, 170, 90, 255)),
             lambda w, h: figures.figure("bf", "idle", 0, w, h)),
-        "assets/songs/kessolin/Inst.ogg": ogg(synth_loop(2.0, rate, 220), rate, 64, 11, work, "kessolin_inst"),
-        "assets/songs/kessolin/Voices.ogg": ogg(synth_loop(2.0, rate, 330), rate, 64, 12, work, "kessolin_voices"),
-        "assets/shared/music/menuLoop.ogg": ogg(synth_loop(4.0, rate, 196), rate, 64, 13, work, "menu_loop"),
+        "assets/songs/kessolin/Inst.ogg": Pair(ogg(synth_loop(2.0, rate, 220), rate, 64, 11, work, "kessolin_inst"),
+                                               audio["kessolin/Inst"]),
+        "assets/songs/kessolin/Voices.ogg": Pair(ogg(synth_loop(2.0, rate, 330), rate, 64, 12, work, "kessolin_voices"),
+                                                 audio["kessolin/Voices"]),
+        "assets/shared/music/menuLoop.ogg": Pair(ogg(synth_loop(4.0, rate, 196), rate, 64, 13, work, "menu_loop"),
+                                                 audio["menuLoop"]),
     }
 
 
@@ -994,6 +1000,7 @@ def main():
     ap.add_argument("--work", required=True)
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
+    musicgen.start_game_audio(args.work)
 
     images = {}
     blocks = []

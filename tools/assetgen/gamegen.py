@@ -14,8 +14,9 @@ import numpy as np
 
 import art
 import figures
+import musicgen
 import playart
-from pack import Sheet, picture_pair, sheet_pair
+from pack import Pair, Sheet, picture_pair, sheet_pair
 from pngwrite import GLYPHS, Canvas, encode
 
 
@@ -448,26 +449,41 @@ def game_files(work, ogg):
             lambda w, h, t=text: playart.rating(t, w, h))
         files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1))
     rate = 22050
-    files[shared + "sounds/hitsound.ogg"] = ogg(blip(0.15, rate, 1320), rate, 64, 21, work, "hitsound")
-    files[shared + "sounds/cancelMenu.ogg"] = ogg(blip(0.25, rate, 330), rate, 64, 22, work, "cancel_menu")
+    audio = musicgen.game_audio(work)
+    files[shared + "sounds/hitsound.ogg"] = Pair(ogg(blip(0.15, rate, 1320), rate, 64, 21, work, "hitsound"),
+                                                 audio["hitsound"])
+    files[shared + "sounds/cancelMenu.ogg"] = Pair(ogg(blip(0.25, rate, 330), rate, 64, 22, work, "cancel_menu"),
+                                                   audio["cancelMenu"])
+    # The test pack's songs are a few seconds of tone under a chart of every lane, hold and
+    # note type; the game pack's are music with charts made from their melodies.
     for n, (folder, (title, seconds)) in enumerate(SONGS.items()):
         data = shared + "data/%s/" % folder
-        for suffix, density in (("", 2), ("-easy", 4), ("-hard", 1)):
-            files[data + folder + suffix + ".json"] = json.dumps(chart(title, seconds, density), indent="\t") + "\n"
-        files[data + "events.json"] = json.dumps(events(seconds), indent="\t") + "\n"
+        song = musicgen.Song(musicgen.SONGS[folder])
+        for suffix, density, level in (("", 2, 1), ("-easy", 4, 0), ("-hard", 1, 2)):
+            files[data + folder + suffix + ".json"] = Pair(json.dumps(chart(title, seconds, density), indent="\t") + "\n",
+                                                           json.dumps(song.chart(level), indent="\t") + "\n")
+        files[data + "events.json"] = Pair(json.dumps(events(seconds), indent="\t") + "\n",
+                                           json.dumps(events(song.length_ms() / 1000), indent="\t") + "\n")
     # Kessolin's audio comes with the start-up assets; Dor Uroded's is made here.
-    files["assets/songs/dor-uroded/Inst.ogg"] = ogg(tone(4.0, rate, 196, BPM / 60), rate, 64, 23, work, "dor_inst")
-    files["assets/songs/dor-uroded/Voices.ogg"] = ogg(tone(4.0, rate, 294, BPM / 60), rate, 64, 24, work, "dor_voices")
-    files["assets/songs/prelude/Inst.ogg"] = ogg(tone(4.0, rate, 262, BPM / 60), rate, 64, 25, work, "prelude_inst")
-    files["assets/songs/prelude/Voices.ogg"] = ogg(tone(4.0, rate, 392, BPM / 60), rate, 64, 26, work, "prelude_voices")
+    for folder, freqs, serial in (("dor-uroded", (196, 294), 23), ("prelude", (262, 392), 25)):
+        for k, track in enumerate(("Inst", "Voices")):
+            test = ogg(tone(4.0, rate, freqs[k], BPM / 60), rate, 64, serial + k, work, "%s_%s" % (folder, track))
+            files["assets/songs/%s/%s.ogg" % (folder, track)] = Pair(test, audio["%s/%s" % (folder, track)])
     for path, picture in list(play_pictures().items()) + list(judgement_pictures().items()):
         files[shared + path] = picture
     for n, (name, freq) in enumerate((("intro3", 440), ("introGo", 880), ("missnote1", 150), ("missnote2", 170),
                                       ("missnote3", 190))):
-        files[shared + "sounds/%s.ogg" % name] = ogg(blip(0.2, rate, freq), rate, 64, 30 + n, work, name)
+        files[shared + "sounds/%s.ogg" % name] = Pair(ogg(blip(0.2, rate, freq), rate, 64, 30 + n, work, name),
+                                                      audio[name])
         if name.startswith("intro"):
-            files[shared + "sounds/%s-pixel.ogg" % name] = ogg(blip(0.2, rate, freq // 2), rate, 64, 40 + n, work,
-                                                              name + "_pixel")
+            files[shared + "sounds/%s-pixel.ogg" % name] = Pair(
+                ogg(blip(0.2, rate, freq // 2), rate, 64, 40 + n, work, name + "_pixel"), audio[name + "-pixel"])
+    # The countdown's middle two, their pitches between the first's and the last's.
+    for n, (name, freq) in enumerate((("intro2", 550), ("intro1", 660))):
+        files[shared + "sounds/%s.ogg" % name] = Pair(ogg(blip(0.2, rate, freq), rate, 64, 36 + n, work, name),
+                                                      audio[name])
+        files[shared + "sounds/%s-pixel.ogg" % name] = Pair(
+            ogg(blip(0.2, rate, freq // 2), rate, 64, 46 + n, work, name + "_pixel"), audio[name + "-pixel"])
     files[shared + "weeks/week1.json"] = json.dumps(WEEK, indent="\t") + "\n"
     files[shared + "weeks/weekList.txt"] = "week1\n"
     files[shared + "stages/stage.json"] = json.dumps(STAGE, indent="\t") + "\n"

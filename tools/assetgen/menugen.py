@@ -12,6 +12,7 @@ import math
 
 import art
 import figures
+import musicgen
 from art import CYAN, GOLD, INK, PINK, Drawing, words
 from gamegen import blip
 from pack import Pair, picture_pair
@@ -313,9 +314,11 @@ def menu_files(work, ogg):
     files[images + "menuBG full.png"] = picture_pair((1100, 620), flat(MENU_BACKDROP), menu_backdrop)
     files[images + "text_box.png"] = picture_pair((800, 150), flat((40, 40, 40, 255)), text_box)
     files[images + "zindle.png"] = picture_pair((160, 90), flat((48, 120, 214, 255)), loading_card)
-    files[images + "gfDanceTitle.json"] = json.dumps(TITLE_LAYOUT, indent="\t") + "\n"
+    files[images + "gfDanceTitle.json"] = Pair(json.dumps(TITLE_LAYOUT, indent="\t") + "\n",
+                                               json.dumps(dict(TITLE_LAYOUT, bpm=musicgen.MENU_BPM), indent="\t") + "\n")
     files["assets/shared/data/introText.txt"] = INTRO_TEXT
     rate = 22050
     for n, (name, seconds, freq) in enumerate(SOUNDS):
-        files["assets/shared/sounds/%s.ogg" % name] = ogg(blip(seconds, rate, freq), rate, 64, 200 + n, work, name)
+        files["assets/shared/sounds/%s.ogg" % name] = Pair(ogg(blip(seconds, rate, freq), rate, 64, 200 + n, work, name),
+                                                           musicgen.game_audio(work)[name])
     return files

@@ -10,9 +10,10 @@ import math
 
 import art
 import figures
+import musicgen
 from art import CYAN, INK, PINK, Drawing, words
 from gamegen import anim, blip, character_file, character_sheet, tone
-from pack import picture_pair, sheet_pair
+from pack import Pair, picture_pair, sheet_pair
 from pngwrite import Canvas
 
 PAUSE_OPTIONS = ("resume", "restart", "exit")
@@ -108,11 +109,17 @@ def overlay_files(work, ogg):
     files.update(death_character())
     shared = "assets/shared/"
     rate = 22050
-    files[shared + "sounds/scrollMenu.ogg"] = ogg(blip(0.08, rate, 990), rate, 64, 41, work, "scroll_menu")
-    files[shared + "sounds/vqz_loss_sfx.ogg"] = ogg(blip(0.5, rate, 140), rate, 64, 42, work, "loss_sfx")
-    files[shared + "music/gameOver.ogg"] = ogg(tone(2.0, rate, 110, 1), rate, 64, 43, work, "game_over")
-    files[shared + "music/gameOverEnd.ogg"] = ogg(tone(1.0, rate, 262, 4), rate, 64, 44, work, "game_over_end")
+    audio = musicgen.game_audio(work)
+    files[shared + "sounds/scrollMenu.ogg"] = Pair(ogg(blip(0.08, rate, 990), rate, 64, 41, work, "scroll_menu"),
+                                                   audio["scrollMenu"])
+    files[shared + "sounds/vqz_loss_sfx.ogg"] = Pair(ogg(blip(0.5, rate, 140), rate, 64, 42, work, "loss_sfx"),
+                                                     audio["vqz_loss_sfx"])
+    files[shared + "music/gameOver.ogg"] = Pair(ogg(tone(2.0, rate, 110, 1), rate, 64, 43, work, "game_over"),
+                                                audio["gameOver"])
+    files[shared + "music/gameOverEnd.ogg"] = Pair(ogg(tone(1.0, rate, 262, 4), rate, 64, 44, work, "game_over_end"),
+                                                   audio["gameOverEnd"])
     for n in range(1, 26):
-        files[shared + "sounds/quonGameover/quonGameover-%d.ogg" % n] = ogg(
-            blip(0.1, rate, 300 + 20 * n), rate, 64, 100 + n, work, "quon_gameover_%d" % n)
+        files[shared + "sounds/quonGameover/quonGameover-%d.ogg" % n] = Pair(ogg(
+            blip(0.1, rate, 300 + 20 * n), rate, 64, 100 + n, work, "quon_gameover_%d" % n),
+            audio["quonGameover-%d" % n])
     return files

@@ -9,7 +9,8 @@ import json
 import math
 
 from gamegen import blip, tone
-from pack import Sheet
+import musicgen
+from pack import Pair, Sheet
 from pngwrite import Canvas
 
 BUBBLE_W, BUBBLE_H = 400, 150
@@ -112,6 +113,9 @@ def story_files(work, ogg):
     files[shared + "images/marcherKilled1.xml"] = xml
     files[shared + "data/kessolin/dialogue.json"] = json.dumps(DIALOGUE, indent="\t") + "\n"
     rate = 22050
-    files[shared + "sounds/dialogueClose.ogg"] = ogg(blip(0.12, rate, 660), rate, 64, 51, work, "dialogue_close")
-    files[shared + "music/breezeLoop.ogg"] = ogg(tone(3.0, rate, 262, 1.0), rate, 64, 52, work, "breeze_loop")
+    audio = musicgen.game_audio(work)
+    files[shared + "sounds/dialogueClose.ogg"] = Pair(ogg(blip(0.12, rate, 660), rate, 64, 51, work, "dialogue_close"),
+                                                      audio["dialogueClose"])
+    files[shared + "music/breezeLoop.ogg"] = Pair(ogg(tone(3.0, rate, 262, 1.0), rate, 64, 52, work, "breeze_loop"),
+                                                  audio["breezeLoop"])
     return files

@@ -12,9 +12,10 @@ import math
 
 import art
 import figures
+import musicgen
 from art import words
 from gamegen import blip
-from pack import Sheet, picture_pair, sheet_pair
+from pack import Pair, Sheet, picture_pair, sheet_pair
 from pngwrite import Canvas, encode
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -362,5 +363,6 @@ def text_files(work, ogg):
         lambda w, h: words(w, h, "WEEK 1", "heavy", fill=((255, 255, 255), art.GOLD), outline=art.INK,
                            margin=0.03, outline_share=0.07))
     rate = 22050
-    files[shared + "sounds/dialogue.ogg"] = ogg(blip(0.06, rate, 880), rate, 64, 31, work, "dialogue")
+    files[shared + "sounds/dialogue.ogg"] = Pair(ogg(blip(0.06, rate, 880), rate, 64, 31, work, "dialogue"),
+                                                 musicgen.game_audio(work)["dialogue"])
     return files
