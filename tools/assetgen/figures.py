@@ -235,11 +235,14 @@ def _head(d, kind, look, p, head, r, u):
 
 
 def face(kind, w, h, mood):
-    """A health icon's face: head and shoulders; "losing" worries and pales."""
+    """A face with shoulders: "fine", "losing" (worried and pale), or "talk0" and "talk1"
+    (the mouth shut and open)."""
     look = LOOKS[kind]
     p = pose(kind, "idle", 0)
     if mood == "losing":
         p.update(brow=-1, mouth=0.35, look=(0, 0.6))
+    elif mood.startswith("talk"):
+        p.update(mouth=0.7 if mood.endswith("1") else 0.15, look=(-1, 0))
     d = Drawing(w, h)
     r = w * 0.34
     u = r / 12.5

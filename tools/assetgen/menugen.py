@@ -137,8 +137,8 @@ def hanging(kind, i, count, w, h, entering):
 
 
 def logo(i, count, w, h, prefix):
-    """"VQZ: Solvanne" low in the frame (the title shows the frame's lower half); the
-    entrance grows it in, the bump frames pulse."""
+    """"VQZ: Solvanne": low in the title's frames (the title shows their lower half), high
+    in the main menu's; the entrance grows it in, the bump frames pulse."""
     if prefix == "logoenter":
         scale = 0.6 + 0.4 * (i + 1) / count
     else:
@@ -149,8 +149,9 @@ def logo(i, count, w, h, prefix):
                 scale=scale, margin=0.04)
     bottom = words(w, 86, "Solvanne", "script", fill=((255, 255, 255), (200, 230, 255)), outline=INK,
                    glow_colour=art.rgba(CYAN, 160), scale=scale, margin=0.04, outline_share=0.07)
-    art.over(out, top, (0, 206))
-    art.over(out, bottom, (0, 272))
+    y = 206 if prefix != "logo bumpin" else 10
+    art.over(out, top, (0, y))
+    art.over(out, bottom, (0, y + 66))
     return out
 
 
@@ -188,15 +189,18 @@ def menu_item(name, selected, i, w, h):
 
 
 def host(i, count, w, h):
-    """The menu's host, talking: head and shoulders in the frame's top part."""
-    picture = figures.figure("dad", "idle", 0, w, int(h * 1.5))
-    mouth = figures.figure("dad", "up" if i % 2 else "idle", 0.9, w, int(h * 1.5))
-    chosen = mouth if i % 2 else picture
-    return chosen.crop((0, 0, w, h))
+    """The menu's host, talking: a face in the frame's top right, its mouth moving."""
+    out = art.clear(w, h)
+    talk = figures.face("dad", 110, 110, "talk%d" % (i % 2))
+    return art.over(out, talk, (w - 115, 10))
 
 
 def loading_spinner(i, count, w, h):
+    """The story's start: nothing at first (the sprite rests on its first frame), then a
+    spinner that turns in."""
     d = Drawing(w, h)
+    if i == 0:
+        return d.done()
     cx, cy = w / 2, h / 2 - 14
     for k in range(8):
         a = 2 * math.pi * (k / 8) + i * math.pi / 12

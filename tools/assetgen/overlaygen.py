@@ -97,10 +97,14 @@ def death_character():
     data["healthicon"] = "bf"
     for entry in data["animations"]:
         entry["loop"] = entry["anim"] == "deathLoop"
+    # The game-over screen centres its camera 210 left of and 550 above the figure's
+    # middle; the drawn figure lies on the floor, so the game pack's file points it back.
+    shipped = dict(data, camera_position=[260, 640])
     return {
         "assets/shared/images/characters/bf-dead.png": png,
         "assets/shared/images/characters/bf-dead.xml": xml,
-        "assets/shared/characters/bf-dead.json": json.dumps(data, indent="\t") + "\n",
+        "assets/shared/characters/bf-dead.json": Pair(json.dumps(data, indent="\t") + "\n",
+                                                      json.dumps(shipped, indent="\t") + "\n"),
     }
 
 

@@ -104,7 +104,9 @@ class Tour {
 
     press(SDLK_RETURN);
     until("the story's song", 20, [] { return playing() != nullptr; });
-    frames(3);
+    // The stage, the singers and the receptors, once the fade has uncovered them.
+    const double uncovered = clockMs + 800;
+    until("the stage", 2, [&] { return clockMs >= uncovered || playing()->countdownReady; });
     shot("05-story");
     // Through any dialogue, a line at a time, to the countdown.
     until("the countdown", 20, [this] {
