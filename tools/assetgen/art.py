@@ -209,13 +209,14 @@ class Drawing:
         self.image.alpha_composite(big, dest=(int(x * SS), int(y * SS)))
 
     def done(self):
-        return self.image.resize((self.w, self.h), Image.LANCZOS)
+        return self.image.reduce(SS)
 
 
 def outlined(picture, colour=(16, 12, 30), width=3):
     """The picture with a dark outline around everything it paints (a cartoon ink line)."""
     alpha = picture.getchannel("A")
-    ring = alpha.filter(ImageFilter.MaxFilter(width * 2 + 1))
+    # A blur pushed back to full strength: the shape grown by about the width, rounded.
+    ring = alpha.filter(ImageFilter.BoxBlur(width)).point(lambda a: min(255, a * 4))
     out = tinted(ring, colour)
     out.alpha_composite(picture)
     return out

@@ -20,6 +20,8 @@ import subprocess
 import sys
 import wave
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
 from eventgen import event_files  # noqa: E402
@@ -598,46 +600,40 @@ VIRTUAL_INPUT_TEXT = "".join("%s = %d %d %d %d\n" % row for row in VIRTUAL_INPUT
 
 
 def synth_beep(frames, rate):
-    out = []
-    for i in range(frames):
-        t = i / rate
-        env = min(1.0, i / 200.0) * max(0.0, 1.0 - i / frames) ** 1.5
-        v = env * 0.5 * (math.sin(2 * math.pi * 880 * t) + 0.3 * math.sin(2 * math.pi * 1760 * t))
-        out.append((v, v))
-    return out
+    i = np.arange(frames)
+    t = i / rate
+    env = np.minimum(1.0, i / 200.0) * np.maximum(0.0, 1.0 - i / frames) ** 1.5
+    v = env * 0.5 * (np.sin(2 * np.pi * 880 * t) + 0.3 * np.sin(2 * np.pi * 1760 * t))
+    return np.stack([v, v], axis=1)
 
 
 def synth_jingle(frames, rate):
     notes = [523.25, 659.25, 783.99, 1046.5]  # C E G C, one after another, then held
     step = rate * 0.3
-    out = []
-    for i in range(frames):
-        t = i / rate
-        left = right = 0.0
-        for n, f in enumerate(notes):
-            start = int(n * step)
-            if i < start:
-                continue
-            k = i - start
-            env = min(1.0, k / 300.0) * math.exp(-k / (rate * (0.5 if n < 3 else 1.1)))
-            s = env * 0.22 * math.sin(2 * math.pi * f * t)
-            pan = n / (len(notes) - 1)
-            left += s * (1.1 - pan * 0.4)
-            right += s * (0.7 + pan * 0.4)
-        fade = min(1.0, (frames - i) / 2000.0)
-        out.append((left * fade, right * fade))
-    return out
+    i = np.arange(frames)
+    t = i / rate
+    left, right = np.zeros(frames), np.zeros(frames)
+    for n, f in enumerate(notes):
+        k = i - int(n * step)
+        env = np.where(k >= 0, np.minimum(1.0, k / 300.0) * np.exp(-k / (rate * (0.5 if n < 3 else 1.1))), 0)
+        s = env * 0.22 * np.sin(2 * np.pi * f * t)
+        pan = n / (len(notes) - 1)
+        left += s * (1.1 - pan * 0.4)
+        right += s * (0.7 + pan * 0.4)
+    fade = np.minimum(1.0, (frames - i) / 2000.0)
+    return np.stack([left * fade, right * fade], axis=1)
 
 
 def ogg(samples, rate, kbps, serial, work, name):
+    """samples: (left, right) pairs of -1..1, as a list or an array."""
     wav_path = os.path.join(work, name + ".wav")
     ogg_path = os.path.join(work, name + ".ogg")
+    pcm = np.trunc(np.clip(np.asarray(samples, dtype=float).reshape(-1, 2), -1, 1) * 32000).astype("<i2")
     with wave.open(wav_path, "wb") as w:
         w.setnchannels(2)
         w.setsampwidth(2)
         w.setframerate(rate)
-        w.writeframes(b"".join(struct.pack("<hh", int(max(-1, min(1, l)) * 32000), int(max(-1, min(1, r)) * 32000))
-                               for l, r in samples))
+        w.writeframes(pcm.tobytes())
     subprocess.run(["oggenc", "-Q", "--serial", str(serial), "-b", str(kbps), "--discard-comments",
                     "-o", ogg_path, wav_path], check=True)
     with open(ogg_path, "rb") as f:

@@ -397,25 +397,21 @@ def judgement_pictures():
 
 
 def tone(seconds, rate, freq, beat_hz):
-    out = []
+    """A pulsing sine, faded in and out: the test pack's music."""
     frames = int(seconds * rate)
-    for i in range(frames):
-        t = i / rate
-        pulse = 0.6 + 0.4 * math.cos(2 * math.pi * beat_hz * t)
-        v = 0.2 * pulse * math.sin(2 * math.pi * freq * t)
-        fade = min(1.0, i / 2000.0, (frames - i) / 2000.0)
-        out.append((v * fade, v * fade))
-    return out
+    i = np.arange(frames)
+    t = i / rate
+    pulse = 0.6 + 0.4 * np.cos(2 * np.pi * beat_hz * t)
+    v = 0.2 * pulse * np.sin(2 * np.pi * freq * t) * np.minimum(np.minimum(1.0, i / 2000.0), (frames - i) / 2000.0)
+    return np.stack([v, v], axis=1)
 
 
 def blip(seconds, rate, freq):
-    out = []
+    """A short falling sine: the test pack's sound effects."""
     frames = int(seconds * rate)
-    for i in range(frames):
-        env = min(1.0, i / 100.0) * (1 - i / frames) ** 2
-        v = 0.4 * env * math.sin(2 * math.pi * freq * i / rate)
-        out.append((v, v))
-    return out
+    i = np.arange(frames)
+    v = 0.4 * np.minimum(1.0, i / 100.0) * (1 - i / frames) ** 2 * np.sin(2 * np.pi * freq * i / rate)
+    return np.stack([v, v], axis=1)
 
 
 def game_files(work, ogg):

@@ -53,12 +53,13 @@ _EXTRA_CHUNKS = {
 }
 
 
-def encode(picture, form="rgba", extras=(), depth=None, level=6):
+def encode(picture, form="rgba", extras=(), depth=None):
     """The picture as PNG bytes. form: "grey", "greya", "rgb", "rgba" or "palette" (of
     depth bits). extras: ancillary chunk names ("srgb", "gama", "chrm", "iccp", "phys",
     "itxt")."""
     px = pixels_of(picture)
-    options = {"compress_level": level}
+    # Large sheets pack a little less tightly, in half the time.
+    options = {"compress_level": 3 if px.shape[0] * px.shape[1] > 1 << 20 else 6}
     if form == "rgba":
         image = Image.fromarray(np.ascontiguousarray(px), "RGBA")
     elif form == "rgb":

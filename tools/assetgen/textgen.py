@@ -10,6 +10,8 @@ an animation's frames are named its prefix followed by a four-digit number from 
 import json
 import math
 
+import numpy as np
+
 import art
 import figures
 import musicgen
@@ -126,9 +128,15 @@ def coverage(contours, scale, ox, oy, width, height, sub=3):
 
 def dilate(alpha, r):
     """Max over a (2r+1)-square: the glyph grown by r pixels, for the bold edge."""
-    h, w = len(alpha), len(alpha[0])
-    rows = [[max(row[max(0, x - r):x + r + 1]) for x in range(w)] for row in alpha]
-    return [[max(rows[yy][x] for yy in range(max(0, y - r), min(h, y + r + 1))) for x in range(w)] for y in range(h)]
+    a = np.asarray(alpha)
+    h, w = a.shape
+    padded = np.zeros((h + 2 * r, w + 2 * r), a.dtype)
+    padded[r:r + h, r:r + w] = a
+    out = np.zeros_like(a)
+    for dy in range(2 * r + 1):
+        for dx in range(2 * r + 1):
+            out = np.maximum(out, padded[dy:dy + h, dx:dx + w])
+    return out
 
 
 def over(dst, src):
@@ -166,16 +174,18 @@ def glyph_frames(outlines, ch, style):
     ring = dilate(alpha, edge) if edge else None
     fills = BOLD_FILL if edge else NORMAL_FILL
     frames = []
+    src_a = np.asarray(alpha, float) / 255
+    dst_a = (ring if ring is not None else np.zeros((height, width))) / 255
+    # The fill over the edge, straight alpha, as `over` does it pixel by pixel.
+    out_a = src_a + dst_a * (1 - src_a)
+    safe = np.where(out_a > 0, out_a, 1)
     for fill in fills:
         c = Canvas(width, height)
-        for y in range(height):
-            for x in range(width):
-                px = (0, 0, 0, 0)
-                if ring and ring[y][x]:
-                    px = EDGE[:3] + (ring[y][x],)
-                if alpha[y][x]:
-                    px = over(px, fill[:3] + (alpha[y][x],))
-                c.px[y][x] = px
+        rgb = (np.array(fill[:3], float) * src_a[..., None] + np.array(EDGE[:3], float) * (dst_a * (1 - src_a))[..., None]
+               ) / safe[..., None]
+        c.px[..., :3] = np.round(rgb).astype(np.uint8)
+        c.px[..., 3] = np.round(out_a * 255).astype(np.uint8)
+        c.px[out_a <= 0] = 0
         frames.append(c)
     return frames
 
