@@ -10,8 +10,9 @@ a rest and an outro. From the plan come, by construction together:
   right the octave), starting exactly at its chart note's time, held for a hold note;
 - the charts: the melody's notes, all of them on hard, fewer on normal and easy.
 
-The first player phrase is sparse and has no holds, so a player who misses it keeps most
-of their health.
+The player's first phrase is three notes without a hold: a miss costs more than a
+quarter of the health bar, so a player who misses all three still reaches their next
+phrase.
 """
 import math
 import os
@@ -177,6 +178,10 @@ RHYTHMS = [
 ]
 
 
+# The player's first two bars, in sixteenth steps.
+FIRST_PLAYER_BARS = ([0, 8], [0])
+
+
 class Song:
     """spec: title, bpm, key (MIDI root), scale, progression (scale degrees, one a bar),
     plan (one a bar: "intro", "rest", "outro" or (side, density) with side "dad" or
@@ -201,7 +206,7 @@ class Song:
         rng = np.random.default_rng(self.spec["seed"])
         notes = []
         lane = 1
-        first_player = True
+        player_bars = 0
         plan = self.spec["plan"]
         phrase = {}
         for bar, part in enumerate(plan):
@@ -209,8 +214,11 @@ class Song:
                 continue
             side, density = part
             starts = list(RHYTHMS[density])
-            if side == "bf" and first_player:
-                starts = list(RHYTHMS[0])  # the player's first bar stays gentle
+            # The player's first phrase is three notes and no hold: a miss costs much of
+            # the health bar, so one who misses them all still reaches the next phrase.
+            first_player = side == "bf" and player_bars < len(FIRST_PLAYER_BARS)
+            if first_player:
+                starts = list(FIRST_PLAYER_BARS[player_bars])
             # An answer repeats its call's contour: the phrase two bars before, same shape.
             callback = phrase.get(bar - 2) if rng.uniform() < 0.7 else None
             lanes = []
@@ -228,7 +236,7 @@ class Song:
                 length = nxt - s
                 last = i == len(starts) - 1
                 hold = 0
-                if last and end_of_phrase and not (side == "bf" and first_player):
+                if last and end_of_phrase and not first_player:
                     hold = min(16 - s, 4 + 2 * int(rng.integers(0, 2)))  # a long note to end the phrase
                     length = hold
                 on_beat = s % 4 == 0
@@ -236,7 +244,7 @@ class Song:
                 notes.append({"bar": bar, "side": side, "step": bar * 16 + s, "length": length, "lane": ln,
                               "hold": hold, "level": level})
             if side == "bf":
-                first_player = False
+                player_bars += 1
         return notes
 
     # -- the chart ------------------------------------------------------------------
@@ -519,7 +527,7 @@ EFFECTS = {
     "vqz_loss_sfx": lambda: blip([midi_hz(n) for n in (55, 54, 53, 50)], 0.5, "square", 0.6, 0.35, 0.22),
     "dialogue": lambda: blip([midi_hz(79)], 0.05, "soft", 0.4, 0.02),
     "dialogueClose": lambda: blip([midi_hz(72), midi_hz(64)], 0.15, "soft", 0.5, 0.06, 0.06),
-    "pimbrelIntro": lambda: whoosh(0.6, 61),
+    "pimbrelIntro": lambda: whoosh(0.6, 61) * 0.5,
     "JingleDovrel": lambda: blip([midi_hz(n) for n in (60, 64, 67, 72)], 0.5, "bell", 0.7, 0.3, 0.15),
     "JingleKemsa": lambda: blip([midi_hz(n) for n in (62, 66, 69, 74)], 0.5, "bell", 0.7, 0.3, 0.15),
     "JingleOrvane": lambda: blip([midi_hz(n) for n in (64, 67, 71, 76, 79)], 0.6, "bell", 0.7, 0.35, 0.15),
