@@ -44,7 +44,8 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr double kFrameMs = 1000.0 / 60;
+constexpr int kFrameRate = 30;
+constexpr double kFrameMs = 1000.0 / kFrameRate;
 
 double clockMs = 0;
 
@@ -86,6 +87,9 @@ class Tour {
       auto title = current<TitleState>();
       return title && title->skippedIntro;
     });
+    // Half the frames of a display's rate are enough to see every screen, in half the time.
+    vexel::VxG::set_updateFramerate(kFrameRate);
+    vexel::VxG::set_drawFramerate(kFrameRate);
     seconds(1.6);
     shot("01-title");
 
@@ -110,7 +114,7 @@ class Tour {
     shot("05-story");
     // Through any dialogue, a line at a time, to the countdown.
     until("the countdown", 20, [this] {
-      if (!playing()->startedCountdown && ++dialogueFrames_ % 40 == 0) press(SDLK_RETURN);
+      if (!playing()->startedCountdown && ++dialogueFrames_ % 20 == 0) press(SDLK_RETURN);
       return playing()->startedCountdown;
     });
     const char* counts[] = {"06-countdown-ready", "07-countdown-set", "08-countdown-go"};
@@ -130,11 +134,11 @@ class Tour {
     bool taken = false;
     until("hits and a miss", 40, [&] {
       playNotes();
-      if (!taken && hits_ >= 3 && framesSinceHit_ == 8) {
+      if (!taken && hits_ >= 3 && framesSinceHit_ == 4) {
         shot("09-play");
         taken = true;
       }
-      return taken && missed_ && playing()->songMisses > 0 && framesSinceHit_ > 12;
+      return taken && missed_ && playing()->songMisses > 0 && framesSinceHit_ > 6;
     });
     releaseAll();
 
@@ -209,10 +213,10 @@ class Tour {
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&e);
   }
-  // Down in one frame, up two frames later.
+  // Down in one frame, up in the next.
   void press(SDL_Keycode sym) {
     key(SDL_KEYDOWN, sym);
-    frames(2);
+    frame();
     key(SDL_KEYUP, sym);
     frame();
   }
