@@ -9,8 +9,11 @@ import json
 import math
 
 from gamegen import blip, tone
+import art
+import figures
 import musicgen
-from pack import Pair, Sheet
+from art import INK, Drawing
+from pack import Pair, Sheet, sheet_pair
 from pngwrite import Canvas
 
 BUBBLE_W, BUBBLE_H = 400, 150
@@ -36,12 +39,44 @@ def bubble_frame(colour, grow):
     return c
 
 
+def drawn_bubble(loud, middle, grow, wobble):
+    """A white speech bubble with an ink edge and a tail (spiky when loud), growing in."""
+    d = Drawing(BUBBLE_W, BUBBLE_H)
+    w, h = (BUBBLE_W - 24) * grow, (BUBBLE_H - 40) * grow
+    x, y = (BUBBLE_W - w) / 2, (BUBBLE_H - 30 - h) / 2 + 4
+    tail_x = BUBBLE_W / 2 if middle else BUBBLE_W * 0.28
+    if loud:
+        points = []
+        for k in range(28):
+            a = 2 * math.pi * k / 28
+            r = 1.0 if k % 2 == 0 else 0.86
+            points.append((BUBBLE_W / 2 + math.cos(a) * w / 2 * r, y + h / 2 + math.sin(a) * h / 2 * r))
+        d.polygon(points, (255, 255, 255), INK, 4)
+    else:
+        d.rect(x, y, w, h, (255, 255, 255), min(w, h) * 0.4, INK, 4)
+    if grow > 0.6:
+        d.polygon([(tail_x - 14, y + h - 6), (tail_x + 14, y + h - 6), (tail_x - 10 + wobble, BUBBLE_H - 4)],
+                  (255, 255, 255), INK, 4)
+        d.rect(tail_x - 12, y + h - 14, 24, 10, (255, 255, 255))
+    return d.done()
+
+
 def bubble_sheet():
-    sheet = Sheet("speech_bubble.png")
-    for loop, opening, colour in BUBBLES:
-        sheet.add(opening, [bubble_frame(colour, (i + 1) / (OPEN_FRAMES + 1)) for i in range(OPEN_FRAMES)])
-        sheet.add(loop, [bubble_frame(colour, 1.0), bubble_frame(colour, 1.0)])
-    return sheet.build(2048)
+    table = []
+    for loop, opening, _ in BUBBLES:
+        table += [(opening, OPEN_FRAMES, (BUBBLE_W, BUBBLE_H)), (loop, 2, (BUBBLE_W, BUBBLE_H))]
+    colour_of = {prefix: colour for loop, opening, colour in BUBBLES for prefix in (loop, opening)}
+
+    def grow(prefix, i):
+        return (i + 1) / (OPEN_FRAMES + 1) if prefix in [o for _, o, _ in BUBBLES] else 1.0
+
+    def flat_frame(prefix, i, count, w, h):
+        return bubble_frame(colour_of[prefix], grow(prefix, i))
+
+    def drawn_frame(prefix, i, count, w, h):
+        name = prefix.lower()
+        return drawn_bubble("loud" in name, "middle" in name, grow(prefix, i), 3 * (i % 2))
+    return sheet_pair("speech_bubble.png", table, flat_frame, drawn_frame, 2048)
 
 
 PORTRAIT = 200
@@ -63,14 +98,22 @@ def portrait_frame(colour, frame, talking):
 
 
 def portrait_files():
-    sheet = Sheet("bf.png")
-    animations = []
+    table, animations = [], []
+    colour_of = {}
     for name, (talk, idle, colour, talk_offsets, idle_offsets) in BF_EXPRESSIONS.items():
-        sheet.add(talk, [portrait_frame(colour, f, True) for f in range(4)])
-        sheet.add(idle, [portrait_frame(colour, f, False) for f in range(2)])
+        table += [(talk, 4, (PORTRAIT, PORTRAIT)), (idle, 2, (PORTRAIT, PORTRAIT))]
+        colour_of[talk], colour_of[idle] = colour, colour
         animations.append({"anim": name, "loop_name": talk, "loop_offsets": talk_offsets, "idle_name": idle,
                            "idle_offsets": idle_offsets})
-    png, xml = sheet.build(1024)
+
+    def flat_frame(prefix, i, count, w, h):
+        return portrait_frame(colour_of[prefix], i, prefix.endswith("talk"))
+
+    def drawn_frame(prefix, i, count, w, h):
+        mood = "talk%d" % (i % 2) if prefix.endswith("talk") else "fine"
+        out = art.panel(w, h, art.shade(colour_of[prefix], 0.6), colour_of[prefix], 24, 5)
+        return art.over(out, figures.face("bf", w - 20, h - 20, mood), (10, 14))
+    png, xml = sheet_pair("bf.png", table, flat_frame, drawn_frame, 1024)
     data = {"image": "bf", "dialogue_pos": "left", "no_antialiasing": False, "scale": 1, "position": [0, 0],
             "animations": animations}
     return png, xml, json.dumps(data, indent="\t") + "\n"
