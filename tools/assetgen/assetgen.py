@@ -19,6 +19,7 @@ import struct
 import subprocess
 import sys
 import wave
+from concurrent.futures import ProcessPoolExecutor
 
 import numpy as np
 
@@ -996,8 +997,21 @@ def main():
     ap.add_argument("--work", required=True)
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    musicgen.start_game_audio(args.work)
+    # The modules' files and the game pack's sounds are made in worker processes while
+    # this one makes the embedded resources and the fonts.
+    with ProcessPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+        sounds = musicgen.submit_game_audio(pool, args.work)
+        modules = [pool.submit(make, *make_args) for make, make_args in (
+            (soundtray_files, ()), (game_files, (args.work, ogg)), (story_files, (args.work, ogg)),
+            (event_files, (args.work, ogg)), (shared_atlas_files, ()), (startup_files, (args.work,)),
+            (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
+            (song_menu_files, ()))]
+        write_everything(args, modules, sounds)
 
+
+def write_everything(args, modules, sounds):
+    """The store, the classes and both packs; modules and sounds are futures of the
+    modules' files and of the game pack's sounds."""
     images = {}
     blocks = []
     for asset_id, paint, form, depth, extras in IMAGES:
@@ -1039,16 +1053,11 @@ def main():
     for asset_id, font_name, source, style in GAME_FONTS:
         family = font_name[:-5] if font_name.endswith(" Bold") and style == "Bold" else font_name
         files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
-    files.update(soundtray_files())
-    files.update(game_files(args.work, ogg))
-    files.update(story_files(args.work, ogg))
-    files.update(event_files(args.work, ogg))
-    files.update(shared_atlas_files())
-    files.update(startup_files(args.work))
-    files.update(text_files(args.work, ogg))
-    files.update(overlay_files(args.work, ogg))
-    files.update(menu_files(args.work, ogg))
-    files.update(song_menu_files())
+    for module in modules:
+        files.update(module.result())
+    for data in files.values():
+        if isinstance(data, Pair) and isinstance(data.game, musicgen.Sound):
+            data.game = sounds[data.game.name].result()
     test_pack, game_pack = split(files)
     for folder, pack in ((args.tests, test_pack), (args.game, game_pack)):
         write_pack(folder, pack, images, data_files)

@@ -543,30 +543,34 @@ def _made_in_worker(job):
     return encode_all({name: (samples, serial)}, work)[name]
 
 
-_made = {}
-_pending = {}
+class Sound:
+    """A game-pack sound named where it is used; the generator puts its Ogg bytes in its
+    place once made (they are made in worker processes beside the pictures)."""
+
+    def __init__(self, name):
+        self.name = name
 
 
-def start_game_audio(work):
-    """Sets every sound of the game pack going in worker processes, so they are made
-    while the pictures are drawn."""
-    if _pending or _made:
-        return
-    from concurrent.futures import ProcessPoolExecutor
-    keys = ["%s/%s" % (name, track) for name in SONGS
+def sound_names():
+    return ["%s/%s" % (name, track) for name in SONGS
             for track in (("Inst",) if name == "eventful" else ("Inst", "Voices"))] + list(EFFECTS)
-    folder = os.path.join(work, "game")
-    pool = ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 1))
-    for serial, key in enumerate(keys):
-        _pending[key] = pool.submit(_made_in_worker, (key, 500 + serial, folder))
-    pool.shutdown(wait=False)
+
+
+class _Sounds:
+    def __getitem__(self, name):
+        if name not in sound_names():
+            raise KeyError(name)
+        return Sound(name)
 
 
 def game_audio(work):
-    """Every sound of the game pack as Ogg bytes, by name: "<song>/Inst", "<song>/Voices"
-    and the effects' names."""
-    start_game_audio(work)
-    if _pending:
-        _made.update({key: future.result() for key, future in _pending.items()})
-        _pending.clear()
-    return _made
+    """The game pack's sounds by name ("<song>/Inst", "<song>/Voices" and the effects'
+    names), as Sound places to put in a Pair."""
+    return _Sounds()
+
+
+def submit_game_audio(pool, work):
+    """Sets every sound of the game pack going in the pool: name to its future bytes."""
+    folder = os.path.join(work, "game")
+    return {key: pool.submit(_made_in_worker, (key, 500 + serial, folder))
+            for serial, key in enumerate(sound_names())}
