@@ -15,7 +15,6 @@ import json
 import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import wave
@@ -24,20 +23,19 @@ from concurrent.futures import ProcessPoolExecutor
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art  # noqa: E402
+import figures  # noqa: E402
+import musicgen  # noqa: E402
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from menugen import menu_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
+from pack import Pair, picture_pair, split  # noqa: E402
+from pngwrite import Canvas, encode, letter  # noqa: E402
 from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
-from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
-from pack import picture_pair, split  # noqa: E402
-import art  # noqa: E402
-import figures  # noqa: E402
-import musicgen  # noqa: E402
-from pack import Pair  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 

@@ -8,7 +8,6 @@ Arrows point their lane's way. A sheet is a PNG with a Sparrow XML; an animation
 are named its prefix followed by a four-digit number from 0000.
 """
 import json
-import math
 
 import numpy as np
 

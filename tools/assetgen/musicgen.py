@@ -287,7 +287,7 @@ class Song:
 
     def instrumental(self):
         mix = Mix(self.seconds)
-        beat, step = self.beat, self.step
+        beat = self.beat
         k, s, h, ho = kick(), snare(), hat(), hat(True)
         plan = self.spec["plan"]
         for bar, part in enumerate(plan):

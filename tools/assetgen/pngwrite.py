@@ -8,7 +8,6 @@ every form the engine's images use. Output is deterministic.
 """
 import io
 import struct
-import zlib
 
 import numpy as np
 from PIL import Image, ImageDraw, PngImagePlugin

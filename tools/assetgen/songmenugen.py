@@ -6,7 +6,7 @@ Every picture is flat and of its own colour (the background a light grey, so its
 shows), so a test reading pixels tells them apart.
 """
 import art
-from art import CYAN, GOLD, INK, PINK, Drawing, words
+from art import GOLD, INK, PINK, Drawing, words
 from pack import picture_pair
 from pngwrite import Canvas
 

@@ -8,11 +8,11 @@ animations apart; portraits and runners mark their frame with a tick like the ch
 import json
 import math
 
-from gamegen import blip, tone
 import art
 import figures
 import musicgen
 from art import INK, Drawing
+from gamegen import blip, tone
 from pack import Pair, Sheet, sheet_pair
 from pngwrite import Canvas
 

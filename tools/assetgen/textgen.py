@@ -18,7 +18,7 @@ import musicgen
 from art import words
 from gamegen import blip
 from pack import Pair, Sheet, picture_pair, sheet_pair
-from pngwrite import Canvas, encode
+from pngwrite import Canvas
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
