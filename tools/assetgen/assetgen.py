@@ -29,6 +29,7 @@ from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
+from tilegen import tile_files  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -997,6 +998,7 @@ def main():
     files.update(overlay_files(args.work, ogg))
     files.update(menu_files(args.work, ogg))
     files.update(song_menu_files())
+    files.update(tile_files())
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 
