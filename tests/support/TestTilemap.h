@@ -42,7 +42,8 @@ class TestTilemap : public vexel::tile::VxBaseTilemap {
 
   int32_t tileWidth = 16;
   int32_t tileHeight = 16;
-  // Tile objects the next load makes; -1: one for every index up to the map's highest.
+  // Tile objects the next load makes; -1: one for every index up to the map's highest,
+  // and at least a walkable 0 and a colliding 1.
   int32_t tileObjectCount = -1;
 
   // What the base class asked for.
@@ -61,7 +62,7 @@ class TestTilemap : public vexel::tile::VxBaseTilemap {
   void initTileObjects() override {
     int32_t count = tileObjectCount;
     if (count < 0) {
-      count = 1;
+      count = 2;
       for (int32_t tile : _data->items()) count = std::max(count, tile + 1);
     }
     _tileObjects = rt::make<rt::Array<rt::Ref<vexel::VxObject>>>();
