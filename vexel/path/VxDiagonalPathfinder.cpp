@@ -1,5 +1,7 @@
 #include "vexel/path/VxDiagonalPathfinder.h"
 
+#include <typeinfo>
+
 #include "runtime/Function.h"
 #include "vexel/tile/VxBaseTilemap.h"
 #include "vexel/util/VxDirectionFlags.h"
@@ -50,13 +52,14 @@ bool VxDiagonalPathfinder::canGo(const Data& data, int32_t to, int32_t) {
   return data->getTileCollisionsByIndex(to) == 0;
 }
 
-VxDiagonalPathfinder::IntArray VxDiagonalPathfinder::getNeighbors(const Data& data, int32_t from) {
-  auto result = rt::make<rt::Array<int32_t>>();
+template <class Take>
+void VxDiagonalPathfinder::offerNeighbors(const Data& data, int32_t from, Take&& take) {
   const int32_t inBound = getInBoundDirections(data, from);
   const int32_t w = data->map->widthInTiles;
+  // Each candidate is tried once; a diagonal only beside two accepted sides.
   auto offer = [&](bool allowed, int32_t to, int32_t direction) {
     if (!allowed || data->isExcluded(to) || !canGo(data, to, direction)) return false;
-    result->push(to);
+    take(to);
     return true;
   };
   const bool up = offer(inBound & UP, from - w, UP);
@@ -69,7 +72,22 @@ VxDiagonalPathfinder::IntArray VxDiagonalPathfinder::getNeighbors(const Data& da
     offer(down && left, from + w - 1, DOWN | LEFT);
     offer(down && right, from + w + 1, DOWN | RIGHT);
   }
+}
+
+VxDiagonalPathfinder::IntArray VxDiagonalPathfinder::getNeighbors(const Data& data, int32_t from) {
+  auto result = rt::make<rt::Array<int32_t>>();
+  offerNeighbors(data, from, [&](int32_t to) { result->push(to); });
   return result;
+}
+
+void VxDiagonalPathfinder::collectNeighbors(const Data& data, int32_t from, std::vector<int32_t>& out) {
+  // A subclass may have a neighbour rule of its own: it is asked as the search would.
+  if (typeid(*this) != typeid(VxDiagonalPathfinder)) {
+    VxTypedPathfinder::collectNeighbors(data, from, out);
+    return;
+  }
+  out.clear();
+  offerNeighbors(data, from, [&](int32_t to) { out.push_back(to); });
 }
 
 int32_t VxDiagonalPathfinder::getDistance(const Data& data, int32_t from, int32_t to) {

@@ -38,6 +38,14 @@ class VxDiagonalPathfinder : public VxTypedPathfinder {
 
   // The record factory: a plain record of exactly the three values.
   static Data makePlainData(rt::Ref<tile::VxBaseTilemap> map, int32_t startIndex, int32_t endIndex);
+
+ protected:
+  void collectNeighbors(const Data& data, int32_t from, std::vector<int32_t>& out) override;
+
+ private:
+  // Each accepted neighbour in offer order goes to take.
+  template <class Take>
+  void offerNeighbors(const Data& data, int32_t from, Take&& take);
 };
 
 }  // namespace vexel::path

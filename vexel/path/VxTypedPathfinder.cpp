@@ -211,17 +211,23 @@ int32_t VxTypedPathfinder::getDistance(const Data&, int32_t, int32_t) {
   rt::throwError("VxTilemapPathPolicy.getDistance should not be called, It must be overriden in derived classes");
 }
 
+void VxTypedPathfinder::collectNeighbors(const Data& data, int32_t from, std::vector<int32_t>& out) {
+  const IntArray offers = getNeighbors(data, from);
+  out.assign(offers->items().begin(), offers->items().end());
+}
+
 VxTypedPathfinder::Data VxTypedPathfinder::compute(const Data& data, bool stopOnEnd) {
   if (!hasValidInitialData(data)) return nullptr;
   auto current = rt::Array<int32_t>::of({data->startIndex});
+  std::vector<int32_t> offers;
   while (!current->empty()) {
     auto next = rt::make<rt::Array<int32_t>>();
     rt::Array<int32_t>& distances = *data->distances;
     rt::Array<int32_t>& moves = *data->moves;
     for (int32_t from : current->items()) {
-      IntArray offers = getNeighbors(data, from);
+      collectNeighbors(data, from, offers);
       const int32_t fromDistance = distances.get(from);
-      for (int32_t to : offers->items()) {
+      for (int32_t to : offers) {
         const int32_t known = distances.get(to);
         // A tile already known no farther than this one is not improved from here, and
         // only a strictly shorter distance replaces a known one: the first offer keeps
@@ -255,28 +261,18 @@ VxTypedPathfinder::Points VxTypedPathfinder::getPathPointsFromIndices(const Data
 
 namespace {
 
-// Takes out the first entry that is the very point object standing at a position. In
-// a list of distinct points (a found path's are) that entry is the one at the position
-// itself; only a list holding one point object twice needs the search from the front.
+// Takes out the first entry that is the very point object standing at a position: in a
+// list that holds a point object twice, that may be an earlier entry.
 class FirstEntryRemover {
  public:
-  explicit FirstEntryRemover(std::vector<VxPoint>& points) : points_(points) {
-    std::unordered_set<const void*> seen;
-    seen.reserve(points.size());
-    for (const VxPoint& p : points)
-      if (!seen.insert(p.ptr()).second) {
-        distinct_ = false;
-        break;
-      }
-  }
+  explicit FirstEntryRemover(std::vector<VxPoint>& points) : points_(points) {}
   void removeEntryAt(size_t at) {
-    if (!distinct_) at = static_cast<size_t>(std::find(points_.begin(), points_.end(), points_[at]) - points_.begin());
+    at = static_cast<size_t>(std::find(points_.begin(), points_.end(), points_[at]) - points_.begin());
     points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(at));
   }
 
  private:
   std::vector<VxPoint>& points_;
-  bool distinct_ = true;
 };
 
 }  // namespace
@@ -296,19 +292,47 @@ VxTypedPathfinder::Points VxTypedPathfinder::simplifyPath(const Data& data, Poin
   return points;
 }
 
+namespace {
+
+// Whether no point object stands twice in the list.
+bool allDistinct(const std::vector<VxPoint>& points) {
+  std::unordered_set<const void*> seen;
+  seen.reserve(points.size());
+  for (const VxPoint& p : points)
+    if (!seen.insert(p.ptr()).second) return false;
+  return true;
+}
+
+// A point on the straight line through its two neighbours, or with neighbours that
+// share a row or a column. Division by zero gives an infinity, or NaN for 0 / 0, which
+// equals nothing.
+bool onLine(const VxBasePoint& prev, const VxBasePoint& node, const VxBasePoint& next) {
+  const double s1 = (node.x - prev.x) / (node.y - prev.y);
+  const double s2 = (node.x - next.x) / (node.y - next.y);
+  return prev.x == next.x || prev.y == next.y || s1 == s2;
+}
+
+}  // namespace
+
 void VxTypedPathfinder::simplifyLine(const Data&, const Points& list) {
   std::vector<VxPoint>& points = list->items();
   if (points.size() < 3) return;
-  FirstEntryRemover remover(points);
-  for (size_t i = points.size() - 2; i >= 1; --i) {
-    const VxBasePoint& node = *points[i];
-    const VxBasePoint& next = *points[i + 1];
-    const VxBasePoint& prev = *points[i - 1];
-    // Division by zero gives an infinity, or NaN for 0 / 0, which equals nothing.
-    const double s1 = (node.x - prev.x) / (node.y - prev.y);
-    const double s2 = (node.x - next.x) / (node.y - next.y);
-    if (prev.x == next.x || prev.y == next.y || s1 == s2) remover.removeEntryAt(i);
+  // Backwards, so that a removal never shifts the part still to be visited: a point's
+  // next neighbour is the nearest one after it still in the list.
+  if (!allDistinct(points)) {
+    FirstEntryRemover remover(points);
+    for (size_t i = points.size() - 2; i >= 1; --i)
+      if (onLine(*points[i - 1], *points[i], *points[i + 1])) remover.removeEntryAt(i);
+    return;
   }
+  // Distinct points: the kept ones are gathered from the back and the list is rebuilt
+  // once, instead of closing a gap at every removal.
+  std::vector<VxPoint> kept;
+  kept.push_back(points.back());
+  for (size_t i = points.size() - 2; i >= 1; --i)
+    if (!onLine(*points[i - 1], *points[i], *kept.back())) kept.push_back(points[i]);
+  kept.push_back(points.front());
+  points.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
 }
 
 namespace {
@@ -318,12 +342,21 @@ template <class Clear>
 void dropSeenPoints(const VxTypedPathfinder::Points& list, Clear&& clear) {
   std::vector<VxPoint>& points = list->items();
   if (points.size() < 3) return;
-  FirstEntryRemover remover(points);
-  size_t i = 1;
-  while (i + 1 < points.size()) {
-    if (clear(points[i - 1], points[i + 1])) remover.removeEntryAt(i);
-    else ++i;
+  if (!allDistinct(points)) {
+    FirstEntryRemover remover(points);
+    size_t i = 1;
+    while (i + 1 < points.size()) {
+      if (clear(points[i - 1], points[i + 1])) remover.removeEntryAt(i);
+      else ++i;
+    }
+    return;
   }
+  std::vector<VxPoint> kept;
+  kept.push_back(points.front());
+  for (size_t i = 1; i + 1 < points.size(); ++i)
+    if (!clear(kept.back(), points[i + 1])) kept.push_back(points[i]);
+  kept.push_back(points.back());
+  points = std::move(kept);
 }
 }  // namespace
 

@@ -102,6 +102,10 @@ class VxTypedPathfinder : public rt::Object {
 
  protected:
   Data makeData(const MapRef& map, int32_t startIndex, int32_t endIndex);
+  // The neighbours of one tile, in getNeighbors's order, for the search's own use; the
+  // base asks getNeighbors. A finder that can write them straight into the list spares
+  // the search a list per tile.
+  virtual void collectNeighbors(const Data& data, int32_t from, std::vector<int32_t>& out);
 };
 
 }  // namespace vexel::path

@@ -249,6 +249,17 @@ TEST_F(PathFinding, TheBaseFinderLeavesItsTwoRulesToASubclass) {
   EXPECT_EQ(vxtest::thrownText([&] { base->getDistance(record(map, 0, 1), 0, 1); }),
             "VxTilemapPathPolicy.getDistance should not be called, It must be overriden in derived classes");
   EXPECT_TRUE(base->isTileSolved(record(map, 0, 1), 5));
+  // A neighbour rule of a subclass is the one the search follows.
+  struct OnlyRight : VxDiagonalPathfinder {
+    IntArray getNeighbors(const Data& data, int32_t from) override {
+      auto out = rt::make<rt::Array<int32_t>>();
+      if (data->getX(from) < 2) out->push(from + 1);
+      return out;
+    }
+  };
+  auto onlyRight = rt::make<OnlyRight>();
+  auto rightward = onlyRight->computePathData(map, 3, 8, false);
+  EXPECT_EQ(rightward->distances->items(), (std::vector<int32_t>{-1, -1, -1, 0, 1, 2, -1, -1, -1}));
   // The factory alone decides the record; one that counts the searches it makes.
   int made = 0;
   auto counting = rt::make<VxDiagonalPathfinder>();
