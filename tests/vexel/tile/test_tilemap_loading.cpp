@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
+#include "runtime/Enum.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/tile/TilemapFixture.h"
@@ -280,6 +281,22 @@ TEST_F(TilemapLoading, AMapPictureBecomesTilesPixelByPixel) {
   EXPECT_EQ(data(*map), (std::vector<int32_t>{1, 1}));
   EXPECT_EQ(vxtest::thrownText([&] { map->loadMapFromGraphic(rt::Value("assets/shared/images/none.png")); }),
             "Null Object Reference");
+}
+
+TEST_F(TilemapLoading, ScriptsLoadAndReadMapsByName) {
+  const rt::EnumInfo* modes = rt::EnumRegistry::find("vexel.tile.VxTilemapAutoTiling");
+  ASSERT_TRUE(modes);
+  EXPECT_EQ(modes->indexOf("FULL"), 3);
+  auto map = rt::make<TestTilemap>();
+  const rt::Value args[] = {rt::Value("1,0\n0,0"), rt::Value(), rt::Value(), rt::Value(), modes->create("AUTO")};
+  EXPECT_TRUE(rt::Reflect::callNamed(rt::Value(map), "loadMapFromCSV", args) == rt::Value(map));
+  EXPECT_EQ(data(*map), (std::vector<int32_t>{10, 0, 0, 0}));
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(map), "auto") == modes->create("AUTO"));
+  EXPECT_EQ(map->tileWidth, 16);  // no tile size given: the map keeps its own
+  const rt::Value at[] = {rt::Value(1), rt::Value(0), rt::Value(5)};
+  EXPECT_TRUE(rt::Reflect::callNamed(rt::Value(map), "setTile", at).toBool());
+  EXPECT_EQ(map->getTile(1, 0), 12);
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(map), "getData", {}).as<rt::Array<int32_t>>(), map->_data);
 }
 
 TEST_F(TilemapLoading, DestroyDropsTheData) {
