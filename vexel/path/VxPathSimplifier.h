@@ -17,11 +17,11 @@ struct VxPathSimplifier {
   double b = 0;       // RAY_BOX: the height
   rt::Value custom;   // CUSTOM: a function of the search record and the points
 
-  static VxPathSimplifier NONE() { return {Kind::NONE}; }
-  static VxPathSimplifier LINE() { return {Kind::LINE}; }
-  static VxPathSimplifier RAY() { return {Kind::RAY}; }
-  static VxPathSimplifier RAY_STEP(double resolution) { return {Kind::RAY_STEP, resolution}; }
-  static VxPathSimplifier RAY_BOX(double width, double height) { return {Kind::RAY_BOX, width, height}; }
+  static VxPathSimplifier NONE() { return {Kind::NONE, 0, 0, {}}; }
+  static VxPathSimplifier LINE() { return {Kind::LINE, 0, 0, {}}; }
+  static VxPathSimplifier RAY() { return {Kind::RAY, 0, 0, {}}; }
+  static VxPathSimplifier RAY_STEP(double resolution) { return {Kind::RAY_STEP, resolution, 0, {}}; }
+  static VxPathSimplifier RAY_BOX(double width, double height) { return {Kind::RAY_BOX, width, height, {}}; }
   static VxPathSimplifier CUSTOM(rt::Value function) { return {Kind::CUSTOM, 0, 0, std::move(function)}; }
 
   // The enum "vexel.path.VxPathSimplifier" that scripts see.
