@@ -130,8 +130,9 @@ void VxUIButton::copyStyle(VxUITypedButton::Ref cb) {
   up_toggle_style = other->up_toggle_style;
   over_toggle_style = other->over_toggle_style;
   down_toggle_style = other->down_toggle_style;
+  // A label's format goes only from a label to a label (a clone of a button without one).
   auto theirs = other->getLabel();
-  if (!theirs || !label) rt::throwNullObject();
+  if (!theirs || !label) return;
   const rt::Ref<prism::TextFormat>& format = theirs->textField->defaultTextFormat;
   if (theirs->get_font().indexOf(system::VxAssets::FONT_DEFAULT) != -1) {
     label->setFormat(nullptr, format->size.isNull() ? 0 : rt::toInt(format->size.toFloat()),
