@@ -5,6 +5,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -327,6 +328,9 @@ bool TextField::KeyInputs::operator==(const KeyInputs& o) const {
          formatsVersion == o.formatsVersion && std::memcmp(numbers, o.numbers, sizeof numbers) == 0;
 }
 
+// Where the field's own width and height stand among the state's numbers.
+constexpr size_t kWidthNumber = 6, kHeightNumber = 7;
+
 TextField::KeyInputs TextField::state() {
   syncFormats();
   const Resolved d = resolvedDefault();
@@ -339,6 +343,7 @@ TextField::KeyInputs TextField::state() {
                             double(displayAsPassword)};
   static_assert(sizeof numbers == sizeof inputs.numbers);
   std::memcpy(inputs.numbers, numbers, sizeof numbers);
+  assert(inputs.numbers[kWidthNumber] == width && inputs.numbers[kHeightNumber] == height);
   return inputs;
 }
 
@@ -492,7 +497,8 @@ void TextField::layout() {
 void TextField::appendText(const rt::String& more) {
   if (more.isNull()) rt::throwNullObject();
   if (more.empty()) return;
-  const bool wasLaidOut = laidOut_ && *laidOut_ == state();
+  KeyInputs now = state();
+  const bool wasLaidOut = laidOut_ && *laidOut_ == now;
   text = text.isNull() ? more : text + more;
   if (!wasLaidOut || !charFormats_.empty() || wordWrap || lines_.empty()) return;
   const Resolved d = resolvedDefault();
@@ -503,13 +509,16 @@ void TextField::appendText(const rt::String& more) {
   if (std::any_of(added.begin(), added.end(), [](char32_t cp) { return isBreak(static_cast<int32_t>(cp)); })) return;
   // The formats belong to the new text already: every character has the default one.
   formatsText_ = text;
-  extendLayout(added);
-  laidOut_ = state();
+  extendLayout(added, d);
+  // What the layout is now for: the new text, at the size auto-sizing gave it.
+  now.text = text;
+  now.numbers[kWidthNumber] = width;
+  now.numbers[kHeightNumber] = height;
+  laidOut_ = std::move(now);
 }
 
 // The steps of layout() for characters added at the end of the last line.
-void TextField::extendLayout(const std::u32string& added) {
-  const Resolved f = resolvedDefault();
+void TextField::extendLayout(const std::u32string& added, const Resolved& f) {
   const bool wasEmpty = laidOutChars_ == 0;
   Line& line = lines_.back();
   FacesInPass faceOf;

@@ -165,7 +165,7 @@ class TextField : public DisplayObject {
   std::optional<KeyInputs> laidOut_, rendered_;
   int32_t renderedScroll_ = 0;
   // Extends the laid-out last line by the code points of an added text.
-  void extendLayout(const std::u32string& added);
+  void extendLayout(const std::u32string& added, const Resolved& format);
 
   std::vector<Resolved> charFormats_;  // empty: every character follows defaultTextFormat
   rt::String formatsText_;             // the text charFormats_ was made for
