@@ -195,6 +195,22 @@ const GlyphCache::Loaded& loadedGlyph(FT_Face face, const TextField::Resolved& f
   return glyph;
 }
 
+// A code point's advance in the face (half the size without a face), after moving the
+// pen by the kerning between the previous code point and it.
+double advanceOf(FT_Face face, const TextField::Resolved& f, int32_t cp, int32_t previous, double& penX) {
+  if (!face) return f.size * 0.5;
+  FT_UInt index = 0;
+  const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
+  if (f.kerning && previous && FT_HAS_KERNING(face)) {
+    FT_Vector k;
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
+                       &k) == 0) {
+      penX += k.x / 64.0;
+    }
+  }
+  return glyph.ok ? glyph.advanceX / 64.0 : f.size * 0.5;
+}
+
 // A broken font's glyph can render at a gigabyte; such a glyph is drawn from FreeType's
 // own slot and never kept, so its memory is not held twice.
 constexpr size_t kLargestKeptGlyph = size_t(4) << 20;
@@ -411,19 +427,7 @@ void TextField::layout() {
       continue;
     }
     const FT_Face face = lineMetrics(f);
-    double advance = f.size * 0.5;
-    if (face) {
-      FT_UInt index = 0;
-      const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
-      if (f.kerning && previous && FT_HAS_KERNING(face)) {
-        FT_Vector k;
-        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
-                           &k) == 0) {
-          penX += k.x / 64.0;
-        }
-      }
-      if (glyph.ok) advance = glyph.advanceX / 64.0;
-    }
+    const double advance = advanceOf(face, f, cp, previous, penX);
     if (penX == 0 && line.first == glyphs_.size()) penX = f.indent;
     glyphs_.push_back({i, cp, penX, 0, advance + f.letterSpacing, f.color});
     penX += advance + f.letterSpacing;
@@ -526,20 +530,8 @@ void TextField::extendLayout(const std::u32string& added, const Resolved& f) {
   int32_t previous = line.end > line.first ? glyphs_[line.end - 1].codePoint : 0;
   for (char32_t c : added) {
     const auto cp = static_cast<int32_t>(c);
-    double advance = f.size * 0.5;
     double& penX = line.pen;
-    if (face) {
-      FT_UInt index = 0;
-      const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
-      if (f.kerning && previous && FT_HAS_KERNING(face)) {
-        FT_Vector k;
-        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
-                           &k) == 0) {
-          penX += k.x / 64.0;
-        }
-      }
-      if (glyph.ok) advance = glyph.advanceX / 64.0;
-    }
+    const double advance = advanceOf(face, f, cp, previous, penX);
     if (penX == 0 && line.first == glyphs_.size()) penX = f.indent;
     const double total = advance + f.letterSpacing;
     glyphs_.push_back({laidOutChars_++, cp, penX + line.shift, line.baseline, total, f.color});
