@@ -243,7 +243,8 @@ TEST_F(PointerTargets, EveryListeningObjectGetsTheFrameEventOnTheListOrNot) {
     return rt::Value();
   });
   offList->addEventListener(Event::ENTER_FRAME, off);
-  onList->addEventListener(Event::ENTER_FRAME, rt::closure([&](rt::Args) { ++onCalls; return rt::Value(); }));
+  rt::Value on = rt::closure([&](rt::Args) { ++onCalls; return rt::Value(); });
+  onList->addEventListener(Event::ENTER_FRAME, on);
   gone->addEventListener(Event::ENTER_FRAME, rt::closure([](rt::Args) { return rt::Value(); }));
   gone = nullptr;  // freed while listening: nothing keeps it
 
@@ -260,6 +261,8 @@ TEST_F(PointerTargets, EveryListeningObjectGetsTheFrameEventOnTheListOrNot) {
   offList->addEventListener(Event::ENTER_FRAME, off);  // listening again: listed again
   vxtest::stage().frame();
   EXPECT_EQ(offCalls, 2);
+  // The fixture's root keeps this one after the test: it must not call back into it.
+  onList->removeEventListener(Event::ENTER_FRAME, on);
 }
 
 TEST_F(PointerTargets, QuadsHeldBackAsRunsAreMeasuredWithoutBeingWrittenOut) {
