@@ -11,11 +11,6 @@ namespace _Eraser {
 VX_REGISTER_DEBUGGER_ICON(GraphicEraserTool)
 }  // namespace _Eraser
 
-namespace {
-constexpr int32_t kShift = 16;
-constexpr int32_t kDelete = 46;
-}  // namespace
-
 RT_REGISTER(Eraser)
 void Eraser::bind(rt::ClassBuilder<Eraser>& c) {
   c.method("init", &Eraser::init, {"Brain"});
@@ -35,12 +30,12 @@ rt::Ref<Tool> Eraser::init(rt::Ref<Interaction> b) {
 
 void Eraser::update() {
   rt::Ref<Interaction> b = brain();
-  if (b->keyJustPressed(kDelete)) doDeletion(b->keyPressed(kShift));
+  if (b->keyJustPressed(ToolKeys::DELETE)) doDeletion(b->keyPressed(ToolKeys::SHIFT));
 }
 
 void Eraser::activate() {
   rt::Ref<Interaction> b = brain();
-  doDeletion(b->keyPressed(kShift));
+  doDeletion(b->keyPressed(ToolKeys::SHIFT));
   b->setActiveTool(nullptr);
 }
 

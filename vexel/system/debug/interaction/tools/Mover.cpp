@@ -9,11 +9,6 @@ namespace _Mover {
 VX_REGISTER_DEBUGGER_ICON(GraphicMoverTool)
 }  // namespace _Mover
 
-namespace {
-constexpr int32_t kCommand = 15;
-constexpr int32_t kControl = 17;
-}  // namespace
-
 RT_REGISTER(Mover)
 void Mover::bind(rt::ClassBuilder<Mover>& c) {
   c.field("_dragging", &Mover::_dragging);
@@ -28,8 +23,7 @@ void Mover::bind(rt::ClassBuilder<Mover>& c) {
 
 rt::Ref<Tool> Mover::init(rt::Ref<Interaction> b) {
   Tool::init(b);
-  _lastCursorPosition = math::VxPoint::get(b->vexelPointer->x, b->vexelPointer->y);
-  _lastCursorPosition->_inPool = false;
+  _lastCursorPosition = keptPoint(b->vexelPointer->x, b->vexelPointer->y);
   _name = "Mover";
   _shortcut = b->macKeyboard ? rt::String("\u2318") : rt::String("Ctrl");
   setButton(_Mover::GraphicMoverTool::staticClass().asValue());
@@ -39,7 +33,7 @@ rt::Ref<Tool> Mover::init(rt::Ref<Interaction> b) {
 
 void Mover::update() {
   rt::Ref<Interaction> b = brain();
-  const int32_t shortcut = b->macKeyboard ? kCommand : kControl;
+  const int32_t shortcut = b->macKeyboard ? ToolKeys::COMMAND : ToolKeys::CONTROL;
   if (!isActive() && !b->keyPressed(shortcut) && !_dragging) return;
   if (b->pointerPressed && !_dragging) startDragging();
   else if (b->pointerPressed) doDragging();

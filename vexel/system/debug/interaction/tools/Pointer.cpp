@@ -10,18 +10,6 @@
 
 namespace vexel::system::debug::interaction::tools {
 
-namespace {
-constexpr int32_t kShift = 16;
-constexpr int32_t kAlt = 18;
-
-// A point of the pool that is never given back.
-math::VxPoint keptPoint() {
-  math::VxPoint p = math::VxPoint::get(0, 0);
-  p->_inPool = false;
-  return p;
-}
-}  // namespace
-
 RT_REGISTER(GraphicCursorCross)
 void GraphicCursorCross::bind(rt::ClassBuilder<GraphicCursorCross>& c) {
   c.constructor([](rt::Args args) {
@@ -135,8 +123,8 @@ rt::Ref<rt::Array<rt::Ref<VxObject>>> Pointer::stopSelectionAndFindItems() {
 
 void Pointer::updateSelectedItems(rt::Ref<rt::Array<rt::Ref<VxObject>>> items, bool rectangleSelection) {
   rt::Ref<Interaction> b = brain();
-  const bool adding = b->keyPressed(kShift);
-  const bool removing = b->keyPressed(kAlt) && !adding;
+  const bool adding = b->keyPressed(ToolKeys::SHIFT);
+  const bool removing = b->keyPressed(ToolKeys::ALT) && !adding;
   if (!adding && !removing) b->clearSelection();
   if (!items || items->length() == 0) return;
   const auto& group = b->selectedItems;

@@ -37,6 +37,12 @@ rt::Ref<Interaction> Tool::brain() const {
   return b;
 }
 
+math::VxPoint Tool::keptPoint(double x, double y) {
+  math::VxPoint p = math::VxPoint::get(x, y);
+  p->_inPool = false;
+  return p;
+}
+
 rt::Ref<Tool> Tool::init(rt::Ref<Interaction> b) {
   _brain = b;
   return rt::Ref<Tool>(this);

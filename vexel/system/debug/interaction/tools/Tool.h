@@ -5,6 +5,7 @@
 // init, after the base's: the window places the button once init returns.
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/DisplayObject.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/system/ui/VxSystemButton.h"
 #include "vexel/util/IVxDestroyable.h"
 
@@ -13,6 +14,15 @@ class Interaction;
 }
 
 namespace vexel::system::debug::interaction::tools {
+
+// The display kit's codes of the keys the tools read.
+struct ToolKeys {
+  static constexpr int32_t COMMAND = 15;
+  static constexpr int32_t SHIFT = 16;
+  static constexpr int32_t CONTROL = 17;
+  static constexpr int32_t ALT = 18;
+  static constexpr int32_t DELETE = 46;
+};
 
 class Tool : public prism::Sprite, public util::IVxDestroyable {
   RT_CLASS(Tool, prism::Sprite, "vexel.system.debug.interaction.tools.Tool")
@@ -46,6 +56,8 @@ class Tool : public prism::Sprite, public util::IVxDestroyable {
  protected:
   // The window; throws the null-object error before init (or once the window is gone).
   rt::Ref<Interaction> brain() const;
+  // A point from the engine's pool that the tool keeps for good.
+  static math::VxPoint keptPoint(double x = 0, double y = 0);
 };
 
 }  // namespace vexel::system::debug::interaction::tools

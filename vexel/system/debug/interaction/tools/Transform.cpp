@@ -30,11 +30,6 @@ using math::VxPoint;
 namespace {
 constexpr uint32_t kMagenta = 0xFF00FF;
 
-VxPoint keptPoint() {
-  VxPoint p = VxPoint::get(0, 0);
-  p->_inPool = false;
-  return p;
-}
 
 const math::VxPoint& scroll() { return VxG::camera->scroll; }
 
