@@ -61,13 +61,16 @@ Limits limitsOf(const rt::Ref<rt::Record>& record) {
 }
 
 // The width raised to its minimum or lowered to its maximum, then the height; limits
-// count as whole pixels.
+// count as whole pixels. An infinite limit is open: truncated it would read 0 and clamp
+// every size to nothing.
 void clampSize(const Limits& l, int32_t& w, int32_t& h) {
   if (!l.present) return;
-  if (l.hasMinW && w < rt::toInt(l.minW)) w = rt::toInt(l.minW);
-  else if (l.hasMaxW && w > rt::toInt(l.maxW)) w = rt::toInt(l.maxW);
-  if (l.hasMinH && h < rt::toInt(l.minH)) h = rt::toInt(l.minH);
-  else if (l.hasMaxH && h > rt::toInt(l.maxH)) h = rt::toInt(l.maxH);
+  auto clampOne = [](int32_t& size, bool hasMin, double low, bool hasMax, double high) {
+    if (hasMin && std::isfinite(low) && size < rt::toInt(low)) size = rt::toInt(low);
+    else if (hasMax && std::isfinite(high) && size > rt::toInt(high)) size = rt::toInt(high);
+  };
+  clampOne(w, l.hasMinW, l.minW, l.hasMaxW, l.maxW);
+  clampOne(h, l.hasMinH, l.minH, l.hasMaxH, l.maxH);
 }
 
 double screenRatio() { return static_cast<double>(VxG::width) / static_cast<double>(VxG::height); }
