@@ -13,6 +13,7 @@
 #include "vexel/addons/ui/TooltipRecords.h"
 #include "vexel/addons/ui/VxUITooltipManager.h"
 #include "vexel/addons/ui/interfaces/IVxUIButton.h"
+#include "platform/gale/Resources.h"
 #include "vexel/support/EngineImages.h"
 #include "vexel/support/LogCapture.h"
 
@@ -167,6 +168,34 @@ TEST_F(LayoutTooltips, ElementsRegisterTooltipsWithTheOpenUIStatesManager) {
   state->tooltips->add(ui->getAsset("help"), again);
   EXPECT_EQ(list.length(), 2);
   EXPECT_EQ(list.get(0)->data, again);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutWidgets, TheEmbeddedPopupDocumentLoadsItsPanelButtonsAndDefaultMode) {
+  auto bytes = gale::Resources::get("__ASSET__:file___ASSET__vexel_vexel_ui_xml_default_popup_xml");
+  ASSERT_TRUE(bytes);
+  auto ui = VxUI::allocate(rt::Xml::parse(bytes->toString())->firstElement(), rt::make<vxtest::LayoutOwner>());
+  auto back = ui->getAsset("back");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->x, (1280 - 400) / 2);
+  EXPECT_EQ(back->y, (720 - 100) / 2);
+  EXPECT_EQ(ui->get_currMode().text(), "1btn");
+  auto ok = ui->getAsset("btn0");
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(ok->visible);
+  EXPECT_FALSE(ui->getAsset("btn1")->visible);
+  EXPECT_EQ(ok->get_width(), 100);  // back.width*0.25
+  EXPECT_EQ(ok->x, back->x + (400 - 100) / 2);
+  EXPECT_EQ(ok->y + ok->get_height(), back->y + 100 - 5);
+  // Two buttons share the panel's width less the margin.
+  ui->setMode("2btn");
+  auto no = ui->getAsset("btn1");
+  EXPECT_TRUE(no->visible);
+  EXPECT_EQ(ok->x, back->x);
+  EXPECT_EQ(no->x + no->get_width(), back->x + 400 - 10);
 }
 
 }  // namespace
