@@ -34,7 +34,7 @@ TEST_F(LayoutGeometry, ValuesAreNumbersScreenSharesPointsOrReferences) {
       {"width", "box.width*2pt", 240}, {"width", "stretch:box.left,box.right", 60},
       {"width", "stretch:box.left", 10},  // one end measures nothing: the default
       {"width", "nobox.width", -1},   {"width", "asset:box", 30},
-      {"width", "17.5", 17.5},        {"width", "", 10},
+      {"width", "17.5", 17.5},        {"width", "", 10},           {"width", "5+box.width", 65},
   };
   for (const Case& c : cases) {
     auto data = element(("<e " + std::string(c.attribute) + "=\"" + c.text + "\"/>").c_str());

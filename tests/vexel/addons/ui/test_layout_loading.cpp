@@ -7,6 +7,7 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIRegion.h"
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/support/LogCapture.h"
@@ -228,6 +229,48 @@ TEST_F(LayoutLoading, ANestedLayoutIsAContainerOfItsOwn) {
   ASSERT_TRUE(inner->getAsset("child"));
   EXPECT_EQ(inner->getAsset("child")->get_width(), 3);  // the parent's definition
   EXPECT_TRUE(inner->_postLoaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutLoading, TheSecondPassReordersAndLoadsWithoutADocumentOnlyFinish) {
+  auto ui = load(R"(<data>
+      <point_size x="2"/>
+      <region name="a"/><region name="b"/>
+      <region name="c" send_to="Front"/>
+      <region name="a" send_to="BACK"/>
+    </data>)");
+  EXPECT_EQ(ui->_pointX, 2);
+  EXPECT_EQ(ui->_pointY, 1);
+  auto& members = *ui->group->members;
+  EXPECT_EQ(members.get(members.length() - 1), rt::Ref<VxBasic>(ui->getAsset("c")));
+  EXPECT_EQ(members.get(0), rt::Ref<VxBasic>(ui->getAsset("a")));
+  EXPECT_EQ(ui->_loadTileRule(element(R"(<g tile="VH"/>)")), VxUI9SliceSprite::TILE_BOTH);
+  EXPECT_EQ(ui->_loadTileRule(element(R"(<g tile="h"/>)")), VxUI9SliceSprite::TILE_H);
+  EXPECT_EQ(ui->_loadTileRule(element(R"(<g/>)")), VxUI9SliceSprite::TILE_NONE);
+
+  auto owner = rt::make<vxtest::LayoutOwner>();
+  auto empty = VxUI::allocate(nullptr, owner);
+  const int atConstruction = owner->count("finish_load");
+  empty->load(nullptr);
+  EXPECT_EQ(owner->count("finish_load"), atConstruction + 1);
+  EXPECT_FALSE(empty->hasAsset("screen"));
+}
+
+TEST_F(LayoutLoading, AModeSetOnANestedLayoutNamesItHereToo) {
+  auto ui = load(R"(<data>
+      <layout name="inner">
+        <region name="r" width="5"/>
+        <mode name="wide"><change name="r" width="50"/></mode>
+      </layout>
+    </data>)");
+  auto inner = rt::dynamicCast<VxUI>(ui->getAsset("inner"));
+  ui->setMode("wide", "inner");
+  EXPECT_EQ(inner->get_currMode().text(), "wide");
+  EXPECT_EQ(ui->get_currMode().text(), "wide");
+  EXPECT_EQ(inner->getAsset("r")->get_width(), 50);
 }
 
 }  // namespace
