@@ -168,6 +168,13 @@ TEST_F(LayoutTooltips, ElementsRegisterTooltipsWithTheOpenUIStatesManager) {
   state->tooltips->add(ui->getAsset("help"), again);
   EXPECT_EQ(list.length(), 2);
   EXPECT_EQ(list.get(0)->data, again);
+
+  // The manager's default style is the layout's "default:tooltip" read as a style.
+  state->_ui = ui;
+  state->tooltips->init();
+  ASSERT_TRUE(state->tooltips->defaultStyle);
+  EXPECT_EQ(state->tooltips->defaultStyle->get("background").toInt() & 0xFFFFFF, 0x202020);
+  EXPECT_EQ(state->tooltips->defaultStyle->get("topPadding").toInt(), 4);
 }
 
 }  // namespace
