@@ -63,6 +63,21 @@ TEST_F(LayoutGraphics, BoxesOfOneSizeColourAndThicknessShareTheirGraphic) {
   EXPECT_NE(c->graphic, a->graphic);
 }
 
+TEST_F(LayoutGraphics, AMinimumAloneLeavesTheMaximumOpen) {
+  auto ui = load(R"(<data>
+      <box name="box" width="300" height="5"><min_size width="20" height="12"/></box>
+      <region name="region" width="300" height="5"><min_size width="20" height="12"/></region>
+      <sprite name="sprite" width="300" height="5"><min_size width="20" height="12"/></sprite>
+      <box name="capped" width="300" height="50"><max_size width="100"/></box>
+    </data>)");
+  for (const char* name : {"box", "region", "sprite"}) {
+    EXPECT_EQ(ui->getAsset(name)->get_width(), 300) << name;
+    EXPECT_EQ(ui->getAsset(name)->get_height(), 12) << name;
+  }
+  EXPECT_EQ(ui->getAsset("capped")->get_width(), 100);
+  EXPECT_EQ(ui->getAsset("capped")->get_height(), 50);
+}
+
 TEST_F(LayoutGraphics, LinesTakeTheirThicknessAcrossTheirAxis) {
   auto ui = load(R"(<data>
       <line name="h" width="60" thickness="4"/>
