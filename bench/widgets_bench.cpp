@@ -36,30 +36,7 @@ using namespace vexel::addons::ui;
 
 namespace {
 
-// The skin images as the program carries them, served as the game's default asset
-// library serves them: written out to a folder of this run's own and listed there.
 std::string gSkinFolder;
-
-bool serveSkins() {
-  gSkinFolder = (std::filesystem::temp_directory_path() / ("widgets_bench_" + std::to_string(getpid()))).string() + "/";
-  std::filesystem::create_directories(gSkinFolder);
-  std::string listed;
-  for (const char* id : {VxUIAssets::IMG_BUTTON, VxUIAssets::IMG_BUTTON_THIN, VxUIAssets::IMG_CHECK_BOX,
-                         VxUIAssets::IMG_CHECK_MARK, VxUIAssets::IMG_PLUS, VxUIAssets::IMG_MINUS,
-                         "vexel/images/ui/button.png"}) {
-    std::string flat = id;
-    for (char& ch : flat)
-      if (ch == '/' || ch == '.' || ch == '-') ch = '_';
-    auto bytes = gale::Resources::get(rt::String("__ASSET__:image___ASSET__" + flat));
-    if (!bytes) return false;
-    rt::FileSystem::writeBytes(gSkinFolder + flat, *bytes);
-    listed += std::string(listed.empty() ? "" : ",") + R"({"id": ")" + id + R"(", "path": ")" + flat +
-              R"(", "type": "IMAGE"})";
-  }
-  auto manifest = gale::AssetManifest::parse(rt::String("{\"assets\": [" + listed + "]}"), rt::String(gSkinFolder));
-  gale::Assets::registerLibrary("default", gale::AssetLibrary::fromManifest(manifest));
-  return true;
-}
 
 }  // namespace
 
@@ -86,7 +63,11 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 200;
   auto app = benchgame::openWindow("widgets bench");
-  if (!serveSkins()) {
+  gSkinFolder = benchgame::serveEngineImages(
+      "widgets_bench", {VxUIAssets::IMG_BUTTON, VxUIAssets::IMG_BUTTON_THIN, VxUIAssets::IMG_CHECK_BOX,
+                        VxUIAssets::IMG_CHECK_MARK, VxUIAssets::IMG_PLUS, VxUIAssets::IMG_MINUS,
+                        "vexel/images/ui/button.png"});
+  if (gSkinFolder.empty()) {
     std::fprintf(stderr, "widgets_bench: the skin images are missing\n");
     return 1;
   }

@@ -169,6 +169,19 @@ std::vector<std::pair<String, String>> Xml::attributes() const {
   return out;
 }
 
+void Xml::set(const String& name, const String& value) {
+  requireElement("set");
+  pugi::xml_node n(node_);
+  pugi::xml_attribute a = n.attribute(name.c_str());
+  if (!a) a = n.append_attribute(name.c_str());
+  a.set_value(value.isNull() ? "" : value.c_str());
+}
+
+void Xml::setNodeName(const String& name) {
+  requireElement("setNodeName");
+  pugi::xml_node(node_).set_name(name.isNull() ? "" : name.c_str());
+}
+
 Ref<Xml> Xml::parent() const {
   pugi::xml_node p = pugi::xml_node(node_).parent();
   if (!p || (doc_->detached && p.type() == pugi::node_document)) return nullptr;
@@ -235,6 +248,41 @@ bool Xml::removeChild(const Ref<Xml>& child) {
   XmlDocument::moveHandles(*doc_, fresh, node, copy);
   self.remove_child(node);
   return true;
+}
+
+void Xml::insertChild(int32_t index, const Ref<Xml>& child) {
+  if (!child) throwError("Xml: insertChild needs a node");
+  XmlNodeType type = child->nodeType();
+  if (type == XmlNodeType::Document) throwError("Xml: a document cannot become a child");
+  if (nodeType() != XmlNodeType::Element && nodeType() != XmlNodeType::Document) {
+    throwError(String(std::string("Xml: insertChild needs an element, not a ") + typeName(nodeType()) + " node"));
+  }
+  if (child->doc_ == doc_) {
+    for (pugi::xml_node up(node_); up; up = up.parent()) {
+      if (up.internal_object() == child->node_) throwError("Xml: a node cannot be put inside itself");
+    }
+  }
+  if (auto from = child->parent()) from->removeChild(child);
+  pugi::xml_node self(node_);
+  pugi::xml_node before = self.first_child();
+  for (int32_t i = 0; before && i < index; ++i) before = before.next_sibling();
+  pugi::xml_node source(child->node_);
+  pugi::xml_node copy = before ? self.insert_copy_before(source, before) : self.append_copy(source);
+  // The child was detached above (or always was), so its own document holds it alone.
+  Ref<XmlDocument> old = child->doc_;
+  XmlDocument::moveHandles(*old, doc_, source, copy);
+}
+
+Ref<Xml> Xml::deepCopy() const {
+  auto fresh = make<XmlDocument>();
+  pugi::xml_node self(node_);
+  if (self.type() == pugi::node_document) {
+    for (pugi::xml_node c : self.children()) fresh->doc.append_copy(c);
+    return wrap(fresh.get(), fresh->doc.internal_object());
+  }
+  fresh->detached = true;
+  pugi::xml_node copy = fresh->doc.append_copy(self);
+  return wrap(fresh.get(), copy.internal_object());
 }
 
 String Xml::toString() const {

@@ -57,6 +57,11 @@ class Xml final : public Object {
   String requiredAttribute(const String& name) const;
   std::vector<String> attributeNames() const;
   std::vector<std::pair<String, String>> attributes() const;
+  // Writes the attribute (a new one goes last, an existing one keeps its place); a null
+  // value writes the empty text. Of elements only.
+  void set(const String& name, const String& value);
+  // Renames the element; its attributes and children stay.
+  void setNodeName(const String& name);
 
   // The tree. The parent of a top-level node is the document; a detached node and the
   // document have none.
@@ -74,6 +79,14 @@ class Xml final : public Object {
   // Takes a child out of this node; it lives on as a detached subtree, and handles to
   // it and its descendants stay valid. False when it is not a child of this node.
   bool removeChild(const Ref<Xml>& child);
+  // Puts the node in among this node's child nodes (text and comments count) so that it
+  // becomes child number index; an index beyond the last child appends. A node that has a
+  // parent is taken from it first, and its handle and those of its descendants follow it.
+  // This node itself or one of its ancestors throws.
+  void insertChild(int32_t index, const Ref<Xml>& child);
+  // A copy of the node and everything under it as a detached subtree; the original and
+  // its handles are not touched. A document copies into a new document.
+  Ref<Xml> deepCopy() const;
 
   // Unindented: exactly the nodes, no line breaks or indentation added.
   String toString() const override;

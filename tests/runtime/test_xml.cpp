@@ -153,3 +153,63 @@ TEST(Xml, RemovedChildrenLiveOnDetached) {
   ui = nullptr;
   EXPECT_EQ(button->parent()->get("id"), "g");
 }
+
+TEST(Xml, AttributeWritesAndRenaming) {
+  auto root = Xml::parse("<button id=\"b\" label=\"Go\"/>")->firstElement();
+  root->set("label", "Stop");  // an existing attribute keeps its place
+  root->set("width", "40");    // a new one goes last
+  root->set("empty", String());
+  root->setNodeName("button_toggle");
+  EXPECT_EQ(root->toString(), "<button_toggle id=\"b\" label=\"Stop\" width=\"40\" empty=\"\"/>");
+  EXPECT_TRUE(root->exists("empty"));
+  auto text = Xml::parse("<a>t</a>")->firstElement()->firstChild();
+  EXPECT_NE(thrownText([&] { text->set("x", "1"); }).find("needs an element"), std::string::npos);
+}
+
+TEST(Xml, InsertingChildrenAtAnIndex) {
+  auto root = Xml::parse("<data><a/>t<b/></data>")->firstElement();
+  auto a = root->firstElementNamed("a");
+  auto other = Xml::parse("<x><c n=\"1\"><d/></c></x>")->firstElement();
+  auto c = other->firstElement();
+  auto d = c->firstElement();
+
+  root->insertChild(1, c);  // between <a/> and the text node
+  EXPECT_EQ(root->toString(), "<data><a/><c n=\"1\"><d/></c>t<b/></data>");
+  EXPECT_EQ(other->toString(), "<x/>");
+  // The handles follow the nodes into their new document.
+  EXPECT_EQ(c->parent(), root);
+  EXPECT_EQ(d->parent(), c);
+  EXPECT_EQ(root->elements()[1], c);
+  EXPECT_EQ(c->document(), root->document());
+
+  root->insertChild(0, root->firstElementNamed("b"));  // moved within its own parent
+  root->insertChild(99, a);                            // beyond the end appends
+  EXPECT_EQ(root->toString(), "<data><b/><c n=\"1\"><d/></c>t<a/></data>");
+
+  auto loose = Xml::parse("<e/>")->firstElement()->deepCopy();
+  root->insertChild(0, loose);
+  EXPECT_EQ(root->firstElement(), loose);
+  EXPECT_NE(thrownText([&] { c->insertChild(0, root); }).find("inside itself"), std::string::npos);
+  EXPECT_NE(thrownText([&] { d->insertChild(0, d); }).find("inside itself"), std::string::npos);
+}
+
+TEST(Xml, DeepCopiesLeaveTheOriginalAlone) {
+  auto doc = Xml::parse("<data><definition name=\"d\" w=\"1\"><label/>text<!-- c --></definition></data>");
+  auto def = doc->firstElement()->firstElement();
+  auto label = def->firstElement();
+  auto copy = def->deepCopy();
+  EXPECT_NE(copy, def);
+  EXPECT_FALSE(copy->parent());
+  EXPECT_FALSE(copy->document());
+  EXPECT_EQ(copy->toString(), def->toString());
+  copy->set("w", "2");
+  copy->firstElement()->set("x", "1");
+  copy->insertChild(0, Xml::parse("<extra/>")->firstElement());
+  EXPECT_EQ(def->toString(), "<definition name=\"d\" w=\"1\"><label/>text<!-- c --></definition>");
+  EXPECT_EQ(def->firstElement(), label);
+  EXPECT_EQ(label->parent(), def);
+  auto docCopy = doc->deepCopy();
+  EXPECT_TRUE(docCopy->isDocument());
+  EXPECT_EQ(docCopy->toString(), doc->toString());
+  EXPECT_NE(docCopy->firstElement(), doc->firstElement());
+}

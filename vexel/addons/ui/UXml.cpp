@@ -192,7 +192,7 @@ void U::writeXml(XmlRef data, String path, bool wrapData, bool addHeader) {
   }
 }
 
-U::XmlRef U::copyXml(XmlRef data) { return rt::Xml::parse(data->toString())->firstElement(); }
+U::XmlRef U::copyXml(XmlRef data) { return data->deepCopy(); }
 
 U::AccessRef U::copyAccess(AccessRef data) { return rt::make<rt::XmlAccess>(copyXml(data->element())); }
 

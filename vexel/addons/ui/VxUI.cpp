@@ -1,10 +1,19 @@
 #include "vexel/addons/ui/VxUI.h"
 
+#include "platform/prism/BitmapData.h"
 #include "runtime/Function.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/addons/ui/VxUILine.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/addons/ui/VxUIRegion.h"
+#include "vexel/addons/ui/VxUISprite.h"
+#include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
 #include "vexel/system/debug/log/LogStyle.h"
@@ -58,6 +67,8 @@ void VxUI::bind(rt::ClassBuilder<VxUI>& c) {
   c.staticMethod("fontSize", &VxUI::fontSize, {"str", "size"});
   c.staticMethod("fontStr", &VxUI::fontStr, {"str", {"style", ""}});
   c.staticMethod("formatFromCode", &VxUI::formatFromCode, {"str", "code"});
+  static int32_t maxInjections = MAX_INJECTIONS;
+  c.staticField("MAX_INJECTIONS", &maxInjections);
 
   c.method("getEvent", &VxUI::getEvent, {"name", "sender", "data", "params"});
   c.method("getRequest", &VxUI::getRequest, {"name", "sender", "data", "params"});
@@ -73,7 +84,93 @@ void VxUI::bind(rt::ClassBuilder<VxUI>& c) {
   c.method("createUI", &VxUI::createUI, {"data"});
   c.method("setSuperIndex", &VxUI::setSuperIndex, {"flxUI"});
   c.method("load", &VxUI::load, {"data"});
+  c.method("_loadSub", &VxUI::_loadSub, {"data"});
+  c.method("loadThing", &VxUI::loadThing, {"type", "data"});
+  c.method("_loadThing", &VxUI::_loadThing, {"type", "data"});
+  c.method("_loadThingGetInfo", &VxUI::_loadThingGetInfo, {"data"});
+  c.method("consolidateData", &VxUI::consolidateData, {"data", "definition", {"combineUniqueChildren", false}});
+  c.method("_loadGlobals", &VxUI::_loadGlobals, {"data", "thing"});
+  c.method("_postLoad", &VxUI::_postLoad, {"data"});
+  c.method("_postLoadThing", &VxUI::_postLoadThing, {"type", "data"});
   c.method("_onFinishLoad", &VxUI::_onFinishLoad);
+  c.method("_loadLayout", &VxUI::_loadLayout, {"data"});
+  c.method("_loadPointSize", &VxUI::_loadPointSize, {"data"});
+  c.method("_loadString", &VxUI::_loadString, {"data", "attributeName"});
+  c.method("_loadTileRule", &VxUI::_loadTileRule, {"data"});
+  c.method("_loadCursor", &VxUI::_loadCursor, {"data"});
+  c.method("_loadTest", &VxUI::_loadTest, {"data"});
+  c.method("_loadTestSub", &VxUI::_loadTestSub, {"data"});
+  c.method("parseVarValue", &VxUI::parseVarValue, {"str"});
+  c.method("checkVariable", &VxUI::checkVariable,
+           {"key", "otherValue", {"type", "string"}, {"op", "=="}, {"recursive", true}});
+  c.method("applyNodeConditionals", &VxUI::applyNodeConditionals, {"info"});
+  c.method("applyNodeChanges", &VxUI::applyNodeChanges, {"data", "nodeName"});
+  c.method("_checkFailure", &VxUI::_checkFailure, {"data"});
+  c.method("showThing", &VxUI::showThing, {"name", {"visibility", true}, "active"});
+  c.method("getAssetProperty", &VxUI::getAssetProperty, {"index", "dimension", "str"});
+  c.method("_getDataSize", &VxUI::_getDataSize, {"target", "str", {"default_", 0}});
+  c.method("_getStretch", &VxUI::_getStretch, {"index", "target", "str"});
+  c.method("_getOperation", &VxUI::_getOperation, {"str"});
+  c.method("_doOperation", &VxUI::_doOperation, {"value", "operator", "operand"});
+  c.method("getRound", &VxUI::getRound, {"data", {"default_", ""}});
+  c.method("doRound", &VxUI::doRound, {"value", "round"});
+  c.method("_loadWidth", &VxUI::_loadWidth, {"data", {"default_", 10}, {"str", "width"}, {"defaultRound", ""}});
+  c.method("_loadHeight", &VxUI::_loadHeight, {"data", {"default_", 10}, {"str", "height"}, {"defaultRound", ""}});
+  c.method("_loadX", &VxUI::_loadX, {"data", {"default_", 0}});
+  c.method("_loadY", &VxUI::_loadY, {"data", {"default_", 0}});
+  c.method("_loadScale", &VxUI::_loadScale, {"data", {"default_", 1}, {"str", "scale"}});
+  c.method("_loadScaleX", &VxUI::_loadScaleX, {"data", {"default_", 1}});
+  c.method("_loadScaleY", &VxUI::_loadScaleY, {"data", {"default_", 1}});
+  c.method("screenWidth", &VxUI::screenWidth);
+  c.method("screenHeight", &VxUI::screenHeight);
+  c.method("thisWidth", &VxUI::thisWidth);
+  c.method("thisHeight", &VxUI::thisHeight);
+  c.method("calcMaxMinSize", &VxUI::calcMaxMinSize, {"data", "width", "height"});
+  c.method("_resizeThing", &VxUI::_resizeThing, {"fr", "bounds"});
+  c.method("getResizeRatio", &VxUI::getResizeRatio, {"data", {"defaultAxis", 1}});
+  c.method("_loadCompass", &VxUI::_loadCompass, {"data", {"str", "resize_point"}});
+  c.method("_loadPosition", &VxUI::_loadPosition, {"data", "thing"});
+  c.method("_getAnchorPos", &VxUI::_getAnchorPos, {"thing", "axis", "str"});
+  c.staticMethod("_center", &VxUI::_center, {"thing", {"X", true}, {"Y", true}});
+  c.staticMethod("_delta", &VxUI::_delta, {"thing", {"dX", 0}, {"dY", 0}});
+  c.method("_loadAnchor", &VxUI::_loadAnchor, {"data"});
+  c.method("_alignThing", &VxUI::_alignThing, {"data", {"suppressError", false}});
+  c.method("_doAlign", &VxUI::_doAlign,
+           {"objects", "axis", "spacing", "resize", "bounds", {"allowGrow", true}, {"allowShrink", true}});
+  c.method("getParams", &VxUI::getParams, {"data"});
+  c.staticMethod("sortParams", &VxUI::sortParams, {"a", "b"});
+  c.method("_changeThing", &VxUI::_changeThing, {"data"});
+  c.method("_changeParamsThing", &VxUI::_changeParamsThing, {"data"});
+  c.method("_loadButton", &VxUI::_loadButton,
+           {"data", {"setCallback", true}, {"isToggle", false}, {"load_code", ""}});
+  c.method("formatButtonText", &VxUI::formatButtonText, {"data", "button"});
+  c.method("getLabelStyleFromData", &VxUI::getLabelStyleFromData, {"data"});
+  c.method("getLabelStyleFromDefinition", &VxUI::getLabelStyleFromDefinition, {"key", {"recursive", true}});
+  c.method("_loadText", &VxUI::_loadText, {"data"});
+  c.method("_loadCheckBox", &VxUI::_loadCheckBox, {"data"});
+  c.method("_loadColor", &VxUI::_loadColor,
+           {"data", {"colorName", "color"}, {"_default", static_cast<int32_t>(0xFFFFFFFFu)}});
+  c.method("_loadBorder", &VxUI::_loadBorder, {"data"});
+  c.method("_loadFontFace", &VxUI::_loadFontFace, {"data"});
+  c.method("_loadFontDef", &VxUI::_loadFontDef, {"data"});
+  c.method("_loadInputText", &VxUI::_loadInputText, {"data"});
+  c.method("_loadNumericStepper", &VxUI::_loadNumericStepper, {"data", {"setCallback", true}});
+  c.method("_loadSprite", &VxUI::_loadSprite, {"data"});
+  c.method("_load9SliceSprite", &VxUI::_load9SliceSprite, {"data", {"load_code", ""}});
+  c.method("load9SliceSprite_scaleSub", &VxUI::load9SliceSprite_scaleSub,
+           {"slice9", "data", "src", {"srcString", "src"}});
+  c.method("loadScaledSrc", &VxUI::loadScaledSrc,
+           {"data", {"attName", "src"}, {"scaleName", "scale"}, {"tileW", 1}, {"tileH", 1}});
+  c.method("loadSmooth", &VxUI::loadSmooth, {"scaleNode", "defaultSmooth"});
+  c.method("_loadBox", &VxUI::_loadBox, {"data"});
+  c.method("_loadLine", &VxUI::_loadLine, {"data"});
+  c.method("_loadRegion", &VxUI::_loadRegion, {"data"});
+  c.method("_loadTileTest", &VxUI::_loadTileTest, {"data"});
+  c.staticMethod("_loadBitmapRect", &VxUI::_loadBitmapRect, {"source", "rect_str"});
+  c.method("_loadTooltip", &VxUI::_loadTooltip, {"thing", "data"});
+  c.method("_loadTooltipData", &VxUI::_loadTooltipData, {"tNode"});
+  c.method("_loadTooltipText", &VxUI::_loadTooltipText, {"node", "fieldName", "tt"});
+  c.method("_loadTooltipStyle", &VxUI::_loadTooltipStyle, {"node", "tt"});
   c.method("unparentXML", &VxUI::unparentXML, {"data"});
   c.method("getAsset", &VxUI::getAsset, {"key", {"recursive", true}});
   c.method("hasAsset", &VxUI::hasAsset, {"key", {"recursive", true}});
@@ -268,15 +365,6 @@ String VxUI::set_currMode(String mode) {
   return _curr_mode;
 }
 
-void VxUI::setMode(String mode, String target) {
-  if (mode == _curr_mode) return;
-  getMode(mode);
-  _curr_mode = mode;
-  if (!target.isNull() && !target.empty()) {
-    if (auto nested = rt::dynamicCast<VxUI>(getAsset(target))) nested->setMode(mode, "");
-  }
-}
-
 // ---- loading ----
 
 VxUI::Ref VxUI::createUI(XmlRef data) {
@@ -284,21 +372,6 @@ VxUI::Ref VxUI::createUI(XmlRef data) {
 }
 
 void VxUI::setSuperIndex(Ref flxUI) { _superIndexUI = flxUI; }
-
-void VxUI::load(XmlRef data) {
-  _group_index = rt::make<rt::StringMap<rt::Ref<VxTypedUIGroup>>>();
-  _asset_index = rt::make<rt::StringMap<WidgetRef>>();
-  _tag_index = rt::make<rt::StringMap<StringList>>();
-  _definition_index = rt::make<rt::StringMap<XmlRef>>();
-  _mode_index = rt::make<rt::StringMap<XmlRef>>();
-  if (!_variable_index) _variable_index = rt::make<rt::StringMap<String>>();
-  if (data) _data = data;
-  _onFinishLoad();
-}
-
-void VxUI::_onFinishLoad() {
-  if (auto* o = owner()) o->getEvent("finish_load", rt::Value(Ref(this)), rt::Value(), nullptr);
-}
 
 VxUI::XmlRef VxUI::unparentXML(XmlRef data) { return U::unparentXML(std::move(data)); }
 

@@ -4,19 +4,50 @@
 // containers, forwards the events it is given to its owner and keeps the one focused
 // widget of its screen. Widgets report their own events straight to the deepest open UI
 // state through the statics event, request and forceFocus.
+//
+// It builds its widgets from an XML layout document: declarations (definitions, defaults,
+// includes, injections, variables, modes, groups), load tests and conditional changes,
+// one loader per element kind, sizes and positions read as numbers, screen percentages,
+// points or references to other widgets, and a second pass once every widget exists.
+// The loader's parts live in VxUILoad.cpp (pipeline), VxUIConditions.cpp (tests, modes,
+// failure checks), VxUIGeometry.cpp (values, sizes, placement), VxUIGraphics.cpp,
+// VxUIWidgets.cpp and VxUITooltips.cpp (the element loaders).
+#include <vector>
+
 #include "runtime/Array.h"
 #include "runtime/Map.h"
+#include "runtime/Record.h"
 #include "runtime/Xml.h"
 #include "vexel/VxState.h"
+#include "vexel/addons/ui/Anchor.h"
+#include "vexel/addons/ui/ButtonLabelStyle.h"
+#include "vexel/addons/ui/FontDef.h"
+#include "vexel/addons/ui/LayoutEnums.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/interfaces/IEventGetter.h"
 #include "vexel/addons/ui/interfaces/ILocaleHub.h"
+#include "vexel/math/VxPoint.h"
 
 namespace vexel::text {
 class VxText;
 }
 
+namespace prism {
+class BitmapData;
+}
+
 namespace vexel::addons::ui {
+
+class VxUISprite;
+class VxUI9SliceSprite;
+class VxUILine;
+class VxUIRegion;
+class VxUITileTest;
+class VxUIText;
+class VxUICheckBox;
+class VxUIInputText;
+class VxUINumericStepper;
+class VxUIDropDownMenu;
 
 class VxUI : public VxTypedUIGroup, public interfaces::IEventGetter {
   RT_CLASS(VxUI, VxTypedUIGroup, "vexel.addons.ui.VxUI")
@@ -85,18 +116,128 @@ class VxUI : public VxTypedUIGroup, public interfaces::IEventGetter {
   bool get_isRoot();
   rt::String get_currMode() { return _curr_mode; }
   rt::String set_currMode(rt::String mode);
-  // Switches to a named mode (or the nested container named by target to it). The mode's
-  // actions arrive with the layout loader.
-  void setMode(rt::String mode, rt::String target = "");
 
-  // ---- loading ----
+  // ---- loading (VxUILoad.cpp) ----
+  // Injections one load carries out at most; a document that injects itself, directly or
+  // through another, stops there with a warning.
+  static constexpr int32_t MAX_INJECTIONS = 1000;
+
   Ref createUI(XmlRef data = nullptr);
   void setSuperIndex(Ref flxUI);
-  // Resets the indexes; the layout's widgets arrive with the layout loader. Reports
-  // "finish_load" to the owner.
+  // The whole pipeline; without a document only "finish_load" goes to the owner.
   void load(XmlRef data);
+  void _loadSub(XmlRef data);
+  WidgetRef loadThing(rt::String type, XmlRef data);
+  WidgetRef _loadThing(rt::String type, XmlRef data);
+  // The element with its default and "use_def" definitions and conditional changes, or
+  // null when its load test fails.
+  XmlRef _loadThingGetInfo(XmlRef data);
+  // The element laid over a copy of the definition; neither is changed.
+  XmlRef consolidateData(XmlRef data, XmlRef definition, bool combineUniqueChildren = false);
+  void _loadGlobals(XmlRef data, WidgetRef thing);
+  void _postLoad(XmlRef data);
+  void _postLoadThing(rt::String type, XmlRef data);
   void _onFinishLoad();
   XmlRef unparentXML(XmlRef data);
+  Ref _loadLayout(XmlRef data);
+  void _loadPointSize(XmlRef data);
+  rt::String _loadString(XmlRef data, rt::String attributeName);
+  int32_t _loadTileRule(XmlRef data);
+  void _loadCursor(XmlRef data);
+
+  // ---- load tests, conditional changes, failure checks and modes (VxUIConditions.cpp) ----
+  bool _loadTest(XmlRef data);
+  bool _loadTestSub(XmlRef data);
+  // {variable, value, op} of a text such as score>=10, or null.
+  rt::Ref<rt::Record> parseVarValue(rt::String text);
+  bool checkVariable(rt::String key, rt::String otherValue, rt::String type, rt::String op = "==",
+                     bool recursive = true);
+  // The element itself without conditional children, else a changed copy.
+  XmlRef applyNodeConditionals(XmlRef data);
+  XmlRef applyNodeChanges(XmlRef data, rt::String nodeName);
+  bool _checkFailure(XmlRef data);
+  // Switches to a named mode (or the nested container named by target to it).
+  void setMode(rt::String mode, rt::String target = "");
+  void showThing(rt::String name, bool visible = true, rt::Value active = rt::Value());
+
+  // ---- values, sizes and placement (VxUIGeometry.cpp) ----
+  double getAssetProperty(int32_t index, rt::String dimension, rt::String reference);
+  double _getDataSize(rt::String target, rt::String text, double defaultValue = 0);
+  double _getStretch(int32_t index, rt::String target, rt::String text);
+  // [left part, operator, operand, operand in points], or null.
+  rt::Ref<rt::DynArray> _getOperation(rt::String text);
+  double _doOperation(double value, rt::String op, double operand);
+  Rounding getRound(XmlRef data, rt::String defaultRound = "");
+  double doRound(double value, Rounding round);
+  double _loadWidth(XmlRef data, double defaultValue = 10, rt::String attribute = "width", rt::String defaultRound = "");
+  double _loadHeight(XmlRef data, double defaultValue = 10, rt::String attribute = "height",
+                     rt::String defaultRound = "");
+  double _loadX(XmlRef data, double defaultValue = 0);
+  double _loadY(XmlRef data, double defaultValue = 0);
+  double _loadScale(XmlRef data, double defaultValue = 1, rt::String attribute = "scale");
+  double _loadScaleX(XmlRef data, double defaultValue = 1);
+  double _loadScaleY(XmlRef data, double defaultValue = 1);
+  int32_t screenWidth();
+  double screenHeight();
+  int32_t thisWidth();
+  int32_t thisHeight();
+  // {min_width, min_height, max_width, max_height}, or null without limits; width and
+  // height are optional Floats.
+  rt::Ref<rt::Record> calcMaxMinSize(XmlRef data, rt::Value width = rt::Value(), rt::Value height = rt::Value());
+  void _resizeThing(WidgetRef thing, rt::Value bounds);
+  math::VxPoint getResizeRatio(XmlRef data, int32_t defaultAxis = 1);
+  math::VxPoint _loadCompass(XmlRef data, rt::String attribute = "resize_point");
+  void _loadPosition(XmlRef data, WidgetRef thing);
+  double _getAnchorPos(WidgetRef thing, rt::String axis, rt::String text);
+  static WidgetRef _center(WidgetRef thing, bool horizontally = true, bool vertically = true);
+  static void _delta(WidgetRef thing, double dx = 0, double dy = 0);
+  Anchor::Ref _loadAnchor(XmlRef data);
+  void _alignThing(XmlRef data, bool suppressError = false);
+  void _doAlign(StringList names, rt::String axis, double spacing, bool resize, math::VxPoint bounds,
+                bool allowGrow = true, bool allowShrink = true);
+
+  // ---- parameters and changes (VxUIWidgets.cpp) ----
+  ParamList getParams(XmlRef data);
+  static int32_t sortParams(rt::Value a, rt::Value b);
+  void _changeThing(XmlRef data);
+  void _changeParamsThing(XmlRef data);
+
+  // ---- widget element loaders (VxUIWidgets.cpp) ----
+  WidgetRef _loadButton(XmlRef data, bool giveParams = true, bool isToggle = false, rt::String loadCode = "");
+  rt::Ref<text::VxText> formatButtonText(XmlRef data, WidgetRef button);
+  ButtonLabelStyle::Ref getLabelStyleFromData(XmlRef data);
+  ButtonLabelStyle::Ref getLabelStyleFromDefinition(rt::String name, bool recursive = true);
+  WidgetRef _loadText(XmlRef data);
+  rt::Ref<VxUICheckBox> _loadCheckBox(XmlRef data);
+  int32_t _loadColor(XmlRef data, rt::String attribute = "color",
+                     int32_t defaultColor = static_cast<int32_t>(0xFFFFFFFFu));
+  BorderDef::Ref _loadBorder(XmlRef data);
+  rt::String _loadFontFace(XmlRef data);
+  FontDef::Ref _loadFontDef(XmlRef data);
+  rt::Ref<VxUIInputText> _loadInputText(XmlRef data);
+  rt::Ref<VxUINumericStepper> _loadNumericStepper(XmlRef data, bool setParams = true);
+
+  // ---- graphic element loaders (VxUIGraphics.cpp) ----
+  rt::Ref<VxUISprite> _loadSprite(XmlRef data);
+  // Null when the width or height comes out as 0.
+  rt::Ref<VxUI9SliceSprite> _load9SliceSprite(XmlRef data, rt::String loadCode = "");
+  rt::Ref<rt::Array<int32_t>> load9SliceSprite_scaleSub(rt::Ref<rt::Array<int32_t>> slices, XmlRef data,
+                                                         rt::String imageKey, rt::String attribute = "src");
+  rt::String loadScaledSrc(XmlRef data, rt::String attribute = "src", rt::String scaleName = "scale",
+                           int32_t framesAcross = 1, int32_t framesDown = 1);
+  bool loadSmooth(XmlRef data, bool defaultValue);
+  rt::Ref<VxUISprite> _loadBox(XmlRef data);
+  rt::Ref<VxUILine> _loadLine(XmlRef data);
+  rt::Ref<VxUIRegion> _loadRegion(XmlRef data);
+  rt::Ref<VxUITileTest> _loadTileTest(XmlRef data);
+  static rt::Ref<prism::BitmapData> _loadBitmapRect(rt::String source, rt::String rect);
+
+  // ---- tooltips (VxUITooltips.cpp) ----
+  void _loadTooltip(WidgetRef thing, XmlRef data);
+  // A TooltipData record; a null element reads the "default:tooltip" definition.
+  rt::Ref<rt::Record> _loadTooltipData(XmlRef data);
+  void _loadTooltipText(XmlRef data, rt::String attribute, rt::Ref<rt::Record> tooltip);
+  void _loadTooltipStyle(XmlRef data, rt::Ref<rt::Record> tooltip);
 
   // ---- lookups ----
   WidgetRef getAsset(rt::String key, bool recursive = true);
@@ -145,6 +286,16 @@ class VxUI : public VxTypedUIGroup, public interfaces::IEventGetter {
   interfaces::ILocaleHub* tongue() const { return interfaces::ILocaleHub::of(_ptr_tongue); }
   // Set while "post_load" goes out to nested containers, so one passed back ends there.
   bool _postLoadFanningOut = false;
+  // The document's "mode" elements in document order as the load met them (the stored
+  // ones are taken out of the document), for the default mode.
+  std::vector<XmlRef> _modeOrder;
+
+  void injectDocuments(const XmlRef& data);
+  void gatherDeclarations(const XmlRef& data);
+  // The raw image id of an attribute; a missing image is logged, never thrown.
+  rt::String rawSource(const XmlRef& data, const rt::String& attribute);
+  // A plain or nine-slice sprite from a "box", "check" or "dot" child.
+  WidgetRef loadPartSprite(const XmlRef& child);
 };
 
 }  // namespace vexel::addons::ui

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "runtime/Reflect.h"
+#include "support/ThrownText.h"
+#include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/VxUIRegion.h"
+#include "vexel/support/LogCapture.h"
+
+using namespace vexel;
+using namespace vexel::addons::ui;
+
+namespace {
+
+class LayoutGeometry : public vxtest::LayoutTest {};
+
+TEST_F(LayoutGeometry, ValuesAreNumbersScreenSharesPointsOrReferences) {
+  auto ui = load(R"(<data>
+      <point_size x="2" y="3"/>
+      <region name="box" x="30" y="40" width="60" height="20"/>
+    </data>)");
+  struct Case {
+    const char* attribute;
+    const char* text;
+    double want;
+  };
+  const Case cases[] = {
+      {"width", "50%", 640},          {"height", "25%", 180},      {"x", "10%", 128},
+      {"width", "12pt", 24},          {"height", "12pt", 36},      {"width", "ptpt", 10},
+      {"width", "box.width*2+4", 120}, {"width", "box.right", 90}, {"height", "box.bottom-5", 55},
+      {"width", "box.width*2pt", 240}, {"width", "stretch:box.left,box.right", 60},
+      {"width", "stretch:box.left", 10},  // one end measures nothing: the default
+      {"width", "nobox.width", -1},   {"width", "asset:box", 30},
+      {"width", "17.5", 17.5},        {"width", "", 10},           {"width", "5+box.width", 65},
+  };
+  for (const Case& c : cases) {
+    auto data = element(("<e " + std::string(c.attribute) + "=\"" + c.text + "\"/>").c_str());
+    const double got = std::string(c.attribute) == "height" ? ui->_loadHeight(data, 10)
+                       : std::string(c.attribute) == "x"    ? ui->_loadX(data, 10)
+                                                            : ui->_loadWidth(data, 10);
+    EXPECT_EQ(got, c.want) << c.attribute << "=" << c.text;
+  }
+  EXPECT_EQ(ui->_pointX, 2);
+  EXPECT_EQ(ui->_pointY, 3);
+}
+
+TEST_F(LayoutGeometry, RoundingFollowsTheRoundAttributeAndStaysDefined) {
+  auto ui = VxUI::allocate();
+  struct Case {
+    const char* round;
+    double in, want;
+  };
+  for (const Case& c : {Case{"true", 10.5, 11}, Case{"true", -10.5, -10}, Case{"down", 10.7, 10},
+                        Case{"up", 10.2, 11}, Case{"", 10.25, 10.25}}) {
+    EXPECT_EQ(ui->doRound(c.in, ui->getRound(element(("<e round=\"" + std::string(c.round) + "\"/>").c_str()))),
+              c.want)
+        << c.round << " " << c.in;
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double odd : {nan, inf, -inf}) {
+    const double got = ui->doRound(odd, Rounding::Round);
+    EXPECT_FALSE(std::isnan(got));
+    EXPECT_FALSE(std::isinf(got));
+  }
+}
+
+TEST_F(LayoutGeometry, AScaleTakesAPercentageAsItsFraction) {
+  auto ui = VxUI::allocate();
+  EXPECT_EQ(ui->_loadScale(element(R"(<e scale="50%"/>)")), 0.5);
+  EXPECT_EQ(ui->_loadScaleX(element(R"(<e scale_x="200%"/>)")), 2);
+  EXPECT_EQ(ui->_loadScaleY(element(R"(<e scale_y="1.5"/>)")), 1.5);
+  EXPECT_EQ(ui->_loadScale(element("<e/>")), 1);
+}
+
+TEST_F(LayoutGeometry, AlignedWidgetsShareTheSpaceBetweenTheBounds) {
+  auto ui = load(R"(<data>
+      <region name="a" width="100"/><region name="b" width="100"/><region name="c" width="100"/>
+      <region name="d" width="100"/><region name="e" width="100"/><region name="f" width="100"/>
+      <align axis="horizontal"><objects value="a,b,c"/><bounds left="0" right="400"/></align>
+      <align axis="horizontal" resize="true" spacing="10">
+        <objects value="d,ghost,e,f"/><bounds left="0" right="320"/>
+      </align>
+    </data>)");
+  for (auto [name, x] : {std::pair{"a", 0}, {"b", 150}, {"c", 300}}) EXPECT_EQ(ui->getAsset(name)->x, x) << name;
+  // A name that finds no widget is skipped: the space is shared as if it stood there.
+  ui->_doAlign(rt::Array<rt::String>::of({"d", "e", "f"}), "horizontal", 10, true, math::VxPoint::get(0, 320));
+  for (auto [name, x] : {std::pair{"d", 0}, {"e", 110}, {"f", 220}}) {
+    EXPECT_EQ(ui->getAsset(name)->x, x) << name;
+    EXPECT_EQ(ui->getAsset(name)->get_width(), 100) << name;
+  }
+  // One widget alone: the spacing divides by zero and stays a defined number.
+  ui->_doAlign(rt::Array<rt::String>::of({"a"}), "horizontal", -1, false, math::VxPoint::get(0, 400));
+  EXPECT_EQ(ui->getAsset("a")->x, 0);
+}
+
+TEST_F(LayoutGeometry, AlignErrorsAreTheKitsAndBoundsErrorsAreLogged) {
+  auto ui = VxUI::allocate();
+  // The kit's errors, not message strings.
+  EXPECT_EQ(vxtest::thrownValueText([&] { ui->_alignThing(element("<align axis=\"horizontal\"/>")); }),
+            "Error: VxUI._alignThing(): <objects> node not found!");
+  EXPECT_EQ(vxtest::thrownValueText([&] { ui->_alignThing(element("<align><objects value=\"a\"/></align>")); }),
+            "Error: VxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
+  vxtest::LogCapture log;
+  ui->_alignThing(element(R"(<align axis="vertical"><objects value="a"/><bounds top="50" bottom="10"/></align>)"));
+  EXPECT_TRUE(log.saw("bounds min! (max=10 min=50)"));
+  ui->_alignThing(element(R"(<align axis="vertical"><objects value="a"/></align>)"), true);
+  EXPECT_FALSE(log.saw("missing bound!"));
+}
+
+TEST_F(LayoutGeometry, PositionsTakeAnchorsCentringAndOffsets) {
+  auto ui = load(R"(<data>
+      <region name="panel" width="200" height="100" x="40" y="60"/>
+      <region name="tag" width="20" height="10" center_on="panel" x="5"/>
+      <region name="corner" width="20" height="10"><anchor x="right" x-flush="right" y="bottom" y-flush="bottom"/></region>
+      <region name="mid" width="20" height="10" center_x="true" center_y="true"/>
+      <region name="after" width="20" height="10" x="later.right" />
+      <region name="later" x="300" width="50"/>
+    </data>)");
+  EXPECT_EQ(ui->getAsset("tag")->x, 40 + 90 + 5);
+  EXPECT_EQ(ui->getAsset("tag")->y, 60 + 45);
+  EXPECT_EQ(ui->getAsset("corner")->x, 1260);
+  EXPECT_EQ(ui->getAsset("corner")->y, 710);
+  EXPECT_EQ(ui->getAsset("mid")->x, 630);
+  EXPECT_EQ(ui->getAsset("mid")->y, 355);
+  // A reference to a later element resolves in the second pass.
+  EXPECT_EQ(ui->getAsset("after")->x, 350);
+}
+
+TEST_F(LayoutGeometry, SizeLimitsClampAndTheAssetPropertyQueryReadsEdges) {
+  auto ui = load(R"(<data>
+      <region name="r" x="10" y="20" width="30" height="40"/>
+    </data>)");
+  auto limits = ui->calcMaxMinSize(element(R"(<e><min_size width="5" height="6"/></e>)"));
+  ASSERT_TRUE(limits);
+  EXPECT_EQ(limits->get("min_width").toFloat(), 5);
+  EXPECT_TRUE(std::isinf(limits->get("max_width").toFloat()));
+  EXPECT_FALSE(ui->calcMaxMinSize(element("<e/>")));
+  struct Case {
+    int32_t index;
+    const char* dimension;
+    const char* reference;
+    double want;
+  };
+  for (const Case& c : {Case{0, "w", "r", 40}, Case{1, "w", "r", 10}, Case{0, "h", "r", 60}, Case{1, "h", "r.center", 40},
+                        Case{1, "", "r.halfwidth", 15}, Case{1, "w", "missing", -1}, Case{1, "w", "right", 1280}}) {
+    EXPECT_EQ(ui->getAssetProperty(c.index, c.dimension, c.reference), c.want) << c.reference;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/prism/Assets.h"
+#include "platform/prism/BitmapData.h"
+#include "runtime/Xml.h"
+#include "support/Headless.h"
+#include "support/ThrownText.h"
+#include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
+#include "vexel/addons/ui/VxUIAssets.h"
+#include "vexel/addons/ui/VxUILine.h"
+#include "vexel/addons/ui/VxUISprite.h"
+#include "vexel/addons/ui/VxUITileTest.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/support/DrawingTest.h"
+#include "vexel/support/TestLibrary.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+
+using namespace vexel;
+using namespace vexel::addons::ui;
+
+namespace {
+
+class LayoutGraphics : public vxtest::LayoutTest {};
+
+TEST_F(LayoutGraphics, TileTestsCountAtLeastOneTileEachWay) {
+  auto ui = load(R"(<data>
+      <tile_test name="plain"/>
+      <tile_test name="none" tiles_w="0" tiles_h="-3" width="12" height="12"/>
+      <tile_test name="wide" tiles_w="4" tiles_h="1" width="40" height="40"/>
+    </data>)");
+  auto plain = rt::dynamicCast<VxUITileTest>(ui->getAsset("plain"));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->tileWidth, 5);
+  EXPECT_EQ(plain->get_widthInTiles(), 2);
+  EXPECT_EQ(plain->get_heightInTiles(), 2);
+  EXPECT_EQ(plain->get_width(), 10);
+  EXPECT_EQ(plain->get_height(), 10);
+  auto none = rt::dynamicCast<VxUITileTest>(ui->getAsset("none"));
+  EXPECT_EQ(none->get_widthInTiles(), 1);
+  EXPECT_EQ(none->get_heightInTiles(), 1);
+  EXPECT_EQ(none->get_width(), 12);
+  auto wide = rt::dynamicCast<VxUITileTest>(ui->getAsset("wide"));
+  EXPECT_EQ(wide->tileWidth, 10);
+  EXPECT_EQ(wide->get_width(), 40);
+  EXPECT_EQ(wide->get_height(), 10);
+}
+
+TEST_F(LayoutGraphics, BoxesOfOneSizeColourAndThicknessShareTheirGraphic) {
+  auto ui = load(R"(<data>
+      <box name="a" width="100" height="40" thickness="2"/>
+      <box name="b" width="100" height="40" thickness="2"/>
+      <box name="c" width="100" height="40" thickness="3"/>
+    </data>)");
+  auto a = rt::dynamicCast<VxUISprite>(ui->getAsset("a"));
+  auto b = rt::dynamicCast<VxUISprite>(ui->getAsset("b"));
+  auto c = rt::dynamicCast<VxUISprite>(ui->getAsset("c"));
+  EXPECT_EQ(a->graphic->key.text(), "100x40:-16777216:2");
+  EXPECT_TRUE(VxG::bitmap->checkCache("100x40:-16777216:2"));
+  EXPECT_EQ(b->graphic, a->graphic);
+  EXPECT_NE(c->graphic, a->graphic);
+}
+
+TEST_F(LayoutGraphics, AMinimumAloneLeavesTheMaximumOpen) {
+  auto ui = load(R"(<data>
+      <box name="box" width="300" height="5"><min_size width="20" height="12"/></box>
+      <region name="region" width="300" height="5"><min_size width="20" height="12"/></region>
+      <sprite name="sprite" width="300" height="5"><min_size width="20" height="12"/></sprite>
+      <box name="capped" width="300" height="50"><max_size width="100"/></box>
+    </data>)");
+  for (const char* name : {"box", "region", "sprite"}) {
+    EXPECT_EQ(ui->getAsset(name)->get_width(), 300) << name;
+    EXPECT_EQ(ui->getAsset(name)->get_height(), 12) << name;
+  }
+  EXPECT_EQ(ui->getAsset("capped")->get_width(), 100);
+  EXPECT_EQ(ui->getAsset("capped")->get_height(), 50);
+}
+
+TEST_F(LayoutGraphics, LinesTakeTheirThicknessAcrossTheirAxis) {
+  auto ui = load(R"(<data>
+      <line name="h" width="60" thickness="4"/>
+      <line name="v" axis="vertical" height="30" thickness="3"/>
+      <line name="bare" width="20" height="7"/>
+    </data>)");
+  auto h = rt::dynamicCast<VxUILine>(ui->getAsset("h"));
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->get_width(), 60);
+  EXPECT_EQ(h->get_height(), 4);
+  auto v = rt::dynamicCast<VxUILine>(ui->getAsset("v"));
+  EXPECT_EQ(v->axis, LineAxis::VERTICAL);
+  EXPECT_EQ(v->get_width(), 3);
+  EXPECT_EQ(v->get_height(), 30);
+  // Without "thickness" the line is given -1, and its height is held to it.
+  auto bare = rt::dynamicCast<VxUILine>(ui->getAsset("bare"));
+  EXPECT_EQ(bare->thickness, -1);
+  h->resize(80, 2);
+  EXPECT_EQ(h->length, 80);
+  EXPECT_EQ(h->thickness, 2);
+}
+
+TEST_F(LayoutGraphics, SpritesAndBitmapRectangles) {
+  vxtest::TestLibrary library("layout-sprites");
+  auto image = rt::make<prism::BitmapData>(8, 4, true, static_cast<int32_t>(0xFF00FF00u));
+  image->fillRect(4, 0, 4, 4, static_cast<int32_t>(0xFFFF0000u));
+  library.image("assets/gfx/strip.png", image);
+
+  auto ui = load(R"(<data>
+      <sprite name="plain" width="6" color="0xff0000ff"/>
+      <sprite name="sized"/>
+      <sprite name="pic" src="strip"/>
+      <sprite name="scaled" src="strip" width="16" height="8"/>
+    </data>)");
+  EXPECT_EQ(ui->getAsset("plain")->get_width(), 6);
+  EXPECT_EQ(ui->getAsset("plain")->get_height(), 1);  // no height: one pixel, never none
+  EXPECT_EQ(ui->getAsset("sized")->get_width(), 1);
+  EXPECT_EQ(ui->getAsset("pic")->get_width(), 8);
+  EXPECT_EQ(ui->getAsset("scaled")->get_width(), 16);
+  EXPECT_EQ(ui->getAsset("scaled")->get_height(), 8);
+
+  auto right = VxUI::_loadBitmapRect("strip", "4,0,4,4");
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->get_width(), 4);
+  EXPECT_EQ(static_cast<uint32_t>(right->getPixel32(0, 0)), 0xFFFF0000u);
+  EXPECT_FALSE(VxUI::_loadBitmapRect("strip", "4,0,4"));
+  EXPECT_FALSE(VxUI::_loadBitmapRect("strip", ""));
+  EXPECT_FALSE(VxUI::_loadBitmapRect("nothing", "0,0,1,1"));
+}
+
+class LayoutDrawing : public vxtest::DrawingTest {
+ protected:
+  rt::Ref<VxUI> show(const std::string& document) {
+    auto ui = VxUI::allocate(rt::Xml::parse(document)->firstElement());
+    vxtest::game()._state->add(ui);
+    DrawingTest::show();
+    return ui;
+  }
+};
+
+TEST_F(LayoutDrawing, LinesTileTestsBoxesAndPanelsDrawAsLaidOut) {
+  vxtest::TestLibrary library("layout-drawing");
+  library.engineImage(VxUIAssets::IMG_CHROME);
+  auto ui = show(R"(<data>
+      <line name="line" x="100" y="100" width="60" thickness="4" color="0xff00ff00"/>
+      <tile_test name="tiles" x="300" y="100" width="40" height="40" color1="0xff0000" color2="0x0000ff"/>
+      <box name="box" x="100" y="200" width="100" height="40" thickness="2" color="0xffffff00"/>
+      <chrome name="panel" x="300" y="200" width="100" height="40"/>
+    </data>)");
+  using vxtest::expectNear;
+  using vxtest::readPixel;
+  using vxtest::rgb;
+  // The line: a 2-pixel white square tinted and scaled to 60 x 4.
+  expectNear(readPixel(101, 101), rgb(0x00FF00), 2, "line start");
+  expectNear(readPixel(158, 102), rgb(0x00FF00), 2, "line end");
+  expectNear(readPixel(130, 105), rgb(0x000000), 2, "under the line");
+  expectNear(readPixel(161, 101), rgb(0x000000), 2, "after the line");
+  // The tile test: the second colour at the top-left tile.
+  expectNear(readPixel(305, 105), rgb(0x0000FF), 2, "top-left tile");
+  expectNear(readPixel(325, 105), rgb(0xFF0000), 2, "top-right tile");
+  expectNear(readPixel(305, 125), rgb(0xFF0000), 2, "bottom-left tile");
+  expectNear(readPixel(325, 125), rgb(0x0000FF), 2, "bottom-right tile");
+  // The box: a 2-pixel outline, transparent inside.
+  expectNear(readPixel(100, 200), rgb(0xFFFF00), 2, "box corner");
+  expectNear(readPixel(101, 220), rgb(0xFFFF00), 2, "box left edge");
+  expectNear(readPixel(198, 238), rgb(0xFFFF00), 2, "box far edge");
+  expectNear(readPixel(102, 202), rgb(0x000000), 2, "box inside edge");
+  expectNear(readPixel(150, 220), rgb(0x000000), 2, "box middle");
+  // The panel: the default chrome painted at its size, corners kept, the middle stretched.
+  auto chrome = prism::Assets::getBitmapData(VxUIAssets::IMG_CHROME);
+  auto panel = rt::dynamicCast<VxUI9SliceSprite>(ui->getAsset("panel"));
+  ASSERT_TRUE(chrome);
+  ASSERT_TRUE(panel);
+  auto painted = panel->graphic->bitmap;
+  auto opaque = [](int32_t argb) { return rgb(static_cast<uint32_t>(argb) & 0xFFFFFF); };
+  expectNear(readPixel(303, 203), opaque(chrome->getPixel32(3, 3)), 3, "panel corner");
+  expectNear(readPixel(350, 220), opaque(painted->getPixel32(50, 20)), 3, "panel middle");
+  expectNear(readPixel(350, 220), opaque(chrome->getPixel32(chrome->get_width() / 2, 9)), 12, "chrome face");
+  EXPECT_EQ(ui->getAsset("panel")->get_width(), 100);
+  EXPECT_EQ(ui->getAsset("panel")->get_height(), 40);
+  ui->kill();
+  vxtest::game()._state->remove(ui);
+}
+
+}  // namespace

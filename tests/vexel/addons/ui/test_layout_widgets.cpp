@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/Record.h"
+#include "support/ThrownText.h"
+#include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/VxUIButton.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/addons/ui/VxUIText.h"
+#include "vexel/addons/ui/TooltipRecords.h"
+#include "vexel/addons/ui/VxUITooltipManager.h"
+#include "vexel/addons/ui/interfaces/IVxUIButton.h"
+#include "platform/gale/Resources.h"
+#include "vexel/support/EngineImages.h"
+#include "vexel/support/LogCapture.h"
+
+using namespace vexel;
+using namespace vexel::addons::ui;
+using interfaces::IVxUIButton;
+
+namespace {
+
+// The default skins' images, served as the game's asset library serves them.
+class LayoutWidgets : public vxtest::LayoutTest {
+ protected:
+  vxtest::EngineImages skins_{"vexel/vexel-ui/img/button.png",      "vexel/vexel-ui/img/button_toggle.png",
+                              "vexel/vexel-ui/img/check_box.png",   "vexel/vexel-ui/img/check_mark.png",
+                              "vexel/vexel-ui/img/plus_mark.png",   "vexel/vexel-ui/img/minus_mark.png",
+                              "vexel/vexel-ui/img/button_thin.png", "vexel/vexel-ui/img/chrome.png"};
+};
+
+TEST_F(LayoutWidgets, ButtonsTakeTheirLabelSizeParametersAndLabelColours) {
+  auto ui = load(R"(<data>
+      <definition name="big_text" size="16"/>
+      <button name="ok" label="Go" width="90" height="30">
+        <param type="int" value="7"/>
+        <text use_def="big_text" color="0x112233">
+          <color name="over" value="0x445566"/>
+        </text>
+      </button>
+      <button_toggle name="flip" label="Flip"/>
+      <button name="skinless" label="x"><graphic name="all" image=""/></button>
+    </data>)");
+  auto ok = rt::dynamicCast<VxUIButton>(ui->getAsset("ok"));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->label->text.text(), "Go");
+  EXPECT_EQ(ok->get_width(), 90);
+  EXPECT_EQ(ok->get_height(), 30);
+  ASSERT_TRUE(ok->get_params());
+  EXPECT_EQ(ok->get_params()->get(0).toInt(), 7);
+  auto* looks = dynamic_cast<IVxUIButton*>(ok.get());
+  EXPECT_EQ(looks->get_lookColor(IVxUIButton::UP).toInt() & 0xFFFFFF, 0x112233);
+  EXPECT_EQ(looks->get_lookColor(IVxUIButton::OVER).toInt() & 0xFFFFFF, 0x445566);
+  // A colour of 0 takes the one before it: down follows over.
+  EXPECT_EQ(looks->get_lookColor(IVxUIButton::DOWN).toInt() & 0xFFFFFF, 0x445566);
+  EXPECT_EQ(ok->label->get_size(), 16);
+
+  auto flip = rt::dynamicCast<VxUIButton>(ui->getAsset("flip"));
+  ASSERT_TRUE(flip);
+  EXPECT_TRUE(flip->has_toggle);
+  // An "all" graphic without an image is left out: the button keeps the default skin.
+  auto skinless = rt::dynamicCast<VxUIButton>(ui->getAsset("skinless"));
+  ASSERT_TRUE(skinless);
+  EXPECT_EQ(skinless->get_width(), 80);
+  EXPECT_EQ(skinless->get_height(), 20);
+
+  auto style = ui->getLabelStyleFromDefinition("big_text");
+  ASSERT_TRUE(style);
+  EXPECT_EQ(style->font->get_size(), 16);
+  EXPECT_FALSE(ui->getLabelStyleFromDefinition("none"));
+}
+
+TEST_F(LayoutWidgets, TextsInputsCheckBoxesAndSteppers) {
+  auto ui = load(R"(<data>
+      <text name="t" text="Hello" width="120" size="12" color="0xff0000"/>
+      <input_text name="in" text="abc" width="80" force_case="upper" filter="only_alpha" password_mode="true"/>
+      <checkbox name="c" label="Sound" checked="true"/>
+      <num_stepper name="s" value="3" min="1" max="5" step="2"/>
+    </data>)");
+  auto t = rt::dynamicCast<VxUIText>(ui->getAsset("t"));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->text.text(), "Hello");
+  EXPECT_EQ(t->get_width(), 120);
+  EXPECT_EQ(t->get_size(), 12);
+  EXPECT_EQ(t->color & 0xFFFFFF, 0xFF0000);
+
+  auto in = rt::dynamicCast<VxUIInputText>(ui->getAsset("in"));
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->forceCase, VxInputText::UPPER_CASE);
+  EXPECT_EQ(in->filterMode, VxInputText::ONLY_ALPHA);
+  EXPECT_TRUE(in->get_passwordMode());
+
+  auto c = rt::dynamicCast<VxUICheckBox>(ui->getAsset("c"));
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->checked);
+  EXPECT_EQ(c->get_text().text(), "Sound");
+
+  auto s = rt::dynamicCast<VxUINumericStepper>(ui->getAsset("s"));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->value, 3);
+  EXPECT_EQ(s->min, 1);
+  EXPECT_EQ(s->max, 5);
+  EXPECT_EQ(s->stepSize, 2);
+}
+
+TEST_F(LayoutWidgets, RefusedValuesStopTheLoadAsTheKitsErrorsOrAsMessages) {
+  struct Case {
+    const char* document;
+    const char* error;
+  };
+  const Case kitErrors[] = {
+      {R"(<data><text input="true"/></data>)",
+       "Error: VxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead."},
+      {R"(<data><input_text force_case="u"/></data>)",
+       "Error: VxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute)."},
+      {R"(<data><input_text filter="n"/></data>)",
+       "Error: VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute)."},
+  };
+  for (const Case& c : kitErrors) EXPECT_EQ(vxtest::thrownValueText([&] { load(c.document); }), c.error) << c.document;
+  // An unparsable colour is a message string, not the kit's error.
+  EXPECT_EQ(vxtest::thrownText([&] { load(R"(<data><text color="zz"/></data>)"); }),
+            "U.parseHex() unable to parse hex String zz");
+  EXPECT_EQ(vxtest::thrownText([&] { load(R"(<data><button><text color="nope"/></button></data>)"); }),
+            "U.parseHex() unable to parse hex String nope");
+  EXPECT_EQ(owner().count("finish_load"), 0);
+}
+
+using LayoutTooltips = LayoutWidgets;
+
+TEST_F(LayoutTooltips, ElementsRegisterTooltipsWithTheOpenUIStatesManager) {
+  const char* document = R"(<data>
+      <default name="tooltip" background="0x202020" pad_all="4"/>
+      <region name="help" width="20" height="20">
+        <tooltip text="Help" x="3"><anchor x="left" y-flush="bottom"/><body text="More" width="90"/></tooltip>
+      </region>
+      <checkbox name="c" label="Sound"><tooltip text="Toggle"/></checkbox>
+    </data>)";
+  // With no UI state open nothing takes the tooltips, and nothing breaks.
+  auto alone = load(document);
+  EXPECT_TRUE(alone->getAsset("help"));
+
+  auto state = rt::make<vxtest::RecordingState>();
+  makeCurrent(state);
+  ASSERT_TRUE(state->tooltips);
+  auto ui = VxUI::allocate(element(document), state);
+  auto& list = *state->tooltips->list;
+  ASSERT_EQ(list.length(), 2);
+  auto help = list.get(0);
+  EXPECT_EQ(help->obj, rt::Ref<VxObject>(ui->getAsset("help")));
+  EXPECT_EQ(help->data->get("title").toText().text(), "Help");
+  EXPECT_EQ(help->data->get("body").toText().text(), "More");
+  auto anchor = help->data->get("anchor").as<Anchor>();
+  ASSERT_TRUE(anchor);
+  EXPECT_EQ(anchor->x->side.text(), "left");
+  EXPECT_EQ(anchor->y->flush.text(), "bottom");
+  auto style = help->data->get("style").as<rt::Record>();
+  EXPECT_EQ(style->get("background").toInt() & 0xFFFFFF, 0x202020);  // from the default
+  EXPECT_EQ(style->get("leftPadding").toInt(), 4);
+  EXPECT_EQ(style->get("bodyWidth").toInt(), 90);
+  // A check box's tooltip belongs to its button, which registers as a button.
+  auto box = rt::dynamicCast<VxUICheckBox>(ui->getAsset("c"));
+  EXPECT_EQ(list.get(1)->btn, rt::Ref<VxObject>(box->button));
+  // Registering the same object again replaces its data.
+  auto again = TooltipData::make();
+  state->tooltips->add(ui->getAsset("help"), again);
+  EXPECT_EQ(list.length(), 2);
+  EXPECT_EQ(list.get(0)->data, again);
+
+  // The manager's default style is the layout's "default:tooltip" read as a style.
+  state->_ui = ui;
+  state->tooltips->init();
+  ASSERT_TRUE(state->tooltips->defaultStyle);
+  EXPECT_EQ(state->tooltips->defaultStyle->get("background").toInt() & 0xFFFFFF, 0x202020);
+  EXPECT_EQ(state->tooltips->defaultStyle->get("topPadding").toInt(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutWidgets, TheEmbeddedPopupDocumentLoadsItsPanelButtonsAndDefaultMode) {
+  auto bytes = gale::Resources::get("__ASSET__:file___ASSET__vexel_vexel_ui_xml_default_popup_xml");
+  ASSERT_TRUE(bytes);
+  auto ui = VxUI::allocate(rt::Xml::parse(bytes->toString())->firstElement(), rt::make<vxtest::LayoutOwner>());
+  auto back = ui->getAsset("back");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->x, (1280 - 400) / 2);
+  EXPECT_EQ(back->y, (720 - 100) / 2);
+  EXPECT_EQ(ui->get_currMode().text(), "1btn");
+  auto ok = ui->getAsset("btn0");
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(ok->visible);
+  EXPECT_FALSE(ui->getAsset("btn1")->visible);
+  EXPECT_EQ(ok->get_width(), 100);  // back.width*0.25
+  EXPECT_EQ(ok->x, back->x + (400 - 100) / 2);
+  EXPECT_EQ(ok->y + ok->get_height(), back->y + 100 - 5);
+  // Two buttons share the panel's width less the margin.
+  ui->setMode("2btn");
+  auto no = ui->getAsset("btn1");
+  EXPECT_TRUE(no->visible);
+  EXPECT_EQ(ok->x, back->x);
+  EXPECT_EQ(no->x + no->get_width(), back->x + 400 - 10);
+}
+
+}  // namespace
