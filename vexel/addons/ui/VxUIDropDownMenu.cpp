@@ -100,8 +100,6 @@ void VxUIDropDownMenu::bind(rt::ClassBuilder<VxUIDropDownMenu>& c) {
   c.field("skipButtonUpdate", &D::skipButtonUpdate).property(&D::get_skipButtonUpdate, &D::set_skipButtonUpdate);
   c.field("_selectedId", &D::_selectedId);
   c.field("_selectedLabel", &D::_selectedLabel);
-  c.property("selectedId", &D::get_selectedId, &D::set_selectedId);
-  c.property("selectedLabel", &D::get_selectedLabel, &D::set_selectedLabel);
   c.field("currentScroll", &D::currentScroll);
   c.field("canScroll", &D::canScroll);
   c.field("header", &D::header);
@@ -110,6 +108,8 @@ void VxUIDropDownMenu::bind(rt::ClassBuilder<VxUIDropDownMenu>& c) {
   c.field("params", &D::params).property(nullptr, &D::set_params);
   c.field("dropDirection", &D::dropDirection).property(nullptr, &D::set_dropDirection);
   c.field("callback", &D::callback);
+  c.property("selectedId", &D::get_selectedId, &D::set_selectedId);
+  c.property("selectedLabel", &D::get_selectedLabel, &D::set_selectedLabel);
   c.staticMethod("makeStrIdLabelArray", &D::makeStrIdLabelArray, {"StringArray", {"UseIndexID", false}});
   c.method("destroy", &D::destroy);
   c.method("update", &D::update, {"elapsed"});
