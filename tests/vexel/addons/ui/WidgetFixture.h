@@ -33,6 +33,13 @@ class WidgetTest : public ButtonTest {
     state = nullptr;
   }
 
+  // A sprite of one colour, as a member or a label.
+  static rt::Ref<vexel::VxSprite> block(int32_t w, int32_t h, uint32_t colour = 0xFF3366CCu) {
+    auto s = rt::make<vexel::VxSprite>();
+    s->makeGraphic(w, h, static_cast<int32_t>(colour));
+    return s;
+  }
+
   // The names of the events heard, in order, and forgets them.
   std::vector<std::string> heardNames() {
     std::vector<std::string> names;

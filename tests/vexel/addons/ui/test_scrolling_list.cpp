@@ -18,11 +18,6 @@ namespace {
 
 class ScrollingList : public vxtest::WidgetTest {
  protected:
-  static VxSprite::Ref block(int32_t w, int32_t h) {
-    auto s = rt::make<VxSprite>();
-    s->makeGraphic(w, h, static_cast<int32_t>(0xFF3366CCu));
-    return s;
-  }
   // Members of the given heights (20 wide) in a list at (x, y).
   static rt::Ref<VxUIList> list(std::vector<int32_t> heights, double w = 0, double h = 0, double x = 0, double y = 0,
                                 int32_t stacking = VxUIList::STACK_VERTICAL, double spacing = 0) {

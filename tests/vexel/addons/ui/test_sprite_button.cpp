@@ -14,11 +14,6 @@ namespace {
 
 class SpriteButton : public vxtest::WidgetTest {
  protected:
-  static VxSprite::Ref block(int32_t w, int32_t h) {
-    auto s = rt::make<VxSprite>();
-    s->makeGraphic(w, h, static_cast<int32_t>(0xFF00FF00u));
-    return s;
-  }
   static void skin(const rt::Ref<VxUISpriteButton>& b) {
     b->loadGraphicSlice9(rt::newArray<rt::Value>({rt::Value(VxUIAssets::IMG_BUTTON_THIN)}), 80, 20,
                          rt::newArray<rt::Ref<rt::Array<int32_t>>>({rt::newArray<int32_t>({6, 6, 11, 11})}), 0, -1,
