@@ -46,32 +46,6 @@ inline void startGame(prism::Application& app, const rt::ClassInfo& state) {
   VxG::fixedTimestep = false;
 }
 
-// The images the program carries, served as the game's default asset library serves
-// them: written out to a folder of this run's own (returned, for removal) and listed
-// there. Empty when one is missing.
-inline std::string serveEngineImages(const char* bench, std::initializer_list<const char*> ids) {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / (std::string(bench) + "_" + std::to_string(getpid()))).string() + "/";
-  std::filesystem::create_directories(folder);
-  std::string listed;
-  for (const char* id : ids) {
-    std::string flat = id;
-    for (char& ch : flat)
-      if (ch == '/' || ch == '.' || ch == '-') ch = '_';
-    auto bytes = gale::Resources::get(rt::String("__ASSET__:image___ASSET__" + flat));
-    if (!bytes) {
-      std::filesystem::remove_all(folder);
-      return "";
-    }
-    rt::FileSystem::writeBytes(folder + flat, *bytes);
-    listed += std::string(listed.empty() ? "" : ",") + R"({"id": ")" + id + R"(", "path": ")" + flat +
-              R"(", "type": "IMAGE"})";
-  }
-  auto manifest = gale::AssetManifest::parse(rt::String("{\"assets\": [" + listed + "]}"), rt::String(folder));
-  gale::Assets::registerLibrary("default", gale::AssetLibrary::fromManifest(manifest));
-  return folder;
-}
-
 inline void frame(prism::Application& app) {
   clock += 16;
   app.window()->renderFrame();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/BenchGame.h"
+#include "bench/BenchSkins.h"
 #include "platform/gale/Resources.h"
 #include "runtime/Xml.h"
 #include "vexel/VxG.h"
@@ -90,10 +91,10 @@ void LayoutBenchState::bind(rt::ClassBuilder<LayoutBenchState>& c) { c.construct
 int main(int argc, char** argv) {
   const int loads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   auto app = benchgame::openWindow("layout bench");
-  const std::string folder = benchgame::serveEngineImages(
+  benchgame::ServedImages skins(
       "layout_bench", {VxUIAssets::IMG_BUTTON, VxUIAssets::IMG_BUTTON_TOGGLE, VxUIAssets::IMG_CHROME,
                        VxUIAssets::IMG_CHECK_BOX, VxUIAssets::IMG_CHECK_MARK});
-  if (folder.empty()) {
+  if (!skins.ok()) {
     std::fprintf(stderr, "layout_bench: the skin images are missing\n");
     return 1;
   }
@@ -128,6 +129,5 @@ int main(int argc, char** argv) {
   std::printf("  later loads, paintings cached:   %.2f ms per load (%d loads)\n", warm, loads);
   std::printf("  painting in the first load:      %.2f ms\n", cold - warm);
   std::printf("embedded popup document: %.3f ms per load (%d loads)\n", popupMs, loads);
-  std::filesystem::remove_all(folder);
   return 0;
 }

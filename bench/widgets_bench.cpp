@@ -6,21 +6,14 @@
 // should cost about ten times the first).
 //
 //   widgets_bench [frames=300] [set_text rounds=200]
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "bench/BenchGame.h"
-#include "platform/gale/AssetLibrary.h"
-#include "platform/gale/AssetManifest.h"
-#include "platform/gale/Assets.h"
-#include "platform/gale/Resources.h"
-#include "runtime/FileSystem.h"
+#include "bench/BenchSkins.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
 #include "vexel/addons/ui/VxUIAssets.h"
@@ -33,12 +26,6 @@
 
 using namespace vexel;
 using namespace vexel::addons::ui;
-
-namespace {
-
-std::string gSkinFolder;
-
-}  // namespace
 
 class WidgetsBenchState : public VxState {
   RT_CLASS(WidgetsBenchState, VxState, "bench.WidgetsBenchState")
@@ -63,11 +50,11 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 200;
   auto app = benchgame::openWindow("widgets bench");
-  gSkinFolder = benchgame::serveEngineImages(
-      "widgets_bench", {VxUIAssets::IMG_BUTTON, VxUIAssets::IMG_BUTTON_THIN, VxUIAssets::IMG_CHECK_BOX,
-                        VxUIAssets::IMG_CHECK_MARK, VxUIAssets::IMG_PLUS, VxUIAssets::IMG_MINUS,
-                        "vexel/images/ui/button.png"});
-  if (gSkinFolder.empty()) {
+  benchgame::ServedImages skins("widgets_bench",
+                               {VxUIAssets::IMG_BUTTON, VxUIAssets::IMG_BUTTON_THIN, VxUIAssets::IMG_CHECK_BOX,
+                                VxUIAssets::IMG_CHECK_MARK, VxUIAssets::IMG_PLUS, VxUIAssets::IMG_MINUS,
+                                "vexel/images/ui/button.png"});
+  if (!skins.ok()) {
     std::fprintf(stderr, "widgets_bench: the skin images are missing\n");
     return 1;
   }
@@ -105,6 +92,5 @@ int main(int argc, char** argv) {
   std::printf("  set_text: %.1f us for 100 characters, %.1f us for 1,000 (%.1f times)\n", short100, long1000,
               long1000 / short100);
   field->destroy();
-  std::filesystem::remove_all(gSkinFolder);
   return 0;
 }

@@ -4,6 +4,7 @@
 // and listed in a default library registered while the object lives.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/gale/AssetLibrary.h"
 #include "platform/gale/AssetManifest.h"
@@ -17,7 +18,8 @@ namespace vxtest {
 
 class EngineImages {
  public:
-  EngineImages(std::initializer_list<const char*> ids) {
+  EngineImages(std::initializer_list<const char*> ids) : EngineImages(std::vector<const char*>(ids)) {}
+  explicit EngineImages(const std::vector<const char*>& ids) {
     const std::string dir = storageRoot() + "/engine-images/";
     rt::FileSystem::createDirectory(dir);
     std::string assets;

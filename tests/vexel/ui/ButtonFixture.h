@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/prism/TouchEvent.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
@@ -23,6 +25,7 @@ class ButtonTest : public ::testing::Test {
  protected:
   // The engine's button image, or the images a subclass names.
   explicit ButtonTest(std::initializer_list<const char*> images = {"vexel/images/ui/button.png"}) : images_(images) {}
+  explicit ButtonTest(const std::vector<const char*>& images) : images_(images) {}
   EngineImages images_;
 
   void SetUp() override {

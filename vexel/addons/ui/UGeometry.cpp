@@ -4,6 +4,7 @@
 #include "runtime/Num.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUIButton.h"
+#include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/util/IVxDestroyable.h"
 

@@ -250,7 +250,8 @@ String VxUI9SliceSprite::paintScale9(BitmapRef canvas, String assetId, IntArray 
     for (const char* piece : kPieces) counter->subKeys->push(sectionKey(assetId, *_staticRects->get(piece)));
     cacheCounter->set(id, counter);
   }
-  paintCompoundBitmap(canvas, assetId, _staticRects, rect, tile, smooth, raw);
+  // The pieces are cut from the image loaded here, not from a fresh load of it each.
+  paintCompoundBitmap(canvas, assetId, _staticRects, rect, tile, smooth, source);
   return id;
 }
 
@@ -295,7 +296,6 @@ void VxUI9SliceSprite::paintCompoundBitmap(BitmapRef canvas, String assetId, Rec
 
 void VxUI9SliceSprite::paintBitmapSection(BitmapRef canvas, String assetId, VxRect::Ref src, VxRect::Ref dst,
                                           BitmapRef piece, int32_t tile, bool smooth, BitmapRef raw) {
-  if (!piece) piece = sourceImage(assetId, raw);
   truncate(*src);
   truncate(*dst);
   // An empty source (two equal slice edges) or a negative one (a slice outside the image)
@@ -309,6 +309,7 @@ void VxUI9SliceSprite::paintBitmapSection(BitmapRef canvas, String assetId, VxRe
     section = sectionCache->get(key);
   }
   if (!section) {
+    if (!piece) piece = sourceImage(assetId, raw);
     if (!piece) return;
     section = rt::make<prism::BitmapData>(rt::toInt(src->width), rt::toInt(src->height), true, 0);
     _staticRect->setTo(src->x, src->y, src->width, src->height);

@@ -201,16 +201,4 @@ void VxUIButton::destroy() {
   VxUITypedButton::destroy();
 }
 
-// ---- the sprite button ----
-
-RT_REGISTER(VxUISpriteButton)
-void VxUISpriteButton::bind(rt::ClassBuilder<VxUISpriteButton>& c) {
-  c.constructor<double, double, rt::Ref<VxSprite>, rt::Value>({{"X", 0}, {"Y", 0}, "Asset", "OnClick"});
-}
-
-void VxUISpriteButton::construct(double x, double y, rt::Ref<VxSprite> labelSprite, rt::Value onClick) {
-  VxUITypedButton::construct(x, y, std::move(onClick));
-  if (labelSprite) set_label(labelSprite);
-}
-
 }  // namespace vexel::addons::ui

@@ -2,8 +2,7 @@
 // The widget toolkit's text button: a widget button whose label is a widget text (held
 // as a text, taken as a VxUIText where it matters), with a label style per state that
 // the pointer handlers apply, a one-call label format, and icons stamped into every look
-// of its skin. And the sprite button, whose label is any sprite (or a sprite group
-// holding text fields).
+// of its skin.
 #include <optional>
 
 #include "vexel/addons/ui/ButtonLabelStyle.h"
@@ -59,12 +58,6 @@ class VxUIButton : public VxUITypedButton<text::VxText>, public interfaces::ILab
                                          rt::Value border, int32_t borderColor, bool embedded);
   // The handler's style for the toggle state: its colour (black without one) and border.
   void applyStateStyle(const StyleRef& untoggled, const StyleRef& whileToggled);
-};
-
-class VxUISpriteButton : public VxUITypedButton<VxSprite> {
-  RT_CLASS(VxUISpriteButton, VxUITypedButton<VxSprite>, "vexel.addons.ui.VxUISpriteButton")
- public:
-  void construct(double x = 0, double y = 0, rt::Ref<VxSprite> label = nullptr, rt::Value onClick = rt::Value());
 };
 
 }  // namespace vexel::addons::ui

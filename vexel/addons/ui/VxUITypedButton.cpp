@@ -454,6 +454,12 @@ void VxUITypedButton<T>::destroy() {
 template class VxUITypedButton<VxSprite>;
 template class VxUITypedButton<text::VxText>;
 
+rt::Ref<vexel::ui::VxButtonEvent> clickEventOf(const rt::Ref<VxBasic>& button) {
+  if (auto b = rt::dynamicCast<VxUITypedButton<VxSprite>>(button)) return b->onUp;
+  if (auto b = rt::dynamicCast<VxUITypedButton<text::VxText>>(button)) return b->onUp;
+  return nullptr;
+}
+
 namespace {
 [[maybe_unused]] const bool spriteLabelRegistered =
     rt::ClassRegistry::add(VxUITypedButton<VxSprite>::className, &VxUITypedButton<VxSprite>::staticClass);

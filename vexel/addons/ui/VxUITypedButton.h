@@ -165,4 +165,7 @@ const char* const VxUITypedButton<text::VxText>::className;
 extern template class VxUITypedButton<VxSprite>;
 extern template class VxUITypedButton<text::VxText>;
 
+// The click event (onUp) of a widget button of either label type; null for anything else.
+rt::Ref<vexel::ui::VxButtonEvent> clickEventOf(const rt::Ref<VxBasic>& button);
+
 }  // namespace vexel::addons::ui

@@ -1,7 +1,7 @@
 #pragma once
 // Widget tests: the real mouse (window events, as the button tests drive it) over widgets
 // held by the current state, a UI state that records every widget event reaching its
-// getEvent; the toolkit's skin images served as the game serves them. A key press is a
+// getEvent; the toolkit's images served as the game serves them. A key press is a
 // key-down event followed by the text the key types, as the window system delivers them.
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/UIStateFixture.h"
+#include "vexel/addons/ui/WidgetImages.h"
 #include "vexel/ui/ButtonFixture.h"
 #include "vexel/util/typeLimit/NextState.h"
 
@@ -17,11 +18,7 @@ namespace vxtest {
 
 class WidgetTest : public ButtonTest {
  protected:
-  WidgetTest()
-      : ButtonTest({"vexel/images/ui/button.png", "vexel/vexel-ui/img/button.png", "vexel/vexel-ui/img/button_toggle.png",
-                    "vexel/vexel-ui/img/button_thin.png", "vexel/vexel-ui/img/check_box.png",
-                    "vexel/vexel-ui/img/check_mark.png", "vexel/vexel-ui/img/plus_mark.png",
-                    "vexel/vexel-ui/img/minus_mark.png", "vexel/vexel-ui/img/chrome.png"}) {}
+  WidgetTest() : ButtonTest(widgetImages()) {}
 
   void SetUp() override {
     ButtonTest::SetUp();
@@ -34,6 +31,13 @@ class WidgetTest : public ButtonTest {
   void TearDown() override {
     ButtonTest::TearDown();
     state = nullptr;
+  }
+
+  // A sprite of one colour, as a member or a label.
+  static rt::Ref<vexel::VxSprite> block(int32_t w, int32_t h, uint32_t colour = 0xFF3366CCu) {
+    auto s = rt::make<vexel::VxSprite>();
+    s->makeGraphic(w, h, static_cast<int32_t>(colour));
+    return s;
   }
 
   // The names of the events heard, in order, and forgets them.

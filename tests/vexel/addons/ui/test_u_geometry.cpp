@@ -9,6 +9,7 @@
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UIFixture.h"
 #include "vexel/addons/ui/VxUIButton.h"
+#include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/support/EngineImages.h"

@@ -8,6 +8,7 @@
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIText.h"
+#include "vexel/addons/ui/WidgetImages.h"
 #include "support/ThrownText.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
@@ -384,8 +385,8 @@ TEST_F(UIContainer, ByNameItIsMadeWithSixArgumentsAndListsItsFields) {
   // isRoot cannot be written; focus is written through its setter.
   EXPECT_NE(vxtest::thrownValueText([&] { rt::Reflect::setProperty(rt::Value(made), "isRoot", true); }),
             "(nothing thrown)");
+  vxtest::EngineImages skin{vxtest::widgetImages()};
   auto menu = rt::make<VxUIDropDownMenu>();
-  vxtest::EngineImages skin{"vexel/vexel-ui/img/button.png"};
   auto button = rt::make<VxUIButton>();
   made->add(menu);
   made->add(button);

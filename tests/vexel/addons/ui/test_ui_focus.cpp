@@ -5,6 +5,7 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/EngineImages.h"
+#include "vexel/addons/ui/WidgetImages.h"
 
 using namespace vexel;
 using namespace vexel::addons::ui;
@@ -15,7 +16,7 @@ namespace {
 // and a button inside the first menu (a clickable widget is not looked into).
 class Focus : public ::testing::Test {
  protected:
-  vxtest::EngineImages skin_{"vexel/vexel-ui/img/button.png"};
+  vxtest::EngineImages skin_{vxtest::widgetImages()};
   void SetUp() override {
     vxtest::game();
     ui = VxUI::allocate();

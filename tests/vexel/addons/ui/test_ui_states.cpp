@@ -9,6 +9,7 @@
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UIStateFixture.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
+#include "vexel/addons/ui/WidgetImages.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
@@ -253,6 +254,7 @@ TEST_F(UIStates, WidgetEventsReachTheDeepestOpenUIStateInTheGameLoop) {
 TEST_F(UIStates, ADropDownTakesTheFocusOfTheLeafStateWhileItsListShows) {
   auto s = rt::make<vxtest::RecordingState>();
   makeCurrent(s);
+  vxtest::EngineImages skin{vxtest::widgetImages()};
   auto menu = rt::make<VxUIDropDownMenu>();
   s->_ui->add(menu);
   menu->showList(true);
@@ -298,6 +300,7 @@ TEST_F(UIStates, ForcedScrollFactorsSkipEmptySlots) {
 }
 
 TEST_F(UIStates, ByNameTheStatesListTheirFieldsAndAnswerTheirInterfaces) {
+  vxtest::EngineImages skin{vxtest::widgetImages()};  // a drop-down's parts
   struct Case { const char* cls; const char* base; std::vector<std::string> first; };
   for (const Case& c : {Case{"vexel.addons.ui.VxUIState", "vexel.addons.transition.VxTransitionableState",
                              {"destroyed", "cursor", "hideCursorOnSubstate", "_cursorHidden", "tooltips", "_xml_id",
