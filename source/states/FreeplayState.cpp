@@ -574,6 +574,7 @@ void FreeplayState::startSong() {
   RT_TRACE(chart);
   try {
     PlayState::SONG = backend::Song::loadFromJson(chart, folder);
+    backend::Song::refuseUnplayable(PlayState::SONG);
     PlayState::isStoryMode = false;
     PlayState::storyDifficulty = curDifficulty;
     RT_TRACE("CURRENT WEEK: " + backend::WeekData::getWeekFileName());

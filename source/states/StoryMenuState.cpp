@@ -377,6 +377,7 @@ void StoryMenuState::selectWeek() {
     PlayState::storyDifficulty = curDifficulty;
     const rt::String song = playlist->get(0).toLowerCase();
     PlayState::SONG = backend::Song::loadFromJson(song + (suffix.isNull() ? rt::String("") : suffix), song);
+    backend::Song::refuseUnplayable(PlayState::SONG);
     PlayState::campaignScore = 0;
     PlayState::campaignMisses = 0;
   } catch (const std::exception& error) {
