@@ -573,8 +573,9 @@ void FreeplayState::startSong() {
   const rt::String chart = backend::Highscore::formatSong(folder, curDifficulty);
   RT_TRACE(chart);
   try {
-    PlayState::SONG = backend::Song::loadFromJson(chart, folder);
-    backend::Song::refuseUnplayable(PlayState::SONG);
+    const rt::Ref<rt::Record> song = backend::Song::loadFromJson(chart, folder);
+    backend::Song::refuseUnplayable(song);
+    PlayState::SONG = song;
     PlayState::isStoryMode = false;
     PlayState::storyDifficulty = curDifficulty;
     RT_TRACE("CURRENT WEEK: " + backend::WeekData::getWeekFileName());

@@ -356,6 +356,7 @@ TEST_F(SongListTest, AChartOfTooManyNotesIsRefusedAndOneEndlessSustainPlays) {
   ASSERT_TRUE(list->missingText->visible);
   EXPECT_EQ(list->missingText->text.text(),
             "ERROR WHILE LOADING CHART:\nThe chart makes 1000998 notes, more than the 250000 a song can have");
+  EXPECT_FALSE(states::PlayState::SONG);  // not kept
   EXPECT_EQ(rt::Ref<vexel::VxState>(list), vexel::VxG::get_state());
   EXPECT_FALSE(pendingState<vexel::VxState>());
 
