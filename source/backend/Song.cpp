@@ -227,4 +227,10 @@ void Song::refuseUnplayable(const rt::Ref<rt::Record>& chart) {
                    rt::Value::exactFloat(kMostNotes).toText() + " a song can have");
 }
 
+rt::Ref<rt::Record> Song::loadPlayable(const rt::String& jsonInput, const rt::String& folder) {
+  rt::Ref<rt::Record> chart = loadFromJson(jsonInput, folder);
+  refuseUnplayable(chart);
+  return chart;
+}
+
 }  // namespace backend

@@ -75,6 +75,8 @@ class Song : public rt::Object {
   // Throws when play would make more than kMostNotes of the chart, sustains cut at the
   // end of its instrumental (looked up by the chart's song).
   static void refuseUnplayable(const rt::Ref<rt::Record>& chart);
+  // loadFromJson for a chart about to be played: one play could not make is refused too.
+  static rt::Ref<rt::Record> loadPlayable(const rt::String& jsonInput, const rt::String& folder);
 };
 
 template <class F>

@@ -573,9 +573,7 @@ void FreeplayState::startSong() {
   const rt::String chart = backend::Highscore::formatSong(folder, curDifficulty);
   RT_TRACE(chart);
   try {
-    const rt::Ref<rt::Record> song = backend::Song::loadFromJson(chart, folder);
-    backend::Song::refuseUnplayable(song);
-    PlayState::SONG = song;
+    PlayState::SONG = backend::Song::loadPlayable(chart, folder);
     PlayState::isStoryMode = false;
     PlayState::storyDifficulty = curDifficulty;
     RT_TRACE("CURRENT WEEK: " + backend::WeekData::getWeekFileName());

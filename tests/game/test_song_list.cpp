@@ -344,18 +344,11 @@ TEST_F(SongListTest, AMissingChartShowsTheErrorUntilTheSelectionOrDifficultyChan
 // A chart that would make more notes than a song can have is refused where it is chosen;
 // one held note as long as a billion ms plays, its sustain cut where the song ends.
 TEST_F(SongListTest, AChartOfTooManyNotesIsRefusedAndOneEndlessSustainPlays) {
-  // A million notes: 999 held for a quarter of a second at a step of a quarter of a
-  // millisecond (60,000 beats a minute), each head with its 1,001 pieces, all within
-  // the song's two seconds.
-  std::string million = R"({"song": {"song": "Kessolin", "bpm": 60000, "speed": 1, "events": [], "notes": [{"sectionNotes": [)";
-  for (int i = 0; i < 999; ++i) million += (i ? ",[" : "[") + std::to_string(i) + ",0,250]";
-  million += "]}]}}";
-  gametest::writeText("mods/data/kessolin/kessolin.json", million);
+  gametest::writeText("mods/data/kessolin/kessolin.json", gametest::millionNoteChart());
   openPlayableWeek();
   gametest::pressAccept();
   ASSERT_TRUE(list->missingText->visible);
-  EXPECT_EQ(list->missingText->text.text(),
-            "ERROR WHILE LOADING CHART:\nThe chart makes 1000998 notes, more than the 250000 a song can have");
+  EXPECT_EQ(list->missingText->text.text(), std::string("ERROR WHILE LOADING CHART:\n") + gametest::kMillionNoteRefusal);
   EXPECT_FALSE(states::PlayState::SONG);  // not kept
   EXPECT_EQ(rt::Ref<vexel::VxState>(list), vexel::VxG::get_state());
   EXPECT_FALSE(pendingState<vexel::VxState>());
