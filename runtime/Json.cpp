@@ -46,15 +46,23 @@ class Reader {
 
   [[noreturn]] void fail(const std::string& what) const { failAt(pos_, what); }
   [[noreturn]] void failAt(size_t at, const std::string& what) const {
-    // Line and column count code points so they match what an editor shows.
+    // A text cut short is best told by what it left open.
+    if (at >= s_.size() && !open_.empty()) {
+      const size_t start = open_.back();
+      throwError(String("Invalid JSON at " + position(at) + ": the text ends inside an " +
+                        (s_[start] == '{' ? "object" : "array") + " opened at " + position(start)));
+    }
+    throwError(String("Invalid JSON at " + position(at) + ": " + what));
+  }
+  // Line and column count code points so they match what an editor shows.
+  std::string position(size_t at) const {
     int line = 1, column = 1;
     for (size_t i = 0; i < at && i < s_.size(); ++i) {
       unsigned char c = static_cast<unsigned char>(s_[i]);
       if (c == '\n') { ++line; column = 1; }
       else if ((c & 0xC0) != 0x80) ++column;
     }
-    throwError(String("Invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                      ": " + what));
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
   }
   std::string describe(size_t at) const {
     if (at >= s_.size()) return "end of text";
@@ -121,6 +129,7 @@ class Reader {
   // Members and elements gather on a stack shared by every level, so each record and
   // array is made once at its full size.
   Value object(int depth) {
+    open_.push_back(pos_);
     ++pos_;  // {
     size_t first = members_.size();
     skipBlank();
@@ -158,10 +167,12 @@ class Reader {
     for (size_t i = first; i < members_.size(); ++i)
       rec->set(std::move(members_[i].first), std::move(members_[i].second));
     members_.resize(first);
+    open_.pop_back();
     return Value(std::move(rec));
   }
 
   Value array(int depth) {
+    open_.push_back(pos_);
     ++pos_;  // [
     size_t first = elements_.size();
     skipBlank();
@@ -188,6 +199,7 @@ class Reader {
     auto arr = make<DynArray>(std::vector<Value>(std::make_move_iterator(elements_.begin() + first),
                                                  std::make_move_iterator(elements_.end())));
     elements_.resize(first);
+    open_.pop_back();
     return Value(std::move(arr));
   }
 
@@ -271,6 +283,7 @@ class Reader {
   SharedTexts shared_;
   std::vector<std::pair<String, Value>> members_;
   std::vector<Value> elements_;
+  std::vector<size_t> open_;  // where each object or array still being read began
 
   unsigned hex4() {
     if (pos_ + 4 > s_.size()) fail("incomplete \\u escape");

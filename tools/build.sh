@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# VX_WERROR=ON in the environment makes every compiler warning an error (CI sets it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build"
 # Paths relative to the checkout, so any clone shares the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-flags=()
+flags=(-DVX_WERROR="${VX_WERROR:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-sanitize"
   flags+=(-DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)

@@ -1,5 +1,7 @@
 // Fonts: bytes load as glyph data through FreeType or are refused; a font that loads
-// answers for its names and glyphs, and text set in it lays out and renders.
+// answers for its names and glyphs, and text set in it lays out and renders. Inputs stay
+// small and fonts of a few glyphs, as the seed is: the library's own costs grow with
+// both, and a run should cover many fonts rather than a few costly ones.
 #include <vector>
 
 #include "FuzzInput.h"
@@ -24,14 +26,20 @@ void InputFont::bind(rt::ClassBuilder<InputFont>& c) { c.constructor<>(); }
 
 }  // namespace fuzz_font
 
+namespace {
+constexpr size_t kLargestInput = 64 * 1024;
+constexpr int32_t kMostGlyphs = 1024;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kLargestInput) return -1;  // not added to the corpus
   const std::vector<uint8_t> input(data, data + size);
   fuzz_font::current = &input;
   vxfuzz::refusalsAllowed([&] {
     prism::Font::clearRegistry();
     prism::Font::registerFontClass(&fuzz_font::InputFont::staticClass());
     rt::Ref<prism::Font> font = prism::Font::findFont("FuzzFont");
-    if (!font || !font->hasData()) return;
+    if (!font || !font->hasData() || font->numGlyphs() > kMostGlyphs) return;
     font->fullName();
     font->familyName();
     font->styleName();

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -19,10 +20,20 @@ RenderThread::RenderThread(SDL_Window* window, SDL_GLContext context, bool vsync
   // at its exit, the test harness after its tests), and this is the last resort.
   // A forked child (a death test, say) has no render thread: its calls run in place,
   // without a context, and its copy of the thread is let go, neither waited for nor joined.
+  // Nor does its exit run the steps registered before the fork: they are the parent's, and
+  // the driver's join its threads, which stayed in the parent (the child's C library has
+  // already taken back some of their stacks, so the join reads unmapped memory). The
+  // child's output is flushed, then it ends.
   static const bool registered = [] {
     std::atexit([] { finish(); });
     pthread_atfork(nullptr, nullptr, [] {
       if (RenderThread* t = active_.exchange(nullptr)) t->orphaned_ = true;
+      ::on_exit(
+          [](int status, void*) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+          },
+          nullptr);
     });
     return true;
   }();

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
@@ -119,7 +120,7 @@ struct GlyphCache {
     uint32_t width = 0, rows = 0;
     int32_t pitch = 0;
     std::vector<uint8_t> buffer;
-    const uint8_t* pixels = nullptr;  // buffer's, or FreeType's slot for a glyph too large to keep
+    const uint8_t* pixels = nullptr;  // the buffer's
   };
   std::unordered_map<uint64_t, Loaded> loaded;      // by glyph index
   std::unordered_map<uint64_t, Rendered> rendered;  // by code point
@@ -211,12 +212,28 @@ double advanceOf(FT_Face face, const TextField::Resolved& f, int32_t cp, int32_t
   return glyph.ok ? glyph.advanceX / 64.0 : f.size * 0.5;
 }
 
-// A broken font's glyph can render at a gigabyte; such a glyph is drawn from FreeType's
-// own slot and never kept, so its memory is not held twice.
-constexpr size_t kLargestKeptGlyph = size_t(4) << 20;
+// The largest field drawn (a font with absurd metrics would ask for gigabytes; nothing
+// that large draws as one texture).
+constexpr int32_t kMaxRenderedSide = 16384;
+constexpr int64_t kMaxRenderedPixels = int64_t(1) << 24;
+
+// The most pixels one glyph renders at: a real font's glyph at any text size the game
+// shows is far smaller. A broken font's glyph past it has no ink: one thousands of pixels
+// a side took a gigabyte and half a minute to render, and no field showed more than a
+// corner of it.
+constexpr double kLargestGlyph = double(4 << 20);
+
+bool tooLargeToRender(const FT_GlyphSlot slot) {
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  const double w = std::ceil((double(box.xMax) - double(box.xMin)) / 64) + 1;
+  const double h = std::ceil((double(box.yMax) - double(box.yMin)) / 64) + 1;
+  return w * h > kLargestGlyph;
+}
 
 // The glyph as kept for a code point, also when it failed to render; null when it is not
-// kept (not rendered yet, or too large to keep).
+// kept (not rendered yet).
 const GlyphCache::Rendered* keptGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
   GlyphCache& cache = GlyphCache::of(face);
   GlyphCache::Ascii* row = cache.asciiOf(f, codePoint);
@@ -227,8 +244,8 @@ const GlyphCache::Rendered* keptGlyph(FT_Face face, const TextField::Resolved& f
   return &found->second;
 }
 
-// The glyph's coverage as rendered for a code point; null when it fails to load or render.
-// The pixels stay valid until the face's next glyph is loaded.
+// The glyph's coverage as rendered for a code point, kept on the face; null when it fails
+// to load or render, or is too large to have ink.
 const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
   if (const GlyphCache::Rendered* found = keptGlyph(face, f, codePoint)) return found->ok ? found : nullptr;
   auto& kept = GlyphCache::of(face).rendered;
@@ -236,20 +253,14 @@ const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolve
   GlyphCache::Rendered glyph;
   if (FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_DEFAULT) == 0) {
     if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    if (!tooLargeToRender(face->glyph) && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+        double(face->glyph->bitmap.width) * face->glyph->bitmap.rows <= kLargestGlyph) {
       const FT_Bitmap& bm = face->glyph->bitmap;
       glyph.ok = true;
       glyph.left = face->glyph->bitmap_left;
       glyph.top = face->glyph->bitmap_top;
       glyph.width = bm.width;
       glyph.rows = bm.rows;
-      if (static_cast<size_t>(bm.width) * bm.rows > kLargestKeptGlyph) {
-        static GlyphCache::Rendered passing;
-        passing = std::move(glyph);
-        passing.pitch = bm.pitch;
-        passing.pixels = bm.buffer;
-        return &passing;
-      }
       // Packed rows, in the order the field reads them.
       glyph.pitch = static_cast<int32_t>(bm.width);
       glyph.buffer.resize(static_cast<size_t>(bm.width) * bm.rows);
@@ -591,8 +602,6 @@ const std::vector<TextField::Glyph>& TextField::glyphs() {
 }
 
 namespace {
-constexpr int32_t kMaxRenderedSide = 16384;
-constexpr int64_t kMaxRenderedPixels = int64_t(1) << 24;
 
 // Straight "over" of one colour with a coverage onto a straight ARGB pixel.
 void blendOver(uint32_t& dst, uint32_t rgb, double alpha) {
@@ -760,7 +769,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
       auto bm = static_cast<const GlyphCache::Rendered*>(d.coverage);
       Drawn placed = d;
       if (!bm) {
-        // First drawn now: kept from here on, unless too large to keep.
+        // First drawn now: kept from here on.
         const FT_Face face = reload(f);
         bm = renderedGlyph(face, f, g.codePoint);
         if (bm) place(placed, *bm, face, g, f);

@@ -630,12 +630,14 @@ struct WhileNode final : Node {
   void exec(Frame& f) const override {
     if (doWhile) {
       do {
+        countStep(f);
         body->exec(f);
         if (leaveLoop(f)) return;
       } while (cond->test(f));
       return;
     }
     while (cond->test(f)) {
+      countStep(f);
       body->exec(f);
       if (leaveLoop(f)) return;
     }
@@ -655,6 +657,7 @@ struct ForRangeNode final : Node {
     if (!a.isNumber() || !b.isNumber()) fail("Cannot iterate from " + typeName(a) + " to " + typeName(b));
     const int32_t end = b.toInt();
     for (int32_t i = a.toInt(); i < end; ++i) {
+      countStep(f);
       if (boxed) storeSlot(f, slot, true, Value(i));
       else f.slots[slot] = Value(i);
       body->exec(f);
@@ -674,6 +677,7 @@ struct ForInNode final : Node {
   }
   // One turn: binds the variables and runs the body; false when the loop ends.
   bool turn(Frame& f, const Value& key, Value value) const {
+    countStep(f);
     if (keyValue) storeSlot(f, keySlot, keyBoxed, key);
     storeSlot(f, valueSlot, valueBoxed, std::move(value));
     body->exec(f);
@@ -1127,6 +1131,8 @@ struct TryNode final : Node {
   Value eval(Frame& f) const override {
     try {
       return body->eval(f);
+    } catch (const OverBudget&) {
+      throw;  // not the script's to catch
     } catch (const rt::Thrown& t) {
       return handle(f, t.value());
     } catch (const std::exception& e) {
@@ -1146,6 +1152,8 @@ struct TryNode final : Node {
     Value t;
     try {
       t = h.type->eval(f);
+    } catch (const OverBudget&) {
+      throw;
     } catch (const std::exception&) {
       return true;  // a type this kit does not know (an exception class) takes everything
     }

@@ -2,6 +2,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <new>
 #include <typeinfo>
@@ -14,6 +15,42 @@ namespace scriptkit {
 
 uintptr_t gStackLow = 0;
 int gRunningCalls = 0;
+int gStepsToCheck = 0;
+
+namespace {
+
+// Steps between two looks at the clock.
+constexpr int kStepsPerCheck = 1024;
+std::chrono::steady_clock::time_point gCallStarted;
+bool gOverBudget = false;
+
+}  // namespace
+
+void startBudget() {
+  gCallStarted = std::chrono::steady_clock::now();
+  gStepsToCheck = kStepsPerCheck;
+  gOverBudget = false;
+}
+
+void checkBudget(Frame& f) {
+  if (!gOverBudget) {
+    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - gCallStarted;
+    if (ran.count() <= ScriptKit::timeBudget) {
+      gStepsToCheck = kStepsPerCheck;
+      return;
+    }
+    gOverBudget = true;
+  }
+  overBudget(f);
+}
+
+void overBudget(Frame& f) {
+  gStepsToCheck = 0;
+  f.in->overBudget = true;
+  throw OverBudget(rt::Value(rt::String("the script was stopped: it ran past its time budget of " +
+                                        rt::Value::exactFloat(ScriptKit::timeBudget).toText().text() + " s a call")),
+                   f.in->where(), f.in->line);
+}
 
 void fail(const std::string& message) { rt::throwError(rt::String(message)); }
 
@@ -112,7 +149,7 @@ Interp::~Interp() {
 
 RunScope::RunScope(Interp* i) : in(i), savedLine(i->line), savedAt(i->at) {
   ++in->activeRuns;
-  ++gRunningCalls;
+  if (gRunningCalls++ == 0) startBudget();
 }
 
 RunScope::~RunScope() {
@@ -162,6 +199,7 @@ rt::Value invoke(ScriptFunction* fn, rt::Args args) {
   Frame f{slots, fn, fn->in, Ctl::None, {}, fn->unit->name};
   fn->in->line = p.line;  // a body that is one expression sets no line of its own
   fn->in->at = f.where;
+  countStep(f);
   const size_t np = p.params.size();
   for (size_t i = 0; i < np; ++i) {
     const ParamProto& pp = p.params[i];
@@ -218,6 +256,12 @@ rt::Value ScriptFunction::call(rt::Args args) {
     RunScope scope(in);
     in->line = proto->line;
     return invoke(this, args);
+  } catch (const OverBudget& over) {
+    ScriptKit::stopOverBudget();
+    rt::Ref<ScriptError> error = ScriptError::make(over.script, over.line, over.value());
+    error->function = proto->name;
+    error->kit = owner;
+    ScriptKit::reportError(error);
   } catch (const std::exception& e) {
     reportFault(rt::caughtValue(e), owner);
   } catch (...) {

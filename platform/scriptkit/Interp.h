@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
@@ -165,6 +166,7 @@ struct Interp {
   int activeRuns = 0;
   bool destroyed = false;
   bool releasePending = false;
+  bool overBudget = false;  // its code ran past the time budget of a call: it is to stop
 
   Var* findVar(const rt::String& n) const {
     auto it = vars.find(n);
@@ -203,6 +205,24 @@ inline void checkStack() {
 
 // Script calls running from the outermost boundary in.
 extern int gRunningCalls;
+
+// The time budget of the outermost call (ScriptKit::timeBudget): loop turns and calls
+// count steps, and every few steps the clock is read. Past the budget every step fails,
+// so no try in a script keeps it running; the outermost boundary starts it afresh.
+class OverBudget final : public rt::Thrown {
+ public:
+  OverBudget(rt::Value message, rt::String script, int32_t line)
+      : rt::Thrown(std::move(message)), script(std::move(script)), line(line) {}
+  rt::String script;  // the text whose code ran past it
+  int32_t line;
+};
+extern int gStepsToCheck;
+void startBudget();
+[[noreturn]] void overBudget(Frame& f);
+void checkBudget(Frame& f);
+inline void countStep(Frame& f) {
+  if (--gStepsToCheck <= 0) checkBudget(f);
+}
 
 // Calling.
 rt::Value invoke(ScriptFunction* fn, rt::Args args);

@@ -30,6 +30,20 @@ void ScriptError::bind(rt::ClassBuilder<ScriptError>& c) {
   c.method("toString", &ScriptError::toString);
 }
 
+namespace {
+
+// A fault caught where a call began: one past the time budget names the text whose code
+// ran past it, and that interpreter stops.
+rt::Ref<ScriptError> caughtError(const Interp& in, const std::exception& e) {
+  if (const auto* over = dynamic_cast<const OverBudget*>(&e)) {
+    ScriptKit::stopOverBudget();
+    return ScriptError::make(over->script, over->line, over->value());
+  }
+  return ScriptError::make(in.where(), in.line, rt::caughtValue(e));
+}
+
+}  // namespace
+
 rt::Ref<ScriptError> ScriptError::make(const String& script, int32_t line, const Value& thrown) {
   auto e = rt::make<ScriptError>();
   e->script = script;
@@ -86,6 +100,7 @@ void ScriptKit::bind(rt::ClassBuilder<ScriptKit>& c) {
   c.method("setSpecialObject", &ScriptKit::setSpecialObject, {"object", {"includeFunctions", false}, {"exclusions", nullptr}});
   c.staticProperty("globalVariables", &ScriptKit::globalVariables);
   c.staticProperty("global", &ScriptKit::global);
+  c.staticField("timeBudget", &ScriptKit::timeBudget);
   c.constructor<String, bool, bool>({{"text", ""}, {"preset", true}, {"execute", true}});
 }
 
@@ -223,7 +238,7 @@ Value ScriptKit::execute() {
     parsingException = ScriptError::make(core_->name, e.line, Value(String(e.message)));
     returnValue = Value();
   } catch (const std::exception& e) {
-    parsingException = ScriptError::make(core_->where(), core_->line, rt::caughtValue(e));
+    parsingException = caughtError(*core_, e);
     returnValue = Value();
   }
   return returnValue;
@@ -293,11 +308,19 @@ rt::Ref<CallResult> ScriptKit::callArgs(const String& name, rt::Args args) {
     }
     r->succeeded = true;
   } catch (const std::exception& e) {
-    r->exceptions->push(ScriptError::make(core_->where(), core_->line, rt::caughtValue(e)));
+    r->exceptions->push(caughtError(*core_, e));
   } catch (...) {
     r->exceptions->push(ScriptError::make(core_->where(), core_->line, Value("Unknown fault")));
   }
   return r;
+}
+
+double ScriptKit::timeBudget = 1;
+
+void ScriptKit::stopOverBudget() {
+  const std::vector<ScriptKit*> kits = liveKits();  // destroy takes each off the list
+  for (ScriptKit* kit : kits)
+    if (kit->core_->overBudget) kit->destroy();
 }
 
 void ScriptKit::destroy() {

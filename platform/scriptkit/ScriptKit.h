@@ -88,6 +88,14 @@ class ScriptKit : public rt::Object {
   rt::Value returnValue;
   rt::Ref<ScriptError> parsingException;
 
+  // Seconds one call from outside may run (a run of a text, a call by name, the engine's
+  // call of a script function), nested script calls included. An interpreter whose code
+  // runs past it is stopped: the fault is reported as any other, and the interpreter is
+  // destroyed. No real script comes near it.
+  static double timeBudget;
+  // Destroys the interpreters whose code ran past the time budget (after a call caught it).
+  static void stopOverBudget();
+
   // Variables every interpreter made afterwards starts with.
   static rt::Ref<rt::StringMap<rt::Value>> globalVariables();
   // The live interpreters that are not destroyed, oldest first.

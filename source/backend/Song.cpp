@@ -1,5 +1,7 @@
 #include "source/backend/Song.h"
 
+#include <cmath>
+
 #include "platform/prism/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
@@ -7,6 +9,8 @@
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "platform/prism/Sound.h"
+#include "source/backend/Conductor.h"
 #include "source/backend/Dyn.h"
 #include "source/backend/Files.h"
 #include "source/backend/Paths.h"
@@ -68,28 +72,69 @@ void Song::construct(const rt::String& name, rt::Ref<rt::DynArray> sections, dou
   gfVersion = "gf";
 }
 
+namespace {
+
+[[noreturn]] void refuseChart(const rt::String& file, const rt::String& problem) {
+  rt::throwError(file + ": " + problem);
+}
+
+// The chart's text as a value. Whatever follows the last closing brace (a comment, stray
+// bytes) is cut off first; when what is left is no JSON, the whole text is read to name
+// its first real problem, which the cut may have moved (a file cut short would read as
+// ending after its last brace).
+rt::Value parseChartText(const rt::String& file, const rt::String& rawJson) {
+  if (rawJson.empty()) refuseChart(file, "the file is empty");
+  const std::string_view view = rawJson.view();
+  const size_t brace = view.rfind('}');
+  const rt::String cut = brace == std::string_view::npos ? rt::String("") : rt::String(view.substr(0, brace + 1));
+  try {
+    return Song::parseJSONshit(cut);
+  } catch (const rt::Thrown&) {
+    try {
+      return Song::parseJSONshit(rawJson);
+    } catch (const rt::Thrown& whole) {
+      refuseChart(file, whole.value().toText());
+    }
+  }
+}
+
+// Sections that are no record read as empty ones: play, the tempo map and the old
+// layout's conversion find no notes there, and the later sections keep their places.
+void replaceBrokenSections(const rt::String& file, const rt::Ref<rt::DynArray>& sections) {
+  for (int32_t s = 0; s < sections->length(); ++s) {
+    const rt::Value section = sections->get(s);
+    if (section.as<rt::Record>()) continue;
+    RT_TRACE(file + ": section " + rt::Value(s).toText() + " is not a record (" + section.toText() +
+             "); it stands empty");
+    sections->set(s, rt::record({{"sectionNotes", rt::make<rt::DynArray>()}}));
+  }
+}
+
+}  // namespace
+
 rt::Ref<rt::Record> Song::loadFromJson(const rt::String& jsonInput, const rt::String& folder) {
   const rt::String key =
       "data/" + Paths::formatToSongPath(folder) + "/" + Paths::formatToSongPath(jsonInput) + ".json";
   rt::String rawJson;
-  const rt::String modded = Paths::modFolders(key);
-  if (files::isFile(modded)) {
-    rawJson = rt::trim(rt::FileSystem::readText(modded));
+  rt::String file = Paths::modFolders(key);
+  if (files::isFile(file)) {
+    rawJson = rt::trim(rt::FileSystem::readText(file));
   } else {
-    const rt::String path = Paths::getPath(key, "TEXT", nullptr, false);
-    rt::String text = files::isFile(path) ? rt::FileSystem::readText(path) : prism::Assets::getText(path);
-    if (text.isNull()) rt::throwError("There is no TEXT asset with an ID of \"" + path + "\"");
+    file = Paths::getPath(key, "TEXT", nullptr, false);
+    rt::String text = files::isFile(file) ? rt::FileSystem::readText(file) : prism::Assets::getText(file);
+    if (text.isNull()) rt::throwError("There is no TEXT asset with an ID of \"" + file + "\"");
     rawJson = rt::trim(text);
   }
-  // Whatever follows the last closing brace (a comment, stray bytes) is cut off.
-  const std::string_view view = rawJson.view();
-  const size_t brace = view.rfind('}');
-  if (brace == std::string_view::npos) rawJson = "";
-  else if (brace + 1 != view.size()) rawJson = rt::String(view.substr(0, brace + 1));
-
-  rt::Ref<rt::Record> songJson = parseJSONshit(rawJson).as<rt::Record>();
-  if (!songJson) rt::throwNullObject();
-  if (jsonInput != "events") StageData::loadDirectory(songJson);
+  rt::Ref<rt::Record> songJson = parseChartText(file, rawJson).as<rt::Record>();
+  if (!songJson) refuseChart(file, "no \"song\" record");
+  if (jsonInput != "events") {
+    const rt::Value sections = songJson->get("notes");
+    if (sections.isNull()) refuseChart(file, "no notes");
+    const auto list = sections.as<rt::DynArray>();
+    if (!list) refuseChart(file, "\"notes\" is not a list");
+    replaceBrokenSections(file, list);
+    StageData::loadDirectory(songJson);
+  }
   onLoadJson(songJson);
   return songJson;
 }
@@ -135,6 +180,57 @@ void Song::onLoadJson(const rt::Value& songJson) {
       }
     }
   }
+}
+
+double Song::songEnd(const rt::Ref<rt::Record>& chart, double instrumentalMs) {
+  if (instrumentalMs > 0) return instrumentalMs;
+  double last = 0;
+  forEachNote(chart, [&](const rt::Value&, const rt::Ref<rt::DynArray>& entry) {
+    const double time = entry->get(0).toFloat();
+    if (time > last && std::isfinite(time)) last = time;
+  });
+  const double section = Conductor::calculateCrochet(chart ? chart->get("bpm").toFloat() : 0) * 4;
+  return std::isfinite(section) && section > 0 ? last + section : last;
+}
+
+double Song::cutSustain(double time, double length, double end) {
+  const double room = end - time;
+  if (!(length > 0) || !(room > 0)) return 0;
+  return length < room ? length : room;
+}
+
+double Song::sustainPieces(double length, double stepCrochet) {
+  if (!(stepCrochet > 0)) return 0;
+  const double steps = std::floor(length / stepCrochet);
+  return steps > 0 ? steps + 1 : 0;
+}
+
+double Song::noteCount(const rt::Ref<rt::Record>& chart, double end) {
+  const double step = Conductor::calculateCrochet(chart ? chart->get("bpm").toFloat() : 0) * 0.25;
+  double count = 0;
+  forEachNote(chart, [&](const rt::Value&, const rt::Ref<rt::DynArray>& entry) {
+    count += 1 + sustainPieces(cutSustain(entry->get(0).toFloat(), entry->get(2).toFloat(), end), step);
+  });
+  return count;
+}
+
+void Song::refuseUnplayable(const rt::Ref<rt::Record>& chart) {
+  double instrumental = 0;
+  try {
+    if (const auto sound = Paths::inst(chart->get("song").toText())) instrumental = sound->get_length();
+  } catch (const rt::Thrown&) {
+    // No instrumental: the chart's own notes say where it ends.
+  }
+  const double count = noteCount(chart, songEnd(chart, instrumental));
+  if (count > kMostNotes)
+    rt::throwError("The chart makes " + rt::Value::exactFloat(count).toText() + " notes, more than the " +
+                   rt::Value::exactFloat(kMostNotes).toText() + " a song can have");
+}
+
+rt::Ref<rt::Record> Song::loadPlayable(const rt::String& jsonInput, const rt::String& folder) {
+  rt::Ref<rt::Record> chart = loadFromJson(jsonInput, folder);
+  refuseUnplayable(chart);
+  return chart;
 }
 
 }  // namespace backend

@@ -45,13 +45,49 @@ class Song : public rt::Object {
   void construct(const rt::String& song, rt::Ref<rt::DynArray> notes, double bpm);
 
   // "data/" + folder + "/" + chart + ".json" (both in their path form), mod folders
-  // first; a missing chart or a text that is no JSON throws to the caller.
+  // first. A missing chart throws to the caller; so does one that cannot be played, with
+  // its file and its first real problem (no JSON, no "song" record, no notes). A section
+  // that is not a record becomes an empty one, with a diagnostic line naming its index.
   static rt::Ref<rt::Record> loadFromJson(const rt::String& jsonInput, const rt::String& folder);
   // The value of the root key "song" of strict JSON text.
   static rt::Value parseJSONshit(const rt::String& rawJson);
   // Moves "player3" to "gfVersion" and the events of the older layout out of the
   // sections, in place.
   static void onLoadJson(const rt::Value& songJson);
+
+  // ---- what play makes of a chart ----
+  // Most notes (heads and sustain pieces) a chart may make. A real chart stays far below:
+  // a ten-minute song held in all eight lanes at 200 beats a minute makes about 64,000.
+  static constexpr double kMostNotes = 250000;
+  // Each note entry of the chart's sections with its section, as play reads them: what
+  // is no list is passed over.
+  template <class F>
+  static void forEachNote(const rt::Ref<rt::Record>& chart, F&& visit);
+  // Where the chart's sustains end: the instrumental's length in ms, or without one a
+  // section (four beats) after the last note.
+  static double songEnd(const rt::Ref<rt::Record>& chart, double instrumentalMs);
+  // A sustain of that length from that time, cut where the song ends (0 for none).
+  static double cutSustain(double time, double length, double end);
+  // The pieces play makes of a sustain: one a step from the head on, none under a step.
+  static double sustainPieces(double length, double stepCrochet);
+  // Heads and pieces play makes of the chart, sustains cut at the end.
+  static double noteCount(const rt::Ref<rt::Record>& chart, double end);
+  // Throws when play would make more than kMostNotes of the chart, sustains cut at the
+  // end of its instrumental (looked up by the chart's song).
+  static void refuseUnplayable(const rt::Ref<rt::Record>& chart);
+  // loadFromJson for a chart about to be played: one play could not make is refused too.
+  static rt::Ref<rt::Record> loadPlayable(const rt::String& jsonInput, const rt::String& folder);
 };
+
+template <class F>
+void Song::forEachNote(const rt::Ref<rt::Record>& chart, F&& visit) {
+  const auto sections = chart ? chart->get("notes").as<rt::DynArray>() : nullptr;
+  for (int32_t s = 0; sections && s < sections->length(); ++s) {
+    const rt::Value section = sections->get(s);
+    const auto entries = rt::Reflect::field(section, "sectionNotes").as<rt::DynArray>();
+    for (int32_t n = 0; entries && n < entries->length(); ++n)
+      if (const auto entry = entries->get(n).as<rt::DynArray>()) visit(section, entry);
+  }
+}
 
 }  // namespace backend

@@ -70,10 +70,8 @@ void Alphabet::construct(double px, double py, const rt::String& initialText, bo
 }
 
 rt::String Alphabet::set_text(const rt::String& newText) {
-  std::string replaced = newText.isNull() ? std::string() : newText.bytes();
-  for (size_t at = replaced.find("\\n"); at != std::string::npos; at = replaced.find("\\n", at + 1))
-    replaced.replace(at, 2, "\n");
-  const rt::String result(replaced);
+  // Null reads as empty; each written "\\n" becomes a line break.
+  const rt::String result = rt::replace(newText.isNull() ? rt::String("") : newText, "\\n", "\n");
   clearLetters();
   createLetters(result);
   updateAlignment();

@@ -128,7 +128,6 @@ rt::Value read(const rt::Ref<vexel::VxSprite>& atlas, const char* name) {
 }  // namespace atlasplayer
 
 bool startsWith(const rt::String& s, const char* prefix) { return !s.isNull() && rt::startsWith(s, prefix); }
-bool endsWith(const rt::String& s, const char* suffix) { return !s.isNull() && rt::endsWith(s, suffix); }
 
 }  // namespace
 

@@ -573,7 +573,7 @@ void FreeplayState::startSong() {
   const rt::String chart = backend::Highscore::formatSong(folder, curDifficulty);
   RT_TRACE(chart);
   try {
-    PlayState::SONG = backend::Song::loadFromJson(chart, folder);
+    PlayState::SONG = backend::Song::loadPlayable(chart, folder);
     PlayState::isStoryMode = false;
     PlayState::storyDifficulty = curDifficulty;
     RT_TRACE("CURRENT WEEK: " + backend::WeekData::getWeekFileName());

@@ -294,7 +294,7 @@ void MainMenuState::loadingFinished(const rt::String& name) {
   PlayState::storyDifficulty = 1;
   const rt::String song = PlayState::storyPlaylist->get(0).toLowerCase();
   try {
-    PlayState::SONG = backend::Song::loadFromJson(song, song);
+    PlayState::SONG = backend::Song::loadPlayable(song, song);
   } catch (const rt::Thrown& e) {
     // No chart, no song: report it and offer the menu again (this one is locked).
     RT_TRACE("ERROR WHILE LOADING CHART: " + e.value().toText());

@@ -14,8 +14,7 @@
 // player's and the opponent's notes), PlayStateClock.cpp (the frame update, song start,
 // song clock and audio alignment, steps, sections, focus), PlayStateDialogue.cpp (the
 // dialogue box and what follows it), PlayStateEnding.cpp (end of song, death,
-// sub-states, tear-down);
-// PlayStateStubs.cpp holds the bodies not built yet, one function each.
+// sub-states, tear-down).
 #include <cstdint>
 #include <vector>
 

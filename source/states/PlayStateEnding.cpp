@@ -103,7 +103,7 @@ void startNextStorySong(PlayState& game) {
   VxTransitionableState::skipNextTransOut = true;
   PlayState::prevCamFollow = game.camFollow;
   try {
-    PlayState::SONG = backend::Song::loadFromJson(first + difficulty, first);
+    PlayState::SONG = backend::Song::loadPlayable(first + difficulty, first);
   } catch (const std::exception& e) {
     // A week naming a song without a chart: leave as at the week's end, unmarked.
     diagnostic("Could not load the next song (" + first.text() + "): " + rt::caughtValue(e).toText().text());

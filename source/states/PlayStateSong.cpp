@@ -9,6 +9,7 @@
 #include "runtime/Function.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
+#include "runtime/Trace.h"
 #include "source/backend/BaseStage.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
@@ -103,67 +104,77 @@ void PlayState::generateSong(const rt::String&) {
       if (note->noteData > 1) note->set_x(note->x + VxG::width * 0.5 + 25);
     }
   };
-  const auto sections = SONG->get("notes").as<rt::DynArray>();
+  // Sustains end with the song. A chart that would still make more notes than any song
+  // can have (the song list refuses those) plays without them.
+  const double songEnd = backend::Song::songEnd(SONG, inst->get_length());
+  const double noteCount = backend::Song::noteCount(SONG, songEnd);
+  const bool tooMany = noteCount > backend::Song::kMostNotes;
+  if (tooMany)
+    RT_TRACE("The chart makes " + rt::Value::exactFloat(noteCount).toText() + " notes, more than a song can have: none are played");
+  int32_t sustainsCut = 0;
   // No script runs while the chart's notes are made (the events' hooks come after): notes
   // of one skin look it up once.
   std::optional<objects::NoteSkinBatch> skins(std::in_place);
-  for (int32_t s = 0; sections && s < sections->length(); ++s) {
-    const rt::Value section = sections->get(s);
+  backend::Song::forEachNote(tooMany ? nullptr : SONG, [&](const rt::Value& section, const rt::Ref<rt::DynArray>& entry) {
     const bool mustHit = rt::Reflect::field(section, "mustHitSection").toBool();
     const bool gfSection = rt::Reflect::field(section, "gfSection") == rt::Value(true);
-    const auto sectionNotes = rt::Reflect::field(section, "sectionNotes").as<rt::DynArray>();
-    for (int32_t n = 0; sectionNotes && n < sectionNotes->length(); ++n) {
-      const auto entry = sectionNotes->get(n).as<rt::DynArray>();
-      if (!entry) continue;
-      const double t = entry->get(0).toFloat();
-      const double code = entry->get(1).toFloat();
-      const int32_t lane = rt::toInt(std::fmod(code, 4.0));
-      const bool mustPress = code > 3 ? !mustHit : mustHit;
-      const bool gfNote = gfSection && code < 4;
-      rt::Ref<Note> previous = unspawnNotes->length() > 0 ? unspawnNotes->get(unspawnNotes->length() - 1) : nullptr;
-      auto head = rt::make<Note>(t, lane, previous);
-      head->mustPress = mustPress;
-      head->sustainLength = entry->get(2).toFloat();
-      head->gfNote = gfNote;
-      const rt::Value type = entry->get(3);
-      head->set_noteType(type.toText());
-      if (!type.isString()) {
-        const auto& list = editors::ChartingState::noteTypeList;
-        const int32_t index = type.isNumber() ? rt::toInt(type.toFloat()) : -1;
-        head->set_noteType(index >= 0 && index < list->length() ? list->get(index) : rt::String());
-      }
-      head->scrollFactor.set(0, 0);
-      unspawnNotes->push(head);
+    const double t = entry->get(0).toFloat();
+    const double code = entry->get(1).toFloat();
+    const int32_t lane = rt::toInt(std::fmod(code, 4.0));
+    const bool mustPress = code > 3 ? !mustHit : mustHit;
+    const bool gfNote = gfSection && code < 4;
+    rt::Ref<Note> previous = unspawnNotes->length() > 0 ? unspawnNotes->get(unspawnNotes->length() - 1) : nullptr;
+    auto head = rt::make<Note>(t, lane, previous);
+    head->mustPress = mustPress;
+    const double sustain = entry->get(2).toFloat();
+    const double cut = backend::Song::cutSustain(t, sustain, songEnd);
+    head->sustainLength = sustain;
+    if (cut < sustain) {
+      head->sustainLength = cut;
+      ++sustainsCut;
+    }
+    head->gfNote = gfNote;
+    const rt::Value type = entry->get(3);
+    head->set_noteType(type.toText());
+    if (!type.isString()) {
+      const auto& list = editors::ChartingState::noteTypeList;
+      const int32_t index = type.isNumber() ? rt::toInt(type.toFloat()) : -1;
+      head->set_noteType(index >= 0 && index < list->length() ? list->get(index) : rt::String());
+    }
+    head->scrollFactor.set(0, 0);
+    unspawnNotes->push(head);
 
-      const int32_t pieces = static_cast<int32_t>(std::floor(head->sustainLength / Conductor::stepCrochet));
-      for (int32_t k = 0; pieces > 0 && k <= pieces; ++k) {
-        previous = unspawnNotes->get(unspawnNotes->length() - 1);
-        auto piece = rt::make<Note>(t + Conductor::stepCrochet * k, lane, previous, true);
-        piece->mustPress = mustPress;
-        piece->gfNote = gfNote;
-        piece->set_noteType(head->noteType);
-        piece->scrollFactor.set(0, 0);
-        piece->parent = head;
-        unspawnNotes->push(piece);
-        head->tail->push(piece);
-        piece->correctionOffset = head->get_height() * 0.5;
-        if (!pixel) {
-          if (previous->isSustainNote) {
-            previous->scale.set_y(previous->scale.get_y() * Note::SUSTAIN_SIZE / previous->frameHeight);
-            previous->scale.set_y(previous->scale.get_y() / playbackRate);
-            previous->updateHitbox();
-          }
-          if (downScroll) piece->correctionOffset = 0;
-        } else if (previous->isSustainNote) {
+    const auto pieces = static_cast<int32_t>(backend::Song::sustainPieces(head->sustainLength, Conductor::stepCrochet));
+    for (int32_t k = 0; k < pieces; ++k) {
+      previous = unspawnNotes->get(unspawnNotes->length() - 1);
+      auto piece = rt::make<Note>(t + Conductor::stepCrochet * k, lane, previous, true);
+      piece->mustPress = mustPress;
+      piece->gfNote = gfNote;
+      piece->set_noteType(head->noteType);
+      piece->scrollFactor.set(0, 0);
+      piece->parent = head;
+      unspawnNotes->push(piece);
+      head->tail->push(piece);
+      piece->correctionOffset = head->get_height() * 0.5;
+      if (!pixel) {
+        if (previous->isSustainNote) {
+          previous->scale.set_y(previous->scale.get_y() * Note::SUSTAIN_SIZE / previous->frameHeight);
           previous->scale.set_y(previous->scale.get_y() / playbackRate);
           previous->updateHitbox();
         }
-        placeSide(piece);
+        if (downScroll) piece->correctionOffset = 0;
+      } else if (previous->isSustainNote) {
+        previous->scale.set_y(previous->scale.get_y() / playbackRate);
+        previous->updateHitbox();
       }
-      placeSide(head);
-      if (noteTypes->indexOf(head->noteType) < 0) noteTypes->push(head->noteType);
+      placeSide(piece);
     }
-  }
+    placeSide(head);
+    if (noteTypes->indexOf(head->noteType) < 0) noteTypes->push(head->noteType);
+  });
+  if (sustainsCut > 0)
+    RT_TRACE("Sustains cut at the song's end (" + rt::Value::exactFloat(songEnd).toText() + " ms): " +
+             rt::Value(sustainsCut).toText());
   skins.reset();
 
   if (const auto events = SONG->get("events").as<rt::DynArray>()) {

@@ -376,7 +376,7 @@ void StoryMenuState::selectWeek() {
     const rt::String suffix = Difficulty::getFilePath(rt::Value(curDifficulty));
     PlayState::storyDifficulty = curDifficulty;
     const rt::String song = playlist->get(0).toLowerCase();
-    PlayState::SONG = backend::Song::loadFromJson(song + (suffix.isNull() ? rt::String("") : suffix), song);
+    PlayState::SONG = backend::Song::loadPlayable(song + (suffix.isNull() ? rt::String("") : suffix), song);
     PlayState::campaignScore = 0;
     PlayState::campaignMisses = 0;
   } catch (const std::exception& error) {

@@ -32,7 +32,7 @@ rt::Value loadSong(const CallbackContext& c, const ScriptArgs& a) {
     name = PlayState::SONG->get("song").toText();
   }
   const int32_t difficulty = !a.given(1) || a.integer(1) == -1 ? PlayState::storyDifficulty : a.integer(1);
-  rt::Ref<rt::Record> song = backend::Song::loadFromJson(backend::Highscore::formatSong(name, difficulty), name);
+  rt::Ref<rt::Record> song = backend::Song::loadPlayable(backend::Highscore::formatSong(name, difficulty), name);
   PlayState::SONG = song;
   PlayState::storyDifficulty = difficulty;
   PlayState& game = c.game();

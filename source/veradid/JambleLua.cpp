@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <string>
@@ -48,11 +50,25 @@ void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
                  {"text", {"ignoreCheck", false}, {"deprecated", false}, {"color", static_cast<int32_t>(0xFFFFFFFF)}});
   c.staticField("customFunctions", &JambleLua::customFunctions);
   c.staticField("lastCalledScript", &JambleLua::lastCalledScript);
+  c.staticField("timeBudget", &JambleLua::timeBudget);
+  c.staticField("memoryLimit", &JambleLua::memoryLimit);
   c.constructor<rt::String>({"scriptName"});
 }
 
 rt::Ref<JambleLua::FunctionMap> JambleLua::customFunctions = rt::make<JambleLua::FunctionMap>();
 rt::Ref<JambleLua> JambleLua::lastCalledScript;
+double JambleLua::timeBudget = 1;
+double JambleLua::memoryLimit = 256.0 * 1024 * 1024;
+
+// What a state has used of its limits: kept by its allocator and read by its count hook.
+struct LuaStateLimits {
+  size_t used = 0;
+  int entered = 0;  // the game's steps and calls on the state now running, nested included
+  std::chrono::steady_clock::time_point started;  // of the outermost of them
+  bool outOfMemory = false;
+  bool outOfTime = false;
+  bool exceeded() const { return outOfMemory || outOfTime; }
+};
 
 namespace {
 
@@ -60,6 +76,58 @@ int32_t nestedDepth = 0;
 
 // The registry slot that names a state's script: its address is the key.
 char ownerKey;
+
+// ---- limits ----
+
+using Limits = LuaStateLimits;
+
+// Lua instructions between two looks at the clock.
+constexpr int kInstructionsPerCheck = 1000;
+
+// Past the memory limit a block is refused (Lua's own memory error) and the script is
+// marked for stopping; freeing and shrinking always succeed.
+void* allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
+  auto* limits = static_cast<Limits*>(ud);
+  const size_t had = block ? oldSize : 0;
+  if (newSize == 0) {
+    std::free(block);
+    limits->used -= had;
+    return nullptr;
+  }
+  if (newSize > had && static_cast<double>(limits->used - had + newSize) > JambleLua::memoryLimit) {
+    limits->outOfMemory = true;
+    return nullptr;
+  }
+  void* moved = std::realloc(block, newSize);
+  if (moved) limits->used = limits->used - had + newSize;
+  return moved;
+}
+
+Limits* limitsOf(lua_State* state) {
+  void* ud = nullptr;
+  return lua_getallocf(state, &ud) == &allocate ? static_cast<Limits*>(ud) : nullptr;
+}
+
+// Past a limit every instruction fails from then on, so no pcall of the script's own
+// keeps it running, and the error climbs out to the game's call.
+void budgetHook(lua_State* state, lua_Debug*) {
+  Limits* limits = limitsOf(state);
+  if (!limits) return;
+  if (!limits->exceeded()) {
+    if (limits->entered == 0) return;  // no step of the game's runs: nothing is timed
+    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - limits->started;
+    if (ran.count() <= JambleLua::timeBudget) return;
+    limits->outOfTime = true;
+  }
+  lua_sethook(state, &budgetHook, LUA_MASKCOUNT, 1);
+  luaL_error(state, limits->outOfMemory ? "the script ran past its memory limit" : "the script ran past its time budget");
+}
+
+int panic(lua_State* state) {
+  const char* text = lua_tostring(state, -1);
+  RT_TRACE(rt::String("Unprotected Lua error: ") + rt::String(text ? text : ""));
+  return 0;
+}
 
 // Runs body inside a protected Lua call on the state: a Lua error (out of memory, a
 // metamethod) and a thrown game error both end it and come back as the message; the
@@ -85,7 +153,11 @@ int runProtected(lua_State* state) {
 int protect(lua_State* state, const std::function<void(lua_State*)>& body, std::string* error = nullptr) {
   Protected p{&body, {}, false};
   const int base = lua_gettop(state);
+  // The time budget runs from the outermost step into the state.
+  Limits* limits = limitsOf(state);
+  if (limits && limits->entered++ == 0) limits->started = std::chrono::steady_clock::now();
   const int status = lua_cpcall(state, &runProtected, &p);
+  if (limits) --limits->entered;
   if (status != 0) {
     if (error) {
       const char* text = lua_tostring(state, -1);
@@ -180,7 +252,9 @@ void openSafeLibraries(lua_State* state) {
     lua_pushstring(state, lib.name);
     lua_call(state, 1, 0);
   }
-  // The compiler stays on; its controls do not.
+  // The compiler is off (the time budget's hook never runs inside compiled code; opening
+  // its library turned it on), and its controls are out of reach.
+  luaJIT_setmode(state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
   lua_pushnil(state);
   lua_setfield(state, LUA_GLOBALSINDEX, LUA_JITLIBNAME);
 
@@ -233,8 +307,7 @@ class LuaFunction final : public rt::Function {
     lua_State* state = script->lua;
     rt::Value result;
     std::string error;
-    ++nestedDepth;
-    ++script->running_;
+    script->enterCall();
     const int status = protect(state, [&](lua_State* s) {
       lua_rawgeti(s, LUA_REGISTRYINDEX, ref_);
       int pushed = 0;
@@ -249,14 +322,14 @@ class LuaFunction final : public rt::Function {
       }
       result = luaconvert::read(s, -1);
     }, &error);
-    --script->running_;
-    --nestedDepth;
+    script->leaveCall("function value");
     if (!error.empty() || status != 0) {
-      JambleLua::luaTrace(rt::String("ERROR (function value): ") + rt::String(error), false, false,
-                          static_cast<int32_t>(0xFFFF0000));
+      if (script->stoppedFor.isNull())
+        JambleLua::luaTrace(rt::String("ERROR (function value): ") + rt::String(error), false, false,
+                            static_cast<int32_t>(0xFFFF0000));
       result = rt::Value();
     }
-    if (script->closed && script->running_ == 0) script->closeState();
+    script->closeWhenIdle();
     return result;
   }
 
@@ -293,6 +366,8 @@ bool JambleLua::scriptFileExists(const rt::String& path) {
 
 int32_t JambleLua::nestedCalls() { return nestedDepth; }
 
+JambleLua::JambleLua() = default;
+
 JambleLua::~JambleLua() {
   if (lua) {
     lua_State* state = lua;
@@ -313,6 +388,27 @@ void JambleLua::closeState() {
   }
 }
 
+void JambleLua::enterCall() {
+  ++nestedDepth;
+  ++running_;
+}
+
+void JambleLua::leaveCall(const rt::String& func) {
+  --running_;
+  --nestedDepth;
+  if (!stoppedFor.isNull() || !limits_ || !limits_->exceeded()) return;
+  stoppedFor = limits_->outOfMemory
+                   ? "its memory limit of " + rt::Value::exactFloat(memoryLimit / (1024 * 1024)).toText() + " MB"
+                   : "its time budget of " + rt::Value::exactFloat(timeBudget).toText() + " s a call";
+  const rt::String line = "ERROR (" + func + "): " + scriptName + " was stopped: it ran past " + stoppedFor;
+  writeLine(line);
+  if (states::PlayState::instance) states::PlayState::instance->addTextToDebug(line, static_cast<int32_t>(0xFFFF0000));
+}
+
+void JambleLua::closeWhenIdle() {
+  if ((closed || !stoppedFor.isNull()) && running_ == 0) closeState();
+}
+
 void JambleLua::stop() {
   closed = true;
   if (!lua) return;
@@ -324,8 +420,11 @@ void JambleLua::stop() {
 
 void JambleLua::construct(const rt::String& script) {
   localName = script;
-  lua = luaL_newstate();
+  limits_ = std::make_unique<LuaStateLimits>();
+  lua = lua_newstate(&allocate, limits_.get());
   if (!lua) return;
+  lua_atpanic(lua, &panic);
+  lua_sethook(lua, &budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
   std::string failure;
   const int opened = protect(lua, [this](lua_State* state) {
     lua_pushlightuserdata(state, &ownerKey);
@@ -355,6 +454,10 @@ void JambleLua::construct(const rt::String& script) {
     const bool isFile = scriptFileExists(script);
     rt::String error;
     if (!load(script, isFile, error)) {
+      if (!stoppedFor.isNull()) {
+        closeState();
+        return;
+      }
       if (!error.isNull()) {
         writeLine(error);
         if (gale::Application* app = gale::Application::current(); app && app->window())
@@ -376,8 +479,7 @@ void JambleLua::construct(const rt::String& script) {
 
 bool JambleLua::load(const rt::String& script, bool isFile, rt::String& error) {
   int status = 0;
-  ++running_;
-  ++nestedDepth;
+  enterCall();
   std::string failure;
   const int ran = protect(lua, [&](lua_State* state) {
     if (isFile) {
@@ -394,12 +496,11 @@ bool JambleLua::load(const rt::String& script, bool isFile, rt::String& error) {
       else status = -status;  // no readable message
     }
   }, &failure);
-  --nestedDepth;
-  --running_;
+  leaveCall("the script's main chunk");
   if (ran != 0) status = ran;
   if (status == 0) return true;
   error = status > 0 || ran != 0 ? rt::String(failure) : rt::String();
-  if (closed && running_ == 0) closeState();
+  closeWhenIdle();
   return false;
 }
 
@@ -429,8 +530,7 @@ rt::Value JambleLua::call(const rt::String& func, rt::Args args) {
   bool failed = false;
   int callStatus = 0;
   std::string message;
-  ++nestedDepth;
-  ++running_;
+  enterCall();
   std::string protectError;
   const int ran = protect(lua, [&](lua_State* state) {
     const std::string& name = func.bytes();
@@ -460,8 +560,7 @@ rt::Value JambleLua::call(const rt::String& func, rt::Args args) {
     result = luaconvert::read(state, -1);
     lua_pop(state, 1);
   }, &protectError);
-  --running_;
-  --nestedDepth;
+  leaveCall(func);
   if (ran != 0) {
     writeLine(rt::String(protectError));
     failed = true;
@@ -478,8 +577,9 @@ rt::Value JambleLua::call(const rt::String& func, rt::Args args) {
     }
     report = rt::String("ERROR (") + func + "): " + text;
   }
-  if (!report.isNull()) luaTrace(report, false, false, static_cast<int32_t>(0xFFFF0000));
-  if (closed && running_ == 0) closeState();
+  // A script stopped at a limit has said so already.
+  if (!report.isNull() && stoppedFor.isNull()) luaTrace(report, false, false, static_cast<int32_t>(0xFFFF0000));
+  closeWhenIdle();
   if (failed || result.isNull()) return continueValue;
   return result;
 }

@@ -9,7 +9,13 @@
 // files only by relative paths inside the game folder. The game's own steps on a state
 // run protected, so no script can make them fail outside a Lua call, and no C++
 // exception crosses a Lua frame.
+//
+// Each call into a script has a time budget, checked from a count hook, and each state
+// a memory limit, kept by its allocator. A script past either is stopped: its state is
+// closed, a red line says why, and it stays listed but silent, as one that failed to
+// load. The hook needs the compiler off in these states: compiled loops never reach it.
 #include <cstdint>
+#include <memory>
 
 #include "runtime/Array.h"
 #include "runtime/Map.h"
@@ -18,6 +24,8 @@
 struct lua_State;
 
 namespace veradid {
+
+struct LuaStateLimits;
 
 class JambleLua : public rt::Object {
   RT_CLASS(JambleLua, rt::Object, "veradid.JambleLua")
@@ -44,7 +52,15 @@ class JambleLua : public rt::Object {
   // Calls into scripts nest through callbacks; deeper than this, a call is refused
   // rather than overflowing the native stack.
   static constexpr int32_t kMaxNestedCalls = 200;
+  // Seconds one call into a script may run, nested calls of the same script included,
+  // and bytes its state may hold. No real mod comes near either.
+  static double timeBudget;
+  static double memoryLimit;
+  // What the script ran past when it was stopped ("its time budget of 1 s"); null
+  // while it runs.
+  rt::String stoppedFor;
 
+  JambleLua();
   ~JambleLua() override;
   // A file path, or source text when nothing exists at that path.
   void construct(const rt::String& script);
@@ -84,7 +100,14 @@ class JambleLua : public rt::Object {
   friend class LuaFunction;
   int32_t running_ = 0;  // calls of this state now running (nested included)
   int32_t functionRefs_ = 0;
+  std::unique_ptr<LuaStateLimits> limits_;  // outlives the state, whose allocator reads it
 
+  // A call into the state begins: the outermost starts the time budget.
+  void enterCall();
+  // It ends; a script past a limit is stopped, with a red line naming what it ran past.
+  void leaveCall(const rt::String& func);
+  // Closes the state of a script stopped or past a limit once none of its calls runs.
+  void closeWhenIdle();
   void closeState();
   void setGlobals(const rt::String& script);
   void registerCallbacks();

@@ -124,9 +124,15 @@ TEST_F(LoadingScreen, ShowsItsPictureAndLabelWarmsTheSoundDecodesEveryPassThenGo
   EXPECT_FALSE(Cache::bitmapData->get("a")->destroyOnNoUse);
   EXPECT_EQ(Cache::bitmapData2->size(), 0);
   int eleven = 0;  // the mods' pictures stay in the graphic cache
-  for (const auto& [key, graphic] : *vexel::VxG::bitmap->_cache)
+  int sixteen = 0;
+  for (const auto& [key, graphic] : *vexel::VxG::bitmap->_cache) {
     if (graphic && graphic->width == 11) ++eleven;
+    if (graphic && graphic->width == 16) ++sixteen;
+  }
   EXPECT_EQ(eleven, 3);  // "a.png" is listed twice, so the first pass decodes its file twice
+  // The characters' pictures, named by every pass, are decoded by the last one only (and
+  // once more for "a.png", listed twice); beside them the loading picture.
+  EXPECT_EQ(sixteen, 1 + 3);
   std::vector<std::string> lines;
   for (const std::string& line : traces.lines())
     if (line.find("Cache.cpp") != std::string::npos) lines.push_back(line.substr(line.find(' ') + 1));

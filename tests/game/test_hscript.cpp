@@ -155,6 +155,34 @@ TEST_F(HScriptObject, ReachableByNameWithItsFields) {
   s->destroy();
 }
 
+// A script that hangs or keeps allocating in a call the play state dispatches is stopped
+// with a red line naming it and its time budget (a setting, lowered here); it stays
+// listed but silent, and the other scripts play on.
+TEST_F(HScriptObject, AScriptPastItsTimeBudgetIsStoppedAndPlayGoesOn) {
+  const double saved = scriptkit::ScriptKit::timeBudget;
+  scriptkit::ScriptKit::timeBudget = 0.05;
+  writeFile("mods/scripts/hang.hx", "function onUpdate(elapsed) {\n  while (true) {}\n}");
+  writeFile("mods/scripts/hoard.hx", "var kept = [];\nfunction onUpdate(elapsed) {\n  while (true) kept.push([1, 2, 3]);\n}");
+  writeFile("mods/scripts/fine.hx", "var updates = 0;\nfunction onUpdate(elapsed) updates++;\nfunction count() return updates;");
+  for (const char* file : {"mods/scripts/hang.hx", "mods/scripts/hoard.hx", "mods/scripts/fine.hx"}) game->initHScript(file);
+  ASSERT_EQ(game->hscriptArray->length(), 3);
+  const rt::Value elapsed[] = {rt::Value::exactFloat(0.016)};
+  game->callOnHScript("onUpdate", elapsed);
+  game->callOnHScript("onUpdate", elapsed);
+  scriptkit::ScriptKit::timeBudget = saved;
+  const std::string past = ": the script was stopped: it ran past its time budget of 0.05 s a call";
+  const auto lines = debugLines();
+  EXPECT_TRUE(contains(lines, "ERROR (onUpdate) - mods/scripts/hang.hx:2" + past)) << (lines.empty() ? "" : lines[0]);
+  EXPECT_TRUE(contains(lines, "ERROR (onUpdate) - mods/scripts/hoard.hx:3" + past));
+  EXPECT_EQ(lines.size(), 2u);  // once each: silent afterwards
+  EXPECT_EQ(game->hscriptArray->length(), 3);
+  EXPECT_TRUE(game->hscriptArray->get(0)->isDestroyed());
+  EXPECT_TRUE(game->hscriptArray->get(1)->isDestroyed());
+  auto count = game->hscriptArray->get(2)->executeFunction("count");
+  ASSERT_TRUE(count && count->succeeded);
+  EXPECT_EQ(count->returnValue, rt::Value(2));
+}
+
 TEST_F(HScriptObject, TheErrorHookNamesTheScriptAndFunctionWithTheFirstLine) {
   auto previous = scriptkit::ScriptKit::setErrorHook(&HScript::reportOnDebugText);
   auto s = hx("function later() throw 'went wrong\\nmore detail'; function give() return later;");

@@ -363,6 +363,56 @@ TEST_F(LuaScript, AScriptThatStopsItselfMidCallIsClosedWhenTheCallReturns) {
   EXPECT_EQ(s->lua, nullptr);
 }
 
+// A script that hangs or keeps taking memory is stopped with a red line naming it and
+// what it ran past; it stays listed, silent, as one that failed to load, and the others
+// play on. The limits are settings: lowered here so each case ends at once.
+TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
+  const double savedBudget = JambleLua::timeBudget, savedLimit = JambleLua::memoryLimit;
+  const auto ranPast = [](const char* what) {
+    return std::string(what) == "time" ? "its time budget of 0.05 s a call" : "its memory limit of 8 MB";
+  };
+  offer("callAgain", [](rt::Args) { return JambleLua::lastCalledScript->call("spin"); });
+  struct Case { const char* name; const char* code; const char* what; const char* during; };
+  const Case cases[] = {
+      {"spin", "function onCreate() while true do end end", "time", "onCreate"},
+      {"top", "while true do end", "time", "the script's main chunk"},
+      // Its own pcall cannot keep it running, nor can a coroutine.
+      {"caught", "function onCreate() while true do pcall(function() while true do end end) end end", "time", "onCreate"},
+      {"coroutine", "function onCreate() coroutine.wrap(function() while true do end end)() end", "time", "onCreate"},
+      // Stopped in a call nested inside its own call; the outer one ends too.
+      {"nested", "function spin() while true do end end\nfunction onCreate() callAgain() end", "time", "spin"},
+      {"tables", "function onCreate() local t = {} while true do t[#t + 1] = {1, 2, 3} end end", "memory", "onCreate"},
+      {"caughtMemory", "function onCreate() local t = {} while true do pcall(function() t[#t + 1] = string.rep('x', 4096) end) end end",
+       "memory", "onCreate"},
+      {"oneBlock", "big = string.rep('x', 64 * 1024 * 1024)", "memory", "the script's main chunk"},
+  };
+  for (const Case& c : cases) {
+    const bool time = std::string(c.what) == "time";
+    JambleLua::timeBudget = time ? 0.05 : 30;
+    JambleLua::memoryLimit = time ? savedLimit : 8 * 1024 * 1024;
+    const std::string file = std::string("mods/scripts/") + c.name + ".lua";
+    writeFile(file, std::string("created = true\n") + c.code);
+    const int32_t listed = game->luaArray->length();
+    auto s = script(file);
+    EXPECT_EQ(s->lua, nullptr) << c.name;
+    EXPECT_FALSE(s->closed) << c.name;
+    EXPECT_EQ(game->luaArray->length(), listed + 1) << c.name;
+    EXPECT_EQ(s->stoppedFor.text(), ranPast(c.what)) << c.name;
+    EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue) << c.name;
+    const std::string line = "ERROR (" + std::string(c.during) + "): " + file + " was stopped: it ran past " + ranPast(c.what);
+    EXPECT_TRUE(contains(debugLines(), line)) << c.name << ": " << (debugLines().empty() ? "" : debugLines().front());
+    EXPECT_TRUE(alerts.empty()) << c.name;
+    EXPECT_EQ(JambleLua::nestedCalls(), 0) << c.name;
+  }
+  JambleLua::timeBudget = savedBudget;
+  JambleLua::memoryLimit = savedLimit;
+  // The next script, and every later call, run as before.
+  auto after = script("count = 0\nfunction onUpdate() count = count + 1 end");
+  game->callOnLuas("onUpdate");
+  EXPECT_EQ(eval(after, "return count"), rt::Value(1));
+  EXPECT_TRUE(after->stoppedFor.isNull());
+}
+
 TEST_F(LuaScript, NumbersGivenAsTextTakeTheirShortestForm) {
   std::vector<std::string> seen;
   offer("asText", [&](rt::Args args) {

@@ -168,16 +168,28 @@ TEST_F(MainMenu, TheStoryEntryPlaysTheLanguagesSongAtTheSecondDifficultyWithoutA
   }
 }
 
-TEST_F(MainMenu, AStoryChartThatCannotBeReadIsReportedAndAFreshMenuOpens) {
-  gametest::writeText("mods/data/kessolin/kessolin.json", "not a chart");
-  openMenu();
-  rt::TraceCapture traces;
-  gametest::pressAccept();
-  ASSERT_TRUE(framesUntil([&] { return current<MainMenuState>() && current<MainMenuState>() != menu; }, 150));
-  EXPECT_FALSE(current<MainMenuState>()->selectedSomethin);
-  bool reported = false;
-  for (const auto& line : traces.lines()) reported |= line.find("ERROR WHILE LOADING CHART:") != std::string::npos;
-  EXPECT_TRUE(reported);
+TEST_F(MainMenu, AStoryChartThatCannotBeReadOrPlayedIsReportedAndAFreshMenuOpens) {
+  const struct {
+    std::string chart, reason;
+  } cases[] = {
+      {"not a chart", "kessolin.json"},
+      {gametest::millionNoteChart(), gametest::kMillionNoteRefusal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    gametest::writeText("mods/data/kessolin/kessolin.json", c.chart);
+    PlayState::SONG = nullptr;
+    openMenu();
+    rt::TraceCapture traces;
+    gametest::pressAccept();
+    ASSERT_TRUE(framesUntil([&] { return current<MainMenuState>() && current<MainMenuState>() != menu; }, 150));
+    EXPECT_FALSE(current<MainMenuState>()->selectedSomethin);
+    EXPECT_FALSE(PlayState::SONG);
+    bool reported = false;
+    for (const auto& line : traces.lines())
+      reported |= line.find("ERROR WHILE LOADING CHART:") != std::string::npos && line.find(c.reason) != std::string::npos;
+    EXPECT_TRUE(reported);
+  }
 }
 
 TEST_F(MainMenu, ALoadingPictureWithoutItsAnimationStartsTheStoryRightAfterTheFlicker) {

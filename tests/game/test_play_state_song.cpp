@@ -7,6 +7,7 @@
 
 #include "game/support/PlayStateTest.h"
 #include "runtime/Json.h"
+#include "runtime/Trace.h"
 #include "source/backend/BaseStage.h"
 
 namespace {
@@ -103,6 +104,73 @@ TEST_F(SongGeneration, ASustainMakesOnePiecePerStepPlusOneStartingAtTheHead) {
   sections(R"([{"mustHitSection": true, "sectionNotes": [[1000, 0, 312.5]]}])");
   play();
   EXPECT_DOUBLE_EQ(game->unspawnNotes->get(1)->correctionOffset, 0);
+}
+
+// One note held for a billion ms in a chart of about 150 bytes made eight million pieces.
+TEST_F(SongGeneration, ASustainEndsWithTheSongWithOneLineSaySo) {
+  const auto linesSaying = [](const rt::TraceCapture& trace, const char* what) {
+    std::vector<std::string> found;
+    for (const auto& line : trace.lines())
+      if (line.find(what) != std::string::npos) found.push_back(line);
+    return found;
+  };
+  struct Case { const char* song; double end; };
+  // The prelude's instrumental lasts 4 s; without one the song ends a section (four
+  // beats, 2 s at 120 a minute) after its last note.
+  for (const Case& c : {Case{"Prelude", 4000}, Case{"No Such Song", 2500 + 2000}}) {
+    rt::TraceCapture trace;
+    sections(R"([{"mustHitSection": true, "sectionNotes": [[0, 0, 1e9], [500, 1, 1e9], [2500, 2, 0]]}])");
+    PlayState::SONG->set("song", c.song);
+    play();
+    const double step = backend::Conductor::stepCrochet;
+    ASSERT_DOUBLE_EQ(step, 125) << c.song;
+    const auto notes = heads();
+    ASSERT_EQ(notes.size(), 3u) << c.song;
+    EXPECT_DOUBLE_EQ(notes[0]->sustainLength, c.end) << c.song;
+    EXPECT_DOUBLE_EQ(notes[1]->sustainLength, c.end - 500) << c.song;
+    EXPECT_EQ(notes[0]->tail->length(), std::floor(c.end / step) + 1) << c.song;
+    EXPECT_EQ(notes[1]->tail->length(), std::floor((c.end - 500) / step) + 1) << c.song;
+    EXPECT_LE(notes[0]->tail->get(notes[0]->tail->length() - 1)->strumTime, c.end) << c.song;
+    EXPECT_EQ(game->unspawnNotes->length(), 3 + notes[0]->tail->length() + notes[1]->tail->length());
+    const auto said = linesSaying(trace, "Sustains cut at the song's end");
+    ASSERT_EQ(said.size(), 1u) << c.song;
+    EXPECT_NE(said[0].find("(" + std::to_string(static_cast<int>(c.end)) + " ms): 2"), std::string::npos) << said[0];
+  }
+  // A sustain within the song keeps its length and says nothing.
+  rt::TraceCapture quiet;
+  sections(R"([{"mustHitSection": true, "sectionNotes": [[1000, 0, 312.5]]}])");
+  play();
+  EXPECT_DOUBLE_EQ(heads()[0]->sustainLength, 312.5);
+  EXPECT_TRUE(linesSaying(quiet, "Sustains cut").empty());
+  // Still more pieces than a song can have (a step of 15 microseconds): play makes no
+  // notes at all, and says so once. The song list refuses such a chart first.
+  rt::TraceCapture refused;
+  sections(R"([{"mustHitSection": true, "sectionNotes": [[0, 0, 1e9], [10, 1, 0]]}])");
+  PlayState::SONG->set("bpm", 1e6);
+  play();
+  EXPECT_EQ(game->unspawnNotes->length(), 0);
+  EXPECT_EQ(linesSaying(refused, "more than a song can have: none are played").size(), 1u);
+  frame();
+  EXPECT_EQ(rt::Ref<vexel::VxState>(game), vexel::VxG::get_state());
+}
+
+// A null, a number or a text among the sections stands as an empty section: the song
+// plays, its later sections in their places.
+TEST_F(SongGeneration, ASectionThatIsNotARecordIsPassedOverAndTheSongPlays) {
+  writeFile("mods/data/prelude/prelude.json", R"({"song": {"song": "Prelude", "bpm": 120, "speed": 1, "events": [], "notes": [
+      {"mustHitSection": true, "sectionNotes": [[100, 0, 0]]}, null, 3, "text",
+      {"mustHitSection": false, "sectionNotes": [[8100, 1, 0]]}]}})");
+  chart();
+  play();
+  const auto notes = heads();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_TRUE(notes[0]->mustPress);
+  EXPECT_FALSE(notes[1]->mustPress);
+  EXPECT_DOUBLE_EQ(notes[1]->strumTime, 8100);
+  // Five sections of four beats each in the tempo map.
+  EXPECT_DOUBLE_EQ(backend::Conductor::beatToSeconds(16), 8000);
+  EXPECT_TRUE(runUntil([] { return backend::Conductor::songPosition > 200; }, 4000));
+  EXPECT_EQ(rt::Ref<vexel::VxState>(game), vexel::VxG::get_state());
 }
 
 TEST_F(SongGeneration, TheScrollTypeCombinesTheChartSpeedWithTheSetting) {

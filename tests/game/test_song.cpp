@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/support/SongModelState.h"
 #include "game/support/TestAssets.h"
@@ -65,7 +66,55 @@ TEST_F(SongTest, TextIsTrimmedAndCutAfterItsLastBrace) {
   // No chart anywhere, and a chart without its root key.
   EXPECT_NE(thrownText([] { Song::loadFromJson("missing", "nowhere"); }), "");
   gametest::writeText("assets/shared/data/d/d.json", R"({"notsong": {}})");
-  EXPECT_EQ(thrownText([] { Song::loadFromJson("d", "d"); }), "Null Object Reference");
+  EXPECT_EQ(thrownText([] { Song::loadFromJson("d", "d"); }), "assets/shared/data/d/d.json: no \"song\" record");
+}
+
+TEST_F(SongTest, AChartThatCannotLoadNamesItsFileAndItsFirstRealProblem) {
+  struct Case { const char* text; const char* problem; };
+  const Case cases[] = {
+      {"", "the file is empty"},
+      {" \n\t ", "the file is empty"},
+      {R"({"song": null})", "no \"song\" record"},
+      {R"({"song": [1, 2]})", "no \"song\" record"},
+      {R"({"song": {"bpm": 100}})", "no notes"},
+      {R"({"song": {"notes": null, "bpm": 100}})", "no notes"},
+      {R"({"song": {"notes": 7}})", "\"notes\" is not a list"},
+      // Cut short: the cut after the last brace would read it as ending at line 3.
+      {"{\"song\": {\n  \"bpm\": 100,\n  \"x\": {},\n  \"notes\": [[0, 1, 0],",
+       "Invalid JSON at line 4, column 23: the text ends inside an array opened at line 4, column 12"},
+      {"{\"song\": {\"notes\": [],\n  \"bpm\": 100,\n  \"speed\": {\"a\": 1",
+       "the text ends inside an object opened at line 3, column 12"},
+      {R"({"song": {"notes": [}})", "Invalid JSON at line 1, column 21: unexpected '}'"},
+  };
+  for (const Case& c : cases) {
+    gametest::writeText("mods/data/broken/broken.json", c.text);
+    const std::string thrown = thrownText([] { Song::loadFromJson("broken", "broken"); });
+    EXPECT_EQ(thrown.rfind("mods/data/broken/broken.json: ", 0), 0u) << c.text << " gave: " << thrown;
+    EXPECT_NE(thrown.find(c.problem), std::string::npos) << c.text << " gave: " << thrown;
+  }
+  // The events file has no notes of its own.
+  gametest::writeText("mods/data/broken/events.json", R"({"song": {"events": []}})");
+  EXPECT_EQ(json(Song::loadFromJson("events", "broken")->get("events")), "[]");
+}
+
+TEST_F(SongTest, ASectionThatIsNotARecordStandsEmptyWithOneLineNamingItsIndex) {
+  rt::TraceCapture trace;
+  // No events: the old layout's conversion walks the sections too.
+  gametest::writeText("mods/data/holes/holes.json", chartText(R"("bpm": 100, "notes": [
+      {"sectionNotes": [[0, 1, 0]]}, null, 12, "text", {"sectionNotes": [[9000, 2, 0], [9100, -1, "Hey!", "", ""]]}])"));
+  auto chart = Song::loadFromJson("holes", "holes");
+  const rt::Value sections = chart->get("notes");
+  ASSERT_EQ(rt::Reflect::field(sections, "length"), rt::Value(5));
+  for (int i : {1, 2, 3}) EXPECT_EQ(json(at(sections, i)), R"({"sectionNotes":[]})") << i;
+  EXPECT_EQ(json(rt::Reflect::field(at(sections, 4), "sectionNotes")), "[[9000,2,0]]");
+  EXPECT_EQ(json(chart->get("events")), R"([[9100,[["Hey!","",""]]]])");
+  std::vector<std::string> lines;
+  for (const auto& line : trace.lines())
+    if (line.find("is not a record") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("mods/data/holes/holes.json: section 1 is not a record (null)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("section 2 is not a record (12)"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("section 3 is not a record (text)"), std::string::npos) << lines[2];
 }
 
 TEST_F(SongTest, OldChartsGetTheirThirdCharacterAndEventsMovedOut) {

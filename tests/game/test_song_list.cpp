@@ -341,6 +341,29 @@ TEST_F(SongListTest, AMissingChartShowsTheErrorUntilTheSelectionOrDifficultyChan
   EXPECT_FALSE(list->missingText->visible);
 }
 
+// A chart that would make more notes than a song can have is refused where it is chosen;
+// one held note as long as a billion ms plays, its sustain cut where the song ends.
+TEST_F(SongListTest, AChartOfTooManyNotesIsRefusedAndOneEndlessSustainPlays) {
+  gametest::writeText("mods/data/kessolin/kessolin.json", gametest::millionNoteChart());
+  openPlayableWeek();
+  gametest::pressAccept();
+  ASSERT_TRUE(list->missingText->visible);
+  EXPECT_EQ(list->missingText->text.text(), std::string("ERROR WHILE LOADING CHART:\n") + gametest::kMillionNoteRefusal);
+  EXPECT_FALSE(states::PlayState::SONG);  // not kept
+  EXPECT_EQ(rt::Ref<vexel::VxState>(list), vexel::VxG::get_state());
+  EXPECT_FALSE(pendingState<vexel::VxState>());
+
+  const std::string endless =
+      R"({"song": {"song": "Kessolin", "bpm": 120, "speed": 1, "notes": [{"sectionNotes": [[0, 0, 1e9]]}]}})";
+  EXPECT_LT(endless.size(), 150u);
+  gametest::writeText("mods/data/kessolin/kessolin.json", endless);
+  Transitions::skipNextTransIn = true;  // switch at once, so the next state is there to read
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+  EXPECT_TRUE(pendingState<states::PlayState>());
+}
+
 TEST_F(SongListTest, AcceptStartsTheChosenSongOutsideStoryMode) {
   openPlayableWeek();
   states::PlayState::isStoryMode = true;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -113,17 +115,6 @@ TEST_F(RenderThreadQueue, GLAnswersComeFromTheContextAndFencesWorkThroughTheQueu
 
 namespace {
 
-// The child leaves the parent's window and context behind on purpose, which the leak
-// check at exit would count: under the sanitizers only the queue's own exit step runs.
-[[noreturn]] void leaveForkedChild(int code) {
-#ifdef VX_SANITIZE
-  gale::RenderThread::finish();
-  std::_Exit(code);
-#else
-  std::exit(code);
-#endif
-}
-
 // Death tests fork: the child has no render thread, so its GL calls must run in place
 // (without a context, answering nothing) and its exit must not wait for the thread.
 TEST(RenderThreadDeathTest, AForkedChildsCallsRunInPlaceAndItsExitDoesNotWait) {
@@ -133,13 +124,39 @@ TEST(RenderThreadDeathTest, AForkedChildsCallsRunInPlaceAndItsExitDoesNotWait) {
       {
         GLint side = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-        leaveForkedChild(side == 0 && !gale::RenderThread::running() ? 3 : 4);
+        std::exit(side == 0 && !gale::RenderThread::running() ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
   // The parent's thread is untouched.
   GLint side = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
   EXPECT_GE(side, 1024);
+}
+
+// The exit steps registered before a fork belong to the parent: the driver's join its
+// threads, which a forked child does not have (their stacks may already be gone there,
+// so the join crashes, or not, by how the threads were made). A child's exit skips them
+// all, after flushing its output.
+pid_t gParent = 0;
+
+TEST(RenderThreadDeathTest, AForkedChildsExitSkipsTheStepsRegisteredBeforeTheFork) {
+  vxtest::window();
+  gParent = ::getpid();
+  static const bool registered = [] {
+    std::atexit([] {
+      if (::getpid() != gParent) std::abort();
+    });
+    return true;
+  }();
+  (void)registered;
+  EXPECT_EXIT(
+      {
+        static char buffer[64];
+        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+        std::fputs("flushed", stderr);  // still in the buffer at the exit
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "flushed");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "support/Headless.h"
 #include "support/ThrownText.h"
+#include "platform/prism/Font.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/TextField.h"
 
@@ -203,6 +204,44 @@ TEST(PrismTextField, PixelsShowTheGlyphsInTheirColour) {
   huge->width = 4000;
   huge->height = 4000;
   EXPECT_TRUE(huge->renderedPixels());
+}
+
+// A font the fuzz run found: glyphs thousands of pixels a side, which took a gigabyte
+// and half a minute to render for the corner a field showed.
+class GiantGlyphFont : public prism::Font {
+  RT_CLASS(GiantGlyphFont, prism::Font, "tests.GiantGlyphFont")
+ public:
+  void construct() {
+    prism::Font::construct("Giant Glyphs");
+    __fromFile(VX_FUZZ_CORPUS "/font/huge-glyphs");
+  }
+};
+RT_REGISTER(GiantGlyphFont)
+void GiantGlyphFont::bind(rt::ClassBuilder<GiantGlyphFont>& c) { c.constructor<>(); }
+
+TEST(PrismTextField, AGlyphTooLargeForAnyFieldHasNoInk) {
+  const auto inked = [](const rt::Ref<prism::BitmapData>& px) {
+    int count = 0;
+    for (int32_t y = 0; y < px->get_height(); ++y)
+      for (int32_t x = 0; x < px->get_width(); ++x) count += px->getPixel32(x, y) != 0;
+    return count;
+  };
+  // A solid block at 3,000 pixels is nine million pixels of coverage; at 1,000 it draws.
+  auto giant = field("\u2588", 3000);
+  giant->width = giant->height = 64;
+  ASSERT_TRUE(giant->renderedPixels());
+  EXPECT_EQ(inked(giant->renderedPixels()), 0);
+  auto large = field("\u2588", 1000);
+  large->width = large->height = 64;
+  EXPECT_GT(inked(large->renderedPixels()), 0);
+
+  prism::Font::registerFontClass(&GiantGlyphFont::staticClass());
+  auto found = field("AVA fi", 18);
+  found->defaultTextFormat->font = "Giant Glyphs";
+  found->defaultTextFormat->bold = true;
+  found->defaultTextFormat->italic = true;
+  ASSERT_TRUE(found->renderedPixels());
+  EXPECT_EQ(inked(found->renderedPixels()), 0);
 }
 
 TEST(PrismTextField, GlyphsOfOneFaceAreKeptApartBySizeAndStyle) {

@@ -176,6 +176,22 @@ TEST(JsonRead, ErrorsNameTheLineAndColumn) {
   EXPECT_EQ(msg.rfind("Invalid JSON", 0), 0u) << msg;
 }
 
+TEST(JsonRead, ATextCutShortNamesTheInnermostStructureItLeftOpen) {
+  struct Case { const char* text; const char* want; };
+  for (const Case& c : {
+           Case{"{\n  \"song\": {\n    \"notes\": {\"a\": 1", "the text ends inside an object opened at line 3, column 14"},
+           Case{"{\"a\": [1, 2,", "line 1, column 13: the text ends inside an array opened at line 1, column 7"},
+           Case{"{\"a\": [1, {}], \"b\"", "inside an object opened at line 1, column 1"},
+       }) {
+    const std::string msg = thrownText([&] { Json::parse(c.text); });
+    EXPECT_EQ(msg.rfind("Invalid JSON at ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.want), std::string::npos) << c.text << " gave: " << msg;
+  }
+  // Other faults keep their own wording, and a string left open names where it began.
+  EXPECT_NE(thrownText([] { Json::parse("{\"a\": x}"); }).find("unexpected 'x'"), std::string::npos);
+  EXPECT_NE(thrownText([] { Json::parse("[\"abc"); }).find("line 1, column 2: unterminated string"), std::string::npos);
+}
+
 TEST(JsonRead, DeepNestingFailsCleanly) {
   std::string deep(100000, '[');
   std::string msg = thrownText([&] { Json::parse(deep); });

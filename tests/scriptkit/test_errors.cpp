@@ -112,6 +112,56 @@ TEST_F(KitErrors, DestroyDuringACallWaitsForTheCallToEnd) {
   EXPECT_FALSE(k->exists(rt::String("g")));
 }
 
+// A call that runs past the time budget (a setting, lowered here) fails, whatever the
+// script catches, and the interpreter whose code ran past it stops; the others go on.
+TEST_F(KitErrors, ACallPastItsTimeBudgetFailsAndItsInterpreterStops) {
+  const double saved = ScriptKit::timeBudget;
+  ScriptKit::timeBudget = 0.05;
+  const std::string past = "the script was stopped: it ran past its time budget of 0.05 s a call";
+  struct Case { const char* name; const char* code; int line; };
+  const Case calls[] = {
+      {"loop", "function f() {\n  while (true) {}\n}", 2},
+      {"doWhile", "function f() {\n  do {} while (true);\n}", 2},
+      {"caught", "function f() {\n  while (true) { try { while (true) {} } catch (e:Dynamic) {} }\n}", 2},
+      {"allocating", "function f() {\n  var a = [];\n  while (true) a.push([1, 2, 3]);\n}", 3},
+      {"recursing", "function g(n) return n < 2 ? n : g(n - 1) + g(n - 2);\nfunction f() return g(60);", 1},
+      {"forIn", "function f() {\n  var a = [0];\n  for (x in a) a.push(x);\n}", 3},
+      // The code that ran past it is another interpreter's, named by the fault; the one
+      // whose call it was goes on.
+      {"other", "function f() return spinner();", 2},
+  };
+  auto spinning = kit("function spin() {\n  for (i in 0...2000000000) {}\n}\nspin");
+  for (const Case& c : calls) {
+    auto k = kit(c.code);
+    if (std::string(c.name) == "other") k->set(rt::String("spinner"), spinning->returnValue);
+    auto r = k->call(rt::String("f"));
+    EXPECT_FALSE(r->succeeded) << c.name;
+    ASSERT_EQ(r->exceptions->length(), 1) << c.name;
+    EXPECT_EQ(r->exceptions->get(0)->message.text(), "hscript:" + std::to_string(c.line) + ": " + past) << c.name;
+    if (std::string(c.name) == "other") {
+      EXPECT_FALSE(k->isDestroyed());
+      EXPECT_TRUE(spinning->isDestroyed());
+    } else {
+      EXPECT_TRUE(k->isDestroyed()) << c.name;
+      EXPECT_FALSE(k->exists(rt::String("f"))) << c.name;
+    }
+  }
+  // Top-level code, and a function the engine calls while no script runs.
+  auto top = kit("var n = 0;\nwhile (true) n++;");
+  EXPECT_EQ(top->parsingException->message.text(), "hscript:2: " + past);
+  EXPECT_TRUE(top->isDestroyed());
+  auto held = kit("() -> {\n  while (true) {}\n}");
+  EXPECT_TRUE(rt::call(held->returnValue, {}).isNull());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0]->message.text(), "hscript:2: " + past);
+  EXPECT_TRUE(held->isDestroyed());
+  // Each call has a budget of its own: calls that together run longer pass.
+  auto quick = kit("function f() { for (i in 0...1000) {} return 1; }");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(quick->call(rt::String("f"))->succeeded);
+  ScriptKit::timeBudget = saved;
+  EXPECT_EQ(kittest::run("var t = 0; for (i in 0...1000) t += i; t"), "Int 499500");
+}
+
 TEST_F(KitErrors, CyclesThroughCapturedVariablesAreFreedWithTheInterpreter) {
   // Each run makes a function that holds the variable holding it; releasing the
   // interpreter empties those cells (the leak checker of the sanitizer run sees the rest).

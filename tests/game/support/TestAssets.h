@@ -33,6 +33,17 @@ inline void writeText(const std::string& path, const std::string& text) {
   rt::FileSystem::writeText(path, text);
 }
 
+// A chart of "Kessolin" that makes 1,000,998 notes, four times what a song may have: 999
+// held for a quarter of a second at a step of a quarter of a millisecond (60,000 beats a
+// minute), each head with its 1,001 pieces, all within the song's two seconds.
+inline std::string millionNoteChart() {
+  std::string chart = R"({"song": {"song": "Kessolin", "bpm": 60000, "speed": 1, "events": [], "notes": [{"sectionNotes": [)";
+  for (int i = 0; i < 999; ++i) chart += (i ? ",[" : "[") + std::to_string(i) + ",0,250]";
+  return chart + "]}]}}";
+}
+inline constexpr const char* kMillionNoteRefusal =
+    "The chart makes 1000998 notes, more than the 250000 a song can have";
+
 class TestLibraries {
  public:
   struct Entry {

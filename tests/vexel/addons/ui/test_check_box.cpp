@@ -52,7 +52,9 @@ TEST_F(CheckBox, AClickTogglesCallsBackThenReportsBeforeItsButtonDoes) {
       EXPECT_EQ(h.params, c->params);
       clicks.push_back(h.data);
     }
-    if (h.name == "click_button") EXPECT_EQ(h.sender.as<addons::ui::VxUIButton>(), c->button);
+    if (h.name == "click_button") {
+      EXPECT_EQ(h.sender.as<addons::ui::VxUIButton>(), c->button);
+    }
   }
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_TRUE(clicks[0].asBool());
