@@ -128,12 +128,15 @@ rt::Ref<rt::Array<rt::Ref<ScriptKit>>> ScriptKit::global() {
 const std::vector<String>& ScriptKit::notAllowedClasses() {
   // Program entry and crash handler (writes reports, ends the process); save slots
   // (write wherever their folder argument points); file dialogs (write any file the
-  // player can be talked into choosing).
+  // player can be talked into choosing); the script hosts, whose settings are the scripts'
+  // own time and memory limits.
   static const std::vector<String> names = {
       String("Main"),
       String("vexel.util.VxSave"),
       String("vexel.util._VxSave.VxSharedObject"),
       String("prism.net.FileReference"),
+      String("scriptkit.ScriptKit"),
+      String("veradid.JambleLua"),
   };
   return names;
 }
