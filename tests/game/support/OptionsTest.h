@@ -1,0 +1,82 @@
+#pragma once
+// The base of the options screens' tests: the menu screen test's folder, libraries,
+// manual mixer and save folder, the default save bound there, the hub opened at once
+// (no fade) and its pages over it, keys held for a time, the menu sounds counted and the
+// saves read back from disk as a new run would read them.
+#include <SDL2/SDL.h>
+
+#include "game/support/MenuScreenTest.h"
+#include "game/support/MenuSounds.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/CoolUtil.h"
+#include "source/backend/Controls.h"
+#include "source/options/OptionsState.h"
+#include "vexel/util/VxSave.h"
+
+namespace gametest {
+
+class OptionsTest : public MenuScreenTest {
+ protected:
+  rt::Ref<options::OptionsState> hub;
+  int32_t selected_ = 0;
+  bool controllerMode_ = false;
+
+  void SetUp() override {
+    MenuScreenTest::SetUp();
+    prefs.bindSave();
+    selected_ = options::OptionsState::curSelected;
+    options::OptionsState::curSelected = 0;
+    controllerMode_ = backend::Controls::instance->controllerMode;
+    backend::Controls::instance->controllerMode = false;
+  }
+  void TearDown() override {
+    hub = nullptr;
+    MenuScreenTest::TearDown();
+    options::OptionsState::curSelected = selected_;
+    backend::Controls::instance->controllerMode = controllerMode_;
+  }
+
+  // The hub current and created, without its fade in, so keys reach it at once.
+  rt::Ref<options::OptionsState> openHub() {
+    hub = rt::make<options::OptionsState>();
+    open(hub);
+    return hub;
+  }
+  // The page open over the hub after the hub's next update.
+  template <class T>
+  rt::Ref<T> openPage() {
+    if (!hub) openHub();
+    auto page = rt::make<T>();
+    hub->openSubState(page);
+    frame();
+    return page;
+  }
+  // Held for that many frames after the one it went down in, then let go.
+  static void hold(SDL_Keycode sym, int32_t frames, int32_t ms = 17) {
+    keyEvent(SDL_KEYDOWN, sym);
+    frame(ms);
+    for (int32_t i = 0; i < frames; ++i) frame(ms);
+    keyEvent(SDL_KEYUP, sym);
+    frame(ms);
+  }
+
+  // The default save and the binds' slot read afresh from disk.
+  static rt::Value savedPreference(const char* name) {
+    vexel::util::VxSharedObject::forgetAllForTesting();
+    auto save = rt::make<vexel::util::VxSave>();
+    save->bind("prefs", "Quillhart/Solvenna");
+    return rt::Reflect::field(save->data, name);
+  }
+  static rt::Ref<backend::BindList> savedBind(const char* device, const char* action) {
+    vexel::util::VxSharedObject::forgetAllForTesting();
+    auto slot = rt::make<vexel::util::VxSave>();
+    slot->bind("controls_v3", backend::CoolUtil::getSavePath());
+    auto map = rt::Reflect::field(slot->data, device).as<rt::MapBase>();
+    if (!map) return nullptr;
+    for (const auto& [key, value] : map->entries())
+      if (key.toText() == action) return backend::BindList::convertFrom(value);
+    return nullptr;
+  }
+};
+
+}  // namespace gametest
