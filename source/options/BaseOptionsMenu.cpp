@@ -43,6 +43,7 @@ void BaseOptionsMenu::bind(rt::ClassBuilder<BaseOptionsMenu>& c) {
   c.method("addOption", &BaseOptionsMenu::addOption, {"option"});
   c.method("changeSelection", &BaseOptionsMenu::changeSelection, {{"change", 0}});
   c.method("update", &BaseOptionsMenu::update, {"elapsed"});
+  c.method("destroy", &BaseOptionsMenu::destroy);
   c.method("updateTextFrom", &BaseOptionsMenu::updateTextFrom, {"option"});
   c.method("reloadCheckboxes", &BaseOptionsMenu::reloadCheckboxes);
   c.method("bindingKeyUpdate", &BaseOptionsMenu::bindingKeyUpdate, {"elapsed"});
@@ -190,6 +191,7 @@ void BaseOptionsMenu::placeDescription() {
 
 void BaseOptionsMenu::update(double elapsed) {
   MusicBeatSubstate::update(elapsed);
+  volumeKeys_.update();
   if (bindingKey) {
     bindingKeyUpdate(elapsed);
     return;
@@ -223,6 +225,11 @@ void BaseOptionsMenu::update(double elapsed) {
   }
 
   if (nextAccept > 0) nextAccept--;
+}
+
+void BaseOptionsMenu::destroy() {
+  volumeKeys_.finish();
+  MusicBeatSubstate::destroy();
 }
 
 void BaseOptionsMenu::changeValue(const rt::Ref<Option>& option, double elapsed) {
@@ -300,6 +307,7 @@ void BaseOptionsMenu::reloadCheckboxes() {
 // ---- key capture ----
 
 void BaseOptionsMenu::openBinding() {
+  volumeKeys_.cancel();
   const capture::Overlay overlay = capture::open(*this, "Rebinding " + curOption->name);
   bindingBlack = overlay.black;
   bindingText = overlay.heading;
@@ -350,7 +358,7 @@ void BaseOptionsMenu::closeBinding() {
   bindingBlack = nullptr;
   bindingText = nullptr;
   bindingText2 = nullptr;
-  backend::ClientPrefs::toggleVolumeKeys(true);
+  volumeKeys_.request();
 }
 
 void BaseOptionsMenu::updateBind(rt::String text, rt::Ref<Option> option) {

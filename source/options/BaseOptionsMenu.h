@@ -54,6 +54,7 @@ class BaseOptionsMenu : public backend::MusicBeatSubstate {
   rt::Ref<Option> addOption(rt::Ref<Option> option);
   virtual void changeSelection(int32_t change = 0);
   void update(double elapsed) override;
+  void destroy() override;
   void updateTextFrom(rt::Ref<Option> option);
   void reloadCheckboxes();
 
@@ -73,6 +74,8 @@ class BaseOptionsMenu : public backend::MusicBeatSubstate {
   // Stores the name as the bind of the device in use, through the row's working pair
   // and its writer.
   void storeBind(Option& row, const rt::String& name);
+
+  capture::VolumeKeysBack volumeKeys_{false};
 };
 
 }  // namespace options

@@ -51,6 +51,7 @@ void ControlsSubState::bind(rt::ClassBuilder<ControlsSubState>& c) {
   c.field("timeForMoving", &ControlsSubState::timeForMoving);
   c.field("colorTween", &ControlsSubState::colorTween);
   c.method("update", &ControlsSubState::update, {"elapsed"});
+  c.method("destroy", &ControlsSubState::destroy);
   c.method("createTexts", &ControlsSubState::createTexts);
   c.method("addCenteredText", &ControlsSubState::addCenteredText, {"text", "option", "id"});
   c.method("addKeyText", &ControlsSubState::addKeyText, {"text", "option", "id"});
@@ -347,7 +348,13 @@ void ControlsSubState::swapMode() {
   createTexts();
 }
 
+void ControlsSubState::destroy() {
+  volumeKeys_.finish();
+  MusicBeatSubstate::destroy();
+}
+
 void ControlsSubState::update(double elapsed) {
+  volumeKeys_.update();
   if (timeForMoving > 0) {
     // The key that opened the page does nothing here.
     timeForMoving = std::max(0.0, timeForMoving - elapsed);
@@ -389,6 +396,7 @@ void ControlsSubState::acceptRow() {
     return;
   }
   if (option->length() < 4) return;
+  volumeKeys_.cancel();
   const capture::Overlay overlay = capture::open(*this, "Rebinding " + option->get(3).toText());
   bindingBlack = overlay.black;
   bindingText = overlay.heading;
@@ -439,8 +447,8 @@ void ControlsSubState::closeBinding() {
   bindingBlack = nullptr;
   bindingText = nullptr;
   bindingText2 = nullptr;
-  // A changed volume bind works at once.
-  ClientPrefs::reloadVolumeKeys();
+  // A changed volume bind works as soon as the key that bound it is let go.
+  volumeKeys_.request();
 }
 
 void ControlsSubState::updateBind(int32_t num, const rt::String& text) {

@@ -11,6 +11,7 @@
 #include "source/backend/MusicBeatSubstate.h"
 #include "source/objects/Alphabet.h"
 #include "source/objects/AttachedSprite.h"
+#include "source/options/KeyCapture.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/tweens/VxTween.h"
@@ -52,6 +53,7 @@ class ControlsSubState : public backend::MusicBeatSubstate {
 
   void construct();
   void update(double elapsed) override;
+  void destroy() override;
 
   void createTexts();
   void addCenteredText(rt::Ref<objects::Alphabet> text, rt::Ref<Row> option, int32_t id);
@@ -72,6 +74,7 @@ class ControlsSubState : public backend::MusicBeatSubstate {
   rt::Ref<rt::Array<int32_t>> bindList(const rt::String& bind, bool create) const;
   rt::String slotName(int32_t code) const;
   // A menu row's text: gliding up and down only, rows 140 apart.
+  capture::VolumeKeysBack volumeKeys_{true};
   rt::Ref<objects::Alphabet> menuText(double x, double y, const rt::String& name, bool bold = false);
 };
 

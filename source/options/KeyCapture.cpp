@@ -62,6 +62,27 @@ void close(vexel::group::VxTypedGroup& page, const Overlay& overlay) {
   }
 }
 
+void VolumeKeysBack::request() {
+  pending_ = true;
+  update();
+}
+
+void VolumeKeysBack::update() {
+  if (!pending_ || (VxG::keys && VxG::keys->checkStatus(rt::Value(VxKey::ANY), kPressed))) return;
+  finish();
+}
+
+void VolumeKeysBack::finish() {
+  if (!pending_) return;
+  pending_ = false;
+  restore();
+}
+
+void VolumeKeysBack::restore() const {
+  if (reload_) backend::ClientPrefs::reloadVolumeKeys();
+  else backend::ClientPrefs::toggleVolumeKeys(true);
+}
+
 bool cancelHeld() { return keyHeld(VxKey::ESCAPE) || buttonHeld(VxGamepadInputID::B); }
 
 bool deleteHeld() { return keyHeld(VxKey::BACKSPACE) || buttonHeld(VxGamepadInputID::BACK); }

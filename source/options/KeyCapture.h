@@ -26,6 +26,27 @@ Overlay open(vexel::group::VxTypedGroup& page, const rt::String& heading);
 // Destroys the three and takes their slots out of the page.
 void close(vexel::group::VxTypedGroup& page, const Overlay& overlay);
 
+// The engine's volume keys back on when a capture ends, once no key is held: the sound
+// front end acts on a volume key's release, so the key just bound (or held to cancel)
+// is let go while they are still off, and binding a volume key changes no volume.
+class VolumeKeysBack {
+ public:
+  // reload: take the volume binds over first (the key remapping page).
+  explicit VolumeKeysBack(bool reload) : reload_(reload) {}
+  void request();
+  // A new capture opened: the keys stay off.
+  void cancel() { pending_ = false; }
+  // Each update of the page, after the engine's input and sound steps.
+  void update();
+  // At once (the page ends).
+  void finish();
+
+ private:
+  void restore() const;
+  bool reload_;
+  bool pending_ = false;
+};
+
 // ESCAPE or a gamepad's B held; BACKSPACE or a gamepad's BACK held.
 bool cancelHeld();
 bool deleteHeld();

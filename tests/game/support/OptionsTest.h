@@ -7,6 +7,7 @@
 
 #include "game/support/MenuScreenTest.h"
 #include "game/support/MenuSounds.h"
+#include "support/VirtualController.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/Controls.h"
@@ -14,6 +15,38 @@
 #include "vexel/util/VxSave.h"
 
 namespace gametest {
+
+// A PS4 pad ("Wireless Controller", so "[" and "]" name its square and triangle) plugged
+// in with its triggers at rest, pulled out when this ends; its inputs reach the game at
+// its next frame.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    device_ = vxtest::attachVirtualController("Wireless Controller");
+    pad_ = device_ < 0 ? nullptr : SDL_JoystickOpen(device_);
+    for (int axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) setAxis(axis, -32768);
+  }
+  ~VirtualPad() {
+    if (pad_) SDL_JoystickClose(pad_);
+    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+    vxtest::app().poll();
+  }
+  VirtualPad(const VirtualPad&) = delete;
+  VirtualPad& operator=(const VirtualPad&) = delete;
+  explicit operator bool() const { return pad_ != nullptr; }
+  void setButton(SDL_GameControllerButton button, bool down) {
+    if (pad_) SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0);
+    vxtest::app().poll();
+  }
+  void setAxis(int axis, int16_t value) {
+    if (pad_) SDL_JoystickSetVirtualAxis(pad_, axis, value);
+    vxtest::app().poll();
+  }
+
+ private:
+  int device_ = -1;
+  SDL_Joystick* pad_ = nullptr;
+};
 
 class OptionsTest : public MenuScreenTest {
  protected:
@@ -58,6 +91,14 @@ class OptionsTest : public MenuScreenTest {
     for (int32_t i = 0; i < frames; ++i) frame(ms);
     keyEvent(SDL_KEYUP, sym);
     frame(ms);
+  }
+
+  // The button goes down in one frame and up in the next.
+  static void tap(VirtualPad& pad, SDL_GameControllerButton button) {
+    pad.setButton(button, true);
+    frame();
+    pad.setButton(button, false);
+    frame();
   }
 
   // The default save and the binds' slot read afresh from disk.
