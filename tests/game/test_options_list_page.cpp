@@ -442,3 +442,22 @@ TEST_F(KeyBindRow, ALongKeyNameIsSqueezedToTheWidestAKeyNameIsDrawn) {
   EXPECT_DOUBLE_EQ(page->row("Key")->child->scaleX, 1);
   EXPECT_EQ(page->grpTexts->length, 3);
 }
+
+TEST_F(OptionsListPage, OnALongPageTheDescriptionNeverCoversTheSelectedRow) {
+  auto gameplay = openPage<options::GameplaySettingsSubState>();
+  frames(40);
+  const auto& box = gameplay->descBox;
+  EXPECT_NEAR(box->y + box->get_height(), vexel::VxG::height - 5, 1);  // on the bottom, as a rule
+  press(SDLK_UP);  // the last row, whose letters reach the bottom of the view
+  frames(10);
+  const auto last = label(gameplay, 7);
+  ASSERT_EQ(gameplay->curOption->name, "Sustains as One Note");
+  double glyphTop = 1e9;
+  for (const auto& letter : *last->letters) glyphTop = std::min(glyphTop, letter->y - letter->offset->y);
+  EXPECT_LE(box->y + box->get_height(), glyphTop);
+  EXPECT_GE(box->y, 0);
+  show();
+  EXPECT_GT(inkOf(*last), 20);  // the row itself is seen
+  press(SDLK_DOWN);
+  EXPECT_NEAR(box->y + box->get_height(), vexel::VxG::height - 5, 1);
+}
