@@ -83,7 +83,7 @@ def options_files(work, ogg):
     # The hub's entries stand at x 10 from y 230 to 600; the pages' rows from y 60 down,
     # over "menuBG full" (1100 x 620, centred).
     files[images + "options box.png"] = panel(0, 190, 700, 470).png()
-    files[images + "options box2.png"] = panel(130, 40, 1060, 560, PAGE_PANEL, frame=(90, 50, 1100, 620)).png()
+    files[images + "options box2.png"] = panel(130, 40, 1060, 628, PAGE_PANEL, frame=(90, 50, 1100, 620)).png()
     png, xml = banner()
     files[images + "optionstxt.png"] = png
     files[images + "optionstxt.xml"] = xml
