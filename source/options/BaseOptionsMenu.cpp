@@ -349,31 +349,17 @@ void BaseOptionsMenu::openBinding() {
 
 void BaseOptionsMenu::bindingKeyUpdate(double elapsed) {
   const bool gamepad = controllerMode();
-  if (capture::cancelHeld()) {
-    holdingEsc += elapsed;
-    if (holdingEsc > capture::kHoldToAct) {
-      playMenuSound("cancelMenu");
-      closeBinding();
-    }
-    return;
+  const capture::Step step = capture::step(holdingEsc, elapsed, gamepad);
+  if (step.kind == capture::Step::Waiting) return;
+  if (step.kind == capture::Step::Deleted) {
+    storeBind(*curOption, "NONE");
+    updateBind(capture::displayName("NONE", gamepad));
+  } else if (step.kind == capture::Step::Bound) {
+    const rt::String name = capture::storedName(step.code, gamepad);
+    storeBind(*curOption, name);
+    updateBind(capture::displayName(name, gamepad));
   }
-  if (capture::deleteHeld()) {
-    holdingEsc += elapsed;
-    if (holdingEsc > capture::kHoldToAct) {
-      storeBind(*curOption, "NONE");
-      updateBind(capture::displayName("NONE", gamepad));
-      playMenuSound("cancelMenu");
-      closeBinding();
-    }
-    return;
-  }
-  holdingEsc = 0;
-  const int32_t code = gamepad ? capture::capturedButton() : capture::capturedKey();
-  if (code == -1) return;
-  const rt::String name = capture::storedName(code, gamepad);
-  storeBind(*curOption, name);
-  updateBind(capture::displayName(name, gamepad));
-  playMenuSound("confirmMenu");
+  playMenuSound(step.kind == capture::Step::Bound ? "confirmMenu" : "cancelMenu");
   closeBinding();
 }
 

@@ -217,7 +217,10 @@ void ControlsSubState::createTexts() {
   curOptions = rt::make<rt::Array<int32_t>>();
   curOptionsValid = rt::make<rt::Array<int32_t>>();
   for (const rt::Ref<Group>& group : {grpDisplay, grpBlacks, grpOptions, grpBinds}) {
-    group->forEachAliveDo([](const rt::Ref<vexel::VxBasic>& member) { member->destroy(); });
+    // From a copy: a member's destroy takes its slot out of the group.
+    const auto members = group->members->copy();
+    for (const rt::Ref<vexel::VxBasic>& member : *members)
+      if (member && vexel::group::VxTypedGroup::isLiving(*member)) member->destroy();
     group->clear();
   }
 
@@ -406,38 +409,23 @@ void ControlsSubState::acceptRow() {
 }
 
 void ControlsSubState::bindingUpdate(double elapsed) {
+  const capture::Step step = capture::step(holdingEsc, elapsed, !onKeyboardMode);
+  if (step.kind == capture::Step::Waiting) return;
   const int32_t column = curAlt ? 1 : 0;
   const rt::String bind = selectedRow()->get(2).toText();
-  if (capture::cancelHeld()) {
-    holdingEsc += elapsed;
-    if (holdingEsc > capture::kHoldToAct) {
-      playMenuSound("cancelMenu");
-      closeBinding();
-    }
-    return;
+  if (step.kind == capture::Step::Deleted) {
+    if (const rt::Ref<rt::Array<int32_t>> list = bindList(bind, false)) writeSlot(*list, column, -1);
+    ClientPrefs::clearInvalidKeys(bind);
+    updateBind(2 * curSelected + column, slotName(-1));
+  } else if (step.kind == capture::Step::Bound) {
+    const rt::Ref<rt::Array<int32_t>> list = bindList(bind, true);
+    writeSlot(*list, column, step.code);
+    // One slot of a bind per key; other binds may share it.
+    if (slotOf(list, 1 - column) == step.code) list->set(1 - column, -1);
+    ClientPrefs::clearInvalidKeys(bind);
+    for (int32_t n = 0; n < 2; n++) updateBind(2 * curSelected + n, slotName(slotOf(list, n)));
   }
-  if (capture::deleteHeld()) {
-    holdingEsc += elapsed;
-    if (holdingEsc > capture::kHoldToAct) {
-      if (const rt::Ref<rt::Array<int32_t>> list = bindList(bind, false)) writeSlot(*list, column, -1);
-      ClientPrefs::clearInvalidKeys(bind);
-      updateBind(2 * curSelected + column, slotName(-1));
-      playMenuSound("cancelMenu");
-      closeBinding();
-    }
-    return;
-  }
-  holdingEsc = 0;
-  const int32_t code = onKeyboardMode ? capture::capturedKey() : capture::capturedButton();
-  if (code == -1) return;
-
-  const rt::Ref<rt::Array<int32_t>> list = bindList(bind, true);
-  writeSlot(*list, column, code);
-  // One slot of a bind per key; other binds may share it.
-  if (slotOf(list, 1 - column) == code) list->set(1 - column, -1);
-  ClientPrefs::clearInvalidKeys(bind);
-  for (int32_t n = 0; n < 2; n++) updateBind(2 * curSelected + n, slotName(slotOf(list, n)));
-  playMenuSound("confirmMenu");
+  playMenuSound(step.kind == capture::Step::Bound ? "confirmMenu" : "cancelMenu");
   closeBinding();
 }
 

@@ -1,5 +1,7 @@
 #include "source/options/KeyCapture.h"
 
+#include <utility>
+
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/InputFormatter.h"
 #include "source/backend/MenuSound.h"
@@ -86,6 +88,17 @@ void VolumeKeysBack::restore() const {
 bool cancelHeld() { return keyHeld(VxKey::ESCAPE) || buttonHeld(VxGamepadInputID::B); }
 
 bool deleteHeld() { return keyHeld(VxKey::BACKSPACE) || buttonHeld(VxGamepadInputID::BACK); }
+
+Step step(double& holdingEsc, double elapsed, bool gamepad) {
+  for (const auto& [held, acts] : {std::pair{cancelHeld(), Step::Cancelled}, std::pair{deleteHeld(), Step::Deleted}}) {
+    if (!held) continue;
+    holdingEsc += elapsed;
+    return {holdingEsc > kHoldToAct ? acts : Step::Waiting};
+  }
+  holdingEsc = 0;
+  const int32_t code = gamepad ? capturedButton() : capturedKey();
+  return code == -1 ? Step{} : Step{Step::Bound, code};
+}
 
 int32_t capturedKey() {
   if (!VxG::keys) return -1;

@@ -51,6 +51,16 @@ class VolumeKeysBack {
 bool cancelHeld();
 bool deleteHeld();
 
+// What one update of a capture comes to. Holding the cancel or the delete control adds
+// to the held time (one count for both, reset only when neither is held) until it acts;
+// otherwise the key or input this update binds, if any, on the device being edited.
+struct Step {
+  enum Kind { Waiting, Cancelled, Deleted, Bound };
+  Kind kind = Waiting;
+  int32_t code = -1;
+};
+Step step(double& holdingEsc, double elapsed, bool gamepad);
+
 // The key code this frame binds, or -1: a key going down other than ESCAPE and
 // BACKSPACE, else ESCAPE or BACKSPACE coming up (a tap).
 int32_t capturedKey();

@@ -4,13 +4,10 @@
 
 #include <vector>
 
-#include "game/support/AcceptKey.h"
-#include "game/support/PlayStateTest.h"
-#include "game/support/PrefsState.h"
+#include "game/support/PlayThroughTest.h"
 #include "platform/gale/Window.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/CoolUtil.h"
-#include "source/backend/CustomFadeTransition.h"
 #include "source/objects/StrumNote.h"
 #include "source/options/BaseOptionsMenu.h"
 #include "source/options/ControlsSubState.h"
@@ -32,39 +29,19 @@ using Key = vexel::input::keyboard::VxKey;
 
 // The game from its title screen into the options and back, then a new run of it: real
 // key events, real frames on the test clock, the saves in a folder of their own.
-class OptionsPlayThrough : public gametest::PlayStateTest {
+class OptionsPlayThrough : public gametest::PlayThroughTest {
  protected:
-  gametest::PrefsState prefs;
   int32_t optionsSelected_ = 0;
 
   void SetUp() override {
-    PlayStateTest::SetUp();
-    vexel::VxG::keys->reset();
+    PlayThroughTest::SetUp();
     gale::Window::setDisplayRefreshRateForTesting(60);
     optionsSelected_ = OptionsState::curSelected;
     OptionsState::curSelected = 0;
   }
   void TearDown() override {
-    vexel::VxG::keys->reset();
-    backend::CustomFadeTransition::finishCallback = rt::Value();
-    vexel::addons::transition::VxTransitionableState::skipNextTransIn = false;
     OptionsState::curSelected = optionsSelected_;
-    PlayStateTest::TearDown();
-  }
-  template <class T>
-  static rt::Ref<T> current() {
-    return rt::dynamicCast<T>(vexel::VxG::get_state());
-  }
-  // The screen is current and its fade in is over, so keys reach it.
-  template <class T>
-  bool reach(double limitMs = 5000) {
-    return runUntil([] { return current<T>() && !current<T>()->subState; }, limitMs);
-  }
-  void tap(SDL_Keycode key) {
-    gametest::keyEvent(SDL_KEYDOWN, key);
-    frame();
-    gametest::keyEvent(SDL_KEYUP, key);
-    frame();
+    PlayThroughTest::TearDown();
   }
   // The hub's entry opened; its page is the hub's overlay.
   rt::Ref<vexel::VxSubState> enter(int32_t entry) {
