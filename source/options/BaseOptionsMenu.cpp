@@ -180,9 +180,7 @@ rt::Ref<Option> BaseOptionsMenu::addOption(rt::Ref<Option> option) {
 
 void BaseOptionsMenu::changeSelection(int32_t change) {
   const int32_t count = optionsArray->length();
-  curSelected += change;
-  if (curSelected < 0) curSelected = count - 1;
-  if (curSelected >= count) curSelected = 0;
+  curSelected = substates::rowrules::wrapped(curSelected + change, count);
 
   descText->set_text(optionsArray->get(curSelected)->description);
   placeDescription();

@@ -10,6 +10,7 @@
 #include "source/backend/MenuSound.h"
 #include "source/backend/Paths.h"
 #include "source/options/KeyCapture.h"
+#include "source/substates/RowRules.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/display/VxBackdrop.h"
 #include "vexel/addons/display/VxGridOverlay.h"
@@ -298,11 +299,7 @@ rt::String ControlsSubState::slotName(int32_t code) const {
 }
 
 void ControlsSubState::updateText(int32_t move) {
-  if (move != 0) {
-    curSelected += move;
-    if (curSelected < 0) curSelected = curOptions->length() - 1;
-    else if (curSelected >= curOptions->length()) curSelected = 0;
-  }
+  if (move != 0) curSelected = substates::rowrules::wrapped(curSelected + move, curOptions->length());
   const int32_t selected = curOptionsValid->get(curSelected);
   int32_t correction = 0;
   if (selected < 3) correction = 3 - selected;

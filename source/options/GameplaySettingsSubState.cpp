@@ -33,11 +33,7 @@ void GameplaySettingsSubState::construct() {
 
   const rt::Ref<Option> hitsound =
       row("Hitsound Volume", "Funny notes does \"Tick!\" when you hit them.", "hitsoundVolume", "percent");
-  hitsound->scrollSpeed = 1.6;
-  hitsound->minValue = rt::Value::exactFloat(0);
-  hitsound->maxValue = 1;
-  hitsound->changeValue = rt::Value::exactFloat(0.1);
-  hitsound->decimals = 1;
+  hitsound->stepInTenths();
   hitsound->onChange = rt::bindWeak(this, &GameplaySettingsSubState::onChangeHitsoundVolume);
 
   const rt::Ref<Option> safeFrames =

@@ -103,6 +103,14 @@ void Option::construct(const rt::String& rowName, const rt::String& rowDescripti
   }
 }
 
+void Option::stepInTenths() {
+  scrollSpeed = 1.6;
+  minValue = rt::Value::exactFloat(0);
+  maxValue = 1;
+  changeValue = rt::Value::exactFloat(0.1);
+  decimals = 1;
+}
+
 rt::Value Option::readValue() const { return rt::call(getValue, {}); }
 
 void Option::writeValue(const rt::Value& value) const { rt::callWith(setValue, value); }

@@ -40,6 +40,10 @@ class Option : public rt::Object {
   void construct(const rt::String& name, const rt::String& description, const rt::String& variable,
                  const rt::String& type = "bool", rt::Ref<rt::Array<rt::String>> options = nullptr);
 
+  // A percent row that moves in tenths: steps of 0.1 from 0 to 1, 1.6 a second held, one
+  // decimal kept.
+  void stepInTenths();
+
   // A key-bind pair: the `VxKey` name and the `VxGamepadInputID` name, "NONE" for none.
   static rt::Ref<rt::Record> keyPair(const rt::String& keyboard = "NONE", const rt::String& gamepad = "NONE");
 

@@ -13,6 +13,7 @@
 #include "source/states/LoadingState.h"
 #include "source/states/MainMenuState.h"
 #include "source/states/PlayState.h"
+#include "source/substates/RowRules.h"
 #include "vexel/VxG.h"
 #include "vexel/sound/VxSound.h"
 
@@ -91,9 +92,7 @@ void OptionsState::create() {
 
 void OptionsState::changeSelection(int32_t change) {
   const int32_t count = options->length();
-  curSelected += change;
-  if (curSelected < 0) curSelected = count - 1;
-  if (curSelected >= count) curSelected = 0;
+  curSelected = substates::rowrules::wrapped(curSelected + change, count);
 
   int32_t i = 0;
   for (const rt::Ref<vexel::VxBasic>& member : *grpOptions->members) {

@@ -71,11 +71,7 @@ void VisualsUISubState::construct() {
   };
   const rt::Ref<Option> splashes =
       row("Note Splash Opacity", "How much transparent should the Note Splashes be.", "splashAlpha", "percent");
-  splashes->scrollSpeed = 1.6;
-  splashes->minValue = rt::Value::exactFloat(0);
-  splashes->maxValue = 1;
-  splashes->changeValue = rt::Value::exactFloat(0.1);
-  splashes->decimals = 1;
+  splashes->stepInTenths();
   row("Hide HUD", "If checked, hides most HUD elements.", "hideHud", "bool");
   row("Pause Screen Song:", "What song do you prefer for the Pause Screen?", "pauseMusic", "string",
       rt::Array<rt::String>::of({"None", "Morning Lull", "Dusk Lull"}))

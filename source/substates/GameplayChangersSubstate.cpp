@@ -154,9 +154,7 @@ rt::Ref<GameplayOption> GameplayChangersSubstate::getOptionByName(const rt::Stri
 
 void GameplayChangersSubstate::changeSelection(int32_t change) {
   const int32_t count = optionsArray->length();
-  curSelected += change;
-  if (curSelected < 0) curSelected = count - 1;
-  if (curSelected >= count) curSelected = 0;
+  curSelected = rowrules::wrapped(curSelected + change, count);
 
   int32_t k = 0;
   for (const auto& member : *grpOptions->members) {

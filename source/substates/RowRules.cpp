@@ -32,12 +32,13 @@ double stepped(const rt::String& kind, double value, double step, const rt::Valu
   return vexel::math::VxMath::roundDecimal(next, decimals);
 }
 
-int32_t nextChoice(int32_t current, int32_t count, bool back) {
-  int32_t n = current + (back ? -1 : 1);
-  if (n < 0) n = count - 1;
-  if (n >= count) n = 0;
-  return n;
+int32_t wrapped(int32_t index, int32_t count) {
+  if (index < 0) index = count - 1;
+  if (index >= count) index = 0;
+  return index;
 }
+
+int32_t nextChoice(int32_t current, int32_t count, bool back) { return wrapped(current + (back ? -1 : 1), count); }
 
 rt::String valueText(const rt::String& displayFormat, const rt::Value& value, const rt::Value& defaultValue,
                      bool percent) {

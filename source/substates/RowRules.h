@@ -27,6 +27,9 @@ double bounded(double value, const rt::Value& minValue, const rt::Value& maxValu
 double stepped(const rt::String& kind, double value, double step, const rt::Value& minValue,
                const rt::Value& maxValue, int32_t decimals);
 
+// A list index moved past either end of a list of count entries: below the first it is
+// the last, past the last it is the first.
+int32_t wrapped(int32_t index, int32_t count);
 // The choice one place back or on from the current one, wrapping at both ends.
 int32_t nextChoice(int32_t current, int32_t count, bool back);
 
