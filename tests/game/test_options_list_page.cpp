@@ -66,6 +66,20 @@ class ProbePage : public BaseOptionsMenu {
   static const char* device() { return backend::Controls::instance->controllerMode ? "gamepad" : "keyboard"; }
 };
 
+// One row whose kind is spelled with a capital: no kind the page knows.
+class OddKindPage : public BaseOptionsMenu {
+ public:
+  int32_t changes = 0;
+  void construct() {
+    auto row = addOption(rt::make<Option>("Frames", "", "safeFrames", "Float"));
+    row->onChange = rt::closure([this](rt::Args) {
+      ++changes;
+      return rt::Value();
+    });
+    BaseOptionsMenu::construct();
+  }
+};
+
 class EmptyPage : public BaseOptionsMenu {
  public:
   void construct() { BaseOptionsMenu::construct(); }
@@ -460,4 +474,16 @@ TEST_F(OptionsListPage, OnALongPageTheDescriptionNeverCoversTheSelectedRow) {
   EXPECT_GT(inkOf(*last), 20);  // the row itself is seen
   press(SDLK_DOWN);
   EXPECT_NEAR(box->y + box->get_height(), vexel::VxG::height - 5, 1);
+}
+
+TEST_F(OptionsListPage, AKindSpelledWithACapitalChangesNothingButStillAnswersAPress) {
+  ClientPrefs::data->safeFrames = 5;
+  auto odd = openPage<OddKindPage>();
+  frames(4);
+  EXPECT_EQ(odd->curOption->get_type(), "Float");
+  EXPECT_EQ(odd->curOption->get_text(), "5");  // shown as a value row
+  press(SDLK_RIGHT);
+  EXPECT_DOUBLE_EQ(ClientPrefs::data->safeFrames, 5);
+  EXPECT_EQ(odd->changes, 1);
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu"), 1);
 }
