@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/options/ControlsSubState.h"
 #include "vexel/VxG.h"
+#include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
@@ -294,4 +296,22 @@ TEST_F(ControlsPage, APS4PadsSquareAndTriangleShowItsGlyphsInGamepadModeOnly) {
   EXPECT_EQ(shown()[0], "]");
   auto triangle = rt::dynamicCast<objects::Alphabet>(page->grpBinds->members->get(0));
   EXPECT_EQ(triangle->letters->get(0)->image, "alphabet_padglyphs");
+}
+
+TEST_F(ControlsPage, APadInASlotAfterAnEmptyOneIsStillHeard) {
+  auto first = std::make_unique<gametest::VirtualPad>();
+  gametest::VirtualPad second;
+  ASSERT_TRUE(*first && second) << SDL_GetError();
+  frames(2);
+  first.reset();  // its slot stays empty; the second pad keeps the slot after it
+  frames(2);
+  ASSERT_EQ(vexel::VxG::gamepads->get_numActiveGamepads(), 1);
+  ASSERT_FALSE(vexel::VxG::gamepads->getByID(0));
+  openControls();
+  press(SDLK_LCTRL);
+  press(SDLK_RETURN);
+  ASSERT_TRUE(page->binding);
+  tap(second, SDL_CONTROLLER_BUTTON_Y);
+  EXPECT_FALSE(page->binding);
+  EXPECT_EQ(ClientPrefs::gamepadBinds->get("note_left")->get(0), 3);
 }
