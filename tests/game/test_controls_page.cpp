@@ -301,6 +301,7 @@ TEST_F(ControlsPage, APS4PadsSquareAndTriangleShowItsGlyphsInGamepadModeOnly) {
 TEST_F(ControlsPage, APadInASlotAfterAnEmptyOneIsStillHeard) {
   auto first = std::make_unique<gametest::VirtualPad>();
   gametest::VirtualPad second;
+
   ASSERT_TRUE(*first && second) << SDL_GetError();
   frames(2);
   first.reset();  // its slot stays empty; the second pad keeps the slot after it

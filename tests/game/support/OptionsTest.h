@@ -22,13 +22,16 @@ namespace gametest {
 class VirtualPad {
  public:
   VirtualPad() {
-    device_ = vxtest::attachVirtualController("Wireless Controller");
-    pad_ = device_ < 0 ? nullptr : SDL_JoystickOpen(device_);
+    const int device = vxtest::attachVirtualController("Wireless Controller");
+    pad_ = device < 0 ? nullptr : SDL_JoystickOpen(device);
+    if (pad_) id_ = SDL_JoystickInstanceID(pad_);
     for (int axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) setAxis(axis, -32768);
   }
   ~VirtualPad() {
     if (pad_) SDL_JoystickClose(pad_);
-    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+    // By its instance: the device index of a pad moves down when one before it goes.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (id_ >= 0 && SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
     vxtest::app().poll();
   }
   VirtualPad(const VirtualPad&) = delete;
@@ -44,8 +47,8 @@ class VirtualPad {
   }
 
  private:
-  int device_ = -1;
   SDL_Joystick* pad_ = nullptr;
+  SDL_JoystickID id_ = -1;
 };
 
 class OptionsTest : public MenuScreenTest {
