@@ -120,7 +120,30 @@ void Application::notifyExit(int32_t code) {
   RenderThread::finish();
 }
 
+namespace {
+// What a modal dialog keeps from the game.
+bool isUserInput(uint32_t type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void Application::handleEvent(const SDL_Event& event) {
+  if (Input::current().modal() && isUserInput(event.type)) return;
   switch (event.type) {
     case SDL_QUIT:
       quit(0);
@@ -139,7 +162,7 @@ void Application::handleEvent(const SDL_Event& event) {
       key.scancode = event.key.keysym.scancode;
       key.modifiers = event.key.keysym.mod;
       key.repeat = event.key.repeat != 0;
-      Input::current().onKey.dispatch(key);
+      Input::current().key(key);
       break;
     }
     case SDL_TEXTINPUT:
@@ -152,12 +175,11 @@ void Application::handleEvent(const SDL_Event& event) {
       else if (event.button.button == SDL_BUTTON_MIDDLE) button = MouseButton::Middle;
       else if (event.button.button == SDL_BUTTON_RIGHT) button = MouseButton::Right;
       else break;  // side buttons have no events of their own
-      Input::current().onMouseButton.dispatch(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
-                                              event.button.y);
+      Input::current().mouseButton(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
       break;
     }
     case SDL_MOUSEMOTION:
-      Input::current().onMouseMove.dispatch(event.motion.x, event.motion.y);
+      Input::current().mouseMove(event.motion.x, event.motion.y);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

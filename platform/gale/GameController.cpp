@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gale/Input.h"
+
 namespace gale {
 
 namespace {
@@ -79,7 +81,7 @@ void GameController::close() {
 }
 
 double GameController::value(int32_t control) const {
-  if (!connected() || control < 0 || control >= controlCount_) return 0;
+  if (!connected() || control < 0 || control >= controlCount_ || Input::current().modal()) return 0;
   if (mapped_) {
     if (control < kAxes) return axisValue(SDL_GameControllerGetAxis(handle_, static_cast<SDL_GameControllerAxis>(control)));
     return SDL_GameControllerGetButton(handle_, kButtonOrder[control - kAxes]) ? 1.0 : 0.0;

@@ -41,8 +41,8 @@ class GameController : public rt::Object {
   bool mapped() const { return mapped_; }
   // The number of controls, fixed for the controller's life; the first kAxes are axes.
   int32_t controlCount() const { return controlCount_; }
-  // The control's state as of SDL's last event pump; 0 outside 0..controlCount()-1 and
-  // once the controller is gone.
+  // The control's state as of SDL's last event pump; 0 outside 0..controlCount()-1,
+  // once the controller is gone and while a modal dialog is open (Input::modal).
   double value(int32_t control) const;
 
  private:

@@ -52,6 +52,15 @@ bool isHeadlessDriver(const char* name) {
 
 std::string textOf(const rt::String& s) { return s.isNull() ? std::string() : s.bytes(); }
 
+// An X or Wayland display a message box could show on, found as their clients find one.
+bool anyDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec);
+}
+
 }  // namespace
 
 double System::clockMs() {
@@ -126,7 +135,8 @@ void System::alert(const rt::String& message, const rt::String& title) {
   }
   const std::string text = message.text();
   const std::string caption = title.text();
-  if (!isHeadless() &&
+  // Without a display SDL's last resort, a zenity process, could only fail, and noisily.
+  if (!isHeadless() && anyDisplay() &&
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0) {
     return;
   }

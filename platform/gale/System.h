@@ -39,7 +39,8 @@ class System {
   // True when the video driver has no display to show anything on (offscreen or
   // dummy): alerts then go to standard error instead of a message box.
   static bool isHeadless();
-  // A message box without a parent window (or standard error when headless).
+  // A message box without a parent window (or standard error when headless or without
+  // any display).
   static void alert(const rt::String& message, const rt::String& title);
   // Tests read alerts: while set, every alert (the window's too) goes only to this.
   // An empty function restores the message box.

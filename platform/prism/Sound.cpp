@@ -1,5 +1,6 @@
 #include "platform/prism/Sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -32,9 +33,17 @@ void URLRequest::bind(rt::ClassBuilder<URLRequest>& c) {
   c.constructor<rt::String>({"url"});
 }
 
+RT_REGISTER(SampleBuffer)
+void SampleBuffer::bind(rt::ClassBuilder<SampleBuffer>& c) {
+  c.field("sampleRate", &SampleBuffer::sampleRate);
+  c.field("channels", &SampleBuffer::channels);
+  c.field("data", &SampleBuffer::data);
+}
+
 RT_REGISTER(Sound)
 void Sound::bind(rt::ClassBuilder<Sound>& c) {
   c.field("buffer", &Sound::buffer);
+  c.readOnly("sampleBuffer", &Sound::get_sampleBuffer);
   c.readOnly("length", &Sound::get_length);
   c.readOnly("id3", &Sound::get_id3);
   c.readOnly("isBuffering", &Sound::get_isBuffering);
@@ -114,6 +123,39 @@ void SoundChannel::stop() {
   __audioSource->onComplete.remove(completeId_);
   __audioSource->stop();
   keepPlaying(rt::Ref<SoundChannel>(this), false);
+}
+
+rt::Ref<SampleBuffer> SampleBuffer::fromPcm(const gale::PcmData& pcm) {
+  auto out = rt::make<SampleBuffer>();
+  out->sampleRate = pcm.sampleRate;
+  out->channels = pcm.channels;
+  std::vector<uint8_t>& bytes = out->data->data();
+  bytes.resize(pcm.samples.size() * 2);
+  uint8_t* at = bytes.data();
+  for (float f : pcm.samples) {
+    // Exact in doubles: a float times 32767 needs 39 bits, so adding the half rounds nothing.
+    const double scaled = static_cast<double>(f) * 32767.0;
+    double v = std::trunc(scaled + std::copysign(0.5, scaled));
+    v = f == f ? std::clamp(v, -32768.0, 32767.0) : 0.0;
+    const auto word = static_cast<uint16_t>(static_cast<int16_t>(v));
+    *at++ = static_cast<uint8_t>(word & 0xFF);
+    *at++ = static_cast<uint8_t>(word >> 8);
+  }
+  return out;
+}
+
+rt::Ref<SampleBuffer> Sound::get_sampleBuffer() {
+  const std::shared_ptr<const gale::PcmData> pcm = buffer ? buffer->pcm : nullptr;
+  if (!pcm) {
+    samples_ = nullptr;
+    samplesOf_.reset();
+    return nullptr;
+  }
+  if (!samples_ || samplesOf_.lock() != pcm) {
+    samples_ = SampleBuffer::fromPcm(*pcm);
+    samplesOf_ = pcm;
+  }
+  return samples_;
 }
 
 void Sound::construct(rt::Ref<URLRequest> stream) {

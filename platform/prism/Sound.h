@@ -9,6 +9,7 @@
 #include "platform/gale/AudioBuffer.h"
 #include "platform/gale/AudioSource.h"
 #include "platform/prism/EventDispatcher.h"
+#include "runtime/Bytes.h"
 #include "runtime/Record.h"
 
 namespace prism {
@@ -60,12 +61,26 @@ class URLRequest : public rt::Object {
   void construct(rt::String url = nullptr) { this->url = std::move(url); }
 };
 
+// A sound's decoded samples as 16-bit signed values (float x 32767, rounded half away
+// from zero, clamped), little-endian and interleaved frame after frame: for readers that
+// walk the raw frames, as a waveform picture does.
+class SampleBuffer : public rt::Object {
+  RT_CLASS(SampleBuffer, rt::Object, "prism.media.SampleBuffer")
+ public:
+  int32_t sampleRate = 0;
+  int32_t channels = 0;
+  rt::Ref<rt::Bytes> data = rt::make<rt::Bytes>();
+
+  static rt::Ref<SampleBuffer> fromPcm(const gale::PcmData& pcm);
+};
+
 class Sound : public EventDispatcher {
   RT_CLASS(Sound, EventDispatcher, "prism.media.Sound")
  public:
   static constexpr const char* COMPLETE = "complete";
   static constexpr const char* ID3 = "id3";
 
+  // The window kit's data: the encoded file (`data`) and its decoded samples (`pcm`).
   rt::Ref<gale::AudioBuffer> buffer;
 
   void construct(rt::Ref<URLRequest> stream = nullptr);
@@ -79,6 +94,9 @@ class Sound : public EventDispatcher {
   // or null.
   rt::Ref<rt::Record> get_id3() const { return id3_; }
   bool get_isBuffering() const { return loading_; }
+  // The decoded samples in 16 bits, made at the first read and kept while the buffer
+  // holds the same samples; null without decoded samples.
+  rt::Ref<SampleBuffer> get_sampleBuffer();
 
   // Reads the file at the request's URL (a path); "id3" and "complete" follow later on
   // the main thread. A file that cannot be read loads as an empty sound.
@@ -93,6 +111,8 @@ class Sound : public EventDispatcher {
   void setTags();
   rt::Ref<rt::Record> id3_ = rt::make<rt::Record>();
   bool loading_ = false;
+  rt::Ref<SampleBuffer> samples_;
+  std::weak_ptr<const gale::PcmData> samplesOf_;
 };
 
 }  // namespace prism

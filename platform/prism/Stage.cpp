@@ -5,6 +5,7 @@
 #include "platform/gale/GL.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Context3D.h"
+#include "platform/prism/FileReference.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
 #include "platform/prism/TouchEvent.h"
@@ -141,6 +142,8 @@ void Stage::frame() {
   const int32_t now = gale::System::getTimer();
   const int32_t deltaTime = lastFrameMs_ < 0 ? 0 : now - lastFrameMs_;
   lastFrameMs_ = now;
+  // Here rather than in the engine's step, which pauses while a dialog holds the focus.
+  guard([] { FileReference::pollDialogs(); });
   dispatchGuarded(Event::ENTER_FRAME);
   guard([&] { enterFrame(*this, deltaTime); });
   render();

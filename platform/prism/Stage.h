@@ -60,8 +60,8 @@ class Stage : public DisplayObjectContainer {
   double mouseX() const { return mouseX_; }
   double mouseY() const { return mouseY_; }
 
-  // One frame: "enterFrame", every display object's frame hook, then the display list
-  // is drawn into the back buffer.
+  // One frame: the outcome of a file dialog that has ended (FileReference), "enterFrame",
+  // every display object's frame hook, then the display list is drawn into the back buffer.
   void frame();
   void render();
   // The GPU renderer (made on first use, once the window has its context).

@@ -112,11 +112,13 @@ rt::Ref<rt::Array<rt::Ref<ScriptKit>>> ScriptKit::global() {
 
 const std::vector<String>& ScriptKit::notAllowedClasses() {
   // Program entry and crash handler (writes reports, ends the process); save slots
-  // (write wherever their folder argument points).
+  // (write wherever their folder argument points); file dialogs (write any file the
+  // player can be talked into choosing).
   static const std::vector<String> names = {
       String("Main"),
       String("vexel.util.VxSave"),
       String("vexel.util._VxSave.VxSharedObject"),
+      String("prism.net.FileReference"),
   };
   return names;
 }

@@ -121,6 +121,8 @@ TEST_F(HScriptBridge, CallbacksForLuaScripts) {
   // Binding a class the kit refuses is reported with the interpreter's name.
   eval(alone, "addKestrelLibrary('VxSave', 'vexel.util')");
   EXPECT_EQ(lastLine(), "null - Tried to set vexel.util.VxSave which is not allowed.");  // a text has no origin
+  eval(alone, "addKestrelLibrary('FileReference', 'prism.net')");  // file dialogs write where the player chooses
+  EXPECT_EQ(lastLine(), "null - Tried to set prism.net.FileReference which is not allowed.");
   eval(alone, "addKestrelLibrary('VxText', 'vexel.text')");
   EXPECT_FALSE(eval(alone, "VxText").isNull());
   eval(alone, "addKestrelLibrary('Nothing')");

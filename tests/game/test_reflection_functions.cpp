@@ -79,6 +79,8 @@ TEST_F(ReflectionCallbacks, ClassesByDottedName) {
   EXPECT_EQ(run("return getPropertyFromClass('vexel.util.VxSave', 'x') == nil"), rt::Value(true));
   EXPECT_EQ(debugLines().front(), "getPropertyFromClass: Class vexel.util.VxSave not found");
   EXPECT_EQ(run("return createInstance('slot', 'vexel.util.VxSave')"), rt::Value(false));
+  EXPECT_EQ(run("return createInstance('dialog', 'prism.net.FileReference')"), rt::Value(false));
+  EXPECT_EQ(run("return getPropertyFromClass('prism.net.FileReference', 'SELECT') == nil"), rt::Value(true));
 }
 
 TEST_F(ReflectionCallbacks, GroupsAndArrays) {

@@ -388,3 +388,65 @@ TEST(SoundFiles, AFileThatCannotBeLoadedRaisesNamingIt) {
   for (const std::string& path : {dir + "bad.ogg", dir + "none.ogg"})
     EXPECT_EQ(vxtest::thrownText([&] { prism::Sound::fromFile(path); }), "Error loading sound from file: " + path);
 }
+
+// ---- the 16-bit sample buffer a waveform reads ----
+
+namespace {
+
+int16_t sampleAt(const prism::SampleBuffer& buffer, size_t index) {
+  const std::vector<uint8_t>& bytes = buffer.data->data();
+  return static_cast<int16_t>(static_cast<uint16_t>(bytes.at(2 * index) | bytes.at(2 * index + 1) << 8));
+}
+
+}  // namespace
+
+TEST(SampleBuffer, SamplesAreFloatTimes32767RoundedLittleEndianAndInterleaved) {
+  const struct {
+    float sample;
+    int16_t word;
+  } cases[] = {
+      {0.0f, 0},          {1.0f, 32767},       {-1.0f, -32767},     {0.5f, 16384},  // 16383.5 away from 0
+      {-0.5f, -16384},    {0.25f, 8192},       {1.0f / 32767, 1},   {-1.0f / 32767, -1},
+      {1e-6f, 0},         {-0.0f, 0},          {1.5f, 32767},       {-1.5f, -32768},  // clamped
+      {std::nanf(""), 0}, {0.999985f, 32767},  {0.1f, 3277},        {-0.7f, -22937},
+  };
+  std::vector<float> samples;
+  for (const auto& c : cases) samples.push_back(c.sample);
+  auto sound = prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(22050, 2, samples));
+  rt::Ref<prism::SampleBuffer> buffer = sound->get_sampleBuffer();
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->sampleRate, 22050);
+  EXPECT_EQ(buffer->channels, 2);
+  ASSERT_EQ(buffer->data->length(), static_cast<int32_t>(2 * std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(sampleAt(*buffer, i), cases[i].word) << cases[i].sample;
+  // Low byte first: 1.0 is FF 7F, -1.0 is 01 80.
+  const std::vector<uint8_t>& bytes = buffer->data->data();
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 6), (std::vector<uint8_t>{0xFF, 0x7F, 0x01, 0x80}));
+}
+
+TEST(SampleBuffer, MadeOnceForTheSamplesTheSoundHolds) {
+  auto first = gale::AudioBuffer::fromSamples(44100, 1, {0.5f, -0.5f, 0.25f});
+  auto sound = prism::Sound::fromAudioBuffer(first);
+  rt::Ref<prism::SampleBuffer> made = sound->get_sampleBuffer();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->channels, 1);
+  EXPECT_EQ(made->data->length(), 6);
+  EXPECT_EQ(sound->get_sampleBuffer().get(), made.get());
+  // By name, as the engine's sound reaches it.
+  EXPECT_EQ(rt::Reflect::getProperty(rt::Value(sound), "sampleBuffer").asObject().get(), made.get());
+
+  // Other samples make another; a buffer without samples, or none, gives none.
+  sound->buffer = gale::AudioBuffer::fromSamples(8000, 2, {1.0f, -1.0f});
+  rt::Ref<prism::SampleBuffer> remade = sound->get_sampleBuffer();
+  ASSERT_TRUE(remade);
+  EXPECT_NE(remade.get(), made.get());
+  EXPECT_EQ(remade->sampleRate, 8000);
+  EXPECT_EQ(sampleAt(*remade, 1), -32767);
+  const std::string text = "not a sound";
+  sound->buffer = gale::AudioBuffer::fromBytes(rt::make<rt::Bytes>(std::vector<uint8_t>(text.begin(), text.end())));
+  ASSERT_TRUE(sound->buffer);
+  EXPECT_FALSE(sound->get_sampleBuffer());
+  sound->buffer = nullptr;
+  EXPECT_FALSE(sound->get_sampleBuffer());
+  EXPECT_FALSE(rt::make<prism::Sound>()->get_sampleBuffer());
+}

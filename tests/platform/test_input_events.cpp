@@ -10,6 +10,7 @@
 #include "platform/prism/TouchEvent.h"
 #include "runtime/Function.h"
 #include "support/Headless.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
@@ -34,27 +35,11 @@ class InputEvents : public testing::Test {
       added_.emplace_back(type, fn);
     }
   }
-  static void push(SDL_Event e) {
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
-  }
+  static void push(SDL_Event e) { vxtest::pushEvent(e); }
   static void key(uint32_t type, SDL_Keycode sym, SDL_Scancode scan = SDL_SCANCODE_UNKNOWN, uint16_t mod = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scan;
-    e.key.keysym.mod = mod;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    push(e);
+    vxtest::pushKey(type, sym, scan, mod);
   }
-  static void button(uint32_t type, uint8_t which, int32_t x, int32_t y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = which;
-    e.button.x = x;
-    e.button.y = y;
-    push(e);
-  }
+  static void button(uint32_t type, uint8_t which, int32_t x, int32_t y) { vxtest::pushButton(type, which, x, y); }
   std::vector<rt::Value> seen;
 
  private:

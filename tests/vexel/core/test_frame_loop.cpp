@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prism/Event.h"
+#include "platform/prism/FileReference.h"
 #include "platform/prism/Stage.h"
 #include "vexel/support/EngineHarness.h"
 #include "support/Headless.h"
@@ -80,6 +81,36 @@ TEST_F(FrameLoop, FocusLossWithAutoPauseStopsStepsAndDrawsWithoutCatchUp) {
   st.dispatchEvent(rt::make<prism::Event>("activate"));
   EXPECT_EQ(st.frameRate(), 60);
   EXPECT_EQ(updatesDuring(17), 1);  // the 500 ms away were not made up
+}
+
+// A file dialog takes the focus, so with auto-pause the engine stands still while it is
+// open; its outcome still arrives with the stage's next frame.
+TEST_F(FrameLoop, AFileDialogAnswersWhileAutoPauseHoldsTheEngine) {
+  bool answer = false;
+  prism::FileReference::setProviderForTesting([&](const prism::FileDialogRequest&) -> std::optional<prism::FileDialogAnswer> {
+    if (!answer) return std::nullopt;
+    return prism::FileDialogAnswer{prism::FileDialogAnswer::Outcome::Cancel, {}, {}};
+  });
+  std::vector<std::string> outcomes;
+  auto file = rt::make<prism::FileReference>();
+  file->addEventListener(prism::FileReference::CANCEL, rt::closure([&](rt::Args) {
+                           outcomes.emplace_back("cancel");
+                           return rt::Value();
+                         }));
+  file->browse(nullptr);
+  prism::Stage& st = vxtest::stage();
+  st.dispatchEvent(rt::make<prism::Event>("deactivate"));
+  const int draws = probe()->draws, updates = probe()->updates;
+  vxtest::gameClock() += 500;
+  vxtest::runFrames(2);
+  EXPECT_TRUE(outcomes.empty());
+  answer = true;
+  vxtest::runFrames(1);
+  EXPECT_EQ(outcomes, std::vector<std::string>{"cancel"});
+  EXPECT_EQ(probe()->draws, draws);
+  EXPECT_EQ(probe()->updates, updates);
+  st.dispatchEvent(rt::make<prism::Event>("activate"));
+  prism::FileReference::setProviderForTesting(nullptr);
 }
 
 TEST_F(FrameLoop, FocusLossWithoutAutoPauseKeepsRunning) {
