@@ -18,6 +18,7 @@
 #include "source/options/VisualsUISubState.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "support/SdlEvents.h"
 #include "vexel/support/LogCapture.h"
 
 using backend::ClientPrefs;
@@ -46,8 +47,7 @@ class SettingsPages : public gametest::OptionsTest {
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = vxtest::window().nativeId();
     e.window.event = kind;
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
+    vxtest::pushEvent(e);
   }
   static bool musicIs(const char* key) {
     auto music = vexel::VxG::sound->music;
@@ -201,18 +201,24 @@ TEST_F(SettingsPages, ThePreviewCharacterDancesOnlyBesideAntiAliasing) {
   EXPECT_DOUBLE_EQ(character->y, 170);
   EXPECT_EQ(page->members->indexOf(rt::Ref<vexel::VxBasic>(character)), 1);  // over the background only
   EXPECT_FALSE(character->visible);
+  frames(60);  // the rows and their check boxes settle in their places
   show();
-  const auto hidden = area(character->x, character->y, character->get_width(), character->get_height());
+  // Where it stands, measured once: its frames differ in size as it dances.
+  const double x = character->x, y = character->y, w = character->get_width(), h = character->get_height();
+  const auto hidden = area(x, y, w, h);
 
   press(SDLK_DOWN);
   EXPECT_TRUE(character->visible);
   show();
-  EXPECT_GT(differing(area(character->x, character->y, character->get_width(), character->get_height()), hidden), 10);
+  EXPECT_GT(differing(area(x, y, w, h), hidden), 10);
   press(SDLK_DOWN);
   EXPECT_FALSE(character->visible);
-  show();
-  EXPECT_EQ(differing(area(character->x, character->y, character->get_width(), character->get_height()), hidden), 0);
   press(SDLK_UP);
+  press(SDLK_UP);  // the first row again: what it showed then
+  EXPECT_FALSE(character->visible);
+  show();
+  EXPECT_EQ(differing(area(x, y, w, h), hidden), 0);
+  press(SDLK_DOWN);
 
   // Smoothing changes at once on the page's own sprites, not on its texts.
   const bool smooth = ClientPrefs::data->antialiasing;
