@@ -55,15 +55,6 @@ class OptionsPlayThrough : public gametest::PlayThroughTest {
     frame();
     ASSERT_FALSE(current<OptionsState>()->subState);
   }
-  // From the title screen, as a start of the game runs it, to the main menu.
-  void startAtTheTitle() {
-    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
-    gametest::switchTo(rt::make<TitleState>());
-    ASSERT_TRUE(runUntil([] { return TitleState::initialized; }, 2000));
-    tap(SDLK_RETURN);  // ends the intro
-    tap(SDLK_RETURN);  // leaves for the main menu
-    ASSERT_TRUE(reach<MainMenuState>());
-  }
   // What a new run starts from: nothing in memory, only the files on disk.
   static void restart() {
     vexel::util::VxSharedObject::forgetAllForTesting();

@@ -8,6 +8,8 @@
 #include "game/support/PlayStateTest.h"
 #include "game/support/PrefsState.h"
 #include "source/backend/CustomFadeTransition.h"
+#include "source/states/MainMenuState.h"
+#include "source/states/TitleState.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 
@@ -35,6 +37,15 @@ class PlayThroughTest : public PlayStateTest {
   template <class T>
   bool reach(double limitMs = 5000) {
     return runUntil([] { return current<T>() && !current<T>()->subState; }, limitMs);
+  }
+  // From the title screen, as a start of the game runs it, to the main menu.
+  void startAtTheTitle() {
+    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+    switchTo(rt::make<states::TitleState>());
+    ASSERT_TRUE(runUntil([] { return states::TitleState::initialized; }, 2000));
+    tap(SDLK_RETURN);  // ends the intro
+    tap(SDLK_RETURN);  // leaves for the main menu
+    ASSERT_TRUE(reach<states::MainMenuState>());
   }
   // The key goes down in one frame and up in the next.
   void tap(SDL_Keycode key) {
