@@ -37,6 +37,7 @@ from pngwrite import Canvas, encode, letter  # noqa: E402
 from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from textgen import text_files  # noqa: E402
+from tilegen import tile_files  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -1004,7 +1005,7 @@ def main():
             (soundtray_files, ()), (game_files, (args.work, ogg)), (story_files, (args.work, ogg)),
             (event_files, (args.work, ogg)), (shared_atlas_files, ()), (startup_files, (args.work,)),
             (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
-            (song_menu_files, ()), (options_files, (args.work, ogg)))]
+            (song_menu_files, ()), (options_files, (args.work, ogg)), (tile_files, ()))]
         write_everything(args, modules, sounds)
 
 

@@ -21,7 +21,9 @@ namespace vxtest {
 
 class ButtonTest : public ::testing::Test {
  protected:
-  EngineImages images_{"vexel/images/ui/button.png"};
+  // The engine's button image, or the images a subclass names.
+  explicit ButtonTest(std::initializer_list<const char*> images = {"vexel/images/ui/button.png"}) : images_(images) {}
+  EngineImages images_;
 
   void SetUp() override {
     game();
