@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "game/support/AcceptKey.h"
-#include "game/support/PlayStateTest.h"
-#include "game/support/PrefsState.h"
+#include "game/support/PlayThroughTest.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/CustomFadeTransition.h"
 #include "source/backend/Highscore.h"
 #include "source/states/MainMenuState.h"
-#include "source/states/TitleState.h"
 #include "source/substates/PauseSubState.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/util/VxSave.h"
@@ -21,40 +19,11 @@ namespace {
 
 using states::MainMenuState;
 using states::PlayState;
-using states::TitleState;
 
 // The whole game from its title screen: real key events, real frames on the test clock,
 // the mixer mixed by hand, the save in a folder of its own.
-class StoryPlayThrough : public gametest::PlayStateTest {
+class StoryPlayThrough : public gametest::PlayThroughTest {
  protected:
-  gametest::PrefsState prefs;
-
-  void SetUp() override {
-    PlayStateTest::SetUp();
-    vexel::VxG::keys->reset();
-  }
-  void TearDown() override {
-    vexel::VxG::keys->reset();
-    backend::CustomFadeTransition::finishCallback = rt::Value();
-    vexel::addons::transition::VxTransitionableState::skipNextTransIn = false;
-    PlayStateTest::TearDown();
-  }
-  template <class T>
-  static rt::Ref<T> current() {
-    return rt::dynamicCast<T>(vexel::VxG::get_state());
-  }
-  // The screen is current and its fade in is over, so keys reach it.
-  template <class T>
-  bool reach(double limitMs = 5000) {
-    return runUntil([] { return current<T>() && !current<T>()->subState; }, limitMs);
-  }
-  void tap(SDL_Keycode key) {
-    gametest::keyEvent(SDL_KEYDOWN, key);
-    frame();
-    gametest::keyEvent(SDL_KEYUP, key);
-    frame();
-  }
-
   struct KeyAt {
     double time;  // song time, ms
     SDL_Keycode key;
@@ -65,12 +34,7 @@ class StoryPlayThrough : public gametest::PlayStateTest {
 const SDL_Keycode kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
 
 TEST_F(StoryPlayThrough, FromTheTitleThroughTheStoryEntryKessolinIsPlayedJudgedAndItsScoreSaved) {
-  vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
-  gametest::switchTo(rt::make<TitleState>());
-  ASSERT_TRUE(runUntil([] { return TitleState::initialized; }, 2000));
-  tap(SDLK_RETURN);  // ends the intro
-  tap(SDLK_RETURN);  // leaves for the main menu
-  ASSERT_TRUE(reach<MainMenuState>());
+  startAtTheTitle();
   EXPECT_EQ(MainMenuState::curSelected, 0);
   tap(SDLK_RETURN);  // the story entry
   ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 3000));
