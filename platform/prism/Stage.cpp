@@ -127,13 +127,17 @@ void Stage::dispatchGuarded(const char* type) {
 }
 
 namespace {
-// A snapshot of each container's children: a hook may change the list it is in.
-void enterFrame(DisplayObject& object, int32_t deltaTime) {
+// A snapshot of each container's children: a hook may change the list it is in. The
+// frame event is a broadcast: an object below the stage that listens for it gets it as
+// its own target, without capture or bubbling.
+void enterFrame(DisplayObject& object, int32_t deltaTime, bool below) {
+  static const rt::String frameEvent = rt::String::intern(Event::ENTER_FRAME);
   object.__enterFrame(deltaTime);
+  if (below && object.hasEventListener(frameEvent)) object.EventDispatcher::dispatchEvent(rt::make<Event>(frameEvent));
   if (object.is(DisplayObject::KindContainer)) {
     const std::vector<rt::Ref<DisplayObject>> children = static_cast<DisplayObjectContainer&>(object).children();
     for (const auto& child : children)
-      if (child) enterFrame(*child, deltaTime);
+      if (child) enterFrame(*child, deltaTime, true);
   }
 }
 }  // namespace
@@ -145,7 +149,7 @@ void Stage::frame() {
   // Here rather than in the engine's step, which pauses while a dialog holds the focus.
   guard([] { FileReference::pollDialogs(); });
   dispatchGuarded(Event::ENTER_FRAME);
-  guard([&] { enterFrame(*this, deltaTime); });
+  guard([&] { enterFrame(*this, deltaTime, false); });
   render();
 }
 

@@ -30,6 +30,9 @@ class Mods : public rt::Object {
   // Rewrites "modsList.txt": listed folders that still exist in their order with their
   // flags, then new folders enabled.
   static void updateModList();
+  // Replaces "modsList.txt" with the text, through a temporary file renamed over it;
+  // false (with a diagnostic line, the old list kept) when it cannot be written.
+  static bool writeList(const rt::String& text);
   static rt::Ref<ModsList> parseList();
   // The first enabled mod becomes the current one ("" when none is enabled).
   static void loadTopMod();
@@ -45,6 +48,10 @@ class Mods : public rt::Object {
   // The non-empty lines of the file in the shared assets and every relevant mod.
   static rt::Ref<TextList> mergeAllTextsNamed(const rt::String& path, const rt::String& defaultDirectory = nullptr,
                                               bool allowDuplicates = false);
+
+  // An error in a mod's data file: an alert box with the message under the title, and
+  // title + " - " + message as a diagnostic line. The caller goes on without the data.
+  static void reportFileError(const rt::String& title, const rt::String& message);
 
   // A name that stands for exactly one folder below "mods/" (no separators, not "."
   // or ".."); list lines naming anything else are dropped.

@@ -24,6 +24,7 @@ from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from menugen import menu_files  # noqa: E402
+from modsgen import mods_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
 from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
@@ -997,6 +998,7 @@ def main():
     files.update(overlay_files(args.work, ogg))
     files.update(menu_files(args.work, ogg))
     files.update(song_menu_files())
+    files.update(mods_files())
     for rel, data in files.items():
         write_if_changed(os.path.join(bin_dir, rel), data)
 
