@@ -32,4 +32,20 @@ inline void pushButton(uint32_t type, uint8_t which, int32_t x, int32_t y) {
   pushEvent(e);
 }
 
+inline void pushMotion(int32_t x, int32_t y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  pushEvent(e);
+}
+
+// Positive y turns the wheel away from the user.
+inline void pushWheel(int32_t y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = y;
+  pushEvent(e);
+}
+
 }  // namespace vxtest
