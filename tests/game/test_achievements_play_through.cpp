@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "game/support/AcceptKey.h"
 #include "game/support/AchievementsState.h"
-#include "game/support/PlayStateTest.h"
-#include "game/support/PrefsState.h"
+#include "game/support/PlayThroughTest.h"
 #include "platform/prism/Stage.h"
 #include "runtime/FileSystem.h"
 #include "source/backend/Achievements.h"
@@ -31,14 +29,12 @@ using states::TitleState;
 // A mod that brings an achievement: its HScript script defines it, its Lua script unlocks
 // it a little into the song and then ends the song; its credits name the author. Played
 // from the title screen with real keys and frames, the display kit's frames included.
-class AchievementPlayThrough : public gametest::PlayStateTest {
+class AchievementPlayThrough : public gametest::PlayThroughTest {
  protected:
-  gametest::PrefsState prefs;
   gametest::AchievementsState registry;
 
   void SetUp() override {
-    PlayStateTest::SetUp();
-    vexel::VxG::keys->reset();
+    PlayThroughTest::SetUp();
     writeFile("mods/quest/scripts/define.hx",
               "function onCreate() {\n"
               "  Achievements.createAchievement('first_step', {name: 'First Step', description: 'Half a second in'},"
@@ -59,26 +55,6 @@ class AchievementPlayThrough : public gametest::PlayStateTest {
     writeFile("mods/quest/data/credits.txt", "Quest Team\nQuinn::quinn::Wrote the quest::quest.example::33AA55");
     writeSolidPng("mods/quest/images/achievements/first_step.png", 50, 50, 0xFF20D040);
     writeFile("modsList.txt", "quest|1");
-  }
-  void TearDown() override {
-    vexel::VxG::keys->reset();
-    backend::CustomFadeTransition::finishCallback = rt::Value();
-    vexel::addons::transition::VxTransitionableState::skipNextTransIn = false;
-    PlayStateTest::TearDown();
-  }
-  template <class T>
-  static rt::Ref<T> current() {
-    return rt::dynamicCast<T>(vexel::VxG::get_state());
-  }
-  template <class T>
-  bool reach(double limitMs = 5000) {
-    return runUntil([] { return current<T>() && !current<T>()->subState; }, limitMs);
-  }
-  void tap(SDL_Keycode key) {
-    gametest::keyEvent(SDL_KEYDOWN, key);
-    frame();
-    gametest::keyEvent(SDL_KEYUP, key);
-    frame();
   }
   // A frame of the game and of the display kit, which moves the notices.
   void kitFrame() {

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/support/AcceptKey.h"
-#include "game/support/PlayStateTest.h"
-#include "game/support/PrefsState.h"
+#include "game/support/PlayThroughTest.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/CustomFadeTransition.h"
 #include "source/backend/Highscore.h"
@@ -23,38 +21,8 @@ using states::MainMenuState;
 using states::PlayState;
 using states::TitleState;
 
-// The whole game from its title screen: real key events, real frames on the test clock,
-// the mixer mixed by hand, the save in a folder of its own.
-class StoryPlayThrough : public gametest::PlayStateTest {
+class StoryPlayThrough : public gametest::PlayThroughTest {
  protected:
-  gametest::PrefsState prefs;
-
-  void SetUp() override {
-    PlayStateTest::SetUp();
-    vexel::VxG::keys->reset();
-  }
-  void TearDown() override {
-    vexel::VxG::keys->reset();
-    backend::CustomFadeTransition::finishCallback = rt::Value();
-    vexel::addons::transition::VxTransitionableState::skipNextTransIn = false;
-    PlayStateTest::TearDown();
-  }
-  template <class T>
-  static rt::Ref<T> current() {
-    return rt::dynamicCast<T>(vexel::VxG::get_state());
-  }
-  // The screen is current and its fade in is over, so keys reach it.
-  template <class T>
-  bool reach(double limitMs = 5000) {
-    return runUntil([] { return current<T>() && !current<T>()->subState; }, limitMs);
-  }
-  void tap(SDL_Keycode key) {
-    gametest::keyEvent(SDL_KEYDOWN, key);
-    frame();
-    gametest::keyEvent(SDL_KEYUP, key);
-    frame();
-  }
-
   struct KeyAt {
     double time;  // song time, ms
     SDL_Keycode key;

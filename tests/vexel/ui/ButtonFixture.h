@@ -9,6 +9,7 @@
 
 #include "platform/prism/TouchEvent.h"
 #include "support/Headless.h"
+#include "support/SdlEvents.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/touch/VxTouchManager.h"
@@ -53,13 +54,7 @@ class ButtonTest : public ::testing::Test {
     SDL_PushEvent(&e);
     app().poll();
   }
-  static void moveTo(int32_t x, int32_t y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    push(e);
-  }
+  static void moveTo(int32_t x, int32_t y) { pushMotion(x, y); }
   void mouseButton(bool down, uint8_t which = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
