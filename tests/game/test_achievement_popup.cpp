@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/support/AchievementsState.h"
 #include "game/support/MenuScreenTest.h"
@@ -106,6 +107,19 @@ TEST_F(PopupTest, AnUndefinedKeyShowsUnknownTextsWithThePlaceholderAndAPixelIcon
   for (const auto& c : commands)
     if (c.kind == prism::Graphics::Kind::BeginBitmapFill && c.bitmap && c.bitmap->get_width() == 2) unsmoothedIcon = !c.smooth;
   EXPECT_TRUE(unsmoothedIcon);
+}
+
+TEST_F(PopupTest, AKeyThatClimbsOutOfTheGameFolderFindsThePlaceholderOnly) {
+  const std::string outside = (folder.path().parent_path() / (folder.path().filename().string() + "-out.png")).string();
+  writeSolidPng(outside, 20, 20, 0xFF00FF00);
+  const std::string key = "../../../../" + folder.path().filename().string() + "-out";
+  Achievements::createAchievement(key, rt::record({}), "../..");
+  Achievements::startPopup(key);
+  std::filesystem::remove(outside);
+  bool placeholder = false;
+  for (const auto& c : popup()->graphics()->commands())
+    if (c.kind == prism::Graphics::Kind::BeginBitmapFill && c.bitmap && c.bitmap->get_width() == 150) placeholder = true;
+  EXPECT_TRUE(placeholder);
 }
 
 TEST_F(PopupTest, ThreeNoticesRestStackedAndEachLeavesThreeSecondsAfterItShowedThenEndsOnce) {

@@ -167,6 +167,25 @@ TEST_F(AchievementRegistry, TheSavedListAndProgressSurviveAFlushAndAFreshLoad) {
   EXPECT_EQ(Achievements::getScore("kept"), 2);
 }
 
+TEST_F(AchievementRegistry, EveryStaticIsReachableByNameAndShowingPopupsOnlyReads) {
+  const auto& cls = Achievements::staticClass();
+  define("seen");
+  Achievements::unlock("seen");
+  EXPECT_EQ(rt::Reflect::getStatic(cls, "showingPopups", rt::Access::Property), rt::Value(true));
+  try {
+    rt::Reflect::setStatic(cls, "showingPopups", rt::Value(false), rt::Access::Property);
+  } catch (const rt::Thrown&) {
+  }
+  EXPECT_TRUE(Achievements::get_showingPopups());
+  for (const char* name : {"achievements", "variables", "achievementsUnlocked", "_firstLoad", "_lastUnlock", "_popups",
+                           "_sortID", "_originalLength"})
+    EXPECT_TRUE(rt::Reflect::getStatic(cls, name).has_value()) << name;
+  rt::Reflect::setStatic(cls, "_lastUnlock", rt::Value(42));
+  EXPECT_EQ(Achievements::_lastUnlock, 42);
+  const rt::Value args[] = {rt::Value("seen")};
+  EXPECT_EQ(rt::Reflect::callMethod(rt::Value(), *rt::Reflect::getStatic(cls, "isUnlocked"), args), rt::Value(true));
+}
+
 // ---- the mods' files ----
 
 TEST_F(AchievementRegistry, FileEntriesAreKeyedByTheirTrimmedSaveAndBadOnesAreAlerted) {

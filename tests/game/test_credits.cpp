@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,20 @@ TEST_F(CreditsTest, IconsComeFromTheRowsModAndFallBackToTheMissingIcon) {
   EXPECT_EQ(icons.get(2)->graphic, backend::Paths::image("credits/missing_icon"));
   EXPECT_EQ(icons.get(2)->sprTracker, rt::Ref<vexel::VxSprite>(text(2)));
   EXPECT_DOUBLE_EQ(icons.get(2)->xAdd, text(2)->get_width() + 10);
+}
+
+TEST_F(CreditsTest, IconNamesAndModFieldsThatClimbOutOfTheGameFolderFindNothing) {
+  // A picture just outside the working folder, which a joined name could reach.
+  const std::string outside = (folder.path().parent_path() / (folder.path().filename().string() + "-out.png")).string();
+  writeSolidPng(outside, 20, 20, 0xFF00FF00);
+  const std::string climb = "../../../../../" + folder.path().filename().string() + "-out";
+  writeCredits("a", "P::" + climb + "::x::::FFFFFF\nQ::pic::x::::FFFFFF::../../../..");
+  writeList("a|1");
+  openCredits();
+  std::filesystem::remove(outside);
+  ASSERT_EQ(credits->iconArray->length(), 3) << "the two rows and the game's own";
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(credits->iconArray->get(i)->graphic, backend::Paths::image("credits/missing_icon")) << i;
 }
 
 TEST_F(CreditsTest, ColoursLinksAndTheirSafeForms) {
