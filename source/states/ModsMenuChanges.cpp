@@ -66,7 +66,7 @@ void ModsMenuState::toggleSelected() {
 void ModsMenuState::openSettings() {
   const auto cur = row(curSelectedMod);
   if (!cur || !cur->hasSettings()) return;
-  // The page is made by name, so the menu does not depend on the options' layer.
+  // The settings page, by its registered name; without it the button does nothing.
   const rt::ClassInfo* page = rt::Type::resolveClass("options.ModSettingsSubState");
   if (!page) return;
   const rt::Value args[] = {rt::Value(cur->settings), rt::Value(cur->folder), rt::Value(cur->name)};
