@@ -432,8 +432,10 @@ TEST_F(ModsMenuScreen, MovingARestartingModRestartsTheGameThroughTheLoadingScree
   openMenu();
   vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 1);
   const auto music = vexel::VxG::sound->music;
-  auto vocals = rt::make<vexel::sound::VxSound>();
-  vocals->loadEmbedded(rt::Value(backend::Paths::music("menuLoop")));
+  // The song list's preview vocals, made as the list makes them.
+  auto vocals = rt::make<vexel::sound::VxSound>()->loadEmbedded(rt::Value(backend::Paths::music("menuLoop")));
+  vexel::VxG::sound->list->add(vocals);
+  vocals->persist = true;
   vocals->play();
   states::FreeplayState::vocals = vocals;
   states::TitleState::initialized = states::TitleState::closedState = true;
