@@ -159,6 +159,8 @@ TEST_F(PopupTest, ItStaysThroughAScreenSwitchAndALongStallDoesNotMoveIt) {
   kitFrame(500);  // loading a screen
   EXPECT_EQ(p->countedTime, counted);
   EXPECT_EQ(p->y, y);
+  show();
+  vxtest::expectNear(at(p, 300, 110), {0, 0, 0, 255}, 8, "the box where it was");
   kitFrame(17);
   EXPECT_NEAR(p->countedTime, counted + 0.017, 1e-9);
 }
