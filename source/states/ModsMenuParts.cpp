@@ -50,6 +50,7 @@ void MenuButton::bind(rt::ClassBuilder<MenuButton>& c) {
   c.field("_needACheck", &MenuButton::_needACheck);
   c.method("centerOnBg", &MenuButton::centerOnBg, {"spr"});
   c.method("setButtonVisibility", &MenuButton::setButtonVisibility, {"show"});
+  c.method("setShown", &MenuButton::setShown, {"value"});
   c.method("update", &MenuButton::update, {"elapsed"});
   c.constructor<double, double, int32_t, int32_t, rt::String, rt::Ref<vexel::graphics::VxGraphic>, rt::Value, int32_t,
                 int32_t>({"x", "y", "width", "height", {"text", rt::Value()}, {"img", rt::Value()},
@@ -232,6 +233,11 @@ bool MenuButton::set_onFocus(bool value) {
   onFocus = value;
   if (before != value && enabled) setButtonVisibility(value);
   return value;
+}
+
+void MenuButton::setShown(bool value) {
+  set_visible(value);
+  if (value) setButtonVisibility(onFocus && enabled);
 }
 
 void MenuButton::update(double elapsed) {

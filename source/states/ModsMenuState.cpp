@@ -281,8 +281,8 @@ void ModsMenuState::addIconButtons() {
 
 void ModsMenuState::buildNoModsLayout() {
   buttonDisableAll->set_enabled(false);
-  buttonDisableAll->set_visible(false);
-  buttonEnableAll->set_visible(true);
+  buttonDisableAll->setShown(false);
+  buttonEnableAll->setShown(true);
 
   const double x0 = bgList->x + bgList->get_width() + 20;
   rt::String message = "NO MODS INSTALLED\nPRESS BACK TO EXIT OR INSTALL A MOD";
@@ -374,9 +374,9 @@ void ModsMenuState::updateItemPositions() {
 void ModsMenuState::checkToggleButtons() {
   const bool anyOff = modsList->disabled->length() > 0;
   buttonEnableAll->set_enabled(anyOff);
-  buttonEnableAll->set_visible(anyOff);
+  buttonEnableAll->setShown(anyOff);
   buttonDisableAll->set_enabled(!anyOff);
-  buttonDisableAll->set_visible(!anyOff);
+  buttonDisableAll->setShown(!anyOff);
 }
 
 void ModsMenuState::paintRow(const rt::Ref<ModItem>& item, bool enabled) {

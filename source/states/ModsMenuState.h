@@ -76,6 +76,9 @@ class MenuButton : public vexel::group::VxTypedSpriteGroup {
   void setButtonVisibility(bool show);
   bool set_enabled(bool value);
   bool set_onFocus(bool value);
+  // Shows or hides the whole button. The group's visibility reaches every member, the
+  // label of the other look included, so the current look is set again.
+  void setShown(bool value);
   void update(double elapsed) override;
 };
 

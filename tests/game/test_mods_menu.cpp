@@ -66,6 +66,9 @@ TEST_F(ModsMenuScreen, WithoutModsOnlyTheWaitingMessageAndRELOADShow) {
   EXPECT_TRUE(isMember(menu->buttonReload));
   EXPECT_TRUE(menu->buttonEnableAll->visible);
   EXPECT_FALSE(menu->buttonEnableAll->enabled);
+  EXPECT_TRUE(menu->buttonEnableAll->textOff->visible);
+  EXPECT_FALSE(menu->buttonEnableAll->textOn->visible) << "shown again, only its unfocused label";
+  EXPECT_DOUBLE_EQ(menu->buttonEnableAll->alpha, 0.4);
   EXPECT_FALSE(menu->buttonDisableAll->visible);
   ASSERT_TRUE(menu->noModsTxt);
   EXPECT_TRUE(isMember(menu->noModsTxt));
@@ -344,6 +347,8 @@ TEST_F(ModsMenuScreen, EnableAllAndDisableAllSwitchEveryModAndTheFileKeepsTheOrd
   EXPECT_TRUE(menu->buttonDisableAll->visible);
   EXPECT_EQ(menu->getButton(), menu->buttonDisableAll) << "the place stays focused";
   EXPECT_EQ(static_cast<uint32_t>(menu->buttonDisableAll->bg->color), 0xFFFF6666u);
+  EXPECT_TRUE(menu->buttonDisableAll->textOff->visible);
+  EXPECT_FALSE(menu->buttonDisableAll->textOn->visible);
   EXPECT_EQ(static_cast<uint32_t>(menu->row(0)->text->color) & 0xFFFFFF, 0xFFFFFFu);
   press(SDLK_RETURN);
   EXPECT_EQ(menu->modsList->enabled->length(), 0);
