@@ -77,27 +77,35 @@ struct MethodInvoker {
 // A member function bound to its object. Holds the object strongly (as a bound
 // closure does) unless made with bindWeak, which suits listeners registered on
 // objects that outlive their owner's interest; calling a weak binding whose object
-// is gone throws "Null Object Reference".
+// is gone throws "Null Object Reference" (one made with bindWeakQuiet does nothing then
+// and gives null).
 template <class T, class R, class... P>
 class BoundMethod final : public Function {
  public:
   using Method = R (T::*)(P...);
-  BoundMethod(T* target, Method m, bool weak) : m_(m) {
+  BoundMethod(T* target, Method m, bool weak, bool quiet = false) : m_(m), quiet_(quiet) {
     if (weak) weak_ = WeakRef<T>(target); else strong_ = Ref<T>(target);
     target_ = target;
   }
   Value call(Args args) override {
     Ref<T> self = strong_ ? strong_ : weak_.lock();
-    if (!self) throwNullObject();
+    if (!self) {
+      if (quiet_) return Value();
+      throwNullObject();
+    }
     MethodInvoker<T, Method, R, P...> fn{self.get(), m_};
     return invokeTyped<R, P...>(fn, args);
   }
+  // A weak binding whose object is gone equals no other binding: a new object made at
+  // the same address is not the one it was bound to.
   bool sameAs(const Function& other) const override {
     auto* o = dynamic_cast<const BoundMethod*>(&other);
-    return o && o->target_ == target_ && o->m_ == m_;
+    return o && o->target_ == target_ && o->m_ == m_ && !targetGone() && !o->targetGone();
   }
  private:
+  bool targetGone() const { return !strong_ && weak_.expired(); }
   Method m_;
+  bool quiet_;
   const void* target_;
   Ref<T> strong_;
   WeakRef<T> weak_;
@@ -112,6 +120,13 @@ template <class T, class R, class... P>
 Value bindWeak(T* target, R (T::*m)(P...)) {
   if (!target) throwNullObject();
   return Value(make<BoundMethod<T, R, P...>>(target, m, true));
+}
+// For listeners on process-wide dispatchers (the stage, the engine's signals) that an
+// owner dropped without its clean-up must not break.
+template <class T, class R, class... P>
+Value bindWeakQuiet(T* target, R (T::*m)(P...)) {
+  if (!target) throwNullObject();
+  return Value(make<BoundMethod<T, R, P...>>(target, m, true, true));
 }
 
 // A plain C++ function as a value; equal for the same function.

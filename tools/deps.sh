@@ -7,7 +7,9 @@ packages=(
   libluajit-5.1-dev libpcre2-dev libpugixml-dev libmimalloc-dev
   libfreetype-dev libpng-dev libdeflate-dev libstb-dev zlib1g-dev libvorbis-dev libcairo2-dev
   libgtest-dev fonts-dejavu-core
-  python3 python3-fonttools vorbis-tools
+  python3 python3-fonttools python3-pil python3-numpy vorbis-tools
+  fonts-league-spartan fonts-bebas-neue fonts-leckerli-one
+  tesseract-ocr tesseract-ocr-eng
   clang-14 libclang-rt-14-dev
   zenity  # the game's file dialogs (the tests use a stand-in)
 )

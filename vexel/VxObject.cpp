@@ -7,6 +7,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxObjectPlacement.h"
 #include "vexel/group/VxGroup.h"
+#include "vexel/tile/VxBaseTilemap.h"
 #include "vexel/math/VxVelocity.h"
 #include "vexel/util/VxAxes.h"
 #include "vexel/util/VxDestroyUtil.h"
@@ -28,23 +29,15 @@ constexpr int32_t DOWN = 0x1000;
 constexpr int32_t ANY = 0x1111;
 constexpr int32_t TILEMAP = 3;
 
-// Hands a pair to a tile map's collision entry; the tile map is found by name so that
-// any tile-map class can take part.
-bool tilemapCollide(const VxObject::Ref& tilemap, const VxObject::Ref& other, rt::Value callback, bool flip) {
-  const rt::Value args[] = {rt::Value(other), std::move(callback), rt::Value(flip), rt::Value()};
-  return rt::Reflect::callNamed(rt::Value(tilemap), "overlapsWithCallback", rt::Args(args, 4)).toBool();
+// Hands a pair to a tile map's collision entry, the map first unless flipped; the test
+// itself goes along as the callback, its function value made once.
+template <bool (*Test)(VxObject::Ref, VxObject::Ref)>
+bool tilemapCollide(const VxObject::Ref& tilemap, const VxObject::Ref& other, bool flip) {
+  static const rt::Value callback = rt::function(Test);
+  auto& map = *rt::dynamicCast<tile::VxBaseTilemap>(tilemap);
+  return map.overlapsWithCallback(other, callback, flip);
 }
 
-// Walks members by index, skipping null slots, until the test is true.
-template <class F>
-bool anyMember(const rt::Ref<group::VxTypedGroup>& group, F&& test) {
-  const auto& members = group->members;
-  for (int32_t i = 0; i < members->length(); ++i) {
-    rt::Ref<VxBasic> m = members->get(i);
-    if (m && test(m)) return true;
-  }
-  return false;
-}
 }  // namespace
 
 bool VxObject::defaultPixelPerfectPosition = false;
@@ -207,9 +200,10 @@ void VxObject::destroy() {
 // ---------------------------------------------------------------- motion
 
 void VxObject::updatePath(double elapsed) {
-  if (path && rt::Reflect::field(rt::Value(path), "active").toBool()) {
-    const rt::Value arg[] = {rt::Value::exactFloat(elapsed)};
-    rt::Reflect::callNamed(rt::Value(path), "update", rt::Args(arg, 1));
+  if (path && path->active) {
+    // Held for the step: its completion callback may take it off this object.
+    const rt::Ref<path::VxPath> running = path;
+    running->update(elapsed);
   }
 }
 
@@ -275,10 +269,10 @@ bool VxObject::set_pixelPerfectRender(bool value) {
   return value;
 }
 
-rt::Ref<rt::Object> VxObject::set_path(rt::Ref<rt::Object> p) {
+rt::Ref<path::VxPath> VxObject::set_path(rt::Ref<path::VxPath> p) {
   if (p == path) return p;
-  if (path) rt::Reflect::setField(rt::Value(path), "object", rt::Value());
-  if (p) rt::Reflect::setField(rt::Value(p), "object", rt::Value(self()));
+  if (path) path->object = nullptr;
+  if (p) p->object = self();
   path = p;
   return p;
 }
@@ -407,7 +401,7 @@ bool VxObject::overlapsAtCallback(rt::Ref<VxBasic> objectOrGroup, double px, dou
 
 bool VxObject::overlaps(rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace, rt::Ref<VxCamera> camera) {
   if (auto group = group::VxTypedGroup::resolveGroup(objectOrGroup)) {
-    return anyMember(group, [&](const rt::Ref<VxBasic>& m) { return overlapsCallback(m, 0, 0, inScreenSpace, camera); });
+    return group->anyDo([&](const rt::Ref<VxBasic>& m) { return overlapsCallback(m, 0, 0, inScreenSpace, camera); });
   }
   if (objectOrGroup->vexelType == TILEMAP) {
     return rt::dynamicCast<VxObject>(objectOrGroup)->overlaps(self(), inScreenSpace, camera);
@@ -430,7 +424,7 @@ bool VxObject::overlaps(rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace, rt::
 bool VxObject::overlapsAt(double px, double py, rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace,
                           rt::Ref<VxCamera> camera) {
   if (auto group = group::VxTypedGroup::resolveGroup(objectOrGroup)) {
-    return anyMember(group, [&](const rt::Ref<VxBasic>& m) { return overlapsAtCallback(m, px, py, inScreenSpace, camera); });
+    return group->anyDo([&](const rt::Ref<VxBasic>& m) { return overlapsAtCallback(m, px, py, inScreenSpace, camera); });
   }
   if (objectOrGroup->vexelType == TILEMAP) {
     Ref tilemap = rt::dynamicCast<VxObject>(objectOrGroup);
@@ -470,8 +464,8 @@ bool VxObject::separate(Ref object1, Ref object2) {
 
 bool VxObject::separateX(Ref object1, Ref object2) {
   if (object1->immovable && object2->immovable) return false;
-  if (object1->vexelType == TILEMAP) return tilemapCollide(object1, object2, rt::function(&VxObject::separateX), false);
-  if (object2->vexelType == TILEMAP) return tilemapCollide(object2, object1, rt::function(&VxObject::separateX), true);
+  if (object1->vexelType == TILEMAP) return tilemapCollide<&VxObject::separateX>(object1, object2, false);
+  if (object2->vexelType == TILEMAP) return tilemapCollide<&VxObject::separateX>(object2, object1, true);
 
   double overlap = computeOverlapX(object1, object2, true);
   if (overlap == 0) return false;
@@ -508,8 +502,8 @@ bool VxObject::separateX(Ref object1, Ref object2) {
 
 bool VxObject::separateY(Ref object1, Ref object2) {
   if (object1->immovable && object2->immovable) return false;
-  if (object1->vexelType == TILEMAP) return tilemapCollide(object1, object2, rt::function(&VxObject::separateY), false);
-  if (object2->vexelType == TILEMAP) return tilemapCollide(object2, object1, rt::function(&VxObject::separateY), true);
+  if (object1->vexelType == TILEMAP) return tilemapCollide<&VxObject::separateY>(object1, object2, false);
+  if (object2->vexelType == TILEMAP) return tilemapCollide<&VxObject::separateY>(object2, object1, true);
 
   double overlap = computeOverlapY(object1, object2, true);
   if (overlap == 0) return false;
@@ -640,17 +634,17 @@ bool VxObject::updateTouchingFlags(Ref object1, Ref object2) {
 
 bool VxObject::updateTouchingFlagsX(Ref object1, Ref object2) {
   if (object1->vexelType == TILEMAP)
-    return tilemapCollide(object1, object2, rt::function(&VxObject::updateTouchingFlagsX), false);
+    return tilemapCollide<&VxObject::updateTouchingFlagsX>(object1, object2, false);
   if (object2->vexelType == TILEMAP)
-    return tilemapCollide(object2, object1, rt::function(&VxObject::updateTouchingFlagsX), true);
+    return tilemapCollide<&VxObject::updateTouchingFlagsX>(object2, object1, true);
   return computeOverlapX(object1, object2, false) != 0;
 }
 
 bool VxObject::updateTouchingFlagsY(Ref object1, Ref object2) {
   if (object1->vexelType == TILEMAP)
-    return tilemapCollide(object1, object2, rt::function(&VxObject::updateTouchingFlagsY), false);
+    return tilemapCollide<&VxObject::updateTouchingFlagsY>(object1, object2, false);
   if (object2->vexelType == TILEMAP)
-    return tilemapCollide(object2, object1, rt::function(&VxObject::updateTouchingFlagsY), true);
+    return tilemapCollide<&VxObject::updateTouchingFlagsY>(object2, object1, true);
   return computeOverlapY(object1, object2, false) != 0;
 }
 

@@ -5,6 +5,7 @@
 #include "vexel/VxBasic.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/path/VxPath.h"
 
 namespace vexel {
 
@@ -49,8 +50,8 @@ class VxObject : public VxBasic {
   int32_t allowCollisions = 0;
   int32_t collisionXDrag = 0;
   int32_t collisionYDrag = 0;
-  // A path follower, reached by name (fields "active", "object", method "update").
-  rt::Ref<rt::Object> path;
+  // The path this object follows, or null; it runs before the motion step.
+  rt::Ref<path::VxPath> path;
   math::VxPoint _point;
   RectRef _rect;
   // Last, so a subclass's own fields that change with it (a sprite's trig flag and
@@ -114,7 +115,7 @@ class VxObject : public VxBasic {
   bool inWorldBounds();
   Ref screenCenter(int32_t axes = 0x11);
   void hurt(double damage);
-  rt::Ref<rt::Object> set_path(rt::Ref<rt::Object> path);
+  rt::Ref<path::VxPath> set_path(rt::Ref<path::VxPath> path);
 
   // ---- collision ----
   bool get_solid();

@@ -11,6 +11,7 @@
 #include "platform/gale/Input.h"
 #include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
+#include "platform/gale/TextInput.h"
 #include "runtime/Error.h"
 
 namespace gale {
@@ -29,6 +30,8 @@ Application::Application() : meta_(rt::make<rt::StringMap<rt::String>>()) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     rt::throwError(rt::String(std::string("Could not start the video system: ") + SDL_GetError()));
   }
+  // The video system starts with text input on; it is on only while something takes typing.
+  TextInput::stop();
   gCurrent = this;
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/prism/Bitmap.h"
 #include "platform/prism/Error.h"
 #include "platform/prism/Stage.h"
+#include "platform/prism/TextField.h"
 #include "runtime/Error.h"
 
 namespace prism {
@@ -38,6 +40,139 @@ rt::Ref<Matrix> Transform::set_matrix(const rt::Ref<Matrix>& value) {
 }
 
 rt::Ref<Stage> DisplayObject::stage() const { return stage_.lock(); }
+
+void Box::include(const Box& other) {
+  if (other.empty()) return;
+  if (empty()) {
+    *this = other;
+    return;
+  }
+  const double x1 = std::max(x + width, other.x + other.width), y1 = std::max(y + height, other.y + other.height);
+  x = std::min(x, other.x);
+  y = std::min(y, other.y);
+  width = x1 - x;
+  height = y1 - y;
+}
+
+Box Box::through(const Affine& m) const {
+  if (empty()) return {};
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (double px : {x, x + width}) {
+    for (double py : {y, y + height}) {
+      x0 = std::min(x0, m.x(px, py)), x1 = std::max(x1, m.x(px, py));
+      y0 = std::min(y0, m.y(px, py)), y1 = std::max(y1, m.y(px, py));
+    }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+// What the object shows of its own, children aside, in its own pixels.
+Box ownBox(DisplayObject& object) {
+  if (object.is(DisplayObject::KindBitmap)) {
+    const auto& data = static_cast<Bitmap&>(object).bitmapData;
+    return data ? Box{0, 0, double(data->get_width()), double(data->get_height())} : Box{};
+  }
+  if (object.is(DisplayObject::KindTextField)) {
+    auto& field = static_cast<TextField&>(object);
+    return {0, 0, field.get_width(), field.get_height()};
+  }
+  if (object.is(DisplayObject::KindSprite)) {
+    if (const Graphics* g = static_cast<Sprite&>(object).drawing()) {
+      const GraphicsBounds b = g->bounds();
+      return {b.x, b.y, b.width, b.height};
+    }
+  }
+  return {};
+}
+}  // namespace
+
+Box DisplayObject::contentBounds() {
+  Box box = ownBox(*this);
+  if (is(KindContainer)) {
+    for (const auto& child : static_cast<DisplayObjectContainer&>(*this).children())
+      if (child) box.include(child->contentBounds().through(child->localMatrix()));
+  }
+  return box;
+}
+
+bool DisplayObject::hitsOwnContent(double x, double y) {
+  const Box box = ownBox(*this);
+  return !box.empty() && x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+}
+
+namespace {
+// The objects that began to listen for "enterFrame", held weakly: listening keeps
+// nothing alive.
+std::vector<rt::WeakRef<DisplayObject>>& enterFrameListeners() {
+  static std::vector<rt::WeakRef<DisplayObject>> list;
+  return list;
+}
+
+// The point in the object's own pixels, from its parent's; false when its placement
+// cannot be undone (a scale of 0).
+bool intoObject(const DisplayObject& o, double& x, double& y) {
+  const Affine m = o.localMatrix();
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0 || !std::isfinite(det)) return false;
+  const double dx = x - m.tx, dy = y - m.ty;
+  x = (m.d * dx - m.c * dy) / det;
+  y = (m.a * dy - m.b * dx) / det;
+  return true;
+}
+
+// The topmost object under the point (in the object's parent's pixels) in the object's
+// subtree.
+DisplayObject* topmostHit(DisplayObject& object, double x, double y) {
+  if (!object.visible || !intoObject(object, x, y)) return nullptr;
+  if (const auto& clip = object.scrollRect()) {
+    if (!(x >= 0 && x < clip->width && y >= 0 && y < clip->height)) return nullptr;
+    x += clip->x;
+    y += clip->y;
+  }
+  if (object.is(DisplayObject::KindContainer)) {
+    const auto& children = static_cast<DisplayObjectContainer&>(object).children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (*it)
+        if (DisplayObject* hit = topmostHit(**it, x, y)) return hit;
+  }
+  return object.hitsOwnContent(x, y) ? &object : nullptr;
+}
+}  // namespace
+
+void DisplayObject::onListenerAdded(const rt::String& type) {
+  if (enterFrameListed_ || type != Event::ENTER_FRAME || stage().get() == this) return;
+  enterFrameListed_ = true;
+  enterFrameListeners().emplace_back(this);
+}
+
+void DisplayObject::broadcastEnterFrame() {
+  auto& list = enterFrameListeners();
+  // Listeners may add or drop listening objects; those that stopped listening leave.
+  const std::vector<rt::WeakRef<DisplayObject>> snapshot = list;
+  for (const auto& weak : snapshot) {
+    rt::Ref<DisplayObject> o = weak.lock();
+    if (o && o->hasEventListener(Event::ENTER_FRAME)) o->EventDispatcher::dispatchEvent(rt::make<Event>(Event::ENTER_FRAME));
+  }
+  std::erase_if(list, [](const rt::WeakRef<DisplayObject>& weak) {
+    rt::Ref<DisplayObject> o = weak.lock();
+    if (o && o->hasEventListener(Event::ENTER_FRAME)) return false;
+    if (o) o->enterFrameListed_ = false;
+    return true;
+  });
+}
+
+rt::Ref<DisplayObject> hitTarget(DisplayObjectContainer& root, double stageX, double stageY) {
+  DisplayObject* hit = nullptr;
+  const auto& children = root.children();
+  for (auto it = children.rbegin(); it != children.rend() && !hit; ++it)
+    if (*it) hit = topmostHit(**it, stageX, stageY);
+  for (rt::Ref<DisplayObject> o(hit); o; o = o->parent()) {
+    if (o.get() == &root) break;
+    if (o->mouseEnabled && (o->is(DisplayObject::KindSprite) || o->is(DisplayObject::KindTextField))) return o;
+  }
+  return rt::Ref<DisplayObject>(&root);
+}
 
 DisplayObject::~DisplayObject() {
   if (transform_) transform_->owner_ = nullptr;

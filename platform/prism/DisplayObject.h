@@ -7,6 +7,10 @@
 // container is on the stage, "addedToStage" on the child and each of its descendants,
 // parents first; removing raises "removed" and "removedFromStage" likewise, before
 // the child leaves.
+//
+// Pointer events go to the object under the pointer (see hitTarget), so they flow the
+// same way and the stage still sees each one. "enterFrame" goes once per frame to every
+// display object that listens for it, on the display list or not.
 #include <vector>
 
 #include "platform/prism/BlendMode.h"
@@ -24,6 +28,35 @@ class Stage;
 
 // A display object's placement and colour as values: reading gives copies, and a change
 // takes effect when it is assigned back.
+// An opacity the kit keeps within 0 to 1 on every write (not a number is kept as 0);
+// it reads as a plain number.
+class Alpha {
+ public:
+  Alpha(double value = 1) : value_(clamp(value)) {}
+  Alpha& operator=(double value) {
+    value_ = clamp(value);
+    return *this;
+  }
+  operator double() const { return value_; }
+  Alpha& operator+=(double d) { return *this = value_ + d; }
+  Alpha& operator-=(double d) { return *this = value_ - d; }
+  Alpha& operator*=(double d) { return *this = value_ * d; }
+
+ private:
+  static double clamp(double v) { return v > 1 ? 1 : v >= 0 ? v : 0; }
+  double value_;
+};
+
+// A box in some object's pixels.
+struct Box {
+  double x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return !(width > 0) || !(height > 0); }
+  // The smallest box around both; an empty box adds nothing.
+  void include(const Box& other);
+  // The box around this one's corners carried through m.
+  Box through(const Affine& m) const;
+};
+
 class Transform : public rt::Object {
   RT_CLASS(Transform, rt::Object, "prism.geom.Transform")
  public:
@@ -53,7 +86,9 @@ class DisplayObject : public EventDispatcher {
   double scaleX = 1;
   double scaleY = 1;
   double rotation = 0;  // degrees
-  double alpha = 1;
+  Alpha alpha = 1;
+  // Whether the object (a sprite or a text field) can be the target of pointer events.
+  bool mouseEnabled = true;
   BlendMode blendMode = BlendMode::NORMAL;
   // Display filters (an array of filter objects) or null.
   rt::Value filters;
@@ -95,7 +130,20 @@ class DisplayObject : public EventDispatcher {
   // since its previous frame.
   virtual void __enterFrame(int32_t deltaTime) {}
 
+  // The box around what the object shows, in its own pixels, children included (hidden
+  // ones too); empty when it shows nothing.
+  Box contentBounds();
+  // Whether the point, in the object's own pixels, lies on what the object itself shows
+  // (its children aside): a bitmap's or a text field's rectangle, a drawing's bounds.
+  bool hitsOwnContent(double x, double y);
+
+  // Gives "enterFrame" to every display object but the stage that listens for it, on the
+  // display list or not, in the order they began to listen; the stage calls it after its
+  // own "enterFrame".
+  static void broadcastEnterFrame();
+
  protected:
+  void onListenerAdded(const rt::String& type) override;
   uint8_t kinds_ = 0;
   friend class DisplayObjectContainer;
   friend class Stage;
@@ -109,6 +157,7 @@ class DisplayObject : public EventDispatcher {
   rt::Ref<Rectangle> scrollRect_;
   ColorTransform colorTransform_;
   rt::Ref<Transform> transform_;
+  bool enterFrameListed_ = false;
 };
 
 class DisplayObjectContainer : public DisplayObject {
@@ -130,6 +179,11 @@ class DisplayObjectContainer : public DisplayObject {
   bool contains(const rt::Ref<DisplayObject>& object) const;
   const std::vector<rt::Ref<DisplayObject>>& children() const { return children_; }
 
+  // The size of the children's (and the drawing's) box in the parent's pixels, through
+  // this object's own placement.
+  double width() { return contentBounds().through(localMatrix()).width; }
+  double height() { return contentBounds().through(localMatrix()).height; }
+
  protected:
   void setStageInTree(Stage* stage) override;
 
@@ -148,9 +202,17 @@ class Sprite : public DisplayObjectContainer {
     if (!graphics_) graphics_ = rt::make<Graphics>();
     return graphics_;
   }
+  // The drawing, when one was made.
+  const Graphics* drawing() const { return graphics_.get(); }
 
  private:
   rt::Ref<Graphics> graphics_;
 };
+
+// The object a pointer event at the stage point goes to: of the topmost visible bitmap,
+// text field or drawing under the point (inside every clip rectangle above it), the
+// first of it and its parents that is a sprite or a text field with mouseEnabled; the
+// root itself when there is none.
+rt::Ref<DisplayObject> hitTarget(DisplayObjectContainer& root, double stageX, double stageY);
 
 }  // namespace prism

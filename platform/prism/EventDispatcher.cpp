@@ -22,6 +22,7 @@ void EventDispatcher::addEventListener(const rt::String& type, const rt::Value& 
   auto at = list.begin();
   while (at != list.end() && (*at)->priority >= priority) ++at;
   list.insert(at, std::move(entry));
+  onListenerAdded(type);
 }
 
 void EventDispatcher::removeEventListener(const rt::String& type, const rt::Value& listener, bool useCapture) {

@@ -31,6 +31,8 @@ class EventDispatcher : public rt::Object {
   virtual bool dispatchEvent(const rt::Ref<Event>& event);
 
  protected:
+  // Told after a listener joined the list of the type.
+  virtual void onListenerAdded(const rt::String& type) {}
   // Calls this object's listeners of one phase as the event's current target.
   void invokeListeners(const rt::Ref<Event>& event, EventPhase phase);
   bool hasListenersFor(const rt::String& type, bool capture) const;

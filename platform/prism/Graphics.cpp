@@ -373,6 +373,7 @@ void Graphics::clear() {
   }
   commands_.clear();
   heldBack_ = false;
+  ++clears_;
 }
 
 Affine Graphics::quadTransform(const Command& c, size_t q) {
@@ -392,7 +393,37 @@ std::optional<size_t> Graphics::quadRect(const Command& c, size_t q) {
   return size_t(r) * 4;
 }
 
+namespace {
+// The corners of quad rectangles (width, height) placed by matrices, each value a float
+// as the written-out lists hold it.
+template <class Include>
+void includeQuad(double w, double h, const Affine& m, Include& include) {
+  for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}}) include(m.x(px, py), m.y(px, py));
+}
+
+// Quads given as runs, read in place: the rectangle and matrix runs are walked side by
+// side, a quad taking the next group of each (there is a matrix for every rectangle).
+template <class Include>
+void includeRuns(const Graphics::Command& c, Include& include) {
+  if (c.rectRuns.empty()) return;
+  const auto& rects = *c.rectRuns.runs;
+  static const std::vector<ValueRun<6>> none;
+  const auto& transforms = c.transformRuns.runs ? *c.transformRuns.runs : none;
+  size_t t = 0, tLeft = transforms.empty() ? 0 : transforms[0].count;
+  for (const ValueRun<4>& r : rects) {
+    const double w = float(r.group[2]), h = float(r.group[3]);
+    for (size_t i = 0; i < r.count; ++i) {
+      while (tLeft == 0 && ++t < transforms.size()) tLeft = transforms[t].count;
+      const double* g = transforms[t].group;
+      --tLeft;
+      includeQuad(w, h, Affine{float(g[0]), float(g[1]), float(g[2]), float(g[3]), float(g[4]), float(g[5])}, include);
+    }
+  }
+}
+}  // namespace
+
 GraphicsBounds Graphics::bounds() const {
+  if (measuredCount_ == commands_.size() && measuredClears_ == clears_) return measured_;
   bool any = false;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   double penX = 0, penY = 0;
@@ -407,7 +438,7 @@ GraphicsBounds Graphics::bounds() const {
     x1 = std::max(x1, x);
     y1 = std::max(y1, y);
   };
-  for (const auto& c : commands()) {
+  for (const auto& c : commands_) {
     switch (c.kind) {
       case Kind::MoveTo:
         penX = c.x;
@@ -428,13 +459,16 @@ GraphicsBounds Graphics::bounds() const {
         for (size_t i = 0; i + 1 < c.data1.size(); i += 2) include(c.data1[i], c.data1[i + 1]);
         break;
       case Kind::DrawQuads: {
+        if (c.heldBack() && c.transformRuns.groups >= c.rectRuns.groups) {
+          includeRuns(c, include);
+          break;
+        }
+        if (c.heldBack()) writeOut();  // fewer matrices than rectangles: read as the lists
         const size_t quads = quadCount(c);
         for (size_t q = 0; q < quads; ++q) {
           const auto r = quadRect(c, q);
           if (!r) continue;
-          const double w = c.data1[*r + 2], h = c.data1[*r + 3];
-          const Affine m = quadTransform(c, q);
-          for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}}) include(m.x(px, py), m.y(px, py));
+          includeQuad(c.data1[*r + 2], c.data1[*r + 3], quadTransform(c, q), include);
         }
         break;
       }
@@ -442,7 +476,10 @@ GraphicsBounds Graphics::bounds() const {
         break;
     }
   }
-  return any ? GraphicsBounds{x0, y0, x1 - x0, y1 - y0} : GraphicsBounds{};
+  measured_ = any ? GraphicsBounds{x0, y0, x1 - x0, y1 - y0} : GraphicsBounds{};
+  measuredCount_ = commands_.size();
+  measuredClears_ = clears_;
+  return measured_;
 }
 
 }  // namespace prism

@@ -211,6 +211,8 @@ class Graphics : public rt::Object {
   // that draws from the runs or reads no lists at all.
   const std::vector<Command>& commandsAsGiven() const { return commands_; }
   // The box around every point a path or shape reaches (0 x 0 at 0, 0 when nothing is drawn).
+  // Quads still held back as runs are measured in place, and the box is kept until the
+  // next command or clear: pointer events ask it of the cameras' canvases.
   GraphicsBounds bounds() const;
 
  private:
@@ -219,6 +221,11 @@ class Graphics : public rt::Object {
 
   mutable std::vector<Command> commands_;
   mutable bool heldBack_ = false;
+  // The commands bounds() last measured: their number since the clear of that serial.
+  uint64_t clears_ = 0;
+  mutable uint64_t measuredClears_ = 0;
+  mutable size_t measuredCount_ = SIZE_MAX;
+  mutable GraphicsBounds measured_;
 };
 
 }  // namespace prism

@@ -1,6 +1,6 @@
 #pragma once
-// Mouse buttons, movement, the wheel and the pointer leaving the window, dispatched on
-// the stage; and the operating system's cursor.
+// Mouse buttons, movement, the wheel, the pointer entering and leaving objects and
+// leaving the window; and the operating system's cursor.
 #include <cstdint>
 
 #include "platform/prism/DisplayObject.h"
@@ -19,6 +19,8 @@ class MouseEvent : public Event {
   static constexpr const char* MOUSE_MOVE = "mouseMove";
   static constexpr const char* MOUSE_WHEEL = "mouseWheel";
   static constexpr const char* MOUSE_LEAVE = "mouseLeave";
+  static constexpr const char* MOUSE_OVER = "mouseOver";
+  static constexpr const char* MOUSE_OUT = "mouseOut";
 
   MouseEvent(rt::String type, bool bubbles = true, bool cancelable = false, double localX = 0, double localY = 0,
              bool ctrlKey = false, bool altKey = false, bool shiftKey = false, bool buttonDown = false,
@@ -27,7 +29,8 @@ class MouseEvent : public Event {
         stageY(localY), ctrlKey(ctrlKey), altKey(altKey), shiftKey(shiftKey), buttonDown(buttonDown),
         delta(delta) {}
 
-  // Position in the target's pixels and in the stage's (the same for the stage).
+  // Position in the target's pixels and in the stage's (the same for the stage; the
+  // stage fills in the target's when it dispatches).
   double localX, localY;
   double stageX, stageY;
   bool ctrlKey, altKey, shiftKey;

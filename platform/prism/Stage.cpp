@@ -34,7 +34,10 @@ Stage::Stage(rt::Ref<gale::Window> window)
       [this](gale::MouseButton b, bool down, double x, double y) { onMouseButton(b, down, x, y); });
   moveId_ = in.onMouseMove.add([this](double x, double y) { onMouseMove(x, y); });
   wheelId_ = in.onMouseWheel.add([this](int32_t delta) { onMouseWheel(delta); });
-  leaveId_ = in.onMouseLeave.add([this] { dispatchMouse(MouseEvent::MOUSE_LEAVE); });
+  leaveId_ = in.onMouseLeave.add([this] {
+    guard([&] { pointerOver(nullptr); });
+    guard([&] { dispatchEvent(mouseEvent(MouseEvent::MOUSE_LEAVE, rt::Ref<DisplayObject>(this))); });
+  });
   touchId_ = in.onTouch.add([this](int32_t phase, int64_t finger, double x, double y, double pressure) {
     const char* type = phase == 0 ? TouchEvent::TOUCH_BEGIN : phase == 1 ? TouchEvent::TOUCH_MOVE : TouchEvent::TOUCH_END;
     // Finger ids are 64-bit on some systems; the low bits tell fingers apart.
@@ -71,12 +74,28 @@ void Stage::moveMouse(double x, double y) {
   mouseY_ = h > 0 ? y * height_ / h : y;
 }
 
-void Stage::dispatchMouse(const char* type, int32_t delta) {
+rt::Ref<MouseEvent> Stage::mouseEvent(const char* type, const rt::Ref<DisplayObject>& target, int32_t delta) const {
   const SDL_Keymod m = SDL_GetModState();
+  auto event = rt::make<MouseEvent>(type, true, false, mouseX_, mouseY_, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0,
+                                    (m & KMOD_SHIFT) != 0, (buttonsDown_ & 1u) != 0, delta);
+  if (target.get() != this) globalToLocal(*target, mouseX_, mouseY_, event->localX, event->localY);
+  return event;
+}
+
+void Stage::pointerOver(const rt::Ref<DisplayObject>& target) {
+  rt::Ref<DisplayObject> now = target.get() == this ? nullptr : target;
+  rt::Ref<DisplayObject> before = over_.lock();
+  if (now == before) return;
+  over_ = rt::WeakRef<DisplayObject>(now);
+  if (before) before->dispatchEvent(mouseEvent(MouseEvent::MOUSE_OUT, before));
+  if (now) now->dispatchEvent(mouseEvent(MouseEvent::MOUSE_OVER, now));
+}
+
+void Stage::dispatchMouse(const char* type, int32_t delta) {
   guard([&] {
-    dispatchEvent(rt::make<MouseEvent>(type, true, false, mouseX_, mouseY_, (m & KMOD_CTRL) != 0,
-                                       (m & KMOD_ALT) != 0, (m & KMOD_SHIFT) != 0, (buttonsDown_ & 1u) != 0,
-                                       delta));
+    rt::Ref<DisplayObject> target = hitTarget(*this, mouseX_, mouseY_);
+    pointerOver(target);
+    target->dispatchEvent(mouseEvent(type, target, delta));
   });
 }
 
@@ -127,17 +146,13 @@ void Stage::dispatchGuarded(const char* type) {
 }
 
 namespace {
-// A snapshot of each container's children: a hook may change the list it is in. The
-// frame event is a broadcast: an object below the stage that listens for it gets it as
-// its own target, without capture or bubbling.
-void enterFrame(DisplayObject& object, int32_t deltaTime, bool below) {
-  static const rt::String frameEvent = rt::String::intern(Event::ENTER_FRAME);
+// A snapshot of each container's children: a hook may change the list it is in.
+void enterFrame(DisplayObject& object, int32_t deltaTime) {
   object.__enterFrame(deltaTime);
-  if (below && object.hasEventListener(frameEvent)) object.EventDispatcher::dispatchEvent(rt::make<Event>(frameEvent));
   if (object.is(DisplayObject::KindContainer)) {
     const std::vector<rt::Ref<DisplayObject>> children = static_cast<DisplayObjectContainer&>(object).children();
     for (const auto& child : children)
-      if (child) enterFrame(*child, deltaTime, true);
+      if (child) enterFrame(*child, deltaTime);
   }
 }
 }  // namespace
@@ -149,7 +164,8 @@ void Stage::frame() {
   // Here rather than in the engine's step, which pauses while a dialog holds the focus.
   guard([] { FileReference::pollDialogs(); });
   dispatchGuarded(Event::ENTER_FRAME);
-  guard([&] { enterFrame(*this, deltaTime, false); });
+  guard([&] { DisplayObject::broadcastEnterFrame(); });
+  guard([&] { enterFrame(*this, deltaTime); });
   render();
 }
 

@@ -4,7 +4,10 @@
 // The stage turns the window's native happenings into events: "enterFrame" once per
 // frame at the frame rate, "activate" and "deactivate" on focus changes, "resize"
 // when the drawable size changes, and the keyboard and mouse events of KeyboardEvent.h
-// and MouseEvent.h (targeted at the stage itself). While a listener for "uncaughtError" exists on
+// and MouseEvent.h. Keyboard events target the stage itself; mouse events target the
+// object under the pointer (hitTarget), through which they reach the stage, and a change
+// of that object raises "mouseOut" on the old one and "mouseOver" on the new one, both
+// bubbling. While a listener for "uncaughtError" exists on
 // uncaughtErrorEvents(), an error escaping any of those listeners is caught and
 // raised there as an UncaughtErrorEvent; without one it propagates out of the loop.
 #include <cstdint>
@@ -22,6 +25,7 @@ namespace gl {
 class Renderer;
 }
 class Context3D;
+class MouseEvent;
 
 enum class StageScaleMode : uint8_t { ShowAll, ExactFit, NoBorder, NoScale };
 enum class StageAlign : uint8_t { None, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -77,6 +81,10 @@ class Stage : public DisplayObjectContainer {
   void onMouseMove(double x, double y);
   void onMouseWheel(int32_t delta);
   void dispatchMouse(const char* type, int32_t delta = 0);
+  rt::Ref<MouseEvent> mouseEvent(const char* type, const rt::Ref<DisplayObject>& target, int32_t delta = 0) const;
+  // Raises "mouseOut" and "mouseOver" when the object under the pointer is not the one
+  // it was over (none: nothing but the stage, or the pointer off the window).
+  void pointerOver(const rt::Ref<DisplayObject>& target);
   void moveMouse(double x, double y);
 
   rt::Ref<gale::Window> window_;
@@ -88,6 +96,7 @@ class Stage : public DisplayObjectContainer {
   uint32_t color_ = 0;
   double mouseX_ = 0, mouseY_ = 0;
   uint32_t buttonsDown_ = 0;
+  rt::WeakRef<DisplayObject> over_;
   int32_t lastFrameMs_ = -1;
   gale::Signal<>::Id renderId_ = 0, activateId_ = 0, deactivateId_ = 0;
   gale::Signal<int32_t, int32_t>::Id resizeId_ = 0;

@@ -5,6 +5,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -194,6 +195,22 @@ const GlyphCache::Loaded& loadedGlyph(FT_Face face, const TextField::Resolved& f
   return glyph;
 }
 
+// A code point's advance in the face (half the size without a face), after moving the
+// pen by the kerning between the previous code point and it.
+double advanceOf(FT_Face face, const TextField::Resolved& f, int32_t cp, int32_t previous, double& penX) {
+  if (!face) return f.size * 0.5;
+  FT_UInt index = 0;
+  const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
+  if (f.kerning && previous && FT_HAS_KERNING(face)) {
+    FT_Vector k;
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
+                       &k) == 0) {
+      penX += k.x / 64.0;
+    }
+  }
+  return glyph.ok ? glyph.advanceX / 64.0 : f.size * 0.5;
+}
+
 // A broken font's glyph can render at a gigabyte; such a glyph is drawn from FreeType's
 // own slot and never kept, so its memory is not held twice.
 constexpr size_t kLargestKeptGlyph = size_t(4) << 20;
@@ -327,44 +344,40 @@ bool TextField::KeyInputs::operator==(const KeyInputs& o) const {
          formatsVersion == o.formatsVersion && std::memcmp(numbers, o.numbers, sizeof numbers) == 0;
 }
 
-const std::string& TextField::stateKey() {
+// Where the field's own width and height stand among the state's numbers.
+constexpr size_t kWidthNumber = 6, kHeightNumber = 7;
+
+TextField::KeyInputs TextField::state() {
   syncFormats();
   const Resolved d = resolvedDefault();
-  // Writing the numbers out costs more than comparing them, bit for bit, with those the
-  // last key was written from.
   KeyInputs inputs{text, d.font, d.align, autoSize, formatsVersion_, {}};
   const double numbers[] = {d.size,          d.leading,       d.letterSpacing,      d.leftMargin,
                             d.rightMargin,   d.indent,        width,                height,
                             double(d.color), double(d.bold),  double(d.italic),     double(d.underline),
                             double(d.kerning), double(wordWrap), double(multiline), double(border),
-                            double(borderColor), double(background), double(backgroundColor)};
+                            double(borderColor), double(background), double(backgroundColor),
+                            double(displayAsPassword)};
   static_assert(sizeof numbers == sizeof inputs.numbers);
   std::memcpy(inputs.numbers, numbers, sizeof numbers);
-  if (keyInputs_ && *keyInputs_ == inputs) return key_;
-  // New text alone (a score counting up) keeps the settings' part as it was written.
-  KeyInputs settings = inputs;
-  settings.text = nullptr;
-  if (!settingsInputs_ || !(*settingsInputs_ == settings)) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "|%s|%g|%u|%d%d%d%d|%s|%g|%g|%g|%g|%g|%llu|%g|%g|%d%d|%s|%d%u%d%u",
-                  d.font.isNull() ? "" : d.font.c_str(), d.size, d.color, d.bold, d.italic, d.underline, d.kerning,
-                  d.align.isNull() ? "" : d.align.c_str(), d.leading, d.letterSpacing, d.leftMargin, d.rightMargin,
-                  d.indent, static_cast<unsigned long long>(formatsVersion_), width, height, wordWrap, multiline,
-                  autoSize.isNull() ? "" : autoSize.c_str(), border, borderColor, background, backgroundColor);
-    settingsKey_ = buf;
-    settingsInputs_ = std::move(settings);
-  }
-  key_ = text.isNull() ? std::string("\x01null") : text.bytes();
-  key_ += settingsKey_;
-  keyInputs_ = std::move(inputs);
-  return key_;
+  assert(inputs.numbers[kWidthNumber] == width && inputs.numbers[kHeightNumber] == height);
+  return inputs;
 }
 
+namespace {
+// What the glyphs show: a password's characters are all stars.
+std::u32string shownCodePoints(const rt::String& text, bool password) {
+  std::u32string codePoints = text.isNull() ? std::u32string() : rt::toCodePoints(text.bytes());
+  if (password) std::fill(codePoints.begin(), codePoints.end(), U'*');
+  return codePoints;
+}
+}  // namespace
+
 void TextField::layout() {
-  const std::string& key = stateKey();
-  if (key == laidOut_) return;
-  laidOut_ = key;
-  const std::u32string codePoints = text.isNull() ? std::u32string() : rt::toCodePoints(text.bytes());
+  KeyInputs now = state();
+  if (laidOut_ && *laidOut_ == now) return;
+  laidOut_ = std::move(now);
+  const std::u32string codePoints = shownCodePoints(text, displayAsPassword);
+  laidOutChars_ = codePoints.size();
   glyphs_.clear();
   lines_.clear();
   const Resolved fallback = resolvedDefault();
@@ -393,6 +406,7 @@ void TextField::layout() {
   };
   auto endLine = [&](size_t end) {
     line.end = end;
+    line.pen = penX;
     if (line.ascent == 0 && line.descent == 0) lineMetrics(fallback);
     lines_.push_back(line);
     line = Line{};
@@ -413,19 +427,7 @@ void TextField::layout() {
       continue;
     }
     const FT_Face face = lineMetrics(f);
-    double advance = f.size * 0.5;
-    if (face) {
-      FT_UInt index = 0;
-      const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
-      if (f.kerning && previous && FT_HAS_KERNING(face)) {
-        FT_Vector k;
-        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
-                           &k) == 0) {
-          penX += k.x / 64.0;
-        }
-      }
-      if (glyph.ok) advance = glyph.advanceX / 64.0;
-    }
+    const double advance = advanceOf(face, f, cp, previous, penX);
     if (penX == 0 && line.first == glyphs_.size()) penX = f.indent;
     glyphs_.push_back({i, cp, penX, 0, advance + f.letterSpacing, f.color});
     penX += advance + f.letterSpacing;
@@ -488,10 +490,79 @@ void TextField::layout() {
       glyphs_[g].x += shift;
       glyphs_[g].baseline = baseline;
     }
+    ln.shift = shift;
+    ln.baseline = baseline;
     baseline += ln.descent + ln.leading;
   }
-  // Keep the key of the state after auto-sizing, so the sizes it set count as unchanged.
-  laidOut_ = stateKey();
+  // Keep the state after auto-sizing, so the sizes it set count as unchanged.
+  laidOut_ = state();
+}
+
+void TextField::appendText(const rt::String& more) {
+  if (more.isNull()) rt::throwNullObject();
+  if (more.empty()) return;
+  KeyInputs now = state();
+  const bool wasLaidOut = laidOut_ && *laidOut_ == now;
+  text = text.isNull() ? more : text + more;
+  if (!wasLaidOut || !charFormats_.empty() || wordWrap || lines_.empty()) return;
+  const Resolved d = resolvedDefault();
+  if (d.align == TextFormatAlign::CENTER || d.align == TextFormatAlign::RIGHT || d.align == TextFormatAlign::END)
+    return;
+  if (autoSize != TextFieldAutoSize::NONE && autoSize != TextFieldAutoSize::LEFT && !autoSize.isNull()) return;
+  const std::u32string added = shownCodePoints(more, displayAsPassword);
+  if (std::any_of(added.begin(), added.end(), [](char32_t cp) { return isBreak(static_cast<int32_t>(cp)); })) return;
+  // The formats belong to the new text already: every character has the default one.
+  formatsText_ = text;
+  extendLayout(added, d);
+  // What the layout is now for: the new text, at the size auto-sizing gave it.
+  now.text = text;
+  now.numbers[kWidthNumber] = width;
+  now.numbers[kHeightNumber] = height;
+  laidOut_ = std::move(now);
+}
+
+// The steps of layout() for characters added at the end of the last line.
+void TextField::extendLayout(const std::u32string& added, const Resolved& f) {
+  const bool wasEmpty = laidOutChars_ == 0;
+  Line& line = lines_.back();
+  FacesInPass faceOf;
+  const FT_Face face = faceOf(f);
+  int32_t previous = line.end > line.first ? glyphs_[line.end - 1].codePoint : 0;
+  for (char32_t c : added) {
+    const auto cp = static_cast<int32_t>(c);
+    double& penX = line.pen;
+    const double advance = advanceOf(face, f, cp, previous, penX);
+    if (penX == 0 && line.first == glyphs_.size()) penX = f.indent;
+    const double total = advance + f.letterSpacing;
+    glyphs_.push_back({laidOutChars_++, cp, penX + line.shift, line.baseline, total, f.color});
+    if (cp != ' ') line.width = std::max(line.width, penX + total);
+    penX += total;
+    line.end = glyphs_.size();
+    previous = cp;
+  }
+  textWidth_ = std::max(textWidth_, line.width);
+  if (wasEmpty) {
+    // An empty text measures nothing; with characters its lines count.
+    textHeight_ = 0;
+    for (size_t l = 0; l < lines_.size(); ++l)
+      textHeight_ += lines_[l].ascent + lines_[l].descent + (l + 1 < lines_.size() ? lines_[l].leading : 0);
+  }
+  if (autoSize == TextFieldAutoSize::LEFT) {
+    width = std::ceil(textWidth_) + 2 * GUTTER;
+    height = std::ceil(textHeight_) + 2 * GUTTER;
+  }
+}
+
+int32_t TextField::maxScrollH() {
+  layout();
+  return std::max(0, static_cast<int32_t>(std::ceil(textWidth_ + 2 * GUTTER - width)));
+}
+
+int32_t TextField::get_scrollH() { return std::clamp(scrollH_, 0, maxScrollH()); }
+
+int32_t TextField::set_scrollH(int32_t value) {
+  scrollH_ = std::clamp(value, 0, maxScrollH());
+  return scrollH_;
 }
 
 double TextField::textWidth() {
@@ -590,8 +661,12 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
   if (w <= 0 || h <= 0) return nullptr;
   // A font with absurd metrics would ask for gigabytes; nothing that large draws as one texture.
   if (w > kMaxRenderedSide || h > kMaxRenderedSide || int64_t(w) * h > kMaxRenderedPixels) return nullptr;
-  if (pixels_ && laidOut_ == rendered_ && pixels_->get_width() == w && pixels_->get_height() == h) return pixels_;
+  const int32_t scroll = get_scrollH();
+  if (pixels_ && rendered_ && laidOut_ && *rendered_ == *laidOut_ && renderedScroll_ == scroll &&
+      pixels_->get_width() == w && pixels_->get_height() == h)
+    return pixels_;
   rendered_ = laidOut_;
+  renderedScroll_ = scroll;
   const bool fresh = !pixels_ || pixels_->get_width() != w || pixels_->get_height() != h;
   if (fresh) pixels_ = rt::make<BitmapData>(w, h, true, 0);
 
@@ -603,7 +678,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
   auto place = [&](Drawn& d, const GlyphCache::Rendered& bm, FT_Face face, const Glyph& g, const Resolved& f) {
     d.coverage = &bm;
     d.cache = GlyphCache::of(face).serial;
-    d.ox = static_cast<int32_t>(std::lround(g.x)) + bm.left;
+    d.ox = static_cast<int32_t>(std::lround(g.x)) - scroll + bm.left;
     d.oy = static_cast<int32_t>(std::lround(g.baseline)) - bm.top;
     d.color = g.color;
     d.underlineFrom = d.underlineTo = d.underlineY = 0;
@@ -613,7 +688,8 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     int64_t y0 = std::clamp<int64_t>(d.oy, 0, h), y1 = std::clamp<int64_t>(int64_t(d.oy) + bm.rows, 0, h);
     if (x0 >= x1 || y0 >= y1) x0 = x1 = y0 = y1 = 0;  // no ink inside the field
     if (f.underline) {
-      const double from = std::max(0.0, std::floor(g.x)), to = std::min(double(w), std::ceil(g.x + g.advance));
+      const double from = std::max(0.0, std::floor(g.x - scroll)),
+                   to = std::min(double(w), std::ceil(g.x - scroll + g.advance));
       if (static_cast<int32_t>(from) < static_cast<int32_t>(to)) {
         d.underlineFrom = static_cast<int32_t>(from);
         d.underlineTo = static_cast<int32_t>(to);

@@ -4,6 +4,7 @@
 // bitmap of its own, which the stage shows as a texture and bitmap drawing copies.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,8 @@ class TextField : public DisplayObject {
   uint32_t borderColor = 0x000000;
   bool background = false;
   uint32_t backgroundColor = 0xFFFFFF;
+  // Shows every character as "*" (the text itself is kept).
+  bool displayAsPassword = false;
   // Kept for the callers that set them; the rasteriser always antialiases.
   double sharpness = 0;
   rt::String antiAliasType = "normal";
@@ -91,6 +94,16 @@ class TextField : public DisplayObject {
   double textHeight();
   int32_t numLines();
   int32_t length() const;
+  // Adds text at the end, as assigning the joined text would (every character then has
+  // the default format). A laid-out text whose characters all have the default format,
+  // shown left-aligned without word wrap, is extended in place when the added text holds
+  // no line break, so measuring a text character by character (an append, then
+  // textWidth) stays linear.
+  void appendText(const rt::String& more);
+  // How far the text is scrolled to the left, in whole pixels, from 0 to maxScrollH().
+  int32_t get_scrollH();
+  int32_t set_scrollH(int32_t value);
+  int32_t maxScrollH();
   double get_width();
   double get_height();
 
@@ -130,33 +143,37 @@ class TextField : public DisplayObject {
   struct Line {
     size_t first = 0, end = 0;  // glyph range
     double width = 0, ascent = 0, descent = 0, leading = 0;
+    // Where the line's next glyph would go before the line is placed, how far placing
+    // moved its glyphs along, and its baseline: what an append extends it from.
+    double pen = 0, shift = 0, baseline = 0;
   };
 
   Resolved resolvedDefault() const;
   // Per-character formats for the current text (made when text or formats change).
   void syncFormats();
   void layout();
-  // The key of what the layout depends on; kept until the next call.
-  const std::string& stateKey();
-  // What the last state key was written from, and the key.
+  // What the layout depends on. The text is compared as a string (by its storage first),
+  // the settings as numbers bit for bit.
   struct KeyInputs {
     rt::String text, font, align, autoSize;
     uint64_t formatsVersion = 0;
-    double numbers[19];
+    double numbers[20];
     bool operator==(const KeyInputs& o) const;
   };
-  std::optional<KeyInputs> keyInputs_;
-  std::string key_;
-  // The key's part after the text, and what it was written from (text left null).
-  std::optional<KeyInputs> settingsInputs_;
-  std::string settingsKey_;
+  KeyInputs state();
+  // The state the glyphs were laid out for, and the one the pixels were drawn for.
+  std::optional<KeyInputs> laidOut_, rendered_;
+  int32_t renderedScroll_ = 0;
+  // Extends the laid-out last line by the code points of an added text.
+  void extendLayout(const std::u32string& added, const Resolved& format);
 
   std::vector<Resolved> charFormats_;  // empty: every character follows defaultTextFormat
   rt::String formatsText_;             // the text charFormats_ was made for
   std::vector<Glyph> glyphs_;
   std::vector<Line> lines_;
   double textWidth_ = 0, textHeight_ = 0;
-  std::string laidOut_, rendered_;
+  size_t laidOutChars_ = 0;  // the code points of the laid-out text
+  int32_t scrollH_ = 0;
   uint64_t formatsVersion_ = 0;
   rt::Ref<BitmapData> pixels_;
 

@@ -165,6 +165,10 @@ struct GlobalGet final : Node {
   void assign(Frame& f, const Value& v) const {
     if (Var* var = lookup(*f.in)) { var->value = v; return; }
     if (specialHas(*f.in)) { setMember(f.in->special, site, v); return; }
+    if (f.in->assignmentsDefine) {
+      f.in->var(name).value = v;
+      return;
+    }
     fail("Unknown variable: " + name.text());
   }
 
@@ -177,6 +181,15 @@ struct GlobalGet final : Node {
   mutable bool triedFixed = false;
   mutable Value fixed;
 };
+
+// A field read or write, through the interpreter's own accessors when it has them.
+inline Value readField(Frame& f, const Value& t, const MemberSite& site) {
+  return f.in->fields ? f.in->fields->getField(t, site.name) : getMember(t, site);
+}
+inline void writeField(Frame& f, const Value& t, const MemberSite& site, const Value& v) {
+  if (f.in->fields) f.in->fields->setField(t, site.name, v);
+  else setMember(t, site, v);
+}
 
 // A dotted name whose first part is undeclared: a variable and its fields, or a class
 // (or enum) found by the shortest dotted prefix that names one, and its statics.
@@ -195,7 +208,7 @@ struct PathGet final : Node {
       cur = head;
       i = headParts;
     }
-    for (; i < parts.size(); ++i) cur = getMember(cur, sites[i - 1]);
+    for (; i < parts.size(); ++i) cur = readField(f, cur, sites[i - 1]);
     return cur;
   }
   bool resolveHead() const {
@@ -227,11 +240,11 @@ struct FieldGet final : Node {
   Value eval(Frame& f) const override {
     if (const Value* p = peekFast(target.get(), f)) {
       if (safe && p->isNull()) return Value();
-      return getMember(*p, site);
+      return readField(f, *p, site);
     }
     Value t = target->eval(f);
     if (safe && t.isNull()) return Value();
-    return getMember(t, site);
+    return readField(f, t, site);
   }
   NodePtr target;
   MemberSite site;
@@ -296,8 +309,8 @@ struct FieldPlace {
   MemberSite site;
   using H = Value;
   H prepare(Frame& f) const { return target->eval(f); }
-  Value get(Frame&, const H& t) const { return getMember(t, site); }
-  void set(Frame&, const H& t, const Value& v) const { setMember(t, site, v); }
+  Value get(Frame& f, const H& t) const { return readField(f, t, site); }
+  void set(Frame& f, const H& t, const Value& v) const { writeField(f, t, site, v); }
 };
 // A field of an object held in a plain local that the assigned value cannot replace:
 // the object is read where it lies, without taking a reference.
@@ -306,8 +319,8 @@ struct LocalFieldPlace {
   MemberSite site;
   using H = const Value*;
   H prepare(Frame& f) const { return &f.slots[slot]; }
-  Value get(Frame&, H t) const { return getMember(*t, site); }
-  void set(Frame&, H t, const Value& v) const { setMember(*t, site, v); }
+  Value get(Frame& f, H t) const { return readField(f, *t, site); }
+  void set(Frame& f, H t, const Value& v) const { writeField(f, *t, site, v); }
 };
 struct IndexPlace {
   NodePtr target, index;
@@ -857,10 +870,12 @@ struct MethodCallNode final : Node {
     Value t = target->eval(f);
     if (t.isNull()) {
       if (safe) return Value();
-      rt::throwNullObject();
+      if (!f.in->fields) rt::throwNullObject();
     }
     ArgValues a(f, args);
-    Value r = callMember(&f, t, site, a.args());
+    // Routed access calls what the accessor reads, as a field read followed by a call.
+    Value r = f.in->fields ? callValue(f, f.in->fields->getField(t, site.name), a.args())
+                           : callMember(&f, t, site, a.args());
     f.in->line = line;
     f.in->at = f.where;
     return r;

@@ -133,11 +133,26 @@ struct Var {
   rt::Value value;
 };
 
+// Field reads and writes (and the reads of methods called on objects) of an interpreter
+// whose owner routes them through accessors of its own; without one they go straight to
+// the member sites.
+struct FieldAccess {
+  virtual rt::Value getField(const rt::Value& object, const rt::String& name) = 0;
+  virtual void setField(const rt::Value& object, const rt::String& name, const rt::Value& value) = 0;
+
+ protected:
+  ~FieldAccess() = default;
+};
+
 struct Interp {
   explicit Interp(ScriptKit* owner) : kit(owner) {}
   ~Interp();
 
   ScriptKit* kit;
+  FieldAccess* fields = nullptr;  // the kit itself when it routes field access
+  // An assignment to a name nothing defines makes it an interpreter variable (rather
+  // than failing as an unknown variable).
+  bool assignmentsDefine = false;
   std::unordered_map<rt::String, std::unique_ptr<Var>> vars;
   uint32_t varsGeneration = 0;  // grows when a name is added, so sites retry a lookup
   rt::Value special;

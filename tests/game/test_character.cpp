@@ -468,10 +468,11 @@ TEST_F(CharacterTest, ACharacterDrawsItsSheetFrameMirroredOnTheOpponentsSide) {
   ASSERT_TRUE(bf->flipX);
   bf->playAnim("singLEFT");
   field.show();
-  // Body in bf's colour; the left pose's mark (at the frame's left edge) shows on the right.
-  vxtest::expectNear(field.pixel(150, 180), vxtest::rgb(0x31B0D1), 8, "body");
-  vxtest::expectNear(field.pixel(100 + 100 - 8, 164), vxtest::rgb(0xFFFFFF), 8, "mark, mirrored");
-  vxtest::expectNear(field.pixel(100 + 8, 164), vxtest::rgb(0x000000), 8, "no mark unmirrored");
+  // Body in bf's colour; the left pose's mark (at the frame's left edge) shows on the
+  // right. Frames are 250 x 300, the mark 20 pixels square from (10, 150).
+  vxtest::expectNear(field.pixel(100 + 125, 100 + 200), vxtest::rgb(0x31B0D1), 8, "body");
+  vxtest::expectNear(field.pixel(100 + 250 - 20, 100 + 160), vxtest::rgb(0xFFFFFF), 8, "mark, mirrored");
+  vxtest::expectNear(field.pixel(100 + 20, 100 + 160), vxtest::rgb(0x000000), 8, "no mark unmirrored");
   vxtest::expectNear(field.pixel(95, 180), vxtest::rgb(0x000000), 8, "outside");
   bf->destroy();
 }

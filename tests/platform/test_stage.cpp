@@ -132,29 +132,6 @@ TEST_F(StageTest, TimerFollowsTheControlledClock) {
   EXPECT_EQ(gale::System::getTimer(), 123457);
 }
 
-TEST_F(StageTest, ObjectsOnTheStageThatListenGetEachFrameAsTheirOwnTarget) {
-  auto parent = rt::make<prism::Sprite>();
-  auto child = rt::make<prism::Sprite>();
-  parent->addChild(child);
-  std::vector<std::string> seen;
-  const auto listen = [&](const rt::Ref<prism::Sprite>& object, const char* name, bool capture) {
-    object->addEventListener(Event::ENTER_FRAME, rt::closure([&seen, name, object](rt::Args args) {
-      const auto e = args[0].as<Event>();
-      seen.push_back(std::string(name) + (e->target() == rt::Ref<prism::EventDispatcher>(object) ? "" : "?"));
-      return rt::Value();
-    }), capture);
-  };
-  listen(parent, "parent", true);  // a capture listener: a broadcast has no capture phase
-  listen(child, "child", false);
-  vxtest::runFrames(1);
-  EXPECT_TRUE(seen.empty()) << "off the stage";
-  vxtest::stage().addChild(parent);
-  vxtest::runFrames(1);
-  vxtest::stage().removeChild(parent);
-  const std::vector<std::string> expected = {"child"};
-  EXPECT_EQ(seen, expected);
-}
-
 TEST_F(StageTest, RealTimerStartsNearZeroAndMoves) {
   vxtest::RealTime real;
   const int32_t a = gale::System::getTimer();

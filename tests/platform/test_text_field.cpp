@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/Headless.h"
+#include "support/ThrownText.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/TextField.h"
 
@@ -410,6 +412,99 @@ TEST(PrismTextField, TheStageShowsTextFields) {
   EXPECT_EQ(vxtest::readPixel(cx, cy), vxtest::rgb(0xFFFFFF));
   EXPECT_EQ(vxtest::readPixel(49, 59), vxtest::rgb(0x000000));
   stage.removeChild(f);
+}
+
+// Appending a character at a time, measuring after each, gives what the whole text laid
+// out afresh gives: in place where the field can extend its line, afresh where it cannot.
+TEST(PrismTextField, TextAppendedCharacterByCharacterLaysOutAsTheWholeText) {
+  struct Case {
+    const char* name;
+    const char* start;
+    const char* added;  // appended one code point at a time
+    std::function<void(TextField&)> setUp;
+  };
+  const Case cases[] = {
+      {"plain", "", "Type me, AV To Wa.", [](TextField&) {}},
+      {"after text", "Hello ", "world", [](TextField&) {}},
+      {"kerning and spacing", "", "AVAWAY To", [](TextField& f) {
+         f.defaultTextFormat->kerning = true;
+         f.defaultTextFormat->letterSpacing = 3;
+         f.defaultTextFormat->indent = 5;
+       }},
+      {"sized to the text", "", "grows", [](TextField& f) { f.autoSize = prism::TextFieldAutoSize::LEFT; }},
+      {"password", "ab", "c\xC3\xA9" "d", [](TextField& f) { f.displayAsPassword = true; }},
+      {"second line", "one\n", "two", [](TextField& f) {}},
+      {"centred (laid out afresh)", "", "mid", [](TextField& f) { f.defaultTextFormat->align = "center"; }},
+      {"wrapped (laid out afresh)", "", "aaaa bbbb cccc dddd", [](TextField& f) {
+         f.wordWrap = true;
+         f.width = 60;
+       }},
+      {"a break added (laid out afresh)", "x", "a\nb", [](TextField& f) {}},
+  };
+  for (const Case& c : cases) {
+    auto built = field(c.start, 18);
+    c.setUp(*built);
+    built->textWidth();
+    const std::u32string added = rt::toCodePoints(c.added);
+    for (char32_t cp : added) {
+      built->appendText(rt::String(rt::fromCodePoints(std::u32string(1, cp))));
+      built->textWidth();
+    }
+    auto fresh = field((std::string(c.start) + std::string(c.added)).c_str(), 18);
+    c.setUp(*fresh);
+    EXPECT_EQ(built->text.text(), fresh->text.text()) << c.name;
+    EXPECT_EQ(built->textWidth(), fresh->textWidth()) << c.name;
+    EXPECT_EQ(built->textHeight(), fresh->textHeight()) << c.name;
+    EXPECT_EQ(built->get_width(), fresh->get_width()) << c.name;
+    EXPECT_EQ(built->get_height(), fresh->get_height()) << c.name;
+    ASSERT_EQ(built->glyphs().size(), fresh->glyphs().size()) << c.name;
+    for (size_t i = 0; i < fresh->glyphs().size(); ++i) {
+      const auto &a = built->glyphs()[i], &b = fresh->glyphs()[i];
+      EXPECT_EQ(a.charIndex, b.charIndex) << c.name << ", glyph " << i;
+      EXPECT_EQ(a.codePoint, b.codePoint) << c.name << ", glyph " << i;
+      EXPECT_EQ(a.x, b.x) << c.name << ", glyph " << i;
+      EXPECT_EQ(a.baseline, b.baseline) << c.name << ", glyph " << i;
+      EXPECT_EQ(a.advance, b.advance) << c.name << ", glyph " << i;
+    }
+    EXPECT_EQ(built->renderedPixels()->pixels(), fresh->renderedPixels()->pixels()) << c.name;
+  }
+  auto f = field("a");
+  EXPECT_EQ(vxtest::thrownValueText([&] { f->appendText(nullptr); }), "Null Object Reference");
+}
+
+TEST(PrismTextField, APasswordShowsStarsAndKeepsItsText) {
+  auto secret = field("h\xC3\xA9llo", 20, 0xFFFFFF);
+  secret->displayAsPassword = true;
+  auto stars = field("*****", 20, 0xFFFFFF);
+  EXPECT_EQ(secret->textWidth(), stars->textWidth());
+  for (const auto& g : secret->glyphs()) EXPECT_EQ(g.codePoint, '*');
+  EXPECT_EQ(secret->renderedPixels()->pixels(), stars->renderedPixels()->pixels());
+  EXPECT_EQ(secret->text.text(), "h\xC3\xA9llo");
+  secret->displayAsPassword = false;
+  EXPECT_EQ(secret->glyphs()[1].codePoint, 0xE9);
+}
+
+TEST(PrismTextField, ScrollingMovesTheTextLeftWithinWhatTheTextOverhangs) {
+  auto wide = field("WWWWWWWWWWWWWWWW", 20, 0xFFFFFF);
+  wide->width = 60;
+  wide->height = 30;
+  const int32_t overhang = static_cast<int32_t>(std::ceil(wide->textWidth() + 4 - 60));
+  ASSERT_GT(overhang, 20);
+  EXPECT_EQ(wide->maxScrollH(), overhang);
+  EXPECT_EQ(wide->get_scrollH(), 0);
+  const std::vector<uint32_t> unscrolled = wide->renderedPixels()->pixels();
+  EXPECT_EQ(wide->set_scrollH(13), 13);
+  const std::vector<uint32_t> scrolled = wide->renderedPixels()->pixels();
+  // Column x now shows what column x + 13 showed.
+  for (int32_t y = 0; y < 30; ++y)
+    for (int32_t x = 0; x + 13 < 60; ++x)
+      ASSERT_EQ(scrolled[y * 60 + x], unscrolled[y * 60 + x + 13]) << x << "," << y;
+  EXPECT_EQ(wide->set_scrollH(-5), 0);
+  EXPECT_EQ(wide->set_scrollH(10000), overhang);
+  // Text that shrinks takes the scroll back within it.
+  wide->text = "W";
+  EXPECT_EQ(wide->get_scrollH(), 0);
+  EXPECT_EQ(field("short")->maxScrollH(), 0);
 }
 
 }  // namespace

@@ -552,13 +552,23 @@ TEST(Functions, CallFloatAgreesWithACallThroughValues) {
 }
 
 TEST(Functions, WeakBindingDoesNotKeepItsObject) {
-  Value hit;
+  Value hit, quiet, again;
   {
     auto c = make<Counter>();
     hit = bindWeak(c.get(), &Counter::hit);
+    quiet = bindWeakQuiet(c.get(), &Counter::hit);
+    again = bindWeak(c.get(), &Counter::hit);
     EXPECT_EQ(callWith(hit, 1), Value(1));
+    EXPECT_EQ(callWith(quiet, 1), Value(2));
+    EXPECT_EQ(hit, quiet);
   }
   EXPECT_THROW(callWith(hit, 1), Thrown);
+  EXPECT_TRUE(callWith(quiet, 1).isNull());
+  // Gone, a binding is only itself: a listener list must not take a new object's
+  // binding for it.
+  EXPECT_EQ(hit, hit);
+  EXPECT_FALSE(hit == again);
+  EXPECT_FALSE(hit == quiet);
 }
 
 TEST(Handles, NullDereferenceThrowsAndWeakRefsExpire) {

@@ -1,5 +1,7 @@
 #pragma once
-// Input as real SDL events, each handed to the headless application's loop at once.
+// Input as real SDL events, each handed to the headless application's loop at once, so it
+// reaches the stage as the window's own would. Positions are window pixels (the stage's, at
+// the headless window's size).
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -32,19 +34,39 @@ inline void pushButton(uint32_t type, uint8_t which, int32_t x, int32_t y) {
   pushEvent(e);
 }
 
-inline void pushMotion(int32_t x, int32_t y) {
+inline void mouseMotion(double x, double y) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
+  e.motion.x = static_cast<int32_t>(x);
+  e.motion.y = static_cast<int32_t>(y);
+  pushEvent(e);
+}
+
+inline void mouseButton(bool down, double x, double y, uint8_t which = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = which;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<int32_t>(x);
+  e.button.y = static_cast<int32_t>(y);
   pushEvent(e);
 }
 
 // Positive y turns the wheel away from the user.
-inline void pushWheel(int32_t y) {
+inline void mouseWheel(int32_t y) {
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
   e.wheel.y = y;
+  pushEvent(e);
+}
+
+// The scan code goes with the key, so the key's location (left, right) is known.
+inline void keyEvent(bool down, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   pushEvent(e);
 }
 

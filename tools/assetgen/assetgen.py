@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Builds every asset of the program from nothing but our own drawing code, synthesised
-sound and Debian's DejaVu fonts:
+"""Builds every asset of the program from our own drawing code (on Pillow and NumPy),
+synthesised sound and Debian's fonts:
 
 - the resource store compiled into the program (a C++ source of named byte blocks),
 - the generated embedded-asset classes (a C++ source),
-- the asset folders and library manifests that lie beside the executable.
+- the asset folders and library manifests of two packs (pack.py): the game pack beside
+  the program and the test pack beside the test programs.
 
-Usage: assetgen.py --store FILE --classes FILE --bin DIR --assets DIR --work DIR
+Usage: assetgen.py --store FILE --classes FILE --tests DIR --game DIR --assets DIR --work DIR
 """
 import argparse
 import io
@@ -14,22 +15,29 @@ import json
 import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import wave
+from concurrent.futures import ProcessPoolExecutor
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art  # noqa: E402
+import figures  # noqa: E402
+import musicgen  # noqa: E402
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from menugen import menu_files  # noqa: E402
 from modsgen import mods_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
+from pack import Pair, picture_pair, split  # noqa: E402
+from pngwrite import Canvas, encode, letter  # noqa: E402
 from songmenugen import song_menu_files  # noqa: E402
 from storygen import story_files  # noqa: E402
-from pngwrite import Canvas, encode, letter  # noqa: E402
 from textgen import text_files  # noqa: E402
+from tilegen import tile_files  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
@@ -593,46 +601,40 @@ VIRTUAL_INPUT_TEXT = "".join("%s = %d %d %d %d\n" % row for row in VIRTUAL_INPUT
 
 
 def synth_beep(frames, rate):
-    out = []
-    for i in range(frames):
-        t = i / rate
-        env = min(1.0, i / 200.0) * max(0.0, 1.0 - i / frames) ** 1.5
-        v = env * 0.5 * (math.sin(2 * math.pi * 880 * t) + 0.3 * math.sin(2 * math.pi * 1760 * t))
-        out.append((v, v))
-    return out
+    i = np.arange(frames)
+    t = i / rate
+    env = np.minimum(1.0, i / 200.0) * np.maximum(0.0, 1.0 - i / frames) ** 1.5
+    v = env * 0.5 * (np.sin(2 * np.pi * 880 * t) + 0.3 * np.sin(2 * np.pi * 1760 * t))
+    return np.stack([v, v], axis=1)
 
 
 def synth_jingle(frames, rate):
     notes = [523.25, 659.25, 783.99, 1046.5]  # C E G C, one after another, then held
     step = rate * 0.3
-    out = []
-    for i in range(frames):
-        t = i / rate
-        left = right = 0.0
-        for n, f in enumerate(notes):
-            start = int(n * step)
-            if i < start:
-                continue
-            k = i - start
-            env = min(1.0, k / 300.0) * math.exp(-k / (rate * (0.5 if n < 3 else 1.1)))
-            s = env * 0.22 * math.sin(2 * math.pi * f * t)
-            pan = n / (len(notes) - 1)
-            left += s * (1.1 - pan * 0.4)
-            right += s * (0.7 + pan * 0.4)
-        fade = min(1.0, (frames - i) / 2000.0)
-        out.append((left * fade, right * fade))
-    return out
+    i = np.arange(frames)
+    t = i / rate
+    left, right = np.zeros(frames), np.zeros(frames)
+    for n, f in enumerate(notes):
+        k = i - int(n * step)
+        env = np.where(k >= 0, np.minimum(1.0, k / 300.0) * np.exp(-k / (rate * (0.5 if n < 3 else 1.1))), 0)
+        s = env * 0.22 * np.sin(2 * np.pi * f * t)
+        pan = n / (len(notes) - 1)
+        left += s * (1.1 - pan * 0.4)
+        right += s * (0.7 + pan * 0.4)
+    fade = np.minimum(1.0, (frames - i) / 2000.0)
+    return np.stack([left * fade, right * fade], axis=1)
 
 
 def ogg(samples, rate, kbps, serial, work, name):
+    """samples: (left, right) pairs of -1..1, as a list or an array."""
     wav_path = os.path.join(work, name + ".wav")
     ogg_path = os.path.join(work, name + ".ogg")
+    pcm = np.trunc(np.clip(np.asarray(samples, dtype=float).reshape(-1, 2), -1, 1) * 32000).astype("<i2")
     with wave.open(wav_path, "wb") as w:
         w.setnchannels(2)
         w.setsampwidth(2)
         w.setframerate(rate)
-        w.writeframes(b"".join(struct.pack("<hh", int(max(-1, min(1, l)) * 32000), int(max(-1, min(1, r)) * 32000))
-                               for l, r in samples))
+        w.writeframes(pcm.tobytes())
     subprocess.run(["oggenc", "-Q", "--serial", str(serial), "-b", str(kbps), "--discard-comments",
                     "-o", ogg_path, wav_path], check=True)
     with open(ogg_path, "rb") as f:
@@ -761,9 +763,9 @@ def soundtray_bar(step):
 
 
 def soundtray_files():
-    files = {"assets/shared/images/soundtray/tray.png": encode(soundtray_panel().px, "rgba")}
+    files = {"assets/shared/images/soundtray/tray.png": encode(soundtray_panel())}
     for step in range(11):
-        files["assets/shared/images/soundtray/bars/bar%d.png" % step] = encode(soundtray_bar(step).px, "rgba")
+        files["assets/shared/images/soundtray/bars/bar%d.png" % step] = encode(soundtray_bar(step))
     files["assets/fonts/felix.otf"] = make_font("DejaVuSans.ttf", ASCII + latin(0xA0, 0xFF), "Felix", "Regular", "Felix")
     return files
 
@@ -789,6 +791,18 @@ def character_picture(colour):
     return c
 
 
+def loading_picture(w, h):
+    """The start-up's loading card: the game's name over a lit stage."""
+    card = art.backdrop(w, h, (20, 14, 50), (90, 34, 120), 3, rays=4, dots=30, floor=art.PINK)
+    art.over(card, art.words(w, h // 2, "VQZ:", "heavy", fill=(art.GOLD, (255, 140, 60)), outline=art.INK,
+                             glow_colour=art.rgba(art.PINK, 150), margin=0.08), (0, 8))
+    art.over(card, art.words(w, h // 3, "Solvanne", "script", fill=((255, 255, 255), (200, 230, 255)),
+                             outline=art.INK, margin=0.06), (0, h // 2 - 6))
+    art.over(card, art.words(w, h // 6, "LOADING...", fill=((230, 230, 255), (190, 190, 240)), outline=art.INK,
+                             shadow=None, margin=0.05), (0, h - h // 6 - 6))
+    return card
+
+
 def synth_loop(seconds, rate, base):
     # A soft two-note pad: enough to decode and play, quiet enough to leave alone.
     out = []
@@ -803,13 +817,21 @@ def synth_loop(seconds, rate, base):
 
 def startup_files(work):
     rate = 22050
+    audio = musicgen.game_audio(work)
     return {
-        "assets/shared/images/Zindle.png": encode(zindle().px, "rgba"),
-        "assets/shared/images/characters/keeper.png": encode(character_picture((214, 90, 48, 255)).px, "rgba"),
-        "assets/shared/images/characters/wanderer.png": encode(character_picture((60, 170, 90, 255)).px, "rgba"),
-        "assets/songs/kessolin/Inst.ogg": ogg(synth_loop(2.0, rate, 220), rate, 64, 11, work, "kessolin_inst"),
-        "assets/songs/kessolin/Voices.ogg": ogg(synth_loop(2.0, rate, 330), rate, 64, 12, work, "kessolin_voices"),
-        "assets/shared/music/menuLoop.ogg": ogg(synth_loop(4.0, rate, 196), rate, 64, 13, work, "menu_loop"),
+        "assets/shared/images/Zindle.png": picture_pair((320, 180), lambda w, h: zindle(), loading_picture),
+        "assets/shared/images/characters/keeper.png": picture_pair(
+            (48, 64), lambda w, h: character_picture((214, 90, 48, 255)),
+            lambda w, h: figures.figure("dad", "idle", 0, w, h)),
+        "assets/shared/images/characters/wanderer.png": picture_pair(
+            (48, 64), lambda w, h: character_picture((60, 170, 90, 255)),
+            lambda w, h: figures.figure("bf", "idle", 0, w, h)),
+        "assets/songs/kessolin/Inst.ogg": Pair(ogg(synth_loop(2.0, rate, 220), rate, 64, 11, work, "kessolin_inst"),
+                                               audio["kessolin/Inst"]),
+        "assets/songs/kessolin/Voices.ogg": Pair(ogg(synth_loop(2.0, rate, 330), rate, 64, 12, work, "kessolin_voices"),
+                                                 audio["kessolin/Voices"]),
+        "assets/shared/music/menuLoop.ogg": Pair(ogg(synth_loop(4.0, rate, 196), rate, 64, 13, work, "menu_loop"),
+                                                 audio["menuLoop"]),
     }
 
 
@@ -935,73 +957,12 @@ def write_if_changed(path, data):
         f.write(data)
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--store", required=True)
-    ap.add_argument("--classes", required=True)
-    ap.add_argument("--bin", required=True)
-    ap.add_argument("--assets", required=True)
-    ap.add_argument("--work", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.work, exist_ok=True)
-
-    images = {}
-    blocks = []
-    for asset_id, paint, form, depth, extras in IMAGES:
-        images[asset_id] = encode(paint().px, form, extras, depth)
-        blocks.append(("__ASSET__:image_" + image_class(asset_id), images[asset_id]))
-    for cls_name, paint, form, depth in BITMAPS:
-        data = images[paint] if isinstance(paint, str) else encode(paint().px, form, (), depth)
-        blocks.append(("__ASSET__:bitmap_" + cls_name.replace(".", "_"), data))
-
-    data_files = {
-        "vexel/vexel-ui/xml/defaults.xml": DEFAULTS.encode("utf-8"),
-        "vexel/vexel-ui/xml/default_popup.xml": DEFAULT_POPUP.encode("utf-8"),
-        "vexel/vexel-ui/xml/default_loading_screen.xml": DEFAULT_LOADING_SCREEN.encode("utf-8"),
-        "vexel/sounds/beep.ogg": ogg(synth_beep(12797, 44100), 44100, 192, 1, args.work, "beep"),
-        "vexel/sounds/vexel.ogg": ogg(synth_jingle(109440, 44100), 44100, 128, 2, args.work, "vexel"),
-    }
-    for asset_id, _ in DATA_FILES:
-        blocks.append(("__ASSET__:file_" + image_class(asset_id), data_files[asset_id]))
-    blocks.append(("__ASSET__:file_vexel_system_VirtualInputData", VIRTUAL_INPUT_TEXT.encode("ascii")))
-
-    for stem, family, style, full, source, chars, upem, count in ENGINE_FONTS:
-        blocks.append(("GALE_font___ASSET__" + stem, make_font(source, chars, family, style, full, upem, count)))
-
-    write_if_changed(args.store, cpp_store(blocks))
-    write_if_changed(args.classes, cpp_classes())
-
-    # The folders beside the executable: our stand-in assets, the game fonts, manifests.
-    bin_dir = args.bin
+def write_pack(folder, files, images, data_files):
+    """One pack's files and the manifests of its three libraries."""
     for lib in ("assets/shared", "assets/songs", "assets/week_assets", "assets/fonts", "manifest"):
-        os.makedirs(os.path.join(bin_dir, lib), exist_ok=True)
-    files = {}
-    for root, dirs, names in os.walk(args.assets):
-        dirs.sort()
-        for n in sorted(names):
-            if n.startswith("."):
-                continue
-            src = os.path.join(root, n)
-            rel = "assets/" + os.path.relpath(src, args.assets).replace(os.sep, "/")
-            with open(src, "rb") as f:
-                files[rel] = f.read()
-    for asset_id, font_name, source, style in GAME_FONTS:
-        family = font_name[:-5] if font_name.endswith(" Bold") and style == "Bold" else font_name
-        files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
-    files.update(soundtray_files())
-    files.update(game_files(args.work, ogg))
-    files.update(story_files(args.work, ogg))
-    files.update(event_files(args.work, ogg))
-    files.update(shared_atlas_files())
-    files.update(startup_files(args.work))
-    files.update(text_files(args.work, ogg))
-    files.update(overlay_files(args.work, ogg))
-    files.update(menu_files(args.work, ogg))
-    files.update(song_menu_files())
-    files.update(mods_files())
+        os.makedirs(os.path.join(folder, lib), exist_ok=True)
     for rel, data in files.items():
-        write_if_changed(os.path.join(bin_dir, rel), data)
-
+        write_if_changed(os.path.join(folder, rel), data)
     font_classes = {asset_id: "__ASSET__" + flat(asset_id) for asset_id, *_ in GAME_FONTS}
     manifests = {lib: [] for lib in ("songs", "week_assets", "default")}
     for rel in sorted(files):
@@ -1023,13 +984,89 @@ def main():
     for lib, entries in manifests.items():
         manifest = {"name": lib, "libraryType": None, "libraryArgs": [], "version": 2, "rootPath": "../",
                     "assets": entries}
-        write_if_changed(os.path.join(bin_dir, "manifest", lib + ".json"), json.dumps(manifest, indent="\t") + "\n")
+        write_if_changed(os.path.join(folder, "manifest", lib + ".json"), json.dumps(manifest, indent="\t") + "\n")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--store", required=True)
+    ap.add_argument("--classes", required=True)
+    ap.add_argument("--tests", required=True)
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--work", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    # The modules' files and the game pack's sounds are made in worker processes while
+    # this one makes the embedded resources and the fonts.
+    with ProcessPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+        sounds = musicgen.submit_game_audio(pool, args.work)
+        modules = [pool.submit(make, *make_args) for make, make_args in (
+            (soundtray_files, ()), (game_files, (args.work, ogg)), (story_files, (args.work, ogg)),
+            (event_files, (args.work, ogg)), (shared_atlas_files, ()), (startup_files, (args.work,)),
+            (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
+            (song_menu_files, ()), (tile_files, ()), (mods_files, ()))]
+        write_everything(args, modules, sounds)
+
+
+def write_everything(args, modules, sounds):
+    """The store, the classes and both packs; modules and sounds are futures of the
+    modules' files and of the game pack's sounds."""
+    images = {}
+    blocks = []
+    for asset_id, paint, form, depth, extras in IMAGES:
+        images[asset_id] = encode(paint(), form, extras, depth)
+        blocks.append(("__ASSET__:image_" + image_class(asset_id), images[asset_id]))
+    for cls_name, paint, form, depth in BITMAPS:
+        data = images[paint] if isinstance(paint, str) else encode(paint(), form, (), depth)
+        blocks.append(("__ASSET__:bitmap_" + cls_name.replace(".", "_"), data))
+
+    data_files = {
+        "vexel/vexel-ui/xml/defaults.xml": DEFAULTS.encode("utf-8"),
+        "vexel/vexel-ui/xml/default_popup.xml": DEFAULT_POPUP.encode("utf-8"),
+        "vexel/vexel-ui/xml/default_loading_screen.xml": DEFAULT_LOADING_SCREEN.encode("utf-8"),
+        "vexel/sounds/beep.ogg": ogg(synth_beep(12797, 44100), 44100, 192, 1, args.work, "beep"),
+        "vexel/sounds/vexel.ogg": ogg(synth_jingle(109440, 44100), 44100, 128, 2, args.work, "vexel"),
+    }
+    for asset_id, _ in DATA_FILES:
+        blocks.append(("__ASSET__:file_" + image_class(asset_id), data_files[asset_id]))
+    blocks.append(("__ASSET__:file_vexel_system_VirtualInputData", VIRTUAL_INPUT_TEXT.encode("ascii")))
+
+    for stem, family, style, full, source, chars, upem, count in ENGINE_FONTS:
+        blocks.append(("GALE_font___ASSET__" + stem, make_font(source, chars, family, style, full, upem, count)))
+
+    write_if_changed(args.store, cpp_store(blocks))
+    write_if_changed(args.classes, cpp_classes())
+
+    # The asset folders: our own assets, the game fonts and the modules' files, in the
+    # game pack beside the program and in the test pack beside the test programs.
+    files = {}
+    for root, dirs, names in os.walk(args.assets):
+        dirs.sort()
+        for n in sorted(names):
+            if n.startswith("."):
+                continue
+            src = os.path.join(root, n)
+            rel = "assets/" + os.path.relpath(src, args.assets).replace(os.sep, "/")
+            with open(src, "rb") as f:
+                files[rel] = f.read()
+    for asset_id, font_name, source, style in GAME_FONTS:
+        family = font_name[:-5] if font_name.endswith(" Bold") and style == "Bold" else font_name
+        files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
+    for module in modules:
+        files.update(module.result())
+    for data in files.values():
+        if isinstance(data, Pair) and isinstance(data.game, musicgen.Sound):
+            data.game = sounds[data.game.name].result()
+    test_pack, game_pack = split(files)
+    for folder, pack in ((args.tests, test_pack), (args.game, game_pack)):
+        write_pack(folder, pack, images, data_files)
 
     # The atlas readers' test data, outside the game's libraries.
     test_files = atlas_test_files()
     for rel, data in test_files.items():
-        write_if_changed(os.path.join(bin_dir, "testdata", rel), data)
-    write_if_changed(os.path.join(bin_dir, "manifest", "atlastest.json"),
+        write_if_changed(os.path.join(args.tests, "testdata", rel), data)
+    write_if_changed(os.path.join(args.tests, "manifest", "atlastest.json"),
                      json.dumps(atlas_test_manifest(test_files), indent="\t") + "\n")
 
 

@@ -33,7 +33,7 @@ def spritemap_image(pieces, w, h):
     for _name, x, y, pw, ph, _rot, colour in pieces:
         c.rect(x, y, pw, ph, colour)
         c.set(x, y, WHITE)
-    return encode(c.px, "rgba")
+    return encode(c)
 
 
 def spritemap_json(pieces, image, bom):

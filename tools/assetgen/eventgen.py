@@ -2,6 +2,9 @@
 one after another, with its own instrumental."""
 import json
 
+import musicgen
+from pack import Pair
+
 from gamegen import BPM, chart, tone
 
 TITLE, SECONDS = "Eventful", 4.0
@@ -29,7 +32,15 @@ def event_files(work, ogg):
     song["song"]["events"] = EVENTS
     song["song"]["needsVoices"] = False
     rate = 22050
+    # The game pack's song is music; its events come one after another through it.
+    music = musicgen.Song(musicgen.SONGS["eventful"])
+    game = music.chart(1)
+    stretch = music.length_ms() / 4000
+    game["song"]["events"] = [[round(t * stretch), list_] for t, list_ in EVENTS]
+    game["song"]["needsVoices"] = False
     return {
-        "assets/shared/data/eventful/eventful.json": json.dumps(song, indent="\t") + "\n",
-        "assets/songs/eventful/Inst.ogg": ogg(tone(SECONDS, rate, 220, BPM / 60), rate, 64, 61, work, "eventful_inst"),
+        "assets/shared/data/eventful/eventful.json": Pair(json.dumps(song, indent="\t") + "\n",
+                                                          json.dumps(game, indent="\t") + "\n"),
+        "assets/songs/eventful/Inst.ogg": Pair(ogg(tone(SECONDS, rate, 220, BPM / 60), rate, 64, 61, work, "eventful_inst"),
+                                               musicgen.game_audio(work)["eventful/Inst"]),
     }

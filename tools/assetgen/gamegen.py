@@ -8,30 +8,16 @@ Arrows point their lane's way. A sheet is a PNG with a Sparrow XML; an animation
 are named its prefix followed by a four-digit number from 0000.
 """
 import json
-import math
-import struct
-import zlib
-from xml.sax.saxutils import quoteattr
 
-from pngwrite import GLYPHS, Canvas
+import numpy as np
 
+import art
+import figures
+import musicgen
+import playart
+from pack import Pair, Sheet, picture_pair, sheet_pair
+from pngwrite import GLYPHS, Canvas, encode
 
-def encode(pixels, form="rgba"):
-    """RGBA PNG without row filters: quick to make for the large sheets here."""
-    height, width = len(pixels), len(pixels[0])
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for px in row:
-            raw.extend(px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + \
-        chunk(b"IEND", b"")
 
 RED = (255, 0, 0, 255)
 GREEN = (0, 255, 0, 255)
@@ -47,24 +33,7 @@ WORDS = ["left", "down", "up", "right"]
 ARROWS = ["arrowLEFT", "arrowDOWN", "arrowUP", "arrowRIGHT"]
 
 # ---------------------------------------------------------------------------------------
-# Drawing helpers: a scanline polygon fill (the canvas's own tests every pixel) and words.
-
-
-def fill_polygon(c, points, colour):
-    ys = [p[1] for p in points]
-    top, bottom = max(0, int(math.floor(min(ys)))), min(c.height, int(math.ceil(max(ys))) + 1)
-    n = len(points)
-    for yy in range(top, bottom):
-        cy = yy + 0.5
-        cross = []
-        for i in range(n):
-            (x1, y1), (x2, y2) = points[i], points[(i + 1) % n]
-            if (y1 > cy) != (y2 > cy):
-                cross.append(x1 + (cy - y1) * (x2 - x1) / (y2 - y1))
-        cross.sort()
-        for a, b in zip(cross[0::2], cross[1::2]):
-            for xx in range(max(0, int(math.ceil(a - 0.5))), min(c.width, int(math.floor(b - 0.5)) + 1)):
-                c.px[yy][xx] = colour
+# Drawing helpers: arrows and words.
 
 
 def scaled(points, cx, cy, k):
@@ -86,10 +55,10 @@ def arrow_points(direction, x, y, size):
 def paint_arrow(c, direction, x, y, size, rim, body, highlight):
     cx, cy = x + size / 2, y + size / 2
     outer = arrow_points(direction, x, y, size)
-    fill_polygon(c, outer, rim)
-    fill_polygon(c, scaled(outer, cx, cy, 0.78), body)
+    c.polygon(outer, rim)
+    c.polygon(scaled(outer, cx, cy, 0.78), body)
     if highlight:
-        fill_polygon(c, scaled(outer, cx, cy, 0.3), highlight)
+        c.polygon(scaled(outer, cx, cy, 0.3), highlight)
 
 
 EXTRA_GLYPHS = {
@@ -114,38 +83,6 @@ def word(c, text, x, y, scale, colour):
 
 
 # ---------------------------------------------------------------------------------------
-# Sprite sheets: frames laid out row by row, described in Sparrow XML.
-
-
-class Sheet:
-    def __init__(self, image_name):
-        self.image_name = image_name
-        self.frames = []  # (name, canvas)
-
-    def add(self, prefix, canvases):
-        for i, c in enumerate(canvases):
-            self.frames.append(("%s%04d" % (prefix, i), c))
-
-    def build(self, width=2048):
-        x = y = row = 0
-        places = []
-        for name, c in self.frames:
-            if x + c.width > width:
-                x, y, row = 0, y + row, 0
-            places.append((name, x, y, c))
-            x += c.width
-            row = max(row, c.height)
-        sheet = Canvas(width, y + row)
-        xml = ['<?xml version="1.0" encoding="utf-8"?>', '<TextureAtlas imagePath=%s>' % quoteattr(self.image_name)]
-        for name, px, py, c in places:
-            sheet.blit(c, px, py)
-            xml.append('\t<SubTexture name=%s x="%d" y="%d" width="%d" height="%d"/>' % (
-                quoteattr(name), px, py, c.width, c.height))
-        xml.append("</TextureAtlas>")
-        return encode(sheet.px, "rgba"), "\n".join(xml) + "\n"
-
-
-# ---------------------------------------------------------------------------------------
 # Notes and receptors.
 
 
@@ -163,7 +100,7 @@ def hold_frame(end):
     if end:
         for yy in range(36, 44):
             c.rect(0, yy, 50, 1, (0, 0, 0, 0))
-        fill_polygon(c, [(0, 36), (50, 36), (25, 44)], BLUE)
+        c.polygon([(0, 36), (50, 36), (25, 44)], BLUE)
     return c
 
 
@@ -234,7 +171,12 @@ SPLASH_CONFIG = "note splash\n22 26\n" + "".join(
     "%d %d\n" % (dx, dy) for dx, dy in [(10, 10), (12, 10), (14, 10), (16, 10), (20, 20), (22, 20), (24, 20), (26, 20)])
 
 # ---------------------------------------------------------------------------------------
-# Characters: a figure of the character's colour; each frame moves a pose mark.
+# Characters. Their frames are CHARACTER_FRAME; the test pack's figure is a block of the
+# character's colour whose pose mark moves (the first drawing, at two and a half times),
+# the game pack's a drawn figure in that pose (figures.py).
+
+CHARACTER_FRAME = (250, 300)
+FLAT_SCALE = 2.5
 
 
 def figure(colour, pose, frame, frames, dark=False):
@@ -248,14 +190,26 @@ def figure(colour, pose, frame, frames, dark=False):
             "hurt": (20, 20), "sad": (72, 100)}[pose]
     c.rect(mark[0], mark[1], 8, 8, WHITE)
     c.rect(4 + frame * 3, 114, 3, 6, WHITE)  # a tick per frame
-    return c
+    w, h = CHARACTER_FRAME
+    rows = (np.arange(h) / FLAT_SCALE).astype(int)
+    cols = (np.arange(w) / FLAT_SCALE).astype(int)
+    return c.px[rows][:, cols]
 
 
-def character_sheet(name, colour, parts):
-    sheet = Sheet(name + ".png")
-    for prefix, pose, frames, dark in parts:
-        sheet.add(prefix, [figure(colour, pose, f, frames, dark) for f in range(frames)])
-    return sheet.build(2000)
+def character_sheet(name, colour, parts, width=2000, kind=None):
+    """parts: (prefix, test pose, frame count, darkened, game pose); kind: whose figure
+    the game pack draws (the name's by default). The sheet's Pair and XML."""
+    table = [(prefix, frames, CHARACTER_FRAME) for prefix, _, frames, _, _ in parts]
+    by_prefix = {part[0]: part for part in parts}
+
+    def flat_frame(prefix, i, count, w, h):
+        _, pose, _, dark, _ = by_prefix[prefix]
+        return figure(colour, pose, i, count, dark)
+
+    def drawn_frame(prefix, i, count, w, h):
+        return figures.figure(kind or name, by_prefix[prefix][4], i / count, w, h)
+
+    return sheet_pair(name + ".png", table, flat_frame, drawn_frame, width)
 
 
 def anim(anim_name, prefix, indices=None):
@@ -276,15 +230,17 @@ def character_file(name, flip, colours, animations):
 
 def characters():
     files = {}
-    sing_parts = [("sing " + w, w, 4, False) for _, w in SINGS]
+    sing_parts = [("sing " + w, w, 4, False, w) for _, w in SINGS]
     sing_anims = [anim("sing" + d, "sing " + w) for d, w in SINGS]
-    bf_parts = [("idle", "idle", 8, False)] + sing_parts + [("miss " + w, w, 4, True) for _, w in SINGS] + [
-        ("hey", "hey", 4, False), ("hurt", "hurt", 4, True)]
+    bf_parts = [("idle", "idle", 8, False, "idle")] + sing_parts + [
+        ("miss " + w, w, 4, True, "miss " + w) for _, w in SINGS] + [
+        ("hey", "hey", 4, False, "hey"), ("hurt", "hurt", 4, True, "hurt")]
     bf_anims = [anim("idle", "idle")] + sing_anims + [anim("sing%smiss" % d, "miss " + w) for d, w in SINGS] + [
         anim("hey", "hey"), anim("hurt", "hurt")]
-    dad_parts = [("idle", "idle", 8, False)] + sing_parts
+    dad_parts = [("idle", "idle", 8, False, "idle")] + sing_parts
     dad_anims = [anim("idle", "idle")] + sing_anims
-    gf_parts = [("dance", "dance", 30, False)] + sing_parts + [("cheer", "cheer", 4, False), ("sad", "sad", 4, True)]
+    gf_parts = [("dance", "dance", 30, False, "dance")] + sing_parts + [
+        ("cheer", "cheer", 4, False, "cheer"), ("sad", "sad", 4, True, "sad")]
     gf_anims = [anim("danceLeft", "dance", list(range(0, 15))), anim("danceRight", "dance", list(range(15, 30)))] + \
         sing_anims + [anim("cheer", "cheer"), anim("sad", "sad")]
     table = [("bf", True, [49, 176, 209], (49, 176, 209, 255), bf_parts, bf_anims),
@@ -332,12 +288,12 @@ def stage_pictures():
     # Flat stand-ins of the built-in stage, each of its own colour so pixels tell them apart.
     def solid(w, h, colour):
         return Canvas(w, h, colour)
-    curtains = Canvas(1800, 1000, (150, 20, 30, 255))
-    for y in range(150, 850):
-        curtains.px[y][150:1650] = [(0, 0, 0, 0)] * 1500
+    curtains = Canvas(2600, 1000, (150, 20, 30, 255))
+    curtains.rect(150, 150, 2300, 700, (0, 0, 0, 0))
     return {
-        "stageback": solid(1600, 1000, (40, 60, 90, 255)),
-        "stagefront": solid(1600, 300, (90, 70, 50, 255)),
+        # Wide enough to fill the camera at the stage's zoom on either singer.
+        "stageback": solid(2400, 1200, (40, 60, 90, 255)),
+        "stagefront": solid(2400, 300, (90, 70, 50, 255)),
         "stage_light": solid(80, 200, (250, 240, 180, 255)),
         "stagecurtains": curtains,
         "spotlight": solid(300, 500, (255, 255, 255, 255)),
@@ -409,46 +365,52 @@ PLAY_PICTURES = {
 PIXEL_COUNTDOWN = {"ready-pixel": "ready", "set-pixel": "set", "date-pixel": "go"}
 
 
+def flat(colour):
+    return lambda w, h: Canvas(w, h, colour)
+
+
 def play_pictures():
+    """Path under the shared folder to the picture's Pair."""
     out = {}
     for name, (w, h, colour) in PLAY_PICTURES.items():
-        out["images/%s.png" % name] = Canvas(w, h, colour)
+        paint = playart.countdown if name in playart.COUNTDOWN else playart.mark
+        out["images/%s.png" % name] = picture_pair((w, h), flat(colour), lambda w, h, n=name, p=paint: p(n, w, h))
     for name, like in PIXEL_COUNTDOWN.items():
         w, h, colour = PLAY_PICTURES[like]
-        out["images/pixelUI/%s.png" % name] = Canvas(w // 6, h // 6, colour)
+        out["images/pixelUI/%s.png" % name] = picture_pair((w // 6, h // 6), flat(colour),
+                                                           lambda w, h, n=like: playart.pixel_countdown(n, w, h))
     for digit in range(10):
         shade = (30 + digit * 22, 255 - digit * 20, 120, 255)
-        out["images/num%d.png" % digit] = Canvas(90, 120, shade)
-        out["images/pixelUI/num%d-pixel.png" % digit] = Canvas(10, 12, shade)
+        out["images/num%d.png" % digit] = picture_pair((90, 120), flat(shade),
+                                                       lambda w, h, d=digit: playart.digit(d, w, h))
+        out["images/pixelUI/num%d-pixel.png" % digit] = picture_pair(
+            (10, 12), flat(shade), lambda w, h, d=digit: playart.pixel_digit(d, w, h))
     return out
 
 
 def judgement_pictures():
     # The pixel form of the combo image beside the pixel ratings and digits.
     w, h, colour = PLAY_PICTURES["combo"]
-    return {"images/pixelUI/combo-pixel.png": Canvas(w // 6, h // 6, colour)}
+    return {"images/pixelUI/combo-pixel.png": picture_pair(
+        (w // 6, h // 6), flat(colour), lambda w, h: playart.pixel_words("COMBO", w, h, (255, 255, 255), art.GOLD))}
 
 
 def tone(seconds, rate, freq, beat_hz):
-    out = []
+    """A pulsing sine, faded in and out: the test pack's music."""
     frames = int(seconds * rate)
-    for i in range(frames):
-        t = i / rate
-        pulse = 0.6 + 0.4 * math.cos(2 * math.pi * beat_hz * t)
-        v = 0.2 * pulse * math.sin(2 * math.pi * freq * t)
-        fade = min(1.0, i / 2000.0, (frames - i) / 2000.0)
-        out.append((v * fade, v * fade))
-    return out
+    i = np.arange(frames)
+    t = i / rate
+    pulse = 0.6 + 0.4 * np.cos(2 * np.pi * beat_hz * t)
+    v = 0.2 * pulse * np.sin(2 * np.pi * freq * t) * np.minimum(np.minimum(1.0, i / 2000.0), (frames - i) / 2000.0)
+    return np.stack([v, v], axis=1)
 
 
 def blip(seconds, rate, freq):
-    out = []
+    """A short falling sine: the test pack's sound effects."""
     frames = int(seconds * rate)
-    for i in range(frames):
-        env = min(1.0, i / 100.0) * (1 - i / frames) ** 2
-        v = 0.4 * env * math.sin(2 * math.pi * freq * i / rate)
-        out.append((v, v))
-    return out
+    i = np.arange(frames)
+    v = 0.4 * np.minimum(1.0, i / 100.0) * (1 - i / frames) ** 2 * np.sin(2 * np.pi * freq * i / rate)
+    return np.stack([v, v], axis=1)
 
 
 def game_files(work, ogg):
@@ -457,8 +419,8 @@ def game_files(work, ogg):
     png, xml = note_sheet()
     files[shared + "images/noteSkins/NOTE_assets.png"] = png
     files[shared + "images/noteSkins/NOTE_assets.xml"] = xml
-    files[shared + "images/pixelUI/noteSkins/NOTE_assets.png"] = encode(pixel_note_grid().px, "rgba")
-    files[shared + "images/pixelUI/noteSkins/NOTE_assetsENDS.png"] = encode(pixel_ends_grid().px, "rgba")
+    files[shared + "images/pixelUI/noteSkins/NOTE_assets.png"] = encode(pixel_note_grid())
+    files[shared + "images/pixelUI/noteSkins/NOTE_assetsENDS.png"] = encode(pixel_ends_grid())
     for name in ("noteSplashes", "noteSplashes-electric"):
         png, xml = splash_sheet(name)
         files[shared + "images/noteSplashes/%s.png" % name] = png
@@ -467,35 +429,56 @@ def game_files(work, ogg):
     files.update(characters())
     for name, colour in (("face", (160, 160, 160, 255)), ("bf", (49, 176, 209, 255)),
                          ("dad", (175, 102, 206, 255)), ("gf", (165, 0, 77, 255))):
-        files[shared + "images/icons/icon-%s.png" % name] = encode(icon(colour).px, "rgba")
-    files[shared + "images/healthBar.png"] = encode(bar_frame(600, 20).px, "rgba")
-    files[shared + "images/timeBar.png"] = encode(bar_frame(400, 20).px, "rgba")
+        kind = name if name != "face" else "dad"
+        files[shared + "images/icons/icon-%s.png" % name] = picture_pair(
+            (300, 150), lambda w, h, c=colour: icon(c), lambda w, h, k=kind: playart.icon(k, w, h))
+    files[shared + "images/healthBar.png"] = encode(bar_frame(600, 20))
+    files[shared + "images/timeBar.png"] = encode(bar_frame(400, 20))
     for name, picture in stage_pictures().items():
-        files[shared + "images/%s.png" % name] = encode(picture.px, "rgba")
+        files[shared + "images/%s.png" % name] = picture_pair((picture.width, picture.height), lambda w, h, p=picture: p,
+                                                              playart.STAGE_PAINTERS[name])
     for text in ("sick", "good", "bad", "poor"):
-        files[shared + "images/%s.png" % text] = encode(rating_picture(text, 6).px, "rgba")
-        files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1).px, "rgba")
+        flat_rating = rating_picture(text, 6)
+        files[shared + "images/%s.png" % text] = picture_pair(
+            (flat_rating.width, flat_rating.height), lambda w, h, p=flat_rating: p,
+            lambda w, h, t=text: playart.rating(t, w, h))
+        files[shared + "images/pixelUI/%s-pixel.png" % text] = encode(rating_picture(text, 1))
     rate = 22050
-    files[shared + "sounds/hitsound.ogg"] = ogg(blip(0.15, rate, 1320), rate, 64, 21, work, "hitsound")
-    files[shared + "sounds/cancelMenu.ogg"] = ogg(blip(0.25, rate, 330), rate, 64, 22, work, "cancel_menu")
+    audio = musicgen.game_audio(work)
+    files[shared + "sounds/hitsound.ogg"] = Pair(ogg(blip(0.15, rate, 1320), rate, 64, 21, work, "hitsound"),
+                                                 audio["hitsound"])
+    files[shared + "sounds/cancelMenu.ogg"] = Pair(ogg(blip(0.25, rate, 330), rate, 64, 22, work, "cancel_menu"),
+                                                   audio["cancelMenu"])
+    # The test pack's songs are a few seconds of tone under a chart of every lane, hold and
+    # note type; the game pack's are music with charts made from their melodies.
     for n, (folder, (title, seconds)) in enumerate(SONGS.items()):
         data = shared + "data/%s/" % folder
-        for suffix, density in (("", 2), ("-easy", 4), ("-hard", 1)):
-            files[data + folder + suffix + ".json"] = json.dumps(chart(title, seconds, density), indent="\t") + "\n"
-        files[data + "events.json"] = json.dumps(events(seconds), indent="\t") + "\n"
+        song = musicgen.Song(musicgen.SONGS[folder])
+        for suffix, density, level in (("", 2, 1), ("-easy", 4, 0), ("-hard", 1, 2)):
+            files[data + folder + suffix + ".json"] = Pair(json.dumps(chart(title, seconds, density), indent="\t") + "\n",
+                                                           json.dumps(song.chart(level), indent="\t") + "\n")
+        files[data + "events.json"] = Pair(json.dumps(events(seconds), indent="\t") + "\n",
+                                           json.dumps(events(song.length_ms() / 1000), indent="\t") + "\n")
     # Kessolin's audio comes with the start-up assets; Dor Uroded's is made here.
-    files["assets/songs/dor-uroded/Inst.ogg"] = ogg(tone(4.0, rate, 196, BPM / 60), rate, 64, 23, work, "dor_inst")
-    files["assets/songs/dor-uroded/Voices.ogg"] = ogg(tone(4.0, rate, 294, BPM / 60), rate, 64, 24, work, "dor_voices")
-    files["assets/songs/prelude/Inst.ogg"] = ogg(tone(4.0, rate, 262, BPM / 60), rate, 64, 25, work, "prelude_inst")
-    files["assets/songs/prelude/Voices.ogg"] = ogg(tone(4.0, rate, 392, BPM / 60), rate, 64, 26, work, "prelude_voices")
+    for folder, freqs, serial in (("dor-uroded", (196, 294), 23), ("prelude", (262, 392), 25)):
+        for k, track in enumerate(("Inst", "Voices")):
+            test = ogg(tone(4.0, rate, freqs[k], BPM / 60), rate, 64, serial + k, work, "%s_%s" % (folder, track))
+            files["assets/songs/%s/%s.ogg" % (folder, track)] = Pair(test, audio["%s/%s" % (folder, track)])
     for path, picture in list(play_pictures().items()) + list(judgement_pictures().items()):
-        files[shared + path] = encode(picture.px, "rgba")
+        files[shared + path] = picture
     for n, (name, freq) in enumerate((("intro3", 440), ("introGo", 880), ("missnote1", 150), ("missnote2", 170),
                                       ("missnote3", 190))):
-        files[shared + "sounds/%s.ogg" % name] = ogg(blip(0.2, rate, freq), rate, 64, 30 + n, work, name)
+        files[shared + "sounds/%s.ogg" % name] = Pair(ogg(blip(0.2, rate, freq), rate, 64, 30 + n, work, name),
+                                                      audio[name])
         if name.startswith("intro"):
-            files[shared + "sounds/%s-pixel.ogg" % name] = ogg(blip(0.2, rate, freq // 2), rate, 64, 40 + n, work,
-                                                              name + "_pixel")
+            files[shared + "sounds/%s-pixel.ogg" % name] = Pair(
+                ogg(blip(0.2, rate, freq // 2), rate, 64, 40 + n, work, name + "_pixel"), audio[name + "-pixel"])
+    # The countdown's middle two, their pitches between the first's and the last's.
+    for n, (name, freq) in enumerate((("intro2", 550), ("intro1", 660))):
+        files[shared + "sounds/%s.ogg" % name] = Pair(ogg(blip(0.2, rate, freq), rate, 64, 36 + n, work, name),
+                                                      audio[name])
+        files[shared + "sounds/%s-pixel.ogg" % name] = Pair(
+            ogg(blip(0.2, rate, freq // 2), rate, 64, 46 + n, work, name + "_pixel"), audio[name + "-pixel"])
     files[shared + "weeks/week1.json"] = json.dumps(WEEK, indent="\t") + "\n"
     files[shared + "weeks/weekList.txt"] = "week1\n"
     files[shared + "stages/stage.json"] = json.dumps(STAGE, indent="\t") + "\n"

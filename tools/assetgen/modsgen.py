@@ -6,7 +6,7 @@ heading and the credits' missing icon.
 The glyphs are white on clear, as the buttons tint them; every other picture has a
 colour of its own, so a test reading pixels tells them apart.
 """
-from menugen import Picture, sheet
+from menugen import sheet
 from pngwrite import Canvas, encode
 
 WHITE = (255, 255, 255, 255)
@@ -79,16 +79,16 @@ def missing_icon():
 def mods_files():
     images = "assets/shared/images/"
     files = {
-        images + "modsMenuButtons.png": encode(button_glyphs().px),
-        images + "unknownMod.png": encode(question_icon().px),
-        images + "achievements/lockedachievement.png": encode(lock_icon().px),
-        images + "credits/missing_icon.png": encode(missing_icon().px),
-        images + "menuBGBlue.png": Picture(1286, 730, ACHIEVEMENTS_BACKGROUND).png(),
+        images + "modsMenuButtons.png": encode(button_glyphs()),
+        images + "unknownMod.png": encode(question_icon()),
+        images + "achievements/lockedachievement.png": encode(lock_icon()),
+        images + "credits/missing_icon.png": encode(missing_icon()),
+        images + "menuBGBlue.png": encode(Canvas(1286, 730, ACHIEVEMENTS_BACKGROUND)),
     }
-    picture = Picture(420, 110, CREDITS_PICTURE)
-    picture.fill(0, 0, 420, 6, WHITE)
-    picture.fill(0, 104, 420, 6, WHITE)
-    files[images + "Creds_Image.png"] = picture.png()
+    picture = Canvas(420, 110, CREDITS_PICTURE)
+    picture.rect(0, 0, 420, 6, WHITE)
+    picture.rect(0, 104, 420, 6, WHITE)
+    files[images + "Creds_Image.png"] = encode(picture)
     png, xml = sheet("menu_creditstxt", [("Credits_Text", CREDITS_HEADING, 4)], (360, 90))
     files[images + "menu_creditstxt.png"] = png
     files[images + "menu_creditstxt.xml"] = xml

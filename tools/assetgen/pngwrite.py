@@ -1,70 +1,32 @@
-"""A small PNG writer and the drawing helpers the asset generator paints with.
+"""Pictures to paint on and their PNG form, on Pillow and NumPy.
 
-Images are lists of rows of (r, g, b, a) tuples. The writer stores them in the colour
-form asked for (grey, grey with alpha, RGB, RGBA or a palette of 1 to 8 bits, with or
-without a transparency chunk) and can add ancillary chunks, so the decoder meets every
-form the engine's images use. Output is deterministic: fixed zlib level, fixed filters.
+A Canvas holds RGBA pixels in a NumPy array (`px[y][x]` is one pixel). `encode` stores
+a canvas, an array, a Pillow image or rows of (r, g, b, a) in the colour form asked for
+(grey, grey with alpha, RGB, RGBA or a palette of 1 to 8 bits, with a transparency
+chunk where a colour is not opaque) and can add ancillary chunks, so the decoder meets
+every form the engine's images use. Output is deterministic.
 """
-import math
+import io
 import struct
-import zlib
+
+import numpy as np
+from PIL import Image, ImageDraw, PngImagePlugin
 
 
-def _chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+def pixels_of(picture):
+    """An H x W x 4 array of uint8 from a canvas, an array, a Pillow image or rows."""
+    if isinstance(picture, Canvas):
+        return picture.px
+    if isinstance(picture, Image.Image):
+        return np.asarray(picture.convert("RGBA"))
+    return np.asarray(picture, dtype=np.uint8).reshape(len(picture), -1, 4)
 
 
-def _paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
-def _filter_rows(raw_rows, bpp):
-    """Picks per row the filter with the smallest sum of absolute values."""
-    out = bytearray()
-    prev = bytes(len(raw_rows[0])) if raw_rows else b""
-    for row in raw_rows:
-        best = None
-        for ftype in range(5):
-            f = bytearray(len(row))
-            for i, x in enumerate(row):
-                a = row[i - bpp] if i >= bpp else 0
-                b = prev[i]
-                c = prev[i - bpp] if i >= bpp else 0
-                if ftype == 0:
-                    v = x
-                elif ftype == 1:
-                    v = x - a
-                elif ftype == 2:
-                    v = x - b
-                elif ftype == 3:
-                    v = x - ((a + b) >> 1)
-                else:
-                    v = x - _paeth(a, b, c)
-                f[i] = v & 0xFF
-            score = sum(v if v < 128 else 256 - v for v in f)
-            if best is None or score < best[0]:
-                best = (score, ftype, f)
-        out.append(best[1])
-        out += best[2]
-        prev = row
-    return bytes(out)
-
-
-def _pack_bits(indices, depth):
-    out = bytearray()
-    per = 8 // depth
-    for i in range(0, len(indices), per):
-        byte = 0
-        group = indices[i:i + per]
-        for j, v in enumerate(group):
-            byte |= v << (8 - depth * (j + 1))
-        out.append(byte)
-    return bytes(out)
+def image_of(picture):
+    """The picture as a Pillow RGBA image."""
+    if isinstance(picture, Image.Image):
+        return picture.convert("RGBA")
+    return Image.fromarray(np.ascontiguousarray(pixels_of(picture)), "RGBA")
 
 
 # A minimal ICC profile header (display class, RGB data, XYZ connection space, no tags):
@@ -82,70 +44,60 @@ def _icc_profile():
     return bytes(header) + struct.pack(">I", 0)
 
 
-def encode(pixels, form="rgba", extras=(), depth=None):
-    """pixels: rows of (r, g, b, a). form: "grey", "greya", "rgb", "rgba" or "palette".
-    extras: ancillary chunk names ("srgb", "gama", "chrm", "iccp", "phys", "itxt")."""
-    height = len(pixels)
-    width = len(pixels[0])
-    trns = None
-    plte = None
+_EXTRA_CHUNKS = {
+    "srgb": (b"sRGB", b"\x00"),
+    "gama": (b"gAMA", struct.pack(">I", 45455)),
+    "chrm": (b"cHRM", struct.pack(">8I", 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000)),
+    "itxt": (b"iTXt", b"Software\x00\x00\x00\x00\x00" + "vexel assetgen".encode("utf-8")),
+}
+
+
+def encode(picture, form="rgba", extras=(), depth=None):
+    """The picture as PNG bytes. form: "grey", "greya", "rgb", "rgba" or "palette" (of
+    depth bits). extras: ancillary chunk names ("srgb", "gama", "chrm", "iccp", "phys",
+    "itxt")."""
+    px = pixels_of(picture)
+    # Large sheets pack a little less tightly, in half the time.
+    options = {"compress_level": 3 if px.shape[0] * px.shape[1] > 1 << 20 else 6}
     if form == "rgba":
-        ctype, bit_depth, bpp = 6, 8, 4
-        raw = [bytes(v for p in row for v in p) for row in pixels]
+        image = Image.fromarray(np.ascontiguousarray(px), "RGBA")
     elif form == "rgb":
-        ctype, bit_depth, bpp = 2, 8, 3
-        raw = [bytes(v for p in row for v in p[:3]) for row in pixels]
+        image = Image.fromarray(np.ascontiguousarray(px[:, :, :3]), "RGB")
     elif form == "greya":
-        ctype, bit_depth, bpp = 4, 8, 2
-        raw = [bytes(v for p in row for v in (p[0], p[3])) for row in pixels]
+        image = Image.fromarray(np.ascontiguousarray(px[:, :, [0, 3]]), "LA")
     elif form == "grey":
-        ctype, bit_depth, bpp = 0, 8, 1
-        raw = [bytes(p[0] for p in row) for row in pixels]
+        image = Image.fromarray(np.ascontiguousarray(px[:, :, 0]), "L")
     elif form == "palette":
-        colours = []
-        index = {}
-        for row in pixels:
-            for p in row:
-                if p not in index:
-                    index[p] = len(colours)
-                    colours.append(p)
-        bit_depth = depth or 8
-        if len(colours) > (1 << bit_depth):
-            raise ValueError("%d colours do not fit a %d-bit palette" % (len(colours), bit_depth))
-        ctype, bpp = 3, 1
-        plte = bytes(v for c in colours for v in c[:3])
-        alphas = [c[3] for c in colours]
-        if any(a != 255 for a in alphas):
-            last = max(i for i, a in enumerate(alphas) if a != 255)
-            trns = bytes(alphas[:last + 1])
-        raw = [_pack_bits([index[p] for p in row], bit_depth) for row in pixels]
+        flat = px.reshape(-1, 4)
+        colours, first, index = np.unique(flat.view(np.uint32).ravel(), return_index=True, return_inverse=True)
+        # Palette entries in the order the colours first appear, as the rows run.
+        order = np.argsort(first)
+        rank = np.empty_like(order)
+        rank[order] = np.arange(len(order))
+        entries = flat[first[order]]
+        bits = depth or 8
+        if len(entries) > (1 << bits):
+            raise ValueError("%d colours do not fit a %d-bit palette" % (len(entries), bits))
+        image = Image.fromarray(rank[index].reshape(px.shape[:2]).astype(np.uint8), "P")
+        image.putpalette(entries[:, :3].tobytes())
+        alphas = entries[:, 3]
+        if (alphas != 255).any():
+            last = int(np.nonzero(alphas != 255)[0].max())
+            options["transparency"] = alphas[:last + 1].tobytes()
+        options["bits"] = bits
     else:
         raise ValueError(form)
-
-    out = bytearray(b"\x89PNG\r\n\x1a\n")
-    out += _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, ctype, 0, 0, 0))
+    info = PngImagePlugin.PngInfo()
     for name in extras:
-        if name == "srgb":
-            out += _chunk(b"sRGB", b"\x00")
-        elif name == "gama":
-            out += _chunk(b"gAMA", struct.pack(">I", 45455))
-        elif name == "chrm":
-            out += _chunk(b"cHRM", struct.pack(">8I", 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000))
+        if name in _EXTRA_CHUNKS:
+            info.add(*_EXTRA_CHUNKS[name])
         elif name == "iccp":
-            out += _chunk(b"iCCP", b"vexel\x00\x00" + zlib.compress(_icc_profile(), 9))
-    if plte is not None:
-        out += _chunk(b"PLTE", plte)
-    if trns is not None:
-        out += _chunk(b"tRNS", trns)
-    for name in extras:
-        if name == "phys":
-            out += _chunk(b"pHYs", struct.pack(">IIB", 2835, 2835, 1))
-        elif name == "itxt":
-            out += _chunk(b"iTXt", b"Software\x00\x00\x00\x00\x00" + "vexel assetgen".encode("utf-8"))
-    data = _filter_rows(raw, bpp)
-    out += _chunk(b"IDAT", zlib.compress(data, 9))
-    out += _chunk(b"IEND", b"")
-    return bytes(out)
+            options["icc_profile"] = _icc_profile()
+        elif name == "phys":
+            options["dpi"] = (72, 72)  # 2835 pixels a metre
+    out = io.BytesIO()
+    image.save(out, "PNG", pnginfo=info, **options)
+    return out.getvalue()
 
 
 class Canvas:
@@ -154,91 +106,83 @@ class Canvas:
     def __init__(self, width, height, fill=(0, 0, 0, 0)):
         self.width = width
         self.height = height
-        self.px = [[fill] * width for _ in range(height)]
+        self.px = np.empty((height, width, 4), np.uint8)
+        self.px[:, :] = fill
+
+    @classmethod
+    def of(cls, picture):
+        """A canvas holding a copy of the picture's pixels."""
+        px = pixels_of(picture)
+        c = cls(px.shape[1], px.shape[0])
+        c.px[:] = px
+        return c
+
+    def image(self):
+        return image_of(self)
 
     def set(self, x, y, colour):
         if 0 <= x < self.width and 0 <= y < self.height:
-            self.px[y][x] = colour
+            self.px[y, x] = colour
 
     def get(self, x, y):
-        return self.px[y][x]
+        return tuple(int(v) for v in self.px[y, x])
 
     def rect(self, x, y, w, h, colour):
-        for yy in range(y, y + h):
-            for xx in range(x, x + w):
-                self.set(xx, yy, colour)
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.width, x + w), min(self.height, y + h)
+        if x1 > x0 and y1 > y0:
+            self.px[y0:y1, x0:x1] = colour
 
     def frame(self, x, y, w, h, colour):
-        for xx in range(x, x + w):
-            self.set(xx, y, colour)
-            self.set(xx, y + h - 1, colour)
-        for yy in range(y, y + h):
-            self.set(x, yy, colour)
-            self.set(x + w - 1, yy, colour)
+        self.rect(x, y, w, 1, colour)
+        self.rect(x, y + h - 1, w, 1, colour)
+        self.rect(x, y, 1, h, colour)
+        self.rect(x + w - 1, y, 1, h, colour)
 
     def vgradient(self, x, y, w, h, top, bottom):
         for yy in range(h):
             t = yy / max(1, h - 1)
-            c = tuple(round(top[i] + (bottom[i] - top[i]) * t) for i in range(4))
-            for xx in range(w):
-                self.set(x + xx, y + yy, c)
+            self.rect(x, y + yy, w, 1, tuple(round(top[i] + (bottom[i] - top[i]) * t) for i in range(4)))
+
+    def _paint(self, mask, colour):
+        self.px[mask] = colour
 
     def polygon(self, points, colour, ox=0, oy=0):
-        """Fills the pixels whose centres lie inside the polygon (even-odd rule)."""
-        for yy in range(self.height):
-            cy = yy + 0.5
-            for xx in range(self.width):
-                cx = xx + 0.5
-                if _inside(points, cx - ox, cy - oy):
-                    self.set(xx, yy, colour)
+        """Fills the pixels the polygon covers."""
+        mask = Image.new("1", (self.width, self.height), 0)
+        # Pillow's coordinates put a pixel's centre on whole numbers.
+        ImageDraw.Draw(mask).polygon([(x + ox - 0.5, y + oy - 0.5) for x, y in points], fill=1)
+        self._paint(np.asarray(mask), colour)
+
+    def _distance(self, cx, cy):
+        ys, xs = np.mgrid[0:self.height, 0:self.width]
+        return np.hypot(xs + 0.5 - cx, ys + 0.5 - cy)
 
     def disc(self, cx, cy, r, colour):
-        for yy in range(self.height):
-            for xx in range(self.width):
-                if (xx + 0.5 - cx) ** 2 + (yy + 0.5 - cy) ** 2 <= r * r:
-                    self.set(xx, yy, colour)
+        self._paint(self._distance(cx, cy) <= r, colour)
 
     def ring(self, cx, cy, r_out, r_in, colour):
-        for yy in range(self.height):
-            for xx in range(self.width):
-                d = math.hypot(xx + 0.5 - cx, yy + 0.5 - cy)
-                if r_in <= d <= r_out:
-                    self.set(xx, yy, colour)
+        d = self._distance(cx, cy)
+        self._paint((d >= r_in) & (d <= r_out), colour)
 
     def blit(self, other, x, y):
-        for yy in range(other.height):
-            for xx in range(other.width):
-                self.set(x + xx, y + yy, other.px[yy][xx])
+        """Copies the other picture's pixels (transparent ones too) to (x, y)."""
+        src = pixels_of(other)
+        h, w = src.shape[:2]
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.width, x + w), min(self.height, y + h)
+        if x1 > x0 and y1 > y0:
+            self.px[y0:y1, x0:x1] = src[y0 - y:y1 - y, x0 - x:x1 - x]
 
     def outline(self, colour):
         """Gives every transparent pixel next to a painted one the outline colour."""
-        marks = []
-        for yy in range(self.height):
-            for xx in range(self.width):
-                if self.px[yy][xx][3] != 0:
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    nx, ny = xx + dx, yy + dy
-                    if 0 <= nx < self.width and 0 <= ny < self.height and self.px[ny][nx][3] != 0:
-                        marks.append((xx, yy))
-                        break
-        for xx, yy in marks:
-            self.px[yy][xx] = colour
-
-
-def _inside(points, x, y):
-    inside = False
-    n = len(points)
-    j = n - 1
-    for i in range(n):
-        xi, yi = points[i]
-        xj, yj = points[j]
-        if (yi > y) != (yj > y):
-            cross = xi + (y - yi) * (xj - xi) / (yj - yi)
-            if x < cross:
-                inside = not inside
-        j = i
-    return inside
+        painted = self.px[:, :, 3] != 0
+        near = np.zeros_like(painted)
+        near[1:, :] |= painted[:-1, :]
+        near[:-1, :] |= painted[1:, :]
+        near[:, 1:] |= painted[:, :-1]
+        near[:, :-1] |= painted[:, 1:]
+        self._paint(near & ~painted, colour)
 
 
 # A 5 x 7 pixel font for the few letters the pictures carry.

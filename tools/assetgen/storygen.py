@@ -8,7 +8,12 @@ animations apart; portraits and runners mark their frame with a tick like the ch
 import json
 import math
 
-from gamegen import Sheet, blip, tone
+import art
+import figures
+import musicgen
+from art import INK, Drawing
+from gamegen import blip, tone
+from pack import Pair, Sheet, sheet_pair
 from pngwrite import Canvas
 
 BUBBLE_W, BUBBLE_H = 400, 150
@@ -24,29 +29,54 @@ BUBBLES = [
 BORDER = (20, 20, 20, 255)
 
 
-def fill(c, x, y, w, h, colour):
-    # Row slices: the canvas's own rect sets one pixel at a time.
-    x0, x1 = max(0, x), min(c.width, x + w)
-    for yy in range(max(0, y), min(c.height, y + h)):
-        c.px[yy][x0:x1] = [colour] * (x1 - x0)
-
-
 def bubble_frame(colour, grow):
     """A bordered body; grow from 0 to 1 sizes it inside the frame."""
     c = Canvas(BUBBLE_W, BUBBLE_H)
     w, h = max(8, int(BUBBLE_W * grow)), max(8, int(BUBBLE_H * grow))
     x, y = (BUBBLE_W - w) // 2, (BUBBLE_H - h) // 2
-    fill(c, x, y, w, h, BORDER)
-    fill(c, x + 4, y + 4, w - 8, h - 8, colour)
+    c.rect(x, y, w, h, BORDER)
+    c.rect(x + 4, y + 4, w - 8, h - 8, colour)
     return c
 
 
+def drawn_bubble(loud, middle, grow, wobble):
+    """A white speech bubble with an ink edge and a tail (spiky when loud), growing in."""
+    d = Drawing(BUBBLE_W, BUBBLE_H)
+    w, h = (BUBBLE_W - 24) * grow, (BUBBLE_H - 40) * grow
+    x, y = (BUBBLE_W - w) / 2, (BUBBLE_H - 30 - h) / 2 + 4
+    tail_x = BUBBLE_W / 2 if middle else BUBBLE_W * 0.28
+    if loud:
+        points = []
+        for k in range(28):
+            a = 2 * math.pi * k / 28
+            r = 1.0 if k % 2 == 0 else 0.86
+            points.append((BUBBLE_W / 2 + math.cos(a) * w / 2 * r, y + h / 2 + math.sin(a) * h / 2 * r))
+        d.polygon(points, (255, 255, 255), INK, 4)
+    else:
+        d.rect(x, y, w, h, (255, 255, 255), min(w, h) * 0.4, INK, 4)
+    if grow > 0.6:
+        d.polygon([(tail_x - 14, y + h - 6), (tail_x + 14, y + h - 6), (tail_x - 10 + wobble, BUBBLE_H - 4)],
+                  (255, 255, 255), INK, 4)
+        d.rect(tail_x - 12, y + h - 14, 24, 10, (255, 255, 255))
+    return d.done()
+
+
 def bubble_sheet():
-    sheet = Sheet("speech_bubble.png")
-    for loop, opening, colour in BUBBLES:
-        sheet.add(opening, [bubble_frame(colour, (i + 1) / (OPEN_FRAMES + 1)) for i in range(OPEN_FRAMES)])
-        sheet.add(loop, [bubble_frame(colour, 1.0), bubble_frame(colour, 1.0)])
-    return sheet.build(2048)
+    table = []
+    for loop, opening, _ in BUBBLES:
+        table += [(opening, OPEN_FRAMES, (BUBBLE_W, BUBBLE_H)), (loop, 2, (BUBBLE_W, BUBBLE_H))]
+    colour_of = {prefix: colour for loop, opening, colour in BUBBLES for prefix in (loop, opening)}
+
+    def grow(prefix, i):
+        return (i + 1) / (OPEN_FRAMES + 1) if prefix in [o for _, o, _ in BUBBLES] else 1.0
+
+    def flat_frame(prefix, i, count, w, h):
+        return bubble_frame(colour_of[prefix], grow(prefix, i))
+
+    def drawn_frame(prefix, i, count, w, h):
+        name = prefix.lower()
+        return drawn_bubble("loud" in name, "middle" in name, grow(prefix, i), 3 * (i % 2))
+    return sheet_pair("speech_bubble.png", table, flat_frame, drawn_frame, 2048)
 
 
 PORTRAIT = 200
@@ -60,22 +90,30 @@ BF_EXPRESSIONS = {
 
 def portrait_frame(colour, frame, talking):
     c = Canvas(PORTRAIT, PORTRAIT)
-    fill(c, 20, 20, PORTRAIT - 40, PORTRAIT - 40, colour)
+    c.rect(20, 20, PORTRAIT - 40, PORTRAIT - 40, colour)
     mouth = 10 + 8 * (frame % 2) if talking else 6
-    fill(c, 70, 130, 60, mouth, (255, 255, 255, 255))
-    fill(c, 4 + frame * 6, PORTRAIT - 8, 4, 8, (255, 255, 255, 255))  # a tick per frame
+    c.rect(70, 130, 60, mouth, (255, 255, 255, 255))
+    c.rect(4 + frame * 6, PORTRAIT - 8, 4, 8, (255, 255, 255, 255))  # a tick per frame
     return c
 
 
 def portrait_files():
-    sheet = Sheet("bf.png")
-    animations = []
+    table, animations = [], []
+    colour_of = {}
     for name, (talk, idle, colour, talk_offsets, idle_offsets) in BF_EXPRESSIONS.items():
-        sheet.add(talk, [portrait_frame(colour, f, True) for f in range(4)])
-        sheet.add(idle, [portrait_frame(colour, f, False) for f in range(2)])
+        table += [(talk, 4, (PORTRAIT, PORTRAIT)), (idle, 2, (PORTRAIT, PORTRAIT))]
+        colour_of[talk], colour_of[idle] = colour, colour
         animations.append({"anim": name, "loop_name": talk, "loop_offsets": talk_offsets, "idle_name": idle,
                            "idle_offsets": idle_offsets})
-    png, xml = sheet.build(1024)
+
+    def flat_frame(prefix, i, count, w, h):
+        return portrait_frame(colour_of[prefix], i, prefix.endswith("talk"))
+
+    def drawn_frame(prefix, i, count, w, h):
+        mood = "talk%d" % (i % 2) if prefix.endswith("talk") else "fine"
+        out = art.panel(w, h, art.shade(colour_of[prefix], 0.6), colour_of[prefix], 24, 5)
+        return art.over(out, figures.face("bf", w - 20, h - 20, mood), (10, 14))
+    png, xml = sheet_pair("bf.png", table, flat_frame, drawn_frame, 1024)
     data = {"image": "bf", "dialogue_pos": "left", "no_antialiasing": False, "scale": 1, "position": [0, 0],
             "animations": animations}
     return png, xml, json.dumps(data, indent="\t") + "\n"
@@ -83,9 +121,9 @@ def portrait_files():
 
 def runner_frame(colour, frame, shot):
     c = Canvas(120, 160)
-    fill(c, 40, 10, 40, 40, colour)
-    fill(c, 30, 50, 60, 80 if not shot else 40 + 10 * frame, colour)
-    fill(c, 4 + frame * 6, 152, 4, 8, (255, 255, 255, 255))
+    c.rect(40, 10, 40, 40, colour)
+    c.rect(30, 50, 60, 80 if not shot else 40 + 10 * frame, colour)
+    c.rect(4 + frame * 6, 152, 4, 8, (255, 255, 255, 255))
     return c
 
 
@@ -118,6 +156,9 @@ def story_files(work, ogg):
     files[shared + "images/marcherKilled1.xml"] = xml
     files[shared + "data/kessolin/dialogue.json"] = json.dumps(DIALOGUE, indent="\t") + "\n"
     rate = 22050
-    files[shared + "sounds/dialogueClose.ogg"] = ogg(blip(0.12, rate, 660), rate, 64, 51, work, "dialogue_close")
-    files[shared + "music/breezeLoop.ogg"] = ogg(tone(3.0, rate, 262, 1.0), rate, 64, 52, work, "breeze_loop")
+    audio = musicgen.game_audio(work)
+    files[shared + "sounds/dialogueClose.ogg"] = Pair(ogg(blip(0.12, rate, 660), rate, 64, 51, work, "dialogue_close"),
+                                                      audio["dialogueClose"])
+    files[shared + "music/breezeLoop.ogg"] = Pair(ogg(tone(3.0, rate, 262, 1.0), rate, 64, 52, work, "breeze_loop"),
+                                                  audio["breezeLoop"])
     return files

@@ -10,7 +10,14 @@ an animation's frames are named its prefix followed by a four-digit number from 
 import json
 import math
 
-from gamegen import Sheet, blip, encode, fill_polygon
+import numpy as np
+
+import art
+import figures
+import musicgen
+from art import words
+from gamegen import blip
+from pack import Pair, Sheet, picture_pair, sheet_pair
 from pngwrite import Canvas
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -121,9 +128,15 @@ def coverage(contours, scale, ox, oy, width, height, sub=3):
 
 def dilate(alpha, r):
     """Max over a (2r+1)-square: the glyph grown by r pixels, for the bold edge."""
-    h, w = len(alpha), len(alpha[0])
-    rows = [[max(row[max(0, x - r):x + r + 1]) for x in range(w)] for row in alpha]
-    return [[max(rows[yy][x] for yy in range(max(0, y - r), min(h, y + r + 1))) for x in range(w)] for y in range(h)]
+    a = np.asarray(alpha)
+    h, w = a.shape
+    padded = np.zeros((h + 2 * r, w + 2 * r), a.dtype)
+    padded[r:r + h, r:r + w] = a
+    out = np.zeros_like(a)
+    for dy in range(2 * r + 1):
+        for dx in range(2 * r + 1):
+            out = np.maximum(out, padded[dy:dy + h, dx:dx + w])
+    return out
 
 
 def over(dst, src):
@@ -161,16 +174,18 @@ def glyph_frames(outlines, ch, style):
     ring = dilate(alpha, edge) if edge else None
     fills = BOLD_FILL if edge else NORMAL_FILL
     frames = []
+    src_a = np.asarray(alpha, float) / 255
+    dst_a = (ring if ring is not None else np.zeros((height, width))) / 255
+    # The fill over the edge, straight alpha, as `over` does it pixel by pixel.
+    out_a = src_a + dst_a * (1 - src_a)
+    safe = np.where(out_a > 0, out_a, 1)
     for fill in fills:
         c = Canvas(width, height)
-        for y in range(height):
-            for x in range(width):
-                px = (0, 0, 0, 0)
-                if ring and ring[y][x]:
-                    px = EDGE[:3] + (ring[y][x],)
-                if alpha[y][x]:
-                    px = over(px, fill[:3] + (alpha[y][x],))
-                c.px[y][x] = px
+        rgb = (np.array(fill[:3], float) * src_a[..., None] + np.array(EDGE[:3], float) * (dst_a * (1 - src_a))[..., None]
+               ) / safe[..., None]
+        c.px[..., :3] = np.round(rgb).astype(np.uint8)
+        c.px[..., 3] = np.round(out_a * 255).astype(np.uint8)
+        c.px[out_a <= 0] = 0
         frames.append(c)
     return frames
 
@@ -196,8 +211,8 @@ def pad_button(style, triangle, shade):
         pts = [(cx - k, cy - k), (cx + k, cy - k), (cx + k, cy + k), (cx - k, cy + k)]
         inner = [(cx - k * 0.55, cy - k * 0.55), (cx + k * 0.55, cy - k * 0.55), (cx + k * 0.55, cy + k * 0.55),
                  (cx - k * 0.55, cy + k * 0.55)]
-    fill_polygon(c, pts, mark)
-    fill_polygon(c, inner, (shade, shade, shade + 12, 255))
+    c.polygon(pts, mark)
+    c.polygon(inner, (shade, shade, shade + 12, 255))
     return c
 
 
@@ -243,7 +258,7 @@ def box_frame(tick):
             nx, ny = p[1] - q[1], q[0] - p[0]
             n = math.hypot(nx, ny) or 1
             nx, ny = nx / n * 7, ny / n * 7
-            fill_polygon(c, [(p[0] + nx, p[1] + ny), (q[0] + nx, q[1] + ny), (q[0] - nx, q[1] - ny),
+            c.polygon([(p[0] + nx, p[1] + ny), (q[0] + nx, q[1] + ny), (q[0] - nx, q[1] - ny),
                              (p[0] - nx, p[1] - ny)], (40, 190, 70, 255))
         stroke(a, b, min(1, run))
         stroke(b, d, min(1, max(0, run - 1) / (length - 1)))
@@ -293,7 +308,7 @@ def menu_figure(kind, frame, confirm=False):
         c.disc(90, 66 + bob, 32, (250, 220, 200, 255))
         c.disc(64, 50 + bob, 20, (200, 30, 40, 255))   # hair
         c.disc(116, 50 + bob, 20, (200, 30, 40, 255))
-        fill_polygon(c, [(90, 100 + bob), (140, 200), (40, 200)], body)  # dress
+        c.polygon([(90, 100 + bob), (140, 200), (40, 200)], body)  # dress
         c.rect(70, 200, 12, 36, (250, 220, 200, 255))
         c.rect(98, 200, 12, 36, (250, 220, 200, 255))
     c.rect(4 + frame * 6, 234, 4, 4, (255, 255, 255, 255))  # a tick per frame
@@ -304,13 +319,20 @@ def menu_characters():
     files = {}
     base = "assets/shared/images/menucharacters/"
     for name in ("bf", "dad", "gf"):
-        sheet = Sheet(name + ".png")
-        sheet.add(name + " idle", [menu_figure(name, f) for f in range(8)])
+        table = [(name + " idle", 8, (180, 240))]
         record = {"image": name, "scale": 1, "position": [0, 0], "idle_anim": name + " idle"}
         if name == "bf":
-            sheet.add("bf confirm", [menu_figure(name, f, True) for f in range(4)])
+            table.append(("bf confirm", 4, (180, 240)))
             record["confirm_anim"] = "bf confirm"
-        png, xml = sheet.build(1440)
+
+        def flat_frame(prefix, i, count, w, h, name=name):
+            return menu_figure(name, i, prefix.endswith("confirm"))
+
+        def drawn_frame(prefix, i, count, w, h, name=name):
+            if prefix.endswith("confirm"):
+                return figures.figure(name, "hey", i / count, w, h)
+            return figures.figure(name, "dance" if name == "gf" else "idle", i / count, w, h)
+        png, xml = sheet_pair(name + ".png", table, flat_frame, drawn_frame, 1440)
         files[base + name + ".png"] = png
         files[base + name + ".xml"] = xml
         files[base + name + ".json"] = json.dumps(record, indent="\t") + "\n"
@@ -345,7 +367,12 @@ def text_files(work, ogg):
     files[shared + "images/checkboxanim.png"] = png
     files[shared + "images/checkboxanim.xml"] = xml
     files.update(menu_characters())
-    files[shared + "images/storymenu/week1.png"] = encode(week_title(Outlines(BOLD[0]), "WEEK 1").px, "rgba")
+    flat_title = week_title(Outlines(BOLD[0]), "WEEK 1")
+    files[shared + "images/storymenu/week1.png"] = picture_pair(
+        (flat_title.width, flat_title.height), lambda w, h: flat_title,
+        lambda w, h: words(w, h, "WEEK 1", "heavy", fill=((255, 255, 255), art.GOLD), outline=art.INK,
+                           margin=0.03, outline_share=0.07))
     rate = 22050
-    files[shared + "sounds/dialogue.ogg"] = ogg(blip(0.06, rate, 880), rate, 64, 31, work, "dialogue")
+    files[shared + "sounds/dialogue.ogg"] = Pair(ogg(blip(0.06, rate, 880), rate, 64, 31, work, "dialogue"),
+                                                 musicgen.game_audio(work)["dialogue"])
     return files

@@ -79,6 +79,16 @@ class VxTypedGroup : public VxBasic {
   int32_t countLiving();
   int32_t countDead();
   bool any(rt::Value function);
+  // any's walk for C++ callers: the members in order, empty slots passed over.
+  template <class Test>
+  bool anyDo(Test&& test) {
+    const auto list = members;
+    for (int32_t i = 0; i < list->length(); ++i) {
+      rt::Ref<VxBasic> m = list->get(i);
+      if (m && test(m)) return true;
+    }
+    return false;
+  }
   bool every(rt::Value function);
   // A slot from startIndex to endIndex, both included; an end of 0 or less means the end.
   rt::Ref<VxBasic> getRandom(int32_t startIndex = 0, int32_t endIndex = 0);

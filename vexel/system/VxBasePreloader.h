@@ -62,7 +62,7 @@ class VxBasePreloader : public DefaultPreloader {
   rt::Ref<prism::BitmapData> loadBitmapData(const rt::Value& bitmapDataClass, const rt::Value& onLoad);
 
  private:
-  // Frames come from the stage, which raises "enterFrame" on itself only.
+  // Frames come from the stage's own "enterFrame".
   rt::WeakRef<prism::Stage> frameSource_;
   rt::Value frameListener_;
 };

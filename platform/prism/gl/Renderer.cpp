@@ -1032,7 +1032,7 @@ void Renderer::renderObject(DisplayObject& object, const Context& parent) {
   if (!object.visible) return;
   Context own = parent;
   own.matrix = object.localMatrix().then(parent.matrix);
-  own.alpha = parent.alpha * std::clamp(object.alpha, 0.0, 1.0);
+  own.alpha = parent.alpha * object.alpha;
   ColorTransform combined;
   const bool ownColour = !object.colorTransform().isIdentity();
   if (ownColour || parent.colorTransform) {

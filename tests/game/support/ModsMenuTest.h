@@ -63,7 +63,7 @@ class ModsMenuTest : public MenuScreenTest {
     const double left = (vxtest::stage().stageWidth() - vexel::VxG::width * scale) / 2;
     lastX_ = static_cast<int32_t>(left + x * scale + 0.5);
     lastY_ = static_cast<int32_t>(y * scale + 0.5);
-    vxtest::pushMotion(lastX_, lastY_);
+    vxtest::mouseMotion(lastX_, lastY_);
   }
   static void moveTo(double x, double y) {
     pointAt(x, y);
@@ -83,7 +83,7 @@ class ModsMenuTest : public MenuScreenTest {
     mouseUp();
   }
   static void wheel(int32_t y) {
-    vxtest::pushWheel(y);
+    vxtest::mouseWheel(y);
     frame();
   }
   // A key held while the other goes down and up.

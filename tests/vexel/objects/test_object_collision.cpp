@@ -8,25 +8,22 @@
 #include "vexel/VxObject.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/tile/VxBaseTilemap.h"
 
 using namespace vexel;
 using math::VxPoint;
 
 namespace vxtest {
 
-// A tile map stand-in: records what the objects hand to it.
-class FakeTilemap : public vexel::VxObject {
-  RT_CLASS(FakeTilemap, vexel::VxObject, "vxtest.FakeTilemap")
+// A tile map that records what the objects hand to it.
+class FakeTilemap : public vexel::tile::VxBaseTilemap {
+  RT_CLASS(FakeTilemap, vexel::tile::VxBaseTilemap, "vxtest.FakeTilemap")
  public:
   std::vector<std::string> calls;
   std::vector<rt::Value> callbacks;
-  void initVars() override {
-    VxObject::initVars();
-    vexelType = 3;
-  }
-  bool overlapsWithCallback(rt::Ref<VxObject> object, rt::Value callback, bool flip, rt::Value position) {
+  bool overlapsWithCallback(rt::Ref<VxObject> object, rt::Value callback, bool flip, VxPoint position) override {
     calls.push_back(std::string("callback flip=") + (flip ? "true" : "false") +
-                    (callback.isFunction() ? " fn" : " none") + (position.isNull() ? "" : " position"));
+                    (callback.isFunction() ? " fn" : " none") + (position ? " position" : ""));
     callbacks.push_back(callback);
     return true;
   }
@@ -40,10 +37,7 @@ class FakeTilemap : public vexel::VxObject {
   }
 };
 RT_REGISTER(FakeTilemap)
-void FakeTilemap::bind(rt::ClassBuilder<FakeTilemap>& c) {
-  c.method("overlapsWithCallback", &FakeTilemap::overlapsWithCallback, {"object", "callback", "flip", "position"});
-  c.constructor<double, double, double, double>({{"x", 0}, {"y", 0}, {"width", 0}, {"height", 0}});
-}
+void FakeTilemap::bind(rt::ClassBuilder<FakeTilemap>& c) { c.constructor<>(); }
 
 }  // namespace vxtest
 
@@ -335,7 +329,9 @@ TEST_F(ObjectCollision, TouchingQueriesAcrossUpdates) {
 }
 
 TEST_F(ObjectCollision, TileMapsTakeOverTheirPairs) {
-  auto map = rt::make<vxtest::FakeTilemap>(100, 200, 50, 50);
+  auto map = rt::make<vxtest::FakeTilemap>();
+  map->setPosition(100, 200);
+  map->setSize(50, 50);
   auto a = object(10, 20, 5, 5);
   EXPECT_TRUE(a->overlaps(map));
   // Shifted by the opposite of this object's move to (30, 25).
@@ -347,8 +343,8 @@ TEST_F(ObjectCollision, TileMapsTakeOverTheirPairs) {
   ASSERT_EQ(map->callbacks.size(), 2u);
   EXPECT_TRUE(map->callbacks[0] == rt::function(&VxObject::separateX));
   EXPECT_TRUE(map->callbacks[1] == rt::function(&VxObject::updateTouchingFlagsY));
-  // Both immovable: refused before the tile map is asked.
-  a->immovable = map->immovable = true;
+  // Both immovable (a tile map is): refused before the tile map is asked.
+  a->immovable = true;
   EXPECT_FALSE(VxObject::separateY(a, map));
   EXPECT_EQ(map->calls.size(), 4u);
 }

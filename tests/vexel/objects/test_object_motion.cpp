@@ -8,6 +8,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
+#include "vexel/path/VxPath.h"
 #include "vexel/support/EngineHarness.h"
 
 using namespace vexel;
@@ -165,36 +166,41 @@ TEST_F(ObjectMotion, ObjectThatDoesNotMoveStillRecordsLastAndShiftsTouching) {
   EXPECT_EQ(o->touching, 0);
 }
 
-TEST_F(ObjectMotion, PathHookRunsOnlyWhileThePathIsActive) {
-  int updates = 0;
-  double seenElapsed = 0;
-  auto path = rt::make<rt::Record>();
-  path->set("active", false);
-  path->set("update", rt::closure([&](rt::Args a) {
-              ++updates;
-              seenElapsed = a[0].toFloat();
-              return rt::Value();
-            }));
+TEST_F(ObjectMotion, PathRunsOnlyWhileActiveAndBeforeTheMotionStepOfTheSameFrame) {
+  auto path = rt::make<path::VxPath>();
+  path->add(1000, 0);
+  path->centerMode = path::CenterMode::TOP_LEFT();
   auto o = object();
-  EXPECT_EQ(o->set_path(path), rt::Ref<rt::Object>(path));
-  EXPECT_EQ(path->get("object").as<VxObject>(), o);
+  EXPECT_EQ(o->set_path(path), path);
+  EXPECT_EQ(path->object.lock(), o);
   o->update(0.25);
-  EXPECT_EQ(updates, 0);
-  path->set("active", true);
+  EXPECT_DOUBLE_EQ(o->velocity->x, 0);
+  // Started, the path sets the velocity the same frame's motion step moves by.
+  path->start(nullptr, 100);
   o->update(0.25);
-  EXPECT_EQ(updates, 1);
-  EXPECT_DOUBLE_EQ(seenElapsed, 0.25);
+  EXPECT_DOUBLE_EQ(o->velocity->x, 100);
+  EXPECT_DOUBLE_EQ(o->x, 25);
+  path->active = false;
+  o->velocity.set(0, 0);
+  o->update(0.25);
+  EXPECT_DOUBLE_EQ(o->velocity->x, 0);
 
-  // The same path again changes nothing; a new one releases the old one.
-  path->set("object", rt::Value("kept"));
+  // The same path again changes nothing; a new one takes the object from the old one.
   o->set_path(path);
-  EXPECT_EQ(path->get("object").toText().text(), "kept");
-  auto other = rt::make<rt::Record>();
+  EXPECT_EQ(path->object.lock(), o);
+  auto other = rt::make<path::VxPath>();
   o->set_path(other);
-  EXPECT_TRUE(path->get("object").isNull());
-  EXPECT_EQ(other->get("object").as<VxObject>(), o);
+  EXPECT_FALSE(path->object.lock());
+  EXPECT_EQ(other->object.lock(), o);
   o->set_path(nullptr);
-  EXPECT_TRUE(other->get("object").isNull());
+  EXPECT_FALSE(other->object.lock());
+  // By name too; a value that is no path clears it.
+  rt::Reflect::setProperty(rt::Value(o), "path", rt::Value(path));
+  EXPECT_EQ(o->path, path);
+  EXPECT_EQ(path->object.lock(), o);
+  rt::Reflect::setProperty(rt::Value(o), "path", rt::Value(rt::make<rt::Record>()));
+  EXPECT_FALSE(o->path);
+  EXPECT_FALSE(path->object.lock());
 }
 
 TEST_F(ObjectMotion, ScreenPositionRoundsTheWorldPositionOnlyThenSubtractsScaledScroll) {

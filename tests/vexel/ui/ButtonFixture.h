@@ -9,7 +9,6 @@
 
 #include "platform/prism/TouchEvent.h"
 #include "support/Headless.h"
-#include "support/SdlEvents.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/touch/VxTouchManager.h"
@@ -22,7 +21,9 @@ namespace vxtest {
 
 class ButtonTest : public ::testing::Test {
  protected:
-  EngineImages images_{"vexel/images/ui/button.png"};
+  // The engine's button image, or the images a subclass names.
+  explicit ButtonTest(std::initializer_list<const char*> images = {"vexel/images/ui/button.png"}) : images_(images) {}
+  EngineImages images_;
 
   void SetUp() override {
     game();
@@ -54,7 +55,13 @@ class ButtonTest : public ::testing::Test {
     SDL_PushEvent(&e);
     app().poll();
   }
-  static void moveTo(int32_t x, int32_t y) { pushMotion(x, y); }
+  static void moveTo(int32_t x, int32_t y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+  }
   void mouseButton(bool down, uint8_t which = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

@@ -21,6 +21,9 @@ RT_REGISTER(DebuggerFrontEnd)
 void DebuggerFrontEnd::bind(rt::ClassBuilder<DebuggerFrontEnd>& c) {
   c.field("precision", &DebuggerFrontEnd::precision).property(nullptr, &DebuggerFrontEnd::set_precision);
   c.field("drawDebug", &DebuggerFrontEnd::drawDebug);
+  c.field("visible", &DebuggerFrontEnd::visible);
+  c.field("visibilityChanged", &DebuggerFrontEnd::visibilityChanged);
+  c.method("setLayout", &DebuggerFrontEnd::setLayout, {"layout"});
   c.constructor<>();
 }
 

@@ -2,6 +2,8 @@
 // Front ends of the debugger overlay, which this system never opens: they carry their
 // settings so code and scripts can read and write them.
 #include "runtime/Reflect.h"
+#include "vexel/system/debug/VxDebugger.h"
+#include "vexel/util/VxSignal.h"
 
 namespace vexel::system::frontEnds {
 
@@ -27,6 +29,12 @@ class DebuggerFrontEnd : public rt::Object {
   int32_t precision = 3;
   int32_t set_precision(int32_t value);
   bool drawDebug = false;
+  // Whether the debugger is shown (nothing in the system shows it); the signal goes out
+  // after it is shown or hidden.
+  bool visible = false;
+  rt::Ref<util::VxSignal0> visibilityChanged = rt::make<util::VxSignal0>();
+  // Nothing lays out debugger windows: a layout is taken and left.
+  void setLayout(debug::VxDebuggerLayout layout) {}
 };
 
 // Pause and single-step control of the frame loop.

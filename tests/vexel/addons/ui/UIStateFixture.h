@@ -20,6 +20,7 @@ struct Heard {
   std::string name;
   rt::Value sender;
   rt::Value data;
+  vexel::addons::ui::interfaces::ParamList params;
 };
 
 class RecordingState : public vexel::addons::ui::VxUIState {
@@ -28,9 +29,9 @@ class RecordingState : public vexel::addons::ui::VxUIState {
   // Whether the in transition had been asked for when "finish_load" arrived.
   bool transitionRequestedAtFinish = false;
   rt::Value answer;
-  void getEvent(rt::String name, rt::Value sender, rt::Value data, ParamList) override {
+  void getEvent(rt::String name, rt::Value sender, rt::Value data, ParamList params) override {
     if (name == "finish_load") transitionRequestedAtFinish = static_cast<bool>(_requestedSubState);
-    heard.push_back({name.text(), sender, data});
+    heard.push_back({name.text(), sender, data, params});
   }
   rt::Value getRequest(rt::String name, rt::Value, rt::Value, ParamList) override { return answer; }
   int count(const std::string& name) const {
@@ -43,8 +44,8 @@ class RecordingState : public vexel::addons::ui::VxUIState {
 class RecordingSubState : public vexel::addons::ui::VxUISubState {
  public:
   std::vector<Heard> heard;
-  void getEvent(rt::String name, rt::Value sender, rt::Value data, ParamList) override {
-    heard.push_back({name.text(), sender, data});
+  void getEvent(rt::String name, rt::Value sender, rt::Value data, ParamList params) override {
+    heard.push_back({name.text(), sender, data, params});
   }
   int count(const std::string& name) const {
     int n = 0;
@@ -59,8 +60,8 @@ class RecordingOwner : public rt::Object, public vexel::addons::ui::interfaces::
   using ParamList = vexel::addons::ui::interfaces::ParamList;
   std::vector<Heard> heard;
   rt::Value answer;
-  void getEvent(rt::String name, rt::Value sender, rt::Value data, ParamList) override {
-    heard.push_back({name.text(), sender, data});
+  void getEvent(rt::String name, rt::Value sender, rt::Value data, ParamList params) override {
+    heard.push_back({name.text(), sender, data, params});
   }
   rt::Value getRequest(rt::String, rt::Value, rt::Value, ParamList) override { return answer; }
 };

@@ -140,7 +140,7 @@ TEST_F(UGeometry, OptionalFieldsOfAnyObject) {
 
 class ButtonLabels : public vxtest::UITest {
  protected:
-  vxtest::EngineImages images_{"vexel/images/ui/button.png"};
+  vxtest::EngineImages images_{"vexel/images/ui/button.png", "vexel/vexel-ui/img/button.png"};
 };
 
 TEST_F(ButtonLabels, TextButtonsAndTheFirstTextOfASpriteButtonsGroup) {

@@ -385,6 +385,7 @@ TEST_F(UIContainer, ByNameItIsMadeWithSixArgumentsAndListsItsFields) {
   EXPECT_NE(vxtest::thrownValueText([&] { rt::Reflect::setProperty(rt::Value(made), "isRoot", true); }),
             "(nothing thrown)");
   auto menu = rt::make<VxUIDropDownMenu>();
+  vxtest::EngineImages skin{"vexel/vexel-ui/img/button.png"};
   auto button = rt::make<VxUIButton>();
   made->add(menu);
   made->add(button);

@@ -4,6 +4,7 @@
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/EngineImages.h"
 
 using namespace vexel;
 using namespace vexel::addons::ui;
@@ -14,6 +15,7 @@ namespace {
 // and a button inside the first menu (a clickable widget is not looked into).
 class Focus : public ::testing::Test {
  protected:
+  vxtest::EngineImages skin_{"vexel/vexel-ui/img/button.png"};
   void SetUp() override {
     vxtest::game();
     ui = VxUI::allocate();
@@ -71,7 +73,7 @@ TEST_F(Focus, FocusOnAnythingButAMenuIsKeptAndQuietsNothing) {
 TEST_F(Focus, AQuietButtonSkipsItsPointerHandling) {
   // Highlighted with no pointer over it: a button's own update lets it go back to normal.
   for (bool quiet : {true, false}) {
-    auto b = rt::make<VxUIButton>();
+    auto b = rt::make<VxUIButton>(5000, 5000);  // far from wherever the pointer is
     b->status = 1;
     b->skipButtonUpdate = quiet;
     b->update(1.0 / 60);
