@@ -14,7 +14,6 @@
 #include "source/objects/AchievementPopup.h"
 #include "source/states/CreditsState.h"
 #include "source/states/MainMenuState.h"
-#include "source/states/TitleState.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/util/VxSave.h"
 
@@ -24,7 +23,6 @@ using backend::Achievements;
 using states::CreditsState;
 using states::MainMenuState;
 using states::PlayState;
-using states::TitleState;
 
 // A mod that brings an achievement: its HScript script defines it, its Lua script unlocks
 // it a little into the song and then ends the song; its credits name the author. Played
@@ -88,12 +86,7 @@ class AchievementPlayThrough : public gametest::PlayThroughTest {
 };
 
 TEST_F(AchievementPlayThrough, AModsScriptsDefineAndUnlockAnAchievementThatStaysSavedAndItsCreditsAreListed) {
-  vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
-  gametest::switchTo(rt::make<TitleState>());
-  ASSERT_TRUE(runUntil([] { return TitleState::initialized; }, 2000));
-  tap(SDLK_RETURN);  // ends the intro
-  tap(SDLK_RETURN);  // leaves for the main menu
-  ASSERT_TRUE(reach<MainMenuState>());
+  startAtTheTitle();
   ASSERT_EQ(MainMenuState::curSelected, 0);
   tap(SDLK_RETURN);  // the story entry
   ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 3000));

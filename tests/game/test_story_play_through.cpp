@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/support/AcceptKey.h"
 #include "game/support/PlayThroughTest.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/CustomFadeTransition.h"
 #include "source/backend/Highscore.h"
 #include "source/states/MainMenuState.h"
-#include "source/states/TitleState.h"
 #include "source/substates/PauseSubState.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/util/VxSave.h"
@@ -19,8 +19,9 @@ namespace {
 
 using states::MainMenuState;
 using states::PlayState;
-using states::TitleState;
 
+// The whole game from its title screen: real key events, real frames on the test clock,
+// the mixer mixed by hand, the save in a folder of its own.
 class StoryPlayThrough : public gametest::PlayThroughTest {
  protected:
   struct KeyAt {
@@ -33,12 +34,7 @@ class StoryPlayThrough : public gametest::PlayThroughTest {
 const SDL_Keycode kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
 
 TEST_F(StoryPlayThrough, FromTheTitleThroughTheStoryEntryKessolinIsPlayedJudgedAndItsScoreSaved) {
-  vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
-  gametest::switchTo(rt::make<TitleState>());
-  ASSERT_TRUE(runUntil([] { return TitleState::initialized; }, 2000));
-  tap(SDLK_RETURN);  // ends the intro
-  tap(SDLK_RETURN);  // leaves for the main menu
-  ASSERT_TRUE(reach<MainMenuState>());
+  startAtTheTitle();
   EXPECT_EQ(MainMenuState::curSelected, 0);
   tap(SDLK_RETURN);  // the story entry
   ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 3000));
