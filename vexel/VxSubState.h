@@ -17,7 +17,8 @@ class VxSubState : public VxState {
 
   void construct(int32_t bgColor = 0);
 
-  void close();
+  // Closes this when it is its parent's open sub-state; a page may act first, then call this.
+  virtual void close();
   void draw() override;
   void destroy() override;
   int32_t get_bgColor() override { return _bgColor; }

@@ -109,6 +109,8 @@ void ClientPrefs::bind(rt::ClassBuilder<ClientPrefs>& c) {
   c.staticField("defaultButtons", &ClientPrefs::defaultButtons);
   c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);
   c.staticMethod("saveSettings", &ClientPrefs::saveSettings);
+  c.staticMethod("displayFramerate", &ClientPrefs::displayFramerate);
+  c.staticMethod("applyFramerate", &ClientPrefs::applyFramerate, {"rate"});
   c.staticMethod("getGameplaySetting", &ClientPrefs::getGameplaySetting,
                  {"name", {"defaultValue", rt::Value()}, {"customDefaultValue", false}});
   c.staticMethod("loadDefaultKeys", &ClientPrefs::loadDefaultKeys);
@@ -190,14 +192,6 @@ rt::Ref<BindMap> builtInGamepadBinds() {
 
 rt::Value saveData() { return vexel::VxG::save ? vexel::VxG::save->data : rt::Value(); }
 
-// The display's refresh rate kept within 60 to 240: the frame rate of a first run.
-int32_t displayFramerate() {
-  int32_t hertz = 0;
-  if (gale::Application* app = gale::Application::current())
-    if (app->window()) hertz = app->window()->displayRefreshRate();
-  return std::clamp(hertz, 60, 240);
-}
-
 // The binds' slot, or null when it cannot be opened.
 rt::Ref<vexel::util::VxSave> bindsSlot() {
   auto slot = rt::make<vexel::util::VxSave>();
@@ -225,6 +219,25 @@ rt::Ref<BindMap> ClientPrefs::gamepadBinds = builtInGamepadBinds();
 rt::Ref<BindMap> ClientPrefs::defaultKeys;
 rt::Ref<BindMap> ClientPrefs::defaultButtons;
 
+int32_t ClientPrefs::displayFramerate() {
+  int32_t hertz = 0;
+  if (gale::Application* app = gale::Application::current())
+    if (app->window()) hertz = app->window()->displayRefreshRate();
+  return std::clamp(hertz, kMinFramerate, kMaxFramerate);
+}
+
+void ClientPrefs::applyFramerate(int32_t rate) {
+  // Raising sets the update rate first, lowering the draw rate first: the update rate
+  // never drops below the draw rate on the way.
+  if (rate > vexel::VxG::drawFramerate) {
+    vexel::VxG::set_updateFramerate(rate);
+    vexel::VxG::set_drawFramerate(rate);
+  } else {
+    vexel::VxG::set_drawFramerate(rate);
+    vexel::VxG::set_updateFramerate(rate);
+  }
+}
+
 void ClientPrefs::loadPrefs() {
   Achievements::load();
   const rt::Value saved = saveData();
@@ -243,13 +256,7 @@ void ClientPrefs::loadPrefs() {
   const rt::Value savedRate = rt::Reflect::field(saved, "framerate");
   // A rate of 0 or less would stop the loop; it is treated like no saved rate.
   if (savedRate.isNull() || data->framerate <= 0) data->framerate = displayFramerate();
-  if (data->framerate > vexel::VxG::drawFramerate) {
-    vexel::VxG::set_updateFramerate(data->framerate);
-    vexel::VxG::set_drawFramerate(data->framerate);
-  } else {
-    vexel::VxG::set_drawFramerate(data->framerate);
-    vexel::VxG::set_updateFramerate(data->framerate);
-  }
+  applyFramerate(data->framerate);
 
   if (auto modifiers = rt::Reflect::field(saved, "gameplaySettings").as<rt::MapBase>()) {
     for (const auto& [key, value] : modifiers->entries()) data->gameplaySettings->set(key.toText(), value);

@@ -79,12 +79,20 @@ class ClientPrefs : public rt::Object {
   // Copies of the binds as they were at start-up; null until loadDefaultKeys.
   static rt::Ref<BindMap> defaultKeys;
   static rt::Ref<BindMap> defaultButtons;
+  // The frame rates a player may choose.
+  static constexpr int32_t kMinFramerate = 60;
+  static constexpr int32_t kMaxFramerate = 240;
 
   // Every field from the default save over the live record, then the engine settings
   // (counter, auto-pause, frame rates, volume, presence) and the key binds.
   static void loadPrefs();
   // Every field into the default save and the binds into their slot, both flushed.
   static void saveSettings();
+  // The display's refresh rate within the frame rates a player may choose: the frame
+  // rate of a first run, and the default the options offer.
+  static int32_t displayFramerate();
+  // Both engine rates become the rate.
+  static void applyFramerate(int32_t rate);
   // The modifier under the name; an unknown one gives the default map's value, or the
   // fallback when customDefaultValue is true.
   static rt::Value getGameplaySetting(const rt::String& name, const rt::Value& defaultValue = {},

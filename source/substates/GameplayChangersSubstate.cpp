@@ -9,6 +9,7 @@
 #include "source/backend/MenuSound.h"
 #include "source/objects/AttachedText.h"
 #include "source/objects/CheckboxThingie.h"
+#include "source/substates/RowRules.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/math/VxMath.h"
@@ -41,7 +42,7 @@ namespace {
 using vexel::VxG;
 using Group = vexel::group::VxTypedGroup;
 
-constexpr double kHoldDelay = 0.5;
+constexpr double kHoldDelay = rowrules::kHoldDelay;
 constexpr double kDimmed = 0.6;
 
 bool isTrue(const rt::Value& v) { return v.asBool(); }
@@ -153,9 +154,7 @@ rt::Ref<GameplayOption> GameplayChangersSubstate::getOptionByName(const rt::Stri
 
 void GameplayChangersSubstate::changeSelection(int32_t change) {
   const int32_t count = optionsArray->length();
-  curSelected += change;
-  if (curSelected < 0) curSelected = count - 1;
-  if (curSelected >= count) curSelected = 0;
+  curSelected = rowrules::wrapped(curSelected + change, count);
 
   int32_t k = 0;
   for (const auto& member : *grpOptions->members) {
@@ -174,10 +173,8 @@ void GameplayChangersSubstate::changeSelection(int32_t change) {
 
 void GameplayChangersSubstate::updateTextFrom(rt::Ref<GameplayOption> option) {
   if (!option) return;
-  rt::Value value = option->getValue();
-  if (option->get_type() == "percent") value = rt::Value(value.toFloat() * 100);
-  const rt::String shown = rt::replace(option->displayFormat, "%v", value.toText());
-  option->set_text(rt::replace(shown, "%d", option->defaultValue.toText()));
+  option->set_text(rowrules::valueText(option->displayFormat, option->getValue(), option->defaultValue,
+                                       option->get_type() == "percent"));
 }
 
 void GameplayChangersSubstate::reloadCheckboxes() {
@@ -237,17 +234,11 @@ void GameplayChangersSubstate::stepOnce(const rt::Ref<GameplayOption>& row, bool
   const rt::String kind = option.get_type();
   if (kind == "int" || kind == "float" || kind == "percent") {
     const double step = option.changeValue.toFloat();
-    holdValue = option.getValue().toFloat() + (left ? -step : step);
-    if (!option.minValue.isNull() && holdValue < option.minValue.toFloat()) holdValue = option.minValue.toFloat();
-    else if (!option.maxValue.isNull() && holdValue > option.maxValue.toFloat()) holdValue = option.maxValue.toFloat();
-    if (kind == "int") holdValue = std::floor(holdValue + 0.5);
-    else holdValue = vexel::math::VxMath::roundDecimal(holdValue, option.decimals);
+    holdValue = rowrules::stepped(kind, option.getValue().toFloat(), left ? -step : step, option.minValue,
+                                  option.maxValue, option.decimals);
     option.setValue(kind == "int" ? rt::Value(static_cast<int32_t>(holdValue)) : rt::Value(holdValue));
   } else if (kind == "string" && option.options && option.options->length() > 0) {
-    const int32_t count = option.options->length();
-    int32_t n = option.curOption + (left ? -1 : 1);
-    if (n < 0) n = count - 1;
-    if (n >= count) n = 0;
+    const int32_t n = rowrules::nextChoice(option.curOption, option.options->length(), left);
     option.curOption = n;
     option.setValue(rt::Value(option.options->get(n)));
     if (option.name == "Scroll Type") followScrollType(option.getValue().toText() == "constant");

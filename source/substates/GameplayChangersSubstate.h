@@ -8,6 +8,7 @@
 #include "runtime/Reflect.h"
 #include "source/backend/MusicBeatSubstate.h"
 #include "source/substates/GameplayOption.h"
+#include "source/substates/RowRules.h"
 #include "vexel/group/VxGroup.h"
 
 namespace substates {
@@ -17,7 +18,7 @@ class GameplayChangersSubstate : public backend::MusicBeatSubstate {
  public:
   // Frames after opening in which accept, left, right and reset are ignored, so the key
   // that opened the menu changes no row.
-  static constexpr int32_t kIgnoredFrames = 5;
+  static constexpr int32_t kIgnoredFrames = rowrules::kIgnoredUpdates;
 
   rt::Ref<GameplayOption> curOption;
   int32_t curSelected = 0;

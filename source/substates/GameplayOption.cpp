@@ -1,8 +1,8 @@
 #include "source/substates/GameplayOption.h"
 
 #include "runtime/Function.h"
-#include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/substates/RowRules.h"
 
 namespace substates {
 
@@ -93,13 +93,7 @@ rt::String GameplayOption::set_text(const rt::String& value) {
 }
 
 rt::String GameplayOption::get_type() {
-  const rt::String folded = rt::trim(type).toLowerCase();
-  if (folded == "fl") type = "float";
-  else if (folded == "integer") type = "int";
-  else if (folded == "float" || folded == "int" || folded == "percent" || folded == "string") {
-    // kept as written
-  } else if (folded == "str") type = "string";
-  else type = "bool";
+  type = rowrules::foldKind(type, false);
   return type;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/support/MenuSounds.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/Stage.h"
@@ -25,6 +26,8 @@ using substates::PauseSubState;
 
 namespace {
 
+using gametest::soundsPlaying;
+
 class Overlay : public gametest::PlayStateTest {
  protected:
   // A play state of the generated chart made current; the scripts' play state from now on.
@@ -39,15 +42,6 @@ class Overlay : public gametest::PlayStateTest {
     stage->dispatchEvent(rt::make<prism::KeyboardEvent>(prism::KeyboardEvent::KEY_DOWN, true, false, 0, code));
     gametest::step(17);
     stage->dispatchEvent(rt::make<prism::KeyboardEvent>(prism::KeyboardEvent::KEY_UP, true, false, 0, code));
-  }
-  static int32_t soundsPlaying(const char* key) {
-    auto wanted = backend::Paths::sound(key);
-    int32_t n = 0;
-    for (const auto& member : vexel::VxG::sound->list->members->items()) {
-      auto s = rt::dynamicCast<vexel::sound::VxSound>(member);
-      if (s && s->exists && s->_sound == wanted) ++n;
-    }
-    return n;
   }
   static int32_t brightness(vxtest::Rgba p) { return p.r + p.g + p.b; }
 };

@@ -61,6 +61,9 @@ class PrefsState {
     backend::ClientPrefs::data = data_;
     size_t i = 0;
     for (auto* map : {&backend::ClientPrefs::keyBinds, &backend::ClientPrefs::gamepadBinds}) {
+      // The same map object, its actions in their first order again (a test may have
+      // taken one out or added one).
+      (*map)->clear();
       for (const auto& [action, list] : binds_[i]) (*map)->set(action, list);
       ++i;
     }
