@@ -12,6 +12,8 @@
 #include "runtime/TolerantJson.h"
 #include "runtime/Trace.h"
 #include "source/backend/Files.h"
+#include "vexel/VxG.h"
+#include "vexel/util/VxSave.h"
 
 namespace backend {
 
@@ -64,6 +66,16 @@ bool isModFolder(const rt::String& folder) {
 bool Mods::isPlainFolderName(const rt::String& name) {
   if (name.isNull() || name.empty() || name == "." || name == "..") return false;
   return name.indexOf("/") < 0 && name.indexOf("\\") < 0;
+}
+
+rt::Ref<rt::StringMap<rt::Value>> Mods::savedModSettings() {
+  using ValueMap = rt::StringMap<rt::Value>;
+  const rt::Value save = vexel::VxG::save ? vexel::VxG::save->data : rt::Value();
+  const rt::Value stored = rt::Reflect::field(save, "modSettings");
+  if (!stored.isNull()) return stored.as<ValueMap>();
+  auto made = rt::make<ValueMap>();
+  rt::Reflect::setField(save, "modSettings", rt::Value(made));
+  return made;
 }
 
 void Mods::reportFileError(const rt::String& title, const rt::String& message) {

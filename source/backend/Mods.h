@@ -3,6 +3,7 @@
 // "modsList.txt" (order and enabled flags), each mod's "pack.json", the current mod
 // and the mods that run globally. Static state, main thread only.
 #include "runtime/Array.h"
+#include "runtime/Map.h"
 #include "runtime/Reflect.h"
 #include "source/backend/CoolUtil.h"
 
@@ -52,6 +53,11 @@ class Mods : public rt::Object {
   // An error in a mod's data file: an alert box with the message under the title, and
   // title + " - " + message as a diagnostic line. The caller goes on without the data.
   static void reportFileError(const rt::String& title, const rt::String& message);
+  // The mods' saved settings, "modSettings" of the default save: a map from a mod's folder
+  // to its value map, made and stored when there is none. A saved value that is no map is
+  // not ours to replace: it is kept and null comes back.
+  static rt::Ref<rt::StringMap<rt::Value>> savedModSettings();
+  static constexpr const char* kModSettingsNotAMap = "the saved \"modSettings\" is not a map";
 
   // A name that stands for exactly one folder below "mods/" (no separators, not "."
   // or ".."); list lines naming anything else are dropped.

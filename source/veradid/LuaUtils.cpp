@@ -328,18 +328,12 @@ rt::String LuaUtils::getBuildTarget() { return "windows"; }
 
 rt::Value LuaUtils::getModSetting(const rt::String& saveTag, const rt::String& modName) {
   using ValueMap = rt::StringMap<rt::Value>;
-  const rt::Value save = vexel::VxG::save ? vexel::VxG::save->data : rt::Value();
-  const rt::Value stored = rt::Reflect::field(save, "modSettings");
-  auto modSettings = stored.as<ValueMap>();
-  if (!stored.isNull() && !modSettings) {
-    // Not ours to replace: the saved value stays as it is and nothing is read from it.
-    backend::Mods::reportFileError(rt::String("Mod name: ") + modName,
-                                   "An error occurred: the saved \"modSettings\" is not a map");
-    return rt::Value();
-  }
+  const auto modSettings = backend::Mods::savedModSettings();
   if (!modSettings) {
-    modSettings = rt::make<ValueMap>();
-    rt::Reflect::setField(save, "modSettings", rt::Value(modSettings));
+    // Nothing is read from a saved value that is no map.
+    backend::Mods::reportFileError(rt::String("Mod name: ") + modName,
+                                   rt::String("An error occurred: ") + backend::Mods::kModSettingsNotAMap);
+    return rt::Value();
   }
   auto settings = modSettings->get(modName).as<ValueMap>();
   const rt::String path = rt::String("mods/") + modName + "/data/settings.json";
