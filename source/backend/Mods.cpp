@@ -3,12 +3,17 @@
 #include <exception>
 #include <unordered_set>
 
+#include "platform/gale/Application.h"
+#include "platform/gale/System.h"
+#include "platform/gale/Window.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/StringTools.h"
 #include "runtime/TolerantJson.h"
 #include "runtime/Trace.h"
 #include "source/backend/Files.h"
+#include "vexel/VxG.h"
+#include "vexel/util/VxSave.h"
 
 namespace backend {
 
@@ -29,6 +34,7 @@ void Mods::bind(rt::ClassBuilder<Mods>& c) {
   c.staticMethod("getModDirectories", &Mods::getModDirectories);
   c.staticMethod("updateModList", &Mods::updateModList);
   c.staticMethod("parseList", &Mods::parseList);
+  c.staticMethod("writeList", &Mods::writeList, {"text"});
   c.staticMethod("loadTopMod", &Mods::loadTopMod);
   c.staticMethod("pushGlobalMods", &Mods::pushGlobalMods);
   c.staticMethod("getGlobalMods", &Mods::getGlobalMods);
@@ -60,6 +66,24 @@ bool isModFolder(const rt::String& folder) {
 bool Mods::isPlainFolderName(const rt::String& name) {
   if (name.isNull() || name.empty() || name == "." || name == "..") return false;
   return name.indexOf("/") < 0 && name.indexOf("\\") < 0;
+}
+
+rt::Ref<rt::StringMap<rt::Value>> Mods::savedModSettings() {
+  using ValueMap = rt::StringMap<rt::Value>;
+  const rt::Value save = vexel::VxG::save ? vexel::VxG::save->data : rt::Value();
+  const rt::Value stored = rt::Reflect::field(save, "modSettings");
+  if (!stored.isNull()) return stored.as<ValueMap>();
+  auto made = rt::make<ValueMap>();
+  rt::Reflect::setField(save, "modSettings", rt::Value(made));
+  return made;
+}
+
+void Mods::reportFileError(const rt::String& title, const rt::String& message) {
+  if (gale::Application* app = gale::Application::current(); app && app->window())
+    app->window()->alert(message, title);
+  else
+    gale::System::alert(message, title);
+  RT_TRACE(title + " - " + message);
 }
 
 rt::Ref<TextList> Mods::getModDirectories() {
@@ -98,15 +122,27 @@ void Mods::updateModList() {
   }
   std::vector<rt::String> lines;
   for (const auto& [folder, enabled] : pairs) lines.push_back(folder + "|" + (enabled ? "1" : "0"));
+  writeList(rt::join(lines, "\n"));
+  updatedOnState = true;
+}
+
+bool Mods::writeList(const rt::String& text) {
   // Written beside the list and moved over it, so a failed write leaves the old list.
   const rt::String temporary = rt::String(kModsList) + ".tmp";
   try {
-    rt::FileSystem::writeText(temporary, rt::join(lines, "\n"));
+    rt::FileSystem::writeText(temporary, text);
     rt::FileSystem::rename(temporary, kModsList);
+    return true;
   } catch (const std::exception& e) {
     RT_TRACE(rt::String("Could not write ") + kModsList + ": " + rt::caughtValue(e).toText());
+    if (files::isFile(temporary)) {
+      try {
+        rt::FileSystem::deleteFile(temporary);
+      } catch (const std::exception&) {
+      }
+    }
+    return false;
   }
-  updatedOnState = true;
 }
 
 rt::Ref<ModsList> Mods::parseList() {

@@ -3,6 +3,7 @@
 // "modsList.txt" (order and enabled flags), each mod's "pack.json", the current mod
 // and the mods that run globally. Static state, main thread only.
 #include "runtime/Array.h"
+#include "runtime/Map.h"
 #include "runtime/Reflect.h"
 #include "source/backend/CoolUtil.h"
 
@@ -30,6 +31,9 @@ class Mods : public rt::Object {
   // Rewrites "modsList.txt": listed folders that still exist in their order with their
   // flags, then new folders enabled.
   static void updateModList();
+  // Replaces "modsList.txt" with the text, through a temporary file renamed over it;
+  // false (with a diagnostic line, the old list kept) when it cannot be written.
+  static bool writeList(const rt::String& text);
   static rt::Ref<ModsList> parseList();
   // The first enabled mod becomes the current one ("" when none is enabled).
   static void loadTopMod();
@@ -45,6 +49,15 @@ class Mods : public rt::Object {
   // The non-empty lines of the file in the shared assets and every relevant mod.
   static rt::Ref<TextList> mergeAllTextsNamed(const rt::String& path, const rt::String& defaultDirectory = nullptr,
                                               bool allowDuplicates = false);
+
+  // An error in a mod's data file: an alert box with the message under the title, and
+  // title + " - " + message as a diagnostic line. The caller goes on without the data.
+  static void reportFileError(const rt::String& title, const rt::String& message);
+  // The mods' saved settings, "modSettings" of the default save: a map from a mod's folder
+  // to its value map, made and stored when there is none. A saved value that is no map is
+  // not ours to replace: it is kept and null comes back.
+  static rt::Ref<rt::StringMap<rt::Value>> savedModSettings();
+  static constexpr const char* kModSettingsNotAMap = "the saved \"modSettings\" is not a map";
 
   // A name that stands for exactly one folder below "mods/" (no separators, not "."
   // or ".."); list lines naming anything else are dropped.

@@ -4,6 +4,7 @@
 #include "runtime/Map.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "source/backend/Achievements.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/CoolUtil.h"
@@ -315,6 +316,7 @@ void JambleLua::registerCallbacks() {
   // The callback sets, in the order a later name must win.
   const rt::Ref<JambleLua> self(this);
   HScript::implement(self);
+  backend::Achievements::addLuaCallbacks(self);
   VxAnimateFunctions::implement(self);
   ReflectionFunctions::implement(self);
   TextFunctions::implement(self);

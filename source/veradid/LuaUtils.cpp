@@ -8,10 +8,6 @@
 #include "runtime/FileSystem.h"
 #include "runtime/StringTools.h"
 #include "runtime/TolerantJson.h"
-#include "runtime/Trace.h"
-#include "platform/gale/Application.h"
-#include "platform/gale/System.h"
-#include "platform/gale/Window.h"
 #include "source/backend/Mods.h"
 #include "source/veradid/JambleLua.h"
 #include "vexel/VxG.h"
@@ -332,11 +328,12 @@ rt::String LuaUtils::getBuildTarget() { return "windows"; }
 
 rt::Value LuaUtils::getModSetting(const rt::String& saveTag, const rt::String& modName) {
   using ValueMap = rt::StringMap<rt::Value>;
-  const rt::Value save = vexel::VxG::save ? vexel::VxG::save->data : rt::Value();
-  auto modSettings = rt::Reflect::field(save, "modSettings").as<ValueMap>();
+  const auto modSettings = backend::Mods::savedModSettings();
   if (!modSettings) {
-    modSettings = rt::make<ValueMap>();
-    rt::Reflect::setField(save, "modSettings", rt::Value(modSettings));
+    // Nothing is read from a saved value that is no map.
+    backend::Mods::reportFileError(rt::String("Mod name: ") + modName,
+                                   rt::String("An error occurred: ") + backend::Mods::kModSettingsNotAMap);
+    return rt::Value();
   }
   auto settings = modSettings->get(modName).as<ValueMap>();
   const rt::String path = rt::String("mods/") + modName + "/data/settings.json";
@@ -374,13 +371,8 @@ rt::Value LuaUtils::getModSetting(const rt::String& saveTag, const rt::String& m
       }
       modSettings->set(modName, rt::Value(settings));
     } catch (const std::exception& e) {
-      const rt::String title = rt::String("Mod name: ") + backend::Mods::currentModDirectory;
-      const rt::String message = rt::String("An error occurred: ") + rt::caughtValue(e).toText();
-      if (gale::Application* app = gale::Application::current(); app && app->window())
-        app->window()->alert(message, title);
-      else
-        gale::System::alert(message, title);
-      RT_TRACE(title + " - " + message);
+      backend::Mods::reportFileError(rt::String("Mod name: ") + backend::Mods::currentModDirectory,
+                                     rt::String("An error occurred: ") + rt::caughtValue(e).toText());
     }
   }
   if (settings->exists(saveTag)) return settings->get(saveTag);

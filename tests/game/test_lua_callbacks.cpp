@@ -241,6 +241,20 @@ TEST_F(LuaCallbacks, ModSettingsComeFromTheSaveThenTheModsFile) {
   vexel::VxG::save->data = saveData;
 }
 
+TEST_F(LuaCallbacks, ASavedModSettingsThatIsNoMapIsReportedAndKept) {
+  rt::Value saveData = vexel::VxG::save->data;
+  vexel::VxG::save->data = rt::Value(rt::record({{"modSettings", "not a map"}}));
+  writeFile("mods/pack/data/settings.json", R"([{"save": "speed", "value": 3}])");
+  auto s = recorder();
+  s->modFolder = "pack";
+  EXPECT_EQ(run(s, "return getModSetting('speed') == nil"), rt::Value(true));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].second, "Mod name: pack");
+  EXPECT_EQ(alerts[0].first.rfind("An error occurred: ", 0), 0u);
+  EXPECT_EQ(rt::Reflect::field(vexel::VxG::save->data, "modSettings"), rt::Value("not a map"));
+  vexel::VxG::save->data = saveData;
+}
+
 TEST_F(LuaCallbacks, CountersHealthAndRatingFollowTheScript) {
   auto s = recorder();
   run(s, "function onRecalculateRating() note('rating', score, misses, hits) end");

@@ -52,6 +52,14 @@ inline void mouseButton(bool down, double x, double y, uint8_t which = SDL_BUTTO
   pushEvent(e);
 }
 
+// Positive y turns the wheel away from the user.
+inline void mouseWheel(int32_t y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = y;
+  pushEvent(e);
+}
+
 // The scan code goes with the key, so the key's location (left, right) is known.
 inline void keyEvent(bool down, SDL_Keycode sym) {
   SDL_Event e{};

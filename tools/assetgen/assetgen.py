@@ -30,6 +30,7 @@ from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from menugen import menu_files  # noqa: E402
+from modsgen import mods_files  # noqa: E402
 from optionsgen import options_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
 from pack import Pair, picture_pair, split  # noqa: E402
@@ -1005,7 +1006,7 @@ def main():
             (soundtray_files, ()), (game_files, (args.work, ogg)), (story_files, (args.work, ogg)),
             (event_files, (args.work, ogg)), (shared_atlas_files, ()), (startup_files, (args.work,)),
             (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
-            (song_menu_files, ()), (options_files, (args.work, ogg)), (tile_files, ()))]
+            (song_menu_files, ()), (options_files, (args.work, ogg)), (tile_files, ()), (mods_files, ()))]
         write_everything(args, modules, sounds)
 
 
