@@ -1,8 +1,11 @@
 // The pause menu and the game-over screen, over a play state made current for real.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <string>
 
+#include "game/support/AcceptKey.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/Stage.h"
@@ -178,4 +181,50 @@ TEST_F(Overlay, BackFromTheGameOverScreenGoesToTheMainMenuEvenInStoryMode) {
   EXPECT_EQ(lua->readGlobal("confirms"), rt::Value("false"));
   for (int i = 0; i < 60; ++i) gametest::step(17);
   EXPECT_NE(rt::dynamicCast<states::MainMenuState>(vexel::VxG::get_state()), nullptr);
+}
+
+TEST_F(Overlay, DyingInPlayShowsTheDeadCharacterInTheMiddleAndItsRetryFadesIntoTheSongAgain) {
+  chart("kessolin");
+  play();
+  game->autoUpdateRPC = false;
+  const auto first = game;
+  // Nothing is pressed: the misses take the health.
+  ASSERT_TRUE(runUntil([] { return GameOverSubstate::instance != nullptr; }, 60000));
+  auto over = GameOverSubstate::instance;
+  const double zoom = vexel::VxG::camera->zoom;
+  // Where the view shows a point of the 100 x 120 death frame; the camera settles on its middle.
+  const auto onScreen = [&](double fx, double fy) {
+    return pixel(vexel::VxG::width / 2.0 + (fx - 50) * zoom, vexel::VxG::height / 2.0 + (fy - 60) * zoom);
+  };
+  const vxtest::Rgba grey{150, 150, 150, 255}, white{255, 255, 255, 255};
+  playFor(1000);  // the death animation and the camera's glide
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "deathLoop");
+  show();
+  vxtest::expectNear(onScreen(50, 80), grey, 8, "its body");
+  vxtest::expectNear(onScreen(50, 26), grey, 8, "its head");
+  vxtest::expectNear(onScreen(50, 54), white, 8, "the loop's mark");
+  // The body's box, its edges left out, is grey but for the loop's mark.
+  const double midX = vexel::VxG::width / 2.0, midY = vexel::VxG::height / 2.0;
+  const int32_t unlike =
+      gametest::pixelsUnlike(midX - 18 * zoom, midY - 12 * zoom, midX + 18 * zoom, midY + 44 * zoom, grey, 24);
+  EXPECT_LT(unlike, 100) << "of about 1900";
+
+  // Retry: the confirm frames, then the fade to black, then the song from its start.
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+  frame();
+  gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+  EXPECT_TRUE(over->isEnding);
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "deathConfirm");
+  playFor(300);
+  show();
+  vxtest::expectNear(onScreen(50, 80), grey, 8, "its body while confirming");
+  vxtest::expectNear(onScreen(50, 4), white, 8, "the confirm mark");
+  playFor(400 + 1000);  // the timer, then half the fade
+  show();
+  const vxtest::Rgba dimmed = onScreen(50, 80);
+  EXPECT_GT(dimmed.r, 30);
+  EXPECT_LT(dimmed.r, 120);
+  ASSERT_TRUE(runUntil([&] { return PlayState::instance && PlayState::instance != first; }, 3000));
+  EXPECT_FALSE(PlayState::instance->isDead);
+  EXPECT_EQ(GameOverSubstate::instance, nullptr);
 }

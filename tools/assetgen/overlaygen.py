@@ -58,6 +58,9 @@ def death_character():
                           [anim("firstDeath", "first death"), anim("deathLoop", "death loop"),
                            anim("deathConfirm", "death confirm")])
     data["healthicon"] = "bf"
+    # The game-over camera looks 210 left of and 550 above the character's middle, plus
+    # this offset: the stand-in stands in the middle of the view.
+    data["camera_position"] = [210, 550]
     for entry in data["animations"]:
         entry["loop"] = entry["anim"] == "deathLoop"
     return {
