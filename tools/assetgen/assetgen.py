@@ -21,6 +21,7 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
+from countdowngen import countdown_files  # noqa: E402
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
 from menugen import menu_files  # noqa: E402
@@ -995,6 +996,7 @@ def main():
     files.update(startup_files(args.work))
     files.update(text_files(args.work, ogg))
     files.update(overlay_files(args.work, ogg))
+    files.update(countdown_files(args.work, ogg))
     files.update(menu_files(args.work, ogg))
     files.update(song_menu_files())
     for rel, data in files.items():
