@@ -1,5 +1,6 @@
-// The Lua callbacks that dance the characters, aim, shake, flash and fade the cameras and
-// read the mouse and sprite positions, in a real play state.
+// Lua callbacks in a real play state: the characters danced, the cameras aimed, shaken,
+// flashed and faded, the mouse and sprite positions read, script sprites animated, sized,
+// coloured and shown, the game-over screen's included.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -7,10 +8,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
+#include "source/substates/GameOverSubstate.h"
+#include "source/veradid/ModchartSprite.h"
 #include "support/Headless.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -20,7 +25,7 @@ namespace {
 
 using states::PlayState;
 
-class LuaCharacterCamera : public gametest::PlayStateTest {
+class LuaInPlay : public gametest::PlayStateTest {
  protected:
   void SetUp() override {
     PlayStateTest::SetUp();
@@ -61,7 +66,7 @@ class LuaCharacterCamera : public gametest::PlayStateTest {
 
 }  // namespace
 
-TEST_F(LuaCharacterCamera, BeforeTheCharactersExistDancingOrAimingAtThemIsTheScriptsError) {
+TEST_F(LuaInPlay, BeforeTheCharactersExistDancingOrAimingAtThemIsTheScriptsError) {
   // The scripts of "scripts/" run before the characters are made; their groups exist.
   writeFile("mods/scripts/early.lua",
             "results = {}\n"
@@ -91,7 +96,7 @@ TEST_F(LuaCharacterCamera, BeforeTheCharactersExistDancingOrAimingAtThemIsTheScr
   EXPECT_DOUBLE_EQ(game->gfGroup->y, 12);
 }
 
-TEST_F(LuaCharacterCamera, TheCameraTargetIsTheOpponentOnlyForDadExactly) {
+TEST_F(LuaInPlay, TheCameraTargetIsTheOpponentOnlyForDadExactly) {
   struct Case { const char* target; bool isDad; };
   for (const Case& c : {Case{"dad", true}, Case{"Dad", false}, Case{"DAD", false}, Case{"opponent", false}}) {
     SCOPED_TRACE(c.target);
@@ -106,7 +111,7 @@ TEST_F(LuaCharacterCamera, TheCameraTargetIsTheOpponentOnlyForDadExactly) {
   }
 }
 
-TEST_F(LuaCharacterCamera, DanceNamesAreLowerCasedAndOpponentMeansThePlayer) {
+TEST_F(LuaInPlay, DanceNamesAreLowerCasedAndOpponentMeansThePlayer) {
   struct Case { const char* name; bool opponentDances; };
   for (const Case& c : {Case{"Dad", true}, Case{"DAD", true}, Case{"opponent", false}, Case{"", false}}) {
     SCOPED_TRACE(c.name);
@@ -120,7 +125,7 @@ TEST_F(LuaCharacterCamera, DanceNamesAreLowerCasedAndOpponentMeansThePlayer) {
   }
 }
 
-TEST_F(LuaCharacterCamera, AShakeWithOnlyACameraNameStopsTheRunningOneWithoutItsCallback) {
+TEST_F(LuaInPlay, AShakeWithOnlyACameraNameStopsTheRunningOneWithoutItsCallback) {
   auto& camera = *game->camHUD;
   int completed = 0;
   camera.shake(0.05, 5, rt::closure([&](rt::Args) {
@@ -141,7 +146,7 @@ TEST_F(LuaCharacterCamera, AShakeWithOnlyACameraNameStopsTheRunningOneWithoutIts
   EXPECT_TRUE(camera._fxShakeComplete.isNull());
 }
 
-TEST_F(LuaCharacterCamera, FlashAndFadeColoursFollowTheColourTextRules) {
+TEST_F(LuaInPlay, FlashAndFadeColoursFollowTheColourTextRules) {
   auto effects = script("function both(camera, colour, duration, forced)\n"
                         "  cameraFlash(camera, colour, duration, forced)\n"
                         "  cameraFade(camera, colour, duration, forced)\n"
@@ -185,7 +190,7 @@ TEST_F(LuaCharacterCamera, FlashAndFadeColoursFollowTheColourTextRules) {
   EXPECT_DOUBLE_EQ(game->camOther->_fxFadeDuration, 1);
 }
 
-TEST_F(LuaCharacterCamera, TheMouseIsReadThroughTheNamedCamerasZoomAndItsButtonsByExactName) {
+TEST_F(LuaInPlay, TheMouseIsReadThroughTheNamedCamerasZoomAndItsButtonsByExactName) {
   mouse(SDL_MOUSEMOTION, 300, 150);
   frame();
   // Set after the frame: the play state eases both zooms back to its own.
@@ -232,7 +237,7 @@ TEST_F(LuaCharacterCamera, TheMouseIsReadThroughTheNamedCamerasZoomAndItsButtons
   EXPECT_EQ(states(), rt::Value(".... .... .x.. "));
 }
 
-TEST_F(LuaCharacterCamera, PositionsOfNamedSpritesTheirGraphicsAndTheirPlaceOnTheScreen) {
+TEST_F(LuaInPlay, PositionsOfNamedSpritesTheirGraphicsAndTheirPlaceOnTheScreen) {
   run("makeLuaSprite('m', '', 10, 20) makeGraphic('m', 40, 60) scaleObject('m', 2, 3, false)"
       "setScrollFactor('m', 0.5, 1)");
   // The box keeps its 40 x 60; the drawn frame is twice and three times that.
@@ -255,4 +260,119 @@ TEST_F(LuaCharacterCamera, PositionsOfNamedSpritesTheirGraphicsAndTheirPlaceOnTh
   auto at = game->radoruriv->getScreenPosition(nullptr, vexel::VxG::camera);
   EXPECT_EQ(run("return getScreenPositionX('radoruriv')"), rt::Value::exactFloat(at->x));
   at.put();
+}
+
+TEST_F(LuaInPlay, APrefixAnimationOnASpriteWithoutOneStartsAtOnceAndALaterOneWaits) {
+  run("makeAnimatedLuaSprite('a', 'characters/bf', 10, 20)");
+  auto sprite = rt::dynamicCast<veradid::ModchartSprite>(game->modchartSprites->get("a"));
+  ASSERT_TRUE(sprite);
+  EXPECT_FALSE(sprite->animation->_curAnim);
+  run("addOffset('a', 'first', 7, 9)");
+  EXPECT_EQ(run("return addAnimationByPrefix('a', 'first', 'idle')"), rt::Value(true));
+  ASSERT_TRUE(sprite->animation->_curAnim);
+  EXPECT_EQ(sprite->animation->get_name(), "first");
+  EXPECT_DOUBLE_EQ(sprite->animation->_curAnim->frameRate, 24);  // the defaults: 24 a second, looped
+  EXPECT_TRUE(sprite->animation->_curAnim->looped);
+  EXPECT_DOUBLE_EQ(sprite->offset->x, 7);  // started through the sprite's own play, offsets and all
+  EXPECT_EQ(run("return addAnimationByPrefix('a', 'second', 'sing left', 12, false)"), rt::Value(true));
+  EXPECT_EQ(sprite->animation->get_name(), "first");
+  ASSERT_TRUE(sprite->animation->getByName("second"));
+  EXPECT_FALSE(sprite->animation->getByName("second")->looped);
+  // A character has its animation already: a new one waits.
+  const rt::String playing = game->dad->getAnimationName();
+  EXPECT_EQ(run("return addAnimationByPrefix('dad', 'extra', 'idle')"), rt::Value(true));
+  EXPECT_EQ(game->dad->getAnimationName(), playing);
+  EXPECT_EQ(run("return addAnimationByPrefix('ghost', 'x', 'idle')"), rt::Value(false));
+}
+
+TEST_F(LuaInPlay, HitBoxesUpdateByTagTargetPropertyOrGroupIndexAndTheirFailures) {
+  run("luaDebugMode = true makeLuaSprite('box') makeGraphic('box', 40, 30) scaleObject('box', 2, 3, false)");
+  auto box = game->modchartSprites->get("box");
+  EXPECT_DOUBLE_EQ(box->get_width(), 40);
+  run("updateHitbox('box')");
+  EXPECT_DOUBLE_EQ(box->get_width(), 80);
+  EXPECT_DOUBLE_EQ(box->get_height(), 90);
+  // A property of the target instance by its exact name; no dotted paths.
+  game->dad->scale->set(2, 2);
+  run("updateHitbox('dad')");
+  EXPECT_DOUBLE_EQ(game->dad->get_width(), game->dad->frameWidth * 2);
+  run("updateHitbox('dadGroup.members')");
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"updateHitbox: Couldnt find object: dadGroup.members"});
+
+  // A group's member by index, and a list's element.
+  auto receptor = rt::dynamicCast<vexel::VxSprite>(game->playerStrums->members->get(1));
+  receptor->scale->set(0.5, 0.5);
+  run("updateHitboxFromGroup('playerStrums', 1)");
+  EXPECT_DOUBLE_EQ(receptor->get_width(), receptor->frameWidth * 0.5);
+  auto note = game->unspawnNotes->get(0);
+  note->scale->set(3, 3);
+  run("updateHitboxFromGroup('unspawnNotes', 0)");
+  EXPECT_DOUBLE_EQ(note->get_width(), note->frameWidth * 3);
+  // Nothing by that name, past the list, or an element without the method: the script's error.
+  for (const char* call : {"updateHitboxFromGroup('ghost', 0)", "updateHitboxFromGroup('playerStrums', 99)",
+                           "updateHitboxFromGroup('luaArray', 0)"}) {
+    SCOPED_TRACE(call);
+    const rt::Value result = run(std::string("local ok, e = pcall(function() ") + call + " end) return ok");
+    EXPECT_EQ(result, rt::Value(false));
+  }
+}
+
+TEST_F(LuaInPlay, BarColoursRecolourOnlyThePartsGivenAndReachTheScreen) {
+  struct Case { const char* call; uint32_t left, right; };
+  const Case cases[] = {
+      {"setHealthBarColors('', 'FF0000')", 0xFF112233, 0xFFFF0000},
+      {"setHealthBarColors('0x00FF00')", 0xFF00FF00, 0xFF445566},
+      {"setHealthBarColors('abc', '')", 0xFFFFFFFF, 0xFF445566},
+      {"setTimeBarColors('blue', 'lime')", 0xFF0000FF, 0xFF00FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const bool time = std::string(c.call).find("Time") != std::string::npos;
+    const auto& bar = time ? game->timeBar : game->healthBar;
+    bar->setColors(rt::Value(static_cast<int32_t>(0xFF112233)), rt::Value(static_cast<int32_t>(0xFF445566)));
+    run(c.call);
+    EXPECT_EQ(static_cast<uint32_t>(bar->leftBar->color) | 0xFF000000u, c.left);
+    EXPECT_EQ(static_cast<uint32_t>(bar->rightBar->color) | 0xFF000000u, c.right);
+  }
+  // On the screen: the health bar's two parts, each in the middle of its shown share.
+  game->camHUD->set_zoom(1);
+  game->healthBar->set_alpha(1);
+  run("setHealthBarColors('FF0000', '0000FF')");
+  show();
+  for (const auto& [part, colour] : {std::pair{game->healthBar->leftBar, vxtest::Rgba{255, 0, 0, 255}},
+                                     std::pair{game->healthBar->rightBar, vxtest::Rgba{0, 0, 255, 255}}}) {
+    ASSERT_TRUE(part->clipRect);
+    const double x = part->x + part->clipRect->x + part->clipRect->width / 2;
+    const double y = part->y + part->clipRect->y + part->clipRect->height / 2;
+    vxtest::expectNear(pixel(x, y), colour, 10, "a part of the health bar");
+  }
+}
+
+TEST_F(LuaInPlay, WhileTheGameOverScreenIsOpenScriptSpritesGoOnItBelowTheDeadCharacter) {
+  run("makeLuaSprite('red', '', 0, 0) makeGraphic('red', 1280, 720, 'FF0000') setScrollFactor('red', 0, 0)");
+  auto red = game->modchartSprites->get("red");
+  game->health = 0;
+  ASSERT_TRUE(game->doDeathCheck());
+  playFor(1000);  // the screen opens; the camera settles on the dead character
+  auto over = substates::GameOverSubstate::instance;
+  ASSERT_TRUE(over);  // the camera settles on the dead character
+  EXPECT_EQ(run("return addLuaSprite('red')"), rt::Value(true));
+  EXPECT_EQ(over->members->indexOf(red) + 1, over->members->indexOf(over->radoruriv));
+  EXPECT_EQ(game->members->indexOf(red), -1);
+  show();
+  const double midX = vexel::VxG::width / 2.0, midY = vexel::VxG::height / 2.0;
+  vxtest::expectNear(pixel(midX, midY + 20), {150, 150, 150, 255}, 8, "the dead character, in front");
+  vxtest::expectNear(pixel(120, 120), {255, 0, 0, 255}, 8, "the sprite behind it");
+
+  run("removeLuaSprite('red', false)");
+  EXPECT_EQ(over->members->indexOf(red), -1);
+  EXPECT_EQ(run("return luaSpriteExists('red')"), rt::Value(true));
+  run("addLuaSprite('red', true)");  // in front of everything on the screen
+  EXPECT_EQ(over->members->indexOf(red), over->members->length() - 1);
+  show();
+  vxtest::expectNear(pixel(midX, midY + 20), {255, 0, 0, 255}, 8, "the sprite, in front");
+  run("removeLuaSprite('red')");
+  EXPECT_EQ(over->members->indexOf(red), -1);
+  EXPECT_EQ(run("return luaSpriteExists('red')"), rt::Value(false));
+  EXPECT_FALSE(red->exists);
 }
