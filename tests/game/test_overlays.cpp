@@ -228,3 +228,73 @@ TEST_F(Overlay, DyingInPlayShowsTheDeadCharacterInTheMiddleAndItsRetryFadesIntoT
   EXPECT_FALSE(PlayState::instance->isDead);
   EXPECT_EQ(GameOverSubstate::instance, nullptr);
 }
+
+TEST_F(Overlay, OnTheOutpostStageALineIsSpokenOverTheQuietLoopWhichComesBackWhenItEnds) {
+  chart()->set("stage", "outpost");
+  play();
+  game->autoUpdateRPC = false;
+  game->health = 0;
+  ASSERT_TRUE(game->doDeathCheck());
+  frame();
+  auto over = GameOverSubstate::instance;
+  ASSERT_TRUE(over);
+  // The first death plays out, then the loop starts quietly with one of the 25 lines.
+  ASSERT_TRUE(runUntil([&] { return over->startedDeath; }, 3000));
+  EXPECT_TRUE(over->playingDeathSound);
+  auto& music = vexel::VxG::sound->music;
+  ASSERT_TRUE(music);
+  EXPECT_EQ(music->_sound, backend::Paths::music(GameOverSubstate::loopSoundName));
+  EXPECT_DOUBLE_EQ(music->get_volume(), 0.2);
+  int lines = 0;
+  for (int n = 1; n <= 25; ++n) lines += soundsPlaying(("quonGameover/quonGameover-" + std::to_string(n)).c_str());
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "firstDeath");
+  frame();
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "deathLoop");  // the frame after
+  // The line (a tenth of a second) ends; the music is raised to full over 0.2 s.
+  playFor(500);
+  EXPECT_DOUBLE_EQ(music->get_volume(), 1);
+}
+
+TEST_F(Overlay, ARetryFadesToBlackAfterSevenTenthsOfASecondOverTwoSecondsThenPlaysTheSongAgain) {
+  auto first = enter();
+  game->health = 0;
+  ASSERT_TRUE(game->doDeathCheck());
+  frame();
+  auto over = GameOverSubstate::instance;
+  ASSERT_TRUE(over);
+  ASSERT_TRUE(runUntil([&] { return over->startedDeath; }, 3000));
+  EXPECT_EQ(soundsPlaying("quonGameover/quonGameover-1"), 0);  // no line on another stage
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_volume(), 1);
+
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+  frame();
+  gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+  ASSERT_TRUE(over->isEnding);
+  // The loop stops; the end music plays once.
+  EXPECT_FALSE(vexel::VxG::sound->music && vexel::VxG::sound->music->get_playing());
+  const auto ending = backend::Paths::music(GameOverSubstate::endSoundName);
+  int endings = 0;
+  for (const auto& member : vexel::VxG::sound->list->members->items()) {
+    auto s = rt::dynamicCast<vexel::sound::VxSound>(member);
+    if (s && s->exists && s->_sound == ending && s->get_playing() && !s->looped) ++endings;
+  }
+  EXPECT_EQ(endings, 1);
+
+  auto& camera = *vexel::VxG::camera;
+  const double step = vexel::VxG::game->_stepMS;
+  double waited = step;  // the confirm's own frame
+  while (camera._fxFadeDuration == 0 && waited < 2000) {
+    frame();
+    waited += step;
+  }
+  EXPECT_NEAR(waited, 700, step);
+  EXPECT_DOUBLE_EQ(camera._fxFadeDuration, 2);
+  EXPECT_EQ(static_cast<uint32_t>(camera._fxFadeColor), 0xFF000000u);
+  EXPECT_FALSE(camera._fxFadeIn);
+  playFor(1000);
+  EXPECT_NEAR(camera._fxFadeAlpha, 0.5, 0.02);
+  EXPECT_EQ(PlayState::instance, first);  // still this play state, half faded
+  ASSERT_TRUE(runUntil([&] { return PlayState::instance != first && PlayState::instance; }, 3000));
+  EXPECT_FALSE(PlayState::instance->isDead);
+}
