@@ -93,8 +93,13 @@ void PauseSubState::construct() {
     VxG::sound->list->add(pauseMusic);
   }
 
+  // One black pixel stretched over the game area, not smoothed: the same picture as a
+  // black bitmap of its size, drawn without reading a screenful of texture every frame.
   auto bg = rt::make<VxSprite>(0, 0);
-  bg->makeGraphic(VxG::width, VxG::height, vexel::util::VxColor::BLACK);
+  bg->makeGraphic(1, 1, vexel::util::VxColor::BLACK);
+  bg->scale->set(VxG::width, VxG::height);
+  bg->updateHitbox();
+  bg->set_antialiasing(false);
   bg->set_alpha(0.4);
   bg->scrollFactor->set(0, 0);
   add(bg);
