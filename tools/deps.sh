@@ -7,6 +7,7 @@ packages=(
   libluajit-5.1-dev libpcre2-dev libpugixml-dev libmimalloc-dev
   libfreetype-dev libpng-dev libdeflate-dev libstb-dev zlib1g-dev libvorbis-dev libcairo2-dev
   libgtest-dev fonts-dejavu-core
+  xvfb xdotool
   python3 python3-fonttools vorbis-tools
   clang-14 libclang-rt-14-dev
 )

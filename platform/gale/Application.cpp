@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/gale/AudioDevice.h"
+#include "platform/gale/ExitGuard.h"
 #include "platform/gale/GameController.h"
 #include "platform/gale/Input.h"
 #include "platform/gale/RenderThread.h"
@@ -29,6 +30,8 @@ Application::Application() : meta_(rt::make<rt::StringMap<rt::String>>()) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     rt::throwError(rt::String(std::string("Could not start the video system: ") + SDL_GetError()));
   }
+  // Over the video system's own handlers, which it has just installed.
+  ExitGuard::install();
   gCurrent = this;
 }
 
