@@ -113,6 +113,7 @@ void Application::waitForWork() {
 void Application::quit(int32_t code) {
   exitCode_ = code;
   quitRequested_ = true;
+  ExitGuard::quitTaken();
 }
 
 void Application::notifyExit(int32_t code) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,12 @@ using ErrorTextFn = int (*)(Display*, int, char*, int);
 ErrorTextFn errorText = nullptr;
 struct sigaction videoSystemTermination {};
 unsigned terminationGrace = ExitGuard::kTerminationGraceSeconds;
+// A request's grace was started; the event loop took a quit. Each side sets its own and
+// reads the other's (lock-free atomics, safe in a signal handler on any thread), so a
+// grace never outlives a quit taken, whichever came first.
+std::atomic<bool> graceStarted{false};
+std::atomic<bool> quitWasTaken{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void writeError(const char* text) {
   size_t left = std::strlen(text);
@@ -39,6 +46,7 @@ void setHandler(int signal, void (*handler)(int)) {
 // Only async-signal-safe calls: the request goes to the video system's own handler (the
 // event loop then quits), and a second request or the end of the grace ends the process.
 void onTermination(int signal, siginfo_t* info, void* context) {
+  graceStarted = true;
   const struct sigaction& before = videoSystemTermination;
   if (before.sa_flags & SA_SIGINFO) {
     if (before.sa_sigaction) before.sa_sigaction(signal, info, context);
@@ -49,7 +57,9 @@ void onTermination(int signal, siginfo_t* info, void* context) {
   }
   setHandler(SIGTERM, endTerminated);
   setHandler(SIGALRM, endTerminated);
+  if (quitWasTaken) return;  // the ordinary exit is under way: no deadline on it
   alarm(terminationGrace);
+  if (quitWasTaken) alarm(0);  // taken on another thread meanwhile
 }
 
 // The display library is loaded by the video system only for the X11 driver.
@@ -89,11 +99,18 @@ void ExitGuard::watchTermination(unsigned graceSeconds) {
   if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == onTermination) return;
   videoSystemTermination = current;
   terminationGrace = graceSeconds;
+  graceStarted = false;
+  quitWasTaken = false;
   struct sigaction action {};
   action.sa_sigaction = onTermination;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
+}
+
+void ExitGuard::quitTaken() {
+  quitWasTaken = true;
+  if (graceStarted) alarm(0);
 }
 
 void ExitGuard::displayLost(const char* reason) {

@@ -24,7 +24,8 @@ void saysAskedToQuit(int) {
   (void)::write(STDERR_FILENO, text, sizeof text - 1);
 }
 
-// A main thread that never comes back to its event loop; 99 if it ever gets out.
+// A main thread that never comes back to its event loop (or an exit that takes its
+// time); 99 when it gets out.
 [[noreturn]] void stuckFor(double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
@@ -65,6 +66,37 @@ TEST(ExitGuardDeathTest, ATerminationRequestNobodyAnswersEndsTheProcessAfterItsG
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(waited, 0.9);
   EXPECT_LT(waited, 5);
+}
+
+// The ordinary exit's own work (saves synced to a loaded disk, teardown) outlasting the
+// grace: once the event loop has taken the quit, the process ends by itself.
+TEST(ExitGuardDeathTest, AQuitTakenLeavesTheOrdinaryExitItsTimeWhenTheRequestCameFirstOrAfter) {
+  for (const bool requestFirst : {true, false}) {
+    EXPECT_EXIT(
+        {
+          signal(SIGTERM, saysAskedToQuit);
+          ExitGuard::watchTermination(1);
+          if (requestFirst) raise(SIGTERM);
+          ExitGuard::quitTaken();
+          if (!requestFirst) raise(SIGTERM);
+          stuckFor(1.4);
+        },
+        testing::ExitedWithCode(99), "asked to quit")
+        << (requestFirst ? "the request, then the quit" : "the quit, then the request");
+  }
+  // A further request still ends it at once.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        signal(SIGTERM, saysAskedToQuit);
+        ExitGuard::watchTermination(30);
+        raise(SIGTERM);
+        ExitGuard::quitTaken();
+        raise(SIGTERM);
+        stuckFor(10);
+      },
+      testing::ExitedWithCode(ExitGuard::kTerminatedCode), "asked to quit");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5);
 }
 
 TEST(ExitGuardDeathTest, ASecondTerminationRequestEndsTheProcessAtOnce) {
