@@ -1,24 +1,20 @@
 // The pause menu against the song it pauses, in the real game: the generated "kessolin"
-// (its stage and characters, a minute of notes) played by the bot until its music runs, frames of it, then the pause menu opened
-// over it and frames of that. Each frame is one fixed step, its update, its draw
-// and its hand-over to the render thread. Prints the main thread's processor time per
-// frame and the clock's (which also waits for the frame before to be drawn), mean and
-// 99th percentile, for both; draw calls per frame. Headless unless a display driver is
-// chosen (SDL_VIDEODRIVER=x11 on an X display draws through the real window).
+// (its stage and characters, a minute of notes) played by the bot until its music runs,
+// frames of it, then the pause menu opened over it and frames of that. Each frame is one
+// fixed step: its update, its draw and its hand-over to the render thread. Prints, for
+// both, the main thread's processor time per frame (mean, 99th percentile), the whole
+// process's (the rasteriser's threads included, mean) and the clock's (which also waits
+// for the frame before to be drawn; mean, 99th percentile), and draw calls. Headless
+// unless a display driver is chosen. Under `valgrind --tool=callgrind
+// --collect-atstart=no`, PAUSE_BENCH_COLLECT=play or =pause counts that part's frames.
 //
 //   pause_bench [frames=600]
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -27,12 +23,10 @@
 #endif
 
 #include "bench/BenchPlay.h"
-#include "platform/gale/AudioBuffer.h"
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/System.h"
-#include "platform/prism/Sound.h"
-#include "source/backend/Paths.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/Paths.h"
 #include "source/backend/Song.h"
 #include "source/states/PlayState.h"
 #include "source/substates/PauseSubState.h"
@@ -52,47 +46,10 @@ void passTo(double ms) {
   kitMs = ms;
 }
 
-rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
-  constexpr int kRate = 22050;
-  std::vector<float> samples(static_cast<size_t>(seconds * kRate));
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate));
-  return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(kRate, 1, std::move(samples)));
-}
-
 double cpuMicros(clockid_t clock) {
   timespec t;
   clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-// Processor ticks of each thread of the process by its name, summed.
-std::map<std::string, long> threadTicks() {
-  std::map<std::string, long> ticks;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    const std::string name = line.substr(open + 1, close - open - 1);
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) stime = std::stol(field);
-    }
-    ticks[name] += utime + stime;
-  }
-  return ticks;
-}
-
-void printTicks(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
-  for (const auto& [name, t] : after) {
-    const long d = t - (before.count(name) ? before.at(name) : 0);
-    if (d > 0) std::printf("    %-20s %ld ticks\n", name.c_str(), d);
-  }
 }
 
 struct Run {
@@ -141,8 +98,8 @@ int main(int argc, char** argv) {
   backend::Paths::inst("kessolin");
   backend::Paths::voices("kessolin");
   for (const rt::String& tracked : backend::Paths::currentTrackedSounds->keys()) {
-    if (tracked.indexOf("/Inst.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, toneOf(62, 262));
-    if (tracked.indexOf("/Voices.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, toneOf(62, 392));
+    if (tracked.indexOf("/Inst.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, benchplay::toneOf(62, 262));
+    if (tracked.indexOf("/Voices.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, benchplay::toneOf(62, 392));
     backend::Paths::excludeAsset(tracked);
   }
   PlayState::isStoryMode = false;
@@ -153,8 +110,6 @@ int main(int argc, char** argv) {
   const double stepMs = game._stepMS;
   int64_t frameIndex = 0;
   Run playing, paused;
-  // Under callgrind (--collect-atstart=no), PAUSE_BENCH_COLLECT=play or =pause counts
-  // that part's frames alone.
   const char* collectWhat = std::getenv("PAUSE_BENCH_COLLECT");
   const Run* collected = !collectWhat ? nullptr : std::string(collectWhat) == "play" ? &playing : &paused;
   auto frame = [&](Run* run) {
@@ -180,11 +135,8 @@ int main(int argc, char** argv) {
     std::printf("the song did not start\n");
     return 1;
   }
-  auto ticks0 = threadTicks();
   for (int i = 0; i < frames && PlayState::instance == play && !play->subState && !play->endingSong; ++i)
     frame(&playing);
-  auto ticks1 = threadTicks();
-  printTicks(ticks0, ticks1);
 
   play->openPauseMenu();
   frame(nullptr);
@@ -193,111 +145,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int i = 0; i < 30; ++i) frame(nullptr);  // its fade-in tweens end
-  auto ticks2 = threadTicks();
   for (int i = 0; i < frames; ++i) frame(&paused);
-  printTicks(ticks2, threadTicks());
 
-  if (argc > 2 && std::string(argv[2]) == "alone") {
-    auto pause = play->subState;
-    const auto allMembers = [](const rt::Ref<vexel::VxState>& state, bool visible) {
-      for (const auto& member : state->members->items())
-        if (auto basic = rt::dynamicCast<vexel::VxBasic>(member)) basic->set_visible(visible);
-    };
-    allMembers(play, false);
-    allMembers(pause, false);
-    Run none;
-    for (int i = 0; i < frames; ++i) frame(&none);
-    none.print("nothing");
-    int index = 0;
-    for (const auto& member : pause->members->items()) {
-      auto basic = rt::dynamicCast<vexel::VxBasic>(member);
-      if (!basic) continue;
-      basic->set_visible(true);
-      Run alone;
-      for (int i = 0; i < frames; ++i) frame(&alone);
-      basic->set_visible(false);
-      char name[96];
-      auto sprite = rt::dynamicCast<vexel::VxSprite>(member);
-      std::snprintf(name, sizeof name, "%d %s %.0fx%.0f", index++, basic->getClass()->name().text().c_str(),
-                    sprite ? sprite->get_width() : 0.0, sprite ? sprite->get_height() : 0.0);
-      alone.print(name);
-    }
-    {
-      auto bg = rt::dynamicCast<vexel::VxSprite>(pause->members->get(0));
-      bg->set_visible(true);
-      bg->set_antialiasing(false);
-      Run a;
-      for (int i = 0; i < frames; ++i) frame(&a);
-      a.print("bg nearest");
-      bg->makeGraphic(1, 1, static_cast<int32_t>(0xFF000000));
-      bg->scale->set(1280, 720);
-      bg->updateHitbox();
-      Run b;
-      for (int i = 0; i < frames; ++i) frame(&b);
-      b.print("bg 1x1 nearest");
-      bg->set_antialiasing(true);
-      Run c;
-      for (int i = 0; i < frames; ++i) frame(&c);
-      c.print("bg 1x1 smooth");
-      bg->set_visible(false);
-    }
-    index = 0;
-    for (const auto& member : play->members->items()) {
-      auto basic = rt::dynamicCast<vexel::VxBasic>(member);
-      if (!basic) continue;
-      basic->set_visible(true);
-      Run alone;
-      for (int i = 0; i < frames; ++i) frame(&alone);
-      basic->set_visible(false);
-      char name[96];
-      std::snprintf(name, sizeof name, "play %d %s", index++, basic->getClass()->name().text().c_str());
-      alone.print(name);
-    }
-    return 0;
-  }
-  if (argc > 2) {
-    auto pause = play->subState;
-    int index = 0;
-    for (const auto& member : pause->members->items()) {
-      auto basic = rt::dynamicCast<vexel::VxBasic>(member);
-      if (!basic) continue;
-      basic->set_visible(false);
-      Run without;
-      for (int i = 0; i < frames; ++i) frame(&without);
-      basic->set_visible(true);
-      char name[64];
-      std::snprintf(name, sizeof name, "-%d %s", index++, basic->getClass()->name().text().c_str());
-      without.print(name);
-    }
-    const auto allMembers = [](const rt::Ref<vexel::VxState>& state, bool visible) {
-      for (const auto& member : state->members->items())
-        if (auto basic = rt::dynamicCast<vexel::VxBasic>(member)) basic->set_visible(visible);
-    };
-    allMembers(play, false);
-    Run withoutPlay;
-    for (int i = 0; i < frames; ++i) frame(&withoutPlay);
-    withoutPlay.print("-play's all");
-    allMembers(play, true);
-    allMembers(pause, false);
-    Run withoutPause;
-    for (int i = 0; i < frames; ++i) frame(&withoutPause);
-    withoutPause.print("-pause's all");
-    allMembers(pause, true);
-    allMembers(pause, false);
-    index = 0;
-    for (const auto& member : play->members->items()) {
-      auto basic = rt::dynamicCast<vexel::VxBasic>(member);
-      if (!basic || !basic->visible) continue;
-      basic->set_visible(false);
-      Run without;
-      for (int i = 0; i < frames; ++i) frame(&without);
-      basic->set_visible(true);
-      char name[64];
-      std::snprintf(name, sizeof name, "paused play -%d %s", index++, basic->getClass()->name().text().c_str());
-      without.print(name);
-    }
-    allMembers(pause, true);
-  }
   std::printf("%zu frames in play, %zu paused\n", playing.cpu.samples.size(), paused.cpu.samples.size());
   playing.print("play");
   paused.print("pause menu");

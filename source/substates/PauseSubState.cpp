@@ -214,6 +214,19 @@ void PauseSubState::update(double elapsed) {
   }
 }
 
+void PauseSubState::draw() {
+  // The song under the menu is still: the cameras the menu does not draw on show their
+  // last picture instead of drawing the whole play state again every frame.
+  const auto& mine = get_cameras();
+  if (const auto& list = VxG::cameras->list) {
+    for (int32_t i = 0; i < list->length(); ++i) {
+      const auto& camera = list->get(i);
+      if (camera && (!mine || mine->indexOf(camera) < 0)) camera->holdPicture();
+    }
+  }
+  MusicBeatSubstate::draw();
+}
+
 void PauseSubState::changeItem(int32_t change) {
   curSelected += change;
   const int32_t count = menuItemz->length;

@@ -16,6 +16,7 @@
 #include "source/substates/GameOverSubstate.h"
 #include "source/substates/PauseSubState.h"
 #include "support/Headless.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/sound/VxSound.h"
@@ -297,4 +298,41 @@ TEST_F(Overlay, ARetryFadesToBlackAfterSevenTenthsOfASecondOverTwoSecondsThenPla
   EXPECT_EQ(PlayState::instance, first);  // still this play state, half faded
   ASSERT_TRUE(runUntil([&] { return PlayState::instance != first && PlayState::instance; }, 3000));
   EXPECT_FALSE(PlayState::instance->isDead);
+}
+
+TEST_F(Overlay, ThePauseMenuShowsTheStillSongFromItsLastPictureUntilItResumes) {
+  auto play = enter();
+  show();
+  const auto before = pixel(300, 650);
+  play->openPauseMenu();
+  show();
+  show();
+  auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+  ASSERT_TRUE(pause);
+  const auto held = [](const rt::Ref<vexel::VxCamera>& camera) { return camera->flashSprite->holdsPicture; };
+  // The cameras under the menu hold; the one it draws on does not.
+  EXPECT_TRUE(held(play->camGame));
+  EXPECT_TRUE(held(play->camHUD));
+  EXPECT_EQ(pause->get_cameras()->get(0), play->camOther);
+  EXPECT_FALSE(held(play->camOther));
+  // Still darkened by the backdrop, as drawn afresh.
+  const auto dim = pixel(300, 650);
+  EXPECT_LT(brightness(dim), brightness(before));
+  EXPECT_GT(brightness(dim), brightness(before) / 3);
+  for (int i = 0; i < 5; ++i) show();
+  vxtest::expectNear(pixel(300, 650), dim, 1, "held over frames");
+
+  // An effect on a camera under it is drawn as it runs.
+  play->camGame->flash(static_cast<int32_t>(0xFFFFFFFF), 5, rt::Value(), true);
+  show();
+  EXPECT_FALSE(held(play->camGame));
+  EXPECT_GT(brightness(pixel(300, 650)), brightness(dim) + 100);
+  play->camGame->stopFlash();
+
+  key(kEnter);  // "resume"
+  gametest::step(17);
+  ASSERT_EQ(play->subState, nullptr);
+  show();
+  EXPECT_FALSE(held(play->camGame));
+  EXPECT_FALSE(held(play->camHUD));
 }

@@ -147,7 +147,9 @@ TEST_F(ResetScoreTest, EachLineAndOptionIsDrawnWhereItStandsWithoutOverlaps) {
       EXPECT_GT(lettersIn(line.text, left, left + 40), 30) << "its first letter";
       EXPECT_GT(lettersIn(line.text, right - 40, right), 30) << "its last letter";
       EXPECT_LT(lettersIn(line.text, right + 4, right + 80), 10) << "right of it";
-      if (line.clearOnTheLeft) EXPECT_LT(lettersIn(line.text, left - 80, left - 4), 10) << "left of it";
+      if (line.clearOnTheLeft) {
+        EXPECT_LT(lettersIn(line.text, left - 80, left - 4), 10) << "left of it";
+      }
     }
     // The icon covers no more of the name than the few units it is meant to.
     EXPECT_NEAR(prompt->icon->x + prompt->icon->get_width(), second->x + 10, 0.5);
