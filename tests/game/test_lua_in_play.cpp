@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/support/MouseEvent.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
@@ -43,23 +44,8 @@ class LuaInPlay : public gametest::PlayStateTest {
     const rt::Value args[] = {rt::Value(code)};
     return s->call("run", args);
   }
-  // A mouse event at a point of the game, pushed and read by the kit.
   static void mouse(uint32_t type, double x, double y, uint8_t button = SDL_BUTTON_LEFT) {
-    const double scale = vxtest::stage().stageHeight() / static_cast<double>(vexel::VxG::height);
-    SDL_Event e{};
-    e.type = type;
-    const auto wx = static_cast<int32_t>(std::lround(x * scale)), wy = static_cast<int32_t>(std::lround(y * scale));
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = wx;
-      e.motion.y = wy;
-    } else {
-      e.button.button = button;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = wx;
-      e.button.y = wy;
-    }
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
+    gametest::mouseEvent(type, x, y, button);
   }
   rt::Ref<veradid::JambleLua> s;
 };

@@ -54,6 +54,16 @@ class Overlay : public gametest::PlayStateTest {
     return n;
   }
   static int32_t brightness(vxtest::Rgba p) { return p.r + p.g + p.b; }
+  // The play state's death, through to its first death animation played out; null when
+  // the game-over screen did not open or never got there.
+  rt::Ref<GameOverSubstate> dieAndPlayTheFirstDeath() {
+    game->health = 0;
+    if (!game->doDeathCheck()) return nullptr;
+    frame();
+    auto over = GameOverSubstate::instance;
+    if (!over || !runUntil([&] { return over->startedDeath; }, 3000)) return nullptr;
+    return over;
+  }
 };
 
 constexpr int32_t kDown = 40, kUp = 38, kEnter = 13, kEscape = 27;
@@ -234,13 +244,9 @@ TEST_F(Overlay, OnTheOutpostStageALineIsSpokenOverTheQuietLoopWhichComesBackWhen
   chart()->set("stage", "outpost");
   play();
   game->autoUpdateRPC = false;
-  game->health = 0;
-  ASSERT_TRUE(game->doDeathCheck());
-  frame();
-  auto over = GameOverSubstate::instance;
-  ASSERT_TRUE(over);
   // The first death plays out, then the loop starts quietly with one of the 25 lines.
-  ASSERT_TRUE(runUntil([&] { return over->startedDeath; }, 3000));
+  auto over = dieAndPlayTheFirstDeath();
+  ASSERT_TRUE(over);
   EXPECT_TRUE(over->playingDeathSound);
   auto& music = vexel::VxG::sound->music;
   ASSERT_TRUE(music);
@@ -259,12 +265,8 @@ TEST_F(Overlay, OnTheOutpostStageALineIsSpokenOverTheQuietLoopWhichComesBackWhen
 
 TEST_F(Overlay, ARetryFadesToBlackAfterSevenTenthsOfASecondOverTwoSecondsThenPlaysTheSongAgain) {
   auto first = enter();
-  game->health = 0;
-  ASSERT_TRUE(game->doDeathCheck());
-  frame();
-  auto over = GameOverSubstate::instance;
+  auto over = dieAndPlayTheFirstDeath();
   ASSERT_TRUE(over);
-  ASSERT_TRUE(runUntil([&] { return over->startedDeath; }, 3000));
   EXPECT_EQ(soundsPlaying("quonGameover/quonGameover-1"), 0);  // no line on another stage
   EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_volume(), 1);
 
