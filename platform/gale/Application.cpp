@@ -1,6 +1,7 @@
 #include "platform/gale/Application.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ Application::Application() : meta_(rt::make<rt::StringMap<rt::String>>()) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     rt::throwError(rt::String(std::string("Could not start the video system: ") + SDL_GetError()));
   }
+  videoOwner_ = ::getpid();
   // Over the video system's own handlers, which it has just installed.
   ExitGuard::install();
   gCurrent = this;
@@ -39,7 +41,9 @@ Application::~Application() {
   RenderThread::finish();
   window_ = nullptr;
   if (gCurrent == this) gCurrent = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // A forked copy (a death test's child) leaves the video system alone: stopping it tears
+  // the driver down, which joins its threads, and those stayed in the parent.
+  if (::getpid() == videoOwner_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 Application* Application::current() { return gCurrent; }
