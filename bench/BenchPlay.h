@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/BenchGame.h"
 #include "platform/gale/Assets.h"
+#include "platform/gale/AudioBuffer.h"
 #include "platform/gale/System.h"
+#include "platform/prism/Sound.h"
 #include "source/Cache.h"
 #include "source/Main.h"
 #include "vexel/VxG.h"
@@ -38,6 +41,15 @@ struct Figures {
   }
   double max() const { return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
 };
+
+// A mono sine tone of that length, as a sound of the kit (a song's audio in the cache).
+inline rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
+  constexpr int kRate = 22050;
+  std::vector<float> samples(static_cast<size_t>(seconds * kRate));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate));
+  return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(kRate, 1, std::move(samples)));
+}
 
 // folderTemplate is a mkdtemp pattern; null when the folder cannot be made.
 inline rt::Ref<prism::Application> startGame(const char* title, char* folderTemplate) {

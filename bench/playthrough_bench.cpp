@@ -99,13 +99,6 @@ rt::Value chartJson(int noteCount, double* lastNoteMs) {
   return rt::Value(rt::record({{"song", song}}));
 }
 
-rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
-  std::vector<float> samples(static_cast<size_t>(seconds * kAudioRate));
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kAudioRate));
-  return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(kAudioRate, 1, std::move(samples)));
-}
-
 double kitMs = 0;
 // The kit's clock moves on to ms; the mixer mixes what was heard meanwhile.
 void passTo(double ms) {
@@ -170,8 +163,8 @@ int main(int argc, char** argv) {
   const double songSeconds = lastNoteMs / 1000 + 3;
   backend::Paths::voices(kSong);
   for (const rt::String& tracked : backend::Paths::currentTrackedSounds->keys()) {
-    if (tracked.indexOf("/Inst.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, toneOf(songSeconds, 262));
-    if (tracked.indexOf("/Voices.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, toneOf(songSeconds, 392));
+    if (tracked.indexOf("/Inst.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, benchplay::toneOf(songSeconds, 262));
+    if (tracked.indexOf("/Voices.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, benchplay::toneOf(songSeconds, 392));
     backend::Paths::excludeAsset(tracked);
   }
 

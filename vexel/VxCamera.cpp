@@ -573,6 +573,16 @@ void VxCamera::drawFX() {
   if (_fxFadeAlpha > 0) drawOverlay(_fxFadeColor, _fxFadeAlpha);
 }
 
+void VxCamera::applyPictureHold() {
+  const bool still = scroll->x == _heldScrollX && scroll->y == _heldScrollY && zoom == _heldZoom;
+  const bool effects = _fxFlashAlpha > 0 || _fxFadeAlpha > 0 || _fxShakeDuration > 0;
+  if (flashSprite) flashSprite->holdsPicture = _pictureAsked && still && !effects;
+  _pictureAsked = false;
+  _heldScrollX = scroll->x;
+  _heldScrollY = scroll->y;
+  _heldZoom = zoom;
+}
+
 void VxCamera::fill(int32_t fillColor, bool, double fxAlpha, rt::Ref<prism::Graphics> graphics) {
   if (fxAlpha == 0) return;
   if (!graphics) {

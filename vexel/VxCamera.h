@@ -104,6 +104,8 @@ class VxCamera : public VxBasic {
   double _fxFadeAlpha = 0;
   double _fxShakeIntensity = 0;
   double _fxShakeDuration = 0;
+  bool _pictureAsked = false;
+  double _heldScrollX = 0, _heldScrollY = 0, _heldZoom = 0;
   rt::Value _fxShakeComplete;
   int32_t _fxShakeAxes = 0x11;
   math::VxPoint _point;
@@ -242,6 +244,12 @@ class VxCamera : public VxBasic {
   void stopShake() { _fxShakeDuration = 0; }
   void stopFX();
   void drawFX();
+  // Asked during a frame's draw by an overlay that knows the screen under it is still:
+  // this frame the camera shows the picture it drew the frame before instead of drawing
+  // its content again, unless an effect runs or its scroll or zoom moved since.
+  void holdPicture() { _pictureAsked = true; }
+  // At the end of the frame's draw: the display kit told whether to hold the picture.
+  void applyPictureHold();
   // Paints a colour over the visible view (grown by a pixel on each side); in tile
   // rendering on the given graphics or the canvas's. An effect alpha of 0 paints nothing.
   void fill(int32_t color, bool blendAlpha = true, double fxAlpha = 1.0, rt::Ref<prism::Graphics> graphics = nullptr);

@@ -1,12 +1,14 @@
 #include "platform/gale/Application.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
 
 #include "platform/gale/AudioDevice.h"
+#include "platform/gale/ExitGuard.h"
 #include "platform/gale/GameController.h"
 #include "platform/gale/Input.h"
 #include "platform/gale/RenderThread.h"
@@ -30,6 +32,9 @@ Application::Application() : meta_(rt::make<rt::StringMap<rt::String>>()) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     rt::throwError(rt::String(std::string("Could not start the video system: ") + SDL_GetError()));
   }
+  videoOwner_ = ::getpid();
+  // Over the video system's own handlers, which it has just installed.
+  ExitGuard::install();
   // The video system starts with text input on; it is on only while something takes typing.
   TextInput::stop();
   gCurrent = this;
@@ -39,7 +44,9 @@ Application::~Application() {
   RenderThread::finish();
   window_ = nullptr;
   if (gCurrent == this) gCurrent = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // A forked copy (a death test's child) leaves the video system alone: stopping it tears
+  // the driver down, which joins its threads, and those stayed in the parent.
+  if (::getpid() == videoOwner_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 Application* Application::current() { return gCurrent; }
@@ -113,6 +120,7 @@ void Application::waitForWork() {
 void Application::quit(int32_t code) {
   exitCode_ = code;
   quitRequested_ = true;
+  ExitGuard::quitTaken();
 }
 
 void Application::notifyExit(int32_t code) {

@@ -54,6 +54,8 @@ class Application : public rt::Object {
   bool quitRequested_ = false;
   bool exitNotified_ = false;
   int32_t exitCode_ = 0;
+  // The process that started the video system: only it stops it again.
+  int64_t videoOwner_ = 0;
   // Frame pacing, in clock milliseconds.
   bool framed_ = false;
   double lastFrame_ = 0;

@@ -406,9 +406,10 @@ void FreeplayState::updateTexts(double elapsed) {
   for (int32_t i = first; i < last; i++) {
     const auto songText = row(i);
     show(songText, true);
-    songText->x = (songText->targetY - lerpSelected) * songText->distancePerItem->x + songText->startPosition->x;
-    songText->y =
-        (songText->targetY - lerpSelected) * 1.3 * songText->distancePerItem->y + songText->startPosition->y;
+    // Through the setters: a row's letters move with it.
+    songText->set_x((songText->targetY - lerpSelected) * songText->distancePerItem->x + songText->startPosition->x);
+    songText->set_y((songText->targetY - lerpSelected) * 1.3 * songText->distancePerItem->y +
+                    songText->startPosition->y);
     show(iconArray->get(i), true);
     _lastVisibles->push(i);
   }

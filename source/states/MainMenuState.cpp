@@ -4,6 +4,7 @@
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
+#include "source/backend/Difficulty.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/MenuSound.h"
 #include "source/backend/Mods.h"
@@ -291,6 +292,10 @@ void MainMenuState::loadingFinished(const rt::String& name) {
   PlayState::isStoryMode = true;
   PlayState::storyPlaylist =
       rt::make<backend::TextList>(std::initializer_list<rt::String>{subbed ? "dor-uroded" : "kessolin"});
+  // The chart read has no suffix: the default difficulty, the second of the built-in
+  // list. The list is put in place too, or the score would be kept under "-null" (no
+  // menu may have loaded a list yet) or under a week's own second name.
+  backend::Difficulty::resetList();
   PlayState::storyDifficulty = 1;
   const rt::String song = PlayState::storyPlaylist->get(0).toLowerCase();
   try {

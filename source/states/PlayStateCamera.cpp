@@ -36,6 +36,7 @@ void tweenPreludeZoom(PlayState& game, double zoom) {
 // Puts the follow point at the character's midpoint moved by (dx, dy).
 void followMidpoint(const rt::Ref<vexel::VxObject>& follow, const rt::Ref<objects::Character>& who, double dx,
                     double dy) {
+  if (!follow || !who) rt::throwNullObject();
   vexel::math::VxPoint mid = who->getMidpoint();
   follow->setPosition(mid.get_x() + dx, mid.get_y() + dy);
   mid.put();
@@ -64,16 +65,15 @@ void PlayState::moveCameraSection(const rt::Value& sec) {
   callOnScripts("onMoveCamera", args);
 }
 
+// Before the follow point and the characters exist (a script's "onCreate") this is the
+// null-object error, which a script's call turns into its own error.
 void PlayState::moveCamera(bool isDad) {
-  if (!camFollow) return;
   if (isDad) {
-    if (!dad) return;
     followMidpoint(camFollow, dad, 150 + entry(dad->cameraPosition, 0) + entry(opponentCameraOffset, 0),
                    -100 + entry(dad->cameraPosition, 1) + entry(opponentCameraOffset, 1));
     tweenCamIn();
     return;
   }
-  if (!radoruriv) return;
   // The character's own x offset is mirrored for the player; the stage's is not.
   followMidpoint(camFollow, radoruriv, -100 - (entry(radoruriv->cameraPosition, 0) - entry(radorurivCameraOffset, 0)),
                  -100 + entry(radoruriv->cameraPosition, 1) + entry(radorurivCameraOffset, 1));

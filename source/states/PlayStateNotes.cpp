@@ -30,6 +30,9 @@ struct CountdownImages {
   rt::String ready, set, go;
 };
 
+// The sounds of the counted ticks, "3" to "go" (a suffix for the stage's style follows).
+constexpr const char* kCountdownSounds[] = {"intro3", "intro2", "intro1", "introGo"};
+
 // The three images of the stage's interface style.
 CountdownImages countdownImages(const rt::String& ui) {
   if (ui == "normal") return {"ready", "set", "go"};
@@ -104,10 +107,12 @@ void PlayState::countdownTick(int32_t loopsLeft, int32_t counter) {
       break;
     case 1:
       countdownReady = createCountdownSprite(images.ready, antialias);
+      sound("intro2");
       tick = Countdown::TWO;
       break;
     case 2:
       countdownSet = createCountdownSprite(images.set, antialias);
+      sound("intro1");
       tick = Countdown::ONE;
       break;
     case 3:
@@ -168,14 +173,15 @@ rt::Ref<vexel::VxSprite> PlayState::createCountdownSprite(const rt::String& imag
 void PlayState::cacheCountdown() {
   const CountdownImages images = countdownImages(stageUI);
   for (const rt::String& image : {images.ready, images.set, images.go}) backend::Paths::image(image);
-  backend::Paths::sound("intro3" + introSoundsSuffix);
-  backend::Paths::sound("introGo" + introSoundsSuffix);
+  for (const char* name : kCountdownSounds) backend::Paths::sound(name + introSoundsSuffix);
 }
 
 void PlayState::decodeCountdownAhead() {
   const CountdownImages images = countdownImages(stageUI);
   backend::Paths::decodeAhead({images.ready, images.set, images.go});
-  backend::Paths::decodeSoundsAhead({"intro3" + introSoundsSuffix, "introGo" + introSoundsSuffix});
+  const rt::String& suffix = introSoundsSuffix;
+  backend::Paths::decodeSoundsAhead({kCountdownSounds[0] + suffix, kCountdownSounds[1] + suffix,
+                                     kCountdownSounds[2] + suffix, kCountdownSounds[3] + suffix});
 }
 
 // ---- notes in play ----

@@ -99,7 +99,7 @@ void GameplayChangersSubstate::addRow(int32_t index, const rt::Ref<GameplayOptio
   grpOptions->add(label);
 
   if (option->get_type() == "bool") {
-    label->x += 90;
+    label->set_x(label->x + 90);  // through the setter: the letters move with the row
     label->startPosition->x += 90;
     label->snapToPosition();
     auto box = rt::make<objects::CheckboxThingie>(label->x - 105, label->y, isTrue(option->getValue()));

@@ -93,8 +93,13 @@ void PauseSubState::construct() {
     VxG::sound->list->add(pauseMusic);
   }
 
+  // One black pixel stretched over the game area, not smoothed: the same picture as a
+  // black bitmap of its size, drawn without reading a screenful of texture every frame.
   auto bg = rt::make<VxSprite>(0, 0);
-  bg->makeGraphic(VxG::width, VxG::height, vexel::util::VxColor::BLACK);
+  bg->makeGraphic(1, 1, vexel::util::VxColor::BLACK);
+  bg->scale->set(VxG::width, VxG::height);
+  bg->updateHitbox();
+  bg->set_antialiasing(false);
   bg->set_alpha(0.4);
   bg->scrollFactor->set(0, 0);
   add(bg);
@@ -207,6 +212,19 @@ void PauseSubState::update(double elapsed) {
   for (const auto& member : menuItemz->members->items()) {
     if (auto item = rt::dynamicCast<VxSprite>(member)) item->set_x((VxG::width - item->get_width()) * 0.5);
   }
+}
+
+void PauseSubState::draw() {
+  // The song under the menu is still: the cameras the menu does not draw on show their
+  // last picture instead of drawing the whole play state again every frame.
+  const auto& mine = get_cameras();
+  if (const auto& list = VxG::cameras->list) {
+    for (int32_t i = 0; i < list->length(); ++i) {
+      const auto& camera = list->get(i);
+      if (camera && (!mine || mine->indexOf(camera) < 0)) camera->holdPicture();
+    }
+  }
+  MusicBeatSubstate::draw();
 }
 
 void PauseSubState::changeItem(int32_t change) {

@@ -33,6 +33,7 @@ class PauseSubState : public backend::MusicBeatSubstate {
   // Builds the whole menu; it has no create of its own.
   void construct();
   void update(double elapsed) override;
+  void draw() override;
   void changeItem(int32_t change = 0);
   void destroy() override;
 

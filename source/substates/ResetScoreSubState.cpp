@@ -37,7 +37,8 @@ constexpr double kOptionAlphas[] = {0.6, 1.25};
 constexpr double kBackdropAlpha = 0.6;
 constexpr int32_t kLongQuestion = 18;
 
-void centreX(objects::Alphabet& text) { text.x = (VxG::width - text.get_width()) / 2; }
+// Through the setter, so the letters move with the line.
+void centreX(objects::Alphabet& text) { text.set_x((VxG::width - text.get_width()) / 2); }
 
 rt::Ref<objects::Alphabet> boldLine(double y, const rt::String& text) {
   auto line = rt::make<objects::Alphabet>(0, y, text, true);
@@ -78,7 +79,7 @@ void ResetScoreSubState::construct(const rt::String& songName, int32_t difficult
   auto second = rt::make<objects::Alphabet>(0, first->y + 90, name, true);
   second->set_scaleX(f);
   centreX(*second);
-  if (songMode()) second->x += 60 * f;
+  if (songMode()) second->set_x(second->x + 60 * f);
   second->set_alpha(0);
   alphabetArray->push(second);
   add(second);
@@ -93,10 +94,10 @@ void ResetScoreSubState::construct(const rt::String& songName, int32_t difficult
   }
 
   yesText = boldLine(second->y + 150, "Yes");
-  yesText->x -= 200;
+  yesText->set_x(yesText->x - 200);
   add(yesText);
   noText = boldLine(second->y + 150, "No");
-  noText->x += 200;
+  noText->set_x(noText->x + 200);
   add(noText);
   updateOptions();
 }

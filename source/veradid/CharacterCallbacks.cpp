@@ -121,8 +121,12 @@ rt::Value getScreenPositionY(const CallbackContext&, const ScriptArgs& a) {
 rt::Value characterDance(const CallbackContext& c, const ScriptArgs& a) {
   const rt::String name = a.given(0) ? a.text(0).toLowerCase() : rt::String("");
   PlayState& game = c.game();
-  rt::Ref<objects::Character> who = name == "gf" || name == "girlfriend" ? game.gf : name == "dad" ? game.dad : game.radoruriv;
-  if (who) who->dance();
+  if (name == "gf" || name == "girlfriend") {
+    if (game.gf) game.gf->dance();  // a stage may have no girlfriend
+    return rt::Value();
+  }
+  // Before the characters exist this is the null-object error, the script's own.
+  (name == "dad" ? game.dad : game.radoruriv)->dance();
   return rt::Value();
 }
 

@@ -196,3 +196,20 @@ TEST_F(GameplayChangersTest, DrawsItsRowsOverADarkenedScreen) {
       drawn = field->pixel(x, y).r != corner.r;
   EXPECT_TRUE(drawn);
 }
+
+TEST_F(GameplayChangersTest, ASwitchRowsNameIsDrawnWhereItStands) {
+  open();
+  select("Instakill on Miss");
+  for (int i = 0; i < 60; i++) gametest::step(17);  // the rows glide to their places
+  field->show();
+  const auto label = rt::dynamicCast<objects::Alphabet>(menu->grpOptions->members->get(menu->curSelected));
+  ASSERT_TRUE(label);
+  EXPECT_NEAR(label->x, label->startPosition->x + label->targetY * label->distancePerItem->x, 0.5);
+  const auto lettersIn = [&](double left, double right) {
+    return gametest::pixelsUnlike(left, label->y, right, label->y + label->get_height(), field->pixel(4, 4));
+  };
+  const double left = label->x, right = left + label->get_width();
+  EXPECT_GT(lettersIn(left, left + 40), 30) << "its first letter";
+  EXPECT_GT(lettersIn(right - 40, right), 30) << "its last letter";
+  EXPECT_LT(lettersIn(right + 4, right + 30), 10) << "right of it, before its check box";
+}

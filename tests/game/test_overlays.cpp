@@ -1,8 +1,11 @@
 // The pause menu and the game-over screen, over a play state made current for real.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <string>
 
+#include "game/support/AcceptKey.h"
 #include "game/support/MenuSounds.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/KeyboardEvent.h"
@@ -14,6 +17,7 @@
 #include "source/substates/GameOverSubstate.h"
 #include "source/substates/PauseSubState.h"
 #include "support/Headless.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/sound/VxSound.h"
@@ -44,6 +48,16 @@ class Overlay : public gametest::PlayStateTest {
     stage->dispatchEvent(rt::make<prism::KeyboardEvent>(prism::KeyboardEvent::KEY_UP, true, false, 0, code));
   }
   static int32_t brightness(vxtest::Rgba p) { return p.r + p.g + p.b; }
+  // The play state's death, through to its first death animation played out; null when
+  // the game-over screen did not open or never got there.
+  rt::Ref<GameOverSubstate> dieAndPlayTheFirstDeath() {
+    game->health = 0;
+    if (!game->doDeathCheck()) return nullptr;
+    frame();
+    auto over = GameOverSubstate::instance;
+    if (!over || !runUntil([&] { return over->startedDeath; }, 3000)) return nullptr;
+    return over;
+  }
 };
 
 constexpr int32_t kDown = 40, kUp = 38, kEnter = 13, kEscape = 27;
@@ -172,4 +186,149 @@ TEST_F(Overlay, BackFromTheGameOverScreenGoesToTheMainMenuEvenInStoryMode) {
   EXPECT_EQ(lua->readGlobal("confirms"), rt::Value("false"));
   for (int i = 0; i < 60; ++i) gametest::step(17);
   EXPECT_NE(rt::dynamicCast<states::MainMenuState>(vexel::VxG::get_state()), nullptr);
+}
+
+TEST_F(Overlay, DyingInPlayShowsTheDeadCharacterInTheMiddleAndItsRetryFadesIntoTheSongAgain) {
+  chart("kessolin");
+  play();
+  game->autoUpdateRPC = false;
+  const auto first = game;
+  // Nothing is pressed: the misses take the health.
+  ASSERT_TRUE(runUntil([] { return GameOverSubstate::instance != nullptr; }, 60000));
+  auto over = GameOverSubstate::instance;
+  const double zoom = vexel::VxG::camera->zoom;
+  // Where the view shows a point of the 100 x 120 death frame; the camera settles on its middle.
+  const auto onScreen = [&](double fx, double fy) {
+    return pixel(vexel::VxG::width / 2.0 + (fx - 50) * zoom, vexel::VxG::height / 2.0 + (fy - 60) * zoom);
+  };
+  const vxtest::Rgba grey{150, 150, 150, 255}, white{255, 255, 255, 255};
+  playFor(1000);  // the death animation and the camera's glide
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "deathLoop");
+  show();
+  vxtest::expectNear(onScreen(50, 80), grey, 8, "its body");
+  vxtest::expectNear(onScreen(50, 26), grey, 8, "its head");
+  vxtest::expectNear(onScreen(50, 54), white, 8, "the loop's mark");
+  // The body's box, its edges left out, is grey but for the loop's mark.
+  const double midX = vexel::VxG::width / 2.0, midY = vexel::VxG::height / 2.0;
+  const int32_t unlike =
+      gametest::pixelsUnlike(midX - 18 * zoom, midY - 12 * zoom, midX + 18 * zoom, midY + 44 * zoom, grey, 24);
+  EXPECT_LT(unlike, 100) << "of about 1900";
+
+  // Retry: the confirm frames, then the fade to black, then the song from its start.
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+  frame();
+  gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+  EXPECT_TRUE(over->isEnding);
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "deathConfirm");
+  playFor(300);
+  show();
+  vxtest::expectNear(onScreen(50, 80), grey, 8, "its body while confirming");
+  vxtest::expectNear(onScreen(50, 4), white, 8, "the confirm mark");
+  playFor(400 + 1000);  // the timer, then half the fade
+  show();
+  const vxtest::Rgba dimmed = onScreen(50, 80);
+  EXPECT_GT(dimmed.r, 30);
+  EXPECT_LT(dimmed.r, 120);
+  ASSERT_TRUE(runUntil([&] { return PlayState::instance && PlayState::instance != first; }, 3000));
+  EXPECT_FALSE(PlayState::instance->isDead);
+  EXPECT_EQ(GameOverSubstate::instance, nullptr);
+}
+
+TEST_F(Overlay, OnTheOutpostStageALineIsSpokenOverTheQuietLoopWhichComesBackWhenItEnds) {
+  chart()->set("stage", "outpost");
+  play();
+  game->autoUpdateRPC = false;
+  // The first death plays out, then the loop starts quietly with one of the 25 lines.
+  auto over = dieAndPlayTheFirstDeath();
+  ASSERT_TRUE(over);
+  EXPECT_TRUE(over->playingDeathSound);
+  auto& music = vexel::VxG::sound->music;
+  ASSERT_TRUE(music);
+  EXPECT_EQ(music->_sound, backend::Paths::music(GameOverSubstate::loopSoundName));
+  EXPECT_DOUBLE_EQ(music->get_volume(), 0.2);
+  int lines = 0;
+  for (int n = 1; n <= 25; ++n) lines += soundsPlaying(("quonGameover/quonGameover-" + std::to_string(n)).c_str());
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "firstDeath");
+  frame();
+  EXPECT_EQ(over->radoruriv->getAnimationName(), "deathLoop");  // the frame after
+  // The line (a tenth of a second) ends; the music is raised to full over 0.2 s.
+  playFor(500);
+  EXPECT_DOUBLE_EQ(music->get_volume(), 1);
+}
+
+TEST_F(Overlay, ARetryFadesToBlackAfterSevenTenthsOfASecondOverTwoSecondsThenPlaysTheSongAgain) {
+  auto first = enter();
+  auto over = dieAndPlayTheFirstDeath();
+  ASSERT_TRUE(over);
+  EXPECT_EQ(soundsPlaying("quonGameover/quonGameover-1"), 0);  // no line on another stage
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_volume(), 1);
+
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+  frame();
+  gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+  ASSERT_TRUE(over->isEnding);
+  // The loop stops; the end music plays once.
+  EXPECT_FALSE(vexel::VxG::sound->music && vexel::VxG::sound->music->get_playing());
+  const auto ending = backend::Paths::music(GameOverSubstate::endSoundName);
+  int endings = 0;
+  for (const auto& member : vexel::VxG::sound->list->members->items()) {
+    auto s = rt::dynamicCast<vexel::sound::VxSound>(member);
+    if (s && s->exists && s->_sound == ending && s->get_playing() && !s->looped) ++endings;
+  }
+  EXPECT_EQ(endings, 1);
+
+  auto& camera = *vexel::VxG::camera;
+  const double step = vexel::VxG::game->_stepMS;
+  double waited = step;  // the confirm's own frame
+  while (camera._fxFadeDuration == 0 && waited < 2000) {
+    frame();
+    waited += step;
+  }
+  EXPECT_NEAR(waited, 700, step);
+  EXPECT_DOUBLE_EQ(camera._fxFadeDuration, 2);
+  EXPECT_EQ(static_cast<uint32_t>(camera._fxFadeColor), 0xFF000000u);
+  EXPECT_FALSE(camera._fxFadeIn);
+  playFor(1000);
+  EXPECT_NEAR(camera._fxFadeAlpha, 0.5, 0.02);
+  EXPECT_EQ(PlayState::instance, first);  // still this play state, half faded
+  ASSERT_TRUE(runUntil([&] { return PlayState::instance != first && PlayState::instance; }, 3000));
+  EXPECT_FALSE(PlayState::instance->isDead);
+}
+
+TEST_F(Overlay, ThePauseMenuShowsTheStillSongFromItsLastPictureUntilItResumes) {
+  auto play = enter();
+  show();
+  const auto before = pixel(300, 650);
+  play->openPauseMenu();
+  show();
+  show();
+  auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+  ASSERT_TRUE(pause);
+  const auto held = [](const rt::Ref<vexel::VxCamera>& camera) { return camera->flashSprite->holdsPicture; };
+  // The cameras under the menu hold; the one it draws on does not.
+  EXPECT_TRUE(held(play->camGame));
+  EXPECT_TRUE(held(play->camHUD));
+  EXPECT_EQ(pause->get_cameras()->get(0), play->camOther);
+  EXPECT_FALSE(held(play->camOther));
+  // Still darkened by the backdrop, as drawn afresh.
+  const auto dim = pixel(300, 650);
+  EXPECT_LT(brightness(dim), brightness(before));
+  EXPECT_GT(brightness(dim), brightness(before) / 3);
+  for (int i = 0; i < 5; ++i) show();
+  vxtest::expectNear(pixel(300, 650), dim, 1, "held over frames");
+
+  // An effect on a camera under it is drawn as it runs.
+  play->camGame->flash(static_cast<int32_t>(0xFFFFFFFF), 5, rt::Value(), true);
+  show();
+  EXPECT_FALSE(held(play->camGame));
+  EXPECT_GT(brightness(pixel(300, 650)), brightness(dim) + 100);
+  play->camGame->stopFlash();
+
+  key(kEnter);  // "resume"
+  gametest::step(17);
+  ASSERT_EQ(play->subState, nullptr);
+  show();
+  EXPECT_FALSE(held(play->camGame));
+  EXPECT_FALSE(held(play->camHUD));
 }

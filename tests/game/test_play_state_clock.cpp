@@ -323,7 +323,7 @@ TEST_F(SongClock, TheZoomsEaseBackByTheSameShareEachSecond) {
   EXPECT_NEAR(game->camHUD->zoom - 1, std::exp(-3.125), 0.002);
 }
 
-TEST_F(SongClock, ThePlayerCountsAsIdledAfterAFifthOfASecondOfIdleAndStaysSo) {
+TEST_F(SongClock, ThePlayerCountsAsIdledFromThreeTwentiethsOfASecondOfIdleOnAndStaysSo) {
   chart();
   play();
   ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
@@ -331,8 +331,19 @@ TEST_F(SongClock, ThePlayerCountsAsIdledAfterAFifthOfASecondOfIdleAndStaysSo) {
   game->clearNotesBefore(1e9);
   game->cpuControlled = false;
   game->radoruriv->playAnim("idle", true);
-  playFor(100);
-  EXPECT_FALSE(game->radorurivIdled);
+  // Frame by frame, idled exactly from the frame that brings the idle time to 0.15 s.
+  double idle = 0;
+  int frames = 0;
+  while (!game->radorurivIdled && frames < 60) {
+    EXPECT_LT(idle, 0.15);
+    frame();
+    idle += vexel::VxG::elapsed;
+    ++frames;
+    EXPECT_DOUBLE_EQ(game->radorurivIdleTime, idle);
+  }
+  EXPECT_GE(idle, 0.15);
+  EXPECT_LT(idle - vexel::VxG::elapsed, 0.15);
+  EXPECT_EQ(frames, static_cast<int>(std::ceil(0.15 / vexel::VxG::elapsed - 1e-9)));
   playFor(100);
   EXPECT_TRUE(game->radorurivIdled);
   game->radoruriv->playAnim("singLEFT", true);

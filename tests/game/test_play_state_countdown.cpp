@@ -1,4 +1,4 @@
-// The five countdown ticks: images, sounds' moments, the notes' alpha, the stages and
+// The five countdown ticks: images, sounds, the notes' alpha, the stages and
 // both kinds of scripts, and the images each fading over one beat.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,11 @@
 
 #include "game/support/PlayStateTest.h"
 #include "source/backend/BaseStage.h"
+#include "source/backend/Paths.h"
 #include "source/veradid/HScript.h"
+#include "vexel/group/VxGroup.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace {
 
@@ -22,6 +26,18 @@ class Countdown : public PlayStateTest {
   // Countdown ticks alone: the images' fades do not move.
   void ticks(int n) const {
     for (int i = 0; i < n; ++i) vexel::util::VxTimer::globalManager->update(beat());
+  }
+  // The countdown's sounds (name and suffix) that play now, by their names.
+  std::vector<std::string> countdownSoundsPlaying() const {
+    std::vector<std::string> names;
+    for (const char* name : {"intro3", "intro2", "intro1", "introGo"}) {
+      const auto wanted = backend::Paths::sound(rt::String(name) + game->introSoundsSuffix);
+      for (const auto& member : vexel::VxG::sound->list->members->items()) {
+        auto sound = rt::dynamicCast<vexel::sound::VxSound>(member);
+        if (sound && sound->exists && sound->get_playing() && wanted && sound->_sound == wanted) names.push_back(name);
+      }
+    }
+    return names;
   }
   static rt::String keyOf(const rt::Ref<vexel::VxSprite>& sprite) {
     return sprite && sprite->graphic ? sprite->graphic->key : rt::String("");
@@ -54,6 +70,28 @@ TEST_F(Countdown, AStopFromAScriptLeavesTheCountdownToIt) {
   EXPECT_FALSE(game->startedCountdown);
   EXPECT_FALSE(game->startTimer);
   EXPECT_EQ(game->strumLineNotes->length, 0);
+}
+
+TEST_F(Countdown, EachOfTheFourCountedTicksPlaysItsOwnSoundInTheStagesStyle) {
+  for (const char* ui : {"normal", "pixel"}) {
+    SCOPED_TRACE(ui);
+    writeFile("mods/stages/styled.json", std::string(R"({"stageUI": ")") + ui + "\"}");
+    chart()->set("stage", "styled");
+    play();
+    EXPECT_EQ(game->introSoundsSuffix, std::string(ui) == "pixel" ? "-pixel" : "");
+    const std::vector<std::vector<std::string>> heard = {{"intro3"}, {"intro2"}, {"intro1"}, {"introGo"}, {}};
+    for (size_t i = 0; i < heard.size(); ++i) {
+      vexel::VxG::sound->destroy(true);  // the tick before's sound out of the way
+      ticks(1);
+      EXPECT_EQ(countdownSoundsPlaying(), heard[i]) << "tick " << i;
+    }
+    // Each is a sound of its own.
+    for (const char* name : {"intro3", "intro2", "intro1", "introGo"}) {
+      const auto sound = backend::Paths::sound(rt::String(name) + game->introSoundsSuffix);
+      ASSERT_TRUE(sound) << name;
+      EXPECT_GT(sound->get_length(), 0) << name;
+    }
+  }
 }
 
 TEST_F(Countdown, TheStageStyleChoosesTheImagesAndPixelOnesGrowSixfold) {

@@ -121,3 +121,39 @@ TEST_F(ResetScoreTest, FadesInToItsLimitsAndBackCancels) {
   EXPECT_FALSE(field->state->subState);
   EXPECT_EQ(Highscore::getScore("Kessolin", 1), 500);
 }
+
+TEST_F(ResetScoreTest, EachLineAndOptionIsDrawnWhereItStandsWithoutOverlaps) {
+  for (const bool onYes : {false, true}) {
+    SCOPED_TRACE(onYes ? "yes chosen" : "no chosen");
+    auto prompt = rt::make<ResetScoreSubState>("Kessolin", 1, "bf");
+    open(prompt, 30);  // faded in
+    if (onYes) gametest::pressKey(SDLK_LEFT);
+    field->show();
+    // Letters over the black screen: pixels in a box of the line's height.
+    const auto lettersIn = [](const rt::Ref<objects::Alphabet>& text, double left, double right) {
+      return gametest::pixelsUnlike(left, text->y, right, text->y + text->get_height(), {0, 0, 0, 255});
+    };
+    const auto& first = prompt->alphabetArray->get(0);
+    const auto& second = prompt->alphabetArray->get(1);
+    struct Line {
+      const char* name;
+      rt::Ref<objects::Alphabet> text;
+      bool clearOnTheLeft;  // the icon stands left of the song's name
+    };
+    for (const Line& line : {Line{"question", first, true}, Line{"name", second, false},
+                             Line{"yes", prompt->yesText, true}, Line{"no", prompt->noText, true}}) {
+      SCOPED_TRACE(line.name);
+      const double left = line.text->x, right = left + line.text->get_width();
+      EXPECT_GT(lettersIn(line.text, left, left + 40), 30) << "its first letter";
+      EXPECT_GT(lettersIn(line.text, right - 40, right), 30) << "its last letter";
+      EXPECT_LT(lettersIn(line.text, right + 4, right + 80), 10) << "right of it";
+      if (line.clearOnTheLeft) {
+        EXPECT_LT(lettersIn(line.text, left - 80, left - 4), 10) << "left of it";
+      }
+    }
+    // The icon covers no more of the name than the few units it is meant to.
+    EXPECT_NEAR(prompt->icon->x + prompt->icon->get_width(), second->x + 10, 0.5);
+    EXPECT_LT(prompt->yesText->x + prompt->yesText->get_width(), prompt->noText->x);
+    gametest::pressKey(SDLK_ESCAPE);
+  }
+}

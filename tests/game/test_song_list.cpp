@@ -164,6 +164,35 @@ TEST_F(SongListTest, DrawsTheRowsOverTheTintedBackgroundWithTheScoreBox) {
   EXPECT_EQ(static_cast<uint32_t>(list->bg->color), 0xFF9271FD);
 }
 
+TEST_F(SongListTest, EachRowsLettersStandAtItsOwnPlaceAndFollowTheSelectionThere) {
+  openPlayableWeek();
+  // Pixels unlike the background in a box above the help strip.
+  const auto lettersIn = [&](double left, double top, double right, double bottom) {
+    return gametest::pixelsUnlike(left, top, right, std::min<double>(bottom, vexel::VxG::height - 40),
+                        pixel(vexel::VxG::width - 20, 400));
+  };
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "after a move down" : "at the start");
+    if (moved) gametest::pressKey(SDLK_DOWN);
+    frames(70);  // the selection eases in, the colour tween ends
+    ASSERT_NEAR(list->lerpSelected, FreeplayState::curSelected, 0.01);
+    show();
+    for (int i = 0; i < list->songs->length(); ++i) {
+      const auto row = list->row(i);
+      if (!row->visible) continue;
+      SCOPED_TRACE(row->text.text());
+      // The place the list gives the row, from its own index.
+      const double offset = row->targetY - list->lerpSelected;
+      EXPECT_NEAR(row->y, offset * 1.3 * row->distancePerItem->y + row->startPosition->y, 0.5);
+      EXPECT_NEAR(row->x, offset * row->distancePerItem->x + row->startPosition->x, 0.5);
+      // Its letters are drawn there, and the gap down to the next row is clear.
+      const double right = row->x + row->get_width();
+      EXPECT_GT(lettersIn(row->x, row->y, right, row->y + row->get_height()), 400);
+      EXPECT_LT(lettersIn(row->x, row->y + row->get_height() + 6, right, row->y + row->get_height() + 60), 20);
+    }
+  }
+}
+
 TEST_F(SongListTest, OnlyTheRowsNearTheEasedSelectionAreSwitchedOn) {
   openLongList(30);
   struct Case { double lerp; int from, to; };

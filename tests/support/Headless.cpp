@@ -195,6 +195,14 @@ std::vector<Rgba> readPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
   return out;
 }
 
+int32_t countPixelsUnlike(int32_t x, int32_t y, int32_t w, int32_t h, Rgba colour, int tolerance) {
+  if (w <= 0 || h <= 0) return 0;
+  int32_t count = 0;
+  for (const Rgba& p : readPixels(x, y, w, h))
+    if (std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) > tolerance) ++count;
+  return count;
+}
+
 const std::string& storageRoot() { return tempStorage().path(); }
 
 }  // namespace vxtest

@@ -68,6 +68,9 @@ inline Rgba rgb(uint32_t rgb) {
 Rgba readPixel(int32_t x, int32_t y);
 // The pixels of a w x h region from (x, y), row by row from the top, in one read.
 std::vector<Rgba> readPixels(int32_t x, int32_t y, int32_t w, int32_t h);
+// How many pixels of the w x h region from (x, y) differ from colour by more than
+// tolerance (the sum of the red, green and blue differences), in one read.
+int32_t countPixelsUnlike(int32_t x, int32_t y, int32_t w, int32_t h, Rgba colour, int tolerance);
 // Expects each colour channel of got within tolerance of want (alpha is not compared);
 // where names the place in a failure.
 void expectNear(Rgba got, Rgba want, int tolerance, const char* where);

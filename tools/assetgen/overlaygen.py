@@ -95,10 +95,12 @@ def death_character():
                           [anim("firstDeath", "first death"), anim("deathLoop", "death loop"),
                            anim("deathConfirm", "death confirm")])
     data["healthicon"] = "bf"
+    # The game-over camera looks 210 left of and 550 above the character's middle, plus
+    # this offset: the stand-in stands in the middle of the view.
+    data["camera_position"] = [210, 550]
     for entry in data["animations"]:
         entry["loop"] = entry["anim"] == "deathLoop"
-    # The game-over screen centres its camera 210 left of and 550 above the figure's
-    # middle; the drawn figure lies on the floor, so the game pack's file points it back.
+    # The game pack's drawn figure lies on the floor, so its file points the camera lower.
     shipped = dict(data, camera_position=[260, 640])
     return {
         "assets/shared/images/characters/bf-dead.png": png,

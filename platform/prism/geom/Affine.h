@@ -18,6 +18,7 @@ struct Affine {
             tx * o.b + ty * o.d + o.ty};
   }
   bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+  bool operator==(const Affine&) const = default;
 };
 
 }  // namespace prism

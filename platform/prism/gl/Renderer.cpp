@@ -381,6 +381,14 @@ struct Renderer::Layer {
   uint64_t lastUsed = 0;
 };
 
+// A picture kept over frames in a layer taken out of the pool while held.
+struct Renderer::HeldPicture {
+  rt::WeakRef<DisplayObject> owner;
+  Layer* layer = nullptr;
+  Affine matrix;
+  uint64_t shown = 0;  // the frame it was last shown in
+};
+
 struct Renderer::Vertices {
   std::vector<float> positions;  // x, y per vertex
   std::vector<float> uvs;        // u, v per vertex
@@ -692,6 +700,15 @@ void Renderer::sweep() {
     if (!it->second->owner.lock()) {
       if (!it->second->borrowed) glDeleteTextures(1, &it->second->id);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // A picture not held this frame gives its layer back.
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (it->second->shown != frame_ || !it->second->owner.lock()) {
+      if (it->second->layer) it->second->layer->inUse = false;
+      it = held_.erase(it);
     } else {
       ++it;
     }
@@ -1050,6 +1067,7 @@ void Renderer::renderObject(DisplayObject& object, const Context& parent) {
   const bool group = (isContainer && static_cast<DisplayObjectContainer&>(object).numChildren() > 0) ||
                      (isSprite && hasShaderFill(*static_cast<Sprite&>(object).graphics()));
   auto filters = shaderFilters(object.filters);
+  if (object.holdsPicture && filters.empty() && !object.scrollRect() && renderHeld(object, parent, own)) return;
   if (!filters.empty() || (fadesOrTints && group)) {
     renderLayer(object, parent, own, filters);
   } else if (object.scrollRect()) {
@@ -1118,6 +1136,23 @@ bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   return true;
 }
 
+void Renderer::renderIntoLayer(Layer& layer, DisplayObject& object, const Context& parent, const Affine& content) {
+  const int32_t width = layer.texture.width, height = layer.texture.height;
+  scissor_ = Scissor{};
+  bindTarget(layer.framebuffer, width, height);
+  applyScissor(parent);
+  glClearColor(0, 0, 0, 0);
+  glClearStencil(0);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  Context inner;
+  inner.matrix = content;
+  inner.targetWidth = width;
+  inner.targetHeight = height;
+  inner.flipY = false;
+  renderContent(object, inner);
+}
+
 void Renderer::renderLayer(DisplayObject& object, const Context& parent, const Context& own,
                            const std::vector<rt::Ref<ShaderFilter>>& filters) {
   const rt::Ref<Rectangle>& clip = object.scrollRect();
@@ -1139,20 +1174,8 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   const GLuint outerTarget = currentFramebuffer_;
   // A layer is drawn whole; the scissor of a clip drawn in place applies to its composite.
   const Scissor outerScissor = scissor_;
-  scissor_ = Scissor{};
   Layer* layer = acquireLayer(width, height);
-  bindTarget(layer->framebuffer, width, height);
-  applyScissor(parent);
-  glClearColor(0, 0, 0, 0);
-  glClearStencil(0);
-  glStencilMask(0xFF);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  Context inner;
-  inner.matrix = content;
-  inner.targetWidth = width;
-  inner.targetHeight = height;
-  inner.flipY = false;
-  renderContent(object, inner);
+  renderIntoLayer(*layer, object, parent, content);
 
   // Filters draw the layer through their shaders, one after the other.
   Layer* source = layer;
@@ -1184,6 +1207,46 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   drawTextured(composite, lastFilter.get(), &source->texture, false, false, quad, std::nullopt);
   source->inUse = false;
   layer->inUse = false;
+}
+
+bool Renderer::renderHeld(DisplayObject& object, const Context& parent, const Context& own) {
+  const int32_t width = parent.targetWidth, height = parent.targetHeight;
+  if (width <= 0 || height <= 0) return false;
+  // Drawn over a clear layer, other blends would not give the colours drawn in place.
+  if (!blendsAsNormal(object)) {
+    if (auto it = held_.find(&object); it != held_.end()) {
+      if (it->second->layer) it->second->layer->inUse = false;
+      held_.erase(it);
+    }
+    return false;
+  }
+  auto& slot = held_[&object];
+  if (!slot) slot = std::make_unique<HeldPicture>();
+  HeldPicture& held = *slot;
+  const bool same = held.owner.lock().get() == &object && held.layer && held.layer->texture.width == width &&
+                    held.layer->texture.height == height && held.matrix == own.matrix && held.shown + 1 == frame_;
+  if (!same) {
+    if (held.layer && (held.layer->texture.width != width || held.layer->texture.height != height)) {
+      held.layer->inUse = false;
+      held.layer = nullptr;
+    }
+    if (!held.layer) held.layer = acquireLayer(width, height);
+    held.owner = rt::WeakRef<DisplayObject>(rt::Ref<DisplayObject>(&object));
+    held.matrix = own.matrix;
+    const GLuint outerTarget = currentFramebuffer_;
+    const Scissor outerScissor = scissor_;
+    renderIntoLayer(*held.layer, object, parent, own.matrix);
+    bindTarget(outerTarget, width, height);
+    scissor_ = outerScissor;
+  }
+  held.layer->inUse = true;
+  held.layer->lastUsed = frame_;
+  held.shown = frame_;
+  Context composite = own;
+  composite.matrix = Affine{};
+  drawTextured(composite, nullptr, &held.layer->texture, false, false,
+               Vertices::rectangle(float(width), float(height)), std::nullopt);
+  return true;
 }
 
 void Renderer::renderBitmap(const BitmapData& bitmap, bool smoothing, const Context& context) {

@@ -80,6 +80,7 @@ class Renderer {
     bool flipY = false;  // the window's framebuffer counts rows from the bottom
   };
   struct Layer;
+  struct HeldPicture;
   struct Family;
   struct State;
   struct Scissor {
@@ -91,9 +92,15 @@ class Renderer {
   void renderContent(DisplayObject& object, const Context& context);
   void renderLayer(DisplayObject& object, const Context& parent, const Context& own,
                    const std::vector<rt::Ref<ShaderFilter>>& filters);
+  // Clears the layer and draws the object's content into it through content (object
+  // coordinates to layer pixels), the parent's scissor applying; the layer stays bound.
+  void renderIntoLayer(Layer& layer, DisplayObject& object, const Context& parent, const Affine& content);
   // Draws a clipped object straight into the target under a scissor when that gives the
   // pixels its layer would; false when it needs the layer.
   bool renderClippedInPlace(DisplayObject& object, const Context& own);
+  // An object holding its picture: the layer it was drawn into last frame, laid over the
+  // target, or drawn afresh into it. False when the object cannot be held.
+  bool renderHeld(DisplayObject& object, const Context& parent, const Context& own);
   void renderGraphics(const Graphics& graphics, const Context& context);
   // Gradient fills and outlines: the record's fills and outlines rasterised by the
   // processor path into a bitmap as large as they reach on the target, drawn as one quad.
@@ -159,6 +166,7 @@ class Renderer {
   Family* lastFamily_ = nullptr;
   std::unordered_map<const BitmapData*, std::unique_ptr<Texture>> textures_;
   std::vector<std::unique_ptr<Layer>> layers_;
+  std::unordered_map<const DisplayObject*, std::unique_ptr<HeldPicture>> held_;
   std::unique_ptr<Texture> blank_;
   std::unique_ptr<State> state_;
   Family* textured_ = nullptr;

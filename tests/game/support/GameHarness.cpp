@@ -1,7 +1,10 @@
 #include "game/support/GameHarness.h"
 
-#include "game/support/FakeChatClient.h"
+#include <algorithm>
+#include <cmath>
 
+#include "game/support/FakeChatClient.h"
+#include "platform/prism/Stage.h"
 #include "runtime/Function.h"
 #include "source/Cache.h"
 #include "source/backend/Achievements.h"
@@ -87,6 +90,16 @@ void switchTo(rt::Ref<vexel::VxState> state) {
   startUp();
   vexel::VxG::game->_nextState = vexel::NextState::fromState(state);
   step();
+}
+
+int32_t pixelsUnlike(double left, double top, double right, double bottom, vxtest::Rgba colour, int tolerance) {
+  const double scale = vxtest::stage().stageHeight() / static_cast<double>(vexel::VxG::height);
+  const auto at = [scale](double v, double limit) {
+    return static_cast<int32_t>(std::floor(std::clamp(v, 0.0, limit) * scale));
+  };
+  const int32_t x0 = at(left, vexel::VxG::width), y0 = at(top, vexel::VxG::height);
+  const int32_t x1 = at(right, vexel::VxG::width), y1 = at(bottom, vexel::VxG::height);
+  return vxtest::countPixelsUnlike(x0, y0, x1 - x0, y1 - y0, colour, tolerance);
 }
 
 }  // namespace gametest

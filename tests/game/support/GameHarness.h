@@ -9,6 +9,7 @@
 #include "runtime/Reflect.h"
 #include "source/Main.h"
 #include "source/backend/MusicBeatState.h"
+#include "support/Headless.h"
 #include "vexel/VxState.h"
 
 namespace gametest {
@@ -45,6 +46,10 @@ int32_t& gameClock();
 void step(int32_t ms = 0);
 // Makes the state current at once (the switch is carried out by one step).
 void switchTo(rt::Ref<vexel::VxState> state);
+// How many window pixels of the game area's box from (left, top) to (right, bottom), cut
+// to the game area, differ from colour by more than tolerance (the sum over red, green
+// and blue), in one read of the last picture.
+int32_t pixelsUnlike(double left, double top, double right, double bottom, vxtest::Rgba colour, int tolerance = 60);
 
 }  // namespace gametest
 

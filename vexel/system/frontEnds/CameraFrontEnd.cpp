@@ -149,7 +149,9 @@ void CameraFrontEnd::render() {
 void CameraFrontEnd::unlock() {
   for (int32_t i = 0; i < list->length(); ++i) {
     auto c = list->get(i);
-    if (takesPart(c, c && c->visible)) c->drawFX();
+    if (!takesPart(c, c && c->visible)) continue;
+    c->drawFX();
+    c->applyPictureHold();
   }
 }
 

@@ -1,0 +1,364 @@
+// Lua callbacks in a real play state: the characters danced, the cameras aimed, shaken,
+// flashed and faded, the mouse and sprite positions read, script sprites animated, sized,
+// coloured and shown, the game-over screen's included.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/support/MouseEvent.h"
+#include "game/support/PlayStateTest.h"
+#include "platform/prism/Stage.h"
+#include "runtime/Function.h"
+#include "source/substates/GameOverSubstate.h"
+#include "source/veradid/ModchartSprite.h"
+#include "support/Headless.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/input/mouse/VxMouse.h"
+
+namespace {
+
+using states::PlayState;
+
+class LuaInPlay : public gametest::PlayStateTest {
+ protected:
+  void SetUp() override {
+    PlayStateTest::SetUp();
+    chart();
+    play();
+    game->autoUpdateRPC = false;
+    s = script("function run(code) return assert(loadstring(code))() end");
+  }
+  void TearDown() override {
+    mouse(SDL_MOUSEBUTTONUP, 5, 5);
+    gametest::step(17);
+    PlayStateTest::TearDown();
+  }
+  rt::Value run(const std::string& code) {
+    const rt::Value args[] = {rt::Value(code)};
+    return s->call("run", args);
+  }
+  static void mouse(uint32_t type, double x, double y, uint8_t button = SDL_BUTTON_LEFT) {
+    gametest::mouseEvent(type, x, y, button);
+  }
+  rt::Ref<veradid::JambleLua> s;
+};
+
+}  // namespace
+
+TEST_F(LuaInPlay, BeforeTheCharactersExistDancingOrAimingAtThemIsTheScriptsError) {
+  // The scripts of "scripts/" run before the characters are made; their groups exist.
+  writeFile("mods/scripts/early.lua",
+            "results = {}\n"
+            "local function try(name, f, ...)\n"
+            "  local ok, e = pcall(f, ...)\n"
+            "  results[#results + 1] = name .. '=' .. (ok and 'ok' or tostring(e))\n"
+            "end\n"
+            "function onCreate()\n"
+            "  try('gf', characterDance, 'gf')\n"
+            "  try('Girlfriend', characterDance, 'Girlfriend')\n"
+            "  try('dad', characterDance, 'dad')\n"
+            "  try('player', characterDance, 'bf')\n"
+            "  try('aim dad', cameraSetTarget, 'dad')\n"
+            "  try('aim player', cameraSetTarget, 'bf')\n"
+            "  try('read', getCharacterX, 'dad')\n"
+            "  try('move', setCharacterY, 'gf', 12)\n"
+            "end\n"
+            "function report() return table.concat(results, ';') end");
+  chart();
+  play();
+  ASSERT_GE(game->luaArray->length(), 1);
+  const std::string error = "CALLBACK ERROR! Null Object Reference";
+  EXPECT_EQ(game->luaArray->get(0)->call("report"),
+            rt::Value(rt::String("gf=ok;Girlfriend=ok;dad=" + error + ";player=" + error + ";aim dad=" + error +
+                                 ";aim player=" + error + ";read=ok;move=ok")));
+  // Once made, the characters stand in the groups the early script moved.
+  EXPECT_DOUBLE_EQ(game->gfGroup->y, 12);
+}
+
+TEST_F(LuaInPlay, TheCameraTargetIsTheOpponentOnlyForDadExactly) {
+  struct Case { const char* target; bool isDad; };
+  for (const Case& c : {Case{"dad", true}, Case{"Dad", false}, Case{"DAD", false}, Case{"opponent", false}}) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(run(std::string("return cameraSetTarget('") + c.target + "')"), rt::Value(c.isDad));
+    const rt::Ref<objects::Character> who = c.isDad ? game->dad : game->radoruriv;
+    auto mid = who->getMidpoint();
+    // The opponent is looked at from 150 right, the player from 100 left, both 100 up
+    // (the generated characters and stage have no camera offsets).
+    EXPECT_DOUBLE_EQ(game->camFollow->x, mid->x + (c.isDad ? 150 : -100));
+    EXPECT_DOUBLE_EQ(game->camFollow->y, mid->y - 100);
+    mid.put();
+  }
+}
+
+TEST_F(LuaInPlay, DanceNamesAreLowerCasedAndOpponentMeansThePlayer) {
+  struct Case { const char* name; bool opponentDances; };
+  for (const Case& c : {Case{"Dad", true}, Case{"DAD", true}, Case{"opponent", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.name);
+    game->dad->playAnim("singLEFT", true);
+    game->radoruriv->playAnim("singLEFT", true);
+    run(std::string("characterDance('") + c.name + "')");
+    const rt::Ref<objects::Character> dancer = c.opponentDances ? game->dad : game->radoruriv;
+    const rt::Ref<objects::Character> still = c.opponentDances ? game->radoruriv : game->dad;
+    EXPECT_NE(dancer->getAnimationName(), "singLEFT");
+    EXPECT_EQ(still->getAnimationName(), "singLEFT");
+  }
+}
+
+TEST_F(LuaInPlay, AShakeWithOnlyACameraNameStopsTheRunningOneWithoutItsCallback) {
+  auto& camera = *game->camHUD;
+  int completed = 0;
+  camera.shake(0.05, 5, rt::closure([&](rt::Args) {
+                 ++completed;
+                 return rt::Value();
+               }));
+  frame();
+  run("cameraShake('hud')");
+  EXPECT_DOUBLE_EQ(camera._fxShakeDuration, 0);
+  EXPECT_DOUBLE_EQ(camera._fxShakeIntensity, 0);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(completed, 0);
+
+  run("cameraShake('hud', 0.1, 0.5)");  // forced, on both axes, no callback
+  EXPECT_DOUBLE_EQ(camera._fxShakeIntensity, 0.1);
+  EXPECT_DOUBLE_EQ(camera._fxShakeDuration, 0.5);
+  EXPECT_EQ(camera._fxShakeAxes, 0x11);
+  EXPECT_TRUE(camera._fxShakeComplete.isNull());
+}
+
+TEST_F(LuaInPlay, FlashAndFadeColoursFollowTheColourTextRules) {
+  auto effects = script("function both(camera, colour, duration, forced)\n"
+                        "  cameraFlash(camera, colour, duration, forced)\n"
+                        "  cameraFade(camera, colour, duration, forced)\n"
+                        "end");
+  struct Case { const char* text; uint32_t colour; };
+  const Case cases[] = {
+      {"", 0xFFFFFFFF},              // empty: white
+      {"abc", 0xFFFFFFFF},           // no colour, nor with "#" in front: white
+      {"red", 0xFFFF0000},           // a colour name
+      {"0x8000FF00", 0xFF00FF00},    // "0x" keeps the last six digits: the alpha pair is lost
+      {"#8000FF00", 0x8000FF00},     // eight digits after "#" keep it
+      {" \t00FF00\n ", 0xFF00FF00},  // tabs and line feeds out, trimmed, "#" put in front
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const rt::Value args[] = {rt::Value("other"), rt::Value(c.text), rt::Value(1), rt::Value(true)};
+    effects->call("both", args);
+    EXPECT_EQ(static_cast<uint32_t>(game->camOther->_fxFlashColor), c.colour);
+    EXPECT_EQ(static_cast<uint32_t>(game->camOther->_fxFadeColor), c.colour);
+  }
+
+  // Not forced, a running flash or fade stays; forced, it is replaced.
+  run("cameraFlash('other', 'blue', 1, false) cameraFade('other', 'blue', 1, false)");
+  EXPECT_EQ(static_cast<uint32_t>(game->camOther->_fxFlashColor), 0xFF00FF00);
+  EXPECT_EQ(static_cast<uint32_t>(game->camOther->_fxFadeColor), 0xFF00FF00);
+  game->camOther->stopFade();
+  run("cameraFlash('other', '', 0.5, true)");  // white over the whole view, then gone
+  show();
+  vxtest::expectNear(pixel(20, 20), {255, 255, 255, 255}, 12, "the flash");
+  vxtest::expectNear(pixel(vexel::VxG::width - 20, vexel::VxG::height - 20), {255, 255, 255, 255}, 12, "the flash");
+  EXPECT_TRUE(game->camOther->_fxFlashComplete.isNull());
+  playFor(600);
+  show();
+  EXPECT_LE(game->camOther->_fxFlashAlpha, 0);
+  const vxtest::Rgba after = pixel(20, 20);
+  EXPECT_LT(after.r + after.g + after.b, 600);
+
+  // A fade goes towards its colour, not from it.
+  run("cameraFade('other', 'black', 1, true)");
+  EXPECT_FALSE(game->camOther->_fxFadeIn);
+  EXPECT_DOUBLE_EQ(game->camOther->_fxFadeDuration, 1);
+}
+
+TEST_F(LuaInPlay, TheMouseIsReadThroughTheNamedCamerasZoomAndItsButtonsByExactName) {
+  mouse(SDL_MOUSEMOTION, 300, 150);
+  frame();
+  // Set after the frame: the play state eases both zooms back to its own.
+  game->camGame->set_zoom(1);
+  game->camHUD->set_zoom(2);
+  // On the game screen the pointer stands at the whole pixel nearest (300, 150); seen
+  // through a camera: (pointer - camera position + (zoom - initial zoom) x size / 2) / zoom.
+  const double px = vexel::VxG::mouse->_globalScreenX, py = vexel::VxG::mouse->_globalScreenY;
+  EXPECT_NEAR(px, 300, 1);
+  EXPECT_NEAR(py, 150, 1);
+  const auto seen = [](double pointer, double position, double zoom, double size) {
+    return (pointer - position + (zoom - 1) * size / 2) / zoom;
+  };
+  const auto& hud = *game->camHUD;
+  EXPECT_DOUBLE_EQ(run("return getMouseX('')").toFloat(), px - game->camGame->x);
+  EXPECT_DOUBLE_EQ(run("return getMouseY('game')").toFloat(), py - game->camGame->y);
+  EXPECT_DOUBLE_EQ(run("return getMouseX('HUD')").toFloat(), seen(px, hud.x, 2, hud.width));
+  EXPECT_DOUBLE_EQ(run("return getMouseY('camHUD')").toFloat(), seen(py, hud.y, 2, hud.height));
+  EXPECT_NEAR(run("return getMouseX('hud')").toFloat(), 470, 1.5);
+
+  const auto states = [&] {
+    return run("local out = ''\n"
+               "for _, f in ipairs({mouseClicked, mousePressed, mouseReleased}) do\n"
+               "  for _, b in ipairs({'left', 'right', 'Right', 'middle'}) do out = out .. (f(b) and 'x' or '.') end\n"
+               "  out = out .. ' '\n"
+               "end\n"
+               "return out");
+  };
+  EXPECT_EQ(states(), rt::Value(".... .... .... "));
+  mouse(SDL_MOUSEBUTTONDOWN, 300, 150);
+  frame();
+  EXPECT_EQ(states(), rt::Value("x.x. x.x. .... "));  // "Right" is no name: the left button
+  frame();
+  EXPECT_EQ(states(), rt::Value(".... x.x. .... "));
+  mouse(SDL_MOUSEBUTTONUP, 300, 150);
+  frame();
+  EXPECT_EQ(states(), rt::Value(".... .... x.x. "));  // released in this step only
+  frame();
+  EXPECT_EQ(states(), rt::Value(".... .... .... "));
+  mouse(SDL_MOUSEBUTTONDOWN, 300, 150, SDL_BUTTON_RIGHT);
+  frame();
+  mouse(SDL_MOUSEBUTTONUP, 300, 150, SDL_BUTTON_RIGHT);
+  frame();
+  EXPECT_EQ(states(), rt::Value(".... .... .x.. "));
+}
+
+TEST_F(LuaInPlay, PositionsOfNamedSpritesTheirGraphicsAndTheirPlaceOnTheScreen) {
+  run("makeLuaSprite('m', '', 10, 20) makeGraphic('m', 40, 60) scaleObject('m', 2, 3, false)"
+      "setScrollFactor('m', 0.5, 1)");
+  // The box keeps its 40 x 60; the drawn frame is twice and three times that.
+  EXPECT_EQ(run("return getMidpointX('m') .. ',' .. getMidpointY('m')"), rt::Value("30,50"));
+  EXPECT_EQ(run("return getGraphicMidpointX('m') .. ',' .. getGraphicMidpointY('m')"), rt::Value("50,110"));
+  // The screen position takes the game camera's scroll times the sprite's scroll factor.
+  vexel::VxG::camera->scroll->set(40, 30);
+  EXPECT_EQ(run("return getScreenPositionX('m') .. ',' .. getScreenPositionY('m')"), rt::Value("-10,-10"));
+  // Names that are no sprite, or nothing, give 0.
+  for (const char* name : {"game", "camHUD", "ghost", "m.ghost"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(run(std::string("return getGraphicMidpointX('") + name + "')"), rt::Value(0));
+    EXPECT_EQ(run(std::string("return getScreenPositionY('") + name + "')"), rt::Value(0));
+  }
+  // A character, and a dotted path to one.
+  auto mid = game->dad->getGraphicMidpoint();
+  EXPECT_EQ(run("return getGraphicMidpointX('dad')"), rt::Value::exactFloat(mid->x));
+  EXPECT_EQ(run("return getGraphicMidpointY('dadGroup.members[0]')"), rt::Value::exactFloat(mid->y));
+  mid.put();
+  auto at = game->radoruriv->getScreenPosition(nullptr, vexel::VxG::camera);
+  EXPECT_EQ(run("return getScreenPositionX('radoruriv')"), rt::Value::exactFloat(at->x));
+  at.put();
+}
+
+TEST_F(LuaInPlay, APrefixAnimationOnASpriteWithoutOneStartsAtOnceAndALaterOneWaits) {
+  run("makeAnimatedLuaSprite('a', 'characters/bf', 10, 20)");
+  auto sprite = rt::dynamicCast<veradid::ModchartSprite>(game->modchartSprites->get("a"));
+  ASSERT_TRUE(sprite);
+  EXPECT_FALSE(sprite->animation->_curAnim);
+  run("addOffset('a', 'first', 7, 9)");
+  EXPECT_EQ(run("return addAnimationByPrefix('a', 'first', 'idle')"), rt::Value(true));
+  ASSERT_TRUE(sprite->animation->_curAnim);
+  EXPECT_EQ(sprite->animation->get_name(), "first");
+  EXPECT_DOUBLE_EQ(sprite->animation->_curAnim->frameRate, 24);  // the defaults: 24 a second, looped
+  EXPECT_TRUE(sprite->animation->_curAnim->looped);
+  EXPECT_DOUBLE_EQ(sprite->offset->x, 7);  // started through the sprite's own play, offsets and all
+  EXPECT_EQ(run("return addAnimationByPrefix('a', 'second', 'sing left', 12, false)"), rt::Value(true));
+  EXPECT_EQ(sprite->animation->get_name(), "first");
+  ASSERT_TRUE(sprite->animation->getByName("second"));
+  EXPECT_FALSE(sprite->animation->getByName("second")->looped);
+  // A character has its animation already: a new one waits.
+  const rt::String playing = game->dad->getAnimationName();
+  EXPECT_EQ(run("return addAnimationByPrefix('dad', 'extra', 'idle')"), rt::Value(true));
+  EXPECT_EQ(game->dad->getAnimationName(), playing);
+  EXPECT_EQ(run("return addAnimationByPrefix('ghost', 'x', 'idle')"), rt::Value(false));
+}
+
+TEST_F(LuaInPlay, HitBoxesUpdateByTagTargetPropertyOrGroupIndexAndTheirFailures) {
+  run("luaDebugMode = true makeLuaSprite('box') makeGraphic('box', 40, 30) scaleObject('box', 2, 3, false)");
+  auto box = game->modchartSprites->get("box");
+  EXPECT_DOUBLE_EQ(box->get_width(), 40);
+  run("updateHitbox('box')");
+  EXPECT_DOUBLE_EQ(box->get_width(), 80);
+  EXPECT_DOUBLE_EQ(box->get_height(), 90);
+  // A property of the target instance by its exact name; no dotted paths.
+  game->dad->scale->set(2, 2);
+  run("updateHitbox('dad')");
+  EXPECT_DOUBLE_EQ(game->dad->get_width(), game->dad->frameWidth * 2);
+  run("updateHitbox('dadGroup.members')");
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"updateHitbox: Couldnt find object: dadGroup.members"});
+
+  // A group's member by index, and a list's element.
+  auto receptor = rt::dynamicCast<vexel::VxSprite>(game->playerStrums->members->get(1));
+  receptor->scale->set(0.5, 0.5);
+  run("updateHitboxFromGroup('playerStrums', 1)");
+  EXPECT_DOUBLE_EQ(receptor->get_width(), receptor->frameWidth * 0.5);
+  auto note = game->unspawnNotes->get(0);
+  note->scale->set(3, 3);
+  run("updateHitboxFromGroup('unspawnNotes', 0)");
+  EXPECT_DOUBLE_EQ(note->get_width(), note->frameWidth * 3);
+  // Nothing by that name, past the list, or an element without the method: the script's error.
+  for (const char* call : {"updateHitboxFromGroup('ghost', 0)", "updateHitboxFromGroup('playerStrums', 99)",
+                           "updateHitboxFromGroup('luaArray', 0)"}) {
+    SCOPED_TRACE(call);
+    const rt::Value result = run(std::string("local ok, e = pcall(function() ") + call + " end) return ok");
+    EXPECT_EQ(result, rt::Value(false));
+  }
+}
+
+TEST_F(LuaInPlay, BarColoursRecolourOnlyThePartsGivenAndReachTheScreen) {
+  struct Case { const char* call; uint32_t left, right; };
+  const Case cases[] = {
+      {"setHealthBarColors('', 'FF0000')", 0xFF112233, 0xFFFF0000},
+      {"setHealthBarColors('0x00FF00')", 0xFF00FF00, 0xFF445566},
+      {"setHealthBarColors('abc', '')", 0xFFFFFFFF, 0xFF445566},
+      {"setTimeBarColors('blue', 'lime')", 0xFF0000FF, 0xFF00FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const bool time = std::string(c.call).find("Time") != std::string::npos;
+    const auto& bar = time ? game->timeBar : game->healthBar;
+    bar->setColors(rt::Value(static_cast<int32_t>(0xFF112233)), rt::Value(static_cast<int32_t>(0xFF445566)));
+    run(c.call);
+    EXPECT_EQ(static_cast<uint32_t>(bar->leftBar->color) | 0xFF000000u, c.left);
+    EXPECT_EQ(static_cast<uint32_t>(bar->rightBar->color) | 0xFF000000u, c.right);
+  }
+  // On the screen: the health bar's two parts, each in the middle of its shown share.
+  game->camHUD->set_zoom(1);
+  game->healthBar->set_alpha(1);
+  run("setHealthBarColors('FF0000', '0000FF')");
+  show();
+  for (const auto& [part, colour] : {std::pair{game->healthBar->leftBar, vxtest::Rgba{255, 0, 0, 255}},
+                                     std::pair{game->healthBar->rightBar, vxtest::Rgba{0, 0, 255, 255}}}) {
+    ASSERT_TRUE(part->clipRect);
+    const double x = part->x + part->clipRect->x + part->clipRect->width / 2;
+    const double y = part->y + part->clipRect->y + part->clipRect->height / 2;
+    vxtest::expectNear(pixel(x, y), colour, 10, "a part of the health bar");
+  }
+}
+
+TEST_F(LuaInPlay, WhileTheGameOverScreenIsOpenScriptSpritesGoOnItBelowTheDeadCharacter) {
+  run("makeLuaSprite('red', '', 0, 0) makeGraphic('red', 1280, 720, 'FF0000') setScrollFactor('red', 0, 0)");
+  auto red = game->modchartSprites->get("red");
+  game->health = 0;
+  ASSERT_TRUE(game->doDeathCheck());
+  playFor(1000);  // the screen opens; the camera settles on the dead character
+  auto over = substates::GameOverSubstate::instance;
+  ASSERT_TRUE(over);  // the camera settles on the dead character
+  EXPECT_EQ(run("return addLuaSprite('red')"), rt::Value(true));
+  EXPECT_EQ(over->members->indexOf(red) + 1, over->members->indexOf(over->radoruriv));
+  EXPECT_EQ(game->members->indexOf(red), -1);
+  show();
+  const double midX = vexel::VxG::width / 2.0, midY = vexel::VxG::height / 2.0;
+  vxtest::expectNear(pixel(midX, midY + 20), {150, 150, 150, 255}, 8, "the dead character, in front");
+  vxtest::expectNear(pixel(120, 120), {255, 0, 0, 255}, 8, "the sprite behind it");
+
+  run("removeLuaSprite('red', false)");
+  EXPECT_EQ(over->members->indexOf(red), -1);
+  EXPECT_EQ(run("return luaSpriteExists('red')"), rt::Value(true));
+  run("addLuaSprite('red', true)");  // in front of everything on the screen
+  EXPECT_EQ(over->members->indexOf(red), over->members->length() - 1);
+  show();
+  vxtest::expectNear(pixel(midX, midY + 20), {255, 0, 0, 255}, 8, "the sprite, in front");
+  run("removeLuaSprite('red')");
+  EXPECT_EQ(over->members->indexOf(red), -1);
+  EXPECT_EQ(run("return luaSpriteExists('red')"), rt::Value(false));
+  EXPECT_FALSE(red->exists);
+}
