@@ -143,7 +143,8 @@ void ChartingState::doANoteThing(double cs, int32_t d, int32_t style) {
   bool deleted = false;
   auto receptor = rt::dynamicCast<vexel::VxObject>(strumLineNotes->members->get(d));
   if (receptor && receptor->overlaps(curRenderedNotes)) {
-    // Deleting rebuilds the group: the walk goes over the notes drawn before it.
+    // One note at most goes; deleting rebuilds (and destroys) the drawn notes, so the
+    // walk goes over a copy and ends there.
     std::vector<rt::Ref<Note>> drawn;
     curRenderedNotes->forEachAliveDo([&](const rt::Ref<vexel::VxBasic>& m) {
       if (auto note = rt::dynamicCast<Note>(m)) drawn.push_back(note);
@@ -151,8 +152,9 @@ void ChartingState::doANoteThing(double cs, int32_t d, int32_t style) {
     for (const auto& note : drawn) {
       if (note->overlapsPoint(vexel::math::VxPoint::weak(receptor->x + 1, strumLine->y + 1)) &&
           note->noteData == rt::imod(d, 4)) {
-        if (!deleted) deleteNote(note);
+        deleteNote(note);
         deleted = true;
+        break;
       }
     }
   }

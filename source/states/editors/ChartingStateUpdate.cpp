@@ -318,13 +318,14 @@ void ChartingState::pointerEditing() {
 
   if (!VxG::mouse->get_justPressed()) return;
   if (VxG::mouse->overlaps(curRenderedNotes)) {
-    // Each action rebuilds the group: the walk goes over the notes drawn before it.
-    std::vector<rt::Ref<Note>> drawn;
+    // Each action rebuilds the group (destroying the drawn notes): the notes under the
+    // pointer are found first, then acted on one by one.
+    std::vector<rt::Ref<Note>> hit;
     curRenderedNotes->forEachAliveDo([&](const rt::Ref<vexel::VxBasic>& m) {
-      if (auto note = rt::dynamicCast<Note>(m)) drawn.push_back(note);
+      auto note = rt::dynamicCast<Note>(m);
+      if (note && VxG::mouse->overlaps(note)) hit.push_back(note);
     });
-    for (const auto& note : drawn) {
-      if (!VxG::mouse->overlaps(note)) continue;
+    for (const auto& note : hit) {
       if (pressed(VxKey::CONTROL)) {
         selectNote(note);
       } else if (pressed(VxKey::ALT)) {
