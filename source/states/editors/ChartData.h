@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/Array.h"
+#include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
 namespace states::editors::chart {
@@ -25,7 +26,15 @@ struct Names {
 };
 const Names& names();
 
-inline rt::Value field(const rt::Value& record, const rt::String& name) { return rt::Reflect::field(record, name); }
+// Chart records are JSON records (read straight, as the frame loop reads every earlier
+// section's fields each frame); anything else goes through reflection.
+inline rt::Value field(const rt::Value& record, const rt::String& name) {
+  if (record.isObject() && record.objectKind() == rt::ObjectKind::Record) {
+    const rt::Value* v = static_cast<const rt::Record*>(record.asObject().get())->find(name);
+    return v ? *v : rt::Value();
+  }
+  return rt::Reflect::field(record, name);
+}
 inline bool flag(const rt::Value& record, const rt::String& name) { return field(record, name).toBool(); }
 // The list, when the value is one of the chart's lists; null otherwise.
 inline rt::Ref<rt::DynArray> list(const rt::Value& v) { return v.as<rt::DynArray>(); }

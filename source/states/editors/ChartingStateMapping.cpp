@@ -1,5 +1,6 @@
 // Song time against the grid: where sections start, how long they are, grid positions
 // and times, and the step counter following the music.
+#include <algorithm>
 #include <cmath>
 
 #include "source/backend/Conductor.h"
@@ -32,6 +33,12 @@ double remap(double value, double start1, double stop1, double start2, double st
   return vexel::math::VxMath::remapToRange(value, start1, stop1, start2, stop2);
 }
 
+// A section record's length in beats (4 when it names none).
+double beatsOf(const rt::Value& section) {
+  const rt::Value beats = chart::field(section, chart::names().sectionBeats);
+  return beats.isNull() ? 4 : beats.toFloat();
+}
+
 }  // namespace
 
 double ChartingState::zoom() const { return zoomList->get(curZoom); }
@@ -42,21 +49,21 @@ double ChartingState::sectionStartTime(int32_t add) {
   const auto& n = chart::names();
   double tempo = chart::field(_song, n.bpm).toFloat();
   double position = 0;
+  // Called several times a frame on charts of hundreds of sections: the list is read
+  // once and each section's fields straight from its record.
   const rt::Value notes = chart::field(_song, n.notes);
-  const int32_t count = chart::length(notes);
-  for (int32_t i = 0; i < curSec + add; ++i) {
-    if (i >= count) continue;  // past the end: nothing added, the tempo stays
+  const int32_t count = std::min(chart::length(notes), curSec + add);  // past the end adds nothing
+  for (int32_t i = 0; i < count; ++i) {
     const rt::Value section = chart::at(notes, i);
     if (chart::flag(section, n.changeBPM)) tempo = chart::field(section, n.bpm).toFloat();
-    position += 60000 / tempo * getSectionBeats(i);
+    position += 60000 / tempo * beatsOf(section);
   }
   return position;
 }
 
 double ChartingState::getSectionBeats(rt::Value section) {
   const int32_t s = section.isNull() ? curSec : section.toInt();
-  const rt::Value beats = chart::field(chart::at(chart::field(_song, chart::names().notes), s), chart::names().sectionBeats);
-  return beats.isNull() ? 4 : beats.toFloat();
+  return beatsOf(chart::at(chart::field(_song, chart::names().notes), s));
 }
 
 double ChartingState::getStrumTime(double yPos, bool doZoomCalc) {
