@@ -15,6 +15,12 @@
 #include <cstdlib>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "bench/BenchPlay.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/gale/AudioDevice.h"
@@ -45,6 +51,7 @@ const char* const kSong = "prelude";  // the audio stands in for this song's
 using benchplay::Clock;
 using benchplay::Figures;
 using benchplay::microsSince;
+using benchplay::threadCpuMicros;
 
 rt::Ref<rt::Record> bigChart() {
   const double sectionMs = 60000 / kBpm * 4, stepMs = sectionMs / 16;
@@ -87,12 +94,6 @@ void passTo(double ms) {
   if (ms <= kitMs) return;
   gale::AudioDevice::advanceForTesting(ms - kitMs);
   kitMs = ms;
-}
-
-double threadCpuMicros() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 template <typename F>
@@ -181,7 +182,9 @@ int main(int argc, char** argv) {
     vexel::VxG::sound->music->play();
     runFrame();
     for (;;) {
+      CALLGRIND_TOGGLE_COLLECT;
       runFrame();
+      CALLGRIND_TOGGLE_COLLECT;
       if (ChartingState::curSec != kSections - 1) break;
       step.samples.push_back(updateCpuUs + drawCpuUs);
     }

@@ -12,6 +12,7 @@
 
 #include "game/support/AcceptKey.h"
 #include "game/support/PlayStateTest.h"
+#include "game/support/Pointer.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
@@ -80,21 +81,7 @@ class ChartEditor : public PlayStateTest {
   }
   static void mouse(double worldX, double worldY, Uint32 type) {
     auto [x, y] = onScreen(worldX, worldY);
-    const double scale = vxtest::stage().stageHeight() / static_cast<double>(vexel::VxG::height);
-    SDL_Event e{};
-    e.type = type;
-    const auto wx = static_cast<int32_t>(std::floor(x * scale)), wy = static_cast<int32_t>(std::floor(y * scale));
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = wx;
-      e.motion.y = wy;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = wx;
-      e.button.y = wy;
-    }
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
+    gametest::mouseEvent(x, y, type);
   }
   static void click(double worldX, double worldY) {
     mouse(worldX, worldY, SDL_MOUSEMOTION);

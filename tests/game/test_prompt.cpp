@@ -6,6 +6,7 @@
 
 #include "game/support/GameTextTest.h"
 #include "game/support/PlayField.h"
+#include "game/support/Pointer.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
 #include "source/substates/Prompt.h"
@@ -32,24 +33,7 @@ class PromptTest : public gametest::GameTextTest {
     field.state->openSubState(prompt);
     field.show();
   }
-  // The mouse, in game coordinates, through window events.
-  static void mouse(double x, double y, Uint32 type) {
-    const double scale = vxtest::stage().stageHeight() / static_cast<double>(vexel::VxG::height);
-    SDL_Event e{};
-    e.type = type;
-    const int32_t wx = static_cast<int32_t>(std::floor(x * scale)), wy = static_cast<int32_t>(std::floor(y * scale));
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = wx;
-      e.motion.y = wy;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = wx;
-      e.button.y = wy;
-    }
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
-  }
+  static void mouse(double x, double y, Uint32 type) { gametest::mouseEvent(x, y, type); }
   static void click(gametest::PlayField& field, const rt::Ref<vexel::ui::VxButton>& button) {
     const double x = button->x + button->get_width() / 2, y = button->y + button->get_height() / 2;
     mouse(x, y, SDL_MOUSEMOTION);

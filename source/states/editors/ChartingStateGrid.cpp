@@ -158,31 +158,32 @@ void ChartingState::updateGrid() {
   }
 
   const rt::Ref<rt::DynArray> events = chart::list(chart::field(_song, n.events));
-  const double start = sectionStartTime();
-  const double end = sectionStartTime(1);
-  if (events) {
+  // The event entries of [start, end) in the chart's order.
+  auto eventsIn = [&events](double start, double end, const auto& each) {
+    if (!events) return;
     for (int32_t i = 0; i < events->length(); ++i) {
-      const rt::Value value = events->get(i);
-      Entry entry = chart::list(value);
+      Entry entry = chart::list(events->get(i));
       if (!entry) continue;
       const double t = entry->get(0).toFloat();
-      if (!(end > t && t >= start)) continue;
-      auto note = setupNoteData(entry, false);
-      curRenderedNotes->add(note);
-      rt::String label = note->eventLength > 1
-                             ? rt::String(rt::intToText(note->eventLength)) + " Events:\n" + note->eventName
-                             : "Event: " + note->eventName + " (" + rt::intToText(rt::floorInt(note->strumTime)) +
-                                   " ms)\nValue 1: " + note->eventVal1 + "\nValue 2: " + note->eventVal2;
-      auto text = rt::make<AttachedVxText>(0, 0, 400, label, 12);
-      text->setFormat(labelFont(), 12, static_cast<int32_t>(0xFFFFFFFFu), "right", VxTextBorderStyle::OUTLINE_FAST,
-                      static_cast<int32_t>(0xFF000000u));
-      text->xAdd = -410;
-      text->set_borderSize(1);
-      if (note->eventLength > 1) text->yAdd += 8;
-      curRenderedNoteType->add(text);
-      text->sprTracker = note;
+      if (end > t && t >= start) each(entry);
     }
-  }
+  };
+  eventsIn(sectionStartTime(), sectionStartTime(1), [&](const Entry& entry) {
+    auto note = setupNoteData(entry, false);
+    curRenderedNotes->add(note);
+    rt::String label = note->eventLength > 1
+                           ? rt::String(rt::intToText(note->eventLength)) + " Events:\n" + note->eventName
+                           : "Event: " + note->eventName + " (" + rt::intToText(rt::floorInt(note->strumTime)) +
+                                 " ms)\nValue 1: " + note->eventVal1 + "\nValue 2: " + note->eventVal2;
+    auto text = rt::make<AttachedVxText>(0, 0, 400, label, 12);
+    text->setFormat(labelFont(), 12, static_cast<int32_t>(0xFFFFFFFFu), "right", VxTextBorderStyle::OUTLINE_FAST,
+                    static_cast<int32_t>(0xFF000000u));
+    text->xAdd = -410;
+    text->set_borderSize(1);
+    if (note->eventLength > 1) text->yAdd += 8;
+    curRenderedNoteType->add(text);
+    text->sprTracker = note;
+  });
 
   if (curSec < chart::length(notes) - 1) {
     if (auto next = chart::list(chart::field(chart::at(notes, curSec + 1), n.sectionNotes))) {
@@ -198,20 +199,11 @@ void ChartingState::updateGrid() {
     }
   }
 
-  if (events) {
-    const double nextStart = sectionStartTime(1);
-    const double nextEnd = sectionStartTime(2);
-    for (int32_t i = 0; i < events->length(); ++i) {
-      const rt::Value value = events->get(i);
-      Entry entry = chart::list(value);
-      if (!entry) continue;
-      const double t = entry->get(0).toFloat();
-      if (!(nextEnd > t && t >= nextStart)) continue;
-      auto note = setupNoteData(entry, true);
-      note->set_alpha(0.6);
-      nextRenderedNotes->add(note);
-    }
-  }
+  eventsIn(sectionStartTime(1), sectionStartTime(2), [&](const Entry& entry) {
+    auto note = setupNoteData(entry, true);
+    note->set_alpha(0.6);
+    nextRenderedNotes->add(note);
+  });
 }
 
 rt::Ref<Note> ChartingState::setupNoteData(const Entry& entry, bool isNextSection) {
