@@ -21,6 +21,9 @@
 #include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxCamera.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/text/VxText.h"
 
 namespace {
@@ -324,6 +327,61 @@ TEST_F(ChartEditor, UndoChangesNothing) {
   gametest::step(17);
   editor->redo();
   EXPECT_EQ(rt::Json::stringify(editor->_song), before);
+}
+
+TEST_F(ChartEditor, WidgetChangesReachTheChartAndTheGrid) {
+  using namespace vexel::addons::ui;
+  open();
+  editor->curSelectedNote = sectionNotes(0)->getValue(0).as<rt::DynArray>();
+  auto stepper = rt::make<VxUINumericStepper>(0, 0, 1, 250, 0, 10000);
+  stepper->name = "note_susLength";
+  editor->getEvent(VxUINumericStepper::CHANGE_EVENT, rt::Value(stepper), rt::Value());
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 250);
+  EXPECT_EQ(editor->curRenderedSustains->length, 1);
+
+  stepper->name = "section_beats";
+  stepper->set_value(2);
+  editor->getEvent(VxUINumericStepper::CHANGE_EVENT, rt::Value(stepper), rt::Value());
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 320);
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(1), 1000);
+
+  auto box = rt::make<VxUICheckBox>(0, 0, rt::Value(), rt::Value(), "Must hit section");
+  box->set_checked(false);
+  editor->getEvent(VxUICheckBox::CLICK_EVENT, rt::Value(box), rt::Value());
+  EXPECT_FALSE(rt::Reflect::field(editor->_song->get("notes").as<rt::DynArray>()->get(0), "mustHitSection").toBool());
+
+  // The time field: a text that is no number puts the note at 0.
+  editor->strumTimeInputText = rt::make<VxUIInputText>();
+  for (const auto& [typed, time] : std::vector<std::pair<const char*, double>>{{"375", 375}, {"soon", 0}}) {
+    editor->strumTimeInputText->set_text(typed);
+    editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->strumTimeInputText), rt::Value());
+    EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(0).toFloat(), time) << typed;
+  }
+  // A skin field writes the chart's key.
+  editor->noteSkinInputText = rt::make<VxUIInputText>();
+  editor->noteSkinInputText->set_text("pixel");
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->noteSkinInputText), rt::Value());
+  EXPECT_EQ(editor->_song->get("arrowSkin").toText(), rt::String("pixel"));
+}
+
+TEST_F(ChartEditor, VortexArrowKeysSeekThroughTheMusicsTimeTween) {
+  ChartingState::vortex = true;
+  open();
+  setMusicTime(1550);
+  gametest::step(17);
+  gametest::pressKey(SDLK_DOWN);
+  tick(0.2);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1625, 1);
+
+  // The lane keys place a note at the strum line, and take it away again.
+  rt::Reflect::field(editor->_song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
+  editor->updateGrid();
+  gametest::pressKey(SDLK_6);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(chart::at(sectionNotes(0)->getValue(0), 1).toInt(), 5);
+  EXPECT_NEAR(chart::at(sectionNotes(0)->getValue(0), 0).toFloat(), 1625, 1);
+  gametest::pressKey(SDLK_6);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
 }
 
 TEST_F(ChartEditor, AChartThatCannotBeLoadedShowsWhichFileIsMissingForFiveSeconds) {
