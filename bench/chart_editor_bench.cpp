@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
       backend::Paths::currentTrackedSounds->set(tracked, toneOf(1, kAudioRate, 1, 392));
     backend::Paths::excludeAsset(tracked);
   }
-  PlayState::SONG = bigChart();
+  // Through the JSON reader, as a chart file reaches the editor (its keys interned).
+  PlayState::SONG = rt::Json::parse(rt::Json::stringify(bigChart())).as<rt::Record>();
 
   auto editor = rt::make<ChartingState>();
   game._nextState = vexel::NextState::fromState(editor);
