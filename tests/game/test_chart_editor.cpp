@@ -318,6 +318,23 @@ TEST_F(ChartEditor, AFirstLoadFillsTheInstrumentalWithSections) {
   EXPECT_EQ(song->get("notes").as<rt::DynArray>()->length(), 1 + 4);
 }
 
+TEST_F(ChartEditor, ASectionOfNoBeatsStillHasOneRowAndATempoOfZeroEndsTheFilling) {
+  open([](const rt::Ref<rt::Record>& song) {
+    song->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>()->set("sectionBeats", 0);
+  });
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 40);
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(1), 0);
+  for (int i = 0; i < 5; ++i) gametest::step(17);
+
+  auto song = chart("chart-test");
+  auto first = song->get("notes").as<rt::DynArray>()->get(0);
+  song->set("notes", rt::make<rt::DynArray>(std::initializer_list<rt::Value>{first}));
+  song->set("bpm", 0);
+  openOn(song);
+  EXPECT_EQ(song->get("notes").as<rt::DynArray>()->length(), 2);
+  gametest::step(17);
+}
+
 TEST_F(ChartEditor, UndoChangesNothing) {
   open();
   const rt::String before = rt::Json::stringify(editor->_song);
