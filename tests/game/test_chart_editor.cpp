@@ -20,6 +20,7 @@
 #include "source/backend/Difficulty.h"
 #include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
+#include "source/states/editors/EditorPlayState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -333,6 +334,26 @@ TEST_F(ChartEditor, ASectionOfNoBeatsStillHasOneRowAndATempoOfZeroEndsTheFilling
   openOn(song);
   EXPECT_EQ(song->get("notes").as<rt::DynArray>()->length(), 2);
   gametest::step(17);
+}
+
+TEST_F(ChartEditor, EscapeTestPlaysFromThePositionAndLeavingItPutsThePlaybackBack) {
+  open();
+  gametest::pressKey(SDLK_d);  // section 1: 2000 ms
+  ASSERT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  gametest::pressKey(SDLK_ESCAPE);
+  ASSERT_TRUE(editor->playtesting);
+  auto test = rt::dynamicCast<states::editors::EditorPlayState>(editor->subState);
+  ASSERT_TRUE(test);
+  // The notes from 2000 ms on: one a section in sections 1 to 3.
+  EXPECT_EQ(test->unspawnNotes->length(), 3);
+  EXPECT_FALSE(rt::Reflect::field(vexel::VxG::save->data, "autosave").isNull());
+  for (int i = 0; i < 10; ++i) gametest::step(17);
+  gametest::pressKey(SDLK_ESCAPE);
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  EXPECT_FALSE(editor->playtesting);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
 }
 
 TEST_F(ChartEditor, UndoChangesNothing) {
