@@ -356,6 +356,20 @@ TEST_F(ChartEditor, EscapeTestPlaysFromThePositionAndLeavingItPutsThePlaybackBac
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
 }
 
+TEST_F(ChartEditor, ClearingEmptiesEverySectionOrTheEventsAndKeepsTheSelection) {
+  open();
+  auto selected = sectionNotes(2)->getValue(0).as<rt::DynArray>();
+  editor->curSelectedNote = selected;
+  editor->clearSong();
+  for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(sectionNotes(s)->length(), 0) << s;
+  EXPECT_EQ(editor->curRenderedNotes->length, 1);  // the event
+  EXPECT_EQ(editor->curSelectedNote, selected);
+  editor->clearEvents();
+  EXPECT_EQ(editor->_song->get("events").as<rt::DynArray>()->length(), 0);
+  EXPECT_EQ(editor->curRenderedNotes->length, 0);
+  EXPECT_EQ(editor->_song->get("notes").as<rt::DynArray>()->length(), 4);
+}
+
 TEST_F(ChartEditor, UndoChangesNothing) {
   open();
   const rt::String before = rt::Json::stringify(editor->_song);
