@@ -17,6 +17,11 @@ const Names& names() {
   static const Names n;
   return n;
 }
+namespace {
+// Interned when the program loads, before any chart is read: the JSON reader then gives a
+// chart's keys as these very strings, and lookups by them compare pointers.
+[[maybe_unused]] const Names& internedAtLoad = names();
+}  // namespace
 }  // namespace chart
 
 using backend::Conductor;
