@@ -417,8 +417,12 @@ TEST_F(ChartEditor, WidgetChangesReachTheChartAndTheGrid) {
 }
 
 TEST_F(ChartEditor, VortexArrowKeysSeekThroughTheMusicsTimeTween) {
-  ChartingState::vortex = true;
+  // Vortex mode is the charting panel's choice, kept in the save data.
+  auto saved = vexel::VxG::save->data.as<rt::Record>();
+  saved->set("chart_vortex", true);
   open();
+  saved->remove("chart_vortex");
+  ASSERT_TRUE(ChartingState::vortex);
   setMusicTime(1550);
   gametest::step(17);
   gametest::pressKey(SDLK_DOWN);
