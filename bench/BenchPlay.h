@@ -2,6 +2,7 @@
 // What the play-state benchmarks share: timed samples, and the real game started in an
 // empty working folder (no mods; the save inside it) with the generated stand-ins beside
 // the program and its loading screen stopped.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,14 @@ namespace benchplay {
 using Clock = std::chrono::steady_clock;
 inline double microsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The main thread's own processor time, which leaves out the time other threads (the
+// rasteriser's, other processes') take the processor from it.
+inline double threadCpuMicros() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 struct Figures {

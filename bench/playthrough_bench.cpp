@@ -71,6 +71,7 @@ const char* const kSong = "prelude";  // the chart and audio stand in for this s
 using benchplay::Clock;
 using benchplay::Figures;
 using benchplay::microsSince;
+using benchplay::threadCpuMicros;
 
 // Every lane of both sides has a note every two steps; sections alternate the singer.
 rt::Value chartJson(int noteCount, double* lastNoteMs) {
@@ -106,12 +107,6 @@ void passTo(double ms) {
   const double delta = ms - kitMs;
   kitMs = ms;
   gale::AudioDevice::advanceForTesting(delta);
-}
-
-double threadCpuMicros() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 double musicPosition() {

@@ -765,6 +765,9 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     FacesInPass reload;
     for (Drawn& d : now) {
       const Glyph& g = glyphs_[d.glyph];
+      // Control characters (a tab) take their room but draw nothing, not the font's
+      // box for a missing glyph.
+      if (g.codePoint < 0x20) continue;
       const Resolved& f = formatOf(g);
       auto bm = static_cast<const GlyphCache::Rendered*>(d.coverage);
       Drawn placed = d;

@@ -136,11 +136,7 @@ void PlayState::generateSong(const rt::String&) {
     head->gfNote = gfNote;
     const rt::Value type = entry->get(3);
     head->set_noteType(type.toText());
-    if (!type.isString()) {
-      const auto& list = editors::ChartingState::noteTypeList;
-      const int32_t index = type.isNumber() ? rt::toInt(type.toFloat()) : -1;
-      head->set_noteType(index >= 0 && index < list->length() ? list->get(index) : rt::String());
-    }
+    if (!type.isString()) head->set_noteType(editors::ChartingState::noteTypeNamed(type));
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
 

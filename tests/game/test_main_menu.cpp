@@ -12,6 +12,7 @@
 #include "source/states/CreditsState.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/PlayState.h"
+#include "source/states/editors/ChartingState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
 
@@ -238,6 +239,22 @@ TEST_F(MainMenu, OptionsCreditsAndTheEditorsOpenTheirScreensAndBackReturnsToTheS
   ASSERT_TRUE(arrivedAt<states::editors::MasterEditorMenu>());
   press(SDLK_ESCAPE);
   ASSERT_TRUE(arrivedAt<MainMenuState>());
+}
+
+TEST_F(MainMenu, TheEditorsMenuOpensTheChartEditorWhoseBackspaceComesBack) {
+  PlayState::SONG = nullptr;
+  states::editors::ChartingState::curSec = 0;
+  openMenu();
+  press(SDLK_7);
+  ASSERT_TRUE(arrivedAt<states::editors::MasterEditorMenu>());
+  auto editor = confirmInto<states::editors::ChartingState>();
+  ASSERT_TRUE(editor);
+  // Without a chart the editor makes the default one, of one section.
+  EXPECT_EQ(editor->_song->get("song").toText(), rt::String("Test"));
+  EXPECT_EQ(PlayState::SONG, editor->_song);
+  press(SDLK_BACKSPACE);
+  ASSERT_TRUE(arrivedAt<states::editors::MasterEditorMenu>());
+  PlayState::SONG = nullptr;
 }
 
 TEST_F(MainMenu, BackReturnsToTheTitleScreen) {

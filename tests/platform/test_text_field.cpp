@@ -244,6 +244,15 @@ TEST(PrismTextField, AGlyphTooLargeForAnyFieldHasNoInk) {
   EXPECT_EQ(inked(found->renderedPixels()), 0);
 }
 
+TEST(PrismTextField, ControlCharactersDrawNothing) {
+  auto f = field("\t\t\x01", 30, 0x00FF00);
+  f->height = 50;
+  auto px = f->renderedPixels();
+  ASSERT_TRUE(px);
+  for (int32_t y = 0; y < px->get_height(); ++y)
+    for (int32_t x = 0; x < px->get_width(); ++x) ASSERT_EQ(px->getPixel32(x, y), 0) << x << "," << y;
+}
+
 TEST(PrismTextField, GlyphsOfOneFaceAreKeptApartBySizeAndStyle) {
   // Glyphs are kept per face once rendered: each size and style must still get its own.
   struct Style {

@@ -29,6 +29,7 @@ inline void pushButton(uint32_t type, uint8_t which, int32_t x, int32_t y) {
   SDL_Event e{};
   e.type = type;
   e.button.button = which;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.button.x = x;
   e.button.y = y;
   pushEvent(e);

@@ -1,0 +1,633 @@
+// The chart editor opened for real on a chart: its grid and notes drawn and read back as
+// pixels, time against the grid, pointer and key editing by SDL events, loading errors,
+// saving through a scripted dialog, and the waveform's rows.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/support/AcceptKey.h"
+#include "game/support/PlayStateTest.h"
+#include "game/support/MouseEvent.h"
+#include "platform/gale/AudioBuffer.h"
+#include "platform/prism/FileReference.h"
+#include "runtime/Json.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Difficulty.h"
+#include "source/states/editors/ChartData.h"
+#include "source/states/editors/ChartingState.h"
+#include "source/states/editors/EditorPlayState.h"
+#include "vexel/VxCamera.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/text/VxText.h"
+
+namespace {
+
+using gametest::PlayStateTest;
+using states::editors::ChartingState;
+namespace chart = states::editors::chart;
+
+class ChartEditor : public PlayStateTest {
+ protected:
+  rt::Ref<ChartingState> editor;
+
+  void SetUp() override {
+    PlayStateTest::SetUp();
+    ChartingState::curSec = 0;
+    ChartingState::lastSong = "";
+    ChartingState::vortex = false;
+    ChartingState::quantization = 16;
+    ChartingState::curQuant = 3;
+    backend::Difficulty::resetList();
+    PlayState::storyDifficulty = 0;
+  }
+  void TearDown() override {
+    prism::FileReference::setProviderForTesting(nullptr);
+    editor = nullptr;
+    PlayState::SONG = nullptr;
+    PlayStateTest::TearDown();
+  }
+
+  // The editor on the generated "chart-test" song (four 2000 ms sections at 120 bpm)
+  // after the test's changes to its chart.
+  void open(const std::function<void(const rt::Ref<rt::Record>&)>& change = nullptr) {
+    auto song = chart("chart-test");
+    if (change) change(song);
+    openOn(song);
+  }
+  void openOn(const rt::Ref<rt::Record>& song) {
+    PlayState::SONG = song;
+    editor = rt::make<ChartingState>();
+    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+    gametest::switchTo(editor);
+    gametest::step(17);
+  }
+  rt::Ref<rt::DynArray> sectionNotes(int32_t sec) const {
+    return rt::Reflect::field(editor->_song->get("notes").as<rt::DynArray>()->get(sec), "sectionNotes")
+        .as<rt::DynArray>();
+  }
+  static rt::Value parse(const char* json) { return rt::Json::parse(json); }
+
+  // World point to screen point through the editor's camera.
+  static std::pair<double, double> onScreen(double x, double y) {
+    const auto& camera = vexel::VxG::camera;
+    return {x - camera->scroll->x, y - camera->scroll->y};
+  }
+  static vxtest::Rgba worldPixel(double x, double y) {
+    auto [sx, sy] = onScreen(x, y);
+    return pixel(sx, sy);
+  }
+  static void mouse(double worldX, double worldY, Uint32 type) {
+    auto [x, y] = onScreen(worldX, worldY);
+    gametest::mouseEvent(type, x, y);
+  }
+  static void click(double worldX, double worldY) {
+    mouse(worldX, worldY, SDL_MOUSEMOTION);
+    gametest::step(17);
+    mouse(worldX, worldY, SDL_MOUSEBUTTONDOWN);
+    gametest::step(17);
+    mouse(worldX, worldY, SDL_MOUSEBUTTONUP);
+    gametest::step(17);
+  }
+  static void setMusicTime(double ms) {
+    vexel::VxG::sound->music->pause();
+    vexel::VxG::sound->music->set_time(ms);
+  }
+};
+
+uint32_t argb(const vxtest::Rgba& p) {
+  return 0xFF000000u | (static_cast<uint32_t>(p.r) << 16) | (static_cast<uint32_t>(p.g) << 8) | p.b;
+}
+
+TEST_F(ChartEditor, OpensOnThePlayStatesChartWithAGridOfNineColumns) {
+  open();
+  EXPECT_EQ(editor->_song, PlayState::SONG);
+  EXPECT_EQ(editor->currentSongName, rt::String("chart-test"));
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_width(), 360);
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 640);
+  // The notes of the shown section and the next one, and the one event at 1000 ms.
+  EXPECT_EQ(editor->curRenderedNotes->length, 2);
+  EXPECT_EQ(editor->nextRenderedNotes->length, 1);
+  EXPECT_GT(vexel::VxG::sound->music->get_length(), 7900);
+}
+
+TEST_F(ChartEditor, GridCellsAlternateAndTheNextSectionIsDarkened) {
+  open([](const rt::Ref<rt::Record>& song) {
+    for (const rt::Value& s : *song->get("notes").as<rt::DynArray>())
+      rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  show();
+  // Cells of the shown section at world (x, y) of their middles; columns past the
+  // events column and the player's half are away from the dividing lines.
+  EXPECT_EQ(argb(worldPixel(100, 20)), 0xFFE7E6E6u);
+  EXPECT_EQ(argb(worldPixel(140, 20)), 0xFFD9D5D5u);
+  EXPECT_EQ(argb(worldPixel(100, 60)), 0xFFD9D5D5u);
+  // At zoom 0.25 the next section (160 px below) shows under a 40 % black veil.
+  gametest::pressKey(SDLK_z);
+  gametest::pressKey(SDLK_z);
+  show();
+  const auto shown = worldPixel(100, 20), next = worldPixel(100, 180);
+  EXPECT_EQ(argb(shown), 0xFFE7E6E6u);
+  EXPECT_NEAR(next.r, 0xE7 * 0.6, 3);
+  EXPECT_NEAR(next.b, 0xE6 * 0.6, 3);
+}
+
+TEST_F(ChartEditor, SectionSizeFollowsTheZoomAndTheZoomTextReadsIt) {
+  open();
+  ASSERT_EQ(editor->curZoom, 2);
+  gametest::pressKey(SDLK_z);
+  gametest::pressKey(SDLK_z);
+  EXPECT_EQ(editor->curZoom, 0);
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_width(), 360);
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 160);
+  EXPECT_EQ(editor->zoomTxt->text, rt::String("Zoom: 4 / 1"));
+  gametest::pressKey(SDLK_x);
+  gametest::pressKey(SDLK_x);
+  gametest::pressKey(SDLK_x);
+  EXPECT_EQ(editor->zoomTxt->text, rt::String("Zoom: 1 / 2"));
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 1280);
+}
+
+TEST_F(ChartEditor, SustainBarsAreAGridCellAndAHalfForAStepAndAtLeastOneCell) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+    notes->clear();
+    notes->push(parse("[0, 1, 125]"));
+    notes->push(parse("[500, 2, 1]"));
+  });
+  ASSERT_EQ(editor->curRenderedSustains->length, 2);
+  std::vector<double> heights;
+  editor->curRenderedSustains->forEachAliveDo(
+      [&](const rt::Ref<vexel::VxBasic>& m) { heights.push_back(rt::dynamicCast<vexel::VxSprite>(m)->get_height()); });
+  EXPECT_DOUBLE_EQ(heights[0], 60);
+  EXPECT_DOUBLE_EQ(heights[1], 40);
+}
+
+TEST_F(ChartEditor, SectionsStartAfterTheSumOfTheEarlierOnesAndPlaybackAdvancesThem) {
+  open([](const rt::Ref<rt::Record>& song) {
+    for (const rt::Value& s : *song->get("notes").as<rt::DynArray>()) s.as<rt::Record>()->remove("sectionBeats");
+  });
+  ChartingState::curSec = 2;
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(), 4000);
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(1), 6000);
+  ChartingState::curSec = 0;
+  // The music moved to 4000 ms: the strum line passes two sections, one a frame.
+  setMusicTime(4000);
+  gametest::step(17);
+  gametest::step(17);
+  gametest::step(17);
+  EXPECT_EQ(ChartingState::curSec, 2);
+}
+
+TEST_F(ChartEditor, TempoChangesMoveTheSectionsAfterThem) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto s1 = song->get("notes").as<rt::DynArray>()->get(1).as<rt::Record>();
+    s1->set("changeBPM", true);
+    s1->set("bpm", 60);
+  });
+  ChartingState::curSec = 2;
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(), 2000 + 4000);
+  // Grid y and song time are one mapping and its inverse.
+  ChartingState::curSec = 0;
+  editor->updateGrid();
+  EXPECT_DOUBLE_EQ(editor->getYfromStrum(250), 80);
+  EXPECT_DOUBLE_EQ(editor->getStrumTime(80), 250);
+}
+
+TEST_F(ChartEditor, ArrowKeysSnapTheTimeToTheNextSixteenthEitherWay) {
+  open();
+  // Beat 3.1 at 120 bpm.
+  setMusicTime(1550);
+  gametest::step(17);
+  gametest::pressKey(SDLK_UP);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1375, 0.5);  // beat 2.75
+  setMusicTime(1550);
+  gametest::step(17);
+  gametest::pressKey(SDLK_DOWN);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1625, 0.5);  // beat 3.25
+  // Right and left step through the snaps, wrapping.
+  gametest::pressKey(SDLK_RIGHT);
+  EXPECT_EQ(ChartingState::quantization, 20);
+  ChartingState::curQuant = 0;
+  gametest::pressKey(SDLK_LEFT);
+  EXPECT_EQ(ChartingState::quantization, 192);
+}
+
+TEST_F(ChartEditor, ClickingAnEmptyCellAddsANoteThereAndClickingItDeletesIt) {
+  open([](const rt::Ref<rt::Record>& song) {
+    rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  // Lane 5 (column 6), two steps in.
+  click(250, 90);
+  auto notes = sectionNotes(0);
+  ASSERT_EQ(notes->length(), 1);
+  EXPECT_DOUBLE_EQ(notes->getValue(0).as<rt::DynArray>()->get(0).toFloat(), 250);
+  EXPECT_EQ(notes->getValue(0).as<rt::DynArray>()->get(1).toInt(), 5);
+  ASSERT_EQ(editor->curRenderedNotes->length, 1);
+  auto drawn = rt::dynamicCast<vexel::VxSprite>(editor->curRenderedNotes->members->get(0));
+  EXPECT_DOUBLE_EQ(drawn->x, 240);
+  EXPECT_DOUBLE_EQ(drawn->y, 80);
+  EXPECT_EQ(editor->curSelectedNote, notes->getValue(0).as<rt::DynArray>());
+  show();
+  EXPECT_NE(argb(worldPixel(260, 100)), 0xFFE7E6E6u);
+  EXPECT_NE(argb(worldPixel(260, 100)), 0xFFD9D5D5u);
+
+  click(250, 90);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
+  EXPECT_EQ(editor->curRenderedNotes->length, 0);
+}
+
+TEST_F(ChartEditor, OneClickDeletesEveryNoteUnderThePointer) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+    notes->clear();
+    notes->push(parse("[250, 5, 0]"));
+    notes->push(parse("[260, 5, 0]"));
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  ASSERT_EQ(editor->curRenderedNotes->length, 2);
+  click(250, 95);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
+}
+
+TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+    notes->clear();
+    notes->push(parse("[500, 2, 0]"));
+  });
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+  click(140, 170);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LCTRL);
+  gametest::step(17);
+  ASSERT_TRUE(editor->curSelectedNote);
+  EXPECT_EQ(sectionNotes(0)->length(), 1);
+  gametest::pressKey(SDLK_e);
+  gametest::pressKey(SDLK_e);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 250);
+  gametest::pressKey(SDLK_q);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 125);
+  EXPECT_EQ(editor->curRenderedSustains->length, 1);
+}
+
+TEST_F(ChartEditor, ClickingTheEventsColumnAddsAnEventAtThatTime) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("events", rt::make<rt::DynArray>()); });
+  click(20, 330);  // row 8: 1000 ms
+  auto events = editor->_song->get("events").as<rt::DynArray>();
+  ASSERT_EQ(events->length(), 1);
+  EXPECT_DOUBLE_EQ(events->getValue(0).as<rt::DynArray>()->get(0).toFloat(), 1000);
+  EXPECT_EQ(editor->curRenderedNotes->length, 2);  // with the section's note
+  EXPECT_EQ(editor->curRenderedNoteType->length, 1);  // the event's label
+}
+
+TEST_F(ChartEditor, SectionKeysMoveBetweenSectionsAndWrapBackwards) {
+  open();
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  gametest::pressKey(SDLK_a);
+  gametest::pressKey(SDLK_a);
+  EXPECT_EQ(ChartingState::curSec, 3);
+}
+
+TEST_F(ChartEditor, AChartWithoutSectionsOrInstrumentalGetsOne) {
+  auto song = chart("chart-test");
+  song->set("notes", rt::make<rt::DynArray>());
+  song->set("song", "No Such Song");
+  openOn(song);
+  EXPECT_EQ(song->get("notes").as<rt::DynArray>()->length(), 1);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  gametest::step(17);
+  gametest::pressKey(SDLK_a);
+  EXPECT_EQ(ChartingState::curSec, 0);
+}
+
+TEST_F(ChartEditor, AFirstLoadFillsTheInstrumentalWithSections) {
+  auto song = chart("chart-test");
+  auto first = song->get("notes").as<rt::DynArray>()->get(0);
+  song->set("notes", rt::make<rt::DynArray>(std::initializer_list<rt::Value>{first}));
+  openOn(song);
+  // 8 s of music at 120 bpm: one more section per started 2 s.
+  EXPECT_EQ(song->get("notes").as<rt::DynArray>()->length(), 1 + 4);
+}
+
+TEST_F(ChartEditor, ASectionOfNoBeatsStillHasOneRowAndATempoOfZeroEndsTheFilling) {
+  open([](const rt::Ref<rt::Record>& song) {
+    song->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>()->set("sectionBeats", 0);
+  });
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 40);
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(1), 0);
+  for (int i = 0; i < 5; ++i) gametest::step(17);
+
+  auto song = chart("chart-test");
+  auto first = song->get("notes").as<rt::DynArray>()->get(0);
+  song->set("notes", rt::make<rt::DynArray>(std::initializer_list<rt::Value>{first}));
+  song->set("bpm", 0);
+  openOn(song);
+  EXPECT_EQ(song->get("notes").as<rt::DynArray>()->length(), 2);
+  gametest::step(17);
+}
+
+TEST_F(ChartEditor, EscapeTestPlaysFromThePositionAndLeavingItPutsThePlaybackBack) {
+  open();
+  gametest::pressKey(SDLK_d);  // section 1: 2000 ms
+  ASSERT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  gametest::pressKey(SDLK_ESCAPE);
+  ASSERT_TRUE(editor->playtesting);
+  auto test = rt::dynamicCast<states::editors::EditorPlayState>(editor->subState);
+  ASSERT_TRUE(test);
+  // The notes from 2000 ms on: one a section in sections 1 to 3.
+  EXPECT_EQ(test->unspawnNotes->length(), 3);
+  EXPECT_FALSE(rt::Reflect::field(vexel::VxG::save->data, "autosave").isNull());
+  for (int i = 0; i < 10; ++i) gametest::step(17);
+  gametest::pressKey(SDLK_ESCAPE);
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  EXPECT_FALSE(editor->playtesting);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+}
+
+TEST_F(ChartEditor, ClearingEmptiesEverySectionOrTheEventsAndKeepsTheSelection) {
+  open();
+  auto selected = sectionNotes(2)->getValue(0).as<rt::DynArray>();
+  editor->curSelectedNote = selected;
+  editor->clearSong();
+  for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(sectionNotes(s)->length(), 0) << s;
+  EXPECT_EQ(editor->curRenderedNotes->length, 1);  // the event
+  EXPECT_EQ(editor->curSelectedNote, selected);
+  editor->clearEvents();
+  EXPECT_EQ(editor->_song->get("events").as<rt::DynArray>()->length(), 0);
+  EXPECT_EQ(editor->curRenderedNotes->length, 0);
+  EXPECT_EQ(editor->_song->get("notes").as<rt::DynArray>()->length(), 4);
+}
+
+TEST_F(ChartEditor, UndoChangesNothing) {
+  open();
+  const rt::String before = rt::Json::stringify(editor->_song);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+  gametest::pressKey(SDLK_z);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LCTRL);
+  gametest::step(17);
+  editor->redo();
+  EXPECT_EQ(rt::Json::stringify(editor->_song), before);
+}
+
+TEST_F(ChartEditor, WidgetChangesReachTheChartAndTheGrid) {
+  using namespace vexel::addons::ui;
+  open();
+  editor->curSelectedNote = sectionNotes(0)->getValue(0).as<rt::DynArray>();
+  auto stepper = rt::make<VxUINumericStepper>(0, 0, 1, 250, 0, 10000);
+  stepper->name = "note_susLength";
+  editor->getEvent(VxUINumericStepper::CHANGE_EVENT, rt::Value(stepper), rt::Value());
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 250);
+  EXPECT_EQ(editor->curRenderedSustains->length, 1);
+
+  stepper->name = "section_beats";
+  stepper->set_value(2);
+  editor->getEvent(VxUINumericStepper::CHANGE_EVENT, rt::Value(stepper), rt::Value());
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 320);
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(1), 1000);
+
+  auto box = rt::make<VxUICheckBox>(0, 0, rt::Value(), rt::Value(), "Must hit section");
+  box->set_checked(false);
+  editor->getEvent(VxUICheckBox::CLICK_EVENT, rt::Value(box), rt::Value());
+  EXPECT_FALSE(rt::Reflect::field(editor->_song->get("notes").as<rt::DynArray>()->get(0), "mustHitSection").toBool());
+
+  // The time field: a text that is no number puts the note at 0.
+  editor->strumTimeInputText = rt::make<VxUIInputText>();
+  for (const auto& [typed, time] : std::vector<std::pair<const char*, double>>{{"375", 375}, {"soon", 0}}) {
+    editor->strumTimeInputText->set_text(typed);
+    editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->strumTimeInputText), rt::Value());
+    EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(0).toFloat(), time) << typed;
+  }
+  // A skin field writes the chart's key.
+  editor->noteSkinInputText = rt::make<VxUIInputText>();
+  editor->noteSkinInputText->set_text("pixel");
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->noteSkinInputText), rt::Value());
+  EXPECT_EQ(editor->_song->get("arrowSkin").toText(), rt::String("pixel"));
+}
+
+TEST_F(ChartEditor, VortexArrowKeysSeekThroughTheMusicsTimeTween) {
+  // Vortex mode is the charting panel's choice, kept in the save data.
+  auto saved = vexel::VxG::save->data.as<rt::Record>();
+  saved->set("chart_vortex", true);
+  open();
+  saved->remove("chart_vortex");
+  ASSERT_TRUE(ChartingState::vortex);
+  setMusicTime(1550);
+  gametest::step(17);
+  gametest::pressKey(SDLK_DOWN);
+  tick(0.2);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1625, 1);
+
+  // The lane keys place a note at the strum line, and take it away again.
+  rt::Reflect::field(editor->_song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
+  editor->updateGrid();
+  gametest::pressKey(SDLK_6);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(chart::at(sectionNotes(0)->getValue(0), 1).toInt(), 5);
+  EXPECT_NEAR(chart::at(sectionNotes(0)->getValue(0), 0).toFloat(), 1625, 1);
+  gametest::pressKey(SDLK_6);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
+}
+
+TEST_F(ChartEditor, AChartThatCannotBeLoadedShowsWhichFileIsMissingForFiveSeconds) {
+  open();
+  backend::Difficulty::list = rt::make<rt::Array<rt::String>>(std::initializer_list<rt::String>{"Easy", "Normal", "Hard"});
+  PlayState::storyDifficulty = 2;
+  auto kept = PlayState::SONG;
+  editor->loadJson("My Song");
+  EXPECT_EQ(PlayState::SONG, kept);
+  ASSERT_TRUE(editor->missingText);
+  EXPECT_EQ(editor->missingText->text.indexOf("ERROR WHILE LOADING CHART:\n"), 0);
+  EXPECT_NE(editor->missingText->text.indexOf("my-song-hard.json"), -1);
+  // A second failure two seconds on replaces the text and restarts its time.
+  tick(2);
+  editor->showLoadError("[file_contents,assets/data/my-song/my-song-hard.json]");
+  tick(4);
+  ASSERT_TRUE(editor->missingText);
+  EXPECT_EQ(editor->missingText->text,
+            rt::String("ERROR WHILE LOADING CHART:\nMissing file: my-song/my-song-hard.json"));
+  tick(1.1);
+  EXPECT_FALSE(editor->missingText);
+  editor->showLoadError("bad things");
+  EXPECT_EQ(editor->missingText->text, rt::String("ERROR WHILE LOADING CHART:\nbad things"));
+}
+
+TEST_F(ChartEditor, CharacterFilesThatAreMissingClimbOutOrDoNotParseFallBackToTheDefault) {
+  open();
+  writeFile("mods/characters/broken.json", "{ not json");
+  struct Case {
+    const char* name;
+    bool failed;
+  } cases[] = {{"dad", false}, {"nobody", true}, {"broken", true}, {"../../../etc/passwd", true}};
+  for (const auto& c : cases) {
+    const rt::Value file = editor->loadCharacterFile(c.name);
+    EXPECT_EQ(editor->characterFailed, c.failed) << c.name;
+    EXPECT_TRUE(rt::Reflect::field(file, "animations").as<rt::ArrayBase>()) << c.name;
+  }
+}
+
+TEST_F(ChartEditor, SavingSortsTheEventsAndProposesTheSongPathName) {
+  open([](const rt::Ref<rt::Record>& song) {
+    song->set("song", "Dad's Song: Remix");
+    song->set("events", parse(R"([[3000, [["Hey!", "", ""]]], [1000, [["A", "1", ""]]], [2000, [["B", "", ""]]],
+                                  [1000, [["C", "", ""]]]])"));
+  });
+  std::vector<prism::FileDialogRequest> asked;
+  prism::FileReference::setProviderForTesting([&](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
+    asked.push_back(r);
+    return prism::FileDialogAnswer{prism::FileDialogAnswer::Outcome::Cancel, "", ""};
+  });
+  editor->saveLevel();
+  vxtest::runFrames(1);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].proposedName, "dads-song--remix.json");
+  std::vector<double> times;
+  std::vector<std::string> names;
+  for (const rt::Value& e : *editor->_song->get("events").as<rt::DynArray>()) {
+    times.push_back(chart::at(e, 0).toFloat());
+    names.push_back(chart::at(chart::at(chart::at(e, 1), 0), 0).toText().text());
+  }
+  EXPECT_EQ(times, (std::vector<double>{1000, 1000, 2000, 3000}));
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "B", "Hey!"}));
+  EXPECT_FALSE(editor->_file);  // the dialog's end lets it go
+
+  editor->saveEvents();
+  vxtest::runFrames(1);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].proposedName, "events.json");
+}
+
+TEST_F(ChartEditor, TheSavedFileHoldsTheChartUnderSongTabIndented) {
+  open();
+  const std::string path = (folder.path() / "saved-chart.json").string();
+  prism::FileReference::setProviderForTesting([&](const prism::FileDialogRequest&) -> std::optional<prism::FileDialogAnswer> {
+    return prism::FileDialogAnswer{prism::FileDialogAnswer::Outcome::Select, path, ""};
+  });
+  editor->saveLevel();
+  vxtest::runFrames(1);
+  const std::string text = folder.read("saved-chart.json");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.substr(0, 10), "{\n\t\"song\":");
+  const rt::Value back = rt::Json::parse(rt::String(text));
+  EXPECT_EQ(rt::Reflect::field(rt::Reflect::field(back, "song"), "song").toText(), rt::String("Chart Test"));
+  EXPECT_EQ(rt::Reflect::field(rt::Reflect::field(back, "song"), "notes").as<rt::ArrayBase>()->length(), 4);
+}
+
+TEST_F(ChartEditor, AutosaveStoresTheChartOnOneLine) {
+  open();
+  editor->autosaveSong();
+  const rt::String saved = rt::Reflect::field(vexel::VxG::save->data, "autosave").toText();
+  EXPECT_EQ(saved.indexOf("\n"), -1);
+  EXPECT_EQ(rt::Reflect::field(rt::Reflect::field(rt::Json::parse(saved), "song"), "bpm").toFloat(), 120);
+}
+
+// ---- waveform ----
+
+class Waveform : public ChartEditor {};
+
+TEST_F(Waveform, RowsHoldEachStretchsPeaksOfBothSignsPerChannel) {
+  open();
+  // Stereo at 1000 Hz: 1 ms is one frame. Left rises, right falls.
+  std::vector<float> samples;
+  for (int i = 0; i < 40; ++i) {
+    samples.push_back(static_cast<float>(i) / 64);
+    samples.push_back(-static_cast<float>(i) / 64);
+  }
+  auto sound = rt::make<prism::Sound>();
+  sound->buffer = gale::AudioBuffer::fromSamples(1000, 2, samples);
+  auto buffer = sound->get_sampleBuffer();
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->sampleRate, 1000);
+  EXPECT_EQ(buffer->channels, 2);
+  ASSERT_EQ(buffer->data->length(), 40 * 2 * 2);
+  // Frame 1 left: 1/64 × 32767 rounded = 512, little-endian.
+  EXPECT_EQ(buffer->data->data()[4], 0x00);
+  EXPECT_EQ(buffer->data->data()[5], 0x02);
+
+  auto rows = editor->waveformData(buffer, buffer->data, 0, 40, 1, nullptr, 4);
+  auto leftMax = rows->get(0)->get(1), rightMin = rows->get(1)->get(0), leftMin = rows->get(0)->get(0);
+  // A row ends at every 10th frame from frame 0, whose row adds to the list's first 0.
+  ASSERT_GE(leftMax->length(), 4);
+  EXPECT_DOUBLE_EQ(leftMax->get(0), 0);
+  EXPECT_DOUBLE_EQ(leftMax->get(1), 5120.0 / 65535);   // frame 10: 10/64 × 32767
+  EXPECT_DOUBLE_EQ(leftMax->get(2), 10240.0 / 65535);  // frame 20
+  EXPECT_DOUBLE_EQ(leftMin->get(1), 0);
+  // -5120 stored as 0xEC00 reads back as 60416 − 65535.
+  EXPECT_DOUBLE_EQ(rightMin->get(1), 5119.0 / 65535);
+}
+
+TEST_F(Waveform, SamplesAreSixteenBitsShiftedBySixtyFiveThousandFiveHundredThirtyFive) {
+  open();
+  auto buffer = rt::make<prism::SampleBuffer>();
+  buffer->sampleRate = 1000;
+  buffer->channels = 2;
+  // Frame 0: 0x7FFF, 0x8001; frame 1: 0xFFFF, 0xFFFF.
+  for (uint8_t b : {0xFF, 0x7F, 0x01, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}) buffer->data->data().push_back(b);
+  auto rows = editor->waveformData(buffer, buffer->data, 0, 2, 1, nullptr, 2);
+  auto at = [&](int channel, int kind) { return rows->get(channel)->get(kind); };
+  ASSERT_GE(at(0, 1)->length(), 2);
+  EXPECT_DOUBLE_EQ(at(0, 1)->get(0), 32767.0 / 65535);
+  EXPECT_DOUBLE_EQ(at(1, 0)->get(0), 32766.0 / 65535);
+  for (int channel = 0; channel < 2; ++channel)
+    for (int kind = 0; kind < 2; ++kind) EXPECT_DOUBLE_EQ(at(channel, kind)->get(1), 0) << channel << kind;
+  // Multiply scales every value; a mono track gives channel 1 channel 0's peaks.
+  buffer->channels = 1;
+  rows = editor->waveformData(buffer, buffer->data, 0, 2, 2, nullptr, 2);
+  EXPECT_DOUBLE_EQ(at(0, 1)->get(0), 2 * 32767.0 / 65535);
+  EXPECT_DOUBLE_EQ(at(1, 1)->get(0), 2 * 32767.0 / 65535);
+  // No buffer: the four lists hold one 0 each.
+  rows = editor->waveformData(nullptr, nullptr, 0, 2);
+  EXPECT_EQ(at(1, 0)->length(), 1);
+}
+
+TEST_F(Waveform, ASectionOfTwoSecondsOnSixHundredFortyRowsTakes137FramesARow) {
+  open();
+  auto buffer = rt::make<prism::SampleBuffer>();
+  buffer->sampleRate = 44100;
+  buffer->channels = 1;
+  auto& bytes = buffer->data->data();
+  bytes.assign(88200 * 2, 0);
+  bytes[137 * 2 + 1] = 0x10;  // the last frame of row 1
+  bytes[275 * 2 + 1] = 0x20;  // the first frame of row 3
+  auto rows = editor->waveformData(buffer, buffer->data, 0, 2000, 1, nullptr, 640);
+  auto leftMax = rows->get(0)->get(1);
+  // At most 641 rows: the walk ends once a row past the 640th has closed.
+  EXPECT_EQ(leftMax->length(), 641);
+  EXPECT_DOUBLE_EQ(leftMax->get(1), 0x1000 / 65535.0);
+  EXPECT_DOUBLE_EQ(leftMax->get(2), 0);
+  EXPECT_DOUBLE_EQ(leftMax->get(3), 0x2000 / 65535.0);
+}
+
+TEST_F(Waveform, TheInstrumentalsLoudBeatsShowAsBlueRowsAndItsSilentOnesDoNot) {
+  vexel::VxG::save->data.as<rt::Record>()->set("chart_waveformInst", true);
+  open();
+  show();
+  vexel::VxG::save->data.as<rt::Record>()->set("chart_waveformInst", false);
+  // Beat 0 (rows 0 to 159) is loud, beat 1 (160 to 319) silent; the bar is centred on
+  // the middle of the eight lanes (world x 40 + 160).
+  int loud = 0, silent = 0;
+  for (int y = 20; y < 140; y += 10) {
+    const auto p = worldPixel(200, y);
+    loud += p.b > 200 && p.r < 80 && p.g < 80;
+  }
+  for (int y = 180; y < 300; y += 10) {
+    const auto p = worldPixel(200, y);
+    silent += p.b > 200 && p.r < 80 && p.g < 80;
+  }
+  EXPECT_GE(loud, 10);
+  EXPECT_EQ(silent, 0);
+}
+
+}  // namespace
