@@ -6,13 +6,16 @@
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
+#include "vexel/addons/ui/VxUIBar.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUILine.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/addons/ui/VxUIRadioGroup.h"
 #include "vexel/addons/ui/VxUIRegion.h"
 #include "vexel/addons/ui/VxUISprite.h"
+#include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
@@ -155,6 +158,10 @@ void VxUI::bind(rt::ClassBuilder<VxUI>& c) {
   c.method("_loadFontDef", &VxUI::_loadFontDef, {"data"});
   c.method("_loadInputText", &VxUI::_loadInputText, {"data"});
   c.method("_loadNumericStepper", &VxUI::_loadNumericStepper, {"data", {"setCallback", true}});
+  c.method("_loadDropDownMenu", &VxUI::_loadDropDownMenu, {"data"});
+  c.method("_loadTabMenu", &VxUI::_loadTabMenu, {"data"});
+  c.method("_loadRadioGroup", &VxUI::_loadRadioGroup, {"data"});
+  c.method("_loadBar", &VxUI::_loadBar, {"data"});
   c.method("_loadSprite", &VxUI::_loadSprite, {"data"});
   c.method("_load9SliceSprite", &VxUI::_load9SliceSprite, {"data", {"load_code", ""}});
   c.method("load9SliceSprite_scaleSub", &VxUI::load9SliceSprite_scaleSub,

@@ -11,7 +11,7 @@
 // points or references to other widgets, and a second pass once every widget exists.
 // The loader's parts live in VxUILoad.cpp (pipeline), VxUIConditions.cpp (tests, modes,
 // failure checks), VxUIGeometry.cpp (values, sizes, placement), VxUIGraphics.cpp,
-// VxUIWidgets.cpp and VxUITooltips.cpp (the element loaders).
+// VxUIWidgets.cpp, VxUIMenus.cpp and VxUITooltips.cpp (the element loaders).
 #include <vector>
 
 #include "runtime/Array.h"
@@ -48,6 +48,9 @@ class VxUICheckBox;
 class VxUIInputText;
 class VxUINumericStepper;
 class VxUIDropDownMenu;
+class VxUITabMenu;
+class VxUIRadioGroup;
+class VxUIBar;
 
 class VxUI : public VxTypedUIGroup, public interfaces::IEventGetter {
   RT_CLASS(VxUI, VxTypedUIGroup, "vexel.addons.ui.VxUI")
@@ -217,6 +220,12 @@ class VxUI : public VxTypedUIGroup, public interfaces::IEventGetter {
   rt::Ref<VxUIInputText> _loadInputText(XmlRef data);
   rt::Ref<VxUINumericStepper> _loadNumericStepper(XmlRef data, bool setParams = true);
 
+  // ---- menu and bar element loaders (VxUIMenus.cpp) ----
+  rt::Ref<VxUIDropDownMenu> _loadDropDownMenu(XmlRef data);
+  rt::Ref<VxUITabMenu> _loadTabMenu(XmlRef data);
+  rt::Ref<VxUIRadioGroup> _loadRadioGroup(XmlRef data);
+  rt::Ref<VxUIBar> _loadBar(XmlRef data);
+
   // ---- graphic element loaders (VxUIGraphics.cpp) ----
   rt::Ref<VxUISprite> _loadSprite(XmlRef data);
   // Null when the width or height comes out as 0.
@@ -294,8 +303,10 @@ class VxUI : public VxTypedUIGroup, public interfaces::IEventGetter {
   void gatherDeclarations(const XmlRef& data);
   // The raw image id of an attribute; a missing image is logged, never thrown.
   rt::String rawSource(const XmlRef& data, const rt::String& attribute);
-  // A plain or nine-slice sprite from a "box", "check" or "dot" child.
-  WidgetRef loadPartSprite(const XmlRef& child);
+  // A check box's or radio group's box or mark: the image path of a source when there is
+  // one, else a plain or nine-slice sprite from the named child ("box", "check" or
+  // "dot"), else none.
+  rt::Value loadPartGraphic(const XmlRef& data, const rt::String& source, const char* childName);
 };
 
 }  // namespace vexel::addons::ui

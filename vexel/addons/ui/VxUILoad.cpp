@@ -7,12 +7,15 @@
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
+#include "vexel/addons/ui/VxUIBar.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUILine.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/addons/ui/VxUIRadioGroup.h"
 #include "vexel/addons/ui/VxUIRegion.h"
+#include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
 #include "vexel/system/debug/log/LogStyle.h"
@@ -196,12 +199,17 @@ VxUI::WidgetRef VxUI::_loadThing(String type, XmlRef data) {
   if (type == "line") return _loadLine(info);
   if (type == "box") return _loadBox(info);
   if (type == "sprite") return _loadSprite(info);
+  if (type == "bar") return _loadBar(info);
   if (type == "text") return _loadText(info);
   if (type == "input_text") return _loadInputText(info);
   if (type == "num_stepper" || type == "numeric_stepper" || type == "numstepper") return _loadNumericStepper(info);
   if (type == "button") return _loadButton(info, true, false);
   if (type == "button_toggle") return _loadButton(info, true, true);
+  if (type == "tab_menu") return _loadTabMenu(info);
+  if (type == "dropdown" || type == "dropdown_menu" || type == "pulldown" || type == "pulldown_menu")
+    return _loadDropDownMenu(info);
   if (type == "checkbox") return _loadCheckBox(info);
+  if (type == "radio_group") return _loadRadioGroup(info);
   if (type == "layout" || type == "ui") return _loadLayout(info);
   if (type == "failure") {
     U::unparentXML(info);

@@ -20,6 +20,7 @@ RT_REGISTER(CheckStyle)
 void CheckStyle::bind(rt::ClassBuilder<CheckStyle>& c) {
   c.field("checkColor", &CheckStyle::checkColor);
   c.method("applyToCheck", &CheckStyle::applyToCheck, {"c"});
+  c.staticMethod("ofLabel", &CheckStyle::ofLabel, {"label"});
   c.constructor<rt::Value, FontDef::Ref, String, rt::Value, BorderDef::Ref>(
       {{"CheckColor", rt::Value()}, {"Font", rt::Value()}, {"Align", rt::Value()}, {"Color", rt::Value()},
        {"Border", rt::Value()}});
@@ -28,6 +29,14 @@ void CheckStyle::bind(rt::ClassBuilder<CheckStyle>& c) {
 void CheckStyle::construct(rt::Value check, FontDef::Ref font, String align, rt::Value colour, BorderDef::Ref border) {
   checkColor = std::move(check);
   ButtonLabelStyle::construct(std::move(font), align, std::move(colour), std::move(border));
+}
+
+CheckStyle::Ref CheckStyle::ofLabel(text::VxText::Ref label) {
+  if (!label) rt::throwNullObject();
+  return rt::make<CheckStyle>(0xFFFFFF, FontDef::copyFromVxText(label),
+                              text::VxTextAlign::fromPrism(label->_defaultFormat->align), rt::Value(label->color),
+                              rt::make<BorderDef>(label->borderStyle, label->borderColor, label->borderSize,
+                                                  label->borderQuality));
 }
 
 void CheckStyle::applyToCheck(VxUICheckBox::Ref checkBox) {
@@ -282,12 +291,7 @@ void VxUIRadioGroup::updateActives() {
 
 CheckStyle::Ref VxUIRadioGroup::makeActiveStyle() {
   if (get_numRadios() == 0) return nullptr;
-  const text::VxText::Ref& label = _list_radios->get(0)->button->label;
-  if (!label) rt::throwNullObject();
-  return rt::make<CheckStyle>(0xFFFFFF, FontDef::copyFromVxText(label),
-                              text::VxTextAlign::fromPrism(label->_defaultFormat->align), rt::Value(label->color),
-                              rt::make<BorderDef>(label->borderStyle, label->borderColor, label->borderSize,
-                                                  label->borderQuality));
+  return CheckStyle::ofLabel(_list_radios->get(0)->button->label);
 }
 
 CheckStyle::Ref VxUIRadioGroup::set_activeStyle(CheckStyle::Ref style) {

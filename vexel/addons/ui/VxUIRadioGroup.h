@@ -23,6 +23,8 @@ class CheckStyle : public ButtonLabelStyle {
   void construct(rt::Value checkColor = rt::Value(), FontDef::Ref font = nullptr, rt::String align = nullptr,
                  rt::Value color = rt::Value(), BorderDef::Ref border = nullptr);
   void applyToCheck(VxUICheckBox::Ref checkBox);
+  // The look a label shows now (font, alignment, colour, border) with a white check.
+  static Ref ofLabel(text::VxText::Ref label);
 };
 
 class VxUIRadioGroup : public VxTypedUIGroup, public interfaces::IVxUIClickable, public interfaces::IHasParams {

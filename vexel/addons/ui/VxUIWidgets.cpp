@@ -164,9 +164,12 @@ FontDef::Ref VxUI::_loadFontDef(XmlRef data) {
   return def;
 }
 
-VxUI::WidgetRef VxUI::loadPartSprite(const XmlRef& child) {
-  if (!U::xml_str(child, "slice9").empty()) return _load9SliceSprite(child);
-  return _loadSprite(child);
+rt::Value VxUI::loadPartGraphic(const XmlRef& data, const String& source, const char* childName) {
+  if (!source.empty()) return rt::Value(U::gfx(source));
+  XmlRef child = data->firstElementNamed(childName);
+  if (!child) return rt::Value();
+  if (!U::xml_str(child, "slice9").empty()) return rt::Value(_load9SliceSprite(child));
+  return rt::Value(_loadSprite(child));
 }
 
 // ---- texts and check boxes ----
@@ -199,13 +202,8 @@ rt::Ref<VxUICheckBox> VxUI::_loadCheckBox(XmlRef data) {
   const int32_t labelWidth = truncated(_loadWidth(data, 100, "label_width"));
   const String checkSource = U::xml_str(data, "check_src", true), boxSource = U::xml_str(data, "box_src", true);
   ParamList params = data->firstElementNamed("param") ? getParams(data) : nullptr;
-  auto part = [&](const String& source, const char* childName) {
-    if (!source.empty()) return rt::Value(U::gfx(source));
-    if (XmlRef child = data->firstElementNamed(childName)) return rt::Value(loadPartSprite(child));
-    return rt::Value();
-  };
-  const rt::Value box = part(boxSource, "box");
-  const rt::Value mark = part(checkSource, "check");
+  const rt::Value box = loadPartGraphic(data, boxSource, "box");
+  const rt::Value mark = loadPartGraphic(data, checkSource, "check");
   auto checkBox = rt::make<VxUICheckBox>(0, 0, box, mark, label, labelWidth, params);
   formatButtonText(data, checkBox);
   checkBox->set_textX(truncated(_loadWidth(data, 0, "text_x")));
