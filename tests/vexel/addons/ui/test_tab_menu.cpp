@@ -131,7 +131,9 @@ TEST_F(TabMenu, AnUnknownNameOrAnIndexOutOfRangeClearsTheSelection) {
     ASSERT_TRUE(b->visible);
     if (i == 0) m->set_selected_tab(-1);
     if (i == 1) m->set_selected_tab(m->get_numTabs());
-    if (i == 2) EXPECT_EQ(m->set_selected_tab_id("zz").text(), "");
+    if (i == 2) {
+      EXPECT_EQ(m->set_selected_tab_id("zz").text(), "");
+    }
     EXPECT_EQ(m->get_selected_tab(), -1) << i;
     EXPECT_EQ(m->get_selected_tab_id().text(), "") << i;
     for (const auto& p : {a, b}) {
@@ -196,7 +198,9 @@ TEST_F(TabMenu, ATabRenamedLaterStillReportsItsFirstName) {
   click(120, 110);
   ASSERT_EQ(state->count("tab_menu_click"), 1);
   for (const auto& h : state->heard)
-    if (h.name == "tab_menu_click") EXPECT_EQ(h.data.toText().text(), "a");
+    if (h.name == "tab_menu_click") {
+      EXPECT_EQ(h.data.toText().text(), "a");
+    }
   // No tab answers to that name now: nothing is selected.
   EXPECT_EQ(m->get_selected_tab_id().text(), "");
   EXPECT_FALSE(rt::dynamicCast<VxUIButton>(m->_tabs->get(0))->toggled);
