@@ -84,12 +84,13 @@ TEST_F(ReflectionCallbacks, ClassesByDottedName) {
   EXPECT_EQ(run("return createInstance('dialog', 'prism.net.FileReference')"), rt::Value(false));
   EXPECT_EQ(run("return getPropertyFromClass('prism.net.FileReference', 'SELECT') == nil"), rt::Value(true));
   // Nor the classes holding the scripts' own time and memory limits: a script cannot lift them.
-  const double budget = JambleLua::timeBudget, limit = JambleLua::memoryLimit, hxBudget = scriptkit::ScriptKit::timeBudget;
+  const double budget = veradid::JambleLua::timeBudget, limit = veradid::JambleLua::memoryLimit;
+  const double hxBudget = scriptkit::ScriptKit::timeBudget;
   run("setPropertyFromClass('veradid.JambleLua', 'timeBudget', 1e9)");
   run("setPropertyFromClass('veradid.JambleLua', 'memoryLimit', 1e12)");
   run("setPropertyFromClass('scriptkit.ScriptKit', 'timeBudget', 1e9)");
-  EXPECT_EQ(JambleLua::timeBudget, budget);
-  EXPECT_EQ(JambleLua::memoryLimit, limit);
+  EXPECT_EQ(veradid::JambleLua::timeBudget, budget);
+  EXPECT_EQ(veradid::JambleLua::memoryLimit, limit);
   EXPECT_EQ(scriptkit::ScriptKit::timeBudget, hxBudget);
 }
 
