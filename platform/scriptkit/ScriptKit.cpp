@@ -100,7 +100,8 @@ void ScriptKit::bind(rt::ClassBuilder<ScriptKit>& c) {
   c.method("setSpecialObject", &ScriptKit::setSpecialObject, {"object", {"includeFunctions", false}, {"exclusions", nullptr}});
   c.staticProperty("globalVariables", &ScriptKit::globalVariables);
   c.staticProperty("global", &ScriptKit::global);
-  c.staticField("timeBudget", &ScriptKit::timeBudget);
+  // Read-only by name: a script must not lift its own limit.
+  c.staticProperty("timeBudget", +[] { return ScriptKit::timeBudget; });
   c.constructor<String, bool, bool>({{"text", ""}, {"preset", true}, {"execute", true}});
 }
 
@@ -128,15 +129,12 @@ rt::Ref<rt::Array<rt::Ref<ScriptKit>>> ScriptKit::global() {
 const std::vector<String>& ScriptKit::notAllowedClasses() {
   // Program entry and crash handler (writes reports, ends the process); save slots
   // (write wherever their folder argument points); file dialogs (write any file the
-  // player can be talked into choosing); the script hosts, whose settings are the scripts'
-  // own time and memory limits.
+  // player can be talked into choosing).
   static const std::vector<String> names = {
       String("Main"),
       String("vexel.util.VxSave"),
       String("vexel.util._VxSave.VxSharedObject"),
       String("prism.net.FileReference"),
-      String("scriptkit.ScriptKit"),
-      String("veradid.JambleLua"),
   };
   return names;
 }

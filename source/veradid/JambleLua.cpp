@@ -50,8 +50,9 @@ void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
                  {"text", {"ignoreCheck", false}, {"deprecated", false}, {"color", static_cast<int32_t>(0xFFFFFFFF)}});
   c.staticField("customFunctions", &JambleLua::customFunctions);
   c.staticField("lastCalledScript", &JambleLua::lastCalledScript);
-  c.staticField("timeBudget", &JambleLua::timeBudget);
-  c.staticField("memoryLimit", &JambleLua::memoryLimit);
+  // Read-only by name: a script must not lift its own limits.
+  c.staticProperty("timeBudget", +[] { return JambleLua::timeBudget; });
+  c.staticProperty("memoryLimit", +[] { return JambleLua::memoryLimit; });
   c.constructor<rt::String>({"scriptName"});
 }
 

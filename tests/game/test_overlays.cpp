@@ -144,6 +144,9 @@ TEST_F(Overlay, TheGameOverScreenDrawsAloneAndRetriesOnce) {
   auto lua = script("starts = 0\nconfirms = ''\nfunction onGameOverStart() starts = starts + 1 end\n"
                     "function onGameOverConfirm(retry) confirms = confirms .. tostring(retry) end");
   vexel::VxG::camera->set_zoom(1);
+  // The camera's own background is what shows where nothing is drawn (a test before may
+  // have left another colour on it).
+  vexel::VxG::camera->bgColor = static_cast<int32_t>(0xFF000000);
   play->health = 0;
   ASSERT_TRUE(play->doDeathCheck());
   show();
@@ -197,9 +200,12 @@ TEST_F(Overlay, DyingInPlayShowsTheDeadCharacterInTheMiddleAndItsRetryFadesIntoT
   ASSERT_TRUE(runUntil([] { return GameOverSubstate::instance != nullptr; }, 60000));
   auto over = GameOverSubstate::instance;
   const double zoom = vexel::VxG::camera->zoom;
-  // Where the view shows a point of the 100 x 120 death frame; the camera settles on its middle.
+  // Where the view shows a point of the 100 x 120 death figure, which the test pack draws
+  // 2.5 times larger; the camera settles on its middle.
+  constexpr double kFigureScale = 2.5;
+  const double k = zoom * kFigureScale;
   const auto onScreen = [&](double fx, double fy) {
-    return pixel(vexel::VxG::width / 2.0 + (fx - 50) * zoom, vexel::VxG::height / 2.0 + (fy - 60) * zoom);
+    return pixel(vexel::VxG::width / 2.0 + (fx - 50) * k, vexel::VxG::height / 2.0 + (fy - 60) * k);
   };
   const vxtest::Rgba grey{150, 150, 150, 255}, white{255, 255, 255, 255};
   playFor(1000);  // the death animation and the camera's glide
@@ -210,9 +216,8 @@ TEST_F(Overlay, DyingInPlayShowsTheDeadCharacterInTheMiddleAndItsRetryFadesIntoT
   vxtest::expectNear(onScreen(50, 54), white, 8, "the loop's mark");
   // The body's box, its edges left out, is grey but for the loop's mark.
   const double midX = vexel::VxG::width / 2.0, midY = vexel::VxG::height / 2.0;
-  const int32_t unlike =
-      gametest::pixelsUnlike(midX - 18 * zoom, midY - 12 * zoom, midX + 18 * zoom, midY + 44 * zoom, grey, 24);
-  EXPECT_LT(unlike, 100) << "of about 1900";
+  const int32_t unlike = gametest::pixelsUnlike(midX - 18 * k, midY - 12 * k, midX + 18 * k, midY + 44 * k, grey, 24);
+  EXPECT_LT(unlike, 100 * kFigureScale * kFigureScale) << "of about " << 2016 * kFigureScale * kFigureScale;
 
   // Retry: the confirm frames, then the fade to black, then the song from its start.
   gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);

@@ -83,7 +83,7 @@ TEST_F(ReflectionCallbacks, ClassesByDottedName) {
   EXPECT_EQ(run("return createInstance('slot', 'vexel.util.VxSave')"), rt::Value(false));
   EXPECT_EQ(run("return createInstance('dialog', 'prism.net.FileReference')"), rt::Value(false));
   EXPECT_EQ(run("return getPropertyFromClass('prism.net.FileReference', 'SELECT') == nil"), rt::Value(true));
-  // Nor the classes holding the scripts' own time and memory limits: a script cannot lift them.
+  // The scripts' own time and memory limits are read-only by name: a script cannot lift them.
   const double budget = veradid::JambleLua::timeBudget, limit = veradid::JambleLua::memoryLimit;
   const double hxBudget = scriptkit::ScriptKit::timeBudget;
   run("setPropertyFromClass('veradid.JambleLua', 'timeBudget', 1e9)");
@@ -92,6 +92,7 @@ TEST_F(ReflectionCallbacks, ClassesByDottedName) {
   EXPECT_EQ(veradid::JambleLua::timeBudget, budget);
   EXPECT_EQ(veradid::JambleLua::memoryLimit, limit);
   EXPECT_EQ(scriptkit::ScriptKit::timeBudget, hxBudget);
+  EXPECT_EQ(run("return getPropertyFromClass('veradid.JambleLua', 'timeBudget')"), rt::Value(budget));
 }
 
 TEST_F(ReflectionCallbacks, GroupsAndArrays) {
