@@ -92,11 +92,13 @@ class DisplayObject : public EventDispatcher {
   BlendMode blendMode = BlendMode::NORMAL;
   // Display filters (an array of filter objects) or null.
   rt::Value filters;
-  // While set, the GPU renderer shows the object's picture as it drew it the frame
-  // before, laid over the target like a layer, instead of drawing its content again: for
-  // an owner that knows the content is still (a screen frozen under an overlay). The
-  // picture is drawn afresh when the object moved, the target's size changed or it was
-  // not held the frame before; a tree with other blends than normal is never held.
+  // When set, the GPU renderer's next frame shows the object's picture as it drew it the
+  // frame before, laid over the target like a layer, instead of drawing its content
+  // again: for an owner that knows the content is still (a screen frozen under an
+  // overlay). The renderer clears it as it draws, so an owner asks again for each frame
+  // and a hold never outlives its owner's asking. The picture is drawn afresh when the
+  // object moved, the target's size changed or it was not held the frame before; a tree
+  // with other blends than normal is never held.
   bool holdsPicture = false;
   // The render cache of a filtered or cached object. The renderer draws such objects
   // afresh every frame, so nothing is kept here; callers still clear them on a resize.

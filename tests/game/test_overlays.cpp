@@ -310,7 +310,12 @@ TEST_F(Overlay, ThePauseMenuShowsTheStillSongFromItsLastPictureUntilItResumes) {
   show();
   auto pause = rt::dynamicCast<PauseSubState>(play->subState);
   ASSERT_TRUE(pause);
-  const auto held = [](const rt::Ref<vexel::VxCamera>& camera) { return camera->flashSprite->holdsPicture; };
+  // Whether the camera's picture is held in the next render: asked in each of the game's
+  // draws, let go by the renderer as it draws.
+  const auto held = [](const rt::Ref<vexel::VxCamera>& camera) {
+    gametest::step(0);
+    return camera->flashSprite->holdsPicture;
+  };
   // The cameras under the menu hold; the one it draws on does not.
   EXPECT_TRUE(held(play->camGame));
   EXPECT_TRUE(held(play->camHUD));

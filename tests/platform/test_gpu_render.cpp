@@ -226,38 +226,41 @@ TEST_F(GpuRender, AHeldPictureShowsItsLastDrawingUntilItMovesOrIsLetGo) {
   place(group, top, 2, 2);
   draw();
   const auto live = windowPixels();
+  // A hold is asked for one frame at a time: the renderer lets it go as it draws.
+  const auto heldDraw = [&] {
+    group->holdsPicture = true;
+    draw();
+    EXPECT_FALSE(group->holdsPicture);
+  };
   // Held: drawn once into its layer and laid over the target, the same pixels.
-  group->holdsPicture = true;
-  draw();
+  heldDraw();
   EXPECT_LE(differingBytes(windowPixels(), live), 8u) << "a byte or two may round apart";
   top->setPixel32(1, 1, static_cast<int32_t>(0xFF00FF00));
-  draw();
+  heldDraw();
   EXPECT_LE(differingBytes(windowPixels(), live), 8u) << "the change does not show while held";
   // Moved, it is drawn afresh, change and all.
   group->x = 10;
-  draw();
+  heldDraw();
   EXPECT_EQ(at(13, 3), vxtest::rgb(0x00FF00));
   expectNear(at(12, 2), {128, 0, 127, 255}, 2, "half red over blue");
   EXPECT_EQ(at(3, 3), vxtest::rgb(0x000000));
-  // Let go, it follows its content again.
+  // Not asked, it follows its content again.
   top->setPixel32(1, 1, static_cast<int32_t>(0xFFFFFF00));
-  group->holdsPicture = false;
   draw();
   EXPECT_EQ(at(13, 3), vxtest::rgb(0xFFFF00));
   // Held again after a frame let go: drawn afresh first.
-  group->holdsPicture = true;
   top->setPixel32(1, 1, static_cast<int32_t>(0xFF00FFFF));
-  draw();
+  heldDraw();
   EXPECT_EQ(at(13, 3), vxtest::rgb(0x00FFFF));
 
   // A tree that blends otherwise than normal is drawn in place every frame: over a clear
   // layer its colours would not be the same.
   auto added = place(group, solid(2, 2, 0xFF640000), 0, 0);
   added->blendMode = BlendMode::ADD;
-  draw();
+  heldDraw();
   EXPECT_EQ(at(10, 0), vxtest::rgb(0x6400FF));
   top->setPixel32(1, 1, static_cast<int32_t>(0xFFFF00FF));
-  draw();
+  heldDraw();
   EXPECT_EQ(at(13, 3), vxtest::rgb(0xFF00FF));
 }
 

@@ -1067,7 +1067,9 @@ void Renderer::renderObject(DisplayObject& object, const Context& parent) {
   const bool group = (isContainer && static_cast<DisplayObjectContainer&>(object).numChildren() > 0) ||
                      (isSprite && hasShaderFill(*static_cast<Sprite&>(object).graphics()));
   auto filters = shaderFilters(object.filters);
-  if (object.holdsPicture && filters.empty() && !object.scrollRect() && renderHeld(object, parent, own)) return;
+  const bool held = object.holdsPicture;
+  object.holdsPicture = false;  // asked for one frame at a time
+  if (held && filters.empty() && !object.scrollRect() && renderHeld(object, parent, own)) return;
   if (!filters.empty() || (fadesOrTints && group)) {
     renderLayer(object, parent, own, filters);
   } else if (object.scrollRect()) {

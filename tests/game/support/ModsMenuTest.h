@@ -2,11 +2,12 @@
 // The base of the mods menu tests: the menu screen test's folder, libraries and save,
 // mods written into its "mods/", the pointer moved and clicked as real mouse events in
 // game coordinates, and what the menu changes for the whole program (the cursor, auto
-// pause, the current mod, the title's statics) put back on the way out.
+// pause, the current mod, the title's statics, the achievements) put back on the way out.
 #include <SDL2/SDL.h>
 
 #include <string>
 
+#include "game/support/AchievementsState.h"
 #include "game/support/MenuScreenTest.h"
 #include "runtime/FileSystem.h"
 #include "source/backend/Mods.h"
@@ -20,6 +21,8 @@ namespace gametest {
 
 class ModsMenuTest : public MenuScreenTest {
  protected:
+  // The mods' achievement definitions the menus read stay with the test.
+  AchievementsState achievementsState;
   rt::Ref<states::ModsMenuState> menu;
 
   void SetUp() override {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "game/support/AchievementsState.h"
 #include "game/support/GameHarness.h"
 #include "game/support/ScriptTest.h"
 #include "platform/gale/AudioDevice.h"
@@ -40,6 +41,8 @@ class PlayStateTest : public ScriptTest {
     kitClockAtStart_ = vxtest::clock().now();
   }
   void TearDown() override {
+    // A notice a song's end unlocked stays over every screen until it ends.
+    AchievementsState::clearPopups();
     vexel::util::VxTimer::globalManager->clear();
     vexel::tweens::VxTween::globalManager->clear();
     switchTo(rt::make<vexel::VxState>());
