@@ -44,13 +44,7 @@ inline void mouseMotion(double x, double y) {
 }
 
 inline void mouseButton(bool down, double x, double y, uint8_t which = SDL_BUTTON_LEFT) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = which;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = static_cast<int32_t>(x);
-  e.button.y = static_cast<int32_t>(y);
-  pushEvent(e);
+  pushButton(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, which, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 // Positive y turns the wheel away from the user.
@@ -63,12 +57,7 @@ inline void mouseWheel(int32_t y) {
 
 // The scan code goes with the key, so the key's location (left, right) is known.
 inline void keyEvent(bool down, SDL_Keycode sym) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.sym = sym;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  pushEvent(e);
+  pushKey(down ? SDL_KEYDOWN : SDL_KEYUP, sym, SDL_GetScancodeFromKey(sym));
 }
 
 }  // namespace vxtest

@@ -8,26 +8,16 @@
 
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
+#include "support/SdlEvents.h"
 #include "vexel/VxG.h"
 
 namespace gametest {
 
 inline void mouseEvent(uint32_t type, double x, double y, uint8_t button = SDL_BUTTON_LEFT) {
   const double scale = vxtest::stage().stageHeight() / static_cast<double>(vexel::VxG::height);
-  SDL_Event e{};
-  e.type = type;
-  const auto wx = static_cast<int32_t>(std::floor(x * scale)), wy = static_cast<int32_t>(std::floor(y * scale));
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = wx;
-    e.motion.y = wy;
-  } else {
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = wx;
-    e.button.y = wy;
-  }
-  SDL_PushEvent(&e);
-  vxtest::app().poll();
+  const double wx = std::floor(x * scale), wy = std::floor(y * scale);
+  if (type == SDL_MOUSEMOTION) vxtest::mouseMotion(wx, wy);
+  else vxtest::pushButton(type, button, static_cast<int32_t>(wx), static_cast<int32_t>(wy));
 }
 
 }  // namespace gametest
