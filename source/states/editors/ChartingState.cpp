@@ -70,6 +70,7 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.field("lastWaveformHeight", &Self::lastWaveformHeight);
   c.field("undos", &Self::undos);
   c.field("redos", &Self::redos);
+  c.field("UI_box", &Self::UI_box);
   c.field("UI_songTitle", &Self::UI_songTitle);
   c.field("stageDropDown", &Self::stageDropDown);
   c.field("stepperBeats", &Self::stepperBeats);

@@ -31,6 +31,7 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/text/VxText.h"
@@ -132,6 +133,7 @@ class ChartingState : public backend::MusicBeatState {
   rt::Ref<rt::DynArray> redos;
 
   // ---- panels ----
+  rt::Ref<vexel::addons::ui::VxUITabMenu> UI_box;
   InputText UI_songTitle;
   DropDown stageDropDown;
   Stepper stepperBeats;
