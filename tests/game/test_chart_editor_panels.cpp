@@ -136,6 +136,19 @@ TEST_F(ChartEditorPanels, CharacterDropDownsListTheListFilesThenTheFoldersAndSet
   EXPECT_FALSE(opponent->dropPanel->visible);
 }
 
+TEST_F(ChartEditorPanels, TheStageDropDownListsTheListFilesThenTheStageFoldersAndSetsOnlyTheStage) {
+  writeFile("mods/data/stageList.txt", "mall\n\nspooky-dead\n");
+  writeFile("mods/stages/city.json", "{}");
+  writeFile("mods/stages/mall.json", "{}");
+  open();
+  showTab("Song");
+  EXPECT_EQ(labels(editor->stageDropDown), (std::vector<std::string>{"mall", "spooky-dead", "city"}));
+  const std::string opponent = editor->_song->get("player2").toText().text();
+  pick(editor->stageDropDown, 2);
+  EXPECT_EQ(editor->_song->get("stage").toText().text(), "city");
+  EXPECT_EQ(editor->_song->get("player2").toText().text(), opponent);
+}
+
 TEST_F(ChartEditorPanels, WithoutCharactersOrStagesTheDropDownsOfferTheDefaults) {
   open();
   EXPECT_EQ(labels(editor->blockPressWhileScrolling->get(0)), (std::vector<std::string>{"bf"}));
@@ -233,6 +246,9 @@ TEST_F(ChartEditorPanels, LoadEventsReplacesTheEventsOrKeepsThemWhenTheFileIsBro
   auto page = showTab("Song");
   const int32_t before = events()->length();
   ASSERT_GT(before, 0);
+  clickOn(buttonOn(page, "Load Events"));  // no events file: nothing happens, nothing is said
+  EXPECT_EQ(events()->length(), before);
+  EXPECT_FALSE(editor->missingText);
   writeFile("mods/data/chart-test/events.json", "{ broken");
   clickOn(buttonOn(page, "Load Events"));
   EXPECT_EQ(events()->length(), before);
