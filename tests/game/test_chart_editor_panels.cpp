@@ -273,6 +273,20 @@ TEST_F(ChartEditorPanels, SectionCheckBoxesSetTheShownSectionsFlags) {
   EXPECT_TRUE(rt::Reflect::field(sec, "altAnim").toBool());
 }
 
+TEST_F(ChartEditorPanels, TheVoiceBoxAndTheSectionLengthStepperWriteTheChart) {
+  open();
+  auto song = showTab("Song");
+  const bool voices = editor->_song->get("needsVoices").toBool();
+  clickOn(boxOn(song, "Has voice track"));
+  EXPECT_EQ(editor->_song->get("needsVoices").toBool(), !voices);
+  showTab("Section");
+  ASSERT_DOUBLE_EQ(editor->stepperBeats->value, 4);
+  clickOn(editor->stepperBeats->button_plus);
+  const auto sec = editor->_song->get("notes").as<rt::DynArray>()->get(0);
+  EXPECT_DOUBLE_EQ(rt::Reflect::field(sec, "sectionBeats").toFloat(), 5);
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 800);
+}
+
 TEST_F(ChartEditorPanels, CopiedSectionsPasteLaterByTheirDistanceWithTheFiltersChosen) {
   open([](const rt::Ref<rt::Record>& song) {
     auto sections = song->get("notes").as<rt::DynArray>();
