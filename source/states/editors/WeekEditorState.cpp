@@ -62,6 +62,15 @@ void WeekEditorState::bind(rt::ClassBuilder<WeekEditorState>& c) {
   c.method("reloadWeekThing", &Self::reloadWeekThing);
   c.method("recalculateStuffPosition", &Self::recalculateStuffPosition);
   c.method("updateText", &Self::updateText);
+  c.staticProperty("_file", &Self::get__file);
+  c.staticMethod("loadWeek", &Self::loadWeek);
+  c.staticMethod("saveWeek", &Self::saveWeek, {"weekFile"});
+  c.staticMethod("onLoadComplete", &Self::onLoadComplete, {{"_", none}});
+  c.staticMethod("onLoadCancel", &Self::onLoadCancel, {{"_", none}});
+  c.staticMethod("onLoadError", &Self::onLoadError, {{"_", none}});
+  c.staticMethod("onSaveComplete", &Self::onSaveComplete, {{"_", none}});
+  c.staticMethod("onSaveCancel", &Self::onSaveCancel, {{"_", none}});
+  c.staticMethod("onSaveError", &Self::onSaveError, {{"_", none}});
   c.constructor<rt::Ref<rt::Record>>({{"weekFile", none}});
 }
 

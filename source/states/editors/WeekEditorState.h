@@ -7,7 +7,8 @@
 //
 // Split by concern: WeekEditorState.cpp (the by-name table, the screen and its
 // preview), WeekEditorStatePanels.cpp (the tab pages and widget events) and
-// WeekEditorStateFiles.cpp (loading and saving week files).
+// WeekEditorStateFiles.cpp (loading and saving week files through the editors' shared
+// EditorFileDialog, whose listeners the static ones here forward to).
 #include <cstdint>
 
 #include "runtime/Array.h"
@@ -15,6 +16,7 @@
 #include "runtime/Reflect.h"
 #include "source/backend/MusicBeatState.h"
 #include "source/objects/MenuItem.h"
+#include "source/states/editors/EditorFileDialog.h"
 #include "vexel/VxSprite.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -88,6 +90,9 @@ class WeekEditorState : public backend::MusicBeatState {
   static void onSaveComplete(rt::Value event = {});
   static void onSaveCancel(rt::Value event = {});
   static void onSaveError(rt::Value event = {});
+  // The dialog in progress (the shared procedure's), or null.
+  static rt::Ref<prism::FileReference> get__file();
+  static const rt::Ref<EditorFileDialog>& fileDialog();
 
   // ---- shared with the song-list page ----
   // The typing rule: the first focused input switches the volume keys off and loses
@@ -114,6 +119,8 @@ class WeekEditorState : public backend::MusicBeatState {
   void onFreeplayClick();
   void onSaveWeekClick();
   void songsFromInput();
+  // The check of a loaded file: a week is pending in `loadedWeek`, named by its file.
+  static bool adoptWeek(const rt::Value& record, const rt::String& fileName);
   InputText addInput(double x, double y, int32_t width);
 };
 

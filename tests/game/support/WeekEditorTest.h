@@ -5,7 +5,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/support/MouseEvent.h"
 #include "game/support/SongMenuTest.h"
@@ -46,6 +48,18 @@ class WeekEditorTest : public SongMenuTest {
     Editor::loadedWeek = nullptr;
     Editor::loadError = false;
   }
+
+  // Every dialog from now on answered so, with the file of the working folder (a save
+  // writes it); the requests are kept in `asked`.
+  void answer(prism::FileDialogAnswer::Outcome outcome, const std::string& file = "") {
+    const std::string path = file.empty() ? "" : (folder.path() / file).string();
+    prism::FileReference::setProviderForTesting(
+        [=, this](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
+          asked.push_back(r);
+          return prism::FileDialogAnswer{outcome, path, outcome == prism::FileDialogAnswer::Outcome::Error ? "no" : ""};
+        });
+  }
+  std::vector<prism::FileDialogRequest> asked;
 
   // A click at the middle of an object, in game coordinates, with a frame for each event.
   static void click(const rt::Ref<vexel::VxObject>& target) {
