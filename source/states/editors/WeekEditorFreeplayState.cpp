@@ -124,18 +124,10 @@ void WeekEditorFreeplayState::addEditorBox() {
   bar->set_alpha(0.6);
   add(bar);
 
-  const struct {
-    const char* label;
-    double shift;
-    rt::Value click;
-  } buttons[] = {{"Load Week", -120, rt::bindWeak(this, &WeekEditorFreeplayState::onLoadWeekClick)},
-                 {"Story Mode", 0, rt::bindWeak(this, &WeekEditorFreeplayState::onStoryModeClick)},
-                 {"Save Week", 120, rt::bindWeak(this, &WeekEditorFreeplayState::onSaveWeekClick)}};
-  for (const auto& b : buttons) {
-    auto button = rt::make<vexel::ui::VxButton>(0, 685, b.label, b.click);
-    button->set_x((VxG::width - button->get_width()) * 0.5 + b.shift);
-    add(button);
-  }
+  Editor::addBottomButtons(*this, 685,
+                           {{"Load Week", -120, rt::bindWeak(this, &WeekEditorFreeplayState::onLoadWeekClick)},
+                            {"Story Mode", 0, rt::bindWeak(this, &WeekEditorFreeplayState::onStoryModeClick)},
+                            {"Save Week", 120, rt::bindWeak(this, &WeekEditorFreeplayState::onSaveWeekClick)}});
 }
 
 void WeekEditorFreeplayState::addFreeplayUI() {

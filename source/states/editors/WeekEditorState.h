@@ -10,6 +10,7 @@
 // WeekEditorStateFiles.cpp (loading and saving week files through the editors' shared
 // EditorFileDialog, whose listeners the static ones here forward to).
 #include <cstdint>
+#include <initializer_list>
 
 #include "runtime/Array.h"
 #include "runtime/Record.h"
@@ -99,6 +100,14 @@ class WeekEditorState : public backend::MusicBeatState {
   // its focus on ENTER; true while one has focus (the page's keys stay off). Without
   // focus the volume keys come back on.
   static bool typingBlocksKeys(const InputList& inputs);
+  // The page's three buttons along the bottom at y: centred on the screen, each moved by
+  // its shift (label, shift, click action).
+  struct BottomButton {
+    const char* label;
+    double shift;
+    rt::Value click;
+  };
+  static void addBottomButtons(backend::MusicBeatState& page, double y, std::initializer_list<BottomButton> buttons);
   // ESCAPE: back to the editors menu with the menu music.
   static void leaveToEditorsMenu();
   // A member shown as text: a missing or null one as "".

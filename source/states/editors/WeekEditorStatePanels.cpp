@@ -63,17 +63,18 @@ void WeekEditorState::addEditorBox() {
   UI_box->set_selected_tab_id("Week");
   add(UI_box);
 
-  const struct {
-    const char* label;
-    double shift;
-    rt::Value click;
-  } buttons[] = {{"Load Week", -120, rt::bindWeak(this, &WeekEditorState::onLoadWeekClick)},
-                 {"Freeplay", 0, rt::bindWeak(this, &WeekEditorState::onFreeplayClick)},
-                 {"Save Week", 120, rt::bindWeak(this, &WeekEditorState::onSaveWeekClick)}};
+  addBottomButtons(*this, 650,
+                   {{"Load Week", -120, rt::bindWeak(this, &WeekEditorState::onLoadWeekClick)},
+                    {"Freeplay", 0, rt::bindWeak(this, &WeekEditorState::onFreeplayClick)},
+                    {"Save Week", 120, rt::bindWeak(this, &WeekEditorState::onSaveWeekClick)}});
+}
+
+void WeekEditorState::addBottomButtons(backend::MusicBeatState& page, double y,
+                                       std::initializer_list<BottomButton> buttons) {
   for (const auto& b : buttons) {
-    auto button = rt::make<vexel::ui::VxButton>(0, 650, b.label, b.click);
+    auto button = rt::make<vexel::ui::VxButton>(0, y, b.label, b.click);
     button->set_x((VxG::width - button->get_width()) * 0.5 + b.shift);
-    add(button);
+    page.add(button);
   }
 }
 
