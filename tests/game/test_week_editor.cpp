@@ -279,3 +279,20 @@ TEST_F(WeekEditor, FreeplayHandsTheSameRecordOverAndStoryModeHandsItBack) {
   rt::make<WeekEditorState>();
   EXPECT_EQ(WeekEditorState::weekFileName, "week1");
 }
+
+TEST_F(WeekEditor, BothPagesAreMadeAndReachedByName) {
+  auto week = parse(R"({"weekCharacters":["dad","bf","gf"],"weekName":"w","songs":[["A","bf",[1,2,3]]]})");
+  for (const char* name : {"states.editors.WeekEditorState", "states.editors.WeekEditorFreeplayState"}) {
+    auto cls = rt::Type::resolveClass(name);
+    ASSERT_TRUE(cls) << name;
+    auto screen = rt::Type::createInstance(cls, std::vector<rt::Value>{rt::Value(week)});
+    EXPECT_EQ(rt::Reflect::field(screen, "weekFile"), rt::Value(week)) << name;
+  }
+  auto cls = rt::Type::resolveClass("states.editors.WeekEditorState");
+  EXPECT_EQ(*rt::Reflect::getStatic(*cls, "weekFileName"), rt::Value("week1"));
+  EXPECT_TRUE(rt::Reflect::getStatic(*cls, "_file")->isNull());
+  openOn(week);
+  rt::Reflect::setField(rt::Value(editor->weekFile), "storyName", rt::Value("By name"));
+  rt::Reflect::callNamed(rt::Value(editor), "updateText", {});
+  EXPECT_EQ(editor->txtWeekTitle->text, "BY NAME");
+}
