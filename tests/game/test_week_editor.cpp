@@ -41,9 +41,6 @@ class WeekEditor : public gametest::WeekEditorTest {
   rt::Ref<objects::MenuCharacter> character(int i) const {
     return rt::dynamicCast<objects::MenuCharacter>(editor->grpWeekCharacters->members->get(i));
   }
-  static rt::Ref<rt::Record> parse(const std::string& json) {
-    return rt::Json::parse(rt::String(json)).as<rt::Record>();
-  }
   static uint32_t rgb(const vxtest::Rgba& p) {
     return (static_cast<uint32_t>(p.r) << 16) | (static_cast<uint32_t>(p.g) << 8) | p.b;
   }

@@ -34,9 +34,6 @@ class WeekEditorSongList : public gametest::WeekEditorTest {
     page = enter(rt::make<WeekEditorFreeplayState>(week));
     frame();
   }
-  static rt::Ref<rt::Record> parse(const std::string& json) {
-    return rt::Json::parse(rt::String(json)).as<rt::Record>();
-  }
   rt::Ref<objects::Alphabet> row(int i) const {
     return rt::dynamicCast<objects::Alphabet>(page->grpSongs->members->get(i));
   }

@@ -14,6 +14,7 @@
 #include "platform/gale/System.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Json.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/states/editors/WeekEditorState.h"
 #include "vexel/VxObject.h"
@@ -60,6 +61,11 @@ class WeekEditorTest : public SongMenuTest {
         });
   }
   std::vector<prism::FileDialogRequest> asked;
+
+  // A week record from JSON text.
+  static rt::Ref<rt::Record> parse(const std::string& json) {
+    return rt::Json::parse(rt::String(json)).as<rt::Record>();
+  }
 
   // A click at the middle of an object, in game coordinates, with a frame for each event.
   static void click(const rt::Ref<vexel::VxObject>& target) {
