@@ -6,6 +6,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -292,4 +295,27 @@ TEST_F(WeekEditor, BothPagesAreMadeAndReachedByName) {
   rt::Reflect::setField(rt::Value(editor->weekFile), "storyName", rt::Value("By name"));
   rt::Reflect::callNamed(rt::Value(editor), "updateText", {});
   EXPECT_EQ(editor->txtWeekTitle->text, "BY NAME");
+}
+
+TEST_F(WeekEditor, TypedImageNamesFindModFilesButNothingOutsideTheGameFolder) {
+  openOn();
+  writeSolidPng("mods/images/menubackgrounds/menu_mine.png", 40, 40, 0xFF00FF00);
+  writeSolidPng("mods/images/storymenu/mine.png", 200, 50);
+  const std::string outside = "../week-editor-outside-" + std::to_string(::getpid());
+  writeSolidPng(outside + ".png", 40, 40, 0xFF00FF00);
+  struct Case {
+    std::string name;
+    bool found;
+  } cases[] = {{"mine", true}, {"/../../../../.." + outside.substr(2), false}, {"", false}};
+  for (const Case& c : cases) {
+    editor->weekFile->set("weekBackground", rt::String(c.name));
+    editor->reloadBG();
+    EXPECT_EQ(editor->bgSprite->visible, c.found) << c.name;
+    editor->weekFileInputText->set_text(rt::String(c.name));
+    editor->reloadWeekThing();
+    EXPECT_EQ(editor->weekThing->visible, c.found) << c.name;
+    EXPECT_EQ(editor->missingFileText->visible, !c.found) << c.name;
+  }
+  EXPECT_DOUBLE_EQ(editor->weekThing->get_width(), 200);  // the last image found stays loaded
+  std::remove((outside + ".png").c_str());
 }
