@@ -75,20 +75,21 @@ void WeekData::construct(const rt::Value& weekFile, const rt::String& name) {
   fileName = name;
 }
 
+// Members in the order the week editor writes a new week.
 rt::Ref<rt::Record> WeekData::createWeekFile() {
   return rt::record({{"songs", rt::make<rt::DynArray>(std::initializer_list<rt::Value>{
                                    songEntry("Dorovud"), songEntry("Kessolin"), songEntry("Dor Uroded")})},
-                     {"weekCharacters", rt::make<rt::DynArray>(std::initializer_list<rt::Value>{"dad", "bf", "gf"})},
+                     {"hiddenUntilUnlocked", false},
+                     {"hideFreeplay", false},
                      {"weekBackground", "stage"},
-                     {"weekBefore", "prelude"},
+                     {"difficulties", ""},
+                     {"weekCharacters", rt::make<rt::DynArray>(std::initializer_list<rt::Value>{"dad", "bf", "gf"})},
                      {"storyName", "Your New Week"},
                      {"weekName", "Custom Week"},
                      {"freeplayColor", rgb(146, 113, 253)},
-                     {"startUnlocked", true},
-                     {"hiddenUntilUnlocked", false},
                      {"hideStoryMode", false},
-                     {"hideFreeplay", false},
-                     {"difficulties", ""}});
+                     {"weekBefore", "prelude"},
+                     {"startUnlocked", true}});
 }
 
 rt::Value WeekData::getWeekFile(const rt::String& path) {
