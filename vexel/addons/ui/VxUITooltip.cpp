@@ -233,6 +233,7 @@ void VxUITooltip::refresh(int32_t width, int32_t height, String newTitle, String
   }
   // An arrow image that does not load leaves the arrow without a graphic.
   if (arrowGraphic) _arrow->loadGraphic(s->get("arrow"), true, arrowGraphic->height, arrowGraphic->height);
+  else _arrow->set_visible(false);
   if (madeArrow) {
     int32_t index = 0;
     for (const char* direction : {"right", "down", "left", "up"})
@@ -375,7 +376,8 @@ void VxUITooltip::show(rt::Ref<VxObject> object, String newTitle, String newBody
   if (_arrowBkg) makeArrowBkg(_arrowBkg);
   _arrow->set_color(static_cast<int32_t>(argbOf(style->get("background"))));
   if (_arrowBkg) _arrowBkg->set_visible(showArrow);
-  _arrow->set_visible(showArrow);
+  // An arrow whose image did not load has nothing to draw.
+  _arrow->set_visible(showArrow && _arrow->graphic);
   auto fitWidth = [&](const VxUIText::Ref& text, const char* field) {
     const double width = style->get(field).toFloat();
     if (width > 0) text->set_width(rt::toInt(text->set_fieldWidth(width)));

@@ -385,7 +385,7 @@ rt::Ref<rt::Record> VxUITooltipManager::set_fixedPosition(rt::Ref<rt::Record> va
 bool VxUITooltipManager::set_showTooltipArrow(bool value) {
   showTooltipArrow = value;
   if (tooltip && tooltip->visible) {
-    if (tooltip->_arrow) tooltip->_arrow->set_visible(value);
+    if (tooltip->_arrow) tooltip->_arrow->set_visible(value && tooltip->_arrow->graphic);
     if (tooltip->_arrowBkg) tooltip->_arrowBkg->set_visible(value);
   }
   return showTooltipArrow;
