@@ -244,9 +244,8 @@ TEST_F(TooltipManager, AnEntryWithoutDataNeverShowsAndDestroysCleanly) {
   EXPECT_FALSE(entry->btn);
 }
 
-TEST_F(TooltipManager, AShowHookMayRemoveEntriesDuringTheWalk) {
-  // A script-like hook: the state's onShowTooltip is reached by name; here the walk meets
-  // a list that shrank under it.
+TEST_F(TooltipManager, TheWalkCarriesOnAfterTheShowingEntryIsRemoved) {
+  // As a script's onShowTooltip may do: the next walk meets a shorter list.
   auto first = registered(300, 300);
   registered(300, 360);
   pointAt(320, 320);
