@@ -310,6 +310,19 @@ TEST_F(TooltipPanel, TheHeightIsTheBoxAndArrowNotTheTexts) {
   EXPECT_NEAR(panel->_titleText->y - panel->_bkg->y, gap / 2, 1);
 }
 
+TEST_F(TooltipPanel, PanelsAlikeShareTheirOutlineWhateverTheirArrowImage) {
+  auto first = rt::make<VxUITooltip>(100, 50, nullptr, nullptr);
+  auto style = VxUITooltip::styleFix(nullptr, nullptr);
+  style->set("arrow", rt::Value(rt::make<prism::BitmapData>(60, 15, true, static_cast<int32_t>(0xFFFFFFFFu))));
+  auto second = rt::make<VxUITooltip>(100, 50, nullptr, style);
+  EXPECT_NE(first->_arrow->graphic, second->_arrow->graphic);
+  EXPECT_EQ(first->_arrowBkg->graphic, second->_arrowBkg->graphic);
+  // A short text still gets a box as tall as the arrow's outline.
+  second->show(object(600, 300, 40, 40), "A", "");
+  EXPECT_GE(second->_bkg->get_height(), second->_arrowBkg->get_height());
+  EXPECT_DOUBLE_EQ(second->_arrowBkg->get_height(), 16);
+}
+
 TEST_F(TooltipPanel, AnArrowThatDoesNotLoadLeavesThePanelUsable) {
   auto style = VxUITooltip::styleFix(nullptr, nullptr);
   style->set("arrow", rt::Value(rt::String("vexel/vexel-ui/img/no_such_arrow.png")));
