@@ -215,10 +215,17 @@ def tab(back):
 
 
 def tooltip_arrow():
+    # White, so the panel's tint gives its colour; frames point right, down, left, up.
     c = Canvas(60, 15)
-    for i in range(4):
-        ox = i * 15
-        c.polygon([(ox + 0, 15), (ox + 15, 15), (ox + 7.5, 1)], [WHITE, FACE_BOTTOM, (255, 250, 214, 255), INK][i])
+    # Corners on pixel centres, so no frame spills into its neighbour.
+    shapes = [
+        [(0.5, 0.5), (0.5, 14.5), (14.5, 7.5)],
+        [(0.5, 0.5), (14.5, 0.5), (7.5, 14.5)],
+        [(14.5, 0.5), (14.5, 14.5), (0.5, 7.5)],
+        [(0.5, 14.5), (14.5, 14.5), (7.5, 0.5)],
+    ]
+    for i, shape in enumerate(shapes):
+        c.polygon([(x + i * 15, y) for x, y in shape], WHITE)
     return c
 
 

@@ -17,7 +17,7 @@ inline const std::vector<const char*>& widgetImages() {
       VxUIAssets::IMG_INVIS,                VxUIAssets::IMG_HILIGHT,          VxUIAssets::IMG_TAB,
       VxUIAssets::IMG_TAB_BACK,             VxUIAssets::IMG_RADIO,            VxUIAssets::IMG_RADIO_DOT,
       VxUIAssets::IMG_BUTTON_ARROW_LEFT,    VxUIAssets::IMG_BUTTON_ARROW_RIGHT, VxUIAssets::IMG_BUTTON_ARROW_UP,
-      VxUIAssets::IMG_BUTTON_ARROW_DOWN};
+      VxUIAssets::IMG_BUTTON_ARROW_DOWN,    VxUIAssets::IMG_TOOLTIP_ARROW};
   return ids;
 }
 

@@ -8,9 +8,11 @@
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UIStateFixture.h"
+#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/WidgetImages.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/EngineImages.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
 
@@ -45,6 +47,8 @@ TEST_F(UIStates, AStateWithoutLayoutHearsFinishLoadOnceFromItsRootBeforeTheInTra
 }
 
 TEST_F(UIStates, ALayoutFoundNowhereIsLoggedOnceAndSendsNothing) {
+  // The tooltip panel's arrow, which every state loads, as the game serves it.
+  vxtest::EngineImages arrow{VxUIAssets::IMG_TOOLTIP_ARROW};
   auto s = rt::make<vxtest::RecordingState>();
   s->_xml_id = "nowhere/menu";
   vxtest::LogCapture log;
@@ -364,16 +368,22 @@ TEST_F(UIStates, FontLookUpsUseTheLeafStatesProvider) {
 TEST_F(UIStates, TheTooltipManagerReadsTheDefaultStyleAndTellsItsOwner) {
   auto s = rt::make<vxtest::RecordingState>();
   s->create();
-  EXPECT_FALSE(s->tooltips->defaultStyle);
+  // Before a definition is read, the default style is a copy of the panel's own.
+  auto builtIn = s->tooltips->defaultStyle;
+  ASSERT_TRUE(builtIn);
+  EXPECT_NE(builtIn, s->tooltips->tooltip->style);
   s->_ui->_definition_index->set("default:tooltip", element("<default name='tooltip'/>"));
   s->tooltips->init();
-  EXPECT_TRUE(s->tooltips->defaultStyle);
+  ASSERT_TRUE(s->tooltips->defaultStyle);
+  EXPECT_NE(s->tooltips->defaultStyle, builtIn);
+  EXPECT_EQ(s->tooltips->tooltip->style, s->tooltips->defaultStyle);
 
   auto sub = rt::make<vxtest::RecordingSubState>();
   sub->create();
   EXPECT_EQ(sub->tooltips->subState.lock(), rt::Ref<VxState>(sub));
   EXPECT_FALSE(sub->tooltips->state.lock());
-  sub->tooltips->show(rt::make<VxSprite>());  // the hook does nothing here, and fails not
+  sub->tooltips->show(0);  // nothing registered: nothing shows, and nothing fails
+  EXPECT_FALSE(sub->tooltips->isVisible());
 }
 
 }  // namespace
