@@ -38,6 +38,7 @@ from overlaygen import overlay_files  # noqa: E402
 from pack import Pair, picture_pair, split  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from songmenugen import song_menu_files  # noqa: E402
+from splasheditorgen import splash_editor_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from textgen import text_files  # noqa: E402
 from tilegen import tile_files  # noqa: E402
@@ -1009,7 +1010,8 @@ def main():
             (event_files, (args.work, ogg)), (shared_atlas_files, ()), (startup_files, (args.work,)),
             (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
             (song_menu_files, ()), (options_files, (args.work, ogg)), (tile_files, ()), (mods_files, ()),
-            (chart_files, (args.work, ogg)), (menu_editor_files, ()))]
+            (chart_files, (args.work, ogg)), (menu_editor_files, ()),
+            (splash_editor_files, ()))]
         write_everything(args, modules, sounds)
 
 
