@@ -5,18 +5,24 @@
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "game/support/MenuScreenTest.h"
 #include "game/support/MouseEvent.h"
+#include "platform/prism/FileReference.h"
+#include "runtime/FileSystem.h"
 #include "runtime/Json.h"
+#include "runtime/Trace.h"
 #include "source/backend/DiscordClient.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "source/states/editors/MenuCharacterEditorState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/group/VxSpriteGroup.h"
+#include "vexel/support/LogCapture.h"
 
 namespace {
 
@@ -64,6 +70,7 @@ class MenuCharacterEditor : public gametest::MenuScreenTest {
                                            {"M Dad Cheer0001", 100, 200, kCheer}});
   }
   void TearDown() override {
+    prism::FileReference::setProviderForTesting(nullptr);
     editor = nullptr;
     backend::ClientPrefs::toggleVolumeKeys(true);
     MenuScreenTest::TearDown();
@@ -109,6 +116,28 @@ class MenuCharacterEditor : public gametest::MenuScreenTest {
       vxtest::app().poll();
       frame();
     }
+  }
+  // Every dialog answered with the outcome (and, for a choice, the file in the working
+  // folder); the requests are kept.
+  std::vector<prism::FileDialogRequest> asked;
+  void answerDialogs(prism::FileDialogAnswer::Outcome outcome, const std::string& file = "") {
+    const std::string path = file.empty() ? "" : (folder.path() / file).string();
+    prism::FileReference::setProviderForTesting(
+        [this, outcome, path](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
+          asked.push_back(r);
+          return prism::FileDialogAnswer{outcome, path, outcome == prism::FileDialogAnswer::Outcome::Error ? "no" : ""};
+        });
+  }
+  void pressButton(const char* label) {
+    auto b = button(label);
+    ASSERT_TRUE(b) << label;
+    clickOn(b);
+    frames(2);
+  }
+  static bool saw(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
   }
   rt::Ref<vexel::addons::ui::VxUIButton> button(const char* label) const {
     rt::Ref<vexel::addons::ui::VxUIButton> found;
@@ -281,6 +310,92 @@ TEST_F(MenuCharacterEditor, EscapeGoesToTheEditorsMenuWithItsMusic) {
   EXPECT_TRUE(VxG::sound->music->get_playing());
 }
 
+TEST_F(MenuCharacterEditor, SavesTheStartRecordTabIndentedUnderTheImagesLastName) {
+  openEditor();
+  answerDialogs(prism::FileDialogAnswer::Outcome::Select, "saved.json");
+  vxtest::LogCapture log;
+  pressButton("Save Character");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].proposedName, "dad.json");
+  EXPECT_EQ(rt::FileSystem::readText("saved.json").text(),
+            "{\n\t\"idle_anim\": \"M Dad Idle\",\n\t\"image\": \"Menu_Dad\",\n\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n"
+            "\t\"flipX\": false,\n\t\"scale\": 1,\n\t\"confirm_anim\": \"M Dad Idle\"\n}");
+  EXPECT_TRUE(log.saw("Successfully saved file."));
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull());
+
+  answerDialogs(prism::FileDialogAnswer::Outcome::Error);
+  pressButton("Save Character");
+  EXPECT_TRUE(log.saw("Problem saving file"));
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull());
+}
+
+TEST_F(MenuCharacterEditor, ProposesTheImagesLastPieceLowerCasedWithoutBlanks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" Menu_BF ", "bf.json"}, {"Menu_Big Boss", "bigboss.json"}, {"dad", "dad.json"}, {"a_b_C d", "cd.json"}};
+  for (const auto& [image, name] : cases)
+    EXPECT_EQ(MenuCharacterEditorState::proposedFileName(image).text(), name) << image;
+}
+
+TEST_F(MenuCharacterEditor, LoadsAFileIntoTheSelectedSlotAndSavesItsKeysBack) {
+  openEditor();
+  clickBox(editor->radorurivCheckbox);
+  gametest::writeText("bf.json", R"({"image": "Menu_Dad", "extra": [1, {"a": true}], "position": [5, -10],)"
+                                 R"( "idle_anim": "M Dad Idle", "confirm_anim": "M Dad Cheer"})");
+  answerDialogs(prism::FileDialogAnswer::Outcome::Select, "bf.json");
+  rt::TraceCapture trace;
+  pressButton("Load Character");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].save);
+  EXPECT_EQ(asked[0].filters, (std::vector<std::string>{"JSON | *.json"}));
+  EXPECT_TRUE(saw(trace.lines(), "Successfully loaded file: bf"));
+  EXPECT_EQ(editor->curTypeSelected, 1);
+  EXPECT_EQ(editor->confirmInputText->text.text(), "M Dad Cheer");
+  EXPECT_EQ(editor->txtOffsets->text.text(), "[5,-10]");
+  EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 0.1);  // no scale: the stepper's least
+  EXPECT_DOUBLE_EQ(slot(1)->scale->x, 0);              // and nothing on the preview
+  EXPECT_FALSE(slot(1)->flipX);
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull());
+
+  answerDialogs(prism::FileDialogAnswer::Outcome::Select, "again.json");
+  pressButton("Save Character");
+  EXPECT_EQ(rt::Json::stringify(rt::Json::parse(rt::FileSystem::readText("again.json"))),
+            R"({"image":"Menu_Dad","extra":[1,{"a":true}],"position":[5,-10],"idle_anim":"M Dad Idle",)"
+            R"("confirm_anim":"M Dad Cheer"})");
+}
+
+TEST_F(MenuCharacterEditor, RefusedFilesChangeNothing) {
+  struct Case {
+    const char* text;
+    bool reported;  // one diagnostic line, or refused silently
+  } cases[] = {{R"({"image": "x", "position": [0, 0], "confirm_anim": "c"})", false},
+               {R"({"image": "x", "position": [0, 0], "idle_anim": "i", "confirm_anim": null})", false},
+               {R"({"image": "x", "position": [0, 0], "idle_anim": "i",)", true},
+               {R"({"image": "x", "position": [7], "idle_anim": "i", "confirm_anim": "c"})", true},
+               {R"({"image": "x", "position": ["1", 2], "idle_anim": "i", "confirm_anim": "c"})", true},
+               {R"(["idle_anim", "confirm_anim"])", true}};
+  openEditor();
+  const std::string before = rt::Json::stringify(editor->characterFile).text();
+  for (const Case& c : cases) {
+    gametest::writeText("picked.json", c.text);
+    answerDialogs(prism::FileDialogAnswer::Outcome::Select, "picked.json");
+    rt::TraceCapture trace;
+    pressButton("Load Character");
+    EXPECT_EQ(rt::Json::stringify(editor->characterFile).text(), before) << c.text;
+    EXPECT_EQ(editor->imageInputText->text.text(), "Menu_Dad") << c.text;
+    EXPECT_FALSE(saw(trace.lines(), "Successfully loaded")) << c.text;
+    EXPECT_EQ(trace.lines().size(), c.reported ? 1u : 0u) << c.text;
+  }
+  for (const auto& [outcome, line] : {std::pair{prism::FileDialogAnswer::Outcome::Cancel, "Cancelled file loading."},
+                                      std::pair{prism::FileDialogAnswer::Outcome::Error, "Problem loading file"}}) {
+    answerDialogs(outcome);
+    rt::TraceCapture trace;
+    pressButton("Load Character");
+    EXPECT_TRUE(saw(trace.lines(), line)) << line;
+    EXPECT_EQ(rt::Json::stringify(editor->characterFile).text(), before);
+  }
+}
+
 TEST_F(MenuCharacterEditor, IsMadeAndReadByName) {
   auto made = rt::Type::createInstance(rt::Type::resolveClass("states.editors.MenuCharacterEditorState"), {});
   auto state = made.as<MenuCharacterEditorState>();
@@ -295,7 +410,9 @@ TEST_F(MenuCharacterEditor, IsMadeAndReadByName) {
                                           "radorurivCheckbox", "girlfriendCheckbox", "curTypeSelected",
                                           "imageInputText", "idleInputText", "confirmInputText", "scaleStepper",
                                           "flipXCheckbox"}));
-  for (const char* method : {"addEditorBox", "addTypeUI", "addCharacterUI", "updateCharTypeBox", "updateCharacters",
+  EXPECT_TRUE(rt::Reflect::field(made, "_file").isNull());
+  for (const char* method : {"loadCharacter", "onLoadComplete", "onLoadCancel", "onLoadError", "saveCharacter",
+                             "onSaveComplete", "onSaveCancel", "onSaveError", "addEditorBox", "addTypeUI", "addCharacterUI", "updateCharTypeBox", "updateCharacters",
                              "reloadSelectedCharacter", "updateOffset", "getEvent", "create", "update"})
     EXPECT_TRUE(state->getClass()->findMember(method)) << method;
 }

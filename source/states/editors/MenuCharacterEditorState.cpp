@@ -1,5 +1,6 @@
 #include "source/states/editors/MenuCharacterEditorState.h"
 
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/DiscordClient.h"
@@ -77,6 +78,7 @@ void MenuCharacterEditorState::bind(rt::ClassBuilder<MenuCharacterEditorState>& 
   c.field("confirmInputText", &Self::confirmInputText);
   c.field("scaleStepper", &Self::scaleStepper);
   c.field("flipXCheckbox", &Self::flipXCheckbox);
+  c.readOnly("_file", &Self::get__file);
 
   c.method("update", &Self::update, {"elapsed"});
   c.method("create", &Self::create);
@@ -88,6 +90,14 @@ void MenuCharacterEditorState::bind(rt::ClassBuilder<MenuCharacterEditorState>& 
   c.method("updateCharacters", &Self::updateCharacters);
   c.method("reloadSelectedCharacter", &Self::reloadSelectedCharacter);
   c.method("updateOffset", &Self::updateOffset);
+  c.method("loadCharacter", &Self::loadCharacter);
+  c.method("onLoadComplete", &Self::onLoadComplete, {{"_", none}});
+  c.method("onLoadCancel", &Self::onLoadCancel, {{"_", none}});
+  c.method("onLoadError", &Self::onLoadError, {{"_", none}});
+  c.method("saveCharacter", &Self::saveCharacter);
+  c.method("onSaveComplete", &Self::onSaveComplete, {{"_", none}});
+  c.method("onSaveCancel", &Self::onSaveCancel, {{"_", none}});
+  c.method("onSaveError", &Self::onSaveError, {{"_", none}});
   c.constructor<rt::Ref<vexel::addons::transition::TransitionData>, rt::Ref<vexel::addons::transition::TransitionData>>(
       {{"TransIn", none}, {"TransOut", none}});
 }
@@ -98,6 +108,7 @@ void MenuCharacterEditorState::construct(rt::Ref<vexel::addons::transition::Tran
   defaultCharacters = rt::newArray<rt::String>({"dad", "bf", "gf"});
   blockPressWhileTypingOn = rt::make<rt::Array<InputText>>();
   curTypeSelected = 0;
+  fileDialog = rt::make<EditorFileDialog>();
 }
 
 rt::Ref<rt::Record> MenuCharacterEditorState::startRecord() {
@@ -165,11 +176,13 @@ void MenuCharacterEditorState::addEditorBox() {
   addCharacterUI();
   add(UI_mainbox);
 
-  auto load = rt::make<VxUIButton>(0, 480, rt::String("Load Character"), rt::Value(/* set after the merge */));
+  auto load = rt::make<VxUIButton>(0, 480, rt::String("Load Character"),
+                                   rt::bindWeak(this, &MenuCharacterEditorState::loadCharacter));
   load->set_x((W - load->get_width()) / 2 - 60);
   fixed(load);
   add(load);
-  auto save = rt::make<VxUIButton>(0, 480, rt::String("Save Character"), rt::Value());
+  auto save = rt::make<VxUIButton>(0, 480, rt::String("Save Character"),
+                                   rt::bindWeak(this, &MenuCharacterEditorState::saveCharacter));
   save->set_x((W - save->get_width()) / 2 + 60);
   fixed(save);
   add(save);
@@ -313,6 +326,56 @@ void MenuCharacterEditorState::getEvent(rt::String name, rt::Value sender, rt::V
     characterFile->set("scale", rt::Value(scaleStepper->value));
     reloadSelectedCharacter();
   }
+}
+
+void MenuCharacterEditorState::loadCharacter() {
+  fileDialog->load([weak = rt::WeakRef<MenuCharacterEditorState>(this)](const rt::Value& record) {
+    auto self = weak.lock();
+    return self && self->adoptFile(record);
+  });
+}
+
+bool MenuCharacterEditorState::adoptFile(const rt::Value& record) {
+  auto file = record.as<rt::Record>();
+  if (!file) {
+    RT_TRACE(rt::Value(rt::String("Menu character file refused: not a JSON object")));
+    return false;
+  }
+  if (file->get("idle_anim").isNull() || file->get("confirm_anim").isNull()) return false;
+  auto position = file->get("position").as<rt::DynArray>();
+  if (!position || position->length() != 2 || !position->get(0).isNumber() || !position->get(1).isNumber()) {
+    RT_TRACE(rt::Value(rt::String("Menu character file refused: \"position\" is not two numbers")));
+    return false;
+  }
+  characterFile = file;
+  reloadSelectedCharacter();
+  auto text = [&](const char* key) {
+    const rt::Value v = file->get(key);
+    return v.isNull() ? rt::String("") : v.toText();
+  };
+  imageInputText->set_text(text("image"));
+  idleInputText->set_text(text("idle_anim"));
+  confirmInputText->set_text(text("confirm_anim"));
+  scaleStepper->set_value(file->get("scale").toFloat());
+  updateOffset();
+  return true;
+}
+
+void MenuCharacterEditorState::onLoadComplete(rt::Value event) { fileDialog->onLoadComplete(event); }
+void MenuCharacterEditorState::onLoadCancel(rt::Value event) { fileDialog->onLoadCancel(event); }
+void MenuCharacterEditorState::onLoadError(rt::Value event) { fileDialog->onLoadError(event); }
+void MenuCharacterEditorState::onSaveComplete(rt::Value event) { fileDialog->onSaveComplete(event); }
+void MenuCharacterEditorState::onSaveCancel(rt::Value event) { fileDialog->onSaveCancel(event); }
+void MenuCharacterEditorState::onSaveError(rt::Value event) { fileDialog->onSaveError(event); }
+
+rt::String MenuCharacterEditorState::proposedFileName(const rt::String& imageText) {
+  const std::vector<rt::String> pieces = rt::trim(imageText).split("_");
+  const rt::String last = pieces.empty() ? rt::String("") : pieces.back();
+  return rt::replace(last.toLowerCase(), " ", "") + ".json";
+}
+
+void MenuCharacterEditorState::saveCharacter() {
+  fileDialog->save(rt::Value(characterFile), proposedFileName(imageInputText->text));
 }
 
 MenuCharacterEditorState::InputText MenuCharacterEditorState::focusedInput() const {

@@ -8,6 +8,7 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "source/backend/MusicBeatState.h"
+#include "source/states/editors/EditorFileDialog.h"
 #include "source/objects/MenuCharacter.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -40,6 +41,8 @@ class MenuCharacterEditorState : public backend::MusicBeatState {
   InputText confirmInputText;
   rt::Ref<vexel::addons::ui::VxUINumericStepper> scaleStepper;
   CheckBox flipXCheckbox;
+  // The load and save dialogs; by name its dialog in progress reads as `_file`.
+  rt::Ref<EditorFileDialog> fileDialog;
 
   void construct(rt::Ref<vexel::addons::transition::TransitionData> transIn = nullptr,
                  rt::Ref<vexel::addons::transition::TransitionData> transOut = nullptr);
@@ -56,6 +59,20 @@ class MenuCharacterEditorState : public backend::MusicBeatState {
   void updateCharacters();
   void reloadSelectedCharacter();
   void updateOffset();
+
+  void loadCharacter();
+  void onLoadComplete(rt::Value event = {});
+  void onLoadCancel(rt::Value event = {});
+  void onLoadError(rt::Value event = {});
+  void saveCharacter();
+  void onSaveComplete(rt::Value event = {});
+  void onSaveCancel(rt::Value event = {});
+  void onSaveError(rt::Value event = {});
+  rt::Ref<prism::FileReference> get__file() const { return fileDialog ? fileDialog->_file : nullptr; }
+  // The save dialog's proposal from the image box: its last "_" piece, lower case, no blanks.
+  static rt::String proposedFileName(const rt::String& imageText);
+  // Takes a loaded record when it has both animation names and a two-number position.
+  bool adoptFile(const rt::Value& record);
 
   // The slot of that index (0 opponent, 1 boyfriend, 2 girlfriend), or null.
   rt::Ref<objects::MenuCharacter> slot(int32_t index) const;
