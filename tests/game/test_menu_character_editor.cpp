@@ -85,14 +85,6 @@ class MenuCharacterEditor : public gametest::MenuScreenTest {
   double position(int32_t i) const {
     return rt::Reflect::getIndex(editor->characterFile->get("position"), i).toFloat();
   }
-  static void click(double x, double y) {
-    gametest::mouseEvent(SDL_MOUSEMOTION, x, y);
-    frame();
-    gametest::mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-    frame();
-    gametest::mouseEvent(SDL_MOUSEBUTTONUP, x, y);
-    frame();
-  }
   static void clickOn(const rt::Ref<vexel::VxObject>& widget) {
     click(widget->x + 4, widget->y + widget->get_height() / 2);
   }

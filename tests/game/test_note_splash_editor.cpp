@@ -11,6 +11,7 @@
 #include "game/support/MenuScreenTest.h"
 #include "game/support/MouseEvent.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Json.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/Mods.h"
@@ -230,15 +231,7 @@ TEST_F(NoteSplashEditor, TheFrameRateBoundsPushEachOther) {
   openEditor();
   auto clickPlus = [](const NoteSplashDebugState::Stepper& stepper, int times) {
     auto b = stepper->button_plus;
-    for (int i = 0; i < times; ++i) {
-      const double x = b->x + b->get_width() / 2, y = b->y + b->get_height() / 2;
-      gametest::mouseEvent(SDL_MOUSEMOTION, x, y);
-      frame();
-      gametest::mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-      frame();
-      gametest::mouseEvent(SDL_MOUSEBUTTONUP, x, y);
-      frame();
-    }
+    for (int i = 0; i < times; ++i) click(b->x + b->get_width() / 2, b->y + b->get_height() / 2);
   };
   clickPlus(editor->stepperMinFps, 6);
   EXPECT_DOUBLE_EQ(editor->stepperMinFps->value, 28);
@@ -271,12 +264,7 @@ TEST_F(NoteSplashEditor, QAndEForceAFrameWithinTheLongestAnimation) {
 TEST_F(NoteSplashEditor, TypingBlocksTheKeysAndTheAnimationNameFollowsEveryKeystroke) {
   openEditor();
   auto field = editor->nameInputText;
-  gametest::mouseEvent(SDL_MOUSEMOTION, field->x + 4, field->y + 4);
-  frame();
-  gametest::mouseEvent(SDL_MOUSEBUTTONDOWN, field->x + 4, field->y + 4);
-  frame();
-  gametest::mouseEvent(SDL_MOUSEBUTTONUP, field->x + 4, field->y + 4);
-  frame();
+  click(field->x + 4, field->y + 4);
   ASSERT_TRUE(field->hasFocus);
   EXPECT_EQ(VxG::sound->volumeUpKeys->length(), 0);
   press(SDLK_END);
@@ -329,7 +317,34 @@ TEST_F(NoteSplashEditor, TwoEntersWithinHalfASecondSaveAndTheGameReadsItBack) {
   EXPECT_EQ(rt::trim(read->get("anim").toText()).text(), "note splash");
   EXPECT_EQ(read->get("minFps"), rt::Value(20));
   EXPECT_EQ(read->get("maxFps"), rt::Value(24));
-  EXPECT_EQ(read->get("offsets").as<rt::DynArray>()->length(), 8);
+  auto offsets = read->get("offsets").as<rt::DynArray>();
+  ASSERT_EQ(offsets->length(), 8);
+  EXPECT_EQ(rt::Json::stringify(offsets->get(0)), "[2,2]");
+  EXPECT_EQ(rt::Json::stringify(offsets->get(7)), "[15,16]");
+}
+
+TEST_F(NoteSplashEditor, UnreadableFrameRatesAreWrittenAsTheSteppersShowThem) {
+  writeSkin("odd", {1}, "note splash\nfast slow\n1 2\n3 4\n5 6\n7 8");
+  openEditor();
+  load("odd");
+  EXPECT_DOUBLE_EQ(editor->stepperMinFps->value, 1);
+  editor->saveFile();
+  EXPECT_EQ(readFile("mods/images/noteSplashes/odd.txt"), "note splash\n1 1\n1 2\n3 4\n5 6\n7 8");
+}
+
+TEST_F(NoteSplashEditor, WithoutAnyConfigurationAnEmptyRecordIsShown) {
+  const rt::String savedSkin = NoteSplash::defaultNoteSplash, savedTexture = NoteSplashDebugState::defaultTexture;
+  NoteSplash::defaultNoteSplash = "noteSplashes/noSuchDefault";
+  NoteSplashDebugState::defaultTexture = "noSuchDefault";
+  openEditor();
+  NoteSplash::defaultNoteSplash = savedSkin;
+  NoteSplashDebugState::defaultTexture = savedTexture;
+  ASSERT_TRUE(editor->config);
+  EXPECT_EQ(editor->nameInputText->text.text(), "");
+  EXPECT_EQ(editor->maxAnims, 0);
+  EXPECT_EQ(editor->curAnimText->text.text(), "INVALID ANIMATION NAME");
+  press(SDLK_d);
+  EXPECT_EQ(editor->offsetsText->text.text(), "[0,0]");
 }
 
 TEST_F(NoteSplashEditor, TheFileWritesNumbersInTheirShortestForm) {
@@ -370,6 +385,43 @@ TEST_F(NoteSplashEditor, AFailedWriteKeepsTheOldFileAndSaysSo) {
   editor->saveFile();
   EXPECT_EQ(editor->savedText->text.text().rfind("Could not save to: ", 0), 0u);
   EXPECT_FALSE(rt::FileSystem::exists("../outside.txt"));
+}
+
+TEST_F(NoteSplashEditor, AnImageThatFailsToLoadFallsBackToTheDefaultWithItsMessage) {
+  writeSolidPng("mods/images/noteSplashes/oldSheet.png", 8, 8);
+  gametest::writeText("mods/images/noteSplashes/oldSheet.xml",
+                      R"(<TextureAtlas><SubTexture name="a0000" x="0" y="0" w="4" h="4"/></TextureAtlas>)");
+  openEditor();
+  auto field = editor->imageInputText;
+  click(field->x + 4, field->y + 4);
+  ASSERT_TRUE(field->hasFocus);
+  press(SDLK_END);
+  for (int i = 0; i < 14; ++i) press(SDLK_BACKSPACE);
+  for (char c : std::string("oldSheet")) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.text[0] = c;
+    SDL_PushEvent(&e);
+    vxtest::app().poll();
+    frame();
+  }
+  EXPECT_EQ(editor->texturePath.text(), "noteSplashes/noteSplashes");  // typing reloads nothing
+  rt::TraceCapture trace;
+  press(SDLK_RETURN);
+  EXPECT_FALSE(field->hasFocus);
+  EXPECT_EQ(field->text.text(), "oldSheet");
+  EXPECT_EQ(editor->textureName.text(), "noteSplashes");
+  EXPECT_EQ(editor->maxAnims, 2);
+  EXPECT_TRUE(editor->missingText->visible);
+  EXPECT_TRUE(editor->missingTextBG->visible);
+  EXPECT_EQ(editor->missingText->text.text(), "ERROR WHILE LOADING IMAGE:\noldSheet");
+  EXPECT_NEAR(editor->missingText->y, (VxG::height - editor->missingText->get_height()) / 2, 1e-9);
+  bool reported = false;
+  for (const auto& line : trace.lines()) reported = reported || line.find("ERROR! ") != std::string::npos;
+  EXPECT_TRUE(reported);
+  frames(160);  // 2.5 s
+  EXPECT_FALSE(editor->missingText->visible);
+  EXPECT_FALSE(editor->missingTextBG->visible);
 }
 
 TEST_F(NoteSplashEditor, IsMadeAndReadByName) {

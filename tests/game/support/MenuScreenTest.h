@@ -9,6 +9,7 @@
 
 #include "game/support/AcceptKey.h"
 #include "game/support/GameTextTest.h"
+#include "game/support/MouseEvent.h"
 #include "game/support/PrefsState.h"
 #include "platform/gale/AudioDevice.h"
 #include "platform/prism/Stage.h"
@@ -80,6 +81,16 @@ class MenuScreenTest : public GameTextTest {
     keyEvent(SDL_KEYDOWN, sym);
     frame();
     keyEvent(SDL_KEYUP, sym);
+    frame();
+  }
+  // A left click at a point of the game: the move, the press and the release in frames
+  // of their own.
+  static void click(double x, double y) {
+    mouseEvent(SDL_MOUSEMOTION, x, y);
+    frame();
+    mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+    frame();
+    mouseEvent(SDL_MOUSEBUTTONUP, x, y);
     frame();
   }
   template <class T>
