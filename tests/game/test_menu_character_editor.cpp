@@ -99,16 +99,6 @@ class MenuCharacterEditor : public gametest::MenuScreenTest {
     gametest::keyEvent(SDL_KEYUP, held);
     frame();
   }
-  static void type(const std::string& text) {
-    for (char c : text) {
-      SDL_Event e{};
-      e.type = SDL_TEXTINPUT;
-      e.text.text[0] = c;
-      SDL_PushEvent(&e);
-      vxtest::app().poll();
-      frame();
-    }
-  }
   // Every dialog answered with the outcome (and, for a choice, the file in the working
   // folder); the requests are kept.
   std::vector<prism::FileDialogRequest> asked;

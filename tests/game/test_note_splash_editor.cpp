@@ -272,12 +272,7 @@ TEST_F(NoteSplashEditor, TypingBlocksTheKeysAndTheAnimationNameFollowsEveryKeyst
   EXPECT_EQ(editor->config->get("anim").toText().text(), "note splas");
   EXPECT_EQ(editor->maxAnims, 0);
   EXPECT_EQ(editor->curAnimText->text.text(), "INVALID ANIMATION NAME");
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  e.text.text[0] = 'h';
-  SDL_PushEvent(&e);
-  vxtest::app().poll();
-  frame();
+  type("h");
   EXPECT_EQ(editor->maxAnims, 2);
   EXPECT_EQ(editor->curSelected, 0);
   EXPECT_EQ(current<NoteSplashDebugState>(), editor);
@@ -397,14 +392,7 @@ TEST_F(NoteSplashEditor, AnImageThatFailsToLoadFallsBackToTheDefaultWithItsMessa
   ASSERT_TRUE(field->hasFocus);
   press(SDLK_END);
   for (int i = 0; i < 14; ++i) press(SDLK_BACKSPACE);
-  for (char c : std::string("oldSheet")) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.text[0] = c;
-    SDL_PushEvent(&e);
-    vxtest::app().poll();
-    frame();
-  }
+  type("oldSheet");
   EXPECT_EQ(editor->texturePath.text(), "noteSplashes/noteSplashes");  // typing reloads nothing
   rt::TraceCapture trace;
   press(SDLK_RETURN);

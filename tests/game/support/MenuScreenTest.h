@@ -7,6 +7,8 @@
 // start-up: one update per frame, elapsed from the clock.
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "game/support/AcceptKey.h"
 #include "game/support/GameTextTest.h"
 #include "game/support/MouseEvent.h"
@@ -92,6 +94,17 @@ class MenuScreenTest : public GameTextTest {
     frame();
     mouseEvent(SDL_MOUSEBUTTONUP, x, y);
     frame();
+  }
+  // Text typed into the focused field, one character a frame.
+  static void type(const std::string& text) {
+    for (char c : text) {
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      e.text.text[0] = c;
+      SDL_PushEvent(&e);
+      vxtest::app().poll();
+      frame();
+    }
   }
   template <class T>
   static rt::Ref<T> current() {
