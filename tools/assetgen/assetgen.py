@@ -30,6 +30,7 @@ from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  
 from chartgen import chart_files  # noqa: E402
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
+from menueditorgen import menu_editor_files  # noqa: E402
 from menugen import menu_files  # noqa: E402
 from modsgen import mods_files  # noqa: E402
 from optionsgen import options_files  # noqa: E402
@@ -37,6 +38,7 @@ from overlaygen import overlay_files  # noqa: E402
 from pack import Pair, picture_pair, split  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from songmenugen import song_menu_files  # noqa: E402
+from splasheditorgen import splash_editor_files  # noqa: E402
 from storygen import story_files  # noqa: E402
 from textgen import text_files  # noqa: E402
 from tilegen import tile_files  # noqa: E402
@@ -1015,7 +1017,8 @@ def main():
             (event_files, (args.work, ogg)), (shared_atlas_files, ()), (startup_files, (args.work,)),
             (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
             (song_menu_files, ()), (options_files, (args.work, ogg)), (tile_files, ()), (mods_files, ()),
-            (chart_files, (args.work, ogg)))]
+            (chart_files, (args.work, ogg)), (menu_editor_files, ()),
+            (splash_editor_files, ()))]
         write_everything(args, modules, sounds)
 
 

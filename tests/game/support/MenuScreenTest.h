@@ -7,8 +7,11 @@
 // start-up: one update per frame, elapsed from the clock.
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "game/support/AcceptKey.h"
 #include "game/support/GameTextTest.h"
+#include "game/support/MouseEvent.h"
 #include "game/support/PrefsState.h"
 #include "platform/gale/AudioDevice.h"
 #include "platform/prism/Stage.h"
@@ -81,6 +84,27 @@ class MenuScreenTest : public GameTextTest {
     frame();
     keyEvent(SDL_KEYUP, sym);
     frame();
+  }
+  // A left click at a point of the game: the move, the press and the release in frames
+  // of their own.
+  static void click(double x, double y) {
+    mouseEvent(SDL_MOUSEMOTION, x, y);
+    frame();
+    mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+    frame();
+    mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+    frame();
+  }
+  // Text typed into the focused field, one character a frame.
+  static void type(const std::string& text) {
+    for (char c : text) {
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      e.text.text[0] = c;
+      SDL_PushEvent(&e);
+      vxtest::app().poll();
+      frame();
+    }
   }
   template <class T>
   static rt::Ref<T> current() {
