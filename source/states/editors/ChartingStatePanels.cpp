@@ -26,8 +26,5 @@ void ChartingState::addSectionUI() {}
 void ChartingState::addNoteUI() {
   for (const rt::String& type : *noteTypeList) curNoteTypes->push(type);
 }
-void ChartingState::addEventsUI() {}
-void ChartingState::addChartingUI() {}
-void ChartingState::addDataUI() {}
 
 }  // namespace states::editors
