@@ -109,7 +109,13 @@ void appendCustomEvents(rt::DynArray& catalogue) {
   std::unordered_set<rt::String> added;
   for (const rt::String& folder : customEventFolders()) {
     if (!backend::files::isDirectory(folder)) continue;
-    for (const rt::String& entry : rt::FileSystem::readDirectory(folder)) {
+    std::vector<rt::String> entries;
+    try {
+      entries = rt::FileSystem::readDirectory(folder);
+    } catch (const std::exception& e) {
+      RT_TRACE("Could not list " + folder + ": " + rt::caughtValue(e).toText());
+    }
+    for (const rt::String& entry : entries) {
       const rt::String path = folder + entry;
       if (backend::files::isDirectory(path) || entry == "readme.txt" || !rt::endsWith(entry, ".txt")) continue;
       const rt::String name = entry.substr(0, entry.length() - 4);
