@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/support/AcceptKey.h"
-#include "game/support/PlayStateTest.h"
-#include "game/support/MouseEvent.h"
+#include "game/support/ChartEditorTest.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
@@ -33,73 +31,7 @@ using gametest::PlayStateTest;
 using states::editors::ChartingState;
 namespace chart = states::editors::chart;
 
-class ChartEditor : public PlayStateTest {
- protected:
-  rt::Ref<ChartingState> editor;
-
-  void SetUp() override {
-    PlayStateTest::SetUp();
-    ChartingState::curSec = 0;
-    ChartingState::lastSong = "";
-    ChartingState::vortex = false;
-    ChartingState::quantization = 16;
-    ChartingState::curQuant = 3;
-    backend::Difficulty::resetList();
-    PlayState::storyDifficulty = 0;
-  }
-  void TearDown() override {
-    prism::FileReference::setProviderForTesting(nullptr);
-    editor = nullptr;
-    PlayState::SONG = nullptr;
-    PlayStateTest::TearDown();
-  }
-
-  // The editor on the generated "chart-test" song (four 2000 ms sections at 120 bpm)
-  // after the test's changes to its chart.
-  void open(const std::function<void(const rt::Ref<rt::Record>&)>& change = nullptr) {
-    auto song = chart("chart-test");
-    if (change) change(song);
-    openOn(song);
-  }
-  void openOn(const rt::Ref<rt::Record>& song) {
-    PlayState::SONG = song;
-    editor = rt::make<ChartingState>();
-    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
-    gametest::switchTo(editor);
-    gametest::step(17);
-  }
-  rt::Ref<rt::DynArray> sectionNotes(int32_t sec) const {
-    return rt::Reflect::field(editor->_song->get("notes").as<rt::DynArray>()->get(sec), "sectionNotes")
-        .as<rt::DynArray>();
-  }
-  static rt::Value parse(const char* json) { return rt::Json::parse(json); }
-
-  // World point to screen point through the editor's camera.
-  static std::pair<double, double> onScreen(double x, double y) {
-    const auto& camera = vexel::VxG::camera;
-    return {x - camera->scroll->x, y - camera->scroll->y};
-  }
-  static vxtest::Rgba worldPixel(double x, double y) {
-    auto [sx, sy] = onScreen(x, y);
-    return pixel(sx, sy);
-  }
-  static void mouse(double worldX, double worldY, Uint32 type) {
-    auto [x, y] = onScreen(worldX, worldY);
-    gametest::mouseEvent(type, x, y);
-  }
-  static void click(double worldX, double worldY) {
-    mouse(worldX, worldY, SDL_MOUSEMOTION);
-    gametest::step(17);
-    mouse(worldX, worldY, SDL_MOUSEBUTTONDOWN);
-    gametest::step(17);
-    mouse(worldX, worldY, SDL_MOUSEBUTTONUP);
-    gametest::step(17);
-  }
-  static void setMusicTime(double ms) {
-    vexel::VxG::sound->music->pause();
-    vexel::VxG::sound->music->set_time(ms);
-  }
-};
+using gametest::ChartEditor;
 
 uint32_t argb(const vxtest::Rgba& p) {
   return 0xFF000000u | (static_cast<uint32_t>(p.r) << 16) | (static_cast<uint32_t>(p.g) << 8) | p.b;
