@@ -384,12 +384,12 @@ TEST_F(ToolPanels, DataFieldsStartEmptyAndWriteTheChartAsTheyAreTyped) {
 
   showTab("Data");
   clickOn(editor->gameOverSoundInputText);
-  type("boom");
-  EXPECT_EQ(editor->_song->get("gameOverSound").toText(), rt::String("boom"));
   const int32_t section = ChartingState::curSec;
-  for (int i = 0; i < 4; ++i) gametest::pressKey(SDLK_BACKSPACE);
-  // Typed "d" went to the field, not to the section keys.
+  type("dead");
+  EXPECT_EQ(editor->_song->get("gameOverSound").toText(), rt::String("dead"));
+  // The "d"s went to the field, not to the next-section key.
   EXPECT_EQ(ChartingState::curSec, section);
+  for (int i = 0; i < 4; ++i) gametest::pressKey(SDLK_BACKSPACE);
   ASSERT_TRUE(editor->_song->has("gameOverSound"));
   EXPECT_EQ(editor->_song->get("gameOverSound").toText(), rt::String(""));
   gametest::pressKey(SDLK_RETURN);
