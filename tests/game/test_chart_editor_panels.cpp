@@ -5,17 +5,29 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/support/ChartEditorTest.h"
+#include "runtime/Json.h"
+#include "source/backend/Conductor.h"
+#include "source/states/editors/ChartData.h"
+#include "source/substates/Prompt.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
+#include "vexel/ui/VxButton.h"
+#include "vexel/util/VxSave.h"
 
 namespace {
 
 using gametest::ChartEditor;
 using states::editors::ChartingState;
+using vexel::addons::ui::VxUICheckBox;
+using vexel::addons::ui::VxUINumericStepper;
 using vexel::addons::ui::VxUITabMenu;
+namespace chart = states::editors::chart;
 
 std::string tabName(const rt::Ref<VxUITabMenu>& box, int32_t i) {
   return rt::Reflect::field(rt::Value(box->_tabs->get(i)), "name").toText().text();
@@ -53,6 +65,323 @@ TEST_F(ChartEditor, TabCyclesTheFirstThreeTabsEitherWay) {
     gametest::step(17);
     EXPECT_EQ(box->get_selected_tab(), c.to) << "from " << c.from << (c.shift ? " with shift" : "");
   }
+}
+
+// ---- the song panel ----
+
+class ChartEditorPanels : public ChartEditor {
+ protected:
+  using Button = rt::Ref<vexel::ui::VxButton>;
+  using DropDown = ChartingState::DropDown;
+
+  // Shows the tab's page by a click on its tab.
+  rt::Ref<vexel::addons::ui::VxTypedUIGroup> showTab(const char* name) {
+    const auto& box = editor->UI_box;
+    for (const auto& tab : *box->_tabs)
+      if (rt::Reflect::field(rt::Value(tab), "name").toText() == rt::String(name)) clickOn(tab);
+    EXPECT_EQ(box->get_selected_tab_id().text(), name);
+    return box->getTabGroup(name);
+  }
+  template <class W>
+  static std::vector<rt::Ref<W>> membersOf(const rt::Ref<vexel::addons::ui::VxTypedUIGroup>& page) {
+    std::vector<rt::Ref<W>> found;
+    for (const auto& member : *page->get_members())
+      if (auto w = rt::dynamicCast<W>(member)) found.push_back(w);
+    return found;
+  }
+  static Button buttonOn(const rt::Ref<vexel::addons::ui::VxTypedUIGroup>& page, const char* text) {
+    for (const Button& b : membersOf<vexel::ui::VxButton>(page))
+      if (b->get_text() == rt::String(text)) return b;
+    ADD_FAILURE() << "no button " << text;
+    return nullptr;
+  }
+  static rt::Ref<VxUICheckBox> boxOn(const rt::Ref<vexel::addons::ui::VxTypedUIGroup>& page, const char* text) {
+    for (const auto& b : membersOf<VxUICheckBox>(page))
+      if (b->getLabel()->text == rt::String(text)) return b;
+    ADD_FAILURE() << "no check box " << text;
+    return nullptr;
+  }
+  // Opens the list and clicks its item of that index.
+  static void pick(const DropDown& dropDown, int32_t index) {
+    clickOn(dropDown->header);
+    ASSERT_TRUE(dropDown->dropPanel->visible);
+    clickOn(dropDown->list->get(index));
+  }
+  static std::vector<std::string> labels(const DropDown& dropDown) {
+    std::vector<std::string> out;
+    for (const auto& item : *dropDown->list) out.push_back(item->label->text.text());
+    return out;
+  }
+  std::vector<double> lanes(int32_t sec) const {
+    std::vector<double> out;
+    for (const rt::Value& note : *sectionNotes(sec)) out.push_back(chart::at(note, 1).toFloat());
+    return out;
+  }
+  rt::Ref<rt::DynArray> events() const { return editor->_song->get("events").as<rt::DynArray>(); }
+};
+
+TEST_F(ChartEditorPanels, CharacterDropDownsListTheListFilesThenTheFoldersAndSetTheChart) {
+  writeFile("mods/data/characterList.txt", "dad\nbf-dead\n\ndad\n");
+  writeFile("mods/characters/pico.json", "{}");
+  writeFile("mods/characters/pico-dead.json", "{}");
+  writeFile("mods/characters/dad.json", "{}");
+  writeFile("mods/characters/folder.json/x.json", "{}");
+  open();
+  showTab("Song");
+  const DropDown opponent = editor->blockPressWhileScrolling->get(2);
+  EXPECT_EQ(labels(opponent), (std::vector<std::string>{"dad", "bf-dead", "pico"}));
+  EXPECT_EQ(opponent->get_selectedLabel(), rt::String("dad"));
+  pick(opponent, 2);
+  EXPECT_EQ(editor->_song->get("player2").toText(), rt::String("pico"));
+  EXPECT_FALSE(opponent->dropPanel->visible);
+}
+
+TEST_F(ChartEditorPanels, WithoutCharactersOrStagesTheDropDownsOfferTheDefaults) {
+  open();
+  EXPECT_EQ(labels(editor->blockPressWhileScrolling->get(0)), (std::vector<std::string>{"bf"}));
+  EXPECT_EQ(labels(editor->stageDropDown), (std::vector<std::string>{"stage"}));
+}
+
+TEST_F(ChartEditorPanels, TheTitleFieldTakesTheKeysWhileFocusedAndNamesTheSong) {
+  open();
+  showTab("Song");
+  clickOn(editor->UI_songTitle);
+  ASSERT_TRUE(editor->UI_songTitle->hasFocus);
+  type("dx");  // the section and zoom keys, typed
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_EQ(editor->curZoom, 2);
+  EXPECT_NE(editor->_song->get("song").toText().text().find("dx"), std::string::npos);
+  gametest::pressKey(SDLK_RETURN);
+  EXPECT_FALSE(editor->UI_songTitle->hasFocus);
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(ChartingState::curSec, 1);
+}
+
+TEST_F(ChartEditorPanels, TheTempoStepperSetsTheSongsTempoAndTheSustainStep) {
+  open();
+  showTab("Song");
+  const auto tempo = editor->blockPressWhileTypingOnStepper->get(0);
+  ASSERT_EQ(tempo->name, rt::String("song_bpm"));
+  EXPECT_DOUBLE_EQ(tempo->value, 120);
+  clickOn(tempo->button_plus);
+  EXPECT_DOUBLE_EQ(editor->_song->get("bpm").toFloat(), 121);
+  EXPECT_DOUBLE_EQ(backend::Conductor::bpm, 121);
+  EXPECT_DOUBLE_EQ(editor->stepperSusLength->stepSize, std::ceil(60000.0 / 121 / 4 / 2));
+}
+
+TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {
+  open();
+  auto page = showTab("Song");
+  clickOn(buttonOn(page, "Clear notes"));
+  auto prompt = rt::dynamicCast<substates::Prompt>(editor->subState);
+  ASSERT_TRUE(prompt);
+  EXPECT_GT(sectionNotes(0)->length(), 0);
+  clickOn(prompt->buttonAccept);
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  const int32_t sections = editor->_song->get("notes").as<rt::DynArray>()->length();
+  EXPECT_EQ(sections, 4);
+  for (int32_t i = 0; i < sections; ++i) EXPECT_EQ(sectionNotes(i)->length(), 0) << i;
+  EXPECT_GT(events()->length(), 0);
+
+  editor->ignoreWarnings = true;
+  clickOn(buttonOn(page, "Clear events"));
+  gametest::step(17);
+  EXPECT_EQ(events()->length(), 0);
+}
+
+TEST_F(ChartEditorPanels, LoadAutosaveWithoutAValidOneKeepsTheChartAndSaysSo) {
+  open();
+  auto page = showTab("Song");
+  const auto song = editor->_song;
+  struct Case {
+    rt::Value stored;
+    const char* shown;
+  } cases[] = {{rt::Value(), "ERROR WHILE LOADING CHART:\nThere is no autosave to load."},
+               {rt::Value("{ not json"), nullptr},
+               {rt::Value(R"({"song": 3})"), "ERROR WHILE LOADING CHART:\nThe autosave holds no chart."}};
+  for (const Case& c : cases) {
+    rt::Reflect::setField(vexel::VxG::save->data, "autosave", c.stored);
+    clickOn(buttonOn(page, "Load Autosave"));
+    EXPECT_EQ(vexel::VxG::get_state(), rt::Ref<vexel::VxState>(editor));
+    EXPECT_EQ(PlayState::SONG, song);
+    ASSERT_TRUE(editor->missingText);
+    if (c.shown) {
+      EXPECT_EQ(editor->missingText->text, rt::String(c.shown));
+    }
+  }
+}
+
+TEST_F(ChartEditorPanels, LoadAutosaveOpensTheSavedChartInANewEditor) {
+  open();
+  auto page = showTab("Song");
+  editor->autosaveSong();
+  editor->_song->set("speed", 7);
+  vexel::addons::transition::VxTransitionableState::skipNextTransIn = true;
+  clickOn(buttonOn(page, "Load Autosave"));
+  gametest::step(17);
+  auto reopened = rt::dynamicCast<ChartingState>(vexel::VxG::get_state());
+  ASSERT_TRUE(reopened);
+  EXPECT_NE(reopened, editor);
+  EXPECT_NE(PlayState::SONG, editor->_song);
+  EXPECT_NE(PlayState::SONG->get("speed").toFloat(), 7);
+  EXPECT_EQ(reopened->_song, PlayState::SONG);
+}
+
+TEST_F(ChartEditorPanels, LoadEventsReplacesTheEventsOrKeepsThemWhenTheFileIsBroken) {
+  open();
+  auto page = showTab("Song");
+  const int32_t before = events()->length();
+  ASSERT_GT(before, 0);
+  writeFile("mods/data/chart-test/events.json", "{ broken");
+  clickOn(buttonOn(page, "Load Events"));
+  EXPECT_EQ(events()->length(), before);
+  ASSERT_TRUE(editor->missingText);
+  writeFile("mods/data/chart-test/events.json", R"({"song": {"events": [[500, [["Hey!", "BF", ""]]]]}})");
+  clickOn(buttonOn(page, "Load Events"));
+  ASSERT_EQ(events()->length(), 1);
+  EXPECT_DOUBLE_EQ(chart::at(events()->get(0), 0).toFloat(), 500);
+}
+
+// ---- the section panel ----
+
+TEST_F(ChartEditorPanels, SectionCheckBoxesSetTheShownSectionsFlags) {
+  open();
+  auto page = showTab("Section");
+  const auto sec = editor->_song->get("notes").as<rt::DynArray>()->get(0);
+  const bool mustHit = rt::Reflect::field(sec, "mustHitSection").toBool();
+  EXPECT_EQ(editor->check_mustHitSection->checked, mustHit);
+  clickOn(boxOn(page, "Must hit section"));
+  EXPECT_EQ(rt::Reflect::field(sec, "mustHitSection").toBool(), !mustHit);
+  clickOn(boxOn(page, "Alt Animation"));
+  EXPECT_TRUE(rt::Reflect::field(sec, "altAnim").toBool());
+}
+
+TEST_F(ChartEditorPanels, CopiedSectionsPasteLaterByTheirDistanceWithTheFiltersChosen) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    auto first = rt::Reflect::field(sections->get(0), "sectionNotes").as<rt::DynArray>();
+    first->push(parse(R"([250, 1, 0, "Hey!", "kept"])"));
+    song->set("events", parse(R"([[1000, [["A", "1", "2"]]], [2000, [["B", "", ""]]]])"));
+  });
+  auto page = showTab("Section");
+  clickOn(buttonOn(page, "Copy Section"));
+  gametest::pressKey(SDLK_d);
+  gametest::pressKey(SDLK_d);
+  ASSERT_EQ(ChartingState::curSec, 2);
+  clickOn(boxOn(page, "Events"));  // notes only
+  clickOn(buttonOn(page, "Paste Section"));
+  ASSERT_EQ(sectionNotes(2)->length(), 1);
+  EXPECT_DOUBLE_EQ(chart::at(sectionNotes(2)->get(0), 0).toFloat(), 4250);
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(2)->get(0)).text(), R"([4250,1,0,"Hey!","kept"])");
+  EXPECT_EQ(events()->length(), 2);
+  clickOn(boxOn(page, "Events"));
+  clickOn(boxOn(page, "Notes"));  // events only: the one at the next section's start stays out
+  clickOn(buttonOn(page, "Paste Section"));
+  EXPECT_EQ(sectionNotes(2)->length(), 1);
+  ASSERT_EQ(events()->length(), 3);
+  EXPECT_DOUBLE_EQ(chart::at(events()->get(2), 0).toFloat(), 5000);
+  // Clear with events only keeps the notes.
+  clickOn(buttonOn(page, "Clear"));
+  EXPECT_EQ(sectionNotes(2)->length(), 1);
+  EXPECT_EQ(events()->length(), 2);
+}
+
+TEST_F(ChartEditorPanels, SwapMirrorAndDuetMoveTheNotesBetweenLanes) {
+  struct Case {
+    const char* button;
+    std::vector<double> lanes;
+  } cases[] = {{"Swap section", {4, 5, 6, 7, 0, 1, 2, 3}},
+               {"Mirror Notes", {3, 2, 1, 0, 7, 6, 5, 4}},
+               {"Duet Notes", {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7, 0, 1, 2, 3}}};
+  for (const Case& c : cases) {
+    open([](const rt::Ref<rt::Record>& song) {
+      auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+      notes->clear();
+      for (int lane = 0; lane < 8; ++lane) notes->push(parse(("[" + std::to_string(100 * lane) + ", " + std::to_string(lane) + ", 0, \"\"]").c_str()));
+    });
+    clickOn(buttonOn(showTab("Section"), c.button));
+    EXPECT_EQ(lanes(0), c.lanes) << c.button;
+  }
+}
+
+TEST_F(ChartEditorPanels, CopyLastSectionCopiesFromCountSectionsAwayAndNothingOutsideTheChart) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    rt::Reflect::field(sections->get(0), "sectionNotes").as<rt::DynArray>()->push(parse(R"([500, 2, 0, ""])"));
+    song->set("events", parse(R"([[1000, [["A", "", ""]]]])"));
+  });
+  auto page = showTab("Section");
+  rt::Ref<VxUINumericStepper> count;
+  for (const auto& s : membersOf<VxUINumericStepper>(page))
+    if (s->name.isNull() || s->name.empty()) count = s;
+  ASSERT_TRUE(count);
+  gametest::pressKey(SDLK_d);
+  clickOn(buttonOn(page, "Copy last section"));  // 1: section 0 into section 1
+  ASSERT_EQ(sectionNotes(1)->length(), 1);
+  EXPECT_DOUBLE_EQ(chart::at(sectionNotes(1)->get(0), 0).toFloat(), 2500);
+  ASSERT_EQ(events()->length(), 2);
+  EXPECT_DOUBLE_EQ(chart::at(events()->get(1), 0).toFloat(), 3000);
+  // -1 on the last section would copy a section past the end: nothing changes.
+  gametest::pressKey(SDLK_d);
+  gametest::pressKey(SDLK_d);
+  ASSERT_EQ(ChartingState::curSec, 3);
+  clickOn(count->button_minus);
+  clickOn(count->button_minus);
+  ASSERT_DOUBLE_EQ(count->value, -1);
+  clickOn(buttonOn(page, "Copy last section"));
+  EXPECT_EQ(sectionNotes(3)->length(), 0);
+  EXPECT_EQ(events()->length(), 2);
+}
+
+// ---- the note panel ----
+
+TEST_F(ChartEditorPanels, NoteTypesAreTheBuiltInsThenEachCustomFileOnce) {
+  writeFile("mods/custom_notetypes/Spin.lua", "");
+  writeFile("mods/custom_notetypes/Spin.txt", "");
+  writeFile("mods/custom_notetypes/readme.txt", "");
+  writeFile("mods/custom_notetypes/notes.json", "");
+  writeFile("mods/custom_notetypes/Hurt Note.txt", "");
+  writeFile("mods/custom_notetypes/Wave.HX", "");
+  open();
+  EXPECT_EQ(labels(editor->noteTypeDropDown),
+            (std::vector<std::string>{"", "1. Alt Animation", "2. Hey!", "3. Hurt Note", "4. GF Sing", "5. No Animation",
+                                      "6. Spin", "7. Wave"}));
+}
+
+TEST_F(ChartEditorPanels, TheNotePanelRetypesRetimesAndStretchesTheSelectedNote) {
+  open();
+  showTab("Note");
+  auto note = sectionNotes(0)->get(0).as<rt::DynArray>();
+  editor->curSelectedNote = note;
+  editor->updateNoteUI();
+  pick(editor->noteTypeDropDown, 3);
+  EXPECT_EQ(note->get(3).toText(), rt::String("Hurt Note"));
+  EXPECT_EQ(editor->currentType, 3);
+
+  clickOn(editor->strumTimeInputText);
+  ASSERT_TRUE(editor->strumTimeInputText->hasFocus);
+  ASSERT_EQ(editor->strumTimeInputText->text, note->get(0).toText());
+  gametest::pressKey(SDLK_END);
+  for (int i = editor->strumTimeInputText->text.length(); i > 0; --i) gametest::pressKey(SDLK_BACKSPACE);
+  EXPECT_DOUBLE_EQ(note->get(0).toFloat(), 0);  // no number
+  type("1500ms");
+  EXPECT_DOUBLE_EQ(note->get(0).toFloat(), 1500);
+  gametest::pressKey(SDLK_RETURN);
+
+  clickOn(editor->stepperSusLength->button_plus);
+  EXPECT_DOUBLE_EQ(note->get(2).toFloat(), editor->stepperSusLength->value);
+  EXPECT_GT(note->get(2).toFloat(), 0);
+
+  // An event selected: the choice is kept for new notes, the event is left alone.
+  auto event = events()->get(0).as<rt::DynArray>();
+  const std::string before = rt::Json::stringify(rt::Value(event)).text();
+  editor->curSelectedNote = event;
+  pick(editor->noteTypeDropDown, 2);
+  EXPECT_EQ(editor->currentType, 2);
+  EXPECT_EQ(rt::Json::stringify(rt::Value(event)).text(), before);
 }
 
 }  // namespace

@@ -245,7 +245,9 @@ TEST_F(ToolPanels, WithNoSavedSwitchesEveryBoxStartsClearAndFalseIsWrittenUnderE
   EXPECT_EQ(membersOf<VxUICheckBox>("Charting").size(), 13u);
   EXPECT_DOUBLE_EQ(editor->metronomeStepper->value, chart::field(editor->_song, "bpm").toFloat());
   EXPECT_DOUBLE_EQ(editor->instVolume->value, vexel::VxG::sound->music->get_volume());
-  EXPECT_EQ(editor->blockPressWhileTypingOnStepper->length(), 5);
+  for (const auto& stepper : {editor->metronomeStepper, editor->metronomeOffsetStepper, editor->instVolume,
+                               editor->voicesVolume, editor->voicesOppVolume})
+    EXPECT_GE(editor->blockPressWhileTypingOnStepper->indexOf(stepper), 0);
 }
 
 TEST_F(ToolPanels, OneWaveformSourceAtMostStartsCheckedAndAClickKeepsItSo) {
@@ -379,8 +381,7 @@ TEST_F(ToolPanels, DataFieldsStartEmptyAndWriteTheChartAsTheyAreTyped) {
   EXPECT_FALSE(rgbBoxes[0]->checked);
   for (const char* key : kDataKeys) EXPECT_FALSE(editor->_song->has(key)) << key;
   // Each field blocks the editor's keys while typed in.
-  EXPECT_EQ(editor->blockPressWhileTypingOn->length(), 2 + 6 + (editor->UI_songTitle ? 1 : 0) +
-                                                            (editor->strumTimeInputText ? 1 : 0));
+  for (const auto& field : fields) EXPECT_GE(editor->blockPressWhileTypingOn->indexOf(field), 0);
 
   showTab("Data");
   clickOn(editor->gameOverSoundInputText);

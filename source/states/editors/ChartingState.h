@@ -16,6 +16,7 @@
 // section and note panels in ChartingStatePanels.cpp and the events, charting and data
 // panels in ChartingStateToolPanels.cpp.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/prism/FileReference.h"
@@ -297,6 +298,28 @@ class ChartingState : public backend::MusicBeatState {
   void makePanelBox();
   void addPanelBox();
   void cycleTabs(bool back);
+  // The song panel's lists and buttons.
+  static rt::Ref<rt::Array<rt::String>> characterList();
+  static rt::Ref<rt::Array<rt::String>> stageList();
+  void reloadAudio();
+  void loadAutosave();
+  void loadEventsFile();
+  // Runs the action once the user accepts the clearing prompt (at once with the
+  // warnings off).
+  void confirm(std::function<void(ChartingState&)> action);
+  // The section panel's operations on the shown section; the filters say whether notes
+  // and events take part.
+  rt::Ref<rt::DynArray> shownSectionNotes();
+  rt::Ref<rt::DynArray> chartEvents();
+  void copySection();
+  void pasteSection(bool notes, bool events);
+  void clearSection(bool notes, bool events);
+  void swapSection();
+  void copyLastSection(int32_t count);
+  void duetSection();
+  void mirrorSection();
+  // The note panel's type choice: becomes the type of new notes and of the selected one.
+  void chooseNoteType(int32_t index);
   // The drop-downs as the editor uses them: the selected item's id read as an index
   // (none when it reads as no number), its label chosen, its list showing.
   static std::optional<int32_t> dropDownIndex(const DropDown& dropDown);
