@@ -108,6 +108,7 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.field("gameOverEndInputText", &Self::gameOverEndInputText);
   c.field("noteSkinInputText", &Self::noteSkinInputText);
   c.field("noteSplashesInputText", &Self::noteSplashesInputText);
+  c.field("sliderRate", &Self::sliderRate);
   c.field("blockPressWhileTypingOn", &Self::blockPressWhileTypingOn);
   c.field("blockPressWhileTypingOnStepper", &Self::blockPressWhileTypingOnStepper);
   c.field("blockPressWhileScrolling", &Self::blockPressWhileScrolling);
@@ -147,6 +148,9 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.method("updateNoteUI", &Self::updateNoteUI);
   c.method("updateSectionUI", &Self::updateSectionUI);
   c.method("updateJsonData", &Self::updateJsonData);
+  c.method("chooseEvent", &Self::chooseEvent, {"id"});
+  c.method("removeShownEvent", &Self::removeShownEvent);
+  c.method("addEventToGroup", &Self::addEventToGroup);
   c.method("sectionStartTime", &Self::sectionStartTime, {{"add", 0}});
   c.method("getSectionBeats", &Self::getSectionBeats, {{"section", none}});
   c.method("getStrumTime", &Self::getStrumTime, {"yPos", {"doZoomCalc", true}});

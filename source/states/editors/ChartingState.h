@@ -12,8 +12,9 @@
 // the grid and its notes), ChartingStateEditing.cpp (notes, sections, events),
 // ChartingStateUpdate.cpp (the frame loop, keys and pointer), ChartingStateEvents.cpp
 // (widget events), ChartingStateLoading.cpp (chart, audio, characters, autosave),
-// ChartingStateWaveform.cpp, ChartingStateSaving.cpp and the panels'
-// ChartingStatePanels.cpp.
+// ChartingStateWaveform.cpp, ChartingStateSaving.cpp, the tab box with the song,
+// section and note panels in ChartingStatePanels.cpp and the events, charting and data
+// panels in ChartingStateToolPanels.cpp.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "source/objects/Note.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
+#include "vexel/addons/ui/VxSlider.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -172,6 +174,7 @@ class ChartingState : public backend::MusicBeatState {
   InputText gameOverEndInputText;
   InputText noteSkinInputText;
   InputText noteSplashesInputText;
+  rt::Ref<vexel::addons::ui::VxUISlider> sliderRate;
 
   // ---- other widget state ----
   rt::Ref<rt::Array<InputText>> blockPressWhileTypingOn;
@@ -261,6 +264,11 @@ class ChartingState : public backend::MusicBeatState {
   void addEventsUI();
   void addChartingUI();
   void addDataUI();
+  // The events panel's actions: an event chosen in the drop-down (by its id), the shown
+  // event removed (the group with its last one), an empty event appended to the group.
+  void chooseEvent(const rt::String& id);
+  void removeShownEvent();
+  void addEventToGroup();
 
   // ---- saving ----
   void saveLevel();

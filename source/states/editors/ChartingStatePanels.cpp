@@ -573,8 +573,5 @@ void ChartingState::chooseNoteType(int32_t index) {
   updateGrid();
 }
 
-void ChartingState::addEventsUI() {}
-void ChartingState::addChartingUI() {}
-void ChartingState::addDataUI() {}
 
 }  // namespace states::editors

@@ -1,0 +1,432 @@
+// The chart editor's events, charting and data panels used as a mod maker would: tabs,
+// buttons, boxes, steppers and fields clicked and typed into by SDL events, the chart,
+// the save data and the sounds read back.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "game/support/ChartEditorTest.h"
+#include "runtime/FileSystem.h"
+#include "runtime/StringTools.h"
+#include "source/backend/Mods.h"
+#include "source/states/editors/ChartData.h"
+#include "vexel/addons/ui/VxSlider.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/VxUIDropDownMenu.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/ui/VxButton.h"
+#include "vexel/util/VxSave.h"
+
+namespace {
+
+namespace chart = states::editors::chart;
+using namespace vexel::addons::ui;
+
+constexpr const char* kSwitches[] = {"chart_waveformInst", "chart_waveformVoices", "chart_waveformOppVoices",
+                                     "mouseScrollingQuant", "chart_vortex",        "ignoreWarnings",
+                                     "chart_playSoundBf",   "chart_playSoundDad",  "chart_metronome",
+                                     "chart_noAutoScroll"};
+
+class ToolPanels : public gametest::ChartEditor {
+ protected:
+  rt::String modBefore;
+  rt::Ref<backend::TextList> globalBefore;
+
+  void SetUp() override {
+    ChartEditor::SetUp();
+    forgetSwitches();
+    modBefore = backend::Mods::currentModDirectory;
+    globalBefore = backend::Mods::globalMods;
+    backend::Mods::globalMods = rt::make<backend::TextList>();
+  }
+  void TearDown() override {
+    forgetSwitches();
+    backend::Mods::currentModDirectory = modBefore;
+    backend::Mods::globalMods = globalBefore;
+    ChartEditor::TearDown();
+  }
+  static rt::Ref<rt::Record> saved() { return vexel::VxG::save->data.as<rt::Record>(); }
+  static void forgetSwitches() {
+    for (const char* key : kSwitches) saved()->remove(key);
+  }
+  void showTab(const char* name) { clickOn(editor->UI_box->getTab(name)); }
+  // The box of a check box takes the click (its label too, but labels run long).
+  static void toggle(const rt::Ref<VxUICheckBox>& box) { clickOn(box->box); }
+  // A page's member of the type whose test holds, in the page's order.
+  template <class T>
+  std::vector<rt::Ref<T>> membersOf(const char* page, const std::function<bool(const rt::Ref<T>&)>& test = nullptr) {
+    std::vector<rt::Ref<T>> found;
+    auto group = editor->UI_box->getTabGroup(page);
+    for (const auto& member : group->get_members()->items())
+      if (auto typed = rt::dynamicCast<T>(member); typed && (!test || test(typed))) found.push_back(typed);
+    return found;
+  }
+  rt::Ref<vexel::ui::VxButton> button(const char* label) {
+    const std::function<bool(const rt::Ref<vexel::ui::VxButton>&)> labelled =
+        [&](const rt::Ref<vexel::ui::VxButton>& b) { return b->label && b->label->text == label; };
+    auto found = membersOf<vexel::ui::VxButton>("Events", labelled);
+    if (found.empty()) found = membersOf<vexel::ui::VxButton>("Data", labelled);
+    return found.empty() ? nullptr : found.front();
+  }
+  std::vector<rt::Ref<VxUICheckBox>> waveformBoxes() {
+    return membersOf<VxUICheckBox>("Charting", std::function<bool(const rt::Ref<VxUICheckBox>&)>(
+                                                   [](const rt::Ref<VxUICheckBox>& box) {
+                                                     return rt::startsWith(box->getLabel()->text, "Waveform");
+                                                   }));
+  }
+  std::vector<std::string> catalogueNames() const {
+    std::vector<std::string> names;
+    for (const rt::Value& entry : editor->eventStuff->items()) names.push_back(chart::at(entry, 0).toText().text());
+    return names;
+  }
+  // The chart with one event group at 1000 ms of the three events given, nothing else.
+  void openWithEventGroup(const char* events) {
+    open([&](const rt::Ref<rt::Record>& song) {
+      for (const rt::Value& s : *song->get("notes").as<rt::DynArray>())
+        rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+      auto list = rt::make<rt::DynArray>();
+      list->push(rt::Json::parse(("[1000, " + std::string(events) + "]").c_str()));
+      song->set("events", list);
+    });
+  }
+  // The event group drawn at 1000 ms (beat 2, world y 320), selected with CONTROL held.
+  void selectEventGroup() {
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+    click(20, 330);
+    gametest::keyEvent(SDL_KEYUP, SDLK_LCTRL);
+    gametest::step(17);
+  }
+  rt::Ref<rt::DynArray> group() const { return editor->_song->get("events").as<rt::DynArray>()->get(0).as<rt::DynArray>(); }
+  std::string shownName() const {
+    return chart::at(chart::at(rt::Value(group()), 1).as<rt::DynArray>()->get(editor->curEventSelected), 0)
+        .toText()
+        .text();
+  }
+};
+
+// ---- events ----
+
+TEST_F(ToolPanels, WithoutModFoldersTheDropDownListsTheBuiltInEventsInOrder) {
+  open();
+  ASSERT_EQ(editor->eventStuff->length(), 17);
+  const auto names = catalogueNames();
+  ASSERT_EQ(editor->eventDropDown->list->length(), 17);
+  for (int32_t i = 0; i < 17; ++i) {
+    auto item = editor->eventDropDown->list->get(i);
+    EXPECT_EQ(item->name, rt::String(rt::intToText(i)));
+    EXPECT_EQ(item->label->text.text(), names[i]);
+  }
+  EXPECT_EQ(names[1], "Dor Uroded Spotlight");
+  EXPECT_EQ(editor->descText->text, rt::String(""));  // the first entry's name
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: None"));
+}
+
+TEST_F(ToolPanels, CustomEventFilesJoinTheCatalogueOncePerNameInFolderOrder) {
+  writeFile("mods/custom_events/Flash.txt", "from the root");
+  writeFile("mods/custom_events/readme.txt", "not an event");
+  writeFile("mods/custom_events/README.txt", "names are case-sensitive");
+  writeFile("mods/custom_events/notes.lua", "not an event");
+  writeFile("mods/custom_events/Shout.TXT", "extension is case-sensitive");
+  writeFile("mods/custom_events/Old.txt/inside.txt", "a folder");
+  // Listed but unreadable: skipped, the editor opens all the same.
+  ASSERT_EQ(symlink("nowhere.txt", "mods/custom_events/Gone.txt"), 0);
+  writeFile("mods/current/custom_events/Flash.txt", "from the mod");
+  writeFile("mods/current/custom_events/Gone.txt", "readable here");
+  writeFile("mods/global/custom_events/Bang.txt", "from a global mod");
+  writeFile("outside/custom_events/Escape.txt", "outside the mods");
+  backend::Mods::currentModDirectory = "current";
+  backend::Mods::globalMods->push("../outside");
+  backend::Mods::globalMods->push("global");
+  open();
+  auto names = catalogueNames();
+  ASSERT_EQ(names.size(), 17u + 4u);
+  // Folder by folder (the root, the current mod, the global mods), each listing sorted.
+  EXPECT_EQ(std::vector<std::string>(names.begin() + 17, names.end()),
+            (std::vector<std::string>{"Flash", "README", "Gone", "Bang"}));
+  auto description = [&](const std::string& name) {
+    for (const rt::Value& entry : editor->eventStuff->items())
+      if (chart::at(entry, 0).toText().text() == name) return chart::at(entry, 1).toText().text();
+    return std::string("(none)");
+  };
+  EXPECT_EQ(description("Flash"), "from the root");
+  EXPECT_EQ(description("Gone"), "readable here");
+  EXPECT_EQ(description("Bang"), "from a global mod");
+  EXPECT_EQ(editor->eventDropDown->list->length(), 21);
+}
+
+TEST_F(ToolPanels, TheButtonsWalkAddAndRemoveTheSelectedGroupsEvents) {
+  openWithEventGroup(R"([["Hey!", "BF", ""], ["Set GF Speed", "2", ""], ["Play Sound", "tick", "0.5"]])");
+  showTab("Events");
+  selectEventGroup();
+  ASSERT_EQ(editor->curSelectedNote, group());
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 3 / 3"));
+  EXPECT_EQ(editor->value1InputText->text, rt::String("tick"));
+
+  clickOn(button(">"));
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 1 / 3"));
+  EXPECT_EQ(editor->eventDropDown->get_selectedLabel(), rt::String("Hey!"));
+  EXPECT_EQ(editor->value1InputText->text, rt::String("BF"));
+  clickOn(button("<"));
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 3 / 3"));
+
+  // Adding while the first is shown appends an empty fourth and shows the second.
+  clickOn(button(">"));
+  clickOn(button("+"));
+  auto events = group()->get(1).as<rt::DynArray>();
+  ASSERT_EQ(events->length(), 4);
+  EXPECT_EQ(rt::Json::stringify(events->get(3)), rt::String(R"(["","",""])"));
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 2 / 4"));
+
+  // Removing the last shows the new last one.
+  clickOn(button("<"));
+  clickOn(button("<"));
+  ASSERT_EQ(editor->curEventSelected, 3);
+  clickOn(button("-"));
+  EXPECT_EQ(events->length(), 3);
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 3 / 3"));
+  EXPECT_EQ(shownName(), "Play Sound");
+
+  // Down to one event: removing it takes the group and the selection away.
+  clickOn(button("-"));
+  clickOn(button("-"));
+  ASSERT_EQ(events->length(), 1);
+  clickOn(button("-"));
+  EXPECT_EQ(editor->_song->get("events").as<rt::DynArray>()->length(), 0);
+  EXPECT_EQ(editor->curSelectedNote, nullptr);
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: None"));
+  EXPECT_EQ(editor->curRenderedNotes->length, 0);
+  // Nothing selected: the buttons change nothing.
+  clickOn(button("+"));
+  clickOn(button(">"));
+  EXPECT_EQ(editor->curEventSelected, 0);
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: None"));
+}
+
+TEST_F(ToolPanels, ChoosingAnEventRenamesTheShownEventAndShowsItsDescription) {
+  openWithEventGroup(R"([["Hey!", "BF", ""]])");
+  showTab("Events");
+  selectEventGroup();
+  clickOn(editor->eventDropDown->header->button);
+  ASSERT_TRUE(editor->eventDropDown->dropPanel->visible);
+  clickOn(editor->eventDropDown->list->get(3));  // "Set GF Speed"
+  EXPECT_EQ(shownName(), "Set GF Speed");
+  EXPECT_EQ(editor->descText->text, chart::at(editor->eventStuff->get(3), 1).toText());
+  // The value fields write the shown event as they are typed in.
+  clickOn(editor->value1InputText);
+  type("4");
+  EXPECT_EQ(chart::at(group()->get(1).as<rt::DynArray>()->get(0), 1).toText(), rt::String("BF4"));
+}
+
+TEST_F(ToolPanels, ChoosingAnEventWithANoteSelectedOnlyShowsTheDescription) {
+  open();
+  editor->curSelectedNote = sectionNotes(0)->getValue(0).as<rt::DynArray>();
+  const rt::String before = rt::Json::stringify(rt::Value(editor->curSelectedNote));
+  showTab("Events");
+  clickOn(editor->eventDropDown->header->button);
+  clickOn(editor->eventDropDown->list->get(2));  // "Hey!"
+  EXPECT_EQ(editor->descText->text, chart::at(editor->eventStuff->get(2), 1).toText());
+  EXPECT_EQ(rt::Json::stringify(rt::Value(editor->curSelectedNote)), before);
+}
+
+// ---- charting ----
+
+TEST_F(ToolPanels, WithNoSavedSwitchesEveryBoxStartsClearAndFalseIsWrittenUnderEachKey) {
+  open();
+  for (const char* key : kSwitches) {
+    ASSERT_TRUE(saved()->has(key)) << key;
+    EXPECT_FALSE(saved()->get(key).toBool()) << key;
+  }
+  for (const auto& box : membersOf<VxUICheckBox>("Charting")) EXPECT_FALSE(box->checked) << box->getLabel()->text.text();
+  EXPECT_EQ(membersOf<VxUICheckBox>("Charting").size(), 13u);
+  EXPECT_DOUBLE_EQ(editor->metronomeStepper->value, chart::field(editor->_song, "bpm").toFloat());
+  EXPECT_DOUBLE_EQ(editor->instVolume->value, vexel::VxG::sound->music->get_volume());
+  for (const auto& stepper : {editor->metronomeStepper, editor->metronomeOffsetStepper, editor->instVolume,
+                               editor->voicesVolume, editor->voicesOppVolume})
+    EXPECT_GE(editor->blockPressWhileTypingOnStepper->indexOf(stepper), 0);
+}
+
+TEST_F(ToolPanels, OneWaveformSourceAtMostStartsCheckedAndAClickKeepsItSo) {
+  struct Case {
+    bool inst, voices, opp;
+    std::vector<bool> shown;
+  };
+  for (const Case& c : std::vector<Case>{{true, true, false, {true, false, false}},
+                                         {true, false, true, {true, false, true}},
+                                         {false, true, true, {false, true, false}}}) {
+    saved()->set("chart_waveformInst", c.inst);
+    saved()->set("chart_waveformVoices", c.voices);
+    saved()->set("chart_waveformOppVoices", c.opp);
+    open();
+    auto boxes = waveformBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes[i]->checked, c.shown[i]) << c.inst << c.voices << c.opp << i;
+  }
+  saved()->set("chart_waveformInst", true);
+  saved()->set("chart_waveformVoices", false);
+  saved()->set("chart_waveformOppVoices", false);
+  open();
+  showTab("Charting");
+  auto boxes = waveformBoxes();
+  toggle(boxes[1]);
+  EXPECT_FALSE(boxes[0]->checked);
+  EXPECT_TRUE(boxes[1]->checked);
+  EXPECT_FALSE(saved()->get("chart_waveformInst").toBool());
+  EXPECT_TRUE(saved()->get("chart_waveformVoices").toBool());
+  EXPECT_FALSE(saved()->get("chart_waveformOppVoices").toBool());
+  // Clicking the checked one switches the waveform off.
+  toggle(boxes[1]);
+  for (const char* key : {"chart_waveformInst", "chart_waveformVoices", "chart_waveformOppVoices"})
+    EXPECT_FALSE(saved()->get(key).toBool()) << key;
+}
+
+TEST_F(ToolPanels, SwitchBoxesStoreTheirStateAndActOnTheEditor) {
+  saved()->set("mouseScrollingQuant", true);
+  open();
+  EXPECT_TRUE(editor->mouseScrollingQuant->checked);
+  EXPECT_TRUE(editor->mouseQuant);
+  showTab("Charting");
+  toggle(editor->mouseScrollingQuant);
+  EXPECT_FALSE(editor->mouseQuant);
+  EXPECT_FALSE(saved()->get("mouseScrollingQuant").toBool());
+
+  toggle(editor->check_vortex);
+  EXPECT_TRUE(ChartingState::vortex);
+  EXPECT_TRUE(saved()->get("chart_vortex").toBool());
+  EXPECT_TRUE(editor->strumLineNotes->visible);
+  toggle(editor->check_warnings);
+  EXPECT_TRUE(editor->ignoreWarnings);
+  EXPECT_TRUE(saved()->get("ignoreWarnings").toBool());
+  for (const auto& [box, key] : std::vector<std::pair<rt::Ref<VxUICheckBox>, const char*>>{
+           {editor->playSoundBf, "chart_playSoundBf"},
+           {editor->playSoundDad, "chart_playSoundDad"},
+           {editor->metronome, "chart_metronome"},
+           {editor->disableAutoScrolling, "chart_noAutoScroll"}}) {
+    toggle(box);
+    EXPECT_TRUE(box->checked) << key;
+    EXPECT_TRUE(saved()->get(key).toBool()) << key;
+  }
+}
+
+TEST_F(ToolPanels, AMutedTrackStaysSilentWhileItsVolumeMovesAndTakesItWhenUnmuted) {
+  open();
+  showTab("Charting");
+  auto& music = vexel::VxG::sound->music;
+  clickOn(editor->instVolume->button_minus);
+  EXPECT_NEAR(music->get_volume(), editor->instVolume->value, 1e-9);
+  toggle(editor->check_mute_inst);
+  EXPECT_EQ(music->get_volume(), 0);
+  clickOn(editor->instVolume->button_minus);
+  const double lowered = editor->instVolume->value;
+  EXPECT_EQ(music->get_volume(), 0);
+  toggle(editor->check_mute_inst);
+  EXPECT_NEAR(music->get_volume(), lowered, 1e-9);
+
+  toggle(editor->check_mute_vocals);
+  EXPECT_EQ(editor->vocals->get_volume(), 0);
+  toggle(editor->check_mute_vocals);
+  EXPECT_NEAR(editor->vocals->get_volume(), editor->voicesVolume->value, 1e-9);
+  toggle(editor->check_mute_vocals_opponent);
+  EXPECT_EQ(editor->opponentVocals->get_volume(), 0);
+}
+
+TEST_F(ToolPanels, ThePlaybackRateSliderWritesThePlaybackSpeedAndFollowsTheKeys) {
+  open();
+  showTab("Charting");
+  auto slider = editor->sliderRate;
+  ASSERT_TRUE(slider);
+  EXPECT_EQ(slider->nameLabel->text, rt::String("Playback Rate"));
+  // A press on the track and a drag to its left end (the handle follows the pointer
+  // while it is held there; one pixel of the track is 2.5 / 145 of the rate).
+  const double x = slider->_bounds->x + 1, y = slider->_bounds->y + slider->_bounds->height / 2;
+  gametest::mouseEvent(SDL_MOUSEMOTION, x + 60, y);
+  gametest::step(17);
+  gametest::mouseEvent(SDL_MOUSEBUTTONDOWN, x + 60, y);
+  gametest::step(17);
+  gametest::mouseEvent(SDL_MOUSEMOTION, x, y);
+  gametest::step(17);
+  gametest::mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+  gametest::step(17);
+  EXPECT_NEAR(editor->playbackSpeed, 0.5, 0.02);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_pitch(), editor->playbackSpeed);
+  // The bracket keys move the handle.
+  gametest::mouseEvent(SDL_MOUSEMOTION, 100, 600);
+  gametest::step(17);
+  const double left = slider->handle->x, rate = editor->playbackSpeed;
+  for (int i = 0; i < 20; ++i) gametest::pressKey(SDLK_RIGHTBRACKET);
+  gametest::step(17);
+  EXPECT_NEAR(editor->playbackSpeed, rate + 0.2, 1e-9);
+  EXPECT_GT(slider->handle->x, left);
+}
+
+// ---- data ----
+
+constexpr const char* kDataKeys[] = {"gameOverChar", "gameOverSound", "gameOverLoop",  "gameOverEnd",
+                                     "arrowSkin",    "splashSkin",    "disableNoteRGB"};
+
+TEST_F(ToolPanels, DataFieldsStartEmptyAndWriteTheChartAsTheyAreTyped) {
+  open([](const rt::Ref<rt::Record>& song) {
+    for (const char* key : kDataKeys) song->remove(key);
+  });
+  const ChartingState::InputText fields[] = {editor->gameOverCharacterInputText, editor->gameOverSoundInputText,
+                                             editor->gameOverLoopInputText,      editor->gameOverEndInputText,
+                                             editor->noteSkinInputText,          editor->noteSplashesInputText};
+  for (const auto& field : fields) EXPECT_EQ(field->text, rt::String(""));
+  auto rgbBoxes = membersOf<VxUICheckBox>("Data");
+  ASSERT_EQ(rgbBoxes.size(), 1u);
+  EXPECT_FALSE(rgbBoxes[0]->checked);
+  for (const char* key : kDataKeys) EXPECT_FALSE(editor->_song->has(key)) << key;
+  // Each field blocks the editor's keys while typed in.
+  for (const auto& field : fields) EXPECT_GE(editor->blockPressWhileTypingOn->indexOf(field), 0);
+
+  showTab("Data");
+  clickOn(editor->gameOverSoundInputText);
+  const int32_t section = ChartingState::curSec;
+  type("dead");
+  EXPECT_EQ(editor->_song->get("gameOverSound").toText(), rt::String("dead"));
+  // The "d"s went to the field, not to the next-section key.
+  EXPECT_EQ(ChartingState::curSec, section);
+  for (int i = 0; i < 4; ++i) gametest::pressKey(SDLK_BACKSPACE);
+  ASSERT_TRUE(editor->_song->has("gameOverSound"));
+  EXPECT_EQ(editor->_song->get("gameOverSound").toText(), rt::String(""));
+  gametest::pressKey(SDLK_RETURN);
+  EXPECT_FALSE(editor->gameOverSoundInputText->hasFocus);
+}
+
+TEST_F(ToolPanels, TheNoteTextureShowsOnTheGridOnlyAfterChangeNotes) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("arrowSkin", "old"); });
+  EXPECT_EQ(editor->noteSkinInputText->text, rt::String("old"));
+  ASSERT_GT(editor->curRenderedNotes->length, 0);
+  auto drawn = editor->curRenderedNotes->members->get(0);
+  showTab("Data");
+  clickOn(editor->noteSkinInputText);
+  for (int i = 0; i < 3; ++i) gametest::pressKey(SDLK_BACKSPACE);
+  type("pix");
+  gametest::pressKey(SDLK_RETURN);
+  EXPECT_EQ(editor->_song->get("arrowSkin").toText(), rt::String("pix"));
+  EXPECT_EQ(editor->curRenderedNotes->members->get(0), drawn);  // the grid keeps the old notes
+  clickOn(button("Change Notes"));
+  EXPECT_NE(editor->curRenderedNotes->members->get(0), drawn);
+  EXPECT_EQ(editor->_song->get("arrowSkin").toText(), rt::String("pix"));
+}
+
+TEST_F(ToolPanels, TheNoteColouringBoxWritesTheChartAndRedrawsTheNotes) {
+  open();
+  showTab("Data");
+  auto box = membersOf<VxUICheckBox>("Data").at(0);
+  toggle(box);
+  EXPECT_EQ(editor->_song->get("disableNoteRGB"), rt::Value(true));
+  ASSERT_GT(editor->curRenderedNotes->length, 0);
+  auto note = rt::dynamicCast<objects::Note>(editor->curRenderedNotes->members->get(0));
+  ASSERT_TRUE(note && note->rgbShader);
+  EXPECT_FALSE(note->rgbShader->enabled);
+  toggle(box);
+  ASSERT_TRUE(editor->_song->has("disableNoteRGB"));
+  EXPECT_EQ(editor->_song->get("disableNoteRGB"), rt::Value(false));
+}
+
+}  // namespace
