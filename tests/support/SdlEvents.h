@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "support/Headless.h"
 
@@ -58,6 +59,32 @@ inline void mouseWheel(int32_t y) {
 // The scan code goes with the key, so the key's location (left, right) is known.
 inline void keyEvent(bool down, SDL_Keycode sym) {
   pushKey(down ? SDL_KEYDOWN : SDL_KEYUP, sym, SDL_GetScancodeFromKey(sym));
+}
+
+// One key as the keyboard types it: down with the text it makes (when it makes one), a
+// frame, up, a frame. `frame` moves the game on by one frame.
+template <class Frame>
+void typeKey(SDL_Keycode sym, const char* text, uint16_t mod, Frame frame) {
+  pushKey(SDL_KEYDOWN, sym, SDL_GetScancodeFromKey(sym), mod);
+  if (text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    pushEvent(e);
+  }
+  frame();
+  pushKey(SDL_KEYUP, sym, SDL_GetScancodeFromKey(sym), mod);
+  frame();
+}
+
+// Plain ASCII text typed key by key, capitals with the shift key.
+template <class Frame>
+void typeText(const std::string& text, Frame frame) {
+  for (char ch : text) {
+    const char typed[2] = {ch, 0};
+    const bool upper = ch >= 'A' && ch <= 'Z';
+    typeKey(upper ? ch - 'A' + 'a' : ch, typed, upper ? KMOD_LSHIFT : KMOD_NONE, frame);
+  }
 }
 
 }  // namespace vxtest

@@ -78,43 +78,13 @@ class ChartEditor : public PlayStateTest {
     clickScreen(x, y);
   }
   // A click at a point of the screen (the panels do not scroll).
-  static void clickScreen(double x, double y) {
-    mouseEvent(SDL_MOUSEMOTION, x, y);
-    step(17);
-    mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-    step(17);
-    mouseEvent(SDL_MOUSEBUTTONUP, x, y);
-    step(17);
-  }
+  static void clickScreen(double x, double y) { clickAt(x, y, [] { step(17); }); }
   // A click in the middle of a fixed widget (a button, a check box, a field).
   static void clickOn(const rt::Ref<vexel::VxObject>& widget) {
     clickScreen(widget->x + widget->get_width() / 2, widget->y + widget->get_height() / 2);
   }
   // Each character of plain ASCII text typed as its key with the text it makes.
-  static void type(const std::string& text) {
-    for (char ch : text) {
-      const bool upper = ch >= 'A' && ch <= 'Z';
-      SDL_Event down{};
-      down.type = SDL_KEYDOWN;
-      down.key.keysym.sym = upper ? ch - 'A' + 'a' : ch;
-      down.key.keysym.scancode = SDL_GetScancodeFromKey(down.key.keysym.sym);
-      down.key.keysym.mod = upper ? KMOD_LSHIFT : KMOD_NONE;
-      down.key.state = SDL_PRESSED;
-      SDL_PushEvent(&down);
-      SDL_Event typed{};
-      typed.type = SDL_TEXTINPUT;
-      typed.text.text[0] = ch;
-      SDL_PushEvent(&typed);
-      vxtest::app().poll();
-      step(17);
-      SDL_Event up = down;
-      up.type = SDL_KEYUP;
-      up.key.state = SDL_RELEASED;
-      SDL_PushEvent(&up);
-      vxtest::app().poll();
-      step(17);
-    }
-  }
+  static void type(const std::string& text) { vxtest::typeText(text, [] { step(17); }); }
   static void setMusicTime(double ms) {
     vexel::VxG::sound->music->pause();
     vexel::VxG::sound->music->set_time(ms);

@@ -87,14 +87,7 @@ class MenuScreenTest : public GameTextTest {
   }
   // A left click at a point of the game: the move, the press and the release in frames
   // of their own.
-  static void click(double x, double y) {
-    mouseEvent(SDL_MOUSEMOTION, x, y);
-    frame();
-    mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-    frame();
-    mouseEvent(SDL_MOUSEBUTTONUP, x, y);
-    frame();
-  }
+  static void click(double x, double y) { clickAt(x, y, [] { frame(); }); }
   // Text typed into the focused field, one character a frame.
   static void type(const std::string& text) {
     for (char c : text) {

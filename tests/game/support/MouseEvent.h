@@ -20,4 +20,16 @@ inline void mouseEvent(uint32_t type, double x, double y, uint8_t button = SDL_B
   else vxtest::pushButton(type, button, static_cast<int32_t>(wx), static_cast<int32_t>(wy));
 }
 
+// A left click at a point of the game: the move, the press and the release, each followed
+// by `frame`, which moves the game on by one frame.
+template <class Frame>
+void clickAt(double x, double y, Frame frame) {
+  mouseEvent(SDL_MOUSEMOTION, x, y);
+  frame();
+  mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+  frame();
+  mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+  frame();
+}
+
 }  // namespace gametest

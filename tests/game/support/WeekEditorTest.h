@@ -69,35 +69,14 @@ class WeekEditorTest : public SongMenuTest {
 
   // A click at the middle of an object, in game coordinates, with a frame for each event.
   static void click(const rt::Ref<vexel::VxObject>& target) {
-    const double x = target->x + target->get_width() / 2, y = target->y + target->get_height() / 2;
-    mouseEvent(SDL_MOUSEMOTION, x, y);
-    frame();
-    mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-    frame();
-    mouseEvent(SDL_MOUSEBUTTONUP, x, y);
-    frame();
+    clickAt(target->x + target->get_width() / 2, target->y + target->get_height() / 2, [] { frame(); });
   }
   // One key as the keyboard types it: down (with its text, when it types one), then up.
   static void typeKey(SDL_Keycode sym, const char* text = nullptr, uint16_t mod = KMOD_NONE) {
-    vxtest::pushKey(SDL_KEYDOWN, sym, SDL_GetScancodeFromKey(sym), mod);
-    if (text) {
-      SDL_Event e{};
-      e.type = SDL_TEXTINPUT;
-      SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-      vxtest::pushEvent(e);
-    }
-    frame();
-    vxtest::pushKey(SDL_KEYUP, sym, SDL_GetScancodeFromKey(sym), mod);
-    frame();
+    vxtest::typeKey(sym, text, mod, [] { frame(); });
   }
   // Plain ASCII text typed into the focused field, key by key.
-  static void type(const std::string& text) {
-    for (char ch : text) {
-      const char typed[2] = {ch, 0};
-      const bool upper = ch >= 'A' && ch <= 'Z';
-      typeKey(upper ? ch - 'A' + 'a' : ch, typed, upper ? KMOD_LSHIFT : KMOD_NONE);
-    }
-  }
+  static void type(const std::string& text) { vxtest::typeText(text, [] { frame(); }); }
   // Focuses the field by a click, puts the caret at its end and types.
   static void typeInto(const rt::Ref<vexel::addons::ui::VxInputText>& field, const std::string& text) {
     if (!field->hasFocus) click(field);
