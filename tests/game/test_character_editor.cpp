@@ -21,6 +21,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/system/debug/interaction/tools/Pointer.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ TEST_F(CharacterEditor, IndicesAreReadOnlyFromAListWithAComma) {
 TEST_F(CharacterEditor, AddUpdateKeepsTheOffsetsOfAReplacedAnimationAndMovesItLast) {
   modCharacter("trio", "", idleAnims(3));
   open("trio");
-  editor->animationInputText->set_text("a0");
+  editor->animationInputText->set_text("a1");
   editor->animationNameInputText->set_text("idle");
   editor->animationIndicesInputText->set_text("0,1");
   editor->animationFramerate->set_value(12.5);
@@ -318,12 +319,14 @@ TEST_F(CharacterEditor, AddUpdateKeepsTheOffsetsOfAReplacedAnimationAndMovesItLa
   const auto& list = character()->animationsArray;
   ASSERT_EQ(list->length(), 3);
   const rt::Value last = list->get(2);
-  EXPECT_EQ(rt::Reflect::field(last, "anim"), rt::Value("a0"));
-  EXPECT_EQ(json(rt::Reflect::field(last, "offsets")), "[0,-0]");
+  EXPECT_EQ(rt::Reflect::field(last, "anim"), rt::Value("a1"));
+  EXPECT_EQ(rt::Reflect::field(list->get(1), "anim"), rt::Value("a2"));
+  EXPECT_EQ(json(rt::Reflect::field(last, "offsets")), "[1,-1]");
   EXPECT_EQ(json(rt::Reflect::field(last, "indices")), "[0,1]");
   EXPECT_EQ(rt::Reflect::field(last, "fps"), rt::Value(13));
   EXPECT_EQ(editor->curAnim, 2);
-  EXPECT_EQ(animOf(character()), "a0");
+  EXPECT_EQ(animOf(character()), "a1");
+  EXPECT_EQ(rows()[2]->text, "a1: [1,-1]");
   EXPECT_EQ(static_cast<uint32_t>(rows()[2]->color) & 0xFFFFFF, 0x00FF00u);
   EXPECT_EQ(static_cast<uint32_t>(rows()[0]->color) & 0xFFFFFF, 0xFFFFFFu);
 
@@ -342,7 +345,7 @@ TEST_F(CharacterEditor, AddUpdateKeepsTheOffsetsOfAReplacedAnimationAndMovesItLa
   EXPECT_FALSE(character()->animation->exists("fresh"));
   EXPECT_FALSE(character()->animOffsets->exists("fresh"));
   EXPECT_EQ(editor->curAnim, 0);
-  EXPECT_EQ(animOf(character()), "a1");
+  EXPECT_EQ(animOf(character()), "a0");
 }
 
 TEST_F(CharacterEditor, RemovingTheLastAnimationLeavesNoRowsAndNoAnimations) {
@@ -420,7 +423,8 @@ TEST_F(CharacterEditor, TheIconsCommonestColourBecomesTheBarsBlackNeverWinning) 
 TEST_F(CharacterEditor, FlipXTurnsTheStoredFlipAndTheSideMirrorsIt) {
   open("bf");  // on the player's side, the file flipped
   ASSERT_TRUE(character()->isPlayer);
-  EXPECT_FALSE(editor->flipXCheckBox->checked);  // the drawn flip, inverted for the player
+  EXPECT_FALSE(character()->flipX);
+  EXPECT_TRUE(editor->flipXCheckBox->checked);  // the drawn flip, inverted for the player
   ASSERT_TRUE(character()->originalFlipX);
   click(editor->flipXCheckBox);
   EXPECT_FALSE(character()->originalFlipX);

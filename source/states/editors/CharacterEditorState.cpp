@@ -233,7 +233,7 @@ void CharacterEditorState::create() {
   addCharacter();
 
   cameraFollowPointer = rt::make<vexel::VxSprite>();
-  cameraFollowPointer->loadGraphic(vexel::system::debug::interaction::tools::GraphicCursorCross::staticClass().asValue());
+  cameraFollowPointer->loadGraphic(rt::Value(rt::make<vexel::system::debug::interaction::tools::GraphicCursorCross>()));
   cameraFollowPointer->setGraphicSize(40, 40);
   cameraFollowPointer->updateHitbox();
   add(cameraFollowPointer);

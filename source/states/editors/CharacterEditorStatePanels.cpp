@@ -9,7 +9,7 @@
 #include "runtime/Record.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
-#include "source/backend/Files.h"
+#include "source/backend/TextAssets.h"
 #include "source/backend/Paths.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
@@ -65,12 +65,16 @@ rt::Ref<VxUI> page(const rt::Ref<VxUITabMenu>& box, const char* name) {
   return p;
 }
 
+vexel::CameraList onlyOn(const rt::Ref<vexel::VxCamera>& camera) {
+  auto cameras = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
+  cameras->push(camera);
+  return cameras;
+}
+
 CharacterEditorState::TabMenu tabBox(std::initializer_list<const char*> names, const rt::Ref<vexel::VxCamera>& camera,
                                      double width, double height) {
   auto box = rt::make<VxUITabMenu>(nullptr, nullptr, tabs(names), nullptr, true);
-  auto cameras = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  cameras->push(camera);
-  box->set_cameras(cameras);
+  box->set_cameras(onlyOn(camera));
   box->resize(width, height);
   box->scrollFactor.set(0, 0);
   return box;
@@ -104,6 +108,8 @@ void CharacterEditorState::makeUIMenu() {
   addSettingsUI();
   addAnimationsUI();
   addCharacterUI();
+  // The pages' widgets take the boxes' camera once they are in.
+  for (const auto& box : {UI_box, UI_characterbox}) box->set_cameras(onlyOn(camHUD));
   UI_box->set_selected_tab_id("Settings");
   UI_characterbox->set_selected_tab_id("Character");
 }
@@ -222,7 +228,8 @@ void CharacterEditorState::onCharacterChosen(const rt::String& id) {
   if (i < 0 || i >= characterList->length()) return;
   const rt::String name = characterList->get(i);
   if (name.isNull() || name.length() == 0) return;
-  if (backend::files::exists(Paths::getPath("characters/" + name + ".json", "TEXT", nullptr, true))) {
+  // As the character itself looks its file up: a mod's file or a packed asset.
+  if (backend::textassets::exists(Paths::getPath("characters/" + name + ".json", "TEXT", nullptr, true))) {
     _char = name;
     addCharacter();
     reloadCharacterOptions();
