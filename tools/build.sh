@@ -6,6 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build"
 # Paths relative to the checkout, so any clone shares the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# Room for both builds of several checkouts: a smaller cache evicts what a clean clone needs.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 flags=(-DVX_WERROR="${VX_WERROR:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-sanitize"

@@ -1,0 +1,50 @@
+#pragma once
+// The editors' one way to load and save their JSON files through the system's dialogs.
+// An editor keeps one of these; the dialog in progress is `_file` (null when none is
+// open). The outcome messages are diagnostic lines and log entries, never on screen.
+#include <functional>
+
+#include "platform/prism/FileReference.h"
+#include "runtime/Reflect.h"
+
+namespace states::editors {
+
+class EditorFileDialog : public rt::Object {
+  RT_CLASS(EditorFileDialog, rt::Object, "states.editors.EditorFileDialog")
+ public:
+  // The editor's check and adoption of a loaded record. The record is null when the
+  // chosen file could not be read or is not valid JSON. True when the record was taken.
+  using Adopt = std::function<bool(const rt::Value& record)>;
+
+  rt::Ref<prism::FileReference> _file;
+
+  void construct() {}
+
+  // The open dialog for "JSON" files; a chosen file is read whole, parsed strictly and
+  // handed to `adopt`. An open dialog in progress is dropped first.
+  void load(Adopt adopt);
+  // The record as tab-indented JSON through the save dialog proposing the name;
+  // nothing happens when the text is empty.
+  void save(const rt::Value& record, const rt::String& defaultFileName);
+
+  // One tab per nesting level, a member or element a line, keys in the record's order.
+  static rt::String toText(const rt::Value& record);
+
+  void onLoadComplete(rt::Value event = {});
+  void onLoadCancel(rt::Value event = {});
+  void onLoadError(rt::Value event = {});
+  void onSaveComplete(rt::Value event = {});
+  void onSaveCancel(rt::Value event = {});
+  void onSaveError(rt::Value event = {});
+
+ private:
+  enum class Listening { Load, Save };
+  void listen(Listening kind);
+  // Removes the listeners of the dialog in progress and forgets it.
+  void forget();
+
+  Listening listening_ = Listening::Load;
+  Adopt adopt_;
+};
+
+}  // namespace states::editors
