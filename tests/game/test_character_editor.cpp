@@ -5,12 +5,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/support/AcceptKey.h"
 #include "game/support/MouseEvent.h"
 #include "game/support/PlayStateTest.h"
+#include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/DiscordClient.h"
@@ -36,6 +38,7 @@ class CharacterEditor : public PlayStateTest {
   void TearDown() override {
     editor = nullptr;
     backend::ClientPrefs::toggleVolumeKeys(true);
+    prism::FileReference::setProviderForTesting(nullptr);
     PlayStateTest::TearDown();
   }
 
@@ -138,10 +141,12 @@ TEST_F(CharacterEditor, ANullOrMissingNameEditsTheDefaultCharacterAndReturnsToPl
   EXPECT_EQ(byName->_char, "dad");
   EXPECT_FALSE(byName->_goToPlayState);
   const auto names = cls->fieldNames();
-  ASSERT_GE(names.size(), 52u);
+  // Fields in declaration order, the base class's after them.
+  ASSERT_GE(names.size(), 55u);
   EXPECT_EQ(names[0], "character");
   EXPECT_EQ(names[14], "copiedOffset");
-  EXPECT_EQ(names[51], "holdingFrameElapsed");
+  EXPECT_EQ(names[24], "_file");
+  EXPECT_EQ(names[54], "holdingFrameElapsed");
   EXPECT_EQ(rt::Reflect::field(rt::Value(byName), "_char"), rt::Value("dad"));
 }
 
@@ -557,6 +562,48 @@ TEST_F(CharacterEditor, AGhostNeedsAShownAnimationAndNeverFollowsTheCharacter) {
   press("Ghost", "Make Ghost");
   EXPECT_EQ(editor->ghost->animation->get_name(), "singUP");
   EXPECT_DOUBLE_EQ(editor->ghost->x, 140);
+}
+
+// ---- saving ----
+
+TEST_F(CharacterEditor, SavingWritesTheCharacterAsTheFileStatesItUnderItsName) {
+  std::vector<prism::FileDialogRequest> asked;
+  const std::string path = (folder.path() / "saved.json").string();
+  prism::FileReference::setProviderForTesting(
+      [&](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
+        asked.push_back(r);
+        return prism::FileDialogAnswer{prism::FileDialogAnswer::Outcome::Select, path, ""};
+      });
+  modCharacter("hero", R"("flip_x": true, "_editor_isPlayer": true, "position": [5, -10], )",
+               R"({"anim": "idle", "name": "idle", "fps": 24, "loop": false, "offsets": [2, 3]})");
+  open("hero");
+  editor->imageInputText->set_text("characters/typed");
+  character()->imageFile = editor->imageInputText->text;  // what typing the name does
+  {
+    vxtest::LogCapture log;
+    press("Character", "Save Character");
+    press("Character", "Save Character");  // the first dialog is still open: ignored
+    vxtest::runFrames(1);
+    EXPECT_TRUE(log.saw("Successfully saved file."));
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].proposedName, "hero.json");
+  EXPECT_EQ(editor->get__file(), nullptr);
+  const std::string text = folder.read("saved.json");
+  EXPECT_EQ(text, states::editors::EditorFileDialog::toText(editor->characterRecord()).text());
+  const rt::Value saved = rt::Json::parse(text);
+  std::vector<std::string> keys;
+  for (const rt::String& k : saved.as<rt::Record>()->fieldNames()) keys.push_back(k.text());
+  EXPECT_EQ(keys, (std::vector<std::string>{"animations", "vocals_file", "no_antialiasing", "image", "position",
+                                            "healthicon", "flip_x", "healthbar_colors", "camera_position",
+                                            "sing_duration", "scale", "_editor_isPlayer"}));
+  EXPECT_EQ(rt::Reflect::field(saved, "vocals_file"), rt::Value());
+  EXPECT_EQ(rt::Reflect::field(saved, "flip_x"), rt::Value(true));
+  EXPECT_EQ(rt::Reflect::field(saved, "_editor_isPlayer"), rt::Value(true));
+  EXPECT_EQ(rt::Reflect::field(saved, "image"), rt::Value("characters/typed"));
+  EXPECT_EQ(json(rt::Reflect::field(saved, "position")), "[5,-10]");
+  EXPECT_NE(text.find("\n\t\"animations\": [\n\t\t{\n\t\t\t\"anim\": \"idle\""), std::string::npos);
 }
 
 }  // namespace

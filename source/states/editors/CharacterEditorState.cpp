@@ -68,6 +68,7 @@ void CharacterEditorState::bind(rt::ClassBuilder<CharacterEditorState>& c) {
   c.field("ghostAlpha", &S::ghostAlpha);
   c.field("assetFolder", &S::assetFolder);
   c.field("characterList", &S::characterList);
+  c.property("_file", &S::get__file, nullptr);
   c.field("camEditor", &S::camEditor);
   c.field("camHUD", &S::camHUD);
   c.field("UI_box", &S::UI_box);
@@ -125,6 +126,10 @@ void CharacterEditorState::bind(rt::ClassBuilder<CharacterEditorState>& c) {
   c.method("updatePresence", &S::updatePresence);
   c.method("updateTextColors", &S::updateTextColors);
   c.method("saveCharacter", &S::saveCharacter);
+  c.method("characterRecord", &S::characterRecord);
+  c.method("onSaveComplete", &S::onSaveComplete, {{"_", rt::Value()}});
+  c.method("onSaveCancel", &S::onSaveCancel, {{"_", rt::Value()}});
+  c.method("onSaveError", &S::onSaveError, {{"_", rt::Value()}});
   c.method("onAnimationChosen", &S::onAnimationChosen, {"id"});
   c.method("onAddUpdateAnimation", &S::onAddUpdateAnimation);
   c.method("onRemoveAnimation", &S::onRemoveAnimation);
@@ -144,6 +149,7 @@ void CharacterEditorState::bind(rt::ClassBuilder<CharacterEditorState>& c) {
 }
 
 void CharacterEditorState::construct(const rt::String& name, bool goToPlayState) {
+  fileDialog = rt::make<EditorFileDialog>();
   characterList = rt::make<rt::Array<rt::String>>();
   assetFolder = "week1";
   undoOffsets = nullptr;

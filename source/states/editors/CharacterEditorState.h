@@ -13,8 +13,10 @@
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "source/backend/MusicBeatState.h"
+#include "source/states/editors/EditorFileDialog.h"
 #include "vexel/math/VxPoint.h"
 
+#include "platform/prism/FileReference.h"
 #include "source/objects/Bar.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
@@ -143,8 +145,16 @@ class CharacterEditorState : public backend::MusicBeatState {
   void updatePointerPos(bool snap = true);
   void updatePresence();
   void updateTextColors();
-  // Writes the character being edited as a character file through a save dialog.
+  // Writes the character being edited as a character file through a save dialog; a
+  // dialog already open is left to finish.
   void saveCharacter();
+  // The record saveCharacter writes.
+  rt::Value characterRecord() const;
+  // The save dialog in progress (null when none is open) and its outcomes.
+  rt::Ref<prism::FileReference> get__file() const { return fileDialog->_file; }
+  void onSaveComplete(rt::Value event = {});
+  void onSaveCancel(rt::Value event = {});
+  void onSaveError(rt::Value event = {});
 
   // The pages' handlers.
   void onAnimationChosen(const rt::String& id);
@@ -168,6 +178,7 @@ class CharacterEditorState : public backend::MusicBeatState {
   static uint32_t iconColor(const rt::Ref<objects::HealthIcon>& icon);
 
  private:
+  rt::Ref<EditorFileDialog> fileDialog;
   CheckBox highlightGhostCheckBox;  // the Ghost page's "Highlight Ghost"
 
   void fillAnimationRows();

@@ -357,7 +357,33 @@ void CharacterEditorState::addCharacterUI() {
   UI_characterbox->addGroup(p);
 }
 
-void CharacterEditorState::saveCharacter() {}
+rt::Value CharacterEditorState::characterRecord() const {
+  const auto& c = *character;
+  auto record = rt::make<rt::Record>();
+  record->set("animations", rt::Value(c.animationsArray));
+  // The character keeps "" for no vocals file; the file says so with null.
+  record->set("vocals_file", c.vocalsFile.isNull() || c.vocalsFile.length() == 0 ? rt::Value() : rt::Value(c.vocalsFile));
+  record->set("no_antialiasing", c.noAntialiasing);
+  record->set("image", c.imageFile);
+  record->set("position", rt::Value(c.positionArray));
+  record->set("healthicon", c.healthIcon);
+  record->set("flip_x", c.originalFlipX);
+  record->set("healthbar_colors", rt::Value(c.healthColorArray));
+  record->set("camera_position", rt::Value(c.cameraPosition));
+  record->set("sing_duration", c.singDuration);
+  record->set("scale", c.jsonScale);
+  record->set("_editor_isPlayer", c.isPlayer);
+  return rt::Value(record);
+}
+
+void CharacterEditorState::saveCharacter() {
+  if (fileDialog->_file) return;
+  fileDialog->save(characterRecord(), _char + ".json");
+}
+
+void CharacterEditorState::onSaveComplete(rt::Value event) { fileDialog->onSaveComplete(std::move(event)); }
+void CharacterEditorState::onSaveCancel(rt::Value event) { fileDialog->onSaveCancel(std::move(event)); }
+void CharacterEditorState::onSaveError(rt::Value event) { fileDialog->onSaveError(std::move(event)); }
 
 void CharacterEditorState::onReloadImage() {
   const rt::String lastAnim = shownAnimation();
