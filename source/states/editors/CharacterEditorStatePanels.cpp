@@ -142,10 +142,7 @@ void CharacterEditorState::onMakeGhost() {
     ghost->loadGraphic(rt::Value(character->graphic));
     ghost->frames->frames = character->frames->frames;
     const auto& controller = character->animation;
-    for (const auto& anim : *controller->getAnimationList()) {
-      auto copy = rt::dynamicCast<vexel::animation::VxAnimation>(anim->clone(ghost->animation));
-      if (copy) ghost->animation->_animations->set(anim->name, copy);
-    }
+    ghost->animation->copyFrom(controller);
     const auto& shown = controller->get_curAnim();
     ghost->animation->play(shown->name, true, false, shown->curFrame);
     ghost->animation->pause();
