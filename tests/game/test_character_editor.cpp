@@ -606,4 +606,81 @@ TEST_F(CharacterEditor, SavingWritesTheCharacterAsTheFileStatesItUnderItsName) {
   EXPECT_NE(text.find("\n\t\"animations\": [\n\t\t{\n\t\t\t\"anim\": \"idle\""), std::string::npos);
 }
 
+// ---- keys ----
+
+TEST_F(CharacterEditor, ArrowsMoveTheOffsetTenTimesWithShiftAndTheRowShowsIt) {
+  modCharacter("trio", "", idleAnims(3));
+  open("trio");
+  gametest::pressKey(SDLK_LEFT);
+  gametest::pressKey(SDLK_UP);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  for (int i = 0; i < 5; ++i) gametest::pressKey(SDLK_LEFT);
+  gametest::pressKey(SDLK_DOWN);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(character()->offset->x, 51);
+  EXPECT_DOUBLE_EQ(character()->offset->y, -9);
+  EXPECT_EQ(rows()[0]->text, "a0: [51,-9]");
+  EXPECT_EQ(json(character()->animOffsets->get("a0")), "[51,-9]");
+  // Space replays; the frame read-out names the frames.
+  gametest::pressKey(SDLK_SPACE);
+  EXPECT_EQ(editor->frameAdvanceText->text.text().rfind("Frames: ( ", 0), 0u);
+}
+
+TEST_F(CharacterEditor, ControlKeysCopyPasteResetAndUndoTheOffset) {
+  modCharacter("trio", "", idleAnims(3));
+  open("trio");
+  const auto withControl = [](SDL_Keycode key) {
+    gametest::keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+    gametest::pressKey(key);
+    gametest::keyEvent(SDL_KEYUP, SDLK_LCTRL);
+    gametest::step(17);
+  };
+  // Nothing to undo yet, and a paste before a copy gives (0, 0).
+  gametest::pressKey(SDLK_RIGHT);
+  withControl(SDLK_z);
+  EXPECT_DOUBLE_EQ(character()->offset->x, -1);
+  withControl(SDLK_c);
+  EXPECT_EQ(json(editor->copiedOffset), "[-1,0]");
+  gametest::pressKey(SDLK_s);  // the next animation: its own offset, no undo
+  EXPECT_EQ(editor->curAnim, 1);
+  EXPECT_EQ(editor->undoOffsets, nullptr);
+  withControl(SDLK_v);
+  EXPECT_EQ(rows()[1]->text, "a1: [-1,0]");
+  withControl(SDLK_z);
+  EXPECT_EQ(rows()[1]->text, "a1: [1,-1]");
+  const double zoom = vexel::VxG::camera->zoom;
+  withControl(SDLK_r);  // resets the offset, not the zoom
+  EXPECT_EQ(rows()[1]->text, "a1: [0,0]");
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, zoom);
+  // W from the first wraps to the last.
+  gametest::pressKey(SDLK_w);
+  gametest::pressKey(SDLK_w);
+  EXPECT_EQ(editor->curAnim, 2);
+  EXPECT_EQ(animOf(character()), "a2");
+  EXPECT_EQ(static_cast<uint32_t>(rows()[2]->color) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(CharacterEditor, EditingTheCharactersFieldsChangesItAtOnce) {
+  open("dad");
+  click(editor->positionXStepper->button_plus);
+  EXPECT_DOUBLE_EQ(character()->x, 110);
+  EXPECT_EQ(json(character()->positionArray), "[10,0]");
+  click(editor->healthColorStepperR->button_minus);
+  EXPECT_EQ(character()->healthColorArray->get(0), 155);
+  EXPECT_EQ(static_cast<uint32_t>(editor->healthBar->leftBar->color) & 0xFF0000, 155u << 16);
+  click(editor->vocalsInputText);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_x);
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.text[0] = 'x';
+  SDL_PushEvent(&e);
+  vxtest::app().poll();
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_x);
+  gametest::step(17);
+  EXPECT_EQ(character()->vocalsFile, editor->vocalsInputText->text);
+  EXPECT_NE(editor->vocalsInputText->text.length(), 0);
+}
+
 }  // namespace

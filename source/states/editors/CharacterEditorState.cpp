@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/DiscordClient.h"
@@ -28,6 +29,7 @@
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/math/VxMath.h"
 #include "vexel/system/debug/interaction/tools/Pointer.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -316,6 +318,15 @@ void CharacterEditorState::addHelpScreen() {
   add(helpTexts);
 }
 
+namespace {
+
+bool held(int32_t key) { return VxG::keys && VxG::keys->pressed->check(key); }
+
+// The record's offsets as the rows show them, [x,y].
+rt::String offsetsText(const rt::Value& offsets) { return offsets.toText(); }
+
+}  // namespace
+
 void CharacterEditorState::update(double elapsed) {
   MusicBeatState::update(elapsed);
   for (const InputText& field : {animationInputText, animationNameInputText, animationIndicesInputText,
@@ -327,6 +338,108 @@ void CharacterEditorState::update(double elapsed) {
   }
   ClientPrefs::toggleVolumeKeys(true);
 
+  const bool shift = held(VxKey::SHIFT), control = held(VxKey::CONTROL);
+  const double moveFactor = shift ? 4 : 1, offsetStep = shift ? 10 : 1, slowFactor = control ? 0.25 : 1;
+  bool offsetChanged = false;
+
+  const auto& camera = VxG::camera;
+  const double pan = elapsed * 500 * moveFactor * slowFactor;
+  if (held(VxKey::J)) camera->scroll->set_x(camera->scroll->x - pan);
+  if (held(VxKey::K)) camera->scroll->set_y(camera->scroll->y + pan);
+  if (held(VxKey::L)) camera->scroll->set_x(camera->scroll->x + pan);
+  if (held(VxKey::I)) camera->scroll->set_y(camera->scroll->y - pan);
+
+  const double zoom = camera->zoom;
+  if (justPressed(VxKey::R) && !control) {
+    camera->set_zoom(1);
+  } else if (held(VxKey::E) && camera->zoom < 3) {
+    camera->set_zoom(std::min(3.0, camera->zoom + elapsed * camera->zoom * moveFactor * slowFactor));
+  } else if (held(VxKey::Q) && camera->zoom > 0.1) {
+    camera->set_zoom(std::max(0.1, camera->zoom - elapsed * camera->zoom * moveFactor * slowFactor));
+  }
+  if (camera->zoom != zoom)
+    cameraZoomText->set_text("Zoom: " + rt::String(rt::floatToText(vexel::math::VxMath::roundDecimal(camera->zoom, 2))) +
+                             "x");
+
+  if (anims && anims->length() > 1) {
+    int32_t step = 0;
+    if (justPressed(VxKey::W)) step = -1;
+    else if (justPressed(VxKey::S)) step = 1;
+    if (step != 0) {
+      undoOffsets = nullptr;
+      curAnim = vexel::math::VxMath::wrap(curAnim + step, 0, anims->length() - 1);
+      character->playAnim(rt::Reflect::field(anims->get(curAnim), "anim").toText(), true);
+      updateTextColors();
+    }
+  }
+
+  const auto& offset = character->offset;
+  const auto nudge = [&](bool left, bool right, bool up, bool down) {
+    offset->set_x(offset->x + ((left ? 1 : 0) - (right ? 1 : 0)) * offsetStep);
+    offset->set_y(offset->y + ((up ? 1 : 0) - (down ? 1 : 0)) * offsetStep);
+    offsetChanged = true;
+  };
+  {
+    const bool l = justPressed(VxKey::LEFT), r = justPressed(VxKey::RIGHT), u = justPressed(VxKey::UP),
+               d = justPressed(VxKey::DOWN);
+    if (l || r || u || d) nudge(l, r, u, d);
+  }
+  {
+    const bool l = held(VxKey::LEFT), r = held(VxKey::RIGHT), u = held(VxKey::UP), d = held(VxKey::DOWN);
+    if (l || r || u || d) {
+      holdingArrowsTime += elapsed;
+      if (holdingArrowsTime > 0.6) {
+        holdingArrowsElapsed += elapsed;
+        while (holdingArrowsElapsed > 1.0 / 60) {
+          nudge(l, r, u, d);
+          holdingArrowsElapsed -= 1.0 / 60;
+        }
+      }
+    } else {
+      holdingArrowsTime = 0;
+    }
+  }
+  const auto& mouse = VxG::mouse;
+  if (mouse->get_pressedRight() && (mouse->get_deltaScreenX() != 0 || mouse->get_deltaScreenY() != 0)) {
+    offset->set_x(offset->x - mouse->get_deltaScreenX());
+    offset->set_y(offset->y - mouse->get_deltaScreenY());
+    offsetChanged = true;
+  }
+  if (control) {
+    const auto pair = [](double x, double y) { return rt::make<Offset>(std::initializer_list<double>{x, y}); };
+    const auto at = [](const rt::Ref<Offset>& list, int32_t i) { return list && i < list->length() ? list->get(i) : 0.0; };
+    if (justPressed(VxKey::C)) {
+      copiedOffset = pair(offset->x, offset->y);
+      offsetChanged = true;
+    } else if (justPressed(VxKey::V)) {
+      undoOffsets = pair(offset->x, offset->y);
+      offset->set(at(copiedOffset, 0), at(copiedOffset, 1));
+      offsetChanged = true;
+    } else if (justPressed(VxKey::R)) {
+      undoOffsets = pair(offset->x, offset->y);
+      offset->set(0, 0);
+      offsetChanged = true;
+    } else if (justPressed(VxKey::Z) && undoOffsets) {
+      offset->set(at(undoOffsets, 0), at(undoOffsets, 1));
+      offsetChanged = true;
+    }
+  }
+  const rt::Value record = anims && curAnim >= 0 && curAnim < anims->length() ? anims->get(curAnim) : rt::Value();
+  if (offsetChanged && !record.isNull()) {
+    const rt::Value offsets = rt::Reflect::field(record, "offsets");
+    if (auto list = offsets.as<rt::ArrayBase>()) {
+      rt::Reflect::setIndex(offsets, 0, rt::Value(static_cast<int32_t>(offset->x)));
+      rt::Reflect::setIndex(offsets, 1, rt::Value(static_cast<int32_t>(offset->y)));
+      const rt::String anim = rt::Reflect::field(record, "anim").toText();
+      if (auto row = rt::dynamicCast<vexel::text::VxText>(animsTxtGroup->members->get(curAnim)))
+        row->set_text(anim + ": " + offsetsText(offsets));
+      character->addOffset(anim, offset->x, offset->y);
+    }
+  }
+
+  stepFrames(elapsed, moveFactor);
+
+  if (justPressed(VxKey::F12)) silhouettes->set_visible(!silhouettes->visible);
   if (justPressed(VxKey::F1) || (helpBg->visible && justPressed(VxKey::ESCAPE))) {
     helpBg->set_visible(!helpBg->visible);
     helpTexts->set_visible(helpBg->visible);
@@ -341,7 +454,96 @@ void CharacterEditorState::update(double elapsed) {
   }
 }
 
-void CharacterEditorState::getEvent(rt::String, rt::Value, rt::Value, ParamList) {}
+// A or D steps a frame (a held key repeats every 0.1 s after 0.5 s), Space replays.
+void CharacterEditorState::stepFrames(double elapsed, double moveFactor) {
+  rt::String text = "ERROR: No Animation Found";
+  int32_t colour = static_cast<int32_t>(0xFFFF0000u);
+  if (!character->isAnimationNull()) {
+    const bool back = held(VxKey::A), forward = held(VxKey::D);
+    if (back || forward) {
+      holdingFrameTime += elapsed;
+      if (holdingFrameTime > 0.5) holdingFrameElapsed += elapsed;
+    } else {
+      holdingFrameTime = 0;
+    }
+    if (justPressed(VxKey::SPACE)) character->playAnim(character->getAnimationName(), true);
+
+    auto atlas = character->isAnimateAtlas ? rt::dynamicCast<vxanimate::VxAnimate>(character->atlas) : nullptr;
+    const auto& shown = character->animation->get_curAnim();
+    int32_t frame = atlas ? atlas->anim->get_curFrame() : (shown ? shown->curFrame : 0);
+    const int32_t length = atlas ? atlas->anim->get_length() : (shown ? shown->get_numFrames() : 0);
+    const bool tapBack = justPressed(VxKey::A), tapForward = justPressed(VxKey::D);
+    if (tapBack || tapForward || holdingFrameTime > 0.5) {
+      const bool backwards = (holdingFrameTime > 0.5 && back) || tapBack;
+      character->set_animPaused(true);
+      if (holdingFrameTime <= 0.5 || holdingFrameElapsed > 0.1) {
+        frame = vexel::math::VxMath::wrap(frame + static_cast<int32_t>(backwards ? -moveFactor : moveFactor), 0,
+                                          length - 1);
+        if (atlas) atlas->anim->set_curFrame(frame);
+        else if (shown) shown->set_curFrame(frame);
+        holdingFrameElapsed -= 0.1;
+      }
+    }
+    text = "Frames: ( " + rt::String(rt::intToText(frame)) + " / " + rt::String(rt::intToText(length - 1)) + " )";
+    colour = static_cast<int32_t>(0xFFFFFFFFu);
+  }
+  if (frameAdvanceText->text != text) frameAdvanceText->set_text(text);
+  frameAdvanceText->set_color(colour);
+}
+
+void CharacterEditorState::getEvent(rt::String id, rt::Value sender, rt::Value, ParamList) {
+  if (id != vexel::addons::ui::VxUIInputText::CHANGE_EVENT && id != vexel::addons::ui::VxUINumericStepper::CHANGE_EVENT)
+    return;
+  if (auto field = sender.as<vexel::addons::ui::VxUIInputText>()) {
+    if (field == healthIconInputText) {
+      const rt::String before = healthIcon->getCharacter();
+      healthIcon->changeIcon(field->text, false);
+      character->healthIcon = field->text;
+      if (healthIcon->getCharacter() != before) updatePresence();
+    } else if (field == vocalsInputText) {
+      character->vocalsFile = field->text;
+    } else if (field == imageInputText) {
+      character->imageFile = field->text;
+    }
+    return;
+  }
+  auto stepper = sender.as<vexel::addons::ui::VxUINumericStepper>();
+  if (!stepper) return;
+  const double value = stepper->value;
+  const auto setFloat = [](rt::Ref<Offset>& list, int32_t i, double v) {
+    if (!list) list = rt::make<Offset>();
+    while (list->length() <= i) list->push(0);
+    list->set(i, v);
+  };
+  const auto setChannel = [&](int32_t i) {
+    auto& list = character->healthColorArray;
+    if (!list) list = rt::make<rt::Array<int32_t>>();
+    while (list->length() <= i) list->push(0);
+    list->set(i, static_cast<int32_t>(std::floor(value + 0.5)));
+    updateHealthBar();
+  };
+  if (stepper == scaleStepper) {
+    reloadCharacterImage();
+    character->jsonScale = value;
+    character->scale->set(value, value);
+    character->updateHitbox();
+    updatePointerPos(false);
+  } else if (stepper == positionXStepper || stepper == positionYStepper) {
+    setFloat(character->positionArray, stepper == positionXStepper ? 0 : 1, value);
+    updateCharacterPositions();
+  } else if (stepper == singDurationStepper) {
+    character->singDuration = value;
+  } else if (stepper == positionCameraXStepper || stepper == positionCameraYStepper) {
+    setFloat(character->cameraPosition, stepper == positionCameraXStepper ? 0 : 1, value);
+    updatePointerPos();
+  } else if (stepper == healthColorStepperR) {
+    setChannel(0);
+  } else if (stepper == healthColorStepperG) {
+    setChannel(1);
+  } else if (stepper == healthColorStepperB) {
+    setChannel(2);
+  }
+}
 
 // ---- refreshes ----
 

@@ -182,6 +182,7 @@ class CharacterEditorState : public backend::MusicBeatState {
   CheckBox highlightGhostCheckBox;  // the Ghost page's "Highlight Ghost"
 
   void fillAnimationRows();
+  void stepFrames(double elapsed, double moveFactor);
   void colorHealthBar();
   rt::String shownAnimation() const;
   void forgetAnimation(const rt::String& anim);
