@@ -1,6 +1,7 @@
 // Construction, the by-name table, the screen's set-up, the frame step and leaving, and
 // the refreshes the pages call after each change.
 #include "source/states/editors/CharacterEditorState.h"
+#include "source/states/editors/CharacterEditorData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ using backend::ClientPrefs;
 using backend::Paths;
 using vexel::VxG;
 using vexel::input::keyboard::VxKey;
+using namespace charedit;
 
 RT_REGISTER(CharacterEditorState)
 void CharacterEditorState::bind(rt::ClassBuilder<CharacterEditorState>& c) {
@@ -177,12 +179,6 @@ constexpr const char* kHelpText =
     "Arrow Keys/Mouse & Right Click - Move Offset\n\t\t\nA/D - Frame Advance (Back/Forward)\n\t\t\n\n\t\t\n"
     "OTHER\n\t\t\nF12 - Toggle Silhouettes\n\t\t\nHold Shift - Move Offsets 10x faster and Camera 4x faster\n\t\t\n"
     "Hold Control - Move camera 4x slower";
-
-vexel::CameraList onlyOn(const rt::Ref<vexel::VxCamera>& camera) {
-  auto list = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  list->push(camera);
-  return list;
-}
 
 // A white, black-rimmed read-out of the heads-up layer.
 void readOut(const vexel::text::VxText::Ref& text, const char* alignment) {
@@ -555,15 +551,6 @@ bool CharacterEditorState::predictCharacterIsNotPlayer(const rt::String& name) {
   return !playerName || opponentName;
 }
 
-namespace {
-double element(const rt::Ref<rt::Array<double>>& list, int32_t i) {
-  return list && i < list->length() ? list->get(i) : 0;
-}
-int32_t channel(const rt::Ref<rt::Array<int32_t>>& list, int32_t i) {
-  return list && i < list->length() ? list->get(i) : 0;
-}
-}  // namespace
-
 void CharacterEditorState::updateCharacterPositions() {
   const auto& anchor = character->isPlayer ? bfPosition : dadPosition;
   character->setPosition(anchor->x, anchor->y);
@@ -588,10 +575,10 @@ void CharacterEditorState::updatePointerPos(bool snap) {
 // Both halves of the bar in the character's colour, each channel held to a byte.
 void CharacterEditorState::colorHealthBar() {
   const auto& colours = character->healthColorArray;
-  if (healthColorStepperR) healthColorStepperR->set_value(channel(colours, 0));
-  if (healthColorStepperG) healthColorStepperG->set_value(channel(colours, 1));
-  if (healthColorStepperB) healthColorStepperB->set_value(channel(colours, 2));
-  const auto byte = [&](int32_t i) { return static_cast<uint32_t>(std::clamp(channel(colours, i), 0, 255)); };
+  if (healthColorStepperR) healthColorStepperR->set_value(element(colours, 0));
+  if (healthColorStepperG) healthColorStepperG->set_value(element(colours, 1));
+  if (healthColorStepperB) healthColorStepperB->set_value(element(colours, 2));
+  const auto byte = [&](int32_t i) { return static_cast<uint32_t>(std::clamp(element(colours, i), 0, 255)); };
   const auto colour = static_cast<int32_t>(0xFF000000u | byte(0) << 16 | byte(1) << 8 | byte(2));
   healthBar->rightBar->set_color(colour);
   healthBar->leftBar->set_color(colour);

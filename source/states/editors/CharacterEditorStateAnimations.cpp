@@ -8,6 +8,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/objects/Character.h"
+#include "source/states/editors/CharacterEditorData.h"
 #include "source/states/editors/CharacterEditorState.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
@@ -23,23 +24,7 @@
 namespace states::editors {
 
 using namespace vexel::addons::ui;
-
-namespace {
-
-rt::String textOf(const rt::Value& v) { return v.isNull() ? rt::String() : v.toText(); }
-
-rt::Value field(const rt::Value& record, const char* name) {
-  return record.isNull() ? rt::Value() : rt::Reflect::field(record, name);
-}
-
-// A drop-down id as an index; 0 when it does not read as one.
-int32_t idIndex(const rt::String& id) { return id.isNull() ? 0 : rt::parseInt(id.view()).value_or(0); }
-
-vexel::text::VxText::Ref label(double x, double y, const char* text) {
-  return rt::make<vexel::text::VxText>(x, y, 0, text);
-}
-
-}  // namespace
+using namespace charedit;
 
 rt::Ref<rt::Array<int32_t>> CharacterEditorState::parseIndices(const rt::String& text) {
   auto indices = rt::make<rt::Array<int32_t>>();

@@ -12,6 +12,7 @@
 #include "source/objects/Bar.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
+#include "source/states/editors/CharacterEditorData.h"
 #include "source/states/editors/CharacterEditorState.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
@@ -30,22 +31,7 @@ using backend::Paths;
 using objects::Character;
 using vexel::VxG;
 using vexel::addons::ui::VxUIDropDownMenu;
-namespace dyn = backend::dyn;
-
-namespace {
-
-// An element of a number list; 0 past its end.
-double element(const rt::Ref<rt::Array<double>>& list, int32_t i) {
-  return list && i < list->length() ? list->get(i) : 0;
-}
-
-rt::String textOf(const rt::Value& v) { return v.isNull() ? rt::String() : v.toText(); }
-
-rt::Value field(const rt::Value& record, const char* name) {
-  return record.isNull() ? rt::Value() : rt::Reflect::field(record, name);
-}
-
-}  // namespace
+using namespace charedit;
 
 void CharacterEditorState::addCharacter(bool reload) {
   int32_t index = -1;

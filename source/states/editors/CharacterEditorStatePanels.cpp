@@ -13,6 +13,7 @@
 #include "source/backend/Paths.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
+#include "source/states/editors/CharacterEditorData.h"
 #include "source/states/editors/CharacterEditorState.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxSlider.h"
@@ -37,20 +38,9 @@ using backend::ClientPrefs;
 using backend::Paths;
 using vexel::VxG;
 using namespace vexel::addons::ui;
+using namespace charedit;
 
 namespace {
-
-double element(const rt::Ref<rt::Array<double>>& list, int32_t i) {
-  return list && i < list->length() ? list->get(i) : 0;
-}
-int32_t channel(const rt::Ref<rt::Array<int32_t>>& list, int32_t i) {
-  return list && i < list->length() ? list->get(i) : 0;
-}
-int32_t idIndex(const rt::String& id) { return id.isNull() ? 0 : rt::parseInt(id.view()).value_or(0); }
-
-vexel::text::VxText::Ref label(double x, double y, const char* text) {
-  return rt::make<vexel::text::VxText>(x, y, 0, text);
-}
 
 rt::Ref<rt::DynArray> tabs(std::initializer_list<const char*> names) {
   auto list = rt::make<rt::DynArray>();
@@ -63,12 +53,6 @@ rt::Ref<VxUI> page(const rt::Ref<VxUITabMenu>& box, const char* name) {
   auto p = rt::make<VxUI>(nullptr, box);
   p->name = name;
   return p;
-}
-
-vexel::CameraList onlyOn(const rt::Ref<vexel::VxCamera>& camera) {
-  auto cameras = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  cameras->push(camera);
-  return cameras;
 }
 
 CharacterEditorState::TabMenu tabBox(std::initializer_list<const char*> names, const rt::Ref<vexel::VxCamera>& camera,
@@ -330,7 +314,7 @@ void CharacterEditorState::addCharacterUI() {
   auto save = button(reloadImage->x, noAntialiasingCheckBox->y + 40, "Save Character",
                      rt::bindWeak(this, &CharacterEditorState::saveCharacter));
   const auto colourStepper = [&](double x, int32_t i) {
-    return rt::make<VxUINumericStepper>(x, save->y, 20, channel(character->healthColorArray, i), 0, 255, 0);
+    return rt::make<VxUINumericStepper>(x, save->y, 20, element(character->healthColorArray, i), 0, 255, 0);
   };
   healthColorStepperR = colourStepper(singDurationStepper->x, 0);
   healthColorStepperG = colourStepper(singDurationStepper->x + 65, 1);
