@@ -23,7 +23,6 @@
 #include "vexel/VxCamera.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/support/LogCapture.h"
-#include "vexel/system/debug/interaction/tools/Pointer.h"
 
 namespace {
 
@@ -681,6 +680,36 @@ TEST_F(CharacterEditor, EditingTheCharactersFieldsChangesItAtOnce) {
   gametest::step(17);
   EXPECT_EQ(character()->vocalsFile, editor->vocalsInputText->text);
   EXPECT_NE(editor->vocalsInputText->text.length(), 0);
+}
+
+// ---- texture-atlas characters ----
+
+TEST_F(CharacterEditor, AnAtlasCharacterGetsSymbolAnimationsAndItsOwnGhost) {
+  gametest::writeText("mods/characters/puppet.json",
+                      R"({"image": "atlasStandin", "scale": 1, "animations": [)"
+                      R"({"anim": "idle", "name": "head", "fps": 24, "loop": false, "offsets": [0, 0]}]})");
+  open("puppet");
+  ASSERT_TRUE(character()->isAnimateAtlas);
+  auto atlas = rt::dynamicCast<vxanimate::VxAnimate>(character()->atlas);
+  ASSERT_NE(atlas, nullptr);
+  editor->animationInputText->set_text("arm");
+  editor->animationNameInputText->set_text("limbs/arm");
+  editor->animationIndicesInputText->set_text("2,3");
+  press("Animations", "Add/Update");
+  EXPECT_TRUE(atlas->anim->animsMap->exists("arm"));
+  EXPECT_EQ(animOf(character()), "arm");
+
+  // The sprite-sheet ghost made first is hidden once the atlas ghost shows.
+  editor->ghost->set_visible(true);
+  press("Ghost", "Make Ghost");
+  ASSERT_NE(editor->animateGhost, nullptr);
+  EXPECT_TRUE(editor->animateGhost->visible);
+  EXPECT_FALSE(editor->ghost->visible);
+  EXPECT_EQ(editor->animateGhostImage, "atlasStandin");
+  EXPECT_FALSE(editor->animateGhost->active);  // it never plays on by itself
+  EXPECT_EQ(editor->indexOf(editor->animateGhost.get()) + 1, editor->indexOf(editor->ghost.get()));
+  EXPECT_LT(editor->indexOf(editor->ghost.get()), editor->indexOf(character().get()));
+  EXPECT_DOUBLE_EQ(editor->animateGhost->alpha, editor->ghostAlpha);
 }
 
 }  // namespace
