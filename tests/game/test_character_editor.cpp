@@ -174,8 +174,18 @@ TEST_F(CharacterEditor, TypingInAFieldStopsTheKeysAndSwitchesTheVolumeKeysOff) {
   runFade();
   EXPECT_EQ(vexel::VxG::get_state(), editor);
   EXPECT_NE(vexel::VxG::sound->volumeUpKeys, states::TitleState::volumeUpKeys);
-  editor->imageInputText->set_hasFocus(false);
+  // Enter is no key of this editor: the field keeps the focus and the keys stay off.
+  gametest::pressKey(SDLK_RETURN);
+  EXPECT_TRUE(editor->imageInputText->hasFocus);
+  EXPECT_NE(vexel::VxG::sound->volumeUpKeys, states::TitleState::volumeUpKeys);
+  // A click on the stage takes the focus away.
+  gametest::mouseEvent(SDL_MOUSEMOTION, 400, 400);
   gametest::step(17);
+  gametest::mouseEvent(SDL_MOUSEBUTTONDOWN, 400, 400);
+  gametest::step(17);
+  gametest::mouseEvent(SDL_MOUSEBUTTONUP, 400, 400);
+  gametest::step(17);
+  EXPECT_FALSE(editor->imageInputText->hasFocus);
   EXPECT_EQ(vexel::VxG::sound->volumeUpKeys, states::TitleState::volumeUpKeys);
   // F1 shows the help; Escape then only hides it.
   gametest::pressKey(SDLK_F1);
