@@ -22,6 +22,7 @@
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/addons/ui/VxSlider.h"
 #include "vexel/support/LogCapture.h"
 
 namespace {
@@ -720,6 +721,25 @@ TEST_F(CharacterEditor, AnAtlasCharacterGetsSymbolAnimationsAndItsOwnGhost) {
   EXPECT_EQ(editor->indexOf(editor->animateGhost.get()) + 1, editor->indexOf(editor->ghost.get()));
   EXPECT_LT(editor->indexOf(editor->ghost.get()), editor->indexOf(character().get()));
   EXPECT_DOUBLE_EQ(editor->animateGhost->alpha, editor->ghostAlpha);
+}
+
+TEST_F(CharacterEditor, TheOpacitySliderWritesTheGhostsAlphaByName) {
+  open("dad");
+  press("Ghost", "Make Ghost");
+  rt::Ref<vexel::addons::ui::VxUISlider> slider;
+  for (const auto& m : *editor->UI_box->getTabGroup("Ghost")->get_members())
+    if (auto s = rt::dynamicCast<vexel::addons::ui::VxUISlider>(m)) slider = s;
+  ASSERT_NE(slider, nullptr);
+  const auto& body = slider->body;
+  const double x = body->x + body->get_width() * 0.25, y = body->y + body->get_height() / 2;
+  gametest::mouseEvent(SDL_MOUSEMOTION, x, y);
+  gametest::step(17);
+  gametest::mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+  gametest::step(17);
+  gametest::mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+  gametest::step(17);
+  EXPECT_NEAR(editor->ghostAlpha, 0.25, 0.05);
+  EXPECT_DOUBLE_EQ(editor->ghost->alpha, editor->ghostAlpha);
 }
 
 }  // namespace
