@@ -106,8 +106,8 @@ TEST_F(PlayExits, TheCharacterEditorOpensOnTheChartsOpponentAndReturnsToPlay) {
   runFade();
   auto editor = rt::dynamicCast<states::editors::CharacterEditorState>(vexel::VxG::get_state());
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->characterName, PlayState::SONG->get("player2").toText());
-  EXPECT_TRUE(editor->goToPlayState);
+  EXPECT_EQ(editor->_char, PlayState::SONG->get("player2").toText());
+  EXPECT_TRUE(editor->_goToPlayState);
 }
 
 }  // namespace

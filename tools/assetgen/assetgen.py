@@ -27,6 +27,7 @@ import art  # noqa: E402
 import figures  # noqa: E402
 import musicgen  # noqa: E402
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
+from charactereditorgen import character_editor_files  # noqa: E402
 from chartgen import chart_files  # noqa: E402
 from eventgen import event_files  # noqa: E402
 from gamegen import game_files  # noqa: E402
@@ -1018,7 +1019,7 @@ def main():
             (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
             (song_menu_files, ()), (options_files, (args.work, ogg)), (tile_files, ()), (mods_files, ()),
             (chart_files, (args.work, ogg)), (menu_editor_files, ()),
-            (splash_editor_files, ()))]
+            (splash_editor_files, ()), (character_editor_files, ()))]
         write_everything(args, modules, sounds)
 
 
