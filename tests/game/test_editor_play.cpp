@@ -174,6 +174,15 @@ TEST_F(EditorPlay, AKeyHitsTheNoteAtItsTimeAndALetPassNoteIsAMiss) {
   EXPECT_EQ(test->combo, 1);
   EXPECT_EQ(test->ratingsData->get(0)->hits, 1);
   EXPECT_EQ(test->ratingsData->get(0)->name, rt::String("sick"));
+  // The rating pop-up shows left of the middle, drawn before the receptors.
+  ASSERT_TRUE(test->lastRating);
+  show();
+  const auto& popUp = test->lastRating;
+  EXPECT_LT(popUp->x + popUp->get_width() / 2, vexel::VxG::width / 2.0);
+  // On the screen whatever the editor's camera looks at.
+  EXPECT_GT(gametest::pixelsUnlike(popUp->x, popUp->y, popUp->x + popUp->get_width(), popUp->y + popUp->get_height(),
+                                   pixel(5, 300)),
+            100);
   keyEvent(SDL_KEYUP, SDLK_s);
   // The note at 4250 passes unplayed.
   ASSERT_TRUE(runUntilClock(4250 + 400));
@@ -299,6 +308,16 @@ TEST_F(EditorPlay, ComboDigitsAreAtLeastThreeAndTheComboStopsAt9999) {
   note->mustPress = true;
   test->goodNoteHit(note);
   EXPECT_EQ(test->combo, 9999);
+  // The fades take the pop-ups away; those left when the test play closes finish (or
+  // end) without it, their second destroy doing nothing.
+  const rt::Ref<vexel::VxSprite> rating = test->lastRating;
+  for (int i = 0; i < 20; ++i) tick(0.1);
+  EXPECT_DOUBLE_EQ(rating->alpha, 0);
+  test->popUpScore(rt::make<Note>(Conductor::songPosition, 1));
+  test->endSong();
+  gametest::step(17);
+  ASSERT_FALSE(editor->subState);
+  for (int i = 0; i < 20; ++i) tick(0.1);
 }
 
 TEST_F(EditorPlay, ANoteOffsetClosesThatLongAfterTheMusicEnds) {

@@ -28,6 +28,9 @@ namespace {
 rt::Ref<VxSprite> popUpSprite(const rt::String& image) {
   auto sprite = rt::make<VxSprite>();
   sprite->loadGraphic(rt::Value(backend::Paths::image(image)));
+  // Fixed on the screen like the rest of the test play: the chart editor's camera,
+  // which it plays over, looks far down the grid.
+  sprite->scrollFactor.set(0, 0);
   sprite->screenCenter();
   return sprite;
 }
