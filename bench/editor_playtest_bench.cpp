@@ -126,26 +126,12 @@ int main(int argc, char** argv) {
     backend::Paths::excludeAsset(tracked);
   }
 
-  double updateCpuUs = 0, drawCpuUs = 0, cpuMark = 0;
-  auto& signals = *vexel::VxG::signals;
-  auto markStart = [&](rt::Args) {
-    cpuMark = threadCpuMicros();
-    return rt::Value();
-  };
-  signals.preUpdate->add(rt::closure(markStart));
-  signals.postUpdate->add(rt::closure([&](rt::Args) {
-    updateCpuUs += threadCpuMicros() - cpuMark;
-    return rt::Value();
-  }));
-  signals.preDraw->add(rt::closure(markStart));
-  signals.postDraw->add(rt::closure([&](rt::Args) {
-    drawCpuUs += threadCpuMicros() - cpuMark;
-    return rt::Value();
-  }));
+  benchplay::FrameCpu frameCpu;
+  frameCpu.install();
   const double stepMs = game._stepMS;
   int64_t frameIndex = 0;
   auto runFrame = [&] {
-    updateCpuUs = drawCpuUs = 0;
+    frameCpu.reset();
     passTo(++frameIndex * stepMs);
     game._accumulator = game._stepMS;
     app->window()->renderFrame();
@@ -189,7 +175,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 10 && editor->subState != test; ++i) runFrame();
 
   Figures update, draw, both, inPlay, members;
-  std::vector<double> frameCpu;
+  std::vector<double> frameTotals;
   size_t next = 0;
   while (editor->subState == test && frameIndex < 60 * 60 * 20) {
     const double frameStart = frameIndex * stepMs;
@@ -201,10 +187,10 @@ int main(int argc, char** argv) {
     }
     runFrame();
     if (editor->subState != test) break;  // closed and destroyed in that frame
-    update.samples.push_back(updateCpuUs);
-    draw.samples.push_back(drawCpuUs);
-    both.samples.push_back(updateCpuUs + drawCpuUs);
-    frameCpu.push_back(updateCpuUs + drawCpuUs);
+    update.samples.push_back(frameCpu.updateUs);
+    draw.samples.push_back(frameCpu.drawUs);
+    both.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
+    frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
     inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
     members.samples.push_back(test->members->length());
   }
@@ -214,14 +200,14 @@ int main(int argc, char** argv) {
     for (auto it = from; it != to; ++it) sum += *it;
     return to > from ? sum / static_cast<double>(to - from) : 0;
   };
-  const size_t span = std::min(minute, frameCpu.size() / 2);
-  std::printf("played %zu frames, hits %d, misses %d\n", frameCpu.size(), test->songHits, test->songMisses);
+  const size_t span = std::min(minute, frameTotals.size() / 2);
+  std::printf("played %zu frames, hits %d, misses %d\n", frameTotals.size(), test->songHits, test->songMisses);
   std::printf("main thread's processor time per frame: update mean %.1f us, 99th percentile %.1f us; draw mean %.1f "
               "us, 99th percentile %.1f us; both 99th percentile %.1f us (goal <= 1000 us)\n",
               update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99), both.quantile(0.99));
   std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n",
-              meanOf(frameCpu.begin(), frameCpu.begin() + static_cast<long>(span)),
-              meanOf(frameCpu.end() - static_cast<long>(span), frameCpu.end()));
+              meanOf(frameTotals.begin(), frameTotals.begin() + static_cast<long>(span)),
+              meanOf(frameTotals.end() - static_cast<long>(span), frameTotals.end()));
   std::printf("notes in play: mean %.0f, most %.0f; members: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
               members.mean(), members.max());
   gale::AudioDevice::setManualForTesting(false);
