@@ -16,10 +16,12 @@
 #include "platform/gale/AudioBuffer.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Sound.h"
+#include "runtime/Function.h"
 #include "source/Cache.h"
 #include "source/Main.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
 
 namespace benchplay {
 
@@ -59,6 +61,33 @@ inline rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
     samples[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate));
   return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(kRate, 1, std::move(samples)));
 }
+
+// The main thread's processor time of each frame's update and draw, through the engine's
+// signals; reset() before a frame, read after it. Keep it alive while frames run.
+struct FrameCpu {
+  double updateUs = 0, drawUs = 0;
+  void install() {
+    auto& signals = *vexel::VxG::signals;
+    auto markStart = [this](rt::Args) {
+      mark_ = threadCpuMicros();
+      return rt::Value();
+    };
+    signals.preUpdate->add(rt::closure(markStart));
+    signals.postUpdate->add(rt::closure([this](rt::Args) {
+      updateUs += threadCpuMicros() - mark_;
+      return rt::Value();
+    }));
+    signals.preDraw->add(rt::closure(markStart));
+    signals.postDraw->add(rt::closure([this](rt::Args) {
+      drawUs += threadCpuMicros() - mark_;
+      return rt::Value();
+    }));
+  }
+  void reset() { updateUs = drawUs = 0; }
+
+ private:
+  double mark_ = 0;
+};
 
 // folderTemplate is a mkdtemp pattern; null when the folder cannot be made.
 inline rt::Ref<prism::Application> startGame(const char* title, char* folderTemplate) {

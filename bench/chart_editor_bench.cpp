@@ -137,24 +137,10 @@ int main(int argc, char** argv) {
   game._nextState = vexel::NextState::fromState(editor);
   const double stepMs = game._stepMS;
   int64_t frameIndex = 0;
-  double updateCpuUs = 0, drawCpuUs = 0, cpuMark = 0;
-  auto& signals = *vexel::VxG::signals;
-  auto markStart = [&](rt::Args) {
-    cpuMark = threadCpuMicros();
-    return rt::Value();
-  };
-  signals.preUpdate->add(rt::closure(markStart));
-  signals.postUpdate->add(rt::closure([&](rt::Args) {
-    updateCpuUs += threadCpuMicros() - cpuMark;
-    return rt::Value();
-  }));
-  signals.preDraw->add(rt::closure(markStart));
-  signals.postDraw->add(rt::closure([&](rt::Args) {
-    drawCpuUs += threadCpuMicros() - cpuMark;
-    return rt::Value();
-  }));
+  benchplay::FrameCpu frameCpu;
+  frameCpu.install();
   auto runFrame = [&] {
-    updateCpuUs = drawCpuUs = 0;
+    frameCpu.reset();
     passTo(++frameIndex * stepMs);
     game._accumulator = game._stepMS;
     app->window()->renderFrame();
@@ -187,7 +173,7 @@ int main(int argc, char** argv) {
       runFrame();
       CALLGRIND_TOGGLE_COLLECT;
       if (ChartingState::curSec != kSections - 1) break;
-      step.samples.push_back(updateCpuUs + drawCpuUs);
+      step.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
     }
     vexel::VxG::sound->music->pause();
   }

@@ -17,6 +17,7 @@
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
 #include "source/objects/NoteSkinBatch.h"
+#include "source/objects/SustainTrail.h"
 #include "source/states/PlayState.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/veradid/LuaUtils.h"
@@ -148,21 +149,8 @@ void PlayState::generateSong(const rt::String&) {
       piece->gfNote = gfNote;
       piece->set_noteType(head->noteType);
       piece->scrollFactor.set(0, 0);
-      piece->parent = head;
       unspawnNotes->push(piece);
-      head->tail->push(piece);
-      piece->correctionOffset = head->get_height() * 0.5;
-      if (!pixel) {
-        if (previous->isSustainNote) {
-          previous->scale.set_y(previous->scale.get_y() * Note::SUSTAIN_SIZE / previous->frameHeight);
-          previous->scale.set_y(previous->scale.get_y() / playbackRate);
-          previous->updateHitbox();
-        }
-        if (downScroll) piece->correctionOffset = 0;
-      } else if (previous->isSustainNote) {
-        previous->scale.set_y(previous->scale.get_y() / playbackRate);
-        previous->updateHitbox();
-      }
+      objects::joinTrail(head, previous, piece, pixel, downScroll, playbackRate);
       placeSide(piece);
     }
     placeSide(head);

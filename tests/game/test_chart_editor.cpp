@@ -276,8 +276,8 @@ TEST_F(ChartEditor, EscapeTestPlaysFromThePositionAndLeavingItPutsThePlaybackBac
   ASSERT_TRUE(editor->playtesting);
   auto test = rt::dynamicCast<states::editors::EditorPlayState>(editor->subState);
   ASSERT_TRUE(test);
-  // The notes from 2000 ms on: one a section in sections 1 to 3.
-  EXPECT_EQ(test->unspawnNotes->length(), 3);
+  // The notes from 2000 ms on: one a section in sections 1 to 3, in play or queued.
+  EXPECT_EQ(test->unspawnNotes->length() + test->notes->length, 3);
   EXPECT_FALSE(rt::Reflect::field(vexel::VxG::save->data, "autosave").isNull());
   for (int i = 0; i < 10; ++i) gametest::step(17);
   gametest::pressKey(SDLK_ESCAPE);

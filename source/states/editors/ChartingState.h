@@ -245,6 +245,14 @@ class ChartingState : public backend::MusicBeatState {
   void loadSong();
   void generateSong();
   rt::Value loadCharacterFile(const rt::String& name);
+  // The character's file ("characters/" + name + ".json", mod folders first), else the
+  // default character's, marked as fallen back; a name that climbs out of the game's
+  // folder counts as missing. Null when not even the default's file reads.
+  struct CharacterFile {
+    rt::Value record;
+    bool fellBack = false;
+  };
+  static CharacterFile readCharacterFile(const rt::String& name);
   void autosaveSong();
   // Shows a chart's load error for 5 s (a new one replaces it and restarts the time);
   // the file layer's error for a file it could not open reads as the missing file.

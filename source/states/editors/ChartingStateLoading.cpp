@@ -163,33 +163,37 @@ void ChartingState::generateSong() {
   });
 }
 
-rt::Value ChartingState::loadCharacterFile(const rt::String& name) {
-  characterFailed = false;
+ChartingState::CharacterFile ChartingState::readCharacterFile(const rt::String& name) {
   const rt::String relative = "characters/" + name + ".json";
   rt::String path;
   if (!backend::files::climbsOut(Paths::getSharedPath(relative)) && !backend::files::climbsOut("mods/" + relative)) {
     path = Paths::modFolders(relative);
     if (!backend::textassets::exists(path)) path = Paths::getSharedPath(relative);
   }
-  rt::Value parsed;
+  CharacterFile file;
   if (!path.isNull() && backend::textassets::exists(path)) {
     try {
-      parsed = rt::Json::parse(backend::textassets::require(path));
+      file.record = rt::Json::parse(backend::textassets::require(path));
     } catch (const std::exception& e) {
       RT_TRACE("Character file \"" + path + "\" could not be read: " + errorText(e));
     }
   }
-  if (parsed.isNull()) {
-    characterFailed = true;
+  if (file.record.isNull()) {
+    file.fellBack = true;
     const rt::String fallback = Paths::getSharedPath("characters/" + objects::Character::DEFAULT_CHARACTER + ".json");
     try {
-      parsed = rt::Json::parse(backend::textassets::require(fallback));
+      file.record = rt::Json::parse(backend::textassets::require(fallback));
     } catch (const std::exception& e) {
       RT_TRACE("Character file \"" + fallback + "\" could not be read: " + errorText(e));
-      parsed = rt::make<rt::Record>();
     }
   }
-  return parsed;
+  return file;
+}
+
+rt::Value ChartingState::loadCharacterFile(const rt::String& name) {
+  CharacterFile file = readCharacterFile(name);
+  characterFailed = file.fellBack;
+  return file.record.isNull() ? rt::Value(rt::make<rt::Record>()) : file.record;
 }
 
 void ChartingState::autosaveSong() {

@@ -1,0 +1,217 @@
+// The chart editor's test play in the real game on a generated chart of 10,000 notes
+// (both sides, every lane, every fourth row held a step) over generated audio of the
+// song's length, already in the sound cache: opening it at 0 and half-way (the time and
+// the notes made), then the whole song from 0 played with key events at the player's
+// notes. Frames run on the kit's clock with the mixer mixed by hand. Prints the main
+// thread's processor time per frame (update and draw apart, mean and 99th percentile,
+// and the first and last minute's means), notes in play and the screen's members.
+// Headless unless a display driver is chosen.
+//
+//   editor_playtest_bench [notes=10000]
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "bench/BenchPlay.h"
+#include "platform/gale/AudioDevice.h"
+#include "platform/gale/Input.h"
+#include "platform/gale/System.h"
+#include "runtime/Function.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Paths.h"
+#include "source/backend/Song.h"
+#include "source/states/PlayState.h"
+#include "source/states/editors/ChartingState.h"
+#include "source/states/editors/EditorPlayState.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+
+using backend::Conductor;
+using states::PlayState;
+using states::editors::ChartingState;
+using states::editors::EditorPlayState;
+
+namespace {
+
+constexpr double kBpm = 240;  // a step of 62.5 ms
+constexpr double kStepMs = 60000 / kBpm / 4;
+constexpr int kHeldEvery = 4;
+const char* const kSong = "prelude";  // the audio stands in for this song's
+
+using benchplay::Figures;
+using benchplay::threadCpuMicros;
+
+// Every lane of both sides has a note every two steps; sections alternate the singer.
+rt::Ref<rt::DynArray> sections(int noteCount, double* lastNoteMs) {
+  auto list = rt::make<rt::DynArray>();
+  rt::Ref<rt::DynArray> notes;
+  const int perSection = 8 * 8;
+  for (int i = 0; i < noteCount; ++i) {
+    if (i % perSection == 0) {
+      notes = rt::make<rt::DynArray>();
+      list->push(rt::Value(rt::record({{"sectionNotes", notes}, {"sectionBeats", 4},
+                                       {"mustHitSection", (i / perSection) % 2 == 0}, {"gfSection", false},
+                                       {"altAnim", false}, {"changeBPM", false}, {"bpm", kBpm}})));
+    }
+    const int row = i / 8, lane = i % 8;
+    const double time = 1000 + row * 2 * kStepMs + lane * 3;
+    auto entry = rt::make<rt::DynArray>();
+    entry->push(rt::Value::exactFloat(time));
+    entry->push(rt::Value(lane));
+    entry->push(rt::Value::exactFloat(row % kHeldEvery == 0 ? kStepMs : 0));
+    notes->push(rt::Value(entry));
+    *lastNoteMs = time;
+  }
+  return list;
+}
+
+double kitMs = 0;
+void passTo(double ms) {
+  if (ms <= kitMs) return;
+  gale::AudioDevice::advanceForTesting(ms - kitMs);
+  kitMs = ms;
+}
+
+double musicPosition() {
+  auto& music = vexel::VxG::sound->music;
+  return music && music->_channel ? music->_channel->get_position() : -1;
+}
+
+struct KeyPush {
+  double songMs;
+  int lane;
+  bool down;
+};
+
+void push(const KeyPush& key) {
+  static const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+  gale::KeyInput input;
+  input.down = key.down;
+  input.keycode = keys[key.lane];
+  input.scancode = SDL_GetScancodeFromKey(keys[key.lane]);
+  gale::Input::current().onKey.dispatch(input);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int noteCount = argc > 1 ? std::max(8, std::atoi(argv[1])) : 10000;
+  char folder[] = "/tmp/editor-playtest-bench-XXXXXX";
+  gale::System::setClockForTesting([] { return kitMs; });
+  auto app = benchplay::startGame("editor test play bench", folder);
+  if (!app) return 1;
+  vexel::VxGame& game = *vexel::VxG::game;
+  game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
+  vexel::VxG::fixedTimestep = true;
+  gale::AudioDevice::setManualForTesting(true);
+
+  double lastNoteMs = 0;
+  PlayState::SONG = backend::Song::loadFromJson(kSong, kSong);
+  PlayState::SONG->set("notes", sections(noteCount, &lastNoteMs));
+  PlayState::SONG->set("bpm", kBpm);
+  PlayState::SONG->set("needsVoices", true);
+  const double songSeconds = lastNoteMs / 1000 + 3;
+  backend::Paths::inst(kSong);
+  backend::Paths::voices(kSong);
+  for (const rt::String& tracked : backend::Paths::currentTrackedSounds->keys()) {
+    if (tracked.indexOf("/Inst.") >= 0) backend::Paths::currentTrackedSounds->set(tracked, benchplay::toneOf(songSeconds, 262));
+    if (tracked.indexOf("/Voices") >= 0) backend::Paths::currentTrackedSounds->set(tracked, benchplay::toneOf(songSeconds, 392));
+    backend::Paths::excludeAsset(tracked);
+  }
+
+  benchplay::FrameCpu frameCpu;
+  frameCpu.install();
+  const double stepMs = game._stepMS;
+  int64_t frameIndex = 0;
+  auto runFrame = [&] {
+    frameCpu.reset();
+    passTo(++frameIndex * stepMs);
+    game._accumulator = game._stepMS;
+    app->window()->renderFrame();
+  };
+
+  auto editor = rt::make<ChartingState>();
+  game._nextState = vexel::NextState::fromState(editor);
+  for (int i = 0; i < 600 && game._state != editor; ++i) runFrame();
+  if (game._state != editor) {
+    std::printf("the chart editor did not start\n");
+    return 1;
+  }
+  runFrame();
+
+  // Opening: the constructor builds the whole screen.
+  auto open = [&](double at, int32_t* made) {
+    Conductor::songPosition = at;
+    const double start = threadCpuMicros();
+    auto test = rt::make<EditorPlayState>(1.0);
+    const double ms = (threadCpuMicros() - start) / 1000;
+    *made = test->unspawnNotes->length();
+    return std::make_pair(test, ms);
+  };
+  int32_t madeHalf = 0, madeStart = 0;
+  auto [half, halfMs] = open(lastNoteMs / 2, &madeHalf);
+  half->destroy();
+  half = nullptr;
+  auto [test, startMs] = open(0, &madeStart);
+  std::printf("opening: at 0 %.1f ms (%d notes made), half-way %.1f ms (%d notes made) (goal <= 200 ms)\n", startMs,
+              madeStart, halfMs, madeHalf);
+
+  std::vector<KeyPush> pushes;
+  for (const auto& note : *test->unspawnNotes) {
+    if (!note->mustPress || note->isSustainNote) continue;
+    pushes.push_back({note->strumTime, note->noteData, true});
+    pushes.push_back({note->strumTime + note->sustainLength + kStepMs / 2, note->noteData, false});
+  }
+  std::stable_sort(pushes.begin(), pushes.end(), [](const KeyPush& a, const KeyPush& b) { return a.songMs < b.songMs; });
+  editor->openSubState(test);
+  // The sub-state opens in the editor's next frame.
+  for (int i = 0; i < 10 && editor->subState != test; ++i) runFrame();
+
+  Figures update, draw, both, inPlay, members;
+  std::vector<double> frameTotals;
+  size_t next = 0;
+  while (editor->subState == test && frameIndex < 60 * 60 * 20) {
+    const double frameStart = frameIndex * stepMs;
+    while (next < pushes.size() && !test->startingSong) {
+      const double dueAt = kitMs + (pushes[next].songMs - musicPosition());
+      if (dueAt > frameStart + stepMs) break;
+      passTo(dueAt);
+      push(pushes[next++]);
+    }
+    runFrame();
+    if (editor->subState != test) break;  // closed and destroyed in that frame
+    update.samples.push_back(frameCpu.updateUs);
+    draw.samples.push_back(frameCpu.drawUs);
+    both.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
+    frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
+    inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
+    members.samples.push_back(test->members->length());
+  }
+  const size_t minute = static_cast<size_t>(60000 / stepMs);
+  auto meanOf = [](std::vector<double>::const_iterator from, std::vector<double>::const_iterator to) {
+    double sum = 0;
+    for (auto it = from; it != to; ++it) sum += *it;
+    return to > from ? sum / static_cast<double>(to - from) : 0;
+  };
+  const size_t span = std::min(minute, frameTotals.size() / 2);
+  std::printf("played %zu frames, hits %d, misses %d\n", frameTotals.size(), test->songHits, test->songMisses);
+  std::printf("main thread's processor time per frame: update mean %.1f us, 99th percentile %.1f us; draw mean %.1f "
+              "us, 99th percentile %.1f us; both 99th percentile %.1f us (goal <= 1000 us)\n",
+              update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99), both.quantile(0.99));
+  std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n",
+              meanOf(frameTotals.begin(), frameTotals.begin() + static_cast<long>(span)),
+              meanOf(frameTotals.end() - static_cast<long>(span), frameTotals.end()));
+  std::printf("notes in play: mean %.0f, most %.0f; members: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
+              members.mean(), members.max());
+  gale::AudioDevice::setManualForTesting(false);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}

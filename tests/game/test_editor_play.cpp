@@ -1,0 +1,372 @@
+// The chart editor's test play opened for real over the editor on the generated
+// "chart-test" song (four 2000 ms sections at 120 bpm, one player note a section at
+// 250 ms into it): the notes made from the editor's position, the lead-in, hits and
+// misses by SDL key events and a virtual gamepad on the hand-driven mixer, the score
+// line and pop-ups, the receptors and a scrolling note read back as pixels, and the
+// hand-back to the editor.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "game/support/AcceptKey.h"
+#include "game/support/PlayStateTest.h"
+#include "runtime/Json.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/backend/Conductor.h"
+#include "source/backend/Controls.h"
+#include "source/states/editors/ChartingState.h"
+#include "source/states/editors/EditorPlayState.h"
+#include "support/VirtualController.h"
+#include "vexel/VxG.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxTimer.h"
+
+namespace {
+
+using backend::ClientPrefs;
+using backend::Conductor;
+using gametest::keyEvent;
+using gametest::PlayStateTest;
+using objects::Note;
+using states::editors::ChartingState;
+using states::editors::EditorPlayState;
+
+class EditorPlay : public PlayStateTest {
+ protected:
+  rt::Ref<ChartingState> editor;
+  rt::Ref<EditorPlayState> test;
+
+  void SetUp() override {
+    PlayStateTest::SetUp();
+    ChartingState::curSec = 0;
+    ChartingState::lastSong = "";
+    ChartingState::vortex = false;
+  }
+  void TearDown() override {
+    test = nullptr;
+    editor = nullptr;
+    PlayState::SONG = nullptr;
+    PlayStateTest::TearDown();
+  }
+
+  // The editor on "chart-test" after the change, moved on by `sections`, then Escape
+  // into the test play.
+  void openTestPlay(int sections = 0, const std::function<void(const rt::Ref<rt::Record>&)>& change = nullptr) {
+    auto song = chart("chart-test");
+    if (change) change(song);
+    PlayState::SONG = song;
+    editor = rt::make<ChartingState>();
+    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+    gametest::switchTo(editor);
+    gametest::step(17);
+    for (int i = 0; i < sections; ++i) gametest::pressKey(SDLK_d);
+    gametest::pressKey(SDLK_ESCAPE);
+    test = rt::dynamicCast<EditorPlayState>(editor->subState);
+    ASSERT_TRUE(test);
+  }
+  // Every section's notes replaced by these entries, all in section 0.
+  static std::function<void(const rt::Ref<rt::Record>&)> notesOnly(const char* entries) {
+    return [entries](const rt::Ref<rt::Record>& song) {
+      auto sections = song->get("notes").as<rt::DynArray>();
+      for (int32_t s = 0; s < sections->length(); ++s)
+        rt::Reflect::setField(sections->get(s), "sectionNotes",
+                              s == 0 ? rt::Json::parse(entries) : rt::Value(rt::make<rt::DynArray>()));
+    };
+  }
+  rt::String score() const { return test->scoreTxt->text; }
+  bool runUntilClock(double ms) {
+    return runUntil([&] { return Conductor::songPosition >= ms; });
+  }
+  // The notes made: those in play (the first frame spawns the near ones), then the queue.
+  std::vector<rt::Ref<Note>> made() const {
+    std::vector<rt::Ref<Note>> all;
+    for (const auto& member : test->notes->members->items())
+      if (auto note = rt::dynamicCast<Note>(member)) all.push_back(note);
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
+    all.insert(all.end(), test->unspawnNotes->begin(), test->unspawnNotes->end());
+    return all;
+  }
+};
+
+TEST_F(EditorPlay, OpensFromTheEditorsPositionWithAScoreLineAtZeroAndALeadInOfOneBeat) {
+  openTestPlay(1);  // section 1: 2000 ms
+  EXPECT_DOUBLE_EQ(test->startPos, 2000);
+  EXPECT_DOUBLE_EQ(test->startOffset, 500);
+  EXPECT_EQ(score(), rt::String("Hits: 0 | Misses: 0 | Rating: ?"));
+  EXPECT_EQ(test->ratingFC, rt::String("Clear"));
+  // The notes of sections 1 to 3, none of section 0.
+  std::vector<double> times;
+  for (const auto& note : made()) times.push_back(note->strumTime);
+  EXPECT_EQ(times, (std::vector<double>{2250, 4250, 6250}));
+  for (const auto& note : made()) EXPECT_TRUE(note->mustPress);
+  EXPECT_EQ(test->strumLineNotes->members->length(), 8);
+  EXPECT_DOUBLE_EQ(test->noteKillOffset, 350);
+  // The lead-in runs on the clock with the music stopped.
+  playFor(250);
+  EXPECT_TRUE(test->startingSong);
+  EXPECT_LT(test->timerToStart, 500 - 250);
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, 2000 - test->timerToStart);
+  EXPECT_FALSE(vexel::VxG::sound->music && vexel::VxG::sound->music->get_playing());
+  ASSERT_TRUE(runUntil([&] { return !test->startingSong; }, 1000));
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 40);
+}
+
+TEST_F(EditorPlay, SongGenerationKeepsNotesFromTheStartSplitsSustainsAndSkipsMalformedEntries) {
+  // Step 125 ms at 120 bpm. From 1000 ms: the note at 999 goes with its sustain; lane 5
+  // in a must-hit section is the opponent's lane 1; entries with no time or a lane
+  // outside 0 to 7 are no notes; a missing sustain is 0.
+  PlayState::SONG = chart("chart-test");
+  notesOnly("[[999, 0, 500], [1000, 1, 125], [1100, 5, 60], [\"x\", 2, 0], [1200, 8, 0], [1300, -1, 0], [1400, 3]]")(
+      PlayState::SONG);
+  Conductor::songPosition = 1000;
+  Conductor::set_bpm(120);  // a step of 125 ms
+  auto made = rt::make<EditorPlayState>(1.0);
+  struct Seen {
+    double time;
+    int lane;
+    bool player, sustain;
+  };
+  std::vector<Seen> seen;
+  for (const auto& note : *made->unspawnNotes)
+    seen.push_back({note->strumTime, note->noteData, note->mustPress, note->isSustainNote});
+  ASSERT_EQ(seen.size(), 5u);
+  // Sorted by time: the opponent's 1100 before the second piece.
+  const std::vector<double> order = {1000, 1000, 1100, 1125, 1400};
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_DOUBLE_EQ(seen[i].time, order[i]) << i;
+  EXPECT_FALSE(seen[2].player);
+  EXPECT_EQ(seen[2].lane, 1);
+  EXPECT_TRUE(seen[1].sustain && seen[3].sustain);
+  EXPECT_EQ(made->unspawnNotes->get(0)->tail->length(), 2);
+  made->destroy();
+}
+
+TEST_F(EditorPlay, ScrollTypesSetTheSpeed) {
+  struct Case {
+    const char* type;
+    double scrollSpeed, speed;
+  };
+  auto& settings = *ClientPrefs::data->gameplaySettings;
+  const rt::Value savedType = settings.get("scrolltype"), savedSpeed = settings.get("scrollspeed");
+  for (const Case& c : {Case{"multiplicative", 0.5, 0.5}, Case{"constant", 2.5, 2.5}, Case{"other", 3, 1}}) {
+    SCOPED_TRACE(c.type);
+    ClientPrefs::data->gameplaySettings->set("scrolltype", rt::Value(c.type));
+    ClientPrefs::data->gameplaySettings->set("scrollspeed", rt::Value::exactFloat(c.scrollSpeed));
+    PlayState::SONG = chart("chart-test");
+    Conductor::songPosition = 0;
+    auto made = rt::make<EditorPlayState>(1.0);
+    EXPECT_DOUBLE_EQ(made->songSpeed, c.speed);
+    made->destroy();
+  }
+  settings.set("scrolltype", savedType);
+  settings.set("scrollspeed", savedSpeed);
+}
+
+TEST_F(EditorPlay, AKeyHitsTheNoteAtItsTimeAndALetPassNoteIsAMiss) {
+  openTestPlay(1);
+  ASSERT_TRUE(runUntilClock(2250 - 8));
+  keyEvent(SDL_KEYDOWN, SDLK_s);
+  EXPECT_EQ(score(), rt::String("Hits: 1 | Misses: 0 | Rating: 100% - SFC"));
+  EXPECT_EQ(test->combo, 1);
+  EXPECT_EQ(test->ratingsData->get(0)->hits, 1);
+  EXPECT_EQ(test->ratingsData->get(0)->name, rt::String("sick"));
+  // The rating pop-up shows left of the middle, drawn before the receptors.
+  ASSERT_TRUE(test->lastRating);
+  show();
+  const auto& popUp = test->lastRating;
+  EXPECT_LT(popUp->x + popUp->get_width() / 2, vexel::VxG::width / 2.0);
+  // On the screen whatever the editor's camera looks at.
+  EXPECT_GT(gametest::pixelsUnlike(popUp->x, popUp->y, popUp->x + popUp->get_width(), popUp->y + popUp->get_height(),
+                                   pixel(5, 300)),
+            100);
+  keyEvent(SDL_KEYUP, SDLK_s);
+  // The note at 4250 passes unplayed.
+  ASSERT_TRUE(runUntilClock(4250 + 400));
+  EXPECT_EQ(score(), rt::String("Hits: 1 | Misses: 1 | Rating: 50% - SDCB"));
+  EXPECT_EQ(test->combo, 0);
+  EXPECT_EQ(test->vocals->get_volume(), 0);
+  // Escape: back in the editor, its music at its time.
+  keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+  frame();
+  keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  EXPECT_FALSE(editor->playtesting);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+}
+
+TEST_F(EditorPlay, ALoneMissScoresZeroAndAPressWithNothingToHitIsNoMiss) {
+  openTestPlay(1);
+  ASSERT_TRUE(runUntilClock(2100));
+  keyEvent(SDL_KEYDOWN, SDLK_a);  // lane 0 has no note
+  EXPECT_EQ(score(), rt::String("Hits: 0 | Misses: 0 | Rating: ?"));
+  EXPECT_EQ(rt::dynamicCast<objects::StrumNote>(test->playerStrums->members->get(0))->animation->get_name(),
+            rt::String("pressed"));
+  keyEvent(SDL_KEYUP, SDLK_a);
+  ASSERT_TRUE(runUntilClock(2250 + 400));
+  EXPECT_EQ(score(), rt::String("Hits: 0 | Misses: 1 | Rating: 0% - SDCB"));
+}
+
+TEST_F(EditorPlay, APressInTheLeadInIsJudgedOnTheClockNotTheStoppedMusic) {
+  // Opened at 2000 with a note right there: the lead-in reaches it before the music starts.
+  openTestPlay(1, [](const rt::Ref<rt::Record>& song) {
+    rt::Reflect::setField(song->get("notes").as<rt::DynArray>()->get(1), "sectionNotes", rt::Json::parse("[[2000, 2, 0]]"));
+  });
+  ASSERT_TRUE(runUntilClock(2000 - 40));
+  ASSERT_TRUE(test->startingSong);
+  keyEvent(SDL_KEYDOWN, SDLK_w);
+  EXPECT_EQ(score(), rt::String("Hits: 1 | Misses: 0 | Rating: 100% - SFC"));
+  keyEvent(SDL_KEYUP, SDLK_w);
+  // A step in the lead-in starts no music.
+  test->stepHit();
+  EXPECT_TRUE(test->startingSong);
+  EXPECT_FALSE(vexel::VxG::sound->music && vexel::VxG::sound->music->get_playing());
+}
+
+TEST_F(EditorPlay, AGamepadButtonHitsItsLane) {
+  openTestPlay(1);
+  auto pad = vxtest::openRestingController();
+  if (!pad.pad) GTEST_SKIP() << SDL_GetError();
+  vxtest::app().poll();
+  frame();
+  ASSERT_TRUE(runUntilClock(2250 - 8));
+  SDL_JoystickSetVirtualButton(pad.pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);  // note_down
+  vxtest::app().poll();
+  frame();
+  EXPECT_TRUE(backend::Controls::instance->controllerMode);
+  EXPECT_EQ(test->songHits, 1);
+  SDL_JoystickSetVirtualButton(pad.pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+  vxtest::app().poll();
+  frame();
+  EXPECT_EQ(rt::dynamicCast<objects::StrumNote>(test->playerStrums->members->get(1))->animation->get_name(),
+            rt::String("static"));
+  pad.remove();
+  vxtest::app().poll();
+  frame();
+  backend::Controls::instance->controllerMode = false;
+}
+
+TEST_F(EditorPlay, AHeldKeyHitsEachSustainPieceAndTheRatingPopUpShowsUnderTheReceptors) {
+  openTestPlay(1, [](const rt::Ref<rt::Record>& song) {
+    rt::Reflect::setField(song->get("notes").as<rt::DynArray>()->get(1), "sectionNotes",
+                          rt::Json::parse("[[2250, 1, 250]]"));
+  });
+  std::vector<rt::Ref<Note>> pieces;
+  for (const auto& note : made())
+    if (note->isSustainNote) pieces.push_back(note);
+  ASSERT_EQ(pieces.size(), 3u);  // 250 ms of 125 ms steps
+  ASSERT_TRUE(runUntilClock(2250 - 8));
+  keyEvent(SDL_KEYDOWN, SDLK_s);
+  ASSERT_TRUE(runUntilClock(2250 + 300));
+  for (const auto& piece : pieces) EXPECT_TRUE(piece->wasGoodHit) << piece->strumTime;
+  // The head counts as the hit; each piece held lit the receptor and counted no miss.
+  EXPECT_EQ(test->songHits, 1);
+  EXPECT_EQ(test->songMisses, 0);
+  keyEvent(SDL_KEYUP, SDLK_s);
+  // The rating sprite sits under the receptors in the drawing order.
+  const int32_t strums = test->members->indexOf(test->strumLineNotes);
+  ASSERT_GT(strums, 0);
+  EXPECT_TRUE(rt::dynamicCast<vexel::VxSprite>(test->members->get(strums - 1)));
+  ASSERT_TRUE(runUntilClock(2250 + 1200));
+  EXPECT_EQ(test->songMisses, 0);
+}
+
+TEST_F(EditorPlay, TheFullComboLabelFollowsTheCounters) {
+  openTestPlay(1);
+  struct Case {
+    int best, second, third, misses;
+    const char* label;
+  };
+  const Case cases[] = {{0, 0, 0, 0, "Clear"}, {3, 0, 0, 0, "SFC"}, {3, 1, 0, 0, "GFC"}, {3, 1, 1, 0, "FC"},
+                        {3, 0, 0, 1, "SDCB"}, {3, 0, 0, 9, "SDCB"}, {3, 0, 0, 10, "Clear"}};
+  for (const Case& c : cases) {
+    test->ratingsData->get(0)->hits = c.best;
+    test->ratingsData->get(1)->hits = c.second;
+    test->ratingsData->get(2)->hits = c.third;
+    test->songMisses = c.misses;
+    test->fullComboUpdate();
+    EXPECT_EQ(test->ratingFC, rt::String(c.label)) << c.best << c.second << c.third << " " << c.misses;
+  }
+}
+
+TEST_F(EditorPlay, ComboDigitsAreAtLeastThreeAndTheComboStopsAt9999) {
+  openTestPlay(1);
+  auto digitsShown = [&] { return test->lastScore->length(); };
+  for (auto [combo, digits] : std::vector<std::pair<int, int>>{{5, 3}, {12, 3}, {1234, 4}}) {
+    test->combo = combo;
+    auto note = rt::make<Note>(Conductor::songPosition, 1);
+    test->popUpScore(note);
+    EXPECT_EQ(digitsShown(), digits) << combo;
+  }
+  test->combo = 9999;
+  auto note = rt::make<Note>(2250, 1);
+  note->mustPress = true;
+  test->goodNoteHit(note);
+  EXPECT_EQ(test->combo, 9999);
+  // The fades take the pop-ups away; those left when the test play closes finish (or
+  // end) without it, their second destroy doing nothing.
+  const rt::Ref<vexel::VxSprite> rating = test->lastRating;
+  for (int i = 0; i < 20; ++i) tick(0.1);
+  EXPECT_DOUBLE_EQ(rating->alpha, 0);
+  test->popUpScore(rt::make<Note>(Conductor::songPosition, 1));
+  test->endSong();
+  gametest::step(17);
+  ASSERT_FALSE(editor->subState);
+  for (int i = 0; i < 20; ++i) tick(0.1);
+}
+
+TEST_F(EditorPlay, ANoteOffsetClosesThatLongAfterTheMusicEnds) {
+  ClientPrefs::data->noteOffset = 250;
+  openTestPlay(1);
+  ASSERT_TRUE(runUntil([&] { return !test->startingSong; }, 1000));
+  test->finishSong();
+  ASSERT_TRUE(test->finishTimer);
+  tick(0.24);
+  EXPECT_TRUE(test->finishTimer);  // still waiting
+  tick(0.02);
+  EXPECT_FALSE(test->finishTimer);  // ended
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  test->endSong();  // a second end changes nothing
+  ClientPrefs::data->noteOffset = 0;
+}
+
+TEST_F(EditorPlay, EscapeInTheLeadInClosesBeforeTheMusicStarts) {
+  openTestPlay(1);
+  playFor(100);
+  keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+  frame();
+  keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+}
+
+TEST_F(EditorPlay, ReceptorsAndAScrollingNoteAreDrawn) {
+  openTestPlay(1);
+  // Before the music: the player's receptors in the right half at y 50.
+  show();
+  const auto receptor = rt::dynamicCast<objects::StrumNote>(test->playerStrums->members->get(1));
+  EXPECT_GT(receptor->x, vexel::VxG::width / 2.0);
+  const auto background = pixel(5, 300);
+  auto differs = [&](const vxtest::Rgba& p) {
+    return std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 60;
+  };
+  EXPECT_GT(gametest::pixelsUnlike(receptor->x, receptor->y, receptor->x + receptor->get_width(),
+                                   receptor->y + receptor->get_height(), background),
+            100);
+  // The note at 2250 scrolls up towards its receptor: 250 ms early it is below it.
+  ASSERT_TRUE(runUntilClock(2000));
+  show();
+  auto note = rt::dynamicCast<Note>(test->notes->members->get(0));
+  ASSERT_TRUE(note);
+  EXPECT_GT(note->y, receptor->y + 50);
+  EXPECT_TRUE(differs(pixel(note->x + note->get_width() / 2, note->y + note->get_height() / 2)));
+}
+
+}  // namespace
