@@ -30,7 +30,10 @@ void VxUIMouse::update() {
 RT_REGISTER(VxUICursorInputFlag)
 void VxUICursorInputFlag::bind(rt::ClassBuilder<VxUICursorInputFlag>& c) {
   c.staticMethod("has", &VxUICursorInputFlag::has, {"value", "flag"});
-#define VX_CURSOR_FLAG(name) c.staticProperty(#name, +[] { return name; });
+// Stored statics, so that plain reads by name find them.
+#define VX_CURSOR_FLAG(name)                \
+  static int32_t name##Stored = name; \
+  c.staticField(#name, &name##Stored);
   VX_CURSOR_FLAG(KEYS_TAB)
   VX_CURSOR_FLAG(KEYS_WASD)
   VX_CURSOR_FLAG(KEYS_ARROWS)

@@ -87,7 +87,10 @@ void VxUICursor::bind(rt::ClassBuilder<VxUICursor>& c) {
   c.field("_leftAnchor", &VxUICursor::_leftAnchor);
   c.field("_bottomAnchor", &VxUICursor::_bottomAnchor);
   c.field("_clickTime", &VxUICursor::_clickTime);
-#define VX_CURSOR_CONSTANT(name) c.staticProperty(#name, +[] { return name; });
+// Stored statics, so that plain reads by name find them.
+#define VX_CURSOR_CONSTANT(name)                \
+  static int32_t name##Stored = name; \
+  c.staticField(#name, &name##Stored);
   VX_CURSOR_CONSTANT(KEYS_TAB)
   VX_CURSOR_CONSTANT(KEYS_WASD)
   VX_CURSOR_CONSTANT(KEYS_ARROWS)
