@@ -30,10 +30,7 @@ void VxUIMouse::update() {
 RT_REGISTER(VxUICursorInputFlag)
 void VxUICursorInputFlag::bind(rt::ClassBuilder<VxUICursorInputFlag>& c) {
   c.staticMethod("has", &VxUICursorInputFlag::has, {"value", "flag"});
-// Stored statics, so that plain reads by name find them.
-#define VX_CURSOR_FLAG(name)                \
-  static int32_t name##Stored = name; \
-  c.staticField(#name, &name##Stored);
+#define VX_CURSOR_FLAG(name) VX_BIND_STORED_CONSTANT(c, name)
   VX_CURSOR_FLAG(KEYS_TAB)
   VX_CURSOR_FLAG(KEYS_WASD)
   VX_CURSOR_FLAG(KEYS_ARROWS)

@@ -28,6 +28,12 @@ class VxUIMouse : public input::mouse::VxMouse {
   bool set_updateGlobalScreenPosition(int32_t value) { return updateGlobalScreenPosition = value != 0; }
 };
 
+// Binds an integer constant of the class as a stored static, so that plain reads by name
+// find it (a static property answers property reads only).
+#define VX_BIND_STORED_CONSTANT(builder, name) \
+  static int32_t name##Stored = name;           \
+  builder.staticField(#name, &name##Stored);
+
 // Flags, each in its own hexadecimal digit, each choosing a group of the cursor's default
 // inputs; any combination may be passed where one flag is expected.
 class VxUICursorInputFlag : public rt::Object {

@@ -87,10 +87,7 @@ void VxUICursor::bind(rt::ClassBuilder<VxUICursor>& c) {
   c.field("_leftAnchor", &VxUICursor::_leftAnchor);
   c.field("_bottomAnchor", &VxUICursor::_bottomAnchor);
   c.field("_clickTime", &VxUICursor::_clickTime);
-// Stored statics, so that plain reads by name find them.
-#define VX_CURSOR_CONSTANT(name)                \
-  static int32_t name##Stored = name; \
-  c.staticField(#name, &name##Stored);
+#define VX_CURSOR_CONSTANT(name) VX_BIND_STORED_CONSTANT(c, name)
   VX_CURSOR_CONSTANT(KEYS_TAB)
   VX_CURSOR_CONSTANT(KEYS_WASD)
   VX_CURSOR_CONSTANT(KEYS_ARROWS)
@@ -385,33 +382,30 @@ void VxUICursor::_doMouseMove(math::VxPoint point) {
   if (ours) point.put();
 }
 
-void VxUICursor::_doPress(math::VxPoint point) {
+bool VxUICursor::sendAtWidget(math::VxPoint point, std::initializer_list<const char*> mouseEvents,
+                              const char* cursorEvent) {
   Widget widget = getCurrentWidget();
-  if (!widget) return;
+  if (!widget) return false;
   const bool ours = !point;
   if (ours) point = _getWidgetPoint();
-  if (!point) return;
+  if (!point) return false;
   if (dispatchEvents && VxG::mouse && VxG::camera) {
     const double zoom = VxG::camera->zoom;
-    dispatchMouse(prism::MouseEvent::MOUSE_DOWN, point->x * zoom, point->y * zoom);
+    for (const char* type : mouseEvents) dispatchMouse(type, point->x * zoom, point->y * zoom);
   }
-  send("cursor_down", widget);
+  send(cursorEvent, widget);
   if (ours) point.put();
+  return true;
+}
+
+void VxUICursor::_doPress(math::VxPoint point) {
+  sendAtWidget(std::move(point), {prism::MouseEvent::MOUSE_DOWN}, "cursor_down");
 }
 
 void VxUICursor::_doRelease(math::VxPoint point) {
-  Widget widget = getCurrentWidget();
-  if (!widget) return;
-  const bool ours = !point;
-  if (ours) point = _getWidgetPoint();
-  if (!point) return;
-  if (dispatchEvents && VxG::mouse && VxG::camera) {
-    const double zoom = VxG::camera->zoom;
-    dispatchMouse(prism::MouseEvent::MOUSE_UP, point->x * zoom, point->y * zoom);
-    if (_clickPressed) dispatchMouse("click", point->x * zoom, point->y * zoom);
-  }
-  send("cursor_click", widget);
-  if (ours) point.put();
+  const bool sent = _clickPressed ? sendAtWidget(std::move(point), {prism::MouseEvent::MOUSE_UP, "click"}, "cursor_click")
+                                  : sendAtWidget(std::move(point), {prism::MouseEvent::MOUSE_UP}, "cursor_click");
+  if (!sent) return;
   // The pointer goes back to the real mouse.
   if (_newMouse && VxG::game && VxG::scaleMode) {
     const auto& scale = VxG::scaleMode->scale;

@@ -5,6 +5,8 @@
 // centre and sending mouse events to the stage, so buttons and check boxes react through
 // their ordinary mouse handling. Its owner hears "cursor_jump", "cursor_down" and
 // "cursor_click" through the callback.
+#include <initializer_list>
+
 #include "runtime/Record.h"
 #include "vexel/addons/ui/Anchor.h"
 #include "vexel/addons/ui/CursorSupport.h"
@@ -124,6 +126,9 @@ class VxUICursor : public VxUISprite {
 
  private:
   void send(const char* event, const Widget& widget);
+  // The zoomed mouse events at the focused widget's centre, then the cursor event; false
+  // when nothing is focused.
+  bool sendAtWidget(math::VxPoint point, std::initializer_list<const char*> mouseEvents, const char* cursorEvent);
   void dispatchMouse(const char* type, double x, double y);
   bool anyJustPressed(const Inputs& list) const;
   void sortCurrent();
