@@ -338,9 +338,13 @@ TEST_F(Mouse, FocusKeepsAHiddenCursorHidden) {
 }
 
 TEST_F(Mouse, DestroyedMouseLetsGoOfTheStage) {
-  auto other = rt::make<VxMouse>(rt::make<prism::Sprite>());
+  auto container = rt::make<prism::Sprite>();
+  auto other = rt::make<VxMouse>(container);
+  other->load();
+  ASSERT_EQ(container->numChildren(), 1);
   auto right = other->_rightButton;
   other->destroy();
+  EXPECT_EQ(container->numChildren(), 0);  // a replaced mouse takes its image along
   EXPECT_FALSE(other->_leftButton);
   EXPECT_FALSE(right->justPressedPosition);
   stageEvent("rightMouseDown");

@@ -5,6 +5,7 @@
 // reports "click_check_box"; the inner button reports its own button events too.
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIGroup.h"
+#include "vexel/addons/ui/interfaces/ICursorPointable.h"
 #include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/addons/ui/interfaces/ILabeled.h"
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
@@ -15,7 +16,8 @@ namespace vexel::addons::ui {
 class VxUICheckBox : public VxTypedUIGroup,
                      public interfaces::ILabeled,
                      public interfaces::IHasParams,
-                     public interfaces::IVxUIClickable {
+                     public interfaces::IVxUIClickable,
+                     public interfaces::ICursorPointable {
   RT_CLASS(VxUICheckBox, VxTypedUIGroup, "vexel.addons.ui.VxUICheckBox")
  public:
   using Ref = rt::Ref<VxUICheckBox>;

@@ -332,6 +332,8 @@ void VxMouse::playback(rt::Ref<system::replay::MouseRecord> record) {
 
 void VxMouse::destroy() {
   if (_stage) listen(false);
+  // The container outlives a mouse replaced in the engine: its image must not stay behind.
+  takeOut(cursorContainer, cursor);
   cursorContainer = nullptr;
   cursor = nullptr;
   if (_leftButton) _leftButton->destroy();

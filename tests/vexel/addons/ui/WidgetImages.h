@@ -11,6 +11,7 @@ inline const std::vector<const char*>& widgetImages() {
   using vexel::addons::ui::VxUIAssets;
   static const std::vector<const char*> ids = {
       "vexel/images/ui/button.png",         VxUIAssets::IMG_BUTTON,           VxUIAssets::IMG_BUTTON_TOGGLE,
+      VxUIAssets::IMG_FINGER_SMALL,         VxUIAssets::IMG_FINGER_BIG,
       VxUIAssets::IMG_BUTTON_THIN,          VxUIAssets::IMG_CHECK_BOX,        VxUIAssets::IMG_CHECK_MARK,
       VxUIAssets::IMG_PLUS,                 VxUIAssets::IMG_MINUS,            VxUIAssets::IMG_CHROME,
       VxUIAssets::IMG_CHROME_FLAT,          VxUIAssets::IMG_BOX,              VxUIAssets::IMG_DROPDOWN,

@@ -6,7 +6,9 @@
 #include "platform/prism/Error.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
+#include "vexel/VxGame.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/UIStateFixture.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
@@ -198,6 +200,10 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   s->create();
   ASSERT_TRUE(s->cursor);
   EXPECT_TRUE(s->members->contains(rt::Ref<VxBasic>(s->cursor)));
+  EXPECT_FALSE(s->cursor->visible);  // nothing to point at yet
+  s->cursor->addWidget(rt::make<VxUIButton>(10, 10, rt::String(), rt::Value(), false, true));
+  s->cursor->findVisibleLocation(0);
+  ASSERT_TRUE(s->cursor->visible);
   s->openSubState(rt::make<VxSubState>());
   EXPECT_FALSE(s->cursor->visible);
   s->closeSubState();
@@ -211,6 +217,8 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   rt::callWith(s->cursor->callback, rt::Value("cursor_click"), rt::Value(widget));
   ASSERT_EQ(s->heard.back().name, "cursor_click");
   EXPECT_EQ(s->heard.back().sender.as<VxSprite>(), widget);
+  // The cursor left its own mouse in the engine; a plain one goes back.
+  VxG::set_mouse(rt::make<vexel::input::mouse::VxMouse>(VxG::game->_inputContainer));
 }
 
 TEST_F(UIStates, WidgetEventsReachTheDeepestOpenUIStateInTheGameLoop) {
