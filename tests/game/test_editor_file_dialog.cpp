@@ -125,3 +125,27 @@ TEST_F(EditorFiles, ASaveErrorIsLogged) {
   EXPECT_TRUE(log.saw("Problem saving file"));
   EXPECT_EQ(asked.size(), 1u);
 }
+
+TEST_F(EditorFiles, ASecondDialogWhileOneIsOpenIsIgnored) {
+  // The provider answers only once asked twice, so the first dialog stays open meanwhile.
+  const std::string path = (folder.path() / "first.json").string();
+  int polls = 0;
+  prism::FileReference::setProviderForTesting([&](const FileDialogRequest& r) -> std::optional<FileDialogAnswer> {
+    asked.push_back(r);
+    if (++polls < 2) return std::nullopt;
+    return FileDialogAnswer{FileDialogAnswer::Outcome::Select, path, ""};
+  });
+  auto record = rt::make<rt::Record>();
+  record->set("n", 1);
+  vxtest::LogCapture log;
+  dialog->save(record, "first.json");
+  const auto first = dialog->_file;
+  dialog->save(record, "second.json");
+  dialog->load([](const rt::Value&) { return true; });
+  EXPECT_EQ(dialog->_file, first);
+  vxtest::runFrames(3);
+  EXPECT_EQ(folder.read("first.json"), "{\n\t\"n\": 1\n}");
+  EXPECT_TRUE(log.saw("Successfully saved file."));
+  EXPECT_FALSE(log.saw("Problem saving file"));
+  for (const FileDialogRequest& r : asked) EXPECT_EQ(r.proposedName, "first.json");
+}

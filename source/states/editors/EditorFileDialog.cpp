@@ -56,7 +56,10 @@ void EditorFileDialog::forget() {
   _file = nullptr;
 }
 
+// One dialog at a time: the system refuses a second one, and starting it would drop the
+// open one's outcome.
 void EditorFileDialog::load(Adopt adopt) {
+  if (_file) return;
   adopt_ = std::move(adopt);
   listen(Listening::Load);
   auto filters = rt::make<rt::Array<rt::Ref<prism::FileFilter>>>();
@@ -68,7 +71,7 @@ rt::String EditorFileDialog::toText(const rt::Value& record) { return rt::Json::
 
 void EditorFileDialog::save(const rt::Value& record, const rt::String& defaultFileName) {
   const rt::String text = toText(record);
-  if (text.isNull() || text.length() == 0) return;
+  if (_file || text.isNull() || text.length() == 0) return;
   listen(Listening::Save);
   _file->save(text, defaultFileName);
 }

@@ -21,10 +21,10 @@ class EditorFileDialog : public rt::Object {
   void construct() {}
 
   // The open dialog for "JSON" files; a chosen file is read whole, parsed strictly and
-  // handed to `adopt`. An open dialog in progress is dropped first.
+  // handed to `adopt`. Nothing happens while a dialog is open.
   void load(Adopt adopt);
   // The record as tab-indented JSON through the save dialog proposing the name;
-  // nothing happens when the text is empty.
+  // nothing happens when the text is empty or a dialog is open.
   void save(const rt::Value& record, const rt::String& defaultFileName);
 
   // One tab per nesting level, a member or element a line, keys in the record's order.

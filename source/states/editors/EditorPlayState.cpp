@@ -132,7 +132,6 @@ double musicPlayingPosition() {
   return music->_channel ? music->_channel->get_position() : music->get_time();
 }
 
-double playingTime(const rt::Ref<vexel::sound::VxSound>& track) { return track ? track->get_time() : 0; }
 bool hasLength(const rt::Ref<vexel::sound::VxSound>& track) { return track && track->get_length() > 0; }
 
 // Player notes go to the right half; with middle scroll the opponent's lanes stand
@@ -302,7 +301,7 @@ void EditorPlayState::generateSong(const rt::String& songName) {
 
   const bool pixel = PlayState::get_isPixelStage();
   const bool downScroll = ClientPrefs::data->downScroll;
-  const rt::Value creator(this);
+  const rt::Value creator{rt::Ref<EditorPlayState>(this)};
   // No script runs while the notes are made: notes of one skin look it up once.
   std::optional<objects::NoteSkinBatch> skins(std::in_place);
   backend::Song::forEachNote(song, [&](const rt::Value& section, const rt::Ref<rt::DynArray>& entry) {
