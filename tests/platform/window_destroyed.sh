@@ -36,14 +36,16 @@ for wait_before in 0 0.5 1.5; do
     "$exe" >/dev/null 2>"$work/err" &
   game=$!
   window=""
-  for _ in $(seq 1 200); do
+  # Up to 30 s: beside a full parallel test run the start-up can take seconds.
+  for _ in $(seq 1 600); do
     window=$(DISPLAY="$display" xdotool search --name "VQZ" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$game" 2>/dev/null || break
     sleep 0.05
   done
   if [ -z "$window" ]; then
-    echo "after ${wait_before} s: no window appeared"
+    if kill -0 "$game" 2>/dev/null; then state="still running"; else wait "$game"; state="ended with $?"; game=""; fi
+    echo "after ${wait_before} s: no window appeared ($state)"
     cat "$work/err"
     exit 1
   fi
