@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUI.h"
+#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/support/EngineHarness.h"
@@ -74,7 +76,8 @@ TEST_F(Focus, FocusOnAnythingButAMenuIsKeptAndQuietsNothing) {
 TEST_F(Focus, AQuietButtonSkipsItsPointerHandling) {
   // Highlighted with no pointer over it: a button's own update lets it go back to normal.
   for (bool quiet : {true, false}) {
-    auto b = rt::make<VxUIButton>(5000, 5000);  // far from wherever the pointer is
+    // Far from wherever the pointer is: an earlier test may have left it anywhere.
+    auto b = rt::make<VxUIButton>(VxG::mouse->x + 5000, VxG::mouse->y + 5000);
     b->status = 1;
     b->skipButtonUpdate = quiet;
     b->update(1.0 / 60);
