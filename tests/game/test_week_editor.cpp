@@ -82,6 +82,8 @@ TEST_F(WeekEditor, OpensOnTheDefaultWeek) {
 
 TEST_F(WeekEditor, DrawsTheBandTheBackgroundAndTheTitleImage) {
   openOn();
+  // The editor shows the pointer, wherever an earlier test left it: not in these pixels.
+  vexel::VxG::mouse->set_visible(false);
   frame();
   show();
   // The week background covers the band; the title image stands centred, the lock hidden.
