@@ -345,10 +345,11 @@ TEST_F(DialogueEditor, TheSoundIsStoredAsTypedAndADefaultPreviewedAfterALineChan
   EXPECT_EQ(editor->daText->sound.text(), "dialogue");
 }
 
-TEST_F(DialogueEditor, PortraitNamesThatClimbOutReadTheDefaultPortrait) {
+TEST_F(DialogueEditor, PortraitNamesThatClimbOutOrFilesThatDoNotParseReadTheDefaultPortrait) {
   gametest::writeText("images/dialogue/outside.json", R"({"image": "t_face", "dialogue_pos": "right"})");
   openEditor();
-  for (const char* name : {"../../images/dialogue/outside", "../images/dialogue/outside", "/etc/passwd"}) {
+  gametest::writeText("mods/images/dialogue/broken.json", "{\"image\": ");
+  for (const char* name : {"../../images/dialogue/outside", "../images/dialogue/outside", "/etc/passwd", "broken"}) {
     clear(editor->characterInputText);
     type(name);
     EXPECT_EQ(field(0, "portrait"), name);
@@ -469,6 +470,11 @@ TEST_F(DialogueEditor, RefusedFilesKeepTheLines) {
     EXPECT_TRUE(saw(trace, line)) << line;
     EXPECT_EQ(edited(), before);
   }
+  // Listeners called with no dialog open change nothing.
+  for (const char* listener : {"onLoadComplete", "onLoadCancel", "onLoadError", "onSaveComplete", "onSaveCancel",
+                               "onSaveError"})
+    rt::Reflect::callMethod(rt::Value(editor), rt::Reflect::field(rt::Value(editor), listener), {});
+  EXPECT_EQ(edited(), before);
   // A line without a text or a speed reads as empty and instant.
   load(R"({"dialogue": [{"portrait": "face_left"}]})");
   EXPECT_EQ(editor->lineInputText->text.text(), "");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/Error.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
@@ -246,6 +247,17 @@ rt::Ref<rt::Record> DialogueEditorState::selectedLine() const {
   return list->get(curSelected).as<rt::Record>();
 }
 
+void DialogueEditorState::loadPortrait(const rt::String& name) {
+  // A portrait file that is no valid JSON would end the editor mid-typing: it shows the
+  // default portrait instead, as a missing one does.
+  try {
+    character->reloadCharacterJson(name);
+  } catch (const std::exception& e) {
+    RT_TRACE("Portrait file could not be read: \"" + rt::Value(name).toText() + "\": " + rt::caughtValue(e).toText());
+    character->reloadCharacterJson(DialogueCharacter::DEFAULT_CHARACTER);
+  }
+}
+
 rt::Value DialogueEditorState::portraitAnimations() const {
   if (!character || character->jsonFile.isNull()) return rt::Value();
   return dyn::get(character->jsonFile, "animations");
@@ -283,7 +295,7 @@ void DialogueEditorState::changeText(int32_t add) {
   daText->sound = sound.isNull() || rt::trim(sound).empty() ? rt::String("dialogue") : sound;
 
   curAnim = 0;
-  character->reloadCharacterJson(characterInputText->text);
+  loadPortrait(characterInputText->text);
   reloadCharacter();
   reloadText(false);
   updateTextBox();
@@ -391,7 +403,7 @@ void DialogueEditorState::getEvent(rt::String name, rt::Value sender, rt::Value,
     if (!input) return;
     if (input == characterInputText) {
       curAnim = 0;
-      character->reloadCharacterJson(input->text);
+      loadPortrait(input->text);
       reloadCharacter();
       const rt::Value animations = portraitAnimations();
       const rt::Value first = animationCount() > 0 ? dyn::at(animations, 0) : rt::Value();

@@ -84,6 +84,9 @@ class DialogueEditorState : public backend::MusicBeatState {
 
  private:
   void angryChanged();
+  // The portrait record of that name (reloadCharacterJson); an unreadable file reads the
+  // default portrait.
+  void loadPortrait(const rt::String& name);
   // The portrait record's `animations` and how many it lists (0 when none).
   rt::Value portraitAnimations() const;
   int32_t animationCount() const;
