@@ -459,7 +459,9 @@ TEST_F(DialogueEditor, RefusedFilesKeepTheLines) {
     EXPECT_EQ(editor->curSelected, 1) << c.json;
     EXPECT_FALSE(saw(trace, "Successfully loaded")) << c.json;
     EXPECT_EQ(trace.lines().size(), c.reported ? 1u : 0u) << c.json;
-    if (c.reported) EXPECT_TRUE(saw(trace, c.reported)) << c.json;
+    if (c.reported) {
+      EXPECT_TRUE(saw(trace, c.reported)) << c.json;
+    }
     EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull()) << c.json;
   }
   for (const auto& [outcome, line] : {std::pair{prism::FileDialogAnswer::Outcome::Cancel, "Cancelled file loading."},
