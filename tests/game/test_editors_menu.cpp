@@ -127,8 +127,8 @@ TEST_F(EditorsMenu, ConfirmingTheCharacterEditorOpensItOnBfReturningHereWithTheM
   EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
   ASSERT_TRUE(arrivedAt<states::editors::CharacterEditorState>());
   auto editor = current<states::editors::CharacterEditorState>();
-  EXPECT_EQ(editor->characterName, rt::String("bf"));
-  EXPECT_FALSE(editor->goToPlayState);
+  EXPECT_EQ(editor->_char, rt::String("bf"));
+  EXPECT_FALSE(editor->_goToPlayState);
 }
 
 TEST_F(EditorsMenu, EveryChoiceMakesItsEditorByNameOrNothingWhenThatEditorIsMissing) {
