@@ -5,13 +5,11 @@
 
 #include <SDL2/SDL.h>
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/support/MenuScreenTest.h"
+#include "game/support/EditorScreenTest.h"
 #include "game/support/MouseEvent.h"
 #include "platform/gale/TextInput.h"
 #include "platform/prism/FileReference.h"
@@ -19,6 +17,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/backend/DiscordClient.h"
+#include "source/backend/TextAssets.h"
 #include "source/states/editors/DialogueCharacterEditorState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/addons/ui/VxUIButton.h"
@@ -42,12 +41,12 @@ constexpr const char* kPortrait =
     R"( "idle_offsets": [0, 0]}, {"anim": "calm", "loop_name": "hero talk", "loop_offsets": [3, 4],)"
     R"( "idle_name": "hero idle", "idle_offsets": [5, 6]}]})";
 
-class DialogueCharacterEditor : public gametest::MenuScreenTest {
+class DialogueCharacterEditor : public gametest::EditorScreenTest {
  protected:
   rt::Ref<DialogueCharacterEditorState> editor;
 
   void SetUp() override {
-    MenuScreenTest::SetUp();
+    EditorScreenTest::SetUp();
     VxG::width = 1280;
     VxG::height = 720;
     writeSheet("dialogue/hero", {{"hero talk0000", 572, 286, kWhite},
@@ -56,22 +55,15 @@ class DialogueCharacterEditor : public gametest::MenuScreenTest {
     gametest::writeText("mods/images/dialogue/bf.json", kPortrait);
   }
   void TearDown() override {
-    prism::FileReference::setProviderForTesting(nullptr);
     editor = nullptr;
     backend::ClientPrefs::toggleVolumeKeys(true);
-    MenuScreenTest::TearDown();
+    EditorScreenTest::TearDown();
   }
 
   void openEditor() {
     editor = rt::make<DialogueCharacterEditorState>();
     open(editor);
     frame();
-  }
-  static void clickOn(const rt::Ref<vexel::VxObject>& widget) {
-    click(widget->x + 4, widget->y + widget->get_height() / 2);
-  }
-  static void clickBox(const rt::Ref<vexel::addons::ui::VxUICheckBox>& box) {
-    click(box->box->x + box->box->get_width() / 2, box->box->y + box->box->get_height() / 2);
   }
   void showTab(const char* name) {
     for (const auto& tab : *editor->UI_mainbox->_tabs)
@@ -86,42 +78,8 @@ class DialogueCharacterEditor : public gametest::MenuScreenTest {
     gametest::keyEvent(SDL_KEYUP, held);
     frame();
   }
-  std::vector<prism::FileDialogRequest> asked;
-  void answerDialogs(prism::FileDialogAnswer::Outcome outcome, const std::string& file = "") {
-    const std::string path = file.empty() ? "" : (folder.path() / file).string();
-    prism::FileReference::setProviderForTesting(
-        [this, outcome, path](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
-          asked.push_back(r);
-          return prism::FileDialogAnswer{outcome, path, outcome == prism::FileDialogAnswer::Outcome::Error ? "no" : ""};
-        });
-  }
-  rt::Ref<vexel::addons::ui::VxUIButton> button(const char* label) const {
-    rt::Ref<vexel::addons::ui::VxUIButton> found;
-    std::function<void(const rt::Ref<vexel::group::VxTypedGroup>&)> visit = [&](const auto& group) {
-      for (const auto& member : *group->members) {
-        if (auto b = rt::dynamicCast<vexel::addons::ui::VxUIButton>(member)) {
-          if (b->label && b->label->text == label) found = b;
-        } else if (auto g = rt::dynamicCast<vexel::group::VxTypedGroup>(member)) {
-          visit(g);
-        } else if (auto sprites = rt::dynamicCast<vexel::group::VxTypedSpriteGroup>(member)) {
-          visit(sprites->group);
-        }
-      }
-    };
-    visit(editor);
-    return found;
-  }
-  void pressButton(const char* label) {
-    auto b = button(label);
-    ASSERT_TRUE(b) << label;
-    clickOn(b);
-    frames(2);
-  }
-  static bool saw(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  rt::Ref<vexel::addons::ui::VxUIButton> button(const char* label) const { return findButton(editor, label); }
+  void pressButton(const char* label) { pressButtonOf(editor, label); }
   std::string record() const { return rt::Json::stringify(editor->character->jsonFile).text(); }
 };
 
@@ -340,6 +298,123 @@ TEST_F(DialogueCharacterEditor, AddUpdateAndRemoveEditTheAnimationList) {
   // Offset keys on a name no longer there change nothing.
   press(SDLK_a);
   EXPECT_EQ(editor->offsetLoopText->text.text(), "Loop: [0,0]");
+}
+
+TEST_F(DialogueCharacterEditor, PickingAnAnimationShowsItOnTheGhostsAndAnOpenListStopsTheKeys) {
+  openEditor();
+  showTab("Animations");
+  clickOn(editor->animationDropDown->header->button);
+  ASSERT_TRUE(editor->animationDropDown->dropPanel->visible);
+  press(SDLK_a);  // the list is open: no key acts
+  EXPECT_EQ(editor->offsetLoopText->text.text(), "Loop: [0,0]");
+  for (const auto& item : *editor->animationDropDown->list)
+    if (item->getLabel()->text == "calm" && item->visible) clickOn(item);
+  frame();
+  EXPECT_FALSE(editor->animationDropDown->dropPanel->visible);
+  EXPECT_EQ(editor->curSelectedAnim.text(), "calm");
+  EXPECT_EQ(editor->offsetLoopText->text.text(), "Loop: [3,4]");
+  EXPECT_EQ(editor->offsetIdleText->text.text(), "Idle: [5,6]");
+  EXPECT_EQ(editor->animationInputText->text.text(), "calm");
+  EXPECT_EQ(editor->loopInputText->text.text(), "hero talk");
+  EXPECT_EQ(animName(editor->ghostLoop), "calm");
+  EXPECT_EQ(animName(editor->ghostIdle), "calm-IDLE");
+  EXPECT_DOUBLE_EQ(editor->ghostIdle->offset->x, 5);
+  press(SDLK_s);
+  EXPECT_EQ(editor->offsetLoopText->text.text(), "Loop: [3,3]");
+  // SPACE does nothing here.
+  const int32_t shown = editor->daText->text.length();
+  press(SDLK_SPACE);
+  EXPECT_EQ(editor->daText->text.length(), shown);
+}
+
+TEST_F(DialogueCharacterEditor, LeavingTheAnimationsTabResetsTheGhostCountButNotTheirVisibility) {
+  openEditor();
+  showTab("Animations");
+  press(SDLK_h);  // the blue one alone
+  EXPECT_FALSE(editor->ghostLoop->visible);
+  showTab("Character");
+  showTab("Animations");
+  EXPECT_EQ(editor->currentGhosts, 0);
+  EXPECT_DOUBLE_EQ(editor->ghostLoop->alpha, 0.6);
+  EXPECT_DOUBLE_EQ(editor->ghostIdle->alpha, 0.6);
+  EXPECT_FALSE(editor->ghostLoop->visible);
+  press(SDLK_h);
+  EXPECT_FALSE(editor->ghostLoop->visible);
+  press(SDLK_h);
+  EXPECT_TRUE(editor->ghostLoop->visible);
+  EXPECT_FALSE(editor->ghostIdle->visible);
+}
+
+TEST_F(DialogueCharacterEditor, SpaceReplaysTheTalkingFormAndTheText) {
+  openEditor();
+  ASSERT_TRUE(framesUntil([&] { return editor->daText->finishedText; }, 200));
+  frame();
+  EXPECT_EQ(animName(editor->character), "talk-IDLE");  // the text is out: the idle form
+  press(SDLK_SPACE);
+  EXPECT_FALSE(editor->daText->finishedText);
+  EXPECT_EQ(animName(editor->character), "talk");
+  // No Antialiasing writes the record and the portrait only.
+  clickBox(rt::dynamicCast<vexel::addons::ui::VxUICheckBox>(
+      [&]() -> rt::Ref<vexel::VxBasic> {
+        for (const auto& m : *editor->UI_mainbox->getTabGroup("Character")->get_members())
+          if (auto box = rt::dynamicCast<vexel::addons::ui::VxUICheckBox>(m)) return box;
+        return nullptr;
+      }()));
+  EXPECT_EQ(rt::Reflect::field(editor->character->jsonFile, "no_antialiasing"), rt::Value(true));
+  EXPECT_FALSE(editor->character->antialiasing);
+}
+
+TEST_F(DialogueCharacterEditor, AnEmptyAnimationListPlaysNothingAndAddUpdateFillsIt) {
+  gametest::writeText("mods/images/dialogue/bf.json", R"({"image": "hero", "dialogue_pos": "left", "scale": 1})");
+  openEditor();
+  EXPECT_EQ(editor->animText->text.text(), "");
+  EXPECT_TRUE(editor->curSelectedAnim.isNull());
+  EXPECT_EQ(editor->animationArray->length(), 1);
+  EXPECT_EQ(editor->animationArray->get(0).text(), "");
+  press(SDLK_w);
+  press(SDLK_SPACE);
+  EXPECT_EQ(editor->curAnim, 0);
+  // No position list: the steppers show 0 and the first change makes it.
+  EXPECT_DOUBLE_EQ(editor->xStepper->value, 0);
+  editor->yStepper->set_value(20);
+  editor->getEvent(vexel::addons::ui::VxUINumericStepper::CHANGE_EVENT, rt::Value(editor->yStepper), rt::Value(20));
+  EXPECT_EQ(rt::Json::stringify(rt::Reflect::field(editor->character->jsonFile, "position")), "[0,20]");
+  EXPECT_DOUBLE_EQ(editor->character->y, 80);
+
+  showTab("Animations");
+  editor->animationInputText->set_text("talk");
+  editor->loopInputText->set_text("hero talk");
+  editor->idleInputText->set_text("hero idle");
+  pressButton("Add/Update");
+  EXPECT_EQ(editor->animationArray->length(), 1);
+  EXPECT_EQ(editor->animationArray->get(0).text(), "talk");
+  ASSERT_TRUE(editor->character->dialogueAnimations->exists("talk"));
+}
+
+TEST_F(DialogueCharacterEditor, AnEntryWithoutOffsetListsStartsThemAtZero) {
+  gametest::writeText("mods/images/dialogue/bf.json",
+                      R"({"image": "hero", "dialogue_pos": "left", "scale": 1, "position": [0, 0], "animations":)"
+                      R"( [{"anim": "talk", "loop_name": "hero talk", "idle_name": "hero idle"}]})");
+  openEditor();
+  EXPECT_EQ(editor->offsetLoopText->text.text(), "Loop: [0,0]");
+  showTab("Animations");
+  press(SDLK_d);
+  press(SDLK_DOWN);
+  EXPECT_EQ(editor->offsetLoopText->text.text(), "Loop: [-1,0]");
+  EXPECT_EQ(editor->offsetIdleText->text.text(), "Idle: [0,-1]");
+}
+
+TEST_F(DialogueCharacterEditor, LoadsTheSecondStandInPortraitOnTheRight) {
+  openEditor();
+  const std::string source = backend::textassets::require("assets/shared/images/dialogue/dad.json").text();
+  gametest::writeText("dad.json", source);
+  answerDialogs(prism::FileDialogAnswer::Outcome::Select, "dad.json");
+  pressButton("Load Character");
+  EXPECT_TRUE(editor->rightCheckbox->checked);
+  EXPECT_EQ(editor->imageInputText->text.text(), "dad");
+  EXPECT_EQ(rt::Json::stringify(editor->animationArray), R"(["talk","mad"])");
+  EXPECT_TRUE(editor->character->frames);
+  EXPECT_DOUBLE_EQ(editor->character->x, VxG::width - editor->character->get_width() - 100);
 }
 
 TEST_F(DialogueCharacterEditor, ProposesTheImageUpToItsFirstUnderscoreLowerCasedWithoutSpaces) {

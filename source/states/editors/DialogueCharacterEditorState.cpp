@@ -1,12 +1,11 @@
 #include "source/states/editors/DialogueCharacterEditorState.h"
 
 #include "platform/gale/TextInput.h"
-#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
-#include "source/backend/Dyn.h"
 #include "source/backend/Paths.h"
 #include "source/backend/VornCamera.h"
+#include "source/states/editors/CharacterEditorData.h"
 #include "source/cutscenes/DialogueBoxVorn.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/StrNameLabel.h"
@@ -18,10 +17,10 @@
 
 namespace states::editors {
 
-namespace dyn = backend::dyn;
 using backend::Paths;
 using cutscenes::DialogueCharacter;
 using vexel::VxG;
+using charedit::onlyOn;
 using namespace vexel::addons::ui;
 
 namespace {
@@ -30,12 +29,6 @@ constexpr int32_t kWhite = static_cast<int32_t>(0xFFFFFFFFu);
 constexpr int32_t kBlack = static_cast<int32_t>(0xFF000000u);
 
 void fixed(const rt::Ref<vexel::VxObject>& object) { object->scrollFactor.set(0, 0); }
-
-vexel::CameraList onlyOn(const rt::Ref<vexel::VxCamera>& camera) {
-  auto list = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  list->push(camera);
-  return list;
-}
 
 rt::Ref<VxUITabMenu> tabBox(std::initializer_list<const char*> names, const rt::Ref<vexel::VxCamera>& camera,
                             double width, double height) {
@@ -54,8 +47,9 @@ rt::Ref<VxUI> page(const rt::Ref<VxUITabMenu>& box, const char* name) {
   return group;
 }
 
+// A caption 18 pixels above its widget.
 rt::Ref<vexel::text::VxText> caption(double x, double widgetY, const char* text) {
-  return rt::make<vexel::text::VxText>(x, widgetY - 18, 0, text);
+  return charedit::label(x, widgetY - 18, text);
 }
 
 // An outlined screen line in the editor's font.
@@ -304,20 +298,20 @@ void DialogueCharacterEditorState::addAnimationsUI() {
 void DialogueCharacterEditorState::addCharacterUI() {
   auto group = page(UI_mainbox, "Character");
   const rt::Value record = character->jsonFile;
-  const rt::Value position = dyn::get(record, "position");
-  const rt::Value scale = dyn::get(record, "scale");
-  imageInputText = rt::make<VxUIInputText>(10, 30, 80, textOf(dyn::get(record, "image")), 8);
+  const rt::Value position = charedit::field(record, "position");
+  const rt::Value scale = charedit::field(record, "scale");
+  imageInputText = rt::make<VxUIInputText>(10, 30, 80, textOf(charedit::field(record, "image")), 8);
   blockPressWhileTypingOn->push(imageInputText);
   xStepper = rt::make<VxUINumericStepper>(imageInputText->x, imageInputText->y + 50, 10,
-                                          dyn::at(position, 0).toFloat(), -2000, 2000, 0);
-  yStepper = rt::make<VxUINumericStepper>(imageInputText->x + 80, xStepper->y, 10, dyn::at(position, 1).toFloat(), -2000,
+                                          numberAt(position, 0), -2000, 2000, 0);
+  yStepper = rt::make<VxUINumericStepper>(imageInputText->x + 80, xStepper->y, 10, numberAt(position, 1), -2000,
                                           2000, 0);
   scaleStepper = rt::make<VxUINumericStepper>(imageInputText->x, xStepper->y + 50, 0.05,
                                               scale.isNull() ? 1.0 : scale.toFloat(), 0.1, 10, 2);
   noAntialiasingCheckbox =
       rt::make<VxUICheckBox>(scaleStepper->x + 80, scaleStepper->y, rt::Value(), rt::Value(), "No Antialiasing", 100,
                              nullptr, rt::bindWeak(this, &DialogueCharacterEditorState::onNoAntialiasing));
-  noAntialiasingCheckbox->set_checked(dyn::get(record, "no_antialiasing") == rt::Value(true));
+  noAntialiasingCheckbox->set_checked(charedit::field(record, "no_antialiasing") == rt::Value(true));
   auto reload = rt::make<VxUIButton>(10, scaleStepper->y + 60, rt::String("Reload Image"),
                                      rt::bindWeak(this, &DialogueCharacterEditorState::reloadCharacter));
   auto load = rt::make<VxUIButton>(reload->x + 100, reload->y, rt::String("Load Character"),
@@ -346,14 +340,14 @@ void DialogueCharacterEditorState::onNoAntialiasing() {
 }
 
 rt::Ref<rt::DynArray> DialogueCharacterEditorState::animations() const {
-  auto list = dyn::get(character ? character->jsonFile : rt::Value(), "animations").as<rt::DynArray>();
+  auto list = charedit::field(character ? character->jsonFile : rt::Value(), "animations").as<rt::DynArray>();
   return list ? list : rt::make<rt::DynArray>();
 }
 
 rt::String DialogueCharacterEditorState::animNameAt(int32_t index) const {
   auto list = animations();
   if (index < 0 || index >= list->length()) return nullptr;
-  return textOf(dyn::get(list->get(index), "anim"));
+  return textOf(charedit::field(list->get(index), "anim"));
 }
 
 void DialogueCharacterEditorState::showOnGhosts(const rt::String& name) {
@@ -362,7 +356,7 @@ void DialogueCharacterEditorState::showOnGhosts(const rt::String& name) {
 }
 
 void DialogueCharacterEditorState::onAnimationPicked(const rt::String& id) {
-  const int32_t index = static_cast<int32_t>(rt::parseInt(id.view()).value_or(0));
+  const int32_t index = charedit::idIndex(id);
   if (index < 0 || index >= animationArray->length()) return;
   const rt::String name = animationArray->get(index);
   if (!character->dialogueAnimations->exists(name)) return;
@@ -370,9 +364,9 @@ void DialogueCharacterEditorState::onAnimationPicked(const rt::String& id) {
   curSelectedAnim = name;
   const rt::Value entry = character->dialogueAnimations->get(name);
   writeOffsetTexts(entry);
-  animationInputText->set_text(textOf(dyn::get(entry, "anim")));
-  loopInputText->set_text(textOf(dyn::get(entry, "loop_name")));
-  idleInputText->set_text(textOf(dyn::get(entry, "idle_name")));
+  animationInputText->set_text(textOf(charedit::field(entry, "anim")));
+  loopInputText->set_text(textOf(charedit::field(entry, "loop_name")));
+  idleInputText->set_text(textOf(charedit::field(entry, "idle_name")));
 }
 
 void DialogueCharacterEditorState::onAddUpdate() {
@@ -389,24 +383,18 @@ void DialogueCharacterEditorState::onAddUpdate() {
     if (curSelectedAnim == name) showOnGhosts(name);
     return;
   }
-  auto list = dyn::get(character->jsonFile, "animations").as<rt::DynArray>();
+  auto list = charedit::field(character->jsonFile, "animations").as<rt::DynArray>();
   if (!list) {
     // A record without the list gets one, so the new animation is kept and saved.
     list = rt::make<rt::DynArray>();
     if (auto record = character->jsonFile.as<rt::Record>()) record->set("animations", rt::Value(list));
   }
-  auto zero = [] {
-    auto pair = rt::make<rt::DynArray>();
-    pair->push(rt::Value(0));
-    pair->push(rt::Value(0));
-    return rt::Value(pair);
-  };
   auto entry = rt::make<rt::Record>();
   entry->set("loop_name", rt::Value(loopInputText->text));
-  entry->set("idle_offsets", zero());
+  entry->set("idle_offsets", rt::Value(zeroPair()));
   entry->set("idle_name", rt::Value(idleInputText->text));
   entry->set("anim", rt::Value(name));
-  entry->set("loop_offsets", zero());
+  entry->set("loop_offsets", rt::Value(zeroPair()));
   list->push(rt::Value(entry));
   const rt::String shown = animationDropDown->get_selectedLabel();
   for (const Portrait& sprite : {character, ghostLoop, ghostIdle}) sprite->reloadAnimations();
@@ -415,13 +403,13 @@ void DialogueCharacterEditorState::onAddUpdate() {
 }
 
 void DialogueCharacterEditorState::onRemove() {
-  auto list = dyn::get(character->jsonFile, "animations").as<rt::DynArray>();
+  auto list = charedit::field(character->jsonFile, "animations").as<rt::DynArray>();
   if (!list) return;
   const rt::String name = rt::trim(animationInputText->text);
   int32_t found = -1;
   for (int32_t i = 0; i < list->length(); ++i) {
     const rt::Value entry = list->get(i);
-    if (!entry.isNull() && rt::trim(textOf(dyn::get(entry, "anim"))) == name) {
+    if (!entry.isNull() && rt::trim(textOf(charedit::field(entry, "anim"))) == name) {
       found = i;
       break;
     }
@@ -441,7 +429,7 @@ void DialogueCharacterEditorState::onRemove() {
 void DialogueCharacterEditorState::reloadAnimationsDropDown() {
   animationArray = rt::make<rt::Array<rt::String>>();
   for (const rt::Value& entry : *animations())
-    if (!entry.isNull()) animationArray->push(textOf(dyn::get(entry, "anim")));
+    if (!entry.isNull()) animationArray->push(textOf(charedit::field(entry, "anim")));
   if (animationArray->length() == 0) animationArray->push("");
   animationDropDown->setData(VxUIDropDownMenu::makeStrIdLabelArray(animationArray, true));
 }

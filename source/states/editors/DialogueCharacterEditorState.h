@@ -103,6 +103,10 @@ class DialogueCharacterEditorState : public backend::MusicBeatState {
   static rt::String proposedFileName(const rt::String& imageText);
   // Takes a loaded record when it names a `dialogue_pos`.
   bool adoptFile(const rt::Value& record);
+  // A new offset pair [0, 0].
+  static rt::Ref<rt::DynArray> zeroPair();
+  // A number of a list; 0 for a missing list or element.
+  static double numberAt(const rt::Value& list, int32_t index);
   // The record's animation entries (an empty list when it has none).
   rt::Ref<rt::DynArray> animations() const;
 

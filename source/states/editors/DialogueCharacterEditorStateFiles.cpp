@@ -2,12 +2,11 @@
 // save dialog.
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "source/backend/Dyn.h"
+#include "source/states/editors/CharacterEditorData.h"
 #include "source/states/editors/DialogueCharacterEditorState.h"
 
 namespace states::editors {
 
-namespace dyn = backend::dyn;
 
 void DialogueCharacterEditorState::loadCharacter() {
   fileDialog->load([weak = rt::WeakRef<DialogueCharacterEditorState>(this)](const rt::Value& record) {
@@ -35,8 +34,8 @@ bool DialogueCharacterEditorState::adoptFile(const rt::Value& record) {
   imageInputText->set_text(image.isNull() ? rt::String("") : image.toText());
   scaleStepper->set_value(file->get("scale").toFloat());
   const rt::Value position = file->get("position");
-  xStepper->set_value(dyn::at(position, 0).toFloat());
-  yStepper->set_value(dyn::at(position, 1).toFloat());
+  xStepper->set_value(numberAt(position, 0));
+  yStepper->set_value(numberAt(position, 1));
   return true;
 }
 

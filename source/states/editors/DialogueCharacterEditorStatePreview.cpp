@@ -5,10 +5,10 @@
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/DiscordClient.h"
-#include "source/backend/Dyn.h"
 #include "source/backend/Files.h"
 #include "source/backend/Paths.h"
 #include "source/cutscenes/DialogueBoxVorn.h"
+#include "source/states/editors/CharacterEditorData.h"
 #include "source/states/editors/DialogueCharacterEditorState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxG.h"
@@ -18,7 +18,6 @@
 
 namespace states::editors {
 
-namespace dyn = backend::dyn;
 using backend::Paths;
 using cutscenes::DialogueBoxVorn;
 using cutscenes::DialogueCharacter;
@@ -35,9 +34,11 @@ rt::String textOf(const rt::Value& v) { return v.isNull() ? rt::String("") : v.t
 // A list's numbers as [a,b], no spaces.
 rt::String listText(const rt::Value& list) {
   rt::String out = "[";
-  for (int32_t i = 0; i < dyn::length(list); ++i) out = out + (i > 0 ? "," : "") + textOf(dyn::at(list, i));
+  if (auto numbers = list.as<rt::DynArray>())
+    for (int32_t i = 0; i < numbers->length(); ++i) out = out + (i > 0 ? "," : "") + textOf(numbers->get(i));
   return out + "]";
 }
+
 
 // Whole numbers stay whole in the file.
 rt::Value number(double v) {
@@ -54,6 +55,18 @@ void setAlpha(const DialogueCharacterEditorState::Portrait& a, const DialogueCha
 
 }  // namespace
 
+rt::Ref<rt::DynArray> DialogueCharacterEditorState::zeroPair() {
+  auto pair = rt::make<rt::DynArray>();
+  pair->push(rt::Value(0));
+  pair->push(rt::Value(0));
+  return pair;
+}
+
+double DialogueCharacterEditorState::numberAt(const rt::Value& list, int32_t index) {
+  auto numbers = list.as<rt::DynArray>();
+  return numbers && index >= 0 && index < numbers->length() ? numbers->get(index).toFloat() : 0;
+}
+
 DialogueCharacterEditorState::InputText DialogueCharacterEditorState::focusedInput() const {
   for (const InputText& input : *blockPressWhileTypingOn)
     if (input && input->hasFocus) return input;
@@ -61,8 +74,8 @@ DialogueCharacterEditorState::InputText DialogueCharacterEditorState::focusedInp
 }
 
 void DialogueCharacterEditorState::writeOffsetTexts(const rt::Value& entry) {
-  offsetLoopText->set_text("Loop: " + listText(dyn::get(entry, "loop_offsets")));
-  offsetIdleText->set_text("Idle: " + listText(dyn::get(entry, "idle_offsets")));
+  offsetLoopText->set_text("Loop: " + listText(charedit::field(entry, "loop_offsets")));
+  offsetIdleText->set_text("Idle: " + listText(charedit::field(entry, "idle_offsets")));
 }
 
 void DialogueCharacterEditorState::writeAnimText() {
@@ -82,8 +95,7 @@ bool DialogueCharacterEditorState::moveOffset(const rt::Value& entry, const char
   if (!record) return false;
   auto pair = record->get(list).as<rt::DynArray>();
   if (!pair) {
-    // An entry without the list gets one, so the key's change is kept and saved.
-    pair = rt::make<rt::DynArray>();
+    pair = zeroPair();
     record->set(list, rt::Value(pair));
   }
   while (pair->length() <= index) pair->push(rt::Value(0));
@@ -148,9 +160,9 @@ void DialogueCharacterEditorState::update(double elapsed) {
         if (justPressed(k.key)) moved = moveOffset(entry, k.list, k.index, k.sign * step) || moved;
       if (moved) {
         writeOffsetTexts(entry);
-        const rt::Value loop = dyn::get(entry, "loop_offsets"), idle = dyn::get(entry, "idle_offsets");
-        ghostLoop->offset.set(dyn::at(loop, 0).toFloat(), dyn::at(loop, 1).toFloat());
-        ghostIdle->offset.set(dyn::at(idle, 0).toFloat(), dyn::at(idle, 1).toFloat());
+        const rt::Value loop = charedit::field(entry, "loop_offsets"), idle = charedit::field(entry, "idle_offsets");
+        ghostLoop->offset.set(numberAt(loop, 0), numberAt(loop, 1));
+        ghostIdle->offset.set(numberAt(idle, 0), numberAt(idle, 1));
       }
     }
 
@@ -240,13 +252,18 @@ void DialogueCharacterEditorState::update(double elapsed) {
 
 void DialogueCharacterEditorState::reloadCharacter() {
   const rt::Value record = character->jsonFile;
-  const rt::String image = textOf(dyn::get(record, "image"));
+  const rt::String image = textOf(charedit::field(record, "image"));
   const rt::String key = "dialogue/" + image;
   // The image name comes from the panel or a picked file: one that climbs out of the
   // game's folder loads nothing.
   const bool outside = backend::files::climbsOut("images/" + key);
   if (outside) RT_TRACE(rt::Value("Portrait image outside the game's folder: \"" + image + "\""));
-  const rt::Value scale = dyn::get(record, "scale");
+  // An entry's missing offset list starts at [0, 0], so the ghosts and keys have one.
+  for (const rt::Value& entry : *animations())
+    if (auto fields = entry.as<rt::Record>())
+      for (const char* list : {"loop_offsets", "idle_offsets"})
+        if (!fields->get(list).as<rt::DynArray>()) fields->set(list, rt::Value(zeroPair()));
+  const rt::Value scale = charedit::field(record, "scale");
   for (const Portrait& sprite : {character, ghostLoop, ghostIdle}) {
     sprite->set_frames(outside ? nullptr : Paths::getSparrowAtlas(key));
     sprite->jsonFile = record;
@@ -256,13 +273,13 @@ void DialogueCharacterEditorState::reloadCharacter() {
     sprite->updateHitbox();
   }
 
-  const rt::String side = textOf(dyn::get(record, "dialogue_pos"));
+  const rt::String side = textOf(charedit::field(record, "dialogue_pos"));
   double x = DialogueBoxVorn::LEFT_CHAR_X;
   if (side == "center") x = VxG::width * 0.5 - character->get_width() * 0.5;
   else if (side == "right") x = VxG::width - character->get_width() + DialogueBoxVorn::RIGHT_CHAR_X;
-  const rt::Value position = dyn::get(record, "position");
-  character->set_x(x + dyn::at(position, 0).toFloat() + mainGroup->x);
-  character->set_y(DialogueBoxVorn::DEFAULT_CHAR_Y + dyn::at(position, 1).toFloat() + mainGroup->y);
+  const rt::Value position = charedit::field(record, "position");
+  character->set_x(x + numberAt(position, 0) + mainGroup->x);
+  character->set_y(DialogueBoxVorn::DEFAULT_CHAR_Y + numberAt(position, 1) + mainGroup->y);
 
   // With no animations nothing plays and the lines stay empty.
   const rt::String first = animNameAt(0);
@@ -279,7 +296,7 @@ void DialogueCharacterEditorState::reloadCharacter() {
 
 void DialogueCharacterEditorState::updateCharTypeBox() {
   for (const CheckBox& box : {leftCheckbox, centerCheckbox, rightCheckbox}) box->set_checked(false);
-  const rt::String side = textOf(dyn::get(character->jsonFile, "dialogue_pos"));
+  const rt::String side = textOf(charedit::field(character->jsonFile, "dialogue_pos"));
   if (side == "center") centerCheckbox->set_checked(true);
   else if (side == "left") leftCheckbox->set_checked(true);
   else if (side == "right") rightCheckbox->set_checked(true);
@@ -289,7 +306,7 @@ void DialogueCharacterEditorState::updateCharTypeBox() {
 
 void DialogueCharacterEditorState::updateTextBox() {
   box->set_flipX(false);
-  const rt::String side = textOf(dyn::get(character->jsonFile, "dialogue_pos"));
+  const rt::String side = textOf(charedit::field(character->jsonFile, "dialogue_pos"));
   const bool center = side == "center";
   if (side == "left") box->set_flipX(true);
   box->animation->play(center ? "center" : "normal", true);
