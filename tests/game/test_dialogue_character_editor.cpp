@@ -477,7 +477,9 @@ TEST_F(DialogueCharacterEditor, RefusedFilesAndDialogOutcomesKeepTheRecord) {
     EXPECT_EQ(record(), before) << c.text;
     EXPECT_EQ(editor->imageInputText->text.text(), "hero") << c.text;
     EXPECT_EQ(trace.lines().size(), c.line ? 1u : 0u) << c.text;
-    if (c.line) EXPECT_TRUE(saw(trace.lines(), c.line)) << c.text;
+    if (c.line) {
+      EXPECT_TRUE(saw(trace.lines(), c.line)) << c.text;
+    }
     EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull());
   }
   for (const auto& [outcome, line] : {std::pair{prism::FileDialogAnswer::Outcome::Cancel, "Cancelled file loading."},

@@ -129,14 +129,7 @@ void DialogueCharacterEditorState::bind(rt::ClassBuilder<DialogueCharacterEditor
   c.method("reloadCharacter", &Self::reloadCharacter);
   c.method("updateCharTypeBox", &Self::updateCharTypeBox);
   c.method("updateTextBox", &Self::updateTextBox);
-  c.method("loadCharacter", &Self::loadCharacter);
-  c.method("onLoadComplete", &Self::onLoadComplete, {{"_", none}});
-  c.method("onLoadCancel", &Self::onLoadCancel, {{"_", none}});
-  c.method("onLoadError", &Self::onLoadError, {{"_", none}});
-  c.method("saveCharacter", &Self::saveCharacter);
-  c.method("onSaveComplete", &Self::onSaveComplete, {{"_", none}});
-  c.method("onSaveCancel", &Self::onSaveCancel, {{"_", none}});
-  c.method("onSaveError", &Self::onSaveError, {{"_", none}});
+  bindFileOperations(c, "loadCharacter", &Self::loadCharacter, "saveCharacter", &Self::saveCharacter);
   c.constructor<>();
 }
 
