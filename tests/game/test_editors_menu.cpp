@@ -131,7 +131,7 @@ TEST_F(EditorsMenu, ConfirmingTheCharacterEditorOpensItOnBfReturningHereWithTheM
   EXPECT_FALSE(editor->_goToPlayState);
 }
 
-TEST_F(EditorsMenu, EveryChoiceMakesItsEditorByNameOrNothingWhenThatEditorIsMissing) {
+TEST_F(EditorsMenu, EveryChoiceMakesItsEditor) {
   const auto labels = rt::make<MasterEditorMenu>()->options;
   for (const rt::String& label : *labels) {
     const auto choice = MasterEditorMenu::editorFor(label);
@@ -142,11 +142,8 @@ TEST_F(EditorsMenu, EveryChoiceMakesItsEditorByNameOrNothingWhenThatEditorIsMiss
                                                            : label == "Dialogue Editor"           ? "DialogueEditorState"
                                                            : label == "Dialogue Portrait Editor" ? "DialogueCharacterEditorState"
                                                                                                   : "NoteSplashDebugState");
-    const bool registered = rt::Type::resolveClass(want) != nullptr;
-    EXPECT_EQ(choice.state != nullptr, registered) << label.text();
-    if (choice.state) {
-      EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(rt::Value(choice.state))), want);
-    }
+    ASSERT_TRUE(choice.state) << label.text();
+    EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(rt::Value(choice.state))), want);
   }
   EXPECT_FALSE(MasterEditorMenu::editorFor("Nothing").state);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/support/MenuScreenTest.h"
+#include "game/support/EditorScreenTest.h"
 #include "game/support/MouseEvent.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/FileSystem.h"
@@ -42,12 +42,12 @@ vxtest::Rgba overBand(uint32_t argb, double alpha) {
 
 // The slots' default files and the start record's sheet as a mod's solid frames of
 // 100 x 200, so every slot's colour and place are known.
-class MenuCharacterEditor : public gametest::MenuScreenTest {
+class MenuCharacterEditor : public gametest::EditorScreenTest {
  protected:
   rt::Ref<MenuCharacterEditorState> editor;
 
   void SetUp() override {
-    MenuScreenTest::SetUp();
+    EditorScreenTest::SetUp();
     VxG::camera->bgColor = static_cast<int32_t>(0xFF000000u);
     struct Slot {
       const char* name;
@@ -70,10 +70,9 @@ class MenuCharacterEditor : public gametest::MenuScreenTest {
                                            {"M Dad Cheer0001", 100, 200, kCheer}});
   }
   void TearDown() override {
-    prism::FileReference::setProviderForTesting(nullptr);
     editor = nullptr;
     backend::ClientPrefs::toggleVolumeKeys(true);
-    MenuScreenTest::TearDown();
+    EditorScreenTest::TearDown();
   }
 
   void openEditor() {
@@ -85,12 +84,6 @@ class MenuCharacterEditor : public gametest::MenuScreenTest {
   double position(int32_t i) const {
     return rt::Reflect::getIndex(editor->characterFile->get("position"), i).toFloat();
   }
-  static void clickOn(const rt::Ref<vexel::VxObject>& widget) {
-    click(widget->x + 4, widget->y + widget->get_height() / 2);
-  }
-  static void clickBox(const rt::Ref<vexel::addons::ui::VxUICheckBox>& box) {
-    click(box->box->x + box->box->get_width() / 2, box->box->y + box->box->get_height() / 2);
-  }
   // A key held over frames: down in one, up after.
   static void holdWhile(SDL_Keycode held, SDL_Keycode key, int32_t times) {
     gametest::keyEvent(SDL_KEYDOWN, held);
@@ -99,44 +92,8 @@ class MenuCharacterEditor : public gametest::MenuScreenTest {
     gametest::keyEvent(SDL_KEYUP, held);
     frame();
   }
-  // Every dialog answered with the outcome (and, for a choice, the file in the working
-  // folder); the requests are kept.
-  std::vector<prism::FileDialogRequest> asked;
-  void answerDialogs(prism::FileDialogAnswer::Outcome outcome, const std::string& file = "") {
-    const std::string path = file.empty() ? "" : (folder.path() / file).string();
-    prism::FileReference::setProviderForTesting(
-        [this, outcome, path](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
-          asked.push_back(r);
-          return prism::FileDialogAnswer{outcome, path, outcome == prism::FileDialogAnswer::Outcome::Error ? "no" : ""};
-        });
-  }
-  void pressButton(const char* label) {
-    auto b = button(label);
-    ASSERT_TRUE(b) << label;
-    clickOn(b);
-    frames(2);
-  }
-  static bool saw(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  rt::Ref<vexel::addons::ui::VxUIButton> button(const char* label) const {
-    rt::Ref<vexel::addons::ui::VxUIButton> found;
-    std::function<void(const rt::Ref<vexel::group::VxTypedGroup>&)> visit = [&](const auto& group) {
-      for (const auto& member : *group->members) {
-        if (auto b = rt::dynamicCast<vexel::addons::ui::VxUIButton>(member)) {
-          if (b->label && b->label->text == label) found = b;
-        } else if (auto g = rt::dynamicCast<vexel::group::VxTypedGroup>(member)) {
-          visit(g);
-        } else if (auto sprites = rt::dynamicCast<vexel::group::VxTypedSpriteGroup>(member)) {
-          visit(sprites->group);
-        }
-      }
-    };
-    visit(editor);
-    return found;
-  }
+  void pressButton(const char* label) { pressButtonOf(editor, label); }
+  rt::Ref<vexel::addons::ui::VxUIButton> button(const char* label) const { return findButton(editor, label); }
 };
 
 TEST_F(MenuCharacterEditor, ShowsTheStartRecordInTheOpponentSlotOverTheBand) {

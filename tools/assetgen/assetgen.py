@@ -36,6 +36,7 @@ from menugen import menu_files  # noqa: E402
 from modsgen import mods_files  # noqa: E402
 from optionsgen import options_files  # noqa: E402
 from overlaygen import overlay_files  # noqa: E402
+from portraiteditorgen import portrait_editor_files  # noqa: E402
 from pack import Pair, picture_pair, split  # noqa: E402
 from pngwrite import Canvas, encode, letter  # noqa: E402
 from songmenugen import song_menu_files  # noqa: E402
@@ -1019,7 +1020,7 @@ def main():
             (text_files, (args.work, ogg)), (overlay_files, (args.work, ogg)), (menu_files, (args.work, ogg)),
             (song_menu_files, ()), (options_files, (args.work, ogg)), (tile_files, ()), (mods_files, ()),
             (chart_files, (args.work, ogg)), (menu_editor_files, ()),
-            (splash_editor_files, ()), (character_editor_files, ()))]
+            (splash_editor_files, ()), (character_editor_files, ()), (portrait_editor_files, ()))]
         write_everything(args, modules, sounds)
 
 

@@ -97,13 +97,16 @@ def portrait_frame(colour, frame, talking):
     return c
 
 
-def portrait_files():
+def portrait_files(name="bf", expressions=None, side="left"):
+    """The sheet and file of a portrait from its expressions: (talking prefix, idle
+    prefix, colour, talking offsets, idle offsets) by name; the face is the figure's."""
+    expressions = BF_EXPRESSIONS if expressions is None else expressions
     table, animations = [], []
     colour_of = {}
-    for name, (talk, idle, colour, talk_offsets, idle_offsets) in BF_EXPRESSIONS.items():
+    for anim, (talk, idle, colour, talk_offsets, idle_offsets) in expressions.items():
         table += [(talk, 4, (PORTRAIT, PORTRAIT)), (idle, 2, (PORTRAIT, PORTRAIT))]
         colour_of[talk], colour_of[idle] = colour, colour
-        animations.append({"anim": name, "loop_name": talk, "loop_offsets": talk_offsets, "idle_name": idle,
+        animations.append({"anim": anim, "loop_name": talk, "loop_offsets": talk_offsets, "idle_name": idle,
                            "idle_offsets": idle_offsets})
 
     def flat_frame(prefix, i, count, w, h):
@@ -112,9 +115,9 @@ def portrait_files():
     def drawn_frame(prefix, i, count, w, h):
         mood = "talk%d" % (i % 2) if prefix.endswith("talk") else "fine"
         out = art.panel(w, h, art.shade(colour_of[prefix], 0.6), colour_of[prefix], 24, 5)
-        return art.over(out, figures.face("bf", w - 20, h - 20, mood), (10, 14))
-    png, xml = sheet_pair("bf.png", table, flat_frame, drawn_frame, 1024)
-    data = {"image": "bf", "dialogue_pos": "left", "no_antialiasing": False, "scale": 1, "position": [0, 0],
+        return art.over(out, figures.face(name, w - 20, h - 20, mood), (10, 14))
+    png, xml = sheet_pair(name + ".png", table, flat_frame, drawn_frame, 1024)
+    data = {"image": name, "dialogue_pos": side, "no_antialiasing": False, "scale": 1, "position": [0, 0],
             "animations": animations}
     return png, xml, json.dumps(data, indent="\t") + "\n"
 

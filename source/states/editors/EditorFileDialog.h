@@ -47,4 +47,20 @@ class EditorFileDialog : public rt::Object {
   Adopt adopt_;
 };
 
+// Binds an editor's load and save operations and the six listeners it forwards to its
+// dialog, in that order: load, its three listeners, save, its three listeners.
+template <class Self>
+void bindFileOperations(rt::ClassBuilder<Self>& c, const char* load, void (Self::*loadFn)(), const char* save,
+                        void (Self::*saveFn)()) {
+  const rt::Value none;
+  c.method(load, loadFn);
+  c.method("onLoadComplete", &Self::onLoadComplete, {{"_", none}});
+  c.method("onLoadCancel", &Self::onLoadCancel, {{"_", none}});
+  c.method("onLoadError", &Self::onLoadError, {{"_", none}});
+  c.method(save, saveFn);
+  c.method("onSaveComplete", &Self::onSaveComplete, {{"_", none}});
+  c.method("onSaveCancel", &Self::onSaveCancel, {{"_", none}});
+  c.method("onSaveError", &Self::onSaveError, {{"_", none}});
+}
+
 }  // namespace states::editors

@@ -90,14 +90,7 @@ void MenuCharacterEditorState::bind(rt::ClassBuilder<MenuCharacterEditorState>& 
   c.method("updateCharacters", &Self::updateCharacters);
   c.method("reloadSelectedCharacter", &Self::reloadSelectedCharacter);
   c.method("updateOffset", &Self::updateOffset);
-  c.method("loadCharacter", &Self::loadCharacter);
-  c.method("onLoadComplete", &Self::onLoadComplete, {{"_", none}});
-  c.method("onLoadCancel", &Self::onLoadCancel, {{"_", none}});
-  c.method("onLoadError", &Self::onLoadError, {{"_", none}});
-  c.method("saveCharacter", &Self::saveCharacter);
-  c.method("onSaveComplete", &Self::onSaveComplete, {{"_", none}});
-  c.method("onSaveCancel", &Self::onSaveCancel, {{"_", none}});
-  c.method("onSaveError", &Self::onSaveError, {{"_", none}});
+  bindFileOperations(c, "loadCharacter", &Self::loadCharacter, "saveCharacter", &Self::saveCharacter);
   c.constructor<rt::Ref<vexel::addons::transition::TransitionData>, rt::Ref<vexel::addons::transition::TransitionData>>(
       {{"TransIn", none}, {"TransOut", none}});
 }
