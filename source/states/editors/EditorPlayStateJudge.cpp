@@ -55,10 +55,10 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
   const double rate = playbackRate;
   const bool hideHud = ClientPrefs::data->hideHud;
 
-  // Never shown: only its x, the horizontal anchor of the pop-ups.
-  auto anchor = rt::make<vexel::text::VxText>(0, 0, 0, rt::Value(combo).toText(), 32);
-  anchor->screenCenter();
-  anchor->set_x(VxG::width * 0.35);
+  // The pop-ups' horizontal anchor: a centred text moved to this x would hold it whatever
+  // its text, so no text is made (one per hit, laid out and never drawn, was most of a
+  // hit's cost).
+  const double anchorX = VxG::width * 0.35;
 
   const rt::Ref<backend::Rating> rating = Conductor::judgeNote(ratingsData, noteDiff / rate);
   if (!rating) return;
@@ -76,7 +76,7 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
 
   auto& random = *VxG::random;
   auto ratingSprite = popUpSprite(rating->image);
-  ratingSprite->set_x(anchor->x - 40);
+  ratingSprite->set_x(anchorX - 40);
   ratingSprite->set_y(ratingSprite->y - 60);
   ratingSprite->acceleration.set_y(550 * rate * rate);
   ratingSprite->velocity.set_y(ratingSprite->velocity.get_y() - random.int_(140, 175) * rate);
@@ -86,7 +86,7 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
   ratingSprite->set_y(ratingSprite->y - comboOffset(1));
 
   auto comboSprite = popUpSprite("combo");
-  comboSprite->set_x(anchor->x);
+  comboSprite->set_x(anchorX);
   comboSprite->acceleration.set_y(random.int_(200, 300) * rate * rate);
   comboSprite->velocity.set_y(comboSprite->velocity.get_y() - random.int_(140, 160) * rate);
   comboSprite->set_visible(!hideHud && showCombo);
@@ -130,7 +130,7 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
   double xMax = 0;
   for (size_t i = 0; i < digits.size(); ++i) {
     auto digit = popUpSprite("num" + rt::Value(digits[i]).toText());
-    digit->set_x(anchor->x + 43 * static_cast<double>(i) - 90 + comboOffset(2));
+    digit->set_x(anchorX + 43 * static_cast<double>(i) - 90 + comboOffset(2));
     digit->set_y(digit->y + 80 - comboOffset(3));
     if (!stacking) lastScore->push(digit);
     scaleTo(*digit, 0.5);
@@ -148,9 +148,8 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
   comboSprite->set_x(xMax + 50);
 
   fadeOut(ratingSprite, 1, rt::Value());
-  // The fades keep their sprites (and the anchor) alive, also past a closed test play.
-  fadeOut(comboSprite, 2, rt::closure([anchor, comboSprite, ratingSprite](rt::Args) {
-            anchor->destroy();
+  // The fades keep their sprites alive, also past a closed test play.
+  fadeOut(comboSprite, 2, rt::closure([comboSprite, ratingSprite](rt::Args) {
             comboSprite->destroy();
             ratingSprite->destroy();
             return rt::Value();
