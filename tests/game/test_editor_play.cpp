@@ -21,6 +21,7 @@
 #include "source/states/editors/EditorPlayState.h"
 #include "support/VirtualController.h"
 #include "vexel/VxG.h"
+#include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxTimer.h"
@@ -45,6 +46,9 @@ class EditorPlay : public PlayStateTest {
     ChartingState::curSec = 0;
     ChartingState::lastSong = "";
     ChartingState::vortex = false;
+    // Keys, not a gamepad, and none held: an earlier test may have left either.
+    backend::Controls::instance->controllerMode = false;
+    vexel::VxG::keys->reset();
   }
   void TearDown() override {
     test = nullptr;

@@ -14,6 +14,7 @@
 #include "source/backend/CoolUtil.h"
 #include "source/backend/CustomFadeTransition.h"
 #include "source/backend/Highscore.h"
+#include "source/backend/Difficulty.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/MainMenuState.h"
 #include "source/substates/GameOverSubstate.h"
@@ -41,6 +42,9 @@ class StoryPlayThrough : public gametest::PlayThroughTest {
   // The song list, opened as a song-list run's pause menu does.
   void openTheSongList() {
     copyTheShippedWeeks();
+    // A fresh game's list: not the song and difficulty an earlier test chose there.
+    states::FreeplayState::curSelected = 0;
+    states::FreeplayState::lastDifficultyName = backend::Difficulty::defaultDifficulty;
     vexel::addons::transition::VxTransitionableState::skipNextTransIn = true;
     backend::MusicBeatState::switchState(rt::make<states::FreeplayState>());
     EXPECT_TRUE(reach<states::FreeplayState>());

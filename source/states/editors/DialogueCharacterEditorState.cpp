@@ -365,7 +365,8 @@ void DialogueCharacterEditorState::onAnimationPicked(const rt::String& id) {
 void DialogueCharacterEditorState::onAddUpdate() {
   const rt::String name = rt::trim(animationInputText->text);
   if (character->dialogueAnimations->exists(name)) {
-    for (const rt::Value& entry : *animations()) {
+    const rt::Ref<rt::DynArray> entries = animations();  // held: the loop walks it
+    for (const rt::Value& entry : *entries) {
       auto record = entry.as<rt::Record>();
       if (!record || rt::trim(textOf(record->get("anim"))) != name) continue;
       record->set("loop_name", rt::Value(loopInputText->text));
@@ -421,7 +422,8 @@ void DialogueCharacterEditorState::onRemove() {
 
 void DialogueCharacterEditorState::reloadAnimationsDropDown() {
   animationArray = rt::make<rt::Array<rt::String>>();
-  for (const rt::Value& entry : *animations())
+  const rt::Ref<rt::DynArray> entries = animations();  // held: the loop walks it
+  for (const rt::Value& entry : *entries)
     if (!entry.isNull()) animationArray->push(textOf(charedit::field(entry, "anim")));
   if (animationArray->length() == 0) animationArray->push("");
   animationDropDown->setData(VxUIDropDownMenu::makeStrIdLabelArray(animationArray, true));

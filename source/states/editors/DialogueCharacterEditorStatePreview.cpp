@@ -259,7 +259,8 @@ void DialogueCharacterEditorState::reloadCharacter() {
   const bool outside = backend::files::climbsOut("images/" + key);
   if (outside) RT_TRACE(rt::Value("Portrait image outside the game's folder: \"" + image + "\""));
   // An entry's missing offset list starts at [0, 0], so the ghosts and keys have one.
-  for (const rt::Value& entry : *animations())
+  const rt::Ref<rt::DynArray> entries = animations();  // held: the loop walks it
+  for (const rt::Value& entry : *entries)
     if (auto fields = entry.as<rt::Record>())
       for (const char* list : {"loop_offsets", "idle_offsets"})
         if (!fields->get(list).as<rt::DynArray>()) fields->set(list, rt::Value(zeroPair()));

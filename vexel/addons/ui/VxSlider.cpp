@@ -279,6 +279,9 @@ void VxSlider::destroy() {
   }
   if (_bounds) _bounds->put();
   _bounds = nullptr;
+  // Its object often owns it (a state's slider bound to the state): letting go breaks the
+  // cycle once destroyed.
+  _object = rt::Value();
   VxTypedSpriteGroup::destroy();
 }
 
