@@ -37,14 +37,18 @@ class StoryPlayThrough : public gametest::PlayThroughTest {
     bool down;
   };
 
+  // A fresh game's song list: not the song and difficulty an earlier test chose there.
+  void SetUp() override {
+    PlayThroughTest::SetUp();
+    states::FreeplayState::curSelected = 0;
+    states::FreeplayState::lastDifficultyName = backend::Difficulty::defaultDifficulty;
+  }
+
   // From the title screen, whose first visit finishes the start-up (the save among it).
   void reachTheMainMenu() { startAtTheTitle(); }
   // The song list, opened as a song-list run's pause menu does.
   void openTheSongList() {
     copyTheShippedWeeks();
-    // A fresh game's list: not the song and difficulty an earlier test chose there.
-    states::FreeplayState::curSelected = 0;
-    states::FreeplayState::lastDifficultyName = backend::Difficulty::defaultDifficulty;
     vexel::addons::transition::VxTransitionableState::skipNextTransIn = true;
     backend::MusicBeatState::switchState(rt::make<states::FreeplayState>());
     EXPECT_TRUE(reach<states::FreeplayState>());
