@@ -1,6 +1,7 @@
 #include "source/backend/Rating.h"
 
 #include "source/backend/ClientPrefs.h"
+#include "source/objects/Note.h"
 
 namespace backend {
 
@@ -13,6 +14,7 @@ void Rating::bind(rt::ClassBuilder<Rating>& c) {
   c.field("score", &Rating::score);
   c.field("noteSplash", &Rating::noteSplash);
   c.field("hits", &Rating::hits);
+  c.method("bookHit", &Rating::bookHit, {"note"});
   c.staticMethod("loadDefault", &Rating::loadDefault);
   c.constructor<rt::String>({"name"});
 }
@@ -26,6 +28,14 @@ void Rating::construct(const rt::String& ratingName) {
   hits = 0;
   hitWindow = 0;
   hitWindow = rt::Reflect::field(rt::Value(ClientPrefs::data), ratingName + "Window");
+}
+
+bool Rating::bookHit(const rt::Ref<objects::Note>& note) {
+  if (!note) rt::throwNullObject();
+  note->ratingMod = ratingMod;
+  if (!note->ratingDisabled) ++hits;
+  note->rating = name;
+  return noteSplash && !(note->splashSettings() && note->splashSettings()->get("disabled").toBool());
 }
 
 rt::Ref<rt::Array<rt::Ref<Rating>>> Rating::loadDefault() {

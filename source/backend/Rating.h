@@ -7,6 +7,10 @@
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
+namespace objects {
+class Note;
+}
+
 namespace backend {
 
 class Rating : public rt::Object {
@@ -21,6 +25,11 @@ class Rating : public rt::Object {
   int32_t hits = 0;
 
   void construct(const rt::String& name);
+
+  // Books a hit of this grade on the note: the note takes the grade's name and weight, and
+  // the grade counts the hit unless the note is left out of the rating. True when the hit
+  // splashes: the grade does and the note's splash settings do not turn splashes off.
+  bool bookHit(const rt::Ref<objects::Note>& note);
 
   // New ratings, best first: "sick", "good", "bad" and "poor".
   static rt::Ref<rt::Array<rt::Ref<Rating>>> loadDefault();

@@ -44,11 +44,7 @@ void PlayState::popUpScore(const rt::Ref<Note>& note) {
   const rt::Ref<backend::Rating> rating = Conductor::judgeNote(ratingsData, noteDiff / playbackRate);
   if (!rating) return;
   totalNotesHit += rating->ratingMod;
-  note->ratingMod = rating->ratingMod;
-  if (!note->ratingDisabled) ++rating->hits;
-  note->rating = rating->name;
-  if (rating->noteSplash && !(note->splashSettings() && note->splashSettings()->get("disabled").toBool()))
-    spawnNoteSplashOnNote(note);
+  if (rating->bookHit(note)) spawnNoteSplashOnNote(note);
   if (!practiceMode && !cpuControlled) {
     songScore += rating->score;
     if (!note->ratingDisabled) {

@@ -14,10 +14,12 @@
 #include "source/backend/Conductor.h"
 #include "source/states/editors/ChartData.h"
 #include "source/substates/Prompt.h"
+#include "vexel/addons/ui/VxInputText.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/ui/VxButton.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxSave.h"
 
 namespace {
@@ -180,6 +182,25 @@ TEST_F(ChartEditorPanels, TheTempoStepperSetsTheSongsTempoAndTheSustainStep) {
   EXPECT_DOUBLE_EQ(editor->_song->get("bpm").toFloat(), 121);
   EXPECT_DOUBLE_EQ(backend::Conductor::bpm, 121);
   EXPECT_DOUBLE_EQ(editor->stepperSusLength->stepSize, std::ceil(60000.0 / 121 / 4 / 2));
+}
+
+TEST_F(ChartEditorPanels, AStepperFieldTakesTheKeysAndTheVolumeKeysWhileFocused) {
+  open();
+  showTab("Song");
+  auto field = rt::dynamicCast<vexel::addons::ui::VxInputText>(editor->blockPressWhileTypingOnStepper->get(0)->text_field);
+  ASSERT_TRUE(field);
+  clickOn(field);
+  ASSERT_TRUE(field->hasFocus);
+  EXPECT_EQ(vexel::VxG::sound->volumeUpKeys->length(), 0);
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  // ENTER takes the focus from text fields only: the stepper's field keeps it.
+  gametest::pressKey(SDLK_RETURN);
+  EXPECT_TRUE(field->hasFocus);
+  field->set_hasFocus(false);
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  EXPECT_GT(vexel::VxG::sound->volumeUpKeys->length(), 0);
 }
 
 TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {

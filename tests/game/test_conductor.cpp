@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "game/support/GameplayTest.h"
 #include "game/support/SongModelState.h"
 #include "runtime/Error.h"
+#include "runtime/Function.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Rating.h"
+#include "source/objects/Note.h"
 
 using backend::Conductor;
 using backend::Rating;
@@ -202,4 +205,51 @@ TEST(RatingTest, GradesTakeTheirWindowFromThePreferenceOfTheirNameWhenMade) {
   auto made = rt::Type::createInstance(rt::Type::resolveClass("backend.Rating"), std::vector<rt::Value>{"good"});
   EXPECT_EQ(rt::Reflect::field(made, "hitWindow"), rt::Value(90));
   backend::ClientPrefs::data = saved;
+}
+
+namespace {
+
+class RatingBooking : public gametest::GameplayTest {};
+
+}  // namespace
+
+TEST_F(RatingBooking, AHitTakesTheGradesNameAndWeightCountsUnlessUnratedAndSplashesUnlessTurnedOff) {
+  struct Case {
+    const char* grade;
+    bool unrated, splashesOff;
+    int hits;
+    bool splash;
+  };
+  const Case cases[] = {
+      {"sick", false, false, 1, true},  {"sick", true, false, 0, true},   {"sick", false, true, 1, false},
+      {"good", false, false, 1, false}, {"poor", true, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    const std::string which = std::string(c.grade) + (c.unrated ? " unrated" : "") + (c.splashesOff ? " off" : "");
+    const auto grades = Rating::loadDefault();
+    rt::Ref<Rating> rating;
+    for (const auto& r : *grades)
+      if (r->name == rt::String(c.grade)) rating = r;
+    ASSERT_TRUE(rating) << which;
+    auto note = rt::make<objects::Note>(1000, 0);
+    note->ratingDisabled = c.unrated;
+    if (c.splashesOff) note->noteSplashData.get()->set("disabled", rt::Value(true));
+    EXPECT_EQ(rating->bookHit(note), c.splash) << which;
+    EXPECT_EQ(rating->hits, c.hits) << which;
+    EXPECT_EQ(note->rating, rating->name) << which;
+    EXPECT_DOUBLE_EQ(note->ratingMod, rating->ratingMod) << which;
+  }
+}
+
+TEST_F(RatingBooking, ScriptsBookByNameAndANullNoteThrows) {
+  auto rating = Rating::loadDefault()->get(1);
+  auto note = rt::make<objects::Note>(1000, 0);
+  auto book = rt::Reflect::field(rt::Value(rating), "bookHit");
+  ASSERT_TRUE(book.as<rt::Function>());
+  rt::Value args[] = {rt::Value(note)};
+  EXPECT_EQ(book.as<rt::Function>()->call(args), rt::Value(false));
+  EXPECT_EQ(note->rating, rt::String("good"));
+  EXPECT_EQ(rating->hits, 1);
+  EXPECT_THROW(rating->bookHit(nullptr), rt::Thrown);
+  EXPECT_EQ(rating->hits, 1);
 }

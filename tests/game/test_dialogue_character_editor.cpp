@@ -300,6 +300,24 @@ TEST_F(DialogueCharacterEditor, AddUpdateAndRemoveEditTheAnimationList) {
   EXPECT_EQ(editor->offsetLoopText->text.text(), "Loop: [0,0]");
 }
 
+TEST_F(DialogueCharacterEditor, AnOpenAnimationListKeepsTheVolumeKeysAsTypingLeftThem) {
+  openEditor();
+  showTab("Animations");
+  clickOn(editor->animationInputText);
+  ASSERT_TRUE(editor->animationInputText->hasFocus);
+  EXPECT_EQ(VxG::sound->volumeUpKeys->length(), 0);
+  // Opening the list takes the focus; the volume keys stay off while it is open.
+  clickOn(editor->animationDropDown->header->button);
+  ASSERT_TRUE(editor->animationDropDown->dropPanel->visible);
+  ASSERT_FALSE(editor->animationInputText->hasFocus);
+  frame();
+  EXPECT_EQ(VxG::sound->volumeUpKeys->length(), 0);
+  clickOn(editor->animationDropDown->header->button);
+  ASSERT_FALSE(editor->animationDropDown->dropPanel->visible);
+  frame();
+  EXPECT_GT(VxG::sound->volumeUpKeys->length(), 0);
+}
+
 TEST_F(DialogueCharacterEditor, PickingAnAnimationShowsItOnTheGhostsAndAnOpenListStopsTheKeys) {
   openEditor();
   showTab("Animations");

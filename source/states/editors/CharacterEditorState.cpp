@@ -4,6 +4,7 @@
 #include "source/states/editors/CharacterEditorData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "runtime/Function.h"
@@ -18,6 +19,7 @@
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
 #include "source/states/PlayState.h"
+#include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -325,14 +327,9 @@ rt::String offsetsText(const rt::Value& offsets) { return offsets.toText(); }
 
 void CharacterEditorState::update(double elapsed) {
   MusicBeatState::update(elapsed);
-  for (const InputText& field : {animationInputText, animationNameInputText, animationIndicesInputText,
-                                 imageInputText, healthIconInputText, vocalsInputText}) {
-    if (field && field->hasFocus) {
-      ClientPrefs::toggleVolumeKeys(false);
-      return;
-    }
-  }
-  ClientPrefs::toggleVolumeKeys(true);
+  if (EditorTyping::focusedInput(std::array{animationInputText, animationNameInputText, animationIndicesInputText,
+                                            imageInputText, healthIconInputText, vocalsInputText}))
+    return;
 
   const bool shift = held(VxKey::SHIFT), control = held(VxKey::CONTROL);
   const double moveFactor = shift ? 4 : 1, offsetStep = shift ? 10 : 1, slowFactor = control ? 0.25 : 1;

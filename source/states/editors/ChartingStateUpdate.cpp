@@ -6,7 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
 #include "source/backend/StageData.h"
@@ -16,6 +15,7 @@
 #include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
+#include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -151,20 +151,7 @@ void ChartingState::autoAdvanceSections() {
 }
 
 bool ChartingState::inputBlocked() {
-  for (const InputText& field : *blockPressWhileTypingOn) {
-    if (field && field->hasFocus) {
-      backend::ClientPrefs::toggleVolumeKeys(false);
-      return true;
-    }
-  }
-  for (const Stepper& stepper : *blockPressWhileTypingOnStepper) {
-    auto field = stepper ? rt::dynamicCast<vexel::addons::ui::VxInputText>(stepper->text_field) : nullptr;
-    if (field && field->hasFocus) {
-      backend::ClientPrefs::toggleVolumeKeys(false);
-      return true;
-    }
-  }
-  backend::ClientPrefs::toggleVolumeKeys(true);
+  if (EditorTyping::focusedInput(blockPressWhileTypingOn, blockPressWhileTypingOnStepper)) return true;
   for (const DropDown& dropDown : *blockPressWhileScrolling)
     if (dropDownOpen(dropDown)) return true;
   return false;

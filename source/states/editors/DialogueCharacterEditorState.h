@@ -129,7 +129,6 @@ class DialogueCharacterEditorState : public backend::MusicBeatState {
   rt::String animNameAt(int32_t index) const;
   // Adds the step to one number of one offset list of the edited animation.
   bool moveOffset(const rt::Value& entry, const char* list, int32_t index, double by);
-  InputText focusedInput() const;
 };
 
 }  // namespace states::editors

@@ -3,13 +3,13 @@
 
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "source/backend/ClientPrefs.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/Files.h"
 #include "source/backend/Paths.h"
 #include "source/cutscenes/DialogueBoxVorn.h"
 #include "source/states/editors/CharacterEditorData.h"
 #include "source/states/editors/DialogueCharacterEditorState.h"
+#include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -67,12 +67,6 @@ double DialogueCharacterEditorState::numberAt(const rt::Value& list, int32_t ind
   return numbers && index >= 0 && index < numbers->length() ? numbers->get(index).toFloat() : 0;
 }
 
-DialogueCharacterEditorState::InputText DialogueCharacterEditorState::focusedInput() const {
-  for (const InputText& input : *blockPressWhileTypingOn)
-    if (input && input->hasFocus) return input;
-  return nullptr;
-}
-
 void DialogueCharacterEditorState::writeOffsetTexts(const rt::Value& entry) {
   offsetLoopText->set_text("Loop: " + listText(charedit::field(entry, "loop_offsets")));
   offsetIdleText->set_text("Idle: " + listText(charedit::field(entry, "idle_offsets")));
@@ -117,15 +111,13 @@ void DialogueCharacterEditorState::update(double elapsed) {
     }
   }
 
-  bool blocked = false;
-  if (InputText typing = focusedInput()) {
-    backend::ClientPrefs::toggleVolumeKeys(false);
-    blocked = true;
-    if (justPressed(VxKey::ENTER)) typing->set_hasFocus(false);
-  }
+  // An open animation list holds the keys too, and the volume keys as they were.
+  const bool listOpen = animationDropDown->dropPanel && animationDropDown->dropPanel->visible;
+  auto typing = EditorTyping::focusedInput(
+      listOpen ? EditorTyping::WhenFree::VolumeKeysKept : EditorTyping::WhenFree::VolumeKeysOn, blockPressWhileTypingOn);
+  if (typing && justPressed(VxKey::ENTER)) typing->set_hasFocus(false);
 
-  if (!blocked && !(animationDropDown->dropPanel && animationDropDown->dropPanel->visible)) {
-    backend::ClientPrefs::toggleVolumeKeys(true);
+  if (!typing && !listOpen) {
     const rt::String tab = UI_mainbox->get_selected_tab_id();
     const bool onCharacter = tab == "Character", onAnimations = tab == "Animations";
 

@@ -12,6 +12,7 @@
 #include "source/backend/Dyn.h"
 #include "source/backend/Paths.h"
 #include "source/cutscenes/DialogueBoxVorn.h"
+#include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -436,12 +437,6 @@ void DialogueEditorState::getEvent(rt::String name, rt::Value sender, rt::Value,
   }
 }
 
-DialogueEditorState::InputText DialogueEditorState::focusedInput() const {
-  for (const InputText& input : *blockPressWhileTypingOn)
-    if (input && input->hasFocus) return input;
-  return nullptr;
-}
-
 void DialogueEditorState::stepExpression(int32_t by) {
   const int32_t count = animationCount();
   if (count <= 0) return;
@@ -471,8 +466,7 @@ void DialogueEditorState::update(double elapsed) {
     }
   }
 
-  if (InputText typing = focusedInput()) {
-    backend::ClientPrefs::toggleVolumeKeys(false);
+  if (auto typing = EditorTyping::focusedInput(blockPressWhileTypingOn)) {
     if (justPressed(VxKey::ENTER)) {
       if (typing == lineInputText) {
         lineInputText->set_text(lineInputText->text + "\\n");
@@ -485,7 +479,6 @@ void DialogueEditorState::update(double elapsed) {
     return;
   }
 
-  backend::ClientPrefs::toggleVolumeKeys(true);
   if (justPressed(VxKey::SPACE)) reloadText(false);
   if (justPressed(VxKey::ESCAPE)) {
     MusicBeatState::switchState(rt::make<MasterEditorMenu>());

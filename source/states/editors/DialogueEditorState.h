@@ -94,8 +94,6 @@ class DialogueEditorState : public backend::MusicBeatState {
   void showAnimation(const rt::String& name, int32_t index);
   // Moves the shown expression by the step, wrapping, and stores it in the line.
   void stepExpression(int32_t by);
-  // The focused box of blockPressWhileTypingOn, or null.
-  InputText focusedInput() const;
 };
 
 }  // namespace states::editors

@@ -63,11 +63,7 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
   const rt::Ref<backend::Rating> rating = Conductor::judgeNote(ratingsData, noteDiff / rate);
   if (!rating) return;
   totalNotesHit += rating->ratingMod;
-  note->ratingMod = rating->ratingMod;
-  if (!note->ratingDisabled) ++rating->hits;
-  note->rating = rating->name;
-  if (rating->noteSplash && !(note->splashSettings() && note->splashSettings()->get("disabled").toBool()))
-    spawnNoteSplashOnNote(note);
+  if (rating->bookHit(note)) spawnNoteSplashOnNote(note);
   if (!note->ratingDisabled) {
     ++songHits;
     ++totalPlayed;

@@ -2,10 +2,10 @@
 
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "source/backend/ClientPrefs.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/Files.h"
 #include "source/backend/Paths.h"
+#include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -371,18 +371,10 @@ void MenuCharacterEditorState::saveCharacter() {
   fileDialog->save(rt::Value(characterFile), proposedFileName(imageInputText->text));
 }
 
-MenuCharacterEditorState::InputText MenuCharacterEditorState::focusedInput() const {
-  for (const InputText& input : *blockPressWhileTypingOn)
-    if (input && input->hasFocus) return input;
-  return nullptr;
-}
-
 void MenuCharacterEditorState::update(double elapsed) {
-  if (InputText typing = focusedInput()) {
-    backend::ClientPrefs::toggleVolumeKeys(false);
+  if (auto typing = EditorTyping::focusedInput(blockPressWhileTypingOn)) {
     if (justPressed(VxKey::ENTER)) typing->set_hasFocus(false);
   } else {
-    backend::ClientPrefs::toggleVolumeKeys(true);
     if (justPressed(VxKey::ESCAPE)) {
       MusicBeatState::switchState(rt::make<MasterEditorMenu>());
       VxG::sound->playMusic(rt::Value(Paths::music("menuLoop")));

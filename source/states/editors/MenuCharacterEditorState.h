@@ -87,8 +87,6 @@ class MenuCharacterEditorState : public backend::MusicBeatState {
   void flipXChanged();
   // Adds the step to one element of the record's position.
   void movePosition(int32_t index, double by);
-  // The focused box of blockPressWhileTypingOn, or null.
-  InputText focusedInput() const;
 };
 
 }  // namespace states::editors

@@ -1,6 +1,7 @@
 #include "source/states/editors/NoteSplashDebugState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "runtime/Error.h"
@@ -16,6 +17,7 @@
 #include "source/objects/NoteSplash.h"
 #include "source/objects/StrumNote.h"
 #include "source/shaders/RGBPalette.h"
+#include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -464,11 +466,10 @@ void NoteSplashDebugState::forceFrameOnSplashes() {
 
 void NoteSplashDebugState::update(double elapsed) {
   for (const Stepper& stepper : {stepperMinFps, stepperMaxFps}) {
-    auto field = stepper ? rt::dynamicCast<vexel::addons::ui::VxInputText>(stepper->text_field) : nullptr;
+    auto field = EditorTyping::inputOf(stepper);
     if (field && field->hasFocus) field->set_hasFocus(false);
   }
-  const bool typing = nameInputText->hasFocus || imageInputText->hasFocus;
-  backend::ClientPrefs::toggleVolumeKeys(!typing);
+  const bool typing = EditorTyping::focusedInput(std::array{nameInputText, imageInputText}) != nullptr;
 
   if (!typing && get_controls()->get_BACK()) {
     MusicBeatState::switchState(rt::make<MasterEditorMenu>());

@@ -9,6 +9,7 @@
 #include "source/backend/Paths.h"
 #include "source/backend/WeekData.h"
 #include "source/objects/MenuCharacter.h"
+#include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -180,16 +181,9 @@ void WeekEditorState::create() {
 }
 
 bool WeekEditorState::typingBlocksKeys(const InputList& inputs) {
-  if (inputs) {
-    for (const InputText& input : *inputs) {
-      if (!input || !input->hasFocus) continue;
-      backend::ClientPrefs::toggleVolumeKeys(false);
-      if (VxG::keys->justPressed->check(vexel::input::keyboard::VxKey::ENTER)) input->set_hasFocus(false);
-      return true;
-    }
-  }
-  backend::ClientPrefs::toggleVolumeKeys(true);
-  return false;
+  auto typing = EditorTyping::focusedInput(inputs);
+  if (typing && VxG::keys->justPressed->check(vexel::input::keyboard::VxKey::ENTER)) typing->set_hasFocus(false);
+  return typing != nullptr;
 }
 
 void WeekEditorState::leaveToEditorsMenu() {
