@@ -33,6 +33,9 @@ class ModsMenuTest : public MenuScreenTest {
     titleInitialized_ = states::TitleState::initialized;
     titleClosed_ = states::TitleState::closedState;
     rt::FileSystem::createDirectory("mods");
+    // The pointer where a fresh game has it, not over a button where an earlier test left it.
+    pointAt(0, 0);
+    frame();
   }
   void TearDown() override {
     menu = nullptr;

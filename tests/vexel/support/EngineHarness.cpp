@@ -4,6 +4,7 @@
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/input/VxSwipe.h"
+#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/DebugFrontEnds.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxSignal.h"
@@ -97,6 +98,12 @@ void resetLoop() {
   VxG::switchState(vexel::NextState::fromState(rt::make<ProbeState>()));
   step();
   g._accumulator = 0;
+}
+
+void restorePlainMouse() {
+  using vexel::VxG;
+  VxG::set_mouse(rt::make<vexel::input::mouse::VxMouse>(game()._inputContainer));
+  VxG::mouse->onGameStart();
 }
 
 }  // namespace vxtest

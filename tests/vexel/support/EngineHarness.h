@@ -49,5 +49,8 @@ rt::Ref<ProbeState> probe();
 // Puts the loop back to its defaults between tests: rates 60/60, fixed step, focus,
 // auto-pause on, recorder running, a fresh probe state current.
 void resetLoop();
+// A plain engine mouse in place of whatever a test left there (a widget cursor's own
+// mouse), as the game's start leaves one: its default cursor image loaded and shown.
+void restorePlainMouse();
 
 }  // namespace vxtest

@@ -12,6 +12,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/CursorSupport.h"
+#include "vexel/support/EngineHarness.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUICursor.h"
@@ -49,7 +50,7 @@ class FocusCursor : public vxtest::WidgetTest {
     if (cursor) cursor->destroy();
     cursor = nullptr;
     VxG::keys->reset();
-    if (rt::dynamicCast<VxUIMouse>(VxG::mouse)) VxG::set_mouse(rt::make<input::mouse::VxMouse>(VxG::game->_inputContainer));
+    if (rt::dynamicCast<VxUIMouse>(VxG::mouse)) vxtest::restorePlainMouse();
     WidgetTest::TearDown();
   }
 

@@ -14,6 +14,7 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/WidgetImages.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/EngineHarness.h"
 #include "vexel/support/EngineImages.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
@@ -218,7 +219,7 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   ASSERT_EQ(s->heard.back().name, "cursor_click");
   EXPECT_EQ(s->heard.back().sender.as<VxSprite>(), widget);
   // The cursor left its own mouse in the engine; a plain one goes back.
-  VxG::set_mouse(rt::make<vexel::input::mouse::VxMouse>(VxG::game->_inputContainer));
+  vxtest::restorePlainMouse();
 }
 
 TEST_F(UIStates, WidgetEventsReachTheDeepestOpenUIStateInTheGameLoop) {
