@@ -84,6 +84,13 @@ class EditorPlay : public PlayStateTest {
     };
   }
   rt::String score() const { return test->scoreTxt->text; }
+  // Escape pressed and let go, then the editor's frames in which the test play closes.
+  void closeByEscape() {
+    keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+    frame();
+    keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+    gametest::step(17);
+  }
   bool runUntilClock(double ms) {
     return runUntil([&] { return Conductor::songPosition >= ms; });
   }
@@ -196,10 +203,7 @@ TEST_F(EditorPlay, AKeyHitsTheNoteAtItsTimeAndALetPassNoteIsAMiss) {
   EXPECT_EQ(test->combo, 0);
   EXPECT_EQ(test->vocals->get_volume(), 0);
   // Escape: back in the editor, its music at its time.
-  keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
-  frame();
-  keyEvent(SDL_KEYUP, SDLK_ESCAPE);
-  gametest::step(17);
+  closeByEscape();
   EXPECT_FALSE(editor->subState);
   EXPECT_FALSE(editor->playtesting);
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
@@ -345,10 +349,7 @@ TEST_F(EditorPlay, ANoteOffsetClosesThatLongAfterTheMusicEnds) {
 TEST_F(EditorPlay, EscapeInTheLeadInClosesBeforeTheMusicStarts) {
   openTestPlay(1);
   playFor(100);
-  keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
-  frame();
-  keyEvent(SDL_KEYUP, SDLK_ESCAPE);
-  gametest::step(17);
+  closeByEscape();
   EXPECT_FALSE(editor->subState);
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
 }
@@ -409,10 +410,7 @@ TEST_F(EditorPlay, TheEditorBeneathShowsFromItsPictureAsDrawnLiveAndDrawsAgainOn
   show();
   EXPECT_EQ(beneath(), live);
 
-  keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
-  frame();
-  keyEvent(SDL_KEYUP, SDLK_ESCAPE);
-  gametest::step(17);
+  closeByEscape();
   ASSERT_FALSE(editor->subState);
   EXPECT_FALSE(editorCamera->pictureFrozen);
   EXPECT_TRUE(editor->persistentDraw);
