@@ -8,6 +8,12 @@
 // Headless unless a display driver is chosen.
 //
 //   editor_playtest_bench [notes=10000]
+//   editor_playtest_bench [notes] frames FILE     (also one line per frame into FILE: frame,
+//                                                  update us, draw us, notes spawned, notes in
+//                                                  play, hits, misses)
+//   editor_playtest_bench [notes] compare SWITCH... (the named savings, "picture", off and
+//                                                  on in turn, 30 frames each, in one run;
+//                                                  the figures of each side apart)
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -15,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/BenchPlay.h"
@@ -99,10 +107,50 @@ void push(const KeyPush& key) {
   gale::Input::current().onKey.dispatch(input);
 }
 
+// The savings a comparison can switch off, by name.
+struct Switch {
+  const char* name;
+  bool* on;
+};
+const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture}};
+
+struct Side {
+  Figures update, draw, both;
+  void add(double updateUs, double drawUs) {
+    update.samples.push_back(updateUs);
+    draw.samples.push_back(drawUs);
+    both.samples.push_back(updateUs + drawUs);
+  }
+  void print(const char* label) {
+    std::printf("%s: %zu frames; update mean %.1f us, 99th percentile %.1f us; draw mean %.1f us, 99th percentile "
+                "%.1f us; both mean %.1f us, 99th percentile %.1f us\n",
+                label, both.samples.size(), update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99),
+                both.mean(), both.quantile(0.99));
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int noteCount = argc > 1 ? std::max(8, std::atoi(argv[1])) : 10000;
+  const std::string mode = argc > 2 ? argv[2] : "";
+  std::vector<bool*> compared;
+  if (mode == "compare") {
+    for (int i = 3; i < argc; ++i) {
+      bool known = false;
+      for (const Switch& s : kSwitches) {
+        if (std::string(argv[i]) != s.name) continue;
+        compared.push_back(s.on);
+        known = true;
+      }
+      if (!known) {
+        std::printf("unknown switch %s\n", argv[i]);
+        return 1;
+      }
+    }
+  }
+  std::ofstream frameLines;
+  if (mode == "frames" && argc > 3) frameLines.open(std::filesystem::absolute(argv[3]));
   char folder[] = "/tmp/editor-playtest-bench-XXXXXX";
   gale::System::setClockForTesting([] { return kitMs; });
   auto app = benchplay::startGame("editor test play bench", folder);
@@ -176,9 +224,15 @@ int main(int argc, char** argv) {
 
   Figures update, draw, both, inPlay, members;
   std::vector<double> frameTotals;
+  Side savingsOn, savingsOff;
+  constexpr int64_t kTurn = 30;
   size_t next = 0;
+  int64_t played = 0;
   while (editor->subState == test && frameIndex < 60 * 60 * 20) {
     const double frameStart = frameIndex * stepMs;
+    const bool savingsNow = (played / kTurn) % 2 == 1;
+    for (bool* on : compared) *on = savingsNow;
+    const int32_t queued = test->unspawnNotes->length();
     while (next < pushes.size() && !test->startingSong) {
       const double dueAt = kitMs + (pushes[next].songMs - musicPosition());
       if (dueAt > frameStart + stepMs) break;
@@ -193,7 +247,16 @@ int main(int argc, char** argv) {
     frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
     inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
     members.samples.push_back(test->members->length());
+    // A turn's first frame takes or lets go of what the switch changes.
+    if (!compared.empty() && played % kTurn != 0)
+      (savingsNow ? savingsOn : savingsOff).add(frameCpu.updateUs, frameCpu.drawUs);
+    if (frameLines.is_open())
+      frameLines << played << ' ' << frameCpu.updateUs << ' ' << frameCpu.drawUs << ' '
+                 << queued - test->unspawnNotes->length() << ' ' << inPlay.samples.back() << ' ' << test->songHits << ' '
+                 << test->songMisses << '\n';
+    ++played;
   }
+  for (bool* on : compared) *on = true;
   const size_t minute = static_cast<size_t>(60000 / stepMs);
   auto meanOf = [](std::vector<double>::const_iterator from, std::vector<double>::const_iterator to) {
     double sum = 0;
@@ -210,6 +273,10 @@ int main(int argc, char** argv) {
               meanOf(frameTotals.end() - static_cast<long>(span), frameTotals.end()));
   std::printf("notes in play: mean %.0f, most %.0f; members: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
               members.mean(), members.max());
+  if (!compared.empty()) {
+    savingsOff.print("compared savings off");
+    savingsOn.print("compared savings on");
+  }
   gale::AudioDevice::setManualForTesting(false);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

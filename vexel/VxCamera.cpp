@@ -576,7 +576,7 @@ void VxCamera::drawFX() {
 void VxCamera::applyPictureHold() {
   const bool still = scroll->x == _heldScrollX && scroll->y == _heldScrollY && zoom == _heldZoom;
   const bool effects = _fxFlashAlpha > 0 || _fxFadeAlpha > 0 || _fxShakeDuration > 0;
-  if (flashSprite) flashSprite->holdsPicture = _pictureAsked && still && !effects;
+  if (flashSprite) flashSprite->holdsPicture = (_pictureAsked || pictureFrozen) && still && !effects;
   _pictureAsked = false;
   _heldScrollX = scroll->x;
   _heldScrollY = scroll->y;
@@ -654,6 +654,7 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.field("scroll", &C::scroll);
   c.field("buffer", &C::buffer);
   c.field("bgColor", &C::bgColor);
+  c.field("pictureFrozen", &C::pictureFrozen);
   c.field("screen", &C::screen);
   c.field("useBgAlphaBlending", &C::useBgAlphaBlending);
   c.field("flashSprite", &C::flashSprite);

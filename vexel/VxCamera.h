@@ -104,6 +104,11 @@ class VxCamera : public VxBasic {
   double _fxFadeAlpha = 0;
   double _fxShakeIntensity = 0;
   double _fxShakeDuration = 0;
+  // While set, the camera keeps the picture of the last frame drawn on it: frames neither
+  // clear nor redraw it (anything queued on it is dropped) and the display kit shows it from
+  // the layer it was drawn into. For a screen under another that draws on cameras of its
+  // own and knows the one under it does not change.
+  bool pictureFrozen = false;
   bool _pictureAsked = false;
   double _heldScrollX = 0, _heldScrollY = 0, _heldZoom = 0;
   rt::Value _fxShakeComplete;

@@ -20,9 +20,11 @@
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
 #include "support/VirtualController.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxTimer.h"
 
@@ -82,6 +84,13 @@ class EditorPlay : public PlayStateTest {
     };
   }
   rt::String score() const { return test->scoreTxt->text; }
+  // Escape pressed and let go, then the editor's frames in which the test play closes.
+  void closeByEscape() {
+    keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+    frame();
+    keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+    gametest::step(17);
+  }
   bool runUntilClock(double ms) {
     return runUntil([&] { return Conductor::songPosition >= ms; });
   }
@@ -194,10 +203,7 @@ TEST_F(EditorPlay, AKeyHitsTheNoteAtItsTimeAndALetPassNoteIsAMiss) {
   EXPECT_EQ(test->combo, 0);
   EXPECT_EQ(test->vocals->get_volume(), 0);
   // Escape: back in the editor, its music at its time.
-  keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
-  frame();
-  keyEvent(SDL_KEYUP, SDLK_ESCAPE);
-  gametest::step(17);
+  closeByEscape();
   EXPECT_FALSE(editor->subState);
   EXPECT_FALSE(editor->playtesting);
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
@@ -343,10 +349,7 @@ TEST_F(EditorPlay, ANoteOffsetClosesThatLongAfterTheMusicEnds) {
 TEST_F(EditorPlay, EscapeInTheLeadInClosesBeforeTheMusicStarts) {
   openTestPlay(1);
   playFor(100);
-  keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
-  frame();
-  keyEvent(SDL_KEYUP, SDLK_ESCAPE);
-  gametest::step(17);
+  closeByEscape();
   EXPECT_FALSE(editor->subState);
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
 }
@@ -371,6 +374,50 @@ TEST_F(EditorPlay, ReceptorsAndAScrollingNoteAreDrawn) {
   ASSERT_TRUE(note);
   EXPECT_GT(note->y, receptor->y + 50);
   EXPECT_TRUE(differs(pixel(note->x + note->get_width() / 2, note->y + note->get_height() / 2)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorPlay, TheEditorBeneathShowsFromItsPictureAsDrawnLiveAndDrawsAgainOnceClosed) {
+  openTestPlay(1);
+  frame();
+  // Left of the player's lanes and under the opponent's receptors: the background and
+  // the editor through it.
+  auto beneath = [&] {
+    std::vector<vxtest::Rgba> seen;
+    for (int32_t y : {220, 330, 450})
+      for (int32_t x = 4; x < 600; x += 13) seen.push_back(pixel(x, y));
+    return seen;
+  };
+  const auto editorCamera = vexel::VxG::cameras->list->get(0);
+  EXPECT_TRUE(editorCamera->pictureFrozen);
+  EXPECT_FALSE(editor->persistentDraw);
+  show();
+  const auto held = beneath();
+  EditorPlayState::holdsEditorPicture = false;
+  frame();
+  EXPECT_FALSE(editorCamera->pictureFrozen);
+  EXPECT_TRUE(editor->persistentDraw);
+  show();
+  const auto live = beneath();
+  EditorPlayState::holdsEditorPicture = true;
+  EXPECT_EQ(held, live);
+  // Taken again after a frame drawn live.
+  frame();
+  EXPECT_TRUE(editorCamera->pictureFrozen);
+  show();
+  EXPECT_EQ(beneath(), live);
+
+  closeByEscape();
+  ASSERT_FALSE(editor->subState);
+  EXPECT_FALSE(editorCamera->pictureFrozen);
+  EXPECT_TRUE(editor->persistentDraw);
+  EXPECT_EQ(vexel::VxG::cameras->list->length(), 1);
+  // The editor itself again, no longer dimmed by the test play.
+  show();
+  EXPECT_NE(beneath(), held);
 }
 
 }  // namespace

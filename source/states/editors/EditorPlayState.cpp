@@ -27,6 +27,7 @@
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxSort.h"
 
@@ -80,6 +81,9 @@ void EditorPlayState::bind(rt::ClassBuilder<EditorPlayState>& c) {
   c.field("unifiedSustains", &Self::unifiedSustains);
   c.field("lastStepHit", &Self::lastStepHit);
   c.field("lastBeatHit", &Self::lastBeatHit);
+  c.staticField("holdsEditorPicture", &Self::holdsEditorPicture);
+  c.method("create", &Self::create);
+  c.method("draw", &Self::draw);
   c.method("destroy", &Self::destroy);
   c.method("update", &Self::update, {"elapsed"});
   c.method("stepHit", &Self::stepHit);
@@ -159,6 +163,8 @@ rt::Ref<vexel::text::VxText> hudText(double x, double y, double width, const rt:
 
 // ---- set-up ----
 
+bool EditorPlayState::holdsEditorPicture = true;
+
 void EditorPlayState::construct(double rate) {
   keysArray = rt::make<backend::TextList>(
       std::initializer_list<rt::String>{"note_left", "note_down", "note_up", "note_right"});
@@ -216,6 +222,45 @@ void EditorPlayState::construct(double rate) {
                                          chart::field(PlayState::SONG, chart::names().song).toText(), nullptr, true,
                                          rt::Value::exactFloat(songLength));
   RecalculateRating();
+}
+
+void EditorPlayState::create() {
+  MusicBeatSubstate::create();
+  // Clear, so the screen beneath shows through where the test play draws nothing.
+  camera_ = rt::make<vexel::VxCamera>();
+  camera_->bgColor = 0;
+  VxG::cameras->add(camera_, false);
+  set_cameras(rt::newArray<rt::Ref<vexel::VxCamera>>({camera_}));
+}
+
+// ---- drawing ----
+
+void EditorPlayState::draw() {
+  MusicBeatSubstate::draw();
+  // Decided after this frame's drawing: the screen beneath was drawn in it.
+  if (holdsEditorPicture && camera_) holdScreenBeneath();
+  else releaseScreenBeneath();
+}
+
+void EditorPlayState::holdScreenBeneath() {
+  if (heldScreen_.lock()) return;
+  const rt::Ref<vexel::VxState> screen = _parentState.lock();
+  if (!screen) return;
+  for (const auto& camera : VxG::cameras->list->items()) {
+    if (!camera || camera == camera_ || camera->pictureFrozen) continue;
+    camera->pictureFrozen = true;
+    heldCameras_.push_back(camera);
+  }
+  heldScreen_ = screen;
+  screenDrew_ = screen->persistentDraw;
+  screen->persistentDraw = false;
+}
+
+void EditorPlayState::releaseScreenBeneath() {
+  for (const auto& camera : heldCameras_) camera->pictureFrozen = false;
+  heldCameras_.clear();
+  if (const rt::Ref<vexel::VxState> screen = heldScreen_.lock()) screen->persistentDraw = screenDrew_;
+  heldScreen_ = nullptr;
 }
 
 void EditorPlayState::generateStaticArrows(int32_t player) {
@@ -714,6 +759,9 @@ void EditorPlayState::destroy() {
   }
   VxG::mouse->set_visible(true);
   if (heads_) heads_->clear();
+  releaseScreenBeneath();
+  if (camera_ && VxG::cameras->list->indexOf(camera_) >= 0) VxG::cameras->remove(camera_, true);
+  camera_ = nullptr;
   MusicBeatSubstate::destroy();
 }
 

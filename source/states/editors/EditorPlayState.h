@@ -8,6 +8,7 @@
 // Method bodies: EditorPlayState.cpp (set-up, song generation, the frame loop, input,
 // hits, misses, the end) and EditorPlayStateJudge.cpp (judging, pop-ups, score line).
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
@@ -17,6 +18,7 @@
 #include "source/objects/Note.h"
 #include "source/objects/NoteSplash.h"
 #include "source/objects/StrumNote.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/sound/VxSound.h"
@@ -62,9 +64,16 @@ class EditorPlayState : public backend::MusicBeatSubstate {
   bool unifiedSustains = false;
   int32_t lastStepHit = -1, lastBeatHit = -1;
 
+  // On, the chart editor under the test play is drawn once, in the frame the test play
+  // opens, and shown from that picture while it is open; off (a benchmark's comparison),
+  // it is drawn every frame.
+  static bool holdsEditorPicture;
+
   void construct(double playbackRate = 1);
 
   // ---- overrides ----
+  void create() override;
+  void draw() override;
   void destroy() override;
   void update(double elapsed) override;
   void stepHit() override;
@@ -107,6 +116,14 @@ class EditorPlayState : public backend::MusicBeatSubstate {
   // play: every head made stays here until the test play is destroyed.
   rt::Ref<NoteList> heads_;
   bool ended_ = false;
+  // The test play draws on a camera of its own over the editor's, which keep their picture
+  // (the editor does not change while covered) and whose screen is not drawn meanwhile.
+  rt::Ref<vexel::VxCamera> camera_;
+  std::vector<rt::Ref<vexel::VxCamera>> heldCameras_;
+  rt::WeakRef<vexel::VxState> heldScreen_;
+  bool screenDrew_ = true;  // the held screen's persistentDraw before
+  void holdScreenBeneath();
+  void releaseScreenBeneath();
   void spawnNotes();
   void noteStep(const rt::Ref<objects::Note>& note, double beatLength);
   rt::String readout() const;

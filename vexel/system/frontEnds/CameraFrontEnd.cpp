@@ -1,5 +1,8 @@
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
@@ -114,6 +117,16 @@ void CameraFrontEnd::shake(double intensity, double duration, rt::Value onComple
 
 namespace {
 bool takesPart(const rt::Ref<VxCamera>& c, bool flag) { return c && c->exists && flag; }
+// The cameras frozen when this frame's drawing began: a camera frozen during the frame is
+// still flushed in it, so its kept picture is that frame's.
+std::vector<const VxCamera*>& keptThisFrame() {
+  static std::vector<const VxCamera*> kept;
+  return kept;
+}
+bool keepsThisFrame(const rt::Ref<VxCamera>& c) {
+  const auto& kept = keptThisFrame();
+  return std::find(kept.begin(), kept.end(), c.get()) != kept.end();
+}
 }  // namespace
 
 void CameraFrontEnd::update(double elapsed) {
@@ -124,9 +137,17 @@ void CameraFrontEnd::update(double elapsed) {
 }
 
 void CameraFrontEnd::lock() {
+  keptThisFrame().clear();
   for (int32_t i = 0; i < list->length(); ++i) {
     auto c = list->get(i);
     if (!takesPart(c, c && c->visible)) continue;
+    if (c->pictureFrozen) {
+      keptThisFrame().push_back(c.get());
+      // Its canvas keeps the last frame's drawing, which the display kit redraws whenever
+      // it cannot show its held layer; nothing drawn on it now is shown.
+      c->clearDrawStack();
+      continue;
+    }
     if (VxG::renderBlit) {
       c->checkResize();
       c->fill(c->bgColor, c->useBgAlphaBlending);
@@ -142,7 +163,7 @@ void CameraFrontEnd::lock() {
 void CameraFrontEnd::render() {
   for (int32_t i = 0; i < list->length(); ++i) {
     auto c = list->get(i);
-    if (takesPart(c, c && c->visible)) c->render();
+    if (takesPart(c, c && c->visible) && !keepsThisFrame(c)) c->render();
   }
 }
 
@@ -150,7 +171,7 @@ void CameraFrontEnd::unlock() {
   for (int32_t i = 0; i < list->length(); ++i) {
     auto c = list->get(i);
     if (!takesPart(c, c && c->visible)) continue;
-    c->drawFX();
+    if (!keepsThisFrame(c)) c->drawFX();
     c->applyPictureHold();
   }
 }
