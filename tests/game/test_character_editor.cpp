@@ -37,8 +37,6 @@ class CharacterEditor : public PlayStateTest {
 
   void TearDown() override {
     editor = nullptr;
-    backend::ClientPrefs::toggleVolumeKeys(true);
-    prism::FileReference::setProviderForTesting(nullptr);
     PlayStateTest::TearDown();
   }
 

@@ -79,8 +79,7 @@ class ChartEditorPanels : public ChartEditor {
   // Shows the tab's page by a click on its tab.
   rt::Ref<vexel::addons::ui::VxTypedUIGroup> showTab(const char* name) {
     const auto& box = editor->UI_box;
-    for (const auto& tab : *box->_tabs)
-      if (rt::Reflect::field(rt::Value(tab), "name").toText() == rt::String(name)) clickOn(tab);
+    clickOn(box->getTab(name));
     EXPECT_EQ(box->get_selected_tab_id().text(), name);
     return box->getTabGroup(name);
   }

@@ -56,7 +56,6 @@ class DialogueCharacterEditor : public gametest::EditorScreenTest {
   }
   void TearDown() override {
     editor = nullptr;
-    backend::ClientPrefs::toggleVolumeKeys(true);
     EditorScreenTest::TearDown();
   }
 
@@ -66,8 +65,7 @@ class DialogueCharacterEditor : public gametest::EditorScreenTest {
     frame();
   }
   void showTab(const char* name) {
-    for (const auto& tab : *editor->UI_mainbox->_tabs)
-      if (rt::Reflect::field(rt::Value(tab), "name").toText() == rt::String(name)) clickOn(tab);
+    clickOn(editor->UI_mainbox->getTab(name));
     frame();
     ASSERT_EQ(editor->UI_mainbox->get_selected_tab_id().text(), name);
   }

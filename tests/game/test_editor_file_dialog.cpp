@@ -24,10 +24,6 @@ class EditorFiles : public gametest::GameplayTest {
   rt::Ref<EditorFileDialog> dialog = rt::make<EditorFileDialog>();
   std::vector<FileDialogRequest> asked;
 
-  void TearDown() override {
-    prism::FileReference::setProviderForTesting(nullptr);
-    GameplayTest::TearDown();
-  }
   void answer(FileDialogAnswer::Outcome outcome, const std::string& file = "") {
     const std::string path = file.empty() ? "" : (folder.path() / file).string();
     prism::FileReference::setProviderForTesting([=, this](const FileDialogRequest& r) -> std::optional<FileDialogAnswer> {

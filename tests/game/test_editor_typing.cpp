@@ -25,11 +25,6 @@ using WhenFree = EditorTyping::WhenFree;
 
 class EditorTypingRule : public gametest::GameplayTest {
  protected:
-  void TearDown() override {
-    backend::ClientPrefs::toggleVolumeKeys(true);
-    GameplayTest::TearDown();
-  }
-
   static Field field(bool focused = false) {
     auto made = rt::make<VxUIInputText>();
     made->hasFocus = focused;

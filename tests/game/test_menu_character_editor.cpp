@@ -71,7 +71,6 @@ class MenuCharacterEditor : public gametest::EditorScreenTest {
   }
   void TearDown() override {
     editor = nullptr;
-    backend::ClientPrefs::toggleVolumeKeys(true);
     EditorScreenTest::TearDown();
   }
 

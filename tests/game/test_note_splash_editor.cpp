@@ -45,7 +45,6 @@ class NoteSplashEditor : public gametest::MenuScreenTest {
     editor = nullptr;
     NoteSplash::configs->clear();
     backend::Mods::currentModDirectory = savedMod;
-    backend::ClientPrefs::toggleVolumeKeys(true);
     VxG::camera->bgColor = savedBackground;
     MenuScreenTest::TearDown();
   }

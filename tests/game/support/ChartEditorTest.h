@@ -35,7 +35,6 @@ class ChartEditor : public PlayStateTest {
     PlayState::storyDifficulty = 0;
   }
   void TearDown() override {
-    prism::FileReference::setProviderForTesting(nullptr);
     editor = nullptr;
     PlayState::SONG = nullptr;
     PlayStateTest::TearDown();

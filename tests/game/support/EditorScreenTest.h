@@ -2,8 +2,7 @@
 // The base of the editor screen tests that click their panels and answer their file
 // dialogs: the menu screens' base, widgets clicked at their place, buttons found by label
 // anywhere in the screen, and every file dialog answered with one outcome (and, for a
-// choice, a file of the working folder), the requests kept. The dialogs' test answers are
-// put back on the way out.
+// choice, a file of the working folder), the requests kept.
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,11 +20,6 @@ namespace gametest {
 class EditorScreenTest : public MenuScreenTest {
  protected:
   std::vector<prism::FileDialogRequest> asked;
-
-  void TearDown() override {
-    prism::FileReference::setProviderForTesting(nullptr);
-    MenuScreenTest::TearDown();
-  }
 
   static void clickOn(const rt::Ref<vexel::VxObject>& widget) {
     click(widget->x + 4, widget->y + widget->get_height() / 2);

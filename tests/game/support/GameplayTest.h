@@ -11,6 +11,8 @@
 #include "game/support/SongModelState.h"
 #include "game/support/TestAssets.h"
 #include "game/support/WorkingFolder.h"
+#include "platform/prism/FileReference.h"
+#include "source/backend/ClientPrefs.h"
 #include "support/ArchiveWriter.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -36,6 +38,10 @@ class GameplayTest : public ::testing::Test {
   void TearDown() override {
     vexel::VxG::sound->destroy(true);
     vexel::VxG::bitmap = engineCache_;
+    // A screen's focused text field leaves the volume keys off; a test's dialog answers
+    // would answer the next test's dialogs.
+    backend::ClientPrefs::toggleVolumeKeys(true);
+    prism::FileReference::setProviderForTesting(nullptr);
   }
 
   // A PNG of one colour in the working folder (a mod's images are files).

@@ -39,8 +39,6 @@ class WeekEditorTest : public SongMenuTest {
     }
   }
   void TearDown() override {
-    prism::FileReference::setProviderForTesting(nullptr);
-    backend::ClientPrefs::toggleVolumeKeys(true);
     SongMenuTest::TearDown();
     resetStatics();
   }
