@@ -647,16 +647,13 @@ namespace {
 // (each box is a pass over the pixels and over a picture made from them).
 constexpr size_t kMostChangedBoxes = 8;
 
-cpu::PixelRegion unite(const cpu::PixelRegion& a, const cpu::PixelRegion& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
 bool touch(const cpu::PixelRegion& a, const cpu::PixelRegion& b) {
   return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 void addMerged(std::vector<cpu::PixelRegion>& boxes, cpu::PixelRegion box) {
   for (size_t i = 0; i < boxes.size();) {
     if (touch(boxes[i], box)) {
-      box = unite(box, boxes[i]);
+      box = box.unite(boxes[i]);
       boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
       i = 0;  // the grown box may now touch one passed over
     } else {
@@ -719,7 +716,7 @@ std::vector<cpu::PixelRegion> TextField::changedBoxes(const std::vector<Drawn>& 
   if (whole) return {{0, 0, w, h}};
   if (boxes.size() > kMostChangedBoxes) {
     cpu::PixelRegion all = boxes[0];
-    for (const cpu::PixelRegion& b : boxes) all = unite(all, b);
+    for (const cpu::PixelRegion& b : boxes) all = all.unite(b);
     boxes = {all};
   }
   return boxes;
@@ -812,14 +809,14 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
       for (cpu::PixelRegion& box : boxes) box.y0 = 0, box.y1 = h;
   }
   cpu::PixelRegion bound;
-  for (const cpu::PixelRegion& box : boxes) bound = bound.empty() ? box : unite(bound, box);
+  for (const cpu::PixelRegion& box : boxes) bound = bound.unite(box);
   lastRedraw_ = {lastRedraw_.serial + 1, bound, boxes};
   drawnGround_ = ground;
 
   // Each box cleared and drawn again from every glyph that reaches into it.
   auto redraw = [&](const cpu::PixelRegion& box) {
     const int32_t from = box.x0, to = box.x1, top = box.y0, bottom = box.y1;
-    std::vector<uint32_t>& px = pixels_->editPixels();
+    std::vector<uint32_t>& px = pixels_->editPixels(box);
     const uint32_t clear = background ? 0xFF000000u | backgroundColor : 0;
     // A clear field is zeroed by the library's block fill; a word fill goes a word at a time.
     if (from == 0 && to == w && top == 0 && bottom == h) {
