@@ -11,9 +11,9 @@
 //   editor_playtest_bench [notes] frames FILE     (also one line per frame into FILE: frame,
 //                                                  update us, draw us, notes spawned, notes in
 //                                                  play, hits, misses)
-//   editor_playtest_bench [notes] compare SWITCH... (the named savings, "picture", off and
-//                                                  on in turn, 30 frames each, in one run;
-//                                                  the figures of each side apart)
+//   editor_playtest_bench [notes] compare SWITCH... (the named savings, "picture" and
+//                                                  "uploads", off and on in turn, 30 frames
+//                                                  each, in one run; each side's figures apart)
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/Input.h"
 #include "platform/gale/System.h"
+#include "platform/prism/gl/Renderer.h"
 #include "runtime/Function.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
@@ -112,7 +113,8 @@ struct Switch {
   const char* name;
   bool* on;
 };
-const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture}};
+const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture},
+                            {"uploads", &prism::gl::Renderer::uploadsOnlyChangedPixels}};
 
 struct Side {
   Figures update, draw, both;
