@@ -11,9 +11,10 @@
 //   editor_playtest_bench [notes] frames FILE     (also one line per frame into FILE: frame,
 //                                                  update us, draw us, notes spawned, notes in
 //                                                  play, hits, misses)
-//   editor_playtest_bench [notes] compare SWITCH... (the named savings, "picture", off and
+//   editor_playtest_bench [notes] compare SWITCH... (the named savings of kSwitches off and
 //                                                  on in turn, 30 frames each, in one run;
-//                                                  the figures of each side apart)
+//                                                  the figures of each side apart, with the
+//                                                  rest of the frame: the stage's drawing)
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@
 #include "bench/BenchPlay.h"
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/Input.h"
+#include "platform/gale/QueuedCalls.h"
+#include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
 #include "runtime/Function.h"
 #include "source/backend/Conductor.h"
@@ -112,20 +115,28 @@ struct Switch {
   const char* name;
   bool* on;
 };
-const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture}};
+const Switch kSwitches[] = {
+    {"picture", &EditorPlayState::holdsEditorPicture},
+    {"calls-in-place", &gale::QueuedCalls::inPlace},
+    {"render-thread-awake", &gale::RenderThread::looksForWorkBeforeSleeping},
+};
 
 struct Side {
-  Figures update, draw, both;
-  void add(double updateUs, double drawUs) {
+  // rest: what the frame costs besides update and draw, mostly the stage's drawing of the
+  // display list and its hand-off to the render thread.
+  Figures update, draw, both, rest;
+  void add(double updateUs, double drawUs, double restUs) {
     update.samples.push_back(updateUs);
     draw.samples.push_back(drawUs);
     both.samples.push_back(updateUs + drawUs);
+    rest.samples.push_back(restUs);
   }
   void print(const char* label) {
     std::printf("%s: %zu frames; update mean %.1f us, 99th percentile %.1f us; draw mean %.1f us, 99th percentile "
-                "%.1f us; both mean %.1f us, 99th percentile %.1f us\n",
+                "%.1f us; both mean %.1f us, 99th percentile %.1f us; rest of the frame (the stage's drawing) mean "
+                "%.1f us, 99th percentile %.1f us\n",
                 label, both.samples.size(), update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99),
-                both.mean(), both.quantile(0.99));
+                both.mean(), both.quantile(0.99), rest.mean(), rest.quantile(0.99));
   }
 };
 
@@ -178,11 +189,14 @@ int main(int argc, char** argv) {
   frameCpu.install();
   const double stepMs = game._stepMS;
   int64_t frameIndex = 0;
+  double frameUs = 0;  // the whole frame's, update and draw among it
   auto runFrame = [&] {
     frameCpu.reset();
     passTo(++frameIndex * stepMs);
     game._accumulator = game._stepMS;
+    const double start = threadCpuMicros();
     app->window()->renderFrame();
+    frameUs = threadCpuMicros() - start;
   };
 
   auto editor = rt::make<ChartingState>();
@@ -249,7 +263,8 @@ int main(int argc, char** argv) {
     members.samples.push_back(test->members->length());
     // A turn's first frame takes or lets go of what the switch changes.
     if (!compared.empty() && played % kTurn != 0)
-      (savingsNow ? savingsOn : savingsOff).add(frameCpu.updateUs, frameCpu.drawUs);
+      (savingsNow ? savingsOn : savingsOff)
+          .add(frameCpu.updateUs, frameCpu.drawUs, frameUs - frameCpu.updateUs - frameCpu.drawUs);
     if (frameLines.is_open())
       frameLines << played << ' ' << frameCpu.updateUs << ' ' << frameCpu.drawUs << ' '
                  << queued - test->unspawnNotes->length() << ' ' << inPlay.samples.back() << ' ' << test->songHits << ' '

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -53,6 +54,7 @@ void RenderThread::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    handedOver_.fetch_add(1, std::memory_order_relaxed);
   }
   work_.notify_one();
   thread_->join();
@@ -63,36 +65,55 @@ void RenderThread::stop() {
 
 void RenderThread::loop() {
   SDL_GL_MakeCurrent(window_, context_);
-  std::vector<std::function<void()>> batch;
-  std::unique_lock lock(mutex_);
+  QueuedCalls batch;
+  uint64_t seen = 0;  // the hand-overs taken so far
   for (;;) {
-    work_.wait(lock, [&] { return !queued_.empty() || stopping_; });
+    if (looksForWorkBeforeSleeping) lookForWorkBriefly(seen);
+    std::unique_lock lock(mutex_);
+    if (queued_.empty() && !stopping_) {
+      asleep_ = true;
+      work_.wait(lock, [&] { return !queued_.empty() || stopping_; });
+      asleep_ = false;
+    }
     if (queued_.empty()) break;
     batch.swap(queued_);
+    seen = handedOver_.load(std::memory_order_relaxed);
     lock.unlock();
-    for (auto& call : batch) {
-      call();
-      run_.fetch_add(1, std::memory_order_release);
-    }
-    batch.clear();
-    lock.lock();
+    batch.runAll([this] { run_.fetch_add(1, std::memory_order_release); });
+    // A waiter tests the count under the lock, so once the lock has been taken here, one
+    // that saw the count before these calls ran is waiting and hears the notice.
+    { std::lock_guard published(mutex_); }
     progress_.notify_all();
   }
   SDL_GL_MakeCurrent(window_, nullptr);
 }
 
+void RenderThread::lookForWorkBriefly(uint64_t seen) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kLookForWorkUs);
+  while (handedOver_.load(std::memory_order_acquire) == seen) {
+    for (int i = 0; i < 16; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#else
+      std::this_thread::yield();
+#endif
+    }
+    if (std::chrono::steady_clock::now() >= until) return;
+  }
+}
+
 void RenderThread::submit() {
   if (pending_.empty()) return;
+  bool wake;
   {
     std::lock_guard lock(mutex_);
-    if (queued_.empty()) {
-      queued_.swap(pending_);
-    } else {
-      for (auto& call : pending_) queued_.push_back(std::move(call));
-      pending_.clear();
-    }
+    queued_.append(pending_);
+    wake = asleep_;
   }
-  work_.notify_one();
+  // A thread still awake finds the calls without a wake, told only once the lock is free
+  // (told sooner, it would wait for the lock, and need a wake after all).
+  handedOver_.fetch_add(1, std::memory_order_release);
+  if (wake) work_.notify_one();
 }
 
 void RenderThread::waitUntil(uint64_t count) {

@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/gale/QueuedCalls.h"
+
 namespace gale {
 
 class RenderThread {
@@ -35,6 +37,11 @@ class RenderThread {
   // True in a forked child for the parent's render thread, which does not exist there:
   // its owner lets it go without destroying it (its waits and locks are the parent's).
   bool orphaned() const { return orphaned_; }
+
+  // After a batch the thread looks for the next one for a moment before it sleeps: a
+  // frame's draws come close together, and calls handed to a thread awake need no wake,
+  // which costs the caller a system call. Off, it sleeps at once.
+  static inline bool looksForWorkBeforeSleeping = true;
 
   // True while a render thread owns the context.
   static bool running() { return active_ != nullptr; }
@@ -51,7 +58,7 @@ class RenderThread {
   template <class F>
   static void post(F&& call) {
     if (RenderThread* t = queueing()) {
-      t->pending_.emplace_back(std::forward<F>(call));
+      t->pending_.push(std::forward<F>(call));
       ++t->posted_;
     } else {
       call();
@@ -103,6 +110,8 @@ class RenderThread {
   // Runs what is queued, ends the thread and makes the context current here again.
   void stop();
   void submit();
+  // Returns once a hand-over after the first `seen` comes, or after a while without one.
+  void lookForWorkBriefly(uint64_t seen);
   void waitUntil(uint64_t count);
   void runMainThreadCalls();
 
@@ -119,15 +128,18 @@ class RenderThread {
   SDL_Window* window_;
   SDL_GLContext context_;
   bool vsync_;
-  std::vector<std::function<void()>> pending_;  // main thread only
+  QueuedCalls pending_;                         // main thread only
   uint64_t posted_ = 0;                         // main thread only
   uint64_t lastSwap_ = 0;                       // main thread only: the last swap's count
   std::atomic<uint64_t> run_{0};                // calls run, written by the render thread
   std::mutex mutex_;
   std::condition_variable work_, progress_;
-  std::vector<std::function<void()>> queued_;  // under mutex_
+  QueuedCalls queued_;                          // under mutex_
   std::vector<std::function<void()>> forMain_;  // under mutex_
   bool stopping_ = false;                       // under mutex_
+  bool asleep_ = false;                         // under mutex_: waiting for work
+  std::atomic<uint64_t> handedOver_{0};         // hand-overs and the stop: a hint to look again
+  static constexpr int kLookForWorkUs = 50;
   // Let go unjoined in a forked child, where the thread does not exist.
   std::unique_ptr<std::thread> thread_;
   bool orphaned_ = false;
