@@ -30,7 +30,6 @@
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/Input.h"
 #include "platform/gale/QueuedCalls.h"
-#include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
 #include "runtime/Function.h"
 #include "source/backend/Conductor.h"
@@ -118,7 +117,6 @@ struct Switch {
 const Switch kSwitches[] = {
     {"picture", &EditorPlayState::holdsEditorPicture},
     {"calls-in-place", &gale::QueuedCalls::inPlace},
-    {"render-thread-awake", &gale::RenderThread::looksForWorkBeforeSleeping},
 };
 
 struct Side {

@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -54,7 +53,6 @@ void RenderThread::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    handedOver_.fetch_add(1, std::memory_order_relaxed);
   }
   work_.notify_one();
   thread_->join();
@@ -66,54 +64,26 @@ void RenderThread::stop() {
 void RenderThread::loop() {
   SDL_GL_MakeCurrent(window_, context_);
   QueuedCalls batch;
-  uint64_t seen = 0;  // the hand-overs taken so far
+  std::unique_lock lock(mutex_);
   for (;;) {
-    if (looksForWorkBeforeSleeping) lookForWorkBriefly(seen);
-    std::unique_lock lock(mutex_);
-    if (queued_.empty() && !stopping_) {
-      asleep_ = true;
-      work_.wait(lock, [&] { return !queued_.empty() || stopping_; });
-      asleep_ = false;
-    }
+    work_.wait(lock, [&] { return !queued_.empty() || stopping_; });
     if (queued_.empty()) break;
     batch.swap(queued_);
-    seen = handedOver_.load(std::memory_order_relaxed);
     lock.unlock();
     batch.runAll([this] { run_.fetch_add(1, std::memory_order_release); });
-    // A waiter tests the count under the lock, so once the lock has been taken here, one
-    // that saw the count before these calls ran is waiting and hears the notice.
-    { std::lock_guard published(mutex_); }
+    lock.lock();
     progress_.notify_all();
   }
   SDL_GL_MakeCurrent(window_, nullptr);
 }
 
-void RenderThread::lookForWorkBriefly(uint64_t seen) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kLookForWorkUs);
-  while (handedOver_.load(std::memory_order_acquire) == seen) {
-    for (int i = 0; i < 16; ++i) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#else
-      std::this_thread::yield();
-#endif
-    }
-    if (std::chrono::steady_clock::now() >= until) return;
-  }
-}
-
 void RenderThread::submit() {
   if (pending_.empty()) return;
-  bool wake;
   {
     std::lock_guard lock(mutex_);
     queued_.append(pending_);
-    wake = asleep_;
   }
-  // A thread still awake finds the calls without a wake, told only once the lock is free
-  // (told sooner, it would wait for the lock, and need a wake after all).
-  handedOver_.fetch_add(1, std::memory_order_release);
-  if (wake) work_.notify_one();
+  work_.notify_one();
 }
 
 void RenderThread::waitUntil(uint64_t count) {

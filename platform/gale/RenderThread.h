@@ -38,11 +38,6 @@ class RenderThread {
   // its owner lets it go without destroying it (its waits and locks are the parent's).
   bool orphaned() const { return orphaned_; }
 
-  // After a batch the thread looks for the next one for a moment before it sleeps: a
-  // frame's draws come close together, and calls handed to a thread awake need no wake,
-  // which costs the caller a system call. Off, it sleeps at once.
-  static inline bool looksForWorkBeforeSleeping = true;
-
   // True while a render thread owns the context.
   static bool running() { return active_ != nullptr; }
   // True when calls made on this thread go to the queue: a render thread runs and this is
@@ -110,8 +105,6 @@ class RenderThread {
   // Runs what is queued, ends the thread and makes the context current here again.
   void stop();
   void submit();
-  // Returns once a hand-over after the first `seen` comes, or after a while without one.
-  void lookForWorkBriefly(uint64_t seen);
   void waitUntil(uint64_t count);
   void runMainThreadCalls();
 
@@ -137,9 +130,6 @@ class RenderThread {
   QueuedCalls queued_;                          // under mutex_
   std::vector<std::function<void()>> forMain_;  // under mutex_
   bool stopping_ = false;                       // under mutex_
-  bool asleep_ = false;                         // under mutex_: waiting for work
-  std::atomic<uint64_t> handedOver_{0};         // hand-overs and the stop: a hint to look again
-  static constexpr int kLookForWorkUs = 50;
   // Let go unjoined in a forked child, where the thread does not exist.
   std::unique_ptr<std::thread> thread_;
   bool orphaned_ = false;

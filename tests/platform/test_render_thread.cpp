@@ -63,28 +63,22 @@ TEST_F(RenderThreadQueue, WaitingForACountReturnsOnceThoseCallsRan) {
   EXPECT_EQ(ran.load(), 2);
 }
 
-// Calls handed over reach the thread whether it is still looking for work or asleep: it
-// runs them unasked, with no later wait or hand-over to wake it.
-TEST_F(RenderThreadQueue, HandedOverCallsRunUnaskedWhetherTheThreadWasAwakeOrAsleep) {
-  for (const bool looks : {true, false}) {
-    RenderThread::looksForWorkBeforeSleeping = looks;
-    for (const auto gap : {0us, 20us, 300us, 3000us}) {
-      SCOPED_TRACE(testing::Message() << "looks for work " << looks << ", " << gap.count() << " us apart");
-      std::atomic<int> ran{0};
-      for (int i = 0; i < 20; ++i) {
-        RenderThread::post([&] { ++ran; });
-        RenderThread::flush();
-        std::this_thread::sleep_for(gap);
-      }
-      const auto until = std::chrono::steady_clock::now() + 5s;
-      while (ran < 20 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
-      RenderThread::looksForWorkBeforeSleeping = true;
-      ASSERT_EQ(ran.load(), 20) << "a hand-over was lost";
-      RenderThread::looksForWorkBeforeSleeping = looks;
-      RenderThread::finish();
+// Calls handed over reach the thread whether it is busy with the ones before or asleep:
+// it runs them unasked, with no later wait or hand-over to wake it.
+TEST_F(RenderThreadQueue, HandedOverCallsRunUnaskedWhetherTheThreadWasBusyOrAsleep) {
+  for (const auto gap : {0us, 20us, 300us, 3000us}) {
+    SCOPED_TRACE(testing::Message() << gap.count() << " us apart");
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 20; ++i) {
+      RenderThread::post([&] { ++ran; });
+      RenderThread::flush();
+      std::this_thread::sleep_for(gap);
     }
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (ran < 20 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(ran.load(), 20) << "a hand-over was lost";
+    RenderThread::finish();
   }
-  RenderThread::looksForWorkBeforeSleeping = true;
 }
 
 TEST_F(RenderThreadQueue, GLCallsMadeOnTheThreadItselfRunInPlace) {
