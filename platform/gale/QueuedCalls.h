@@ -43,33 +43,13 @@ class QueuedCalls {
   // the list is then empty and keeps its blocks.
   template <class After>
   void runAll(After&& after) {
-    for (size_t b = 0; b < blocksUsed_; ++b) {
-      Block& block = *blocks_[b];
-      for (size_t at = 0; at < block.used;) {
-        auto* head = reinterpret_cast<Header*>(block.bytes + at);
-        at += head->bytes;
-        head->act(head + 1, true);
-        after();
-      }
-      block.used = 0;
-    }
-    blocksUsed_ = 0;
-    count_ = 0;
+    letGo(true, after);
   }
 
   // Lets the calls go without running them.
   void clear() {
-    for (size_t b = 0; b < blocksUsed_; ++b) {
-      Block& block = *blocks_[b];
-      for (size_t at = 0; at < block.used;) {
-        auto* head = reinterpret_cast<Header*>(block.bytes + at);
-        at += head->bytes;
-        head->act(head + 1, false);
-      }
-      block.used = 0;
-    }
-    blocksUsed_ = 0;
-    count_ = 0;
+    auto nothing = [] {};
+    letGo(false, nothing);
   }
 
   void swap(QueuedCalls& other) noexcept {
@@ -132,6 +112,22 @@ class QueuedCalls {
     new (head + 1) Call(std::forward<F>(call));
     block.used += bytes;
     ++count_;
+  }
+
+  template <class After>
+  void letGo(bool run, After& after) {
+    for (size_t b = 0; b < blocksUsed_; ++b) {
+      Block& block = *blocks_[b];
+      for (size_t at = 0; at < block.used;) {
+        auto* head = reinterpret_cast<Header*>(block.bytes + at);
+        at += head->bytes;
+        head->act(head + 1, run);
+        if (run) after();
+      }
+      block.used = 0;
+    }
+    blocksUsed_ = 0;
+    count_ = 0;
   }
 
   template <class Call>
