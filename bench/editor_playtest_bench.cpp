@@ -11,9 +11,10 @@
 //   editor_playtest_bench [notes] frames FILE     (also one line per frame into FILE: frame,
 //                                                  update us, draw us, notes spawned, notes in
 //                                                  play, hits, misses)
-//   editor_playtest_bench [notes] compare SWITCH... (the named savings, "picture" and
-//                                                  "uploads", off and on in turn, 30 frames
-//                                                  each, in one run; each side's figures apart)
+//   editor_playtest_bench [notes] compare SWITCH... (the named savings of kSwitches off and
+//                                                  on in turn, 30 frames each, in one run;
+//                                                  the figures of each side apart, with the
+//                                                  rest of the frame: the stage's drawing)
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "bench/BenchPlay.h"
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/Input.h"
+#include "platform/gale/QueuedCalls.h"
 #include "platform/gale/System.h"
 #include "platform/prism/gl/Renderer.h"
 #include "runtime/Function.h"
@@ -113,21 +115,28 @@ struct Switch {
   const char* name;
   bool* on;
 };
-const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture},
-                            {"uploads", &prism::gl::Renderer::uploadsOnlyChangedPixels}};
+const Switch kSwitches[] = {
+    {"picture", &EditorPlayState::holdsEditorPicture},
+    {"uploads", &prism::gl::Renderer::uploadsOnlyChangedPixels},
+    {"calls-in-place", &gale::QueuedCalls::inPlace},
+};
 
 struct Side {
-  Figures update, draw, both;
-  void add(double updateUs, double drawUs) {
+  // rest: what the frame costs besides update and draw, mostly the stage's drawing of the
+  // display list and its hand-off to the render thread.
+  Figures update, draw, both, rest;
+  void add(double updateUs, double drawUs, double restUs) {
     update.samples.push_back(updateUs);
     draw.samples.push_back(drawUs);
     both.samples.push_back(updateUs + drawUs);
+    rest.samples.push_back(restUs);
   }
   void print(const char* label) {
     std::printf("%s: %zu frames; update mean %.1f us, 99th percentile %.1f us; draw mean %.1f us, 99th percentile "
-                "%.1f us; both mean %.1f us, 99th percentile %.1f us\n",
+                "%.1f us; both mean %.1f us, 99th percentile %.1f us; rest of the frame (the stage's drawing) mean "
+                "%.1f us, 99th percentile %.1f us\n",
                 label, both.samples.size(), update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99),
-                both.mean(), both.quantile(0.99));
+                both.mean(), both.quantile(0.99), rest.mean(), rest.quantile(0.99));
   }
 };
 
@@ -180,11 +189,14 @@ int main(int argc, char** argv) {
   frameCpu.install();
   const double stepMs = game._stepMS;
   int64_t frameIndex = 0;
+  double frameUs = 0;  // the whole frame's, update and draw among it
   auto runFrame = [&] {
     frameCpu.reset();
     passTo(++frameIndex * stepMs);
     game._accumulator = game._stepMS;
+    const double start = threadCpuMicros();
     app->window()->renderFrame();
+    frameUs = threadCpuMicros() - start;
   };
 
   auto editor = rt::make<ChartingState>();
@@ -224,7 +236,7 @@ int main(int argc, char** argv) {
   // The sub-state opens in the editor's next frame.
   for (int i = 0; i < 10 && editor->subState != test; ++i) runFrame();
 
-  Figures update, draw, both, inPlay, members;
+  Figures update, draw, both, whole, inPlay, members;
   std::vector<double> frameTotals;
   Side savingsOn, savingsOff;
   constexpr int64_t kTurn = 30;
@@ -246,12 +258,14 @@ int main(int argc, char** argv) {
     update.samples.push_back(frameCpu.updateUs);
     draw.samples.push_back(frameCpu.drawUs);
     both.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
+    whole.samples.push_back(frameUs);
     frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
     inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
     members.samples.push_back(test->members->length());
     // A turn's first frame takes or lets go of what the switch changes.
     if (!compared.empty() && played % kTurn != 0)
-      (savingsNow ? savingsOn : savingsOff).add(frameCpu.updateUs, frameCpu.drawUs);
+      (savingsNow ? savingsOn : savingsOff)
+          .add(frameCpu.updateUs, frameCpu.drawUs, frameUs - frameCpu.updateUs - frameCpu.drawUs);
     if (frameLines.is_open())
       frameLines << played << ' ' << frameCpu.updateUs << ' ' << frameCpu.drawUs << ' '
                  << queued - test->unspawnNotes->length() << ' ' << inPlay.samples.back() << ' ' << test->songHits << ' '
@@ -270,6 +284,8 @@ int main(int argc, char** argv) {
   std::printf("main thread's processor time per frame: update mean %.1f us, 99th percentile %.1f us; draw mean %.1f "
               "us, 99th percentile %.1f us; both 99th percentile %.1f us (goal <= 1000 us)\n",
               update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99), both.quantile(0.99));
+  std::printf("the whole frame, with the stage's drawing of the display list: mean %.1f us, 99th percentile %.1f us\n",
+              whole.mean(), whole.quantile(0.99));
   std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n",
               meanOf(frameTotals.begin(), frameTotals.begin() + static_cast<long>(span)),
               meanOf(frameTotals.end() - static_cast<long>(span), frameTotals.end()));

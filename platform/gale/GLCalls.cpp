@@ -4,6 +4,8 @@
 #endif
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -45,6 +47,14 @@ template <class T, class F>
 void postWithCopy(const T* values, size_t count, F&& call) {
   if (!RenderThread::queuesCalls()) {
     call(values);
+    return;
+  }
+  // A uniform's few values travel in the call itself, so the queue keeps them in place.
+  constexpr size_t kInCall = 16;
+  if (QueuedCalls::inPlace && count <= kInCall) {
+    std::array<T, kInCall> copy{};
+    std::copy_n(values, count, copy.begin());
+    RenderThread::post([copy, call] { call(copy.data()); });
     return;
   }
   RenderThread::post([copy = std::vector<T>(values, values + count), call] { call(copy.data()); });

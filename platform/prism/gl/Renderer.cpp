@@ -714,8 +714,10 @@ int32_t Renderer::applyViewport(const Context& context, bool wide) {
 }
 
 void Renderer::sweep() {
+  // Owners are peeked at, not locked: every frame visits them all, and a lock counts a
+  // reference up and down on each.
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (!it->second->owner.lock()) {
+    if (!it->second->owner.peek()) {
       if (!it->second->borrowed) glDeleteTextures(1, &it->second->id);
       it = textures_.erase(it);
     } else {
@@ -724,7 +726,7 @@ void Renderer::sweep() {
   }
   // A picture not held this frame gives its layer back.
   for (auto it = held_.begin(); it != held_.end();) {
-    if (it->second->shown != frame_ || !it->second->owner.lock()) {
+    if (it->second->shown != frame_ || !it->second->owner.peek()) {
       if (it->second->layer) it->second->layer->inUse = false;
       it = held_.erase(it);
     } else {
