@@ -31,6 +31,7 @@
 #include "platform/gale/System.h"
 #include "runtime/Function.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/Files.h"
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
 #include "source/states/PlayState.h"
@@ -38,8 +39,10 @@
 #include "source/states/editors/EditorPlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/tweens/VxTween.h"
 
 using backend::Conductor;
 using states::PlayState;
@@ -112,20 +115,26 @@ struct Switch {
   const char* name;
   bool* on;
 };
-const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture}};
+const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture},
+                             {"imagelookup", &backend::Paths::findsImageInOneLookup},
+                             {"plainpaths", &backend::files::climbsOutTellsPlainPaths},
+                             {"prefetch", &vexel::graphics::frames::VxFrame::prefetchesHeldParts},
+                             {"tweenprefetch", &vexel::tweens::VxTweenManager::prefetchesTweensAhead}};
 
 struct Side {
-  Figures update, draw, both;
-  void add(double updateUs, double drawUs) {
+  Figures update, draw, both, keys;
+  void add(double updateUs, double drawUs, double keysUs) {
     update.samples.push_back(updateUs);
     draw.samples.push_back(drawUs);
     both.samples.push_back(updateUs + drawUs);
+    if (keysUs > 0) keys.samples.push_back(keysUs);
   }
   void print(const char* label) {
     std::printf("%s: %zu frames; update mean %.1f us, 99th percentile %.1f us; draw mean %.1f us, 99th percentile "
-                "%.1f us; both mean %.1f us, 99th percentile %.1f us\n",
+                "%.1f us; both mean %.1f us, 99th percentile %.1f us; key events mean %.1f us, 99th percentile %.1f "
+                "us\n",
                 label, both.samples.size(), update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99),
-                both.mean(), both.quantile(0.99));
+                both.mean(), both.quantile(0.99), keys.mean(), keys.quantile(0.99));
   }
 };
 
@@ -222,7 +231,9 @@ int main(int argc, char** argv) {
   // The sub-state opens in the editor's next frame.
   for (int i = 0; i < 10 && editor->subState != test; ++i) runFrame();
 
-  Figures update, draw, both, inPlay, members;
+  // Key events are handled between frames, outside update and draw: timed apart, over
+  // the frames that had any.
+  Figures update, draw, both, keys, inPlay, members;
   std::vector<double> frameTotals;
   Side savingsOn, savingsOff;
   constexpr int64_t kTurn = 30;
@@ -233,11 +244,14 @@ int main(int argc, char** argv) {
     const bool savingsNow = (played / kTurn) % 2 == 1;
     for (bool* on : compared) *on = savingsNow;
     const int32_t queued = test->unspawnNotes->length();
+    double keysUs = 0;
     while (next < pushes.size() && !test->startingSong) {
       const double dueAt = kitMs + (pushes[next].songMs - musicPosition());
       if (dueAt > frameStart + stepMs) break;
       passTo(dueAt);
+      const double pushed = threadCpuMicros();
       push(pushes[next++]);
+      keysUs += threadCpuMicros() - pushed;
     }
     runFrame();
     if (editor->subState != test) break;  // closed and destroyed in that frame
@@ -245,11 +259,12 @@ int main(int argc, char** argv) {
     draw.samples.push_back(frameCpu.drawUs);
     both.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
     frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
+    if (keysUs > 0) keys.samples.push_back(keysUs);
     inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
     members.samples.push_back(test->members->length());
     // A turn's first frame takes or lets go of what the switch changes.
     if (!compared.empty() && played % kTurn != 0)
-      (savingsNow ? savingsOn : savingsOff).add(frameCpu.updateUs, frameCpu.drawUs);
+      (savingsNow ? savingsOn : savingsOff).add(frameCpu.updateUs, frameCpu.drawUs, keysUs);
     if (frameLines.is_open())
       frameLines << played << ' ' << frameCpu.updateUs << ' ' << frameCpu.drawUs << ' '
                  << queued - test->unspawnNotes->length() << ' ' << inPlay.samples.back() << ' ' << test->songHits << ' '
@@ -268,6 +283,8 @@ int main(int argc, char** argv) {
   std::printf("main thread's processor time per frame: update mean %.1f us, 99th percentile %.1f us; draw mean %.1f "
               "us, 99th percentile %.1f us; both 99th percentile %.1f us (goal <= 1000 us)\n",
               update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99), both.quantile(0.99));
+  std::printf("key events, over the %zu frames with any: mean %.1f us, 99th percentile %.1f us\n", keys.samples.size(),
+              keys.mean(), keys.quantile(0.99));
   std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n",
               meanOf(frameTotals.begin(), frameTotals.begin() + static_cast<long>(span)),
               meanOf(frameTotals.end() - static_cast<long>(span), frameTotals.end()));

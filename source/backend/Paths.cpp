@@ -84,6 +84,7 @@ rt::Ref<TextList> Paths::dumpExclusions =
 rt::Ref<TextList> Paths::localTrackedAssets = rt::make<TextList>();
 rt::Ref<Paths::GraphicMap> Paths::currentTrackedAssets = rt::make<GraphicMap>();
 rt::Ref<Paths::SoundMap> Paths::currentTrackedSounds = rt::make<SoundMap>();
+bool Paths::findsImageInOneLookup = true;
 
 std::recursive_mutex& Paths::cacheLock() {
   static std::recursive_mutex lock;
@@ -240,16 +241,28 @@ struct ImageSource {
   enum Kind { Cached, ModFile, Asset, Missing };
   Kind kind;
   rt::String file;
+  rt::Ref<VxGraphic> cached;  // the cached graphic, for Cached
 };
 
+// The cached graphic under a file name: one lookup, or (switched off, for comparison)
+// one to test and one to read.
+std::optional<rt::Ref<VxGraphic>> cachedImage(const rt::String& file) {
+  const auto& cache = *Paths::currentTrackedAssets;
+  if (Paths::findsImageInOneLookup) return cache.find(file);
+  if (!cache.exists(file)) return std::nullopt;
+  return cache.get(file);
+}
+
 ImageSource findImage(const rt::String& key, const rt::String& library) {
-  rt::String file = Paths::modsImages(key);
-  if (Paths::currentTrackedAssets->exists(file)) return {ImageSource::Cached, file};
-  if (files::exists(file)) return {ImageSource::ModFile, file};
-  file = Paths::getPath("images/" + key + ".png", "IMAGE", library);
-  if (Paths::currentTrackedAssets->exists(file)) return {ImageSource::Cached, file};
-  if (prism::Assets::exists(file, "IMAGE")) return {ImageSource::Asset, file};
-  return {ImageSource::Missing, file};
+  // Per-hit pop-ups ask for images many times a second: the name is joined once.
+  const rt::String relative = "images/" + key + ".png";
+  rt::String file = Paths::modFolders(relative);  // as modsImages
+  if (auto cached = cachedImage(file)) return {ImageSource::Cached, file, *cached};
+  if (files::exists(file)) return {ImageSource::ModFile, file, nullptr};
+  file = Paths::getPath(relative, "IMAGE", library);
+  if (auto cached = cachedImage(file)) return {ImageSource::Cached, file, *cached};
+  if (prism::Assets::exists(file, "IMAGE")) return {ImageSource::Asset, file, nullptr};
+  return {ImageSource::Missing, file, nullptr};
 }
 
 }  // namespace
@@ -261,7 +274,7 @@ rt::Ref<VxGraphic> Paths::image(const rt::String& key, const rt::String& library
   switch (source.kind) {
     case ImageSource::Cached:
       localTrackedAssets->push(source.file);
-      return currentTrackedAssets->get(source.file);
+      return source.cached;
     case ImageSource::ModFile: bitmap = prism::BitmapData::fromFile(source.file); break;
     case ImageSource::Asset: bitmap = prism::Assets::getBitmapData(source.file, true); break;
     case ImageSource::Missing: break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,27 @@ TEST_F(PathsCacheTest, AModPictureWinsAndIsKeyedByItsFile) {
   EXPECT_EQ(graphic->width, 11);
   EXPECT_EQ(graphic->key.text(), "mods/Cur/images/pic.png");
   EXPECT_FALSE(prism::Assets::cache->hasBitmapData("assets/shared/images/pic.png"));  // never consulted
+}
+
+// Nothing found is kept past its ask: a mod's picture that turns up after the asset was
+// cached wins the next ask, and the one after comes from the cache under its own file.
+TEST_F(PathsCacheTest, AModPictureAddedAfterTheAssetWasCachedWinsTheNextAsk) {
+  const bool saved = Paths::findsImageInOneLookup;
+  for (const bool oneLookup : {true, false}) {
+    Paths::findsImageInOneLookup = oneLookup;
+    Paths::currentTrackedAssets->clear();
+    std::filesystem::remove_all(folder.path() / "mods/images");
+    auto asset = Paths::image("pic");
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(Paths::image("pic"), asset);
+    gametest::writePicture("mods/images/pic.png", gametest::kRadioPng);
+    auto modded = Paths::image("pic");
+    ASSERT_TRUE(modded);
+    EXPECT_EQ(modded->key.text(), "mods/images/pic.png");
+    EXPECT_EQ(modded->width, 11);
+    EXPECT_EQ(Paths::image("pic"), modded);
+  }
+  Paths::findsImageInOneLookup = saved;
 }
 
 TEST_F(PathsCacheTest, APictureFoundNowhereIsNullWithALine) {
