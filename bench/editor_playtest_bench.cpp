@@ -116,7 +116,6 @@ struct Switch {
   bool* on;
 };
 const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture},
-                             {"imagelookup", &backend::Paths::findsImageInOneLookup},
                              {"plainpaths", &backend::files::climbsOutTellsPlainPaths},
                              {"prefetch", &vexel::graphics::frames::VxFrame::prefetchesHeldParts},
                              {"tweenprefetch", &vexel::tweens::VxTweenManager::prefetchesTweensAhead}};

@@ -84,7 +84,6 @@ rt::Ref<TextList> Paths::dumpExclusions =
 rt::Ref<TextList> Paths::localTrackedAssets = rt::make<TextList>();
 rt::Ref<Paths::GraphicMap> Paths::currentTrackedAssets = rt::make<GraphicMap>();
 rt::Ref<Paths::SoundMap> Paths::currentTrackedSounds = rt::make<SoundMap>();
-bool Paths::findsImageInOneLookup = true;
 
 std::recursive_mutex& Paths::cacheLock() {
   static std::recursive_mutex lock;
@@ -244,23 +243,15 @@ struct ImageSource {
   rt::Ref<VxGraphic> cached;  // the cached graphic, for Cached
 };
 
-// The cached graphic under a file name: one lookup, or (switched off, for comparison)
-// one to test and one to read.
-std::optional<rt::Ref<VxGraphic>> cachedImage(const rt::String& file) {
-  const auto& cache = *Paths::currentTrackedAssets;
-  if (Paths::findsImageInOneLookup) return cache.find(file);
-  if (!cache.exists(file)) return std::nullopt;
-  return cache.get(file);
-}
-
 ImageSource findImage(const rt::String& key, const rt::String& library) {
-  // Per-hit pop-ups ask for images many times a second: the name is joined once.
+  // Per-hit pop-ups ask for images many times a second: the name is joined once, the
+  // cache asked once per candidate.
   const rt::String relative = "images/" + key + ".png";
   rt::String file = Paths::modFolders(relative);  // as modsImages
-  if (auto cached = cachedImage(file)) return {ImageSource::Cached, file, *cached};
+  if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
   if (files::exists(file)) return {ImageSource::ModFile, file, nullptr};
   file = Paths::getPath(relative, "IMAGE", library);
-  if (auto cached = cachedImage(file)) return {ImageSource::Cached, file, *cached};
+  if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
   if (prism::Assets::exists(file, "IMAGE")) return {ImageSource::Asset, file, nullptr};
   return {ImageSource::Missing, file, nullptr};
 }

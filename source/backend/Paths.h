@@ -39,8 +39,6 @@ class Paths : public rt::Object {
   static rt::Ref<TextList> localTrackedAssets;
   static rt::Ref<GraphicMap> currentTrackedAssets;
   static rt::Ref<SoundMap> currentTrackedSounds;
-  // Saving (the benchmarks switch it): `image` asks the graphic cache once per candidate.
-  static bool findsImageInOneLookup;
 
   // ---- resolution ----
   static rt::String getPath(const rt::String& file, const rt::String& type = "TEXT", const rt::String& library = nullptr,

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,22 +89,16 @@ TEST_F(PathsCacheTest, AModPictureWinsAndIsKeyedByItsFile) {
 // Nothing found is kept past its ask: a mod's picture that turns up after the asset was
 // cached wins the next ask, and the one after comes from the cache under its own file.
 TEST_F(PathsCacheTest, AModPictureAddedAfterTheAssetWasCachedWinsTheNextAsk) {
-  const bool saved = Paths::findsImageInOneLookup;
-  for (const bool oneLookup : {true, false}) {
-    Paths::findsImageInOneLookup = oneLookup;
-    Paths::currentTrackedAssets->clear();
-    std::filesystem::remove_all(folder.path() / "mods/images");
-    auto asset = Paths::image("pic");
-    ASSERT_TRUE(asset);
-    EXPECT_EQ(Paths::image("pic"), asset);
-    gametest::writePicture("mods/images/pic.png", gametest::kRadioPng);
-    auto modded = Paths::image("pic");
-    ASSERT_TRUE(modded);
-    EXPECT_EQ(modded->key.text(), "mods/images/pic.png");
-    EXPECT_EQ(modded->width, 11);
-    EXPECT_EQ(Paths::image("pic"), modded);
-  }
-  Paths::findsImageInOneLookup = saved;
+  auto asset = Paths::image("pic");
+  ASSERT_TRUE(asset);
+  EXPECT_EQ(Paths::image("pic"), asset);
+  gametest::writePicture("mods/images/pic.png", gametest::kRadioPng);
+  auto modded = Paths::image("pic");
+  ASSERT_TRUE(modded);
+  EXPECT_EQ(modded->key.text(), "mods/images/pic.png");
+  EXPECT_EQ(modded->width, 11);
+  EXPECT_EQ(Paths::image("pic"), modded);
+  EXPECT_EQ(Paths::currentTrackedAssets->get("assets/shared/images/pic.png"), asset);
 }
 
 TEST_F(PathsCacheTest, APictureFoundNowhereIsNullWithALine) {
