@@ -11,9 +11,10 @@
 //   editor_playtest_bench [notes] frames FILE     (also one line per frame into FILE: frame,
 //                                                  update us, draw us, notes spawned, notes in
 //                                                  play, hits, misses)
-//   editor_playtest_bench [notes] compare SWITCH... (the named savings, "picture", off and
+//   editor_playtest_bench [notes] compare SWITCH... (the named savings of kSwitches off and
 //                                                  on in turn, 30 frames each, in one run;
-//                                                  the figures of each side apart)
+//                                                  the figures of each side apart, with the
+//                                                  rest of the frame: the stage's drawing)
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -28,7 +29,9 @@
 #include "bench/BenchPlay.h"
 #include "platform/gale/AudioDevice.h"
 #include "platform/gale/Input.h"
+#include "platform/gale/QueuedCalls.h"
 #include "platform/gale/System.h"
+#include "platform/prism/gl/Renderer.h"
 #include "runtime/Function.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Files.h"
@@ -115,25 +118,33 @@ struct Switch {
   const char* name;
   bool* on;
 };
-const Switch kSwitches[] = {{"picture", &EditorPlayState::holdsEditorPicture},
-                             {"plainpaths", &backend::files::climbsOutTellsPlainPaths},
-                             {"prefetch", &vexel::graphics::frames::VxFrame::prefetchesHeldParts},
-                             {"tweenprefetch", &vexel::tweens::VxTweenManager::prefetchesTweensAhead}};
+const Switch kSwitches[] = {
+    {"picture", &EditorPlayState::holdsEditorPicture},
+    {"uploads", &prism::gl::Renderer::uploadsOnlyChangedPixels},
+    {"calls-in-place", &gale::QueuedCalls::inPlace},
+    {"plainpaths", &backend::files::climbsOutTellsPlainPaths},
+    {"prefetch", &vexel::graphics::frames::VxFrame::prefetchesHeldParts},
+    {"tweenprefetch", &vexel::tweens::VxTweenManager::prefetchesTweensAhead},
+};
 
 struct Side {
-  Figures update, draw, both, keys;
-  void add(double updateUs, double drawUs, double keysUs) {
+  // rest: what the frame costs besides update and draw, mostly the stage's drawing of the
+  // display list and its hand-off to the render thread. keys: the key events handled
+  // before the frame (outside it), over the frames that had any.
+  Figures update, draw, both, rest, keys;
+  void add(double updateUs, double drawUs, double restUs, double keysUs) {
     update.samples.push_back(updateUs);
     draw.samples.push_back(drawUs);
     both.samples.push_back(updateUs + drawUs);
+    rest.samples.push_back(restUs);
     if (keysUs > 0) keys.samples.push_back(keysUs);
   }
   void print(const char* label) {
     std::printf("%s: %zu frames; update mean %.1f us, 99th percentile %.1f us; draw mean %.1f us, 99th percentile "
-                "%.1f us; both mean %.1f us, 99th percentile %.1f us; key events mean %.1f us, 99th percentile %.1f "
-                "us\n",
+                "%.1f us; both mean %.1f us, 99th percentile %.1f us; rest of the frame (the stage's drawing) mean "
+                "%.1f us, 99th percentile %.1f us; key events mean %.1f us, 99th percentile %.1f us\n",
                 label, both.samples.size(), update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99),
-                both.mean(), both.quantile(0.99), keys.mean(), keys.quantile(0.99));
+                both.mean(), both.quantile(0.99), rest.mean(), rest.quantile(0.99), keys.mean(), keys.quantile(0.99));
   }
 };
 
@@ -186,11 +197,14 @@ int main(int argc, char** argv) {
   frameCpu.install();
   const double stepMs = game._stepMS;
   int64_t frameIndex = 0;
+  double frameUs = 0;  // the whole frame's, update and draw among it
   auto runFrame = [&] {
     frameCpu.reset();
     passTo(++frameIndex * stepMs);
     game._accumulator = game._stepMS;
+    const double start = threadCpuMicros();
     app->window()->renderFrame();
+    frameUs = threadCpuMicros() - start;
   };
 
   auto editor = rt::make<ChartingState>();
@@ -232,7 +246,7 @@ int main(int argc, char** argv) {
 
   // Key events are handled between frames, outside update and draw: timed apart, over
   // the frames that had any.
-  Figures update, draw, both, keys, inPlay, members;
+  Figures update, draw, both, whole, keys, inPlay, members;
   std::vector<double> frameTotals;
   Side savingsOn, savingsOff;
   constexpr int64_t kTurn = 30;
@@ -257,13 +271,15 @@ int main(int argc, char** argv) {
     update.samples.push_back(frameCpu.updateUs);
     draw.samples.push_back(frameCpu.drawUs);
     both.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
+    whole.samples.push_back(frameUs);
     frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
     if (keysUs > 0) keys.samples.push_back(keysUs);
     inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
     members.samples.push_back(test->members->length());
     // A turn's first frame takes or lets go of what the switch changes.
     if (!compared.empty() && played % kTurn != 0)
-      (savingsNow ? savingsOn : savingsOff).add(frameCpu.updateUs, frameCpu.drawUs, keysUs);
+      (savingsNow ? savingsOn : savingsOff)
+          .add(frameCpu.updateUs, frameCpu.drawUs, frameUs - frameCpu.updateUs - frameCpu.drawUs, keysUs);
     if (frameLines.is_open())
       frameLines << played << ' ' << frameCpu.updateUs << ' ' << frameCpu.drawUs << ' '
                  << queued - test->unspawnNotes->length() << ' ' << inPlay.samples.back() << ' ' << test->songHits << ' '
@@ -282,6 +298,8 @@ int main(int argc, char** argv) {
   std::printf("main thread's processor time per frame: update mean %.1f us, 99th percentile %.1f us; draw mean %.1f "
               "us, 99th percentile %.1f us; both 99th percentile %.1f us (goal <= 1000 us)\n",
               update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99), both.quantile(0.99));
+  std::printf("the whole frame, with the stage's drawing of the display list: mean %.1f us, 99th percentile %.1f us\n",
+              whole.mean(), whole.quantile(0.99));
   std::printf("key events, over the %zu frames with any: mean %.1f us, 99th percentile %.1f us\n", keys.samples.size(),
               keys.mean(), keys.quantile(0.99));
   std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n",

@@ -4,6 +4,8 @@
 #endif
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -47,6 +49,14 @@ void postWithCopy(const T* values, size_t count, F&& call) {
     call(values);
     return;
   }
+  // A uniform's few values travel in the call itself, so the queue keeps them in place.
+  constexpr size_t kInCall = 16;
+  if (QueuedCalls::inPlace && count <= kInCall) {
+    std::array<T, kInCall> copy{};
+    std::copy_n(values, count, copy.begin());
+    RenderThread::post([copy, call] { call(copy.data()); });
+    return;
+  }
   RenderThread::post([copy = std::vector<T>(values, values + count), call] { call(copy.data()); });
 }
 }  // namespace
@@ -83,6 +93,10 @@ GALE_QUEUED(BindTexture, (GLenum target, GLuint texture), (target, texture))
 GALE_QUEUED(BindVertexArray, (GLuint array), (array))
 GALE_QUEUED(BlendEquation, (GLenum mode), (mode))
 GALE_QUEUED(BlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor))
+GALE_QUEUED(BlitFramebuffer,
+            (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1, GLint dstY1,
+             GLbitfield mask, GLenum filter),
+            (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))
 GALE_QUEUED(Clear, (GLbitfield mask), (mask))
 GALE_QUEUED(ClearColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha), (red, green, blue, alpha))
 GALE_QUEUED(ClearDepth, (GLdouble depth), (depth))

@@ -27,6 +27,8 @@ void BindTexture(GLenum target, GLuint texture);
 void BindVertexArray(GLuint array);
 void BlendEquation(GLenum mode);
 void BlendFunc(GLenum sfactor, GLenum dfactor);
+void BlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
+                     GLint dstY1, GLbitfield mask, GLenum filter);
 void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
 void Clear(GLbitfield mask);
 void ClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
@@ -123,6 +125,7 @@ void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
 #define glBindVertexArray ::gale::glcall::BindVertexArray
 #define glBlendEquation ::gale::glcall::BlendEquation
 #define glBlendFunc ::gale::glcall::BlendFunc
+#define glBlitFramebuffer ::gale::glcall::BlitFramebuffer
 #define glBufferData ::gale::glcall::BufferData
 #define glClear ::gale::glcall::Clear
 #define glClearColor ::gale::glcall::ClearColor

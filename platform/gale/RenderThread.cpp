@@ -63,18 +63,14 @@ void RenderThread::stop() {
 
 void RenderThread::loop() {
   SDL_GL_MakeCurrent(window_, context_);
-  std::vector<std::function<void()>> batch;
+  QueuedCalls batch;
   std::unique_lock lock(mutex_);
   for (;;) {
     work_.wait(lock, [&] { return !queued_.empty() || stopping_; });
     if (queued_.empty()) break;
     batch.swap(queued_);
     lock.unlock();
-    for (auto& call : batch) {
-      call();
-      run_.fetch_add(1, std::memory_order_release);
-    }
-    batch.clear();
+    batch.runAll([this] { run_.fetch_add(1, std::memory_order_release); });
     lock.lock();
     progress_.notify_all();
   }
@@ -85,12 +81,7 @@ void RenderThread::submit() {
   if (pending_.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    if (queued_.empty()) {
-      queued_.swap(pending_);
-    } else {
-      for (auto& call : pending_) queued_.push_back(std::move(call));
-      pending_.clear();
-    }
+    queued_.append(pending_);
   }
   work_.notify_one();
 }

@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/gale/QueuedCalls.h"
+
 namespace gale {
 
 class RenderThread {
@@ -51,7 +53,7 @@ class RenderThread {
   template <class F>
   static void post(F&& call) {
     if (RenderThread* t = queueing()) {
-      t->pending_.emplace_back(std::forward<F>(call));
+      t->pending_.push(std::forward<F>(call));
       ++t->posted_;
     } else {
       call();
@@ -119,13 +121,13 @@ class RenderThread {
   SDL_Window* window_;
   SDL_GLContext context_;
   bool vsync_;
-  std::vector<std::function<void()>> pending_;  // main thread only
+  QueuedCalls pending_;                         // main thread only
   uint64_t posted_ = 0;                         // main thread only
   uint64_t lastSwap_ = 0;                       // main thread only: the last swap's count
   std::atomic<uint64_t> run_{0};                // calls run, written by the render thread
   std::mutex mutex_;
   std::condition_variable work_, progress_;
-  std::vector<std::function<void()>> queued_;  // under mutex_
+  QueuedCalls queued_;                          // under mutex_
   std::vector<std::function<void()>> forMain_;  // under mutex_
   bool stopping_ = false;                       // under mutex_
   // Let go unjoined in a forked child, where the thread does not exist.

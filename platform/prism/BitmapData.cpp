@@ -52,7 +52,7 @@ void BitmapData::construct(int32_t width, int32_t height, bool transparent, int3
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   transparent_ = transparent;
-  ++version_;
+  noteChange(std::nullopt);
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), normalise(static_cast<uint32_t>(fillColor)));
 }
 
@@ -65,13 +65,13 @@ int32_t BitmapData::getPixel(int32_t x, int32_t y) const { return getPixel32(x, 
 
 void BitmapData::setPixel32(int32_t x, int32_t y, int32_t color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  ++version_;
+  noteChange(cpu::PixelRegion{x, y, x + 1, y + 1});
   pixels_[static_cast<size_t>(y) * width_ + x] = normalise(static_cast<uint32_t>(color));
 }
 
 void BitmapData::setPixel(int32_t x, int32_t y, int32_t color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  ++version_;
+  noteChange(cpu::PixelRegion{x, y, x + 1, y + 1});
   uint32_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
   p = (p & 0xFF000000u) | (static_cast<uint32_t>(color) & 0xFFFFFFu);
 }
@@ -80,13 +80,29 @@ void BitmapData::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, i
   int32_t x0 = std::max(0, x), y0 = std::max(0, y);
   int32_t x1 = std::min(width_, x + width), y1 = std::min(height_, y + height);
   uint32_t c = normalise(static_cast<uint32_t>(color));
-  if (x0 < x1 && y0 < y1) ++version_;
+  if (x0 < x1 && y0 < y1) noteChange(cpu::PixelRegion{x0, y0, x1, y1});
   for (int32_t yy = y0; yy < y1 && x0 < x1; ++yy) {
     uint32_t* row = pixels_.data() + static_cast<ptrdiff_t>(yy) * width_;
     // Clearing is the library's block fill; a word fill goes a word at a time.
     if (c == 0) std::memset(row + x0, 0, static_cast<size_t>(x1 - x0) * sizeof c);
     else std::fill(row + x0, row + x1, c);
   }
+}
+
+void BitmapData::noteChange(std::optional<cpu::PixelRegion> area) {
+  ++version_;
+  changes_[version_ % kKeptChanges] = {version_, area};
+}
+
+std::optional<cpu::PixelRegion> BitmapData::changedSince(uint64_t version) const {
+  if (version > version_ || version_ - version > kKeptChanges) return std::nullopt;
+  cpu::PixelRegion changed;
+  for (uint64_t v = version + 1; v <= version_; ++v) {
+    const Change& c = changes_[v % kKeptChanges];
+    if (c.version != v || !c.area) return std::nullopt;
+    changed = changed.unite(*c.area);
+  }
+  return changed;
 }
 
 rt::Ref<BitmapData> BitmapData::clone() const {
@@ -99,7 +115,7 @@ rt::Ref<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
-  ++version_;
+  noteChange(std::nullopt);
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
@@ -154,7 +170,7 @@ bool BitmapData::__fromImage(const rt::Ref<gale::Image>& image) {
   }
   width_ = w;
   height_ = h;
-  ++version_;
+  noteChange(std::nullopt);
   pixels_ = std::move(px);
   readable_ = true;
   return true;

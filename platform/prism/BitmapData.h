@@ -1,12 +1,14 @@
 #pragma once
 // Pixels on the processor: straight (not premultiplied) 0xAARRGGBB values, row by row.
 // An opaque bitmap keeps every alpha at 0xFF.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/Context3D.h"
+#include "platform/prism/PixelRegion.h"
 
 #include "platform/gale/Image.h"
 #include "runtime/Reflect.h"
@@ -119,11 +121,20 @@ class BitmapData : public rt::Object {
   // Write access for pixel operations; counts as a change, so a texture made from the
   // pixels is uploaded again before it is next drawn.
   std::vector<uint32_t>& editPixels() {
-    ++version_;
+    noteChange(std::nullopt);
+    return pixels_;
+  }
+  // The same, for an operation that writes only inside the area (clipped to the bitmap).
+  std::vector<uint32_t>& editPixels(const cpu::PixelRegion& within) {
+    noteChange(within.intersect({0, 0, width_, height_}));
     return pixels_;
   }
   // Rises with every change of size or pixels.
   uint64_t version() const { return version_; }
+  // The area of pixels that may differ from what they were at that earlier version, of
+  // the same size (empty at the current version); none when that is not known: a change
+  // of size or of pixels anywhere, or a version further back than the last few changes.
+  std::optional<cpu::PixelRegion> changedSince(uint64_t version) const;
 
  private:
   uint32_t normalise(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
@@ -134,6 +145,15 @@ class BitmapData : public rt::Object {
   bool readable_ = true;
   std::vector<uint32_t> pixels_;
   uint64_t version_ = 0;
+  // The last changes, at their version modulo the count: a change's area, or none for a
+  // change of size or of anywhere.
+  void noteChange(std::optional<cpu::PixelRegion> area);
+  struct Change {
+    uint64_t version = 0;
+    std::optional<cpu::PixelRegion> area;
+  };
+  static constexpr size_t kKeptChanges = 8;
+  std::array<Change, kKeptChanges> changes_{};
   int32_t locks_ = 0;
   rt::Ref<RectangleTexture> texture_;
   int32_t textureWidth_ = 0;

@@ -23,10 +23,6 @@
 
 namespace prism::cpu {
 
-PixelRegion PixelRegion::intersect(const PixelRegion& o) const {
-  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-}
-
 namespace {
 
 // The colour arithmetic, where this file's loops can inline it; the named functions
@@ -538,7 +534,7 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   }
 
   InkSpans spans(src.data(), sw, sh, all.x0 + minDx, all.x1 + maxDx);
-  std::vector<uint32_t>& px = target.editPixels();
+  std::vector<uint32_t>& px = target.editPixels(region);
   const int32_t tw = target.pixelWidth();
   constexpr size_t kChunk = 16;
   std::vector<int64_t> rowStarts(shifts.size());

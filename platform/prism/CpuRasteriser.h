@@ -19,13 +19,6 @@ class Matrix;
 
 namespace cpu {
 
-// A pixel area [x0, x1) x [y0, y1).
-struct PixelRegion {
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  PixelRegion intersect(const PixelRegion& o) const;
-};
-
 // A straight colour: channels 0..255, alpha 0..1.
 struct Rgba {
   double r = 0, g = 0, b = 0, a = 0;

@@ -642,26 +642,84 @@ bool TextField::Drawn::operator==(const Drawn& o) const {
          underlineFrom == o.underlineFrom && underlineTo == o.underlineTo && underlineY == o.underlineY;
 }
 
-cpu::PixelRegion TextField::changedBox(const std::vector<Drawn>& now, int32_t w, int32_t h) const {
+namespace {
+// Boxes that touch or overlap become one; more than this many become their bounding box
+// (each box is a pass over the pixels and over a picture made from them).
+constexpr size_t kMostChangedBoxes = 8;
+
+bool touch(const cpu::PixelRegion& a, const cpu::PixelRegion& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+void addMerged(std::vector<cpu::PixelRegion>& boxes, cpu::PixelRegion box) {
+  for (size_t i = 0; i < boxes.size();) {
+    if (touch(boxes[i], box)) {
+      box = box.unite(boxes[i]);
+      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the grown box may now touch one passed over
+    } else {
+      ++i;
+    }
+  }
+  boxes.push_back(box);
+}
+}  // namespace
+
+std::vector<cpu::PixelRegion> TextField::changedBoxes(const std::vector<Drawn>& now, int32_t w, int32_t h) const {
   const std::vector<Drawn>& was = drawn_;
   size_t head = 0, tail = 0;
   while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
   while (tail < was.size() - head && tail < now.size() - head &&
          was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
     ++tail;
-  // Outside the box of the glyphs in between, a pixel is drawn by the same glyphs in the
-  // same order as before.
-  cpu::PixelRegion box{w, h, 0, 0};
-  for (const std::vector<Drawn>* list : {&was, &now}) {
-    for (size_t i = head; i + tail < list->size(); ++i) {
-      const Drawn& d = (*list)[i];
-      if (!d.coverage) return {0, 0, w, h};
-      if (d.x0 < d.x1 && d.y0 < d.y1) {
-        box = {std::min(box.x0, d.x0), std::min(box.y0, d.y0), std::max(box.x1, d.x1), std::max(box.y1, d.y1)};
+  const size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
+  // Between head and tail, glyphs drawn alike in both lists and in the same order are
+  // matched; a pixel that no unmatched glyph touches is drawn by the same glyphs in the
+  // same order as before, so only the unmatched glyphs' boxes change.
+  auto keyOf = [](const Drawn& d) {
+    uint64_t k = reinterpret_cast<uintptr_t>(d.coverage) * 0x9E3779B97F4A7C15ull;
+    for (uint64_t part : {uint64_t(d.cache), uint64_t(uint32_t(d.ox)) << 32 | uint32_t(d.oy), uint64_t(d.color),
+                          uint64_t(uint32_t(d.underlineFrom)) << 32 | uint32_t(d.underlineTo)})
+      k = (k ^ part) * 0x100000001B3ull;
+    return k;
+  };
+  std::vector<std::pair<uint64_t, size_t>> wasKeys;
+  wasKeys.reserve(wasEnd - head);
+  for (size_t i = head; i < wasEnd; ++i) wasKeys.emplace_back(keyOf(was[i]), i);
+  std::sort(wasKeys.begin(), wasKeys.end());
+
+  std::vector<cpu::PixelRegion> boxes;
+  bool whole = false;
+  auto unmatched = [&](const Drawn& d) {
+    if (!d.coverage) whole = true;
+    else if (d.x0 < d.x1 && d.y0 < d.y1) addMerged(boxes, {d.x0, d.y0, d.x1, d.y1});
+  };
+  size_t next = head;  // the first glyph of the old list not yet passed
+  for (size_t j = head; j < nowEnd && !whole; ++j) {
+    const Drawn& d = now[j];
+    const uint64_t key = keyOf(d);
+    size_t match = wasEnd;
+    for (auto it = std::lower_bound(wasKeys.begin(), wasKeys.end(), std::make_pair(key, next));
+         it != wasKeys.end() && it->first == key; ++it) {
+      if (was[it->second] == d) {
+        match = it->second;
+        break;
       }
     }
+    if (match == wasEnd) {
+      unmatched(d);
+      continue;
+    }
+    for (; next < match; ++next) unmatched(was[next]);
+    next = match + 1;
   }
-  return box.empty() ? cpu::PixelRegion{} : box;
+  for (; next < wasEnd && !whole; ++next) unmatched(was[next]);
+  if (whole) return {{0, 0, w, h}};
+  if (boxes.size() > kMostChangedBoxes) {
+    cpu::PixelRegion all = boxes[0];
+    for (const cpu::PixelRegion& b : boxes) all = all.unite(b);
+    boxes = {all};
+  }
+  return boxes;
 }
 
 rt::Ref<BitmapData> TextField::renderedPixels() {
@@ -731,22 +789,34 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     if (!face) continue;
     Drawn& d = now.emplace_back();
     d.glyph = i;
+    if (g.codePoint < 0x20) {
+      // A control character (a tab) takes its room and draws nothing: known, with no ink.
+      static const char kDrawsNothing = 0;
+      d.coverage = &kDrawsNothing;
+      d.ox = static_cast<int32_t>(std::lround(g.x)) - scroll;
+      d.oy = static_cast<int32_t>(std::lround(g.baseline));
+      continue;
+    }
     if (const GlyphCache::Rendered* bm = keptGlyph(face, f, g.codePoint)) place(d, *bm, face, g, f);
     else allKept = false;
   }
   const Ground ground{background, border, backgroundColor, borderColor};
-  cpu::PixelRegion box{0, 0, w, h};
+  std::vector<cpu::PixelRegion> boxes{{0, 0, w, h}};
   if (!fresh && allKept && ground == drawnGround_ && pixels_->version() == drawnVersion_) {
-    box = changedBox(now, w, h);
+    boxes = changedBoxes(now, w, h);
     // The border's side lines run the field's height, over whatever the glyphs drew.
-    if (border && !box.empty()) box.y0 = 0, box.y1 = h;
+    if (border)
+      for (cpu::PixelRegion& box : boxes) box.y0 = 0, box.y1 = h;
   }
-  const int32_t from = box.x0, to = box.x1, top = box.y0, bottom = box.y1;
-  lastRedraw_ = {lastRedraw_.serial + 1, box};
+  cpu::PixelRegion bound;
+  for (const cpu::PixelRegion& box : boxes) bound = bound.unite(box);
+  lastRedraw_ = {lastRedraw_.serial + 1, bound, boxes};
   drawnGround_ = ground;
 
-  if (from < to) {
-    std::vector<uint32_t>& px = pixels_->editPixels();
+  // Each box cleared and drawn again from every glyph that reaches into it.
+  auto redraw = [&](const cpu::PixelRegion& box) {
+    const int32_t from = box.x0, to = box.x1, top = box.y0, bottom = box.y1;
+    std::vector<uint32_t>& px = pixels_->editPixels(box);
     const uint32_t clear = background ? 0xFF000000u | backgroundColor : 0;
     // A clear field is zeroed by the library's block fill; a word fill goes a word at a time.
     if (from == 0 && to == w && top == 0 && bottom == h) {
@@ -777,7 +847,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
         bm = renderedGlyph(face, f, g.codePoint);
         if (bm) place(placed, *bm, face, g, f);
         if (const GlyphCache::Rendered* kept = keptGlyph(face, f, g.codePoint)) place(d, *kept, face, g, f);
-      } else if (placed.x1 <= from || placed.x0 >= to) {
+      } else if (placed.x1 <= from || placed.x0 >= to || placed.y1 <= top || placed.y0 >= bottom) {
         continue;
       }
       if (!bm || !bm->ok) continue;
@@ -805,7 +875,8 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
         put(w - 1, y0, borderColor, 1);
       }
     }
-  }
+  };
+  for (const cpu::PixelRegion& box : boxes) redraw(box);
   drawn_.swap(drawing_);
   drawnVersion_ = pixels_->version();
   return pixels_;

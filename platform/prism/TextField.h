@@ -111,12 +111,13 @@ class TextField : public DisplayObject {
   // redrawn only when something it shows changed; null for a field with no area.
   // Drawing a text field into a bitmap copies these pixels with the draw's matrix.
   rt::Ref<BitmapData> renderedPixels();
-  // Which box of those pixels their latest redraw may have changed (all of them when they
-  // were made anew), and how many redraws there have been: a picture made from the pixels
-  // at one redraw is brought up to the next by that box alone.
+  // Which boxes of those pixels their latest redraw may have changed (all of them when
+  // they were made anew), and how many redraws there have been: a picture made from the
+  // pixels at one redraw is brought up to the next by those boxes alone. `box` bounds them.
   struct Redraw {
     uint64_t serial = 0;
     cpu::PixelRegion box;
+    std::vector<cpu::PixelRegion> boxes;
   };
   const Redraw& lastRedraw() const { return lastRedraw_; }
 
@@ -196,8 +197,10 @@ class TextField : public DisplayObject {
     uint32_t backgroundColor = 0, borderColor = 0;
     bool operator==(const Ground& o) const = default;
   };
-  // The box that differs between what the pixels show and the glyphs now drawn.
-  cpu::PixelRegion changedBox(const std::vector<Drawn>& now, int32_t w, int32_t h) const;
+  // The boxes that differ between what the pixels show and the glyphs now drawn: those of
+  // the glyphs left out of an order-keeping match of the two lists (a few, merged where
+  // they touch; one box over all of them when there would be many).
+  std::vector<cpu::PixelRegion> changedBoxes(const std::vector<Drawn>& now, int32_t w, int32_t h) const;
   std::vector<Drawn> drawn_, drawing_;
   Ground drawnGround_;
   uint64_t drawnVersion_ = 0;

@@ -675,3 +675,36 @@ TEST(BitmapMerge, WeightsEachChannel) {
 }
 
 }  // namespace
+
+TEST(BitmapChanges, TheAreaChangedSinceAVersionIsKnownForTheLastFewChanges) {
+  using prism::cpu::PixelRegion;
+  auto same = [](const std::optional<PixelRegion>& got, const PixelRegion& want) {
+    return got && got->x0 == want.x0 && got->y0 == want.y0 && got->x1 == want.x1 && got->y1 == want.y1;
+  };
+  auto b = rt::make<BitmapData>(40, 30, true, 0);
+  const uint64_t made = b->version();
+  EXPECT_TRUE(b->changedSince(made) && b->changedSince(made)->empty());
+  EXPECT_FALSE(b->changedSince(made - 1)) << "making it is a change of size";
+  EXPECT_FALSE(b->changedSince(made + 1)) << "a version still to come";
+
+  b->fillRect(-5, 2, 10, 3, -1);  // clipped to the bitmap
+  EXPECT_TRUE(same(b->changedSince(made), {0, 2, 5, 5}));
+  b->setPixel32(30, 20, -1);
+  b->setPixel(31, 25, 0x00FF00);
+  EXPECT_TRUE(same(b->changedSince(made), {0, 2, 32, 26}));
+  b->editPixels({35, 0, 50, 1});
+  EXPECT_TRUE(same(b->changedSince(made), {0, 0, 40, 26}));
+  const uint64_t later = b->version();
+  b->fillRect(100, 100, 5, 5, -1);  // wholly outside: no change at all
+  EXPECT_EQ(b->version(), later);
+
+  // A change without an area, or more changes than are kept, is not known in part.
+  b->editPixels();
+  EXPECT_FALSE(b->changedSince(later));
+  const uint64_t afterWhole = b->version();
+  for (int32_t i = 0; i < 8; ++i) b->setPixel32(i, 0, -1);
+  EXPECT_TRUE(same(b->changedSince(afterWhole), {0, 0, 8, 1}));
+  b->setPixel32(9, 0, -1);
+  EXPECT_FALSE(b->changedSince(afterWhole));
+  EXPECT_TRUE(same(b->changedSince(afterWhole + 1), {1, 0, 10, 1}));
+}

@@ -5,6 +5,7 @@
 #include "platform/gale/Window.h"
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/Context3D.h"
+#include "platform/prism/DisplayObject.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/System.h"
 #include "platform/prism/geom/Point.h"
@@ -105,6 +106,64 @@ TEST_F(GpuTextures, APictureOfManyStripsDrawsEveryRowInPlace) {
     EXPECT_EQ(wrong, 0) << size.width << " x " << size.height;
     vxtest::stage().removeChildAt(0);
   }
+}
+
+// A picture changed in a small part between frames: the new texture takes that part from
+// the pixels and the rest from the texture before, drawn clipped and beside another picture
+// (which must still land on the stage, unclipped by the copy); many changes at once, or
+// most of the picture, upload it whole.
+TEST_F(GpuTextures, APictureChangedInPartShowsTheNewPartAndKeepsTheRest) {
+  constexpr int32_t kWidth = 300, kHeight = 200;
+  std::vector<uint32_t> want(static_cast<size_t>(kWidth) * kHeight);
+  auto pixels = rt::make<BitmapData>(kWidth, kHeight, true, 0);
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const uint32_t c = 0xFF000000u | static_cast<uint32_t>((x * 7 + y) & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF) << 8 |
+                         static_cast<uint32_t>(x & 0xFF);
+      pixels->setPixel32(x, y, static_cast<int32_t>(c));
+      want[static_cast<size_t>(y) * kWidth + x] = c & 0xFFFFFF;
+    }
+  auto clip = rt::make<prism::Sprite>();
+  clip->set_scrollRect(rt::make<prism::Rectangle>(0, 0, kWidth, kHeight - 20));
+  clip->addChild(rt::make<prism::Bitmap>(pixels));
+  vxtest::stage().addChild(clip);
+  auto other = rt::make<prism::Bitmap>(rt::make<BitmapData>(10, 10, true, static_cast<int32_t>(0xFF0000FF)));
+  other->x = 400;
+  other->y = 190;
+  vxtest::stage().addChild(other);
+  vxtest::stage().render();
+
+  auto paint = [&](int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    pixels->fillRect(x, y, w, h, static_cast<int32_t>(colour));
+    for (int32_t yy = y; yy < y + h; ++yy)
+      for (int32_t xx = x; xx < x + w; ++xx) want[static_cast<size_t>(yy) * kWidth + xx] = colour & 0xFFFFFF;
+  };
+  auto check = [&](const char* what) {
+    const std::vector<vxtest::Rgba> drawn = vxtest::readPixels(0, 0, kWidth, kHeight);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const vxtest::Rgba expected = vxtest::rgb(y < kHeight - 20 ? want[static_cast<size_t>(y) * kWidth + x] : 0);
+        if (drawn[static_cast<size_t>(y) * kWidth + x] != expected && ++wrong <= 3)
+          ADD_FAILURE() << what << " at (" << x << ", " << y << "): " << drawn[static_cast<size_t>(y) * kWidth + x];
+      }
+    EXPECT_EQ(wrong, 0) << what;
+    EXPECT_EQ(vxtest::readPixel(405, 195), vxtest::rgb(0x0000FF)) << what;
+  };
+  paint(120, 40, 12, 9, 0xFFFF0000);
+  vxtest::stage().render();
+  check("one small change");
+  paint(0, 0, 3, 2, 0xFF00FF00);
+  paint(290, 150, 10, 50, 0xFFFFFFFF);
+  vxtest::stage().render();
+  check("two changes far apart, one frame");
+  for (int32_t i = 0; i < 12; ++i) paint(10 + 4 * i, 100, 2, 2, 0xFF00FFFF);
+  vxtest::stage().render();
+  check("more changes than are kept");
+  paint(0, 0, 280, 190, 0xFF202020);
+  paint(5, 5, 2, 2, 0xFFFF00FF);
+  vxtest::stage().render();
+  check("most of the picture");
 }
 
 // Every colour value under every alpha, in rows whose lengths leave each count of pixels

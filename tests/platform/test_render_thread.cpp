@@ -63,6 +63,24 @@ TEST_F(RenderThreadQueue, WaitingForACountReturnsOnceThoseCallsRan) {
   EXPECT_EQ(ran.load(), 2);
 }
 
+// Calls handed over reach the thread whether it is busy with the ones before or asleep:
+// it runs them unasked, with no later wait or hand-over to wake it.
+TEST_F(RenderThreadQueue, HandedOverCallsRunUnaskedWhetherTheThreadWasBusyOrAsleep) {
+  for (const auto gap : {0us, 20us, 300us, 3000us}) {
+    SCOPED_TRACE(testing::Message() << gap.count() << " us apart");
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 20; ++i) {
+      RenderThread::post([&] { ++ran; });
+      RenderThread::flush();
+      std::this_thread::sleep_for(gap);
+    }
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (ran < 20 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(ran.load(), 20) << "a hand-over was lost";
+    RenderThread::finish();
+  }
+}
+
 TEST_F(RenderThreadQueue, GLCallsMadeOnTheThreadItselfRunInPlace) {
   // A queued call that itself calls GL must not queue behind itself and wait.
   GLint maxTexture = 0;

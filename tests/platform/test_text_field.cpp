@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -314,7 +315,8 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
   // the pixels of a fresh field, glyphs overlapping their neighbours and all.
   const char* const texts[] = {"A 1750000 x", "A 1750350 x", "A 1757350 x", "B 1757350 x", "B 1757350 y",
                                "B 17573500 y", "B 99 y", "B 99 y ", "VAVAV", "VAWAV", "VAWAV\nqy", "VAWAV\npy",
-                               "VgWAV\npy", "VAWAV\npy"};
+                               "VgWAV\npy", "VAWAV\npy", "T 1.0\nmid\nS 9", "T 1.1\nmid\nS 8", "T 1.1\nmid\nS 10",
+                               "T 7.1\nmid\nS 11", "V 7.1\nmAd\nS 11", "V 7.1\nmAd\nS 11\n"};
   struct Look {
     const char* what;
     void (*setUp)(TextField&);
@@ -377,6 +379,25 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
   EXPECT_LT(redraw.box.y0, redraw.box.y1);
   EXPECT_LE(redraw.box.y1, before[4].baseline + 2);
   EXPECT_LT(redraw.box.y1, fieldHeight / 2);
+
+  // Changes on the first and the last line are two boxes, and the line between them (tabs,
+  // which draw nothing, and a word) is left alone; the bound is their union.
+  auto readout = make(looks[0], "Time 1.0\n\t\tSection\nStep 9");
+  readout->renderedPixels();
+  const std::vector<TextField::Glyph> lines = readout->glyphs();
+  readout->text = "Time 1.1\n\t\tSection\nStep 8";
+  readout->renderedPixels();
+  const TextField::Redraw& two = readout->lastRedraw();
+  ASSERT_EQ(two.boxes.size(), 2u);
+  const auto middle = std::find_if(lines.begin(), lines.end(), [](const TextField::Glyph& g) { return g.codePoint == 'c'; });
+  ASSERT_NE(middle, lines.end());
+  const double middleTop = middle->baseline - 30, middleBottom = middle->baseline + 4;
+  for (const auto& box : two.boxes) {
+    EXPECT_LT(box.x0, box.x1);
+    EXPECT_TRUE(box.y1 <= middleTop || box.y0 >= middleBottom) << box.y0 << ".." << box.y1;
+    EXPECT_TRUE(box.x0 >= two.box.x0 && box.x1 <= two.box.x1 && box.y0 >= two.box.y0 && box.y1 <= two.box.y1);
+  }
+  EXPECT_LT(two.boxes[0].x1 - two.boxes[0].x0, readout->renderedPixels()->pixelWidth() / 3);
 }
 
 TEST(PrismTextField, NeighbouringRangesOfOtherSizesAndStylesEachGetTheirOwnGlyphs) {

@@ -675,28 +675,37 @@ void VxText::drawLaidOnce(bool sameGraphic) {
   const uint32_t colour = static_cast<uint32_t>(rgbOf(borderColor));
   const prism::TextField::Redraw& redraw = textField->lastRedraw();
 
-  // The graphic as drawn from the field's previous pixels changes only where the box
-  // the field redrew lands.
+  // The graphic as drawn from the field's previous pixels changes only where the boxes
+  // the field redrew land.
   const prism::cpu::PixelRegion whole{0, 0, target->pixelWidth(), target->pixelHeight()};
-  prism::cpu::PixelRegion region = whole;
+  std::vector<prism::cpu::PixelRegion> regions{whole};
   const LaidOnce* was = laidOnce_ ? &*laidOnce_ : nullptr;
   if (sameGraphic && pixels && was && was->bitmap.lock().get() == target.get() &&
       was->field.lock().get() == textField.get() && was->bitmapVersion == target->version() &&
       was->colour == colour && samePlacements(was->placements, placements)) {
-    if (redraw.serial == was->fieldRedraw) region = {};
-    else if (redraw.serial == was->fieldRedraw + 1)
-      region = reachOfBox(placements, redraw.box, *target);
+    if (redraw.serial == was->fieldRedraw) {
+      regions.clear();
+    } else if (redraw.serial == was->fieldRedraw + 1) {
+      regions.clear();
+      for (const prism::cpu::PixelRegion& box : redraw.boxes) {
+        const prism::cpu::PixelRegion reached = reachOfBox(placements, box, *target);
+        if (!reached.empty()) regions.push_back(reached);
+      }
+    }
   }
 
   // The border's copies in its colour and the field in its own over them, in one pass over
-  // the region (cleared by that pass too when it is a part of the graphic).
+  // each region (cleared by that pass too when it is a part of the graphic; regions that
+  // overlap lay their shared pixels alike).
   prism::cpu::CopiesLaid borderThenField{colour, placements.size() - 1};
-  if (region.x0 == whole.x0 && region.y0 == whole.y0 && region.x1 == whole.x1 && region.y1 == whole.y1) {
+  const bool all = regions.size() == 1 && regions[0].x0 == whole.x0 && regions[0].y0 == whole.y0 &&
+                   regions[0].x1 == whole.x1 && regions[0].y1 == whole.y1;
+  if (all) {
     if (sameGraphic) target->fillRect(_flashRect, 0);
     layCopies(*target, placements, pixels, whole, borderThenField);
-  } else if (!region.empty()) {
+  } else {
     borderThenField.clearedFirst = true;
-    layCopies(*target, placements, pixels, region, borderThenField);
+    for (const prism::cpu::PixelRegion& region : regions) layCopies(*target, placements, pixels, region, borderThenField);
   }
   if (!pixels) {
     laidOnce_.reset();

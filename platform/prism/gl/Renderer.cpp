@@ -460,6 +460,7 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &l->texture.id);
   }
   glDeleteTextures(1, &blank_->id);
+  if (copyFramebuffers_[0]) glDeleteFramebuffers(2, copyFramebuffers_);
   glDeleteSamplers(4, samplers_);
   for (auto& b : streams_) {
     glDeleteBuffers(1, &b.id);
@@ -615,18 +616,35 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
   const bool sameOwner = t.owner.lock().get() == &bitmap;
   if (!sameOwner || t.version != bitmap.version()) {
     const int32_t w = bitmap.get_width(), h = bitmap.get_height();
+    const auto& px = bitmap.pixels();
+    // Changed in a small part since the texture was made (a counter in a long text): the
+    // new texture takes that part from the pixels and the rest from the old texture.
+    std::optional<cpu::PixelRegion> changed;
+    if (sameOwner && t.width == w && t.height == h && px.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) &&
+        uploadsOnlyChangedPixels)
+      changed = bitmap.changedSince(t.version);
+    const bool inPart = changed && changed->area() * 2 < int64_t{w} * h;
+    GLuint old = t.id;
     if (t.width > 0) {
       // Frames the rasteriser has not finished may still read the old pixels, and writing
       // that storage would wait for them (a score text changing each hit stalled a frame
       // each time). New pixels go to a new texture; the old one goes when those frames are.
-      deleteTexture(t.id);
+      if (!inPart) deleteTexture(t.id);
       glGenTextures(1, &t.id);
     }
     bindTexture(0, t.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    const auto& px = bitmap.pixels();
-    const auto rows = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(h), px.size() / static_cast<size_t>(w)));
-    uploadPremultiplied(px.data(), w, rows, static_cast<size_t>(w), true);
+    if (inPart) {
+      const cpu::PixelRegion& box = *changed;
+      if (!box.empty())
+        uploadPremultiplied(px.data() + static_cast<size_t>(box.y0) * w + box.x0, box.x1 - box.x0, box.y1 - box.y0,
+                            static_cast<size_t>(w), true, box.x0, box.y0);
+      copyTexelsAround(old, t.id, w, h, box);
+      deleteTexture(old);
+    } else {
+      const auto rows = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(h), px.size() / static_cast<size_t>(w)));
+      uploadPremultiplied(px.data(), w, rows, static_cast<size_t>(w), true);
+    }
     t.width = w;
     t.height = h;
     t.version = bitmap.version();
@@ -696,8 +714,10 @@ int32_t Renderer::applyViewport(const Context& context, bool wide) {
 }
 
 void Renderer::sweep() {
+  // Owners are peeked at, not locked: every frame visits them all, and a lock counts a
+  // reference up and down on each.
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (!it->second->owner.lock()) {
+    if (!it->second->owner.peek()) {
       if (!it->second->borrowed) glDeleteTextures(1, &it->second->id);
       it = textures_.erase(it);
     } else {
@@ -706,7 +726,7 @@ void Renderer::sweep() {
   }
   // A picture not held this frame gives its layer back.
   for (auto it = held_.begin(); it != held_.end();) {
-    if (it->second->shown != frame_ || !it->second->owner.lock()) {
+    if (it->second->shown != frame_ || !it->second->owner.peek()) {
       if (it->second->layer) it->second->layer->inUse = false;
       it = held_.erase(it);
     } else {
@@ -780,6 +800,35 @@ void Renderer::bindTexture(GLuint unit, GLuint texture) {
   }
   glBindTexture(GL_TEXTURE_2D, texture);
   if (unit < State::kUnits) s.textures[unit] = texture;
+}
+
+void Renderer::copyTexelsAround(GLuint from, GLuint to, int32_t width, int32_t height, const cpu::PixelRegion& area) {
+  if (!copyFramebuffers_[0]) glGenFramebuffers(2, copyFramebuffers_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffers_[0]);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffers_[1]);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
+  // The scissor box limits a copy too.
+  State& s = *state_;
+  const bool scissorWasOn = s.scissorKnown && s.scissorOn;
+  if (!s.scissorKnown || s.scissorOn) glDisable(GL_SCISSOR_TEST);
+  // Texel rows count from the bitmap's top in both textures, as they were uploaded.
+  const cpu::PixelRegion inside = area.empty() ? cpu::PixelRegion{0, 0, 0, 0} : area;
+  const cpu::PixelRegion around[4] = {{0, 0, width, inside.empty() ? height : inside.y0},
+                                      {0, inside.y1, width, inside.empty() ? 0 : height},
+                                      {0, inside.y0, inside.x0, inside.y1},
+                                      {inside.x1, inside.y0, width, inside.y1}};
+  for (const cpu::PixelRegion& r : around) {
+    if (r.empty()) continue;
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  // Unattached, so the old texture goes when it is deleted.
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffers_[0]);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
+  if (scissorWasOn) glEnable(GL_SCISSOR_TEST);
+  else s.scissorOn = false, s.scissorKnown = true;
 }
 
 void Renderer::deleteTexture(GLuint& texture) {

@@ -27,6 +27,7 @@
 #include "platform/gale/GL.h"
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/Graphics.h"
+#include "platform/prism/PixelRegion.h"
 #include "platform/prism/geom/Affine.h"
 #include "platform/prism/geom/ColorTransform.h"
 
@@ -65,6 +66,9 @@ class Renderer {
   // Called with a description when GL reports an error at the end of a frame; the error
   // is logged once either way. Tests set it so that a drawing test fails on GL errors.
   static std::function<void(const std::string&)>& onGLError();
+  // A bitmap changed in a small part since its texture was made uploads only that part
+  // (the benchmarks switch it to compare).
+  static inline bool uploadsOnlyChangedPixels = true;
 
   struct Program;
   struct Texture;
@@ -138,6 +142,9 @@ class Renderer {
   void useProgram(GLuint id);
   void bindTexture(GLuint unit, GLuint texture);
   void deleteTexture(GLuint& texture);
+  // Copies every texel of one texture into another of the same size, but those inside the
+  // area, where the GL calls run (the main thread neither reads nor converts them).
+  void copyTexelsAround(GLuint from, GLuint to, int32_t width, int32_t height, const cpu::PixelRegion& area);
   void bindSampler(GLuint unit, bool linear, bool repeat);
   void bindArrayBuffer(GLuint buffer);
   void bindElementBuffer(GLuint buffer);
@@ -173,6 +180,7 @@ class Renderer {
   Program* solid_ = nullptr;
   GLuint vao_ = 0;
   GLuint samplers_[4] = {};
+  GLuint copyFramebuffers_[2] = {};  // read and draw, for copyTexelsAround
   // The per-frame vertex stream: a few buffers taken in turn, each with the fence of the
   // last frame that wrote it, so a frame writes one the GPU is done with.
   struct StreamBuffer {

@@ -67,7 +67,8 @@ void premultiplyRow(const uint32_t* argb, uint32_t* out, int32_t count, bool rgb
   for (; x < count; ++x) out[x] = premultipliedWord(argb[x], rgba);
 }
 
-void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, size_t pitch, bool rgba) {
+void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, size_t pitch, bool rgba, int32_t atX,
+                         int32_t atY) {
   if (width <= 0 || height <= 0) return;
   constexpr size_t kStripWords = size_t{1} << 16;  // 256 KB, within the processor's cache
   const int32_t rowsPerStrip = static_cast<int32_t>(std::max<size_t>(1, kStripWords / static_cast<size_t>(width)));
@@ -81,7 +82,7 @@ void uploadPremultiplied(const uint32_t* argb, int32_t width, int32_t height, si
   };
   auto upload = [&](int32_t index, const uint32_t* strip) {
     const int32_t y0 = index * rowsPerStrip;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, std::min(rowsPerStrip, height - y0), rgba ? GL_RGBA : GL_BGRA,
+    glTexSubImage2D(GL_TEXTURE_2D, 0, atX, atY + y0, width, std::min(rowsPerStrip, height - y0), rgba ? GL_RGBA : GL_BGRA,
                     GL_UNSIGNED_BYTE, strip);
   };
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

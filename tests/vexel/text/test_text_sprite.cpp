@@ -286,7 +286,8 @@ TEST_F(TextSpriteTest, AChangedTextRedrawsAsAFreshOne) {
   // field's pixels are drawn over from outside, which the next change must not keep.
   const char* const lines[] = {" 1750000  \n", " 1750350  \n", " 1757350  \n", " 9757350  \n", " 1111350  \n",
                                " 1111354  \n", " 11113540  \n", " 99  \n",      " 1000  \n",    " 1000  \n",
-                               " 1001  \n"};
+                               " 1001  \n",    "T 1.0\nmid\nS 9\n", "T 1.1\nmid\nS 9\n", "T 1.1\nmid\nS 8\n",
+                               "T 1.2\nmid\nS 7\n", "T 7.2\nmAd\nS 77\n"};
   constexpr size_t kPictureDrawnOver = 2, kFieldDrawnOver = 5;
   struct Look {
     VxTextBorderStyle style;
