@@ -34,6 +34,7 @@
 #include "platform/prism/gl/Renderer.h"
 #include "runtime/Function.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/Files.h"
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
 #include "source/states/PlayState.h"
@@ -41,8 +42,10 @@
 #include "source/states/editors/EditorPlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/tweens/VxTween.h"
 
 using backend::Conductor;
 using states::PlayState;
@@ -119,24 +122,29 @@ const Switch kSwitches[] = {
     {"picture", &EditorPlayState::holdsEditorPicture},
     {"uploads", &prism::gl::Renderer::uploadsOnlyChangedPixels},
     {"calls-in-place", &gale::QueuedCalls::inPlace},
+    {"plainpaths", &backend::files::climbsOutTellsPlainPaths},
+    {"prefetch", &vexel::graphics::frames::VxFrame::prefetchesHeldParts},
+    {"tweenprefetch", &vexel::tweens::VxTweenManager::prefetchesTweensAhead},
 };
 
 struct Side {
   // rest: what the frame costs besides update and draw, mostly the stage's drawing of the
-  // display list and its hand-off to the render thread.
-  Figures update, draw, both, rest;
-  void add(double updateUs, double drawUs, double restUs) {
+  // display list and its hand-off to the render thread. keys: the key events handled
+  // before the frame (outside it), over the frames that had any.
+  Figures update, draw, both, rest, keys;
+  void add(double updateUs, double drawUs, double restUs, double keysUs) {
     update.samples.push_back(updateUs);
     draw.samples.push_back(drawUs);
     both.samples.push_back(updateUs + drawUs);
     rest.samples.push_back(restUs);
+    if (keysUs > 0) keys.samples.push_back(keysUs);
   }
   void print(const char* label) {
     std::printf("%s: %zu frames; update mean %.1f us, 99th percentile %.1f us; draw mean %.1f us, 99th percentile "
                 "%.1f us; both mean %.1f us, 99th percentile %.1f us; rest of the frame (the stage's drawing) mean "
-                "%.1f us, 99th percentile %.1f us\n",
+                "%.1f us, 99th percentile %.1f us; key events mean %.1f us, 99th percentile %.1f us\n",
                 label, both.samples.size(), update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99),
-                both.mean(), both.quantile(0.99), rest.mean(), rest.quantile(0.99));
+                both.mean(), both.quantile(0.99), rest.mean(), rest.quantile(0.99), keys.mean(), keys.quantile(0.99));
   }
 };
 
@@ -236,7 +244,9 @@ int main(int argc, char** argv) {
   // The sub-state opens in the editor's next frame.
   for (int i = 0; i < 10 && editor->subState != test; ++i) runFrame();
 
-  Figures update, draw, both, whole, inPlay, members;
+  // Key events are handled between frames, outside update and draw: timed apart, over
+  // the frames that had any.
+  Figures update, draw, both, whole, keys, inPlay, members;
   std::vector<double> frameTotals;
   Side savingsOn, savingsOff;
   constexpr int64_t kTurn = 30;
@@ -247,11 +257,14 @@ int main(int argc, char** argv) {
     const bool savingsNow = (played / kTurn) % 2 == 1;
     for (bool* on : compared) *on = savingsNow;
     const int32_t queued = test->unspawnNotes->length();
+    double keysUs = 0;
     while (next < pushes.size() && !test->startingSong) {
       const double dueAt = kitMs + (pushes[next].songMs - musicPosition());
       if (dueAt > frameStart + stepMs) break;
       passTo(dueAt);
+      const double pushed = threadCpuMicros();
       push(pushes[next++]);
+      keysUs += threadCpuMicros() - pushed;
     }
     runFrame();
     if (editor->subState != test) break;  // closed and destroyed in that frame
@@ -260,12 +273,13 @@ int main(int argc, char** argv) {
     both.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
     whole.samples.push_back(frameUs);
     frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
+    if (keysUs > 0) keys.samples.push_back(keysUs);
     inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
     members.samples.push_back(test->members->length());
     // A turn's first frame takes or lets go of what the switch changes.
     if (!compared.empty() && played % kTurn != 0)
       (savingsNow ? savingsOn : savingsOff)
-          .add(frameCpu.updateUs, frameCpu.drawUs, frameUs - frameCpu.updateUs - frameCpu.drawUs);
+          .add(frameCpu.updateUs, frameCpu.drawUs, frameUs - frameCpu.updateUs - frameCpu.drawUs, keysUs);
     if (frameLines.is_open())
       frameLines << played << ' ' << frameCpu.updateUs << ' ' << frameCpu.drawUs << ' '
                  << queued - test->unspawnNotes->length() << ' ' << inPlay.samples.back() << ' ' << test->songHits << ' '
@@ -286,6 +300,8 @@ int main(int argc, char** argv) {
               update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99), both.quantile(0.99));
   std::printf("the whole frame, with the stage's drawing of the display list: mean %.1f us, 99th percentile %.1f us\n",
               whole.mean(), whole.quantile(0.99));
+  std::printf("key events, over the %zu frames with any: mean %.1f us, 99th percentile %.1f us\n", keys.samples.size(),
+              keys.mean(), keys.quantile(0.99));
   std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n",
               meanOf(frameTotals.begin(), frameTotals.begin() + static_cast<long>(span)),
               meanOf(frameTotals.end() - static_cast<long>(span), frameTotals.end()));

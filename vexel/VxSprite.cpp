@@ -233,6 +233,9 @@ VxSprite::FramesRef VxSprite::set_frames(FramesRef value) {
 }
 
 VxSprite::FrameRef VxSprite::set_frame(FrameRef value) {
+  // The working frame is read only after the sizes are set: asked for now, it arrives
+  // meanwhile (copyTo and clipTo then ask for its parts).
+  if (VxFrame::prefetchesHeldParts && _ownFrame) __builtin_prefetch(_ownFrame.get());
   const bool given = value != nullptr;
   frame = std::move(value);
   if (given) {

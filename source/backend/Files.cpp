@@ -4,8 +4,12 @@
 
 namespace backend::files {
 
+bool climbsOutTellsPlainPaths = true;
+
 bool climbsOut(const rt::String& path) {
   if (path.isNull()) return true;
+  // Only a ".." part climbs; most probed paths have none and need no normalising.
+  if (climbsOutTellsPlainPaths && path.view().find("..") == std::string_view::npos) return false;
   const rt::String normal = rt::Path::normalize(path);
   return normal == ".." || normal.view().starts_with("../");
 }

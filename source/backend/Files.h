@@ -8,6 +8,8 @@ namespace backend::files {
 
 // The path, normalised, leaves the working folder ("../x", "mods/../../x").
 bool climbsOut(const rt::String& path);
+// Saving (the benchmarks switch it): a path without ".." is told apart without normalising.
+extern bool climbsOutTellsPlainPaths;
 // A file or folder is there, inside the working folder.
 bool exists(const rt::String& path);
 // A folder is there, inside the working folder.

@@ -240,16 +240,20 @@ struct ImageSource {
   enum Kind { Cached, ModFile, Asset, Missing };
   Kind kind;
   rt::String file;
+  rt::Ref<VxGraphic> cached;  // the cached graphic, for Cached
 };
 
 ImageSource findImage(const rt::String& key, const rt::String& library) {
-  rt::String file = Paths::modsImages(key);
-  if (Paths::currentTrackedAssets->exists(file)) return {ImageSource::Cached, file};
-  if (files::exists(file)) return {ImageSource::ModFile, file};
-  file = Paths::getPath("images/" + key + ".png", "IMAGE", library);
-  if (Paths::currentTrackedAssets->exists(file)) return {ImageSource::Cached, file};
-  if (prism::Assets::exists(file, "IMAGE")) return {ImageSource::Asset, file};
-  return {ImageSource::Missing, file};
+  // Per-hit pop-ups ask for images many times a second: the name is joined once, the
+  // cache asked once per candidate.
+  const rt::String relative = "images/" + key + ".png";
+  rt::String file = Paths::modFolders(relative);  // as modsImages
+  if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
+  if (files::exists(file)) return {ImageSource::ModFile, file, nullptr};
+  file = Paths::getPath(relative, "IMAGE", library);
+  if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
+  if (prism::Assets::exists(file, "IMAGE")) return {ImageSource::Asset, file, nullptr};
+  return {ImageSource::Missing, file, nullptr};
 }
 
 }  // namespace
@@ -261,7 +265,7 @@ rt::Ref<VxGraphic> Paths::image(const rt::String& key, const rt::String& library
   switch (source.kind) {
     case ImageSource::Cached:
       localTrackedAssets->push(source.file);
-      return currentTrackedAssets->get(source.file);
+      return source.cached;
     case ImageSource::ModFile: bitmap = prism::BitmapData::fromFile(source.file); break;
     case ImageSource::Asset: bitmap = prism::Assets::getBitmapData(source.file, true); break;
     case ImageSource::Missing: break;

@@ -8,6 +8,7 @@
 #include "game/support/WorkingFolder.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
+#include "source/backend/Files.h"
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
 
@@ -81,6 +82,24 @@ TEST_F(PathsTest, ModFoldersPreferTheCurrentModThenGlobalModsInOrder) {
   EXPECT_EQ(Paths::modsImages("c").text(), "mods/G2/images/c.png");
   EXPECT_EQ(Paths::modsImages("../../../etc/x").text(), "mods/images/../../../etc/x.png");
   EXPECT_FALSE(Paths::fileExists("images/../../../etc/x.png", "IMAGE", false));
+}
+
+TEST(PathsClimbing, APathClimbsOutOnlyThroughItsDotDotParts) {
+  struct Case { const char* path; bool climbs; };
+  const Case cases[] = {
+      {"mods/images/a.png", false}, {"../a.png", true},          {"..", true},
+      {"mods/../a.png", false},     {"mods/../../a.png", true},  {"mods\\..\\..\\a.png", true},
+      {"..a/b.png", false},         {"a/..b/../../../c", true},    {"./../a", true},
+      {"", false},                  {"mods/./images/..", false},
+  };
+  // The same answers whether or not plain paths skip normalising.
+  const bool saved = backend::files::climbsOutTellsPlainPaths;
+  for (const bool skips : {true, false}) {
+    backend::files::climbsOutTellsPlainPaths = skips;
+    for (const Case& c : cases) EXPECT_EQ(backend::files::climbsOut(c.path), c.climbs) << c.path << " skips " << skips;
+  }
+  backend::files::climbsOutTellsPlainPaths = saved;
+  EXPECT_TRUE(backend::files::climbsOut(rt::String()));
 }
 
 TEST_F(PathsTest, HelpersFormTheirNames) {

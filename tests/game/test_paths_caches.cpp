@@ -86,6 +86,21 @@ TEST_F(PathsCacheTest, AModPictureWinsAndIsKeyedByItsFile) {
   EXPECT_FALSE(prism::Assets::cache->hasBitmapData("assets/shared/images/pic.png"));  // never consulted
 }
 
+// Nothing found is kept past its ask: a mod's picture that turns up after the asset was
+// cached wins the next ask, and the one after comes from the cache under its own file.
+TEST_F(PathsCacheTest, AModPictureAddedAfterTheAssetWasCachedWinsTheNextAsk) {
+  auto asset = Paths::image("pic");
+  ASSERT_TRUE(asset);
+  EXPECT_EQ(Paths::image("pic"), asset);
+  gametest::writePicture("mods/images/pic.png", gametest::kRadioPng);
+  auto modded = Paths::image("pic");
+  ASSERT_TRUE(modded);
+  EXPECT_EQ(modded->key.text(), "mods/images/pic.png");
+  EXPECT_EQ(modded->width, 11);
+  EXPECT_EQ(Paths::image("pic"), modded);
+  EXPECT_EQ(Paths::currentTrackedAssets->get("assets/shared/images/pic.png"), asset);
+}
+
 TEST_F(PathsCacheTest, APictureFoundNowhereIsNullWithALine) {
   rt::TraceCapture traces;
   EXPECT_FALSE(Paths::image("none"));

@@ -123,20 +123,36 @@ void VxTween::bind(rt::ClassBuilder<VxTween>& c) {
   c.constructor<Options, rt::Ref<VxTweenManager>>({"options", "manager"});
 }
 
+namespace {
+// The option names, made once: a tween is made for every pop-up of every hit.
+struct OptionNames {
+  rt::String type = rt::String::intern("type"), onStart = rt::String::intern("onStart"),
+             onUpdate = rt::String::intern("onUpdate"), onComplete = rt::String::intern("onComplete"),
+             ease = rt::String::intern("ease"), startDelay = rt::String::intern("startDelay"),
+             loopDelay = rt::String::intern("loopDelay");
+};
+const OptionNames& optionNames() {
+  static const OptionNames names;
+  return names;
+}
+}  // namespace
+
 void VxTween::construct(Options options, rt::Ref<VxTweenManager> m) {
+  const OptionNames& names = optionNames();
   options = resolveTweenOptions(options);
-  set_type(options->get("type").toInt());
-  onStart = options->get("onStart");
-  onUpdate = options->get("onUpdate");
-  onComplete = options->get("onComplete");
-  ease = options->get("ease");
-  setDelays(options->get("startDelay"), options->get("loopDelay"));
+  set_type(options->get(names.type).toInt());
+  onStart = options->get(names.onStart);
+  onUpdate = options->get(names.onUpdate);
+  onComplete = options->get(names.onComplete);
+  ease = options->get(names.ease);
+  setDelays(options->get(names.startDelay), options->get(names.loopDelay));
   manager = m ? m : globalManager;
 }
 
 Options VxTween::resolveTweenOptions(Options options) {
-  if (!options) return rt::record({{"type", 8}});
-  if (options->get("type").isNull()) options->set("type", 8);
+  const rt::String& type = optionNames().type;
+  if (!options) return rt::record({{type, 8}});
+  if (options->get(type).isNull()) options->set(type, 8);
   return options;
 }
 
@@ -422,11 +438,23 @@ void VxTweenManager::construct() {
   if (VxG::signals) VxG::signals->preStateSwitch->add(rt::bind(this, &VxTweenManager::clear));
 }
 
+bool VxTweenManager::prefetchesTweensAhead = true;
+
 void VxTweenManager::update(double elapsed) {
   rt::Ref<VxTweenManager> keep(this);
   std::vector<rt::Ref<VxTween>> ended;  // allocates only in a step where a tween ends
   auto list = _tweens;
   for (int32_t i = 0; list && i < list->length(); ++i) {
+    // Most tweens wait out a delay and are touched once a step: the one two ahead is
+    // asked for while this one runs.
+    if (prefetchesTweensAhead && i + 2 < list->length()) {
+      if (const auto* ahead = reinterpret_cast<const char*>(list->items()[static_cast<size_t>(i) + 2].get())) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        __builtin_prefetch(ahead + 128);
+        __builtin_prefetch(ahead + 192);
+      }
+    }
     rt::Ref<VxTween> tween = list->get(i);
     if (!tween || !tween->active) continue;
     tween->update(elapsed);

@@ -153,6 +153,8 @@ class VxTweenManager : public VxBasic {
   RT_CLASS(VxTweenManager, VxBasic, "vexel.tweens.VxTweenManager")
  public:
   rt::Ref<VxTweenList> _tweens;
+  // Saving (the benchmarks switch it): update asks for the tweens just ahead.
+  static bool prefetchesTweensAhead;
 
   void construct();
 

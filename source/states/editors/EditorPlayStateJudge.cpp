@@ -41,6 +41,18 @@ void scaleTo(VxSprite& sprite, double share) {
   sprite.updateHitbox();
 }
 
+// The names a hit's pop-ups use, made once.
+struct PopUpNames {
+  rt::String combo = "combo";
+  rt::String digits[10] = {"num0", "num1", "num2", "num3", "num4", "num5", "num6", "num7", "num8", "num9"};
+  rt::String startDelay = rt::String::intern("startDelay"), onComplete = rt::String::intern("onComplete"),
+             alpha = rt::String::intern("alpha");
+};
+const PopUpNames& popUpNames() {
+  static const PopUpNames names;
+  return names;
+}
+
 int32_t comboOffset(int32_t i) {
   const auto& offsets = ClientPrefs::data->comboOffset;
   return offsets && i < offsets->length() ? offsets->get(i) : 0;
@@ -81,7 +93,8 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
   ratingSprite->set_x(ratingSprite->x + comboOffset(0));
   ratingSprite->set_y(ratingSprite->y - comboOffset(1));
 
-  auto comboSprite = popUpSprite("combo");
+  const PopUpNames& names = popUpNames();
+  auto comboSprite = popUpSprite(names.combo);
   comboSprite->set_x(anchorX);
   comboSprite->acceleration.set_y(random.int_(200, 300) * rate * rate);
   comboSprite->velocity.set_y(comboSprite->velocity.get_y() - random.int_(140, 160) * rate);
@@ -118,14 +131,16 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
 
   const double fadeSeconds = 0.2 / rate;
   auto fadeOut = [&](const rt::Ref<VxSprite>& sprite, double beats, rt::Value onComplete) {
-    auto options = rt::record({{"startDelay", rt::Value::exactFloat(Conductor::crochet * 0.001 * beats / rate)}});
-    if (!onComplete.isNull()) options->set("onComplete", onComplete);
-    vexel::tweens::VxTween::tween(rt::Value(sprite), rt::Value(rt::record({{"alpha", 0}})), fadeSeconds, options);
+    auto options = rt::record({{names.startDelay, rt::Value::exactFloat(Conductor::crochet * 0.001 * beats / rate)}});
+    if (!onComplete.isNull()) options->set(names.onComplete, onComplete);
+    vexel::tweens::VxTween::tween(rt::Value(sprite), rt::Value(rt::record({{names.alpha, 0}})), fadeSeconds, options);
   };
 
   double xMax = 0;
   for (size_t i = 0; i < digits.size(); ++i) {
-    auto digit = popUpSprite("num" + rt::Value(digits[i]).toText());
+    // A negative combo (a script may set one) gives a negative digit's name.
+    const int32_t shown = digits[i];
+    auto digit = popUpSprite(shown >= 0 && shown <= 9 ? names.digits[shown] : "num" + rt::Value(shown).toText());
     digit->set_x(anchorX + 43 * static_cast<double>(i) - 90 + comboOffset(2));
     digit->set_y(digit->y + 80 - comboOffset(3));
     if (!stacking) lastScore->push(digit);

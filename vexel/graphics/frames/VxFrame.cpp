@@ -303,6 +303,19 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
   return matrixHolds(target.tileMatrix, tile);
 }
 
+// The held checks read the target's own small objects, each in a block of its own and
+// rarely in the cache (a sprite's working frame is touched only when it is shown again):
+// asked for together up front, their misses overlap instead of following one another.
+[[gnu::always_inline]] inline void prefetchHeldParts(const VxFrame& target) {
+  if (!VxFrame::prefetchesHeldParts) return;
+  __builtin_prefetch(target.sourceSize.ptr());
+  __builtin_prefetch(target.offset.ptr());
+  __builtin_prefetch(target.frame.get());
+  __builtin_prefetch(target.uv.get());
+  __builtin_prefetch(target.blitMatrix.get());
+  __builtin_prefetch(target.tileMatrix.get());
+}
+
 // An animation shows the same frame again many times a second, and a trail piece wholly
 // past its receptor is clipped to nothing every frame: when the target already holds
 // every value the copy or clip would write, it is left as it is. Anything missing or not
@@ -331,7 +344,10 @@ bool clipHeldBy(const VxFrame& source, const VxFrame& target, const Box& part, d
 }
 }  // namespace
 
+bool VxFrame::prefetchesHeldParts = true;
+
 VxFrame::Ref VxFrame::copyTo(Ref target) {
+  if (target) prefetchHeldParts(*target);
   if (target && copyHeldBy(*this, *target)) return target;
   return copyFrom(copySource(), std::move(target));
 }
@@ -480,6 +496,7 @@ void VxFrame::takePart(const Ref& target, const RectRef& part, double offsetX, d
 VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame) {
   std::optional<Box> part;  // worked out once: the clip rectangle is moved and moved back
   if (clippedFrame && clippedFrame.get() != this && type != VxFrameKind::EMPTY && frame && offset && rect) {
+    prefetchHeldParts(*clippedFrame);
     part = storedBox(rect, offset->x, offset->y);
     if (clipHeldBy(*this, *clippedFrame, *part, part->x + offset->x, part->y + offset->y)) return clippedFrame;
   }

@@ -58,6 +58,9 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
   static rt::Ref<prism::Point> _point;
   static rt::Ref<prism::Rectangle> _rect;
   static rt::Ref<math::VxMatrix> _matrix;
+  // Saving (the benchmarks switch it): copyTo and clipTo ask for the parts their
+  // unchanged-copy check reads all at once.
+  static bool prefetchesHeldParts;
 
   VxFrame();
   ~VxFrame() override;
