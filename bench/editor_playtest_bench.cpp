@@ -129,14 +129,15 @@ const Switch kSwitches[] = {
 
 struct Side {
   // rest: what the frame costs besides update and draw, mostly the stage's drawing of the
-  // display list and its hand-off to the render thread. keys: the key events handled
-  // before the frame (outside it), over the frames that had any.
-  Figures update, draw, both, rest, keys;
-  void add(double updateUs, double drawUs, double restUs, double keysUs) {
+  // display list and its hand-off to the render thread; whole: all of it. keys: the key
+  // events handled before the frame (outside it), over the frames that had any.
+  Figures update, draw, both, rest, whole, keys;
+  void add(double updateUs, double drawUs, double frameUs, double keysUs) {
     update.samples.push_back(updateUs);
     draw.samples.push_back(drawUs);
     both.samples.push_back(updateUs + drawUs);
-    rest.samples.push_back(restUs);
+    rest.samples.push_back(frameUs - updateUs - drawUs);
+    whole.samples.push_back(frameUs);
     if (keysUs > 0) keys.samples.push_back(keysUs);
   }
   void print(const char* label) {
@@ -246,8 +247,8 @@ int main(int argc, char** argv) {
 
   // Key events are handled between frames, outside update and draw: timed apart, over
   // the frames that had any.
-  Figures update, draw, both, whole, keys, inPlay, members;
-  std::vector<double> frameTotals;
+  Side all;  // every played frame, in order until its figures are printed
+  Figures inPlay, members;
   Side savingsOn, savingsOff;
   constexpr int64_t kTurn = 30;
   size_t next = 0;
@@ -268,18 +269,12 @@ int main(int argc, char** argv) {
     }
     runFrame();
     if (editor->subState != test) break;  // closed and destroyed in that frame
-    update.samples.push_back(frameCpu.updateUs);
-    draw.samples.push_back(frameCpu.drawUs);
-    both.samples.push_back(frameCpu.updateUs + frameCpu.drawUs);
-    whole.samples.push_back(frameUs);
-    frameTotals.push_back(frameCpu.updateUs + frameCpu.drawUs);
-    if (keysUs > 0) keys.samples.push_back(keysUs);
+    all.add(frameCpu.updateUs, frameCpu.drawUs, frameUs, keysUs);
     inPlay.samples.push_back(test->notes ? test->notes->countLiving() : 0);
     members.samples.push_back(test->members->length());
     // A turn's first frame takes or lets go of what the switch changes.
     if (!compared.empty() && played % kTurn != 0)
-      (savingsNow ? savingsOn : savingsOff)
-          .add(frameCpu.updateUs, frameCpu.drawUs, frameUs - frameCpu.updateUs - frameCpu.drawUs, keysUs);
+      (savingsNow ? savingsOn : savingsOff).add(frameCpu.updateUs, frameCpu.drawUs, frameUs, keysUs);
     if (frameLines.is_open())
       frameLines << played << ' ' << frameCpu.updateUs << ' ' << frameCpu.drawUs << ' '
                  << queued - test->unspawnNotes->length() << ' ' << inPlay.samples.back() << ' ' << test->songHits << ' '
@@ -293,18 +288,22 @@ int main(int argc, char** argv) {
     for (auto it = from; it != to; ++it) sum += *it;
     return to > from ? sum / static_cast<double>(to - from) : 0;
   };
-  const size_t span = std::min(minute, frameTotals.size() / 2);
-  std::printf("played %zu frames, hits %d, misses %d\n", frameTotals.size(), test->songHits, test->songMisses);
+  // The minutes' means first: a quantile sorts its samples.
+  const std::vector<double>& frames = all.both.samples;
+  const size_t span = std::min(minute, frames.size() / 2);
+  const double firstMinute = meanOf(frames.begin(), frames.begin() + static_cast<long>(span));
+  const double lastMinute = meanOf(frames.end() - static_cast<long>(span), frames.end());
+  std::printf("played %zu frames, hits %d, misses %d\n", frames.size(), test->songHits, test->songMisses);
   std::printf("main thread's processor time per frame: update mean %.1f us, 99th percentile %.1f us; draw mean %.1f "
               "us, 99th percentile %.1f us; both 99th percentile %.1f us (goal <= 1000 us)\n",
-              update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99), both.quantile(0.99));
+              all.update.mean(), all.update.quantile(0.99), all.draw.mean(), all.draw.quantile(0.99),
+              all.both.quantile(0.99));
   std::printf("the whole frame, with the stage's drawing of the display list: mean %.1f us, 99th percentile %.1f us\n",
-              whole.mean(), whole.quantile(0.99));
-  std::printf("key events, over the %zu frames with any: mean %.1f us, 99th percentile %.1f us\n", keys.samples.size(),
-              keys.mean(), keys.quantile(0.99));
-  std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n",
-              meanOf(frameTotals.begin(), frameTotals.begin() + static_cast<long>(span)),
-              meanOf(frameTotals.end() - static_cast<long>(span), frameTotals.end()));
+              all.whole.mean(), all.whole.quantile(0.99));
+  std::printf("key events, over the %zu frames with any: mean %.1f us, 99th percentile %.1f us\n",
+              all.keys.samples.size(), all.keys.mean(), all.keys.quantile(0.99));
+  std::printf("first minute mean %.1f us, last minute mean %.1f us (goal: the last no slower)\n", firstMinute,
+              lastMinute);
   std::printf("notes in play: mean %.0f, most %.0f; members: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
               members.mean(), members.max());
   if (!compared.empty()) {

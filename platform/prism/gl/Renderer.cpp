@@ -813,14 +813,16 @@ void Renderer::copyTexelsAround(GLuint from, GLuint to, int32_t width, int32_t h
   const bool scissorWasOn = s.scissorKnown && s.scissorOn;
   if (!s.scissorKnown || s.scissorOn) glDisable(GL_SCISSOR_TEST);
   // Texel rows count from the bitmap's top in both textures, as they were uploaded.
-  const cpu::PixelRegion inside = area.empty() ? cpu::PixelRegion{0, 0, 0, 0} : area;
-  const cpu::PixelRegion around[4] = {{0, 0, width, inside.empty() ? height : inside.y0},
-                                      {0, inside.y1, width, inside.empty() ? 0 : height},
-                                      {0, inside.y0, inside.x0, inside.y1},
-                                      {inside.x1, inside.y0, width, inside.y1}};
-  for (const cpu::PixelRegion& r : around) {
-    if (r.empty()) continue;
-    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  auto copy = [](const cpu::PixelRegion& r) {
+    if (!r.empty()) glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  };
+  if (area.empty()) {
+    copy({0, 0, width, height});
+  } else {
+    copy({0, 0, width, area.y0});              // above
+    copy({0, area.y1, width, height});         // below
+    copy({0, area.y0, area.x0, area.y1});      // left
+    copy({area.x1, area.y0, width, area.y1});  // right
   }
   // Unattached, so the old texture goes when it is deleted.
   glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
