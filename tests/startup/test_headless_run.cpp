@@ -2,10 +2,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ManifestResources.h"
@@ -41,13 +43,17 @@ constexpr uint32_t kPictureFill = 0x3078D6;
 bool nearWhite(const vxtest::Rgba& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
 // Runs frames until the condition holds or the frames run out.
+// Frames run until done, for at most that much real time: what they wait for is the
+// loading worker, a real thread that a busy machine can hold back for many frames.
 template <class F>
-bool framesUntil(F done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
+bool framesUntil(F done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
     vxtest::runFrames(1);
+    std::this_thread::yield();
   }
-  return done();
+  return true;
 }
 
 }  // namespace
@@ -112,7 +118,8 @@ TEST(HeadlessRun, StartsOnTheLoadingScreenAndReachesTheTitleWithThePreferencesLo
   for (int y = 0; y < 10; ++y) EXPECT_FALSE(nearWhite(vxtest::readPixel(30, y))) << y;
 
   held.unlock();
-  ASSERT_TRUE(framesUntil([] { return rt::dynamicCast<states::TitleState>(vexel::VxG::get_state()) != nullptr; }, 600));
+  ASSERT_TRUE(framesUntil([] { return rt::dynamicCast<states::TitleState>(vexel::VxG::get_state()) != nullptr; },
+                          std::chrono::seconds(30)));
   vexel::VxG::signals->postUpdate->remove(listener);
   EXPECT_EQ(warmSounds, 2);
   EXPECT_EQ(Cache::bitmapData->keys(), listed);
