@@ -75,7 +75,21 @@ double maxFollowLerp() { return 60.0 / VxG::updateFramerate; }
 }  // namespace
 
 VxCamera::VxCamera() = default;
-VxCamera::~VxCamera() = default;
+VxCamera::~VxCamera() {
+  // A stack still queued links its batches both ways (newer by next, older by nextTyped);
+  // a camera let go without destroy() must break those links, or its batches keep each other.
+  auto unlink = [](rt::Ref<graphics::tile::VxDrawBaseItem> item, auto step) {
+    while (item) {
+      rt::Ref<graphics::tile::VxDrawBaseItem> following = step(*item);
+      item->next = nullptr;
+      item->nextTyped = nullptr;
+      item = following;
+    }
+  };
+  unlink(_headTiles, [](auto& item) { return item.nextTyped; });
+  unlink(_headTriangles, [](auto& item) { return item.nextTyped; });
+  unlink(_headOfDrawStack, [](auto& item) { return item.next; });
+}
 
 double VxCamera::modeScaleX() { return VxG::scaleMode ? VxG::scaleMode->scale->x : 1; }
 double VxCamera::modeScaleY() { return VxG::scaleMode ? VxG::scaleMode->scale->y : 1; }

@@ -498,6 +498,21 @@ TEST_F(DrawStack, TwoCamerasShareTheFreeLists) {
   EXPECT_EQ(VxCamera::_storageTilesHead, item);
 }
 
+TEST_F(DrawStack, ACameraLetGoWithAQueuedStackFreesItsBatches) {
+  // Quitting between a frame's draw and its render drops cameras with their stacks queued.
+  auto dropped = rt::make<VxCamera>();
+  dropped->drawPixels(frameOf(a), nullptr, at(0, 0));
+  dropped->drawPixels(frameOf(b), nullptr, at(10, 0));
+  dropped->drawPixels(frameOf(a), nullptr, at(20, 0), rt::make<prism::ColorTransform>(1, 1, 1, 0.5));
+  dropped->drawTriangles(a, floats({0, 0, 4, 0, 0, 4}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}));
+  std::vector<rt::WeakRef<VxDrawBaseItem>> items;
+  for (const auto& item : stackOf(dropped)) items.emplace_back(item);
+  ASSERT_GE(items.size(), 3u);
+  ASSERT_TRUE(dropped->_headTiles && dropped->_headTiles->nextTyped);
+  dropped = nullptr;
+  for (const auto& item : items) EXPECT_TRUE(item.expired());
+}
+
 // ---- triangle batches ----
 
 class TriangleBatch : public DrawStack {
