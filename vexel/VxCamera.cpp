@@ -78,17 +78,13 @@ VxCamera::VxCamera() = default;
 VxCamera::~VxCamera() {
   // A stack still queued links its batches both ways (newer by next, older by nextTyped);
   // a camera let go without destroy() must break those links, or its batches keep each other.
-  auto unlink = [](rt::Ref<graphics::tile::VxDrawBaseItem> item, auto step) {
-    while (item) {
-      rt::Ref<graphics::tile::VxDrawBaseItem> following = step(*item);
-      item->next = nullptr;
-      item->nextTyped = nullptr;
-      item = following;
-    }
-  };
-  unlink(_headTiles, [](auto& item) { return item.nextTyped; });
-  unlink(_headTriangles, [](auto& item) { return item.nextTyped; });
-  unlink(_headOfDrawStack, [](auto& item) { return item.next; });
+  // Every batch of the kinds' chains is on the draw stack.
+  for (rt::Ref<graphics::tile::VxDrawBaseItem> item = _headOfDrawStack; item;) {
+    rt::Ref<graphics::tile::VxDrawBaseItem> newer = std::move(item->next);
+    item->next = nullptr;
+    item->nextTyped = nullptr;
+    item = std::move(newer);
+  }
 }
 
 double VxCamera::modeScaleX() { return VxG::scaleMode ? VxG::scaleMode->scale->x : 1; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace prism::cpu {
 
@@ -18,6 +19,14 @@ struct PixelRegion {
     return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
   }
   int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+  bool operator==(const PixelRegion&) const = default;
 };
+
+// The smallest area holding them all.
+inline PixelRegion boundOf(std::span<const PixelRegion> regions) {
+  PixelRegion bound;
+  for (const PixelRegion& r : regions) bound = bound.unite(r);
+  return bound;
+}
 
 }  // namespace prism::cpu

@@ -714,11 +714,7 @@ std::vector<cpu::PixelRegion> TextField::changedBoxes(const std::vector<Drawn>& 
   }
   for (; next < wasEnd && !whole; ++next) unmatched(was[next]);
   if (whole) return {{0, 0, w, h}};
-  if (boxes.size() > kMostChangedBoxes) {
-    cpu::PixelRegion all = boxes[0];
-    for (const cpu::PixelRegion& b : boxes) all = all.unite(b);
-    boxes = {all};
-  }
+  if (boxes.size() > kMostChangedBoxes) return {cpu::boundOf(boxes)};
   return boxes;
 }
 
@@ -808,9 +804,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     if (border)
       for (cpu::PixelRegion& box : boxes) box.y0 = 0, box.y1 = h;
   }
-  cpu::PixelRegion bound;
-  for (const cpu::PixelRegion& box : boxes) bound = bound.unite(box);
-  lastRedraw_ = {lastRedraw_.serial + 1, bound, boxes};
+  lastRedraw_ = {lastRedraw_.serial + 1, boxes};
   drawnGround_ = ground;
 
   // Each box cleared and drawn again from every glyph that reaches into it.

@@ -113,11 +113,11 @@ class TextField : public DisplayObject {
   rt::Ref<BitmapData> renderedPixels();
   // Which boxes of those pixels their latest redraw may have changed (all of them when
   // they were made anew), and how many redraws there have been: a picture made from the
-  // pixels at one redraw is brought up to the next by those boxes alone. `box` bounds them.
+  // pixels at one redraw is brought up to the next by those boxes alone.
   struct Redraw {
     uint64_t serial = 0;
-    cpu::PixelRegion box;
     std::vector<cpu::PixelRegion> boxes;
+    cpu::PixelRegion bound() const { return cpu::boundOf(boxes); }
   };
   const Redraw& lastRedraw() const { return lastRedraw_; }
 

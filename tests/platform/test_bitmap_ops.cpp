@@ -679,7 +679,7 @@ TEST(BitmapMerge, WeightsEachChannel) {
 TEST(BitmapChanges, TheAreaChangedSinceAVersionIsKnownForTheLastFewChanges) {
   using prism::cpu::PixelRegion;
   auto same = [](const std::optional<PixelRegion>& got, const PixelRegion& want) {
-    return got && got->x0 == want.x0 && got->y0 == want.y0 && got->x1 == want.x1 && got->y1 == want.y1;
+    return got && *got == want;
   };
   auto b = rt::make<BitmapData>(40, 30, true, 0);
   const uint64_t made = b->version();

@@ -372,13 +372,13 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
   score->renderedPixels();
   const TextField::Redraw& redraw = score->lastRedraw();
   EXPECT_EQ(redraw.serial, redraws + 1);
-  EXPECT_GT(redraw.box.x0, before[4].x);
-  EXPECT_LT(redraw.box.x1, before[7].x + before[7].advance);
-  EXPECT_LT(redraw.box.x0, redraw.box.x1);
-  EXPECT_GT(redraw.box.y0, 0);
-  EXPECT_LT(redraw.box.y0, redraw.box.y1);
-  EXPECT_LE(redraw.box.y1, before[4].baseline + 2);
-  EXPECT_LT(redraw.box.y1, fieldHeight / 2);
+  EXPECT_GT(redraw.bound().x0, before[4].x);
+  EXPECT_LT(redraw.bound().x1, before[7].x + before[7].advance);
+  EXPECT_LT(redraw.bound().x0, redraw.bound().x1);
+  EXPECT_GT(redraw.bound().y0, 0);
+  EXPECT_LT(redraw.bound().y0, redraw.bound().y1);
+  EXPECT_LE(redraw.bound().y1, before[4].baseline + 2);
+  EXPECT_LT(redraw.bound().y1, fieldHeight / 2);
 
   // Changes on the first and the last line are two boxes, and the line between them (tabs,
   // which draw nothing, and a word) is left alone; the bound is their union.
@@ -392,10 +392,11 @@ TEST(PrismTextField, ARedrawOfChangedGlyphsGivesTheFreshPixels) {
   const auto middle = std::find_if(lines.begin(), lines.end(), [](const TextField::Glyph& g) { return g.codePoint == 'c'; });
   ASSERT_NE(middle, lines.end());
   const double middleTop = middle->baseline - 30, middleBottom = middle->baseline + 4;
+  const auto bound = two.bound();
   for (const auto& box : two.boxes) {
     EXPECT_LT(box.x0, box.x1);
     EXPECT_TRUE(box.y1 <= middleTop || box.y0 >= middleBottom) << box.y0 << ".." << box.y1;
-    EXPECT_TRUE(box.x0 >= two.box.x0 && box.x1 <= two.box.x1 && box.y0 >= two.box.y0 && box.y1 <= two.box.y1);
+    EXPECT_TRUE(box.intersect(bound) == box);
   }
   EXPECT_LT(two.boxes[0].x1 - two.boxes[0].x0, readout->renderedPixels()->pixelWidth() / 3);
 }

@@ -42,7 +42,6 @@ constexpr uint32_t kPictureFill = 0x3078D6;
 
 bool nearWhite(const vxtest::Rgba& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
-// Runs frames until the condition holds or the frames run out.
 // Frames run until done, for at most that much real time: what they wait for is the
 // loading worker, a real thread that a busy machine can hold back for many frames.
 template <class F>

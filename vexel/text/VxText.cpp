@@ -698,9 +698,7 @@ void VxText::drawLaidOnce(bool sameGraphic) {
   // each region (cleared by that pass too when it is a part of the graphic; regions that
   // overlap lay their shared pixels alike).
   prism::cpu::CopiesLaid borderThenField{colour, placements.size() - 1};
-  const bool all = regions.size() == 1 && regions[0].x0 == whole.x0 && regions[0].y0 == whole.y0 &&
-                   regions[0].x1 == whole.x1 && regions[0].y1 == whole.y1;
-  if (all) {
+  if (regions.size() == 1 && regions[0] == whole) {
     if (sameGraphic) target->fillRect(_flashRect, 0);
     layCopies(*target, placements, pixels, whole, borderThenField);
   } else {
