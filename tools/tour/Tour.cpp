@@ -68,14 +68,15 @@ class Tour {
     gale::System::setClockForTesting([] { return clockMs; });
     scratch_ = std::filesystem::temp_directory_path() / ("solvenna-tour-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch_ / "save");
-    // The player's own save and mods stay untouched: the game runs in a folder of the
-    // tour's own that links to the game pack's entries.
+    // The player's own save, mods and mod list stay untouched: the game runs in a folder
+    // of the tour's own that links to the game pack's folders.
     gale::System::setStorageRootForTesting(rt::String((scratch_ / "save").string()));
     game_ = scratch_ / "game";
     std::filesystem::create_directories(game_);
     const std::filesystem::path pack = gale::System::applicationDirectory().text();
     for (const auto& entry : std::filesystem::directory_iterator(pack))
-      if (entry.path().filename() != "mods") std::filesystem::create_symlink(entry.path(), game_ / entry.path().filename());
+      if (entry.is_directory() && entry.path().filename() != "mods" && entry.path().filename() != "crash")
+        std::filesystem::create_symlink(entry.path(), game_ / entry.path().filename());
     makeMod(scratch_ / "tourmod");
     app_ = rt::make<prism::Application>();
     app_->meta()->set("company", "Quillhart");
