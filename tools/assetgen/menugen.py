@@ -335,7 +335,8 @@ def menu_files(work, ogg):
     def flat(colour):
         return lambda w, h: Canvas(w, h, colour)
     files[images + "menuBG.png"] = picture_pair((1100, 620), flat(TITLE_BACKDROP), title_backdrop)
-    files[images + "menuBG full.png"] = picture_pair((1100, 620), flat(MENU_BACKDROP), menu_backdrop)
+    # The screen's size: the options show it as it is, the main menu and credits larger.
+    files[images + "menuBG full.png"] = picture_pair((1280, 720), flat(MENU_BACKDROP), menu_backdrop)
     files[images + "text_box.png"] = picture_pair((TEXT_BOX_PANEL[1] - TEXT_BOX_AT, 150), flat((40, 40, 40, 255)),
                                                   text_box)
     files[images + TITLE_BACKGROUND + ".png"] = picture_pair((1280, 720), flat(TITLE_BACKDROP), title_backdrop)
