@@ -161,34 +161,34 @@ def over(dst, src):
 # ---------------------------------------------------------------------------------------
 # Letters.
 
-# Per style: font, cap height in pixels, frame height, baseline from the frame's top, edge.
-BOLD = ("DejaVuSans-Bold.ttf", 42, 74, 57, 3)
-NORMAL = ("DejaVuSans.ttf", 34, 60, 46, 0)
+# Per style: font, cap height in pixels, frame height, baseline from the frame's top, edge
+# width, edge colour, the fills of the style's frames, and the pixels the edge widens a
+# frame by on each side. Bold letters are light with a dark edge; normal ones dark with a
+# thin light edge, so they read on the pages' light panels and on the credits' dark
+# backdrop alike; that edge lies in the letters' side bearings and keeps their spacing.
 INK = (28, 24, 40, 255)
-EDGE = (30, 26, 48, 255)
-BOLD_FILL = [(255, 255, 255, 255), (228, 236, 255, 255)]
-NORMAL_FILL = [INK, (60, 52, 84, 255)]
+BOLD = ("DejaVuSans-Bold.ttf", 42, 74, 57, 3, (30, 26, 48, 255), [(255, 255, 255, 255), (228, 236, 255, 255)], 3)
+NORMAL = ("DejaVuSans.ttf", 34, 60, 46, 2, (244, 240, 255, 255), [INK, (60, 52, 84, 255)], 0)
 CAP_UNITS = 1493  # DejaVu Sans capital height in font units
 
 
 def glyph_frames(outlines, ch, style, raised=0):
     """The glyph's frames; raised: pixels the game lifts this glyph's frame by, which the
     glyph is drawn lower for (within the frame: an ink that would leave it is kept in)."""
-    _, cap, height, base, edge = style
+    _, cap, height, base, edge, edge_colour, fills, pad = style
     scale = cap / CAP_UNITS
     contours, advance = outlines.contours(ch)
     xs = [p[0] for c in contours for p in c] or [0]
     ys = [p[1] for c in contours for p in c] or [0]
     left = min(0, min(xs)) * scale
     right = max(advance, max(xs)) * scale
-    width = max(4, int(math.ceil(right - left)) + 2 * edge + 2)
+    width = max(4, int(math.ceil(right - left)) + 2 * pad + 2)
     if raised:
         base += raised
         base = min(base, int(height - 1 - edge + min(ys) * scale))
         base = max(base, int(math.ceil(edge + 1 + max(ys) * scale)))
-    alpha = coverage(contours, scale, edge + 1 - left, base, width, height)
+    alpha = coverage(contours, scale, pad + 1 - left, base, width, height)
     ring = dilate(alpha, edge) if edge else None
-    fills = BOLD_FILL if edge else NORMAL_FILL
     frames = []
     src_a = np.asarray(alpha, float) / 255
     dst_a = (ring if ring is not None else np.zeros((height, width))) / 255
@@ -197,7 +197,7 @@ def glyph_frames(outlines, ch, style, raised=0):
     safe = np.where(out_a > 0, out_a, 1)
     for fill in fills:
         c = Canvas(width, height)
-        rgb = (np.array(fill[:3], float) * src_a[..., None] + np.array(EDGE[:3], float) * (dst_a * (1 - src_a))[..., None]
+        rgb = (np.array(fill[:3], float) * src_a[..., None] + np.array(edge_colour[:3], float) * (dst_a * (1 - src_a))[..., None]
                ) / safe[..., None]
         c.px[..., :3] = np.round(rgb).astype(np.uint8)
         c.px[..., 3] = np.round(out_a * 255).astype(np.uint8)
@@ -212,7 +212,7 @@ def bold_form(ch):
 
 
 def pad_button(style, triangle, shade):
-    _, cap, height, base, _ = style
+    _, cap, height, base = style[:4]
     size = cap + 6
     c = Canvas(size + 4, height)
     top = base - size
