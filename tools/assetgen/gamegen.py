@@ -167,8 +167,15 @@ def splash_sheet(name):
     return sheet.build(1536)
 
 
-SPLASH_CONFIG = "note splash\n22 26\n" + "".join(
-    "%d %d\n" % (dx, dy) for dx, dy in [(10, 10), (12, 10), (14, 10), (16, 10), (20, 20), (22, 20), (24, 20), (26, 20)])
+SPLASH_OFFSETS = [(10, 10), (12, 10), (14, 10), (16, 10), (20, 20), (22, 20), (24, 20), (26, 20)]
+# A splash is drawn at its receptor's place less (106.4, 112), its own offset (10, 10) and
+# its line's offset; the receptor is 112 across from that place. The game pack's lines put
+# the middle of its 96-pixel frames on the receptor's, a little apart per lane and set.
+CENTRED = (48 - 56 - 106.4 - 10, 48 - 56 - 112 - 10)
+SPLASH_CONFIG = Pair(*("note splash\n22 26\n" + "".join("%d %d\n" % (dx, dy) for dx, dy in offsets)
+                       for offsets in (SPLASH_OFFSETS,
+                                       [(round(CENTRED[0]) + dx - 10, round(CENTRED[1]) + dy - 10)
+                                        for dx, dy in SPLASH_OFFSETS])))
 
 # ---------------------------------------------------------------------------------------
 # Characters. Their frames are CHARACTER_FRAME; the test pack's figure is a block of the
