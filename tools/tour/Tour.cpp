@@ -264,7 +264,7 @@ class Tour {
   // The main menu's credits and back.
   void credits(const char* name) {
     if (!current<states::MainMenuState>()) fail("credits away from the main menu");
-    while (current<states::MainMenuState>()->curSelected != 2) press(SDLK_RIGHT);
+    while (states::MainMenuState::curSelected != 2) press(SDLK_RIGHT);
     press(SDLK_RETURN);
     arrive("states.CreditsState", "the credits");
     seconds(0.6);
