@@ -264,7 +264,7 @@ class Tour {
   // The main menu's credits and back.
   void credits(const char* name) {
     if (!current<states::MainMenuState>()) fail("credits away from the main menu");
-    while (current<states::MainMenuState>()->curSelected != 2) press(SDLK_RIGHT);
+    while (states::MainMenuState::curSelected != 2) press(SDLK_RIGHT);
     press(SDLK_RETURN);
     arrive("states.CreditsState", "the credits");
     seconds(0.6);
@@ -313,6 +313,12 @@ class Tour {
       openEditor(row, others[row - 1][0]);
       seconds(0.5);
       shot(others[row - 1][1]);
+      if (row == 1) {  // the character editor's help, shown and hidden by F1
+        press(SDLK_F1);
+        seconds(0.2);
+        shot("character-editor-help");
+        press(SDLK_F1);
+      }
       press(SDLK_ESCAPE);
       arrive("states.editors.MasterEditorMenu", "the editors menu");
     }
