@@ -149,10 +149,11 @@ def stagecurtains(w, h):
         for k in range(10):
             x = x0 + (x1 - x0) * k / 10
             folds.rect(x, 0, (x1 - x0) / 10 + 1, h, art.mix((150, 16, 36), (210, 40, 60), 0.5 + 0.5 * math.sin(k * 1.3)))
-    folds.rect(0, 0, w, h * 0.16, (170, 22, 44))
+    valance = 160
+    folds.rect(0, 0, w, valance, (170, 22, 44))
     for k in range(0, w, 80):  # the valance's scallops
-        folds.chord(k + 40, h * 0.16, 42, 30, 0, 180, (170, 22, 44))
-    folds.rect(0, h * 0.16 - 10, w, 8, GOLD)
+        folds.chord(k + 40, valance, 42, 30, 0, 180, (170, 22, 44))
+    folds.rect(0, valance - 10, w, 8, GOLD)
     art.over(out, folds.done())
     shade = art.vertical(w, h, [(0, (0, 0, 0, 60)), (0.5, (0, 0, 0, 0)), (1, (0, 0, 0, 90))])
     return art.over(out, art.filled(out.getchannel("A"), shade))
