@@ -44,6 +44,8 @@ void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
   c.method("findScript", &JambleLua::findScript, {"scriptFile", {"ext", ".lua"}});
   c.method("initLuaShader", &JambleLua::initLuaShader, {"name", {"glslVersion", 120}});
   c.method("getErrorMessage", &JambleLua::getErrorMessage, {{"status", 0}});
+  c.method("oldTweenFunction", &JambleLua::oldTweenFunction,
+           {"tag", "vars", "tweenValue", "duration", "ease", "funcName"});
   c.method("addLocalCallback", &JambleLua::addLocalCallback, {"name", "myFunction"});
   c.staticMethod("getBool", &JambleLua::getBool, {"variable"});
   c.staticMethod("luaTrace", &JambleLua::luaTrace,

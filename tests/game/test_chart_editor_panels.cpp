@@ -50,6 +50,22 @@ TEST_F(ChartEditor, TheTabBoxStandsBesideTheGridWithItsSixTabsInNameOrder) {
   EXPECT_EQ(box->get_selected_tab_id().text(), "Song");
 }
 
+TEST_F(ChartEditor, EachPanelBuilderAnswersByNameWithAPageOfItsTab) {
+  open();
+  const auto& pages = editor->UI_box->_tab_groups;
+  struct Case {
+    const char* builder;
+    const char* page;
+  };
+  for (const Case& c : {Case{"addSongUI", "Song"}, Case{"addSectionUI", "Section"}, Case{"addNoteUI", "Note"},
+                        Case{"addEventsUI", "Events"}, Case{"addChartingUI", "Charting"}, Case{"addDataUI", "Data"}}) {
+    const int32_t before = pages->length();
+    EXPECT_TRUE(rt::Reflect::callNamed(rt::Value(editor), c.builder, {}).isNull()) << c.builder;
+    ASSERT_EQ(pages->length(), before + 1) << c.builder;
+    EXPECT_EQ(rt::Reflect::field(rt::Value(pages->get(before)), "name").toText().text(), c.page) << c.builder;
+  }
+}
+
 TEST_F(ChartEditor, TabCyclesTheFirstThreeTabsEitherWay) {
   open();
   const auto& box = editor->UI_box;
