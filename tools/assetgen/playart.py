@@ -12,7 +12,7 @@ from art import CYAN, GOLD, INK, PINK, Drawing, words
 
 COUNTDOWN = {"ready": ("READY?", (255, 236, 120), (255, 140, 40), PINK),
              "set": ("SET", (190, 255, 200), (40, 200, 120), CYAN),
-             "go": ("GO!", (200, 230, 255), (70, 120, 255), GOLD)}
+             "go": ("GO!", (210, 236, 255), (120, 168, 255), GOLD)}
 RATINGS = {"sick": ("SICK!", (255, 240, 140), (255, 110, 190)), "good": ("GOOD", (200, 255, 190), (60, 200, 110)),
            "bad": ("BAD", (220, 220, 255), (120, 130, 220)), "poor": ("POOR", (255, 190, 170), (200, 70, 60))}
 MARKS = {"time": "TIME", "punch": "PUNCH!", "hits": "HITS", "combo": "COMBO"}
