@@ -303,8 +303,10 @@ def stage_pictures():
     # Flat stand-ins of the built-in stage, each of its own colour so pixels tell them apart.
     def solid(w, h, colour):
         return Canvas(w, h, colour)
-    curtains = Canvas(2600, 1000, (150, 20, 30, 255))
-    curtains.rect(150, 150, 2300, 700, (0, 0, 0, 0))
+    # Tall enough to reach the view's foot with the camera on the girlfriend, where a
+    # song's dialogue looks (the curtains move with 1.3 times the camera).
+    curtains = Canvas(2600, 1300, (150, 20, 30, 255))
+    curtains.rect(150, 150, 2300, 1150, (0, 0, 0, 0))
     return {
         # Wide enough to fill the camera at the stage's zoom on either singer.
         "stageback": solid(2400, 1200, (40, 60, 90, 255)),

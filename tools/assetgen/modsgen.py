@@ -5,7 +5,8 @@ heading and the credits' missing icon.
 
 The glyphs are white on clear, as the buttons tint them; every other picture of the test
 pack has a colour of its own, so a test reading pixels tells them apart. The game pack
-draws the credits' heading, its band and the missing icon.
+draws the credits' heading, its band and the missing icon, and the achievements'
+background.
 """
 import art
 from art import CYAN, GOLD, INK, PINK, Drawing
@@ -105,6 +106,10 @@ def credits_heading(prefix, i, count, w, h):
                      glow_colour=art.rgba(PINK if i % 2 else CYAN, 120), scale=1.0 + 0.02 * (i % 2), margin=0.1)
 
 
+def achievements_backdrop(w, h):
+    return art.backdrop(w, h, (16, 30, 84), (50, 96, 190), 31, dots=70, rings=12)
+
+
 def mods_files():
     images = "assets/shared/images/"
     files = {
@@ -112,7 +117,8 @@ def mods_files():
         images + "unknownMod.png": encode(question_icon()),
         images + "achievements/lockedachievement.png": encode(lock_icon()),
         images + "credits/missing_icon.png": picture_pair(MISSING_ICON, lambda w, h: missing_icon(w, h), person_icon),
-        images + "menuBGBlue.png": encode(Canvas(1286, 730, ACHIEVEMENTS_BACKGROUND)),
+        images + "menuBGBlue.png": picture_pair((1286, 730), lambda w, h: Canvas(w, h, ACHIEVEMENTS_BACKGROUND),
+                                                achievements_backdrop),
     }
     def flat_picture(w, h):
         picture = Canvas(w, h, CREDITS_PICTURE)
