@@ -1,5 +1,6 @@
 #include "source/states/editors/EditorFileDialog.h"
 
+#include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
@@ -84,8 +85,14 @@ void EditorFileDialog::onLoadComplete(rt::Value) {
   // check decides; the editor keeps what it had.
   rt::Value record;
   if (!path.isNull()) {
+    rt::String text;
     try {
-      const rt::String text = rt::FileSystem::readText(path);
+      text = rt::FileSystem::readText(path);
+    } catch (const std::exception& error) {
+      // A folder, a pipe, a device or a file too large for a text: why is worth a line.
+      RT_TRACE("Problem loading file: " + rt::caughtValue(error).toText());
+    }
+    try {
       if (!text.isNull()) record = rt::Json::parse(text);
     } catch (...) {
       record = rt::Value();
