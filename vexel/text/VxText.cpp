@@ -17,6 +17,7 @@
 #include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/text/VxTextFormatRanges.h"
 
 namespace vexel::text {
@@ -257,6 +258,12 @@ VxText::FramesRef VxText::set_frames(FramesRef value) {
 }
 
 rt::String VxText::set_text(rt::String value) {
+  // Laid out and drawn whole, a text of millions of characters takes gigabytes.
+  if (!value.isNull() && value.length() > MOST_CHARACTERS) {
+    VxG::log->warn(rt::Value("A text of " + rt::Value(value.length()).toText() + " characters is cut to its first " +
+                             rt::Value(MOST_CHARACTERS).toText() + "."));
+    value = value.substr(0, MOST_CHARACTERS);
+  }
   text = value;
   if (textField) {
     rt::String before = textField->text;
