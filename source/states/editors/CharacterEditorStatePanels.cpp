@@ -9,6 +9,7 @@
 #include "runtime/Record.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/MenuSound.h"
 #include "source/backend/TextAssets.h"
 #include "source/backend/Paths.h"
 #include "source/objects/Character.h"
@@ -219,7 +220,7 @@ void CharacterEditorState::onCharacterSelected(const rt::String& id) {
     updatePointerPos();
   } else {
     reloadCharacterDropDown();
-    VxG::sound->play(rt::Value(Paths::sound("cancelMenu")));
+    backend::playMenuSound("cancelMenu");
   }
 }
 

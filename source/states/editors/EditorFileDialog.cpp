@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
@@ -93,7 +94,11 @@ void EditorFileDialog::onLoadComplete(rt::Value) {
   if (!path.isNull()) {
     try {
       text = rt::FileSystem::readText(path);
-    } catch (...) {
+    } catch (const std::exception& error) {
+      // A pipe, a device or a file too large for a text is there but refused: why is worth
+      // a line. A missing file or a folder says nothing, as any choice without text does.
+      if (rt::FileSystem::exists(path) && !rt::FileSystem::isDirectory(path))
+        RT_TRACE("Problem loading file: " + rt::caughtValue(error).toText());
       text = rt::String();
     }
   }
