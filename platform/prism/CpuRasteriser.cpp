@@ -351,6 +351,15 @@ bool inSourceRows(const Coverage& coverage, double v) {
   return !coverage.sourceArea || (v >= (*coverage.sourceArea)[2] && v < (*coverage.sourceArea)[3]);
 }
 
+// The alpha multiplier of a transform that changes nothing else, within 0 to 1 (1 for
+// none); none when it changes more.
+std::optional<double> onlyAlphaOf(const ColorTransform* ct) {
+  if (!ct) return 1.0;
+  if (ct->hasRGBMultipliers() || ct->hasRGBAOffsets() || !(ct->alphaMultiplier >= 0 && ct->alphaMultiplier <= 1))
+    return std::nullopt;
+  return ct->alphaMultiplier;
+}
+
 // floor(v / 255 + 0.5) for v up to 255 * 255: the plain blend's rounding, in integers.
 inline uint32_t divide255Rounded(uint32_t v) {
   v += 127;
@@ -364,14 +373,9 @@ inline uint32_t divide255Rounded(uint32_t v) {
 bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv, const ColorTransform* ct,
                  BlendMode mode, const PixelRegion& area, const Coverage& coverage) {
   if (mode != BlendMode::NORMAL || target.get_transparent() || &source == &target || coverage.triangle) return false;
-  double alpha = 1;
-  if (ct) {
-    if (ct->redMultiplier != 1 || ct->greenMultiplier != 1 || ct->blueMultiplier != 1 || ct->redOffset != 0 ||
-        ct->greenOffset != 0 || ct->blueOffset != 0 || ct->alphaOffset != 0 ||
-        !(ct->alphaMultiplier >= 0 && ct->alphaMultiplier <= 1))
-      return false;
-    alpha = ct->alphaMultiplier;
-  }
+  const std::optional<double> onlyAlpha = onlyAlphaOf(ct);
+  if (!onlyAlpha) return false;
+  const double alpha = *onlyAlpha;
   const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
   const int32_t dx = static_cast<int32_t>(std::floor(inv.a * (area.x0 + 0.5) + inv.tx)) - area.x0;
   const int32_t dy = static_cast<int32_t>(std::floor(inv.d * (area.y0 + 0.5) + inv.ty)) - area.y0;
@@ -445,6 +449,12 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
   PixelRegion area = reach(m, sw, sh, smoothing ? 1 : 0, region);
+  if (coverage.sourceArea) {
+    // Only the part drawn is visited (a quad's few texels of a large sheet).
+    const std::array<double, 4>& a = *coverage.sourceArea;
+    const Matrix part(m.a, m.b, m.c, m.d, m.a * a[0] + m.c * a[2] + m.tx, m.b * a[0] + m.d * a[2] + m.ty);
+    area = reach(part, a[1] - a[0], a[3] - a[2], smoothing ? 1 : 0, area);
+  }
   if (coverage.triangle) {
     const std::array<double, 6>& t = *coverage.triangle;
     const double xs[3] = {t[0], t[2], t[4]}, ys[3] = {t[1], t[3], t[5]};
@@ -516,6 +526,9 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
     }
     return;
   }
+  // The alpha multiplier of a plain blend through no other change of colour.
+  const std::optional<double> plainAlpha =
+      mode == BlendMode::NORMAL ? onlyAlphaOf(ct) : std::nullopt;
   for (int32_t py = area.y0; py < area.y1; ++py) {
     const auto [x0, x1] = rowSpan(coverage, area, py);
     for (int32_t px0 = x0; px0 < x1; ++px0) {
@@ -550,7 +563,22 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       tap(ix, iy + 1, (1 - tx) * ty);
       tap(ix + 1, iy + 1, tx * ty);
       if (a <= 0) continue;
-      put(target, px, static_cast<size_t>(py) * tw + px0, transform({r / a, g / a, b / a, a}, ct), mode);
+      const size_t index = static_cast<size_t>(py) * tw + px0;
+      if (plainAlpha) {
+        // The plain blend's own sums, without its general form.
+        const double sa = std::min(1.0, a * *plainAlpha);
+        if (!(sa > 0)) continue;
+        const uint32_t pixel = px[index];
+        const double kept = kAlphaFraction[pixel >> 24] * (1 - sa), ao = sa + kept;
+        auto channel = [&](double straight, int shift) {
+          const double v = (straight * sa + double((pixel >> shift) & 0xFF) * kept) / ao;
+          return static_cast<uint32_t>(std::min(255.0, std::floor(v + 0.5))) << shift;
+        };
+        px[index] = target.normalisePixel((static_cast<uint32_t>(std::min(255.0, std::floor(ao * 255.0 + 0.5))) << 24) |
+                                          channel(r / a, 16) | channel(g / a, 8) | channel(b / a, 0));
+        continue;
+      }
+      put(target, px, index, transform({r / a, g / a, b / a, a}, ct), mode);
     }
   }
 }
