@@ -8,7 +8,8 @@
 // folder. Frames run on a clock of the tour's own, a frame's time each, and the sound is
 // mixed in step with it, so a run takes as long as the drawing does.
 //
-// Usage: SolvennaTour [FOLDER]   (default "tour"); the names it writes are printed.
+// Usage: SolvennaTour [--software] [FOLDER]   (default "tour"); the names it writes are
+// printed. With --software the game runs in a window without a GL context.
 #include <SDL2/SDL.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -25,6 +26,7 @@
 #include "ManifestResources.h"
 #include "platform/gale/Assets.h"
 #include "platform/gale/AudioDevice.h"
+#include "platform/gale/CommandLine.h"
 #include "platform/gale/GL.h"
 #include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
@@ -81,10 +83,13 @@ class Tour {
     app_ = rt::make<prism::Application>();
     app_->meta()->set("company", "Quillhart");
     app_->meta()->set("file", "Solvenna");
-    app_->createWindow(rt::record({{"title", "VQZ: Solvanne"}, {"width", kWidth}, {"height", kHeight},
-                                   {"resizable", false}, {"fullscreen", false},
-                                   {"context", rt::record({{"hardware", true}, {"depth", true}, {"stencil", true},
-                                                           {"vsync", false}, {"antialiasing", 0}})}}));
+    auto attributes = rt::record({{"title", "VQZ: Solvanne"}, {"width", kWidth}, {"height", kHeight},
+                                  {"resizable", false}, {"fullscreen", false},
+                                  {"context", rt::record({{"hardware", true}, {"depth", true}, {"stencil", true},
+                                                          {"vsync", false}, {"antialiasing", 0}})}});
+    // "--software" tours the game in a window without a GL context.
+    gale::CommandLine::applyWindowOptions(attributes, gale::System::arguments());
+    app_->createWindow(attributes);
     gale::AudioDevice::setManualForTesting(true);
     rt::FileSystem::setWorkingDirectory(rt::String(game_.string()));
     ManifestResources::init(nullptr);
@@ -589,11 +594,8 @@ end
   std::vector<uint8_t> readBack() {
     app_->stage()->render();
     const size_t row = static_cast<size_t>(kWidth) * 4;
-    std::vector<uint8_t> rows(row * kHeight), top(row * kHeight);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const std::vector<uint8_t> rows = shownPixels();
+    std::vector<uint8_t> top(row * kHeight);
     // GL rows count from the bottom.
     for (int y = 0; y < kHeight; ++y) std::copy_n(&rows[(kHeight - 1 - y) * row], row, &top[y * row]);
     for (size_t i = 3; i < top.size(); i += 4) top[i] = 255;
@@ -610,6 +612,30 @@ end
     std::fflush(stdout);
   }
 
+  // The window's pixels as opaque RGBA bytes, rows from the bottom as GL reads them: the
+  // GL framebuffer's, or a software window's surface.
+  std::vector<uint8_t> shownPixels() const {
+    std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 4);
+    const gale::Window& window = *app_->window();
+    if (window.isSoftware()) {
+      const std::vector<uint32_t> words = window.readSurface(0, 0, kWidth, kHeight);
+      for (size_t i = 0; i < words.size(); ++i) {
+        uint8_t* pixel = &rows[((kHeight - 1 - i / kWidth) * kWidth + i % kWidth) * 4];
+        pixel[0] = uint8_t(words[i] >> 16);
+        pixel[1] = uint8_t(words[i] >> 8);
+        pixel[2] = uint8_t(words[i]);
+        pixel[3] = 255;
+      }
+      return rows;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+    return rows;
+  }
+
   std::string folder_;
   std::filesystem::path scratch_, game_;
   rt::Ref<prism::Application> app_;
@@ -623,7 +649,9 @@ end
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : "tour";
+  std::string folder = "tour";
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind("--", 0) != 0) folder = argv[i];
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string absolute = std::filesystem::absolute(folder).string();
