@@ -13,8 +13,8 @@ using Check = void (*)(lua_State*);
 
 constexpr char kEscape = '%';
 constexpr int kMaxCaptures = 32;
-// Nested matcher calls: each quantifier, capture and alternative step of a pattern
-// nests one, so only a pattern of hundreds of them reaches it.
+// Nested matcher calls: each quantified item and capture of a pattern nests one, so only
+// a pattern of hundreds of them reaches it.
 constexpr int kMaxDepth = 200;
 // Matcher steps between two checks of the script's limits.
 constexpr long kStepsPerCheck = 4096;
