@@ -271,7 +271,11 @@ struct Matcher {
 
 Check checkOf(lua_State* L) { return reinterpret_cast<Check>(lua_touserdata(L, lua_upvalueindex(1))); }
 
+// Each matcher checks the limits once as it starts too: a replacement function calling
+// gsub again nests a frame holding a whole buffer at each level, faster than the count
+// hook looks at the stack.
 Matcher matcherFor(lua_State* L, Check check, const char* s, size_t ls, const char* p, size_t lp) {
+  check(L);
   Matcher m;
   m.L = L;
   m.check = check;
