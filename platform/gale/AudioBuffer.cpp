@@ -12,6 +12,7 @@
 
 #include "platform/gale/DecodedAhead.h"
 #include "runtime/FileSystem.h"
+#include "runtime/HeapTally.h"
 
 namespace gale {
 
@@ -139,6 +140,7 @@ rt::Ref<AudioBuffer> bufferOf(const rt::Ref<rt::Bytes>& bytes, Decoded decoded) 
 
 rt::Ref<AudioBuffer> AudioBuffer::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
   if (!bytes || bytes->length() == 0) return nullptr;
+  rt::HeapGrowthExempt samples;  // the game's memory, whatever script asked for it
   return bufferOf(bytes, decodeVorbis(*bytes));
 }
 
@@ -146,6 +148,7 @@ rt::Ref<AudioBuffer> AudioBuffer::fromFile(const rt::String& path) {
   if (!rt::FileSystem::isFile(path)) return nullptr;
   if (std::optional<DecodedFile> ahead = soundsAhead().take(path)) return bufferOf(ahead->bytes, std::move(ahead->decoded));
   try {
+    rt::HeapGrowthExempt file;
     return fromBytes(rt::FileSystem::readBytes(path));
   } catch (const std::exception&) {
     return nullptr;

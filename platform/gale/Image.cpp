@@ -19,6 +19,7 @@
 #include "platform/gale/RenderContext.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
+#include "runtime/HeapTally.h"
 
 // The decoder's declarations; its body is StbImageDecoder.cpp.
 #define STBI_NO_STDIO
@@ -285,7 +286,11 @@ void Image::adopt(const rt::Ref<ImageBuffer>& decoded, const rt::Value& callback
 
 bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
   if (!bytes || bytes->length() == 0) return false;
-  rt::Ref<ImageBuffer> decoded = decode(bytes->data(), maxSide());
+  rt::Ref<ImageBuffer> decoded;
+  {
+    rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
+    decoded = decode(bytes->data(), maxSide());
+  }
   if (!decoded) return false;
   adopt(decoded, callback);
   return true;
@@ -326,6 +331,7 @@ bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
   }
   rt::Ref<rt::Bytes> bytes;
   try {
+    rt::HeapGrowthExempt file;
     bytes = rt::FileSystem::readBytes(path);
   } catch (const std::exception&) {
     return false;
