@@ -58,7 +58,12 @@ class LoadingScreen : public ::testing::Test {
                   {{"assets/songs/kessolin/Inst.ogg", "assets/songs/kessolin/Inst.ogg", "MUSIC"},
                    {"assets/songs/kessolin/Voices.ogg", "assets/songs/kessolin/Voices.ogg", "MUSIC"}});
   }
-  void TearDown() override { vexel::VxG::mouse->set_visible(true); }
+  void TearDown() override {
+    vexel::VxG::mouse->set_visible(true);
+    // The title some tests reach reads keys and plays music: the next test starts on a
+    // screen that does neither.
+    gametest::switchTo(rt::make<gametest::ProbeScreen>());
+  }
   void pictures() {
     gametest::writePicture("mods/images/a.png", gametest::kRadioPng);
     gametest::writePicture("mods/images/custHPsys/b.png", gametest::kRadioPng);
