@@ -192,8 +192,8 @@ bool heapTallyKept() { return true; }
 uint64_t heapAllocationsOnThisThread() { return allocations; }
 
 HeapGrowthLimit::HeapGrowthLimit(int64_t bytes)
-    : outerCeiling_(ceiling), outerRoomGiven_(roomGiven), refusalsBefore_(refusals) {
-  const int64_t now = counted();
+    : start_(counted()), outerCeiling_(ceiling), outerRoomGiven_(roomGiven), refusalsBefore_(refusals) {
+  const int64_t now = start_;
   const int64_t cap = static_cast<int64_t>(
       std::min<__int128>(kNoCeiling, static_cast<__int128>(now) + std::max<int64_t>(0, bytes)));
   if (cap < ceiling) {
@@ -208,6 +208,8 @@ HeapGrowthLimit::~HeapGrowthLimit() {
 }
 
 bool HeapGrowthLimit::reached() const { return refusals != refusalsBefore_; }
+
+int64_t HeapGrowthLimit::grown() const { return counted() - start_; }
 
 HeapGrowthExempt::HeapGrowthExempt() : start_(exemptDepth++ == 0 ? tallied() : 0) {}
 
@@ -229,9 +231,11 @@ namespace rt {
 bool heapTallyKept() { return false; }
 int64_t heapBytesInUse() { return 0; }
 uint64_t heapAllocationsOnThisThread() { return 0; }
-HeapGrowthLimit::HeapGrowthLimit(int64_t) : outerCeiling_(0), outerRoomGiven_(false), refusalsBefore_(0) {}
-HeapGrowthLimit::~HeapGrowthLimit() { (void)outerCeiling_, (void)outerRoomGiven_, (void)refusalsBefore_; }
+HeapGrowthLimit::HeapGrowthLimit(int64_t)
+    : start_(0), outerCeiling_(0), outerRoomGiven_(false), refusalsBefore_(0) {}
+HeapGrowthLimit::~HeapGrowthLimit() { (void)start_, (void)outerCeiling_, (void)outerRoomGiven_, (void)refusalsBefore_; }
 bool HeapGrowthLimit::reached() const { return false; }
+int64_t HeapGrowthLimit::grown() const { return 0; }
 HeapGrowthExempt::HeapGrowthExempt() : start_(0) {}
 HeapGrowthExempt::~HeapGrowthExempt() { (void)start_; }
 }  // namespace rt

@@ -39,8 +39,12 @@ class HeapGrowthLimit {
 
   // Whether a block was refused while this limit was alive.
   bool reached() const;
+  // How far the calling thread's heap has grown (or shrunk, below 0) since the limit was
+  // made, exempt scopes aside. Always 0 without the figures.
+  int64_t grown() const;
 
  private:
+  int64_t start_;
   int64_t outerCeiling_;
   bool outerRoomGiven_;
   uint64_t refusalsBefore_;

@@ -55,7 +55,7 @@ int32_t CallbackHandler::call(lua_State* state, const rt::String& name) {
     if (function.isNull()) return 0;
     // What the callback copies from the script, and makes of it, counts against what the
     // script has left of its memory limit.
-    rt::HeapGrowthLimit limit(JambleLua::memoryLeft(state));
+    JambleLua::CallbackMemory limit(state);
     try {
       rt::ValueList args;
       const int count = lua_gettop(state);

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "runtime/Array.h"
+#include "runtime/HeapTally.h"
 #include "runtime/Map.h"
 #include "runtime/Reflect.h"
 
@@ -101,11 +102,28 @@ class JambleLua : public rt::Object {
   // Raises the script's error when its state is past its time budget or memory limit,
   // or the native stack nears its end; the count hook and the pattern matcher call it.
   static void checkLimits(lua_State* state);
-  // Bytes the script's state may still take before its memory limit; what a callback of
-  // the script copies and makes counts against it too.
+  // Bytes the script's state may still take before its memory limit; what the script's
+  // callbacks keep on the game's heap counts against it too.
   static int64_t memoryLeft(lua_State* state);
   // A callback ran past what was left: the script is stopped as past its memory limit.
   static void ranOutOfMemory(lua_State* state);
+  // While a callback of the script runs: the game's heap may grow by what the script has
+  // left of its limit, and what the outermost callback leaves behind (a copy the game
+  // keeps, less what it frees) stays counted against the script, so copies kept call
+  // after call cannot grow without end.
+  class CallbackMemory {
+   public:
+    explicit CallbackMemory(lua_State* state);
+    ~CallbackMemory();
+    CallbackMemory(const CallbackMemory&) = delete;
+    CallbackMemory& operator=(const CallbackMemory&) = delete;
+    bool reached() const { return limit_.reached(); }
+
+   private:
+    LuaStateLimits* limits_;
+    bool outermost_;
+    rt::HeapGrowthLimit limit_;
+  };
   // Nested script calls now running, across all scripts.
   static int32_t nestedCalls();
 

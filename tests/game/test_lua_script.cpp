@@ -378,6 +378,11 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
     for (const rt::Value& v : args) kept.push_back(v.isString() ? rt::Value(v.asString() + v.asString()) : v);
     return rt::Value();
   });
+  std::vector<rt::Value> held;  // what the game keeps of the script, call after call
+  offer("hold", [&](rt::Args args) {
+    for (const rt::Value& v : args) held.push_back(v.isString() ? rt::Value(v.asString() + "") : v);
+    return rt::Value();
+  });
   struct Case { const char* name; const char* code; const char* what; const char* during; };
   const Case cases[] = {
       {"spin", "function onCreate() while true do end end", "time", "onCreate"},
@@ -400,9 +405,13 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
       // What a callback copies from the script counts against what the script has left:
       // a string the script may hold, whose copies it may not.
       {"copies", "function onCreate() local s = string.rep('x', 5 * 1024 * 1024) keep(s) end", "memory", "onCreate"},
+      // Nor may copies the game keeps from one call to the next add up without end.
+      {"keptCopies", "function onCreate() local s = string.rep('x', 1024 * 1024) for i = 1, 100 do hold(s) end end",
+       "memory", "onCreate"},
   };
   for (const Case& c : cases) {
-    if (std::string(c.name) == "copies" && !rt::heapTallyKept()) continue;  // the sanitizer's allocator counts nothing
+    const bool counted = std::string(c.name) == "copies" || std::string(c.name) == "keptCopies";
+    if (counted && !rt::heapTallyKept()) continue;  // the sanitizer's allocator counts nothing
     const bool time = std::string(c.what) == "time";
     JambleLua::timeBudget = time ? 0.05 : 30;
     JambleLua::memoryLimit = time ? savedLimit : 8 * 1024 * 1024;
@@ -423,6 +432,10 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
   JambleLua::timeBudget = savedBudget;
   JambleLua::memoryLimit = savedLimit;
   EXPECT_TRUE(kept.empty());
+  if (rt::heapTallyKept()) {
+    EXPECT_LT(held.size(), 8u);  // about 7 MB of copies before the 8 MB limit
+  }
+  held.clear();
   // The next script, and every later call, run as before.
   auto after = script("count = 0\nfunction onUpdate() count = count + 1 end");
   game->callOnLuas("onUpdate");
