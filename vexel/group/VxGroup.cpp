@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runtime/Trace.h"
 #include "vexel/group/VxContainer.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 
@@ -99,7 +100,10 @@ bool holdsOrIs(const rt::Ref<VxBasic>& object, const VxTypedGroup* group) {
 
 bool refusedAsNesting(const rt::Ref<VxBasic>& object, const VxTypedGroup* group) {
   if (!holdsOrIs(object, group)) return false;
-  VxG::log->warn("Cannot put a VxGroup into itself or into a group it holds.");
+  static const char* const kRefusal = "Cannot put a VxGroup into itself or into a group it holds.";
+  VxG::log->warn(kRefusal);
+  // The log reaches only the debugger: a mod's author running the game sees the line too.
+  if (!VxG::log->redirectTraces) RT_TRACE(kRefusal);
   return true;
 }
 
