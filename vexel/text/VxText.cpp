@@ -628,6 +628,14 @@ void VxText::regenGraphic() {
   double textHeight = textField->textHeight();
   int32_t newHeight = rt::ceilInt(_autoHeight ? textHeight : textField->get_height()) + (_autoHeight ? VERTICAL_GUTTER : 0);
   if (textHeight == 0) newHeight = oldHeight;
+  // Past the GPU's largest texture the picture could not be shown at all: the part that
+  // fits is drawn.
+  static int32_t largestTexture = 0;
+  if (largestTexture <= 0 && VxG::bitmap) largestTexture = VxG::bitmap->get_maxTextureSize();
+  if (largestTexture > 0) {
+    newWidth = std::min(newWidth, largestTexture);
+    newHeight = std::min(newHeight, largestTexture);
+  }
 
   const bool remade = oldWidth != newWidth || oldHeight != newHeight || !graphic;
   // No border, or one in one colour: the field is laid out and drawn once, in its own

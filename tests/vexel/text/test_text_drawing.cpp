@@ -10,6 +10,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/text/VxText.h"
 
@@ -57,4 +58,25 @@ TEST_F(TextDrawing, ChangedTextIsRegeneratedAtItsDrawAndShown) {
   auto half = vxtest::readPixel(x, y);
   EXPECT_LE(std::abs(half.g - 128), 3) << half;
   EXPECT_EQ(half.r, 0);
+}
+
+// A line wider than the GPU's largest texture (a script's text of thousands of letters)
+// keeps its picture within that size: a wider one failed its upload, and its frame's
+// drawing with it. The field itself renders nothing that wide; a text beside it shows.
+TEST_F(TextDrawing, ALineWiderThanTheLargestTextureKeepsItsPictureWithinIt) {
+  const int32_t largest = VxG::bitmap->get_maxTextureSize();
+  ASSERT_GT(largest, 0);
+  auto wide = rt::make<VxText>(0, 300, 0, rt::String(std::string(size_t(largest / 4), 'W')), 24);
+  auto t = rt::make<VxText>(100, 100, 0, rt::String("I"), 24);
+  for (const auto& text : {wide, t}) {
+    text->set_systemFont("_sans");
+    text->set_color(0x00FF00);
+    vxtest::probe()->add(text);
+  }
+  show();
+  ASSERT_GT(wide->textField->get_width(), largest);
+  EXPECT_LE(wide->graphic->bitmap->get_width(), largest);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(firstInk(t, x, y));
+  EXPECT_EQ(vxtest::readPixel(x, y), vxtest::rgb(0x00FF00));
 }
