@@ -1,7 +1,14 @@
 #pragma once
 // A test that draws engine frames and reads the window back: one fresh game-sized camera
 // on opaque black, the engine cursor hidden (it lies over the cameras at the corner).
+//
+// DrawnBothWays runs its tests once in each render method (tiles on the GPU, blitting on
+// the processor) from the fixture's parameter: the same checks read the same pixels, and
+// where the two methods are meant to differ a test asks blit().
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
@@ -36,4 +43,35 @@ class DrawingTest : public ::testing::Test {
   bool cursorShown_ = true;
 };
 
+// Chooses the render method for what is made from now on (cameras, sprites, bars); the
+// window's own method again with none.
+inline void useRenderMethod(std::optional<vexel::VxRenderMethod> method) {
+  if (!method) return vexel::VxG::setContextTypeForTesting(std::nullopt);
+  vexel::VxG::setContextTypeForTesting(*method == vexel::VxRenderMethod::BLITTING ? "software" : "opengl");
+}
+
+class DrawnBothWays : public DrawingTest, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
+ protected:
+  void SetUp() override {
+    useRenderMethod(GetParam());
+    DrawingTest::SetUp();
+  }
+  void TearDown() override {
+    useRenderMethod(std::nullopt);
+    DrawingTest::TearDown();
+  }
+  static bool blit() { return GetParam() == vexel::VxRenderMethod::BLITTING; }
+};
+
+inline std::string renderMethodName(const ::testing::TestParamInfo<vexel::VxRenderMethod>& info) {
+  return info.param == vexel::VxRenderMethod::BLITTING ? "Blit" : "Tiles";
+}
+
 }  // namespace vxtest
+
+// Runs the TEST_P tests of a DrawnBothWays fixture in both render methods.
+#define VX_DRAWN_BOTH_WAYS(Fixture)                                                                   \
+  INSTANTIATE_TEST_SUITE_P(, Fixture,                                                                 \
+                           ::testing::Values(vexel::VxRenderMethod::DRAW_TILES,                       \
+                                             vexel::VxRenderMethod::BLITTING),                        \
+                           vxtest::renderMethodName)
