@@ -1,5 +1,6 @@
 // BitmapData's pixel operations: copies, channel work, byte access, tests and draws.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <cmath>
 
@@ -118,6 +119,31 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
   CopyArea area = clipCopy(src, *sourceRect, *this, *destPoint);
   if (area.empty()) return;
   SourcePixels from(src, *this);
+  if (!alphaBitmapData) {
+    // Row by row: a plain copy moves whole rows, a merge lays each pixel over its own.
+    std::vector<uint32_t>& px = editPixels({area.dx, area.dy, area.dx + area.width(), area.dy + area.height()});
+    const size_t count = static_cast<size_t>(area.width());
+    for (int32_t j = 0; j < area.height(); ++j) {
+      const uint32_t* s = from.px->data() + static_cast<size_t>(area.src.y0 + j) * from.width + area.src.x0;
+      uint32_t* d = px.data() + static_cast<size_t>(area.dy + j) * width_ + area.dx;
+      if (!mergeAlpha && transparent_) std::memmove(d, s, count * sizeof *d);
+      else if (!mergeAlpha) for (size_t i = 0; i < count; ++i) d[i] = normalise(s[i]);
+      else
+        for (size_t i = 0; i < count;) {
+          // A run of opaque source pixels replaces what it covers.
+          size_t run = i;
+          while (run < count && (s[run] >> 24) == 0xFF) ++run;
+          if (run > i) {
+            std::memcpy(d + i, s + i, (run - i) * sizeof *d);
+            i = run;
+            continue;
+          }
+          d[i] = normalise(cpu::laidOver(d[i], s[i]));
+          ++i;
+        }
+    }
+    return;
+  }
   std::unique_ptr<SourcePixels> alphaFrom;
   int32_t ax = 0, ay = 0;
   if (alphaBitmapData) {
@@ -131,13 +157,11 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
   const int32_t ah = alphaBitmapData ? alphaBitmapData->pixelHeight() : 0;
   eachCopied(area, editPixels(), width_, [&](int32_t sx, int32_t sy, uint32_t& d) {
     uint32_t p = from.at(sx, sy);
-    if (alphaFrom) {
-      int32_t mx = sx + ax, my = sy + ay;
-      uint32_t maskAlpha = (mx >= 0 && my >= 0 && mx < aw && my < ah) ? alphaFrom->at(mx, my) >> 24 : 0;
-      uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
-      p = (a << 24) | (p & 0xFFFFFFu);
-    }
-    d = normalise(mergeAlpha ? cpu::composite(d, cpu::unpack(p), BlendMode::NORMAL) : p);
+    int32_t mx = sx + ax, my = sy + ay;
+    uint32_t maskAlpha = (mx >= 0 && my >= 0 && mx < aw && my < ah) ? alphaFrom->at(mx, my) >> 24 : 0;
+    uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
+    p = (a << 24) | (p & 0xFFFFFFu);
+    d = normalise(mergeAlpha ? cpu::laidOver(d, p) : p);
   });
 }
 

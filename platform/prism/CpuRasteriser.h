@@ -42,6 +42,9 @@ inline uint32_t premultiplied(uint32_t argb) {
 Rgba transform(const Rgba& c, const ColorTransform* ct);
 // The source laid onto the destination pixel with the blend mode.
 uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode);
+// composite(dst, unpack(src), NORMAL), worked out in whole numbers where that gives its
+// result: a clear or opaque source, a clear or opaque destination.
+uint32_t laidOver(uint32_t dst, uint32_t src);
 
 // Each writes only inside the region (already clipped to the target).
 void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
