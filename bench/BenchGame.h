@@ -14,6 +14,8 @@
 
 #include "platform/gale/AssetLibrary.h"
 #include "platform/gale/AssetManifest.h"
+#include "platform/gale/GL.h"
+#include "platform/gale/Window.h"
 #include "platform/gale/Assets.h"
 #include "platform/gale/Resources.h"
 #include "platform/prism/Application.h"
@@ -46,18 +48,27 @@ inline std::optional<vexel::VxRenderMethod> takeRenderMethod(int& argc, char** a
 
 inline const char* renderMethodName() { return vexel::VxG::renderBlit ? "blit" : "tiles"; }
 
-// Opens the window (offscreen unless a display driver is chosen) and boots the engine,
-// which draws in the method asked for.
+// Opens the window (offscreen unless a display driver is chosen) and boots the engine.
+// Blitting asks for a window without a GL context, which the engine blits into; else the
+// window has one and the engine draws tiles. BENCH_BLIT_ON_GL=1 blits into a GL window
+// instead (its stage shows the camera pictures as textures).
 inline rt::Ref<prism::Application> openWindow(const char* title,
                                               std::optional<vexel::VxRenderMethod> method = std::nullopt) {
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+  const bool blit = method == vexel::VxRenderMethod::BLITTING;
+  const bool onGl = blit && std::getenv("BENCH_BLIT_ON_GL");
   auto app = rt::make<prism::Application>();
   auto attributes = rt::record({{"title", title}, {"width", 1280}, {"height", 720}, {"resizable", false}});
-  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", true}}));
+  attributes->set("context", rt::record({{"vsync", false}, {"stencil", true}, {"hardware", !blit || onGl}}));
   app->createWindow(attributes);
   vexel::boot();
-  if (method) vexel::VxG::setContextTypeForTesting(*method == vexel::VxRenderMethod::BLITTING ? "software" : "opengl");
+  if (onGl) vexel::VxG::setContextTypeForTesting("software");
   return app;
+}
+
+// Finishes the frames the GL driver has queued, so that a figure counts frames drawn.
+inline void finishDrawing(prism::Application& app) {
+  if (!app.window()->isSoftware()) glFinish();
 }
 
 inline void startGame(prism::Application& app, const rt::ClassInfo& state) {

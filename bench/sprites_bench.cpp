@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
-#include "platform/gale/GL.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
   auto wall0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) frame();
   // Frames the driver still rasterises count too: the figure is frames done, not queued.
-  glFinish();
+  benchgame::finishDrawing(*app);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
   const double mainThread = mainThreadSeconds() - main0;

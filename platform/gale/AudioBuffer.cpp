@@ -143,7 +143,7 @@ rt::Ref<AudioBuffer> AudioBuffer::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
 }
 
 rt::Ref<AudioBuffer> AudioBuffer::fromFile(const rt::String& path) {
-  if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return nullptr;
+  if (!rt::FileSystem::isFile(path)) return nullptr;
   if (std::optional<DecodedFile> ahead = soundsAhead().take(path)) return bufferOf(ahead->bytes, std::move(ahead->decoded));
   try {
     return fromBytes(rt::FileSystem::readBytes(path));

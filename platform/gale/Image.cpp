@@ -318,7 +318,7 @@ void Image::decodeAhead(const rt::String& path) {
 void Image::dropDecodedAhead() { picturesAhead().drop(); }
 
 bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
-  if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return false;
+  if (!rt::FileSystem::isFile(path)) return false;
   if (std::optional<rt::Ref<ImageBuffer>> ahead = picturesAhead().take(path)) {
     if (!*ahead) return false;
     adopt(*ahead, callback);

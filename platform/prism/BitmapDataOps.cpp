@@ -130,16 +130,21 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
       else if (!mergeAlpha) for (size_t i = 0; i < count; ++i) d[i] = normalise(s[i]);
       else
         for (size_t i = 0; i < count;) {
-          // A run of opaque source pixels replaces what it covers.
+          // A run of opaque source pixels replaces what it covers; one of clear ones leaves
+          // it, clear pixels becoming 0 (as the blend gives them).
+          const uint32_t alpha = s[i] >> 24;
           size_t run = i;
-          while (run < count && (s[run] >> 24) == 0xFF) ++run;
-          if (run > i) {
+          if (alpha == 0xFF) {
+            while (run < count && (s[run] >> 24) == 0xFF) ++run;
             std::memcpy(d + i, s + i, (run - i) * sizeof *d);
-            i = run;
-            continue;
+          } else if (alpha == 0) {
+            for (; run < count && (s[run] >> 24) == 0; ++run)
+              if ((d[run] >> 24) == 0) d[run] = 0;
+          } else {
+            d[i] = normalise(cpu::laidOver(d[i], s[i]));
+            run = i + 1;
           }
-          d[i] = normalise(cpu::laidOver(d[i], s[i]));
-          ++i;
+          i = run;
         }
     }
     return;

@@ -188,8 +188,7 @@ void ScriptKit::load(const String& text) {
   const std::string& t = source_.bytes();
   if (!t.empty() && t.find('\n') == std::string::npos && t.find('\r') == std::string::npos) {
     try {
-      if (rt::FileSystem::exists(source_) && !rt::FileSystem::isDirectory(source_) &&
-          rt::PathCheck::isAllowed(source_, rt::PathCheck::Use::Read)) {
+      if (rt::FileSystem::isFile(source_) && rt::PathCheck::isAllowed(source_, rt::PathCheck::Use::Read)) {
         String content = rt::FileSystem::readText(rt::PathCheck::resolve(source_));
         scriptFile = text;
         source_ = content;

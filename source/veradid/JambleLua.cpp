@@ -44,6 +44,8 @@ void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
   c.method("findScript", &JambleLua::findScript, {"scriptFile", {"ext", ".lua"}});
   c.method("initLuaShader", &JambleLua::initLuaShader, {"name", {"glslVersion", 120}});
   c.method("getErrorMessage", &JambleLua::getErrorMessage, {{"status", 0}});
+  c.method("oldTweenFunction", &JambleLua::oldTweenFunction,
+           {"tag", "vars", "tweenValue", "duration", "ease", "funcName"});
   c.method("addLocalCallback", &JambleLua::addLocalCallback, {"name", "myFunction"});
   c.staticMethod("getBool", &JambleLua::getBool, {"variable"});
   c.staticMethod("luaTrace", &JambleLua::luaTrace,
@@ -201,6 +203,21 @@ std::string readableScriptFile(lua_State* state, std::string& why) {
   }
 }
 
+// Loads a text chunk from the file as Lua's own file loader names it, but read through the
+// checked file layer: a pipe, a device or a file too large fails with the reason pushed.
+int loadScriptFile(lua_State* state, const std::string& file) {
+  std::string text;
+  try {
+    text = rt::FileSystem::readText(rt::String(file.c_str())).bytes();
+  } catch (const std::exception& e) {
+    const std::string why = "cannot read " + rt::caughtValue(e).toText().text();
+    lua_pushlstring(state, why.data(), why.size());
+    return LUA_ERRFILE;
+  }
+  const std::string name = "@" + file;
+  return luaL_loadbufferx(state, text.data(), text.size(), name.c_str(), "t");
+}
+
 int safeLoadFile(lua_State* state) {
   std::string why;
   const std::string file = readableScriptFile(state, why);
@@ -209,7 +226,7 @@ int safeLoadFile(lua_State* state) {
     lua_pushlstring(state, why.data(), why.size());
     return 2;
   }
-  if (luaL_loadfilex(state, file.c_str(), "t") != 0) {
+  if (loadScriptFile(state, file) != 0) {
     lua_pushnil(state);
     lua_insert(state, -2);
     return 2;
@@ -226,7 +243,7 @@ int safeDoFile(lua_State* state) {
       lua_pushlstring(state, why.data(), why.size());
       status = -1;
     } else {
-      status = luaL_loadfilex(state, file.c_str(), "t");
+      status = loadScriptFile(state, file);
     }
   }
   if (status != 0) return lua_error(state);
@@ -362,7 +379,7 @@ bool JambleLua::isScriptPath(const rt::String& path) {
 }
 
 bool JambleLua::scriptFileExists(const rt::String& path) {
-  return isScriptPath(path) && rt::FileSystem::exists(path);
+  return isScriptPath(path) && rt::FileSystem::isFile(path);
 }
 
 int32_t JambleLua::nestedCalls() { return nestedDepth; }
@@ -485,7 +502,7 @@ bool JambleLua::load(const rt::String& script, bool isFile, rt::String& error) {
   const int ran = protect(lua, [&](lua_State* state) {
     if (isFile) {
       const std::string file = rt::PathCheck::resolve(script).text();
-      status = luaL_loadfilex(state, file.c_str(), "t");
+      status = loadScriptFile(state, file);
     } else {
       const std::string& text = script.bytes();
       status = luaL_loadbufferx(state, text.data(), text.size(), text.c_str(), "t");

@@ -75,6 +75,11 @@ class JambleLua : public rt::Object {
   rt::String getErrorMessage(int32_t status = 0);
   bool initLuaShader(const rt::String& name, int32_t glslVersion = 120);
   void addLocalCallback(const rt::String& name, const rt::Value& function);
+  // The one-shot tween of a named object that "doTweenX" and its siblings start: the
+  // values of `tweenValue` over `duration` seconds, filed under the tag; funcName names
+  // the callback in the message for a missing object.
+  void oldTweenFunction(const rt::String& tag, const rt::String& vars, const rt::Value& tweenValue,
+                        double duration, const rt::String& ease, const rt::String& funcName);
   // The global registration (Lua_helper::add_callback) done protected on this state.
   void addGlobalCallback(const rt::String& name, const rt::Value& function);
 

@@ -45,19 +45,11 @@ rt::Ref<rt::Record> objectTweenOptions(const rt::String& tag, const rt::String& 
                       })}});
 }
 
-// A one-shot tween of one property of a named object; "onTweenCompleted" after the tag
-// is dropped.
-rt::Value oneProperty(const ScriptArgs& a, const char* property, const char* callbackName) {
-  const rt::String tag = a.text(0);
-  const rt::String vars = a.text(1);
-  const rt::Value target = LuaUtils::tweenPrepare(tag, vars);
-  if (target.isNull()) {
-    JambleLua::luaTrace(rt::String(callbackName) + ": Couldnt find object: " + vars, false, false, kTraceRed);
-    return rt::Value();
-  }
-  rt::Ref<rt::Record> values = rt::record({{property, a[2]}});
-  rt::Ref<rt::Record> options = objectTweenOptions(tag, vars, a.text(4));
-  fileTween(tag, VxTween::tween(target, rt::Value(values), a.number(3), options));
+// A one-shot tween of one property of a named object, through the script's own routine.
+rt::Value oneProperty(const CallbackContext& context, const ScriptArgs& a, const char* property,
+                      const char* callbackName) {
+  context.script()->oldTweenFunction(a.text(0), a.text(1), rt::Value(rt::record({{property, a[2]}})), a.number(3),
+                                     a.text(4), callbackName);
   return rt::Value();
 }
 
@@ -133,11 +125,17 @@ rt::Value startTween(const CallbackContext&, const ScriptArgs& a) {
   return rt::Value();
 }
 
-rt::Value doTweenX(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "x", "doTweenX"); }
-rt::Value doTweenY(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "y", "doTweenY"); }
-rt::Value doTweenAngle(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "angle", "doTweenAngle"); }
-rt::Value doTweenAlpha(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "alpha", "doTweenAlpha"); }
-rt::Value doTweenZoom(const CallbackContext&, const ScriptArgs& a) { return oneProperty(a, "zoom", "doTweenZoom"); }
+rt::Value doTweenX(const CallbackContext& c, const ScriptArgs& a) { return oneProperty(c, a, "x", "doTweenX"); }
+rt::Value doTweenY(const CallbackContext& c, const ScriptArgs& a) { return oneProperty(c, a, "y", "doTweenY"); }
+rt::Value doTweenAngle(const CallbackContext& c, const ScriptArgs& a) {
+  return oneProperty(c, a, "angle", "doTweenAngle");
+}
+rt::Value doTweenAlpha(const CallbackContext& c, const ScriptArgs& a) {
+  return oneProperty(c, a, "alpha", "doTweenAlpha");
+}
+rt::Value doTweenZoom(const CallbackContext& c, const ScriptArgs& a) {
+  return oneProperty(c, a, "zoom", "doTweenZoom");
+}
 
 rt::Value doTweenColor(const CallbackContext&, const ScriptArgs& a) {
   const rt::String tag = a.text(0);
@@ -194,3 +192,18 @@ rt::Value cancelTimer(const CallbackContext&, const ScriptArgs& a) {
 }
 
 }  // namespace veradid::callbacks
+
+namespace veradid {
+
+void JambleLua::oldTweenFunction(const rt::String& tag, const rt::String& vars, const rt::Value& tweenValue,
+                                 double duration, const rt::String& ease, const rt::String& funcName) {
+  const rt::Value target = LuaUtils::tweenPrepare(tag, vars);
+  if (target.isNull()) {
+    luaTrace(funcName + ": Couldnt find object: " + vars, false, false, kTraceRed);
+    return;
+  }
+  callbacks::fileTween(tag, vexel::tweens::VxTween::tween(target, tweenValue, duration,
+                                                         callbacks::objectTweenOptions(tag, vars, ease)));
+}
+
+}  // namespace veradid

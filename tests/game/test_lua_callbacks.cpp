@@ -153,6 +153,28 @@ TEST_F(LuaCallbacks, TweensUnderOneTagReplaceEachOther) {
   EXPECT_NE(seen(s).find("timer(same,1,0)"), std::string::npos);
 }
 
+TEST_F(LuaCallbacks, TheSinglePropertyTweensRoutineAnswersByName) {
+  auto s = recorder();
+  auto box = rt::make<vexel::VxSprite>();
+  game->variables->set("box", box);
+  const rt::Value args[] = {rt::Value("turn"), rt::Value("box"), rt::Value(rt::record({{"angle", 90}, {"y", 30}})),
+                            rt::Value(0.5), rt::Value("linear"), rt::Value("spinBox")};
+  EXPECT_TRUE(rt::Reflect::callNamed(rt::Value(s), "oldTweenFunction", args).isNull());
+  EXPECT_TRUE(game->modchartTweens->exists("turn"));
+  tick(0.25);
+  EXPECT_DOUBLE_EQ(box->angle, 45);
+  tick(0.25);
+  EXPECT_DOUBLE_EQ(box->y, 30);
+  EXPECT_EQ(seen(s), "tween(turn,box)");
+  EXPECT_FALSE(game->modchartTweens->exists("turn"));
+  // The message for a missing object names the callback it was given.
+  s->set("luaDebugMode", true);
+  const rt::Value missing[] = {rt::Value("turn"), rt::Value("ghost"), rt::Value(rt::record({{"x", 1}})),
+                               rt::Value(1), rt::Value("linear"), rt::Value("spinBox")};
+  rt::Reflect::callNamed(rt::Value(s), "oldTweenFunction", missing);
+  EXPECT_EQ(debugLines().front(), "spinBox: Couldnt find object: ghost");
+}
+
 TEST_F(LuaCallbacks, StartTweenCallsTheFunctionsItsOptionsName) {
   auto s = recorder();
   auto box = rt::make<vexel::VxSprite>();

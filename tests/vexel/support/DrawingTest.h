@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <string>
 
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/RenderMethod.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 namespace vxtest {
@@ -43,13 +43,6 @@ class DrawingTest : public ::testing::Test {
   bool cursorShown_ = true;
 };
 
-// Chooses the render method for what is made from now on (cameras, sprites, bars); the
-// window's own method again with none.
-inline void useRenderMethod(std::optional<vexel::VxRenderMethod> method) {
-  if (!method) return vexel::VxG::setContextTypeForTesting(std::nullopt);
-  vexel::VxG::setContextTypeForTesting(*method == vexel::VxRenderMethod::BLITTING ? "software" : "opengl");
-}
-
 class DrawnBothWays : public DrawingTest, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
  protected:
   void SetUp() override {
@@ -63,15 +56,4 @@ class DrawnBothWays : public DrawingTest, public ::testing::WithParamInterface<v
   static bool blit() { return GetParam() == vexel::VxRenderMethod::BLITTING; }
 };
 
-inline std::string renderMethodName(const ::testing::TestParamInfo<vexel::VxRenderMethod>& info) {
-  return info.param == vexel::VxRenderMethod::BLITTING ? "Blit" : "Tiles";
-}
-
 }  // namespace vxtest
-
-// Runs the TEST_P tests of a DrawnBothWays fixture in both render methods.
-#define VX_DRAWN_BOTH_WAYS(Fixture)                                                                   \
-  INSTANTIATE_TEST_SUITE_P(, Fixture,                                                                 \
-                           ::testing::Values(vexel::VxRenderMethod::DRAW_TILES,                       \
-                                             vexel::VxRenderMethod::BLITTING),                        \
-                           vxtest::renderMethodName)
