@@ -329,10 +329,14 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
       ASSERT_TRUE(receptor);
       const bool flashed = std::find(c.flashed.begin(), c.flashed.end(), lane) != c.flashed.end();
       EXPECT_EQ(receptor->animation->get_curAnim()->name.text(), flashed ? "confirm" : "static") << "lane " << lane;
-      if (lane == c.flashed[0]) EXPECT_NEAR(receptor->resetAnim, c.resetAnim, 0.05) << "lane " << lane;
+      if (lane == c.flashed[0]) {
+        EXPECT_NEAR(receptor->resetAnim, c.resetAnim, 0.05) << "lane " << lane;
+      }
     }
     EXPECT_EQ(gametest::soundsPlaying(c.sound), c.plays);
-    if (c.plays == 0) EXPECT_EQ(gametest::soundsPlaying("GF_1") + gametest::soundsPlaying("hitsound"), 0);
+    if (c.plays == 0) {
+      EXPECT_EQ(gametest::soundsPlaying("GF_1") + gametest::soundsPlaying("hitsound"), 0);
+    }
   }
 }
 

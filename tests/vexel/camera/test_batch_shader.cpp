@@ -107,22 +107,22 @@ TEST(BatchShader, ItsQuadsDrawOnTheProcessorAsOnTheGpu) {
   EXPECT_NE(rt::make<VxGraphicsShader>()->processorProgram(), nullptr);
   EXPECT_EQ(rt::make<TintShader>()->processorProgram(), nullptr);
   for (bool transformed : {true, false}) {
+    // Whatever an earlier test left on the stage (a game, a preloader) is hidden while the
+    // quads are drawn, so the read sees them alone.
     prism::Stage& stage = vxtest::stage();
-    // The quads alone: what earlier tests left on the stage (the engine's game and its
-    // cursor over the corner) is hidden meanwhile.
-    std::vector<rt::Ref<prism::DisplayObject>> hidden;
-    for (int32_t i = 0; i < stage.numChildren(); ++i)
-      if (auto child = stage.getChildAt(i); child && child->visible) {
-        child->visible = false;
-        hidden.push_back(child);
-      }
+    std::vector<std::pair<prism::DisplayObject*, bool>> hidden;
+    for (int32_t i = 0; i < stage.numChildren(); ++i) {
+      prism::DisplayObject* child = stage.getChildAt(i).get();
+      hidden.emplace_back(child, child->visible);
+      child->visible = false;
+    }
     stage.setColor(0x204080);
     stage.addChild(make(transformed));
     stage.render();
     const auto gpu = vxtest::readPixels(0, 0, 60, 20);
     stage.removeChildAt(stage.numChildren() - 1);
-    for (const auto& child : hidden) child->visible = true;
     stage.setColor(0);
+    for (auto& [child, visible] : hidden) child->visible = visible;
     auto frame = rt::make<prism::BitmapData>(60, 20, false, 0x204080);
     prism::cpu::Renderer().render(*make(transformed), *frame);
     for (int32_t y = 0; y < 20; ++y)
