@@ -244,6 +244,7 @@ class TexelBlend {
       : clearLeavesPixel(mode != BlendMode::ALPHA &&
                          (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0))),
         opaqueReplaces(mode == BlendMode::NORMAL && (!ct || ct->isIdentity())),
+        plainOver_(mode == BlendMode::NORMAL && !ct),
         target_(target),
         ct_(ct),
         mode_(mode),
@@ -259,6 +260,8 @@ class TexelBlend {
       if (alphaByte == 0xFF) return target_.normalisePixel(texel);
       if (((pixel ^ texel) & 0xFFFFFF) == 0) return sameColour(pixel, texel);
     }
+    // The plain blend of a texel as it is: its result in whole numbers where they give it.
+    if (plainOver_) return target_.normalisePixel(over(pixel, texel));
     return memo_.blend(pixel, texel, [&] { return laid(target_, pixel, transformColour(unpackColour(texel), ct_), mode_); });
   }
 
@@ -277,6 +280,7 @@ class TexelBlend {
     return target_.normalisePixel((alpha << 24) | (texel & 0xFFFFFF));
   }
 
+  const bool plainOver_;
   const BitmapData& target_;
   const ColorTransform* ct_;
   BlendMode mode_;
@@ -565,6 +569,30 @@ std::pair<int32_t, int32_t> rowSpan(const Coverage& coverage, const PixelRegion&
   return {std::max(area.x0, column(from)), std::min(area.x1, column(to))};
 }
 
+// The columns of a row (sample at y centre cy) whose samples may land in [uLo, uHi) x
+// [vLo, vHi) of the source, a column wider each way for rounding: the loop still tests
+// each sample, so only columns that would draw nothing are left out.
+std::pair<int32_t, int32_t> sourceSpan(const Matrix& inv, double cy, double uLo, double uHi, double vLo, double vHi,
+                                       std::pair<int32_t, int32_t> columns) {
+  double from = -INFINITY, to = INFINITY;  // pixel centres
+  auto keep = [&](double slope, double at, double lo, double hi) {
+    if (slope == 0) {
+      if (!(at >= lo && at < hi)) from = INFINITY;
+      return;
+    }
+    double a = (lo - at) / slope, b = (hi - at) / slope;
+    if (a > b) std::swap(a, b);
+    from = std::max(from, a);
+    to = std::min(to, b);
+  };
+  keep(inv.a, inv.c * cy + inv.tx, uLo, uHi);
+  keep(inv.b, inv.d * cy + inv.ty, vLo, vHi);
+  if (!(from <= to)) return {0, 0};
+  auto column = [](double x) { return static_cast<int32_t>(std::clamp(x, -1e9, 1e9)); };
+  return {std::max(columns.first, column(std::floor(from - 0.5) - 1)),
+          std::min(columns.second, column(std::ceil(to - 0.5) + 2))};
+}
+
 bool inSourceColumns(const Coverage& coverage, double u) {
   return !coverage.sourceArea || (u >= (*coverage.sourceArea)[0] && u < (*coverage.sourceArea)[1]);
 }
@@ -748,8 +776,11 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   // The alpha multiplier of a plain blend through no other change of colour.
   const std::optional<double> plainAlpha =
       mode == BlendMode::NORMAL ? onlyAlphaOf(ct) : std::nullopt;
+  // The samples that draw: inside the source, or beside it by less than a texel smoothed.
+  const double margin = smoothing ? 0.5 : 0;
   for (int32_t py = area.y0; py < area.y1; ++py) {
-    const auto [x0, x1] = rowSpan(coverage, area, py);
+    const auto [x0, x1] = sourceSpan(inv, py + 0.5, -margin, sw + margin, -margin, sh + margin,
+                                     rowSpan(coverage, area, py));
     for (int32_t px0 = x0; px0 < x1; ++px0) {
       double cx = px0 + 0.5, cy = py + 0.5;
       double u = inv.a * cx + inv.c * cy + inv.tx, v = inv.b * cx + inv.d * cy + inv.ty;

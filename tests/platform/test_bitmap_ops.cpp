@@ -117,8 +117,9 @@ TEST(BitmapCopy, AlphaBitmapScalesTheSourceAlpha) {
   EXPECT_EQ(rows(dst)[0], "FFFF0000 00FF0000");
 }
 
-// A merging copy is the plain blend of each source pixel over its destination, for every
-// pair of alphas (the whole-number shortcuts included).
+// A merging copy, and a plain draw without a colour transform, lay each source pixel over
+// its destination with the plain blend, for every pair of alphas (the whole-number
+// shortcuts included).
 TEST(BitmapCopy, AMergeIsThePlainBlendForEveryAlphaPair) {
   for (const uint32_t colour : {0x000000u, 0x3C7FF0u, 0xFFFFFFu}) {
     const uint32_t under = colour ^ 0xA5C3E1u;
@@ -130,13 +131,19 @@ TEST(BitmapCopy, AMergeIsThePlainBlendForEveryAlphaPair) {
         s[y * 256 + x] = y << 24 | colour;
         d[y * 256 + x] = x << 24 | under;
       }
-    auto target = start->clone();
-    target->copyPixels(source, source->get_rect(), point(0, 0), nullptr, nullptr, true);
+    auto copied = start->clone(), drawn = start->clone();
+    copied->copyPixels(source, source->get_rect(), point(0, 0), nullptr, nullptr, true);
+    prism::cpu::drawBitmap(*drawn, *source, Matrix(), nullptr, BlendMode::NORMAL, {0, 0, 256, 256}, false);
     for (uint32_t y = 0; y < 256; ++y)
-      for (uint32_t x = 0; x < 256; ++x)
-        ASSERT_EQ(px(target, x, y), prism::cpu::composite(x << 24 | under, prism::cpu::unpack(y << 24 | colour),
-                                                          BlendMode::NORMAL))
+      for (uint32_t x = 0; x < 256; ++x) {
+        const uint32_t blend =
+            prism::cpu::composite(x << 24 | under, prism::cpu::unpack(y << 24 | colour), BlendMode::NORMAL);
+        ASSERT_EQ(px(copied, x, y), blend)
             << std::hex << "colour " << colour << ", destination alpha " << x << ", source alpha " << y;
+        // A clear texel leaves the pixel as it was when drawn.
+        ASSERT_EQ(px(drawn, x, y), y == 0 ? x << 24 | under : blend)
+            << std::hex << "drawn: colour " << colour << ", destination alpha " << x << ", source alpha " << y;
+      }
   }
 }
 
