@@ -1,5 +1,6 @@
 // BitmapData's pixel operations: copies, channel work, byte access, tests and draws.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <cmath>
@@ -224,10 +225,25 @@ void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<Co
   const ColorTransform& ct = *transform;
   if (r.empty()) return;
   std::vector<uint32_t>& px = editPixels();
+  // Each channel changes on its own, so the transform of every byte value, all four
+  // channels at once, is a table that a large area looks its pixels up in.
+  constexpr int64_t kTableArea = 256;
+  if (static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0) < kTableArea) {
+    for (int32_t y = r.y0; y < r.y1; ++y)
+      for (int32_t x = r.x0; x < r.x1; ++x) {
+        uint32_t& p = px[static_cast<size_t>(y) * width_ + x];
+        p = normalise(ct.apply(p));
+      }
+    return;
+  }
+  std::array<uint32_t, 256> byValue;
+  for (uint32_t v = 0; v < 256; ++v) byValue[v] = ct.apply(v * 0x01010101u);
   for (int32_t y = r.y0; y < r.y1; ++y) {
+    uint32_t* row = px.data() + static_cast<size_t>(y) * width_;
     for (int32_t x = r.x0; x < r.x1; ++x) {
-      uint32_t& p = px[static_cast<size_t>(y) * width_ + x];
-      p = normalise(ct.apply(p));
+      const uint32_t p = row[x];
+      row[x] = normalise((byValue[p >> 24] & 0xFF000000u) | (byValue[(p >> 16) & 0xFF] & 0xFF0000u) |
+                         (byValue[(p >> 8) & 0xFF] & 0xFF00u) | (byValue[p & 0xFF] & 0xFFu));
     }
   }
 }
