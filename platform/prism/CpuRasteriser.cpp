@@ -523,6 +523,19 @@ void drawSmoothedUpright(BitmapData& target, const std::vector<uint32_t>& src, i
           const uint64_t wx = c.weight;
           const uint64_t w[4] = {(65536 - wx) * (65536 - wy), wx * (65536 - wy), (65536 - wx) * wy, wx * wy};
           const uint32_t t[4] = {t00, t10, t01, t11};
+          if (((t00 & t10 & t01 & t11) >> 24) == 0xFF) {
+            // Four opaque texels: the straight colour below with the alphas' common 255
+            // taken out of both sides of its division, which then is a shift.
+            uint64_t r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+              r += ((t[k] >> 16) & 0xFF) * w[k];
+              g += ((t[k] >> 8) & 0xFF) * w[k];
+              b += (t[k] & 0xFF) * w[k];
+            }
+            auto rounded = [](uint64_t v) { return static_cast<uint32_t>((v + (uint64_t(1) << 31)) >> 32); };
+            out[x] = target.normalisePixel(0xFF000000u | rounded(r) << 16 | rounded(g) << 8 | rounded(b));
+            continue;
+          }
           uint64_t a = 0, r = 0, g = 0, b = 0;
           for (int k = 0; k < 4; ++k) {
             const uint64_t aw = uint64_t(t[k] >> 24) * w[k];
