@@ -317,17 +317,7 @@ TEST_F(CameraObject, ContainmentExcludesEdges) {
 // ---- blit rendering ----
 
 // Cameras made while the engine blits: a buffer bitmap instead of the canvas.
-class BlitCamera : public CameraObject {
- protected:
-  void SetUp() override {
-    CameraObject::SetUp();
-    vxtest::useRenderMethod(VxRenderMethod::BLITTING);
-  }
-  void TearDown() override {
-    vxtest::useRenderMethod(std::nullopt);
-    CameraObject::TearDown();
-  }
-};
+using BlitCamera = vxtest::Blitting<CameraObject>;
 
 TEST_F(BlitCamera, ShowsItsBufferThroughTheScreenSpriteAndABitmap) {
   auto c = rt::make<VxCamera>(10.0, 20.0, 300, 200, 1.0);

@@ -20,6 +20,20 @@ inline std::string renderMethodName(const ::testing::TestParamInfo<vexel::VxRend
   return info.param == vexel::VxRenderMethod::BLITTING ? "Blit" : "Tiles";
 }
 
+// A fixture whose tests draw in blit mode alone.
+template <class Fixture>
+class Blitting : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    useRenderMethod(vexel::VxRenderMethod::BLITTING);
+  }
+  void TearDown() override {
+    useRenderMethod(std::nullopt);
+    Fixture::TearDown();
+  }
+};
+
 }  // namespace vxtest
 
 // Runs the TEST_P tests of a fixture parameterised by the render method in both methods.

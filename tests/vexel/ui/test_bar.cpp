@@ -309,13 +309,8 @@ TEST_F(Bar, TheFilledImageKeepsOneUseWhileShownAndGivesItBack) {
 
 // ---- blit rendering: the bar composes its own pixels ----
 
-class BlitBar : public Bar {
+class BlitBar : public vxtest::Blitting<Bar> {
  protected:
-  void SetUp() override {
-    Bar::SetUp();
-    vxtest::useRenderMethod(VxRenderMethod::BLITTING);
-  }
-  void TearDown() override { vxtest::useRenderMethod(std::nullopt); }
   // The colour of the bar's own pixel.
   static uint32_t at(const rt::Ref<VxBar>& b, int32_t x, int32_t y) {
     return static_cast<uint32_t>(b->get_pixels()->getPixel32(x, y));

@@ -136,17 +136,7 @@ TEST_F(WidgetBar, OnScreenItsTwoColoursSplitAtTheValue) {
 
 // Blitting, the bar composes its images into a graphic of its own, made afresh at every
 // resize.
-class BlitWidgetBar : public WidgetBar {
- protected:
-  void SetUp() override {
-    WidgetBar::SetUp();
-    vxtest::useRenderMethod(VxRenderMethod::BLITTING);
-  }
-  void TearDown() override {
-    vxtest::useRenderMethod(std::nullopt);
-    WidgetBar::TearDown();
-  }
-};
+using BlitWidgetBar = vxtest::Blitting<WidgetBar>;
 
 TEST_F(BlitWidgetBar, AResizeComposesTheBarInAGraphicOfItsOwnAtTheNewSize) {
   auto b = rt::make<VxUIBar>();
