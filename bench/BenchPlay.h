@@ -90,12 +90,13 @@ struct FrameCpu {
 };
 
 // folderTemplate is a mkdtemp pattern; null when the folder cannot be made.
-inline rt::Ref<prism::Application> startGame(const char* title, char* folderTemplate) {
+inline rt::Ref<prism::Application> startGame(const char* title, char* folderTemplate,
+                                             std::optional<vexel::VxRenderMethod> method = std::nullopt) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const rt::String programFolder = gale::System::applicationDirectory();
   if (!mkdtemp(folderTemplate) || chdir(folderTemplate) != 0) return nullptr;
   gale::System::setStorageRootForTesting(rt::String(folderTemplate) + "/save");
-  auto app = benchgame::openWindow(title);
+  auto app = benchgame::openWindow(title, method);
   app->meta()->set("company", "Quillhart");
   app->meta()->set("file", "Solvenna");
   for (const char* library : {"default", "songs"}) {

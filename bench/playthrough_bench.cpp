@@ -8,7 +8,8 @@
 // main thread's own processor time, which leaves out the rasteriser's threads taking the
 // processor from it), notes in play and draw calls; the load times (the switch by both
 // as well); and the judgement error: |song position a press was judged at - music
-// position at the moment the key went down|. Headless unless a display driver is chosen.
+// position at the moment the key went down|; and frames per second. Headless unless a
+// display driver is chosen; "blit" or "tiles" among the arguments chooses the render method.
 //
 //   playthrough_bench [notes=10000] [load]          ("load": the load figures alone, no play)
 //   playthrough_bench [notes=10000] frames FILE     (also one line per frame into FILE: frame,
@@ -128,6 +129,7 @@ SDL_Keycode laneKey(int lane) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto method = benchgame::takeRenderMethod(argc, argv);
   const int noteCount = argc > 1 ? std::max(8, std::atoi(argv[1])) : 10000;
   const bool loadOnly = argc > 2 && std::string(argv[2]) == "load";
   // Made absolute before the run moves into its own working folder.
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
       argc > 3 && std::string(argv[2]) == "frames" ? std::filesystem::absolute(argv[3]).string() : std::string();
   char folder[] = "/tmp/playthrough-bench-XXXXXX";
   gale::System::setClockForTesting([] { return kitMs; });
-  auto app = benchplay::startGame("playthrough bench", folder);
+  auto app = benchplay::startGame("playthrough bench", folder, method);
   if (!app) return 1;
   vexel::VxGame& game = *vexel::VxG::game;
   game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
@@ -359,6 +361,9 @@ int main(int argc, char** argv) {
   std::printf("update + draw: mean %.1f us, 99th percentile %.1f us; whole frame with swap: mean %.2f ms, longest "
               "%.2f ms\n",
               both.mean(), both.quantile(0.99), whole.mean() / 1000, longestFrameMs);
+  std::printf("render method %s: %.1f frames per second (the whole frame's mean), %.1f at the 99th percentile "
+              "frame\n",
+              benchgame::renderMethodName(), 1e6 / whole.mean(), 1e6 / whole.quantile(0.99));
   std::printf("update + draw, main thread's processor time: mean %.1f us, 99th percentile %.1f us\n", cpu.mean(),
               cpu.quantile(0.99));
   std::printf("notes in play: mean %.0f, most %.0f; draw calls: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),

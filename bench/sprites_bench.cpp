@@ -1,8 +1,10 @@
 // Draws a crowd of sprites of one graphic through one camera, each rotated, scaled,
 // tinted and with its own alpha, and prints frames per second, processor time per frame
-// and draw calls per frame. Headless unless a display driver is chosen.
+// and draw calls per frame. Headless unless a display driver is chosen. "blit" among the
+// arguments draws by blitting into the camera's bitmap on the processor, "tiles" through
+// the GPU's batches; without either the window's own method.
 //
-//   sprites_bench [sprites=10000] [size=64] [frames=300]
+//   sprites_bench [sprites=10000] [size=64] [frames=300] [blit|tiles]
 #include <SDL.h>
 
 #include <chrono>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
-#include "platform/gale/GL.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
@@ -69,10 +70,11 @@ RT_REGISTER(SpritesBenchState)
 void SpritesBenchState::bind(rt::ClassBuilder<SpritesBenchState>& c) { c.constructor<>(); }
 
 int main(int argc, char** argv) {
+  const auto method = benchgame::takeRenderMethod(argc, argv);
   gCount = argc > 1 ? std::atoi(argv[1]) : 10000;
   gSize = argc > 2 ? std::atoi(argv[2]) : 64;
   const int frames = argc > 3 ? std::atoi(argv[3]) : 300;
-  auto app = benchgame::openWindow("sprites bench");
+  auto app = benchgame::openWindow("sprites bench", method);
   benchgame::startGame(*app, SpritesBenchState::staticClass());
 
   auto frame = [&] { benchgame::frame(*app); };
@@ -90,14 +92,14 @@ int main(int argc, char** argv) {
   auto wall0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) frame();
   // Frames the driver still rasterises count too: the figure is frames done, not queued.
-  glFinish();
+  benchgame::finishDrawing(*app);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
   const double mainThread = mainThreadSeconds() - main0;
 
-  std::printf("vexel N=%d SZ=%d fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f main_thread_ms_per_frame=%.3f "
-              "drawcalls=%d\n",
-              gCount, gSize, frames / wall, wall * 1000 / frames, cpu * 1000 / frames, mainThread * 1000 / frames,
-              graphics::tile::VxDrawBaseItem::drawCalls);
+  std::printf("vexel N=%d SZ=%d method=%s fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f "
+              "main_thread_ms_per_frame=%.3f drawcalls=%d\n",
+              gCount, gSize, benchgame::renderMethodName(), frames / wall, wall * 1000 / frames, cpu * 1000 / frames,
+              mainThread * 1000 / frames, graphics::tile::VxDrawBaseItem::drawCalls);
   return 0;
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/prism/Bitmap.h"
+#include "platform/prism/BitmapData.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
@@ -16,7 +19,9 @@
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxAxes.h"
+#include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel {
@@ -115,8 +120,18 @@ void VxCamera::construct(double x_, double y_, int32_t width_, int32_t height_, 
   flashSprite->addChild(_scrollRect);
   _scrollRect->set_scrollRect(rt::make<prism::Rectangle>());
   pixelPerfectRender = VxG::renderBlit;
-  canvas = rt::make<prism::Sprite>();
-  _scrollRect->addChild(canvas);
+  if (VxG::renderBlit) {
+    screen = rt::make<VxSprite>();
+    buffer = rt::make<prism::BitmapData>(width, height, true, 0);
+    screen->set_pixels(buffer);
+    screen->origin.set(0, 0);
+    _flashBitmap = rt::make<prism::Bitmap>(buffer);
+    _scrollRect->addChild(_flashBitmap);
+    _fill = rt::make<prism::BitmapData>(width, height, true, 0);
+  } else {
+    canvas = rt::make<prism::Sprite>();
+    _scrollRect->addChild(canvas);
+  }
   set_color(static_cast<int32_t>(0xFFFFFFFFu));
   initialZoom = zoom_ == 0 ? defaultZoom : zoom_;
   set_zoom(zoom_);
@@ -144,6 +159,13 @@ void VxCamera::setScale(double sx, double sy) {
   scaleY = sy;
   totalScaleX = scaleX * modeScaleX();
   totalScaleY = scaleY * modeScaleY();
+  if (VxG::renderBlit) {
+    updateBlitMatrix();
+    if (_flashBitmap) {
+      _flashBitmap->scaleX = _useBlitMatrix ? initialZoom * modeScaleX() : totalScaleX;
+      _flashBitmap->scaleY = _useBlitMatrix ? initialZoom * modeScaleY() : totalScaleY;
+    }
+  }
   calcMarginX();
   calcMarginY();
   updateScrollRect();
@@ -195,7 +217,8 @@ double VxCamera::set_zoom(double value) {
 
 double VxCamera::set_alpha(double value) {
   alpha = std::clamp(value, 0.0, 1.0);
-  if (canvas) canvas->alpha = value;
+  if (prism::DisplayObject* shown = VxG::renderBlit ? static_cast<prism::DisplayObject*>(_flashBitmap.get()) : canvas.get())
+    shown->alpha = value;
   return value;
 }
 
@@ -207,8 +230,9 @@ double VxCamera::set_angle(double value) {
 
 int32_t VxCamera::set_color(int32_t value) {
   color = value;
-  if (!canvas) return value;
-  auto transform = canvas->get_transform();
+  prism::DisplayObject* shown = VxG::renderBlit ? static_cast<prism::DisplayObject*>(_flashBitmap.get()) : canvas.get();
+  if (!shown) return value;
+  auto transform = shown->get_transform();
   auto ct = transform->get_colorTransform();
   uint32_t argb = static_cast<uint32_t>(value);
   ct->redMultiplier = ((argb >> 16) & 0xFF) / 255.0;
@@ -218,7 +242,10 @@ int32_t VxCamera::set_color(int32_t value) {
   return value;
 }
 
-bool VxCamera::set_antialiasing(bool value) { return antialiasing = value; }
+bool VxCamera::set_antialiasing(bool value) {
+  if (VxG::renderBlit && _flashBitmap) _flashBitmap->smoothing = value;
+  return antialiasing = value;
+}
 
 bool VxCamera::set_visible(bool value) {
   if (flashSprite) flashSprite->visible = value;
@@ -251,6 +278,10 @@ void VxCamera::updateScrollRect() {
 }
 
 void VxCamera::updateInternalSpritePositions() {
+  if (VxG::renderBlit) {
+    if (_flashBitmap) _flashBitmap->x = _flashBitmap->y = 0;
+    return;
+  }
   if (!canvas) return;
   canvas->x = -0.5 * width * (scaleX - initialZoom) * modeScaleX();
   canvas->y = -0.5 * height * (scaleY - initialZoom) * modeScaleY();
@@ -264,6 +295,25 @@ void VxCamera::updateBlitMatrix() {
   _blitMatrix->translate(-viewMarginX, -viewMarginY);
   _blitMatrix->scale(scaleX, scaleY);
   _useBlitMatrix = scaleX < initialZoom || scaleY < initialZoom;
+}
+
+void VxCamera::checkResize() {
+  if (!VxG::renderBlit) return;
+  if (buffer && (width != buffer->get_width() || height != buffer->get_height())) {
+    GraphicRef shown = screen ? screen->graphic : nullptr;
+    buffer = rt::make<prism::BitmapData>(width, height, true, 0);
+    if (screen) {
+      screen->set_pixels(buffer);
+      screen->origin.set(0, 0);
+    }
+    if (_flashBitmap) _flashBitmap->bitmapData = buffer;
+    _flashRect->width = width;
+    _flashRect->height = height;
+    if (_fill) _fill->dispose();
+    _fill = rt::make<prism::BitmapData>(width, height, true, 0);
+    if (shown) VxG::bitmap->removeIfNoUse(shown);
+  }
+  updateBlitMatrix();
 }
 
 // A scale of 0 (a camera still being built) gives no finite margin; the constructor
@@ -287,6 +337,11 @@ rt::Ref<VxCamera> VxCamera::copyFrom(rt::Ref<VxCamera> camera) {
 
 void VxCamera::destroy() {
   if (flashSprite && _scrollRect && flashSprite->getChildIndex(_scrollRect) >= 0) flashSprite->removeChild(_scrollRect);
+  if (_scrollRect && _flashBitmap && _scrollRect->getChildIndex(_flashBitmap) >= 0) _scrollRect->removeChild(_flashBitmap);
+  screen = util::VxDestroyUtil::destroy(screen);
+  buffer = nullptr;
+  _flashBitmap = nullptr;
+  _fill = util::VxDestroyUtil::dispose(_fill);
   if (_scrollRect && canvas && _scrollRect->getChildIndex(canvas) >= 0) _scrollRect->removeChild(canvas);
   if (canvas) {
     for (int32_t i = canvas->numChildren(); i > 0; --i) canvas->removeChildAt(0);
@@ -575,6 +630,11 @@ void VxCamera::drawOverlay(int32_t overlayColor, double effectAlpha) {
   uint32_t argb = static_cast<uint32_t>(overlayColor);
   uint32_t a = argb >> 24;
   if (a == 0) a = 255;
+  if (VxG::renderBlit) {
+    const auto alphaByte = static_cast<uint32_t>(rt::toInt(a * effectAlpha));
+    fill(static_cast<int32_t>((alphaByte << 24) | (argb & 0xFFFFFFu)));
+    return;
+  }
   fill(static_cast<int32_t>(argb & 0xFFFFFFu), true, a * effectAlpha / 255.0, canvas ? canvas->graphics() : nullptr);
 }
 
@@ -593,7 +653,17 @@ void VxCamera::applyPictureHold() {
   _heldZoom = zoom;
 }
 
-void VxCamera::fill(int32_t fillColor, bool, double fxAlpha, rt::Ref<prism::Graphics> graphics) {
+void VxCamera::fill(int32_t fillColor, bool blendAlpha, double fxAlpha, rt::Ref<prism::Graphics> graphics) {
+  if (VxG::renderBlit) {
+    if (!buffer || _bufferHeld) return;
+    if (blendAlpha) {
+      _fill->fillRect(_flashRect, fillColor);
+      buffer->copyPixels(_fill, _flashRect, _flashPoint, nullptr, nullptr, true);
+    } else {
+      buffer->fillRect(_flashRect, fillColor);
+    }
+    return;
+  }
   if (fxAlpha == 0) return;
   if (!graphics) {
     if (!canvas) return;

@@ -1,11 +1,13 @@
 #pragma once
 // A view onto the game world: a position and size on the game screen, a zoom about its
 // centre, a scroll position that following and bounds drive, flash, fade and shake
-// effects, and in tile rendering a draw stack of batches rendered onto its canvas.
+// effects; in tile rendering a draw stack of batches rendered onto its canvas, in blit
+// rendering a buffer bitmap every draw is copied into at once.
 //
 // Display tree: flashSprite (centred on the camera's area in the window, turned by the
-// angle) > _scrollRect (clips to the camera's footprint) > canvas (scaled by the zoom
-// about the centre; the draw stack renders into its graphics).
+// angle) > _scrollRect (clips to the camera's footprint) > canvas (tile rendering: scaled
+// by the zoom about the centre; the draw stack renders into its graphics) or _flashBitmap
+// (blit rendering: shows the buffer from the footprint's corner, scaled by the zoom).
 #include <optional>
 #include <vector>
 
@@ -22,10 +24,11 @@
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
 
-namespace prism { class BitmapData; }
+namespace prism { class Bitmap; class BitmapData; }
 
 namespace vexel {
 
+class VxSprite;
 namespace graphics { class VxGraphic; }
 namespace graphics::frames { class VxFrame; }
 namespace graphics::tile {
@@ -66,9 +69,9 @@ class VxCamera : public VxBasic {
   rt::Value minScrollX, maxScrollX, minScrollY, maxScrollY;
   // The world point at the camera's top-left corner at the initial zoom.
   math::VxPoint scroll;
-  rt::Ref<prism::BitmapData> buffer;  // blit rendering only, which this engine leaves out
+  rt::Ref<prism::BitmapData> buffer;  // blit rendering only
   int32_t bgColor = 0;
-  rt::Ref<rt::Object> screen;         // blit rendering only
+  rt::Ref<VxSprite> screen;           // blit rendering only: a sprite showing the buffer
   bool useBgAlphaBlending = false;
   rt::Ref<prism::Sprite> flashSprite;
   bool pixelPerfectRender = false;
@@ -110,6 +113,9 @@ class VxCamera : public VxBasic {
   // own and knows the one under it does not change.
   bool pictureFrozen = false;
   bool _pictureAsked = false;
+  // Blit rendering: set by the frame's lock while the camera keeps its last picture, so
+  // nothing drawn meanwhile reaches the buffer.
+  bool _bufferHeld = false;
   double _heldScrollX = 0, _heldScrollY = 0, _heldZoom = 0;
   rt::Value _fxShakeComplete;
   int32_t _fxShakeAxes = 0x11;
@@ -117,7 +123,7 @@ class VxCamera : public VxBasic {
   rt::Value filters;
   double initialZoom = 1;
   rt::Ref<prism::BitmapData> _fill;        // blit rendering only
-  rt::Ref<rt::Object> _flashBitmap;        // blit rendering only
+  rt::Ref<prism::Bitmap> _flashBitmap;     // blit rendering only
   rt::Ref<prism::Sprite> _scrollRect;
   rt::Ref<math::VxRect> _bounds;
   rt::Ref<prism::Sprite> canvas;
@@ -135,7 +141,7 @@ class VxCamera : public VxBasic {
   // Free lists of batches shared by all cameras.
   static rt::Ref<graphics::tile::VxDrawQuadsItem> _storageTilesHead;
   static rt::Ref<graphics::tile::VxDrawTrianglesItem> _storageTrianglesHead;
-  // Scratch of triangle drawing in blit rendering, which is left out; made on first use.
+  // Scratch of triangle drawing in blit rendering; made on first use.
   static rt::Ref<rt::Array<double>>& drawVertices();
   static rt::Ref<prism::Sprite>& trianglesSprite();
   static math::VxPoint& renderPoint();
@@ -163,7 +169,8 @@ class VxCamera : public VxBasic {
   bool set_antialiasing(bool value);
   bool set_visible(bool value) override;
   void onResize();
-  void checkResize() {}
+  // Blit rendering: a buffer and fill bitmap of the camera's size, when it changed.
+  void checkResize();
   void updateFlashOffset();
   void updateFlashSpritePosition();
   void updateScrollRect();
@@ -259,13 +266,14 @@ class VxCamera : public VxBasic {
   // rendering on the given graphics or the canvas's. An effect alpha of 0 paints nothing.
   void fill(int32_t color, bool blendAlpha = true, double fxAlpha = 1.0, rt::Ref<prism::Graphics> graphics = nullptr);
 
-  // ---- draw stack (tile rendering) ----
+  // ---- drawing: the draw stack in tile rendering, the buffer in blit rendering ----
   void drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels, const rt::Ref<prism::Matrix>& matrix,
                   const rt::Ref<prism::ColorTransform>& transform = nullptr, Blend blend = std::nullopt,
                   bool smoothing = false, const ShaderRef& shader = nullptr);
   // drawPixels through a plain matrix: the sprite walk queues quads without a matrix object.
-  void drawQuad(const FrameRef& frame, const prism::Affine& matrix, const prism::ColorTransform* transform,
-                Blend blend, bool smoothing, const ShaderRef& shader);
+  // Blit rendering draws the pixels, or without them the frame painted from its graphic.
+  void drawQuad(const FrameRef& frame, const prism::BitmapData* pixels, const prism::Affine& matrix,
+                const prism::ColorTransform* transform, Blend blend, bool smoothing, const ShaderRef& shader);
   void copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels,
                   const rt::Ref<prism::Rectangle>& sourceRect, const rt::Ref<prism::Point>& destPoint,
                   const rt::Ref<prism::ColorTransform>& transform = nullptr, Blend blend = std::nullopt,
@@ -301,6 +309,12 @@ class VxCamera : public VxBasic {
   static double modeScaleX();
   static double modeScaleY();
   void drawOverlay(int32_t color, double effectAlpha);
+  // Blit rendering: the pixels laid into the buffer through the matrix (view space),
+  // moved by the margins or, zoomed out, through the blit matrix.
+  void blitPixels(const prism::BitmapData& pixels, const prism::Affine& matrix, Blend blend, bool smoothing);
+  void drawTrianglesBlit(const GraphicRef& graphic, const FloatList& vertices, const IntList& indices,
+                         const FloatList& uvtData, math::VxPoint position, bool repeat, bool smoothing);
+
   // Links a fresh item as the newest of the stack.
   void pushDrawItem(const rt::Ref<graphics::tile::VxDrawBaseItem>& item);
 

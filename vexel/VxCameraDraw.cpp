@@ -1,8 +1,9 @@
-// The camera's draw stack: draws join the newest batch when it matches, else start one
-// taken from the shared free lists; the camera list renders and clears the stack every
-// frame. A sprite's quad may also join a recent older batch of its kind when nothing
+// The camera's drawing. Tile rendering: draws join the newest batch when it matches, else
+// start one taken from the shared free lists; the camera list renders and clears the stack
+// every frame. A sprite's quad may also join a recent older batch of its kind when nothing
 // queued since overlaps it, so interleaved lanes of one atlas still draw in few batches
-// with the same picture. Only tile rendering is built; blit rendering draws nothing.
+// with the same picture. Blit rendering: every draw is laid into the camera's buffer at
+// once, on the processor.
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +11,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/prism/BitmapData.h"
+#include "platform/prism/CpuRasteriser.h"
+#include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
 #include "runtime/ExactCast.h"
 #include "vexel/VxCamera.h"
@@ -157,16 +161,45 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphi
   return item;
 }
 
-void VxCamera::drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>&,
+void VxCamera::drawPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels,
                           const rt::Ref<prism::Matrix>& matrix, const rt::Ref<prism::ColorTransform>& transform,
                           Blend blend, bool smoothing, const ShaderRef& shader) {
-  if (!VxG::renderTile) return;
-  drawQuad(frame, prism::Affine::of(*matrix), transform.get(), blend, smoothing, shader);
+  drawQuad(frame, pixels.get(), prism::Affine::of(*matrix), transform.get(), blend, smoothing, shader);
 }
 
-void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, const prism::ColorTransform* transform,
-                        Blend blend, bool smoothing, const ShaderRef& shader) {
-  if (!VxG::renderTile) return;
+void VxCamera::blitPixels(const prism::BitmapData& pixels, const prism::Affine& matrix, Blend blend, bool smoothing) {
+  if (!buffer || _bufferHeld) return;
+  prism::Affine placed = matrix;
+  if (_useBlitMatrix) {
+    // Zoomed out, the draw goes through the blit matrix and takes no blend mode.
+    placed = matrix.then(prism::Affine::of(*_blitMatrix));
+    blend = std::nullopt;
+  } else {
+    placed.tx -= viewMarginX;
+    placed.ty -= viewMarginY;
+  }
+  const prism::Matrix m(placed.a, placed.b, placed.c, placed.d, placed.tx, placed.ty);
+  prism::cpu::drawBitmap(*buffer, pixels, m, nullptr, blend.value_or(prism::BlendMode::NORMAL),
+                         {0, 0, buffer->pixelWidth(), buffer->pixelHeight()}, smoothing || antialiasing);
+}
+
+namespace {
+// A frame drawn without pixels of its own, painted upright from its graphic first.
+const prism::BitmapData& paintedFrame(const graphics::frames::VxFrame& frame) {
+  static rt::Ref<prism::BitmapData> scratch;
+  scratch = const_cast<graphics::frames::VxFrame&>(frame).paint(scratch, nullptr, false, true);
+  return *scratch;
+}
+}  // namespace
+
+void VxCamera::drawQuad(const FrameRef& frame, const prism::BitmapData* pixels, const prism::Affine& matrix,
+                        const prism::ColorTransform* transform, Blend blend, bool smoothing, const ShaderRef& shader) {
+  if (VxG::renderBlit) {
+    // The colour transform and the shader are the GPU's: blit pixels come coloured.
+    if (pixels) blitPixels(*pixels, matrix, blend, smoothing);
+    else if (frame && !_bufferHeld) blitPixels(paintedFrame(*frame), matrix, blend, smoothing);
+    return;
+  }
   // The newest batch holds its graphic: a frame of that graphic joins it without locking
   // its back-link.
   const graphics::frames::VxFrame& f = *frame;
@@ -227,24 +260,84 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::Affine& matrix, cons
 #endif
 }
 
-void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>&,
-                          const rt::Ref<prism::Rectangle>&, const rt::Ref<prism::Point>& destPoint,
+void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels,
+                          const rt::Ref<prism::Rectangle>& sourceRect, const rt::Ref<prism::Point>& destPoint,
                           const rt::Ref<prism::ColorTransform>& transform, Blend blend, bool smoothing,
                           const ShaderRef& shader) {
-  if (!VxG::renderTile) return;
+  if (VxG::renderBlit) {
+    if (!buffer || _bufferHeld) return;
+    if (pixels) {
+      if (_useBlitMatrix) {
+        blitPixels(*pixels, {1, 0, 0, 1, destPoint->x, destPoint->y}, std::nullopt, smoothing);
+      } else {
+        _helperPoint->setTo(destPoint->x - rt::toInt(viewMarginX), destPoint->y - rt::toInt(viewMarginY));
+        buffer->copyPixels(pixels, sourceRect, _helperPoint, nullptr, nullptr, true);
+      }
+    } else if (frame) {
+      frame->paint(buffer, destPoint, true);
+    }
+    return;
+  }
   _helperMatrix->identity();
   _helperMatrix->translate(destPoint->x + frame->offset->x, destPoint->y + frame->offset->y);
-  drawQuad(frame, prism::Affine::of(*_helperMatrix), transform.get(), blend, smoothing, shader);
+  drawQuad(frame, nullptr, prism::Affine::of(*_helperMatrix), transform.get(), blend, smoothing, shader);
 }
 
 void VxCamera::drawTriangles(GraphicRef graphic, FloatList vertices, IntList indices, FloatList uvtData, IntList colors,
-                             math::VxPoint position, Blend blend, bool, bool smoothing,
+                             math::VxPoint position, Blend blend, bool repeat, bool smoothing,
                              rt::Ref<prism::ColorTransform> transform, ShaderRef shader) {
-  if (!VxG::renderTile) return;
+  if (VxG::renderBlit) {
+    drawTrianglesBlit(graphic, vertices, indices, uvtData, position, repeat, smoothing);
+    return;
+  }
   _bounds->set(0, 0, width, height);
   const bool colored = (colors && !colors->empty()) || hasRGBMultipliers(transform.get());
   auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform.get()), shader);
   item->addTriangles(vertices, indices, uvtData, colors, position, _bounds, transform);
+}
+
+void VxCamera::drawTrianglesBlit(const GraphicRef& graphic, const FloatList& vertices, const IntList& indices,
+                                 const FloatList& uvtData, math::VxPoint position, bool repeat, bool smoothing) {
+  math::VxPoint at = position;
+  if (!at) {
+    at = renderPoint();
+    at.set(0, 0);
+  }
+  _bounds->set(0, 0, width, height);
+  auto& placed = drawVertices()->items();
+  placed.clear();
+  const double px = at->x, py = at->y;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const auto& given = vertices->items();
+  for (size_t i = 0; i + 1 < given.size(); i += 2) {
+    const double vx = px + given[i], vy = py + given[i + 1];
+    placed.push_back(vx);
+    placed.push_back(vy);
+    if (i == 0) {
+      x0 = x1 = vx;
+      y0 = y1 = vy;
+    } else {
+      x0 = std::min(x0, vx), x1 = std::max(x1, vx);
+      y0 = std::min(y0, vy), y1 = std::max(y1, vy);
+    }
+  }
+  renderRect()->set(x0, y0, x1 - x0, y1 - y0);
+  if (position) position.putWeak();
+  const math::VxRect& b = *_bounds;
+  const bool overlaps = x1 > b.x && b.x + b.width > x0 && y1 > b.y && b.y + b.height > y0;
+  if (!overlaps || !buffer || _bufferHeld || !graphic) {
+    placed.clear();
+    return;
+  }
+  const auto& g = trianglesSprite()->graphics();
+  g->clear();
+  g->beginBitmapFill(graphic->bitmap, nullptr, repeat, smoothing);
+  g->drawTriangles(drawVertices(), indices, uvtData);
+  g->endFill();
+  _helperMatrix->identity();
+  if (_useBlitMatrix) _helperMatrix->copyFrom(*_blitMatrix);
+  else _helperMatrix->translate(-viewMarginX, -viewMarginY);
+  buffer->draw(trianglesSprite(), _helperMatrix);
 }
 
 void VxCamera::clearDrawStack() {

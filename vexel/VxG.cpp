@@ -212,16 +212,32 @@ void VxG::init(rt::Ref<VxGame> g, int32_t w, int32_t h) {
   sound = rt::make<SoundFrontEnd>();
 }
 
+namespace {
+std::optional<std::string>& contextTypeForTesting() {
+  static std::optional<std::string> type;
+  return type;
+}
+}  // namespace
+
 void VxG::initRenderMethod() {
   renderMethod = renderMethods().create("BLITTING");
+  if (contextTypeForTesting()) return chooseRenderMethod(*contextTypeForTesting());
   rt::Ref<prism::Stage> st = get_stage();
-  std::string type = st && st->window() ? st->window()->context().type : std::string();
-  bool tiles = type == "opengl" || type == "opengles" || type == "webgl";
+  chooseRenderMethod(st && st->window() ? st->window()->context().type : std::string());
+}
+
+void VxG::chooseRenderMethod(const std::string& type) {
+  const bool tiles = type == "opengl" || type == "opengles" || type == "webgl";
   rt::Value chosen = renderMethods().create(tiles ? "DRAW_TILES" : "BLITTING");
   renderBlit = !tiles;
   renderTile = tiles;
   VxObject::defaultPixelPerfectPosition = renderBlit;
   renderMethod = chosen;
+}
+
+void VxG::setContextTypeForTesting(std::optional<std::string> type) {
+  contextTypeForTesting() = std::move(type);
+  initRenderMethod();
 }
 
 void VxG::initSave() {

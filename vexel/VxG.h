@@ -2,6 +2,9 @@
 // The engine's global facade: the one game object, the game size, step timing, world
 // bounds, render method, the shared random generator, the default save, the input
 // managers and the front ends. Static members only.
+#include <optional>
+#include <string>
+
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
 #include "runtime/Reflect.h"
@@ -80,6 +83,13 @@ class VxG : public rt::Object {
   static void boot();
   static void init(rt::Ref<VxGame> game, int32_t width, int32_t height);
   static void initRenderMethod();
+  // The facade's rule for the window's rendering context type: tiles for "opengl",
+  // "opengles" and "webgl", blitting for any other type or none.
+  static void chooseRenderMethod(const std::string& contextType);
+  // Tests and benchmarks: while set, initRenderMethod takes the method that this context
+  // type selects instead of the window's; setting or clearing it applies the method at
+  // once (cameras and objects made before keep the method they were made for).
+  static void setContextTypeForTesting(std::optional<std::string> contextType);
   static void initSave();
   static void reset();
 

@@ -545,7 +545,9 @@ struct Placement {
   // Handed over as a copy: the matrix worked on then has no address, and stays in registers.
   const prism::Affine quad = m;
 #endif
-  camera.drawQuad(working, quad, sprite.colorTransform.get(), sprite.blend, sprite.antialiasing, sprite.shader);
+  // Blit rendering draws the frame pixels, which carry the flips and colours already.
+  camera.drawQuad(working, VxG::renderBlit ? sprite.framePixels.get() : nullptr, quad, sprite.colorTransform.get(),
+                  sprite.blend, sprite.antialiasing, sprite.shader);
 }
 }  // namespace
 
@@ -835,7 +837,9 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
     return framePixels;
   }
   const auto [doFlipX, doFlipY] = flipsToDraw();
-  if (!doFlipX && !doFlipY && working->type == VxFrameKind::REGULAR) {
+  // A plain copy only where the painter would mirror nothing: a frame with flips of its
+  // own is mirrored by the painter when no flip is asked.
+  if (doFlipX == working->flipX && doFlipY == working->flipY && working->type == VxFrameKind::REGULAR) {
     framePixels = working->paint(framePixels, _flashPointZero, false, true);
   } else {
     framePixels = working->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);

@@ -27,7 +27,7 @@ void storeInCache(const VxAnimate::FrameRef& frame, const rt::Ref<prism::BitmapD
 
 void clearCamera(const rt::Ref<VxCamera>& camera) {
   camera->clearDrawStack();
-  camera->canvas->graphics()->clear();
+  if (camera->canvas) camera->canvas->graphics()->clear();
 }
 
 }  // namespace
@@ -37,6 +37,9 @@ long VxAnimate::offscreenRenders = 0;
 void VxAnimate::renderFilter(rt::Ref<VxCamera> camera, rt::Ref<prism::FilterList> filters, FrameRef frame,
                              MatrixRef placement, rt::Ref<FilterRenderer> renderer) {
   ++offscreenRenders;
+  // The collected drawing is a canvas's, which only tile rendering has: blit rendering
+  // keeps what the cache had.
+  if (!camera->canvas) return;
   camera->render();
   prism::GraphicsBounds bounds = camera->canvas->graphics()->bounds();
   if (bounds.width > 0 && bounds.height > 0) {

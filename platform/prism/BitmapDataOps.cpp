@@ -1,5 +1,7 @@
 // BitmapData's pixel operations: copies, channel work, byte access, tests and draws.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <cmath>
 
@@ -118,6 +120,36 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
   CopyArea area = clipCopy(src, *sourceRect, *this, *destPoint);
   if (area.empty()) return;
   SourcePixels from(src, *this);
+  if (!alphaBitmapData) {
+    // Row by row: a plain copy moves whole rows, a merge lays each pixel over its own.
+    std::vector<uint32_t>& px = editPixels({area.dx, area.dy, area.dx + area.width(), area.dy + area.height()});
+    const size_t count = static_cast<size_t>(area.width());
+    for (int32_t j = 0; j < area.height(); ++j) {
+      const uint32_t* s = from.px->data() + static_cast<size_t>(area.src.y0 + j) * from.width + area.src.x0;
+      uint32_t* d = px.data() + static_cast<size_t>(area.dy + j) * width_ + area.dx;
+      if (!mergeAlpha && transparent_) std::memmove(d, s, count * sizeof *d);
+      else if (!mergeAlpha) for (size_t i = 0; i < count; ++i) d[i] = normalise(s[i]);
+      else
+        for (size_t i = 0; i < count;) {
+          // A run of opaque source pixels replaces what it covers; one of clear ones leaves
+          // it, clear pixels becoming 0 (as the blend gives them).
+          const uint32_t alpha = s[i] >> 24;
+          size_t run = i;
+          if (alpha == 0xFF) {
+            while (run < count && (s[run] >> 24) == 0xFF) ++run;
+            std::memcpy(d + i, s + i, (run - i) * sizeof *d);
+          } else if (alpha == 0) {
+            for (; run < count && (s[run] >> 24) == 0; ++run)
+              if ((d[run] >> 24) == 0) d[run] = 0;
+          } else {
+            d[i] = normalise(cpu::laidOver(d[i], s[i]));
+            run = i + 1;
+          }
+          i = run;
+        }
+    }
+    return;
+  }
   std::unique_ptr<SourcePixels> alphaFrom;
   int32_t ax = 0, ay = 0;
   if (alphaBitmapData) {
@@ -131,13 +163,11 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
   const int32_t ah = alphaBitmapData ? alphaBitmapData->pixelHeight() : 0;
   eachCopied(area, editPixels(), width_, [&](int32_t sx, int32_t sy, uint32_t& d) {
     uint32_t p = from.at(sx, sy);
-    if (alphaFrom) {
-      int32_t mx = sx + ax, my = sy + ay;
-      uint32_t maskAlpha = (mx >= 0 && my >= 0 && mx < aw && my < ah) ? alphaFrom->at(mx, my) >> 24 : 0;
-      uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
-      p = (a << 24) | (p & 0xFFFFFFu);
-    }
-    d = normalise(mergeAlpha ? cpu::composite(d, cpu::unpack(p), BlendMode::NORMAL) : p);
+    int32_t mx = sx + ax, my = sy + ay;
+    uint32_t maskAlpha = (mx >= 0 && my >= 0 && mx < aw && my < ah) ? alphaFrom->at(mx, my) >> 24 : 0;
+    uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
+    p = (a << 24) | (p & 0xFFFFFFu);
+    d = normalise(mergeAlpha ? cpu::laidOver(d, p) : p);
   });
 }
 
@@ -195,10 +225,25 @@ void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<Co
   const ColorTransform& ct = *transform;
   if (r.empty()) return;
   std::vector<uint32_t>& px = editPixels();
+  // Each channel changes on its own, so the transform of every byte value, all four
+  // channels at once, is a table that a large area looks its pixels up in.
+  constexpr int64_t kTableArea = 256;
+  if (static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0) < kTableArea) {
+    for (int32_t y = r.y0; y < r.y1; ++y)
+      for (int32_t x = r.x0; x < r.x1; ++x) {
+        uint32_t& p = px[static_cast<size_t>(y) * width_ + x];
+        p = normalise(ct.apply(p));
+      }
+    return;
+  }
+  std::array<uint32_t, 256> byValue;
+  for (uint32_t v = 0; v < 256; ++v) byValue[v] = ct.apply(v * 0x01010101u);
   for (int32_t y = r.y0; y < r.y1; ++y) {
+    uint32_t* row = px.data() + static_cast<size_t>(y) * width_;
     for (int32_t x = r.x0; x < r.x1; ++x) {
-      uint32_t& p = px[static_cast<size_t>(y) * width_ + x];
-      p = normalise(ct.apply(p));
+      const uint32_t p = row[x];
+      row[x] = normalise((byValue[p >> 24] & 0xFF000000u) | (byValue[(p >> 16) & 0xFF] & 0xFF0000u) |
+                         (byValue[(p >> 8) & 0xFF] & 0xFF00u) | (byValue[p & 0xFF] & 0xFFu));
     }
   }
 }

@@ -1,14 +1,19 @@
 #include "platform/prism/CpuRasteriser.h"
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -106,7 +111,32 @@ inline uint32_t compositeColour(uint32_t dst, const Rgba& src, BlendMode mode) {
   return packColour({mix(src.r, d.r), mix(src.g, d.g), mix(src.b, d.b), ao});
 }
 
+// floor(v / 255 + 0.5) for v up to 255 * 255: the plain blend's rounding, in integers.
+inline uint32_t divide255Rounded(uint32_t v) {
+  v += 127;
+  return (v + 1 + (v >> 8)) >> 8;
+}
+
+// Inline for the loops below; laidOver is the same for other callers.
+[[gnu::always_inline]] inline uint32_t over(uint32_t dst, uint32_t src) {
+  const uint32_t sa = src >> 24, da = dst >> 24;
+  // The blend's sums come within far less than half a unit of these, which rounding gives.
+  if (sa == 0) return da == 0 ? 0 : dst;
+  if (sa == 0xFF || da == 0) return src;
+  if (da == 0xFF) {
+    // c = cs * sa + cb * (1 - sa), rounded: the sum over 255 never ends in a half.
+    auto mix = [&](int shift) {
+      const uint32_t cs = (src >> shift) & 0xFF, cb = (dst >> shift) & 0xFF;
+      return divide255Rounded(cs * sa + cb * (255 - sa)) << shift;
+    };
+    return 0xFF000000u | mix(16) | mix(8) | mix(0);
+  }
+  return compositeColour(dst, unpackColour(src), BlendMode::NORMAL);
+}
+
 }  // namespace
+
+uint32_t laidOver(uint32_t dst, uint32_t src) { return over(dst, src); }
 
 Rgba unpack(uint32_t argb) { return unpackColour(argb); }
 uint32_t pack(const Rgba& c) { return packColour(c); }
@@ -214,6 +244,7 @@ class TexelBlend {
       : clearLeavesPixel(mode != BlendMode::ALPHA &&
                          (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0))),
         opaqueReplaces(mode == BlendMode::NORMAL && (!ct || ct->isIdentity())),
+        plainOver_(mode == BlendMode::NORMAL && !ct),
         target_(target),
         ct_(ct),
         mode_(mode),
@@ -229,6 +260,8 @@ class TexelBlend {
       if (alphaByte == 0xFF) return target_.normalisePixel(texel);
       if (((pixel ^ texel) & 0xFFFFFF) == 0) return sameColour(pixel, texel);
     }
+    // The plain blend of a texel as it is: its result in whole numbers where they give it.
+    if (plainOver_) return target_.normalisePixel(over(pixel, texel));
     return memo_.blend(pixel, texel, [&] { return laid(target_, pixel, transformColour(unpackColour(texel), ct_), mode_); });
   }
 
@@ -247,6 +280,7 @@ class TexelBlend {
     return target_.normalisePixel((alpha << 24) | (texel & 0xFFFFFF));
   }
 
+  const bool plainOver_;
   const BitmapData& target_;
   const ColorTransform* ct_;
   BlendMode mode_;
@@ -319,6 +353,210 @@ class InkSpans {
   std::vector<Span> spans_;
 };
 
+// Where the bilinear taps of one target column (or row) fall: the first of the two
+// source columns (-1 or the last for an edge, whose outer tap reads clear) and the
+// second's weight in 65536ths; none outside the source.
+struct SmoothTap {
+  int32_t first;
+  uint32_t weight;
+  bool inside;
+};
+
+void smoothTaps(double scale, double offset, int32_t from, int32_t to, int32_t size, std::vector<SmoothTap>& taps) {
+  taps.resize(static_cast<size_t>(to - from));
+  for (int32_t p = from; p < to; ++p) {
+    // The general loop's sample point, less half a texel.
+    const double f = scale * (p + 0.5) + offset - 0.5;
+    SmoothTap& t = taps[static_cast<size_t>(p - from)];
+    t.inside = f >= -1 && f < size;
+    if (!t.inside) continue;
+    const double first = std::floor(f);
+    t.first = static_cast<int32_t>(first);
+    t.weight = static_cast<uint32_t>((f - first) * 65536 + 0.5);
+  }
+}
+
+// A few helper threads that take bands of a large draw's rows, made at the first one and
+// kept for the program's life. Bands write rows apart and each row is worked out as it
+// would be alone. A caller that finds them busy (another thread drawing) or has none of
+// them (a forked child) draws alone.
+class RowBands {
+ public:
+  using Rows = std::function<void(int32_t, int32_t)>;
+  static void run(int32_t y0, int32_t y1, int64_t pixels, const Rows& rows) {
+    constexpr int64_t kLarge = 1 << 17;
+    RowBands* bands = pixels >= kLarge && y1 - y0 >= 8 ? shared() : nullptr;
+    std::unique_lock<std::mutex> own;
+    if (bands) own = std::unique_lock<std::mutex>(bands->busy_, std::try_to_lock);
+    if (!bands || !own.owns_lock() || bands->owner_ != getpid()) return rows(y0, y1);
+    bands->share(y0, y1, rows);
+  }
+
+ private:
+  static RowBands* shared() {
+    // Never freed: helpers may still wait on it while the program's statics go.
+    static RowBands* bands = [] {
+      const unsigned cores = std::thread::hardware_concurrency();
+      const unsigned helpers = cores > 1 ? std::min(3u, cores - 1) : 0;
+      return helpers ? new RowBands(helpers) : nullptr;
+    }();
+    return bands;
+  }
+  explicit RowBands(unsigned helpers) : owner_(getpid()) {
+    for (unsigned i = 0; i < helpers; ++i) std::thread([this] { serve(); }).detach();
+    helpers_ = helpers;
+  }
+  void share(int32_t y0, int32_t y1, const Rows& rows) {
+    const int32_t count = static_cast<int32_t>(helpers_) + 1, step = (y1 - y0 + count - 1) / count;
+    {
+      std::lock_guard<std::mutex> hold(m_);
+      rows_ = &rows;
+      from_ = y0;
+      to_ = y1;
+      step_ = step;
+      next_ = y0;
+      working_ = 0;
+      ++generation_;
+    }
+    wake_.notify_all();
+    takeBands();
+    std::unique_lock<std::mutex> hold(m_);
+    done_.wait(hold, [&] { return next_ >= to_ && working_ == 0; });
+    rows_ = nullptr;
+  }
+  // Runs bands until none is left.
+  void takeBands() {
+    for (;;) {
+      int32_t a, b;
+      const Rows* rows;
+      {
+        std::lock_guard<std::mutex> hold(m_);
+        if (!rows_ || next_ >= to_) return;
+        a = next_;
+        b = std::min(to_, next_ + step_);
+        next_ = b;
+        ++working_;
+        rows = rows_;
+      }
+      (*rows)(a, b);
+      {
+        std::lock_guard<std::mutex> hold(m_);
+        --working_;
+      }
+      done_.notify_all();
+    }
+  }
+  void serve() {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> hold(m_);
+        wake_.wait(hold, [&] { return generation_ != seen; });
+        seen = generation_;
+      }
+      takeBands();
+    }
+  }
+
+  const pid_t owner_;
+  unsigned helpers_ = 0;
+  std::mutex busy_, m_;
+  std::condition_variable wake_, done_;
+  const Rows* rows_ = nullptr;
+  int32_t from_ = 0, to_ = 0, step_ = 1, next_ = 0, working_ = 0;
+  uint64_t generation_ = 0;
+};
+
+// Bilinear drawing of an upright placement with the plain blend and no colour change,
+// in whole numbers: each column's and row's taps worked out once, the four texels mixed
+// premultiplied by weights in 65536ths (a flat stretch of one texel is that texel), then
+// laid over.
+// Within a unit of the general loop's result.
+void drawSmoothedUpright(BitmapData& target, const std::vector<uint32_t>& src, int32_t sw, int32_t sh,
+                         const Matrix& inv, const PixelRegion& area) {
+  thread_local std::vector<SmoothTap> columns, rows;
+  smoothTaps(inv.a, inv.tx, area.x0, area.x1, sw, columns);
+  smoothTaps(inv.d, inv.ty, area.y0, area.y1, sh, rows);
+  // Each column's two taps as indices that are always readable, with masks that clear an
+  // outer tap: no test in the loop.
+  struct Column {
+    int32_t at0, at1;
+    uint32_t keep0, keep1, weight;
+  };
+  thread_local std::vector<Column> reads;
+  reads.clear();
+  int32_t firstX = area.x1, lastX = area.x0;
+  for (int32_t x = area.x0; x < area.x1; ++x) {
+    const SmoothTap& t = columns[static_cast<size_t>(x - area.x0)];
+    if (!t.inside) {
+      reads.push_back({0, 0, 0, 0, 0});
+      continue;
+    }
+    firstX = std::min(firstX, x);
+    lastX = std::max(lastX, x + 1);
+    const bool has0 = t.first >= 0, has1 = t.first + 1 < sw;
+    reads.push_back({has0 ? t.first : 0, has1 ? t.first + 1 : 0, has0 ? ~0u : 0u, has1 ? ~0u : 0u, t.weight});
+  }
+  if (firstX >= lastX) return;
+  thread_local std::vector<uint32_t> clearRow;
+  clearRow.assign(static_cast<size_t>(sw), 0);
+  const uint32_t* clear = clearRow.data();
+  std::vector<uint32_t>& px = target.editPixels(area);
+  const int32_t tw = target.pixelWidth();
+  const Column* columnReads = reads.data() - area.x0;
+  const SmoothTap* rowTaps = rows.data() - area.y0;
+  auto band = [&](int32_t from, int32_t to) {
+    for (int32_t y = from; y < to; ++y) {
+      const SmoothTap& ty = rowTaps[y];
+      if (!ty.inside) continue;
+      const uint32_t* upper = ty.first >= 0 ? src.data() + static_cast<size_t>(ty.first) * sw : clear;
+      const uint32_t* lower = ty.first + 1 < sh ? src.data() + static_cast<size_t>(ty.first + 1) * sw : clear;
+      uint32_t* out = px.data() + static_cast<size_t>(y) * tw;
+      const uint64_t wy = ty.weight;
+      for (int32_t x = firstX; x < lastX; ++x) {
+        const Column& c = columnReads[x];
+        const uint32_t t00 = upper[c.at0] & c.keep0, t10 = upper[c.at1] & c.keep1;
+        const uint32_t t01 = lower[c.at0] & c.keep0, t11 = lower[c.at1] & c.keep1;
+        if (((t00 | t10 | t01 | t11) >> 24) == 0) continue;  // also a column outside
+        uint32_t s = t00;
+        if (t00 != t10 || t00 != t01 || t00 != t11) {
+          const uint64_t wx = c.weight;
+          const uint64_t w[4] = {(65536 - wx) * (65536 - wy), wx * (65536 - wy), (65536 - wx) * wy, wx * wy};
+          const uint32_t t[4] = {t00, t10, t01, t11};
+          if (((t00 & t10 & t01 & t11) >> 24) == 0xFF) {
+            // Four opaque texels: the straight colour below with the alphas' common 255
+            // taken out of both sides of its division, which then is a shift.
+            uint64_t r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+              r += ((t[k] >> 16) & 0xFF) * w[k];
+              g += ((t[k] >> 8) & 0xFF) * w[k];
+              b += (t[k] & 0xFF) * w[k];
+            }
+            auto rounded = [](uint64_t v) { return static_cast<uint32_t>((v + (uint64_t(1) << 31)) >> 32); };
+            out[x] = target.normalisePixel(0xFF000000u | rounded(r) << 16 | rounded(g) << 8 | rounded(b));
+            continue;
+          }
+          uint64_t a = 0, r = 0, g = 0, b = 0;
+          for (int k = 0; k < 4; ++k) {
+            const uint64_t aw = uint64_t(t[k] >> 24) * w[k];
+            a += aw;
+            r += ((t[k] >> 16) & 0xFF) * aw;
+            g += ((t[k] >> 8) & 0xFF) * aw;
+            b += (t[k] & 0xFF) * aw;
+          }
+          if (a == 0) continue;  // only texels of no weight have ink
+          auto straight = [a](uint64_t v) { return static_cast<uint32_t>((v + a / 2) / a); };
+          s = static_cast<uint32_t>((a + (uint64_t(1) << 31)) >> 32) << 24 | straight(r) << 16 | straight(g) << 8 |
+              straight(b);
+          if ((s >> 24) == 0) continue;
+        }
+        out[x] = target.normalisePixel(over(out[x], s));
+      }
+    }
+  };
+  RowBands::run(area.y0, area.y1, int64_t(lastX - firstX) * (area.y1 - area.y0), band);
+}
+
 }  // namespace
 
 namespace {
@@ -344,6 +582,30 @@ std::pair<int32_t, int32_t> rowSpan(const Coverage& coverage, const PixelRegion&
   return {std::max(area.x0, column(from)), std::min(area.x1, column(to))};
 }
 
+// The columns of a row (sample at y centre cy) whose samples may land in [uLo, uHi) x
+// [vLo, vHi) of the source, a column wider each way for rounding: the loop still tests
+// each sample, so only columns that would draw nothing are left out.
+std::pair<int32_t, int32_t> sourceSpan(const Matrix& inv, double cy, double uLo, double uHi, double vLo, double vHi,
+                                       std::pair<int32_t, int32_t> columns) {
+  double from = -INFINITY, to = INFINITY;  // pixel centres
+  auto keep = [&](double slope, double at, double lo, double hi) {
+    if (slope == 0) {
+      if (!(at >= lo && at < hi)) from = INFINITY;
+      return;
+    }
+    double a = (lo - at) / slope, b = (hi - at) / slope;
+    if (a > b) std::swap(a, b);
+    from = std::max(from, a);
+    to = std::min(to, b);
+  };
+  keep(inv.a, inv.c * cy + inv.tx, uLo, uHi);
+  keep(inv.b, inv.d * cy + inv.ty, vLo, vHi);
+  if (!(from <= to)) return {0, 0};
+  auto column = [](double x) { return static_cast<int32_t>(std::clamp(x, -1e9, 1e9)); };
+  return {std::max(columns.first, column(std::floor(from - 0.5) - 1)),
+          std::min(columns.second, column(std::ceil(to - 0.5) + 2))};
+}
+
 bool inSourceColumns(const Coverage& coverage, double u) {
   return !coverage.sourceArea || (u >= (*coverage.sourceArea)[0] && u < (*coverage.sourceArea)[1]);
 }
@@ -358,12 +620,6 @@ std::optional<double> onlyAlphaOf(const ColorTransform* ct) {
   if (ct->hasRGBMultipliers() || ct->hasRGBAOffsets() || !(ct->alphaMultiplier >= 0 && ct->alphaMultiplier <= 1))
     return std::nullopt;
   return ct->alphaMultiplier;
-}
-
-// floor(v / 255 + 0.5) for v up to 255 * 255: the plain blend's rounding, in integers.
-inline uint32_t divide255Rounded(uint32_t v) {
-  v += 127;
-  return (v + 1 + (v >> 8)) >> 8;
 }
 
 // A bitmap laid at a whole-pixel shift, unscaled and untinted, onto an opaque target with
@@ -474,7 +730,11 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
     snapshot = sourceBitmap.pixels();
     src = &snapshot;
   }
-  std::vector<uint32_t>& px = target.editPixels();
+  if (smoothing && keepsAxes(inv) && mode == BlendMode::NORMAL && (!ct || ct->isIdentity()) &&
+      !coverage.sourceArea && !coverage.triangle && !coverage.edgesClamped)
+    return drawSmoothedUpright(target, *src, sw, sh, inv, area);
+  // Every pixel written lies inside the area the placement reaches.
+  std::vector<uint32_t>& px = target.editPixels(area);
   const int32_t tw = target.pixelWidth();
   auto texel = [&](int32_t x, int32_t y) -> uint32_t {
     if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
@@ -529,8 +789,11 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   // The alpha multiplier of a plain blend through no other change of colour.
   const std::optional<double> plainAlpha =
       mode == BlendMode::NORMAL ? onlyAlphaOf(ct) : std::nullopt;
+  // The samples that draw: inside the source, or beside it by less than a texel smoothed.
+  const double margin = smoothing ? 0.5 : 0;
   for (int32_t py = area.y0; py < area.y1; ++py) {
-    const auto [x0, x1] = rowSpan(coverage, area, py);
+    const auto [x0, x1] = sourceSpan(inv, py + 0.5, -margin, sw + margin, -margin, sh + margin,
+                                     rowSpan(coverage, area, py));
     for (int32_t px0 = x0; px0 < x1; ++px0) {
       double cx = px0 + 0.5, cy = py + 0.5;
       double u = inv.a * cx + inv.c * cy + inv.tx, v = inv.b * cx + inv.d * cy + inv.ty;

@@ -43,6 +43,9 @@ inline uint32_t premultiplied(uint32_t argb) {
 Rgba transform(const Rgba& c, const ColorTransform* ct);
 // The source laid onto the destination pixel with the blend mode.
 uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode);
+// composite(dst, unpack(src), NORMAL), worked out in whole numbers where that gives its
+// result: a clear or opaque source, a clear or opaque destination.
+uint32_t laidOver(uint32_t dst, uint32_t src);
 
 // What part of a bitmap's placement is drawn: all of it, or only where both hold.
 struct Coverage {

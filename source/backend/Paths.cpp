@@ -299,7 +299,8 @@ rt::Ref<VxGraphic> Paths::cacheBitmap(const rt::String& file, rt::Ref<prism::Bit
     if (!bitmap) return nullptr;
   }
   localTrackedAssets->push(file);
-  if (allowGPU && ClientPrefs::data->cacheOnGPU) bitmap = moveToGpu(bitmap);
+  // Blit rendering draws from the pixels on the processor, which a texture has not.
+  if (allowGPU && ClientPrefs::data->cacheOnGPU && vexel::VxG::renderTile) bitmap = moveToGpu(bitmap);
   auto graphic = VxGraphic::fromBitmapData(bitmap, false, file, true);
   graphic->persist = true;
   graphic->set_destroyOnNoUse(false);

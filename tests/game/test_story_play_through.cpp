@@ -20,6 +20,7 @@
 #include "source/substates/GameOverSubstate.h"
 #include "source/substates/PauseSubState.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/support/RenderMethod.h"
 #include "vexel/util/VxSave.h"
 
 namespace {
@@ -148,7 +149,23 @@ class StoryPlayThrough : public gametest::PlayThroughTest {
   static constexpr SDL_Keycode kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
 };
 
-TEST_F(StoryPlayThrough, FromTheTitleThroughTheStoryEntryKessolinIsPlayedJudgedAndItsScoreSaved) {
+// The screens a story run passes through (title, menus, the song with its countdown, the
+// pause menu, game over) drawn in each render method: the software window's blitting plays
+// them as the GPU's tiles do.
+class StoryInBothMethods : public StoryPlayThrough, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
+ protected:
+  void SetUp() override {
+    vxtest::useRenderMethod(GetParam());
+    StoryPlayThrough::SetUp();
+  }
+  void TearDown() override {
+    StoryPlayThrough::TearDown();
+    vxtest::useRenderMethod(std::nullopt);
+  }
+};
+VX_DRAWN_BOTH_WAYS(StoryInBothMethods);
+
+TEST_P(StoryInBothMethods, FromTheTitleThroughTheStoryEntryKessolinIsPlayedJudgedAndItsScoreSaved) {
   auto play = startTheStory();
   ASSERT_TRUE(play);
   EXPECT_TRUE(PlayState::isStoryMode);
@@ -193,7 +210,7 @@ TEST_F(StoryPlayThrough, FromTheTitleThroughTheStoryEntryKessolinIsPlayedJudgedA
   EXPECT_DOUBLE_EQ(backend::Highscore::getRating("kessolin", 1), static_cast<double>(hit) / heads.size());
 }
 
-TEST_F(StoryPlayThrough, ADeathInTheStoryIsRetriedAndFinishedAndTheSongListShowsTheBestSaved) {
+TEST_P(StoryInBothMethods, ADeathInTheStoryIsRetriedAndFinishedAndTheSongListShowsTheBestSaved) {
   auto play = startTheStory();
   ASSERT_TRUE(play);
   auto retry = dieAndRetry(play);

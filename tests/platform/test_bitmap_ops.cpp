@@ -117,6 +117,86 @@ TEST(BitmapCopy, AlphaBitmapScalesTheSourceAlpha) {
   EXPECT_EQ(rows(dst)[0], "FFFF0000 00FF0000");
 }
 
+// A merging copy, and a plain draw without a colour transform, lay each source pixel over
+// its destination with the plain blend, for every pair of alphas (the whole-number
+// shortcuts included).
+TEST(BitmapCopy, AMergeIsThePlainBlendForEveryAlphaPair) {
+  for (const uint32_t colour : {0x000000u, 0x3C7FF0u, 0xFFFFFFu}) {
+    const uint32_t under = colour ^ 0xA5C3E1u;
+    auto source = bitmap(256, 256), start = bitmap(256, 256);
+    std::vector<uint32_t>& s = source->editPixels();
+    std::vector<uint32_t>& d = start->editPixels();
+    for (uint32_t y = 0; y < 256; ++y)
+      for (uint32_t x = 0; x < 256; ++x) {
+        s[y * 256 + x] = y << 24 | colour;
+        d[y * 256 + x] = x << 24 | under;
+      }
+    auto copied = start->clone(), drawn = start->clone();
+    copied->copyPixels(source, source->get_rect(), point(0, 0), nullptr, nullptr, true);
+    prism::cpu::drawBitmap(*drawn, *source, Matrix(), nullptr, BlendMode::NORMAL, {0, 0, 256, 256}, false);
+    for (uint32_t y = 0; y < 256; ++y)
+      for (uint32_t x = 0; x < 256; ++x) {
+        const uint32_t blend =
+            prism::cpu::composite(x << 24 | under, prism::cpu::unpack(y << 24 | colour), BlendMode::NORMAL);
+        ASSERT_EQ(px(copied, x, y), blend)
+            << std::hex << "colour " << colour << ", destination alpha " << x << ", source alpha " << y;
+        // A clear texel leaves the pixel as it was when drawn.
+        ASSERT_EQ(px(drawn, x, y), y == 0 ? x << 24 | under : blend)
+            << std::hex << "drawn: colour " << colour << ", destination alpha " << x << ", source alpha " << y;
+      }
+  }
+}
+
+// An upright smoothed draw with the plain blend is worked out in whole numbers; through a
+// colour transform (one that changes nothing) the general loop samples the same places.
+TEST(BitmapDraw, AnUprightSmoothedDrawIsWithinAUnitOfTheGeneralSampling) {
+  uint32_t seed = 99;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const uint32_t alphas[] = {0x00, 0x00, 0x30, 0x80, 0xFF, 0xFF, 0xFF};
+  auto source = bitmap(23, 17);
+  for (int32_t y = 0; y < 17; ++y)
+    for (int32_t x = 0; x < 23; ++x)
+      source->setPixel32(x, y, static_cast<int32_t>(alphas[next() % 7] << 24 | (next() & 0xFFFFFF)));
+  const auto unchanging = rt::make<ColorTransform>(1, 1, 1, 1 + 1e-12);
+  const double placements[][4] = {{0.7, 0.7, 3.3, 2.1}, {1.3, 1.3, -2.5, 0.25}, {2.5, 1.75, 0.5, 0.5},
+                                  {-1.5, 1, 40, 1}, {1, 1, 0.5, 0}, {0.5, 3, 7, -4}};
+  for (bool opaqueTarget : {false, true}) {
+    for (const auto& p : placements) {
+      auto start = bitmap(48, 40, 0, !opaqueTarget);
+      for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 48; ++x)
+          start->setPixel32(x, y, static_cast<int32_t>(alphas[next() % 7] << 24 | (next() & 0xFFFFFF)));
+      auto fast = start->clone(), general = start->clone();
+      auto m = rt::make<Matrix>(p[0], 0, 0, p[1], p[2], p[3]);
+      fast->draw(source, m, nullptr, std::nullopt, nullptr, true);
+      general->draw(source, m, unchanging, std::nullopt, nullptr, true);
+      for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 48; ++x) {
+          if ((px(fast, x, y) | px(general, x, y)) >> 24 == 0) continue;  // a clear pixel has no colour
+          for (int shift : {0, 8, 16, 24})
+            ASSERT_NEAR(int(px(fast, x, y) >> shift & 0xFF), int(px(general, x, y) >> shift & 0xFF), 1)
+                << "scale " << p[0] << "," << p[1] << " at " << x << "," << y << " shift " << shift
+                << (opaqueTarget ? " onto an opaque target" : "");
+        }
+    }
+  }
+}
+
+// A large draw is shared out in bands of rows; it leaves the pixels of drawing it in
+// small pieces, each drawn whole.
+TEST(BitmapDraw, ALargeDrawInBandsLeavesThePixelsOfSmallPieces) {
+  auto source = bitmap(300, 200);
+  std::vector<uint32_t>& s = source->editPixels();
+  for (uint32_t y = 0; y < 200; ++y)
+    for (uint32_t x = 0; x < 300; ++x) s[y * 300 + x] = ((x * 7 + y * 3) % 256) << 24 | (x * 0x010203u + y * 0x030201u);
+  auto whole = bitmap(700, 500, 0xFF204060u), pieces = whole->clone();
+  const auto m = rt::make<Matrix>(2.2, 0, 0, 2.3, 5.5, -3.25);
+  whole->draw(source, m, nullptr, std::nullopt, nullptr, true);
+  for (int32_t y = 0; y < 500; y += 50)
+    for (int32_t x = 0; x < 700; x += 100) pieces->draw(source, m, nullptr, std::nullopt, rect(x, y, 100, 50), true);
+  EXPECT_EQ(whole->pixels(), pieces->pixels());
+}
+
 TEST(BitmapDraw, BitmapsThroughMatrixClipAndTransform) {
   // The identity copies straight pixels exactly.
   auto same = bitmap(3, 2);
@@ -628,6 +708,25 @@ TEST(BitmapChannels, CopyChannelAndColorTransform) {
   b->colorTransform(rect(1, 0, 5, 5), rt::make<ColorTransform>(2, 0.5, 1, 1, 0, 0, 300, -64));
   // Red doubled, green halved, blue 16 + 300 limited to 255, alpha 128 - 64.
   EXPECT_EQ(rows(b)[0], "80402010 408010FF");
+}
+
+// A large area is transformed as each pixel alone would be: every byte value in every
+// channel, rounding halves and limits included, and an opaque bitmap stays opaque.
+TEST(BitmapChannels, AColorTransformOfALargeAreaIsEachPixelsOwn) {
+  const auto ct = rt::make<ColorTransform>(0.5, 1.5, -1, 0.25, 0.5, -20, 255, 10.5);
+  for (const bool transparent : {true, false}) {
+    auto b = bitmap(256, 4, 0, transparent);
+    for (uint32_t x = 0; x < 256; ++x)
+      for (uint32_t y = 0; y < 4; ++y)
+        b->setPixel32(x, y, static_cast<int32_t>(((x + y * 64) & 0xFF) << 24 | x << 16 | (255 - x) << 8 | (x * 7 & 0xFF)));
+    auto expected = b->clone();
+    b->colorTransform(rect(0, 0, 256, 4), ct);
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 256; ++x) {
+        const uint32_t want = expected->normalisePixel(ct->apply(px(expected, x, y)));
+        ASSERT_EQ(px(b, x, y), want) << std::hex << "pixel " << px(expected, x, y) << ", transparent " << transparent;
+      }
+  }
 }
 
 TEST(BitmapBytes, PixelsAsBytesAlphaFirstAndBack) {

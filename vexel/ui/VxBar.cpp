@@ -8,6 +8,7 @@
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxColor.h"
+#include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxGradient.h"
 #include "vexel/util/VxStringUtil.h"
 
@@ -129,7 +130,13 @@ void VxBar::construct(double x, double y, std::optional<VxBarFillDirection> dire
   barHeight = height;
   _filledBarPoint = rt::make<prism::Point>(0, 0);
   _filledBarRect = rt::make<prism::Rectangle>(0, 0, 0, 0);
-  _filledVxRect = math::VxRect::get(0, 0, 0, 0);
+  if (VxG::renderBlit) {
+    _zeroOffset = rt::make<prism::Point>(0, 0);
+    _emptyBarRect = rt::make<prism::Rectangle>(0, 0, 0, 0);
+    makeGraphic(width, height, 0, true);
+  } else {
+    _filledVxRect = math::VxRect::get(0, 0, 0, 0);
+  }
   if (!parentRef.isNull()) {
     parent = parentRef;
     parentVariable = variable;
@@ -152,10 +159,17 @@ void VxBar::destroy() {
     positionOffset.put();
     positionOffset = nullptr;
   }
-  set_frontFrames(nullptr);
-  if (_filledVxRect) {
-    _filledVxRect->put();
-    _filledVxRect = nullptr;
+  if (VxG::renderBlit) {
+    _emptyBarRect = nullptr;
+    _zeroOffset = nullptr;
+    _emptyBar = util::VxDestroyUtil::dispose(_emptyBar);
+    _filledBar = util::VxDestroyUtil::dispose(_filledBar);
+  } else {
+    set_frontFrames(nullptr);
+    if (_filledVxRect) {
+      _filledVxRect->put();
+      _filledVxRect = nullptr;
+    }
   }
   _filledBarRect = nullptr;
   _filledBarPoint = nullptr;
@@ -267,8 +281,16 @@ void VxBar::updateBar() {
   updateFilledBar();
 }
 
+void VxBar::updateEmptyBar() {
+  if (!VxG::renderBlit || !_emptyBar || !_emptyBarRect || !graphic) return;
+  get_pixels()->copyPixels(_emptyBar, _emptyBarRect, _zeroOffset);
+  dirty = true;
+}
+
 void VxBar::updateFilledBar() {
   if (!_filledBarRect) return;
+  // Blit rendering repaints its frame pixels whatever the value shows.
+  if (VxG::renderBlit) dirty = true;
   _filledBarRect->width = barWidth;
   _filledBarRect->height = barHeight;
   const double fraction = (value - min) / range;
@@ -308,7 +330,9 @@ void VxBar::updateFilledBar() {
       point.y = rt::toInt((h - rect.height) * 0.5);
       break;
   }
-  if (frontFrames && _filledVxRect) {
+  if (VxG::renderBlit) {
+    if (_filledBar && graphic) get_pixels()->copyPixels(_filledBar, _filledBarRect, _filledBarPoint, nullptr, nullptr, true);
+  } else if (frontFrames && _filledVxRect) {
     _filledVxRect->x = rt::floorInt(rect.x + 0.5);
     _filledVxRect->y = rt::floorInt(rect.y + 0.5);
     _filledVxRect->width = rt::floorInt(rect.width + 0.5);
@@ -319,6 +343,8 @@ void VxBar::updateFilledBar() {
 
 void VxBar::draw() {
   VxSprite::draw();
+  // Blit rendering drew the bar composed in its own pixels.
+  if (VxG::renderBlit) return;
   // Without a front frame (set to null while drawn) the empty image is all there is.
   if (alpha == 0 || !(get_percent() > 0) || !_frontFrame || _frontFrame->type == graphics::frames::VxFrameKind::EMPTY)
     return;
@@ -345,7 +371,9 @@ void VxBar::draw() {
   }
 }
 
-VxSprite::BitmapRef VxBar::set_pixels(BitmapRef pixels) { return pixels; }
+VxSprite::BitmapRef VxBar::set_pixels(BitmapRef pixels) {
+  return VxG::renderBlit ? VxSprite::set_pixels(pixels) : pixels;
+}
 
 // ---- images ----
 
@@ -369,6 +397,7 @@ rt::Ref<VxBar> VxBar::createFilledBar(int32_t empty, int32_t fill, bool showBord
 
 rt::Ref<VxBar> VxBar::createColoredEmptyBar(int32_t empty, bool showBorder, int32_t border) {
   rt::String key = "empty: " + text(barWidth) + "x" + text(barHeight) + ":" + hex(empty);
+  if (VxG::renderBlit) return useEmptyImage(colouredImage(empty, showBorder, border));
   if (showBorder) key = key + ",border: " + hex(border);
   set_frames(cachedImage(key, [&] { return colouredImage(empty, showBorder, border); })->get_imageFrame());
   return self();
@@ -376,6 +405,7 @@ rt::Ref<VxBar> VxBar::createColoredEmptyBar(int32_t empty, bool showBorder, int3
 
 rt::Ref<VxBar> VxBar::createColoredFilledBar(int32_t fill, bool showBorder, int32_t border) {
   rt::String key = "filled: " + text(barWidth) + "x" + text(barHeight) + ":" + hex(fill);
+  if (VxG::renderBlit) return useFilledImage(colouredImage(fill, showBorder, border));
   if (showBorder) key = key + ",border: " + hex(border);
   set_frontFrames(cachedImage(key, [&] { return colouredImage(fill, showBorder, border); })->get_imageFrame());
   return self();
@@ -407,6 +437,7 @@ rt::Ref<VxBar> VxBar::createGradientBar(Colors empty, Colors fill, int32_t chunk
 
 rt::Ref<VxBar> VxBar::createGradientEmptyBar(Colors empty, int32_t chunkSize, int32_t rotation, bool showBorder,
                                              int32_t border) {
+  if (VxG::renderBlit) return useEmptyImage(gradientImage(empty, chunkSize, rotation, showBorder, border));
   const rt::String key = gradientKey(empty, chunkSize, rotation, showBorder, border);
   set_frames(cachedImage(key, [&] { return gradientImage(empty, chunkSize, rotation, showBorder, border); })
                  ->get_imageFrame());
@@ -415,6 +446,7 @@ rt::Ref<VxBar> VxBar::createGradientEmptyBar(Colors empty, int32_t chunkSize, in
 
 rt::Ref<VxBar> VxBar::createGradientFilledBar(Colors fill, int32_t chunkSize, int32_t rotation, bool showBorder,
                                               int32_t border) {
+  if (VxG::renderBlit) return useFilledImage(gradientImage(fill, chunkSize, rotation, showBorder, border));
   const rt::String key = gradientKey(fill, chunkSize, rotation, showBorder, border);
   set_frontFrames(cachedImage(key, [&] { return gradientImage(fill, chunkSize, rotation, showBorder, border); })
                       ->get_imageFrame());
@@ -430,19 +462,62 @@ rt::Ref<VxBar> VxBar::createImageBar(rt::Value empty, rt::Value fill, int32_t em
 
 rt::Ref<VxBar> VxBar::createImageEmptyBar(rt::Value empty, int32_t emptyBackground) {
   if (empty.isNull()) return createColoredEmptyBar(emptyBackground);
-  graphics::VxGraphic::Ref graphic = VxG::bitmap->add(empty);
-  set_frames(graphic->get_imageFrame());  // an unknown source has no graphic: the null-object error
+  graphics::VxGraphic::Ref image = VxG::bitmap->add(empty);
+  // An unknown source has no graphic: the null-object error.
+  if (VxG::renderBlit) {
+    _emptyBar = image->bitmap->clone();
+    barWidth = _emptyBar->get_width();
+    barHeight = _emptyBar->get_height();
+    _emptyBarRect->setTo(0, 0, barWidth, barHeight);
+    fitGraphicToBar();
+    updateEmptyBar();
+    return self();
+  }
+  set_frames(image->get_imageFrame());
   return self();
 }
 
 rt::Ref<VxBar> VxBar::createImageFilledBar(rt::Value fill, int32_t fillBackground) {
   if (fill.isNull()) return createColoredFilledBar(fillBackground);
-  graphics::VxGraphic::Ref graphic = VxG::bitmap->add(fill);
-  set_frontFrames(graphic->get_imageFrame());
+  graphics::VxGraphic::Ref image = VxG::bitmap->add(fill);
+  if (VxG::renderBlit) {
+    _filledBar = image->bitmap->clone();
+    _filledBarRect->setTo(0, 0, barWidth, barHeight);
+    fitGraphicToBar();
+    pxPerPercent = (_fillHorizontal ? barWidth : barHeight) / 100.0;
+    updateFilledBar();
+    return self();
+  }
+  set_frontFrames(image->get_imageFrame());
   return self();
 }
 
+rt::Ref<VxBar> VxBar::useEmptyImage(BitmapRef image) {
+  _emptyBar = std::move(image);
+  _emptyBarRect->setTo(0, 0, barWidth, barHeight);
+  updateEmptyBar();
+  return self();
+}
+
+rt::Ref<VxBar> VxBar::useFilledImage(BitmapRef image) {
+  _filledBar = std::move(image);
+  _filledBarRect->setTo(0, 0, barWidth, barHeight);
+  updateFilledBar();
+  return self();
+}
+
+void VxBar::fitGraphicToBar() {
+  const FrameRef& shown = frame;
+  if (!graphic || !shown || shown->sourceSize->x != barWidth || shown->sourceSize->y != barHeight)
+    makeGraphic(barWidth, barHeight, 0, true);
+}
+
 VxBar::ImageFrameRef VxBar::set_frontFrames(ImageFrameRef v) {
+  if (VxG::renderBlit) {
+    if (!v) rt::throwNullObject();
+    createImageFilledBar(rt::Value(v->get_frame()->paint()));
+    return v;
+  }
   // Raise first, then lower: setting the same collection never lets its use count reach 0.
   if (auto graphic = v ? v->parent.lock() : nullptr) graphic->incrementUseCount();
   if (auto graphic = frontFrames ? frontFrames->parent.lock() : nullptr) graphic->decrementUseCount();
@@ -456,9 +531,17 @@ VxBar::ImageFrameRef VxBar::set_frontFrames(ImageFrameRef v) {
   return v;
 }
 
-VxBar::ImageFrameRef VxBar::get_backFrames() const { return rt::dynamicCast<graphics::frames::VxImageFrame>(frames); }
+VxBar::ImageFrameRef VxBar::get_backFrames() const {
+  if (VxG::renderBlit) return nullptr;
+  return rt::dynamicCast<graphics::frames::VxImageFrame>(frames);
+}
 
 VxBar::ImageFrameRef VxBar::set_backFrames(ImageFrameRef v) {
+  if (VxG::renderBlit) {
+    if (!v) rt::throwNullObject();
+    createImageEmptyBar(rt::Value(v->get_frame()->paint()));
+    return v;
+  }
   set_frames(v);
   return v;
 }

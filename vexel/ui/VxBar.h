@@ -5,8 +5,8 @@
 // The value is written directly or read every update from a named property of a parent.
 //
 // Tile render mode: the sprite's own frames are the empty image and its draw adds the
-// filled image's frame clipped to the shown part. The blit-mode fields are kept for the
-// blit render mode, which the engine does not have yet.
+// filled image's frame clipped to the shown part. Blit render mode: the bar composes both
+// images into a graphic of its own at every change and draws that.
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +14,7 @@
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "runtime/EnumClass.h"
+#include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
 
@@ -100,7 +101,7 @@ class VxBar : public VxSprite {
 
   // ---- drawing the parts ----
   void updateBar();
-  void updateEmptyBar() {}
+  void updateEmptyBar();
   void updateFilledBar();
 
   // ---- images ----
@@ -124,13 +125,18 @@ class VxBar : public VxSprite {
   rt::Ref<VxBar> createImageFilledBar(rt::Value fill = rt::Value(),
                                       int32_t fillBackground = static_cast<int32_t>(0xFF00FF00u));
 
-  ImageFrameRef get_frontFrames() const { return frontFrames; }
+  ImageFrameRef get_frontFrames() const { return VxG::renderBlit ? nullptr : frontFrames; }
   ImageFrameRef set_frontFrames(ImageFrameRef value);
   ImageFrameRef get_backFrames() const;
   ImageFrameRef set_backFrames(ImageFrameRef value);
 
  private:
   rt::Ref<VxBar> self() { return rt::Ref<VxBar>(this); }
+  // Blit rendering: the image composed as the empty (filled) part, copied over the bar.
+  rt::Ref<VxBar> useEmptyImage(BitmapRef image);
+  rt::Ref<VxBar> useFilledImage(BitmapRef image);
+  // Blit rendering: a fresh clear graphic of the bar's size unless the bar has one.
+  void fitGraphicToBar();
   // The cached graphic under the key, made by paint when the cache has none.
   graphics::VxGraphic::Ref cachedImage(const rt::String& key, const std::function<BitmapRef()>& paint);
   rt::String gradientKey(const Colors& colors, int32_t chunkSize, int32_t rotation, bool showBorder,

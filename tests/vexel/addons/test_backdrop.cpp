@@ -184,7 +184,12 @@ TEST_F(Backdrop, ARotatedPreRenderedImageDrawsACopyBeyondEachEnd) {
   EXPECT_EQ(alpha(2, 45), 0u);  // below the first copy's bottom edge: no row repeats
 }
 
-TEST_F(Backdrop, CopiesDrawAcrossTheScreen) {
+// Tile rendering draws every copy as a quad; blit rendering copies a pre-rendered block
+// of copies, by pixel copies at whole pixels, else through its matrix.
+class BackdropPixels : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(BackdropPixels);
+
+TEST_P(BackdropPixels, CopiesDrawAcrossTheScreen) {
   auto bitmap = rt::make<prism::BitmapData>(64, 64, true, 0);
   bitmap->fillRect(0, 0, 32, 32, static_cast<int32_t>(0xFFFF0000u));
   auto b = rt::make<VxBackdrop>(rt::Value(bitmap));
@@ -195,6 +200,25 @@ TEST_F(Backdrop, CopiesDrawAcrossTheScreen) {
   vxtest::expectNear(vxtest::readPixel(10 + 64 * 10 + 5, 64 * 5 + 5), vxtest::rgb(0xFF0000), 2, "far copy");
   vxtest::expectNear(vxtest::readPixel(10 + 64 * 10 + 40, 64 * 5 + 5), vxtest::rgb(0x000000), 2, "gap");
   vxtest::expectNear(vxtest::readPixel(5, 5), vxtest::rgb(0x000000), 2, "left of the first");
+  EXPECT_EQ(b->drawBlit, blit());
+  vxtest::game()._state->remove(b);
+  b->destroy();
+}
+
+TEST_P(BackdropPixels, ScaledCopiesOffWholePixelsDrawThroughTheirMatrix) {
+  auto bitmap = rt::make<prism::BitmapData>(32, 32, true, 0);
+  bitmap->fillRect(0, 0, 16, 16, static_cast<int32_t>(0xFF00FF00u));
+  auto b = rt::make<VxBackdrop>(rt::Value(bitmap), VxAxes::X);
+  b->scale.set(2, 2);  // about the centre: each copy covers 64 x 64 from (-16, 84)
+  b->set_y(100);
+  b->set_pixelPerfectRender(false);
+  vxtest::game()._state->add(b);
+  show();
+  vxtest::expectNear(vxtest::readPixel(0, 90), vxtest::rgb(0x00FF00), 2, "first copy");
+  vxtest::expectNear(vxtest::readPixel(-16 + 64 * 7 + 20, 110), vxtest::rgb(0x00FF00), 2, "a later copy");
+  vxtest::expectNear(vxtest::readPixel(-16 + 64 * 7 + 40, 110), vxtest::rgb(0x000000), 2, "its clear half");
+  vxtest::expectNear(vxtest::readPixel(100, 150), vxtest::rgb(0x000000), 2, "below the row");
+  vxtest::expectNear(vxtest::readPixel(100, 80), vxtest::rgb(0x000000), 2, "above the row");
   vxtest::game()._state->remove(b);
   b->destroy();
 }

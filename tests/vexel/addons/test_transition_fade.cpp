@@ -142,9 +142,10 @@ TEST_F(TransitionFadeTest, DestroyingAFadeCancelsItsTween) {
   EXPECT_EQ(finished, 0);
 }
 
-class TransitionFadeDrawing : public vxtest::DrawingTest {};
+class TransitionFadeDrawing : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(TransitionFadeDrawing);
 
-TEST_F(TransitionFadeDrawing, ACoveringFadeEndsAsABlockOfItsColourOverTheScreen) {
+TEST_P(TransitionFadeDrawing, ACoveringFadeEndsAsABlockOfItsColourOverTheScreen) {
   auto d = rt::make<TransitionData>("fade", static_cast<int32_t>(0xFF3366CCu), 0.05);
   auto trans = rt::make<Transition>(d);
   auto state = vxtest::game()._state;

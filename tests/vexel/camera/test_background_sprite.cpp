@@ -63,9 +63,14 @@ TEST_F(BackgroundSprite, EachHasABitmapOfItsOwn) {
   EXPECT_EQ(first->scrollFactor->x, 0);
 }
 
-TEST_F(BackgroundSprite, SubStateColourCoversTheCameras) {
+// Tile rendering draws the sub-state's background sprite; blit rendering, which has
+// none, fills each camera with the colour.
+class SubStateBackground : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(SubStateBackground);
+
+TEST_P(SubStateBackground, TheColourCoversTheCameras) {
   auto sub = rt::make<VxSubState>(static_cast<int32_t>(0x80FF0000u));
-  ASSERT_TRUE(sub->_bgSprite);
+  EXPECT_EQ(static_cast<bool>(sub->_bgSprite), !blit());
   vxtest::frame(17);
   sub->draw();
   VxG::cameras->render();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "support/Headless.h"
 #include "platform/prism/BitmapData.h"

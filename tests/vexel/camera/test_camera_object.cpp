@@ -6,7 +6,13 @@
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "platform/prism/Bitmap.h"
+#include "platform/prism/BitmapData.h"
+#include "vexel/VxSprite.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/util/VxSignal.h"
@@ -306,6 +312,90 @@ TEST_F(CameraObject, ContainmentExcludesEdges) {
     EXPECT_EQ(c->containsRect(math::VxRect::weak(k.x, k.y, k.w, k.h)), k.inside)
         << k.x << "," << k.y;
   }
+}
+
+// ---- blit rendering ----
+
+// Cameras made while the engine blits: a buffer bitmap instead of the canvas.
+using BlitCamera = vxtest::Blitting<CameraObject>;
+
+TEST_F(BlitCamera, ShowsItsBufferThroughTheScreenSpriteAndABitmap) {
+  auto c = rt::make<VxCamera>(10.0, 20.0, 300, 200, 1.0);
+  EXPECT_FALSE(c->canvas);
+  ASSERT_TRUE(c->buffer);
+  EXPECT_EQ(c->buffer->get_width(), 300);
+  EXPECT_EQ(c->buffer->get_height(), 200);
+  EXPECT_EQ(uint32_t(c->buffer->getPixel32(0, 0)), 0u);
+  ASSERT_TRUE(c->screen);
+  EXPECT_EQ(c->screen->get_pixels(), c->buffer);
+  EXPECT_EQ(c->screen->origin->x, 0);
+  EXPECT_EQ(c->screen->origin->y, 0);
+  ASSERT_TRUE(c->_flashBitmap);
+  EXPECT_EQ(c->_flashBitmap->bitmapData, c->buffer);
+  EXPECT_EQ(c->_scrollRect->getChildIndex(c->_flashBitmap), 0);
+  ASSERT_TRUE(c->_fill);
+  EXPECT_EQ(c->_fill->get_width(), 300);
+  EXPECT_TRUE(c->pixelPerfectRender);
+}
+
+TEST_F(BlitCamera, TheBitmapScalesByTheZoomAndThroughTheBlitMatrixWhileZoomedOut) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
+  c->set_zoom(2);
+  EXPECT_FALSE(c->_useBlitMatrix);
+  EXPECT_EQ(c->_flashBitmap->scaleX, 2);
+  EXPECT_EQ(c->_flashBitmap->x, 0);
+  c->set_zoom(0.5);
+  EXPECT_TRUE(c->_useBlitMatrix);
+  EXPECT_EQ(c->_flashBitmap->scaleX, 1);  // the buffer holds the shrunk view
+  c->checkResize();                       // the matrix takes the new margins
+  EXPECT_EQ(c->_blitMatrix->tx, 320);     // -viewMarginX (-640) scaled by 0.5
+  EXPECT_EQ(c->_blitMatrix->a, 0.5);
+}
+
+TEST_F(BlitCamera, DisplayPropertiesReachTheBitmap) {
+  auto c = rt::make<VxCamera>();
+  c->set_alpha(0.25);
+  EXPECT_EQ(c->_flashBitmap->alpha, 0.25);
+  c->set_color(static_cast<int32_t>(0x80FF8000u));
+  auto ct = c->_flashBitmap->get_transform()->get_colorTransform();
+  EXPECT_EQ(ct->redMultiplier, 1);
+  EXPECT_NEAR(ct->greenMultiplier, 128 / 255.0, 1e-12);
+  EXPECT_EQ(ct->blueMultiplier, 0);
+  c->set_antialiasing(true);
+  EXPECT_TRUE(c->_flashBitmap->smoothing);
+}
+
+TEST_F(BlitCamera, ANewSizeGetsNewBitmapsAtTheNextCheck) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 300, 200, 1.0);
+  auto oldBuffer = c->buffer, oldFill = c->_fill;
+  const rt::String oldKey = c->screen->graphic->key;
+  c->checkResize();
+  EXPECT_EQ(c->buffer, oldBuffer);  // unchanged size: kept
+  c->setSize(100, 50);
+  EXPECT_EQ(c->buffer, oldBuffer);  // only the check makes new ones
+  c->checkResize();
+  EXPECT_NE(c->buffer, oldBuffer);
+  EXPECT_EQ(c->buffer->get_width(), 100);
+  EXPECT_EQ(c->buffer->get_height(), 50);
+  EXPECT_EQ(c->screen->get_pixels(), c->buffer);
+  EXPECT_EQ(c->_flashBitmap->bitmapData, c->buffer);
+  EXPECT_EQ(c->_flashRect->width, 100);
+  EXPECT_EQ(c->_fill->get_width(), 100);
+  EXPECT_FALSE(oldFill->get_readable());
+  EXPECT_FALSE(VxG::bitmap->get(oldKey));  // the old buffer's graphic left the cache
+}
+
+TEST_F(BlitCamera, DestroyReleasesTheBuffer) {
+  auto c = rt::make<VxCamera>();
+  auto fill = c->_fill;
+  auto root = c->flashSprite;
+  c->destroy();
+  EXPECT_EQ(root->numChildren(), 0);
+  EXPECT_FALSE(c->buffer);
+  EXPECT_FALSE(c->screen);
+  EXPECT_FALSE(c->_flashBitmap);
+  EXPECT_FALSE(c->_fill);
+  EXPECT_FALSE(fill->get_readable());
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Camera output read back from the headless window: the engine draws a frame into the
-// cameras' canvases, the stage draws its display list, and pixels are read.
+// cameras (their canvases, or their buffers when blitting), the stage draws its display
+// list, and pixels are read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/gl/Renderer.h"
 #include "support/Headless.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/support/DrawingTest.h"
@@ -27,33 +30,26 @@ void setBool(const rt::Ref<prism::ShaderParameterBool>& p, bool value) {
   p->value->push(value);
 }
 
-class CameraPixels : public vxtest::DrawingTest {
- protected:
-  void TearDown() override {
-    for (auto& extra : extras) vxtest::stage().removeChild(extra);
-    DrawingTest::TearDown();
-  }
-  // A square of colour at a point of the camera's drawing space, as objects draw.
-  static void mark(const rt::Ref<VxCamera>& camera, double x, double y, double size, uint32_t rgb) {
-    auto g = camera->canvas->graphics();
-    g->beginFill(rgb, 1);
-    g->drawRect(x, y, size, size);
-    g->endFill();
-  }
-  std::vector<rt::Ref<prism::DisplayObject>> extras;
-};
+// A square of colour at a world point, drawn as a sprite on the main camera.
+rt::Ref<VxSprite> mark(double x, double y, int size, uint32_t rgb) {
+  auto s = rt::make<VxSprite>(x, y, rt::Value(rt::make<prism::BitmapData>(size, size, true,
+                                                                       static_cast<int32_t>(0xFF000000u | rgb))));
+  vxtest::probe()->add(s);
+  return s;
+}
 
-TEST_F(CameraPixels, ZoomedCameraShowsTheCentredView) {
+class CameraPixels : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(CameraPixels);
+
+TEST_P(CameraPixels, ZoomedCameraShowsTheCentredView) {
   auto c = VxG::camera;
   c->set_zoom(2);
   c->scroll.set(100, 50);
   ASSERT_EQ(c->get_viewLeft(), 420);
   ASSERT_EQ(c->get_viewTop(), 230);
-  vxtest::frame(17);
-  // World points less the scroll: where a sprite at that world point draws.
-  mark(c, 420 - 100, 230 - 50, 2, 0xFF0000);
-  mark(c, 740 - 100, 410 - 50, 2, 0x00FF00);
-  vxtest::stage().render();
+  mark(420, 230, 2, 0xFF0000);
+  mark(740, 410, 2, 0x00FF00);
+  show();
   EXPECT_EQ(vxtest::readPixel(0, 0), vxtest::rgb(0xFF0000));
   EXPECT_EQ(vxtest::readPixel(3, 3), vxtest::rgb(0xFF0000));  // two world pixels, four window pixels
   EXPECT_EQ(vxtest::readPixel(4, 4), vxtest::rgb(0x000000));
@@ -61,7 +57,7 @@ TEST_F(CameraPixels, ZoomedCameraShowsTheCentredView) {
   EXPECT_EQ(vxtest::readPixel(639, 359), vxtest::rgb(0x000000));
 }
 
-TEST_F(CameraPixels, BackgroundAndOverlaysPaintInOrder) {
+TEST_P(CameraPixels, BackgroundAndOverlaysPaintInOrder) {
   auto c = VxG::camera;
   VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF0000FFu));
   show();
@@ -81,7 +77,7 @@ TEST_F(CameraPixels, BackgroundAndOverlaysPaintInOrder) {
   EXPECT_EQ(vxtest::readPixel(100, 100), vxtest::rgb(0x0000FF));
 }
 
-TEST_F(CameraPixels, LaterCamerasLieOnTopWithinTheirFootprint) {
+TEST_P(CameraPixels, LaterCamerasLieOnTopWithinTheirFootprint) {
   auto small = VxG::cameras->add(rt::make<VxCamera>(100.0, 50.0, 200, 100, 1.0));
   small->bgColor = static_cast<int32_t>(0xFF00FF00u);
   show();
@@ -94,7 +90,7 @@ TEST_F(CameraPixels, LaterCamerasLieOnTopWithinTheirFootprint) {
   EXPECT_EQ(vxtest::readPixel(150, 100), vxtest::rgb(0x000000));
 }
 
-TEST_F(CameraPixels, ClipOfNoWindowSizeDrawsNothing) {
+TEST_P(CameraPixels, ClipOfNoWindowSizeDrawsNothing) {
   // A negative initial zoom gives a clip of negative size; a scale of 0 one of no size.
   auto flipped = VxG::cameras->add(rt::make<VxCamera>(0.0, 0.0, 100, 100, -1.0));
   flipped->bgColor = static_cast<int32_t>(0xFFFF0000u);
@@ -118,8 +114,58 @@ TEST_F(CameraPixels, ClipOfNoWindowSizeDrawsNothing) {
   VxG::cameras->resize();
 }
 
+TEST_P(CameraPixels, AFlashWithoutAlphaCoversOpaquelyAndFadesAway) {
+  auto c = VxG::camera;
+  c->flash(0x00FF0000, 1);  // an alpha byte of 0 counts as opaque
+  show();                   // one step of the second gone
+  expectNear(vxtest::readPixel(640, 360), {251, 0, 0, 255}, 2, "just after the start");
+  c->update(0.5);
+  show();
+  expectNear(vxtest::readPixel(10, 710), {119, 0, 0, 255}, 2, "half way");
+  c->update(0.5);
+  show();
+  EXPECT_EQ(vxtest::readPixel(640, 360), vxtest::rgb(0x000000));
+}
+
+// Zoomed out a blit camera draws through its blit matrix, which takes no blend mode; a
+// tile camera keeps the sprite's blend.
+TEST_P(CameraPixels, ZoomedOutBlendsAreDroppedOnlyWhenBlitting) {
+  VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF808080u));
+  VxG::camera->set_zoom(0.5);
+  mark(0, 0, 20, 0xFF0000)->set_blend(prism::BlendMode::MULTIPLY);
+  show();
+  // World (0, 0) lands a quarter of the way in; 20 world pixels are 10 on screen.
+  expectNear(vxtest::readPixel(325, 185), blit() ? Rgba{255, 0, 0, 255} : Rgba{128, 0, 0, 255}, 2, "inside");
+  expectNear(vxtest::readPixel(331, 191), {128, 128, 128, 255}, 2, "beside");
+  VxG::camera->set_zoom(1);
+  show();
+  expectNear(vxtest::readPixel(15, 15), {128, 0, 0, 255}, 2, "at zoom 1 both blend");
+}
+
+TEST_P(CameraPixels, TheCamerasAlphaAndTintReachItsPicture) {
+  auto c = VxG::camera;
+  mark(0, 0, 100, 0xFFFFFF);
+  c->set_alpha(0.5);
+  c->set_color(static_cast<int32_t>(0xFF00FF00u));
+  show();
+  expectNear(vxtest::readPixel(50, 50), {0, 128, 0, 255}, 2, "white at half, tinted green");
+  c->set_alpha(1);
+  c->set_color(static_cast<int32_t>(0xFFFFFFFFu));
+  show();
+  EXPECT_EQ(vxtest::readPixel(50, 50), vxtest::rgb(0xFFFFFF));
+}
+
+class BatchShaderPixels : public vxtest::DrawingTest {
+ protected:
+  void TearDown() override {
+    for (auto& extra : extras) vxtest::stage().removeChild(extra);
+    DrawingTest::TearDown();
+  }
+  std::vector<rt::Ref<prism::DisplayObject>> extras;
+};
+
 // The default batch shader on a kit sprite, configured the way a batch configures it.
-TEST_F(CameraPixels, BatchShaderAppliesTheColourTransformToStraightColour) {
+TEST_F(BatchShaderPixels, AppliesTheColourTransformToStraightColour) {
   auto texel = rt::make<prism::BitmapData>(2, 2, true, static_cast<int32_t>(0x80FF0000u));
   auto shader = rt::make<graphics::tile::VxGraphicsShader>();
   auto values = [](std::initializer_list<double> group) {

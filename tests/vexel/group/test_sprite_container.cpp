@@ -132,9 +132,10 @@ TEST_F(SpriteContainers, ReachableAndCreatableByName) {
 
 // Members without cameras of their own draw through the sprite container's list, that very
 // list as it changes, and the default cameras once the container has none.
-class SpriteContainerDrawing : public vxtest::DrawingTest {};
+class SpriteContainerDrawing : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(SpriteContainerDrawing);
 
-TEST_F(SpriteContainerDrawing, MembersDrawThroughTheContainersCameras) {
+TEST_P(SpriteContainerDrawing, MembersDrawThroughTheContainersCameras) {
   constexpr uint32_t RED = 0xFF0000, BLACK = 0x000000;
   auto side = VxG::cameras->add(make<VxCamera>(640.0, 0.0, 640, 720, 1.0), false);
   side->bgColor = static_cast<int32_t>(0xFF000000u);

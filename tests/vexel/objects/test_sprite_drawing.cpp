@@ -46,13 +46,19 @@ rt::Ref<prism::BitmapData> halves(int w, int h) {
   return b;
 }
 
-class SpriteDrawing : public vxtest::DrawingTest {
+VxSprite::Ref add(double x, double y, const rt::Ref<prism::BitmapData>& pixels) {
+  auto s = rt::make<VxSprite>(x, y, rt::Value(pixels));
+  vxtest::probe()->add(s);
+  return s;
+}
+
+// What a sprite shows, drawn in both render methods.
+class SpriteDrawing : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(SpriteDrawing);
+
+// How tile rendering batches what sprites hand it.
+class SpriteBatches : public vxtest::DrawingTest {
  protected:
-  VxSprite::Ref add(double x, double y, const rt::Ref<prism::BitmapData>& pixels) {
-    auto s = rt::make<VxSprite>(x, y, rt::Value(pixels));
-    vxtest::probe()->add(s);
-    return s;
-  }
 
   // The quad batches the camera drew last.
   static std::vector<rt::Ref<graphics::tile::VxDrawQuadsItem>> quadBatches() {
@@ -76,7 +82,7 @@ class SpriteDrawing : public vxtest::DrawingTest {
   }
 };
 
-TEST_F(SpriteDrawing, PlacementFlipScaleAndRotation) {
+TEST_P(SpriteDrawing, PlacementFlipScaleAndRotation) {
   auto plain = add(100, 50, halves(20, 10));
   auto flipped = add(300, 50, halves(20, 10));
   flipped->set_flipX(true);
@@ -106,7 +112,7 @@ TEST_F(SpriteDrawing, PlacementFlipScaleAndRotation) {
 
 // Each quarter of the frame in a colour of its own, so a turn that mirrored the frame
 // (along either axis) would show.
-TEST_F(SpriteDrawing, ATurnedSpriteShowsEachQuarterOfItsFrameWhereTheTurnTakesIt) {
+TEST_P(SpriteDrawing, ATurnedSpriteShowsEachQuarterOfItsFrameWhereTheTurnTakesIt) {
   constexpr uint32_t BLUE = 0x0000FF, WHITE = 0xFFFFFF;
   auto quarters = rt::make<prism::BitmapData>(20, 10, true, static_cast<int32_t>(0xFF000000u | RED));
   quarters->fillRect(10, 0, 10, 5, static_cast<int32_t>(0xFF000000u | GREEN));
@@ -143,7 +149,7 @@ TEST_F(SpriteDrawing, ATurnedSpriteShowsEachQuarterOfItsFrameWhereTheTurnTakesIt
 // A frame can carry flip flags of its own (an atlas's mirrored frame): the sprite weighs
 // its flips against them, and what shows is mirrored by the sprite's own flips alone,
 // whatever the frame's flags.
-TEST_F(SpriteDrawing, ASpriteIsMirroredByItsOwnFlipsWhateverItsFramesFlags) {
+TEST_P(SpriteDrawing, ASpriteIsMirroredByItsOwnFlipsWhateverItsFramesFlags) {
   // 20 x 10, red in the top left quarter only.
   auto quarter = [] {
     auto b = rt::make<prism::BitmapData>(20, 10, true, static_cast<int32_t>(0xFF000000u | GREEN));
@@ -169,7 +175,7 @@ TEST_F(SpriteDrawing, ASpriteIsMirroredByItsOwnFlipsWhateverItsFramesFlags) {
   }
 }
 
-TEST_F(SpriteDrawing, AlphaAndTintReachThePixels) {
+TEST_P(SpriteDrawing, AlphaAndTintReachThePixels) {
   auto faded = add(100, 100, halves(20, 10));
   faded->set_alpha(0.5);
   auto tinted = add(200, 100, halves(20, 10));
@@ -192,7 +198,7 @@ TEST_F(SpriteDrawing, AlphaAndTintReachThePixels) {
   EXPECT_EQ(vxtest::readPixel(301, 101), rgb(BLACK));
 }
 
-TEST_F(SpriteDrawing, SpritesOfOneGraphicShareOneDrawCall) {
+TEST_F(SpriteBatches, SpritesOfOneGraphicShareOneDrawCall) {
   auto pixels = halves(8, 8);
   for (int i = 0; i < 5; ++i) add(10 + 20 * i, 10, pixels)->set_angle(10 * i);
   show();
@@ -212,7 +218,7 @@ TEST_F(SpriteDrawing, SpritesOfOneGraphicShareOneDrawCall) {
 // Every kind of quad must come out the same either way: turned and trimmed atlas frames,
 // mirrored ones, the sprite's flips, sheet frames away from the corner, scale, rotation,
 // tint, alpha 0 and sprites partly or wholly off screen.
-TEST_F(SpriteDrawing, ABatchHandedOverAsFloatsDrawsAsItsListsRead) {
+TEST_F(SpriteBatches, ABatchHandedOverAsFloatsDrawsAsItsListsRead) {
   // Every texel its own colour, so a quad sampling the wrong texels shows.
   auto pixels = rt::make<prism::BitmapData>(64, 64, true, 0);
   for (int y = 0; y < 64; ++y)
@@ -275,7 +281,7 @@ TEST_F(SpriteDrawing, ABatchHandedOverAsFloatsDrawsAsItsListsRead) {
 // and are converted where they are; once read by name the batch hands over its written
 // lists. Both must draw alike: alphas that differ per sprite, one tint for a whole batch
 // (the kit's one-group path) or several, offsets, and values equal only as floats.
-TEST_F(SpriteDrawing, ABatchsColoursHeldBackDrawAsTheirListsRead) {
+TEST_F(SpriteBatches, ABatchsColoursHeldBackDrawAsTheirListsRead) {
   // One graphic a row: each makes a batch of its own.
   auto gradient = [] {
     auto b = rt::make<prism::BitmapData>(16, 16, true, 0);
@@ -309,7 +315,43 @@ TEST_F(SpriteDrawing, ABatchsColoursHeldBackDrawAsTheirListsRead) {
   expectSameScene(asRead, heldBack, 3000);
 }
 
-TEST_F(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
+// New objects snap to whole pixels only when blitting (and blit cameras draw them at whole
+// pixels); tile rendering draws them where they are.
+TEST_P(SpriteDrawing, APositionBetweenPixelsSnapsDownOnlyWhenBlitting) {
+  add(100.7, 50.7, rt::make<prism::BitmapData>(20, 10, true, static_cast<int32_t>(0xFF000000u | RED)));
+  show();
+  EXPECT_EQ(vxtest::readPixel(100, 50), rgb(blit() ? RED : BLACK));
+  EXPECT_EQ(vxtest::readPixel(120, 60), rgb(blit() ? BLACK : RED));
+  EXPECT_EQ(vxtest::readPixel(110, 55), rgb(RED));
+}
+
+// The blend modes both methods draw match; those the GPU draws as normal (difference
+// among them) are applied only when blitting.
+TEST_P(SpriteDrawing, BlendModesOverAGreyBackdrop) {
+  struct Case {
+    prism::BlendMode mode;
+    vxtest::Rgba both, tiles;
+  };
+  const Case cases[] = {
+      {prism::BlendMode::MULTIPLY, {128, 0, 0, 255}, {128, 0, 0, 255}},
+      {prism::BlendMode::ADD, {255, 128, 128, 255}, {255, 128, 128, 255}},
+      {prism::BlendMode::DIFFERENCE, {127, 128, 128, 255}, {255, 0, 0, 255}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const double x = 100 + 50.0 * i;
+    add(x, 100, rt::make<prism::BitmapData>(40, 40, true, static_cast<int32_t>(0xFF808080u)));
+    add(x + 10, 110, rt::make<prism::BitmapData>(20, 20, true, static_cast<int32_t>(0xFF000000u | RED)))
+        ->set_blend(cases[i].mode);
+  }
+  show();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& k = cases[i];
+    vxtest::expectNear(vxtest::readPixel(120 + 50 * static_cast<int>(i), 120), blit() ? k.both : k.tiles, 2,
+                       prism::blendModeName(k.mode));
+  }
+}
+
+TEST_P(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
   // The placeholder as the graphic cache holds it once loaded (the image itself is an
   // embedded asset of the program, not of this test program).
   auto placeholder = VxG::bitmap->add(rt::Value(halves(6, 4)), false, VxSprite::DEFAULT_GRAPHIC);
@@ -324,7 +366,7 @@ TEST_F(SpriteDrawing, ASpriteWithoutPixelsShowsThePlaceholder) {
   placeholder->persist = false;
 }
 
-TEST_F(SpriteDrawing, APlainSpriteDrawsAsTheOverridableStepsDo) {
+TEST_F(SpriteBatches, APlainSpriteDrawsAsTheOverridableStepsDo) {
   auto pixels = rt::make<prism::BitmapData>(16, 12, true, 0);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 16; ++x) pixels->setPixel32(x, y, static_cast<int32_t>(0xFF000040u | (x * 16) << 16 | (y * 20) << 8));

@@ -1,13 +1,20 @@
 #pragma once
 // A test that draws engine frames and reads the window back: one fresh game-sized camera
 // on opaque black, the engine cursor hidden (it lies over the cameras at the corner).
+//
+// DrawnBothWays runs its tests once in each render method (tiles on the GPU, blitting on
+// the processor) from the fixture's parameter: the same checks read the same pixels, and
+// where the two methods are meant to differ a test asks blit().
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/RenderMethod.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 namespace vxtest {
@@ -34,6 +41,19 @@ class DrawingTest : public ::testing::Test {
 
  private:
   bool cursorShown_ = true;
+};
+
+class DrawnBothWays : public DrawingTest, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
+ protected:
+  void SetUp() override {
+    useRenderMethod(GetParam());
+    DrawingTest::SetUp();
+  }
+  void TearDown() override {
+    useRenderMethod(std::nullopt);
+    DrawingTest::TearDown();
+  }
+  static bool blit() { return GetParam() == vexel::VxRenderMethod::BLITTING; }
 };
 
 }  // namespace vxtest

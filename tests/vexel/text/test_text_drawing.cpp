@@ -19,7 +19,7 @@ using vexel::text::VxText;
 
 namespace {
 
-class TextDrawing : public vxtest::DrawingTest {
+class TextDrawing : public vxtest::DrawnBothWays {
  protected:
   // The first fully opaque pixel of the text's own picture, as a window position.
   static bool firstInk(const rt::Ref<VxText>& t, int32_t& wx, int32_t& wy) {
@@ -36,10 +36,11 @@ class TextDrawing : public vxtest::DrawingTest {
     return false;
   }
 };
+VX_DRAWN_BOTH_WAYS(TextDrawing);
 
 }  // namespace
 
-TEST_F(TextDrawing, ChangedTextIsRegeneratedAtItsDrawAndShown) {
+TEST_P(TextDrawing, ChangedTextIsRegeneratedAtItsDrawAndShown) {
   auto t = rt::make<VxText>(100, 100, 0, rt::String("I"), 24);
   t->set_systemFont("_sans");
   t->set_color(0x00FF00);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
@@ -9,6 +10,7 @@
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/graphics/VxGraphic.h"
 #include "vexel/ui/VxBar.h"
 
 using namespace vexel;
@@ -305,9 +307,92 @@ TEST_F(Bar, TheFilledImageKeepsOneUseWhileShownAndGivesItBack) {
   EXPECT_FALSE(b->_filledVxRect);
 }
 
-class BarDrawing : public vxtest::DrawingTest {};
+// ---- blit rendering: the bar composes its own pixels ----
 
-TEST_F(BarDrawing, TheShownPartOfTheFilledImageDrawsOverTheEmptyOne) {
+class BlitBar : public vxtest::Blitting<Bar> {
+ protected:
+  // The colour of the bar's own pixel.
+  static uint32_t at(const rt::Ref<VxBar>& b, int32_t x, int32_t y) {
+    return static_cast<uint32_t>(b->get_pixels()->getPixel32(x, y));
+  }
+  // The columns of the bar's first row in the filled colour.
+  static std::vector<int32_t> filledColumns(const rt::Ref<VxBar>& b, uint32_t filled = 0xFF00F400u) {
+    std::vector<int32_t> columns;
+    for (int32_t x = 0; x < b->barWidth; ++x)
+      if (at(b, x, 0) == filled) columns.push_back(x);
+    return columns;
+  }
+  static std::vector<int32_t> range(int32_t from, int32_t to) {
+    std::vector<int32_t> out;
+    for (int32_t x = from; x < to; ++x) out.push_back(x);
+    return out;
+  }
+};
+
+TEST_F(BlitBar, EveryWriteComposesTheEmptyImageAndTheShownPartInTheBarsOwnGraphic) {
+  auto b = bar(Dir::RIGHT_TO_LEFT);
+  ASSERT_TRUE(b->graphic);
+  EXPECT_NE(bar(Dir::RIGHT_TO_LEFT)->graphic, b->graphic);  // each bar composes in its own
+  EXPECT_EQ(b->graphic->width, 100);
+  EXPECT_FALSE(b->get_frontFrames());
+  EXPECT_FALSE(b->get_backFrames());
+  EXPECT_FALSE(b->_filledVxRect);
+  b->set_value(30);
+  EXPECT_EQ(filledColumns(b), range(70, 100));
+  EXPECT_EQ(at(b, 69, 5), 0xFF005100u);
+  EXPECT_TRUE(b->dirty);
+  b->set_value(10);  // the empty image is copied over all of it first
+  EXPECT_EQ(filledColumns(b), range(90, 100));
+  // The outside-in band is cut from the filled image's left edge and copied to the middle.
+  auto band = bar(Dir::HORIZONTAL_OUTSIDE_IN);
+  band->set_value(30);
+  EXPECT_EQ(filledColumns(band), range(15, 85));
+  band->set_value(100);
+  EXPECT_TRUE(filledColumns(band).empty());
+}
+
+TEST_F(BlitBar, AnEmptyImageSizesTheBarAndAFilledOneFitsIt) {
+  auto b = bar();
+  auto picture = rt::make<prism::BitmapData>(150, 20, true, static_cast<int32_t>(0xFF112233u));
+  b->createImageEmptyBar(rt::Value(picture));
+  EXPECT_EQ(b->barWidth, 150);
+  EXPECT_EQ(b->barHeight, 20);
+  EXPECT_EQ(b->graphic->width, 150);
+  EXPECT_EQ(b->graphic->height, 20);
+  EXPECT_NE(b->_emptyBar, picture);  // a copy of it
+  EXPECT_EQ(at(b, 149, 19), 0xFF112233u);
+  b->createImageFilledBar(rt::Value(rt::make<prism::BitmapData>(40, 40, true, static_cast<int32_t>(0xFFFF0000u))));
+  EXPECT_EQ(b->barWidth, 150);
+  EXPECT_EQ(b->pxPerPercent, 1.5);
+  b->set_value(50);
+  EXPECT_EQ(filledColumns(b, 0xFFFF0000u), range(0, 40));  // the image is smaller than the bar
+  EXPECT_EQ(vxtest::thrownValueText([&] { b->createImageFilledBar(rt::Value("no/such/image.png")); }),
+            "Null Object Reference");
+}
+
+TEST_F(BlitBar, FrameCollectionsBecomeImagesAndNullIsRefused) {
+  auto b = bar();
+  auto red = VxG::bitmap->create(100, 10, static_cast<int32_t>(0xFFFF0000u));
+  b->set_frontFrames(red->get_imageFrame());
+  b->set_value(20);
+  EXPECT_EQ(filledColumns(b, 0xFFFF0000u), range(0, 20));
+  EXPECT_EQ(at(b, 50, 5), 0xFF005100u);
+  b->set_backFrames(VxG::bitmap->create(100, 10, static_cast<int32_t>(0xFF0000FFu))->get_imageFrame());
+  EXPECT_EQ(at(b, 50, 5), 0xFF0000FFu);
+  EXPECT_EQ(vxtest::thrownValueText([&] { b->set_frontFrames(nullptr); }), "Null Object Reference");
+  EXPECT_EQ(vxtest::thrownValueText([&] { b->set_backFrames(nullptr); }), "Null Object Reference");
+  auto empty = b->_emptyBar, filled = b->_filledBar;
+  b->destroy();
+  EXPECT_FALSE(empty->get_readable());
+  EXPECT_FALSE(filled->get_readable());
+  EXPECT_FALSE(b->_emptyBar);
+  EXPECT_FALSE(b->_zeroOffset);
+}
+
+class BarDrawing : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(BarDrawing);
+
+TEST_P(BarDrawing, TheShownPartOfTheFilledImageDrawsOverTheEmptyOne) {
   auto left = rt::make<VxBar>(100, 100);
   auto right = rt::make<VxBar>(100, 200, Dir::RIGHT_TO_LEFT);
   auto empty = rt::make<VxBar>(100, 300);
@@ -323,10 +408,13 @@ TEST_F(BarDrawing, TheShownPartOfTheFilledImageDrawsOverTheEmptyOne) {
   vxtest::expectNear(vxtest::readPixel(190, 205), vxtest::rgb(0x00F400), 2, "filled right");
   vxtest::expectNear(vxtest::readPixel(100, 305), vxtest::rgb(0x005100), 2, "under one percent");
   vxtest::expectNear(vxtest::readPixel(205, 105), vxtest::rgb(0x000000), 2, "beside");
-  // Without a front frame the empty image is all there is.
-  left->set_frontFrames(nullptr);
-  show();
-  vxtest::expectNear(vxtest::readPixel(110, 105), vxtest::rgb(0x005100), 2, "no front frame");
+  // A bar that blits keeps its filled image; a tile bar without a front frame shows the
+  // empty image alone.
+  if (!blit()) {
+    left->set_frontFrames(nullptr);
+    show();
+    vxtest::expectNear(vxtest::readPixel(110, 105), vxtest::rgb(0x005100), 2, "no front frame");
+  }
   for (auto& b : {left, right, empty}) {
     state->remove(b);
     b->destroy();

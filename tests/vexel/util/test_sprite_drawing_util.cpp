@@ -282,9 +282,10 @@ TEST_F(SpriteUtilDrawing, ByNameDefaults) {
 
 // On screen: the graphic's bitmap changes in place, and the sprite shows the change at
 // its next draw, also after it was drawn before.
-class SpriteUtilOnScreen : public vxtest::DrawingTest {};
+class SpriteUtilOnScreen : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(SpriteUtilOnScreen);
 
-TEST_F(SpriteUtilOnScreen, DrawnPixelsAndTintsShowAtTheNextDraw) {
+TEST_P(SpriteUtilOnScreen, DrawnPixelsAndTintsShowAtTheNextDraw) {
   auto s = rt::make<VxSprite>(100, 100);
   s->makeGraphic(20, 20, static_cast<int32_t>(0xFF0000FF), true);
   vxtest::probe()->add(s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/prism/BitmapData.h"
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -168,7 +169,57 @@ bool VxBackdrop::isSimpleRenderBlit(const rt::Ref<VxCamera>& camera) {
 }
 
 void VxBackdrop::drawSimple(const rt::Ref<VxCamera>& camera) {
-  if (repeatAxes == VxAxes::NONE) VxSprite::drawSimple(camera);
+  if (repeatAxes == VxAxes::NONE) {
+    VxSprite::drawSimple(camera);
+    return;
+  }
+  FrameRef frameToDraw = drawBlit ? (_blitGraphic ? _blitGraphic->get_imageFrame()->get_frame() : nullptr)
+                                  : workingFrame();
+  if (!frameToDraw) return;
+  double sizeX = frameToDraw->frame->width, sizeY = frameToDraw->frame->height;
+  if (!drawBlit) {
+    sizeX += spacing->x;
+    sizeY += spacing->y;
+  }
+  // Copies of no size would repeat forever: nothing is drawn.
+  if ((repeatAxes.get_x() && !(sizeX > 0)) || (repeatAxes.get_y() && !(sizeY > 0))) return;
+  math::VxPoint at = getScreenPosition(_point, camera).subtractPoint(offset);
+  auto view = camera->getViewMarginRect();
+  int32_t tilesX = 1, tilesY = 1;
+  if (repeatAxes.get_x()) {
+    const double left = modMin(at->x + frameWidth, sizeX, view->x) - frameWidth;
+    const double right = modMax(at->x, sizeX, view->x + view->width) + sizeX;
+    tilesX = rt::floorInt((right - left) / sizeX + 0.5);
+    at->set_x(modMin(at->x + frameWidth, frameWidth + spacing->x, view->x) - frameWidth);
+  }
+  if (repeatAxes.get_y()) {
+    const double top = modMin(at->y + frameHeight, sizeY, view->y) - frameHeight;
+    const double bottom = modMax(at->y, sizeY, view->y + view->height) + sizeY;
+    tilesY = rt::floorInt((bottom - top) / sizeY + 0.5);
+    at->set_y(modMin(at->y + frameHeight, frameHeight + spacing->y, view->y) - frameHeight);
+  }
+  view->put();
+  if (drawBlit) {
+    at->set_x(at->x + _blitOffset->x);
+    at->set_y(at->y + _blitOffset->y);
+  }
+  if (VxG::renderBlit) calcFrame(true);
+  const BitmapRef& pixels = drawBlit ? _blitGraphic->bitmap : framePixels;
+  const rt::Ref<prism::Rectangle> area = pixels ? pixels->get_rect() : nullptr;
+  const bool pixelPerfect = isPixelPerfectRender(camera);
+  if (camera->buffer) camera->buffer->lock();
+  for (int32_t i = 0; i < tilesX; ++i) {
+    for (int32_t j = 0; j < tilesY; ++j) {
+      double px = at->x + sizeX * i, py = at->y + sizeY * j;
+      if (pixelPerfect) {
+        px = rt::floorInt(px);
+        py = rt::floorInt(py);
+      }
+      _flashPoint->setTo(px, py);
+      camera->copyPixels(frameToDraw, pixels, area, _flashPoint, colorTransform, blend, antialiasing, nullptr);
+    }
+  }
+  if (camera->buffer) camera->buffer->unlock();
 }
 
 void VxBackdrop::drawComplex(const rt::Ref<VxCamera>& camera) {
@@ -200,9 +251,14 @@ void VxBackdrop::drawComplex(const rt::Ref<VxCamera>& camera) {
   // A copy of no size (or a step of none) would repeat forever: nothing is drawn.
   if ((repeatAxes.get_x() && !(stepX > 0 && sizeX > 0)) || (repeatAxes.get_y() && !(stepY > 0 && sizeY > 0))) return;
 
-  const bool colored = alpha != 1 || (color & 0xFFFFFF) != 0xFFFFFF;
-  const bool hasColorOffsets = colorTransform && util::VxColorTransformUtil::hasRGBAOffsets(colorTransform);
-  auto batch = camera->startQuadBatch(source, colored, hasColorOffsets, blend, antialiasing, shader);
+  rt::Ref<graphics::tile::VxDrawQuadsItem> batch;
+  if (VxG::renderBlit) {
+    if (camera->buffer) camera->buffer->lock();
+  } else {
+    const bool colored = alpha != 1 || (color & 0xFFFFFF) != 0xFFFFFF;
+    const bool hasColorOffsets = colorTransform && util::VxColorTransformUtil::hasRGBAOffsets(colorTransform);
+    batch = camera->startQuadBatch(source, colored, hasColorOffsets, blend, antialiasing, shader);
+  }
 
   math::VxPoint at = getScreenPosition(_point, camera).subtractPoint(offset);
   int32_t tilesX = 1, tilesY = 1;
@@ -239,9 +295,12 @@ void VxBackdrop::drawComplex(const rt::Ref<VxCamera>& camera) {
         _copyMatrix->tx = rt::floorInt(_copyMatrix->tx);
         _copyMatrix->ty = rt::floorInt(_copyMatrix->ty);
       }
-      batch->addQuad(frameToDraw, _copyMatrix, colorTransform);
+      if (batch) batch->addQuad(frameToDraw, _copyMatrix, colorTransform);
+      else camera->drawPixels(frameToDraw, drawBlit ? source->bitmap : framePixels, _copyMatrix, colorTransform, blend,
+                              antialiasing, shader);
     }
   }
+  if (VxG::renderBlit && camera->buffer) camera->buffer->unlock();
 }
 
 void VxBackdrop::drawToLargestCamera() {

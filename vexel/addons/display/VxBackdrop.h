@@ -45,8 +45,7 @@ class VxBackdrop : public VxSprite {
   void destroy() override;
   void draw() override;
   bool isOnScreen(const rt::Ref<VxCamera>& camera = nullptr) override;
-  // The untransformed path belongs to the blit render mode; with a repeating axis it
-  // draws nothing until that mode exists.
+  // The untransformed path of the blit render mode: pixel copies of each visible copy.
   void drawSimple(const rt::Ref<VxCamera>& camera) override;
   void drawComplex(const rt::Ref<VxCamera>& camera) override;
   bool isSimpleRenderBlit(const rt::Ref<VxCamera>& camera = nullptr) override;

@@ -1,6 +1,7 @@
 #include "vexel/addons/ui/VxUIBar.h"
 
 #include "runtime/Num.h"
+#include "vexel/VxG.h"
 
 namespace vexel::addons::ui {
 
@@ -44,7 +45,8 @@ void VxUIBar::resize(double w, double h) {
   set_height(h);
   barWidth = rt::toInt(width);
   barHeight = rt::toInt(height);
-  // The blit render mode's own graphic is not made: the engine draws through tiles only.
+  // Blit rendering composes the bar in a graphic of its own, made afresh at the new size.
+  if (VxG::renderBlit) makeGraphic(barWidth, barHeight, 0, true);
   const rt::Value border = styleField("borderColor");
   const bool bordered = !border.isNull();
   const rt::Value emptyColor = styleField("emptyColor"), filledColor = styleField("filledColor");

@@ -5,6 +5,8 @@
 
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
+#include "platform/prism/BitmapData.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxSignal.h"
 
@@ -141,16 +143,20 @@ void CameraFrontEnd::lock() {
   for (int32_t i = 0; i < list->length(); ++i) {
     auto c = list->get(i);
     if (!takesPart(c, c && c->visible)) continue;
+    c->_bufferHeld = false;
     if (c->pictureFrozen) {
       keptThisFrame().push_back(c.get());
-      // Its canvas keeps the last frame's drawing, which the display kit redraws whenever
-      // it cannot show its held layer; nothing drawn on it now is shown.
+      // Its canvas (or buffer) keeps the last frame's drawing, which the display kit
+      // redraws whenever it cannot show its held layer; nothing drawn on it now is shown.
       c->clearDrawStack();
+      c->_bufferHeld = VxG::renderBlit;
       continue;
     }
     if (VxG::renderBlit) {
       c->checkResize();
+      if (useBufferLocking) c->buffer->lock();
       c->fill(c->bgColor, c->useBgAlphaBlending);
+      if (c->screen) c->screen->dirty = true;
     } else {
       c->clearDrawStack();
       c->canvas->graphics()->clear();
@@ -171,7 +177,13 @@ void CameraFrontEnd::unlock() {
   for (int32_t i = 0; i < list->length(); ++i) {
     auto c = list->get(i);
     if (!takesPart(c, c && c->visible)) continue;
-    if (!keepsThisFrame(c)) c->drawFX();
+    if (!keepsThisFrame(c)) {
+      c->drawFX();
+      if (VxG::renderBlit) {
+        if (useBufferLocking) c->buffer->unlock();
+        if (c->screen) c->screen->dirty = true;
+      }
+    }
     c->applyPictureHold();
   }
 }

@@ -9,6 +9,7 @@
 #include "vexel/addons/ui/WidgetFixture.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/support/RenderMethod.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 using namespace vexel;
@@ -131,6 +132,25 @@ TEST_F(WidgetBar, OnScreenItsTwoColoursSplitAtTheValue) {
   EXPECT_EQ(vxtest::readPixel(130, 105), vxtest::rgb(0x000080));
   EXPECT_EQ(vxtest::readPixel(198, 105), vxtest::rgb(0x000080));
   VxG::mouse->set_visible(cursor);
+}
+
+// Blitting, the bar composes its images into a graphic of its own, made afresh at every
+// resize.
+using BlitWidgetBar = vxtest::Blitting<WidgetBar>;
+
+TEST_F(BlitWidgetBar, AResizeComposesTheBarInAGraphicOfItsOwnAtTheNewSize) {
+  auto b = rt::make<VxUIBar>();
+  b->set_style(rt::record({{"filledColor", rt::Value(GREEN)}, {"emptyColor", rt::Value(NAVY)}, {"filledImgSrc", rt::Value("")}}));
+  const auto before = b->graphic;
+  b->resize(60, 8);
+  ASSERT_TRUE(b->graphic);
+  EXPECT_NE(b->graphic, before);
+  EXPECT_EQ(b->graphic->width, 60);
+  EXPECT_EQ(b->graphic->height, 8);
+  b->set_value(50);
+  EXPECT_EQ(emptyAt(b, 29, 4), static_cast<uint32_t>(GREEN));
+  EXPECT_EQ(emptyAt(b, 30, 4), static_cast<uint32_t>(NAVY));
+  EXPECT_FALSE(b->get_frontFrames());
 }
 
 TEST_F(WidgetBar, ByNameItIsAWidgetWhoseStyleRebuildsIt) {

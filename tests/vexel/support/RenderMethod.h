@@ -1,0 +1,44 @@
+#pragma once
+// The render method a test draws in, chosen apart from the window's context; what is made
+// afterwards (cameras, sprites, bars) is made for it.
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "vexel/VxG.h"
+
+namespace vxtest {
+
+// The window's own method again with none.
+inline void useRenderMethod(std::optional<vexel::VxRenderMethod> method) {
+  if (!method) return vexel::VxG::setContextTypeForTesting(std::nullopt);
+  vexel::VxG::setContextTypeForTesting(*method == vexel::VxRenderMethod::BLITTING ? "software" : "opengl");
+}
+
+inline std::string renderMethodName(const ::testing::TestParamInfo<vexel::VxRenderMethod>& info) {
+  return info.param == vexel::VxRenderMethod::BLITTING ? "Blit" : "Tiles";
+}
+
+// A fixture whose tests draw in blit mode alone.
+template <class Fixture>
+class Blitting : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    useRenderMethod(vexel::VxRenderMethod::BLITTING);
+  }
+  void TearDown() override {
+    useRenderMethod(std::nullopt);
+    Fixture::TearDown();
+  }
+};
+
+}  // namespace vxtest
+
+// Runs the TEST_P tests of a fixture parameterised by the render method in both methods.
+#define VX_DRAWN_BOTH_WAYS(Fixture)                                                                   \
+  INSTANTIATE_TEST_SUITE_P(, Fixture,                                                                 \
+                           ::testing::Values(vexel::VxRenderMethod::DRAW_TILES,                       \
+                                             vexel::VxRenderMethod::BLITTING),                        \
+                           vxtest::renderMethodName)
