@@ -64,7 +64,7 @@ TEST_P(TextDrawing, ChangedTextIsRegeneratedAtItsDrawAndShown) {
 // A line wider than the GPU's largest texture (a script's text of thousands of letters)
 // keeps its picture within that size: a wider one failed its upload, and its frame's
 // drawing with it. The field itself renders nothing that wide; a text beside it shows.
-TEST_F(TextDrawing, ALineWiderThanTheLargestTextureKeepsItsPictureWithinIt) {
+TEST_P(TextDrawing, ALineWiderThanTheLargestTextureKeepsItsPictureWithinIt) {
   const int32_t largest = VxG::bitmap->get_maxTextureSize();
   ASSERT_GT(largest, 0);
   auto wide = rt::make<VxText>(0, 300, 0, rt::String(std::string(size_t(largest / 4), 'W')), 24);
