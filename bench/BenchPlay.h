@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bench/BenchGame.h"
@@ -53,13 +54,20 @@ struct Figures {
   double max() const { return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
 };
 
-// A mono sine tone of that length, as a sound of the kit (a song's audio in the cache).
+// A mono sine tone of that length, as a sound of the kit kept as a decoded song is (a
+// song's audio in the cache).
 inline rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
   constexpr int kRate = 22050;
-  std::vector<float> samples(static_cast<size_t>(seconds * kRate));
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate));
-  return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(kRate, 1, std::move(samples)));
+  auto pcm = std::make_shared<gale::PcmData>();
+  pcm->sampleRate = kRate;
+  pcm->channels = 1;
+  std::vector<int16_t>& words = pcm->samples.words();
+  words.resize(static_cast<size_t>(seconds * kRate));
+  for (size_t i = 0; i < words.size(); ++i)
+    words[i] = gale::sampleWord(static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate)));
+  auto buffer = rt::make<gale::AudioBuffer>();
+  buffer->pcm = std::move(pcm);
+  return prism::Sound::fromAudioBuffer(buffer);
 }
 
 // The main thread's processor time of each frame's update and draw, through the engine's

@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -24,6 +25,13 @@ void AudioBuffer::bind(rt::ClassBuilder<AudioBuffer>& c) {
   c.readOnly("length", &AudioBuffer::get_length);
   c.staticMethod("fromBytes", &AudioBuffer::fromBytes, {"bytes"});
   c.staticMethod("fromFile", &AudioBuffer::fromFile, {"path"});
+}
+
+int16_t sampleWord(float sample) {
+  // Exact in doubles: a float times 32767 needs 39 bits, so adding the half rounds nothing.
+  const double scaled = static_cast<double>(sample) * 32767.0;
+  const double v = std::trunc(scaled + std::copysign(0.5, scaled));
+  return sample == sample ? static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)) : 0;
 }
 
 double AudioBuffer::get_length() const {
@@ -80,7 +88,8 @@ Decoded decodeVorbis(const rt::Bytes& bytes) {
   // Room for what the file's size suggests; what really decodes decides the rest.
   constexpr size_t kSamplesPerByte = 8;
   try {
-    pcm->samples.reserve(bytes.data().size() * kSamplesPerByte);
+    std::vector<int16_t>& words = pcm->samples.words();
+    words.reserve(bytes.data().size() * kSamplesPerByte);
     int section = 0;
     for (;;) {
       float** planes = nullptr;
@@ -88,10 +97,10 @@ Decoded decodeVorbis(const rt::Bytes& bytes) {
       if (n == OV_HOLE) continue;  // a gap in the stream: go on with what follows
       if (n <= 0) break;
       for (long i = 0; i < n; ++i) {
-        for (int ch = 0; ch < channels; ++ch) pcm->samples.push_back(planes[ch][i]);
+        for (int ch = 0; ch < channels; ++ch) words.push_back(sampleWord(planes[ch][i]));
       }
     }
-    if (pcm->samples.capacity() > pcm->samples.size() + pcm->samples.size() / 4) pcm->samples.shrink_to_fit();
+    if (words.capacity() > words.size() + words.size() / 4) words.shrink_to_fit();
   } catch (const std::bad_alloc&) {
     return out;  // more than the memory holds: a buffer without samples
   } catch (const std::length_error&) {

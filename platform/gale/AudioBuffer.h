@@ -1,8 +1,12 @@
 #pragma once
 // Sound data of the window kit: the encoded file as it was stored and, when it is Ogg
-// Vorbis, its samples decoded at load together with the stream's Vorbis comments.
+// Vorbis, its samples decoded at load (in 16 bits) together with the stream's Vorbis
+// comments.
 // The samples are shared with the mixer's thread, hence a plain shared pointer that
 // the audio thread may hold without touching reference-counted runtime objects.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -12,11 +16,82 @@
 
 namespace gale {
 
-// Interleaved float samples, -1..1.
+// A float sample as a 16-bit word: x 32767, rounded half away from zero, clamped; NaN is 0.
+int16_t sampleWord(float sample);
+
+// Interleaved samples, -1..1, read as floats. Samples made in code keep their floats;
+// decoded ones are kept as 16-bit words (word / 32767), half the memory, which is what
+// the device plays anyway.
+class Samples {
+ public:
+  Samples() = default;
+  Samples(std::vector<float> floats) : floats_(std::move(floats)) {}  // NOLINT: a float vector is samples
+  Samples& operator=(std::vector<float> floats) {
+    floats_ = std::move(floats);
+    words_.clear();
+    words_.shrink_to_fit();
+    return *this;
+  }
+  void assign(size_t count, float value) { *this = std::vector<float>(count, value); }
+
+  // Filled by decoders; words and floats are never both held.
+  std::vector<int16_t>& words() { return words_; }
+  const std::vector<int16_t>& words() const { return words_; }
+  const std::vector<float>& floats() const { return floats_; }
+  bool inWords() const { return !words_.empty(); }
+
+  size_t size() const { return inWords() ? words_.size() : floats_.size(); }
+  size_t capacity() const { return inWords() ? words_.capacity() : floats_.capacity(); }
+  bool empty() const { return size() == 0; }
+  float operator[](size_t i) const { return inWords() ? wordToFloat(words_[i]) : floats_[i]; }
+  static float wordToFloat(int16_t word) { return static_cast<float>(word) * (1.0f / 32767); }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = float;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = float;
+    const_iterator(const Samples* of, size_t at) : of_(of), at_(at) {}
+    float operator*() const { return (*of_)[at_]; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+
+   private:
+    const Samples* of_;
+    size_t at_;
+  };
+  using iterator = const_iterator;
+  using value_type = float;
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  bool operator==(const Samples& o) const {
+    if (inWords() && o.inWords()) return words_ == o.words_;
+    if (size() != o.size()) return false;
+    for (size_t i = 0; i < size(); ++i)
+      if ((*this)[i] != o[i]) return false;
+    return true;
+  }
+
+ private:
+  std::vector<float> floats_;
+  std::vector<int16_t> words_;
+};
+
 struct PcmData {
   int32_t sampleRate = 0;
   int32_t channels = 0;
-  std::vector<float> samples;
+  Samples samples;
   int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 

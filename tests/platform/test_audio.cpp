@@ -112,6 +112,21 @@ TEST(AudioMixer, ChannelsStayApartAndInterpolateBetweenSourceFrames) {
   }
 }
 
+TEST(AudioMixer, DecodedWordsPlayAsWordOver32767) {
+  // Half speed: the middle frame falls between the two words.
+  auto pcm = std::make_shared<PcmData>();
+  pcm->sampleRate = 44100;
+  pcm->channels = 1;
+  pcm->samples.words() = {-32767, 16384, 16384};
+  AudioMixer mixer(44100);
+  mixer.add(voice(pcm, 0.5));
+  std::vector<float> out(2 * 3);
+  mixer.mix(out.data(), 3, 0);
+  const float half = 16384.0f / 32767;
+  const float expected[] = {-1, -1, (half - 1) / 2, (half - 1) / 2, half, half};
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+}
+
 TEST(AudioMixer, AVoiceThatEndsLeavesAndIsReportedOnce) {
   AudioMixer mixer(44100);
   auto v = voice(constant(0.5f, 100));
@@ -422,6 +437,24 @@ TEST(SampleBuffer, SamplesAreFloatTimes32767RoundedLittleEndianAndInterleaved) {
   // Low byte first: 1.0 is FF 7F, -1.0 is 01 80.
   const std::vector<uint8_t>& bytes = buffer->data->data();
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 6), (std::vector<uint8_t>{0xFF, 0x7F, 0x01, 0x80}));
+}
+
+// A decoded sound holds two bytes a sample, and its waveform reads those very words.
+TEST(SampleBuffer, ADecodedSoundKeepsItsSamplesIn16BitsAndTheBufferReadsThem) {
+  const auto made = vxtest::sineSamples(440, 120, 44100, 2);
+  auto sound = prism::Sound::fromFile(vxtest::writeOgg(tempPath("words.ogg"), made, 44100, 2));
+  const gale::Samples& samples = sound->buffer->pcm->samples;
+  ASSERT_TRUE(samples.inWords());
+  EXPECT_TRUE(samples.floats().empty());
+  EXPECT_EQ(samples.size(), made.size());
+  EXPECT_LE(samples.words().capacity() * sizeof(int16_t), samples.size() * 2 * 5 / 4);
+  rt::Ref<prism::SampleBuffer> buffer = sound->get_sampleBuffer();
+  ASSERT_TRUE(buffer);
+  ASSERT_EQ(buffer->data->length(), static_cast<int32_t>(2 * samples.size()));
+  for (size_t i = 0; i < samples.size(); i += 97) {
+    EXPECT_EQ(sampleAt(*buffer, i), samples.words()[i]) << i;
+    EXPECT_FLOAT_EQ(samples[i], samples.words()[i] / 32767.0f) << i;
+  }
 }
 
 TEST(SampleBuffer, MadeOnceForTheSamplesTheSoundHolds) {
