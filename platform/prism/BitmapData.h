@@ -61,6 +61,9 @@ class BitmapData : public rt::Object {
   // The decoded picture of an image file; null when it cannot be read or decoded. Safe
   // off the main thread (it touches no GPU or cache state).
   static rt::Ref<BitmapData> fromFile(const rt::String& path);
+  // The same picture kept as its file's bytes, a fraction of its pixels' size, for
+  // pictures held in case they are used: the pixels are decoded again at their first use.
+  static rt::Ref<BitmapData> fromFileKeptEncoded(const rt::String& path);
   // A bitmap backed only by the GPU texture: it has the texture's size and no pixels on
   // the processor. Null for a null texture.
   static rt::Ref<BitmapData> fromTexture(const rt::Ref<RectangleTexture>& texture);
@@ -117,18 +120,25 @@ class BitmapData : public rt::Object {
   uint32_t normalisePixel(uint32_t argb) const { return normalise(argb); }
   // --- End of pixel operations.
 
-  const std::vector<uint32_t>& pixels() const { return pixels_; }
+  const std::vector<uint32_t>& pixels() const {
+    decodeKept();
+    return pixels_;
+  }
   // Write access for pixel operations; counts as a change, so a texture made from the
   // pixels is uploaded again before it is next drawn.
   std::vector<uint32_t>& editPixels() {
+    decodeKept();
     noteChange(std::nullopt);
     return pixels_;
   }
   // The same, for an operation that writes only inside the area (clipped to the bitmap).
   std::vector<uint32_t>& editPixels(const cpu::PixelRegion& within) {
+    decodeKept();
     noteChange(within.intersect({0, 0, width_, height_}));
     return pixels_;
   }
+  // Whether the pixels are held only as the file's bytes, not decoded yet.
+  bool keptEncoded() const { return encoded_ != nullptr; }
   // Rises with every change of size or pixels.
   uint64_t version() const { return version_; }
   // The area of pixels that may differ from what they were at that earlier version, of
@@ -143,7 +153,15 @@ class BitmapData : public rt::Object {
   int32_t height_ = 0;
   bool transparent_ = true;
   bool readable_ = true;
-  std::vector<uint32_t> pixels_;
+  // Decoded from encoded_ at their first use; the size is known from the start.
+  mutable std::vector<uint32_t> pixels_;
+  mutable rt::Ref<rt::Bytes> encoded_;
+  void decodeKept() const {
+    if (encoded_) decodeEncoded();
+  }
+  void decodeEncoded() const;
+  // The image's pixels as this bitmap keeps them, w x h of them from its top left.
+  static std::vector<uint32_t> pixelsOf(const gale::Image& image, bool transparent, int32_t w, int32_t h);
   uint64_t version_ = 0;
   // The last changes, at their version modulo the count: a change's area, or none for a
   // change of size or of anywhere.
