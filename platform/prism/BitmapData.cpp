@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/gale/Resources.h"
-#include "runtime/FileSystem.h"
 #include "platform/prism/Context3D.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Point.h"
@@ -54,7 +53,6 @@ void BitmapData::construct(int32_t width, int32_t height, bool transparent, int3
   height_ = std::max(0, height);
   transparent_ = transparent;
   noteChange(std::nullopt);
-  encoded_ = nullptr;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), normalise(static_cast<uint32_t>(fillColor)));
 }
 
@@ -96,6 +94,8 @@ void BitmapData::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, i
 }
 
 void BitmapData::noteChange(std::optional<cpu::PixelRegion> area) {
+  // Changed pixels are no longer the file's.
+  encoded_ = nullptr;
   ++version_;
   changes_[version_ % kKeptChanges] = {version_, area};
 }
@@ -125,7 +125,6 @@ void BitmapData::dispose() {
   noteChange(std::nullopt);
   pixels_.clear();
   pixels_.shrink_to_fit();
-  encoded_ = nullptr;
   width_ = height_ = 0;
   readable_ = false;
   texture_ = nullptr;
@@ -182,32 +181,30 @@ bool BitmapData::__fromImage(const rt::Ref<gale::Image>& image) {
   width_ = w;
   height_ = h;
   noteChange(std::nullopt);
-  encoded_ = nullptr;
+  const bool whole = image->offsetX == 0 && image->offsetY == 0 && w == image->buffer->width && h == image->buffer->height;
+  if (whole) encoded_ = image->buffer->fileBytes();
   pixels_ = std::move(px);
   readable_ = true;
   return true;
 }
 
 rt::Ref<BitmapData> BitmapData::fromFileKeptEncoded(const rt::String& path) {
-  if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return nullptr;
-  rt::Ref<rt::Bytes> bytes;
-  try {
-    bytes = rt::FileSystem::readBytes(path);
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-  // Decoded once here, so a file that does not decode gives no bitmap, as fromFile.
-  rt::Ref<BitmapData> bitmap = fromImage(gale::Image::fromBytes(bytes));
-  if (!bitmap) return nullptr;
-  bitmap->pixels_ = {};
-  bitmap->encoded_ = bytes;
+  if (path.isNull()) return nullptr;
+  // Decoded once here, so a file that does not decode gives no bitmap, as fromFile; its
+  // pixels are not converted to this bitmap's form.
+  rt::Ref<gale::Image> image = gale::Image::fromFile(path);
+  rt::Ref<rt::Bytes> bytes = image ? image->buffer->fileBytes() : nullptr;
+  if (!bytes) return nullptr;
+  auto bitmap = rt::make<BitmapData>(0, 0, true);
+  bitmap->width_ = image->buffer->width;
+  bitmap->height_ = image->buffer->height;
+  bitmap->noteChange(std::nullopt);
+  bitmap->encoded_ = std::move(bytes);
   return bitmap;
 }
 
 void BitmapData::decodeEncoded() const {
-  const rt::Ref<rt::Bytes> bytes = std::move(encoded_);
-  encoded_ = nullptr;
-  rt::Ref<gale::Image> image = gale::Image::fromBytes(bytes);
+  rt::Ref<gale::Image> image = gale::Image::fromBytes(encoded_);
   // The same bytes decoded before; should they not now, the pixels read as clear.
   pixels_ = image ? pixelsOf(*image, transparent_, width_, height_)
                   : std::vector<uint32_t>(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);

@@ -59,10 +59,11 @@ class BitmapData : public rt::Object {
   // Decodes the named resource-store block into the bitmap, as embedded pictures do.
   bool __fromResource(const rt::String& resourceName);
   // The decoded picture of an image file; null when it cannot be read or decoded. Safe
-  // off the main thread (it touches no GPU or cache state).
+  // off the main thread (it touches no GPU or cache state). A bitmap of a whole file
+  // keeps the file's bytes while its pixels are unchanged (see releaseDecodedPixels).
   static rt::Ref<BitmapData> fromFile(const rt::String& path);
-  // The same picture kept as its file's bytes, a fraction of its pixels' size, for
-  // pictures held in case they are used: the pixels are decoded again at their first use.
+  // The same picture held as its file's bytes alone, for pictures held in case they are
+  // used: the pixels are decoded at their first use.
   static rt::Ref<BitmapData> fromFileKeptEncoded(const rt::String& path);
   // A bitmap backed only by the GPU texture: it has the texture's size and no pixels on
   // the processor. Null for a null texture.
@@ -137,8 +138,14 @@ class BitmapData : public rt::Object {
     noteChange(within.intersect({0, 0, width_, height_}));
     return pixels_;
   }
-  // Whether the pixels are held only as the file's bytes, not decoded yet.
-  bool keptEncoded() const { return encoded_ != nullptr; }
+  // Whether the pixels are held only as the file's bytes, to be decoded at their next use.
+  bool keptEncoded() const { return encoded_ && pixels_.empty(); }
+  // Lets the decoded pixels go while the file's bytes they came from are kept (they are
+  // unchanged since): the texture uploaded from them serves drawing, and a later use
+  // decodes them again, the same pixels. Called once they are on the GPU.
+  void releaseDecodedPixels() const {
+    if (encoded_) std::vector<uint32_t>().swap(pixels_);
+  }
   // Rises with every change of size or pixels.
   uint64_t version() const { return version_; }
   // The area of pixels that may differ from what they were at that earlier version, of
@@ -153,11 +160,13 @@ class BitmapData : public rt::Object {
   int32_t height_ = 0;
   bool transparent_ = true;
   bool readable_ = true;
-  // Decoded from encoded_ at their first use; the size is known from the start.
+  // Empty while held as encoded_ alone, and decoded from it at their next use; the size
+  // is known throughout.
   mutable std::vector<uint32_t> pixels_;
-  mutable rt::Ref<rt::Bytes> encoded_;
+  // The file's bytes the pixels decode to, kept until the pixels change.
+  rt::Ref<rt::Bytes> encoded_;
   void decodeKept() const {
-    if (encoded_) decodeEncoded();
+    if (keptEncoded()) decodeEncoded();
   }
   void decodeEncoded() const;
   // The image's pixels as this bitmap keeps them, w x h of them from its top left.

@@ -249,6 +249,49 @@ TEST(BitmapFiles, APictureKeptEncodedIsDecodedAtTheFirstUseOfItsPixels) {
   EXPECT_FALSE(BitmapData::fromFileKeptEncoded(nullptr));
 }
 
+// A picture of a file, once uploaded, holds its file's bytes in place of its pixels: it
+// draws from the texture, and any later use finds the file's pixels again. A changed
+// picture, or one not of a file, keeps its pixels.
+TEST_F(GpuTextures, APictureOfAFileLetsItsPixelsGoOnceUploadedAndFindsThemAgain) {
+  const std::string dir = vxtest::storageRoot() + "/bitmap_files/";
+  rt::FileSystem::createDirectory(dir);
+  const auto png = gale::Resources::get("__ASSET__:image___ASSET__vexel_vexel_ui_img_radio_png");
+  rt::FileSystem::writeBytes(dir + "radio.png", *png);
+  const std::vector<uint32_t> filePixels = BitmapData::fromFile(dir + "radio.png")->pixels();
+  auto drawn = [](const rt::Ref<BitmapData>& bitmap) {
+    vxtest::stage().addChild(rt::make<prism::Bitmap>(bitmap));
+    vxtest::stage().render();
+    vxtest::stage().removeChildAt(0);
+    return vxtest::readPixels(0, 0, 11, 11);
+  };
+
+  auto ofFile = BitmapData::fromFile(dir + "radio.png");
+  auto copy = rt::make<BitmapData>(11, 11, true, 0);
+  copy->editPixels() = filePixels;
+  const std::vector<vxtest::Rgba> want = drawn(copy);
+  EXPECT_FALSE(copy->keptEncoded());
+  EXPECT_EQ(drawn(ofFile), want);
+  EXPECT_TRUE(ofFile->keptEncoded());
+  EXPECT_EQ(ofFile->clone()->pixels(), filePixels);
+  EXPECT_EQ(ofFile->getPixel32(5, 5), static_cast<int32_t>(filePixels[5 * 11 + 5]));
+  EXPECT_EQ(ofFile->pixels(), filePixels);
+  EXPECT_FALSE(ofFile->keptEncoded());
+  EXPECT_EQ(drawn(ofFile), want);
+  EXPECT_FALSE(ofFile->keptEncoded());  // unchanged: not uploaded again
+
+  ofFile->setPixel32(0, 0, static_cast<int32_t>(0xFFFF0000u));
+  const std::vector<vxtest::Rgba> changed = drawn(ofFile);
+  EXPECT_EQ(changed[0], vxtest::rgb(0xFF0000));
+  EXPECT_FALSE(ofFile->keptEncoded());
+  EXPECT_EQ(ofFile->getPixel32(0, 0), static_cast<int32_t>(0xFFFF0000u));
+
+  // Bytes the caller handed in may change after: not kept.
+  auto ofBytes = BitmapData::fromImage(gale::Image::fromBytes(png));
+  drawn(ofBytes);
+  EXPECT_FALSE(ofBytes->keptEncoded());
+  EXPECT_EQ(ofBytes->pixels(), filePixels);
+}
+
 TEST(SystemFigures, MemoryInUseGrowsWithAHeldBlock) {
   const uint32_t before = prism::System::totalMemory();
   std::vector<char> block(32u << 20, 1);
