@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchGame.h"
@@ -20,6 +21,7 @@
 #include "runtime/Function.h"
 #include "source/Cache.h"
 #include "source/Main.h"
+#include "support/TestAudio.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
@@ -55,19 +57,13 @@ struct Figures {
 };
 
 // A mono sine tone of that length, as a sound of the kit kept as a decoded song is (a
-// song's audio in the cache).
+// song's audio in the cache): encoded as a song's file, then loaded as one, into the
+// working folder.
 inline rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
-  constexpr int kRate = 22050;
-  auto pcm = std::make_shared<gale::PcmData>();
-  pcm->sampleRate = kRate;
-  pcm->channels = 1;
-  std::vector<int16_t>& words = pcm->samples.words();
-  words.resize(static_cast<size_t>(seconds * kRate));
-  for (size_t i = 0; i < words.size(); ++i)
-    words[i] = gale::sampleWord(static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate)));
-  auto buffer = rt::make<gale::AudioBuffer>();
-  buffer->pcm = std::move(pcm);
-  return prism::Sound::fromAudioBuffer(buffer);
+  constexpr int kRate = 44100;  // the encoder's fixed bit rate is refused for mono at 22,050
+  const std::string path = "./tone-" + std::to_string(static_cast<int>(freq)) + ".ogg";
+  vxtest::writeOgg(path, vxtest::sineSamples(freq, seconds * 1000, kRate, 1, 0.2), kRate, 1);
+  return prism::Sound::fromFile(path.c_str());
 }
 
 // The main thread's processor time of each frame's update and draw, through the engine's

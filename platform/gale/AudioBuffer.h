@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gale/VorbisStream.h"
 #include "runtime/Bytes.h"
 #include "runtime/Map.h"
 #include "runtime/Reflect.h"
@@ -21,29 +22,40 @@ int16_t sampleWord(float sample);
 
 // Interleaved samples, -1..1, read as floats. Samples made in code keep their floats;
 // decoded ones are kept as 16-bit words (word / 32767), half the memory, which is what
-// the device plays anyway.
+// the device plays anyway, and a long sound as its file, decoded to those words as it
+// plays (`VorbisReader`).
 class Samples {
  public:
   Samples() = default;
   Samples(std::vector<float> floats) : floats_(std::move(floats)) {}  // NOLINT: a float vector is samples
+  explicit Samples(std::shared_ptr<const VorbisFile> file) : file_(std::move(file)) {}
   Samples& operator=(std::vector<float> floats) {
     floats_ = std::move(floats);
     words_.clear();
     words_.shrink_to_fit();
+    file_ = nullptr;
     return *this;
   }
   void assign(size_t count, float value) { *this = std::vector<float>(count, value); }
 
-  // Filled by decoders; words and floats are never both held.
+  // Filled by decoders; only one of words, floats and file is held.
   std::vector<int16_t>& words() { return words_; }
   const std::vector<int16_t>& words() const { return words_; }
   const std::vector<float>& floats() const { return floats_; }
+  const std::shared_ptr<const VorbisFile>& file() const { return file_; }
   bool inWords() const { return !words_.empty(); }
 
-  size_t size() const { return inWords() ? words_.size() : floats_.size(); }
-  size_t capacity() const { return inWords() ? words_.capacity() : floats_.capacity(); }
+  size_t size() const {
+    if (file_) return static_cast<size_t>(file_->frames * file_->channels);
+    return inWords() ? words_.size() : floats_.size();
+  }
+  size_t capacity() const { return file_ ? size() : inWords() ? words_.capacity() : floats_.capacity(); }
   bool empty() const { return size() == 0; }
-  float operator[](size_t i) const { return inWords() ? wordToFloat(words_[i]) : floats_[i]; }
+  // A sample of a kept file is decoded for the read: for occasional reads.
+  float operator[](size_t i) const {
+    if (file_) return wordOfFile(i);
+    return inWords() ? wordToFloat(words_[i]) : floats_[i];
+  }
   static float wordToFloat(int16_t word) { return static_cast<float>(word) * (1.0f / 32767); }
 
   class const_iterator {
@@ -75,17 +87,13 @@ class Samples {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
-  bool operator==(const Samples& o) const {
-    if (inWords() && o.inWords()) return words_ == o.words_;
-    if (size() != o.size()) return false;
-    for (size_t i = 0; i < size(); ++i)
-      if ((*this)[i] != o[i]) return false;
-    return true;
-  }
+  bool operator==(const Samples& o) const;
 
  private:
+  float wordOfFile(size_t i) const;
   std::vector<float> floats_;
   std::vector<int16_t> words_;
+  std::shared_ptr<const VorbisFile> file_;
 };
 
 struct PcmData {

@@ -91,7 +91,11 @@ void AudioMixer::mix(float* out, int32_t frames, double startMs) {
       const double begin = v.frame;
       bool looped = false;
       const Samples& samples = v.pcm->samples;
-      if (samples.inWords()) {
+      if (samples.file()) {
+        VorbisReader& reader = v.readerOf(samples.file());
+        std::lock_guard<std::mutex> hold(reader.lock());
+        goesOn = mixVoice(v, [&reader](int64_t i) { return Samples::wordToFloat(reader.word(i)); }, out, frames, outputRate_, looped);
+      } else if (samples.inWords()) {
         const int16_t* words = samples.words().data();
         goesOn = mixVoice(v, [words](int64_t i) { return Samples::wordToFloat(words[i]); }, out, frames, outputRate_, looped);
       } else {
@@ -113,6 +117,20 @@ void AudioMixer::mix(float* out, int32_t frames, double startMs) {
     voices_.erase(voices_.begin() + static_cast<long>(k));
   }
   for (int32_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::framesAhead(int32_t frames, std::vector<FramesAhead>& ahead) {
+  ahead.clear();
+  for (const auto& voice : voices_) {
+    AudioVoice& v = *voice;
+    if (!v.playing || !v.pcm || !v.pcm->samples.file() || v.pcm->sampleRate <= 0) continue;
+    const double step = usablePitch(v.pitch) * v.pcm->sampleRate / outputRate_;
+    // The frames around every read position of the block, as mixVoice reads them.
+    const auto from = static_cast<int64_t>(v.frame);
+    const auto to = static_cast<int64_t>(std::min(v.frame + step * frames, v.endFrame)) + 2;
+    v.readerOf(v.pcm->samples.file());
+    ahead.push_back({v.reader, from, to});
+  }
 }
 
 std::vector<uint64_t> AudioMixer::takeFinished() {

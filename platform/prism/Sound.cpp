@@ -137,7 +137,9 @@ rt::Ref<SampleBuffer> SampleBuffer::fromPcm(const gale::PcmData& pcm) {
     *at++ = static_cast<uint8_t>(word & 0xFF);
     *at++ = static_cast<uint8_t>(word >> 8);
   };
-  if (pcm.samples.inWords()) {
+  if (pcm.samples.file()) {
+    for (int16_t word : pcm.samples.file()->decodeWhole()) put(word);
+  } else if (pcm.samples.inWords()) {
     for (int16_t word : pcm.samples.words()) put(word);
   } else {
     for (float f : pcm.samples.floats()) put(gale::sampleWord(f));
