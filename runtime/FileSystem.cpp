@@ -11,6 +11,12 @@
 
 #include "runtime/Error.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace rt {
 
 namespace fs = std::filesystem;
@@ -37,33 +43,61 @@ void requirePath(const char* op, const String& path) {
 
 std::string lastError() { return errno ? std::string(std::strerror(errno)) : std::string("unknown error"); }
 
+std::string megabytes(int64_t size) {
+  constexpr int64_t mb = int64_t(1) << 20;
+  char text[32];
+  if (size % mb == 0) std::snprintf(text, sizeof text, "%lld MB", static_cast<long long>(size / mb));
+  else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(size) / mb);
+  return text;
+}
+
+struct ClosesFile {
+  int fd;
+  ~ClosesFile() { ::close(fd); }
+};
+
 // The whole file in one read of its size, then whatever follows: a file that grew, or one
-// that tells no size (a pipe).
+// that tells no size (the system's own files). Only a regular file is opened, and without
+// blocking: a pipe would hold the open until a writer comes, a device would never end.
 template <class Buffer>
-Buffer readAll(const char* op, const String& path) {
+Buffer readAll(const char* op, const String& path, int64_t most) {
   requirePath(op, path);
-  std::error_code ec;
-  fs::path p = toPath(path);
-  if (fs::is_directory(p, ec)) fail(op, path, "is a folder");
+  const char* name = path.bytes().c_str();
+  auto refuseKind = [&](const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) fail(op, path, "is a folder");
+    if (!S_ISREG(st.st_mode)) fail(op, path, "not a regular file");
+  };
+  auto refuseSize = [&](int64_t size) {
+    if (size > most) fail(op, path, megabytes(size) + ", more than the " + megabytes(most) + " it may be");
+  };
+  struct stat st;
   errno = 0;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) fail(op, path, lastError());
-  std::streamoff size = -1;
-  if (in.seekg(0, std::ios::end)) {
-    size = in.tellg();
-    in.seekg(0);
-  }
-  in.clear();
+  if (::stat(name, &st) != 0) fail(op, path, lastError());
+  refuseKind(st);
+  refuseSize(st.st_size);
+  const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) fail(op, path, lastError());
+  ClosesFile closes{fd};
+  // What was opened may not be what was looked at: a link changed in between.
+  if (::fstat(fd, &st) != 0) fail(op, path, lastError());
+  refuseKind(st);
+  refuseSize(st.st_size);
   Buffer data;
   size_t have = 0;
-  auto readUpTo = [&](size_t count) {
-    data.resize(have + count);
-    in.read(reinterpret_cast<char*>(data.data()) + have, static_cast<std::streamsize>(count));
-    have += static_cast<size_t>(in.gcount());
-  };
-  if (size > 0) readUpTo(static_cast<size_t>(size));
-  while (in && in.peek() != std::char_traits<char>::eof()) readUpTo(65536);
-  if (in.bad()) fail(op, path, "read error");
+  data.resize(static_cast<size_t>(st.st_size) + 1);
+  for (;;) {
+    if (have == data.size()) {
+      refuseSize(static_cast<int64_t>(have) + 1);
+      data.resize(std::min<size_t>(have + 65536, static_cast<size_t>(most) + 1));
+    }
+    const ssize_t got = ::read(fd, reinterpret_cast<char*>(data.data()) + have, data.size() - have);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(op, path, "read error: " + lastError());
+    }
+    have += static_cast<size_t>(got);
+  }
   data.resize(have);
   return data;
 }
@@ -102,10 +136,17 @@ bool FileSystem::isDirectory(const String& path) {
   return fs::is_directory(toPath(path), ec);
 }
 
-String FileSystem::readText(const String& path) { return String(readAll<std::string>("readText", path)); }
+bool FileSystem::isFile(const String& path) {
+  struct stat st;
+  return !path.isNull() && ::stat(path.bytes().c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
-Ref<Bytes> FileSystem::readBytes(const String& path) {
-  return make<Bytes>(readAll<std::vector<uint8_t>>("readBytes", path));
+String FileSystem::readText(const String& path, int64_t most) {
+  return String(readAll<std::string>("readText", path, most));
+}
+
+Ref<Bytes> FileSystem::readBytes(const String& path, int64_t most) {
+  return make<Bytes>(readAll<std::vector<uint8_t>>("readBytes", path, most));
 }
 
 void FileSystem::writeText(const String& path, const String& text) {

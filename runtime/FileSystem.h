@@ -17,10 +17,16 @@ class FileSystem {
   // A file or a folder is there.
   static bool exists(const String& path);
   static bool isDirectory(const String& path);
+  // A regular file is there, links followed: what the reads below read.
+  static bool isFile(const String& path);
 
-  // Whole files. Text is read and written as its bytes, without any conversion.
-  static String readText(const String& path);
-  static Ref<Bytes> readBytes(const String& path);
+  // Whole files. Text is read and written as its bytes, without any conversion. Only a
+  // regular file is read (links followed), never waiting on it: a folder, a pipe or a
+  // device throws, and so does a file larger than `most` bytes, before its bytes are read.
+  static constexpr int64_t kMostText = int64_t(64) << 20;
+  static constexpr int64_t kMostBytes = int64_t(256) << 20;
+  static String readText(const String& path, int64_t most = kMostText);
+  static Ref<Bytes> readBytes(const String& path, int64_t most = kMostBytes);
   static void writeText(const String& path, const String& text);
   static void writeBytes(const String& path, const Bytes& bytes);
   static void writeBytes(const String& path, const std::vector<uint8_t>& bytes);

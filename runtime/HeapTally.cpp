@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -32,6 +34,17 @@ Tally shared;
 __attribute__((tls_model("initial-exec"))) thread_local Tally* mine = nullptr;
 __attribute__((tls_model("initial-exec"))) thread_local bool released = false;
 __attribute__((tls_model("initial-exec"))) thread_local uint64_t allocations = 0;
+
+// The growth limit of the thread, as a ceiling on its tally less what exempt scopes
+// added to it.
+constexpr int64_t kNoCeiling = INT64_MAX;
+// What a refusal leaves for the error's way out: its messages and reports.
+constexpr int64_t kRoomAfterRefusal = 16 << 20;
+__attribute__((tls_model("initial-exec"))) thread_local int64_t ceiling = kNoCeiling;
+__attribute__((tls_model("initial-exec"))) thread_local bool roomGiven = false;
+__attribute__((tls_model("initial-exec"))) thread_local uint64_t refusals = 0;
+__attribute__((tls_model("initial-exec"))) thread_local int64_t exempted = 0;
+__attribute__((tls_model("initial-exec"))) thread_local int exemptDepth = 0;
 
 struct ReleaseAtThreadExit {
   ~ReleaseAtThreadExit() {
@@ -70,8 +83,29 @@ void count(int64_t delta) {
     t->bytes.store(t->bytes.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
 }
 
+Tally* tallyOfThisThread() { return mine ? mine : claimTally(); }
+
+int64_t tallied() { return tallyOfThisThread()->bytes.load(std::memory_order_relaxed); }
+
+// The growth the limits see.
+int64_t counted() { return tallied() - exempted; }
+
+// A block the thread's growth limit refuses, checked before any memory is taken.
+bool refused(std::size_t size) {
+  if (ceiling == kNoCeiling || exemptDepth > 0) return false;
+  const int64_t now = counted();  // below 0 once blocks of other threads were freed here
+  if (static_cast<__int128>(now) + static_cast<__int128>(size) <= ceiling) return false;
+  ++refusals;
+  if (!roomGiven) {
+    roomGiven = true;
+    ceiling = std::max(ceiling, now) + kRoomAfterRefusal;  // the ceiling is below kNoCeiling here
+  }
+  return true;
+}
+
 void* allocate(std::size_t size) {
   ++allocations;
+  if (refused(size)) return nullptr;
   void* block = std::malloc(size ? size : 1);
   if (block) count(static_cast<int64_t>(malloc_usable_size(block)));
   return block;
@@ -82,6 +116,7 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
   // aligned_alloc wants a size that is a multiple of the alignment.
   ++allocations;
   const std::size_t rounded = ((size ? size : 1) + align - 1) / align * align;
+  if (refused(rounded)) return nullptr;
   void* block = std::aligned_alloc(align, rounded);
   if (block) count(static_cast<int64_t>(malloc_usable_size(block)));
   return block;
@@ -156,6 +191,30 @@ bool heapTallyKept() { return true; }
 
 uint64_t heapAllocationsOnThisThread() { return allocations; }
 
+HeapGrowthLimit::HeapGrowthLimit(int64_t bytes)
+    : outerCeiling_(ceiling), outerRoomGiven_(roomGiven), refusalsBefore_(refusals) {
+  const int64_t now = counted();
+  const int64_t cap = static_cast<int64_t>(
+      std::min<__int128>(kNoCeiling, static_cast<__int128>(now) + std::max<int64_t>(0, bytes)));
+  if (cap < ceiling) {
+    ceiling = cap;
+    roomGiven = false;
+  }
+}
+
+HeapGrowthLimit::~HeapGrowthLimit() {
+  ceiling = outerCeiling_;
+  roomGiven = outerRoomGiven_;
+}
+
+bool HeapGrowthLimit::reached() const { return refusals != refusalsBefore_; }
+
+HeapGrowthExempt::HeapGrowthExempt() : start_(exemptDepth++ == 0 ? tallied() : 0) {}
+
+HeapGrowthExempt::~HeapGrowthExempt() {
+  if (--exemptDepth == 0) exempted += tallied() - start_;
+}
+
 int64_t heapBytesInUse() {
   int64_t sum = shared.bytes.load(std::memory_order_relaxed);
   for (Tally* t = tallies.load(std::memory_order_acquire); t; t = t->next) sum += t->bytes.load(std::memory_order_relaxed);
@@ -170,6 +229,11 @@ namespace rt {
 bool heapTallyKept() { return false; }
 int64_t heapBytesInUse() { return 0; }
 uint64_t heapAllocationsOnThisThread() { return 0; }
+HeapGrowthLimit::HeapGrowthLimit(int64_t) : outerCeiling_(0), outerRoomGiven_(false), refusalsBefore_(0) {}
+HeapGrowthLimit::~HeapGrowthLimit() { (void)outerCeiling_, (void)outerRoomGiven_, (void)refusalsBefore_; }
+bool HeapGrowthLimit::reached() const { return false; }
+HeapGrowthExempt::HeapGrowthExempt() : start_(0) {}
+HeapGrowthExempt::~HeapGrowthExempt() { (void)start_; }
 }  // namespace rt
 
 #endif

@@ -8,6 +8,7 @@
 #include "runtime/Function.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "source/backend/Files.h"
 #include "source/backend/Paths.h"
 #include "source/states/TitleState.h"
 #include "vexel/VxG.h"
@@ -86,7 +87,7 @@ void Cache::create() {
 
   for (const char* folder : kImageFolders)
     for (const rt::String& name : listFolder(folder))
-      if (name.view().ends_with(".png")) images->push(name);
+      if (name.view().ends_with(".png") && backend::files::isFile(rt::String(folder) + "/" + name)) images->push(name);
   for (const rt::String& name : listFolder(kSongFolder)) music->push(name);
 
   // The worker's hand-overs are carried out at the start of every step, whether or not
@@ -153,6 +154,8 @@ void Cache::cache() {
     for (const char* part : {"/Voices", "/Inst"}) {
       const rt::String key = backend::Paths::formatToSongPath(kWarmUpSong) + part;
       rt::Ref<prism::Sound> sound = backend::Paths::returnSound(nullptr, key, "songs");
+      // Missing or unreadable (a line says which): nothing to warm up.
+      if (!sound) continue;
       onMainThread([sound] {
         auto warmUp = rt::make<vexel::sound::VxSound>();
         warmUp->loadEmbedded(rt::Value(sound));

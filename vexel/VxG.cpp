@@ -371,6 +371,9 @@ rt::Ref<input::mouse::VxMouse> VxG::set_mouse(rt::Ref<input::mouse::VxMouse> new
 }
 
 rt::Ref<system::scaleModes::BaseScaleMode> VxG::set_scaleMode(rt::Ref<system::scaleModes::BaseScaleMode> mode) {
+  // Refused before it is kept: a null mode would fail every later resize of the window,
+  // outside the call that set it.
+  if (!mode) rt::throwNullObject();
   scaleMode = mode;
   game->onResize(rt::Value());
   return mode;

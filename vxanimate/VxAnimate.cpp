@@ -122,7 +122,7 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 void VxAnimate::loadAtlas(rt::String path) {
-  if (extensionOf(path) != "zip" && !rt::FileSystem::exists(path + "/Animation.json")) {
+  if (extensionOf(path) != "zip" && !rt::FileSystem::isFile(path + "/Animation.json")) {
     VxG::log->error(rt::Value("Animation file not found in specified path: " + data::quoted(path) +
                               ", have you written the correct path?"));
     return;

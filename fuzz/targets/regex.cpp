@@ -7,6 +7,12 @@
 #include "FuzzInput.h"
 #include "runtime/Regex.h"
 
+// The system's PCRE2 is built without frame pointers: the sanitizer's fast unwinding of
+// an allocation made inside it reads stray words as frames, and every such stack is new
+// to its store of stacks, which then grows without end. The slower unwinding reads the
+// unwind tables and gives the real stacks, of which there are few.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   std::string flags;

@@ -105,7 +105,7 @@ rt::Ref<rt::Bytes> AssetLibrary::getBytes(const rt::String& id) {
   const Entry* e = find(id);
   if (!e) return nullptr;
   if (e->cls) return instantiate(*e).as<rt::Bytes>();
-  if (e->path.isNull() || !rt::FileSystem::exists(e->path) || rt::FileSystem::isDirectory(e->path)) return nullptr;
+  if (!rt::FileSystem::isFile(e->path)) return nullptr;
   try {
     return rt::FileSystem::readBytes(e->path);
   } catch (const std::exception&) {

@@ -95,7 +95,7 @@ rt::Ref<AssetLibrary> Assets::loadLibrary(const rt::String& name) {
   rt::String path = libraryPaths->exists(key) ? libraryPaths->get(key) : key;
   rt::String text;
   try {
-    if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) throw 0;
+    if (!rt::FileSystem::isFile(path)) throw 0;
     text = rt::FileSystem::readText(path);
   } catch (...) {
     rt::throwError(rt::String("There is no asset library with an ID of ") + quoted(key));

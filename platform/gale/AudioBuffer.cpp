@@ -13,6 +13,7 @@
 
 #include "platform/gale/DecodedAhead.h"
 #include "runtime/FileSystem.h"
+#include "runtime/HeapTally.h"
 
 namespace gale {
 
@@ -191,13 +192,15 @@ rt::Ref<AudioBuffer> bufferOf(const rt::Ref<rt::Bytes>& bytes, Decoded decoded) 
 
 rt::Ref<AudioBuffer> AudioBuffer::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
   if (!bytes || bytes->length() == 0) return nullptr;
+  rt::HeapGrowthExempt samples;  // the game's memory, whatever script asked for it
   return bufferOf(bytes, decodeVorbis(*bytes));
 }
 
 rt::Ref<AudioBuffer> AudioBuffer::fromFile(const rt::String& path) {
-  if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return nullptr;
+  if (!rt::FileSystem::isFile(path)) return nullptr;
   if (std::optional<DecodedFile> ahead = soundsAhead().take(path)) return bufferOf(ahead->bytes, std::move(ahead->decoded));
   try {
+    rt::HeapGrowthExempt file;
     return fromBytes(rt::FileSystem::readBytes(path));
   } catch (const std::exception&) {
     return nullptr;

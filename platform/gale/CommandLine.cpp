@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/gale/WindowAttributes.h"
+
 namespace gale::CommandLine {
 
 namespace {
@@ -138,6 +140,11 @@ void applyWindowOptions(const rt::Ref<rt::Record>& attributes, const std::vector
   const std::string_view prefix(kWindowPrefix);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == kSoftwareOption) {
+      store(attributes, *findOption("hardware"), rt::Value(false));
+      store(attributes, *findOption("type"), rt::Value(rt::String(ContextAttributes::kSoftwareType)));
+      continue;
+    }
     if (arg.rfind(prefix, 0) != 0) continue;
     std::string_view rest = std::string_view(arg).substr(prefix.size());
     size_t eq = rest.find('=');

@@ -79,7 +79,7 @@ bool Font::__fromBytes(const rt::Ref<rt::Bytes>& bytes) {
 }
 
 bool Font::__fromFile(const rt::String& path) {
-  if (path.isNull() || !rt::FileSystem::exists(path) || rt::FileSystem::isDirectory(path)) return false;
+  if (!rt::FileSystem::isFile(path)) return false;
   try {
     return __fromBytes(rt::FileSystem::readBytes(path));
   } catch (const std::exception&) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gale/GL.h"
+#include "platform/gale/Log.h"
 #include "platform/gale/ModulePins.h"
 #include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
@@ -14,10 +16,6 @@
 namespace gale {
 
 namespace {
-
-[[noreturn]] void throwSdl(const char* what) {
-  rt::throwError(rt::String(std::string(what) + ": " + SDL_GetError()));
-}
 
 void setContextAttributes(const ContextAttributes& c, bool multisample) {
   SDL_GL_ResetAttributes();
@@ -47,7 +45,7 @@ void setContextAttributes(const ContextAttributes& c, bool multisample) {
 }
 
 uint32_t windowFlags(const WindowAttributes& a) {
-  uint32_t flags = SDL_WINDOW_OPENGL;
+  uint32_t flags = 0;
   if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
@@ -64,41 +62,85 @@ int32_t glAttribute(SDL_GLattr attr) {
   return SDL_GL_GetAttribute(attr, &value) == 0 ? value : 0;
 }
 
+bool& glContextFails() {
+  static bool fails = false;
+  return fails;
+}
+
 }  // namespace
+
+void Window::failGLContextForTesting(bool fail) { glContextFails() = fail; }
 
 Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
   if (attributes_.frameRate) setFrameRate(*attributes_.frameRate);
 
-  const ContextAttributes& c = attributes_.context;
   const int x = attributes_.x ? *attributes_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = attributes_.y ? *attributes_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int w = std::max(1, attributes_.width);
   const int h = std::max(1, attributes_.height);
   const std::string title = attributes_.title.isNull() ? std::string() : attributes_.title.bytes();
 
+  if (!attributes_.context.software()) {
+    std::string why;
+    openGL(title.c_str(), x, y, w, h, why);
+    if (!window_) {
+      Log::warn(rt::String("No OpenGL 3.3 core context (" + why + "): drawing on the processor in a software window"));
+    }
+  }
+  if (!window_) openSoftware(title.c_str(), x, y, w, h);
+}
+
+void Window::openGL(const char* title, int x, int y, int w, int h, std::string& why) {
+  const ContextAttributes& c = attributes_.context;
   // A driver without multisampled visuals still gets a window, just without it.
   bool multisample = c.antialiasing > 1;
   for (;;) {
     setContextAttributes(c, multisample);
-    window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, windowFlags(attributes_));
-    if (window_) glContext_ = SDL_GL_CreateContext(window_);
+    window_ = SDL_CreateWindow(title, x, y, w, h, windowFlags(attributes_) | SDL_WINDOW_OPENGL);
+    if (window_ && glContextFails()) SDL_SetError("turned off for testing");
+    else if (window_) glContext_ = SDL_GL_CreateContext(window_);
     if (window_ && glContext_) break;
-    if (!multisample) {
-      std::string error = SDL_GetError();
-      if (window_) SDL_DestroyWindow(window_);
-      window_ = nullptr;
-      rt::throwError(rt::String("Could not create the window: " + error));
-    }
+    why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    if (!multisample) return;
     multisample = false;
   }
-  if (SDL_GL_MakeCurrent(window_, glContext_) != 0) throwSdl("Could not make the GL context current");
+  const bool current = SDL_GL_MakeCurrent(window_, glContext_) == 0;
+  if (current) readContextInfo();
+  // The driver may hand out an older context than was asked for.
+  if (!current || context_.majorVersion * 10 + context_.minorVersion < 33 || !context_.coreProfile) {
+    why = current ? "the driver gave " + context_.version : std::string(SDL_GetError());
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(glContext_);
+    SDL_DestroyWindow(window_);
+    glContext_ = nullptr;
+    window_ = nullptr;
+    context_ = ContextInfo{};
+    return;
+  }
   SDL_GL_SetSwapInterval(c.vsync ? 1 : 0);
-  readContextInfo();
+  context_.swapInterval = SDL_GL_GetSwapInterval();
   // The driver is loaded now, and goes again with the last window.
   pinLoadedModules();
   renderThread_ = std::make_unique<RenderThread>(window_, static_cast<SDL_GLContext>(glContext_), c.vsync);
+}
+
+void Window::openSoftware(const char* title, int x, int y, int w, int h) {
+  // Without it the video system may show the surface through a GL renderer of its own.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  SDL_ClearError();
+  window_ = SDL_CreateWindow(title, x, y, w, h, windowFlags(attributes_));
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
+    std::string error = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    rt::throwError(rt::String("Could not create the window: " + error));
+  }
+  software_ = true;
+  context_ = ContextInfo{};
+  context_.type = ContextAttributes::kSoftwareType;
+  context_.renderer = "processor";
 }
 
 Window::~Window() {
@@ -153,13 +195,15 @@ int32_t Window::height() const {
 
 int32_t Window::drawableWidth() const {
   int w = 0;
-  SDL_GL_GetDrawableSize(window_, &w, nullptr);
+  if (software_) SDL_GetWindowSizeInPixels(window_, &w, nullptr);
+  else SDL_GL_GetDrawableSize(window_, &w, nullptr);
   return w;
 }
 
 int32_t Window::drawableHeight() const {
   int h = 0;
-  SDL_GL_GetDrawableSize(window_, nullptr, &h);
+  if (software_) SDL_GetWindowSizeInPixels(window_, nullptr, &h);
+  else SDL_GL_GetDrawableSize(window_, nullptr, &h);
   return h;
 }
 
@@ -233,7 +277,55 @@ void Window::handleEvent(const SDL_Event& event) {
 
 void Window::renderFrame() {
   onRender.dispatch();
-  RenderThread::swap(window_);
+  if (software_) SDL_UpdateWindowSurface(window_);
+  else RenderThread::swap(window_);
+}
+
+void Window::presentPixels(const uint32_t* argb, int32_t width, int32_t height) {
+  if (!software_ || !argb || width <= 0 || height <= 0) return;
+  // Made again by the video system after a resize.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const int32_t w = std::min(width, surface->w), h = std::min(height, surface->h);
+  if (w <= 0 || h <= 0) return;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const Uint32 format = surface->format->format;
+  auto* to = static_cast<uint8_t*>(surface->pixels);
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    // Our own word layout: rows copy as they are.
+    for (int32_t row = 0; row < h; ++row)
+      std::memcpy(to + static_cast<size_t>(row) * surface->pitch, argb + static_cast<size_t>(row) * width,
+                  static_cast<size_t>(w) * sizeof(uint32_t));
+  } else {
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, argb, width * static_cast<int>(sizeof(uint32_t)), format, to,
+                      surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+std::vector<uint32_t> Window::readSurface(int32_t x, int32_t y, int32_t w, int32_t h) const {
+  std::vector<uint32_t> out;
+  SDL_Surface* surface = software_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!surface || w <= 0 || h <= 0) return out;
+  out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFF000000u);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const SDL_PixelFormat* format = surface->format;
+  for (int32_t row = 0; row < h; ++row) {
+    const int32_t sy = y + row;
+    if (sy < 0 || sy >= surface->h) continue;
+    const auto* line = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(sy) * surface->pitch;
+    for (int32_t column = 0; column < w; ++column) {
+      const int32_t sx = x + column;
+      if (sx < 0 || sx >= surface->w) continue;
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, line + static_cast<size_t>(sx) * format->BytesPerPixel, format->BytesPerPixel);
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(pixel, format, &r, &g, &b);
+      out[static_cast<size_t>(row) * w + column] = 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return out;
 }
 
 }  // namespace gale

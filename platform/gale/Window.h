@@ -1,9 +1,12 @@
 #pragma once
-// A native window with its OpenGL 3.3 core context. Made by Application::createWindow;
-// the application's event loop feeds it native events and asks it for frames.
+// A native window with its OpenGL 3.3 core context, or, when its attributes ask for one
+// or no such context can be made, a software window: no GL context, its frames drawn on
+// the processor into the window's surface. Made by Application::createWindow; the
+// application's event loop feeds it native events and asks it for frames.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gale/Signal.h"
 #include "platform/gale/WindowAttributes.h"
@@ -28,23 +31,37 @@ struct ContextInfo {
   int32_t swapInterval = 0;  // 0: vsync off
   std::string renderer;
   std::string version;
-  // The kind of rendering context: "opengl" for every context this kit makes.
+  // The kind of rendering context: "opengl" for a GL context, "software" (the context
+  // attributes' kSoftwareType) for a window without one.
   std::string type = "opengl";
 };
 
 class Window : public rt::Object {
  public:
-  // Opens the window and hands its context to a render thread; throws the SDL error text when
-  // the window or a context cannot be had.
+  // Opens the window and hands its context to a render thread. When a GL 3.3 core context
+  // cannot be made it says so in one line on standard error and opens a software window
+  // instead; throws the SDL error text when no window can be had.
   explicit Window(const WindowAttributes& attributes);
   ~Window() override;
 
   const WindowAttributes& attributes() const { return attributes_; }
   const ContextInfo& context() const { return context_; }
+  // No GL context: frames are drawn on the processor and shown with presentPixels.
+  bool isSoftware() const { return software_; }
+  // While set, windows made afterwards find no GL context to make (tests of the fallback).
+  static void failGLContextForTesting(bool fail);
+
+  // A software window's frame: 0xAARRGGBB words, row by row from the top, width x height
+  // of them (the drawable size), copied into the window's surface; shown when the frame
+  // ends. Does nothing in a GL window.
+  void presentPixels(const uint32_t* argb, int32_t width, int32_t height);
+  // A software window's surface as last presented: w x h pixels from (x, y), row by row
+  // from the top, as opaque 0xFFRRGGBB words (empty in a GL window).
+  std::vector<uint32_t> readSurface(int32_t x, int32_t y, int32_t w, int32_t h) const;
 
   rt::String title() const;
   void setTitle(const rt::String& title);
-  // Size in screen units, and of the GL drawable in pixels (larger on high-DPI screens).
+  // Size in screen units, and of the drawable in pixels (larger on high-DPI screens).
   int32_t width() const;
   int32_t height() const;
   int32_t drawableWidth() const;
@@ -84,6 +101,9 @@ class Window : public rt::Object {
   void renderFrame();
 
  private:
+  // Each leaves window_ null when it fails; the GL one says why.
+  void openGL(const char* title, int x, int y, int w, int h, std::string& why);
+  void openSoftware(const char* title, int x, int y, int w, int h);
   void readContextInfo();
 
   WindowAttributes attributes_;
@@ -92,6 +112,7 @@ class Window : public rt::Object {
   void* glContext_ = nullptr;
   std::unique_ptr<class RenderThread> renderThread_;
   double frameRate_ = kDefaultFrameRate;
+  bool software_ = false;
 };
 
 }  // namespace gale

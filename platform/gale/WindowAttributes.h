@@ -15,10 +15,14 @@ struct ContextAttributes {
   uint32_t background = 0;   // 0xRRGGBB
   int32_t colorDepth = 32;   // 32, 24 or 16 bits per pixel
   bool depth = true;         // depth buffer
-  bool hardware = true;      // require an accelerated context
+  bool hardware = true;      // false: no GL context, the processor draws (kSoftwareType)
   bool stencil = true;       // stencil buffer
   rt::String type;           // null: the kit chooses (an OpenGL 3.3 core context)
   bool vsync = false;
+
+  // A window without a GL context, drawn on the processor into its surface.
+  bool software() const { return !hardware || type == kSoftwareType; }
+  static constexpr const char* kSoftwareType = "software";
 };
 
 struct WindowAttributes {

@@ -1,5 +1,7 @@
 #include "platform/prism/Assets.h"
 
+#include "runtime/HeapTally.h"
+
 namespace prism {
 
 RT_REGISTER(AssetCache)
@@ -53,7 +55,11 @@ rt::Ref<BitmapData> Assets::getBitmapData(const rt::String& id, bool useCache) {
   if (caching) {
     if (auto hit = cache->getBitmapData(id)) return hit;
   }
-  auto bitmap = BitmapData::fromImage(gale::Assets::getImage(id, false));
+  rt::Ref<BitmapData> bitmap;
+  {
+    rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
+    bitmap = BitmapData::fromImage(gale::Assets::getImage(id, false));
+  }
   if (bitmap && caching) cache->setBitmapData(id, bitmap);
   return bitmap;
 }

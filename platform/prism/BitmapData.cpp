@@ -9,6 +9,7 @@
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "platform/prism/utils/ByteArray.h"
+#include "runtime/HeapTally.h"
 
 namespace prism {
 
@@ -132,6 +133,7 @@ void BitmapData::dispose() {
 
 rt::Ref<BitmapData> BitmapData::fromFile(const rt::String& path) {
   if (path.isNull()) return nullptr;
+  rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
   return fromImage(gale::Image::fromFile(path));
 }
 

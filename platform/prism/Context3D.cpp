@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gale/GL.h"
+#include "platform/gale/RenderThread.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/gl/TextureUpload.h"
 
@@ -32,6 +33,8 @@ void RectangleTexture::__create(int32_t w, int32_t h, const rt::String& fmt, boo
   height = std::max(0, h);
   format = fmt;
   optimizeForRenderToTexture = renderTarget;
+  // Without a GL context (a software window) the texture stays unmade and draws as nothing.
+  if (!gale::RenderThread::hasContext()) return;
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);

@@ -321,14 +321,152 @@ class InkSpans {
 
 }  // namespace
 
+namespace {
+
+// The columns [first, second) of a row whose pixel centres lie inside the coverage's
+// triangle, within the area (all of its columns without a triangle).
+std::pair<int32_t, int32_t> rowSpan(const Coverage& coverage, const PixelRegion& area, int32_t y) {
+  if (!coverage.triangle) return {area.x0, area.x1};
+  const std::array<double, 6>& t = *coverage.triangle;
+  const double centre = y + 0.5;
+  double from = INFINITY, to = -INFINITY;
+  for (int edge = 0; edge < 3; ++edge) {
+    const double ax = t[edge * 2], ay = t[edge * 2 + 1];
+    const double bx = t[(edge * 2 + 2) % 6], by = t[(edge * 2 + 3) % 6];
+    // Each edge as [top, bottom): a corner on the centre line counts once.
+    if ((ay <= centre) == (by <= centre)) continue;
+    const double x = ax + (centre - ay) * (bx - ax) / (by - ay);
+    from = std::min(from, x);
+    to = std::max(to, x);
+  }
+  if (!(from < to)) return {0, 0};
+  auto column = [](double x) { return static_cast<int32_t>(std::clamp(std::ceil(x - 0.5), -1e9, 1e9)); };
+  return {std::max(area.x0, column(from)), std::min(area.x1, column(to))};
+}
+
+bool inSourceColumns(const Coverage& coverage, double u) {
+  return !coverage.sourceArea || (u >= (*coverage.sourceArea)[0] && u < (*coverage.sourceArea)[1]);
+}
+bool inSourceRows(const Coverage& coverage, double v) {
+  return !coverage.sourceArea || (v >= (*coverage.sourceArea)[2] && v < (*coverage.sourceArea)[3]);
+}
+
+// The alpha multiplier of a transform that changes nothing else, within 0 to 1 (1 for
+// none); none when it changes more.
+std::optional<double> onlyAlphaOf(const ColorTransform* ct) {
+  if (!ct) return 1.0;
+  if (ct->hasRGBMultipliers() || ct->hasRGBAOffsets() || !(ct->alphaMultiplier >= 0 && ct->alphaMultiplier <= 1))
+    return std::nullopt;
+  return ct->alphaMultiplier;
+}
+
+// floor(v / 255 + 0.5) for v up to 255 * 255: the plain blend's rounding, in integers.
+inline uint32_t divide255Rounded(uint32_t v) {
+  v += 127;
+  return (v + 1 + (v >> 8)) >> 8;
+}
+
+// A bitmap laid at a whole-pixel shift, unscaled and untinted, onto an opaque target with
+// the plain blend: what the general loop gives for it, worked out per texel without a
+// colour transform's arithmetic (a camera's picture laid on the stage each frame). The
+// alpha multiplier is the only change of colour taken; false when the draw is not one.
+bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv, const ColorTransform* ct,
+                 BlendMode mode, const PixelRegion& area, const Coverage& coverage) {
+  if (mode != BlendMode::NORMAL || target.get_transparent() || &source == &target || coverage.triangle) return false;
+  const std::optional<double> onlyAlpha = onlyAlphaOf(ct);
+  if (!onlyAlpha) return false;
+  const double alpha = *onlyAlpha;
+  const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
+  const int32_t dx = static_cast<int32_t>(std::floor(inv.a * (area.x0 + 0.5) + inv.tx)) - area.x0;
+  const int32_t dy = static_cast<int32_t>(std::floor(inv.d * (area.y0 + 0.5) + inv.ty)) - area.y0;
+  if (!readsAsShift(inv.a, inv.tx, area.x0, area.x1, dx) || !readsAsShift(inv.d, inv.ty, area.y0, area.y1, dy))
+    return false;
+  int64_t x0 = std::max<int64_t>(area.x0, -int64_t(dx)), x1 = std::min<int64_t>(area.x1, int64_t(sw) - dx);
+  int64_t y0 = std::max<int64_t>(area.y0, -int64_t(dy)), y1 = std::min<int64_t>(area.y1, int64_t(sh) - dy);
+  if (coverage.sourceArea) {
+    // Column x samples the source at x + 0.5 + inv.tx, row y at y + 0.5 + inv.ty.
+    const std::array<double, 4>& a = *coverage.sourceArea;
+    auto first = [](double edge, double at) { return static_cast<int64_t>(std::ceil(std::clamp(edge - at, -1e9, 1e9))); };
+    x0 = std::max(x0, first(a[0], 0.5 + inv.tx));
+    x1 = std::min(x1, first(a[1], 0.5 + inv.tx));
+    y0 = std::max(y0, first(a[2], 0.5 + inv.ty));
+    y1 = std::min(y1, first(a[3], 0.5 + inv.ty));
+  }
+  if (x0 >= x1 || y0 >= y1 || alpha == 0) return true;
+  std::vector<uint32_t>& px = target.editPixels(PixelRegion{int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)});
+  const int32_t tw = target.pixelWidth();
+  const uint32_t* src = source.pixels().data();
+  // Each texel alpha's weight in 1/65536 once the alpha multiplier took it, rounded.
+  uint32_t weight[256];
+  for (uint32_t a = 0; a < 256; ++a) weight[a] = static_cast<uint32_t>(kAlphaFraction[a] * alpha * 65536.0 + 0.5);
+  auto blendOver = [&](uint32_t pixel, uint32_t texel) {
+    const uint32_t a = texel >> 24;
+    if (alpha == 1) {
+      const uint32_t rest = 255 - a;
+      const uint32_t r = divide255Rounded(((texel >> 16) & 0xFF) * a + ((pixel >> 16) & 0xFF) * rest);
+      const uint32_t g = divide255Rounded(((texel >> 8) & 0xFF) * a + ((pixel >> 8) & 0xFF) * rest);
+      const uint32_t b = divide255Rounded((texel & 0xFF) * a + (pixel & 0xFF) * rest);
+      return 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+    const uint32_t w = weight[a], rest = 65536 - w;
+    auto channel = [&](int shift) {
+      return ((((texel >> shift) & 0xFF) * w + ((pixel >> shift) & 0xFF) * rest + 32768) >> 16) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+  };
+  auto clear8 = [](const uint32_t* at) {
+    return ((at[0] | at[1] | at[2] | at[3] | at[4] | at[5] | at[6] | at[7]) >> 24) == 0;
+  };
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint32_t* from = src + (y + dy) * sw + dx;
+    uint32_t* to = px.data() + y * tw;
+    int64_t x = x0;
+    while (x < x1) {
+      // Clear texels change nothing; opaque ones at full alpha are copied as they are.
+      while (x + 8 <= x1 && clear8(from + x)) x += 8;
+      while (x < x1 && (from[x] >> 24) == 0) ++x;
+      if (alpha == 1) {
+        const int64_t opaque = x;
+        while (x < x1 && (from[x] >> 24) == 0xFF) ++x;
+        if (x > opaque) std::memcpy(to + opaque, from + opaque, static_cast<size_t>(x - opaque) * sizeof(uint32_t));
+      }
+      for (; x < x1; ++x) {
+        const uint32_t texel = from[x], a = texel >> 24;
+        if (a == 0 || (a == 0xFF && alpha == 1)) break;
+        to[x] = blendOver(to[x], texel);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix& m, const ColorTransform* ct,
-                BlendMode mode, const PixelRegion& region, bool smoothing) {
+                BlendMode mode, const PixelRegion& region, bool smoothing, const Coverage& coverage) {
   const int32_t sw = sourceBitmap.pixelWidth(), sh = sourceBitmap.pixelHeight();
   if (sw <= 0 || sh <= 0) return;
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
   PixelRegion area = reach(m, sw, sh, smoothing ? 1 : 0, region);
+  if (coverage.sourceArea) {
+    // Only the part drawn is visited (a quad's few texels of a large sheet).
+    const std::array<double, 4>& a = *coverage.sourceArea;
+    const Matrix part(m.a, m.b, m.c, m.d, m.a * a[0] + m.c * a[2] + m.tx, m.b * a[0] + m.d * a[2] + m.ty);
+    area = reach(part, a[1] - a[0], a[3] - a[2], smoothing ? 1 : 0, area);
+  }
+  if (coverage.triangle) {
+    const std::array<double, 6>& t = *coverage.triangle;
+    const double xs[3] = {t[0], t[2], t[4]}, ys[3] = {t[1], t[3], t[5]};
+    const double x0 = *std::min_element(xs, xs + 3), y0 = *std::min_element(ys, ys + 3);
+    const double x1 = *std::max_element(xs, xs + 3), y1 = *std::max_element(ys, ys + 3);
+    if (!std::isfinite(x0 + y0 + x1 + y1)) return;
+    area = reach(Matrix(1, 0, 0, 1, x0, y0), x1 - x0, y1 - y0, 0, area);
+  }
   if (area.empty()) return;
+  Matrix inv(m.a, m.b, m.c, m.d, m.tx, m.ty);
+  inv.invert();
+  if (!smoothing && keepsAxes(inv) && drawShifted(target, sourceBitmap, inv, ct, mode, area, coverage)) return;
   // Drawing a bitmap into itself reads the pixels as they were.
   std::vector<uint32_t> snapshot;
   const std::vector<uint32_t>* src = &sourceBitmap.pixels();
@@ -336,8 +474,6 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
     snapshot = sourceBitmap.pixels();
     src = &snapshot;
   }
-  Matrix inv(m.a, m.b, m.c, m.d, m.tx, m.ty);
-  inv.invert();
   std::vector<uint32_t>& px = target.editPixels();
   const int32_t tw = target.pixelWidth();
   auto texel = [&](int32_t x, int32_t y) -> uint32_t {
@@ -350,8 +486,11 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   if (!smoothing && keepsAxes(inv)) {
     const double anyX = area.x0 + 0.5, anyY = area.y0 + 0.5;
     std::vector<int32_t> columns(static_cast<size_t>(area.x1 - area.x0));
-    for (int32_t px0 = area.x0; px0 < area.x1; ++px0)
-      columns[static_cast<size_t>(px0 - area.x0)] = columnRead(inv, px0, anyY, sw);
+    for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
+      int32_t& column = columns[static_cast<size_t>(px0 - area.x0)];
+      column = columnRead(inv, px0, anyY, sw);
+      if (!inSourceColumns(coverage, inv.a * (px0 + 0.5) + inv.c * anyY + inv.tx)) column = -1;
+    }
     // Where clear texels change nothing, only the columns of a source row's ink are visited.
     std::optional<InkSpans> spans;
     if (clearLeavesPixel) {
@@ -366,6 +505,7 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
     for (int32_t py = area.y0; py < area.y1; ++py) {
       const int32_t v = rowRead(inv, py, anyX, sh);
       if (v < 0) continue;
+      if (!inSourceRows(coverage, inv.b * anyX + inv.d * (py + 0.5) + inv.ty)) continue;
       const uint32_t* row = src->data() + static_cast<size_t>(v) * sw;
       const size_t rowStart = static_cast<size_t>(py) * tw;
       int32_t first = 0, last = sw - 1;
@@ -375,7 +515,8 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
         first = span.first;
         last = span.last;
       }
-      for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
+      const auto [x0, x1] = rowSpan(coverage, area, py);
+      for (int32_t px0 = x0; px0 < x1; ++px0) {
         const int32_t column = columns[static_cast<size_t>(px0 - area.x0)];
         if (column < first || column > last) continue;
         const uint32_t t = row[column];
@@ -385,10 +526,15 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
     }
     return;
   }
+  // The alpha multiplier of a plain blend through no other change of colour.
+  const std::optional<double> plainAlpha =
+      mode == BlendMode::NORMAL ? onlyAlphaOf(ct) : std::nullopt;
   for (int32_t py = area.y0; py < area.y1; ++py) {
-    for (int32_t px0 = area.x0; px0 < area.x1; ++px0) {
+    const auto [x0, x1] = rowSpan(coverage, area, py);
+    for (int32_t px0 = x0; px0 < x1; ++px0) {
       double cx = px0 + 0.5, cy = py + 0.5;
       double u = inv.a * cx + inv.c * cy + inv.tx, v = inv.b * cx + inv.d * cy + inv.ty;
+      if (!inSourceColumns(coverage, u) || !inSourceRows(coverage, v)) continue;
       if (!smoothing) {
         double fu = std::floor(u), fv = std::floor(v);
         if (fu < 0 || fv < 0 || fu >= sw || fv >= sh) continue;
@@ -402,6 +548,10 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       // Interpolated premultiplied, so transparent neighbours add no colour.
       double r = 0, g = 0, b = 0, a = 0;
       auto tap = [&](int32_t x, int32_t y, double w) {
+        if (coverage.edgesClamped) {
+          x = std::clamp(x, 0, sw - 1);
+          y = std::clamp(y, 0, sh - 1);
+        }
         Rgba t = unpack(texel(x, y));
         r += t.r * t.a * w;
         g += t.g * t.a * w;
@@ -413,7 +563,22 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       tap(ix, iy + 1, (1 - tx) * ty);
       tap(ix + 1, iy + 1, tx * ty);
       if (a <= 0) continue;
-      put(target, px, static_cast<size_t>(py) * tw + px0, transform({r / a, g / a, b / a, a}, ct), mode);
+      const size_t index = static_cast<size_t>(py) * tw + px0;
+      if (plainAlpha) {
+        // The plain blend's own sums, without its general form.
+        const double sa = std::min(1.0, a * *plainAlpha);
+        if (!(sa > 0)) continue;
+        const uint32_t pixel = px[index];
+        const double kept = kAlphaFraction[pixel >> 24] * (1 - sa), ao = sa + kept;
+        auto channel = [&](double straight, int shift) {
+          const double v = (straight * sa + double((pixel >> shift) & 0xFF) * kept) / ao;
+          return static_cast<uint32_t>(std::min(255.0, std::floor(v + 0.5))) << shift;
+        };
+        px[index] = target.normalisePixel((static_cast<uint32_t>(std::min(255.0, std::floor(ao * 255.0 + 0.5))) << 24) |
+                                          channel(r / a, 16) | channel(g / a, 8) | channel(b / a, 0));
+        continue;
+      }
+      put(target, px, index, transform({r / a, g / a, b / a, a}, ct), mode);
     }
   }
 }
@@ -844,8 +1009,15 @@ void replay(cairo_t* cr, const Graphics& graphics) {
 
 }  // namespace
 
+bool drawsWithSmoothEdges(const Graphics& graphics) {
+  for (const auto& c : graphics.commandsAsGiven()) {
+    if (c.kind == Graphics::Kind::BeginGradientFill || (c.kind == Graphics::Kind::LineStyle && c.line)) return true;
+  }
+  return false;
+}
+
 void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& m, const ColorTransform* ct,
-                  BlendMode mode, const PixelRegion& region) {
+                  BlendMode mode, const PixelRegion& region, bool smoothEdges) {
   if (region.empty() || graphics.commands().empty()) return;
   const int32_t w = region.x1 - region.x0, h = region.y1 - region.y0;
   CairoSurface s;
@@ -856,6 +1028,7 @@ void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& m,
   cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx - region.x0, m.ty - region.y0);
   cairo_set_matrix(s.cr, &cm);
   cairo_set_fill_rule(s.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  if (!smoothEdges) cairo_set_antialias(s.cr, CAIRO_ANTIALIAS_NONE);
   replay(s.cr, graphics);
   cairo_surface_flush(s.surface);
 

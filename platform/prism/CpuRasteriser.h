@@ -1,6 +1,7 @@
 #pragma once
 // Drawing into bitmaps on the processor. Pixels stay straight (not premultiplied)
 // ARGB; blending works on straight channels in floating point and rounds once per pixel.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,9 +44,22 @@ Rgba transform(const Rgba& c, const ColorTransform* ct);
 // The source laid onto the destination pixel with the blend mode.
 uint32_t composite(uint32_t dst, const Rgba& src, BlendMode mode);
 
+// What part of a bitmap's placement is drawn: all of it, or only where both hold.
+struct Coverage {
+  // The part of the source whose sample positions are drawn, [u0, u1) x [v0, v1) in
+  // source pixels (a quad's rectangle of its texture).
+  std::optional<std::array<double, 4>> sourceArea;
+  // Only target pixels whose centres lie inside this triangle, x y of each corner in
+  // target pixels (a drawn triangle's).
+  std::optional<std::array<double, 6>> triangle;
+  // Smoothing reads the edge texels beyond the source's edges, as a GPU texture clamped
+  // to its edges does, instead of clear ones.
+  bool edgesClamped = false;
+};
+
 // Each writes only inside the region (already clipped to the target).
 void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
-                BlendMode mode, const PixelRegion& region, bool smoothing);
+                BlendMode mode, const PixelRegion& region, bool smoothing, const Coverage& coverage = {});
 // How drawBitmapCopies takes the source for its copies and what it lays them over.
 struct CopiesLaid {
   // The first `coloured` placements take the source with the colour channels of its
@@ -61,8 +75,14 @@ struct CopiesLaid {
 void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<const Affine> placements,
                       const ColorTransform* ct, BlendMode mode, const PixelRegion& region,
                       const CopiesLaid& how = {});
+// Its paths, fills and outlines; quads, triangles and shader fills are the renderers'.
+// Smooth edges blend a path's edge pixels by how much of them it covers; hard ones take
+// the pixels whose centres it covers, as the GPU fills a path.
 void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix, const ColorTransform* ct,
-                  BlendMode mode, const PixelRegion& region);
+                  BlendMode mode, const PixelRegion& region, bool smoothEdges = true);
+// Gradients and outlines are drawn with smooth edges on every path (the GPU has the
+// processor draw them), other fills with hard ones.
+bool drawsWithSmoothEdges(const Graphics& graphics);
 // The root's own placement, alpha and visibility are not used; its children's are.
 void drawDisplayObject(BitmapData& target, DisplayObject& root, const Matrix& matrix, const ColorTransform& ct,
                        BlendMode mode, const PixelRegion& region, bool smoothing);

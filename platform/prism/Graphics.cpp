@@ -167,6 +167,13 @@ const ShaderFillState::Parameter* ShaderFillState::findParameter(const char* nam
   return nullptr;
 }
 
+bool Graphics::hasShaderFill() const {
+  for (const auto& c : commands_) {
+    if (c.kind == Kind::BeginShaderFill) return true;
+  }
+  return false;
+}
+
 void Graphics::beginFill(uint32_t color, double alpha) {
   Command c(Kind::BeginFill);
   c.color = color & 0xFFFFFFu;

@@ -203,6 +203,9 @@ class Graphics : public rt::Object {
   // for an index that is negative or beyond the rectangles, and such a quad is not drawn.
   static std::optional<size_t> quadRect(const Command& c, size_t q);
 
+  // Whether a shader fill begins anywhere in the record.
+  bool hasShaderFill() const;
+
   const std::vector<Command>& commands() const {
     if (heldBack_) writeOut();
     return commands_;

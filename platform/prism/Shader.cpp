@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/prism/ProcessorFill.h"
+
 namespace prism {
 
 namespace ShaderParameterType {
@@ -272,6 +274,22 @@ void GraphicsShader::construct() {
   if (glFragmentSource_.isNull()) set_glFragmentSource(rt::String::intern(kDefaultFragmentSource));
   __isGenerated = true;
   Shader::construct();
+}
+
+const cpu::FillProgram* GraphicsShader::processorProgram() const {
+  return glVertexSource_ == kDefaultVertexSource && glFragmentSource_ == kDefaultFragmentSource ? &cpu::kitFillProgram()
+                                                                                                : nullptr;
+}
+
+std::vector<rt::Ref<ShaderFilter>> ShaderFilter::drawnOf(const rt::Value& filters) {
+  std::vector<rt::Ref<ShaderFilter>> out;
+  if (filters.isNull()) return out;
+  auto list = filters.as<rt::ArrayBase>();
+  if (!list) return out;
+  for (int32_t i = 0; i < list->length(); ++i) {
+    if (auto f = list->getValue(i).as<ShaderFilter>(); f && f->shader) out.push_back(f);
+  }
+  return out;
 }
 
 RT_REGISTER(ShaderFilter)

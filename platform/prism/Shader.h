@@ -54,6 +54,10 @@
 
 namespace prism {
 
+namespace cpu {
+class FillProgram;
+}
+
 // The kit's parameter type numbers.
 namespace ShaderParameterType {
 inline constexpr int32_t NONE = -1;
@@ -291,6 +295,8 @@ class Shader : public rt::Object {
   virtual void __processGLData(rt::String source, rt::String storageType);
   // Called before the shader is drawn with; nothing to do in the kit's own shaders.
   virtual void __update() {}
+  // The program as the processor draws it (ProcessorFill.h); null when it cannot.
+  virtual const cpu::FillProgram* processorProgram() const { return nullptr; }
 
   // The scan's results, in scan order.
   std::vector<rt::Ref<ShaderInput>> __inputBitmapData;
@@ -330,6 +336,9 @@ class GraphicsShader : public Shader {
 
   static const char* const kDefaultVertexSource;
   static const char* const kDefaultFragmentSource;
+
+  // The kit's textured fill while the sources are the kit's own.
+  const cpu::FillProgram* processorProgram() const override;
 };
 
 // A display-object filter that draws the object's pixels through a shader; the pixels
@@ -341,6 +350,9 @@ class ShaderFilter : public rt::Object {
   rt::Ref<Shader> shader;
   // Extra pixels around the object the filter may draw into.
   int32_t bottomExtension = 0, leftExtension = 0, rightExtension = 0, topExtension = 0;
+
+  // The shader filters of a display object's filter list that have a shader, in order.
+  static std::vector<rt::Ref<ShaderFilter>> drawnOf(const rt::Value& filters);
 };
 
 }  // namespace prism

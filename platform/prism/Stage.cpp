@@ -4,7 +4,9 @@
 
 #include "platform/gale/GL.h"
 #include "platform/gale/System.h"
+#include "platform/prism/BitmapData.h"
 #include "platform/prism/Context3D.h"
+#include "platform/prism/CpuRenderer.h"
 #include "platform/prism/FileReference.h"
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/MouseEvent.h"
@@ -170,6 +172,7 @@ void Stage::frame() {
 }
 
 void Stage::render() {
+  if (window_->isSoftware()) return renderOnProcessor();
   glViewport(0, 0, width_, height_);
   glClearColor(static_cast<float>((color_ >> 16) & 0xFF) / 255.0f, static_cast<float>((color_ >> 8) & 0xFF) / 255.0f,
                static_cast<float>(color_ & 0xFF) / 255.0f, 1.0f);
@@ -179,12 +182,24 @@ void Stage::render() {
   renderer().render(*this, width_, height_);
 }
 
+void Stage::renderOnProcessor() {
+  if (width_ <= 0 || height_ <= 0) return;
+  if (!processorRenderer_) processorRenderer_ = std::make_unique<cpu::Renderer>();
+  if (!processorFrame_ || processorFrame_->pixelWidth() != width_ || processorFrame_->pixelHeight() != height_) {
+    processorFrame_ = rt::make<BitmapData>(width_, height_, false, 0);
+  }
+  processorFrame_->fill(static_cast<int32_t>(color_));
+  processorRenderer_->render(*this, *processorFrame_);
+  window_->presentPixels(processorFrame_->pixels().data(), width_, height_);
+}
+
 gl::Renderer& Stage::renderer() {
   if (!renderer_) renderer_ = std::make_unique<gl::Renderer>();
   return *renderer_;
 }
 
 rt::Ref<Context3D> Stage::context3D() {
+  if (window_->isSoftware()) return nullptr;
   if (!context3D_) context3D_ = rt::make<Context3D>();
   return context3D_;
 }

@@ -24,6 +24,10 @@ namespace prism {
 namespace gl {
 class Renderer;
 }
+namespace cpu {
+class Renderer;
+}
+class BitmapData;
 class Context3D;
 class MouseEvent;
 
@@ -65,16 +69,18 @@ class Stage : public DisplayObjectContainer {
   double mouseY() const { return mouseY_; }
 
   // One frame: the outcome of a file dialog that has ended (FileReference), "enterFrame",
-  // every display object's frame hook, then the display list is drawn into the back buffer.
+  // every display object's frame hook, then the display list is drawn into the back buffer
+  // (a software window's surface).
   void frame();
   void render();
-  // The GPU renderer (made on first use, once the window has its context).
+  // The GPU renderer of a GL window (made on first use, once the window has its context).
   gl::Renderer& renderer();
-  // The GPU context of the window (made on first use; the window always has one).
+  // The GPU context of the window (made on first use); null in a software window.
   rt::Ref<Context3D> context3D();
 
  private:
   void onResize();
+  void renderOnProcessor();
   void dispatchGuarded(const char* type);
   void onKey(const gale::KeyInput& key);
   void onMouseButton(gale::MouseButton button, bool down, double x, double y);
@@ -90,6 +96,9 @@ class Stage : public DisplayObjectContainer {
   rt::Ref<gale::Window> window_;
   rt::Ref<EventDispatcher> uncaughtErrorEvents_;
   std::unique_ptr<gl::Renderer> renderer_;
+  // A software window's: the frame drawn on the processor, then shown.
+  std::unique_ptr<cpu::Renderer> processorRenderer_;
+  rt::Ref<BitmapData> processorFrame_;
   rt::Ref<Context3D> context3D_;
   int32_t width_ = 0;
   int32_t height_ = 0;

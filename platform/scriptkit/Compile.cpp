@@ -1134,8 +1134,10 @@ struct TryNode final : Node {
     } catch (const OverBudget&) {
       throw;  // not the script's to catch
     } catch (const rt::Thrown& t) {
+      checkMemory(f);
       return handle(f, t.value());
     } catch (const std::exception& e) {
+      checkMemory(f);
       return handle(f, rt::caughtValue(e));
     }
   }

@@ -1,15 +1,17 @@
 // Running compiled code: frames, calls, cells and the interpreter's own state.
-#include <pthread.h>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
+#include <optional>
+#include <string>
 #include <typeinfo>
 
 #include "platform/scriptkit/Interp.h"
 #include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Error.h"
+#include "runtime/HeapTally.h"
+#include "runtime/NativeStack.h"
 
 namespace scriptkit {
 
@@ -22,59 +24,75 @@ namespace {
 // Steps between two looks at the clock.
 constexpr int kStepsPerCheck = 1024;
 std::chrono::steady_clock::time_point gCallStarted;
-bool gOverBudget = false;
+enum class Past { Nothing, TimeBudget, MemoryLimit };
+Past gPast = Past::Nothing;
+// The heap's growth limit of the outermost call, and whether the last one ran past it.
+std::optional<rt::HeapGrowthLimit> gHeapLimit;
+bool gPastMemory = false;
+
+std::string pastText(Past past) {
+  if (past == Past::MemoryLimit)
+    return "the script was stopped: it ran past its memory limit of " +
+           rt::Value::exactFloat(ScriptKit::memoryLimit / (1024 * 1024)).toText().text() + " MB";
+  return "the script was stopped: it ran past its time budget of " +
+         rt::Value::exactFloat(ScriptKit::timeBudget).toText().text() + " s a call";
+}
 
 }  // namespace
 
 void startBudget() {
   gCallStarted = std::chrono::steady_clock::now();
   gStepsToCheck = kStepsPerCheck;
-  gOverBudget = false;
+  gPast = Past::Nothing;
+  gPastMemory = false;
+  gHeapLimit.emplace(static_cast<int64_t>(std::min(ScriptKit::memoryLimit, 9e18)));
 }
 
+void endBudget() {
+  gPastMemory = pastMemoryLimit();
+  gHeapLimit.reset();
+}
+
+bool pastMemoryLimit() { return gPastMemory || (gHeapLimit && gHeapLimit->reached()); }
+
 void checkBudget(Frame& f) {
-  if (!gOverBudget) {
+  if (gPast == Past::Nothing) {
     const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - gCallStarted;
-    if (ran.count() <= ScriptKit::timeBudget) {
+    if (pastMemoryLimit()) {
+      gPast = Past::MemoryLimit;
+    } else if (ran.count() > ScriptKit::timeBudget) {
+      gPast = Past::TimeBudget;
+    } else {
       gStepsToCheck = kStepsPerCheck;
       return;
     }
-    gOverBudget = true;
   }
+  overBudget(f);
+}
+
+void checkMemory(Frame& f) {
+  if (!pastMemoryLimit()) return;
+  gPast = Past::MemoryLimit;
   overBudget(f);
 }
 
 void overBudget(Frame& f) {
   gStepsToCheck = 0;
   f.in->overBudget = true;
-  throw OverBudget(rt::Value(rt::String("the script was stopped: it ran past its time budget of " +
-                                        rt::Value::exactFloat(ScriptKit::timeBudget).toText().text() + " s a call")),
-                   f.in->where(), f.in->line);
+  throw OverBudget(rt::Value(rt::String(pastText(gPast))), f.in->where(), f.in->line);
+}
+
+rt::Value stopPastMemory(Interp& in) {
+  in.overBudget = true;
+  ScriptKit::stopOverBudget();
+  return rt::Value(rt::String(pastText(Past::MemoryLimit)));
 }
 
 void fail(const std::string& message) { rt::throwError(rt::String(message)); }
 
 void throwStackOverflow() { fail("Stack overflow: the script calls itself too deeply"); }
 
-void refreshStackLimit() {
-  // Room kept free below the deepest script call, for native code it calls and for
-  // the error path itself.
-  constexpr uintptr_t kReserve = 512 * 1024;
-  thread_local uintptr_t low = [] {
-    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    uintptr_t bottom = here > (8u << 20) ? here - (8u << 20) : 0;  // when the thread tells nothing
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      void* addr = nullptr;
-      size_t size = 0;
-      if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr && size > 0 && size < (1ull << 32))
-        bottom = reinterpret_cast<uintptr_t>(addr);
-      pthread_attr_destroy(&attr);
-    }
-    return bottom + kReserve;
-  }();
-  gStackLow = low;
-}
+void refreshStackLimit() { gStackLow = rt::nativeStackFloor(); }
 
 // ---- cells ----
 
@@ -153,7 +171,7 @@ RunScope::RunScope(Interp* i) : in(i), savedLine(i->line), savedAt(i->at) {
 }
 
 RunScope::~RunScope() {
-  --gRunningCalls;
+  if (--gRunningCalls == 0) endBudget();
   // A fault keeps the line where it happened, for its report.
   if (std::uncaught_exceptions() == 0) {
     in->line = savedLine;
@@ -263,7 +281,7 @@ rt::Value ScriptFunction::call(rt::Args args) {
     error->kit = owner;
     ScriptKit::reportError(error);
   } catch (const std::exception& e) {
-    reportFault(rt::caughtValue(e), owner);
+    reportFault(pastMemoryLimit() ? stopPastMemory(*in) : rt::caughtValue(e), owner);
   } catch (...) {
     reportFault(rt::Value("Unknown fault"), owner);
   }

@@ -208,7 +208,9 @@ extern int gRunningCalls;
 
 // The time budget of the outermost call (ScriptKit::timeBudget): loop turns and calls
 // count steps, and every few steps the clock is read. Past the budget every step fails,
-// so no try in a script keeps it running; the outermost boundary starts it afresh.
+// so no try in a script keeps it running; the outermost boundary starts it afresh. The
+// call's memory limit (ScriptKit::memoryLimit) caps the heap's growth while it runs: a
+// refused block fails where it was asked for, and from then on every step fails too.
 class OverBudget final : public rt::Thrown {
  public:
   OverBudget(rt::Value message, rt::String script, int32_t line)
@@ -218,8 +220,15 @@ class OverBudget final : public rt::Thrown {
 };
 extern int gStepsToCheck;
 void startBudget();
+void endBudget();
 [[noreturn]] void overBudget(Frame& f);
 void checkBudget(Frame& f);
+// Whether the outermost call (running, or the last one) ran past its memory limit.
+bool pastMemoryLimit();
+// Throws OverBudget once past the memory limit: a script's try cannot catch a refusal.
+void checkMemory(Frame& f);
+// Marks the interpreter as past the memory limit and stops it; gives the fault to report.
+rt::Value stopPastMemory(Interp& in);
 inline void countStep(Frame& f) {
   if (--gStepsToCheck <= 0) checkBudget(f);
 }

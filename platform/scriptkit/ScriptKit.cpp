@@ -34,11 +34,12 @@ namespace {
 
 // A fault caught where a call began: one past the time budget names the text whose code
 // ran past it, and that interpreter stops.
-rt::Ref<ScriptError> caughtError(const Interp& in, const std::exception& e) {
+rt::Ref<ScriptError> caughtError(Interp& in, const std::exception& e) {
   if (const auto* over = dynamic_cast<const OverBudget*>(&e)) {
     ScriptKit::stopOverBudget();
     return ScriptError::make(over->script, over->line, over->value());
   }
+  if (pastMemoryLimit()) return ScriptError::make(in.where(), in.line, stopPastMemory(in));
   return ScriptError::make(in.where(), in.line, rt::caughtValue(e));
 }
 
@@ -100,8 +101,9 @@ void ScriptKit::bind(rt::ClassBuilder<ScriptKit>& c) {
   c.method("setSpecialObject", &ScriptKit::setSpecialObject, {"object", {"includeFunctions", false}, {"exclusions", nullptr}});
   c.staticProperty("globalVariables", &ScriptKit::globalVariables);
   c.staticProperty("global", &ScriptKit::global);
-  // Read-only by name: a script must not lift its own limit.
+  // Read-only by name: a script must not lift its own limits.
   c.staticProperty("timeBudget", +[] { return ScriptKit::timeBudget; });
+  c.staticProperty("memoryLimit", +[] { return ScriptKit::memoryLimit; });
   c.constructor<String, bool, bool>({{"text", ""}, {"preset", true}, {"execute", true}});
 }
 
@@ -188,8 +190,7 @@ void ScriptKit::load(const String& text) {
   const std::string& t = source_.bytes();
   if (!t.empty() && t.find('\n') == std::string::npos && t.find('\r') == std::string::npos) {
     try {
-      if (rt::FileSystem::exists(source_) && !rt::FileSystem::isDirectory(source_) &&
-          rt::PathCheck::isAllowed(source_, rt::PathCheck::Use::Read)) {
+      if (rt::FileSystem::isFile(source_) && rt::PathCheck::isAllowed(source_, rt::PathCheck::Use::Read)) {
         String content = rt::FileSystem::readText(rt::PathCheck::resolve(source_));
         scriptFile = text;
         source_ = content;
@@ -317,6 +318,7 @@ rt::Ref<CallResult> ScriptKit::callArgs(const String& name, rt::Args args) {
 }
 
 double ScriptKit::timeBudget = 1;
+double ScriptKit::memoryLimit = 256.0 * 1024 * 1024;
 
 void ScriptKit::stopOverBudget() {
   const std::vector<ScriptKit*> kits = liveKits();  // destroy takes each off the list

@@ -93,7 +93,11 @@ class ScriptKit : public rt::Object {
   // runs past it is stopped: the fault is reported as any other, and the interpreter is
   // destroyed. No real script comes near it.
   static double timeBudget;
-  // Destroys the interpreters whose code ran past the time budget (after a call caught it).
+  // Bytes the heap may grow by while such a call runs (decoded pictures and sounds, the
+  // game's caches, aside); past it the interpreter is stopped as past the time budget.
+  static double memoryLimit;
+  // Destroys the interpreters whose code ran past the time budget or memory limit (after
+  // a call caught it).
   static void stopOverBudget();
 
   // Variables every interpreter made afterwards starts with.

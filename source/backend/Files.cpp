@@ -1,6 +1,7 @@
 #include "source/backend/Files.h"
 
 #include "runtime/FileSystem.h"
+#include "runtime/Trace.h"
 
 namespace backend::files {
 
@@ -18,6 +19,13 @@ bool exists(const rt::String& path) { return !climbsOut(path) && rt::FileSystem:
 
 bool isDirectory(const rt::String& path) { return !climbsOut(path) && rt::FileSystem::isDirectory(path); }
 
-bool isFile(const rt::String& path) { return exists(path) && !rt::FileSystem::isDirectory(path); }
+bool isFile(const rt::String& path) {
+  if (!exists(path)) return false;
+  if (rt::FileSystem::isFile(path)) return true;
+  // A folder, pipe or device where a file was looked for: reading it could wait or run
+  // for ever, so it stands for nothing.
+  RT_TRACE(path + " is not a regular file; it counts as missing");
+  return false;
+}
 
 }  // namespace backend::files

@@ -14,7 +14,8 @@ extern bool climbsOutTellsPlainPaths;
 bool exists(const rt::String& path);
 // A folder is there, inside the working folder.
 bool isDirectory(const rt::String& path);
-// A file (not a folder) is there, inside the working folder.
+// A regular file is there (links followed), inside the working folder. Anything else
+// there (a folder, a pipe, a device) counts as missing, with a diagnostic line.
 bool isFile(const rt::String& path);
 
 }  // namespace backend::files

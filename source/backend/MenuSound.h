@@ -7,8 +7,10 @@
 
 namespace backend {
 
+// A sound that is missing or cannot be read (a line says so) is not played: the menu
+// goes on in silence.
 inline void playMenuSound(const rt::String& key, double volume = 1) {
-  vexel::VxG::sound->play(rt::Value(Paths::sound(key)), volume);
+  if (const rt::Ref<prism::Sound> sound = Paths::sound(key)) vexel::VxG::sound->play(rt::Value(sound), volume);
 }
 
 }  // namespace backend

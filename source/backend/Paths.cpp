@@ -8,6 +8,7 @@
 #include "platform/prism/Assets.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/System.h"
+#include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Num.h"
 #include "runtime/Regex.h"
@@ -174,7 +175,7 @@ rt::String Paths::shaderVertex(const rt::String& key, const rt::String& library)
 
 rt::String Paths::font(const rt::String& key) {
   const rt::String modded = modsFont(key);
-  return files::exists(modded) ? modded : "assets/fonts/" + key;
+  return files::isFile(modded) ? modded : "assets/fonts/" + key;
 }
 
 rt::String Paths::video(const rt::String& key) {
@@ -249,7 +250,7 @@ ImageSource findImage(const rt::String& key, const rt::String& library) {
   const rt::String relative = "images/" + key + ".png";
   rt::String file = Paths::modFolders(relative);  // as modsImages
   if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
-  if (files::exists(file)) return {ImageSource::ModFile, file, nullptr};
+  if (files::isFile(file)) return {ImageSource::ModFile, file, nullptr};
   file = Paths::getPath(relative, "IMAGE", library);
   if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
   if (prism::Assets::exists(file, "IMAGE")) return {ImageSource::Asset, file, nullptr};
@@ -293,7 +294,7 @@ void Paths::decodeAhead(std::initializer_list<rt::String> keys, const rt::String
 rt::Ref<VxGraphic> Paths::cacheBitmap(const rt::String& file, rt::Ref<prism::BitmapData> bitmap, bool allowGPU) {
   std::lock_guard<std::recursive_mutex> hold(cacheLock());
   if (!bitmap) {
-    if (files::exists(file)) bitmap = prism::BitmapData::fromFile(file);
+    if (files::isFile(file)) bitmap = prism::BitmapData::fromFile(file);
     else if (prism::Assets::exists(file, "IMAGE")) bitmap = prism::Assets::getBitmapData(file, true);
     if (!bitmap) return nullptr;
   }
@@ -319,9 +320,11 @@ struct SoundSource {
 
 SoundSource findSound(const rt::String& path, const rt::String& key, const rt::String& library) {
   const rt::String ext = rt::String(".") + Paths::SOUND_EXT;
-  const rt::String modFolder = (library.isNull() ? rt::String("") : library + "/") + orEmpty(path);
+  // A song's sounds have a library and no path: "songs/<song>/Inst.ogg", one separator.
+  rt::String modFolder = orEmpty(library);
+  if (!path.isNull() && !path.empty()) modFolder = modFolder.empty() ? path : modFolder + "/" + path;
   const rt::String modded = Paths::modFolders(modFolder + "/" + key + ext);
-  if (files::exists(modded)) return {true, modded, nullptr};
+  if (files::isFile(modded)) return {true, modded, nullptr};
   const rt::String name = (path.isNull() ? rt::String("") : path + "/") + key + ext;
   rt::String loadId = Paths::getPath(name, "SOUND", library);
   const rt::String gottenPath = loadId.substr(loadId.indexOf(":") + 1);
@@ -332,6 +335,16 @@ SoundSource findSound(const rt::String& path, const rt::String& key, const rt::S
 }  // namespace
 
 rt::Ref<prism::Sound> Paths::returnSound(const rt::String& path, const rt::String& key, const rt::String& library) {
+  try {
+    return readSound(path, key, library);
+  } catch (const rt::Thrown& error) {
+    // A broken sound of a mod is silent: the game goes on without it.
+    RT_TRACE(error.value().toText() + "; it plays as none");
+    return nullptr;
+  }
+}
+
+rt::Ref<prism::Sound> Paths::readSound(const rt::String& path, const rt::String& key, const rt::String& library) {
   std::lock_guard<std::recursive_mutex> hold(cacheLock());
   const SoundSource source = findSound(path, key, library);
   if (!currentTrackedSounds->exists(source.cacheKey)) {
@@ -371,6 +384,10 @@ rt::Ref<prism::Sound> Paths::soundRandom(const rt::String& key, int32_t min, int
 
 rt::Ref<prism::Sound> Paths::inst(const rt::String& song) {
   return returnSound(nullptr, formatToSongPath(song) + "/Inst", "songs");
+}
+
+rt::Ref<prism::Sound> Paths::readInst(const rt::String& song) {
+  return readSound(nullptr, formatToSongPath(song) + "/Inst", "songs");
 }
 
 rt::Ref<prism::Sound> Paths::voices(const rt::String& song, const rt::String& postfix) {

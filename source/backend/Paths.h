@@ -86,8 +86,12 @@ class Paths : public rt::Object {
   static rt::Ref<vexel::graphics::VxGraphic> cacheBitmap(const rt::String& file,
                                                          rt::Ref<prism::BitmapData> bitmap = nullptr,
                                                          bool allowGPU = true);
+  // A mod's sound that is there but cannot be read or decoded answers null, with a
+  // diagnostic line; readSound throws instead, naming the file.
   static rt::Ref<prism::Sound> returnSound(const rt::String& path, const rt::String& key,
                                            const rt::String& library = nullptr);
+  static rt::Ref<prism::Sound> readSound(const rt::String& path, const rt::String& key,
+                                         const rt::String& library = nullptr);
   static rt::Ref<prism::Sound> sound(const rt::String& key, const rt::String& library = nullptr);
   // Starts decoding, on worker threads, the sounds `sound` will decode for these keys
   // (found the way it finds them; none already cached). The clean-ups drop what was not
@@ -97,6 +101,8 @@ class Paths : public rt::Object {
   static rt::Ref<prism::Sound> soundRandom(const rt::String& key, int32_t min, int32_t max,
                                            const rt::String& library = nullptr);
   static rt::Ref<prism::Sound> inst(const rt::String& song);
+  // inst, but an instrumental that cannot be read throws: a song is not played without it.
+  static rt::Ref<prism::Sound> readInst(const rt::String& song);
   static rt::Ref<prism::Sound> voices(const rt::String& song, const rt::String& postfix = nullptr);
   static void excludeAsset(const rt::String& key);
 

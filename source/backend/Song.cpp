@@ -110,6 +110,30 @@ void replaceBrokenSections(const rt::String& file, const rt::Ref<rt::DynArray>& 
   }
 }
 
+// Null event entries and null sub-events are taken out: play would stop on them, and
+// events keep no places (they are ordered by their times).
+void dropNullEvents(const rt::String& file, const rt::Value& value) {
+  // Calls keep(element, its index in the file) for each element that is not null.
+  auto dropNulls = [&file](const rt::Ref<rt::DynArray>& list, const rt::String& what, const auto& keep) {
+    for (int32_t at = 0, read = 0; at < list->length(); ++read) {
+      const rt::Value element = list->get(at);
+      if (!element.isNull()) {
+        keep(element, read);
+        ++at;
+        continue;
+      }
+      RT_TRACE(file + ": " + what + rt::Value(read).toText() + " is null; it is skipped");
+      list->removeAt(at);
+    }
+  };
+  if (const auto events = value.as<rt::DynArray>()) {
+    dropNulls(events, "event ", [&](const rt::Value& entry, int32_t index) {
+      if (const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>())
+        dropNulls(subEvents, "event " + rt::Value(index).toText() + "'s sub-event ", [](const rt::Value&, int32_t) {});
+    });
+  }
+}
+
 }  // namespace
 
 rt::Ref<rt::Record> Song::loadFromJson(const rt::String& jsonInput, const rt::String& folder) {
@@ -136,6 +160,7 @@ rt::Ref<rt::Record> Song::loadFromJson(const rt::String& jsonInput, const rt::St
     StageData::loadDirectory(songJson);
   }
   onLoadJson(songJson);
+  dropNullEvents(file, songJson->get("events"));
   return songJson;
 }
 
@@ -215,12 +240,10 @@ double Song::noteCount(const rt::Ref<rt::Record>& chart, double end) {
 }
 
 void Song::refuseUnplayable(const rt::Ref<rt::Record>& chart) {
+  // No instrumental: the chart's own notes say where it ends. One that cannot be read
+  // refuses the song.
   double instrumental = 0;
-  try {
-    if (const auto sound = Paths::inst(chart->get("song").toText())) instrumental = sound->get_length();
-  } catch (const rt::Thrown&) {
-    // No instrumental: the chart's own notes say where it ends.
-  }
+  if (const auto sound = Paths::readInst(chart->get("song").toText())) instrumental = sound->get_length();
   const double count = noteCount(chart, songEnd(chart, instrumental));
   if (count > kMostNotes)
     rt::throwError("The chart makes " + rt::Value::exactFloat(count).toText() + " notes, more than the " +

@@ -47,7 +47,8 @@ class Song : public rt::Object {
   // "data/" + folder + "/" + chart + ".json" (both in their path form), mod folders
   // first. A missing chart throws to the caller; so does one that cannot be played, with
   // its file and its first real problem (no JSON, no "song" record, no notes). A section
-  // that is not a record becomes an empty one, with a diagnostic line naming its index.
+  // that is not a record becomes an empty one, with a diagnostic line naming its index;
+  // a null event entry or sub-event is taken out, with one too.
   static rt::Ref<rt::Record> loadFromJson(const rt::String& jsonInput, const rt::String& folder);
   // The value of the root key "song" of strict JSON text.
   static rt::Value parseJSONshit(const rt::String& rawJson);

@@ -94,9 +94,10 @@ rt::Ref<rt::Record> WeekData::createWeekFile() {
 
 rt::Value WeekData::getWeekFile(const rt::String& path) {
   if (!files::isFile(path)) return rt::Value();
-  const rt::String text = rt::FileSystem::readText(path);
-  if (text.isNull() || text.length() == 0) return rt::Value();
   try {
+    // A file too large to be a week is refused by the read, named with its size.
+    const rt::String text = rt::FileSystem::readText(path);
+    if (text.isNull() || text.length() == 0) return rt::Value();
     rt::Value parsed = rt::TolerantJson::parse(text);
     if (parsed.as<rt::Record>()) return parsed;
     RT_TRACE(rt::String("Week file \"") + path + "\" holds no record");

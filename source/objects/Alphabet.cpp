@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/StringTools.h"
+#include "runtime/Trace.h"
 #include "vexel/VxG.h"
 
 namespace objects {
@@ -71,7 +72,13 @@ void Alphabet::construct(double px, double py, const rt::String& initialText, bo
 
 rt::String Alphabet::set_text(const rt::String& newText) {
   // Null reads as empty; each written "\\n" becomes a line break.
-  const rt::String result = rt::replace(newText.isNull() ? rt::String("") : newText, "\\n", "\n");
+  rt::String result = rt::replace(newText.isNull() ? rt::String("") : newText, "\\n", "\n");
+  // Each letter is a sprite: a line of a few hundred thousand would hold the game for minutes.
+  if (result.length() > MOST_CHARACTERS) {
+    RT_TRACE("A text of " + rt::Value(result.length()).toText() + " characters is cut to its first " +
+             rt::Value(MOST_CHARACTERS).toText());
+    result = result.substr(0, MOST_CHARACTERS);
+  }
   clearLetters();
   createLetters(result);
   updateAlignment();

@@ -43,6 +43,9 @@ class Alphabet : public vexel::group::VxTypedSpriteGroup {
 
   void construct(double x, double y, const rt::String& text = "", bool bold = true);
 
+  // Far more letters than a screen shows, even at a quarter of their size: a longer text
+  // is cut to this many, with a diagnostic line.
+  static constexpr int32_t MOST_CHARACTERS = 2048;
   virtual rt::String set_text(const rt::String& text);
   void clearLetters();
   void createLetters(const rt::String& text);

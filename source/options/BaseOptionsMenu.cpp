@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "source/backend/Controls.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/MenuSound.h"
 #include "source/backend/Paths.h"
-#include "source/objects/AlphaCharacter.h"
 #include "source/objects/AttachedText.h"
 #include "source/objects/CheckboxThingie.h"
 #include "source/options/OptionsArt.h"
@@ -61,29 +59,11 @@ using backend::playMenuSound;
 using vexel::VxG;
 using Group = vexel::group::VxTypedGroup;
 
-// The description starts at y 600 and then rests on the bottom of the view: its box
-// reaches 15 below the text, so the box ends 5 above the view's bottom edge. The box
-// starts 10 above the text.
+// The description stands at y 600 whichever row is selected (standing above a low row
+// it would cover the rows above that one); only a text too tall to end on the screen
+// stands higher. Its box starts 10 above the text.
 constexpr double kDescriptionTop = 600;
-constexpr double kDescriptionMargin = 20;
-constexpr double kBoxAbove = 10, kBoxBelow = 15;
-
-// Where a menu row's letters are drawn once it rests at its place in the list: the top
-// and the bottom of its glyphs.
-std::pair<double, double> restingGlyphs(const objects::Alphabet& label) {
-  const double rest = label.targetY * 0.6 * label.distancePerItem->y + label.startPosition->y;
-  double top = rest, bottom = rest;
-  bool first = true;
-  for (const rt::Ref<objects::AlphaCharacter>& letter : *label.letters) {
-    if (!letter) continue;
-    const double glyphTop = rest + (letter->y - label.y) - letter->offset->y;
-    const double glyphBottom = glyphTop + letter->frameHeight * std::fabs(letter->scale->y);
-    top = first ? glyphTop : std::min(top, glyphTop);
-    bottom = first ? glyphBottom : std::max(bottom, glyphBottom);
-    first = false;
-  }
-  return {top, bottom};
-}
+constexpr double kBoxAbove = 10;
 
 bool controllerMode() { return backend::Controls::instance && backend::Controls::instance->controllerMode; }
 
@@ -201,17 +181,7 @@ void BaseOptionsMenu::changeSelection(int32_t change) {
 }
 
 void BaseOptionsMenu::placeDescription() {
-  const double height = descText->get_height();
-  double y = VxG::height - kDescriptionMargin - height;
-  // On a page long enough to reach the bottom, the selected row is never covered: the
-  // description then stands just above that row.
-  for (const rt::Ref<vexel::VxBasic>& member : *grpOptions->members) {
-    const auto label = rt::dynamicCast<objects::Alphabet>(member);
-    if (!label || label->ID != curSelected) continue;
-    const auto [top, bottom] = restingGlyphs(*label);
-    if (y - kBoxAbove < bottom && y + height + kBoxBelow > top) y = top - kBoxBelow - 5 - height;
-  }
-  descText->set_y(y);
+  descText->set_y(std::min(kDescriptionTop, VxG::height - descText->get_height()));
   descBox->setPosition(descText->x - kBoxAbove, descText->y - kBoxAbove);
   descBox->setGraphicSize(static_cast<int32_t>(descText->get_width() + 20),
                           static_cast<int32_t>(descText->get_height() + 25));

@@ -66,8 +66,7 @@ class BaseOptionsMenu : public backend::MusicBeatSubstate {
 
  private:
   void addRow(int32_t index, const rt::Ref<Option>& option);
-  // The description rests on the bottom of the view, its box fitted round it, unless
-  // it would cover the selected row: then it stands just above that row.
+  // The description stands at its place, its box fitted round it.
   void placeDescription();
   void changeValue(const rt::Ref<Option>& row, double elapsed);
   void resetRow(const rt::Ref<Option>& row);

@@ -76,9 +76,10 @@ void ModSettingsSubState::addSetting(const rt::Value& entry) {
   const rt::String variable = saveName.toText();
   const rt::String label = textOr(entryField(entry, "name"), variable);
   const rt::String description = textOr(entryField(entry, "description"), "No description provided.");
-  const rt::String kind = entryField(entry, "type").toText();
+  // No type is a Bool row, with the row's own default of false.
+  const rt::String kind = textOr(entryField(entry, "type"), "bool");
   const auto choices = rt::Array<rt::String>::convertFrom(entryField(entry, "options"));
-  auto row = rt::make<Option>(label, description, variable, kind.isNull() ? rt::String("bool") : kind, choices);
+  auto row = rt::make<Option>(label, description, variable, kind, choices);
 
   const rt::WeakRef<ModSettingsSubState> page(rt::Ref<ModSettingsSubState>(this));
   const bool keyBind = row->get_type() == "keybind";

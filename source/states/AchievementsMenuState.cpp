@@ -64,6 +64,8 @@ constexpr int32_t kBlack = static_cast<int32_t>(0xFF000000);
 constexpr double kPanelY = 570;
 constexpr double kRowHeight = 180;
 constexpr const char* kLocked = "achievements/lockedachievement";
+constexpr const char* kNoneName = "No achievements";
+constexpr const char* kNoneDescription = "A mod can add achievements of its own.";
 
 rt::Value get(const rt::Ref<rt::Record>& record, const char* name) {
   return record ? rt::Reflect::field(rt::Value(record), name) : rt::Value();
@@ -164,10 +166,13 @@ void AchievementsMenuState::create() {
   for (const auto& option : *options) addIcon(option);
   backend::Mods::loadTopMod();
 
-  auto backdrop = blackBox(0, -30, grpOptions->get_width() + 60, grpOptions->get_height() + 60, 0.6);
-  backdrop->scrollFactor->set_x(0);
-  backdrop->screenCenter(0x01);
-  add(backdrop);
+  // An empty grid has no backdrop: it would be a dark square with nothing on it.
+  if (options->length() > 0) {
+    auto backdrop = blackBox(0, -30, grpOptions->get_width() + 60, grpOptions->get_height() + 60, 0.6);
+    backdrop->scrollFactor->set_x(0);
+    backdrop->screenCenter(0x01);
+    add(backdrop);
+  }
   add(grpOptions);
 
   auto panel = blackBox(0, kPanelY, VxG::width, VxG::height - kPanelY, 0.6);
@@ -233,10 +238,10 @@ void AchievementsMenuState::tweenBar(double percent) {
 
 void AchievementsMenuState::_changeSelection() {
   backend::playMenuSound("scrollMenu");
-  // An empty list shows an empty panel.
+  // An empty list says so in the panel.
   const rt::Ref<rt::Record> o = curSelected < options->length() ? options->get(curSelected) : nullptr;
-  nameText->set_text(textOf(get(o, "displayName")));
-  descText->set_text(textOf(get(o, "description")));
+  nameText->set_text(o ? textOf(get(o, "displayName")) : rt::String(kNoneName));
+  descText->set_text(o ? textOf(get(o, "description")) : rt::String(kNoneDescription));
   const bool progress = hasProgress(o);
   progressBar->set_visible(progress);
   progressTxt->set_visible(progress);

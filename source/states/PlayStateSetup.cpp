@@ -81,8 +81,10 @@ void PlayState::startScriptsIn(const rt::String& subPath) {
     for (const rt::String& entry : rt::FileSystem::readDirectory(folder)) {
       const rt::String lower = entry.toLowerCase();
       const rt::String path = folder + entry;
-      if (rt::endsWith(lower, ".lua")) rt::make<veradid::JambleLua>(path);
-      else if (rt::endsWith(lower, ".hx")) initHScript(path);
+      const bool lua = rt::endsWith(lower, ".lua"), hscript = rt::endsWith(lower, ".hx");
+      if ((!lua && !hscript) || !backend::files::isFile(path)) continue;
+      if (lua) rt::make<veradid::JambleLua>(path);
+      else initHScript(path);
     }
   }
 }

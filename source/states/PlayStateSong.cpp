@@ -84,7 +84,7 @@ void PlayState::generateSong(const rt::String&) {
 
   const rt::String eventsKey = "data/" + songName + "/events.json";
   const rt::String eventsAsset = backend::Paths::getPath(eventsKey, "TEXT", nullptr, false);
-  if (backend::files::exists(backend::Paths::modFolders(eventsKey)) || backend::files::exists(eventsAsset) ||
+  if (backend::files::isFile(backend::Paths::modFolders(eventsKey)) || backend::files::isFile(eventsAsset) ||
       prism::Assets::exists(eventsAsset, "TEXT")) {
     rt::Ref<rt::Record> eventsChart = backend::Song::loadFromJson("events", songName);
     if (auto entries = eventsChart ? eventsChart->get("events").as<rt::DynArray>() : nullptr) {

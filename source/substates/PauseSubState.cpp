@@ -5,6 +5,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
 #include "source/backend/Difficulty.h"
+#include "source/backend/MenuSound.h"
 #include "source/backend/MusicBeatState.h"
 #include "source/backend/Paths.h"
 #include "source/states/FreeplayState.h"
@@ -232,7 +233,7 @@ void PauseSubState::changeItem(int32_t change) {
   const int32_t count = menuItemz->length;
   if (curSelected >= count) curSelected = 0;
   if (curSelected < 0) curSelected = count - 1;
-  VxG::sound->play(rt::Value(Paths::sound("scrollMenu")));
+  backend::playMenuSound("scrollMenu");
   for (const auto& member : menuItemz->members->items()) {
     auto item = rt::dynamicCast<VxSprite>(member);
     if (!item) continue;

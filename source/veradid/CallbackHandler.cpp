@@ -8,6 +8,7 @@
 #include "platform/prism/Error.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/HeapTally.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/JambleLua.h"
 #include "source/veradid/LuaConvert.h"
@@ -52,13 +53,21 @@ int32_t CallbackHandler::call(lua_State* state, const rt::String& name) {
     rt::Value function = Lua_helper::callbacks->get(name);
     if (function.isNull()) function = localCallback(state, name);
     if (function.isNull()) return 0;
-    rt::ValueList args;
-    const int count = lua_gettop(state);
-    args.reserve(count);
-    for (int i = 1; i <= count; ++i) args.push_back(luaconvert::read(state, i));
-    rt::Value result = rt::call(function, args);
-    if (result.isNull() || !lua_checkstack(state, 2)) return 0;
-    return luaconvert::push(state, result) ? 1 : 0;
+    // What the callback copies from the script, and makes of it, counts against what the
+    // script has left of its memory limit.
+    rt::HeapGrowthLimit limit(JambleLua::memoryLeft(state));
+    try {
+      rt::ValueList args;
+      const int count = lua_gettop(state);
+      args.reserve(count);
+      for (int i = 1; i <= count; ++i) args.push_back(luaconvert::read(state, i));
+      rt::Value result = rt::call(function, args);
+      if (result.isNull() || !lua_checkstack(state, 2)) return 0;
+      return luaconvert::push(state, result) ? 1 : 0;
+    } catch (const std::exception&) {
+      if (limit.reached()) JambleLua::ranOutOfMemory(state);
+      throw;
+    }
   } catch (const std::exception& e) {
     failure = messageOf(e);
   }

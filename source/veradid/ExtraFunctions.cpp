@@ -181,7 +181,7 @@ bool existsReadable(const rt::String& path) {
 
 bool isFileReadable(const rt::String& path) {
   const rt::String real = checked(path, PathCheck::Use::Read);
-  return !real.isNull() && rt::FileSystem::exists(real) && !rt::FileSystem::isDirectory(real);
+  return !real.isNull() && rt::FileSystem::isFile(real);
 }
 
 // A file may be deleted under "mods/" and under the game's assets.

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "platform/gale/Window.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
+#include "runtime/NativeStack.h"
 #include "runtime/PathCheck.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
@@ -23,6 +25,7 @@
 #include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/LuaConvert.h"
+#include "source/veradid/LuaPatterns.h"
 #include "source/veradid/LuaUtils.h"
 #include "source/veradid/Lua_helper.h"
 
@@ -44,6 +47,8 @@ void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
   c.method("findScript", &JambleLua::findScript, {"scriptFile", {"ext", ".lua"}});
   c.method("initLuaShader", &JambleLua::initLuaShader, {"name", {"glslVersion", 120}});
   c.method("getErrorMessage", &JambleLua::getErrorMessage, {{"status", 0}});
+  c.method("oldTweenFunction", &JambleLua::oldTweenFunction,
+           {"tag", "vars", "tweenValue", "duration", "ease", "funcName"});
   c.method("addLocalCallback", &JambleLua::addLocalCallback, {"name", "myFunction"});
   c.staticMethod("getBool", &JambleLua::getBool, {"variable"});
   c.staticMethod("luaTrace", &JambleLua::luaTrace,
@@ -66,6 +71,7 @@ struct LuaStateLimits {
   size_t used = 0;
   int entered = 0;  // the game's steps and calls on the state now running, nested included
   std::chrono::steady_clock::time_point started;  // of the outermost of them
+  int resumes = 0;  // coroutines now running inside coroutines
   bool outOfMemory = false;
   bool outOfTime = false;
   bool exceeded() const { return outOfMemory || outOfTime; }
@@ -84,6 +90,9 @@ using Limits = LuaStateLimits;
 
 // Lua instructions between two looks at the clock.
 constexpr int kInstructionsPerCheck = 1000;
+// Coroutines resumed inside one another nest native frames, and an error from the
+// innermost grows by a position at each level on its way out: a few hundred is deep.
+constexpr int kMaxNestedCoroutines = 200;
 
 // Past the memory limit a block is refused (Lua's own memory error) and the script is
 // marked for stopping; freeing and shrinking always succeed.
@@ -111,18 +120,7 @@ Limits* limitsOf(lua_State* state) {
 
 // Past a limit every instruction fails from then on, so no pcall of the script's own
 // keeps it running, and the error climbs out to the game's call.
-void budgetHook(lua_State* state, lua_Debug*) {
-  Limits* limits = limitsOf(state);
-  if (!limits) return;
-  if (!limits->exceeded()) {
-    if (limits->entered == 0) return;  // no step of the game's runs: nothing is timed
-    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - limits->started;
-    if (ran.count() <= JambleLua::timeBudget) return;
-    limits->outOfTime = true;
-  }
-  lua_sethook(state, &budgetHook, LUA_MASKCOUNT, 1);
-  luaL_error(state, limits->outOfMemory ? "the script ran past its memory limit" : "the script ran past its time budget");
-}
+void budgetHook(lua_State* state, lua_Debug*) { JambleLua::checkLimits(state); }
 
 int panic(lua_State* state) {
   const char* text = lua_tostring(state, -1);
@@ -174,6 +172,50 @@ int protect(lua_State* state, const std::function<void(lua_State*)>& body, std::
   return 0;
 }
 
+// ---- coroutines ----
+
+// A resume (coroutine.resume, or the function coroutine.wrap made; upvalue 1) counted
+// against the nesting limit; its results and errors are the original's. Past the limit
+// resume answers false and the message, and a wrapped function raises it.
+int countedResume(lua_State* state, bool raises) {
+  Limits* limits = limitsOf(state);
+  if (limits && limits->resumes >= kMaxNestedCoroutines) {
+    if (raises) return luaL_error(state, "C stack overflow");
+    lua_pushboolean(state, 0);
+    lua_pushliteral(state, "C stack overflow");
+    return 2;
+  }
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  if (limits) ++limits->resumes;
+  const int status = lua_pcall(state, lua_gettop(state) - 1, LUA_MULTRET, 0);
+  if (limits) --limits->resumes;
+  if (status != 0) return lua_error(state);
+  return lua_gettop(state);
+}
+
+int resume(lua_State* state) { return countedResume(state, false); }
+int resumeWrapped(lua_State* state) { return countedResume(state, true); }
+
+int wrap(lua_State* state) {
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, 1);
+  lua_pushcclosure(state, &resumeWrapped, 1);
+  return 1;
+}
+
+void countResumes(lua_State* state) {
+  lua_getfield(state, LUA_GLOBALSINDEX, LUA_COLIBNAME);
+  lua_getfield(state, -1, "resume");
+  lua_pushcclosure(state, &resume, 1);
+  lua_setfield(state, -2, "resume");
+  lua_getfield(state, -1, "wrap");
+  lua_pushcclosure(state, &wrap, 1);
+  lua_setfield(state, -2, "wrap");
+  lua_pop(state, 1);
+}
+
 bool startsWithAbsolute(const rt::String& path) {
   const std::string& text = path.bytes();
   return rt::Path::isAbsolute(path) || (!text.empty() && (text[0] == '/' || text[0] == '\\')) ||
@@ -201,6 +243,21 @@ std::string readableScriptFile(lua_State* state, std::string& why) {
   }
 }
 
+// Loads a text chunk from the file as Lua's own file loader names it, but read through the
+// checked file layer: a pipe, a device or a file too large fails with the reason pushed.
+int loadScriptFile(lua_State* state, const std::string& file) {
+  std::string text;
+  try {
+    text = rt::FileSystem::readText(rt::String(file.c_str())).bytes();
+  } catch (const std::exception& e) {
+    const std::string why = "cannot read " + rt::caughtValue(e).toText().text();
+    lua_pushlstring(state, why.data(), why.size());
+    return LUA_ERRFILE;
+  }
+  const std::string name = "@" + file;
+  return luaL_loadbufferx(state, text.data(), text.size(), name.c_str(), "t");
+}
+
 int safeLoadFile(lua_State* state) {
   std::string why;
   const std::string file = readableScriptFile(state, why);
@@ -209,7 +266,7 @@ int safeLoadFile(lua_State* state) {
     lua_pushlstring(state, why.data(), why.size());
     return 2;
   }
-  if (luaL_loadfilex(state, file.c_str(), "t") != 0) {
+  if (loadScriptFile(state, file) != 0) {
     lua_pushnil(state);
     lua_insert(state, -2);
     return 2;
@@ -226,7 +283,7 @@ int safeDoFile(lua_State* state) {
       lua_pushlstring(state, why.data(), why.size());
       status = -1;
     } else {
-      status = luaL_loadfilex(state, file.c_str(), "t");
+      status = loadScriptFile(state, file);
     }
   }
   if (status != 0) return lua_error(state);
@@ -272,6 +329,8 @@ void openSafeLibraries(lua_State* state) {
   };
   keepOnly(LUA_OSLIBNAME, {"clock", "date", "time", "difftime"});
   keepOnly(LUA_DBLIBNAME, {"traceback"});
+  luapatterns::install(state, &JambleLua::checkLimits);
+  countResumes(state);
 
   if (luaL_loadbuffer(state, kWrapLoaders, std::char_traits<char>::length(kWrapLoaders), "=loaders") != 0)
     lua_error(state);
@@ -356,13 +415,39 @@ rt::Value JambleLua::functionValue(lua_State* state, int index) {
   return rt::Value(rt::make<LuaFunction>(owner, ref));
 }
 
+void JambleLua::checkLimits(lua_State* state) {
+  Limits* limits = limitsOf(state);
+  if (!limits) return;
+  if (!limits->exceeded() && limits->entered > 0) {  // only the game's steps are timed
+    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - limits->started;
+    if (ran.count() > timeBudget) limits->outOfTime = true;
+  }
+  if (limits->exceeded()) {
+    lua_sethook(state, &budgetHook, LUA_MASKCOUNT, 1);
+    luaL_error(state, limits->outOfMemory ? "the script ran past its memory limit" : "the script ran past its time budget");
+  }
+  // Library functions that call back into Lua (a sort's comparison, a replacement
+  // function) nest native frames that Lua's own stack limit does not see.
+  if (rt::nativeStackNearEnd()) luaL_error(state, "C stack overflow");
+}
+
+int64_t JambleLua::memoryLeft(lua_State* state) {
+  const Limits* limits = limitsOf(state);
+  const double left = memoryLimit - (limits ? static_cast<double>(limits->used) : 0.0);
+  return static_cast<int64_t>(std::clamp(left, 0.0, 9e18));
+}
+
+void JambleLua::ranOutOfMemory(lua_State* state) {
+  if (Limits* limits = limitsOf(state)) limits->outOfMemory = true;
+}
+
 bool JambleLua::isScriptPath(const rt::String& path) {
   if (path.isNull() || path.length() == 0 || startsWithAbsolute(path)) return false;
   return rt::PathCheck::isAllowed(path, rt::PathCheck::Use::Read);
 }
 
 bool JambleLua::scriptFileExists(const rt::String& path) {
-  return isScriptPath(path) && rt::FileSystem::exists(path);
+  return isScriptPath(path) && rt::FileSystem::isFile(path);
 }
 
 int32_t JambleLua::nestedCalls() { return nestedDepth; }
@@ -485,7 +570,7 @@ bool JambleLua::load(const rt::String& script, bool isFile, rt::String& error) {
   const int ran = protect(lua, [&](lua_State* state) {
     if (isFile) {
       const std::string file = rt::PathCheck::resolve(script).text();
-      status = luaL_loadfilex(state, file.c_str(), "t");
+      status = loadScriptFile(state, file);
     } else {
       const std::string& text = script.bytes();
       status = luaL_loadbufferx(state, text.data(), text.size(), text.c_str(), "t");

@@ -75,6 +75,11 @@ class JambleLua : public rt::Object {
   rt::String getErrorMessage(int32_t status = 0);
   bool initLuaShader(const rt::String& name, int32_t glslVersion = 120);
   void addLocalCallback(const rt::String& name, const rt::Value& function);
+  // The one-shot tween of a named object that "doTweenX" and its siblings start: the
+  // values of `tweenValue` over `duration` seconds, filed under the tag; funcName names
+  // the callback in the message for a missing object.
+  void oldTweenFunction(const rt::String& tag, const rt::String& vars, const rt::Value& tweenValue,
+                        double duration, const rt::String& ease, const rt::String& funcName);
   // The global registration (Lua_helper::add_callback) done protected on this state.
   void addGlobalCallback(const rt::String& name, const rt::Value& function);
 
@@ -93,6 +98,14 @@ class JambleLua : public rt::Object {
   // A relative path inside the game folder (outside ones count as missing).
   static bool isScriptPath(const rt::String& path);
   static bool scriptFileExists(const rt::String& path);
+  // Raises the script's error when its state is past its time budget or memory limit,
+  // or the native stack nears its end; the count hook and the pattern matcher call it.
+  static void checkLimits(lua_State* state);
+  // Bytes the script's state may still take before its memory limit; what a callback of
+  // the script copies and makes counts against it too.
+  static int64_t memoryLeft(lua_State* state);
+  // A callback ran past what was left: the script is stopped as past its memory limit.
+  static void ranOutOfMemory(lua_State* state);
   // Nested script calls now running, across all scripts.
   static int32_t nestedCalls();
 

@@ -338,7 +338,7 @@ rt::Value LuaUtils::getModSetting(const rt::String& saveTag, const rt::String& m
   auto settings = modSettings->get(modName).as<ValueMap>();
   const rt::String path = rt::String("mods/") + modName + "/data/settings.json";
   constexpr int32_t red = static_cast<int32_t>(0xFFFF0000);
-  if (!JambleLua::scriptFileExists(path) || rt::FileSystem::isDirectory(path)) {
+  if (!JambleLua::scriptFileExists(path)) {
     modSettings->remove(modName);
     game().addTextToDebug(rt::String("getModSetting: ") + path + " could not be found!", red);
     return rt::Value();

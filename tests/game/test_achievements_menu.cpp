@@ -134,11 +134,17 @@ TEST_F(AchievementsMenuTest, ProgressIsShownRoundedDownAndTheBarTweensToIt) {
   EXPECT_FALSE(list->progressBar->visible);
 }
 
-TEST_F(AchievementsMenuTest, AnEmptyListShowsAnEmptyPanelAndBackStillLeaves) {
+TEST_F(AchievementsMenuTest, AnEmptyListSaysSoWithoutAGridAndBackStillLeaves) {
   openList();
   EXPECT_EQ(list->options->length(), 0);
-  EXPECT_EQ(list->nameText->text, rt::String(""));
+  EXPECT_EQ(list->nameText->text, rt::String("No achievements"));
+  EXPECT_EQ(list->descText->text, rt::String("A mod can add achievements of its own."));
   EXPECT_FALSE(list->progressBar->visible);
+  frames(90);  // the camera at rest
+  show();
+  // Where a grid's backdrop would stand, the background shows; the panel holds white words.
+  vxtest::expectNear(pixel(640, 100), vxtest::rgb(0x3C5AC8), 6, "no grid backdrop");
+  EXPECT_GT(vxtest::countPixelsUnlike(440, 580, 400, 30, vxtest::rgb(0x182450), 60), 40);
   for (SDL_Keycode key : {SDLK_RIGHT, SDLK_DOWN, SDLK_r}) press(key);
   EXPECT_FALSE(list->subState);
   press(SDLK_ESCAPE);

@@ -182,6 +182,21 @@ TEST_F(AlphabetTest, ANewTextMakesNewLetters) {
   EXPECT_EQ(t->letters->length(), 1);
 }
 
+TEST_F(AlphabetTest, ALineLongerThanAnyScreenShowsIsCutWithOneLine) {
+  rt::TraceCapture trace;
+  const std::string most(Alphabet::MOST_CHARACTERS, 'a');
+  auto t = rt::make<Alphabet>(0, 0, rt::String(most), false);
+  EXPECT_EQ(t->letters->length(), Alphabet::MOST_CHARACTERS);
+  EXPECT_TRUE(trace.lines().empty());
+  // A sprite a letter: 200,000 of them held the game for minutes.
+  t->set_text(rt::String(std::string(200000, 'b')));
+  EXPECT_EQ(t->text.text(), std::string(Alphabet::MOST_CHARACTERS, 'b'));
+  EXPECT_EQ(t->letters->length(), Alphabet::MOST_CHARACTERS);
+  ASSERT_EQ(trace.lines().size(), 1u);
+  EXPECT_NE(trace.lines()[0].find("A text of 200000 characters is cut to its first 2048"), std::string::npos)
+      << trace.lines()[0];
+}
+
 TEST_F(AlphabetTest, MenuRowsGlideToTheirPlaces) {
   auto t = rt::make<Alphabet>(100, 200, "a", true);
   t->snapToPosition();  // off: nothing happens

@@ -58,7 +58,12 @@ class LoadingScreen : public ::testing::Test {
                   {{"assets/songs/kessolin/Inst.ogg", "assets/songs/kessolin/Inst.ogg", "MUSIC"},
                    {"assets/songs/kessolin/Voices.ogg", "assets/songs/kessolin/Voices.ogg", "MUSIC"}});
   }
-  void TearDown() override { vexel::VxG::mouse->set_visible(true); }
+  void TearDown() override {
+    vexel::VxG::mouse->set_visible(true);
+    // The title some tests reach reads keys and plays music: the next test starts on a
+    // screen that does neither.
+    gametest::switchTo(rt::make<gametest::ProbeScreen>());
+  }
   void pictures() {
     gametest::writePicture("mods/images/a.png", gametest::kRadioPng);
     gametest::writePicture("mods/images/custHPsys/b.png", gametest::kRadioPng);
@@ -184,23 +189,18 @@ TEST_F(LoadingScreen, LeavingItStopsTheWorkerBetweenImagesAndWaitsForIt) {
   EXPECT_TRUE(rt::dynamicCast<gametest::ProbeScreen>(vexel::VxG::get_state()));
 }
 
-TEST(LoadingScreenDeathTest, AnErrorOnTheWorkerReachesTheCrashHandler) {
-  gametest::WorkingFolder folder;
-  EXPECT_EXIT(
-      {
-        gametest::startUp();
-        if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
-        gametest::writeText("mods/songs/kessolin/Voices.ogg", "not a sound");
-        gametest::writePicture("assets/shared/images/Zindle.png");
-        gametest::TestLibraries libraries;
-        libraries.add("default", folder.path().string(),
-                      {{"assets/shared/images/Zindle.png", "assets/shared/images/Zindle.png", "IMAGE"}});
-        vxtest::stage().guard([] { gametest::switchTo(rt::make<Cache>()); });
-        for (int i = 0; i < 2000; ++i) {
-          vxtest::stage().guard([] { gametest::step(16); });
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(1), "Uncaught Error: Error loading sound from file: mods/songs//kessolin/Voices.ogg");
+TEST_F(LoadingScreen, AWarmUpSoundThatCannotBeReadIsSkippedWithOneLineAndTheTitleFollows) {
+  gametest::writeText("mods/songs/kessolin/Voices.ogg", "not a sound");
+  gametest::writeText("mods/songs/kessolin/Inst.ogg", "");
+  rt::TraceCapture traces;
+  gametest::switchTo(rt::make<Cache>());
+  ASSERT_TRUE(untilTheSwitchIsRequested());
+  gametest::step(16);
+  EXPECT_TRUE(rt::dynamicCast<states::TitleState>(vexel::VxG::get_state()));
+  std::vector<std::string> lines;
+  for (const auto& line : traces.lines())
+    if (line.find("it plays as none") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("Error loading sound from file: mods/songs/kessolin/Voices.ogg"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Error loading sound from file: mods/songs/kessolin/Inst.ogg"), std::string::npos) << lines[1];
 }

@@ -475,7 +475,7 @@ TEST_F(CharacterEditor, ReloadImageRebuildsTheAnimationsAndKeepsTheShownOne) {
 // ---- the settings page ----
 
 TEST_F(CharacterEditor, ChoosingACharacterWithoutAFileChangesNothing) {
-  gametest::writeText("mods/data/characterList.txt", "dad\nghosted\n");
+  gametest::writeText("mods/data/characterList.txt", "dad\nghosted\nbf\n");
   open("bf");
   ASSERT_GE(editor->characterList->indexOf("ghosted"), 0);
   choose(editor->charDropDown, "dad");
@@ -488,6 +488,11 @@ TEST_F(CharacterEditor, ChoosingACharacterWithoutAFileChangesNothing) {
   EXPECT_EQ(editor->_char, "dad");
   EXPECT_EQ(character(), shown);
   EXPECT_EQ(editor->charDropDown->get_selectedLabel(), "dad");
+  // The drop-down's handler by name, given an entry's id.
+  const rt::Value bf[] = {rt::Value(rt::String(rt::intToText(editor->characterList->indexOf("bf"))))};
+  rt::Reflect::callNamed(rt::Value(editor), "onCharacterSelected", bf);
+  EXPECT_EQ(editor->_char, "bf");
+  EXPECT_EQ(editor->charDropDown->get_selectedLabel(), "bf");
 }
 
 TEST_F(CharacterEditor, TheTemplateGivesAGreyFaceWithFiveAnimationsToAMissingCharacter) {
@@ -530,7 +535,7 @@ TEST_F(CharacterEditor, AHighlightedGhostShowsBlackAsGrey) {
   EXPECT_DOUBLE_EQ(editor->ghost->x, character()->x);
   EXPECT_TRUE(editor->ghost->animation->get_paused());
   rt::Reflect::setField(rt::Value(editor), "ghostAlpha", 1.0);
-  editor->onGhostOpacity();
+  rt::Reflect::callNamed(rt::Value(editor), "onGhostAlphaChange", {});
   character()->set_visible(false);
   const auto& camera = vexel::VxG::camera;
   const auto at = [&] {

@@ -5,17 +5,22 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/support/ChartEditorTest.h"
+#include "game/support/MenuSounds.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
+#include "source/objects/Note.h"
+#include "source/objects/StrumNote.h"
 #include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
@@ -208,6 +213,131 @@ TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
   gametest::pressKey(SDLK_q);
   EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 125);
   EXPECT_EQ(editor->curRenderedSustains->length, 1);
+}
+
+TEST_F(ChartEditor, TheMarkerSnapsToTheRowOfTheNoteSnapOrFollowsThePointerWithShift) {
+  open();
+  struct Case {
+    int32_t quantization;
+    bool shift;
+    double x, y;  // where the pointer is sent
+    bool shown;
+    double markerX, row;  // the row height the marker snaps to, none with shift
+  };
+  const Case cases[] = {
+      {16, false, 250, 95, true, 240, 40},  {4, false, 250, 95, true, 240, 160},
+      {32, false, 250, 95, true, 240, 20},  {64, false, 250, 95, true, 240, 10},
+      {192, false, 250, 95, true, 240, 40.0 / 12}, {16, true, 250, 95, true, 240, 0},
+      {16, false, 370, 95, false, 0, 0},  // right of the grid
+      {16, false, 250, 650, false, 0, 0},  // below the section's 16 rows
+  };
+  for (const Case& c : cases) {
+    ChartingState::quantization = c.quantization;
+    if (c.shift) gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+    mouse(c.x, c.y, SDL_MOUSEMOTION);
+    gametest::step(17);
+    if (c.shift) gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+    // The pointer lands on whole screen pixels: the marker goes by where it is.
+    const double y = vexel::VxG::mouse->y;
+    SCOPED_TRACE(testing::Message() << c.x << "," << y << " at " << c.quantization << (c.shift ? " with shift" : ""));
+    ASSERT_EQ(editor->dummyArrow->visible, c.shown);
+    if (!c.shown) continue;
+    ASSERT_NEAR(y, c.y, 3);
+    EXPECT_DOUBLE_EQ(editor->dummyArrow->x, c.markerX);
+    EXPECT_NEAR(editor->dummyArrow->y, c.shift ? y : std::floor(y / c.row) * c.row, 1e-9);
+  }
+  // At zoom 2 the section is twice as tall; the rows stay 40 px at the 16th.
+  ChartingState::quantization = 16;
+  editor->curZoom = editor->zoomList->indexOf(2.0);
+  editor->updateZoom();
+  mouse(250, 650, SDL_MOUSEMOTION);
+  gametest::step(17);
+  EXPECT_TRUE(editor->dummyArrow->visible);
+  EXPECT_DOUBLE_EQ(editor->dummyArrow->y, std::floor(vexel::VxG::mouse->y / 40) * 40);
+}
+
+TEST_F(ChartEditor, TheSelectedNotePulsesGreyAndNotesTheSongPassedAreDimmed) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+    notes->clear();
+    for (const char* n : {"[250, 5, 0]", "[250, 1, 0]", "[500, 5, 0]"}) notes->push(parse(n));
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  auto drawn = [&](double time, int32_t gridLane) -> rt::Ref<objects::Note> {
+    for (const auto& m : *editor->curRenderedNotes->members) {
+      auto note = rt::dynamicCast<objects::Note>(m);
+      if (note && note->strumTime == time && note->noteData + (note->mustPress ? 0 : 4) == gridLane) return note;
+    }
+    ADD_FAILURE() << "no note at " << time << " in lane " << gridLane;
+    return nullptr;
+  };
+  editor->curSelectedNote = sectionNotes(0)->getValue(0).as<rt::DynArray>();
+  const int32_t otherColour = drawn(250, 1)->color;
+  setMusicTime(300);
+  const double sineBefore = editor->colorSine;
+  gametest::step(17);
+  // Once a frame for the one note that matches time and lane.
+  EXPECT_DOUBLE_EQ(editor->colorSine - sineBefore, vexel::VxG::elapsed);
+  const int32_t grey = static_cast<int32_t>(std::floor((0.7 + 0.3 * std::sin(std::numbers::pi * editor->colorSine)) * 255 + 0.5));
+  EXPECT_EQ(static_cast<uint32_t>(drawn(250, 5)->color), 0xFF000000u | (grey << 16) | (grey << 8) | grey);
+  EXPECT_EQ(drawn(250, 1)->color, otherColour) << "the same time in another lane";
+  EXPECT_DOUBLE_EQ(drawn(250, 5)->alpha, 0.4);
+  EXPECT_DOUBLE_EQ(drawn(250, 1)->alpha, 0.4);
+  EXPECT_DOUBLE_EQ(drawn(500, 5)->alpha, 1);
+  setMusicTime(250);  // at the note counts as passed
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(drawn(250, 1)->alpha, 0.4);
+  setMusicTime(0);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(drawn(250, 1)->alpha, 1);
+}
+
+TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALane) {
+  struct Case {
+    std::vector<const char*> notes;
+    const char* player;
+    bool playerSounds, opponentSounds;
+    std::vector<int32_t> flashed;  // grid lanes
+    const char* sound;
+    int32_t plays;
+    double resetAnim;  // of the first flashed receptor
+  };
+  const Case cases[] = {
+      {{"[250, 2, 0]"}, "gf", true, false, {2}, "GF_3", 1, 0.15},
+      {{"[250, 0, 0]"}, "gf", true, false, {0}, "GF_1", 1, 0.15},
+      {{"[250, 5, 500]"}, "bf", true, false, {5}, "hitsound", 0, 0.65},  // the opponent's, unsounded
+      {{"[250, 5, 0]"}, "bf", false, true, {5}, "hitsound", 1, 0.15},
+      {{"[250, 1, 0]", "[250, 5, 0]"}, "bf", true, true, {1, 5}, "hitsound", 1, 0.15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.notes.size() << " notes, first " << c.notes[0] << ", player " << c.player);
+    open([&](const rt::Ref<rt::Record>& song) {
+      auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+      notes->clear();
+      for (const char* n : c.notes) notes->push(parse(n));
+      song->set("events", rt::make<rt::DynArray>());
+      song->set("player1", c.player);
+    });
+    editor->playSoundBf->set_checked(c.playerSounds);
+    editor->playSoundDad->set_checked(c.opponentSounds);
+    setMusicTime(200);
+    frame();
+    vexel::VxG::sound->music->resume();
+    ASSERT_TRUE(runUntil([] { return backend::Conductor::songPosition >= 250; }, 1000));
+    for (int32_t lane = 0; lane < 8; ++lane) {
+      auto receptor = rt::dynamicCast<objects::StrumNote>(editor->strumLineNotes->members->get(lane));
+      ASSERT_TRUE(receptor);
+      const bool flashed = std::find(c.flashed.begin(), c.flashed.end(), lane) != c.flashed.end();
+      EXPECT_EQ(receptor->animation->get_curAnim()->name.text(), flashed ? "confirm" : "static") << "lane " << lane;
+      if (lane == c.flashed[0]) {
+        EXPECT_NEAR(receptor->resetAnim, c.resetAnim, 0.05) << "lane " << lane;
+      }
+    }
+    EXPECT_EQ(gametest::soundsPlaying(c.sound), c.plays);
+    if (c.plays == 0) {
+      EXPECT_EQ(gametest::soundsPlaying("GF_1") + gametest::soundsPlaying("hitsound"), 0);
+    }
+  }
 }
 
 TEST_F(ChartEditor, ClickingTheEventsColumnAddsAnEventAtThatTime) {

@@ -18,6 +18,7 @@
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
+#include "vexel/text/VxText.h"
 #include "vexel/ui/VxButton.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxSave.h"
@@ -48,6 +49,36 @@ TEST_F(ChartEditor, TheTabBoxStandsBesideTheGridWithItsSixTabsInNameOrder) {
   // A click on a tab shows its page.
   clickOn(box->_tabs->get(5));
   EXPECT_EQ(box->get_selected_tab_id().text(), "Song");
+}
+
+TEST_F(ChartEditor, EachPanelBuilderAnswersByNameWithAPageOfItsTab) {
+  open();
+  const auto& pages = editor->UI_box->_tab_groups;
+  struct Case {
+    const char* builder;
+    const char* page;
+  };
+  for (const Case& c : {Case{"addSongUI", "Song"}, Case{"addSectionUI", "Section"}, Case{"addNoteUI", "Note"},
+                        Case{"addEventsUI", "Events"}, Case{"addChartingUI", "Charting"}, Case{"addDataUI", "Data"}}) {
+    const int32_t before = pages->length();
+    EXPECT_TRUE(rt::Reflect::callNamed(rt::Value(editor), c.builder, {}).isNull()) << c.builder;
+    ASSERT_EQ(pages->length(), before + 1) << c.builder;
+    EXPECT_EQ(rt::Reflect::field(rt::Value(pages->get(before)), "name").toText().text(), c.page) << c.builder;
+  }
+}
+
+// The help lines start 8 pixels under the box as laid out: its height counts from the
+// tab row's top, 398 for the 400 asked, and each line is 12 further down.
+TEST_F(ChartEditor, TheHelpLinesStandEightPixelsUnderTheTabBox) {
+  open();
+  const auto& box = editor->UI_box;
+  EXPECT_DOUBLE_EQ(box->get_height(), 398);
+  std::vector<rt::Ref<vexel::text::VxText>> lines;
+  for (const auto& member : *editor->members)
+    if (auto text = rt::dynamicCast<vexel::text::VxText>(member); text && text->x == box->x) lines.push_back(text);
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0]->text.text(), "W/S or Mouse Wheel - Change Conductor's strum time");
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_DOUBLE_EQ(lines[i]->y, 25 + 398 + 8 + 12.0 * i) << i;
 }
 
 TEST_F(ChartEditor, TabCyclesTheFirstThreeTabsEitherWay) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/support/GameTextTest.h"
 #include "game/support/PlayField.h"
 #include "source/objects/CheckboxThingie.h"
@@ -30,8 +32,8 @@ TEST_F(CheckboxTest, StartsInItsStillPoseWithoutATransition) {
   EXPECT_EQ(animName(off), "unchecked");
   EXPECT_EQ(offsetOf(off), std::make_pair(0.0, 2.0));
   // Sized to 90 % of the sheet's first frame (the empty box), truncated.
-  EXPECT_EQ(off->frameWidth, 110);
-  EXPECT_DOUBLE_EQ(off->get_width(), 99);
+  EXPECT_EQ(off->frameWidth, 64);
+  EXPECT_DOUBLE_EQ(off->get_width(), 57);
   for (const char* name : {"unchecked", "unchecking", "checking", "checked"}) {
     auto anim = off->animation->getByName(name);
     ASSERT_TRUE(anim) << name;
@@ -127,6 +129,53 @@ TEST_F(CheckboxTest, EachPoseDrawsAtItsOwnOffset) {
     vxtest::expectNear(field.pixel(left + 40, top - 3), vxtest::rgb(0), 8, p.pose);
     vxtest::expectNear(field.pixel(left + 93, top + 40), vxtest::rgb(0), 8, p.pose);
   }
+}
+
+TEST_F(CheckboxTest, TheShippedBoxStaysInPlaceThroughItsPosesWhileTheTickComesAndGoes) {
+  gametest::PlayField field;
+  auto box = field.add(rt::make<CheckboxThingie>(300, 300));
+  box->set_antialiasing(false);
+  // The box's dark rim: its bounds on screen, and whether green (the tick) shows.
+  struct Seen {
+    int left = 9999, top = 9999, right = -1, bottom = -1;
+    bool tick = false;
+  };
+  auto look = [&] {
+    field.show();
+    Seen seen;
+    const auto shot = vxtest::readPixels(200, 200, 240, 240);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 240; ++x) {
+        const vxtest::Rgba p = shot[y * 240 + x];
+        if (p.g > p.r + 60 && p.g > p.b + 60) seen.tick = true;
+        if (p.r > 50 || p.g > 50 || p.b > 60 || p.r + p.g + p.b < 60) continue;
+        seen.left = std::min(seen.left, x), seen.top = std::min(seen.top, y);
+        seen.right = std::max(seen.right, x), seen.bottom = std::max(seen.bottom, y);
+      }
+    return seen;
+  };
+  const Seen still = look();
+  ASSERT_GT(still.right, still.left);
+  EXPECT_FALSE(still.tick);
+  auto expectInPlace = [&](const Seen& seen, bool tick, const char* pose) {
+    SCOPED_TRACE(pose);
+    EXPECT_NEAR(seen.left, still.left, 1);
+    EXPECT_NEAR(seen.top, still.top, 1);
+    EXPECT_NEAR(seen.right, still.right, 1);
+    EXPECT_NEAR(seen.bottom, still.bottom, 1);
+    EXPECT_EQ(seen.tick, tick);
+  };
+  box->set_daValue(true);
+  frames(box, 3);
+  expectInPlace(look(), true, "checking");
+  frames(box, 8);
+  ASSERT_EQ(animName(box), "checked");
+  expectInPlace(look(), true, "checked");
+  box->set_daValue(false);
+  frames(box, 1);
+  expectInPlace(look(), true, "unchecking");
+  frames(box, 8);
+  expectInPlace(look(), false, "unchecked");
 }
 
 TEST_F(CheckboxTest, IsMadeByName) {

@@ -34,6 +34,9 @@ class ActionsTest : public ::testing::Test {
 
   void SetUp() override {
     gametest::startUp();
+    // A frame an earlier test left due (it moved the application's clock) is raised now,
+    // not by the first key's poll, where it would turn the key's first frame into its second.
+    vxtest::app().poll();
     vexel::VxG::keys->reset();
     controls.controllerMode = false;
   }

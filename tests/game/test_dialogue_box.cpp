@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -376,5 +377,40 @@ TEST_F(DialogueBoxTest, OnScreenTheBackdropFadesInTheBubbleShowsAndThePortraitSl
   EXPECT_DOUBLE_EQ(box->bgFade->alpha, 0.5);
   vxtest::expectNear(gametest::PlayField::pixel(1000, 60), vxtest::rgb(0x808080), 6, "backdrop at 0.5");
   vxtest::expectNear(gametest::PlayField::pixel(70, 130), vxtest::rgb(0x31B0D1), 8, "portrait at rest");
-  vxtest::expectNear(gametest::PlayField::pixel(100, 420), vxtest::rgb(0xFAFAD2), 8, "normal bubble");
+  vxtest::expectNear(gametest::PlayField::pixel(200, 560), vxtest::rgb(0xFAFAD2), 8, "normal bubble, under the text");
+}
+
+TEST_F(DialogueBoxTest, EachKindOfBubbleCoversAThreeRowLineWhicheverSideItsSpeakerStands) {
+  writePortrait("lefty", "left");
+  writePortrait("righty", "right");
+  writePortrait("middle", "center");
+  const std::string text = "a line long enough to wrap twice over on its way across the bubble, so that "
+                           "it takes three rows of letters";
+  const struct {
+    const char* portrait;
+    const char* kind;
+    uint32_t colour;  // the test pack's bubble of that kind
+  } cases[] = {{"lefty", "normal", 0xFAFAD2}, {"righty", "normal", 0xFAFAD2}, {"lefty", "angry", 0xFA8C8C},
+               {"righty", "angry", 0xFA8C8C}, {"middle", "normal", 0xAAE6FA}, {"middle", "angry", 0xC896FA}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.portrait) + " " + c.kind);
+    auto box = field->add(open(R"({"portrait": ")" + std::string(c.portrait) + R"(", "boxState": ")" + c.kind +
+                               R"(", "speed": 0.001, "text": ")" + text + "\"}"));
+    for (int i = 0; i < 30; ++i) box->update(0.05);  // typed out, the bubble opened
+    ASSERT_EQ(box->daText->rows, 3);
+    gametest::PlayField::show(17);
+    // The letters' frames on the screen.
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const auto& letter : *box->daText->letters) {
+      const double x = letter->x - letter->offset->x, y = letter->y - letter->offset->y;
+      left = std::min(left, x), top = std::min(top, y);
+      right = std::max(right, x + letter->frameWidth * letter->scale->x);
+      bottom = std::max(bottom, y + letter->frameHeight * letter->scale->y);
+    }
+    for (const auto& [x, y] : {std::pair{left - 10, top}, std::pair{right + 10, top}, std::pair{left - 10, bottom},
+                               std::pair{right + 10, bottom}})
+      vxtest::expectNear(gametest::PlayField::pixel(x, y), vxtest::rgb(c.colour), 8, "round the letters");
+    field->state->remove(box, true);
+    box->destroy();
+  }
 }

@@ -469,10 +469,52 @@ TEST_F(DialogueCharacterEditor, LoadsAPortraitFileAndSavesItsKeysBack) {
   pressButton("Save Character");
   EXPECT_EQ(asked.back().proposedName, "hero.json");
   EXPECT_TRUE(log.saw("Successfully saved file."));
-  EXPECT_EQ(rt::Json::stringify(rt::Json::parse(rt::FileSystem::readText("again.json"))),
-            R"({"mood":[1,{"a":true}],"image":"hero","dialogue_pos":"right","scale":0.5,"position":[10,-20],)"
-            R"("animations":[{"anim":"only","loop_name":"hero talk","loop_offsets":[1,2],"idle_name":"hero idle",)"
-            R"("idle_offsets":[0,0]}]})");
+  // Byte for byte: a tab a level, a member or element a line, the file's key order.
+  EXPECT_EQ(rt::FileSystem::readText("again.json").text(),
+            "{\n"
+            "\t\"mood\": [\n\t\t1,\n\t\t{\n\t\t\t\"a\": true\n\t\t}\n\t],\n"
+            "\t\"image\": \"hero\",\n"
+            "\t\"dialogue_pos\": \"right\",\n"
+            "\t\"scale\": 0.5,\n"
+            "\t\"position\": [\n\t\t10,\n\t\t-20\n\t],\n"
+            "\t\"animations\": [\n"
+            "\t\t{\n"
+            "\t\t\t\"anim\": \"only\",\n"
+            "\t\t\t\"loop_name\": \"hero talk\",\n"
+            "\t\t\t\"loop_offsets\": [\n\t\t\t\t1,\n\t\t\t\t2\n\t\t\t],\n"
+            "\t\t\t\"idle_name\": \"hero idle\",\n"
+            "\t\t\t\"idle_offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t]\n"
+            "\t\t}\n"
+            "\t]\n"
+            "}");
+}
+
+TEST_F(DialogueCharacterEditor, ALoadIsAnnouncedBeforeTheFileIsTakenAndAFileWithoutTextSaysNothing) {
+  openEditor();
+  gametest::writeText("villain.json", R"({"image": "villain", "dialogue_pos": "center", "scale": 1,)"
+                                      R"( "position": [0, 0], "animations": [{"anim": "talk",)"
+                                      R"( "loop_name": "hero talk", "idle_name": "hero idle"}]})");
+  answerDialogs(prism::FileDialogAnswer::Outcome::Select, "villain.json");
+  std::string imageWhenAnnounced;
+  rt::TraceHook previous = rt::setTraceHook([&](const rt::Value& line, const rt::TracePos&) {
+    if (line.toText().text().find("Successfully loaded file: villain") != std::string::npos)
+      imageWhenAnnounced = rt::Reflect::field(editor->character->jsonFile, "image").toText().text();
+  });
+  pressButton("Load Character");
+  rt::setTraceHook(previous);
+  EXPECT_EQ(imageWhenAnnounced, "hero");
+  EXPECT_EQ(rt::Reflect::field(editor->character->jsonFile, "image").toText().text(), "villain");
+
+  // Choices that give no text: the working folder itself, and a file that is not there.
+  const std::string before = record();
+  for (const char* chosen : {"", "absent.json"}) {
+    answerDialogs(prism::FileDialogAnswer::Outcome::Select, chosen);
+    rt::TraceCapture trace;
+    pressButton("Load Character");
+    EXPECT_EQ(record(), before) << chosen;
+    EXPECT_TRUE(trace.lines().empty()) << chosen << ": " << (trace.lines().empty() ? "" : trace.lines()[0]);
+    EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull()) << chosen;
+  }
 }
 
 TEST_F(DialogueCharacterEditor, RefusedFilesAndDialogOutcomesKeepTheRecord) {

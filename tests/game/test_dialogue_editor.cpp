@@ -436,6 +436,32 @@ TEST_F(DialogueEditor, ALoadKeepsTheSelectedLineWhenInRangeAndSavesTheFilesKeysB
   EXPECT_EQ(text(editor->selectedText), "Line: (1 / 1) - Press A or D to scroll");
 }
 
+TEST_F(DialogueEditor, ALoadIsAnnouncedBeforeTheFileIsTakenAndAFileWithoutTextSaysNothing) {
+  openEditor();
+  gametest::writeText("picked.json", R"({"dialogue": [)" + lineJson("face_left", "loaded") + "]}");
+  answer(prism::FileDialogAnswer::Outcome::Select, "picked.json");
+  std::string textWhenAnnounced;
+  rt::TraceHook previous = rt::setTraceHook([&](const rt::Value& line, const rt::TracePos&) {
+    if (line.toText().text().find("Successfully loaded file: picked") != std::string::npos)
+      textWhenAnnounced = field(0, "text");
+  });
+  clickPanelButton("Load Dialogue");
+  rt::setTraceHook(previous);
+  EXPECT_EQ(textWhenAnnounced, "placeholder");
+  EXPECT_EQ(field(0, "text"), "loaded");
+
+  // Choices that give no text: the working folder itself, and a file that is not there.
+  const std::string before = edited();
+  for (const char* chosen : {"", "absent.json"}) {
+    answer(prism::FileDialogAnswer::Outcome::Select, chosen);
+    rt::TraceCapture trace;
+    clickPanelButton("Load Dialogue");
+    EXPECT_EQ(edited(), before) << chosen;
+    EXPECT_TRUE(trace.lines().empty()) << chosen << ": " << (trace.lines().empty() ? "" : trace.lines()[0]);
+    EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull()) << chosen;
+  }
+}
+
 TEST_F(DialogueEditor, RefusedFilesKeepTheLines) {
   struct Case {
     const char* json;

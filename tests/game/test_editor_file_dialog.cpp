@@ -1,6 +1,9 @@
 // The editors' load and save procedure, with the dialogs answered in place of the system's.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +81,33 @@ TEST_F(EditorFiles, ARefusedOrUnreadableFileIsDroppedWithoutAMessage) {
     EXPECT_EQ(sawRecord, !c.accept) << c.text;  // only the valid file gave a record
     EXPECT_TRUE(capture.lines().empty()) << c.text;
     EXPECT_FALSE(dialog->_file) << c.text;
+  }
+}
+
+TEST_F(EditorFiles, AChosenFileThatCannotBeReadIsDroppedWithALineSayingWhy) {
+  const std::string root = folder.path().string();
+  ASSERT_EQ(::mkfifo((root + "/pipe.json").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", root + "/zero.json");
+  folder.write("huge.json", "");
+  std::filesystem::resize_file(root + "/huge.json", 200u << 20);  // takes no room
+  struct Case { const char* file; const char* why; };
+  for (const Case& c : {Case{"pipe.json", "not a regular file"}, Case{"zero.json", "not a regular file"},
+                        Case{"huge.json", "200 MB, more than the 64 MB it may be"}}) {
+    answer(FileDialogAnswer::Outcome::Select, c.file);
+    rt::TraceCapture capture;
+    bool called = false, sawRecord = false;
+    dialog->load([&](const rt::Value& record) {
+      called = true;
+      sawRecord = !record.isNull();
+      return false;
+    });
+    vxtest::runFrames(1);
+    EXPECT_TRUE(called && !sawRecord) << c.file;
+    ASSERT_EQ(capture.lines().size(), 1u) << c.file;
+    EXPECT_NE(capture.lines()[0].find(std::string("Problem loading file: FileSystem.readText: \"") + root + "/" + c.file +
+                                      "\": " + c.why),
+              std::string::npos)
+        << capture.lines()[0];
   }
 }
 

@@ -183,6 +183,20 @@ TEST_F(HScriptObject, AScriptPastItsTimeBudgetIsStoppedAndPlayGoesOn) {
   EXPECT_EQ(count->returnValue, rt::Value(2));
 }
 
+// A script putting the screen it plays on into itself is refused, so the screen's update
+// and draw never pass through themselves; the script goes on.
+TEST_F(HScriptObject, AScriptPuttingItsScreenIntoItselfIsRefused) {
+  writeFile("mods/scripts/self.hx", "function onCreatePost() {\n  add(game);\n  insert(0, game);\n  return game;\n}");
+  game->initHScript("mods/scripts/self.hx");
+  ASSERT_EQ(game->hscriptArray->length(), 1);
+  auto r = game->hscriptArray->get(0)->executeFunction("onCreatePost");
+  ASSERT_TRUE(r);
+  ASSERT_TRUE(r->succeeded) << r->exceptions->get(0)->message.text();
+  auto screen = r->returnValue.as<vexel::group::VxTypedGroup>();
+  ASSERT_TRUE(screen);
+  EXPECT_LT(screen->indexOf(screen.get()), 0);
+}
+
 TEST_F(HScriptObject, TheErrorHookNamesTheScriptAndFunctionWithTheFirstLine) {
   auto previous = scriptkit::ScriptKit::setErrorHook(&HScript::reportOnDebugText);
   auto s = hx("function later() throw 'went wrong\\nmore detail'; function give() return later;");

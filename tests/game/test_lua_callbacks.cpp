@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,28 @@ TEST_F(LuaCallbacks, TweensUnderOneTagReplaceEachOther) {
   EXPECT_NE(seen(s).find("timer(same,1,0)"), std::string::npos);
 }
 
+TEST_F(LuaCallbacks, TheSinglePropertyTweensRoutineAnswersByName) {
+  auto s = recorder();
+  auto box = rt::make<vexel::VxSprite>();
+  game->variables->set("box", box);
+  const rt::Value args[] = {rt::Value("turn"), rt::Value("box"), rt::Value(rt::record({{"angle", 90}, {"y", 30}})),
+                            rt::Value(0.5), rt::Value("linear"), rt::Value("spinBox")};
+  EXPECT_TRUE(rt::Reflect::callNamed(rt::Value(s), "oldTweenFunction", args).isNull());
+  EXPECT_TRUE(game->modchartTweens->exists("turn"));
+  tick(0.25);
+  EXPECT_DOUBLE_EQ(box->angle, 45);
+  tick(0.25);
+  EXPECT_DOUBLE_EQ(box->y, 30);
+  EXPECT_EQ(seen(s), "tween(turn,box)");
+  EXPECT_FALSE(game->modchartTweens->exists("turn"));
+  // The message for a missing object names the callback it was given.
+  s->set("luaDebugMode", true);
+  const rt::Value missing[] = {rt::Value("turn"), rt::Value("ghost"), rt::Value(rt::record({{"x", 1}})),
+                               rt::Value(1), rt::Value("linear"), rt::Value("spinBox")};
+  rt::Reflect::callNamed(rt::Value(s), "oldTweenFunction", missing);
+  EXPECT_EQ(debugLines().front(), "spinBox: Couldnt find object: ghost");
+}
+
 TEST_F(LuaCallbacks, StartTweenCallsTheFunctionsItsOptionsName) {
   auto s = recorder();
   auto box = rt::make<vexel::VxSprite>();
@@ -190,6 +214,69 @@ TEST_F(LuaCallbacks, ReceptorTweensWrapTheirIndex) {
   EXPECT_DOUBLE_EQ(notes[4]->alpha, 0);
   EXPECT_DOUBLE_EQ(notes[1]->alpha, 1);
   EXPECT_EQ(seen(s), "tween(a) tween(b)");
+}
+
+// Every tween callback given every kind of wrong value, all in one run: a tween that
+// wrote NaN or an infinity made the next tween of that property fail in a later frame,
+// outside any script. Each such call is refused with a red line; the frames go on, the
+// properties stay numbers, and a sound tween still runs.
+TEST_F(LuaCallbacks, TweensOfWrongValuesAreRefusedAtTheCallAndLaterFramesRunOn) {
+  buildScreen();
+  auto box = rt::make<vexel::VxSprite>();
+  game->variables->set("box", box);
+  std::vector<rt::Ref<vexel::VxSprite>> receptors;
+  for (int i = 0; i < 4; ++i) {
+    receptors.push_back(rt::make<vexel::VxSprite>());
+    game->strumLineNotes->add(receptors.back());
+  }
+  auto s = recorder();
+  s->set("luaDebugMode", true);
+  // Some 250 refused calls, each writing its line: a sanitizer build on a loaded host can
+  // take longer than the 1 s budget, which is not what this test is about.
+  struct Budget {
+    double saved = JambleLua::timeBudget;
+    Budget() { JambleLua::timeBudget = 30; }
+    ~Budget() { JambleLua::timeBudget = saved; }
+  } budget;
+  // Run whole, each call on its own: a value the tween itself refuses (a number for
+  // the record of values) fails only its call, as a script error.
+  run(s,
+      "local kinds = {'nil', {}, {1, 2}, 1e308, -1e308, 0/0, 'abc', '-5', math.huge}\n"
+      "local n = 0\n"
+      "local function try(f, ...) n = n + 1 pcall(f, 't' .. n, ...) end\n"
+      "for _, v in ipairs(kinds) do\n"
+      "  if v == 'nil' then v = nil end\n"
+      "  for _, f in ipairs({doTweenX, doTweenY, doTweenAngle, doTweenAlpha}) do try(f, 'box', v, 0.1) try(f, 'box', 5, v) end\n"
+      "  try(doTweenZoom, 'camGame', v, 0.1) try(doTweenZoom, 'box', 1, 0.1)\n"
+      "  try(doTweenColor, 'box', v, v)\n"
+      "  try(startTween, 'box', {x = v, angle = 3}, 0.1, {}) try(startTween, 'box', v, v, {})\n"
+      "  for _, f in ipairs({noteTweenX, noteTweenY, noteTweenAngle, noteTweenDirection, noteTweenAlpha}) do\n"
+      "    try(f, 1, v, 0.1) try(f, v, 5, v) end\n"
+      "end");
+  tick(0.05, 10);
+  for (const auto& sprite : {box, receptors[0], receptors[1], receptors[2], receptors[3]}) {
+    for (double value : {sprite->x, sprite->y, sprite->angle, sprite->alpha}) EXPECT_TRUE(std::isfinite(value));
+  }
+  EXPECT_TRUE(std::isfinite(game->camGame->zoom));
+  const std::vector<std::string> lines = debugLines();
+  const auto said = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == text; });
+  };
+  EXPECT_TRUE(said("doTweenX: the value for \"x\" is not a finite number: NaN"));
+  EXPECT_TRUE(said("doTweenAlpha: the duration is not a finite number: abc"));
+  EXPECT_TRUE(said("doTweenZoom: the object has no property \"zoom\""));
+  EXPECT_TRUE(said("startTween: the value for \"x\" is not a finite number: Infinity"));
+  EXPECT_TRUE(said("noteTweenAngle: the value for \"angle\" is not a finite number: [1,2]"));
+
+  // Past the refusals, a tween of sound values runs as ever, texts of numbers included
+  // (once the tweens of huge durations, which write their start every frame, are gone).
+  vexel::tweens::VxTween::globalManager->clear();
+  box->set_x(0);
+  receptors[2]->set_y(0);
+  run(s, "doTweenX('fine', 'box', '100', 0.1) noteTweenY('fineToo', 2, 40, 0.1)");
+  tick(0.1);
+  EXPECT_DOUBLE_EQ(box->x, 100);
+  EXPECT_DOUBLE_EQ(receptors[2]->y, 40);
 }
 
 TEST_F(LuaCallbacks, ColourTweensEndOnTheParsedColour) {

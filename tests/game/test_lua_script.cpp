@@ -9,6 +9,7 @@
 
 #include "game/support/ScriptTest.h"
 #include "runtime/Array.h"
+#include "runtime/HeapTally.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
 #include "source/backend/ClientPrefs.h"
@@ -372,6 +373,11 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
     return std::string(what) == "time" ? "its time budget of 0.05 s a call" : "its memory limit of 8 MB";
   };
   offer("callAgain", [](rt::Args) { return JambleLua::lastCalledScript->call("spin"); });
+  std::vector<rt::Value> kept;
+  offer("keep", [&](rt::Args args) {
+    for (const rt::Value& v : args) kept.push_back(v.isString() ? rt::Value(v.asString() + v.asString()) : v);
+    return rt::Value();
+  });
   struct Case { const char* name; const char* code; const char* what; const char* during; };
   const Case cases[] = {
       {"spin", "function onCreate() while true do end end", "time", "onCreate"},
@@ -385,8 +391,18 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
       {"caughtMemory", "function onCreate() local t = {} while true do pcall(function() t[#t + 1] = string.rep('x', 4096) end) end end",
        "memory", "onCreate"},
       {"oneBlock", "big = string.rep('x', 64 * 1024 * 1024)", "memory", "the script's main chunk"},
+      // The pattern matcher runs in C, yet the budget reaches inside it: a pattern that
+      // backtracks without end, as a function and as a method.
+      {"pattern", "function onCreate() string.find(string.rep('a', 3000), string.rep('a*', 12) .. 'b') end", "time",
+       "onCreate"},
+      {"patternMethod", "function onCreate() local s = string.rep('ab', 2000) s:gsub(string.rep('.-', 9) .. 'c', '') end",
+       "time", "onCreate"},
+      // What a callback copies from the script counts against what the script has left:
+      // a string the script may hold, whose copies it may not.
+      {"copies", "function onCreate() local s = string.rep('x', 5 * 1024 * 1024) keep(s) end", "memory", "onCreate"},
   };
   for (const Case& c : cases) {
+    if (std::string(c.name) == "copies" && !rt::heapTallyKept()) continue;  // the sanitizer's allocator counts nothing
     const bool time = std::string(c.what) == "time";
     JambleLua::timeBudget = time ? 0.05 : 30;
     JambleLua::memoryLimit = time ? savedLimit : 8 * 1024 * 1024;
@@ -406,11 +422,43 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
   }
   JambleLua::timeBudget = savedBudget;
   JambleLua::memoryLimit = savedLimit;
+  EXPECT_TRUE(kept.empty());
   // The next script, and every later call, run as before.
   auto after = script("count = 0\nfunction onUpdate() count = count + 1 end");
   game->callOnLuas("onUpdate");
   EXPECT_EQ(eval(after, "return count"), rt::Value(1));
   EXPECT_TRUE(after->stoppedFor.isNull());
+}
+
+// Coroutines resumed inside coroutines, and library functions calling back into Lua,
+// nest native frames that Lua's own stack limit does not count: the nesting ends in an
+// error the script sees, as deep recursion does, long before the native stack's end.
+// Caught, the script goes on; uncaught, it is reported.
+TEST_F(LuaScript, NativeNestingWithoutEndFailsAsAScriptErrorBeforeTheStackEnds) {
+  const char* forms[] = {
+      "local function co(n) return coroutine.wrap(function() return co(n + 1)() end)() end",
+      "local function co(n) local c = coroutine.create(function() return co(n + 1) end) "
+      "local ok, e = coroutine.resume(c) if not ok then error(e, 0) end return e end",
+      "local function co(n) return (string.gsub('a', 'a', function() return co(n + 1) end)) end",
+  };
+  for (const char* form : forms) {
+    auto s = script(std::string(kDebugOn) + form +
+                    "\nfunction onCreate() ok, message = pcall(co, 1) end\nfunction onUpdate() co(1) end");
+    EXPECT_EQ(eval(s, "return ok"), rt::Value(false)) << form;
+    EXPECT_NE(eval(s, "return message").toText().text().find("C stack overflow"), std::string::npos)
+        << eval(s, "return message").toText().text();
+    EXPECT_EQ(s->call("onUpdate"), LuaUtils::Function_Continue);
+    ASSERT_FALSE(debugLines().empty());
+    EXPECT_EQ(debugLines().front().rfind("ERROR (onUpdate): ", 0), 0u) << debugLines().front();
+    EXPECT_NE(debugLines().front().find("C stack overflow"), std::string::npos) << debugLines().front();
+    EXPECT_TRUE(s->stoppedFor.isNull());
+    EXPECT_EQ(eval(s, "return 1 + 1"), rt::Value(2));
+    EXPECT_EQ(JambleLua::nestedCalls(), 0);
+  }
+  // Coroutines nested a few levels deep run as ever.
+  auto nested = script("function onCreate() depth = coroutine.wrap(function() return coroutine.wrap(function() "
+                       "return select(2, coroutine.resume(coroutine.create(function() return 3 end))) end)() end)() end");
+  EXPECT_EQ(eval(nested, "return depth"), rt::Value(3));
 }
 
 TEST_F(LuaScript, NumbersGivenAsTextTakeTheirShortestForm) {

@@ -302,6 +302,33 @@ TEST_F(MenuCharacterEditor, LoadsAFileIntoTheSelectedSlotAndSavesItsKeysBack) {
             R"("confirm_anim":"M Dad Cheer"})");
 }
 
+TEST_F(MenuCharacterEditor, ALoadIsAnnouncedBeforeTheFileIsTakenAndAFileWithoutTextSaysNothing) {
+  openEditor();
+  gametest::writeText("bf.json", R"({"image": "Menu_Dad", "position": [0, 0], "idle_anim": "M Dad Idle",)"
+                                 R"( "confirm_anim": "M Dad Cheer"})");
+  answerDialogs(prism::FileDialogAnswer::Outcome::Select, "bf.json");
+  std::string confirmWhenAnnounced;
+  rt::TraceHook previous = rt::setTraceHook([&](const rt::Value& line, const rt::TracePos&) {
+    if (line.toText().text().find("Successfully loaded file: bf") != std::string::npos)
+      confirmWhenAnnounced = editor->characterFile->get("confirm_anim").toText().text();
+  });
+  pressButton("Load Character");
+  rt::setTraceHook(previous);
+  EXPECT_EQ(confirmWhenAnnounced, "M Dad Idle");
+  EXPECT_EQ(editor->characterFile->get("confirm_anim").toText().text(), "M Dad Cheer");
+
+  // Choices that give no text: the working folder itself, and a file that is not there.
+  const std::string before = rt::Json::stringify(editor->characterFile).text();
+  for (const char* chosen : {"", "absent.json"}) {
+    answerDialogs(prism::FileDialogAnswer::Outcome::Select, chosen);
+    rt::TraceCapture trace;
+    pressButton("Load Character");
+    EXPECT_EQ(rt::Json::stringify(editor->characterFile).text(), before) << chosen;
+    EXPECT_TRUE(trace.lines().empty()) << chosen << ": " << (trace.lines().empty() ? "" : trace.lines()[0]);
+    EXPECT_TRUE(rt::Reflect::field(rt::Value(editor), "_file").isNull()) << chosen;
+  }
+}
+
 TEST_F(MenuCharacterEditor, RefusedFilesChangeNothing) {
   struct Case {
     const char* text;
@@ -311,7 +338,7 @@ TEST_F(MenuCharacterEditor, RefusedFilesChangeNothing) {
                {R"({"image": "x", "position": [0, 0], "idle_anim": "i",)", true},
                {R"({"image": "x", "position": [7], "idle_anim": "i", "confirm_anim": "c"})", true},
                {R"({"image": "x", "position": ["1", 2], "idle_anim": "i", "confirm_anim": "c"})", true},
-               {R"(["idle_anim", "confirm_anim"])", true}};
+               {R"(["idle_anim", "confirm_anim"])", false}};
   openEditor();
   const std::string before = rt::Json::stringify(editor->characterFile).text();
   for (const Case& c : cases) {

@@ -190,6 +190,33 @@ TEST_F(ModSettingsPage, ABadEntryAlertsSavesTheRowsBeforeItAndThePageClosesItsel
   }
 }
 
+TEST_F(ModSettingsPage, ASettingWithoutATypeIsABoolSavedFalseAlsoWhenALaterEntryFails) {
+  struct Case {
+    const char* file;
+    bool fails;
+  };
+  for (const Case& c : {Case{R"([{"save": "A"}])", false}, Case{R"([{"save": "A", "type": null}])", false},
+                        Case{R"([{"save": "A"}, null])", true}}) {
+    SCOPED_TRACE(c.file);
+    alerts.clear();
+    rt::Reflect::setField(vexel::VxG::save->data, "modSettings", rt::Value());
+    auto page = openSettings(c.file);
+    EXPECT_EQ(alerts.size(), c.fails ? 1u : 0u);
+    if (!c.fails) {
+      ASSERT_TRUE(page);
+      const auto& row = page->optionsArray->get(0);
+      EXPECT_EQ(row->get_type(), rt::String("bool"));
+      EXPECT_EQ(row->defaultValue, rt::Value(false));
+      press(SDLK_ESCAPE);
+    }
+    frames(2);
+    EXPECT_FALSE(menu->subState);
+    EXPECT_EQ(setting(saved("pack"), "A"), rt::Value(false));
+    EXPECT_EQ(setting(savedOnDisk("pack"), "A"), rt::Value(false));
+    press(SDLK_ESCAPE);
+  }
+}
+
 TEST_F(ModSettingsPage, ASavedModSettingsThatIsNoMapIsReportedAndKept) {
   rt::Reflect::setField(vexel::VxG::save->data, "modSettings", "not a map");
   openSettings(R"([{"save": "A"}])");

@@ -127,6 +127,21 @@ TEST_F(NoteSplashEditor, OpensOnTheDefaultSkinWithSetOnePlayingOnEveryDirection)
   vxtest::expectNear(pixel(222, 272), vxtest::Rgba{77, 77, 77, 255}, 3, "selection box");
 }
 
+// The shipped skin's pictures stand in frames that put their middle on their arrow's,
+// moved by the skin's own offset pair; nothing of them is left far up and left.
+TEST_F(NoteSplashEditor, TheShippedSplashesStandOnTheirArrows) {
+  openEditor();
+  editor->notes->set_visible(false);  // the splashes alone on the grey
+  show();
+  const vxtest::Rgba grey{128, 128, 128, 255};
+  const double pairs[4][2] = {{10, 10}, {12, 10}, {14, 10}, {16, 10}};
+  for (int32_t i = 0; i < 4; ++i) {
+    const double x = 240 + 220 * i + 56 - pairs[i][0], y = 290 + 56 - pairs[i][1];
+    EXPECT_NE(pixel(x, y), grey) << "direction " << i;
+    vxtest::expectNear(pixel(x - 135, y - 135), grey, 3, "far up and left");
+  }
+}
+
 TEST_F(NoteSplashEditor, CountsTheCompleteSetsFromTheFirst) {
   openEditor();
   struct Case {

@@ -169,9 +169,9 @@ TEST_F(OptionsListPage, ChecksAndValueTextsStandBesideTheirLabelsAndTheDescripti
   EXPECT_NEAR(value->y, frames->y, 1);
   EXPECT_GT(inkOf(*value), 20);
 
-  // The description rests on the bottom of the view, its box fitted round it.
+  // The description stands at y 600, its box fitted round it.
   const auto& desc = page->descText;
-  EXPECT_NEAR(desc->y + desc->get_height(), vexel::VxG::height - 20, 1);
+  EXPECT_DOUBLE_EQ(desc->y, 600);
   EXPECT_DOUBLE_EQ(page->descBox->x, desc->x - 10);
   EXPECT_DOUBLE_EQ(page->descBox->y, desc->y - 10);
   EXPECT_NEAR(page->descBox->get_width(), desc->get_width() + 20, 1);
@@ -179,9 +179,9 @@ TEST_F(OptionsListPage, ChecksAndValueTextsStandBesideTheirLabelsAndTheDescripti
   // Left of the labels and right of the value text, nothing is drawn dark.
   EXPECT_EQ(count(value->x + value->get_width() + 40, frames->y + 50, 200, 40, dark), 0);
   press(SDLK_DOWN);
-  press(SDLK_DOWN);  // two lines: the box grows upward, still inside the view
+  press(SDLK_DOWN);  // two lines: the box grows downward, still inside the view
   EXPECT_EQ(page->descText->text, "A number.\nOn two lines.");
-  EXPECT_NEAR(desc->y + desc->get_height(), vexel::VxG::height - 20, 1);
+  EXPECT_DOUBLE_EQ(desc->y, 600);
   EXPECT_LE(page->descBox->y + page->descBox->get_height(), vexel::VxG::height);
 }
 
@@ -457,23 +457,21 @@ TEST_F(KeyBindRow, ALongKeyNameIsSqueezedToTheWidestAKeyNameIsDrawn) {
   EXPECT_EQ(page->grpTexts->length, 3);
 }
 
-TEST_F(OptionsListPage, OnALongPageTheDescriptionNeverCoversTheSelectedRow) {
+TEST_F(OptionsListPage, OnALongPageTheDescriptionStaysInPlaceWhenTheLastRowIsSelected) {
   auto gameplay = openPage<options::GameplaySettingsSubState>();
   frames(40);
-  const auto& box = gameplay->descBox;
-  EXPECT_NEAR(box->y + box->get_height(), vexel::VxG::height - 5, 1);  // on the bottom, as a rule
-  press(SDLK_UP);  // the last row, whose letters reach the bottom of the view
+  EXPECT_DOUBLE_EQ(gameplay->descText->y, 600);
+  press(SDLK_UP);  // the last row, whose letters reach under the description; its text has three lines
   frames(10);
-  const auto last = label(gameplay, 7);
   ASSERT_EQ(gameplay->curOption->name, "Sustains as One Note");
-  double glyphTop = 1e9;
-  for (const auto& letter : *last->letters) glyphTop = std::min(glyphTop, letter->y - letter->offset->y);
-  EXPECT_LE(box->y + box->get_height(), glyphTop);
-  EXPECT_GE(box->y, 0);
+  EXPECT_DOUBLE_EQ(gameplay->descText->y, 600);
+  EXPECT_LE(gameplay->descText->y + gameplay->descText->get_height(), vexel::VxG::height);
+  // The two rows above it are not covered: the page shows light between a label and its value.
   show();
-  EXPECT_GT(inkOf(*last), 20);  // the row itself is seen
-  press(SDLK_DOWN);
-  EXPECT_NEAR(box->y + box->get_height(), vexel::VxG::height - 5, 1);
+  for (int32_t row : {5, 6}) {
+    const auto above = label(gameplay, row);
+    EXPECT_EQ(count(above->x + above->get_width() + 10, above->y + 70, 40, 20, dark), 0) << row;
+  }
 }
 
 TEST_F(OptionsListPage, AKindSpelledWithACapitalChangesNothingButStillAnswersAPress) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "platform/gale/AudioBuffer.h"
 #include "platform/gale/PngReader.h"
 #include "platform/gale/System.h"
 #include "runtime/Bytes.h"
@@ -80,4 +84,27 @@ TEST(Packs, TheGamePackCarriesTheTestPacksNamesFramesAndSizes) {
   // The check saw the packs' pictures and sheets, not an empty list.
   EXPECT_GT(pictures, 100);
   EXPECT_GT(sheets, 20);
+}
+
+// A song's instrumental and voices play together at full volume: their sum, as decoded,
+// stays below full scale, with room left for the sounds played over them.
+TEST(Packs, TheGamePacksSongsLeaveHeadroomTogether) {
+  int songs = 0;
+  for (const rt::String& song : rt::FileSystem::readDirectory(gamePack() + "assets/songs")) {
+    const std::string folder = gamePack() + "assets/songs/" + song.text() + "/";
+    auto inst = gale::AudioBuffer::fromFile(folder + "Inst.ogg");
+    ASSERT_TRUE(inst && inst->pcm) << folder;
+    std::vector<float> sum = inst->pcm->samples;
+    if (rt::FileSystem::exists(folder + "Voices.ogg")) {
+      auto voices = gale::AudioBuffer::fromFile(folder + "Voices.ogg");
+      ASSERT_TRUE(voices && voices->pcm && voices->pcm->channels == inst->pcm->channels) << folder;
+      const auto& v = voices->pcm->samples;
+      for (size_t i = 0; i < std::min(sum.size(), v.size()); ++i) sum[i] += v[i];
+    }
+    float peak = 0;
+    for (float s : sum) peak = std::max(peak, std::abs(s));
+    EXPECT_LT(peak, 0.9f) << folder;
+    ++songs;
+  }
+  EXPECT_GE(songs, 4);
 }

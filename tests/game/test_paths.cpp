@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,27 @@ TEST_F(PathsTest, TextFromFileReadsModThenSharedFileThenAsset) {
   EXPECT_EQ(Paths::getTextFromFile("data/only-asset.txt").text(), "shared file");
   EXPECT_TRUE(Paths::getTextFromFile("data/none.txt").isNull());
   EXPECT_TRUE(Paths::getTextFromFile("../outside.txt").isNull());
+}
+
+TEST_F(PathsTest, WhatIsNoRegularFileCountsAsMissingWithOneLine) {
+  // A pipe with no writer, a device through a link and a folder: reading any would wait
+  // or run for ever.
+  rt::FileSystem::createDirectory("mods/data");
+  ASSERT_EQ(::mkfifo("mods/data/notes.txt", 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", "mods/data/zero.txt");
+  rt::FileSystem::createDirectory("mods/data/folder.txt");
+  struct Case { const char* key; const char* want; };
+  for (const Case& c : {Case{"data/notes.txt", "shared file"}, Case{"data/zero.txt", nullptr},
+                        Case{"data/folder.txt", nullptr}}) {
+    rt::TraceCapture trace;
+    const rt::String text = Paths::getTextFromFile(c.key);
+    if (c.want) EXPECT_EQ(text.text(), c.want);
+    else EXPECT_TRUE(text.isNull()) << c.key;
+    ASSERT_EQ(trace.lines().size(), 1u) << c.key;
+    EXPECT_NE(trace.lines()[0].find(std::string("mods/") + c.key + " is not a regular file; it counts as missing"),
+              std::string::npos)
+        << trace.lines()[0];
+  }
 }
 
 TEST(PathsSongForm, OnlyTheFirstSpecialCharacterOfEachKindChanges) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -169,11 +171,44 @@ TEST_F(PathsCacheTest, AMissingSoundIsNullTrackedButNotStored) {
   EXPECT_EQ(Paths::currentTrackedSounds->size(), 0);
 }
 
-TEST_F(PathsCacheTest, AModSoundThatCannotBeLoadedRaisesAndRecordsNothing) {
-  gametest::writeText("mods/sounds/bad.ogg", "not a sound");
-  EXPECT_EQ(vxtest::thrownText([] { Paths::sound("bad"); }), "Error loading sound from file: mods/sounds/bad.ogg");
-  EXPECT_EQ(Paths::currentTrackedSounds->size(), 0);
-  EXPECT_EQ(Paths::localTrackedAssets->length(), 0);
+TEST_F(PathsCacheTest, AModPictureThatIsNoRegularFileCountsAsMissingWithOneLine) {
+  rt::FileSystem::createDirectory("mods/images");
+  ASSERT_EQ(::mkfifo("mods/images/pic.png", 0644), 0);
+  rt::TraceCapture trace;
+  auto graphic = Paths::image("pic");
+  ASSERT_TRUE(graphic);
+  EXPECT_EQ(Paths::currentTrackedAssets->get("assets/shared/images/pic.png"), graphic);
+  ASSERT_EQ(trace.lines().size(), 1u);
+  EXPECT_NE(trace.lines()[0].find("mods/images/pic.png is not a regular file; it counts as missing"), std::string::npos);
+}
+
+TEST_F(PathsCacheTest, AModSoundThatCannotBeReadIsSilentWithOneLineAndRecordsNothing) {
+  const std::string whole = folder.path().string() + "/whole.ogg";
+  vxtest::writeOgg(whole, vxtest::sineSamples(220, 30));
+  const std::string bytes = rt::FileSystem::readText("whole.ogg").bytes();
+  struct Case { const char* what; std::string bytes; };
+  const Case cases[] = {{"empty", ""}, {"text", "not a sound"}, {"cut short", bytes.substr(0, bytes.size() / 3)}};
+  for (const Case& c : cases) {
+    gametest::writeText("mods/sounds/bad.ogg", c.bytes);
+    gametest::writeText("mods/songs/tune/Voices.ogg", c.bytes);
+    rt::TraceCapture trace;
+    EXPECT_FALSE(Paths::sound("bad")) << c.what;
+    EXPECT_FALSE(Paths::voices("Tune")) << c.what;
+    ASSERT_EQ(trace.lines().size(), 2u) << c.what;
+    EXPECT_NE(trace.lines()[0].find("Error loading sound from file: mods/sounds/bad.ogg; it plays as none"),
+              std::string::npos)
+        << trace.lines()[0];
+    // A song's sound has one separator in its path.
+    EXPECT_NE(trace.lines()[1].find("Error loading sound from file: mods/songs/tune/Voices.ogg; it plays as none"),
+              std::string::npos)
+        << trace.lines()[1];
+    EXPECT_EQ(Paths::currentTrackedSounds->size(), 0) << c.what;
+    EXPECT_EQ(Paths::localTrackedAssets->length(), 0) << c.what;
+  }
+  // Asked to read it, the instrumental that cannot be read raises instead.
+  gametest::writeText("mods/songs/tune/Inst.ogg", "not a sound");
+  EXPECT_EQ(vxtest::thrownText([] { Paths::readInst("Tune"); }), "Error loading sound from file: mods/songs/tune/Inst.ogg");
+  EXPECT_FALSE(Paths::inst("Tune"));
 }
 
 TEST_F(PathsCacheTest, ClearStoredMemoryDropsWhatPathsDoesNotTrackAndUnusedSounds) {

@@ -85,13 +85,16 @@ TEST_F(ReflectionCallbacks, ClassesByDottedName) {
   EXPECT_EQ(run("return getPropertyFromClass('prism.net.FileReference', 'SELECT') == nil"), rt::Value(true));
   // The scripts' own time and memory limits are read-only by name: a script cannot lift them.
   const double budget = veradid::JambleLua::timeBudget, limit = veradid::JambleLua::memoryLimit;
-  const double hxBudget = scriptkit::ScriptKit::timeBudget;
+  const double hxBudget = scriptkit::ScriptKit::timeBudget, hxLimit = scriptkit::ScriptKit::memoryLimit;
   run("setPropertyFromClass('veradid.JambleLua', 'timeBudget', 1e9)");
   run("setPropertyFromClass('veradid.JambleLua', 'memoryLimit', 1e12)");
   run("setPropertyFromClass('scriptkit.ScriptKit', 'timeBudget', 1e9)");
+  run("setPropertyFromClass('scriptkit.ScriptKit', 'memoryLimit', 1e12)");
   EXPECT_EQ(veradid::JambleLua::timeBudget, budget);
   EXPECT_EQ(veradid::JambleLua::memoryLimit, limit);
   EXPECT_EQ(scriptkit::ScriptKit::timeBudget, hxBudget);
+  EXPECT_EQ(scriptkit::ScriptKit::memoryLimit, hxLimit);
+  EXPECT_EQ(run("return getPropertyFromClass('scriptkit.ScriptKit', 'memoryLimit')"), rt::Value(hxLimit));
   EXPECT_EQ(run("return getPropertyFromClass('veradid.JambleLua', 'timeBudget')"), rt::Value(budget));
 }
 

@@ -117,6 +117,39 @@ TEST_F(SongTest, ASectionThatIsNotARecordStandsEmptyWithOneLineNamingItsIndex) {
   EXPECT_NE(lines[2].find("section 3 is not a record (text)"), std::string::npos) << lines[2];
 }
 
+TEST_F(SongTest, NullEventsAndSubEventsAreSkippedWithOneLineNamingTheirIndex) {
+  rt::TraceCapture trace;
+  gametest::writeText("mods/data/holes/holes.json", chartText(R"("bpm": 100, "notes": [], "events": [
+      null, [0, [null, ["Hey!", "1", "2"], null]], null, [500, [null]]])"));
+  EXPECT_EQ(json(Song::loadFromJson("holes", "holes")->get("events")), R"([[0,[["Hey!","1","2"]]],[500,[]]])");
+  gametest::writeText("mods/data/holes/events.json", R"({"song": {"events": [null, [0, [null]]]}})");
+  EXPECT_EQ(json(Song::loadFromJson("events", "holes")->get("events")), "[[0,[]]]");
+  std::vector<std::string> lines;
+  for (const auto& line : trace.lines())
+    if (line.find("is null; it is skipped") != std::string::npos) lines.push_back(line);
+  const std::vector<std::string> wanted = {
+      "holes.json: event 0 is null", "holes.json: event 1's sub-event 0 is null", "holes.json: event 1's sub-event 2 is null",
+      "holes.json: event 2 is null", "holes.json: event 3's sub-event 0 is null", "events.json: event 0 is null",
+      "events.json: event 1's sub-event 0 is null"};
+  ASSERT_EQ(lines.size(), wanted.size());
+  for (size_t i = 0; i < wanted.size(); ++i) EXPECT_NE(lines[i].find(wanted[i]), std::string::npos) << lines[i];
+}
+
+TEST_F(SongTest, AChartLargerThanATextMayBeIsRefusedUnreadNamingItsFileAndSize) {
+  gametest::writeText("mods/data/huge/huge.json", "");
+  std::filesystem::resize_file("mods/data/huge/huge.json", 200u << 20);  // takes no room
+  const std::string thrown = thrownText([] { Song::loadFromJson("huge", "huge"); });
+  EXPECT_NE(thrown.find("mods/data/huge/huge.json\": 200 MB, more than the 64 MB it may be"), std::string::npos)
+      << thrown;
+}
+
+TEST_F(SongTest, ASongWhoseInstrumentalCannotBeReadIsRefused) {
+  gametest::writeText("mods/data/tune/tune.json", chartText(R"("song": "Tune", "bpm": 100, "notes": [])"));
+  EXPECT_TRUE(Song::loadPlayable("tune", "tune"));  // none at all: the notes say where it ends
+  gametest::writeText("mods/songs/tune/Inst.ogg", "not a sound");
+  EXPECT_EQ(thrownText([] { Song::loadPlayable("tune", "tune"); }), "Error loading sound from file: mods/songs/tune/Inst.ogg");
+}
+
 TEST_F(SongTest, OldChartsGetTheirThirdCharacterAndEventsMovedOut) {
   gametest::writeText("assets/shared/data/old/old.json", chartText(R"(
       "player3": "gf",

@@ -65,6 +65,9 @@ TEST(WindowOptions, ParseIntoTheAttributeRecord) {
       {"other prefixes are not read", {"-window-width=800", "--width=800", "--windowwidth=800"}, "width", 1280},
       {"unknown attribute is ignored", {"--window-nosuch=3"}, "nosuch", rt::Value()},
       {"colour out of range changes nothing", {"--window-background=0x1000000"}, "context.background", 0},
+      {"software window", {"--software"}, "context.type", "software"},
+      {"software window without hardware", {"--software"}, "context.hardware", false},
+      {"software option is whole", {"--software-please"}, "context.type", rt::Value()},
   };
   for (const OptionCase& c : cases) {
     auto r = baseRecord();
@@ -92,6 +95,16 @@ TEST(WindowOptions, ContextRecordIsMadeWhenMissingAndReachesTheWindow) {
   EXPECT_EQ(a.width, 1024);
   EXPECT_TRUE(a.context.vsync);
   EXPECT_EQ(a.context.antialiasing, 4);
+}
+
+TEST(WindowOptions, EachWayOfAskingForTheProcessorGivesASoftwareWindow) {
+  const std::vector<std::string> asks[] = {{"--software"}, {"--window-type=software"}, {"--window-hardware=false"}};
+  for (const auto& args : asks) {
+    auto r = baseRecord();
+    EXPECT_FALSE(gale::WindowAttributes::fromRecord(r).context.software());
+    gale::CommandLine::applyWindowOptions(r, args);
+    EXPECT_TRUE(gale::WindowAttributes::fromRecord(r).context.software()) << args[0];
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include "support/ThrownText.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include "runtime/Error.h"
@@ -74,6 +77,56 @@ TEST_F(FileSystemTest, ExistenceAndKinds) {
   EXPECT_FALSE(FileSystem::exists(at("missing")));
   EXPECT_FALSE(FileSystem::isDirectory(at("missing")));
   EXPECT_FALSE(FileSystem::exists(String()));
+}
+
+TEST_F(FileSystemTest, OnlyRegularFilesAreReadAndNothingIsWaitedOn) {
+  FileSystem::writeText(at("file"), "text");
+  FileSystem::createDirectory(at("dir"));
+  ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0644), 0);  // no writer: an open that waits would never return
+  std::filesystem::create_symlink(root_ + "/file", root_ + "/to-file");
+  std::filesystem::create_symlink("/dev/zero", root_ + "/to-zero");
+  std::filesystem::create_symlink(root_ + "/pipe", root_ + "/to-pipe");
+  struct Case { const char* name; const char* refusal; };  // none for a file that reads
+  const Case cases[] = {
+      {"file", nullptr},
+      {"to-file", nullptr},
+      {"dir", "is a folder"},
+      {"pipe", "not a regular file"},
+      {"to-pipe", "not a regular file"},
+      {"to-zero", "not a regular file"},
+      {"missing", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileSystem::isFile(at(c.name)), c.refusal == nullptr) << c.name;
+    if (!c.refusal) {
+      EXPECT_EQ(FileSystem::readText(at(c.name)), "text");
+      EXPECT_EQ(FileSystem::readBytes(at(c.name))->length(), 4);
+      continue;
+    }
+    for (const auto& read : {std::function<void()>([&] { FileSystem::readText(at(c.name)); }),
+                             std::function<void()>([&] { FileSystem::readBytes(at(c.name)); })}) {
+      const std::string thrown = thrownText(read);
+      EXPECT_NE(thrown.find(std::string(c.name) + "\": " + c.refusal), std::string::npos) << thrown;
+    }
+  }
+  EXPECT_FALSE(FileSystem::isFile(String()));
+}
+
+TEST_F(FileSystemTest, AFileLargerThanItsLimitIsRefusedBeforeAnythingIsRead) {
+  {
+    // 200 MB that take no room: only the size the file tells is read.
+    std::ofstream(root_ + "/huge.json");
+    std::filesystem::resize_file(root_ + "/huge.json", 200u << 20);
+  }
+  EXPECT_TRUE(FileSystem::isFile(at("huge.json")));
+  EXPECT_NE(thrownText([&] { FileSystem::readText(at("huge.json")); }).find("huge.json\": 200 MB, more than the 64 MB it may be"),
+            std::string::npos);
+  // Exactly the limit reads; a byte more is refused, its size named to the tenth.
+  FileSystem::writeBytes(at("bytes"), std::vector<uint8_t>(3 << 20, 7));
+  EXPECT_EQ(FileSystem::readBytes(at("bytes"), 3 << 20)->length(), 3 << 20);
+  FileSystem::writeBytes(at("bytes"), std::vector<uint8_t>((3 << 20) + 200000, 7));
+  EXPECT_NE(thrownText([&] { FileSystem::readBytes(at("bytes"), 3 << 20); }).find("3.2 MB, more than the 3 MB it may be"),
+            std::string::npos);
 }
 
 TEST_F(FileSystemTest, FoldersAreCreatedListedAndDeleted) {

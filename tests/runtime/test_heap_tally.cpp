@@ -60,3 +60,52 @@ TEST_F(HeapTally, CountsEachBlockMadeOnThisThread) {
 }
 
 }  // namespace
+
+// Blocks taken by a direct call of operator new: a new-expression whose block is never
+// read may be left out by the compiler.
+struct Block {
+  explicit Block(int64_t bytes) : at(::operator new(static_cast<size_t>(bytes))) {}
+  ~Block() { ::operator delete(at); }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+  void* at;
+};
+using Held = std::unique_ptr<Block>;
+Held take(int64_t bytes) { return std::make_unique<Block>(bytes); }
+
+// A growth limit refuses the block that would pass it, before taking it, and leaves a
+// little room for the error's way out; blocks freed inside give their room back, other
+// threads are not limited, and an exempt scope's growth is none to the limits around it.
+TEST_F(HeapTally, AGrowthLimitRefusesTheBlockPastItsCapAndNoOtherThreads) {
+  rt::HeapGrowthLimit limit(2 * kBlock);
+  Held first = take(kBlock);
+  Held over;
+  EXPECT_THROW(over = take(2 * kBlock), std::bad_alloc);
+  EXPECT_TRUE(limit.reached());
+  Held afterwards = take(1 << 20);  // the error's room
+  EXPECT_THROW(over = take(4 * kBlock), std::bad_alloc);
+  first.reset();
+  EXPECT_NO_THROW(over = take(kBlock));
+  std::thread([] { EXPECT_NO_THROW(take(4 * kBlock)); }).join();
+  over.reset();
+  {
+    rt::HeapGrowthExempt cache;
+    over = take(4 * kBlock);
+  }
+  EXPECT_NO_THROW(first = take(kBlock));
+}
+
+TEST_F(HeapTally, AGrowthLimitInsideAnotherOnlyLowersTheCap) {
+  rt::HeapGrowthLimit outer(kBlock);
+  {
+    rt::HeapGrowthLimit wider(8 * kBlock);
+    EXPECT_THROW(take(2 * kBlock), std::bad_alloc);
+    EXPECT_TRUE(wider.reached());
+  }
+  {
+    rt::HeapGrowthLimit narrower(kBlock / 4);
+    EXPECT_THROW(take(kBlock / 2), std::bad_alloc);
+  }
+  EXPECT_TRUE(outer.reached());
+  EXPECT_NO_THROW(take(kBlock / 2));
+}

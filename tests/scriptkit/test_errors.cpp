@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "runtime/HeapTally.h"
 #include "runtime/Trace.h"
 
 using kittest::describe;
@@ -160,6 +161,46 @@ TEST_F(KitErrors, ACallPastItsTimeBudgetFailsAndItsInterpreterStops) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(quick->call(rt::String("f"))->succeeded);
   ScriptKit::timeBudget = saved;
   EXPECT_EQ(kittest::run("var t = 0; for (i in 0...1000) t += i; t"), "Int 499500");
+}
+
+// A call whose heap grows past the memory limit (a setting, lowered here) fails where the
+// block was refused, whatever the script catches, and its interpreter stops, as past the
+// time budget; a single block past the limit is refused before it is taken.
+TEST_F(KitErrors, ACallPastItsMemoryLimitFailsAndItsInterpreterStops) {
+  if (!rt::heapTallyKept()) GTEST_SKIP() << "the sanitizer's allocator keeps no heap figures";
+  const double saved = ScriptKit::memoryLimit;
+  ScriptKit::memoryLimit = 8 * 1024 * 1024;
+  const std::string past = ": the script was stopped: it ran past its memory limit of 8 MB";
+  struct Case { const char* name; const char* code; int line; };
+  const Case calls[] = {
+      {"growing", "function f() {\n  var a = [];\n  while (true) a.push([1, 2, 3, 4, 5, 6, 7, 8]);\n}", 3},
+      {"doubling", "function f() {\n  var s = 'x';\n  while (true) s = s + s;\n}", 3},
+      {"caught", "function f() {\n  var a = [];\n  while (true) try { a.push(StringTools.lpad('', 'x', 100000)); } "
+                 "catch (e:Dynamic) {}\n}", 3},
+      {"oneBlock", "function f() {\n  return StringTools.lpad('', 'x', 1000000000);\n}", 2},
+  };
+  for (const Case& c : calls) {
+    auto k = kit(c.code);
+    auto r = k->call(rt::String("f"));
+    EXPECT_FALSE(r->succeeded) << c.name;
+    ASSERT_EQ(r->exceptions->length(), 1) << c.name;
+    EXPECT_EQ(r->exceptions->get(0)->message.text(), "hscript:" + std::to_string(c.line) + past) << c.name;
+    EXPECT_TRUE(k->isDestroyed()) << c.name;
+  }
+  // Top-level code, and a function the engine calls while no script runs.
+  auto top = kit("var s = 'x';\nwhile (true) s += s;");
+  EXPECT_EQ(top->parsingException->message.text(), "hscript:2" + past);
+  EXPECT_TRUE(top->isDestroyed());
+  auto held = kit("() -> {\n  return StringTools.lpad('', 'x', 1000000000);\n}");
+  EXPECT_TRUE(rt::call(held->returnValue, {}).isNull());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0]->message.text(), "hscript:2" + past);
+  EXPECT_TRUE(held->isDestroyed());
+  // The limit is a call's: calls that together keep more each stay within it.
+  auto keeping = kit("var kept = [];\nfunction f() { kept.push(StringTools.lpad('', 'x', 3000000)); return kept.length; }");
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(describe(keeping->call(rt::String("f"))->returnValue), "Int " + std::to_string(i));
+  ScriptKit::memoryLimit = saved;
+  EXPECT_EQ(kittest::run("var s = 'x'; for (i in 0...20) s += s; s.length"), "Int 1048576");
 }
 
 TEST_F(KitErrors, CyclesThroughCapturedVariablesAreFreedWithTheInterpreter) {

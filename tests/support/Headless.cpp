@@ -170,26 +170,27 @@ void expectNear(Rgba got, Rgba want, int tolerance, const char* where) {
   EXPECT_LE(std::abs(got.b - want.b), tolerance) << where << ": " << got << " vs " << want;
 }
 
-Rgba readPixel(int32_t x, int32_t y) {
-  const int32_t height = window().drawableHeight();
-  Rgba c;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  // GL rows count from the bottom.
-  glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
-  return c;
-}
+Rgba readPixel(int32_t x, int32_t y) { return readPixels(x, y, 1, 1).front(); }
 
-std::vector<Rgba> readPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
-  const int32_t height = window().drawableHeight();
-  std::vector<Rgba> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
+std::vector<Rgba> readPixels(int32_t x, int32_t y, int32_t w, int32_t h) { return readPixels(window(), x, y, w, h); }
+
+std::vector<Rgba> readPixels(const gale::Window& from, int32_t x, int32_t y, int32_t w, int32_t h) {
+  std::vector<Rgba> out(static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)));
+  if (out.empty()) return out;
+  if (from.isSoftware()) {
+    const std::vector<uint32_t> words = from.readSurface(x, y, w, h);
+    for (size_t i = 0; i < out.size() && i < words.size(); ++i)
+      out[i] = {static_cast<uint8_t>(words[i] >> 16), static_cast<uint8_t>(words[i] >> 8),
+                static_cast<uint8_t>(words[i]), static_cast<uint8_t>(words[i] >> 24)};
+    return out;
+  }
+  const int32_t height = from.drawableHeight();
+  std::vector<Rgba> rows(out.size());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // GL rows count from the bottom.
-  std::vector<Rgba> out(rows.size());
   for (int32_t r = 0; r < h; ++r)
     std::copy_n(rows.begin() + static_cast<ptrdiff_t>(r) * w, w, out.begin() + static_cast<ptrdiff_t>(h - 1 - r) * w);
   return out;

@@ -1,8 +1,8 @@
 #pragma once
 // The headless application every platform and engine test runs in: one application
 // and window per test program (offscreen, 1280 x 720, resizable), a controlled clock
-// that frames are run under, pixel reads from the GL framebuffer, and a storage
-// folder of the test run's own.
+// that frames are run under, pixel reads from the GL framebuffer (or a software window's
+// surface), and a storage folder of the test run's own.
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -64,10 +64,13 @@ inline Rgba rgb(uint32_t rgb) {
   return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
 }
 
-// The pixel at (x, y) of the window's framebuffer, origin top-left.
+// The pixel at (x, y) of the window's framebuffer (a software window's surface), origin
+// top-left.
 Rgba readPixel(int32_t x, int32_t y);
 // The pixels of a w x h region from (x, y), row by row from the top, in one read.
 std::vector<Rgba> readPixels(int32_t x, int32_t y, int32_t w, int32_t h);
+// The same of another window (a GL window's must be the one the render thread draws).
+std::vector<Rgba> readPixels(const gale::Window& window, int32_t x, int32_t y, int32_t w, int32_t h);
 // How many pixels of the w x h region from (x, y) differ from colour by more than
 // tolerance (the sum of the red, green and blue differences), in one read.
 int32_t countPixelsUnlike(int32_t x, int32_t y, int32_t w, int32_t h, Rgba colour, int tolerance);

@@ -159,16 +159,20 @@ def words(w, h, text, kind="label", fill=((255, 255, 255), (255, 255, 255)), out
 
 
 class Drawing:
-    """A w x h picture drawn at SS times the size; coordinates are the final pixels."""
+    """A w x h picture drawn at SS times the size; coordinates are the final pixels, less
+    the origin's (a drawing laid out for a smaller picture, with room around it)."""
 
-    def __init__(self, w, h, background=(0, 0, 0, 0)):
+    def __init__(self, w, h, background=(0, 0, 0, 0), origin=(0, 0)):
         self.w, self.h = w, h
+        self.ox, self.oy = origin
         self.image = Image.new("RGBA", (w * SS, h * SS), rgba(background))
         self.draw = ImageDraw.Draw(self.image)
 
-    @staticmethod
-    def _p(points):
-        return [(x * SS, y * SS) for x, y in points]
+    def _p(self, points):
+        return [((x + self.ox) * SS, (y + self.oy) * SS) for x, y in points]
+
+    def _box(self, cx, cy, rx, ry):
+        return [(cx + self.ox - rx) * SS, (cy + self.oy - ry) * SS, (cx + self.ox + rx) * SS, (cy + self.oy + ry) * SS]
 
     def polygon(self, points, fill, outline=None, width=0):
         self.draw.polygon(self._p(points), fill=rgba(fill))
@@ -176,9 +180,8 @@ class Drawing:
             self.line(list(points) + [points[0]], outline, width)
 
     def ellipse(self, cx, cy, rx, ry, fill, outline=None, width=0):
-        box = [(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS]
-        self.draw.ellipse(box, fill=rgba(fill) if fill else None, outline=rgba(outline) if outline else None,
-                          width=int(width * SS))
+        self.draw.ellipse(self._box(cx, cy, rx, ry), fill=rgba(fill) if fill else None,
+                          outline=rgba(outline) if outline else None, width=int(width * SS))
 
     def circle(self, cx, cy, r, fill, outline=None, width=0):
         self.ellipse(cx, cy, r, r, fill, outline, width)
@@ -192,21 +195,20 @@ class Drawing:
                 self.draw.ellipse([x - r, y - r, x + r, y + r], fill=rgba(colour))
 
     def rect(self, x, y, w, h, fill, radius=0, outline=None, width=0):
+        x, y = x + self.ox, y + self.oy
         box = [x * SS, y * SS, (x + w) * SS - 1, (y + h) * SS - 1]
         self.draw.rounded_rectangle(box, radius=radius * SS, fill=rgba(fill) if fill else None,
                                     outline=rgba(outline) if outline else None, width=int(width * SS))
 
     def arc(self, cx, cy, rx, ry, start, end, colour, width):
-        box = [(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS]
-        self.draw.arc(box, start, end, fill=rgba(colour), width=max(1, int(width * SS)))
+        self.draw.arc(self._box(cx, cy, rx, ry), start, end, fill=rgba(colour), width=max(1, int(width * SS)))
 
     def chord(self, cx, cy, rx, ry, start, end, fill):
-        box = [(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS]
-        self.draw.chord(box, start, end, fill=rgba(fill))
+        self.draw.chord(self._box(cx, cy, rx, ry), start, end, fill=rgba(fill))
 
     def paste(self, picture, x, y):
         big = picture.resize((picture.size[0] * SS, picture.size[1] * SS), Image.LANCZOS)
-        self.image.alpha_composite(big, dest=(int(x * SS), int(y * SS)))
+        self.image.alpha_composite(big, dest=(int((x + self.ox) * SS), int((y + self.oy) * SS)))
 
     def done(self):
         return self.image.reduce(SS)

@@ -143,7 +143,7 @@ def check_mark():
     return c
 
 
-def chrome(size, top, bottom, inset=False):
+def chrome(size, top, bottom, inset=False, edge=EDGE):
     c = Canvas(size, size)
     if inset:
         c.rect(0, 0, size, size, bottom)
@@ -152,7 +152,7 @@ def chrome(size, top, bottom, inset=False):
             c.set(i, 1, EDGE)
             c.set(1, i, EDGE)
     else:
-        rounded_panel(c, 0, 0, size, size, top, bottom)
+        rounded_panel(c, 0, 0, size, size, top, bottom, edge)
     return c
 
 
@@ -206,15 +206,23 @@ def swatch():
     return c
 
 
+# The tab menu's panel is a middle grey: the texts on it read in white (the tabs' labels
+# and a page's plain texts) and in black (a slider's value) alike; the selected tab a
+# little lighter, the others darker.
+PANEL = (110, 116, 128, 255)
+TAB_TOP, TAB_BOTTOM = (130, 136, 150, 255), (122, 128, 142, 255)
+TAB_BACK_TOP, TAB_BACK_BOTTOM = (78, 84, 96, 255), (66, 71, 82, 255)
+
+
 def tab(back):
     c = Canvas(18, 18)
-    top, bottom = (DOWN_TOP, DOWN_BOTTOM) if back else (FACE_TOP, FACE_TOP)
+    top, bottom = (TAB_BACK_TOP, TAB_BACK_BOTTOM) if back else (TAB_TOP, TAB_BOTTOM)
     c.vgradient(1, 1, 16, 17, top, bottom)
-    c.frame(0, 0, 18, 18, EDGE)
+    c.frame(0, 0, 18, 18, INK)
     c.set(0, 0, CLEAR)
     c.set(17, 0, CLEAR)
     if not back:
-        c.rect(1, 17, 16, 1, FACE_TOP)
+        c.rect(1, 17, 16, 1, TAB_BOTTOM)
     return c
 
 
@@ -437,7 +445,7 @@ IMAGES = [
     ("vexel/vexel-ui/img/check_box.png", lambda: box(FACE_TOP, DOWN_TOP), PALETTE, 8, ("iccp", "phys")),
     ("vexel/vexel-ui/img/check_mark.png", check_mark, PALETTE, 8, ("itxt",)),
     ("vexel/vexel-ui/img/chrome.png", lambda: chrome(18, FACE_TOP, FACE_BOTTOM), "rgba", None, ()),
-    ("vexel/vexel-ui/img/chrome_flat.png", lambda: chrome(12, FACE_BOTTOM, FACE_BOTTOM), "rgba", None, ()),
+    ("vexel/vexel-ui/img/chrome_flat.png", lambda: chrome(12, PANEL, PANEL, edge=INK), "rgba", None, ()),
     ("vexel/vexel-ui/img/chrome_inset.png", lambda: chrome(12, DOWN_TOP, DOWN_BOTTOM, inset=True), "rgba", None, ()),
     ("vexel/vexel-ui/img/chrome_light.png", lambda: chrome(18, HI_TOP, HI_BOTTOM), "rgba", None, ()),
     ("vexel/vexel-ui/img/dropdown_mark.png", lambda: triangle(10, 6, [(0, 0), (10, 0), (5, 6)], INK), "rgba", None, ()),

@@ -85,9 +85,10 @@ def figure(kind, name, t, w, h):
     """One frame of the character in a w x h picture."""
     look = LOOKS[kind]
     p = pose(kind, name, t)
-    d = Drawing(w, h)
-    # The figure is 100 units tall; lying down it has to fit the frame's width.
-    u = h * look["height"] / 100 * min(1.0, 1 - 0.25 * p["fallen"]) if p["fallen"] else h * look["height"] / 100
+    # A falling figure is drawn with room round it, tipped over and then fitted back in.
+    room = (w, h) if p["fallen"] else (0, 0)
+    d = Drawing(w + 2 * room[0], h + 2 * room[1], origin=room)
+    u = h * look["height"] / 100
     build = look["build"]
     floor = h - 2.5 * u / look["height"] * 0.9
     cx = w / 2 + p["dx"] * u / 3
@@ -162,12 +163,30 @@ def figure(kind, name, t, w, h):
     if p["dark"] < 1:
         picture = darkened(picture, p["dark"], (90, 60, 160))
     if p["fallen"] > 0:
-        # Tipped over backwards about the feet, and along the floor so it stays inside.
-        k = p["fallen"]
-        shift = k * w * 0.4
-        picture = moved(picture, dx=shift).rotate(90 * k, resample=Image.BICUBIC, center=(w / 2 + shift, floor))
-        picture = moved(picture, dy=-k * 17 * u + p["dy"])
+        picture = _fallen(picture, p, room, (cx + room[0], floor + room[1]), w, h, floor)
     return picture
+
+
+def _fallen(picture, p, room, feet, w, h, floor):
+    """The figure (drawn at `room` in a larger picture) tipped over backwards about its
+    feet, then put in the w x h frame whole: shrunk only when it is longer than the frame
+    is wide, its feet where they stood as far as the frame allows, nothing below the floor."""
+    k = p["fallen"]
+    tipped = picture.rotate(90 * k, resample=Image.BICUBIC, center=feet)
+    box = tipped.getchannel("A").point(lambda a: 255 if a > 8 else 0).getbbox()
+    if not box:
+        return Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    body = tipped.crop(box)
+    fit = min(1.0, (w - 8) / body.size[0], (h - 8) / body.size[1])
+    if fit < 1:
+        body = body.resize((max(1, int(body.size[0] * fit)), max(1, int(body.size[1] * fit))), Image.LANCZOS)
+    x = feet[0] - room[0] - (feet[0] - box[0]) * fit
+    x = min(max(x, 4), w - 4 - body.size[0])
+    bottom = min(floor + 2, h - 4)
+    y = max(0, min(feet[1] - room[1] - (feet[1] - box[1]) * fit, bottom - body.size[1]) + p["dy"])
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.alpha_composite(body, (int(round(x)), int(round(y))))
+    return out
 
 
 def _arm(d, look, joints, width, u, holds):

@@ -148,9 +148,17 @@ def pixel_ends_grid():
 # ---------------------------------------------------------------------------------------
 # Splashes: two sets of four frames per lane.
 
+SPLASH = 96
+# A splash is placed 0.95 of a receptor's width (112) left of the receptor and one width
+# above it, less its offset of 10 and the skin's own: each picture stands in a larger
+# frame at the place that puts its middle on the receptor's with no offset of the skin's.
+RECEPTOR = 112
+SPLASH_IN = (round(0.95 * RECEPTOR + 10 + RECEPTOR / 2 - SPLASH / 2), RECEPTOR + 10 + RECEPTOR // 2 - SPLASH // 2)
+SPLASH_FRAME = SPLASH_IN + (2 * SPLASH_IN[0] + SPLASH, 2 * SPLASH_IN[1] + SPLASH)
+
 
 def splash_frame(lane, number, frame):
-    c = Canvas(96, 96)
+    c = Canvas(SPLASH, SPLASH)
     r = 14 + frame * 9 + number * 3
     c.ring(48, 48, r + 4, r, BLUE)
     c.disc(48, 48, max(2, r - 6 - frame * 2), RED)
@@ -163,12 +171,19 @@ def splash_sheet(name):
     sheet = Sheet(name + ".png")
     for number in (1, 2):
         for lane, colour in enumerate(LANES):
-            sheet.add("note splash %s %d" % (colour, number), [splash_frame(lane, number, f) for f in range(4)])
+            sheet.add("note splash %s %d" % (colour, number), [splash_frame(lane, number, f) for f in range(4)],
+                      SPLASH_FRAME)
     return sheet.build(1536)
 
 
-SPLASH_CONFIG = "note splash\n22 26\n" + "".join(
-    "%d %d\n" % (dx, dy) for dx, dy in [(10, 10), (12, 10), (14, 10), (16, 10), (20, 20), (22, 20), (24, 20), (26, 20)])
+def splash_config(offsets):
+    return "note splash\n22 26\n" + "".join("%d %d\n" % pair for pair in offsets)
+
+
+# The test pack's offsets tell every lane and set apart; the game pack's skin needs none.
+SPLASH_CONFIG = Pair(
+    splash_config([(10, 10), (12, 10), (14, 10), (16, 10), (20, 20), (22, 20), (24, 20), (26, 20)]),
+    splash_config([(0, 0)] * 8))
 
 # ---------------------------------------------------------------------------------------
 # Characters. Their frames are CHARACTER_FRAME; the test pack's figure is a block of the
@@ -288,8 +303,10 @@ def stage_pictures():
     # Flat stand-ins of the built-in stage, each of its own colour so pixels tell them apart.
     def solid(w, h, colour):
         return Canvas(w, h, colour)
-    curtains = Canvas(2600, 1000, (150, 20, 30, 255))
-    curtains.rect(150, 150, 2300, 700, (0, 0, 0, 0))
+    # Tall enough to reach the view's foot with the camera on the girlfriend, where a
+    # song's dialogue looks (the curtains move with 1.3 times the camera).
+    curtains = Canvas(2600, 1300, (150, 20, 30, 255))
+    curtains.rect(150, 150, 2300, 1150, (0, 0, 0, 0))
     return {
         # Wide enough to fill the camera at the stage's zoom on either singer.
         "stageback": solid(2400, 1200, (40, 60, 90, 255)),

@@ -74,7 +74,8 @@ TITLE_SHEETS = [
 ]
 
 MENU_SHEETS = [
-    ("mogging", (300, 400), [("mogging", (120, 180, 90, 255), 2)]),
+    # Drawn at (-222, -130): the figure stands in the frame's part that is on screen.
+    ("mogging", (560, 720), [("mogging", (120, 180, 90, 255), 2)]),
     ("menu_maintxt", (400, 60), [("Main_Menu_Text", (230, 230, 230, 255), 2)]),
     ("campaign_menu_UI_assets", (60, 80), [("arrow left", (230, 230, 60, 255), 1), ("arrow push left", (255, 255, 160, 255), 1),
                                           ("arrow right", (230, 230, 60, 255), 1), ("arrow push right", (255, 255, 160, 255), 1),
@@ -91,8 +92,11 @@ MENU_SHEETS += [("mainmenu/menu_" + name, (400, 100), [(name + " basic", basic, 
 
 # Two entries, one of them in three parts.
 INTRO_TEXT = "shoutouts to--the rhythm\nkeep the beat--kessolin--forever\n"
-# The title music's tempo: the first beat falls half a second into "menuLoop".
+# The title music's tempo: the first beat falls half a second into "menuLoop". The test
+# pack's title builds its own backdrop; the game pack's names a picture of the screen's
+# size, since the title's background sprite shows the engine's placeholder without one.
 TITLE_LAYOUT = {"bpm": 120, "backgroundSprite": ""}
+TITLE_BACKGROUND = "titleBG"
 
 SOUNDS = [("confirmMenu", 0.3, 880), ("pimbrelIntro", 0.3, 520), ("JingleDovrel", 0.6, 600),
           ("JingleKemsa", 0.6, 700), ("JingleOrvane", 0.6, 800)]
@@ -210,10 +214,18 @@ def loading_spinner(i, count, w, h):
     return art.over(out, words(w, 50, "LOADING", fill=((255, 255, 255), (200, 220, 255)), outline=INK), (0, h - 55))
 
 
+# Where the main menu puts the corner character's frame, and the part of the screen left
+# of the logo and above the item panel that the figure stands in.
+CORNER_AT = (-222, -130)
+CORNER_SPACE = (20, 90, 300, 460)  # x, y, width, height on screen
+
+
 def corner_character(i, count, w, h):
-    """A figure peeking from the top left (the frame's lower right shows)."""
-    body = figures.figure("gf", "dance", 0.25 + 0.5 * i, w, h)
-    return art.moved(body, dx=20, dy=-40, angle=-15)
+    """A figure dancing at the left of the menu, whole on screen."""
+    x, y, fw, fh = CORNER_SPACE
+    out = art.clear(w, h)
+    body = figures.figure("gf", "dance", 0.25 + 0.5 * i, fw, fh)
+    return art.over(out, body, (x - CORNER_AT[0], y - CORNER_AT[1]))
 
 
 def language_box(prefix, w, h):
@@ -291,8 +303,16 @@ def menu_backdrop(w, h):
     return art.over(out, d.done())
 
 
+# The item panel's picture stands at x -60; the panel runs from 90 left of the left arrow
+# (at 210) to 90 right of the right arrow's end (at 1060), centred on the screen.
+TEXT_BOX_AT = -60
+TEXT_BOX_PANEL = (120, 1160)
+
+
 def text_box(w, h):
-    return art.panel(w, h, (26, 16, 52), (120, 90, 200), 26, 5, 215)
+    left, right = (x - TEXT_BOX_AT for x in TEXT_BOX_PANEL)
+    out = art.clear(w, h)
+    return art.over(out, art.panel(right - left, h, (26, 16, 52), (120, 90, 200), 26, 5, 215), (left, 0))
 
 
 def loading_card(w, h):
@@ -315,11 +335,16 @@ def menu_files(work, ogg):
     def flat(colour):
         return lambda w, h: Canvas(w, h, colour)
     files[images + "menuBG.png"] = picture_pair((1100, 620), flat(TITLE_BACKDROP), title_backdrop)
-    files[images + "menuBG full.png"] = picture_pair((1100, 620), flat(MENU_BACKDROP), menu_backdrop)
-    files[images + "text_box.png"] = picture_pair((800, 150), flat((40, 40, 40, 255)), text_box)
+    # The screen's size: the options show it as it is, the main menu and credits larger.
+    files[images + "menuBG full.png"] = picture_pair((1280, 720), flat(MENU_BACKDROP), menu_backdrop)
+    files[images + "text_box.png"] = picture_pair((TEXT_BOX_PANEL[1] - TEXT_BOX_AT, 150), flat((40, 40, 40, 255)),
+                                                  text_box)
+    files[images + TITLE_BACKGROUND + ".png"] = picture_pair((1280, 720), flat(TITLE_BACKDROP), title_backdrop)
     files[images + "zindle.png"] = picture_pair((160, 90), flat((48, 120, 214, 255)), loading_card)
     files[images + "gfDanceTitle.json"] = Pair(json.dumps(TITLE_LAYOUT, indent="\t") + "\n",
-                                               json.dumps(dict(TITLE_LAYOUT, bpm=musicgen.MENU_BPM), indent="\t") + "\n")
+                                               json.dumps(dict(TITLE_LAYOUT, bpm=musicgen.MENU_BPM,
+                                                                   backgroundSprite=TITLE_BACKGROUND),
+                                                              indent="\t") + "\n")
     files["assets/shared/data/introText.txt"] = INTRO_TEXT
     rate = 22050
     for n, (name, seconds, freq) in enumerate(SOUNDS):

@@ -3,10 +3,15 @@
 the achievements list's background and locked icon, the credits picture, its animated
 heading and the credits' missing icon.
 
-The glyphs are white on clear, as the buttons tint them; every other picture has a
-colour of its own, so a test reading pixels tells them apart.
+The glyphs are white on clear, as the buttons tint them; every other picture of the test
+pack has a colour of its own, so a test reading pixels tells them apart. The game pack
+draws the credits' heading, its band and the missing icon, and the achievements'
+background.
 """
+import art
+from art import CYAN, GOLD, INK, PINK, Drawing
 from menugen import sheet
+from pack import Pair, picture_pair
 from pngwrite import Canvas, encode
 
 WHITE = (255, 255, 255, 255)
@@ -68,12 +73,41 @@ def lock_icon():
     return c
 
 
-def missing_icon():
-    c = Canvas(ICON, ICON)
-    for y in range(0, ICON, 25):
-        for x in range(0, ICON, 25):
+def missing_icon(w, h):
+    c = Canvas(w, h)
+    for y in range(0, h, 25):
+        for x in range(0, w, 25):
             c.rect(x, y, 25, 25, MISSING if (x + y) // 25 % 2 == 0 else (0, 0, 0, 255))
     return c
+
+
+# A person row's letters stand from 62 to 96 below the row's top, and its icon's top at
+# the row's top: the game pack's missing icon is a small face level with the letters,
+# so it sits beside its name and clear of the rows above and below.
+MISSING_ICON = (84, 110)
+
+
+def person_icon(w, h):
+    d = Drawing(w, h)
+    cx, cy, r = w / 2, 74, 32
+    d.circle(cx, cy, r, (70, 60, 110), (230, 226, 250), 3)
+    d.circle(cx, cy - 9, 10, (230, 226, 250))
+    d.chord(cx, cy + 21, 18, 16, 180, 360, (230, 226, 250))
+    return d.done()
+
+
+def credits_band(w, h):
+    """The band behind the heading, along the top left."""
+    return art.panel(w, h, (30, 18, 60), GOLD, 20, 4, 230)
+
+
+def credits_heading(prefix, i, count, w, h):
+    return art.words(w, h, "CREDITS", "heavy", fill=((255, 244, 200), (250, 190, 80)), outline=INK,
+                     glow_colour=art.rgba(PINK if i % 2 else CYAN, 120), scale=1.0 + 0.02 * (i % 2), margin=0.1)
+
+
+def achievements_backdrop(w, h):
+    return art.backdrop(w, h, (16, 30, 84), (50, 96, 190), 31, dots=70, rings=12)
 
 
 def mods_files():
@@ -82,14 +116,17 @@ def mods_files():
         images + "modsMenuButtons.png": encode(button_glyphs()),
         images + "unknownMod.png": encode(question_icon()),
         images + "achievements/lockedachievement.png": encode(lock_icon()),
-        images + "credits/missing_icon.png": encode(missing_icon()),
-        images + "menuBGBlue.png": encode(Canvas(1286, 730, ACHIEVEMENTS_BACKGROUND)),
+        images + "credits/missing_icon.png": picture_pair(MISSING_ICON, lambda w, h: missing_icon(w, h), person_icon),
+        images + "menuBGBlue.png": picture_pair((1286, 730), lambda w, h: Canvas(w, h, ACHIEVEMENTS_BACKGROUND),
+                                                achievements_backdrop),
     }
-    picture = Canvas(420, 110, CREDITS_PICTURE)
-    picture.rect(0, 0, 420, 6, WHITE)
-    picture.rect(0, 104, 420, 6, WHITE)
-    files[images + "Creds_Image.png"] = encode(picture)
-    png, xml = sheet("menu_creditstxt", [("Credits_Text", CREDITS_HEADING, 4)], (360, 90))
+    def flat_picture(w, h):
+        picture = Canvas(w, h, CREDITS_PICTURE)
+        picture.rect(0, 0, w, 6, WHITE)
+        picture.rect(0, h - 6, w, 6, WHITE)
+        return picture
+    files[images + "Creds_Image.png"] = picture_pair((420, 110), flat_picture, credits_band)
+    png, xml = sheet("menu_creditstxt", [("Credits_Text", CREDITS_HEADING, 4)], (360, 90), credits_heading)
     files[images + "menu_creditstxt.png"] = png
     files[images + "menu_creditstxt.xml"] = xml
     return files

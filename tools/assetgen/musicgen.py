@@ -148,6 +148,18 @@ class Mix:
         return np.tanh(out * 1.1) / np.tanh(1.1)
 
 
+def at_peak(samples, peak):
+    """The samples scaled so that the loudest is at peak."""
+    top = np.abs(samples).max()
+    return samples * (peak / top) if top > 0 else samples
+
+
+# A song's instrumental and voices play together: each is mastered to its share of full
+# scale, the shares together below it by the few percent the encoder may overshoot, so
+# the two summed never clip.
+INST_PEAK, VOICES_PEAK = 0.46, 0.42
+
+
 # ---------------------------------------------------------------------------------------
 # Harmony.
 
@@ -281,7 +293,7 @@ class Song:
             vowel = self.spec["vowels"][1 if player else 0]
             voice = sung(midi_hz(pitch), seconds, vowel, 1.3 if player else 0.9)
             mix.add(voice, n["step"] * self.step, 0.5, 0.15 if player else -0.15)
-        return mix.master(0.8)
+        return at_peak(mix.master(0.8), VOICES_PEAK)
 
     # -- the instrumental -----------------------------------------------------------
 
@@ -330,7 +342,7 @@ class Song:
             if part == "intro" and bar == 0:
                 for b in range(4):
                     mix.add(h, t0 + b * beat, 0.4, -0.3)
-        return mix.master(0.85, fade_out=1.5)
+        return at_peak(mix.master(0.85, fade_out=1.5), INST_PEAK)
 
     def length_ms(self):
         return self.bars * 4 * self.beat * 1000
@@ -499,7 +511,7 @@ MENU_BPM = 102
 def _song_track(name, track):
     song = Song(SONGS[name])
     if track == "Inst" and name == "eventful":  # no voices file: the melody is in the instrumental
-        return song.instrumental() * 0.75 + song.voices() * 0.5
+        return at_peak(song.instrumental() * 0.75 + song.voices() * 0.5, INST_PEAK + VOICES_PEAK)
     return song.voices() if track == "Voices" else song.instrumental()
 
 

@@ -18,8 +18,6 @@ PANEL = (16, 20, 36, 150)
 PANEL_EDGE = (230, 230, 240, 200)
 # The pages' rows are dark letters: their panel is light.
 PAGE_PANEL = (236, 238, 246, 170)
-# Round the pages, so the hub under them does not show at the edges.
-FRAME = (12, 14, 26, 255)
 BANNER = (250, 214, 110, 255)
 ICON_FACE = (236, 238, 242, 255)
 ICON_INK = (34, 38, 46, 255)
@@ -29,14 +27,9 @@ BANNER_FRAMES = 4
 ICON_SIZE = (82, 60)
 
 
-def panel(x, y, w, h, colour=PANEL, frame=None):
-    """A 1280 x 720 picture, clear but for one translucent panel with a light rim, and
-    optionally an opaque frame outside the given inner box (x, y, w, h)."""
+def panel(x, y, w, h, colour=PANEL):
+    """A 1280 x 720 picture, clear but for one translucent panel with a light rim."""
     c = Canvas(1280, 720, CLEAR)
-    if frame:
-        fx, fy, fw, fh = frame
-        c.rect(0, 0, 1280, 720, FRAME)
-        c.rect(fx, fy, fw, fh, CLEAR)
     c.rect(x, y, w, h, PANEL_EDGE)
     c.rect(x + 3, y + 3, w - 6, h - 6, colour)
     return encode(c)
@@ -82,9 +75,9 @@ def options_files(work, ogg):
     files = {}
     images = "assets/shared/images/"
     # The hub's entries stand at x 10 from y 230 to 600; the pages' rows from y 60 down,
-    # over "menuBG full" (1100 x 620, centred).
+    # over "menuBG full", which fills the screen.
     files[images + "options box.png"] = panel(0, 190, 700, 470)
-    files[images + "options box2.png"] = panel(130, 40, 1060, 628, PAGE_PANEL, frame=(90, 50, 1100, 620))
+    files[images + "options box2.png"] = panel(130, 40, 1060, 628, PAGE_PANEL)
     png, xml = sheet_pair("optionstxt.png", [("Options_text", BANNER_FRAMES, BANNER_SIZE)], flat_banner, word_banner,
                           1024)
     files[images + "optionstxt.png"] = png

@@ -100,8 +100,9 @@ def death_character():
     data["camera_position"] = [210, 550]
     for entry in data["animations"]:
         entry["loop"] = entry["anim"] == "deathLoop"
-    # The game pack's drawn figure lies on the floor, so its file points the camera lower.
-    shipped = dict(data, camera_position=[260, 640])
+    # The game pack's drawn figure lies on the floor of its frame, drawn half as large
+    # again on the black screen: its file points the camera at the lying figure.
+    shipped = dict(data, scale=1.5, camera_position=[167, 601])
     return {
         "assets/shared/images/characters/bf-dead.png": png,
         "assets/shared/images/characters/bf-dead.xml": xml,

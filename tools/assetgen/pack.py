@@ -49,29 +49,32 @@ class Sheet:
 
     def __init__(self, image_name):
         self.image_name = image_name
-        self.frames = []  # (name, picture)
+        self.frames = []  # (name, picture, logical frame or None)
 
-    def add(self, prefix, pictures):
+    def add(self, prefix, pictures, frame=None):
+        """frame: (x, y, width, height) of a larger frame each picture stands in, at x, y."""
         for i, c in enumerate(pictures):
-            self.frames.append(("%s%04d" % (prefix, i), c))
+            self.frames.append(("%s%04d" % (prefix, i), c, frame))
 
     def build(self, width=2048):
         x = y = row = 0
         places = []
-        for name, c in self.frames:
+        for name, c, frame in self.frames:
             px = pixels_of(c)
             h, w = px.shape[:2]
             if x + w > width:
                 x, y, row = 0, y + row, 0
-            places.append((name, x, y, px))
+            places.append((name, x, y, px, frame))
             x += w
             row = max(row, h)
         sheet = Canvas(width, y + row)
         xml = ['<?xml version="1.0" encoding="utf-8"?>', '<TextureAtlas imagePath=%s>' % quoteattr(self.image_name)]
-        for name, px_, py, px in places:
+        for name, px_, py, px, frame in places:
             sheet.blit(px, px_, py)
-            xml.append('\t<SubTexture name=%s x="%d" y="%d" width="%d" height="%d"/>' % (
-                quoteattr(name), px_, py, px.shape[1], px.shape[0]))
+            trim = ' frameX="%d" frameY="%d" frameWidth="%d" frameHeight="%d"' % (
+                -frame[0], -frame[1], frame[2], frame[3]) if frame else ""
+            xml.append('\t<SubTexture name=%s x="%d" y="%d" width="%d" height="%d"%s/>' % (
+                quoteattr(name), px_, py, px.shape[1], px.shape[0], trim))
         xml.append("</TextureAtlas>")
         return encode(sheet), "\n".join(xml) + "\n"
 

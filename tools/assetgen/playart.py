@@ -12,7 +12,7 @@ from art import CYAN, GOLD, INK, PINK, Drawing, words
 
 COUNTDOWN = {"ready": ("READY?", (255, 236, 120), (255, 140, 40), PINK),
              "set": ("SET", (190, 255, 200), (40, 200, 120), CYAN),
-             "go": ("GO!", (200, 230, 255), (70, 120, 255), GOLD)}
+             "go": ("GO!", (210, 236, 255), (120, 168, 255), GOLD)}
 RATINGS = {"sick": ("SICK!", (255, 240, 140), (255, 110, 190)), "good": ("GOOD", (200, 255, 190), (60, 200, 110)),
            "bad": ("BAD", (220, 220, 255), (120, 130, 220)), "poor": ("POOR", (255, 190, 170), (200, 70, 60))}
 MARKS = {"time": "TIME", "punch": "PUNCH!", "hits": "HITS", "combo": "COMBO"}
@@ -48,8 +48,25 @@ def pixel_digit(d, w, h):
     return pixel_words(str(d), w, h, (255, 255, 255), art.mix(CYAN, PINK, d / 9))
 
 
+# Where the play screen's texts fall on the marks, in each mark's own pixels: the time
+# (centred on the screen, 6 left of the mark's middle) on "time", the score (from 53 in,
+# its digits 14 to 48 down) on "punch"; "hits" stands 42 above "punch" and right of the
+# combo digits. Each mark's word keeps clear of its text.
+MARK_WORDS = {"time": (6, 6, 78, 36), "punch": (20, 54, 140, 34), "hits": (0, 0, 120, 42), "combo": None}
+MARK_PLATES = {"time": (0, 0, 300, 48), "punch": (30, 4, 150, 82)}
+
+
 def mark(name, w, h):
-    return words(w, h, MARKS[name], "label", fill=((255, 255, 255), GOLD), outline=INK, margin=0.06)
+    place = MARK_WORDS[name]
+    if not place:
+        return words(w, h, MARKS[name], "label", fill=((255, 255, 255), GOLD), outline=INK, margin=0.06)
+    out = art.clear(w, h)
+    if name in MARK_PLATES:
+        x, y, pw, ph = MARK_PLATES[name]
+        art.over(out, art.panel(pw, ph, (20, 14, 40), (255, 255, 255, 90), min(pw, ph) // 3, 2, 150, False), (x, y))
+    x, y, ww, wh = place
+    return art.over(out, words(ww, wh, MARKS[name], "label", fill=((255, 255, 255), GOLD), outline=INK, margin=0.06),
+                    (x, y))
 
 
 def rating(name, w, h):
@@ -132,10 +149,11 @@ def stagecurtains(w, h):
         for k in range(10):
             x = x0 + (x1 - x0) * k / 10
             folds.rect(x, 0, (x1 - x0) / 10 + 1, h, art.mix((150, 16, 36), (210, 40, 60), 0.5 + 0.5 * math.sin(k * 1.3)))
-    folds.rect(0, 0, w, h * 0.16, (170, 22, 44))
+    valance = 160
+    folds.rect(0, 0, w, valance, (170, 22, 44))
     for k in range(0, w, 80):  # the valance's scallops
-        folds.chord(k + 40, h * 0.16, 42, 30, 0, 180, (170, 22, 44))
-    folds.rect(0, h * 0.16 - 10, w, 8, GOLD)
+        folds.chord(k + 40, valance, 42, 30, 0, 180, (170, 22, 44))
+    folds.rect(0, valance - 10, w, 8, GOLD)
     art.over(out, folds.done())
     shade = art.vertical(w, h, [(0, (0, 0, 0, 60)), (0.5, (0, 0, 0, 0)), (1, (0, 0, 0, 90))])
     return art.over(out, art.filled(out.getchannel("A"), shade))

@@ -16,67 +16,99 @@ from gamegen import blip, tone
 from pack import Pair, Sheet, sheet_pair
 from pngwrite import Canvas
 
-BUBBLE_W, BUBBLE_H = 400, 150
-OPEN_FRAMES = 4
+OPEN_FRAMES = 2
 
-# (looping prefix, opening prefix, body colour) per bubble animation pair.
+# (looping prefix, opening prefix, body colour, the offset the dialogue box gives the
+# kind's animations when not flipped) per bubble animation pair.
 BUBBLES = [
-    ("speech bubble normal", "Speech Bubble Normal Open", (250, 250, 210, 255)),
-    ("loud speech bubble", "speech bubble loud open", (250, 140, 140, 255)),
-    ("speech bubble middle", "Speech Bubble Middle Open", (170, 230, 250, 255)),
-    ("Loud Speech Bubble middle", "speech bubble Middle loud open", (200, 150, 250, 255)),
+    ("speech bubble normal", "Speech Bubble Normal Open", (250, 250, 210, 255), (10, 10)),
+    ("loud speech bubble", "speech bubble loud open", (250, 140, 140, 255), (50, 75)),
+    ("speech bubble middle", "Speech Bubble Middle Open", (170, 230, 250, 255), (10, 10)),
+    ("Loud Speech Bubble middle", "speech bubble Middle loud open", (200, 150, 250, 255), (50, 40)),
 ]
 BORDER = (20, 20, 20, 255)
 
+# The box puts the bubble at (70, 370), 0.9 of its frame's size about the frame's middle,
+# less the kind's offset, and the text from (175, 460) on at 0.7: up to three rows, which
+# wrap past x 832. The bubble's body covers that on the screen, for every kind and either
+# way round (flipped for a speaker on the left), so each kind's frame is as wide as puts
+# its middle on the screen's; its tail reaches up to the speaker.
+BUBBLE_AT, BUBBLE_SCALE = (70, 370), 0.9
+BODY_ON_SCREEN = (140, 445, 1140, 655)  # left, top, right, bottom
 
-def bubble_frame(colour, grow):
-    """A bordered body; grow from 0 to 1 sizes it inside the frame."""
-    c = Canvas(BUBBLE_W, BUBBLE_H)
-    w, h = max(8, int(BUBBLE_W * grow)), max(8, int(BUBBLE_H * grow))
-    x, y = (BUBBLE_W - w) // 2, (BUBBLE_H - h) // 2
+
+def bubble_layout(offset):
+    """The frame size and the body's box in the frame for a kind's offset."""
+    ox, oy = offset
+    left, top, right, bottom = BODY_ON_SCREEN
+    w = int(round(2 * ((left + right) / 2 - BUBBLE_AT[0] + ox)))
+
+    def frame_y(screen_y, h):
+        return (screen_y - (BUBBLE_AT[1] - oy + h / 2 * (1 - BUBBLE_SCALE))) / BUBBLE_SCALE
+    h = 40
+    while frame_y(bottom, h) + 12 > h:
+        h += 1
+    body_w = (right - left) / BUBBLE_SCALE
+    return (w, h), ((w - body_w) / 2, frame_y(top, h), (w + body_w) / 2, frame_y(bottom, h))
+
+
+def bubble_frame(colour, grow, layout):
+    """A bordered body; grow from 0 to 1 sizes it about its middle."""
+    (fw, fh), (x0, y0, x1, y1) = layout
+    c = Canvas(fw, fh)
+    w, h = max(8, int((x1 - x0) * grow)), max(8, int((y1 - y0) * grow))
+    x, y = int((x0 + x1 - w) / 2), int((y0 + y1 - h) / 2)
     c.rect(x, y, w, h, BORDER)
     c.rect(x + 4, y + 4, w - 8, h - 8, colour)
     return c
 
 
-def drawn_bubble(loud, middle, grow, wobble):
-    """A white speech bubble with an ink edge and a tail (spiky when loud), growing in."""
-    d = Drawing(BUBBLE_W, BUBBLE_H)
-    w, h = (BUBBLE_W - 24) * grow, (BUBBLE_H - 40) * grow
-    x, y = (BUBBLE_W - w) / 2, (BUBBLE_H - 30 - h) / 2 + 4
-    tail_x = BUBBLE_W / 2 if middle else BUBBLE_W * 0.28
-    if loud:
-        points = []
-        for k in range(28):
-            a = 2 * math.pi * k / 28
-            r = 1.0 if k % 2 == 0 else 0.86
-            points.append((BUBBLE_W / 2 + math.cos(a) * w / 2 * r, y + h / 2 + math.sin(a) * h / 2 * r))
-        d.polygon(points, (255, 255, 255), INK, 4)
-    else:
-        d.rect(x, y, w, h, (255, 255, 255), min(w, h) * 0.4, INK, 4)
+def drawn_bubble(loud, middle, grow, layout):
+    """A white speech bubble with an ink edge (spiky when loud) and a tail up to the
+    speaker, above the body's right end (the left one once flipped), or its middle."""
+    (fw, fh), (x0, y0, x1, y1) = layout
+    d = Drawing(fw, fh)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    w, h = (x1 - x0) * grow, (y1 - y0) * grow
+    tail_x = cx if middle else x0 + (x1 - x0) * 0.88
     if grow > 0.6:
-        d.polygon([(tail_x - 14, y + h - 6), (tail_x + 14, y + h - 6), (tail_x - 10 + wobble, BUBBLE_H - 4)],
-                  (255, 255, 255), INK, 4)
-        d.rect(tail_x - 12, y + h - 14, 24, 10, (255, 255, 255))
+        tip = (tail_x + (0 if middle else 40), max(4, y0 - 44))
+        d.polygon([(tail_x - 22, cy - h / 2 + 12), (tail_x + 22, cy - h / 2 + 12), tip], (255, 255, 255), INK, 5)
+    if loud:  # a spiky rounded box: a superellipse whose edge goes in and out
+        points = []
+        for k in range(64):
+            a = 2 * math.pi * k / 64
+            r = 1.07 if k % 2 == 0 else 0.97
+            c, s = math.cos(a), math.sin(a)
+            points.append((cx + math.copysign(abs(c) ** 0.33, c) * w / 2 * r,
+                           cy + math.copysign(abs(s) ** 0.33, s) * h / 2 * r))
+        d.polygon(points, (255, 255, 255), INK, 5)
+    else:
+        d.rect(cx - w / 2, cy - h / 2, w, h, (255, 255, 255), min(w, h) * 0.3, INK, 5)
+    if grow > 0.6:  # the tail's root, over the body's edge
+        d.rect(tail_x - 18, cy - h / 2 - 2, 36, 12, (255, 255, 255))
     return d.done()
 
 
 def bubble_sheet():
-    table = []
-    for loop, opening, _ in BUBBLES:
-        table += [(opening, OPEN_FRAMES, (BUBBLE_W, BUBBLE_H)), (loop, 2, (BUBBLE_W, BUBBLE_H))]
-    colour_of = {prefix: colour for loop, opening, colour in BUBBLES for prefix in (loop, opening)}
+    table, layout_of, colour_of, openings = [], {}, {}, set()
+    for loop, opening, colour, offset in BUBBLES:
+        layout = bubble_layout(offset)
+        table += [(opening, OPEN_FRAMES, layout[0]), (loop, 1, layout[0])]
+        openings.add(opening)
+        for prefix in (loop, opening):
+            layout_of[prefix], colour_of[prefix] = layout, colour
 
     def grow(prefix, i):
-        return (i + 1) / (OPEN_FRAMES + 1) if prefix in [o for _, o, _ in BUBBLES] else 1.0
+        return 0.5 + 0.5 * i / OPEN_FRAMES if prefix in openings else 1.0
 
     def flat_frame(prefix, i, count, w, h):
-        return bubble_frame(colour_of[prefix], grow(prefix, i))
+        return bubble_frame(colour_of[prefix], grow(prefix, i), layout_of[prefix])
 
     def drawn_frame(prefix, i, count, w, h):
         name = prefix.lower()
-        return drawn_bubble("loud" in name, "middle" in name, grow(prefix, i), 3 * (i % 2))
-    return sheet_pair("speech_bubble.png", table, flat_frame, drawn_frame, 2048)
+        return drawn_bubble("loud" in name, "middle" in name, grow(prefix, i), layout_of[prefix])
+    return sheet_pair("speech_bubble.png", table, flat_frame, drawn_frame, 4096)
 
 
 PORTRAIT = 200
@@ -119,7 +151,13 @@ def portrait_files(name="bf", expressions=None, side="left"):
     png, xml = sheet_pair(name + ".png", table, flat_frame, drawn_frame, 1024)
     data = {"image": name, "dialogue_pos": side, "no_antialiasing": False, "scale": 1, "position": [0, 0],
             "animations": animations}
-    return png, xml, json.dumps(data, indent="\t") + "\n"
+    # The game pack's portrait is drawn half as large again and rests whole on the screen
+    # above the bubble: the box would leave a left one 60 pixels past the left edge.
+    shown = dict(data, scale=1.5, position=SHOWN_AT[side])
+    return png, xml, Pair(json.dumps(data, indent="\t") + "\n", json.dumps(shown, indent="\t") + "\n")
+
+
+SHOWN_AT = {"left": [90, 40], "right": [70, 40], "center": [0, 40]}
 
 
 def runner_frame(colour, frame, shot):

@@ -34,6 +34,15 @@ NAMED_KEYS = {"\u00e7": None, "&": None, "(": None, ")": None, "]": None, "*": N
               "\u00bf": "inverted question", "\u2022": "bullet"}
 
 
+# The letter table's y offsets (normal, bold) the game adds to a glyph: each raises its
+# frame by that many pixels, so the glyph is drawn that much lower in its frame and lands
+# where the font puts it.
+RAISED = {"\u00e7": (None, -11), "&": (None, 2), "]": (-1, None), "*": (28, 40), "+": (7, 12), "-": (16, 16),
+          "<": (None, -2), ">": (None, -2), "'": (32, 40), '"': (32, 40), "\u275d": (24, 40), "\u275e": (24, 40),
+          ":": (2, 8), ";": (-2, 4), "^": (28, 38), ",": (-6, -4), "~": (16, 20), "\u00a1": (-20, -20),
+          "\u00bf": (-20, -20), "\u2022": (18, 20)}
+
+
 def is_type_alphabet(ch):
     c = ord(ch[0])
     return 65 <= c <= 90 or 97 <= c <= 122 or 192 <= c <= 214 or 216 <= c <= 246 or 248 <= c <= 255
@@ -152,27 +161,34 @@ def over(dst, src):
 # ---------------------------------------------------------------------------------------
 # Letters.
 
-# Per style: font, cap height in pixels, frame height, baseline from the frame's top, edge.
-BOLD = ("DejaVuSans-Bold.ttf", 42, 74, 57, 3)
-NORMAL = ("DejaVuSans.ttf", 34, 60, 46, 0)
+# Per style: font, cap height in pixels, frame height, baseline from the frame's top, edge
+# width, edge colour, the fills of the style's frames, and the pixels the edge widens a
+# frame by on each side. Bold letters are light with a dark edge; normal ones dark with a
+# thin light edge, so they read on the pages' light panels and on the credits' dark
+# backdrop alike; that edge lies in the letters' side bearings and keeps their spacing.
 INK = (28, 24, 40, 255)
-EDGE = (30, 26, 48, 255)
-BOLD_FILL = [(255, 255, 255, 255), (228, 236, 255, 255)]
-NORMAL_FILL = [INK, (60, 52, 84, 255)]
+BOLD = ("DejaVuSans-Bold.ttf", 42, 74, 57, 3, (30, 26, 48, 255), [(255, 255, 255, 255), (228, 236, 255, 255)], 3)
+NORMAL = ("DejaVuSans.ttf", 34, 60, 46, 2, (244, 240, 255, 255), [INK, (60, 52, 84, 255)], 0)
 CAP_UNITS = 1493  # DejaVu Sans capital height in font units
 
 
-def glyph_frames(outlines, ch, style):
-    _, cap, height, base, edge = style
+def glyph_frames(outlines, ch, style, raised=0):
+    """The glyph's frames; raised: pixels the game lifts this glyph's frame by, which the
+    glyph is drawn lower for (within the frame: an ink that would leave it is kept in)."""
+    _, cap, height, base, edge, edge_colour, fills, pad = style
     scale = cap / CAP_UNITS
     contours, advance = outlines.contours(ch)
     xs = [p[0] for c in contours for p in c] or [0]
+    ys = [p[1] for c in contours for p in c] or [0]
     left = min(0, min(xs)) * scale
     right = max(advance, max(xs)) * scale
-    width = max(4, int(math.ceil(right - left)) + 2 * edge + 2)
-    alpha = coverage(contours, scale, edge + 1 - left, base, width, height)
+    width = max(4, int(math.ceil(right - left)) + 2 * pad + 2)
+    if raised:
+        base += raised
+        base = min(base, int(height - 1 - edge + min(ys) * scale))
+        base = max(base, int(math.ceil(edge + 1 + max(ys) * scale)))
+    alpha = coverage(contours, scale, pad + 1 - left, base, width, height)
     ring = dilate(alpha, edge) if edge else None
-    fills = BOLD_FILL if edge else NORMAL_FILL
     frames = []
     src_a = np.asarray(alpha, float) / 255
     dst_a = (ring if ring is not None else np.zeros((height, width))) / 255
@@ -181,7 +197,7 @@ def glyph_frames(outlines, ch, style):
     safe = np.where(out_a > 0, out_a, 1)
     for fill in fills:
         c = Canvas(width, height)
-        rgb = (np.array(fill[:3], float) * src_a[..., None] + np.array(EDGE[:3], float) * (dst_a * (1 - src_a))[..., None]
+        rgb = (np.array(fill[:3], float) * src_a[..., None] + np.array(edge_colour[:3], float) * (dst_a * (1 - src_a))[..., None]
                ) / safe[..., None]
         c.px[..., :3] = np.round(rgb).astype(np.uint8)
         c.px[..., 3] = np.round(out_a * 255).astype(np.uint8)
@@ -196,7 +212,7 @@ def bold_form(ch):
 
 
 def pad_button(style, triangle, shade):
-    _, cap, height, base, _ = style
+    _, cap, height, base = style[:4]
     size = cap + 6
     c = Canvas(size + 4, height)
     top = base - size
@@ -222,13 +238,14 @@ def alphabet_sheets():
     keys = [(k, None) for k in PLAIN_KEYS] + list(NAMED_KEYS.items())
     for key, name in keys:
         glyph = name or key
-        sheet.add(glyph + " bold", glyph_frames(bold_font, bold_form(key), BOLD))
+        normal_raise, bold_raise = (r or 0 for r in RAISED.get(key, (0, 0)))
+        sheet.add(glyph + " bold", glyph_frames(bold_font, bold_form(key), BOLD, bold_raise))
         if is_type_alphabet(key):
-            sheet.add(glyph + " lowercase", glyph_frames(normal_font, key, NORMAL))
+            sheet.add(glyph + " lowercase", glyph_frames(normal_font, key, NORMAL, normal_raise))
             upper = key.upper() if len(key.upper()) == 1 else key
-            sheet.add(glyph + " uppercase", glyph_frames(normal_font, upper, NORMAL))
+            sheet.add(glyph + " uppercase", glyph_frames(normal_font, upper, NORMAL, normal_raise))
         else:
-            sheet.add(glyph + " normal", glyph_frames(normal_font, key, NORMAL))
+            sheet.add(glyph + " normal", glyph_frames(normal_font, key, NORMAL, normal_raise))
     pads = Sheet("alphabet_padglyphs.png")
     for key, triangle in (("[", False), ("]", True)):
         pads.add(key + " bold", [pad_button(BOLD, triangle, s) for s in (40, 56)])
@@ -238,28 +255,48 @@ def alphabet_sheets():
 
 # ---------------------------------------------------------------------------------------
 # Check box: an empty box, a tick drawn in over six frames, taken out over six, ticked.
+# Rows of the options pages are 72 pixels apart, so the box is 60 (53 on screen, as the
+# box is drawn at 0.9 of its first frame's width). Each animation's frames are drawn
+# from the screen place the game gives them (its own offset): the box stays put while
+# the tick, which reaches past the box's top right, has room. The box stands 22 below its
+# frame's top, level with the letters of its row (drawn 30 below the row's top).
 
-BOX = 110
+BOX = 60
+BOX_INSET = 2
+BOX_DROP = 22
+CHECK_FRAMES = {  # prefix: offset the game sets, frame size
+    "checkbox0": ((0, 2), (64, 86)),
+    "checkbox anim0": ((34, 25), (124, 126)),
+    "checkbox anim reverse": ((25, 28), (114, 126)),
+    "checkbox finish": ((3, 12), (84, 106)),
+}
+BOX_SCALE = int(0.9 * CHECK_FRAMES["checkbox0"][1][0]) / CHECK_FRAMES["checkbox0"][1][0]
 
 
-def box_frame(tick):
-    c = Canvas(BOX, BOX)
-    c.rect(6, 6, BOX - 12, BOX - 12, (30, 30, 40, 255))
-    c.rect(12, 12, BOX - 24, BOX - 24, (245, 245, 250, 255))
+def box_frame(prefix, tick):
+    (ox, oy), (w, h) = CHECK_FRAMES[prefix]
+    (ux, uy), _ = CHECK_FRAMES["checkbox0"]
+    bx = BOX_INSET + round((ox - ux) / BOX_SCALE)
+    by = BOX_INSET + BOX_DROP + round((oy - uy) / BOX_SCALE)
+    c = Canvas(w, h)
+    c.rect(bx, by, BOX, BOX, (30, 30, 40, 255))
+    c.rect(bx + 5, by + 5, BOX - 10, BOX - 10, (245, 245, 250, 255))
     if tick > 0:
-        # The tick's two strokes, drawn along their length as tick goes from 0 to 1.
-        a, b, d = (26, 56), (46, 78), (88, 26)
+        # The tick's two strokes, drawn along their length as tick goes from 0 to 1; the
+        # long one ends past the box's top right corner.
+        a, b, d = (bx + 12, by + 30), (bx + 26, by + 46), (bx + BOX + 6, by - 8)
         length = 1 + math.hypot(d[0] - b[0], d[1] - b[1]) / math.hypot(b[0] - a[0], b[1] - a[1])
         run = tick * length
+
         def stroke(p, q, share):
             if share <= 0:
                 return
             q = (p[0] + (q[0] - p[0]) * share, p[1] + (q[1] - p[1]) * share)
             nx, ny = p[1] - q[1], q[0] - p[0]
             n = math.hypot(nx, ny) or 1
-            nx, ny = nx / n * 7, ny / n * 7
+            nx, ny = nx / n * 5, ny / n * 5
             c.polygon([(p[0] + nx, p[1] + ny), (q[0] + nx, q[1] + ny), (q[0] - nx, q[1] - ny),
-                             (p[0] - nx, p[1] - ny)], (40, 190, 70, 255))
+                       (p[0] - nx, p[1] - ny)], (40, 190, 70, 255))
         stroke(a, b, min(1, run))
         stroke(b, d, min(1, max(0, run - 1) / (length - 1)))
     return c
@@ -267,10 +304,10 @@ def box_frame(tick):
 
 def checkbox_sheet():
     sheet = Sheet("checkboxanim.png")
-    sheet.add("checkbox0", [box_frame(0)])  # the empty box, first in the sheet
-    sheet.add("checkbox anim0", [box_frame(i / 5) for i in range(6)])
-    sheet.add("checkbox anim reverse", [box_frame(1 - i / 5) for i in range(6)])
-    sheet.add("checkbox finish", [box_frame(1)])
+    sheet.add("checkbox0", [box_frame("checkbox0", 0)])  # the empty box, first in the sheet
+    sheet.add("checkbox anim0", [box_frame("checkbox anim0", i / 5) for i in range(6)])
+    sheet.add("checkbox anim reverse", [box_frame("checkbox anim reverse", 1 - i / 5) for i in range(6)])
+    sheet.add("checkbox finish", [box_frame("checkbox finish", 1)])
     return sheet.build(1024)
 
 

@@ -1,6 +1,8 @@
 #include "vexel/group/VxGroup.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "vexel/group/VxContainer.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
@@ -73,6 +75,36 @@ void VxTypedGroup::construct(int32_t size) {
   vexelType = 2;
 }
 
+namespace {
+
+// Whether the object is the group itself or holds it among its members at any depth:
+// taking it in would make the group's update and draw pass through itself without end.
+bool holdsOrIs(const rt::Ref<VxBasic>& object, const VxTypedGroup* group) {
+  std::vector<rt::Ref<VxTypedGroup>> pending;
+  if (auto top = VxTypedGroup::resolveGroup(object)) pending.push_back(std::move(top));
+  std::unordered_set<const VxTypedGroup*> seen;
+  while (!pending.empty()) {
+    const rt::Ref<VxTypedGroup> nested = std::move(pending.back());
+    pending.pop_back();
+    if (nested.get() == group) return true;
+    if (!seen.insert(nested.get()).second || !nested->members) continue;
+    for (const auto& member : nested->members->items()) {
+      if (member && (member->vexelType == 2 || member->vexelType == 4)) {
+        if (auto inner = VxTypedGroup::resolveGroup(member)) pending.push_back(std::move(inner));
+      }
+    }
+  }
+  return false;
+}
+
+bool refusedAsNesting(const rt::Ref<VxBasic>& object, const VxTypedGroup* group) {
+  if (!holdsOrIs(object, group)) return false;
+  VxG::log->warn("Cannot put a VxGroup into itself or into a group it holds.");
+  return true;
+}
+
+}  // namespace
+
 // A destroyed group has no slots to search: the null-object error, as for every other
 // operation but remove.
 int32_t VxTypedGroup::indexOf(const VxBasic* object) const {
@@ -95,6 +127,7 @@ rt::Ref<VxBasic> VxTypedGroup::add(rt::Ref<VxBasic> object) {
     if (slot == object.get()) return object;
     if (!slot && empty < 0) empty = static_cast<int32_t>(i);
   }
+  if (refusedAsNesting(object, this)) return nullptr;
   if (empty >= 0) {
     members->set(empty, object);
     if (empty >= length) length = empty + 1;
@@ -114,6 +147,7 @@ rt::Ref<VxBasic> VxTypedGroup::insert(int32_t position, rt::Ref<VxBasic> object)
     return nullptr;
   }
   if (indexOf(object.get()) >= 0) return object;
+  if (refusedAsNesting(object, this)) return nullptr;
   // A negative position (a slot search that found nothing) names no slot: refused, rather
   // than announcing an object that never became a member.
   if (position < 0) {
@@ -148,7 +182,7 @@ rt::Ref<VxBasic> VxTypedGroup::remove(rt::Ref<VxBasic> object, bool splice) {
 
 rt::Ref<VxBasic> VxTypedGroup::replace(rt::Ref<VxBasic> oldObject, rt::Ref<VxBasic> newObject) {
   int32_t at = indexOf(oldObject.get());
-  if (at < 0) return nullptr;
+  if (at < 0 || refusedAsNesting(newObject, this)) return nullptr;
   members->set(at, newObject);
   onMemberRemove(oldObject);
   onMemberAdd(newObject);

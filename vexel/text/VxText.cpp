@@ -10,6 +10,7 @@
 #include "platform/prism/Font.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "runtime/Num.h"
+#include "runtime/Trace.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -153,7 +154,7 @@ void VxText::construct(double x, double y, double fieldWidth, rt::String initial
     set_text("");
     initialText = " ";  // the field never starts empty, so the first graphic is one line high
   } else {
-    set_text(initialText);
+    initialText = set_text(initialText);  // cut when longer than a screen shows
   }
   textField = rt::make<prism::TextField>();
   textField->selectable = false;
@@ -257,6 +258,12 @@ VxText::FramesRef VxText::set_frames(FramesRef value) {
 }
 
 rt::String VxText::set_text(rt::String value) {
+  // Laid out and drawn whole, a text of millions of characters takes gigabytes.
+  if (!value.isNull() && value.length() > MOST_CHARACTERS) {
+    RT_TRACE("A text of " + rt::Value(value.length()).toText() + " characters is cut to its first " +
+             rt::Value(MOST_CHARACTERS).toText());
+    value = value.substr(0, MOST_CHARACTERS);
+  }
   text = value;
   if (textField) {
     rt::String before = textField->text;

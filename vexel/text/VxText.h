@@ -105,6 +105,10 @@ class VxText : public VxSprite {
   GraphicRef set_graphic(GraphicRef value) override;
   FramesRef set_frames(FramesRef frames) override;
 
+  // More characters than any screen shows (a screen of the smallest legible letters
+  // holds about 11,500): a longer text is cut to this many, with a diagnostic line, and
+  // the setter returns what it kept.
+  static constexpr int32_t MOST_CHARACTERS = 16384;
   virtual rt::String set_text(rt::String text);
   virtual int32_t set_size(int32_t size);
 

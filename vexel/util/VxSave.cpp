@@ -182,11 +182,13 @@ bool staysInRoot(const String& localPath) {
 
 std::string errnoText() { return errno ? std::strerror(errno) : "unknown error"; }
 
+std::string temporaryOf(const std::string& path) { return path + ".tmp"; }
+
 // Writes the bytes to a temporary file beside the target, forces them to the disk, then
 // renames it over the target: whatever fails, the old file is either whole or replaced
 // whole. Returns the failure, or an empty text.
 std::string replaceFile(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".tmp";
+  const std::string temp = temporaryOf(path);
   errno = 0;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return "cannot open \"" + temp + "\": " + errnoText();
@@ -204,6 +206,12 @@ std::string replaceFile(const std::string& path, const std::string& bytes) {
     failure = "cannot replace \"" + path + "\": " + errnoText();
   if (!failure.empty()) ::unlink(temp.c_str());
   return failure;
+}
+
+void removeStaleTemporary(const std::string& path) {
+  const std::string temp = temporaryOf(path);
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+    report("Could not remove the unfinished save file " + quoted(String(temp)) + ": " + String(errnoText()), false);
 }
 
 // Keeps a copy of a file that could not be read, beside it, under the first free name
@@ -388,6 +396,8 @@ Ref<VxSharedObject> VxSharedObject::getLocal(const String& name, const String& l
   if (auto open = all->find(id)) return *open;
   if (holdsParentStep(localPath.bytes()) || !staysInRoot(localPath)) raiseKitError("../ not allowed in localPath");
 
+  // A temporary file beside the save is what a write cut off by a kill left behind.
+  removeStaleTemporary(getPath(localPath, name).bytes());
   FileText file;
   try {
     file = readFirst(name, localPath);
@@ -496,19 +506,21 @@ String VxSave::validateAndWarn(const String& str, const Value&) { return validat
 bool VxSave::hasInvalidChars(const String& str) { return !str.isNull() && invalidChars()->match(str); }
 
 bool VxSave::bind(String name, String path) {
-  destroy();
   name = validateAndWarn(name, Value("name"));
   if (!path.isNull()) path = validateAndWarn(path, Value("path"));
+  Ref<VxSharedObject> store;
   try {
-    _sharedObject = VxSharedObject::getLocal(name, path);
-    status = VxSaveStatus::BOUND(name, path);
+    store = VxSharedObject::getLocal(name, path);
   } catch (const rt::Thrown& t) {
     auto error = kitError(t);
     if (!error) throw;
+    // The slot stays bound as it was: what the session saves from now on still lands.
     report("Error:" + error->message() + " name:" + quoted(name) + ", path:" + quoted(path) + ".", true);
-    destroy();
     return false;
   }
+  destroy();
+  _sharedObject = store;
+  status = VxSaveStatus::BOUND(name, path);
   data = _sharedObject->data;
   return true;
 }

@@ -48,7 +48,8 @@ class VxSharedObject : public rt::Object {
   // Open stores by id (the local path as given, "/", the name); never emptied.
   static rt::Ref<rt::StringMap<rt::Ref<VxSharedObject>>> all;
 
-  // The open store for the pair, opened (and its file read) on first use. Raises the
+  // The open store for the pair, opened (and its file read) on first use, when a
+  // temporary file a cut-off write left beside the file is removed. Raises the
   // display kit's Error for an empty name and for a local path that leaves the save
   // root.
   static rt::Ref<VxSharedObject> getLocal(const rt::String& name, const rt::String& localPath = rt::String());
@@ -92,6 +93,8 @@ class VxSave : public rt::Object, public IVxDestroyable {
   rt::String get_path() const;
   bool get_isBound() const { return status.kind == VxSaveStatus::Kind::BOUND; }
 
+  // False, with a logged error, when the store cannot be opened; the slot then stays
+  // bound as it was.
   bool bind(rt::String name, rt::String path = rt::String());
   // True when the slot is still bound afterwards. Never throws: data that cannot be
   // written fails the flush like a failed write (ERROR status, logged).

@@ -46,7 +46,14 @@ void VxTimer::bind(rt::ClassBuilder<VxTimer>& c) {
 
 void VxTimer::construct(rt::Ref<VxTimerManager> m) { manager = m ? m : globalManager; }
 
+// A callback that cannot be called is refused where it is given: kept, it would fail when
+// the timer runs out, in a later frame.
+void checkCallable(const rt::Value& callback, bool nullAllowed) {
+  if (!callback.isFunction() && !(nullAllowed && callback.isNull())) rt::throwNullFunction();
+}
+
 rt::Ref<VxTimer> VxTimer::start(double t, rt::Value callback, int32_t n) {
+  checkCallable(callback, true);
   rt::Ref<VxTimer> self(this);
   if (auto m = manager.lock(); m && !_inManager) {
     m->add(self);
@@ -96,11 +103,13 @@ void VxTimer::onLoopFinished() {
 void VxTimer::destroy() { onComplete = nullptr; }
 
 rt::Ref<VxTimer> VxTimer::wait(double time, rt::Value callback) {
+  checkCallable(callback, false);
   auto timer = rt::make<VxTimer>();
   return timer->start(time, rt::closure([callback](rt::Args) { return rt::callWith(callback); }), 1);
 }
 
 rt::Ref<VxTimer> VxTimer::loop(double time, rt::Value callback, int32_t loops) {
+  checkCallable(callback, false);
   auto timer = rt::make<VxTimer>();
   auto fn = rt::closure([callback](rt::Args args) {
     auto t = args.empty() ? nullptr : args[0].as<VxTimer>();

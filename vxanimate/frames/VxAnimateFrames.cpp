@@ -130,7 +130,8 @@ void fromFolder(const rt::String& path, const VxAnimateFrames::Ref& result) {
   std::vector<rt::String> files;
   for (const rt::String& name : rt::FileSystem::readDirectory(path)) {
     const std::string lower = name.toLowerCase().bytes();
-    if (startsWith(name.bytes(), "spritemap") && lower.size() >= 5 && lower.compare(lower.size() - 5, 5, ".json") == 0)
+    if (startsWith(name.bytes(), "spritemap") && lower.size() >= 5 && lower.compare(lower.size() - 5, 5, ".json") == 0 &&
+        rt::FileSystem::isFile(path + "/" + name))
       files.push_back(name);
   }
   if (files.size() >= 2)

@@ -32,7 +32,7 @@ struct SheetText {
 };
 std::optional<SheetText> sheetText(const rt::String& path) {
   if (path.isNull()) return std::nullopt;
-  if (rt::FileSystem::exists(path) && !rt::FileSystem::isDirectory(path))
+  if (rt::FileSystem::isFile(path))
     return SheetText{rt::FileSystem::readText(path), true};
   if (prism::Assets::exists(path)) return SheetText{prism::Assets::getText(path), false};
   return std::nullopt;
@@ -49,7 +49,7 @@ rt::Ref<VxGraphic> graphicOf(const rt::Value& image) {
   if (image.isString()) {
     const rt::String& id = image.asString();
     if (auto cached = VxG::bitmap->get(id)) return cached;
-    if (!prism::Assets::exists(id) && rt::FileSystem::exists(id) && !rt::FileSystem::isDirectory(id)) {
+    if (!prism::Assets::exists(id) && rt::FileSystem::isFile(id)) {
       auto picture = gale::Image::fromFile(id);
       auto bitmap = picture ? prism::BitmapData::fromImage(picture) : nullptr;
       return bitmap ? VxG::bitmap->add(rt::Value(bitmap), false, id) : nullptr;

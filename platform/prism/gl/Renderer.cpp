@@ -17,6 +17,7 @@
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Context3D.h"
 #include "platform/prism/CpuRasteriser.h"
+#include "platform/prism/DrawWalk.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Shader.h"
 #include "platform/prism/TextField.h"
@@ -1055,30 +1056,8 @@ void Renderer::reportGLError(GLenum error) {
 namespace {
 // Gradients and outlines come from the processor path, so both paths show the same
 // colours, joints and caps.
-bool drawsOnProcessor(const Graphics& g) {
-  for (const auto& c : g.commandsAsGiven()) {
-    if (c.kind == Graphics::Kind::BeginGradientFill || (c.kind == Graphics::Kind::LineStyle && c.line)) return true;
-  }
-  return false;
-}
+bool drawsOnProcessor(const Graphics& g) { return cpu::drawsWithSmoothEdges(g); }
 
-bool hasShaderFill(const Graphics& g) {
-  for (const auto& c : g.commandsAsGiven()) {
-    if (c.kind == Graphics::Kind::BeginShaderFill) return true;
-  }
-  return false;
-}
-
-std::vector<rt::Ref<ShaderFilter>> shaderFilters(const rt::Value& filters) {
-  std::vector<rt::Ref<ShaderFilter>> out;
-  if (filters.isNull()) return out;
-  auto list = filters.as<rt::ArrayBase>();
-  if (!list) return out;
-  for (int32_t i = 0; i < list->length(); ++i) {
-    if (auto f = list->getValue(i).as<ShaderFilter>(); f && f->shader) out.push_back(f);
-  }
-  return out;
-}
 
 // Every draw of the tree blends as normal: drawn over a clear layer that is then laid
 // over the target, or straight over the target, it gives the same colours.
@@ -1101,29 +1080,13 @@ bool blendsAsNormal(DisplayObject& object) {
 void Renderer::renderObject(DisplayObject& object, const Context& parent) {
   if (!object.visible) return;
   Context own = parent;
-  own.matrix = object.localMatrix().then(parent.matrix);
-  own.alpha = parent.alpha * object.alpha;
   ColorTransform combined;
-  const bool ownColour = !object.colorTransform().isIdentity();
-  if (ownColour || parent.colorTransform) {
-    if (parent.colorTransform) combined.copyFrom(*parent.colorTransform);
-    combined.concat(object.colorTransform());
-    own.colorTransform = &combined;
-  }
-  if (object.blendMode != BlendMode::NORMAL) own.blendMode = object.blendMode;
-
-  const bool isContainer = object.is(DisplayObject::KindContainer);
-  const bool isSprite = object.is(DisplayObject::KindSprite);
-  const bool fadesOrTints = object.alpha < 1 || ownColour;
-  // A shader fill's per-vertex colour transform replaces the object's, so such an
-  // object's own colour is applied when its layer is composited.
-  const bool group = (isContainer && static_cast<DisplayObjectContainer&>(object).numChildren() > 0) ||
-                     (isSprite && hasShaderFill(*static_cast<Sprite&>(object).graphics()));
-  auto filters = shaderFilters(object.filters);
+  const bool ownColour = enterObject(object, parent, own, combined);
+  auto filters = ShaderFilter::drawnOf(object.filters);
   const bool held = object.holdsPicture;
   object.holdsPicture = false;  // asked for one frame at a time
   if (held && filters.empty() && !object.scrollRect() && renderHeld(object, parent, own)) return;
-  if (!filters.empty() || (fadesOrTints && group)) {
+  if (drawsThroughLayer(object, !filters.empty(), ownColour)) {
     renderLayer(object, parent, own, filters);
   } else if (object.scrollRect()) {
     if (!renderClippedInPlace(object, own)) renderLayer(object, parent, own, filters);
@@ -1133,42 +1096,23 @@ void Renderer::renderObject(DisplayObject& object, const Context& parent) {
 }
 
 void Renderer::renderContent(DisplayObject& object, const Context& context) {
-  if (object.is(DisplayObject::KindBitmap)) {
-    auto& bitmap = static_cast<Bitmap&>(object);
-    if (bitmap.bitmapData) renderBitmap(*bitmap.bitmapData, bitmap.smoothing, context);
-    return;
-  }
-  if (object.is(DisplayObject::KindTextField)) {
-    if (auto pixels = static_cast<TextField&>(object).renderedPixels()) renderBitmap(*pixels, false, context);
-    return;
-  }
-  if (object.is(DisplayObject::KindSprite)) renderGraphics(*static_cast<Sprite&>(object).graphics(), context);
-  if (object.is(DisplayObject::KindContainer)) {
-    // By index, each child held while drawn: a shader's hook may change the list.
-    const auto& children = static_cast<DisplayObjectContainer&>(object).children();
-    for (size_t i = 0; i < children.size(); ++i) {
-      const rt::Ref<DisplayObject> child = children[i];
-      if (child) renderObject(*child, context);
-    }
-  }
+  visitContent(
+      object, [&](const BitmapData& pixels, bool smoothing) { renderBitmap(pixels, smoothing, context); },
+      [&](const Graphics& graphics) { renderGraphics(graphics, context); },
+      [&](DisplayObject& child) { renderObject(child, context); });
 }
 
 bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   const Rectangle& clip = *object.scrollRect();
   const Affine& m = own.matrix;
-  // The layer would be laid back pixel for pixel: an unrotated, unflipped placement at
-  // whole pixels. Its content over a clear layer, then the layer over the target, equals
-  // the content over the target when nothing fades, tints or blends other than normally.
-  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return false;
-  if (m.tx != std::floor(m.tx) || m.ty != std::floor(m.ty)) return false;
+  // Its content over a clear layer, then the layer over the target, equals the content
+  // over the target when nothing fades, tints or blends other than normally.
+  const std::optional<ClipBox> inPlace = clipInPlace(clip, m);
+  if (!inPlace) return false;
   if (own.alpha != 1 || own.colorTransform || !drawsAsNormal(own.blendMode)) return false;
   if (!targetHasStencil_ || !blendsAsNormal(object)) return false;
-  const double w = clip.width * m.a, h = clip.height * m.d;
-  if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return true;  // nothing shows
-  if (std::abs(m.tx) > 1e9 || std::abs(m.ty) > 1e9) return false;
-  // The pixels whose centres the layer's quad covers.
-  const double x0 = m.tx, y0 = m.ty;
-  const double x1 = x0 + std::ceil(w - 0.5), y1 = y0 + std::ceil(h - 0.5);
+  if (inPlace->empty()) return true;
+  const double x0 = inPlace->x0, y0 = inPlace->y0, x1 = inPlace->x1, y1 = inPlace->y1;
   Scissor box;
   box.on = true;
   const double left = std::max({x0, 0.0, scissor_.on ? double(scissor_.x) : 0.0});
@@ -1185,7 +1129,7 @@ bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   const Scissor outer = scissor_;
   scissor_ = box;
   Context inner = own;
-  inner.matrix = Affine{m.a, 0, 0, m.d, m.tx - m.a * clip.x, m.ty - m.d * clip.y};
+  inner.matrix = clippedContent(clip, m);
   renderContent(object, inner);
   scissor_ = outer;
   return true;
@@ -1675,31 +1619,12 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         flushPath();
         if (fill == Fill::None) break;
         const size_t vertexCount = c.data1.size() / 2;
-        const size_t corners = c.indices.empty() ? vertexCount / 3 * 3 : c.indices.size() / 3 * 3;
         const size_t uvStride = vertexCount > 0 && c.data2.size() >= vertexCount * 3 ? 3 : 2;
         // Every corner is its own vertex, in triangle order, so per-vertex shader
         // attributes line up with drawn corners.
         Vertices v;
         const Texture* t = fill == Fill::Solid ? nullptr : fillTexture();
-        for (size_t k = 0; k < corners; k += 3) {
-          size_t idx[3];
-          bool valid = true;
-          for (int j = 0; j < 3; ++j) {
-            const int64_t i = c.indices.empty() ? int64_t(k + j) : int64_t(c.indices[k + j]);
-            valid = valid && i >= 0 && size_t(i) < vertexCount;
-            idx[j] = valid ? size_t(i) : 0;
-          }
-          if (!valid) continue;
-          if (c.culling != Graphics::Culling::None) {
-            const double ax = c.data1[idx[0] * 2], ay = c.data1[idx[0] * 2 + 1];
-            const double bx = c.data1[idx[1] * 2], by = c.data1[idx[1] * 2 + 1];
-            const double cx = c.data1[idx[2] * 2], cy = c.data1[idx[2] * 2 + 1];
-            const double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-            if ((c.culling == Graphics::Culling::Positive && area > 0) ||
-                (c.culling == Graphics::Culling::Negative && area < 0)) {
-              continue;
-            }
-          }
+        forEachTriangle(c, [&](const size_t (&idx)[3]) {
           for (size_t i : idx) {
             v.positions.push_back(c.data1[i * 2]);
             v.positions.push_back(c.data1[i * 2 + 1]);
@@ -1707,7 +1632,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
             v.uvs.push_back(ui < c.data2.size() ? c.data2[ui] : 0.0f);
             v.uvs.push_back(ui + 1 < c.data2.size() ? c.data2[ui + 1] : 0.0f);
           }
-        }
+        });
         if (fill == Fill::Solid) {
           drawSolid(context, color, fillAlpha, v.positions, blend);
         } else {

@@ -26,6 +26,7 @@
 
 #include "platform/gale/GL.h"
 #include "platform/prism/BlendMode.h"
+#include "platform/prism/DrawWalk.h"
 #include "platform/prism/Graphics.h"
 #include "platform/prism/PixelRegion.h"
 #include "platform/prism/geom/Affine.h"
@@ -75,11 +76,7 @@ class Renderer {
 
  private:
   // Where draws go and what the objects above the current one add.
-  struct Context {
-    Affine matrix;        // object coordinates to target pixels
-    double alpha = 1;
-    ColorTransform* colorTransform = nullptr;  // null: identity
-    BlendMode blendMode = BlendMode::NORMAL;
+  struct Context : DrawState {
     int32_t targetWidth = 0, targetHeight = 0;
     bool flipY = false;  // the window's framebuffer counts rows from the bottom
   };

@@ -143,13 +143,13 @@ void CharacterEditorState::bind(rt::ClassBuilder<CharacterEditorState>& c) {
   c.method("onGetIconColor", &S::onGetIconColor);
   c.method("onFlipX", &S::onFlipX);
   c.method("onNoAntialiasing", &S::onNoAntialiasing);
-  c.method("onCharacterChosen", &S::onCharacterChosen, {"id"});
+  c.method("onCharacterSelected", &S::onCharacterSelected, {"id"});
   c.method("onPlayableCharacter", &S::onPlayableCharacter);
   c.method("onReloadCharacter", &S::onReloadCharacter);
   c.method("onLoadTemplate", &S::onLoadTemplate);
   c.method("onMakeGhost", &S::onMakeGhost);
   c.method("onHighlightGhost", &S::onHighlightGhost);
-  c.method("onGhostOpacity", &S::onGhostOpacity);
+  c.method("onGhostAlphaChange", &S::onGhostAlphaChange);
   c.staticMethod("templateCharacter", &S::templateCharacter);
   c.constructor<rt::String, bool>({{"character", rt::Value()}, {"goToPlayState", true}});
 }

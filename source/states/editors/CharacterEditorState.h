@@ -164,13 +164,13 @@ class CharacterEditorState : public backend::MusicBeatState {
   void onGetIconColor();
   void onFlipX();
   void onNoAntialiasing();
-  void onCharacterChosen(const rt::String& id);
+  void onCharacterSelected(const rt::String& id);
   void onPlayableCharacter();
   void onReloadCharacter();
   void onLoadTemplate();
   void onMakeGhost();
   void onHighlightGhost();
-  void onGhostOpacity();
+  void onGhostAlphaChange();
 
   // The character's template: what "Load Template" applies.
   static rt::Value templateCharacter();

@@ -9,6 +9,7 @@
 #include "runtime/Record.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/MenuSound.h"
 #include "source/backend/TextAssets.h"
 #include "source/backend/Paths.h"
 #include "source/objects/Character.h"
@@ -112,7 +113,7 @@ void CharacterEditorState::addGhostUI() {
   if (opacity->nameLabel) opacity->nameLabel->set_text("Opacity:");
   opacity->decimals = 2;
   opacity->value = ghostAlpha;
-  opacity->callback = rt::bindWeak(this, &CharacterEditorState::onGhostOpacity);
+  opacity->callback = rt::bindWeak(this, &CharacterEditorState::onGhostAlphaChange);
   p->add(makeGhost);
   p->add(highlightGhostCheckBox);
   p->add(opacity);
@@ -174,7 +175,7 @@ void CharacterEditorState::onHighlightGhost() {
   highlight(animateGhost, v);
 }
 
-void CharacterEditorState::onGhostOpacity() {
+void CharacterEditorState::onGhostAlphaChange() {
   ghost->set_alpha(ghostAlpha);
   if (animateGhost) animateGhost->set_alpha(ghostAlpha);
 }
@@ -192,7 +193,8 @@ void CharacterEditorState::addSettingsUI() {
   if (loadTemplate->label) loadTemplate->label->set_color(static_cast<int32_t>(0xFFFFFFFFu));
   auto empty = rt::make<rt::Array<StrNameLabel::Ref>>();
   empty->push(rt::make<StrNameLabel>("0", ""));
-  charDropDown = rt::make<VxUIDropDownMenu>(10, 30, empty, rt::bindWeak(this, &CharacterEditorState::onCharacterChosen));
+  charDropDown =
+      rt::make<VxUIDropDownMenu>(10, 30, empty, rt::bindWeak(this, &CharacterEditorState::onCharacterSelected));
   reloadCharacterDropDown();
   charDropDown->set_selectedLabel(_char);
 
@@ -204,7 +206,7 @@ void CharacterEditorState::addSettingsUI() {
   UI_box->addGroup(p);
 }
 
-void CharacterEditorState::onCharacterChosen(const rt::String& id) {
+void CharacterEditorState::onCharacterSelected(const rt::String& id) {
   const int32_t i = idIndex(id);
   if (i < 0 || i >= characterList->length()) return;
   const rt::String name = characterList->get(i);
@@ -218,7 +220,7 @@ void CharacterEditorState::onCharacterChosen(const rt::String& id) {
     updatePointerPos();
   } else {
     reloadCharacterDropDown();
-    VxG::sound->play(rt::Value(Paths::sound("cancelMenu")));
+    backend::playMenuSound("cancelMenu");
   }
 }
 

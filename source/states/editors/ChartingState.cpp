@@ -122,6 +122,12 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.method("create", &Self::create);
   c.method("closeSubState", &Self::closeSubState);
   c.method("getEvent", &Self::getEvent, {"id", "sender", "data", {"params", none}});
+  c.method("addSongUI", &Self::addSongUI);
+  c.method("addSectionUI", &Self::addSectionUI);
+  c.method("addNoteUI", &Self::addNoteUI);
+  c.method("addEventsUI", &Self::addEventsUI);
+  c.method("addChartingUI", &Self::addChartingUI);
+  c.method("addDataUI", &Self::addDataUI);
   c.method("strumLineUpdateY", &Self::strumLineUpdateY);
   c.method("pauseAndSetVocalsTime", &Self::pauseAndSetVocalsTime);
   c.method("updateZoom", &Self::updateZoom);

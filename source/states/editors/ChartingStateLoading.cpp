@@ -7,6 +7,7 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/backend/Files.h"
+#include "source/backend/MenuSound.h"
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
 #include "source/backend/TextAssets.h"
@@ -87,7 +88,7 @@ void ChartingState::showLoadError(const rt::String& error) {
     self->missingText = nullptr;
     return rt::Value();
   }));
-  VxG::sound->play(rt::Value(Paths::sound("cancelMenu")));
+  backend::playMenuSound("cancelMenu");
 }
 
 void ChartingState::loadSong() {

@@ -166,8 +166,10 @@ void ChartingState::create() {
   makePanelBox();
   text = rt::String(kHelp[0]) + kHelp[1] + kHelp[2];
   const std::vector<rt::String> lines = text.split("\n");
+  // Under the box as laid out: its height runs from the tab row's top, not the asked 400.
+  const double helpY = UI_box->y + UI_box->get_height() + 8;
   for (int32_t i = 0; i < static_cast<int32_t>(lines.size()); ++i) {
-    auto line = rt::make<vexel::text::VxText>(kPanelX, kPanelY + kPanelHeight + 8, 0, lines[i]);
+    auto line = rt::make<vexel::text::VxText>(UI_box->x, helpY, 0, lines[i]);
     line->set_y(line->y + 12 * i);
     line->setFormat(Paths::font("osdmono.ttf"), 14, static_cast<int32_t>(0xFFFFFFFFu), "left");
     fixed(line);

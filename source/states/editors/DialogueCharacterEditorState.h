@@ -101,8 +101,8 @@ class DialogueCharacterEditorState : public backend::MusicBeatState {
   // The save dialog's proposal from the image box: trimmed, cut at the first "_", lower
   // case, no spaces, then ".json".
   static rt::String proposedFileName(const rt::String& imageText);
-  // Takes a loaded record when it names a `dialogue_pos`.
-  bool adoptFile(const rt::Value& record);
+  // Takes a loaded portrait file and shows it.
+  void adoptFile(const rt::Ref<rt::Record>& file);
   // A new offset pair [0, 0].
   static rt::Ref<rt::DynArray> zeroPair();
   // A number of a list; 0 for a missing list or element.

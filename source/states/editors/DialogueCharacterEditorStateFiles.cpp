@@ -9,21 +9,20 @@ namespace states::editors {
 
 
 void DialogueCharacterEditorState::loadCharacter() {
-  fileDialog->load([weak = rt::WeakRef<DialogueCharacterEditorState>(this)](const rt::Value& record) {
-    auto self = weak.lock();
-    return self && self->adoptFile(record);
-  });
+  // A file that is not JSON says so; one without a path or text, or JSON that is no
+  // portrait file, is passed over in silence.
+  fileDialog->load(
+      [](const EditorFileDialog::Loaded& loaded) {
+        if (loaded.notJson) RT_TRACE(rt::String("Problem loading file"));
+        auto file = loaded.record.as<rt::Record>();
+        return file && !file->get("dialogue_pos").isNull();
+      },
+      [weak = rt::WeakRef<DialogueCharacterEditorState>(this)](const rt::Value& record) {
+        if (auto self = weak.lock()) self->adoptFile(record.as<rt::Record>());
+      });
 }
 
-bool DialogueCharacterEditorState::adoptFile(const rt::Value& record) {
-  // A file that could not be read or is not JSON says so; JSON that is no portrait file
-  // is passed over in silence.
-  if (record.isNull()) {
-    RT_TRACE(rt::String("Problem loading file"));
-    return false;
-  }
-  auto file = record.as<rt::Record>();
-  if (!file || file->get("dialogue_pos").isNull()) return false;
+void DialogueCharacterEditorState::adoptFile(const rt::Ref<rt::Record>& file) {
   character->jsonFile = rt::Value(file);
   reloadCharacter();
   reloadAnimationsDropDown();
@@ -36,7 +35,6 @@ bool DialogueCharacterEditorState::adoptFile(const rt::Value& record) {
   const rt::Value position = file->get("position");
   xStepper->set_value(numberAt(position, 0));
   yStepper->set_value(numberAt(position, 1));
-  return true;
 }
 
 void DialogueCharacterEditorState::onLoadComplete(rt::Value event) { fileDialog->onLoadComplete(event); }

@@ -502,27 +502,28 @@ void DialogueEditorState::update(double elapsed) {
   MusicBeatState::update(elapsed);
 }
 
-bool DialogueEditorState::adoptFile(const rt::Value& record) {
-  if (record.isNull()) {
-    RT_TRACE(rt::Value(rt::String("Problem loading file")));
-    return false;
-  }
-  auto file = record.as<rt::Record>();
-  auto list = file ? file->get("dialogue").as<rt::DynArray>() : nullptr;
-  if (!list || list->length() == 0) return false;
-  // A line that is no object has nothing to edit or show.
-  for (const rt::Value& line : *list)
-    if (!line.as<rt::Record>()) return false;
+void DialogueEditorState::adoptFile(const rt::Ref<rt::Record>& file) {
   dialogueFile = file;
   changeText();
-  return true;
 }
 
 void DialogueEditorState::loadDialogue() {
-  fileDialog->load([weak = rt::WeakRef<DialogueEditorState>(this)](const rt::Value& record) {
-    auto self = weak.lock();
-    return self && self->adoptFile(record);
-  });
+  // A file that is not JSON says so; one without a path or text, or one whose `dialogue`
+  // is not a non-empty list of objects, is passed over in silence.
+  fileDialog->load(
+      [](const EditorFileDialog::Loaded& loaded) {
+        if (loaded.notJson) RT_TRACE(rt::String("Problem loading file"));
+        auto file = loaded.record.as<rt::Record>();
+        auto list = file ? file->get("dialogue").as<rt::DynArray>() : nullptr;
+        if (!list || list->length() == 0) return false;
+        // A line that is no object has nothing to edit or show.
+        for (const rt::Value& line : *list)
+          if (!line.as<rt::Record>()) return false;
+        return true;
+      },
+      [weak = rt::WeakRef<DialogueEditorState>(this)](const rt::Value& record) {
+        if (auto self = weak.lock()) self->adoptFile(record.as<rt::Record>());
+      });
 }
 
 void DialogueEditorState::saveDialogue() { fileDialog->save(rt::Value(dialogueFile), "dialogue.json"); }

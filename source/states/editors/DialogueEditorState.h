@@ -75,8 +75,8 @@ class DialogueEditorState : public backend::MusicBeatState {
   void onSaveCancel(rt::Value event = {});
   void onSaveError(rt::Value event = {});
   rt::Ref<prism::FileReference> get__file() const { return fileDialog ? fileDialog->_file : nullptr; }
-  // Takes a loaded record when its `dialogue` is a non-empty list of line objects.
-  bool adoptFile(const rt::Value& record);
+  // Takes a loaded dialogue file and shows it.
+  void adoptFile(const rt::Ref<rt::Record>& file);
 
   // The list of lines and the selected one.
   rt::Ref<rt::DynArray> lines() const;

@@ -1,5 +1,8 @@
 #include "source/states/editors/EditorFileDialog.h"
 
+#include <utility>
+
+#include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
@@ -56,11 +59,15 @@ void EditorFileDialog::forget() {
   _file = nullptr;
 }
 
+void EditorFileDialog::load(Adopt adopt) {
+  load([adopt = std::move(adopt)](const Loaded& file) { return adopt(file.record); }, nullptr);
+}
+
 // One dialog at a time: the system refuses a second one, and starting it would drop the
 // open one's outcome.
-void EditorFileDialog::load(Adopt adopt) {
+void EditorFileDialog::load(Check accepts, Take take) {
   if (_file) return;
-  adopt_ = std::move(adopt);
+  loading_ = {std::move(accepts), std::move(take)};
   listen(Listening::Load);
   auto filters = rt::make<rt::Array<rt::Ref<prism::FileFilter>>>();
   filters->push(rt::make<prism::FileFilter>("JSON", "json"));
@@ -82,31 +89,42 @@ void EditorFileDialog::onLoadComplete(rt::Value) {
   forget();
   // A file that cannot be read or parsed reaches the editor as no record, so its own
   // check decides; the editor keeps what it had.
-  rt::Value record;
+  Loaded file;
+  rt::String text;
   if (!path.isNull()) {
     try {
-      const rt::String text = rt::FileSystem::readText(path);
-      if (!text.isNull()) record = rt::Json::parse(text);
-    } catch (...) {
-      record = rt::Value();
+      text = rt::FileSystem::readText(path);
+    } catch (const std::exception& error) {
+      // A pipe, a device or a file too large for a text is there but refused: why is worth
+      // a line. A missing file or a folder says nothing, as any choice without text does.
+      if (rt::FileSystem::exists(path) && !rt::FileSystem::isDirectory(path))
+        RT_TRACE("Problem loading file: " + rt::caughtValue(error).toText());
+      text = rt::String();
     }
   }
-  Adopt adopt = std::move(adopt_);
-  adopt_ = nullptr;
-  if (!adopt || !adopt(record)) return;
+  if (!text.isNull()) {
+    try {
+      file.record = rt::Json::parse(text);
+    } catch (...) {
+      file.notJson = true;
+    }
+  }
+  const Loading loading = std::exchange(loading_, {});
+  if (!loading.accepts || !loading.accepts(file)) return;
   const rt::String shown = name.isNull() ? rt::String("") : name.substr(0, std::max<int32_t>(0, name.length() - 5));
   RT_TRACE(rt::String("Successfully loaded file: ") + shown);
+  if (loading.take) loading.take(file.record);
 }
 
 void EditorFileDialog::onLoadCancel(rt::Value) {
   forget();
-  adopt_ = nullptr;
+  loading_ = {};
   RT_TRACE(rt::String("Cancelled file loading."));
 }
 
 void EditorFileDialog::onLoadError(rt::Value) {
   forget();
-  adopt_ = nullptr;
+  loading_ = {};
   RT_TRACE(rt::String("Problem loading file"));
 }
 

@@ -15,6 +15,14 @@ class EditorFileDialog : public rt::Object {
   // The editor's check and adoption of a loaded record. The record is null when the
   // chosen file could not be read or is not valid JSON. True when the record was taken.
   using Adopt = std::function<bool(const rt::Value& record)>;
+  // What a chosen file gave: its record, null when it had no path, its text could not be
+  // read or is not valid JSON (then `notJson`).
+  struct Loaded {
+    rt::Value record;
+    bool notJson = false;
+  };
+  using Check = std::function<bool(const Loaded& file)>;
+  using Take = std::function<void(const rt::Value& record)>;
 
   rt::Ref<prism::FileReference> _file;
 
@@ -23,6 +31,9 @@ class EditorFileDialog : public rt::Object {
   // The open dialog for "JSON" files; a chosen file is read whole, parsed strictly and
   // handed to `adopt`. Nothing happens while a dialog is open.
   void load(Adopt adopt);
+  // The same with the check apart from the taking: a record the check accepts is
+  // announced, then taken.
+  void load(Check accepts, Take take);
   // The record as tab-indented JSON through the save dialog proposing the name;
   // nothing happens when the text is empty or a dialog is open.
   void save(const rt::Value& record, const rt::String& defaultFileName);
@@ -44,7 +55,11 @@ class EditorFileDialog : public rt::Object {
   void forget();
 
   Listening listening_ = Listening::Load;
-  Adopt adopt_;
+  // The editor's part in the load in progress.
+  struct Loading {
+    Check accepts;
+    Take take;
+  } loading_;
 };
 
 // Binds an editor's load and save operations and the six listeners it forwards to its

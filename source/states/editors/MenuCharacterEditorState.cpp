@@ -322,24 +322,26 @@ void MenuCharacterEditorState::getEvent(rt::String name, rt::Value sender, rt::V
 }
 
 void MenuCharacterEditorState::loadCharacter() {
-  fileDialog->load([weak = rt::WeakRef<MenuCharacterEditorState>(this)](const rt::Value& record) {
-    auto self = weak.lock();
-    return self && self->adoptFile(record);
-  });
+  // A file that is not JSON, or whose `position` is not two numbers, says so; one without a
+  // path or text, or without both animation names, is passed over in silence.
+  fileDialog->load(
+      [](const EditorFileDialog::Loaded& loaded) {
+        if (loaded.notJson) RT_TRACE(rt::String("Menu character file refused: not valid JSON"));
+        auto file = loaded.record.as<rt::Record>();
+        if (!file || file->get("idle_anim").isNull() || file->get("confirm_anim").isNull()) return false;
+        auto position = file->get("position").as<rt::DynArray>();
+        if (!position || position->length() != 2 || !position->get(0).isNumber() || !position->get(1).isNumber()) {
+          RT_TRACE(rt::String("Menu character file refused: \"position\" is not two numbers"));
+          return false;
+        }
+        return true;
+      },
+      [weak = rt::WeakRef<MenuCharacterEditorState>(this)](const rt::Value& record) {
+        if (auto self = weak.lock()) self->adoptFile(record.as<rt::Record>());
+      });
 }
 
-bool MenuCharacterEditorState::adoptFile(const rt::Value& record) {
-  auto file = record.as<rt::Record>();
-  if (!file) {
-    RT_TRACE(rt::Value(rt::String("Menu character file refused: not a JSON object")));
-    return false;
-  }
-  if (file->get("idle_anim").isNull() || file->get("confirm_anim").isNull()) return false;
-  auto position = file->get("position").as<rt::DynArray>();
-  if (!position || position->length() != 2 || !position->get(0).isNumber() || !position->get(1).isNumber()) {
-    RT_TRACE(rt::Value(rt::String("Menu character file refused: \"position\" is not two numbers")));
-    return false;
-  }
+void MenuCharacterEditorState::adoptFile(const rt::Ref<rt::Record>& file) {
   characterFile = file;
   reloadSelectedCharacter();
   auto text = [&](const char* key) {
@@ -351,7 +353,6 @@ bool MenuCharacterEditorState::adoptFile(const rt::Value& record) {
   confirmInputText->set_text(text("confirm_anim"));
   scaleStepper->set_value(file->get("scale").toFloat());
   updateOffset();
-  return true;
 }
 
 void MenuCharacterEditorState::onLoadComplete(rt::Value event) { fileDialog->onLoadComplete(event); }

@@ -71,8 +71,8 @@ class MenuCharacterEditorState : public backend::MusicBeatState {
   rt::Ref<prism::FileReference> get__file() const { return fileDialog ? fileDialog->_file : nullptr; }
   // The save dialog's proposal from the image box: its last "_" piece, lower case, no blanks.
   static rt::String proposedFileName(const rt::String& imageText);
-  // Takes a loaded record when it has both animation names and a two-number position.
-  bool adoptFile(const rt::Value& record);
+  // Takes a loaded menu-character file and shows it.
+  void adoptFile(const rt::Ref<rt::Record>& file);
 
   // The slot of that index (0 opponent, 1 boyfriend, 2 girlfriend), or null.
   rt::Ref<objects::MenuCharacter> slot(int32_t index) const;

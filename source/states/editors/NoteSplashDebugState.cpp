@@ -12,6 +12,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
 #include "source/backend/Files.h"
+#include "source/backend/MenuSound.h"
 #include "source/backend/Paths.h"
 #include "source/objects/Note.h"
 #include "source/objects/NoteSplash.h"
@@ -246,7 +247,7 @@ void NoteSplashDebugState::showLoadError(const rt::String& typed) {
   missingText->set_y((VxG::height - missingText->get_height()) / 2);
   missingText->set_visible(true);
   missingTextBG->set_visible(true);
-  VxG::sound->play(rt::Value(Paths::sound("cancelMenu")));
+  backend::playMenuSound("cancelMenu");
   vexel::util::VxTimer::wait(2.5, rt::bindWeakQuiet(this, &NoteSplashDebugState::hideLoadError));
 }
 
@@ -523,7 +524,7 @@ void NoteSplashDebugState::update(double elapsed) {
     savedText->set_text("Press ENTER again to save.");
     if (pressEnterToSave > 0) {
       saveFile();
-      VxG::sound->play(rt::Value(Paths::sound("confirmMenu")), 0.4);
+      backend::playMenuSound("confirmMenu", 0.4);
       pressEnterToSave = 0;
       visibleTime = 3;
     } else {

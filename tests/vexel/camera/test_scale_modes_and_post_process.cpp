@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/Function.h"
+#include "support/ThrownText.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/effects/postprocess/PostProcess.h"
@@ -76,6 +77,16 @@ TEST_F(ScaleModes, ZeroHeightWindowGivesAnEmptyGame) {
   EXPECT_EQ(mode->gameSize->x, 0);
   EXPECT_EQ(mode->gameSize->y, 0);
   EXPECT_EQ(mode->scale->x, 0);
+}
+
+// A script setting no mode (a null) fails that call; the mode in use stays, and the
+// window's later resizes measure with it.
+TEST_F(ScaleModes, NoModeIsRefusedAndTheModeInUseStays) {
+  const rt::Ref<BaseScaleMode> before = VxG::scaleMode;
+  EXPECT_EQ(vxtest::thrownText([] { VxG::set_scaleMode(nullptr); }), "Null Object Reference");
+  EXPECT_EQ(VxG::scaleMode, before);
+  VxG::game->onResize(rt::Value());
+  EXPECT_EQ(VxG::width, 1280);
 }
 
 TEST(PostProcessStub, LogsOnEveryConstructionAndDoesNothing) {

@@ -155,6 +155,54 @@ TEST_F(GroupMembers, NullIsRefusedWithAWarningAndAMemberIsNotAddedTwice) {
   EXPECT_TRUE(journal.empty());
 }
 
+// A script adding the screen to itself, or a layer to a group inside it: refused with
+// one line, and the passes over the groups still end.
+TEST_F(GroupMembers, AGroupRefusesItselfAndEveryGroupThatHoldsIt) {
+  auto top = rt::make<VxTypedGroup>();
+  auto layer = rt::make<VxTypedGroup>();
+  auto sprites = rt::make<group::VxSpriteGroup>();
+  auto inner = rt::make<VxTypedGroup>();
+  auto a = named("a");
+  top->add(layer);
+  layer->add(sprites);
+  sprites->group->add(inner);
+  inner->add(a);
+  struct Case {
+    const char* name;
+    rt::Ref<VxTypedGroup> into;
+    rt::Ref<VxBasic> object;
+  };
+  const Case cases[] = {
+      {"itself", top, top},
+      {"its holder", layer, top},
+      {"through a sprite group", inner, layer},
+      {"a sprite group holding it", inner, sprites},
+  };
+  for (const Case& c : cases) {
+    for (const char* operation : {"add", "insert", "replace"}) {
+      LogCapture log;
+      const int32_t length = c.into->length;
+      rt::Ref<VxBasic> answer;
+      if (std::string(operation) == "add") answer = c.into->add(c.object);
+      else if (std::string(operation) == "insert") answer = c.into->insert(0, c.object);
+      else answer = c.into->replace(c.into->members->get(0), c.object);
+      EXPECT_FALSE(answer) << c.name << " " << operation;
+      EXPECT_EQ(c.into->length, length) << c.name << " " << operation;
+      EXPECT_EQ(log.texts.size(), 1u) << c.name << " " << operation;
+      EXPECT_TRUE(log.saw("Cannot put a VxGroup into itself or into a group it holds.")) << c.name << " " << operation;
+    }
+  }
+  EXPECT_EQ(inner->indexOf(a.get()), 0);
+  top->update(0.5);
+  EXPECT_EQ(journal, std::vector<std::string>{"update a 0.500000"});
+
+  // A group standing in two places, or beside the group, is no nesting.
+  auto side = rt::make<VxTypedGroup>();
+  side->add(inner);
+  EXPECT_EQ(top->add(side), side);
+  EXPECT_EQ(layer->add(rt::make<VxTypedGroup>())->vexelType, 2);
+}
+
 TEST_F(GroupMembers, ALimitedGroupRefillsItsEmptySlotThenRefuses) {
   auto a = named("a"), b = named("b"), c = named("c"), d = named("d"), e = named("e");
   auto g = probeOf({}, 3);

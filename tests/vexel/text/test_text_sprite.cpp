@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -119,6 +120,26 @@ TEST_F(TextSpriteTest, GraphicSizeFollowsTheField) {
   EXPECT_EQ(wrapped->get_height(), 50);  // no gutter
   wrapped->set_fieldHeight(0);
   EXPECT_EQ(wrapped->get_height(), std::ceil(wrapped->textField->textHeight()) + 4);
+}
+
+TEST_F(TextSpriteTest, ATextLongerThanAnyScreenShowsIsCutWithOneLine) {
+  rt::TraceCapture trace;
+  const std::string shortText(VxText::MOST_CHARACTERS, 'A');
+  auto t = makeText(shortText.c_str(), 400);
+  EXPECT_EQ(t->text.text(), shortText);
+  EXPECT_TRUE(trace.lines().empty());
+  // A million characters laid out whole took gigabytes for a picture no screen shows.
+  const rt::String million(std::string(1000000, 'A'));
+  EXPECT_EQ(rt::Reflect::setProperty(t, "text", million).toText().text(), shortText);
+  EXPECT_EQ(t->text.text(), shortText);
+  EXPECT_EQ(t->textField->text.text(), shortText);
+  ASSERT_EQ(trace.lines().size(), 1u);
+  EXPECT_NE(trace.lines()[0].find("A text of 1000000 characters is cut to its first 16384"), std::string::npos)
+      << trace.lines()[0];
+  // Made with it, the field gets the cut text too; cut by characters, not bytes.
+  auto made = rt::make<VxText>(0, 0, 400, rt::String(std::string(VxText::MOST_CHARACTERS + 1, 'A') + "\xC3\xA9"));
+  EXPECT_EQ(made->text.length(), VxText::MOST_CHARACTERS);
+  EXPECT_EQ(made->textField->text.length(), VxText::MOST_CHARACTERS);
 }
 
 TEST_F(TextSpriteTest, EachTextHasAGraphicOfItsOwn) {

@@ -437,6 +437,46 @@ TEST_F(SaveTest, WriteInterruptedHalfwayLeavesNoHalfFile) {
   EXPECT_EQ(dataOf(bound("chart"))->get("notes"), Value("short"));
 }
 
+// A bind that fails (a script asking for a slot outside the save root) leaves the slot
+// bound where it was: the session's scores still reach their file.
+TEST_F(SaveTest, AFailedBindKeepsTheSlotBoundAsItWas) {
+  auto save = bound("scores", "mod");
+  dataOf(save)->set("week1", 100);
+  for (const auto& [name, path] : {std::pair<const char*, const char*>{"x", "../../x"}, {"", nullptr}}) {
+    log.clear();
+    EXPECT_FALSE(save->bind(name, path)) << name;
+    EXPECT_EQ(log.size(), 1u) << name;
+    EXPECT_TRUE(save->get_isBound()) << name;
+    EXPECT_EQ(save->get_name(), rt::String("scores"));
+    EXPECT_EQ(save->get_path(), rt::String("mod"));
+  }
+  dataOf(save)->set("week2", 200);
+  EXPECT_TRUE(save->flush());
+  nextRun();
+  auto reread = bound("scores", "mod");
+  EXPECT_EQ(dataOf(reread)->get("week1"), Value(100));
+  EXPECT_EQ(dataOf(reread)->get("week2"), Value(200));
+}
+
+// A kill during a write leaves the temporary file beside the save; the save itself is
+// whole. The next run's bind of that slot takes the leftover away, no other slot's.
+TEST_F(SaveTest, AWritesLeftoverTemporaryFileGoesAtTheNextBind) {
+  auto save = bound("chart");
+  dataOf(save)->set("notes", "whole");
+  ASSERT_TRUE(save->flush());
+  const fs::path saved = file("Quillhart/chart.sol");
+  const fs::path other = file("Quillhart/other.sol.tmp");
+  spill(saved.string() + ".tmp", "half a wri");
+  spill(other, "half");
+  nextRun();
+  log.clear();
+  auto again = bound("chart");
+  EXPECT_FALSE(fs::exists(saved.string() + ".tmp"));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_EQ(dataOf(again)->get("notes"), Value("whole"));
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(SaveTest, EraseCloseAndMerge) {
   auto save = bound("slot");
   dataOf(save)->set("old", 1);

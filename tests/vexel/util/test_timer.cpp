@@ -199,6 +199,24 @@ TEST(VxTimer, ResetKeepsOrReplacesTheTime) {
   EXPECT_EQ(t.size(), 1);  // never added twice
 }
 
+// A script handing a timer something that is no function (a table, a text, or nothing
+// where a function is due) fails that call; nothing is kept to fail in a later frame.
+TEST(VxTimer, ACallbackThatIsNoFunctionIsRefusedWhereItIsGiven) {
+  Ref<VxTimerManager> saved = VxTimer::globalManager;
+  Timers t;
+  VxTimer::globalManager = t.manager;
+  for (const Value& wrong : {Value("abc"), Value(make<DynArray>()), Value(3)}) {
+    EXPECT_EQ(vxtest::thrownValueText([&] { t.timer()->start(1, wrong); }), "Null Function Pointer");
+    EXPECT_EQ(vxtest::thrownValueText([&] { VxTimer::wait(1, wrong); }), "Null Function Pointer");
+    EXPECT_EQ(vxtest::thrownValueText([&] { VxTimer::loop(1, wrong, 2); }), "Null Function Pointer");
+  }
+  EXPECT_EQ(vxtest::thrownValueText([&] { VxTimer::wait(1, Value()); }), "Null Function Pointer");
+  EXPECT_EQ(t.size(), 0);
+  t.timer()->start(1, Value());  // a timer of its own may call back nothing
+  EXPECT_NO_THROW(t.manager->update(2));
+  VxTimer::globalManager = saved;
+}
+
 TEST(VxTimer, ReadOnlyPropertiesByName) {
   Timers t;
   auto timer = t.timer()->start(2, {}, 3);

@@ -161,10 +161,10 @@ rt::Value U::json(String id, String extension, String folder) {
 }
 
 U::XmlRef U::readXml(String path) {
-  // A path that leads outside the game folder reads as missing.
+  // A path that leads outside the game folder, or to no regular file, reads as missing.
   if (!rt::PathCheck::isAllowed(path, rt::PathCheck::Use::Read)) return nullptr;
   const String resolved = rt::PathCheck::resolve(path);
-  if (!rt::FileSystem::exists(resolved)) return nullptr;
+  if (!rt::FileSystem::isFile(resolved)) return nullptr;
   return rt::Xml::parse(rt::FileSystem::readText(resolved))->firstElement();
 }
 

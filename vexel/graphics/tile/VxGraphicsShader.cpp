@@ -1,5 +1,7 @@
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 
+#include "platform/prism/ProcessorFill.h"
+
 namespace vexel::graphics::tile {
 
 const char* const VxGraphicsShader::kVertexSource =
@@ -24,6 +26,47 @@ const char* const VxGraphicsShader::kFragmentSource =
     "void main(void) {\n"
     "  gl_FragColor = vexel_texture2D(bitmap, prism_TextureCoordv);\n"
     "}\n";
+
+namespace {
+
+class BatchProgram : public prism::cpu::FillProgram {
+ public:
+  prism::cpu::CornerColour colours(const prism::ShaderFillState& fill, const prism::cpu::KitColour& kit) const override {
+    using prism::cpu::cornerValue;
+    // What the kit's vertex steps hand on: its alpha; its colour transform is replaced.
+    const double kitAlpha = kit.alpha * (kit.colorTransform ? kit.colorTransform->alphaMultiplier : 1.0);
+    const bool transformed = prism::cpu::uniformOn(fill.findParameter("hasTransform"));
+    const bool coloured = prism::cpu::uniformOn(fill.findParameter("hasColorTransform"));
+    const auto* alpha = fill.findParameter("alpha");
+    const auto* multiplier = fill.findParameter("colorMultiplier");
+    const auto* offset = fill.findParameter("colorOffset");
+    return [=](size_t corner, prism::ColorTransform& out) {
+      if (!transformed) return false;
+      const double a = kitAlpha * cornerValue(alpha, corner, 0);
+      out.redMultiplier = out.greenMultiplier = out.blueMultiplier = 1;
+      out.alphaMultiplier = a;
+      out.redOffset = out.greenOffset = out.blueOffset = out.alphaOffset = 0;
+      if (!coloured) return true;
+      // The batch's transform on straight colour, then the alpha.
+      out.redMultiplier = cornerValue(multiplier, corner, 0);
+      out.greenMultiplier = cornerValue(multiplier, corner, 1);
+      out.blueMultiplier = cornerValue(multiplier, corner, 2);
+      out.alphaMultiplier = cornerValue(multiplier, corner, 3) * a;
+      out.redOffset = cornerValue(offset, corner, 0);
+      out.greenOffset = cornerValue(offset, corner, 1);
+      out.blueOffset = cornerValue(offset, corner, 2);
+      out.alphaOffset = cornerValue(offset, corner, 3) * a;
+      return true;
+    };
+  }
+};
+
+}  // namespace
+
+const prism::cpu::FillProgram* VxGraphicsShader::processorProgram() const {
+  static const BatchProgram program;
+  return glVertexSource_ == kVertexSource && glFragmentSource_ == kFragmentSource ? &program : nullptr;
+}
 
 RT_REGISTER(VxGraphicsShader)
 void VxGraphicsShader::bind(rt::ClassBuilder<VxGraphicsShader>& c) {

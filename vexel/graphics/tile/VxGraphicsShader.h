@@ -47,6 +47,9 @@ class VxGraphicsShader : public prism::GraphicsShader {
   // Whether its vertex program is the batch shader's own, which puts every vertex where
   // the batch's matrices say: a draw's screen box is known only then.
   bool placesVerticesPlainly() const { return plainVertices_; }
+  // Its own program as the processor draws it, while the sources are its own: each batch
+  // draw's texels through that draw's alpha and colour transform.
+  const prism::cpu::FillProgram* processorProgram() const override;
 
   static const char* const kVertexSource;
   static const char* const kFragmentSource;

@@ -267,6 +267,31 @@ TEST_F(TabMenu, OnScreenTheSelectedTabLiesOverTheBackAndTheOthersUnderIt) {
   VxG::mouse->set_visible(cursor);
 }
 
+// The labels are white: on the selected tab's look and on the others' alike, the label's
+// strokes stand well apart from the tab's own fill.
+TEST_F(TabMenu, WhiteLabelsReadOnEveryTabsLook) {
+  const bool cursor = VxG::mouse->visible;
+  VxG::mouse->set_visible(false);
+  auto m = menu({{"a", "WWWW"}, {"b", "WWWW"}});
+  m->set_x(100);
+  m->set_y(100);
+  m->distributeTabs();
+  m->addGroup(page("a"));
+  m->set_selected_tab_id("a");
+  update();
+  vxtest::stage().render();
+  for (int32_t tab : {0, 1}) {
+    const auto& t = m->_tabs->get(tab);
+    const int32_t left = static_cast<int32_t>(t->x), top = static_cast<int32_t>(t->y);
+    const vxtest::Rgba fill = vxtest::readPixel(left + 4, top + 10);
+    int32_t brightest = 0;
+    for (int32_t y = top + 2; y < top + 18; ++y)
+      for (int32_t x = left + 8; x < left + 72; ++x) brightest = std::max(brightest, int32_t(vxtest::readPixel(x, y).g));
+    EXPECT_GE(brightest - int32_t(fill.g), 90) << (tab == 0 ? "selected" : "unselected");
+  }
+  VxG::mouse->set_visible(cursor);
+}
+
 TEST_F(TabMenu, ByNameTheConstantsSelectionAndReceiverAreThere) {
   const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.addons.ui.VxUITabMenu");
   ASSERT_TRUE(cls);
