@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchGame.h"
@@ -19,6 +21,7 @@
 #include "runtime/Function.h"
 #include "source/Cache.h"
 #include "source/Main.h"
+#include "support/TestAudio.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
@@ -53,13 +56,14 @@ struct Figures {
   double max() const { return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
 };
 
-// A mono sine tone of that length, as a sound of the kit (a song's audio in the cache).
+// A mono sine tone of that length, as a sound of the kit kept as a decoded song is (a
+// song's audio in the cache): encoded as a song's file, then loaded as one, into the
+// working folder.
 inline rt::Ref<prism::Sound> toneOf(double seconds, double freq) {
-  constexpr int kRate = 22050;
-  std::vector<float> samples(static_cast<size_t>(seconds * kRate));
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate));
-  return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(kRate, 1, std::move(samples)));
+  constexpr int kRate = 44100;  // the encoder's fixed bit rate is refused for mono at 22,050
+  const std::string path = "./tone-" + std::to_string(static_cast<int>(freq)) + ".ogg";
+  vxtest::writeOgg(path, vxtest::sineSamples(freq, seconds * 1000, kRate, 1, 0.2), kRate, 1);
+  return prism::Sound::fromFile(path.c_str());
 }
 
 // The main thread's processor time of each frame's update and draw, through the engine's

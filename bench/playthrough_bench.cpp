@@ -8,13 +8,15 @@
 // main thread's own processor time, which leaves out the rasteriser's threads taking the
 // processor from it), notes in play and draw calls; the load times (the switch by both
 // as well); and the judgement error: |song position a press was judged at - music
-// position at the moment the key went down|; and frames per second. Headless unless a
-// display driver is chosen; "blit" or "tiles" among the arguments chooses the render method.
+// position at the moment the key went down|; frames per second; and the process's peak
+// resident memory. Headless unless a display driver is chosen; "blit" or "tiles" among the
+// arguments chooses the render method.
 //
 //   playthrough_bench [notes=10000] [load]          ("load": the load figures alone, no play)
 //   playthrough_bench [notes=10000] frames FILE     (also one line per frame into FILE: frame,
 //       update us, draw us, update CPU us, draw CPU us, hits and misses since the frame
 //       before, notes spawned, notes in play, draw calls)
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -378,6 +380,9 @@ int main(int argc, char** argv) {
               "%.2f ms)\n",
               error.samples.size(), error.mean(), error.max(), longestFrameMs);
   std::printf("score %d, misses %d, hits %d\n", play->songScore, play->songMisses, play->songHits);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak resident memory: %.0f MB (goal <= 150 MB)\n", static_cast<double>(usage.ru_maxrss) / 1024);
   gale::AudioDevice::setManualForTesting(false);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

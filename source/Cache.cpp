@@ -168,7 +168,9 @@ void Cache::cache() {
       for (const rt::String& name : *images) {
         if (handover_->stop) return;
         const rt::String file = rt::String(folder) + "/" + name;
-        rt::Ref<prism::BitmapData> bitmap = prism::BitmapData::fromFile(file);
+        // Kept as the file's bytes until something uses them: decoded, the character sheets
+        // alone would hold tens of megabytes that nothing may ever read.
+        rt::Ref<prism::BitmapData> bitmap = prism::BitmapData::fromFileKeptEncoded(file);
         onMainThread([bitmap, name] {
           auto graphic = vexel::graphics::VxGraphic::fromBitmapData(bitmap);
           graphic->persist = true;

@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -25,6 +26,34 @@ void AudioBuffer::bind(rt::ClassBuilder<AudioBuffer>& c) {
   c.readOnly("length", &AudioBuffer::get_length);
   c.staticMethod("fromBytes", &AudioBuffer::fromBytes, {"bytes"});
   c.staticMethod("fromFile", &AudioBuffer::fromFile, {"path"});
+}
+
+int16_t sampleWord(float sample) {
+  // Exact in doubles: a float times 32767 needs 39 bits, so adding the half rounds nothing.
+  const double scaled = static_cast<double>(sample) * 32767.0;
+  const double v = std::trunc(scaled + std::copysign(0.5, scaled));
+  return sample == sample ? static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)) : 0;
+}
+
+float Samples::wordOfFile(size_t i) const {
+  VorbisReader reader(file_);
+  std::lock_guard<std::mutex> hold(reader.lock());
+  return wordToFloat(reader.word(static_cast<int64_t>(i)));
+}
+
+bool Samples::operator==(const Samples& o) const {
+  if (file_ && file_ == o.file_) return true;
+  if (inWords() && o.inWords()) return words_ == o.words_;
+  if (size() != o.size()) return false;
+  // A kept file compares as the words it decodes to.
+  const std::vector<int16_t> mine = file_ ? file_->decodeWhole() : std::vector<int16_t>();
+  const std::vector<int16_t> theirs = o.file_ ? o.file_->decodeWhole() : std::vector<int16_t>();
+  for (size_t i = 0; i < size(); ++i) {
+    const float a = file_ ? wordToFloat(mine[i]) : (*this)[i];
+    const float b = o.file_ ? wordToFloat(theirs[i]) : o[i];
+    if (a != b) return false;
+  }
+  return true;
 }
 
 double AudioBuffer::get_length() const {
@@ -56,7 +85,8 @@ struct Decoded {
   std::vector<std::pair<std::string, std::string>> tags;  // in the stream's order
 };
 
-Decoded decodeVorbis(const rt::Bytes& bytes) {
+// keepLong: a long file may be kept as it is rather than decoded.
+Decoded decodeVorbis(const rt::Bytes& bytes, bool keepLong = true) {
   Decoded out;
   Reader reader{reinterpret_cast<const uint8_t*>(bytes.data().data()), static_cast<size_t>(bytes.length())};
   // Read as a stream, front to back: the length a file declares at its end is never
@@ -80,19 +110,41 @@ Decoded decodeVorbis(const rt::Bytes& bytes) {
   pcm->channels = channels;
   // Room for what the file's size suggests; what really decodes decides the rest.
   constexpr size_t kSamplesPerByte = 8;
+  // A file whose words would take that much by its declared length is kept as it is when
+  // it can be; a long one is only counted here.
+  const bool countOnly =
+      keepLong && VorbisFile::declaredFrames(bytes.data()) * channels * static_cast<int64_t>(sizeof(int16_t)) >=
+                      static_cast<int64_t>(VorbisFile::kKeptFromBytes);
   try {
-    pcm->samples.reserve(bytes.data().size() * kSamplesPerByte);
+    std::vector<int16_t>& words = pcm->samples.words();
+    if (!countOnly) words.reserve(bytes.data().size() * kSamplesPerByte);
     int section = 0;
+    int64_t frames = 0;
+    bool whole = true;  // one stream read to its end, without gaps
     for (;;) {
       float** planes = nullptr;
       long n = ov_read_float(&file, &planes, 4096, &section);
-      if (n == OV_HOLE) continue;  // a gap in the stream: go on with what follows
-      if (n <= 0) break;
+      if (n == OV_HOLE) {
+        whole = false;
+        continue;  // a gap in the stream: go on with what follows
+      }
+      if (n <= 0) {
+        whole = whole && n == 0;
+        break;
+      }
+      whole = whole && section == 0;
+      frames += n;
+      if (countOnly) continue;
       for (long i = 0; i < n; ++i) {
-        for (int ch = 0; ch < channels; ++ch) pcm->samples.push_back(planes[ch][i]);
+        for (int ch = 0; ch < channels; ++ch) words.push_back(sampleWord(planes[ch][i]));
       }
     }
-    if (pcm->samples.capacity() > pcm->samples.size() + pcm->samples.size() / 4) pcm->samples.shrink_to_fit();
+    if (countOnly) {
+      std::shared_ptr<const VorbisFile> kept = whole ? VorbisFile::keep(bytes.data(), frames, channels) : nullptr;
+      if (!kept) return decodeVorbis(bytes, false);
+      pcm->samples = Samples(std::move(kept));
+    }
+    if (words.capacity() > words.size() + words.size() / 4) words.shrink_to_fit();
   } catch (const std::bad_alloc&) {
     return out;  // more than the memory holds: a buffer without samples
   } catch (const std::length_error&) {

@@ -83,6 +83,17 @@ void AudioDevice::callback(void* self, uint8_t* stream, int len) {
   auto* device = static_cast<AudioDevice*>(self);
   float* out = reinterpret_cast<float*>(stream);
   const int frames = len / static_cast<int>(2 * sizeof(float));
+  // Kept files are decoded for the block first, without the mixer's lock, which the main
+  // thread takes to start, move or ask about a sound.
+  {
+    std::lock_guard<std::mutex> hold(device->mixer_.lock());
+    if (!device->manual_) device->mixer_.framesAhead(frames, device->framesAhead_);
+  }
+  for (FramesAhead& ahead : device->framesAhead_) {
+    std::lock_guard<std::mutex> hold(ahead.reader->lock());
+    ahead.reader->hold(ahead.from, ahead.to);
+  }
+  device->framesAhead_.clear();
   std::lock_guard<std::mutex> hold(device->mixer_.lock());
   if (device->manual_) {
     std::fill(out, out + 2 * frames, 0.0f);

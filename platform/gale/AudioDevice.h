@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/gale/AudioMixer.h"
 
@@ -53,6 +54,7 @@ class AudioDevice {
   uint32_t device_ = 0;
   bool manual_ = false;
   double pendingFrames_ = 0;  // fraction of a frame carried between manual advances
+  std::vector<FramesAhead> framesAhead_;  // the device thread's, kept for its reuse
   struct Listing;
   std::unique_ptr<Listing> listing_;
 };

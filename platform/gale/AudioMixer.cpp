@@ -22,8 +22,10 @@ namespace {
 // A rate factor the mixer can step by: no negative or undefined rates.
 double usablePitch(double pitch) { return std::isfinite(pitch) && pitch > 0 ? pitch : 0; }
 
-// One voice into the stereo scratch block; false when it reached its end.
-bool mixVoice(AudioVoice& v, float* out, int32_t frames, int32_t outputRate, bool& looped) {
+// One voice into the stereo scratch block; false when it reached its end. sampleAt reads
+// one interleaved sample as a float.
+template <class SampleAt>
+bool mixVoice(AudioVoice& v, const SampleAt& sampleAt, float* out, int32_t frames, int32_t outputRate, bool& looped) {
   const PcmData& pcm = *v.pcm;
   const int64_t last = pcm.frames() - 1;
   const double step = usablePitch(v.pitch) * pcm.sampleRate / outputRate;
@@ -51,8 +53,8 @@ bool mixVoice(AudioVoice& v, float* out, int32_t frames, int32_t outputRate, boo
     const int64_t b = std::min<int64_t>(a + 1, last);
     const float t = static_cast<float>(v.frame - static_cast<double>(a));
     auto channel = [&](int32_t ch) {
-      const float from = pcm.samples[a * pcm.channels + ch];
-      return from + (pcm.samples[b * pcm.channels + ch] - from) * t;
+      const float from = sampleAt(a * pcm.channels + ch);
+      return from + (sampleAt(b * pcm.channels + ch) - from) * t;
     };
     const float first = channel(0);  // left, or the only channel
     const float l = first * leftGain;
@@ -88,7 +90,18 @@ void AudioMixer::mix(float* out, int32_t frames, double startMs) {
     if (v.pcm && v.pcm->frames() > 0 && v.pcm->sampleRate > 0) {
       const double begin = v.frame;
       bool looped = false;
-      goesOn = mixVoice(v, out, frames, outputRate_, looped);
+      const Samples& samples = v.pcm->samples;
+      if (samples.file()) {
+        VorbisReader& reader = v.readerOf(samples.file());
+        std::lock_guard<std::mutex> hold(reader.lock());
+        goesOn = mixVoice(v, [&reader](int64_t i) { return Samples::wordToFloat(reader.word(i)); }, out, frames, outputRate_, looped);
+      } else if (samples.inWords()) {
+        const int16_t* words = samples.words().data();
+        goesOn = mixVoice(v, [words](int64_t i) { return Samples::wordToFloat(words[i]); }, out, frames, outputRate_, looped);
+      } else {
+        const float* floats = samples.floats().data();
+        goesOn = mixVoice(v, [floats](int64_t i) { return floats[i]; }, out, frames, outputRate_, looped);
+      }
       v.anchored = !looped;
       v.anchorFrame = begin;
       v.anchorEndFrame = v.frame;
@@ -104,6 +117,20 @@ void AudioMixer::mix(float* out, int32_t frames, double startMs) {
     voices_.erase(voices_.begin() + static_cast<long>(k));
   }
   for (int32_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::framesAhead(int32_t frames, std::vector<FramesAhead>& ahead) {
+  ahead.clear();
+  for (const auto& voice : voices_) {
+    AudioVoice& v = *voice;
+    if (!v.playing || !v.pcm || !v.pcm->samples.file() || v.pcm->sampleRate <= 0) continue;
+    const double step = usablePitch(v.pitch) * v.pcm->sampleRate / outputRate_;
+    // The frames around every read position of the block, as mixVoice reads them.
+    const auto from = static_cast<int64_t>(v.frame);
+    const auto to = static_cast<int64_t>(std::min(v.frame + step * frames, v.endFrame)) + 2;
+    v.readerOf(v.pcm->samples.file());
+    ahead.push_back({v.reader, from, to});
+  }
 }
 
 std::vector<uint64_t> AudioMixer::takeFinished() {

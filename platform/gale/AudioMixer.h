@@ -37,6 +37,20 @@ struct AudioVoice {
 
   // Clears the anchor after a jump of the read position or a change of rate.
   void reanchor() { anchored = false; }
+
+  // Decodes a kept file's frames as they play; made for the file the voice plays.
+  std::shared_ptr<VorbisReader> reader;
+  VorbisReader& readerOf(const std::shared_ptr<const VorbisFile>& file) {
+    if (!reader || reader->file() != file) reader = std::make_shared<VorbisReader>(file);
+    return *reader;
+  }
+};
+
+// The frames of a kept file that the next block of output reads, for the device to
+// decode while it does not hold the mixer's lock.
+struct FramesAhead {
+  std::shared_ptr<VorbisReader> reader;
+  int64_t from = 0, to = 0;
 };
 
 class AudioMixer {
@@ -58,6 +72,9 @@ class AudioMixer {
   void mix(float* out, int32_t frames, double startMs);
   // Ids of the voices that ended since the last call. Callers hold lock().
   std::vector<uint64_t> takeFinished();
+  // Into `ahead`, the frames that mixing `frames` frames next reads from kept files (a
+  // loop's start again excepted: that is decoded as it is met). Callers hold lock().
+  void framesAhead(int32_t frames, std::vector<FramesAhead>& ahead);
 
   // The voice's position in milliseconds of its data at clock time nowMs: interpolated
   // along the last block, so that it moves smoothly between blocks instead of jumping

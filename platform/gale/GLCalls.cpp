@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/gale/RenderThread.h"
@@ -307,12 +309,33 @@ size_t queuedPictureBytes(GLsizei width, GLsizei height, GLenum format, GLenum t
   return bytes <= kQueuedPictureBytes ? bytes : 0;
 }
 
+// The copied pictures queued and not yet uploaded. A frame that uploads a play state's
+// sheets strip by strip would otherwise queue a copy of them all (tens of megabytes) ahead
+// of the render thread: past the bound, a picture waits for the queue and is read in place.
+constexpr size_t kQueuedCopiesBound = size_t{4} << 20;
+std::atomic<size_t> gQueuedCopyBytes{0};
+
+// Counts a queued copy's bytes until the call holding it is let go, run or not.
+class CountedCopy {
+ public:
+  explicit CountedCopy(size_t bytes) : bytes_(bytes) { gQueuedCopyBytes.fetch_add(bytes_, std::memory_order_relaxed); }
+  CountedCopy(const CountedCopy& other) : CountedCopy(other.bytes_) {}
+  CountedCopy(CountedCopy&& other) noexcept : bytes_(std::exchange(other.bytes_, 0)) {}
+  CountedCopy& operator=(const CountedCopy&) = delete;
+  ~CountedCopy() { gQueuedCopyBytes.fetch_sub(bytes_, std::memory_order_relaxed); }
+
+ private:
+  size_t bytes_;
+};
+
 // Runs upload on the picture: queued with a copy when it is small and plainly laid out,
 // else waited for, reading the caller's pixels in place.
 template <class F>
 void uploadPicture(GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels, F&& upload) {
-  if (const size_t bytes = queuedPictureBytes(width, height, format, type, pixels)) {
-    postWithCopy(static_cast<const uint8_t*>(pixels), bytes, [upload](const uint8_t* copy) { upload(copy); });
+  const size_t bytes = queuedPictureBytes(width, height, format, type, pixels);
+  if (bytes && gQueuedCopyBytes.load(std::memory_order_relaxed) + bytes <= kQueuedCopiesBound) {
+    postWithCopy(static_cast<const uint8_t*>(pixels), bytes,
+                 [upload, counted = CountedCopy(bytes)](const uint8_t* copy) { upload(copy); });
     return;
   }
   RenderThread::call([&] { upload(pixels); });

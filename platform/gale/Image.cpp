@@ -78,6 +78,18 @@ bool ImageBuffer::takeArgbAhead(std::vector<uint32_t>& into) {
   return true;
 }
 
+rt::Ref<rt::Bytes> ImageBuffer::fileBytes() const {
+  const bool decodedSize = fileWidth_ == width && fileHeight_ == height &&
+                           data.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  return decodedSize ? fileBytes_ : nullptr;
+}
+
+void ImageBuffer::keepFileBytes(rt::Ref<rt::Bytes> bytes) {
+  fileBytes_ = std::move(bytes);
+  fileWidth_ = width;
+  fileHeight_ = height;
+}
+
 RT_REGISTER(Image)
 void Image::bind(rt::ClassBuilder<Image>& c) {
   c.field("buffer", &Image::buffer);
@@ -284,7 +296,7 @@ void Image::adopt(const rt::Ref<ImageBuffer>& decoded, const rt::Value& callback
   if (!callback.isNull()) rt::callWith(callback, rt::Value(rt::Ref<Image>(this)));
 }
 
-bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
+bool Image::decodeAndAdopt(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback, bool fileRead) {
   if (!bytes || bytes->length() == 0) return false;
   rt::Ref<ImageBuffer> decoded;
   {
@@ -292,8 +304,14 @@ bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callba
     decoded = decode(bytes->data(), maxSide());
   }
   if (!decoded) return false;
+  // Only bytes this kit read itself: a caller's bytes may change after.
+  if (fileRead) decoded->keepFileBytes(bytes);
   adopt(decoded, callback);
   return true;
+}
+
+bool Image::__fromBytes(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback) {
+  return decodeAndAdopt(bytes, callback, false);
 }
 
 namespace {
@@ -311,6 +329,7 @@ void Image::decodeAhead(const rt::String& path) {
     rt::Ref<ImageBuffer> pixels = decode(bytes->data(), side);
     // The display kit's form too, so the thread that takes the picture only moves it.
     if (ImageBuffer* p = pixels.get()) {
+      p->keepFileBytes(bytes);
       p->argbAhead.width = p->width;
       p->argbAhead.height = p->height;
       p->argbAhead.words.reserve(p->data.size() / 4);
@@ -336,7 +355,7 @@ bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
   } catch (const std::exception&) {
     return false;
   }
-  return __fromBytes(bytes, callback);
+  return decodeAndAdopt(bytes, callback, true);
 }
 
 rt::Ref<Image> Image::fromBytes(const rt::Ref<rt::Bytes>& bytes) {

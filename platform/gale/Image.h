@@ -38,6 +38,16 @@ class ImageBuffer : public rt::Object {
   Argb argbAhead;
   // The words of the whole buffer when they were made ahead (then no longer kept here).
   bool takeArgbAhead(std::vector<uint32_t>& into);
+
+  // The bytes of the file the pixels were decoded from, which a bitmap of the whole
+  // picture can keep in place of its pixels (a fraction of their size) and decode again.
+  // Null for pixels of any other origin, or once the size is not the decoded one.
+  rt::Ref<rt::Bytes> fileBytes() const;
+  void keepFileBytes(rt::Ref<rt::Bytes> bytes);
+
+ private:
+  rt::Ref<rt::Bytes> fileBytes_;
+  int32_t fileWidth_ = 0, fileHeight_ = 0;
 };
 
 class Image : public rt::Object {
@@ -91,6 +101,8 @@ class Image : public rt::Object {
   static rt::Ref<ImageBuffer> decode(const std::vector<uint8_t>& bytes, int32_t side);
   // Takes the decoded pixels: sizes still -1 take the picture's, then the callback runs.
   void adopt(const rt::Ref<ImageBuffer>& decoded, const rt::Value& callback);
+  // Decodes and adopts the bytes; fileRead keeps them with the pixels (fileBytes).
+  bool decodeAndAdopt(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback, bool fileRead);
 };
 
 }  // namespace gale

@@ -59,8 +59,12 @@ class BitmapData : public rt::Object {
   // Decodes the named resource-store block into the bitmap, as embedded pictures do.
   bool __fromResource(const rt::String& resourceName);
   // The decoded picture of an image file; null when it cannot be read or decoded. Safe
-  // off the main thread (it touches no GPU or cache state).
+  // off the main thread (it touches no GPU or cache state). A bitmap of a whole file
+  // keeps the file's bytes while its pixels are unchanged (see releaseDecodedPixels).
   static rt::Ref<BitmapData> fromFile(const rt::String& path);
+  // The same picture held as its file's bytes alone, for pictures held in case they are
+  // used: the pixels are decoded at their first use.
+  static rt::Ref<BitmapData> fromFileKeptEncoded(const rt::String& path);
   // A bitmap backed only by the GPU texture: it has the texture's size and no pixels on
   // the processor. Null for a null texture.
   static rt::Ref<BitmapData> fromTexture(const rt::Ref<RectangleTexture>& texture);
@@ -117,17 +121,30 @@ class BitmapData : public rt::Object {
   uint32_t normalisePixel(uint32_t argb) const { return normalise(argb); }
   // --- End of pixel operations.
 
-  const std::vector<uint32_t>& pixels() const { return pixels_; }
+  const std::vector<uint32_t>& pixels() const {
+    decodeKept();
+    return pixels_;
+  }
   // Write access for pixel operations; counts as a change, so a texture made from the
   // pixels is uploaded again before it is next drawn.
   std::vector<uint32_t>& editPixels() {
+    decodeKept();
     noteChange(std::nullopt);
     return pixels_;
   }
   // The same, for an operation that writes only inside the area (clipped to the bitmap).
   std::vector<uint32_t>& editPixels(const cpu::PixelRegion& within) {
+    decodeKept();
     noteChange(within.intersect({0, 0, width_, height_}));
     return pixels_;
+  }
+  // Whether the pixels are held only as the file's bytes, to be decoded at their next use.
+  bool keptEncoded() const { return encoded_ && pixels_.empty(); }
+  // Lets the decoded pixels go while the file's bytes they came from are kept (they are
+  // unchanged since): the texture uploaded from them serves drawing, and a later use
+  // decodes them again, the same pixels. Called once they are on the GPU.
+  void releaseDecodedPixels() const {
+    if (encoded_) std::vector<uint32_t>().swap(pixels_);
   }
   // Rises with every change of size or pixels.
   uint64_t version() const { return version_; }
@@ -143,7 +160,17 @@ class BitmapData : public rt::Object {
   int32_t height_ = 0;
   bool transparent_ = true;
   bool readable_ = true;
-  std::vector<uint32_t> pixels_;
+  // Empty while held as encoded_ alone, and decoded from it at their next use; the size
+  // is known throughout.
+  mutable std::vector<uint32_t> pixels_;
+  // The file's bytes the pixels decode to, kept until the pixels change.
+  rt::Ref<rt::Bytes> encoded_;
+  void decodeKept() const {
+    if (keptEncoded()) decodeEncoded();
+  }
+  void decodeEncoded() const;
+  // The image's pixels as this bitmap keeps them, w x h of them from its top left.
+  static std::vector<uint32_t> pixelsOf(const gale::Image& image, bool transparent, int32_t w, int32_t h);
   uint64_t version_ = 0;
   // The last changes, at their version modulo the count: a change's area, or none for a
   // change of size or of anywhere.

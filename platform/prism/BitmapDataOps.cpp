@@ -252,6 +252,7 @@ rt::Ref<ByteArray> BitmapData::getPixels(const rt::Ref<Rectangle>& rect) const {
   cpu::PixelRegion r = whole(*rect).intersect(whole(*this));
   auto bytes = rt::make<ByteArray>();
   if (r.empty()) return bytes;
+  decodeKept();
   std::vector<uint8_t>& out = bytes->bytes();
   out.reserve(static_cast<size_t>(r.x1 - r.x0) * (r.y1 - r.y0) * 4);
   for (int32_t y = r.y0; y < r.y1; ++y) {

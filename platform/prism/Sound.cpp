@@ -132,14 +132,17 @@ rt::Ref<SampleBuffer> SampleBuffer::fromPcm(const gale::PcmData& pcm) {
   std::vector<uint8_t>& bytes = out->data->data();
   bytes.resize(pcm.samples.size() * 2);
   uint8_t* at = bytes.data();
-  for (float f : pcm.samples) {
-    // Exact in doubles: a float times 32767 needs 39 bits, so adding the half rounds nothing.
-    const double scaled = static_cast<double>(f) * 32767.0;
-    double v = std::trunc(scaled + std::copysign(0.5, scaled));
-    v = f == f ? std::clamp(v, -32768.0, 32767.0) : 0.0;
-    const auto word = static_cast<uint16_t>(static_cast<int16_t>(v));
+  auto put = [&at](int16_t sample) {
+    const auto word = static_cast<uint16_t>(sample);
     *at++ = static_cast<uint8_t>(word & 0xFF);
     *at++ = static_cast<uint8_t>(word >> 8);
+  };
+  if (pcm.samples.file()) {
+    for (int16_t word : pcm.samples.file()->decodeWhole()) put(word);
+  } else if (pcm.samples.inWords()) {
+    for (int16_t word : pcm.samples.words()) put(word);
+  } else {
+    for (float f : pcm.samples.floats()) put(gale::sampleWord(f));
   }
   return out;
 }

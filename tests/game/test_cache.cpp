@@ -125,6 +125,8 @@ TEST_F(LoadingScreen, ShowsItsPictureAndLabelWarmsTheSoundDecodesEveryPassThenGo
   EXPECT_EQ(Cache::bitmapData->get("a")->width, 16);
   EXPECT_EQ(Cache::bitmapData->get("c")->width, 16);
   EXPECT_FALSE(Cache::bitmapData->get("b")->bitmap);
+  // Held as the files' bytes until something draws or reads them.
+  EXPECT_TRUE(Cache::bitmapData->get("a")->bitmap->keptEncoded());
   EXPECT_TRUE(Cache::bitmapData->get("a")->persist);
   EXPECT_FALSE(Cache::bitmapData->get("a")->destroyOnNoUse);
   EXPECT_EQ(Cache::bitmapData2->size(), 0);

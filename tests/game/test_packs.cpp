@@ -86,6 +86,18 @@ TEST(Packs, TheGamePackCarriesTheTestPacksNamesFramesAndSizes) {
   EXPECT_GT(sheets, 20);
 }
 
+// A sound's samples as floats, read whole: a song is kept as its file, whose reads one
+// by one would each seek.
+std::vector<float> floatsOf(const gale::Samples& samples) {
+  std::vector<float> out;
+  if (samples.file()) {
+    for (int16_t word : samples.file()->decodeWhole()) out.push_back(gale::Samples::wordToFloat(word));
+  } else {
+    for (size_t i = 0; i < samples.size(); ++i) out.push_back(samples[i]);
+  }
+  return out;
+}
+
 // A song's instrumental and voices play together at full volume: their sum, as decoded,
 // stays below full scale, with room left for the sounds played over them.
 TEST(Packs, TheGamePacksSongsLeaveHeadroomTogether) {
@@ -94,11 +106,11 @@ TEST(Packs, TheGamePacksSongsLeaveHeadroomTogether) {
     const std::string folder = gamePack() + "assets/songs/" + song.text() + "/";
     auto inst = gale::AudioBuffer::fromFile(folder + "Inst.ogg");
     ASSERT_TRUE(inst && inst->pcm) << folder;
-    std::vector<float> sum = inst->pcm->samples;
+    std::vector<float> sum = floatsOf(inst->pcm->samples);
     if (rt::FileSystem::exists(folder + "Voices.ogg")) {
       auto voices = gale::AudioBuffer::fromFile(folder + "Voices.ogg");
       ASSERT_TRUE(voices && voices->pcm && voices->pcm->channels == inst->pcm->channels) << folder;
-      const auto& v = voices->pcm->samples;
+      const std::vector<float> v = floatsOf(voices->pcm->samples);
       for (size_t i = 0; i < std::min(sum.size(), v.size()); ++i) sum[i] += v[i];
     }
     float peak = 0;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -34,7 +37,7 @@ std::shared_ptr<PcmData> constant(float value, int64_t frames, int rate = 44100,
   return pcm;
 }
 
-std::shared_ptr<AudioVoice> voice(std::shared_ptr<PcmData> pcm, double pitch = 1, double gain = 1, double pan = 0) {
+std::shared_ptr<AudioVoice> voice(std::shared_ptr<const PcmData> pcm, double pitch = 1, double gain = 1, double pan = 0) {
   auto v = std::make_shared<AudioVoice>();
   static uint64_t ids = 1000;
   v->id = ++ids;
@@ -110,6 +113,21 @@ TEST(AudioMixer, ChannelsStayApartAndInterpolateBetweenSourceFrames) {
     mixer.mix(out.data(), 3, 0);
     for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.channels << " channels, " << i;
   }
+}
+
+TEST(AudioMixer, DecodedWordsPlayAsWordOver32767) {
+  // Half speed: the middle frame falls between the two words.
+  auto pcm = std::make_shared<PcmData>();
+  pcm->sampleRate = 44100;
+  pcm->channels = 1;
+  pcm->samples.words() = {-32767, 16384, 16384};
+  AudioMixer mixer(44100);
+  mixer.add(voice(pcm, 0.5));
+  std::vector<float> out(2 * 3);
+  mixer.mix(out.data(), 3, 0);
+  const float half = 16384.0f / 32767;
+  const float expected[] = {-1, -1, (half - 1) / 2, (half - 1) / 2, half, half};
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
 }
 
 TEST(AudioMixer, AVoiceThatEndsLeavesAndIsReportedOnce) {
@@ -424,6 +442,24 @@ TEST(SampleBuffer, SamplesAreFloatTimes32767RoundedLittleEndianAndInterleaved) {
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 6), (std::vector<uint8_t>{0xFF, 0x7F, 0x01, 0x80}));
 }
 
+// A decoded sound holds two bytes a sample, and its waveform reads those very words.
+TEST(SampleBuffer, ADecodedSoundKeepsItsSamplesIn16BitsAndTheBufferReadsThem) {
+  const auto made = vxtest::sineSamples(440, 120, 44100, 2);
+  auto sound = prism::Sound::fromFile(vxtest::writeOgg(tempPath("words.ogg"), made, 44100, 2));
+  const gale::Samples& samples = sound->buffer->pcm->samples;
+  ASSERT_TRUE(samples.inWords());
+  EXPECT_TRUE(samples.floats().empty());
+  EXPECT_EQ(samples.size(), made.size());
+  EXPECT_LE(samples.words().capacity() * sizeof(int16_t), samples.size() * 2 * 5 / 4);
+  rt::Ref<prism::SampleBuffer> buffer = sound->get_sampleBuffer();
+  ASSERT_TRUE(buffer);
+  ASSERT_EQ(buffer->data->length(), static_cast<int32_t>(2 * samples.size()));
+  for (size_t i = 0; i < samples.size(); i += 97) {
+    EXPECT_EQ(sampleAt(*buffer, i), samples.words()[i]) << i;
+    EXPECT_FLOAT_EQ(samples[i], samples.words()[i] / 32767.0f) << i;
+  }
+}
+
 TEST(SampleBuffer, MadeOnceForTheSamplesTheSoundHolds) {
   auto first = gale::AudioBuffer::fromSamples(44100, 1, {0.5f, -0.5f, 0.25f});
   auto sound = prism::Sound::fromAudioBuffer(first);
@@ -449,4 +485,115 @@ TEST(SampleBuffer, MadeOnceForTheSamplesTheSoundHolds) {
   sound->buffer = nullptr;
   EXPECT_FALSE(sound->get_sampleBuffer());
   EXPECT_FALSE(rt::make<prism::Sound>()->get_sampleBuffer());
+}
+
+// ---- long sounds, kept as their files and decoded as they play ----
+
+namespace {
+
+// The file's words as the library decodes it front to back as a stream, the way a whole
+// decoding reads it.
+std::vector<int16_t> decodedAsAStream(const std::string& path) {
+  OggVorbis_File file;
+  std::vector<int16_t> words;
+  if (ov_fopen(path.c_str(), &file) != 0) return words;
+  const int channels = std::min(ov_info(&file, -1)->channels, 2);
+  for (;;) {
+    float** planes = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&file, &planes, 4096, &section);
+    if (n <= 0) break;
+    for (long i = 0; i < n; ++i)
+      for (int ch = 0; ch < channels; ++ch) words.push_back(gale::sampleWord(planes[ch][i]));
+  }
+  ov_clear(&file);
+  return words;
+}
+
+// Eight seconds of stereo (1.4 MB of words): long enough to be kept as its file.
+const std::string& longSong() {
+  static const std::string path =
+      vxtest::writeOgg(tempPath("long.ogg"), vxtest::sineSamples(440, 8000, 44100, 2), 44100, 2);
+  return path;
+}
+
+}  // namespace
+
+// Kept as its file, a long sound is the words a whole decoding gives, read in any order
+// (each jump a seek of the library's), and its waveform reads them too.
+TEST(KeptSoundFiles, ALongSoundIsItsFileAndReadsAsTheWordsOfAWholeDecoding) {
+  const std::vector<int16_t> want = decodedAsAStream(longSong());
+  ASSERT_EQ(want.size(), 2u * 352800);
+  auto buffer = gale::AudioBuffer::fromFile(longSong());
+  ASSERT_TRUE(buffer && buffer->pcm);
+  const gale::Samples& samples = buffer->pcm->samples;
+  ASSERT_TRUE(samples.file());
+  EXPECT_FALSE(samples.inWords());
+  EXPECT_EQ(samples.size(), want.size());
+  EXPECT_EQ(buffer->pcm->frames(), 352800);
+  EXPECT_LT(samples.file()->bytes.size() * 8, want.size() * sizeof(int16_t));
+  EXPECT_EQ(samples.file()->decodeWhole(), want);
+
+  gale::VorbisReader reader(samples.file());
+  std::lock_guard<std::mutex> hold(reader.lock());
+  const int64_t last = static_cast<int64_t>(want.size()) - 1;
+  std::vector<int64_t> reads = {0, 1, last, last - 1, 300001, 300000, 2, 150000, 150001, 9000, 441000};
+  uint64_t lcg = 7;
+  for (int k = 0; k < 60; ++k) reads.push_back(static_cast<int64_t>((lcg = lcg * 6364136223846793005u + 1) >> 33) % (last + 1));
+  for (int64_t at : reads) EXPECT_EQ(reader.word(at), want[static_cast<size_t>(at)]) << at;
+  EXPECT_FLOAT_EQ(samples[12345], want[12345] / 32767.0f);
+
+  rt::Ref<prism::SampleBuffer> waveform = prism::Sound::fromAudioBuffer(buffer)->get_sampleBuffer();
+  ASSERT_TRUE(waveform);
+  ASSERT_EQ(waveform->data->length(), static_cast<int32_t>(2 * want.size()));
+  for (size_t i = 0; i < want.size(); i += 101) EXPECT_EQ(sampleAt(*waveform, i), want[i]) << i;
+}
+
+// Mixed, a kept file gives the output its words give, through pitches, a start part-way,
+// a loop back over its end and a jump; mixed by the device's way too, the block's frames
+// decoded first without the mixer's lock.
+TEST(KeptSoundFiles, AKeptSoundMixesAsItsWordsDo) {
+  auto kept = gale::AudioBuffer::fromFile(longSong())->pcm;
+  ASSERT_TRUE(kept && kept->samples.file());
+  auto words = std::make_shared<PcmData>();
+  words->sampleRate = kept->sampleRate;
+  words->channels = kept->channels;
+  words->samples.words() = kept->samples.file()->decodeWhole();
+  const struct Case {
+    const char* name;
+    double pitch, startFrame;
+    int32_t loops;
+    bool decodedAhead;
+  } cases[] = {
+      {"from the start", 1, 0, 0, false},       {"part-way, faster", 1.5, 88200.5, 0, false},
+      {"slower", 0.5, 1000, 0, true},           {"looped over its end", 1.25, 340000, 2, false},
+      {"ahead, faster", 2, 30000, 0, true},     {"ahead, looped", 1, 345000, 1, true},
+  };
+  constexpr int32_t kBlock = 1024;
+  for (const Case& c : cases) {
+    AudioMixer keptMixer(44100), wordsMixer(44100);
+    auto keptVoice = voice(kept, c.pitch), wordsVoice = voice(words, c.pitch);
+    for (auto* v : {keptVoice.get(), wordsVoice.get()}) {
+      v->frame = v->startFrame = c.startFrame;
+      v->loopsLeft = c.loops;
+    }
+    keptMixer.add(keptVoice);
+    wordsMixer.add(wordsVoice);
+    std::vector<float> keptOut(2 * kBlock), wordsOut(2 * kBlock);
+    std::vector<gale::FramesAhead> ahead;
+    for (int block = 0; block < 40; ++block) {
+      if (block == 20) keptVoice->frame = wordsVoice->frame = 5000.25;  // a jump back
+      if (c.decodedAhead) {
+        keptMixer.framesAhead(kBlock, ahead);
+        ASSERT_EQ(ahead.size(), keptMixer.voiceCount()) << c.name;
+        for (const gale::FramesAhead& a : ahead) {
+          std::lock_guard<std::mutex> hold(a.reader->lock());
+          a.reader->hold(a.from, a.to);
+        }
+      }
+      keptMixer.mix(keptOut.data(), kBlock, block * 23.2);
+      wordsMixer.mix(wordsOut.data(), kBlock, block * 23.2);
+      ASSERT_EQ(keptOut, wordsOut) << c.name << ", block " << block;
+    }
+  }
 }

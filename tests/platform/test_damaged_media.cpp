@@ -291,8 +291,8 @@ struct Tone {
   int64_t frames;
 };
 
-Tone stereoTone() {
-  const auto samples = vxtest::sineSamples(440, 100, 22050, 2);
+Tone stereoTone(double ms = 100) {
+  const auto samples = vxtest::sineSamples(440, ms, 22050, 2);
   std::ifstream in(vxtest::writeOgg(vxtest::storageRoot() + "/damaged/tone.ogg", samples, 22050, 2), std::ios::binary);
   std::stringstream read;
   read << in.rdbuf();
@@ -329,3 +329,29 @@ TEST(DamagedOgg, AStreamFollowedByTheStartOfAnotherDecodesTheFirst) {
 }
 
 }  // namespace
+
+// A file long enough to be kept as it is and decoded as it plays, whose seeks would not
+// find what a whole decoding reads (its end declared past its data, another stream's start
+// after it), is decoded whole instead, as a short one is.
+TEST(DamagedOgg, ALongFileWhoseSeeksDisagreeWithItsDecodingIsDecodedWhole) {
+  const auto [ogg, frames] = stereoTone(15000);
+  auto intact = gale::AudioBuffer::fromBytes(bytesOf(ogg));
+  ASSERT_TRUE(intact && intact->pcm);
+  EXPECT_TRUE(intact->pcm->samples.file());
+  EXPECT_EQ(intact->pcm->frames(), frames);
+  Bytes followed = ogg;
+  const Bytes extra = emptyStartPage(99);
+  followed.insert(followed.end(), extra.begin(), extra.end());
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {{"its end past its data", withLastGranule(ogg, int64_t(1) << 33)}, {"another stream after it", followed}};
+  for (const auto& c : cases) {
+    auto buffer = gale::AudioBuffer::fromBytes(bytesOf(c.file));
+    ASSERT_TRUE(buffer && buffer->pcm) << c.name;
+    EXPECT_FALSE(buffer->pcm->samples.file()) << c.name;
+    EXPECT_TRUE(buffer->pcm->samples.inWords()) << c.name;
+    EXPECT_GE(buffer->pcm->frames(), frames) << c.name;
+    EXPECT_LE(buffer->pcm->frames(), frames + 4096) << c.name;
+  }
+}

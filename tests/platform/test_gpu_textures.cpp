@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/gale/Window.h"
@@ -11,6 +12,7 @@
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "platform/prism/gl/TextureUpload.h"
+#include "platform/prism/utils/ByteArray.h"
 #include "runtime/FileSystem.h"
 #include "platform/gale/Resources.h"
 #include "support/Headless.h"
@@ -205,6 +207,89 @@ TEST(BitmapFiles, APictureFileDecodesAndAnythingElseGivesNull) {
   EXPECT_FALSE(BitmapData::fromFile(dir + "text.png"));
   EXPECT_FALSE(BitmapData::fromFile(dir + "none.png"));
   EXPECT_FALSE(BitmapData::fromFile(nullptr));
+}
+
+// A picture kept as its file's bytes: whatever first reads or writes its pixels finds the
+// ones the file decodes to, as a decoded bitmap of the file would.
+TEST(BitmapFiles, APictureKeptEncodedIsDecodedAtTheFirstUseOfItsPixels) {
+  const std::string dir = vxtest::storageRoot() + "/bitmap_files/";
+  rt::FileSystem::createDirectory(dir);
+  rt::FileSystem::writeBytes(dir + "radio.png", *gale::Resources::get("__ASSET__:image___ASSET__vexel_vexel_ui_img_radio_png"));
+  rt::FileSystem::writeText(dir + "text.png", "not a picture");
+  const auto full = rt::make<prism::Rectangle>(0, 0, 11, 11);
+  const struct {
+    const char* use;
+    std::function<void(BitmapData&)> apply;
+  } uses[] = {
+      {"pixels", [](BitmapData& b) { (void)b.pixels(); }},
+      {"getPixel32", [](BitmapData& b) { EXPECT_NE(b.getPixel32(5, 5), 0x12345678); }},
+      {"setPixel32", [](BitmapData& b) { b.setPixel32(3, 4, static_cast<int32_t>(0x80FF0000u)); }},
+      {"setPixel", [](BitmapData& b) { b.setPixel(3, 4, 0x00FF00); }},
+      {"fillRect", [](BitmapData& b) { b.fillRect(2, 2, 3, 3, static_cast<int32_t>(0xFF0000FFu)); }},
+      {"getPixels", [&](BitmapData& b) { EXPECT_EQ(b.getPixels(full)->bytes().size(), 11u * 11 * 4); }},
+      {"editPixels", [](BitmapData& b) { b.editPixels()[0] = 0x01020304u; }},
+  };
+  for (const auto& use : uses) {
+    auto decoded = BitmapData::fromFile(dir + "radio.png");
+    auto kept = BitmapData::fromFileKeptEncoded(dir + "radio.png");
+    ASSERT_TRUE(decoded && kept);
+    EXPECT_TRUE(kept->keptEncoded());
+    EXPECT_EQ(kept->get_width(), 11);
+    EXPECT_EQ(kept->get_height(), 11);
+    auto copy = kept->clone();
+    use.apply(*decoded);
+    use.apply(*kept);
+    EXPECT_FALSE(kept->keptEncoded()) << use.use;
+    EXPECT_EQ(kept->pixels(), decoded->pixels()) << use.use;
+    EXPECT_EQ(kept->version(), decoded->version()) << use.use;  // decoding is no change
+    EXPECT_EQ(copy->pixels(), BitmapData::fromFile(dir + "radio.png")->pixels()) << use.use;
+  }
+  EXPECT_FALSE(BitmapData::fromFileKeptEncoded(dir + "text.png"));
+  EXPECT_FALSE(BitmapData::fromFileKeptEncoded(dir + "none.png"));
+  EXPECT_FALSE(BitmapData::fromFileKeptEncoded(nullptr));
+}
+
+// A picture of a file, once uploaded, holds its file's bytes in place of its pixels: it
+// draws from the texture, and any later use finds the file's pixels again. A changed
+// picture, or one not of a file, keeps its pixels.
+TEST_F(GpuTextures, APictureOfAFileLetsItsPixelsGoOnceUploadedAndFindsThemAgain) {
+  const std::string dir = vxtest::storageRoot() + "/bitmap_files/";
+  rt::FileSystem::createDirectory(dir);
+  const auto png = gale::Resources::get("__ASSET__:image___ASSET__vexel_vexel_ui_img_radio_png");
+  rt::FileSystem::writeBytes(dir + "radio.png", *png);
+  const std::vector<uint32_t> filePixels = BitmapData::fromFile(dir + "radio.png")->pixels();
+  auto drawn = [](const rt::Ref<BitmapData>& bitmap) {
+    vxtest::stage().addChild(rt::make<prism::Bitmap>(bitmap));
+    vxtest::stage().render();
+    vxtest::stage().removeChildAt(0);
+    return vxtest::readPixels(0, 0, 11, 11);
+  };
+
+  auto ofFile = BitmapData::fromFile(dir + "radio.png");
+  auto copy = rt::make<BitmapData>(11, 11, true, 0);
+  copy->editPixels() = filePixels;
+  const std::vector<vxtest::Rgba> want = drawn(copy);
+  EXPECT_FALSE(copy->keptEncoded());
+  EXPECT_EQ(drawn(ofFile), want);
+  EXPECT_TRUE(ofFile->keptEncoded());
+  EXPECT_EQ(ofFile->clone()->pixels(), filePixels);
+  EXPECT_EQ(ofFile->getPixel32(5, 5), static_cast<int32_t>(filePixels[5 * 11 + 5]));
+  EXPECT_EQ(ofFile->pixels(), filePixels);
+  EXPECT_FALSE(ofFile->keptEncoded());
+  EXPECT_EQ(drawn(ofFile), want);
+  EXPECT_FALSE(ofFile->keptEncoded());  // unchanged: not uploaded again
+
+  ofFile->setPixel32(0, 0, static_cast<int32_t>(0xFFFF0000u));
+  const std::vector<vxtest::Rgba> changed = drawn(ofFile);
+  EXPECT_EQ(changed[0], vxtest::rgb(0xFF0000));
+  EXPECT_FALSE(ofFile->keptEncoded());
+  EXPECT_EQ(ofFile->getPixel32(0, 0), static_cast<int32_t>(0xFFFF0000u));
+
+  // Bytes the caller handed in may change after: not kept.
+  auto ofBytes = BitmapData::fromImage(gale::Image::fromBytes(png));
+  drawn(ofBytes);
+  EXPECT_FALSE(ofBytes->keptEncoded());
+  EXPECT_EQ(ofBytes->pixels(), filePixels);
 }
 
 TEST(SystemFigures, MemoryInUseGrowsWithAHeldBlock) {

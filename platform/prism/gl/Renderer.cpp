@@ -645,6 +645,8 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
     } else {
       const auto rows = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(h), px.size() / static_cast<size_t>(w)));
       uploadPremultiplied(px.data(), w, rows, static_cast<size_t>(w), true);
+      // A picture of a file kept as its bytes needs no pixels on the processor to be drawn.
+      bitmap.releaseDecodedPixels();
     }
     t.width = w;
     t.height = h;
