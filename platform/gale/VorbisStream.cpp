@@ -66,13 +66,38 @@ struct VorbisReader::Decoder {
   ~Decoder() { ov_clear(&file); }
 };
 
+// Read from the pages themselves: the library's seekable opening keeps a few bytes of a
+// file where another stream follows the first (the leak checker sees them), and any file
+// of more than one stream is decoded whole anyway. The length is the last page's granule
+// position; keep() still checks it against the library's own reading.
 int64_t VorbisFile::declaredFrames(const std::vector<uint8_t>& bytes) {
-  MemoryFile memory{bytes.data(), bytes.size()};
-  OggVorbis_File file;
-  if (ov_open_callbacks(&memory, &file, nullptr, 0, kSeekable) != 0) return -1;
-  const int64_t frames = ov_seekable(&file) && ov_streams(&file) == 1 ? ov_pcm_total(&file, -1) : -1;
-  ov_clear(&file);
-  return frames;
+  const auto word = [&](size_t at, int n) {
+    uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | bytes[at + size_t(i)];
+    return v;
+  };
+  constexpr size_t kHeader = 27;  // up to the segment count
+  int64_t last = -1;
+  uint64_t serial = 0;
+  bool first = true;
+  size_t at = 0;
+  while (at + kHeader <= bytes.size()) {
+    if (std::memcmp(&bytes[at], "OggS", 4) != 0) return -1;
+    const size_t segments = bytes[at + 26];
+    if (at + kHeader + segments > bytes.size()) return -1;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += bytes[at + kHeader + i];
+    const uint64_t pageSerial = word(at + 14, 4);
+    if (first) serial = pageSerial;
+    else if (pageSerial != serial) return -1;
+    first = false;
+    const int64_t granule = static_cast<int64_t>(word(at + 6, 8));
+    if (granule != -1) last = granule;
+    at += kHeader + segments + body;
+  }
+  // A length no file holds (past 2^40 frames, centuries of sound) is no hint either.
+  constexpr int64_t kMostFrames = int64_t{1} << 40;
+  return at == bytes.size() && last <= kMostFrames ? last : -1;
 }
 
 std::shared_ptr<const VorbisFile> VorbisFile::keep(const std::vector<uint8_t>& bytes, int64_t frames, int32_t channels) {
