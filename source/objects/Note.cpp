@@ -165,7 +165,8 @@ struct LaneWords {
 // Made once per colour word (the list is the script-writable colArray, so the words are
 // found by the word itself).
 const LaneWords& laneWords(const rt::String& colour) {
-  thread_local std::vector<LaneWords> made;
+  // Initial-exec: found at a fixed offset, not by a call per note.
+  __attribute__((tls_model("initial-exec"))) thread_local std::vector<LaneWords> made;
   for (const LaneWords& words : made)
     if (words.colour.isSameString(colour)) return words;
   if (made.size() >= 16) made.clear();
@@ -205,7 +206,7 @@ struct SharedSplash {
   rt::Ref<rt::Record> record;  // only ever copied, never changed
 };
 
-thread_local std::vector<SharedSplash> sharedSplashes;
+__attribute__((tls_model("initial-exec"))) thread_local std::vector<SharedSplash> sharedSplashes;
 
 // One record of the settings notes start with, for all the notes that start alike.
 rt::Ref<rt::Record> sharedSplash(const SplashStart& start) {

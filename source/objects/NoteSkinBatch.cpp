@@ -67,8 +67,9 @@ struct Batch {
   }
 };
 
-// Notes are made on the main thread; a batch belongs to the thread that opened it.
-thread_local Batch* openBatch = nullptr;
+// Notes are made on the main thread; a batch belongs to the thread that opened it. Read
+// several times a note: initial-exec finds it at a fixed offset, without a call.
+__attribute__((tls_model("initial-exec"))) thread_local Batch* openBatch = nullptr;
 
 Batch* current() {
   Batch* batch = openBatch;

@@ -19,6 +19,7 @@
 #include "source/objects/NoteSkinBatch.h"
 #include "source/objects/SustainTrail.h"
 #include "source/states/PlayState.h"
+#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
@@ -116,9 +117,16 @@ void PlayState::generateSong(const rt::String&) {
   // No script runs while the chart's notes are made (the events' hooks come after): notes
   // of one skin look it up once.
   std::optional<objects::NoteSkinBatch> skins(std::in_place);
+  // A section's flags are read once for all its notes, by the chart's interned names.
+  const auto& chartNames = editors::chart::names();
+  const rt::Object* flagsOf = nullptr;
+  bool mustHit = false, gfSection = false;
   backend::Song::forEachNote(tooMany ? nullptr : SONG, [&](const rt::Value& section, const rt::Ref<rt::DynArray>& entry) {
-    const bool mustHit = rt::Reflect::field(section, "mustHitSection").toBool();
-    const bool gfSection = rt::Reflect::field(section, "gfSection") == rt::Value(true);
+    if (!section.isObject() || section.asObject().get() != flagsOf) {
+      flagsOf = section.isObject() ? section.asObject().get() : nullptr;
+      mustHit = editors::chart::field(section, chartNames.mustHitSection).toBool();
+      gfSection = editors::chart::field(section, chartNames.gfSection) == rt::Value(true);
+    }
     const double t = entry->get(0).toFloat();
     const double code = entry->get(1).toFloat();
     const int32_t lane = rt::toInt(std::fmod(code, 4.0));
