@@ -21,6 +21,20 @@ rt::Ref<NativeOpenGLRenderContext> NativeOpenGLRenderContext::current() {
   return context;
 }
 
+namespace {
+
+rt::Value askInteger(GLenum name) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  // Room for the largest answers (matrices, ranges); the first value is the one returned.
+  GLint values[16] = {};
+  glGetIntegerv(name, values);
+  if (glGetError() != GL_NO_ERROR) return rt::Value();
+  return rt::Value(static_cast<int32_t>(values[0]));
+}
+
+}  // namespace
+
 rt::Value NativeOpenGLRenderContext::getParameter(int32_t pname) const {
   if (!RenderThread::hasContext()) return rt::Value();
   const auto name = static_cast<GLenum>(pname);
@@ -31,13 +45,19 @@ rt::Value NativeOpenGLRenderContext::getParameter(int32_t pname) const {
     }
     default: break;
   }
-  while (glGetError() != GL_NO_ERROR) {
+  // The largest texture side is the context's for its life, and every picture decoded
+  // asks it: asked once, or each would wait three times for the render thread to run
+  // through what is queued. Only the queueing thread (the main one) keeps it.
+  if (name == GL_MAX_TEXTURE_SIZE && RenderThread::queuesCalls()) {
+    static uint64_t keptFor = 0;
+    static rt::Value kept;
+    if (keptFor != RenderThread::contextCount()) {
+      kept = askInteger(name);
+      keptFor = RenderThread::contextCount();
+    }
+    return kept;
   }
-  // Room for the largest answers (matrices, ranges); the first value is the one returned.
-  GLint values[16] = {};
-  glGetIntegerv(name, values);
-  if (glGetError() != GL_NO_ERROR) return rt::Value();
-  return rt::Value(static_cast<int32_t>(values[0]));
+  return askInteger(name);
 }
 
 }  // namespace gale

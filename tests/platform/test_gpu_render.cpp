@@ -986,4 +986,20 @@ TEST(GpuContext, TheKitReportsAnOpenGLContextThatAnswersStateQueries) {
   EXPECT_TRUE(context->getParameter(0x1234).isNull());     // not a GL name
 }
 
+// Every picture decoded asks the largest texture side: once known, asking again must not
+// wait for the render thread to run through the frame queued before it.
+TEST(GpuContext, TheLargestTextureSideIsAskedOnce) {
+  vxtest::app();
+  auto context = gale::NativeOpenGLRenderContext::current();
+  ASSERT_TRUE(context);
+  ASSERT_TRUE(gale::RenderThread::queuesCalls());
+  const rt::Value first = context->getParameter(0x0D33);
+  const uint64_t queued = gale::RenderThread::posted();
+  EXPECT_EQ(context->getParameter(0x0D33), first);
+  EXPECT_EQ(gale::RenderThread::posted(), queued);
+  // Other names are still asked each time.
+  context->getParameter(0x0D3A);  // GL_MAX_VIEWPORT_DIMS
+  EXPECT_GT(gale::RenderThread::posted(), queued);
+}
+
 }  // namespace
