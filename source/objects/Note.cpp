@@ -388,6 +388,20 @@ rt::String Note::set_noteType(const rt::String& value) {
   setSplashTexture(PlayState::SONG ? rt::Convert<rt::String>::from(NoteSkinBatch::chartField(text.splashSkin))
                                     : text.noteSplashes);
   defaultRGB();
+  takeNoteType(value);
+  return value;
+}
+
+void Note::setChartType(const rt::Value& type, const rt::String& named) {
+  if (type.isString()) {
+    set_noteType(type.toText());
+    return;
+  }
+  takeNoteType(type.toText());
+  set_noteType(named);
+}
+
+void Note::takeNoteType(const rt::String& value) {
   if (noteData > -1 && value != noteType) {
     if (value == "Alt Animation") {
       animSuffix = "-alt";
@@ -414,7 +428,6 @@ rt::String Note::set_noteType(const rt::String& value) {
     if (hitsound != "hitsound" && ClientPrefs::data->hitsoundVolume > 0) Paths::sound(hitsound);
     noteType = value;
   }
-  return value;
 }
 
 void Note::update(double elapsed) {

@@ -105,6 +105,10 @@ class Note : public vexel::VxSprite {
   RectRef set_clipRect(RectRef rect) override;
 
   rt::String set_noteType(const rt::String& value);
+  // A chart entry's type: a text is set as it is; anything else is set as its text and
+  // then as the type of that index (named), as charts are read. The first setting's skin
+  // reset (splash texture, colours) is left out: the second one does it again alike.
+  void setChartType(const rt::Value& type, const rt::String& named);
   void defaultRGB();
   static rt::Ref<shaders::RGBPalette> initializeGlobalRGBShader(int32_t noteData);
   static rt::String getNoteSkinPostfix();
@@ -129,6 +133,8 @@ class Note : public vexel::VxSprite {
   double set_multSpeed(double value);
 
  private:
+  // set_noteType after the skin reset: what the type itself changes, once per new type.
+  void takeNoteType(const rt::String& value);
   rt::Ref<vexel::animation::VxAnimationController> makeAnimationController() override;
   Ref self() { return Ref(this); }
   // addByPrefix, with the frames a batch of notes of this skin found already.

@@ -144,8 +144,7 @@ void PlayState::generateSong(const rt::String&) {
     }
     head->gfNote = gfNote;
     const rt::Value type = entry->get(3);
-    head->set_noteType(type.toText());
-    if (!type.isString()) head->set_noteType(editors::ChartingState::noteTypeNamed(type));
+    head->setChartType(type, editors::ChartingState::noteTypeNamed(type));
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
 

@@ -365,8 +365,7 @@ void EditorPlayState::generateSong(const rt::String& songName) {
     const rt::Value sustain = entry->get(2);
     head->sustainLength = sustain.isNumber() ? sustain.toFloat() : 0;
     const rt::Value type = entry->get(3);
-    head->set_noteType(type.toText());
-    if (!type.isString()) head->set_noteType(ChartingState::noteTypeNamed(type));
+    head->setChartType(type, ChartingState::noteTypeNamed(type));
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
     heads_->push(head);
