@@ -117,6 +117,22 @@ double musicPosition() {
   return music && music->_channel ? music->_channel->get_position() : -1;
 }
 
+// The main thread's page faults, waits (times it gave the processor up: a lock, a GL call
+// answered by the render thread, a worker joined) and kernel time so far: where a load's
+// time goes besides its own instructions.
+struct ThreadStops {
+  long faults = 0, waits = 0;
+  double kernelMs = 0;
+  static ThreadStops now() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {u.ru_minflt + u.ru_majflt, u.ru_nvcsw, u.ru_stime.tv_sec * 1e3 + u.ru_stime.tv_usec / 1e3};
+  }
+  ThreadStops since(const ThreadStops& start) const {
+    return {faults - start.faults, waits - start.waits, kernelMs - start.kernelMs};
+  }
+};
+
 struct KeyPush {
   double songMs;  // the music position at which it goes
   int lane;
@@ -202,12 +218,14 @@ int main(int argc, char** argv) {
   bool timingSwitch = false;
   Clock::time_point switchEnd;
   double switchEndCpu = 0;
+  ThreadStops switchEndStops;
   signals.postUpdate->add(rt::closure([&](rt::Args) {
     updateUs += microsSince(mark);
     updateCpuUs += threadCpuMicros() - cpuMark;
     if (timingSwitch) {
       switchEnd = Clock::now();
       switchEndCpu = threadCpuMicros();
+      switchEndStops = ThreadStops::now();
       timingSwitch = false;
     }
     return rt::Value();
@@ -237,14 +255,19 @@ int main(int argc, char** argv) {
   auto evictCaches = [&] {
     for (size_t i = 0; i < evictBuffer.size(); i += 64) evictBuffer[i] = static_cast<char>(evictBuffer[i] + 1);
   };
+  // PLAYTHROUGH_COLLECT=notes: callgrind counts the timed generateSong at the end instead.
+  const char* collectWhat = std::getenv("PLAYTHROUGH_COLLECT");
+  const bool collectNotes = collectWhat && std::string(collectWhat) == "notes";
+  const bool collectFrames = !collectNotes;
   auto runCountedFrame = [&] {
     evictCaches();
-    CALLGRIND_TOGGLE_COLLECT;
+    if (collectFrames) CALLGRIND_TOGGLE_COLLECT;
     const double us = runFrame();
-    CALLGRIND_TOGGLE_COLLECT;
+    if (collectFrames) CALLGRIND_TOGGLE_COLLECT;
     return us;
   };
 
+  const ThreadStops switchStartStops = ThreadStops::now();
   auto play = rt::make<PlayState>();
   const auto switchStart = Clock::now();
   const double switchCpuStart = threadCpuMicros();
@@ -256,6 +279,7 @@ int main(int argc, char** argv) {
   // Beside the clock: on a shared host the clock also counts the time others hold the core.
   const double switchCpuMs = (switchEndCpu - switchCpuStart) / 1000;
   const double firstFrameRestMs = microsSince(switchEnd) / 1000;
+  const ThreadStops switchStops = switchEndStops.since(switchStartStops);
   if (game._state != play) {
     std::printf("the play state did not start\n");
     return 1;
@@ -347,8 +371,14 @@ int main(int argc, char** argv) {
     play->notes->destroy();
     play->notes = nullptr;
   }
+  const ThreadStops notesStartStops = ThreadStops::now();
+  const double notesCpuStart = threadCpuMicros();
+  if (collectNotes) CALLGRIND_TOGGLE_COLLECT;
   play->generateSong(play->songName);
+  if (collectNotes) CALLGRIND_TOGGLE_COLLECT;
   const double notesMs = microsSince(notesStart) / 1000;
+  const double notesCpuMs = (threadCpuMicros() - notesCpuStart) / 1000;
+  const ThreadStops notesStops = ThreadStops::now().since(notesStartStops);
   auto charactersStart = Clock::now();
   for (const char* name : {"bf", "dad", "gf"}) rt::make<objects::Character>(0.0, 0.0, rt::String(name), name[0] == 'b');
   const double charactersMs = microsSince(charactersStart) / 1000;
@@ -373,6 +403,11 @@ int main(int argc, char** argv) {
   std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms, characters %.1f ms; switch request to first "
               "update done %.1f ms (goal <= 200 ms, audio cached), main thread's processor time %.1f ms\n",
               chartMs, notesMs, charactersMs, switchMs, switchCpuMs);
+  std::printf("the switch to that update: %ld page faults, %ld waits, %.1f ms in the kernel; generateSong alone "
+              "(%d notes made): main thread's processor time %.1f ms, %ld page faults, %ld waits, %.1f ms in the "
+              "kernel\n",
+              switchStops.faults, switchStops.waits, switchStops.kernelMs, play->unspawnNotes->length(), notesCpuMs,
+              notesStops.faults, notesStops.waits, notesStops.kernelMs);
   std::printf("the switch frame's draw and render after that update: %.1f ms\n", firstFrameRestMs);
   std::printf("audio decoding uncached: %.0f ms of song in %.1f ms (%.0f x real time)\n", decodedMs, decodeMs,
               decodeMs > 0 ? decodedMs / decodeMs : 0);
