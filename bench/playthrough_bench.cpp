@@ -118,18 +118,17 @@ double musicPosition() {
 }
 
 // The main thread's page faults, waits (times it gave the processor up: a lock, a GL call
-// answered by the render thread, a worker joined) and kernel time so far: where a load's
-// time goes besides its own instructions.
+// answered by the render thread, a worker joined) and the times it was taken off the
+// processor so far: where a load's time goes besides its own instructions.
 struct ThreadStops {
-  long faults = 0, waits = 0;
-  double kernelMs = 0;
+  long faults = 0, waits = 0, preempted = 0;
   static ThreadStops now() {
     rusage u{};
     getrusage(RUSAGE_THREAD, &u);
-    return {u.ru_minflt + u.ru_majflt, u.ru_nvcsw, u.ru_stime.tv_sec * 1e3 + u.ru_stime.tv_usec / 1e3};
+    return {u.ru_minflt + u.ru_majflt, u.ru_nvcsw, u.ru_nivcsw};
   }
   ThreadStops since(const ThreadStops& start) const {
-    return {faults - start.faults, waits - start.waits, kernelMs - start.kernelMs};
+    return {faults - start.faults, waits - start.waits, preempted - start.preempted};
   }
 };
 
@@ -403,11 +402,11 @@ int main(int argc, char** argv) {
   std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms, characters %.1f ms; switch request to first "
               "update done %.1f ms (goal <= 200 ms, audio cached), main thread's processor time %.1f ms\n",
               chartMs, notesMs, charactersMs, switchMs, switchCpuMs);
-  std::printf("the switch to that update: %ld page faults, %ld waits, %.1f ms in the kernel; generateSong alone "
-              "(%d notes made): main thread's processor time %.1f ms, %ld page faults, %ld waits, %.1f ms in the "
-              "kernel\n",
-              switchStops.faults, switchStops.waits, switchStops.kernelMs, play->unspawnNotes->length(), notesCpuMs,
-              notesStops.faults, notesStops.waits, notesStops.kernelMs);
+  std::printf("the switch to that update: %ld page faults, %ld waits, taken off the processor %ld times; "
+              "generateSong alone (%d notes made): main thread's processor time %.1f ms, %ld page faults, %ld waits, "
+              "taken off the processor %ld times\n",
+              switchStops.faults, switchStops.waits, switchStops.preempted, play->unspawnNotes->length(), notesCpuMs,
+              notesStops.faults, notesStops.waits, notesStops.preempted);
   std::printf("the switch frame's draw and render after that update: %.1f ms\n", firstFrameRestMs);
   std::printf("audio decoding uncached: %.0f ms of song in %.1f ms (%.0f x real time)\n", decodedMs, decodeMs,
               decodeMs > 0 ? decodedMs / decodeMs : 0);
