@@ -43,6 +43,9 @@
     "    prism_ColorOffsetv = prism_ColorOffset / 255.0;\n" \
     "  }\n" \
     "  gl_Position = prism_Matrix * prism_Position;\n"
+// Defined by the GPU renderer in a fragment text that tests it while the fill's bitmap has
+// no texel short of opaque: what it samples from the bitmap has a whole alpha.
+#define PRISM_GLSL_OPAQUE_BITMAP "PRISM_OPAQUE_BITMAP"
 #define PRISM_GLSL_FRAGMENT_DECLARATIONS \
     "varying float prism_Alphav;\n" \
     "varying vec4 prism_ColorMultiplierv;\n" \

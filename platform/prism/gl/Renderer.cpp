@@ -186,6 +186,18 @@ BlendSetup blendSetup(BlendMode mode) {
 }
 bool drawsAsNormal(BlendMode mode) { return blendSetup(mode) == BlendSetup{}; }
 
+// Whether every one of the straight pixels has a whole alpha (an opaque bitmap's do).
+bool allOpaque(const uint32_t* argb, int32_t width, int32_t height, size_t pitch, bool transparent) {
+  if (!transparent) return true;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t* row = argb + static_cast<size_t>(y) * pitch;
+    uint32_t all = 0xFF000000u;
+    for (int32_t x = 0; x < width; ++x) all &= row[x];
+    if (all < 0xFF000000u) return false;
+  }
+  return true;
+}
+
 const rt::String& orEmpty(const rt::String& s) {
   static const rt::String empty("");
   return s.isNull() ? empty : s;
@@ -295,7 +307,12 @@ struct Renderer::Family {
   std::string vertex, fragment;
   // "uniform bool" declarations of either text that variants make constants: bit i of a
   // variant key is the value of bools[i].
+  static constexpr size_t kMaxBools = 31;
   std::vector<rt::String> bools;
+  // The fragment text tests PRISM_GLSL_OPAQUE_BITMAP: bit kOpaqueBitmapBit of a key, set
+  // when the draw's bitmap is opaque, and that variant defines the name.
+  static constexpr uint64_t kOpaqueBitmapBit = uint64_t(1) << kMaxBools;
+  bool readsOpaqueBitmap = false;
   // The fill's own vertex attributes. A variant makes attribute j a zero constant (bit
   // 32 + j of its key) or, when every vertex of a draw has the same value, a uniform of
   // that value (bit 48 + j), so that nothing per vertex is sent or interpolated for it.
@@ -372,6 +389,7 @@ struct Renderer::Texture {
   uint64_t version = 0;
   rt::WeakRef<BitmapData> owner;
   bool borrowed = false;  // a texture-backed bitmap's own texture: never deleted here
+  bool opaque = false;    // every texel's alpha is whole, as uploaded
 };
 
 struct Renderer::Layer {
@@ -539,13 +557,14 @@ Renderer::Family* Renderer::family(const rt::String& vertex, const rt::String& f
     f.fragment = fragment.bytes();
     auto addBool = [&](std::string_view line) {
       const std::string_view name = declaredName(line, "uniform", "bool");
-      if (name.empty() || f.bools.size() >= 32) return;
+      if (name.empty() || f.bools.size() >= Family::kMaxBools) return;
       for (const auto& b : f.bools)
         if (b.view() == name) return;
       f.bools.push_back(rt::String::intern(name));
     };
     forEachLine(f.vertex, addBool);
     forEachLine(f.fragment, addBool);
+    f.readsOpaqueBitmap = f.fragment.find(PRISM_GLSL_OPAQUE_BITMAP) != std::string::npos;
     forEachLine(f.vertex, [&](std::string_view line) {
       for (const char* type : kAttributeTypes) {
         const std::string_view name = declaredName(line, "attribute", type);
@@ -578,7 +597,9 @@ Renderer::Program* Renderer::variant(Family& f, uint64_t key) {
         constants.emplace_back(name, "uniform " + type + " " + name + ";");
       }
     }
-    if (Program* p = build(withConstants(f.vertex, constants), withConstants(f.fragment, constants), false)) {
+    std::string fragment = withConstants(f.fragment, constants);
+    if (key & Family::kOpaqueBitmapBit) fragment = "#define " PRISM_GLSL_OPAQUE_BITMAP "\n" + fragment;
+    if (Program* p = build(withConstants(f.vertex, constants), fragment, false)) {
       f.programs[key].reset(p);
       return p;
     }
@@ -602,6 +623,7 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
     if (!slot->borrowed && slot->id) deleteTexture(slot->id);
     slot->id = gpu->glId();
     slot->borrowed = true;
+    slot->opaque = false;
     slot->width = gpu->width;
     slot->height = gpu->height;
     slot->owner = rt::WeakRef<BitmapData>(&bitmap);
@@ -642,9 +664,13 @@ Renderer::Texture* Renderer::texture(const BitmapData& bitmap) {
                             static_cast<size_t>(w), true, box.x0, box.y0);
       copyTexelsAround(old, t.id, w, h, box);
       deleteTexture(old);
+      t.opaque = t.opaque && allOpaque(px.data() + static_cast<size_t>(box.y0) * w + box.x0, box.x1 - box.x0,
+                                       box.y1 - box.y0, static_cast<size_t>(w), bitmap.get_transparent());
     } else {
       const auto rows = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(h), px.size() / static_cast<size_t>(w)));
       uploadPremultiplied(px.data(), w, rows, static_cast<size_t>(w), true);
+      // Rows the pixels lack stay clear texels.
+      t.opaque = rows == h && allOpaque(px.data(), w, rows, static_cast<size_t>(w), bitmap.get_transparent());
       // A picture of a file kept as its bytes needs no pixels on the processor to be drawn.
       bitmap.releaseDecodedPixels();
     }
@@ -1856,6 +1882,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     }
     if (value) key |= uint64_t(1) << i;
   }
+  if (fam->readsOpaqueBitmap && tex && tex->opaque && knowsOpaqueBitmaps) key |= Family::kOpaqueBitmapBit;
   if (fill) {
     for (size_t j = 0; j < fam->attributes.size(); ++j) {
       const auto* p = parameter(match.attributes[j]);

@@ -70,6 +70,11 @@ class Renderer {
   // A bitmap changed in a small part since its texture was made uploads only that part
   // (the benchmarks switch it to compare).
   static inline bool uploadsOnlyChangedPixels = true;
+  // A fill's fragment text that names PRISM_GLSL_OPAQUE_BITMAP is built with it defined
+  // while its bitmap's texels are all opaque (a variant of its own), so it may take every
+  // sampled alpha as whole and drop the steps only a partial alpha needs. The tests switch
+  // it to compare.
+  static inline bool knowsOpaqueBitmaps = true;
 
   struct Program;
   struct Texture;

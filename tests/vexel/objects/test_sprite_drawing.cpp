@@ -8,6 +8,7 @@
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
+#include "platform/prism/gl/Renderer.h"
 #include "support/Headless.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -313,6 +314,66 @@ TEST_F(SpriteBatches, ABatchsColoursHeldBackDrawAsTheirListsRead) {
   for (const auto& batch : quadBatches()) EXPECT_TRUE(batch->colorOffsets.everRead());
   const auto asRead = vxtest::readPixels(0, 0, 180, 100);
   expectSameScene(asRead, heldBack, 3000);
+}
+
+// Of a bitmap with no texel short of opaque the GPU draws through a program that takes
+// every sampled alpha as whole; it must give the full program's pixels, bit for bit, for
+// every colour step: tints, alphas, offsets, multipliers past 1 (clamped), smoothed and
+// not, turned and scaled, an opaque bitmap and a transparent one whose pixels are opaque.
+TEST_F(SpriteBatches, AnOpaqueBitmapDrawsAsThroughTheFullProgram) {
+  auto gradient = [](bool transparent) {
+    auto b = rt::make<prism::BitmapData>(24, 24, transparent, 0);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) b->setPixel32(x, y, static_cast<int32_t>(0xFF000033u | (x * 11) << 16 | (y * 7) << 8));
+    return b;
+  };
+  const rt::Ref<prism::BitmapData> bitmaps[] = {gradient(true), gradient(false)};
+  struct Look {
+    double angle, scale, alpha;
+    int32_t color;
+    double multiplier, offset;  // a red multiplier and green offset besides the tint, when not 1 and 0
+    bool smooth;
+  };
+  const Look looks[] = {
+      {0, 1, 1, 0xFFFFFF, 1, 0, false},        {33.3, 1.7, 0.45, 0xFFCC99, 1, 0, false},
+      {212, 0.6, 0.8, 0x336699, 1, 0, true},   {97, 2.25, 1, 0xFFFFFF, 1, 0, true},
+      {301.5, 1.3, 0.3, 0xFFFFFF, 1.8, 0, false}, {15, 1, 0.7, 0xFFFFFF, 0.5, 60, true},
+      {-40, 0.9, 1, 0xFFFFFF, 1, -45, false},  {0, 0.5, 0.999, 0x808080, 1, 0, true},
+  };
+  // Over grey, so that the alphas drawn show too.
+  add(0, 0, rt::make<prism::BitmapData>(260, 100, true, static_cast<int32_t>(0xFF707070u)));
+  for (size_t b = 0; b < std::size(bitmaps); ++b) {
+    for (size_t i = 0; i < std::size(looks); ++i) {
+      const Look& l = looks[i];
+      auto s = add(10 + 30.0 * i, 10 + 45.0 * b, bitmaps[b]);
+      s->set_angle(l.angle);
+      s->scale.set(l.scale, l.scale);
+      s->set_alpha(l.alpha);
+      s->set_color(l.color);
+      if (l.multiplier != 1 || l.offset != 0) s->setColorTransform(l.multiplier, 1, 1, 1, 0, l.offset, 0, 0);
+      s->set_antialiasing(l.smooth);
+    }
+  }
+  show();
+  const auto lighter = vxtest::readPixels(0, 0, 260, 100);
+  prism::gl::Renderer::knowsOpaqueBitmaps = false;
+  show();
+  prism::gl::Renderer::knowsOpaqueBitmaps = true;
+  const auto full = vxtest::readPixels(0, 0, 260, 100);
+  expectSameScene(full, lighter, 20000);
+}
+
+// A bitmap drawn opaque and then given a clear pixel (uploaded in part) draws it clear.
+TEST_F(SpriteBatches, AnOpaqueBitmapMadeClearInPartShowsWhatLiesBehind) {
+  add(0, 0, rt::make<prism::BitmapData>(100, 60, true, static_cast<int32_t>(0xFF808080u)));
+  auto pixels = rt::make<prism::BitmapData>(40, 40, true, static_cast<int32_t>(0xFF000000u | RED));
+  add(20, 10, pixels);
+  show();
+  EXPECT_EQ(vxtest::readPixel(25, 15), rgb(RED));
+  pixels->fillRect(4, 4, 2, 2, 0);
+  show();
+  EXPECT_EQ(vxtest::readPixel(25, 15), rgb(0x808080));
+  EXPECT_EQ(vxtest::readPixel(27, 17), rgb(RED));
 }
 
 // New objects snap to whole pixels only when blitting (and blit cameras draw them at whole

@@ -7,13 +7,17 @@
 // The start of the batch shader's fragment program, up to the end of vexel_texture2D:
 // the colour shaders of the game begin their programs with exactly this text. Texels are
 // premultiplied: the colour transform works on straight colour and the result is
-// premultiplied again, scaled by the vertex alpha.
+// premultiplied again, scaled by the vertex alpha. Of an opaque bitmap every sampled alpha
+// is 1 already: said so, the compiler drops the steps a partial alpha needs.
 #define VX_GRAPHICS_FRAGMENT_HEADER \
     PRISM_GLSL_FRAGMENT_DECLARATIONS \
     "uniform bool hasTransform;\n" \
     "uniform bool hasColorTransform;\n" \
     "vec4 vexel_texture2D(sampler2D bitmap, vec2 coord) {\n" \
     "  vec4 color = texture2D(bitmap, coord);\n" \
+    "#ifdef " PRISM_GLSL_OPAQUE_BITMAP "\n" \
+    "  color.a = 1.0;\n" \
+    "#endif\n" \
     "  if (!hasTransform) return color;\n" \
     "  if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);\n" \
     "  if (!hasColorTransform) return color * prism_Alphav;\n" \
