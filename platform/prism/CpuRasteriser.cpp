@@ -498,6 +498,20 @@ void drawSmoothedUpright(BitmapData& target, const std::vector<uint32_t>& src, i
     reads.push_back({has0 ? t.first : 0, has1 ? t.first + 1 : 0, has0 ? ~0u : 0u, has1 ? ~0u : 0u, t.weight});
   }
   if (firstX >= lastX) return;
+  // The first tap's column along the drawn columns, in one direction (the scale's sign):
+  // a row pair's ink reaches the run of columns whose taps fall within its ink.
+  std::vector<int32_t> tapFirst(static_cast<size_t>(lastX - firstX));
+  for (int32_t x = firstX; x < lastX; ++x) tapFirst[static_cast<size_t>(x - firstX)] = columns[size_t(x - area.x0)].first;
+  const bool rising = inv.a > 0;
+  const int32_t tapFrom = std::min(tapFirst.front(), tapFirst.back()), tapTo = std::max(tapFirst.front(), tapFirst.back()) + 2;
+  auto inkedColumns = [&](int32_t inkFirst, int32_t inkLast) -> std::pair<int32_t, int32_t> {
+    // Columns whose taps (first, first + 1) meet [inkFirst, inkLast].
+    const int32_t* b = tapFirst.data();
+    const int32_t* e = b + tapFirst.size();
+    const int32_t* from = rising ? std::lower_bound(b, e, inkFirst - 1) : std::lower_bound(b, e, inkLast, std::greater<>());
+    const int32_t* to = rising ? std::upper_bound(b, e, inkLast) : std::upper_bound(b, e, inkFirst - 1, std::greater<>());
+    return {firstX + int32_t(from - b), firstX + int32_t(to - b)};
+  };
   thread_local std::vector<uint32_t> clearRow;
   clearRow.assign(static_cast<size_t>(sw), 0);
   const uint32_t* clear = clearRow.data();
@@ -506,14 +520,26 @@ void drawSmoothedUpright(BitmapData& target, const std::vector<uint32_t>& src, i
   const Column* columnReads = reads.data() - area.x0;
   const SmoothTap* rowTaps = rows.data() - area.y0;
   auto band = [&](int32_t from, int32_t to) {
+    // Each band its own: bands run at once, and meet few of each other's rows.
+    InkSpans spans(src.data(), sw, sh, tapFrom, tapTo);
     for (int32_t y = from; y < to; ++y) {
       const SmoothTap& ty = rowTaps[y];
       if (!ty.inside) continue;
+      int32_t inkFirst = INT32_MAX, inkLast = INT32_MIN;
+      for (int32_t v : {ty.first, ty.first + 1}) {
+        if (v < 0 || v >= sh) continue;
+        const InkSpans::Span& span = spans.of(v);
+        if (span.last < span.first) continue;
+        inkFirst = std::min(inkFirst, span.first);
+        inkLast = std::max(inkLast, span.last);
+      }
+      if (inkFirst > inkLast) continue;  // both rows clear where read
+      const auto [inkFrom, inkTo] = inkedColumns(inkFirst, inkLast);
       const uint32_t* upper = ty.first >= 0 ? src.data() + static_cast<size_t>(ty.first) * sw : clear;
       const uint32_t* lower = ty.first + 1 < sh ? src.data() + static_cast<size_t>(ty.first + 1) * sw : clear;
       uint32_t* out = px.data() + static_cast<size_t>(y) * tw;
       const uint64_t wy = ty.weight;
-      for (int32_t x = firstX; x < lastX; ++x) {
+      for (int32_t x = inkFrom; x < inkTo; ++x) {
         const Column& c = columnReads[x];
         const uint32_t t00 = upper[c.at0] & c.keep0, t10 = upper[c.at1] & c.keep1;
         const uint32_t t01 = lower[c.at0] & c.keep0, t11 = lower[c.at1] & c.keep1;
