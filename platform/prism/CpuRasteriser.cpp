@@ -20,6 +20,7 @@
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Graphics.h"
+#include "platform/prism/PixelRuns.h"
 #include "platform/prism/TextField.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Affine.h"
@@ -336,14 +337,9 @@ class InkSpans {
     span.known = true;
     const int32_t end = to_;
     const uint32_t* row = pixels_ + static_cast<size_t>(v) * width_;
-    auto clear4 = [row](int32_t at) { return ((row[at] | row[at + 1] | row[at + 2] | row[at + 3]) >> 24) == 0; };
-    int32_t first = from_, last = end - 1;
-    while (first + 4 <= end && clear4(first)) first += 4;
-    while (first < end && (row[first] >> 24) == 0) ++first;
-    while (last - 4 >= first && clear4(last - 3)) last -= 4;
-    while (last > first && (row[last] >> 24) == 0) --last;
+    const int32_t first = from_ < end ? static_cast<int32_t>(clearRunEnd(row + from_, row + end) - row) : from_;
     span.first = first;
-    span.last = first < end ? last : -1;
+    span.last = first < end ? static_cast<int32_t>(clearRunStart(row + first, row + end) - row) - 1 : -1;
     return span;
   }
 
@@ -696,20 +692,16 @@ bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
   };
-  auto clear8 = [](const uint32_t* at) {
-    return ((at[0] | at[1] | at[2] | at[3] | at[4] | at[5] | at[6] | at[7]) >> 24) == 0;
-  };
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* from = src + (y + dy) * sw + dx;
     uint32_t* to = px.data() + y * tw;
     int64_t x = x0;
     while (x < x1) {
       // Clear texels change nothing; opaque ones at full alpha are copied as they are.
-      while (x + 8 <= x1 && clear8(from + x)) x += 8;
-      while (x < x1 && (from[x] >> 24) == 0) ++x;
+      x = clearRunEnd(from + x, from + x1) - from;
       if (alpha == 1) {
         const int64_t opaque = x;
-        while (x < x1 && (from[x] >> 24) == 0xFF) ++x;
+        x = opaqueRunEnd(from + x, from + x1) - from;
         if (x > opaque) std::memcpy(to + opaque, from + opaque, static_cast<size_t>(x - opaque) * sizeof(uint32_t));
       }
       for (; x < x1; ++x) {
@@ -768,7 +760,8 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   };
   TexelBlend blend(target, ct, mode);
   const bool clearLeavesPixel = blend.clearLeavesPixel;
-  auto drawTexel = [&](size_t index, uint32_t t) { px[index] = blend.onto(px[index], t); };
+  // Inline in both loops: a call per texel cost the copy of a camera's picture a third.
+  auto drawTexel = [&](size_t index, uint32_t t) __attribute__((always_inline)) { px[index] = blend.onto(px[index], t); };
   if (!smoothing && keepsAxes(inv)) {
     const double anyX = area.x0 + 0.5, anyY = area.y0 + 0.5;
     std::vector<int32_t> columns(static_cast<size_t>(area.x1 - area.x0));
