@@ -239,6 +239,15 @@ void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<Co
   }
   std::array<uint32_t, 256> byValue;
   for (uint32_t v = 0; v < 256; ++v) byValue[v] = ct.apply(v * 0x01010101u);
+  if (!ct.hasRGBMultipliers() && ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0) {
+    // A fade leaves the colour channels as they are (each times 1 plus 0, rounded).
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+      uint32_t* row = px.data() + static_cast<size_t>(y) * width_;
+      for (int32_t x = r.x0; x < r.x1; ++x)
+        row[x] = normalise((byValue[row[x] >> 24] & 0xFF000000u) | (row[x] & 0xFFFFFFu));
+    }
+    return;
+  }
   for (int32_t y = r.y0; y < r.y1; ++y) {
     uint32_t* row = px.data() + static_cast<size_t>(y) * width_;
     for (int32_t x = r.x0; x < r.x1; ++x) {

@@ -497,15 +497,19 @@ void drawSmoothedUpright(BitmapData& target, const std::vector<uint32_t>& src, i
   // The first tap's column along the drawn columns, in one direction (the scale's sign):
   // a row pair's ink reaches the run of columns whose taps fall within its ink.
   std::vector<int32_t> tapFirst(static_cast<size_t>(lastX - firstX));
-  for (int32_t x = firstX; x < lastX; ++x) tapFirst[static_cast<size_t>(x - firstX)] = columns[size_t(x - area.x0)].first;
+  for (int32_t x = firstX; x < lastX; ++x)
+    tapFirst[static_cast<size_t>(x - firstX)] = columns[static_cast<size_t>(x - area.x0)].first;
   const bool rising = inv.a > 0;
-  const int32_t tapFrom = std::min(tapFirst.front(), tapFirst.back()), tapTo = std::max(tapFirst.front(), tapFirst.back()) + 2;
+  const int32_t tapFrom = std::min(tapFirst.front(), tapFirst.back());
+  const int32_t tapTo = std::max(tapFirst.front(), tapFirst.back()) + 2;
   auto inkedColumns = [&](int32_t inkFirst, int32_t inkLast) -> std::pair<int32_t, int32_t> {
     // Columns whose taps (first, first + 1) meet [inkFirst, inkLast].
     const int32_t* b = tapFirst.data();
     const int32_t* e = b + tapFirst.size();
-    const int32_t* from = rising ? std::lower_bound(b, e, inkFirst - 1) : std::lower_bound(b, e, inkLast, std::greater<>());
-    const int32_t* to = rising ? std::upper_bound(b, e, inkLast) : std::upper_bound(b, e, inkFirst - 1, std::greater<>());
+    const int32_t* from =
+        rising ? std::lower_bound(b, e, inkFirst - 1) : std::lower_bound(b, e, inkLast, std::greater<>());
+    const int32_t* to =
+        rising ? std::upper_bound(b, e, inkLast) : std::upper_bound(b, e, inkFirst - 1, std::greater<>());
     return {firstX + int32_t(from - b), firstX + int32_t(to - b)};
   };
   thread_local std::vector<uint32_t> clearRow;
@@ -761,7 +765,9 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   TexelBlend blend(target, ct, mode);
   const bool clearLeavesPixel = blend.clearLeavesPixel;
   // Inline in both loops: a call per texel cost the copy of a camera's picture a third.
-  auto drawTexel = [&](size_t index, uint32_t t) __attribute__((always_inline)) { px[index] = blend.onto(px[index], t); };
+  auto drawTexel = [&](size_t index, uint32_t t) __attribute__((always_inline)) {
+    px[index] = blend.onto(px[index], t);
+  };
   if (!smoothing && keepsAxes(inv)) {
     const double anyX = area.x0 + 0.5, anyY = area.y0 + 0.5;
     std::vector<int32_t> columns(static_cast<size_t>(area.x1 - area.x0));

@@ -713,19 +713,25 @@ TEST(BitmapChannels, CopyChannelAndColorTransform) {
 // A large area is transformed as each pixel alone would be: every byte value in every
 // channel, rounding halves and limits included, and an opaque bitmap stays opaque.
 TEST(BitmapChannels, AColorTransformOfALargeAreaIsEachPixelsOwn) {
-  const auto ct = rt::make<ColorTransform>(0.5, 1.5, -1, 0.25, 0.5, -20, 255, 10.5);
-  for (const bool transparent : {true, false}) {
-    auto b = bitmap(256, 4, 0, transparent);
-    for (uint32_t x = 0; x < 256; ++x)
+  // Every channel changed, and fades (the alpha alone, with and without an offset).
+  for (const auto& ct : {rt::make<ColorTransform>(0.5, 1.5, -1, 0.25, 0.5, -20, 255, 10.5),
+                         rt::make<ColorTransform>(1, 1, 1, 0.6),
+                         rt::make<ColorTransform>(1, 1, 1, 0.3, 0, 0, 0, -7.5)}) {
+    for (const bool transparent : {true, false}) {
+      auto b = bitmap(256, 4, 0, transparent);
+      for (uint32_t x = 0; x < 256; ++x)
+        for (uint32_t y = 0; y < 4; ++y)
+          b->setPixel32(x, y,
+                        static_cast<int32_t>(((x + y * 64) & 0xFF) << 24 | x << 16 | (255 - x) << 8 | (x * 7 & 0xFF)));
+      auto expected = b->clone();
+      b->colorTransform(rect(0, 0, 256, 4), ct);
       for (uint32_t y = 0; y < 4; ++y)
-        b->setPixel32(x, y, static_cast<int32_t>(((x + y * 64) & 0xFF) << 24 | x << 16 | (255 - x) << 8 | (x * 7 & 0xFF)));
-    auto expected = b->clone();
-    b->colorTransform(rect(0, 0, 256, 4), ct);
-    for (uint32_t y = 0; y < 4; ++y)
-      for (uint32_t x = 0; x < 256; ++x) {
-        const uint32_t want = expected->normalisePixel(ct->apply(px(expected, x, y)));
-        ASSERT_EQ(px(b, x, y), want) << std::hex << "pixel " << px(expected, x, y) << ", transparent " << transparent;
-      }
+        for (uint32_t x = 0; x < 256; ++x) {
+          const uint32_t want = expected->normalisePixel(ct->apply(px(expected, x, y)));
+          ASSERT_EQ(px(b, x, y), want) << std::hex << "pixel " << px(expected, x, y) << ", transparent " << transparent
+                                       << ", alpha multiplier " << ct->alphaMultiplier;
+        }
+    }
   }
 }
 
