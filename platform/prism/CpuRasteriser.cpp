@@ -320,6 +320,22 @@ bool readsAsShift(double scale, double offset, int32_t from, int32_t to, int32_t
   return fraction > margin && fraction < 1 - margin && std::floor(g) == double(shift);
 }
 
+// Whether the reads along an axis the inverse keeps are i + shift for every i in [from, to)
+// (-1 outside the source's size), as the loops work them out: readsAsShift for an unscaled
+// placement, else, where `walk` allows, each one looked at when the scale is within one
+// texel over the span (a camera's picture zoomed by a hair).
+bool readsShifted(double scale, double offset, int32_t from, int32_t to, int32_t size, int32_t shift, bool walk) {
+  if (readsAsShift(scale, offset, from, to, shift)) return true;
+  if (!walk || !(std::abs(scale - 1) * (double(to) - from) <= 1) || !(std::abs(offset) < 0x1p30)) return false;
+  for (int32_t i = from; i < to; ++i) {
+    const double read = std::floor(scale * (i + 0.5) + offset);
+    const int64_t shifted = int64_t(i) + shift;
+    const bool readInside = read >= 0 && read < size, shiftedInside = shifted >= 0 && shifted < size;
+    if (readInside != shiftedInside || (readInside && read != double(shifted))) return false;
+  }
+  return true;
+}
+
 // Per source row, the columns from its first to its last texel with any alpha among the
 // columns [from, to) a draw reads, found on first use (text and outlines are mostly clear).
 class InkSpans {
@@ -661,7 +677,8 @@ bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv
   const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
   const int32_t dx = static_cast<int32_t>(std::floor(inv.a * (area.x0 + 0.5) + inv.tx)) - area.x0;
   const int32_t dy = static_cast<int32_t>(std::floor(inv.d * (area.y0 + 0.5) + inv.ty)) - area.y0;
-  if (!readsAsShift(inv.a, inv.tx, area.x0, area.x1, dx) || !readsAsShift(inv.d, inv.ty, area.y0, area.y1, dy))
+  if (!readsShifted(inv.a, inv.tx, area.x0, area.x1, sw, dx, !coverage.sourceArea) ||
+      !readsShifted(inv.d, inv.ty, area.y0, area.y1, sh, dy, !coverage.sourceArea))
     return false;
   int64_t x0 = std::max<int64_t>(area.x0, -int64_t(dx)), x1 = std::min<int64_t>(area.x1, int64_t(sw) - dx);
   int64_t y0 = std::max<int64_t>(area.y0, -int64_t(dy)), y1 = std::min<int64_t>(area.y1, int64_t(sh) - dy);

@@ -328,8 +328,10 @@ TEST(BitmapDraw, EachPixelIsItsTexelBlendedOverTheOldPixelWhateverWasDrawnBefore
       {"erase", BlendMode::ERASE, nullptr, true},
       {"alpha mode", BlendMode::ALPHA, rt::make<ColorTransform>(1, 1, 1, 0.5), true},
   };
-  // Translations of whole and part pixels, and a mirror, through both drawing loops.
-  const double placements[][6] = {{1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1.2, -0.6}, {-1, 0, 0, 1, 9, 0}, {1, 0.5, 0, 1, 0, 0}};
+  // Translations of whole and part pixels, scales a hair and a little off 1 (the first
+  // still reading as a shift), and a mirror, through both drawing loops.
+  const double placements[][6] = {{1, 0, 0, 1, 0, 0},          {1, 0, 0, 1, 1.2, -0.6}, {1.0001, 0, 0, 0.9999, 0.3, 1.2},
+                                  {1.06, 0, 0, 0.94, 0.45, 0}, {-1, 0, 0, 1, 9, 0},     {1, 0.5, 0, 1, 0, 0}};
   for (const DrawSettings& c : cases) {
     for (const auto& p : placements) {
       auto target = bitmap(10, 8, 0, c.transparentTarget);
