@@ -234,6 +234,12 @@ PixelRegion reach(const Matrix& m, double w, double h, double margin, const Pixe
   return box.intersect(region);
 }
 
+// Whether a clear texel leaves the pixel it lands on as it was: the transform keeps it clear
+// and the mode does not set alpha.
+bool clearChangesNothing(const ColorTransform* ct, BlendMode mode) {
+  return mode != BlendMode::ALPHA && (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0));
+}
+
 // How the texels of one draw land on target pixels: the blend, remembered, with shortcuts
 // that give its own result without its arithmetic: a clear texel the transform keeps clear
 // changes nothing, and an opaque one drawn plainly replaces the pixel (the blend's sums
@@ -242,8 +248,7 @@ PixelRegion reach(const Matrix& m, double w, double h, double margin, const Pixe
 class TexelBlend {
  public:
   TexelBlend(const BitmapData& target, const ColorTransform* ct, BlendMode mode)
-      : clearLeavesPixel(mode != BlendMode::ALPHA &&
-                         (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0))),
+      : clearLeavesPixel(clearChangesNothing(ct, mode)),
         opaqueReplaces(mode == BlendMode::NORMAL && (!ct || ct->isIdentity())),
         plainOver_(mode == BlendMode::NORMAL && !ct),
         target_(target),
@@ -741,6 +746,7 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
                 BlendMode mode, const PixelRegion& region, bool smoothing, const Coverage& coverage) {
   const int32_t sw = sourceBitmap.pixelWidth(), sh = sourceBitmap.pixelHeight();
   if (sw <= 0 || sh <= 0) return;
+  if (sourceBitmap.knownClear() && clearChangesNothing(ct, mode)) return;  // a camera's empty picture
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
   PixelRegion area = reach(m, sw, sh, smoothing ? 1 : 0, region);

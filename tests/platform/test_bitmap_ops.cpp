@@ -97,6 +97,59 @@ TEST(BitmapCopy, ReplacesOrMergesAndClipsToBothBitmaps) {
   EXPECT_THROW(dst->copyPixels(sample(), nullptr, point(0, 0)), rt::Thrown);
 }
 
+// A mode and transform a known-clear bitmap is drawn with.
+struct DrawSettingsForClear {
+  BlendMode mode;
+  rt::Ref<ColorTransform> ct;
+};
+
+// A bitmap filled whole with 0 is known clear until anything changes it: filling it with 0
+// again changes nothing, and drawing it changes nothing unless the draw sets alpha.
+TEST(BitmapCopy, AWholeClearFillIsKnownUntilAnyChange) {
+  auto cleared = [] {
+    auto b = bitmap(8, 4, 0xFF112233u);
+    b->fill(0);
+    return b;
+  };
+  EXPECT_FALSE(bitmap(8, 4, 0)->knownClear());  // made clear, not filled so
+  EXPECT_FALSE(bitmap(8, 4, 0, false)->knownClear());
+  auto opaque = bitmap(8, 4, 0xFF112233u, false);
+  opaque->fill(0);  // an opaque bitmap keeps its alpha
+  EXPECT_FALSE(opaque->knownClear());
+  auto b = cleared();
+  EXPECT_TRUE(b->knownClear());
+  const uint64_t version = b->version();
+  b->fill(0);
+  EXPECT_EQ(b->version(), version);
+  EXPECT_EQ(b->pixels(), std::vector<uint32_t>(32, 0u));
+
+  const std::pair<const char*, std::function<void(BitmapData&)>> changes[] = {
+      {"a pixel set, to 0 too", [](BitmapData& t) { t.setPixel32(1, 1, 0); }},
+      {"a part filled with 0", [](BitmapData& t) { t.fillRect(0, 0, 2, 2, 0); }},
+      {"pixels taken to edit", [](BitmapData& t) { t.editPixels(); }},
+      {"a copy into it", [](BitmapData& t) { t.copyPixels(bitmap(2, 2, 0x80FFFFFFu), rect(0, 0, 2, 2), point(1, 1)); }},
+      {"a draw into it", [](BitmapData& t) { t.draw(bitmap(2, 2, 0x80FFFFFFu)); }},
+  };
+  for (const auto& [what, change] : changes) {
+    auto changed = cleared();
+    change(*changed);
+    EXPECT_FALSE(changed->knownClear()) << what;
+  }
+
+  // Drawn: nothing changes, but where the mode sets alpha or the transform raises it.
+  const DrawSettingsForClear draws[] = {
+      {BlendMode::NORMAL, nullptr}, {BlendMode::ERASE, nullptr}, {BlendMode::ALPHA, nullptr},
+      {BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 1, 0, 0, 0, 64)}};
+  for (const auto& [mode, ct] : draws) {
+    for (bool smoothing : {false, true}) {
+      auto known = bitmap(12, 6, 0x80336699u), unknown = known->clone();
+      known->draw(cleared(), rt::make<Matrix>(1.5, 0, 0, 1, 1, 1), ct, mode, nullptr, smoothing);
+      unknown->draw(bitmap(8, 4, 0), rt::make<Matrix>(1.5, 0, 0, 1, 1, 1), ct, mode, nullptr, smoothing);
+      EXPECT_EQ(known->pixels(), unknown->pixels()) << static_cast<int>(mode) << " smoothing " << smoothing;
+    }
+  }
+}
+
 TEST(BitmapCopy, OverlappingSelfCopyReadsThePixelsAsTheyWere) {
   auto b = bitmap(4, 1);
   for (int x = 0; x < 4; ++x) b->setPixel32(x, 0, 0xFF000000 | x);
