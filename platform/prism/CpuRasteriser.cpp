@@ -810,6 +810,23 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
         }
       spans.emplace(src->data(), sw, sh, from, to);
     }
+    // With the reads rising along the row and no triangle to keep to, a row's ink is
+    // visited run by run, its clear runs skipped eight texels a step (a camera's picture
+    // laid through its zoom is mostly clear): the first area column reading each source
+    // column or one after it, the columns that read none left out at both ends.
+    std::vector<int32_t> firstReading;
+    if (spans && inv.a > 0 && !coverage.triangle) {
+      int32_t pastLast = area.x0;
+      for (int32_t x = area.x0; x < area.x1; ++x)
+        if (columns[static_cast<size_t>(x - area.x0)] >= 0) pastLast = x + 1;
+      firstReading.assign(static_cast<size_t>(sw) + 1, pastLast);
+      for (int32_t x = pastLast - 1; x >= area.x0; --x) {
+        const int32_t column = columns[static_cast<size_t>(x - area.x0)];
+        if (column >= 0) firstReading[static_cast<size_t>(column)] = x;
+      }
+      for (int32_t u = sw - 1; u >= 0; --u)
+        firstReading[size_t(u)] = std::min(firstReading[size_t(u)], firstReading[size_t(u) + 1]);
+    }
     for (int32_t py = area.y0; py < area.y1; ++py) {
       const int32_t v = rowRead(inv, py, anyX, sh);
       if (v < 0) continue;
@@ -822,6 +839,17 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
         if (span.last < span.first) continue;
         first = span.first;
         last = span.last;
+      }
+      if (!firstReading.empty()) {
+        const uint32_t *at = row + first, *end = row + last + 1;
+        while ((at = clearRunEnd(at, end)) < end) {
+          const uint32_t* inked = at;
+          while (at < end && (*at >> 24) != 0) ++at;
+          const int32_t x1 = firstReading[static_cast<size_t>(at - row)];
+          for (int32_t x = firstReading[static_cast<size_t>(inked - row)]; x < x1; ++x)
+            drawTexel(rowStart + x, row[columns[static_cast<size_t>(x - area.x0)]]);
+        }
+        continue;
       }
       const auto [x0, x1] = rowSpan(coverage, area, py);
       for (int32_t px0 = x0; px0 < x1; ++px0) {
