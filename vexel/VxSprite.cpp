@@ -1,7 +1,10 @@
 #include "vexel/VxSprite.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -111,7 +114,10 @@ void VxSprite::destroy() {
   scale = releasePoint(scale);
   _halfSize = releasePoint(_halfSize);
   _scaledOrigin = releasePoint(_scaledOrigin);
-  framePixels = VxDestroyUtil::dispose(framePixels);
+  // A shared painting stays for the sprites that show it.
+  if (framePixels.get() == _sharedFramePixels) framePixels = nullptr;
+  else framePixels = VxDestroyUtil::dispose(framePixels);
+  _sharedFramePixels = nullptr;
   _flashPoint = nullptr;
   _flashRect = nullptr;
   _flashRect2 = nullptr;
@@ -829,14 +835,108 @@ VxSprite::RectRef VxSprite::set_clipRect(RectRef rect) {
   return rect;
 }
 
+namespace {
+// Frame pixels painted alike are shared by the sprites that show them (blit rendering: a
+// chart's thousands of notes show a few frames). A painting is told by all it is made
+// from: the graphic's bitmap at its version, the working frame's values, the flips drawn
+// and the colour transform painted in. Entries hold the paintings weakly, so a painting
+// goes with its last sprite; one painted into again is a new version and no longer found.
+// Per thread, as sprites are: a painting is never handed across.
+class SharedPaintings {
+ public:
+  static constexpr size_t kWords = 23;
+  using Key = std::array<uint64_t, kWords>;
+
+  static SharedPaintings& here() {
+    thread_local SharedPaintings paintings;
+    return paintings;
+  }
+  rt::Ref<prism::BitmapData> find(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || !current(key, it->second)) return nullptr;
+    return it->second.painted.lock();
+  }
+  void keep(const Key& key, const prism::BitmapData& source, const rt::Ref<prism::BitmapData>& painted) {
+    if (entries_.size() >= pruneAt_) {
+      std::erase_if(entries_, [this](const auto& entry) { return !current(entry.first, entry.second); });
+      pruneAt_ = std::max<size_t>(64, entries_.size() * 2);
+    }
+    entries_[key] = {rt::WeakRef<prism::BitmapData>(&source), painted, painted->version()};
+  }
+
+ private:
+  struct Entry {
+    rt::WeakRef<prism::BitmapData> source, painted;
+    uint64_t paintedVersion = 0;
+  };
+  struct Hash {
+    size_t operator()(const Key& key) const noexcept {
+      uint64_t h = 0x9E3779B97F4A7C15ull;
+      for (uint64_t word : key) h = (h ^ word) * 0xBF58476D1CE4E5B9ull + (h >> 29);
+      return static_cast<size_t>(h);
+    }
+  };
+  // The source still the bitmap the key names (not a later one at its address), the
+  // painting alive and as it was painted.
+  static bool current(const Key& key, const Entry& e) {
+    const prism::BitmapData* painted = e.painted.peek();
+    return !e.source.expired() && reinterpret_cast<uint64_t>(e.source.address()) == key[0] && painted &&
+           painted->version() == e.paintedVersion;
+  }
+  std::unordered_map<Key, Entry, Hash> entries_;
+  size_t pruneAt_ = 64;
+};
+
+uint64_t bitsOf(double v) { return std::bit_cast<uint64_t>(v); }
+}  // namespace
+
+bool VxSprite::paintsShared() {
+  if (!VxG::renderBlit || _framePixelsShown) return false;
+  // The painting's corner, moved by name, would move it: it is unmade or at 0, 0 as a rule.
+  const prism::Point* zero = _flashPointZero.peek().get();
+  return _flashPointZero.pending() || !zero || (zero->x == 0 && zero->y == 0);
+}
+
 VxSprite::BitmapRef VxSprite::updateFramePixels() {
-  const FrameRef& working = workingFrame();
-  if (!working || !dirty) return framePixels;
+  if (!dirty || (!_frameDue && !_ownFrame)) return framePixels;
   if (VxG::renderTile && _frameGraphic) {
     dirty = false;
     return framePixels;
   }
-  const auto [doFlipX, doFlipY] = flipsToDraw();
+  // What the painting is made from, read without making the working frame: a painting
+  // found is taken as it is.
+  const VxFrame::CopySource from = _frameDue ? *_frameDue : _ownFrame->copySource();
+  const animation::VxAnimation* cur = currentAnimation(*this);
+  const bool doFlipX = (from.flipX != flipX) != (cur && cur->flipX);
+  const bool doFlipY = (from.flipY != flipY) != (cur && cur->flipY);
+  const VxGraphic* parent = from.parent.peek();
+  const prism::BitmapData* source = parent ? parent->bitmap.get() : nullptr;
+  SharedPaintings::Key key{};
+  const bool shared = source && paintsShared();
+  if (shared) {
+    key = {reinterpret_cast<uint64_t>(source), source->version(), bitsOf(from.x), bitsOf(from.y),
+           bitsOf(from.width), bitsOf(from.height), bitsOf(from.offsetX), bitsOf(from.offsetY),
+           bitsOf(from.sourceWidth), bitsOf(from.sourceHeight),
+           (uint64_t(uint32_t(from.angle)) << 32) | (uint64_t(uint32_t(from.type)) << 8) | uint64_t(from.flipX) |
+               uint64_t(from.flipY) << 1 | uint64_t(doFlipX) << 2 | uint64_t(doFlipY) << 3 |
+               uint64_t(useColorTransform) << 4};
+    if (useColorTransform) {
+      const prism::ColorTransform& ct = *colorTransform;
+      const double painted[12] = {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
+                                  ct.redOffset,     ct.greenOffset,     ct.blueOffset,     ct.alphaOffset,
+                                  _flashRect->x,    _flashRect->y,      _flashRect->width, _flashRect->height};
+      for (size_t i = 0; i < 12; ++i) key[11 + i] = bitsOf(painted[i]);
+    }
+    if (BitmapRef found = SharedPaintings::here().find(key)) {
+      framePixels = std::move(found);
+      _sharedFramePixels = framePixels.get();
+      dirty = false;
+      return framePixels;
+    }
+  }
+  const FrameRef& working = workingFrame();
+  // A painting other sprites show is left to them: this one paints a bitmap of its own.
+  if (framePixels && framePixels.get() == _sharedFramePixels && framePixels->refCount() > 1) framePixels = nullptr;
   // A plain copy only where the painter would mirror nothing: a frame with flips of its
   // own is mirrored by the painter when no flip is asked.
   if (doFlipX == working->flipX && doFlipY == working->flipY && working->type == VxFrameKind::REGULAR) {
@@ -845,6 +945,11 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
     framePixels = working->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
   }
   if (useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
+  _sharedFramePixels = nullptr;
+  if (shared) {
+    SharedPaintings::here().keep(key, *source, framePixels);
+    _sharedFramePixels = framePixels.get();
+  }
   if (VxG::renderTile && useFramePixels) {
     _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
     _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, rt::String(), false);
@@ -852,6 +957,27 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
   }
   dirty = false;
   return framePixels;
+}
+
+VxSprite::BitmapRef VxSprite::get_framePixels() {
+  // The reader may change what it is given: a painting other sprites may show is copied
+  // for this one first, and this sprite paints into its own from then on, as before.
+  if (framePixels && framePixels.get() == _sharedFramePixels) framePixels = framePixels->clone();
+  _sharedFramePixels = nullptr;
+  _framePixelsShown = true;
+  return framePixels;
+}
+
+VxSprite::BitmapRef VxSprite::set_framePixels(BitmapRef value) {
+  _sharedFramePixels = nullptr;
+  _framePixelsShown = true;
+  framePixels = std::move(value);
+  return framePixels;
+}
+
+VxSprite::BitmapRef VxSprite::updateFramePixelsByName() {
+  updateFramePixels();
+  return get_framePixels();
 }
 
 bool VxSprite::set_useFramePixels(bool value) {
@@ -1038,7 +1164,10 @@ void VxSprite::stamp(Ref brush, int32_t bx, int32_t by) {
 RT_REGISTER(VxSprite)
 void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
   c.field("animation", &VxSprite::animation);
-  c.field("framePixels", &VxSprite::framePixels);
+  c.field("framePixels", &VxSprite::framePixels)
+      .property(&VxSprite::get_framePixels, &VxSprite::set_framePixels)
+      .plainReadUsesGetter()
+      .plainWriteUsesSetter();
   c.field("useFramePixels", &VxSprite::useFramePixels).property(nullptr, &VxSprite::set_useFramePixels);
   c.field("antialiasing", &VxSprite::antialiasing).property(nullptr, &VxSprite::set_antialiasing);
   c.field("dirty", &VxSprite::dirty);
@@ -1124,7 +1253,7 @@ void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
   c.method("checkFlipX", &VxSprite::checkFlipX);
   c.method("checkFlipY", &VxSprite::checkFlipY);
   c.method("setFacingFlip", &VxSprite::setFacingFlip, {"Direction", "FlipX", "FlipY"});
-  c.method("updateFramePixels", &VxSprite::updateFramePixels);
+  c.method("updateFramePixels", &VxSprite::updateFramePixelsByName);
   c.method("getPixelAt", &VxSprite::getPixelAt, {"worldPoint", {"camera", rt::Value()}});
   c.method("getPixelAtScreen", &VxSprite::getPixelAtScreen, {"screenPoint", {"camera", rt::Value()}});
   c.method("pixelsOverlapPoint", &VxSprite::pixelsOverlapPoint, {"worldPoint", {"Mask", 0xFF}, {"camera", rt::Value()}});

@@ -161,6 +161,9 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   bool checkFlipY();
   void setFacingFlip(int32_t direction, bool flipX, bool flipY);
   BitmapRef updateFramePixels();
+  // "framePixels" by name: the reader gets a bitmap of this sprite's own (see paintsShared).
+  BitmapRef get_framePixels();
+  BitmapRef set_framePixels(BitmapRef value);
 
   // ---- pixel queries ----
   rt::Value getPixelAt(math::VxPoint worldPoint, rt::Ref<VxCamera> camera = nullptr);
@@ -217,6 +220,13 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   // values, the current animation), for the pass prefetch: a stale address only costs a
   // prefetch that brings nothing used. The sprite itself stands for a part not read.
   const void* _passParts[4] = {};
+  // The painting framePixels holds when it may be shared with other sprites (blit
+  // rendering), which then is never painted into while another shows it. Once the
+  // pixels are read or set by name the sprite keeps a bitmap of its own, painted in place.
+  const prism::BitmapData* _sharedFramePixels = nullptr;
+  bool _framePixelsShown = false;
+  bool paintsShared();
+  BitmapRef updateFramePixelsByName();
   Ref self() { return Ref(this); }
   // The flips a draw applies: the sprite's own against its frame's, then its animation's.
   struct Flips {

@@ -84,6 +84,8 @@ void BitmapData::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, i
   int32_t x0 = std::max(0, x), y0 = std::max(0, y);
   int32_t x1 = std::min(width_, x + width), y1 = std::min(height_, y + height);
   uint32_t c = normalise(static_cast<uint32_t>(color));
+  const bool clearsAll = c == 0 && x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_ && x0 < x1 && y0 < y1;
+  if (clearsAll && knownClear()) return;  // nothing would change
   if (x0 < x1 && y0 < y1) decodeKept();
   if (x0 < x1 && y0 < y1) noteChange(cpu::PixelRegion{x0, y0, x1, y1});
   for (int32_t yy = y0; yy < y1 && x0 < x1; ++yy) {
@@ -92,6 +94,7 @@ void BitmapData::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, i
     if (c == 0) std::memset(row + x0, 0, static_cast<size_t>(x1 - x0) * sizeof c);
     else std::fill(row + x0, row + x1, c);
   }
+  if (clearsAll) clearedAt_ = version_;
 }
 
 void BitmapData::noteChange(std::optional<cpu::PixelRegion> area) {

@@ -148,6 +148,9 @@ class BitmapData : public rt::Object {
   }
   // Rises with every change of size or pixels.
   uint64_t version() const { return version_; }
+  // Whether every pixel is known to be 0: nothing has changed since the whole bitmap was
+  // filled with 0 (a transparent camera's picture that nothing was drawn into).
+  bool knownClear() const { return clearedAt_ == version_; }
   // The area of pixels that may differ from what they were at that earlier version, of
   // the same size (empty at the current version); none when that is not known: a change
   // of size or of pixels anywhere, or a version further back than the last few changes.
@@ -172,6 +175,7 @@ class BitmapData : public rt::Object {
   // The image's pixels as this bitmap keeps them, w x h of them from its top left.
   static std::vector<uint32_t> pixelsOf(const gale::Image& image, bool transparent, int32_t w, int32_t h);
   uint64_t version_ = 0;
+  uint64_t clearedAt_ = UINT64_MAX;  // the version a fill with 0 left the whole bitmap at
   // The last changes, at their version modulo the count: a change's area, or none for a
   // change of size or of anywhere.
   void noteChange(std::optional<cpu::PixelRegion> area);

@@ -9,6 +9,7 @@
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Error.h"
+#include "platform/prism/PixelRuns.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Matrix.h"
 #include "platform/prism/geom/Point.h"
@@ -136,11 +137,11 @@ void BitmapData::copyPixels(const rt::Ref<BitmapData>& source, const rt::Ref<Rec
           const uint32_t alpha = s[i] >> 24;
           size_t run = i;
           if (alpha == 0xFF) {
-            while (run < count && (s[run] >> 24) == 0xFF) ++run;
+            run = static_cast<size_t>(cpu::opaqueRunEnd(s + i, s + count) - s);
             std::memcpy(d + i, s + i, (run - i) * sizeof *d);
           } else if (alpha == 0) {
-            for (; run < count && (s[run] >> 24) == 0; ++run)
-              if ((d[run] >> 24) == 0) d[run] = 0;
+            run = static_cast<size_t>(cpu::clearRunEnd(s + i, s + count) - s);
+            for (size_t k = i; k < run; ++k) d[k] = (d[k] >> 24) == 0 ? 0 : d[k];
           } else {
             d[i] = normalise(cpu::laidOver(d[i], s[i]));
             run = i + 1;
@@ -238,6 +239,15 @@ void BitmapData::colorTransform(const rt::Ref<Rectangle>& rect, const rt::Ref<Co
   }
   std::array<uint32_t, 256> byValue;
   for (uint32_t v = 0; v < 256; ++v) byValue[v] = ct.apply(v * 0x01010101u);
+  if (!ct.hasRGBMultipliers() && ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0) {
+    // A fade leaves the colour channels as they are (each times 1 plus 0, rounded).
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+      uint32_t* row = px.data() + static_cast<size_t>(y) * width_;
+      for (int32_t x = r.x0; x < r.x1; ++x)
+        row[x] = normalise((byValue[row[x] >> 24] & 0xFF000000u) | (row[x] & 0xFFFFFFu));
+    }
+    return;
+  }
   for (int32_t y = r.y0; y < r.y1; ++y) {
     uint32_t* row = px.data() + static_cast<size_t>(y) * width_;
     for (int32_t x = r.x0; x < r.x1; ++x) {

@@ -20,6 +20,7 @@
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/prism/Graphics.h"
+#include "platform/prism/PixelRuns.h"
 #include "platform/prism/TextField.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Affine.h"
@@ -233,6 +234,12 @@ PixelRegion reach(const Matrix& m, double w, double h, double margin, const Pixe
   return box.intersect(region);
 }
 
+// Whether a clear texel leaves the pixel it lands on as it was: the transform keeps it clear
+// and the mode does not set alpha.
+bool clearChangesNothing(const ColorTransform* ct, BlendMode mode) {
+  return mode != BlendMode::ALPHA && (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0));
+}
+
 // How the texels of one draw land on target pixels: the blend, remembered, with shortcuts
 // that give its own result without its arithmetic: a clear texel the transform keeps clear
 // changes nothing, and an opaque one drawn plainly replaces the pixel (the blend's sums
@@ -241,8 +248,7 @@ PixelRegion reach(const Matrix& m, double w, double h, double margin, const Pixe
 class TexelBlend {
  public:
   TexelBlend(const BitmapData& target, const ColorTransform* ct, BlendMode mode)
-      : clearLeavesPixel(mode != BlendMode::ALPHA &&
-                         (!ct || (std::isfinite(ct->alphaMultiplier) && ct->alphaOffset <= 0))),
+      : clearLeavesPixel(clearChangesNothing(ct, mode)),
         opaqueReplaces(mode == BlendMode::NORMAL && (!ct || ct->isIdentity())),
         plainOver_(mode == BlendMode::NORMAL && !ct),
         target_(target),
@@ -319,6 +325,22 @@ bool readsAsShift(double scale, double offset, int32_t from, int32_t to, int32_t
   return fraction > margin && fraction < 1 - margin && std::floor(g) == double(shift);
 }
 
+// Whether the reads along an axis the inverse keeps are i + shift for every i in [from, to)
+// (-1 outside the source's size), as the loops work them out: readsAsShift for an unscaled
+// placement, else, where `walk` allows, each one looked at when the scale is within one
+// texel over the span (a camera's picture zoomed by a hair).
+bool readsShifted(double scale, double offset, int32_t from, int32_t to, int32_t size, int32_t shift, bool walk) {
+  if (readsAsShift(scale, offset, from, to, shift)) return true;
+  if (!walk || !(std::abs(scale - 1) * (double(to) - from) <= 1) || !(std::abs(offset) < 0x1p30)) return false;
+  for (int32_t i = from; i < to; ++i) {
+    const double read = std::floor(scale * (i + 0.5) + offset);
+    const int64_t shifted = int64_t(i) + shift;
+    const bool readInside = read >= 0 && read < size, shiftedInside = shifted >= 0 && shifted < size;
+    if (readInside != shiftedInside || (readInside && read != double(shifted))) return false;
+  }
+  return true;
+}
+
 // Per source row, the columns from its first to its last texel with any alpha among the
 // columns [from, to) a draw reads, found on first use (text and outlines are mostly clear).
 class InkSpans {
@@ -336,14 +358,9 @@ class InkSpans {
     span.known = true;
     const int32_t end = to_;
     const uint32_t* row = pixels_ + static_cast<size_t>(v) * width_;
-    auto clear4 = [row](int32_t at) { return ((row[at] | row[at + 1] | row[at + 2] | row[at + 3]) >> 24) == 0; };
-    int32_t first = from_, last = end - 1;
-    while (first + 4 <= end && clear4(first)) first += 4;
-    while (first < end && (row[first] >> 24) == 0) ++first;
-    while (last - 4 >= first && clear4(last - 3)) last -= 4;
-    while (last > first && (row[last] >> 24) == 0) --last;
+    const int32_t first = from_ < end ? static_cast<int32_t>(clearRunEnd(row + from_, row + end) - row) : from_;
     span.first = first;
-    span.last = first < end ? last : -1;
+    span.last = first < end ? static_cast<int32_t>(clearRunStart(row + first, row + end) - row) - 1 : -1;
     return span;
   }
 
@@ -498,6 +515,24 @@ void drawSmoothedUpright(BitmapData& target, const std::vector<uint32_t>& src, i
     reads.push_back({has0 ? t.first : 0, has1 ? t.first + 1 : 0, has0 ? ~0u : 0u, has1 ? ~0u : 0u, t.weight});
   }
   if (firstX >= lastX) return;
+  // The first tap's column along the drawn columns, in one direction (the scale's sign):
+  // a row pair's ink reaches the run of columns whose taps fall within its ink.
+  std::vector<int32_t> tapFirst(static_cast<size_t>(lastX - firstX));
+  for (int32_t x = firstX; x < lastX; ++x)
+    tapFirst[static_cast<size_t>(x - firstX)] = columns[static_cast<size_t>(x - area.x0)].first;
+  const bool rising = inv.a > 0;
+  const int32_t tapFrom = std::min(tapFirst.front(), tapFirst.back());
+  const int32_t tapTo = std::max(tapFirst.front(), tapFirst.back()) + 2;
+  auto inkedColumns = [&](int32_t inkFirst, int32_t inkLast) -> std::pair<int32_t, int32_t> {
+    // Columns whose taps (first, first + 1) meet [inkFirst, inkLast].
+    const int32_t* b = tapFirst.data();
+    const int32_t* e = b + tapFirst.size();
+    const int32_t* from =
+        rising ? std::lower_bound(b, e, inkFirst - 1) : std::lower_bound(b, e, inkLast, std::greater<>());
+    const int32_t* to =
+        rising ? std::upper_bound(b, e, inkLast) : std::upper_bound(b, e, inkFirst - 1, std::greater<>());
+    return {firstX + int32_t(from - b), firstX + int32_t(to - b)};
+  };
   thread_local std::vector<uint32_t> clearRow;
   clearRow.assign(static_cast<size_t>(sw), 0);
   const uint32_t* clear = clearRow.data();
@@ -506,14 +541,26 @@ void drawSmoothedUpright(BitmapData& target, const std::vector<uint32_t>& src, i
   const Column* columnReads = reads.data() - area.x0;
   const SmoothTap* rowTaps = rows.data() - area.y0;
   auto band = [&](int32_t from, int32_t to) {
+    // Each band its own: bands run at once, and meet few of each other's rows.
+    InkSpans spans(src.data(), sw, sh, tapFrom, tapTo);
     for (int32_t y = from; y < to; ++y) {
       const SmoothTap& ty = rowTaps[y];
       if (!ty.inside) continue;
+      int32_t inkFirst = INT32_MAX, inkLast = INT32_MIN;
+      for (int32_t v : {ty.first, ty.first + 1}) {
+        if (v < 0 || v >= sh) continue;
+        const InkSpans::Span& span = spans.of(v);
+        if (span.last < span.first) continue;
+        inkFirst = std::min(inkFirst, span.first);
+        inkLast = std::max(inkLast, span.last);
+      }
+      if (inkFirst > inkLast) continue;  // both rows clear where read
+      const auto [inkFrom, inkTo] = inkedColumns(inkFirst, inkLast);
       const uint32_t* upper = ty.first >= 0 ? src.data() + static_cast<size_t>(ty.first) * sw : clear;
       const uint32_t* lower = ty.first + 1 < sh ? src.data() + static_cast<size_t>(ty.first + 1) * sw : clear;
       uint32_t* out = px.data() + static_cast<size_t>(y) * tw;
       const uint64_t wy = ty.weight;
-      for (int32_t x = firstX; x < lastX; ++x) {
+      for (int32_t x = inkFrom; x < inkTo; ++x) {
         const Column& c = columnReads[x];
         const uint32_t t00 = upper[c.at0] & c.keep0, t10 = upper[c.at1] & c.keep1;
         const uint32_t t01 = lower[c.at0] & c.keep0, t11 = lower[c.at1] & c.keep1;
@@ -635,7 +682,8 @@ bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv
   const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
   const int32_t dx = static_cast<int32_t>(std::floor(inv.a * (area.x0 + 0.5) + inv.tx)) - area.x0;
   const int32_t dy = static_cast<int32_t>(std::floor(inv.d * (area.y0 + 0.5) + inv.ty)) - area.y0;
-  if (!readsAsShift(inv.a, inv.tx, area.x0, area.x1, dx) || !readsAsShift(inv.d, inv.ty, area.y0, area.y1, dy))
+  if (!readsShifted(inv.a, inv.tx, area.x0, area.x1, sw, dx, !coverage.sourceArea) ||
+      !readsShifted(inv.d, inv.ty, area.y0, area.y1, sh, dy, !coverage.sourceArea))
     return false;
   int64_t x0 = std::max<int64_t>(area.x0, -int64_t(dx)), x1 = std::min<int64_t>(area.x1, int64_t(sw) - dx);
   int64_t y0 = std::max<int64_t>(area.y0, -int64_t(dy)), y1 = std::min<int64_t>(area.y1, int64_t(sh) - dy);
@@ -670,20 +718,16 @@ bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
   };
-  auto clear8 = [](const uint32_t* at) {
-    return ((at[0] | at[1] | at[2] | at[3] | at[4] | at[5] | at[6] | at[7]) >> 24) == 0;
-  };
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* from = src + (y + dy) * sw + dx;
     uint32_t* to = px.data() + y * tw;
     int64_t x = x0;
     while (x < x1) {
       // Clear texels change nothing; opaque ones at full alpha are copied as they are.
-      while (x + 8 <= x1 && clear8(from + x)) x += 8;
-      while (x < x1 && (from[x] >> 24) == 0) ++x;
+      x = clearRunEnd(from + x, from + x1) - from;
       if (alpha == 1) {
         const int64_t opaque = x;
-        while (x < x1 && (from[x] >> 24) == 0xFF) ++x;
+        x = opaqueRunEnd(from + x, from + x1) - from;
         if (x > opaque) std::memcpy(to + opaque, from + opaque, static_cast<size_t>(x - opaque) * sizeof(uint32_t));
       }
       for (; x < x1; ++x) {
@@ -702,6 +746,7 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
                 BlendMode mode, const PixelRegion& region, bool smoothing, const Coverage& coverage) {
   const int32_t sw = sourceBitmap.pixelWidth(), sh = sourceBitmap.pixelHeight();
   if (sw <= 0 || sh <= 0) return;
+  if (sourceBitmap.knownClear() && clearChangesNothing(ct, mode)) return;  // a camera's empty picture
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
   PixelRegion area = reach(m, sw, sh, smoothing ? 1 : 0, region);
@@ -742,7 +787,10 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
   };
   TexelBlend blend(target, ct, mode);
   const bool clearLeavesPixel = blend.clearLeavesPixel;
-  auto drawTexel = [&](size_t index, uint32_t t) { px[index] = blend.onto(px[index], t); };
+  // Inline in both loops: a call per texel cost the copy of a camera's picture a third.
+  auto drawTexel = [&](size_t index, uint32_t t) __attribute__((always_inline)) {
+    px[index] = blend.onto(px[index], t);
+  };
   if (!smoothing && keepsAxes(inv)) {
     const double anyX = area.x0 + 0.5, anyY = area.y0 + 0.5;
     std::vector<int32_t> columns(static_cast<size_t>(area.x1 - area.x0));
@@ -762,6 +810,23 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
         }
       spans.emplace(src->data(), sw, sh, from, to);
     }
+    // With the reads rising along the row and no triangle to keep to, a row's ink is
+    // visited run by run, its clear runs skipped eight texels a step (a camera's picture
+    // laid through its zoom is mostly clear): the first area column reading each source
+    // column or one after it, the columns that read none left out at both ends.
+    std::vector<int32_t> firstReading;
+    if (spans && inv.a > 0 && !coverage.triangle) {
+      int32_t pastLast = area.x0;
+      for (int32_t x = area.x0; x < area.x1; ++x)
+        if (columns[static_cast<size_t>(x - area.x0)] >= 0) pastLast = x + 1;
+      firstReading.assign(static_cast<size_t>(sw) + 1, pastLast);
+      for (int32_t x = pastLast - 1; x >= area.x0; --x) {
+        const int32_t column = columns[static_cast<size_t>(x - area.x0)];
+        if (column >= 0) firstReading[static_cast<size_t>(column)] = x;
+      }
+      for (int32_t u = sw - 1; u >= 0; --u)
+        firstReading[size_t(u)] = std::min(firstReading[size_t(u)], firstReading[size_t(u) + 1]);
+    }
     for (int32_t py = area.y0; py < area.y1; ++py) {
       const int32_t v = rowRead(inv, py, anyX, sh);
       if (v < 0) continue;
@@ -774,6 +839,17 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
         if (span.last < span.first) continue;
         first = span.first;
         last = span.last;
+      }
+      if (!firstReading.empty()) {
+        const uint32_t *at = row + first, *end = row + last + 1;
+        while ((at = clearRunEnd(at, end)) < end) {
+          const uint32_t* inked = at;
+          while (at < end && (*at >> 24) != 0) ++at;
+          const int32_t x1 = firstReading[static_cast<size_t>(at - row)];
+          for (int32_t x = firstReading[static_cast<size_t>(inked - row)]; x < x1; ++x)
+            drawTexel(rowStart + x, row[columns[static_cast<size_t>(x - area.x0)]]);
+        }
+        continue;
       }
       const auto [x0, x1] = rowSpan(coverage, area, py);
       for (int32_t px0 = x0; px0 < x1; ++px0) {

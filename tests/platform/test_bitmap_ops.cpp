@@ -97,6 +97,59 @@ TEST(BitmapCopy, ReplacesOrMergesAndClipsToBothBitmaps) {
   EXPECT_THROW(dst->copyPixels(sample(), nullptr, point(0, 0)), rt::Thrown);
 }
 
+// A mode and transform a known-clear bitmap is drawn with.
+struct DrawSettingsForClear {
+  BlendMode mode;
+  rt::Ref<ColorTransform> ct;
+};
+
+// A bitmap filled whole with 0 is known clear until anything changes it: filling it with 0
+// again changes nothing, and drawing it changes nothing unless the draw sets alpha.
+TEST(BitmapCopy, AWholeClearFillIsKnownUntilAnyChange) {
+  auto cleared = [] {
+    auto b = bitmap(8, 4, 0xFF112233u);
+    b->fill(0);
+    return b;
+  };
+  EXPECT_FALSE(bitmap(8, 4, 0)->knownClear());  // made clear, not filled so
+  EXPECT_FALSE(bitmap(8, 4, 0, false)->knownClear());
+  auto opaque = bitmap(8, 4, 0xFF112233u, false);
+  opaque->fill(0);  // an opaque bitmap keeps its alpha
+  EXPECT_FALSE(opaque->knownClear());
+  auto b = cleared();
+  EXPECT_TRUE(b->knownClear());
+  const uint64_t version = b->version();
+  b->fill(0);
+  EXPECT_EQ(b->version(), version);
+  EXPECT_EQ(b->pixels(), std::vector<uint32_t>(32, 0u));
+
+  const std::pair<const char*, std::function<void(BitmapData&)>> changes[] = {
+      {"a pixel set, to 0 too", [](BitmapData& t) { t.setPixel32(1, 1, 0); }},
+      {"a part filled with 0", [](BitmapData& t) { t.fillRect(0, 0, 2, 2, 0); }},
+      {"pixels taken to edit", [](BitmapData& t) { t.editPixels(); }},
+      {"a copy into it", [](BitmapData& t) { t.copyPixels(bitmap(2, 2, 0x80FFFFFFu), rect(0, 0, 2, 2), point(1, 1)); }},
+      {"a draw into it", [](BitmapData& t) { t.draw(bitmap(2, 2, 0x80FFFFFFu)); }},
+  };
+  for (const auto& [what, change] : changes) {
+    auto changed = cleared();
+    change(*changed);
+    EXPECT_FALSE(changed->knownClear()) << what;
+  }
+
+  // Drawn: nothing changes, but where the mode sets alpha or the transform raises it.
+  const DrawSettingsForClear draws[] = {
+      {BlendMode::NORMAL, nullptr}, {BlendMode::ERASE, nullptr}, {BlendMode::ALPHA, nullptr},
+      {BlendMode::NORMAL, rt::make<ColorTransform>(1, 1, 1, 1, 0, 0, 0, 64)}};
+  for (const auto& [mode, ct] : draws) {
+    for (bool smoothing : {false, true}) {
+      auto known = bitmap(12, 6, 0x80336699u), unknown = known->clone();
+      known->draw(cleared(), rt::make<Matrix>(1.5, 0, 0, 1, 1, 1), ct, mode, nullptr, smoothing);
+      unknown->draw(bitmap(8, 4, 0), rt::make<Matrix>(1.5, 0, 0, 1, 1, 1), ct, mode, nullptr, smoothing);
+      EXPECT_EQ(known->pixels(), unknown->pixels()) << static_cast<int>(mode) << " smoothing " << smoothing;
+    }
+  }
+}
+
 TEST(BitmapCopy, OverlappingSelfCopyReadsThePixelsAsTheyWere) {
   auto b = bitmap(4, 1);
   for (int x = 0; x < 4; ++x) b->setPixel32(x, 0, 0xFF000000 | x);
@@ -328,8 +381,10 @@ TEST(BitmapDraw, EachPixelIsItsTexelBlendedOverTheOldPixelWhateverWasDrawnBefore
       {"erase", BlendMode::ERASE, nullptr, true},
       {"alpha mode", BlendMode::ALPHA, rt::make<ColorTransform>(1, 1, 1, 0.5), true},
   };
-  // Translations of whole and part pixels, and a mirror, through both drawing loops.
-  const double placements[][6] = {{1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1.2, -0.6}, {-1, 0, 0, 1, 9, 0}, {1, 0.5, 0, 1, 0, 0}};
+  // Translations of whole and part pixels, scales a hair and a little off 1 (the first
+  // still reading as a shift), and a mirror, through both drawing loops.
+  const double placements[][6] = {{1, 0, 0, 1, 0, 0},          {1, 0, 0, 1, 1.2, -0.6}, {1.0001, 0, 0, 0.9999, 0.3, 1.2},
+                                  {1.06, 0, 0, 0.94, 0.45, 0}, {-1, 0, 0, 1, 9, 0},     {1, 0.5, 0, 1, 0, 0}};
   for (const DrawSettings& c : cases) {
     for (const auto& p : placements) {
       auto target = bitmap(10, 8, 0, c.transparentTarget);
@@ -713,19 +768,25 @@ TEST(BitmapChannels, CopyChannelAndColorTransform) {
 // A large area is transformed as each pixel alone would be: every byte value in every
 // channel, rounding halves and limits included, and an opaque bitmap stays opaque.
 TEST(BitmapChannels, AColorTransformOfALargeAreaIsEachPixelsOwn) {
-  const auto ct = rt::make<ColorTransform>(0.5, 1.5, -1, 0.25, 0.5, -20, 255, 10.5);
-  for (const bool transparent : {true, false}) {
-    auto b = bitmap(256, 4, 0, transparent);
-    for (uint32_t x = 0; x < 256; ++x)
+  // Every channel changed, and fades (the alpha alone, with and without an offset).
+  for (const auto& ct : {rt::make<ColorTransform>(0.5, 1.5, -1, 0.25, 0.5, -20, 255, 10.5),
+                         rt::make<ColorTransform>(1, 1, 1, 0.6),
+                         rt::make<ColorTransform>(1, 1, 1, 0.3, 0, 0, 0, -7.5)}) {
+    for (const bool transparent : {true, false}) {
+      auto b = bitmap(256, 4, 0, transparent);
+      for (uint32_t x = 0; x < 256; ++x)
+        for (uint32_t y = 0; y < 4; ++y)
+          b->setPixel32(x, y,
+                        static_cast<int32_t>(((x + y * 64) & 0xFF) << 24 | x << 16 | (255 - x) << 8 | (x * 7 & 0xFF)));
+      auto expected = b->clone();
+      b->colorTransform(rect(0, 0, 256, 4), ct);
       for (uint32_t y = 0; y < 4; ++y)
-        b->setPixel32(x, y, static_cast<int32_t>(((x + y * 64) & 0xFF) << 24 | x << 16 | (255 - x) << 8 | (x * 7 & 0xFF)));
-    auto expected = b->clone();
-    b->colorTransform(rect(0, 0, 256, 4), ct);
-    for (uint32_t y = 0; y < 4; ++y)
-      for (uint32_t x = 0; x < 256; ++x) {
-        const uint32_t want = expected->normalisePixel(ct->apply(px(expected, x, y)));
-        ASSERT_EQ(px(b, x, y), want) << std::hex << "pixel " << px(expected, x, y) << ", transparent " << transparent;
-      }
+        for (uint32_t x = 0; x < 256; ++x) {
+          const uint32_t want = expected->normalisePixel(ct->apply(px(expected, x, y)));
+          ASSERT_EQ(px(b, x, y), want) << std::hex << "pixel " << px(expected, x, y) << ", transparent " << transparent
+                                       << ", alpha multiplier " << ct->alphaMultiplier;
+        }
+    }
   }
 }
 

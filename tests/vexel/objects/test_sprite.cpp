@@ -14,6 +14,7 @@
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/support/RenderMethod.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxDirectionFlags.h"
@@ -377,6 +378,103 @@ TEST_F(Sprite, CloneIsAPlainSpriteWithTheSameFrames) {
   auto counting = make<vxtest::LoadCountingSprite>();
   counting->loadGraphicFromSprite(source);
   EXPECT_EQ(counting->loads, 2);  // once inside the frames setter, once itself
+}
+
+// Blit rendering paints each sprite's frame into its frame pixels; sprites whose
+// paintings would be alike hold one.
+using BlitSprite = vxtest::Blitting<Sprite>;
+
+// A 4 x 2 graphic of two 2 x 2 frames: red and green on the left, blue and white beside.
+rt::Ref<prism::BitmapData> twoFrames() {
+  auto b = bitmap(4, 2, static_cast<int32_t>(0xFFFF0000u));
+  b->fillRect(1, 0, 1, 2, static_cast<int32_t>(0xFF00FF00u));
+  b->fillRect(2, 0, 1, 2, static_cast<int32_t>(0xFF0000FFu));
+  b->fillRect(3, 0, 1, 2, static_cast<int32_t>(0xFFFFFFFFu));
+  return b;
+}
+
+uint32_t pixel(const VxSprite::Ref& s, int x, int y) {
+  return static_cast<uint32_t>(s->updateFramePixels()->getPixel32(x, y));
+}
+
+TEST_F(BlitSprite, SpritesShowingAFrameAlikeShareOnePaintingThatNoneChanges) {
+  auto first = make<VxSprite>();
+  first->loadGraphic(rt::Value(twoFrames()), true, 2, 2);
+  auto sprite = [&] {
+    auto s = make<VxSprite>();
+    s->loadGraphicFromSprite(first);
+    return s;
+  };
+  auto same = sprite(), flipped = sprite(), faded = sprite(), fadedToo = sprite(), later = sprite();
+  EXPECT_EQ(same->updateFramePixels().get(), first->updateFramePixels().get());
+
+  // Each change of its own paints the sprite a bitmap apart, and what the others show stays.
+  flipped->set_flipX(true);
+  faded->set_alpha(0.5);
+  fadedToo->set_alpha(0.5);
+  EXPECT_EQ(pixel(flipped, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(pixel(faded, 0, 0) >> 24, 0x80u);
+  EXPECT_EQ(faded->framePixels.get(), fadedToo->updateFramePixels().get());  // alike again
+  EXPECT_NE(flipped->framePixels.get(), first->framePixels.get());
+  EXPECT_NE(faded->framePixels.get(), first->framePixels.get());
+  EXPECT_EQ(pixel(first, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(pixel(first, 1, 0), 0xFF00FF00u);
+
+  // A sprite moving on to another frame leaves the one it showed to the others.
+  same->animation->set_frameIndex(1);
+  EXPECT_EQ(pixel(same, 0, 0), 0xFF0000FFu);
+  EXPECT_EQ(pixel(first, 0, 0), 0xFFFF0000u);
+
+  // A change of the graphic reaches the sprites painted after it, as before; the others
+  // keep their painting until they are painted again.
+  first->graphic->bitmap->fillRect(0, 0, 1, 2, static_cast<int32_t>(0xFF123456u));
+  later->dirty = true;
+  EXPECT_EQ(pixel(later, 0, 0), 0xFF123456u);
+  EXPECT_EQ(pixel(first, 0, 0), 0xFFFF0000u);
+
+  // A sprite destroyed lets its painting go without taking it from the others.
+  auto keeps = sprite();
+  keeps->graphic->bitmap->fillRect(0, 0, 1, 2, static_cast<int32_t>(0xFFFF0000u));
+  first->dirty = true;
+  keeps->dirty = true;
+  EXPECT_EQ(first->updateFramePixels().get(), keeps->updateFramePixels().get());
+  first->destroy();
+  EXPECT_TRUE(keeps->framePixels->get_readable());
+  EXPECT_EQ(pixel(keeps, 1, 0), 0xFF00FF00u);
+}
+
+TEST_F(BlitSprite, FramePixelsReadByNameAreTheSpritesOwnAndStayItsPainting) {
+  auto first = make<VxSprite>();
+  first->loadGraphic(rt::Value(twoFrames()), true, 2, 2);
+  auto other = make<VxSprite>();
+  other->loadGraphicFromSprite(first);
+  ASSERT_EQ(first->updateFramePixels().get(), other->updateFramePixels().get());
+
+  for (bool property : {false, true}) {
+    SCOPED_TRACE(property);
+    auto reader = make<VxSprite>();
+    reader->loadGraphicFromSprite(first);
+    reader->updateFramePixels();
+    const rt::Value v(reader);
+    auto read = (property ? rt::Reflect::getProperty(v, "framePixels") : rt::Reflect::field(v, "framePixels"))
+                    .as<prism::BitmapData>();
+    ASSERT_TRUE(read);
+    EXPECT_NE(read.get(), other->framePixels.get());
+    EXPECT_EQ(read->getPixel32(1, 0), static_cast<int32_t>(0xFF00FF00u));
+    read->setPixel32(0, 0, 0);
+    EXPECT_EQ(pixel(other, 0, 0), 0xFFFF0000u);
+
+    // The sprite goes on painting into the bitmap the reader holds.
+    reader->animation->set_frameIndex(1);
+    reader->updateFramePixels();
+    EXPECT_EQ(reader->framePixels.get(), read.get());
+    EXPECT_EQ(read->getPixel32(0, 0), static_cast<int32_t>(0xFF0000FFu));
+    // Nor is it handed to a sprite painted alike.
+    auto alike = make<VxSprite>();
+    alike->loadGraphicFromSprite(first);
+    alike->animation->set_frameIndex(1);
+    EXPECT_NE(alike->updateFramePixels().get(), read.get());
+  }
 }
 
 TEST_F(Sprite, FieldsByName) {
