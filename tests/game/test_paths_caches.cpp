@@ -9,6 +9,8 @@
 #include "game/support/GameHarness.h"
 #include "game/support/TestAssets.h"
 #include "game/support/WorkingFolder.h"
+#include "platform/gale/Assets.h"
+#include "platform/gale/Image.h"
 #include "platform/prism/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
@@ -152,6 +154,16 @@ TEST_F(PathsCacheTest, DrawnByTilesAPictureIsUploadedAsItIsCachedAndLetsItsPixel
   ASSERT_TRUE(blitted && blitted->bitmap);
   EXPECT_FALSE(blitted->bitmap->keptEncoded());
   EXPECT_EQ(blitted->bitmap->pixelWidth(), 11);
+}
+
+// The library's picture decoded ahead is the one the cache takes, without decoding it again.
+TEST_F(PathsCacheTest, APictureDecodedAheadIsTakenByTheCache) {
+  const std::vector<uint32_t> filePixels = prism::Assets::getBitmapData("assets/shared/images/pic.png", false)->pixels();
+  Paths::decodeAhead({"pic"});
+  auto graphic = Paths::image("pic");
+  ASSERT_TRUE(graphic && graphic->bitmap);
+  EXPECT_FALSE(gale::Image::takeDecodedAhead(gale::Assets::getPath("assets/shared/images/pic.png")));
+  EXPECT_EQ(graphic->bitmap->pixels(), filePixels);
 }
 
 TEST_F(PathsCacheTest, CacheBitmapMakesAGraphicAnewEachCall) {
