@@ -44,7 +44,6 @@
 #include "platform/gale/System.h"
 #include "platform/prism/Sound.h"
 #include "runtime/FileSystem.h"
-#include "runtime/HeapTally.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
 #include "source/Cache.h"
@@ -65,17 +64,6 @@ using backend::Conductor;
 using states::PlayState;
 
 namespace {
-void probe(const char* at) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  char line[256];
-  long rss = 0, hwm = 0;
-  while (std::fgets(line, sizeof line, f)) {
-    std::sscanf(line, "VmRSS: %ld", &rss);
-    std::sscanf(line, "VmHWM: %ld", &hwm);
-  }
-  std::fclose(f);
-  std::fprintf(stderr, "PROBE %-28s rss %6.1f hwm %6.1f new %6.1f\n", at, rss / 1024.0, hwm / 1024.0, rt::heapBytesInUse() / 1048576.0);
-}
 
 constexpr double kBpm = 240;  // a step of 62.5 ms
 constexpr double kStepMs = 60000 / kBpm / 4;
@@ -153,7 +141,6 @@ int main(int argc, char** argv) {
   gale::System::setClockForTesting([] { return kitMs; });
   auto app = benchplay::startGame("playthrough bench", folder, method);
   if (!app) return 1;
-  probe("started");
   vexel::VxGame& game = *vexel::VxG::game;
   game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
   vexel::VxG::fixedTimestep = true;
@@ -191,7 +178,6 @@ int main(int argc, char** argv) {
                             "function goodNoteHitPre(i, lane, kind, sustain) if not sustain then "
                             "judged(getSongPosition()) end end");
 
-  probe("songs cached");
   auto chartStart = Clock::now();
   PlayState::SONG = backend::Song::loadFromJson(kSong, kSong);
   const double chartMs = microsSince(chartStart) / 1000;
@@ -220,7 +206,6 @@ int main(int argc, char** argv) {
     updateUs += microsSince(mark);
     updateCpuUs += threadCpuMicros() - cpuMark;
     if (timingSwitch) {
-      probe("switch update done");
       switchEnd = Clock::now();
       switchEndCpu = threadCpuMicros();
       timingSwitch = false;
@@ -267,7 +252,6 @@ int main(int argc, char** argv) {
   passTo(++frameIndex * stepMs);
   timingSwitch = true;
   runFrame();
-  probe("switch frame done");
   const double switchMs = std::chrono::duration<double, std::milli>(switchEnd - switchStart).count();
   // Beside the clock: on a shared host the clock also counts the time others hold the core.
   const double switchCpuMs = (switchEndCpu - switchCpuStart) / 1000;
@@ -351,8 +335,6 @@ int main(int argc, char** argv) {
   }
   if (frameLog) std::fclose(frameLog);
 
-  probe("played");
-  if (std::getenv("SMAPS")) { FILE* in = std::fopen("/proc/self/smaps", "r"); FILE* out = std::fopen(std::getenv("SMAPS"), "w"); char b[4096]; size_t n; while ((n = std::fread(b, 1, sizeof b, in)) > 0) std::fwrite(b, 1, n, out); std::fclose(in); std::fclose(out); }
   // The load's parts again, each alone.
   auto notesStart = Clock::now();
   for (const auto& note : play->unspawnNotes->items()) note->destroy();
@@ -370,7 +352,6 @@ int main(int argc, char** argv) {
   auto charactersStart = Clock::now();
   for (const char* name : {"bf", "dad", "gf"}) rt::make<objects::Character>(0.0, 0.0, rt::String(name), name[0] == 'b');
   const double charactersMs = microsSince(charactersStart) / 1000;
-  probe("reloaded");
 
   std::printf("chart: %d notes, %zu player head notes pressed, %.0f s of song, %lld frames\n", noteCount, heads,
               songSeconds, static_cast<long long>(frameIndex));
