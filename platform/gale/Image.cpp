@@ -78,9 +78,19 @@ bool ImageBuffer::takeArgbAhead(std::vector<uint32_t>& into) {
   return true;
 }
 
+void ImageBuffer::restoreBytes() {
+  if (!heldAsWords()) return;
+  // The words' byte order swapped back: the same swap of the first and third bytes.
+  std::vector<uint32_t> rgba;
+  rgba.reserve(argbAhead.words.size());
+  appendArgb(rgba, reinterpret_cast<const uint8_t*>(argbAhead.words.data()), argbAhead.words.size());
+  data.resize(rgba.size() * 4);
+  std::memcpy(data.data(), rgba.data(), data.size());
+}
+
 rt::Ref<rt::Bytes> ImageBuffer::fileBytes() const {
   const bool decodedSize = fileWidth_ == width && fileHeight_ == height &&
-                           data.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+                           (data.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4 || heldAsWords());
   return decodedSize ? fileBytes_ : nullptr;
 }
 
@@ -334,9 +344,16 @@ void Image::decodeAhead(const rt::String& path) {
       p->argbAhead.height = p->height;
       p->argbAhead.words.reserve(p->data.size() / 4);
       ImageBuffer::appendArgb(p->argbAhead.words, p->data.data(), p->data.size() / 4);
+      std::vector<uint8_t>().swap(p->data);
     }
     return pixels;
   });
+}
+
+rt::Ref<ImageBuffer> Image::takeDecodedAhead(const rt::String& path) {
+  if (path.isNull()) return nullptr;
+  std::optional<rt::Ref<ImageBuffer>> ahead = picturesAhead().take(path);
+  return ahead && *ahead && (*ahead)->heldAsWords() ? *ahead : nullptr;
 }
 
 void Image::dropDecodedAhead() { picturesAhead().drop(); }
@@ -345,6 +362,7 @@ bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
   if (!rt::FileSystem::isFile(path)) return false;
   if (std::optional<rt::Ref<ImageBuffer>> ahead = picturesAhead().take(path)) {
     if (!*ahead) return false;
+    (*ahead)->restoreBytes();
     adopt(*ahead, callback);
     return true;
   }

@@ -38,6 +38,14 @@ class ImageBuffer : public rt::Object {
   Argb argbAhead;
   // The words of the whole buffer when they were made ahead (then no longer kept here).
   bool takeArgbAhead(std::vector<uint32_t>& into);
+  // A buffer decoded ahead holds its pixels as those words alone until it is taken (one
+  // copy of a picture waiting to be asked for, not two): `data` is empty until
+  // restoreBytes writes it from them.
+  bool heldAsWords() const {
+    return data.empty() && argbAhead.width == width && argbAhead.height == height && width > 0 && height > 0 &&
+           argbAhead.words.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+  }
+  void restoreBytes();
 
   // The bytes of the file the pixels were decoded from, which a bitmap of the whole
   // picture can keep in place of its pixels (a fraction of their size) and decode again.
@@ -90,6 +98,10 @@ class Image : public rt::Object {
   // time of last change). The decoding is the same, the GPU's side limit as it is here
   // included. A second request for a path still pending does nothing.
   static void decodeAhead(const rt::String& path);
+  // The pixels of the path decoded ahead, for a caller that takes them as words (the
+  // display kit's bitmap): a buffer held as words (heldAsWords), its file's bytes kept.
+  // Null when the path was not decoded ahead, did not decode, or changed since.
+  static rt::Ref<ImageBuffer> takeDecodedAhead(const rt::String& path);
   // Drops the results nobody took, waiting for decodings still running.
   static void dropDecodedAhead();
 

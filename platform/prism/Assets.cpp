@@ -50,6 +50,19 @@ void Assets::bind(rt::ClassBuilder<Assets>& c) {
 
 bool Assets::exists(const rt::String& id, const rt::String& type) { return gale::Assets::exists(id, type); }
 
+namespace {
+
+// The file the library reads an image id from; null when it has none or serves a picture
+// it holds itself.
+rt::String imageFile(const rt::String& id) {
+  const auto [name, path] = gale::Assets::splitId(id);
+  rt::Ref<gale::AssetLibrary> library = gale::Assets::getLibrary(name);
+  if (!library || library->cachedImages->exists(path)) return nullptr;
+  return library->getPath(path);
+}
+
+}  // namespace
+
 rt::Ref<BitmapData> Assets::getBitmapData(const rt::String& id, bool useCache) {
   bool caching = useCache && cache->enabled;
   if (caching) {
@@ -58,7 +71,9 @@ rt::Ref<BitmapData> Assets::getBitmapData(const rt::String& id, bool useCache) {
   rt::Ref<BitmapData> bitmap;
   {
     rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
-    bitmap = BitmapData::fromImage(gale::Assets::getImage(id, false));
+    // A picture decoded ahead is taken in the worker's form, with no copy made of it here.
+    bitmap = BitmapData::fromDecodedAhead(imageFile(id));
+    if (!bitmap) bitmap = BitmapData::fromImage(gale::Assets::getImage(id, false));
   }
   if (bitmap && caching) cache->setBitmapData(id, bitmap);
   return bitmap;

@@ -137,7 +137,20 @@ void BitmapData::dispose() {
 rt::Ref<BitmapData> BitmapData::fromFile(const rt::String& path) {
   if (path.isNull()) return nullptr;
   rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
+  if (auto ahead = fromDecodedAhead(path)) return ahead;
   return fromImage(gale::Image::fromFile(path));
+}
+
+rt::Ref<BitmapData> BitmapData::fromDecodedAhead(const rt::String& path) {
+  rt::Ref<gale::ImageBuffer> ahead = gale::Image::takeDecodedAhead(path);
+  if (!ahead) return nullptr;
+  auto bitmap = rt::make<BitmapData>(0, 0, true);
+  bitmap->width_ = ahead->width;
+  bitmap->height_ = ahead->height;
+  bitmap->noteChange(std::nullopt);
+  bitmap->encoded_ = ahead->fileBytes();
+  bitmap->pixels_ = std::move(ahead->argbAhead.words);
+  return bitmap;
 }
 
 rt::Ref<BitmapData> BitmapData::fromTexture(const rt::Ref<RectangleTexture>& texture) {

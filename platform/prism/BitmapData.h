@@ -62,6 +62,10 @@ class BitmapData : public rt::Object {
   // off the main thread (it touches no GPU or cache state). A bitmap of a whole file
   // keeps the file's bytes while its pixels are unchanged (see releaseDecodedPixels).
   static rt::Ref<BitmapData> fromFile(const rt::String& path);
+  // The picture of a file decoded ahead (gale::Image::decodeAhead), made from the
+  // worker's pixel words without another copy; null when the file was not decoded ahead,
+  // did not decode or changed since (then fromFile decodes it).
+  static rt::Ref<BitmapData> fromDecodedAhead(const rt::String& path);
   // The same picture held as its file's bytes alone, for pictures held in case they are
   // used: the pixels are decoded at their first use.
   static rt::Ref<BitmapData> fromFileKeptEncoded(const rt::String& path);

@@ -353,6 +353,33 @@ TEST_F(DecodeAhead, ABitmapOfAPictureDecodedAheadHasThePixelsOfOneConvertedHere)
   }
 }
 
+// A bitmap of a file decoded ahead takes the worker's words as they are (the worker holds
+// no other copy): the pixels and file bytes of a bitmap decoded here, taken once, and a
+// file changed since is decoded as it is now.
+TEST_F(DecodeAhead, ABitmapOfAFileDecodedAheadTakesTheWorkersPixels) {
+  const Bytes first = encode({.width = 7, .height = 3, .filters = {2}}), second = encode({.width = 5, .height = 2});
+  const rt::String path = write("taken.png", first);
+  const std::vector<uint32_t> expected = prism::BitmapData::fromImage(gale::Image::fromBytes(rt::make<rt::Bytes>(first)))->pixels();
+  EXPECT_FALSE(prism::BitmapData::fromDecodedAhead(path));  // never asked for
+  gale::Image::decodeAhead(path);
+  rt::Ref<prism::BitmapData> bitmap = prism::BitmapData::fromFile(path);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->get_width(), 7);
+  EXPECT_EQ(bitmap->pixels(), expected);
+  EXPECT_FALSE(prism::BitmapData::fromDecodedAhead(path));  // taken
+  bitmap->releaseDecodedPixels();
+  EXPECT_TRUE(bitmap->keptEncoded());  // the file's bytes came with the words
+  EXPECT_EQ(bitmap->pixels(), expected);
+
+  // Changed after the request (before or after the worker read it): the file as it is now.
+  gale::Image::decodeAhead(path);
+  write("taken.png", second);
+  rt::Ref<prism::BitmapData> changed = prism::BitmapData::fromFile(path);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->get_width(), 5);
+  EXPECT_EQ(changed->get_height(), 2);
+}
+
 TEST_F(DecodeAhead, ResultsNobodyTookAreDropped) {
   // Stored pictures of one size: the same file length either way.
   const Bytes first = encode({.width = 6, .height = 6, .level = 0}), second = encode({.width = 6, .height = 6, .level = 0, .fewValues = true});
