@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include "platform/gale/GL.h"
-#include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Context3D.h"
@@ -197,11 +196,6 @@ void Stage::renderOnProcessor() {
 gl::Renderer& Stage::renderer() {
   if (!renderer_) renderer_ = std::make_unique<gl::Renderer>();
   return *renderer_;
-}
-
-void Stage::prepareTexture(const BitmapData& bitmap) {
-  // Only where GL calls reach the window's context: not from a loading worker.
-  if (!window_->isSoftware() && gale::RenderThread::hasContext()) renderer().prepareTexture(bitmap);
 }
 
 rt::Ref<Context3D> Stage::context3D() {

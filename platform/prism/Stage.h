@@ -75,11 +75,6 @@ class Stage : public DisplayObjectContainer {
   void render();
   // The GPU renderer of a GL window (made on first use, once the window has its context).
   gl::Renderer& renderer();
-  // Puts the bitmap on the GPU now rather than at its first draw, between frames: a
-  // picture of a file lets its processor pixels go once uploaded, so a screen loading many
-  // holds one at a time instead of all of them until its first frame. Does nothing in a
-  // software window, which draws from the pixels, nor on a thread without the context.
-  void prepareTexture(const BitmapData& bitmap);
   // The GPU context of the window (made on first use); null in a software window.
   rt::Ref<Context3D> context3D();
 

@@ -305,11 +305,6 @@ rt::Ref<VxGraphic> Paths::cacheBitmap(const rt::String& file, rt::Ref<prism::Bit
   graphic->persist = true;
   graphic->set_destroyOnNoUse(false);
   currentTrackedAssets->set(file, graphic);
-  // Drawn by tiles, the picture's texture is all it needs: made now, its pixels go before
-  // the screen's next picture is decoded, rather than all being held until its first frame.
-  if (vexel::VxG::renderTile) {
-    if (auto stage = vexel::VxG::game ? vexel::VxG::game->stage() : nullptr) stage->prepareTexture(*bitmap);
-  }
   return graphic;
 }
 

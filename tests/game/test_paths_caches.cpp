@@ -133,29 +133,6 @@ TEST_F(PathsCacheTest, WithTheGpuPreferenceThePixelsLiveOnlyInATexture) {
   EXPECT_EQ(cpu->bitmap->pixelWidth(), 11);
 }
 
-// Drawn by tiles, a picture goes to the GPU as it is cached and holds only its file's bytes
-// on the processor (a screen loading many holds one's pixels at a time); blitting draws
-// from the pixels, which stay.
-TEST_F(PathsCacheTest, DrawnByTilesAPictureIsUploadedAsItIsCachedAndLetsItsPixelsGo) {
-  const std::vector<uint32_t> filePixels = prism::Assets::getBitmapData("assets/shared/images/pic.png", false)->pixels();
-  const bool tiles = vexel::VxG::renderTile, blit = vexel::VxG::renderBlit;
-  auto tiled = Paths::image("pic");
-  ASSERT_TRUE(tiled && tiled->bitmap);
-  EXPECT_TRUE(tiled->bitmap->keptEncoded());
-  EXPECT_EQ(tiled->bitmap->get_width(), 16);
-  EXPECT_EQ(tiled->bitmap->pixels(), filePixels);
-
-  gametest::writePicture("mods/images/blitted.png", gametest::kRadioPng);
-  vexel::VxG::renderTile = false;
-  vexel::VxG::renderBlit = true;
-  auto blitted = Paths::image("blitted");
-  vexel::VxG::renderTile = tiles;
-  vexel::VxG::renderBlit = blit;
-  ASSERT_TRUE(blitted && blitted->bitmap);
-  EXPECT_FALSE(blitted->bitmap->keptEncoded());
-  EXPECT_EQ(blitted->bitmap->pixelWidth(), 11);
-}
-
 // The library's picture decoded ahead is the one the cache takes, without decoding it again.
 TEST_F(PathsCacheTest, APictureDecodedAheadIsTakenByTheCache) {
   const std::vector<uint32_t> filePixels = prism::Assets::getBitmapData("assets/shared/images/pic.png", false)->pixels();

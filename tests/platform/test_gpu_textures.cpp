@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "platform/gale/Window.h"
@@ -291,34 +290,6 @@ TEST_F(GpuTextures, APictureOfAFileLetsItsPixelsGoOnceUploadedAndFindsThemAgain)
   drawn(ofBytes);
   EXPECT_FALSE(ofBytes->keptEncoded());
   EXPECT_EQ(ofBytes->pixels(), filePixels);
-}
-
-// A texture made ahead of the first draw is the one that draw uses: the same pixels on
-// screen, nothing uploaded again, the file's pixels let go at once. A thread without the
-// window's context makes none.
-TEST_F(GpuTextures, ATextureMadeAheadIsTheOneTheFirstDrawWouldMake) {
-  const std::string dir = vxtest::storageRoot() + "/bitmap_files/";
-  rt::FileSystem::createDirectory(dir);
-  rt::FileSystem::writeBytes(dir + "radio.png", *gale::Resources::get("__ASSET__:image___ASSET__vexel_vexel_ui_img_radio_png"));
-  auto drawn = [](const rt::Ref<BitmapData>& bitmap) {
-    vxtest::stage().addChild(rt::make<prism::Bitmap>(bitmap));
-    vxtest::stage().render();
-    vxtest::stage().removeChildAt(0);
-    return vxtest::readPixels(0, 0, 11, 11);
-  };
-  const std::vector<vxtest::Rgba> want = drawn(BitmapData::fromFile(dir + "radio.png"));
-
-  auto ahead = BitmapData::fromFile(dir + "radio.png");
-  std::thread([&] { vxtest::stage().prepareTexture(*ahead); }).join();
-  EXPECT_FALSE(ahead->keptEncoded());
-  vxtest::stage().prepareTexture(*ahead);
-  EXPECT_TRUE(ahead->keptEncoded());
-  EXPECT_EQ(drawn(ahead), want);
-  EXPECT_TRUE(ahead->keptEncoded());  // drawn from the texture made ahead
-
-  // A change after it is uploaded at the draw, as any change is.
-  ahead->setPixel32(0, 0, static_cast<int32_t>(0xFF00FF00u));
-  EXPECT_EQ(drawn(ahead)[0], vxtest::rgb(0x00FF00));
 }
 
 TEST(SystemFigures, MemoryInUseGrowsWithAHeldBlock) {

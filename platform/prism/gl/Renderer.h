@@ -59,10 +59,6 @@ class Renderer {
   // is there.
   void render(DisplayObject& root, int32_t width, int32_t height);
 
-  // Makes the bitmap's texture now, between frames, as its first draw would; a picture of
-  // a file then lets its pixels go (see Stage::prepareTexture).
-  void prepareTexture(const BitmapData& bitmap) { texture(bitmap); }
-
   // Shader fills issued by the last render (one per quads or triangles command).
   int32_t drawCalls() const { return drawCalls_; }
   // Compiling a shader failed: the log of the last failure (empty when none did).
