@@ -385,7 +385,8 @@ int main(int argc, char** argv) {
   std::printf("chart: %d notes, %zu player head notes pressed, %.0f s of song, %lld frames\n", noteCount, heads,
               songSeconds, static_cast<long long>(frameIndex));
   std::printf("frame CPU: update mean %.1f us, 99th percentile %.1f us; draw submission mean %.1f us, 99th "
-              "percentile %.1f us (goal: update + draw <= 1000 us at the 99th percentile)\n",
+              "percentile %.1f us (goal: update + draw <= 500 us at the 99th percentile of the main thread's "
+              "processor time)\n",
               update.mean(), update.quantile(0.99), draw.mean(), draw.quantile(0.99));
   Figures both;
   for (size_t i = 0; i < update.samples.size(); ++i) both.samples.push_back(update.samples[i] + draw.samples[i]);
@@ -399,8 +400,8 @@ int main(int argc, char** argv) {
               cpu.quantile(0.99));
   std::printf("notes in play: mean %.0f, most %.0f; draw calls: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
               drawCalls.mean(), drawCalls.max());
-  std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms, characters %.1f ms; switch request to first "
-              "update done %.1f ms (goal <= 200 ms, audio cached), main thread's processor time %.1f ms\n",
+  std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms (goal <= 50 ms), characters %.1f ms; switch "
+              "request to first update done %.1f ms (goal <= 100 ms, audio cached), main thread's processor time %.1f ms\n",
               chartMs, notesMs, charactersMs, switchMs, switchCpuMs);
   std::printf("the switch to that update: %ld page faults, %ld waits, taken off the processor %ld times; "
               "generateSong alone (%d notes made): main thread's processor time %.1f ms, %ld page faults, %ld waits, "
