@@ -256,6 +256,8 @@ TEST_F(SongEnd, KillNotesEmptiesEveryQueue) {
 
 TEST_F(SongEnd, AchievementsFollowTheirOwnRules) {
   const auto unlockedBefore = backend::Achievements::achievementsUnlocked;
+  // Each case takes fresh preferences; the next test gets the ones it would have had.
+  const auto prefsBefore = backend::ClientPrefs::data;
   struct Case {
     const char* name;
     std::function<void(PlayState&)> arrange;
@@ -302,6 +304,7 @@ TEST_F(SongEnd, AchievementsFollowTheirOwnRules) {
     backend::Achievements::achievements->remove(c.name);
   }
   backend::Achievements::achievementsUnlocked = unlockedBefore;
+  backend::ClientPrefs::data = prefsBefore;
 }
 
 TEST_F(SongEnd, DeathNeedsZeroHealthOrAnInstantKillAndCanBePutOff) {
