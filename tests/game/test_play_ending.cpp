@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/AchievementsState.h"
 #include "game/support/ScriptTest.h"
 #include "runtime/Record.h"
 #include "source/backend/Achievements.h"
@@ -305,6 +306,9 @@ TEST_F(SongEnd, AchievementsFollowTheirOwnRules) {
   }
   backend::Achievements::achievementsUnlocked = unlockedBefore;
   backend::ClientPrefs::data = prefsBefore;
+  // The unlocks' notices sit on the stage above every screen and would slide into the next
+  // test's pixels.
+  gametest::AchievementsState::clearPopups();
 }
 
 TEST_F(SongEnd, DeathNeedsZeroHealthOrAnInstantKillAndCanBePutOff) {
