@@ -196,3 +196,20 @@ TEST(Packs, TheGamePacksSoundsPlayedTogetherStayBelowFullScale) {
   }
   EXPECT_GE(songs, 4);
 }
+
+// The countdown's words glow: the glow fades out inside each picture, its outermost rows
+// and columns clear, so it ends softly rather than at the picture's edges.
+TEST(Packs, TheCountdownsGlowEndsInsideItsPictures) {
+  for (const char* name : {"ready", "set", "go"}) {
+    const std::string path = gamePack() + "assets/shared/images/" + name + ".png";
+    const auto bytes = rt::FileSystem::readBytes(path);
+    int32_t w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(bytes && gale::readCommonPng(bytes->data().data(), bytes->data().size(), w, h, rgba)) << path;
+    const auto alpha = [&](int32_t x, int32_t y) { return int(rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]); };
+    int border = 0;
+    for (int32_t x = 0; x < w; ++x) border = std::max({border, alpha(x, 0), alpha(x, h - 1)});
+    for (int32_t y = 0; y < h; ++y) border = std::max({border, alpha(0, y), alpha(w - 1, y)});
+    EXPECT_EQ(border, 0) << path;
+  }
+}
