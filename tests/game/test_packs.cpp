@@ -98,25 +98,118 @@ std::vector<float> floatsOf(const gale::Samples& samples) {
   return out;
 }
 
+// The loudest of samples.
+float peakOf(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+// A sound file's loudest sample, as decoded; an unreadable file fails the test.
+float peakOf(const std::string& path) {
+  auto buffer = gale::AudioBuffer::fromFile(path);
+  if (!buffer || !buffer->pcm) {
+    ADD_FAILURE() << "no sound in " << path;
+    return 0;
+  }
+  return peakOf(floatsOf(buffer->pcm->samples));
+}
+
+// A song's instrumental and its voices (where it has them) as they play together, at
+// full volume: their decoded samples added up.
+std::vector<float> songTracks(const std::string& folder) {
+  auto inst = gale::AudioBuffer::fromFile(folder + "Inst.ogg");
+  if (!inst || !inst->pcm) {
+    ADD_FAILURE() << "no instrumental in " << folder;
+    return {};
+  }
+  std::vector<float> sum = floatsOf(inst->pcm->samples);
+  if (rt::FileSystem::exists(folder + "Voices.ogg")) {
+    auto voices = gale::AudioBuffer::fromFile(folder + "Voices.ogg");
+    if (!voices || !voices->pcm || voices->pcm->channels != inst->pcm->channels) {
+      ADD_FAILURE() << "voices unlike the instrumental in " << folder;
+      return {};
+    }
+    const std::vector<float> v = floatsOf(voices->pcm->samples);
+    for (size_t i = 0; i < std::min(sum.size(), v.size()); ++i) sum[i] += v[i];
+  }
+  return sum;
+}
+
+std::vector<std::string> songFolders() {
+  std::vector<std::string> out;
+  for (const rt::String& song : rt::FileSystem::readDirectory(gamePack() + "assets/songs"))
+    out.push_back(gamePack() + "assets/songs/" + song.text() + "/");
+  return out;
+}
+
 // A song's instrumental and voices play together at full volume: their sum, as decoded,
 // stays below full scale, with room left for the sounds played over them.
 TEST(Packs, TheGamePacksSongsLeaveHeadroomTogether) {
   int songs = 0;
-  for (const rt::String& song : rt::FileSystem::readDirectory(gamePack() + "assets/songs")) {
-    const std::string folder = gamePack() + "assets/songs/" + song.text() + "/";
-    auto inst = gale::AudioBuffer::fromFile(folder + "Inst.ogg");
-    ASSERT_TRUE(inst && inst->pcm) << folder;
-    std::vector<float> sum = floatsOf(inst->pcm->samples);
-    if (rt::FileSystem::exists(folder + "Voices.ogg")) {
-      auto voices = gale::AudioBuffer::fromFile(folder + "Voices.ogg");
-      ASSERT_TRUE(voices && voices->pcm && voices->pcm->channels == inst->pcm->channels) << folder;
-      const std::vector<float> v = floatsOf(voices->pcm->samples);
-      for (size_t i = 0; i < std::min(sum.size(), v.size()); ++i) sum[i] += v[i];
-    }
-    float peak = 0;
-    for (float s : sum) peak = std::max(peak, std::abs(s));
-    EXPECT_LT(peak, 0.9f) << folder;
+  for (const std::string& folder : songFolders()) {
+    EXPECT_LT(peakOf(songTracks(folder)), 0.9f) << folder;
     ++songs;
   }
   EXPECT_GE(songs, 4);
+}
+
+// What the game plays at once, at the volumes it sets, peaks below full scale (where the
+// mixer clips): the loudest samples of the parts, at their volumes, added up.
+TEST(Packs, TheGamePacksSoundsPlayedTogetherStayBelowFullScale) {
+  const std::string shared = gamePack() + "assets/shared/";
+  const auto music = [&](const char* name) { return shared + "music/" + name + ".ogg"; };
+  const auto sound = [&](const char* name) { return shared + "sounds/" + name + ".ogg"; };
+  const std::string song = gamePack() + "assets/songs/kessolin/";
+  struct Part {
+    std::string file;
+    double volume;
+  };
+  const std::vector<std::pair<const char*, std::vector<Part>>> together = {
+      // The menus' music comes back at 1 after a song or a game over.
+      {"a menu confirm", {{music("menuLoop"), 1}, {sound("confirmMenu"), 1}}},
+      {"a menu scroll", {{music("menuLoop"), 1}, {sound("scrollMenu"), 1}}},
+      {"a menu cancel", {{music("menuLoop"), 1}, {sound("cancelMenu"), 1}}},
+      {"a song's preview with a cancel", {{song + "Inst.ogg", 0.8}, {song + "Voices.ogg", 0.8}, {sound("cancelMenu"), 1}}},
+      {"a song's preview with a scroll", {{song + "Inst.ogg", 0.8}, {song + "Voices.ogg", 0.8}, {sound("scrollMenu"), 1}}},
+      // The game-over music starts while the death sound rings; a confirm plays the end.
+      {"a death", {{sound("vqz_loss_sfx"), 1}, {music("gameOver"), 1}}},
+      {"a confirm at a death", {{sound("vqz_loss_sfx"), 1}, {music("gameOverEnd"), 1}}},
+      {"a game-over line", {{sound("quonGameover/quonGameover-1"), 1}, {music("gameOver"), 0.2}}},
+      {"the dialogue's typing", {{music("breezeLoop"), 1}, {sound("dialogue"), 1}}},
+      {"the dialogue's close", {{music("breezeLoop"), 1}, {sound("dialogueClose"), 1}}},
+  };
+  for (const auto& [what, parts] : together) {
+    double sum = 0;
+    for (const Part& part : parts) sum += peakOf(part.file) * part.volume;
+    EXPECT_LT(sum, 0.97) << what;
+  }
+  // A song's two tracks, as summed, with a hit sound at its full volume, a miss (at up
+  // to 0.2) or the countdown's last word (at 0.6) over the song's start.
+  const double hit = peakOf(sound("hitsound")), go = peakOf(sound("introGo")) * 0.6;
+  double miss = 0;
+  for (const char* name : {"missnote1", "missnote2", "missnote3"}) miss = std::max(miss, peakOf(sound(name)) * 0.2);
+  int songs = 0;
+  for (const std::string& folder : songFolders()) {
+    EXPECT_LT(peakOf(songTracks(folder)) + std::max({hit, miss, go}), 0.97) << folder;
+    ++songs;
+  }
+  EXPECT_GE(songs, 4);
+}
+
+// The countdown's words glow: the glow fades out inside each picture, its outermost rows
+// and columns clear, so it ends softly rather than at the picture's edges.
+TEST(Packs, TheCountdownsGlowEndsInsideItsPictures) {
+  for (const char* name : {"ready", "set", "go"}) {
+    const std::string path = gamePack() + "assets/shared/images/" + name + ".png";
+    const auto bytes = rt::FileSystem::readBytes(path);
+    int32_t w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(bytes && gale::readCommonPng(bytes->data().data(), bytes->data().size(), w, h, rgba)) << path;
+    const auto alpha = [&](int32_t x, int32_t y) { return int(rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]); };
+    int border = 0;
+    for (int32_t x = 0; x < w; ++x) border = std::max({border, alpha(x, 0), alpha(x, h - 1)});
+    for (int32_t y = 0; y < h; ++y) border = std::max({border, alpha(0, y), alpha(w - 1, y)});
+    EXPECT_EQ(border, 0) << path;
+  }
 }

@@ -93,6 +93,27 @@ def glow(mask, colour, radius):
     return tinted(mask.filter(ImageFilter.GaussianBlur(radius)), colour)
 
 
+def edge_fade(w, h, box, reach):
+    """A w x h weight, 0 on the picture's border and 1 from reach inwards, coming in no
+    further than the box (x, y, width, height) that must keep its full strength."""
+    x, y, bw, bh = box
+
+    def ramp(n, start, end):
+        near = max(1.0, min(reach, start))
+        far = max(1.0, min(reach, n - end))
+        at = np.arange(n)
+        t = np.clip(np.minimum(at / near, (n - 1 - at) / far), 0, 1)
+        return t * t * (3 - 2 * t)
+    return ramp(h, y, y + bh)[:, None] * ramp(w, x, x + bw)[None, :]
+
+
+def faded(picture, weight):
+    """The picture with its alpha scaled by a weight of its size (an array of 0..1)."""
+    px = np.asarray(picture).copy()
+    px[..., 3] = np.round(px[..., 3] * weight).astype(np.uint8)
+    return Image.fromarray(px, "RGBA")
+
+
 # ---------------------------------------------------------------------------------------
 # Words.
 
@@ -137,16 +158,20 @@ def words(w, h, text, kind="label", fill=((255, 255, 255), (255, 255, 255)), out
     cx, cy = at if at else (w / 2, h / 2)
     x, y = int(round(cx - bw / 2)), int(round(cy - bh / 2))
     inner_at = (x + (bw - body.size[0]) // 2, y + (bh - body.size[1]) // 2)
+    # The glow and the shadow reach past the letters: faded out before the picture's
+    # edges, so they end softly wherever the picture stands.
+    reach = max(2, size * 0.12) * 3
+    fade = edge_fade(w, h, (x, y, bw, bh), reach)
     if glow_colour:
         big = Image.new("L", (w, h), 0)
         big.paste(ring, (x, y))
-        over(out, glow(big, glow_colour, max(2, size * 0.12)))
-        over(out, glow(big, glow_colour, max(2, size * 0.05)))
+        over(out, faded(glow(big, glow_colour, max(2, size * 0.12)), fade))
+        over(out, faded(glow(big, glow_colour, max(2, size * 0.05)), fade))
     if shadow:
         off = max(2, int(size * 0.06))
         big = Image.new("L", (w, h), 0)
         big.paste(ring, (x + off, y + off))
-        over(out, glow(big, shadow, max(1, size * 0.03)))
+        over(out, faded(glow(big, shadow, max(1, size * 0.03)), fade))
     if stroke:
         over(out, tinted(ring, outline), (x, y))
     top, bottom = fill if isinstance(fill[0], (tuple, list)) else (fill, fill)

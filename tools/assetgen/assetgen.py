@@ -663,7 +663,7 @@ def ogg(samples, rate, kbps, serial, work, name):
 
 
 # ---------------------------------------------------------------------------------------
-# Fonts: DejaVu, cut down and renamed (DejaVu's licence asks for a new name on changes).
+# Fonts: Debian's, cut down and renamed (their licences ask for a new name on changes).
 
 
 def latin(first, last):
@@ -673,10 +673,13 @@ def latin(first, last):
 ASCII = latin(0x20, 0x7E)
 
 
-def make_font(source, unicodes, family, style, full, upem=None, glyph_count=None):
+def make_font(source, unicodes, family, style, full, upem=None, glyph_count=None, ink=1.0):
+    """source: a file in DejaVu's folder or a full path; ink shrinks the drawing (outlines,
+    advances and line metrics) within the em, so a size asked for draws that much smaller."""
     from fontTools import subset
     from fontTools.ttLib import TTFont
-    font = TTFont(DEJAVU + source, recalcTimestamp=False)
+    from fontTools.ttLib.scaleUpem import scale_upem
+    font = TTFont(os.path.join(DEJAVU, source), recalcTimestamp=False)
     options = subset.Options()
     options.hinting = False
     options.notdef_outline = True
@@ -716,8 +719,12 @@ def make_font(source, unicodes, family, style, full, upem=None, glyph_count=None
         font.setGlyphOrder(order)
         glyf.glyphOrder = order
         font["maxp"].numGlyphs = len(order)
+    if ink != 1.0:
+        # Everything scaled as for a new em, then the old em kept.
+        em = font["head"].unitsPerEm
+        scale_upem(font, round(em * ink))
+        font["head"].unitsPerEm = em
     if upem:
-        from fontTools.ttLib.scaleUpem import scale_upem
         scale_upem(font, upem)
     name = font["name"]
     keep = [r for r in name.names if r.nameID in (0, 13, 14)]
@@ -732,13 +739,19 @@ def make_font(source, unicodes, family, style, full, upem=None, glyph_count=None
     return out.getvalue()
 
 
+# The chart editor's help lines stand 12 apart at size 14, the longest of them beside the
+# editor's box: "osdmono.ttf" is a monospaced face drawn at 0.77 of its size, whose letters
+# (f's top to g's tail) take 10.3 pixels at 14 and whose advance is 6.5.
+LIBERATION = "/usr/share/fonts/truetype/liberation/"
+
+# asset id, font name, source, style and, where it is drawn smaller, its ink share.
 GAME_FONTS = [
     ("assets/fonts/MuroRegular.otf", "Muro Regular", "DejaVuSerif.ttf", "Regular"),
     ("assets/fonts/Zurazadod.otf", "Muro Slant", "DejaVuSerif-Italic.ttf", "Italic"),
     ("assets/fonts/Brasswick.ttf", "Brasswick 1.5", "DejaVuSerifCondensed-Bold.ttf", "Bold"),
     ("assets/fonts/pixel.otf", "Pixel Sans 11 Bold", "DejaVuSansMono-Bold.ttf", "Bold"),
     ("assets/fonts/OSDMONO REAL.ttf", "Solvanne Mono", "DejaVuSansMono.ttf", "Regular"),
-    ("assets/fonts/osdmono.ttf", "Rezka Black", "DejaVuSans-Bold.ttf", "Bold"),
+    ("assets/fonts/osdmono.ttf", "Rezka Black", LIBERATION + "LiberationMono-Bold.ttf", "Bold", 0.77),
     ("assets/fonts/Solvanne Sans Bold.ttf", "Solvanne Sans Bold", "DejaVuSansCondensed-Bold.ttf", "Bold"),
 ]
 
@@ -1073,9 +1086,9 @@ def write_everything(args, modules, sounds):
             rel = "assets/" + os.path.relpath(src, args.assets).replace(os.sep, "/")
             with open(src, "rb") as f:
                 files[rel] = f.read()
-    for asset_id, font_name, source, style in GAME_FONTS:
+    for asset_id, font_name, source, style, *ink in GAME_FONTS:
         family = font_name[:-5] if font_name.endswith(" Bold") and style == "Bold" else font_name
-        files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name)
+        files[asset_id] = make_font(source, ASCII + latin(0xA0, 0xFF), family, style, font_name, ink=ink[0] if ink else 1.0)
     for module in modules:
         files.update(module.result())
     for data in files.values():

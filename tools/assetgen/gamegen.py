@@ -367,6 +367,11 @@ STAGE = {"directory": "week1", "defaultZoom": 0.9, "isPixelStage": False, "stage
          "radoruriv": [770, 100], "girlfriend": [400, 130], "opponent": [100, 100], "hide_girlfriend": False,
          "camera_radoruriv": [0.0, 0.0], "camera_opponent": [0.0, 0.0], "camera_girlfriend": [0.0, 0.0],
          "camera_speed": 1}
+# The game pack frames its singers 36 lower: with the camera on either of them the view's
+# top would stand above the curtains' top edge and, in low quality (no curtains), above
+# the back wall's, where nothing is drawn. A picture starts where the stage places it,
+# so no picture can reach higher.
+GAME_STAGE = dict(STAGE, camera_radoruriv=[0.0, 36.0], camera_opponent=[0.0, 36.0])
 
 
 # ---------------------------------------------------------------------------------------
@@ -498,5 +503,5 @@ def game_files(work, ogg):
             ogg(blip(0.2, rate, freq // 2), rate, 64, 46 + n, work, name + "_pixel"), audio[name + "-pixel"])
     files[shared + "weeks/week1.json"] = json.dumps(WEEK, indent="\t") + "\n"
     files[shared + "weeks/weekList.txt"] = "week1\n"
-    files[shared + "stages/stage.json"] = json.dumps(STAGE, indent="\t") + "\n"
+    files[shared + "stages/stage.json"] = Pair(*(json.dumps(stage, indent="\t") + "\n" for stage in (STAGE, GAME_STAGE)))
     return files

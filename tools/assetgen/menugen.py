@@ -121,10 +121,10 @@ def hanging(kind, i, count, w, h, entering):
     d.line([(w / 2, 0), (cx, bottom - 2 * r)], (230, 230, 255, 200), 3)
     if kind == "ball":  # a disco ball
         d.circle(cx, bottom - r, r, (200, 206, 230))
-        for k in range(-4, 5):
-            d.line([(cx - r * 0.95, bottom - r + k * r / 5), (cx + r * 0.95, bottom - r + k * r / 5)],
-                   (140, 146, 180), 1.5)
-            d.line([(cx + k * r / 5, bottom - 2 * r + 6), (cx + k * r / 5, bottom - 6)], (140, 146, 180), 1.5)
+        for k in range(-4, 5):  # the grid, each line ending inside the ball's rim
+            half = math.sqrt(r * r - (k * r / 5) ** 2) - 3
+            d.line([(cx - half, bottom - r + k * r / 5), (cx + half, bottom - r + k * r / 5)], (140, 146, 180), 1.5)
+            d.line([(cx + k * r / 5, bottom - r - half), (cx + k * r / 5, bottom - r + half)], (140, 146, 180), 1.5)
         d.circle(cx - r * 0.35, bottom - r * 1.4, r * 0.22, (255, 255, 255, 220))
     else:  # a round star-shaped lantern with a face
         pts = []
@@ -147,16 +147,20 @@ def logo(i, count, w, h, prefix):
         scale = 0.6 + 0.4 * (i + 1) / count
     else:
         scale = 1.08 if i == 0 else 1.0
-    out = art.clear(w, h)
     glow_colour = art.rgba(PINK, 200 if (prefix != "logoenter" and i == 0) else 120)
-    top = words(w, 92, "VQZ:", "heavy", fill=(GOLD, (255, 140, 60)), outline=INK, glow_colour=glow_colour,
-                scale=scale, margin=0.04)
-    bottom = words(w, 86, "Solvanne", "script", fill=((255, 255, 255), (200, 230, 255)), outline=INK,
-                   glow_colour=art.rgba(CYAN, 160), scale=scale, margin=0.04, outline_share=0.07)
-    y = 206 if prefix != "logo bumpin" else 10
-    art.over(out, top, (0, y))
-    art.over(out, bottom, (0, y + 66))
-    return out
+    # Each word fitted to its band but drawn over the whole frame, so its glow has room;
+    # the title shows the frame's rows from about 205, so its words are a little smaller
+    # there, their glow ending above the frame's foot.
+    title = prefix != "logo bumpin"
+    y, centres, scale = (206, (52, 108), scale * 0.88) if title else (10, (46, 109), scale)
+    margin = 0.04
+    top_size = art.fit_size("VQZ:", "heavy", w * (1 - 2 * margin), 92 * (1 - 2 * margin))
+    bottom_size = art.fit_size("Solvanne", "script", w * (1 - 2 * margin), 86 * (1 - 2 * margin), 0.07)
+    out = words(w, h, "VQZ:", "heavy", fill=(GOLD, (255, 140, 60)), outline=INK, glow_colour=glow_colour,
+                scale=scale, at=(w / 2, y + centres[0]), size=top_size)
+    return art.over(out, words(w, h, "Solvanne", "script", fill=((255, 255, 255), (200, 230, 255)), outline=INK,
+                               glow_colour=art.rgba(CYAN, 160), scale=scale, outline_share=0.07,
+                               at=(w / 2, y + centres[1]), size=bottom_size))
 
 
 def banner(prefix, i, count, w, h):

@@ -154,10 +154,19 @@ def at_peak(samples, peak):
     return samples * (peak / top) if top > 0 else samples
 
 
-# A song's instrumental and voices play together: each is mastered to its share of full
-# scale, the shares together below it by the few percent the encoder may overshoot, so
-# the two summed never clip.
-INST_PEAK, VOICES_PEAK = 0.46, 0.42
+# The mixer clips at full scale, so what the game plays together peaks, summed at the
+# volumes the game sets, a few percent (the encoder's overshoot) below it:
+# - a song's instrumental and voices (at 1) with a hit sound (at up to 1) or a miss (at
+#   up to 0.2), and with the countdown's "go" (at 0.6) over the song's start;
+# - the menus' music (at 0.8 on the main menu, 1 after a song or a game over) with a
+#   confirm, cancel or scroll (at 1), and a song's preview (at 0.8) with them;
+# - the death sound with the game-over music starting 0.22 s into it, then with the
+#   ending's chord when a player confirms before it has rung out;
+# - the dialogue's music with its typing and closing sounds.
+INST_PEAK, VOICES_PEAK = 0.36, 0.30
+MUSIC_PEAK = 0.5
+OVER_MUSIC_PEAK = 0.42
+HIT_PEAK = 0.28
 
 
 # ---------------------------------------------------------------------------------------
@@ -546,11 +555,25 @@ EFFECTS = {
 }
 EFFECTS.update({"quonGameover-%d" % n: (lambda n=n: voice_line(100 + n)) for n in range(1, 26)})
 
+# Each effect's loudest sample in its file (see the pairs above the song levels).
+PEAKS = {
+    "menuLoop": MUSIC_PEAK, "breezeLoop": MUSIC_PEAK, "gameOver": MUSIC_PEAK,
+    "gameOverEnd": OVER_MUSIC_PEAK, "vqz_loss_sfx": OVER_MUSIC_PEAK,
+    "confirmMenu": OVER_MUSIC_PEAK, "cancelMenu": 0.38, "scrollMenu": 0.3, "hitsound": HIT_PEAK,
+    "intro3": 0.45, "intro2": 0.45, "intro1": 0.45, "introGo": 0.45,
+    "intro3-pixel": 0.45, "intro2-pixel": 0.45, "intro1-pixel": 0.45, "introGo-pixel": 0.45,
+    "missnote1": 0.7, "missnote2": 0.7, "missnote3": 0.7,
+    "dialogue": 0.2, "dialogueClose": 0.4, "pimbrelIntro": 0.3,
+    "JingleDovrel": OVER_MUSIC_PEAK, "JingleKemsa": OVER_MUSIC_PEAK, "JingleOrvane": OVER_MUSIC_PEAK,
+}
+# A game-over line plays over the game-over music at 0.2, which comes up once it ends.
+PEAKS.update({"quonGameover-%d" % n: 0.75 for n in range(1, 26)})
+
 
 def _made_in_worker(job):
     """Synthesises and encodes one sound (in a worker process); its Ogg bytes."""
     key, serial, work = job
-    samples = _song_track(*key.split("/")) if "/" in key else EFFECTS[key]()
+    samples = _song_track(*key.split("/")) if "/" in key else at_peak(EFFECTS[key](), PEAKS[key])
     name = key.replace("/", "_")
     return encode_all({name: (samples, serial)}, work)[name]
 

@@ -16,8 +16,9 @@ CLEAR = (0, 0, 0, 0)
 WHITE = (255, 255, 255, 255)
 PANEL = (16, 20, 36, 150)
 PANEL_EDGE = (230, 230, 240, 200)
-# The pages' rows are dark letters: their panel is light.
-PAGE_PANEL = (236, 238, 246, 170)
+# The pages' rows are dark letters: their panel is light, and close to opaque, so what
+# stands behind a page (the mods menu under a mod's settings) stays out of its rows.
+PAGE_PANEL = (236, 238, 246, 240)
 BANNER = (250, 214, 110, 255)
 ICON_FACE = (236, 238, 242, 255)
 ICON_INK = (34, 38, 46, 255)

@@ -51,9 +51,10 @@ def pixel_digit(d, w, h):
 # Where the play screen's texts fall on the marks, in each mark's own pixels: the time
 # (centred on the screen, 6 left of the mark's middle) on "time", the score (from 53 in,
 # its digits 14 to 48 down) on "punch"; "hits" stands 42 above "punch" and right of the
-# combo digits. Each mark's word keeps clear of its text.
-MARK_WORDS = {"time": (6, 6, 78, 36), "punch": (20, 54, 140, 34), "hits": (0, 0, 120, 42), "combo": None}
-MARK_PLATES = {"time": (0, 0, 300, 48), "punch": (30, 4, 150, 82)}
+# combo digits. Each mark's word keeps clear of its text and inside its plate (x, y,
+# width, height, corner radius).
+MARK_WORDS = {"time": (6, 6, 78, 36), "punch": (26, 52, 136, 30), "hits": (0, 0, 120, 42), "combo": None}
+MARK_PLATES = {"time": (0, 0, 300, 48, 16), "punch": (10, 2, 170, 86, 20)}
 
 
 def mark(name, w, h):
@@ -62,8 +63,8 @@ def mark(name, w, h):
         return words(w, h, MARKS[name], "label", fill=((255, 255, 255), GOLD), outline=INK, margin=0.06)
     out = art.clear(w, h)
     if name in MARK_PLATES:
-        x, y, pw, ph = MARK_PLATES[name]
-        art.over(out, art.panel(pw, ph, (20, 14, 40), (255, 255, 255, 90), min(pw, ph) // 3, 2, 150, False), (x, y))
+        x, y, pw, ph, radius = MARK_PLATES[name]
+        art.over(out, art.panel(pw, ph, (20, 14, 40), (255, 255, 255, 90), radius, 2, 150, False), (x, y))
     x, y, ww, wh = place
     return art.over(out, words(ww, wh, MARKS[name], "label", fill=((255, 255, 255), GOLD), outline=INK, margin=0.06),
                     (x, y))

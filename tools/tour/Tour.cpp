@@ -447,18 +447,22 @@ function onStartCountdown()
 end
 )");
     writeDisc(folder / "pack.png", 150, 0xE0A030);
-    writeDisc(folder / "images/credits/aria.png", 150, 0x3A7BD5);
-    writeDisc(folder / "images/credits/bram.png", 150, 0xC0504D);
+    // A credits row is 72 high, its letters 55 to 100 below the icon's top: the person
+    // icons are discs level with the letters, clear of the rows above and below.
+    writeDisc(folder / "images/credits/aria.png", 150, 0x3A7BD5, 33, 78);
+    writeDisc(folder / "images/credits/bram.png", 150, 0xC0504D, 33, 78);
     writeDisc(folder / "images/achievements/tour-first-song.png", 150, 0x50B060);
   }
-  // A disc of one colour on a clear square.
-  static void writeDisc(const std::filesystem::path& file, int size, uint32_t rgb) {
+  // A disc of one colour on a clear square: the square's inscribed disc, or one of the
+  // radius centred at half the width and the height given.
+  static void writeDisc(const std::filesystem::path& file, int size, uint32_t rgb, double radius = 0,
+                        double centreY = 0) {
     std::filesystem::create_directories(file.parent_path());
     std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
-    const double r = size / 2.0;
+    const double r = radius > 0 ? radius : size / 2.0 - 2, cx = size / 2.0, cy = centreY > 0 ? centreY : cx;
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
-        if (std::hypot(x + 0.5 - r, y + 0.5 - r) > r - 2) continue;
+        if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > r) continue;
         uint8_t* p = &rgba[(static_cast<size_t>(y) * size + x) * 4];
         p[0] = rgb >> 16 & 0xFF, p[1] = rgb >> 8 & 0xFF, p[2] = rgb & 0xFF, p[3] = 255;
       }
