@@ -24,6 +24,7 @@
 #include "source/backend/BaseStage.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/MusicBeatState.h"
+#include "source/backend/PlayRun.h"
 #include "source/backend/Rating.h"
 #include "source/cutscenes/DialogueBoxVorn.h"
 #include "source/objects/Bar.h"
@@ -63,28 +64,29 @@ class PlayState : public backend::MusicBeatState {
   using ShaderSources = rt::Array<rt::String>;  // fragment, vertex; either may be null
 
   // ---- statics ----
-  static int32_t STRUM_X;
-  static int32_t STRUM_X_MIDDLESCROLL;
+  // The play run's shared statics live in backend::PlayRun; these are its names here.
+  static int32_t& STRUM_X;
+  static int32_t& STRUM_X_MIDDLESCROLL;
   // Rows [name, upper bound of the rating percent], worst first.
   static rt::Ref<rt::DynArray> ratingStuff;
   static rt::Ref<vexel::VxSprite> punch;
   static rt::Ref<vexel::VxSprite> time;
   static rt::Ref<vexel::VxSprite> hits;
   static rt::String curStage;
-  static rt::String stageUI;
-  static rt::Ref<rt::Record> SONG;
-  static bool isStoryMode;
-  static int32_t storyWeek;
+  static rt::String& stageUI;
+  static rt::Ref<rt::Record>& SONG;
+  static bool& isStoryMode;
+  static int32_t& storyWeek;
   static rt::Ref<backend::TextList> storyPlaylist;
-  static int32_t storyDifficulty;
+  static int32_t& storyDifficulty;
   static rt::Ref<vexel::VxObject> prevCamFollow;
   static bool changedDifficulty;
   static bool chartingMode;
   static int32_t campaignScore;
   static int32_t campaignMisses;
-  static bool seenCutscene;
+  static bool& seenCutscene;
   static int32_t deathCounter;
-  static double daPixelZoom;
+  static double& daPixelZoom;
   static rt::Ref<PlayState> instance;
   static double startOnTime;
 
