@@ -59,7 +59,7 @@ void MainMenuState::bind(rt::ClassBuilder<MainMenuState>& c) {
   c.constructor<>();
 }
 
-rt::String MainMenuState::vornEngineVersion = "0.7.3";
+rt::String& MainMenuState::vornEngineVersion = backend::CoolUtil::engineVersion;
 int32_t MainMenuState::curSelected = 0;
 
 namespace {
