@@ -40,6 +40,7 @@
 #include "vexel/addons/display/VxRuntimeShader.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/group/VxSpriteGroup.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/sound/VxSoundGroup.h"
 #include "vexel/text/VxText.h"
@@ -395,6 +396,32 @@ class PlayState : public backend::MusicBeatState {
   // then, unless a Lua script stopped it, to the HScript scripts with the note. The lane
   // is the note's noteData unless the event gives it in a form of its own.
   void callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane = {});
+
+  // ---- the stages of create (PlayStateSetup.cpp), in their order ----
+  // The run's settings: callbacks, the instance, playback rate, keys and modifiers.
+  void setUpRun();
+  // The game, interface and top cameras, and the splash group.
+  void setUpCameras();
+  // The chart (the first song when none is set), its tempo and the difficulty's name.
+  void setUpChart();
+  // The stage file's settings (a dummy's when there is none): zoom, look, positions and
+  // camera offsets. The stage file back.
+  rt::Ref<rt::Record> setUpStage();
+  void decodeSheetsAhead(const rt::Ref<rt::Record>& stageData);
+  // The character layers, the built-in stage and the scripts of the stage and the game.
+  void setUpStageLayers();
+  // The three characters and their scripts; where the camera starts back.
+  vexel::math::VxPoint setUpCharacters(const rt::Ref<rt::Record>& stageData);
+  // The note, combo and interface layers, the time bar, the strum line and the first
+  // splash (made ahead, invisible).
+  void setUpInterfaceLayers(bool smooth);
+  void followCamera(vexel::math::VxPoint camPos);
+  // The health bar and icons, the score and the bot-play text.
+  void setUpHealthAndScore(bool smooth);
+  // The note types' and events' scripts, the events' early triggers, the song's scripts.
+  void startSongScripts();
+  // Start callback, key listeners, sounds and music asked for, scripts' onCreatePost.
+  void finishCreate();
 
   // Starts every ".lua" and ".hx" file of the sub-path's folders (shared assets, global
   // mods, "mods/", the current mod; each folder once).
