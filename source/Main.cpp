@@ -43,7 +43,7 @@ void Main::bind(rt::ClassBuilder<Main>& c) {
   c.constructor<>();
 }
 
-rt::Ref<debug::FPSCounter> Main::fpsVar;
+rt::Ref<debug::FPSCounter>& Main::fpsVar = debug::FPSCounter::shown;
 
 namespace {
 

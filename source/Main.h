@@ -20,7 +20,7 @@ class Main : public prism::Sprite {
   // width, height (Int), initialState (a state class), zoom (Float; -1 fits the game
   // to the stage), framerate (Int), skipSplash, startFullscreen (Bool).
   rt::Ref<rt::Record> game;
-  static rt::Ref<debug::FPSCounter> fpsVar;
+  static rt::Ref<debug::FPSCounter>& fpsVar;  // debug::FPSCounter::shown
 
   // Makes a Main and adds it to the display root, which sets the game up.
   static void main();

@@ -10,12 +10,10 @@
 #include "runtime/StringTools.h"
 #include "runtime/TolerantJson.h"
 #include "runtime/Trace.h"
+#include "source/backend/AchievementPopup.h"
 #include "source/backend/Files.h"
 #include "source/backend/MenuSound.h"
 #include "source/backend/Mods.h"
-#include "source/objects/AchievementPopup.h"
-#include "source/veradid/JambleLua.h"
-#include "source/veradid/ScriptArgs.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxSave.h"
@@ -236,54 +234,7 @@ rt::Value Achievements::loadAchievementJson(const rt::String& path, bool addMods
   return list;
 }
 
-// ---- the Lua callbacks ----
-
-namespace {
-
-constexpr int32_t kRed = static_cast<int32_t>(0xFFFF0000);
-
-// The callback's answer for a defined key, else the problem in red (debug mode only).
-template <class F>
-rt::Value forDefined(const char* callback, const rt::String& name, rt::Value unknown, F answer) {
-  if (!Achievements::exists(name)) {
-    veradid::JambleLua::luaTrace(rt::String(callback) + ": Couldnt find achievement: " + name, false, false, kRed);
-    return unknown;
-  }
-  return answer();
-}
-
-rt::Value callback(rt::Value (*body)(const veradid::ScriptArgs&)) {
-  return rt::closure([body](rt::Args args) { return body(veradid::ScriptArgs(args)); });
-}
-
-}  // namespace
-
-void Achievements::addLuaCallbacks(const rt::Ref<veradid::JambleLua>& lua) {
-  if (!lua) rt::throwNullObject();
-  using veradid::ScriptArgs;
-  lua->addGlobalCallback("getAchievementScore", callback([](const ScriptArgs& a) {
-    const rt::String name = a.text(0);
-    return forDefined("getAchievementScore", name, rt::Value(-1), [&] { return rt::Value(getScore(name)); });
-  }));
-  lua->addGlobalCallback("setAchievementScore", callback([](const ScriptArgs& a) {
-    const rt::String name = a.text(0);
-    return forDefined("setAchievementScore", name, rt::Value(-1),
-                      [&] { return rt::Value(setScore(name, a.number(1, 1), a.flag(2, true))); });
-  }));
-  lua->addGlobalCallback("addAchievementScore", callback([](const ScriptArgs& a) {
-    const rt::String name = a.text(0);
-    return forDefined("addAchievementScore", name, rt::Value(-1),
-                      [&] { return rt::Value(addScore(name, a.number(1, 1), a.flag(2, true))); });
-  }));
-  lua->addGlobalCallback("unlockAchievement", callback([](const ScriptArgs& a) {
-    const rt::String name = a.text(0);
-    return forDefined("unlockAchievement", name, rt::Value(), [&] { return rt::Value(unlock(name)); });
-  }));
-  lua->addGlobalCallback("isAchievementUnlocked", callback([](const ScriptArgs& a) {
-    const rt::String name = a.text(0);
-    return forDefined("isAchievementUnlocked", name, rt::Value(), [&] { return rt::Value(isUnlocked(name)); });
-  }));
-  lua->addGlobalCallback("achievementExists", callback([](const ScriptArgs& a) { return rt::Value(exists(a.text(0))); }));
-}
+void Achievements::addLuaCallbacks(const rt::Value& lua) { luaCallbacks(lua); }
+void (*Achievements::luaCallbacks)(const rt::Value&) = [](const rt::Value&) { rt::throwNullObject(); };
 
 }  // namespace backend

@@ -11,7 +11,6 @@
 #include "runtime/Reflect.h"
 
 namespace objects { class AchievementPopup; }
-namespace veradid { class JambleLua; }
 
 namespace backend {
 
@@ -67,7 +66,10 @@ class Achievements : public rt::Object {
   // The file's array (null when missing, empty or no array); each valid entry a
   // definition unless told not to. Errors are alerts with a diagnostic line.
   static rt::Value loadAchievementJson(const rt::String& path, bool addMods = true);
-  static void addLuaCallbacks(const rt::Ref<veradid::JambleLua>& lua);
+  // Gives a Lua script (null or another value throws a null reference) the achievement
+  // callbacks. The script bridge sits a layer up and registers them at start-up.
+  static void addLuaCallbacks(const rt::Value& lua);
+  static void (*luaCallbacks)(const rt::Value& lua);
 };
 
 }  // namespace backend

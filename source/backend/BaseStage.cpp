@@ -2,7 +2,7 @@
 
 #include "runtime/Trace.h"
 #include "source/backend/MusicBeatState.h"
-#include "source/states/PlayState.h"
+#include "source/backend/PlayRun.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
@@ -95,7 +95,7 @@ void BaseStage::construct() {
 
 rt::Value BaseStage::set_game(const rt::Value& screen) {
   game_ = rt::WeakRef<rt::Object>(screen.asObject());
-  onPlayState = screen.is<states::PlayState>();
+  onPlayState = PlayRun::isScreen(screen);
   return screen;
 }
 
@@ -104,8 +104,8 @@ rt::String BaseStage::get_songName() const {
   const rt::Value v = screenField("songName");
   return v.isString() ? v.asString() : rt::String();
 }
-bool BaseStage::get_isStoryMode() const { return states::PlayState::isStoryMode; }
-bool BaseStage::get_seenCutscene() const { return states::PlayState::seenCutscene; }
+bool BaseStage::get_isStoryMode() const { return PlayRun::isStoryMode; }
+bool BaseStage::get_seenCutscene() const { return PlayRun::seenCutscene; }
 bool BaseStage::set_inCutscene(bool value) {
   rt::Reflect::setProperty(get_game(), "inCutscene", value);
   return value;
@@ -144,7 +144,7 @@ void BaseStage::addBehindBF(const rt::Ref<vexel::VxBasic>& object) { addBehind("
 void BaseStage::addBehindDad(const rt::Ref<vexel::VxBasic>& object) { addBehind("dadGroup", object); }
 
 void BaseStage::setDefaultGF(const rt::String& name) {
-  rt::Ref<rt::Record> song = states::PlayState::SONG;
+  rt::Ref<rt::Record> song = PlayRun::SONG;
   if (!song) rt::throwNullObject();
   const rt::Value current = song->get("gfVersion");
   if (current.isNull() || current.toText().length() < 1) song->set("gfVersion", rt::Value(name));
@@ -152,15 +152,15 @@ void BaseStage::setDefaultGF(const rt::String& name) {
 
 namespace {
 rt::Value onInstance(const char* name, rt::Args args = {}) {
-  return rt::Reflect::callNamed(rt::Value(states::PlayState::instance), name, args);
+  return rt::Reflect::callNamed(rt::Value(PlayRun::screen()), name, args);
 }
 }  // namespace
 
 void BaseStage::setStartCallback(const rt::Value& function) {
-  if (onPlayState && states::PlayState::instance) states::PlayState::instance->startCallback = function;
+  if (onPlayState && PlayRun::screen()) rt::Reflect::setField(rt::Value(PlayRun::screen()), "startCallback", function);
 }
 void BaseStage::setEndCallback(const rt::Value& function) {
-  if (onPlayState && states::PlayState::instance) states::PlayState::instance->endCallback = function;
+  if (onPlayState && PlayRun::screen()) rt::Reflect::setField(rt::Value(PlayRun::screen()), "endCallback", function);
 }
 bool BaseStage::startCountdown() { return onPlayState && onInstance("startCountdown").toBool(); }
 bool BaseStage::endSong() { return onPlayState && onInstance("endSong").toBool(); }

@@ -12,14 +12,14 @@
 #include "runtime/Reflect.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
-#include "source/states/PlayState.h"
+#include "source/backend/PlayRun.h"
 
 namespace backend::beats {
 
 // The chart's sections; null without a chart or without a list.
 inline rt::Ref<rt::ArrayBase> chartSections() {
-  if (!states::PlayState::SONG) return nullptr;
-  return states::PlayState::SONG->get("notes").as<rt::ArrayBase>();
+  if (!PlayRun::SONG) return nullptr;
+  return PlayRun::SONG->get("notes").as<rt::ArrayBase>();
 }
 
 // Beats of the section at the index: its sectionBeats, 4 when there is no such section
@@ -90,7 +90,7 @@ void count(Owner& o) {
   o.updateBeat();
   if (oldStep == o.curStep) return;
   if (o.curStep > 0) o.stepHit();
-  if (states::PlayState::SONG) {
+  if (PlayRun::SONG) {
     if (oldStep < o.curStep) o.updateSection();
     else o.rollbackSection();
   }

@@ -6,11 +6,10 @@
 
 #include "platform/gale/Application.h"
 #include "runtime/Record.h"
-#include "source/Main.h"
 #include "source/backend/Achievements.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/DiscordClient.h"
-#include "source/states/TitleState.h"
+#include "source/debug/FPSCounter.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -218,6 +217,9 @@ rt::Ref<BindMap> ClientPrefs::keyBinds = builtInKeyBinds();
 rt::Ref<BindMap> ClientPrefs::gamepadBinds = builtInGamepadBinds();
 rt::Ref<BindMap> ClientPrefs::defaultKeys;
 rt::Ref<BindMap> ClientPrefs::defaultButtons;
+rt::Ref<rt::DynArray> ClientPrefs::muteKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{48});
+rt::Ref<rt::DynArray> ClientPrefs::volumeDownKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{109, 189});
+rt::Ref<rt::DynArray> ClientPrefs::volumeUpKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{107, 187});
 
 int32_t ClientPrefs::displayFramerate() {
   int32_t hertz = 0;
@@ -250,7 +252,7 @@ void ClientPrefs::loadPrefs() {
     if (rt::Reflect::setField(live, name, value).isNull() && !value.isNull() && before.isObject())
       rt::Reflect::setField(live, name, before);
   }
-  if (Main::fpsVar) Main::fpsVar->visible = data->showFPS;
+  if (const auto& counter = debug::FPSCounter::shown) counter->visible = data->showFPS;
   vexel::VxG::autoPause = data->autoPause;
 
   const rt::Value savedRate = rt::Reflect::field(saved, "framerate");
@@ -322,18 +324,18 @@ void ClientPrefs::reloadVolumeKeys() {
       for (int32_t code : *list) out->push(code);
     return out;
   };
-  states::TitleState::muteKeys = copyOf("volume_mute");
-  states::TitleState::volumeDownKeys = copyOf("volume_down");
-  states::TitleState::volumeUpKeys = copyOf("volume_up");
+  muteKeys = copyOf("volume_mute");
+  volumeDownKeys = copyOf("volume_down");
+  volumeUpKeys = copyOf("volume_up");
   toggleVolumeKeys(true);
 }
 
 void ClientPrefs::toggleVolumeKeys(bool turnOn) {
   auto& sound = vexel::VxG::sound;
   if (!sound) return;
-  sound->muteKeys = turnOn ? states::TitleState::muteKeys : rt::make<rt::DynArray>();
-  sound->volumeDownKeys = turnOn ? states::TitleState::volumeDownKeys : rt::make<rt::DynArray>();
-  sound->volumeUpKeys = turnOn ? states::TitleState::volumeUpKeys : rt::make<rt::DynArray>();
+  sound->muteKeys = turnOn ? muteKeys : rt::make<rt::DynArray>();
+  sound->volumeDownKeys = turnOn ? volumeDownKeys : rt::make<rt::DynArray>();
+  sound->volumeUpKeys = turnOn ? volumeUpKeys : rt::make<rt::DynArray>();
 }
 
 void ClientPrefs::loadKeyBinds() {

@@ -80,6 +80,12 @@ class ClientPrefs : public rt::Object {
   static rt::Ref<BindMap> defaultKeys;
   static rt::Ref<BindMap> defaultButtons;
   // The frame rates a player may choose.
+  // Key codes of the three volume actions; the sound front end holds these lists (scripts
+  // know them as TitleState.muteKeys, ...).
+  static rt::Ref<rt::DynArray> muteKeys;
+  static rt::Ref<rt::DynArray> volumeDownKeys;
+  static rt::Ref<rt::DynArray> volumeUpKeys;
+
   static constexpr int32_t kMinFramerate = 60;
   static constexpr int32_t kMaxFramerate = 240;
 
@@ -104,10 +110,9 @@ class ClientPrefs : public rt::Object {
   static void resetKeys(const rt::Value& controller = {});
   // Takes the unset entries (-1) out of both lists of the action, in place.
   static void clearInvalidKeys(const rt::String& key);
-  // The title screen's volume keys become copies of the bound ones, then go to the
-  // sound front end.
+  // The volume keys become copies of the bound ones, then go to the sound front end.
   static void reloadVolumeKeys();
-  // Hands the title screen's volume keys to the sound front end, or switches them off.
+  // Hands the volume keys to the sound front end, or switches them off.
   static void toggleVolumeKeys(bool turnOn = true);
 
   // The binds' own save slot, read and written as part of loadPrefs and saveSettings.

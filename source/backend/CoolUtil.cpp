@@ -18,6 +18,8 @@
 
 namespace backend {
 
+rt::String CoolUtil::engineVersion = "0.7.3";
+
 RT_REGISTER(CoolUtil)
 void CoolUtil::bind(rt::ClassBuilder<CoolUtil>& c) {
   c.staticMethod("quantize", &CoolUtil::quantize, {"f", "snap"});

@@ -1,7 +1,8 @@
 #pragma once
 // Small operations the whole game shares: text lists from files, display rounding,
 // colours from text, text borders by name, a sprite's most frequent colour, the save
-// folder, and opening folders and web pages outside the game. No state.
+// folder, opening folders and web pages outside the game, and the engine's version text
+// (scripts read it as MainMenuState.vornEngineVersion).
 #include <cstdint>
 
 #include "runtime/Array.h"
@@ -17,6 +18,8 @@ using TextList = rt::Array<rt::String>;
 class CoolUtil : public rt::Object {
   RT_CLASS(CoolUtil, rt::Object, "backend.CoolUtil")
  public:
+  static rt::String engineVersion;
+
   // The nearest multiple of 1 / snap, halves going up.
   static double quantize(double value, double snap);
   static rt::String capitalize(const rt::String& text);

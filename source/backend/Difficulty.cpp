@@ -2,8 +2,8 @@
 
 #include "runtime/StringTools.h"
 #include "source/backend/Paths.h"
+#include "source/backend/PlayRun.h"
 #include "source/backend/WeekData.h"
-#include "source/states/PlayState.h"
 
 namespace backend {
 
@@ -29,7 +29,7 @@ rt::Ref<Difficulty::Names> Difficulty::list = rt::make<Names>();
 namespace {
 
 int32_t indexOr(const rt::Value& index) {
-  return index.isNull() ? states::PlayState::storyDifficulty : index.toInt();
+  return index.isNull() ? PlayRun::storyDifficulty : index.toInt();
 }
 
 }  // namespace

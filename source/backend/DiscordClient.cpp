@@ -13,10 +13,9 @@
 #include "runtime/Num.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/CoolUtil.h"
 #include "source/backend/DiscordRpc.h"
 #include "source/backend/Mods.h"
-#include "source/states/MainMenuState.h"
-#include "source/veradid/Lua_helper.h"
 
 #ifndef VX_PRESENCE_APPLICATION_ID
 #define VX_PRESENCE_APPLICATION_ID "000000000000000000"
@@ -243,7 +242,7 @@ void DiscordClient::changePresence(rt::String details, rt::String state, rt::Str
   p.details = details;
   p.state = state;
   p.largeImageKey = "icon";
-  p.largeImageText = "Engine Version: " + states::MainMenuState::vornEngineVersion;
+  p.largeImageText = "Engine Version: " + CoolUtil::engineVersion;
   p.smallImageKey = smallImageKey;
   p.startTimestamp = static_cast<int64_t>(std::trunc(start / 1000));
   p.endTimestamp = static_cast<int64_t>(std::trunc(end / 1000));
@@ -259,19 +258,8 @@ void DiscordClient::updatePresence() {
   discord::Discord_UpdatePresence(&presenceRecord().record);
 }
 
-void DiscordClient::addLuaCallbacks(lua_State* lua) {
-  veradid::Lua_helper::add_callback(lua, "changeDiscordPresence", rt::closure([](rt::Args args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i] : rt::Value(); };
-    auto textArg = [&](size_t i) { return arg(i).isNull() ? rt::String() : arg(i).toText(); };
-    changePresence(textArg(0), textArg(1), textArg(2), arg(3), arg(4));
-    return rt::Value();
-  }));
-  veradid::Lua_helper::add_callback(lua, "changeDiscordClientID", rt::closure([](rt::Args args) {
-    const rt::Value id = args.empty() ? rt::Value() : args[0];
-    set_clientID(id.isNull() ? _defaultID : id.toText());
-    return rt::Value();
-  }));
-}
+void DiscordClient::addLuaCallbacks(lua_State* lua) { luaCallbacks(lua); }
+void (*DiscordClient::luaCallbacks)(lua_State*) = [](lua_State*) {};
 
 void DiscordClient::onReady(const discord::DiscordUser& user) {
   const auto number = rt::parseInt(user.discriminator, rt::IntParse{false});

@@ -49,8 +49,10 @@ class DiscordClient : public rt::Object {
                              rt::Value endTimestamp = {});
   // Sends the presence as it was last filled.
   static void updatePresence();
-  // "changeDiscordPresence" and "changeDiscordClientID" for the script's Lua state.
+  // "changeDiscordPresence" and "changeDiscordClientID" for the script's Lua state. The
+  // script bridge sits a layer up and registers them at start-up.
   static void addLuaCallbacks(lua_State* lua);
+  static void (*luaCallbacks)(lua_State* lua);
 
   // The library's handlers.
   static void onReady(const discord::DiscordUser& user);

@@ -1,7 +1,6 @@
 #include "source/backend/Rating.h"
 
 #include "source/backend/ClientPrefs.h"
-#include "source/objects/Note.h"
 
 namespace backend {
 
@@ -30,13 +29,8 @@ void Rating::construct(const rt::String& ratingName) {
   hitWindow = rt::Reflect::field(rt::Value(ClientPrefs::data), ratingName + "Window");
 }
 
-bool Rating::bookHit(const rt::Ref<objects::Note>& note) {
-  if (!note) rt::throwNullObject();
-  note->ratingMod = ratingMod;
-  if (!note->ratingDisabled) ++hits;
-  note->rating = name;
-  return noteSplash && !(note->splashSettings() && note->splashSettings()->get("disabled").toBool());
-}
+bool Rating::bookHit(const rt::Value& note) { return bookOnNote(*this, note); }
+bool (*Rating::bookOnNote)(Rating&, const rt::Value&) = [](Rating&, const rt::Value&) -> bool { rt::throwNullObject(); };
 
 rt::Ref<rt::Array<rt::Ref<Rating>>> Rating::loadDefault() {
   auto list = rt::make<rt::Array<rt::Ref<Rating>>>();

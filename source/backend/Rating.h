@@ -7,10 +7,6 @@
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
-namespace objects {
-class Note;
-}
-
 namespace backend {
 
 class Rating : public rt::Object {
@@ -29,7 +25,10 @@ class Rating : public rt::Object {
   // Books a hit of this grade on the note: the note takes the grade's name and weight, and
   // the grade counts the hit unless the note is left out of the rating. True when the hit
   // splashes: the grade does and the note's splash settings do not turn splashes off.
-  bool bookHit(const rt::Ref<objects::Note>& note);
+  // The note (a null or other value throws a null reference).
+  bool bookHit(const rt::Value& note);
+  // Notes sit a layer up: their class registers how a grade is booked on one.
+  static bool (*bookOnNote)(Rating& grade, const rt::Value& note);
 
   // New ratings, best first: "sick", "good", "bad" and "poor".
   static rt::Ref<rt::Array<rt::Ref<Rating>>> loadDefault();

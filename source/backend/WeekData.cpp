@@ -8,7 +8,7 @@
 #include "source/backend/Files.h"
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
-#include "source/states/PlayState.h"
+#include "source/backend/PlayRun.h"
 
 namespace backend {
 
@@ -156,7 +156,7 @@ void WeekData::addWeek(const rt::String& name, const rt::String& path, const rt:
   if (file.isNull()) return;
   auto week = rt::make<WeekData>(file, name);
   if (i >= originalLength) week->folder = modName(directory);
-  if (kept(week, states::PlayState::isStoryMode)) {
+  if (kept(week, PlayRun::isStoryMode)) {
     weeksLoaded->set(name, week);
     weeksList->push(name);
   }
@@ -167,7 +167,7 @@ rt::Ref<WeekData> WeekData::getCurrentWeek() {
   return name.isNull() ? nullptr : weeksLoaded->get(name);
 }
 
-rt::String WeekData::getWeekFileName() { return weeksList->get(states::PlayState::storyWeek); }
+rt::String WeekData::getWeekFileName() { return weeksList->get(PlayRun::storyWeek); }
 
 void WeekData::setDirectoryFromWeek(const rt::Ref<WeekData>& data) {
   Mods::currentModDirectory = "";

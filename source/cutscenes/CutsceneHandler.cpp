@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "runtime/Function.h"
+#include "source/backend/MusicBeatState.h"
 #include "source/backend/Paths.h"
-#include "source/states/PlayState.h"
+#include "source/backend/PlayRun.h"
 #include "vexel/VxG.h"
 #include "vexel/system/debug/log/LogStyle.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
@@ -12,7 +13,7 @@
 
 namespace cutscenes {
 
-using states::PlayState;
+using backend::PlayRun;
 
 RT_REGISTER(CutsceneHandler)
 void CutsceneHandler::bind(rt::ClassBuilder<CutsceneHandler>& c) {
@@ -62,8 +63,9 @@ void CutsceneHandler::construct() {
     if (auto self = weak.lock()) self->start();
     return rt::Value();
   }));
-  if (!PlayState::instance) rt::throwNullObject();
-  PlayState::instance->add(rt::Ref<vexel::VxBasic>(this));
+  const rt::Ref<backend::MusicBeatState> game = PlayRun::screen();
+  if (!game) rt::throwNullObject();
+  game->add(rt::Ref<vexel::VxBasic>(this));
 }
 
 void CutsceneHandler::start() {
@@ -91,7 +93,7 @@ int32_t CutsceneHandler::sortByTime(const rt::Value& a, const rt::Value& b) {
 void CutsceneHandler::finish() {
   callOrWarn(finishCallback, "no finishCallback set");
   if (!finishCallback2.isNull()) rt::call(finishCallback2, {});
-  const rt::Ref<PlayState> game = PlayState::instance;
+  const rt::Ref<backend::MusicBeatState> game = PlayRun::screen();
   for (int32_t i = 0; i < objects->length(); ++i) {
     const rt::Ref<vexel::VxSprite> sprite = objects->get(i);
     if (!sprite) {
@@ -110,7 +112,7 @@ void CutsceneHandler::finish() {
 void CutsceneHandler::update(double elapsed) {
   rt::Ref<CutsceneHandler> keep(this);  // the play state drops its hold at the end
   VxBasic::update(elapsed);
-  if (vexel::VxG::get_state() != PlayState::instance || !firstFrame) {
+  if (vexel::VxG::get_state() != PlayRun::screen() || !firstFrame) {
     firstFrame = true;
     return;
   }

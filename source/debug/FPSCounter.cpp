@@ -11,6 +11,8 @@
 
 namespace debug {
 
+rt::Ref<FPSCounter> FPSCounter::shown;
+
 RT_REGISTER(FPSCounter)
 void FPSCounter::bind(rt::ClassBuilder<FPSCounter>& c) {
   c.field("currentFPS", &FPSCounter::currentFPS);

@@ -14,6 +14,9 @@ namespace debug {
 class FPSCounter : public prism::TextField {
   RT_CLASS(FPSCounter, prism::TextField, "debug.FPSCounter")
  public:
+  // The overlay the game shows, if made (scripts know it as Main.fpsVar).
+  static rt::Ref<FPSCounter> shown;
+
   int32_t currentFPS = 0;
   // Timer readings (ms) of the frames of the last second, oldest first.
   rt::Ref<rt::Array<double>> times;

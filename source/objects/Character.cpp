@@ -11,12 +11,12 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Dyn.h"
+#include "source/backend/MusicBeatState.h"
 #include "source/backend/Paths.h"
+#include "source/backend/PlayRun.h"
 #include "source/backend/Song.h"
 #include "source/backend/TextAssets.h"
 #include "source/backend/animation/VornAnimationController.h"
-#include "source/states/PlayState.h"
-#include "source/states/stages/objects/MarchersBG.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/sound/VxSound.h"
@@ -89,6 +89,7 @@ void Character::bind(rt::ClassBuilder<Character>& c) {
 }
 
 rt::String Character::DEFAULT_CHARACTER = "bf";
+rt::Ref<rt::DynArray> Character::mappedNotes = rt::make<rt::DynArray>();
 
 namespace {
 
@@ -297,15 +298,15 @@ void Character::quickAnimAdd(const rt::String& name, const rt::String& anim) {
 
 void Character::loadMappedAnims() {
   try {
-    if (!states::PlayState::SONG) rt::throwNullObject();
-    const rt::String song = Paths::formatToSongPath(states::PlayState::SONG->get("song").toText());
+    if (!backend::PlayRun::SONG) rt::throwNullObject();
+    const rt::String song = Paths::formatToSongPath(backend::PlayRun::SONG->get("song").toText());
     auto chart = backend::Song::loadFromJson("speakerstand", song);
     const rt::Value sections = dyn::get(chart, "notes");
     for (int32_t s = 0; s < dyn::length(sections); ++s) {
       const rt::Value notes = dyn::get(dyn::at(sections, s), "sectionNotes");
       for (int32_t n = 0; n < dyn::length(notes); ++n) animationNotes->push(dyn::at(notes, n));
     }
-    states::stages::objects::MarchersBG::animationNotes = animationNotes;
+    mappedNotes = animationNotes;
     animationNotes->sort([this](const rt::Value& a, const rt::Value& b) { return sortAnims(a, b); });
   } catch (const std::exception&) {
     // No speaker chart: the speaker just stands.
@@ -407,7 +408,8 @@ void Character::update(double elapsed) {
   }
 
   if (heyTimer > 0) {
-    const double rate = states::PlayState::instance ? states::PlayState::instance->playbackRate : 1;
+    const rt::Ref<backend::MusicBeatState> game = backend::PlayRun::screen();
+    const double rate = game ? rt::Reflect::field(rt::Value(game), "playbackRate").toFloat() : 1;
     heyTimer -= elapsed * rate;
     if (heyTimer <= 0) {
       const rt::String name = getAnimationName();

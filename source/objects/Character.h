@@ -32,6 +32,9 @@ class Character : public vexel::VxSprite {
   double heyTimer = 0;
   bool specialAnim = false;
   rt::Ref<rt::DynArray> animationNotes;
+  // The speaker's notes last mapped, which the marching stage props read (scripts know
+  // them as MarchersBG.animationNotes).
+  static rt::Ref<rt::DynArray> mappedNotes;
   bool stunned = false;
   double singDuration = 4;
   rt::String idleSuffix;

@@ -10,20 +10,35 @@
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/MusicBeatState.h"
 #include "source/backend/NoteTypesConfig.h"
 #include "source/backend/Paths.h"
+#include "source/backend/PlayRun.h"
+#include "source/backend/Rating.h"
 #include "source/backend/animation/VornAnimationController.h"
 #include "source/objects/NoteSkinBatch.h"
 #include "source/objects/StrumNote.h"
-#include "source/states/PlayState.h"
 
 namespace objects {
 
 using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Paths;
-using states::PlayState;
+using backend::PlayRun;
 using vexel::math::VxRect;
+
+// A grade's booking of a hit on its note; grades sit a layer below notes.
+static const bool bookingSet = [] {
+  backend::Rating::bookOnNote = [](backend::Rating& grade, const rt::Value& value) {
+    const rt::Ref<Note> note = value.as<Note>();
+    if (!note) rt::throwNullObject();
+    note->ratingMod = grade.ratingMod;
+    if (!note->ratingDisabled) ++grade.hits;
+    note->rating = grade.name;
+    return grade.noteSplash && !(note->splashSettings() && note->splashSettings()->get("disabled").toBool());
+  };
+  return true;
+}();
 
 RT_REGISTER(Note)
 void Note::bind(rt::ClassBuilder<Note>& c) {
@@ -182,7 +197,7 @@ bool chartSays(const rt::String& field) {
 // The lane's row of the arrow colours (the pixel-art row on pixel stages); null for a
 // lane the preferences hold no row for.
 rt::Ref<rt::Array<int32_t>> colorRow(int32_t lane) {
-  auto rows = PlayState::get_isPixelStage() ? ClientPrefs::data->arrowRGBPixel : ClientPrefs::data->arrowRGB;
+  auto rows = PlayRun::isPixelStage() ? ClientPrefs::data->arrowRGBPixel : ClientPrefs::data->arrowRGB;
   return rows ? rows->get(lane) : nullptr;
 }
 
@@ -271,19 +286,19 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   tail = rt::make<NoteList>();
   noteSplashData.copyOnRead(sharedSplash(
       {!(NoteSkinBatch::chartField(text.disableNoteRGB) == rt::Value(true)),
-       !PlayState::get_isPixelStage(), ClientPrefs::data->splashAlpha, rt::Value()}));
+       !PlayRun::isPixelStage(), ClientPrefs::data->splashAlpha, rt::Value()}));
 
   VxSprite::construct();
   set_antialiasing(ClientPrefs::data->antialiasing);
 
-  rt::Value creator = createdFrom.isNull() ? rt::Value(PlayState::instance) : createdFrom;
+  rt::Value creator = createdFrom.isNull() ? rt::Value(PlayRun::screen()) : createdFrom;
   if (!previous) previous = self();
   prevNote = previous;
   isSustainNote = sustainNote;
   inEditor = editor;
   set_moves(false);
 
-  set_x(x + (ClientPrefs::data->middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50);
+  set_x(x + (ClientPrefs::data->middleScroll ? PlayRun::STRUM_X_MIDDLESCROLL : PlayRun::STRUM_X) + 50);
   set_y(y - 2000);
   strumTime = time;
   if (!inEditor) strumTime += ClientPrefs::data->noteOffset;
@@ -301,7 +316,7 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
   previous->nextNote = self();
 
   if (isSustainNote) {
-    const bool pixel = PlayState::get_isPixelStage();
+    const bool pixel = PlayRun::isPixelStage();
     set_alpha(0.6);
     multAlpha = 0.6;
     hitsoundDisabled = true;
@@ -325,7 +340,7 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
       previous->updateHitbox();
     }
     if (pixel) {
-      scale->set_y(scale->y * PlayState::daPixelZoom);
+      scale->set_y(scale->y * PlayRun::daPixelZoom);
       updateHitbox();
     }
     earlyHitMult = 0;
@@ -385,7 +400,7 @@ rt::String Note::getNoteSkinPostfix() {
 
 rt::String Note::set_noteType(const rt::String& value) {
   const Texts& text = texts();
-  setSplashTexture(PlayState::SONG ? rt::Convert<rt::String>::from(NoteSkinBatch::chartField(text.splashSkin))
+  setSplashTexture(PlayRun::SONG ? rt::Convert<rt::String>::from(NoteSkinBatch::chartField(text.splashSkin))
                                     : text.noteSplashes);
   defaultRGB();
   takeNoteType(value);
@@ -450,7 +465,7 @@ void Note::update(double elapsed) {
 
 rt::String Note::skinOf(const rt::String& textureName, const rt::String& postfix) {
   if (!textureName.empty()) return textureName + postfix;
-  const rt::String chartSkin = PlayState::SONG ? rt::Convert<rt::String>::from(NoteSkinBatch::chartField(texts().arrowSkin))
+  const rt::String chartSkin = PlayRun::SONG ? rt::Convert<rt::String>::from(NoteSkinBatch::chartField(texts().arrowSkin))
                                                : rt::String();
   return !chartSkin.isNull() && !chartSkin.empty() ? chartSkin : defaultNoteSkin + postfix;
 }
@@ -470,7 +485,7 @@ void Note::reloadNote(const rt::String& textureName, const rt::String& postfixNa
   const rt::String skinPixel = skin;
   rt::String skinPostfix = getNoteSkinPostfix();
   const rt::String customSkin = skin + skinPostfix;
-  const bool pixel = PlayState::get_isPixelStage();
+  const bool pixel = PlayRun::isPixelStage();
   const rt::String folder = pixel ? text.pixelFolder : text.empty;
   if (customSkin == _lastValidChecked || NoteSkinBatch::imageExists("images/" + folder + customSkin + ".png")) {
     skin = customSkin;
@@ -489,12 +504,12 @@ void Note::reloadNote(const rt::String& textureName, const rt::String& postfixNa
       const int32_t rows = isSustainNote ? 2 : 5;
       loadGraphic(graphic, true, rt::floorInt(graphic->width / 4.0), rt::floorInt(graphic->height / double(rows)));
       if (isSustainNote) originalHeight = graphic->height / 2.0;
-      setGraphicSize(rt::toInt(get_width() * PlayState::daPixelZoom));
+      setGraphicSize(rt::toInt(get_width() * PlayRun::daPixelZoom));
       loadPixelNoteAnims();
       set_antialiasing(false);
       if (isSustainNote) {
         offsetX += _lastNoteOffX;
-        _lastNoteOffX = (get_width() - 7) * (PlayState::daPixelZoom / 2);
+        _lastNoteOffX = (get_width() - 7) * (PlayRun::daPixelZoom / 2);
         offsetX -= _lastNoteOffX;
       }
     }
@@ -598,7 +613,7 @@ void Note::followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet
   if (copyY) {
     set_y(strumY + offsetY + correctionOffset + lastTurn.sin * distance);
     if (myStrum->downScroll && isSustainNote) {
-      if (PlayState::get_isPixelStage()) set_y(y - PlayState::daPixelZoom * 9.5);
+      if (PlayRun::isPixelStage()) set_y(y - PlayRun::daPixelZoom * 9.5);
       set_y(y - (frameHeight * scale->y - swagWidth * 0.5));
     }
   }

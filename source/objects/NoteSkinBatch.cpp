@@ -6,7 +6,7 @@
 
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
-#include "source/states/PlayState.h"
+#include "source/backend/PlayRun.h"
 
 namespace objects {
 
@@ -156,7 +156,7 @@ rt::Ref<NoteSkinBatch::IndexList> NoteSkinBatch::prefixFrames(vexel::VxSprite& s
 }
 
 rt::Value NoteSkinBatch::chartField(const rt::String& name) {
-  const rt::Ref<rt::Record>& song = states::PlayState::SONG;
+  const rt::Ref<rt::Record>& song = backend::PlayRun::SONG;
   if (!song) return rt::Value();
   Batch* batch = current();
   if (!batch) return song->get(name);

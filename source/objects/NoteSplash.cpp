@@ -7,10 +7,10 @@
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
+#include "source/backend/PlayRun.h"
 #include "source/backend/TextAssets.h"
 #include "source/backend/animation/VornAnimationController.h"
 #include "source/objects/Note.h"
-#include "source/states/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/math/VxRandom.h"
@@ -19,7 +19,7 @@ namespace objects {
 
 using backend::ClientPrefs;
 using backend::Paths;
-using states::PlayState;
+using backend::PlayRun;
 
 RT_REGISTER(NoteSplash)
 void NoteSplash::bind(rt::ClassBuilder<NoteSplash>& c) {
@@ -55,8 +55,8 @@ namespace {
 // The chart's splash skin when it names one; the preferred default skin otherwise (also
 // when no chart is loaded).
 rt::String chartOrDefaultSkin() {
-  if (PlayState::SONG) {
-    const rt::Value skin = PlayState::SONG->get("splashSkin");
+  if (PlayRun::SONG) {
+    const rt::Value skin = PlayRun::SONG->get("splashSkin");
     if (skin.isString() && skin.asString().length() > 0) return skin.asString();
   }
   return NoteSplash::defaultNoteSplash + NoteSplash::getSplashSkinPostfix();
@@ -106,7 +106,7 @@ void NoteSplash::setupNoteSplash(double px, double py, int32_t lane, const rt::R
   rt::Ref<Config> config = sameTexture ? precacheConfig(_configLoaded) : loadAnims(texture);
 
   rt::Ref<shaders::RGBPalette> source;
-  const bool chartDisables = PlayState::SONG && PlayState::SONG->get("disableNoteRGB") == rt::Value(true);
+  const bool chartDisables = PlayRun::SONG && PlayRun::SONG->get("disableNoteRGB") == rt::Value(true);
   if ((!note || noteField(note, "useRGBShader").toBool()) && !chartDisables) {
     if (note && !noteField(note, "useGlobalShader").toBool()) {
       if (note->rgbShader) {
@@ -129,7 +129,7 @@ void NoteSplash::setupNoteSplash(double px, double py, int32_t lane, const rt::R
   set_alpha(note ? noteField(note, "a").toFloat() : ClientPrefs::data->splashAlpha);
   rgbShader->copyValues(source);
   if (note) set_antialiasing(noteField(note, "antialiasing").toBool());
-  if (PlayState::get_isPixelStage() || !ClientPrefs::data->antialiasing) set_antialiasing(false);
+  if (PlayRun::isPixelStage() || !ClientPrefs::data->antialiasing) set_antialiasing(false);
 
   _textureLoaded = texture;
   offset.set(10, 10);

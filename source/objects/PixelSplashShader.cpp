@@ -1,7 +1,7 @@
 #include "source/objects/PixelSplashShader.h"
 
 #include "runtime/Array.h"
-#include "source/states/PlayState.h"
+#include "source/backend/PlayRun.h"
 
 namespace objects {
 
@@ -74,7 +74,7 @@ void PixelSplashShaderRef::construct() {
   shader->g->value = values({0, 0, 0});
   shader->b->value = values({0, 0, 0});
   shader->mult->value = values({1});
-  const double block = states::PlayState::get_isPixelStage() ? states::PlayState::daPixelZoom : 1;
+  const double block = backend::PlayRun::isPixelStage() ? backend::PlayRun::daPixelZoom : 1;
   shader->uBlocksize->value = values({block, block});
 }
 

@@ -5,16 +5,16 @@
 #include "runtime/Num.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
+#include "source/backend/PlayRun.h"
 #include "source/backend/animation/VornAnimationController.h"
 #include "source/objects/Note.h"
-#include "source/states/PlayState.h"
 #include "vexel/VxG.h"
 
 namespace objects {
 
 using backend::ClientPrefs;
 using backend::Paths;
-using states::PlayState;
+using backend::PlayRun;
 
 RT_REGISTER(StrumNote)
 void StrumNote::bind(rt::ClassBuilder<StrumNote>& c) {
@@ -56,9 +56,9 @@ void StrumNote::construct(double px, double py, int32_t leData, int32_t side) {
 
   rgbShader = rt::make<shaders::RGBShaderReference>(self(), Note::initializeGlobalRGBShader(leData));
   rgbShader->set_enabled(false);
-  if (PlayState::SONG && PlayState::SONG->get("disableNoteRGB") == rt::Value(true)) useRGBShader = false;
+  if (PlayRun::SONG && PlayRun::SONG->get("disableNoteRGB") == rt::Value(true)) useRGBShader = false;
 
-  auto rows = PlayState::get_isPixelStage() ? ClientPrefs::data->arrowRGBPixel : ClientPrefs::data->arrowRGB;
+  auto rows = PlayRun::isPixelStage() ? ClientPrefs::data->arrowRGBPixel : ClientPrefs::data->arrowRGB;
   auto row = rows ? rows->get(leData) : nullptr;
   // Lanes the preferences hold no row for keep the palette's colours.
   if (row && leData > -1 && leData <= row->length()) {
@@ -71,8 +71,8 @@ void StrumNote::construct(double px, double py, int32_t leData, int32_t side) {
   noteData = leData;
 
   rt::String skin = Note::defaultNoteSkin;
-  if (PlayState::SONG) {
-    const rt::Value arrowSkin = PlayState::SONG->get("arrowSkin");
+  if (PlayRun::SONG) {
+    const rt::Value arrowSkin = PlayRun::SONG->get("arrowSkin");
     if (arrowSkin.isString() && arrowSkin.asString().length() > 1) skin = arrowSkin.asString();
   }
   const rt::String customSkin = skin + Note::getNoteSkinPostfix();
@@ -84,7 +84,7 @@ void StrumNote::construct(double px, double py, int32_t leData, int32_t side) {
 void StrumNote::reloadNote() {
   const rt::String lastAnim = animation->_curAnim ? animation->_curAnim->name : rt::String();
   const int32_t lane = rt::imod(std::abs(noteData), 4);
-  if (PlayState::get_isPixelStage()) {
+  if (PlayRun::isPixelStage()) {
     auto graphic = Paths::image("pixelUI/" + texture);
     // A missing grid leaves the receptor without frames.
     if (graphic) {
@@ -93,7 +93,7 @@ void StrumNote::reloadNote() {
       set_height(get_height() / 5);
       loadGraphic(graphic, true, rt::floorInt(get_width()), rt::floorInt(get_height()));
       set_antialiasing(false);
-      setGraphicSize(rt::toInt(get_width() * PlayState::daPixelZoom));
+      setGraphicSize(rt::toInt(get_width() * PlayRun::daPixelZoom));
       animation->add("green", indices({6}));
       animation->add("red", indices({7}));
       animation->add("blue", indices({5}));

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "runtime/Function.h"
-#include "source/Main.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
+#include "source/debug/FPSCounter.h"
 #include "source/objects/Note.h"
 #include "source/options/OptionsState.h"
 #include "vexel/VxG.h"
@@ -134,7 +134,7 @@ void VisualsUISubState::changeNoteSkin(rt::Ref<objects::StrumNote> note) {
 }
 
 void VisualsUISubState::onChangeFPSCounter() {
-  if (Main::fpsVar) Main::fpsVar->visible = ClientPrefs::data->showFPS;
+  if (const auto& counter = debug::FPSCounter::shown) counter->visible = ClientPrefs::data->showFPS;
 }
 
 }  // namespace options

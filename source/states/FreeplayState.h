@@ -10,7 +10,7 @@
 #include "source/backend/MusicBeatState.h"
 #include "source/objects/Alphabet.h"
 #include "source/objects/HealthIcon.h"
-#include "source/objects/MusicPlayer.h"
+#include "source/states/MusicPlayer.h"
 #include "source/states/StoryMenuState.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxGroup.h"

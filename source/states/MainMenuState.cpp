@@ -12,11 +12,11 @@
 #include "source/backend/Song.h"
 #include "source/options/OptionsState.h"
 #include "source/states/CreditsState.h"
+#include "source/states/EditorScreens.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/LoadingState.h"
 #include "source/states/PlayState.h"
 #include "source/states/TitleState.h"
-#include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
@@ -59,7 +59,7 @@ void MainMenuState::bind(rt::ClassBuilder<MainMenuState>& c) {
   c.constructor<>();
 }
 
-rt::String MainMenuState::vornEngineVersion = "0.7.3";
+rt::String& MainMenuState::vornEngineVersion = backend::CoolUtil::engineVersion;
 int32_t MainMenuState::curSelected = 0;
 
 namespace {
@@ -233,7 +233,7 @@ void MainMenuState::update(double elapsed) {
     if (controls.get_ACCEPT()) confirmItem();
     if (controls.justPressed("debug_1")) {
       selectedSomethin = true;
-      MusicBeatState::switchState(rt::make<editors::MasterEditorMenu>());
+      MusicBeatState::switchState(EditorScreens::menu());
     }
   }
   MusicBeatState::update(elapsed);

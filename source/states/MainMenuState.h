@@ -14,7 +14,7 @@ namespace states {
 class MainMenuState : public backend::MusicBeatState {
   RT_CLASS(MainMenuState, backend::MusicBeatState, "states.MainMenuState")
  public:
-  static rt::String vornEngineVersion;
+  static rt::String& vornEngineVersion;  // backend::CoolUtil::engineVersion
   static int32_t curSelected;
 
   rt::Ref<vexel::group::VxTypedGroup> menuItems;

@@ -312,28 +312,34 @@ rt::Ref<rt::DynArray> defaultRatingStuff() {
 
 }  // namespace
 
-int32_t PlayState::STRUM_X = 42;
-int32_t PlayState::STRUM_X_MIDDLESCROLL = -278;
+int32_t& PlayState::STRUM_X = backend::PlayRun::STRUM_X;
+int32_t& PlayState::STRUM_X_MIDDLESCROLL = backend::PlayRun::STRUM_X_MIDDLESCROLL;
 rt::Ref<rt::DynArray> PlayState::ratingStuff = defaultRatingStuff();
 rt::Ref<vexel::VxSprite> PlayState::punch;
 rt::Ref<vexel::VxSprite> PlayState::time;
 rt::Ref<vexel::VxSprite> PlayState::hits;
 rt::String PlayState::curStage = "";
-rt::String PlayState::stageUI = "normal";
-rt::Ref<rt::Record> PlayState::SONG;
-bool PlayState::isStoryMode = false;
-int32_t PlayState::storyWeek = 0;
+rt::String& PlayState::stageUI = backend::PlayRun::stageUI;
+rt::Ref<rt::Record>& PlayState::SONG = backend::PlayRun::SONG;
+bool& PlayState::isStoryMode = backend::PlayRun::isStoryMode;
+int32_t& PlayState::storyWeek = backend::PlayRun::storyWeek;
 rt::Ref<backend::TextList> PlayState::storyPlaylist = rt::make<backend::TextList>();
-int32_t PlayState::storyDifficulty = 1;
+int32_t& PlayState::storyDifficulty = backend::PlayRun::storyDifficulty;
 rt::Ref<vexel::VxObject> PlayState::prevCamFollow;
 bool PlayState::changedDifficulty = false;
 bool PlayState::chartingMode = false;
 int32_t PlayState::campaignScore = 0;
 int32_t PlayState::campaignMisses = 0;
-bool PlayState::seenCutscene = false;
+bool& PlayState::seenCutscene = backend::PlayRun::seenCutscene;
 int32_t PlayState::deathCounter = 0;
-double PlayState::daPixelZoom = 6;
+double& PlayState::daPixelZoom = backend::PlayRun::daPixelZoom;
 rt::Ref<PlayState> PlayState::instance;
+// The parts of the run below this screen reach it through the run's hooks.
+static const bool screenHooksSet = [] {
+  backend::PlayRun::screen = [] { return rt::Ref<backend::MusicBeatState>(PlayState::instance); };
+  backend::PlayRun::isScreen = [](const rt::Value& state) { return state.is<PlayState>(); };
+  return true;
+}();
 double PlayState::startOnTime = 0;
 
 PlayState::PlayState() {
@@ -407,10 +413,7 @@ void PlayState::construct(rt::Ref<vexel::addons::transition::TransitionData> tra
   MusicBeatState::construct(std::move(transIn), std::move(transOut));
 }
 
-bool PlayState::get_isPixelStage() {
-  const std::string_view ui = stageUI.view();  // a null stage look throws, as it always has
-  return ui == "pixel" || ui.ends_with("-pixel");
-}
+bool PlayState::get_isPixelStage() { return backend::PlayRun::isPixelStage(); }
 
 int32_t PlayState::sortByTime(const rt::Value& a, const rt::Value& b) {
   const double ta = rt::Reflect::field(a, "strumTime").toFloat();

@@ -24,6 +24,7 @@
 #include "source/backend/BaseStage.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/MusicBeatState.h"
+#include "source/backend/PlayRun.h"
 #include "source/backend/Rating.h"
 #include "source/cutscenes/DialogueBoxVorn.h"
 #include "source/objects/Bar.h"
@@ -39,6 +40,7 @@
 #include "vexel/addons/display/VxRuntimeShader.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/group/VxSpriteGroup.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/sound/VxSoundGroup.h"
 #include "vexel/text/VxText.h"
@@ -63,28 +65,29 @@ class PlayState : public backend::MusicBeatState {
   using ShaderSources = rt::Array<rt::String>;  // fragment, vertex; either may be null
 
   // ---- statics ----
-  static int32_t STRUM_X;
-  static int32_t STRUM_X_MIDDLESCROLL;
+  // The play run's shared statics live in backend::PlayRun; these are its names here.
+  static int32_t& STRUM_X;
+  static int32_t& STRUM_X_MIDDLESCROLL;
   // Rows [name, upper bound of the rating percent], worst first.
   static rt::Ref<rt::DynArray> ratingStuff;
   static rt::Ref<vexel::VxSprite> punch;
   static rt::Ref<vexel::VxSprite> time;
   static rt::Ref<vexel::VxSprite> hits;
   static rt::String curStage;
-  static rt::String stageUI;
-  static rt::Ref<rt::Record> SONG;
-  static bool isStoryMode;
-  static int32_t storyWeek;
+  static rt::String& stageUI;
+  static rt::Ref<rt::Record>& SONG;
+  static bool& isStoryMode;
+  static int32_t& storyWeek;
   static rt::Ref<backend::TextList> storyPlaylist;
-  static int32_t storyDifficulty;
+  static int32_t& storyDifficulty;
   static rt::Ref<vexel::VxObject> prevCamFollow;
   static bool changedDifficulty;
   static bool chartingMode;
   static int32_t campaignScore;
   static int32_t campaignMisses;
-  static bool seenCutscene;
+  static bool& seenCutscene;
   static int32_t deathCounter;
-  static double daPixelZoom;
+  static double& daPixelZoom;
   static rt::Ref<PlayState> instance;
   static double startOnTime;
 
@@ -393,6 +396,32 @@ class PlayState : public backend::MusicBeatState {
   // then, unless a Lua script stopped it, to the HScript scripts with the note. The lane
   // is the note's noteData unless the event gives it in a form of its own.
   void callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane = {});
+
+  // ---- the stages of create (PlayStateSetup.cpp), in their order ----
+  // The run's settings: callbacks, the instance, playback rate, keys and modifiers.
+  void setUpRun();
+  // The game, interface and top cameras, and the splash group.
+  void setUpCameras();
+  // The chart (the first song when none is set), its tempo and the difficulty's name.
+  void setUpChart();
+  // The stage file's settings (a dummy's when there is none): zoom, look, positions and
+  // camera offsets. The stage file back.
+  rt::Ref<rt::Record> setUpStage();
+  void decodeSheetsAhead(const rt::Ref<rt::Record>& stageData);
+  // The character layers, the built-in stage and the scripts of the stage and the game.
+  void setUpStageLayers();
+  // The three characters and their scripts; where the camera starts back.
+  vexel::math::VxPoint setUpCharacters(const rt::Ref<rt::Record>& stageData);
+  // The note, combo and interface layers, the time bar, the strum line and the first
+  // splash (made ahead, invisible).
+  void setUpInterfaceLayers(bool smooth);
+  void followCamera(vexel::math::VxPoint camPos);
+  // The health bar and icons, the score and the bot-play text.
+  void setUpHealthAndScore(bool smooth);
+  // The note types' and events' scripts, the events' early triggers, the song's scripts.
+  void startSongScripts();
+  // Start callback, key listeners, sounds and music asked for, scripts' onCreatePost.
+  void finishCreate();
 
   // Starts every ".lua" and ".hx" file of the sub-path's folders (shared assets, global
   // mods, "mods/", the current mod; each folder once).

@@ -4,9 +4,8 @@
 #include "runtime/Function.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/Dyn.h"
+#include "source/states/EditorScreens.h"
 #include "source/states/PlayState.h"
-#include "source/states/editors/CharacterEditorState.h"
-#include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/system/debug/log/LogStyle.h"
@@ -82,13 +81,13 @@ void PlayState::openChartEditor() {
   chartingMode = true;
   backend::DiscordClient::changePresence("Chart Editor", nullptr, nullptr, true);
   backend::DiscordClient::resetClientID();
-  MusicBeatState::switchState(rt::make<editors::ChartingState>());
+  MusicBeatState::switchState(EditorScreens::chart());
 }
 
 void PlayState::openCharacterEditor() {
   leavePlay(*this);
   backend::DiscordClient::resetClientID();
-  MusicBeatState::switchState(rt::make<editors::CharacterEditorState>(SONG ? SONG->get("player2").toText() : rt::String()));
+  MusicBeatState::switchState(EditorScreens::character(SONG ? SONG->get("player2").toText() : rt::String()));
 }
 
 }  // namespace states

@@ -90,7 +90,25 @@ void PlayState::startScriptsIn(const rt::String& subPath) {
 }
 
 void PlayState::create() {
+  // Taken before the stage's look is read: the look of the song before decides it.
   const bool smooth = ClientPrefs::data->antialiasing && !get_isPixelStage();
+  setUpRun();
+  setUpCameras();
+  setUpChart();
+  const rt::Ref<rt::Record> stageData = setUpStage();
+  decodeSheetsAhead(stageData);
+  setUpStageLayers();
+  vexel::math::VxPoint camPos = setUpCharacters(stageData);
+  setUpInterfaceLayers(smooth);
+  generateSong(SONG->get("song").toText());
+  noteGroup->add(grpNoteSplashes);
+  followCamera(camPos);
+  setUpHealthAndScore(smooth);
+  startSongScripts();
+  finishCreate();
+}
+
+void PlayState::setUpRun() {
   backend::Paths::clearStoredMemory();
   // Kept for the pause menu, asked for last: decoded meanwhile.
   backend::Paths::decodeAhead({"alphabet"});
@@ -110,7 +128,9 @@ void PlayState::create() {
   practiceMode = settingFlag("practice");
   cpuControlled = settingFlag("botplay");
   unifiedSustains = ClientPrefs::data->unifiedSustains;
+}
 
+void PlayState::setUpCameras() {
   camGame = initVornCamera();
   camHUD = rt::make<vexel::VxCamera>();
   camOther = rt::make<vexel::VxCamera>();
@@ -121,7 +141,9 @@ void PlayState::create() {
   grpNoteSplashes = rt::make<Group>();
   persistentUpdate = true;
   persistentDraw = true;
+}
 
+void PlayState::setUpChart() {
   if (!SONG) SONG = backend::Song::loadFromJson("prelude", "prelude");
   Conductor::mapBPMChanges(rt::Value(SONG));
   Conductor::set_bpm(SONG->get("bpm").toFloat());
@@ -132,7 +154,9 @@ void PlayState::create() {
   detailsPausedText = "Paused - " + detailsText;
   if (const rt::ClassInfo* over = rt::Type::resolveClass("substates.GameOverSubstate"))
     rt::Reflect::callNamed(over->asValue(), "resetVariables", {});
+}
 
+rt::Ref<rt::Record> PlayState::setUpStage() {
   songName = backend::Paths::formatToSongPath(SONG->get("song").toText());
   const rt::Value chartStage = SONG->get("stage");
   if (chartStage.isNull() || chartStage.toText().empty())
@@ -155,25 +179,28 @@ void PlayState::create() {
   radorurivCameraOffset = pairOf(stageData->get("camera_radoruriv"));
   opponentCameraOffset = pairOf(stageData->get("camera_opponent"));
   girlfriendCameraOffset = pairOf(stageData->get("camera_girlfriend"));
+  return stageData;
+}
 
-  // The sheets the characters and the notes will show, decoded meanwhile: a guess the
-  // set-up below does not take only costs a worker.
-  {
-    const rt::Value version = SONG->get("gfVersion");
-    const rt::String gfName = version.isNull() || version.toText().empty() ? rt::String("gf") : version.toText();
-    rt::String sheets[4];
-    int32_t count = 0;
-    if (!stageData->get("hide_girlfriend").toBool()) sheets[count++] = objects::Character::sheetOf(gfName);
-    sheets[count++] = objects::Character::sheetOf(SONG->get("player2").toText());
-    sheets[count++] = objects::Character::sheetOf(SONG->get("player1").toText());
-    if (!get_isPixelStage()) sheets[count++] = objects::Note::sheetOf(rt::String(""));
-    for (int32_t i = 0; i < count; ++i)
-      if (!sheets[i].isNull() && !sheets[i].empty()) backend::Paths::decodeAhead({sheets[i]});
-    // And the hit and miss sounds the end of the set-up loads.
-    if (ClientPrefs::data->hitsoundVolume > 0) backend::Paths::decodeSoundsAhead({"hitsound"});
-    backend::Paths::decodeSoundsAhead({"missnote1", "missnote2", "missnote3"});
-  }
+// The sheets the characters and the notes will show, decoded meanwhile: a guess the
+// set-up does not take only costs a worker.
+void PlayState::decodeSheetsAhead(const rt::Ref<rt::Record>& stageData) {
+  const rt::Value version = SONG->get("gfVersion");
+  const rt::String gfName = version.isNull() || version.toText().empty() ? rt::String("gf") : version.toText();
+  rt::String sheets[4];
+  int32_t count = 0;
+  if (!stageData->get("hide_girlfriend").toBool()) sheets[count++] = objects::Character::sheetOf(gfName);
+  sheets[count++] = objects::Character::sheetOf(SONG->get("player2").toText());
+  sheets[count++] = objects::Character::sheetOf(SONG->get("player1").toText());
+  if (!get_isPixelStage()) sheets[count++] = objects::Note::sheetOf(rt::String(""));
+  for (int32_t i = 0; i < count; ++i)
+    if (!sheets[i].isNull() && !sheets[i].empty()) backend::Paths::decodeAhead({sheets[i]});
+  // And the hit and miss sounds the end of the set-up loads.
+  if (ClientPrefs::data->hitsoundVolume > 0) backend::Paths::decodeSoundsAhead({"hitsound"});
+  backend::Paths::decodeSoundsAhead({"missnote1", "missnote2", "missnote3"});
+}
 
+void PlayState::setUpStageLayers() {
   radorurivGroup = rt::make<SpriteGroup>(BF_X, BF_Y);
   dadGroup = rt::make<SpriteGroup>(DAD_X, DAD_Y);
   gfGroup = rt::make<SpriteGroup>(GF_X, GF_Y);
@@ -193,7 +220,9 @@ void PlayState::create() {
   startScriptsIn("scripts/");
   startLuasNamed("stages/" + curStage + ".lua");
   startHScriptsNamed("stages/" + curStage + ".hx");
+}
 
+vexel::math::VxPoint PlayState::setUpCharacters(const rt::Ref<rt::Record>& stageData) {
   if (!stageData->get("hide_girlfriend").toBool()) {
     const rt::Value version = SONG->get("gfVersion");
     if (version.isNull() || version.toText().empty()) SONG->set("gfVersion", "gf");
@@ -227,7 +256,10 @@ void PlayState::create() {
     if (gf) gf->set_visible(false);
   }
   stagesFunc([](backend::BaseStage& stage) { stage.createPost(); });
+  return camPos;
+}
 
+void PlayState::setUpInterfaceLayers(bool smooth) {
   noteGroup = rt::make<Group>();
   add(noteGroup);
   comboGroup = rt::make<SpriteGroup>();
@@ -271,10 +303,9 @@ void PlayState::create() {
   splash->set_alpha(0.000001);
   opponentStrums = rt::make<Group>();
   playerStrums = rt::make<Group>();
+}
 
-  generateSong(SONG->get("song").toText());
-  noteGroup->add(grpNoteSplashes);
-
+void PlayState::followCamera(vexel::math::VxPoint camPos) {
   camFollow = rt::make<vexel::VxObject>(0, 0, 1, 1);
   camFollow->setPosition(camPos.get_x(), camPos.get_y());
   camPos.put();
@@ -288,7 +319,10 @@ void PlayState::create() {
   VxG::camera->snapToTarget();
   VxG::worldBounds->set(0, 0, VxG::width, VxG::height);
   moveCameraSection();
+}
 
+void PlayState::setUpHealthAndScore(bool smooth) {
+  rt::WeakRef<PlayState> self(this);
   healthBar = rt::make<objects::Bar>(0, VxG::height * (ClientPrefs::data->downScroll ? 0.11 : 0.89), "healthBar",
                                      rt::closure([self](rt::Args) {
                                        auto game = self.lock();
@@ -329,7 +363,9 @@ void PlayState::create() {
   onlyOn(noteGroup, camHUD);
   onlyOn(comboGroup, camHUD);
   startingSong = true;
+}
 
+void PlayState::startSongScripts() {
   for (const rt::String& type : *noteTypes) startLuasNamed("custom_notetypes/" + type + ".lua");
   for (const rt::String& event : *eventsPushed) startLuasNamed("custom_events/" + event + ".lua");
   for (const rt::String& type : *noteTypes) startHScriptsNamed("custom_notetypes/" + type + ".hx");
@@ -344,7 +380,9 @@ void PlayState::create() {
     });
   }
   startScriptsIn("data/" + songName + "/");
+}
 
+void PlayState::finishCreate() {
   callReplaceable("startCallback", startCallback);
   RecalculateRating();
   auto stage = VxG::get_stage();

@@ -11,6 +11,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/BaseStage.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Files.h"
@@ -19,8 +20,6 @@
 #include "source/objects/NoteSkinBatch.h"
 #include "source/objects/SustainTrail.h"
 #include "source/states/PlayState.h"
-#include "source/states/editors/ChartData.h"
-#include "source/states/editors/ChartingState.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -118,14 +117,14 @@ void PlayState::generateSong(const rt::String&) {
   // of one skin look it up once.
   std::optional<objects::NoteSkinBatch> skins(std::in_place);
   // A section's flags are read once for all its notes, by the chart's interned names.
-  const auto& chartNames = editors::chart::names();
+  const auto& chartNames = backend::chart::names();
   const rt::Object* flagsOf = nullptr;
   bool mustHit = false, gfSection = false;
   backend::Song::forEachNote(tooMany ? nullptr : SONG, [&](const rt::Value& section, const rt::Ref<rt::DynArray>& entry) {
     if (!section.isObject() || section.asObject().get() != flagsOf) {
       flagsOf = section.isObject() ? section.asObject().get() : nullptr;
-      mustHit = editors::chart::field(section, chartNames.mustHitSection).toBool();
-      gfSection = editors::chart::field(section, chartNames.gfSection) == rt::Value(true);
+      mustHit = backend::chart::field(section, chartNames.mustHitSection).toBool();
+      gfSection = backend::chart::field(section, chartNames.gfSection) == rt::Value(true);
     }
     const double t = entry->get(0).toFloat();
     const double code = entry->get(1).toFloat();
@@ -144,7 +143,7 @@ void PlayState::generateSong(const rt::String&) {
     }
     head->gfNote = gfNote;
     const rt::Value type = entry->get(3);
-    head->setChartType(type, editors::ChartingState::noteTypeNamed(type));
+    head->setChartType(type, backend::chart::noteTypeNamed(type));
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
 

@@ -85,9 +85,9 @@ void TitleState::bind(rt::ClassBuilder<TitleState>& c) {
 }
 
 // The default binds' keys until the preferences reload them.
-rt::Ref<rt::DynArray> TitleState::muteKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{48});
-rt::Ref<rt::DynArray> TitleState::volumeDownKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{109, 189});
-rt::Ref<rt::DynArray> TitleState::volumeUpKeys = rt::make<rt::DynArray>(std::initializer_list<rt::Value>{107, 187});
+rt::Ref<rt::DynArray>& TitleState::muteKeys = backend::ClientPrefs::muteKeys;
+rt::Ref<rt::DynArray>& TitleState::volumeDownKeys = backend::ClientPrefs::volumeDownKeys;
+rt::Ref<rt::DynArray>& TitleState::volumeUpKeys = backend::ClientPrefs::volumeUpKeys;
 bool TitleState::initialized = false;
 rt::String TitleState::updateVersion = "";
 bool TitleState::playJingle = false;

@@ -20,10 +20,10 @@ class TitleState : public backend::MusicBeatState {
   using IntroEntry = rt::Array<rt::String>;
   using IntroEntries = rt::Array<rt::Ref<IntroEntry>>;
 
-  // Key codes of the three volume actions; the sound front end holds these lists.
-  static rt::Ref<rt::DynArray> muteKeys;
-  static rt::Ref<rt::DynArray> volumeDownKeys;
-  static rt::Ref<rt::DynArray> volumeUpKeys;
+  // Key codes of the three volume actions: the preferences' lists, under these names.
+  static rt::Ref<rt::DynArray>& muteKeys;
+  static rt::Ref<rt::DynArray>& volumeDownKeys;
+  static rt::Ref<rt::DynArray>& volumeUpKeys;
   static bool initialized;
   static rt::String updateVersion;
   static bool playJingle;

@@ -18,6 +18,7 @@
 #include "source/objects/Bar.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
+#include "source/states/EditorScreens.h"
 #include "source/states/PlayState.h"
 #include "source/states/editors/EditorTyping.h"
 #include "source/states/editors/MasterEditorMenu.h"
@@ -46,6 +47,11 @@ using backend::Paths;
 using vexel::VxG;
 using vexel::input::keyboard::VxKey;
 using namespace charedit;
+
+// The play state's debug key opens this editor on the opponent.
+static const bool openedFromPlay = (EditorScreens::character = [](const rt::String& name) {
+  return rt::Ref<backend::MusicBeatState>(rt::make<CharacterEditorState>(name));
+}, true);
 
 RT_REGISTER(CharacterEditorState)
 void CharacterEditorState::bind(rt::ClassBuilder<CharacterEditorState>& c) {

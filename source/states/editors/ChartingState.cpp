@@ -4,8 +4,12 @@
 #include <utility>
 
 #include "platform/prism/Sound.h"
+#include "source/states/EditorScreens.h"
 
 namespace states::editors {
+
+// The play state's debug key opens this editor.
+static const bool openedFromPlay = (EditorScreens::chart = [] { return rt::Ref<backend::MusicBeatState>(rt::make<ChartingState>()); }, true);
 
 RT_REGISTER(ChartingState)
 void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
@@ -181,20 +185,13 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.constructor<>();
 }
 
-rt::Ref<rt::Array<rt::String>> ChartingState::noteTypeList = rt::make<rt::Array<rt::String>>(
-    std::initializer_list<rt::String>{"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"});
+rt::Ref<rt::Array<rt::String>>& ChartingState::noteTypeList = backend::chart::noteTypes;
 int32_t ChartingState::curSec = 0;
 rt::String ChartingState::lastSong = "";
 int32_t ChartingState::GRID_SIZE = 40;
 int32_t ChartingState::quantization = 16;
 int32_t ChartingState::curQuant = 3;
 bool ChartingState::vortex = false;
-
-rt::String ChartingState::noteTypeNamed(const rt::Value& index) {
-  if (!index.isNumber()) return rt::String();
-  const int32_t i = rt::toInt(index.toFloat());
-  return i >= 0 && i < noteTypeList->length() ? noteTypeList->get(i) : rt::String();
-}
 
 namespace {
 

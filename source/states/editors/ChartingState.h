@@ -23,6 +23,7 @@
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/MusicBeatState.h"
 #include "source/objects/AttachedSprite.h"
 #include "source/objects/HealthIcon.h"
@@ -47,6 +48,9 @@ class SampleBuffer;
 
 namespace states::editors {
 
+// The editors read charts through the song model's chart reads.
+namespace chart = backend::chart;
+
 class ChartingState : public backend::MusicBeatState {
   RT_CLASS(ChartingState, backend::MusicBeatState, "states.editors.ChartingState")
  public:
@@ -64,7 +68,7 @@ class ChartingState : public backend::MusicBeatState {
   using WaveData = rt::Array<rt::Ref<rt::Array<rt::Ref<PeakRows>>>>;
 
   // ---- statics, kept from one opening to the next ----
-  static rt::Ref<rt::Array<rt::String>> noteTypeList;
+  static rt::Ref<rt::Array<rt::String>>& noteTypeList;  // backend::chart::noteTypes
   static int32_t curSec;
   static rt::String lastSong;
   static int32_t GRID_SIZE;
@@ -186,10 +190,6 @@ class ChartingState : public backend::MusicBeatState {
   rt::Ref<prism::FileReference> _file;
 
   void construct();
-
-  // The built-in type a chart names by number; null past the end of the list (or for
-  // a value that is no number).
-  static rt::String noteTypeNamed(const rt::Value& index);
 
   // ---- set-up and lifecycle ----
   void destroy() override;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKey.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "runtime/Num.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUIText.h"

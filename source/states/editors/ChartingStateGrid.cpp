@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
 #include "source/states/editors/AttachedVxText.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/display/VxGridOverlay.h"

@@ -1,9 +1,11 @@
 // Bringing a chart and its audio into the editor, the characters' files for their icons
 // and vocals, and the autosave in the save data.
 #include "runtime/Error.h"
+#include "platform/prism/Sound.h"
 #include "runtime/Json.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/backend/Files.h"
@@ -13,9 +15,7 @@
 #include "source/backend/TextAssets.h"
 #include "source/objects/Character.h"
 #include "source/states/PlayState.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
-#include "platform/prism/Sound.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxSave.h"

@@ -3,26 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace states::editors {
-
-namespace chart {
-const Names& names() {
-  static const Names n;
-  return n;
-}
-namespace {
-// Interned when the program loads, before any chart is read: the JSON reader then gives a
-// chart's keys as these very strings, and lookups by them compare pointers.
-[[maybe_unused]] const Names& internedAtLoad = names();
-}  // namespace
-}  // namespace chart
 
 using backend::Conductor;
 using vexel::VxG;

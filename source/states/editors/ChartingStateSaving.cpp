@@ -1,8 +1,8 @@
 // Writing the chart, and its events alone, as tab-indented JSON through the save dialog.
 #include "runtime/Json.h"
 #include "runtime/StringTools.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Paths.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"

@@ -1,6 +1,8 @@
 // The editor's screen: built once when shown, playback put back when the test play
 // closes, the notes' caches let go when it is left.
 #include "source/backend/ClientPrefs.h"
+#include "runtime/StringTools.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/backend/DiscordClient.h"
@@ -9,13 +11,11 @@
 #include "source/backend/VornCamera.h"
 #include "source/objects/StrumNote.h"
 #include "source/states/PlayState.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
-#include "runtime/StringTools.h"
 #include "vexel/util/VxSave.h"
 #include <vector>
 

@@ -6,13 +6,13 @@
 #include <numbers>
 #include <vector>
 
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
 #include "source/backend/StageData.h"
 #include "source/objects/StrumNote.h"
 #include "source/states/LoadingState.h"
 #include "source/states/PlayState.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
 #include "source/states/editors/EditorTyping.h"

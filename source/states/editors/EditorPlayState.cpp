@@ -11,6 +11,7 @@
 #include "runtime/ExactCast.h"
 #include "runtime/Function.h"
 #include "runtime/Num.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
@@ -21,7 +22,6 @@
 #include "source/objects/NoteSkinBatch.h"
 #include "source/objects/SustainTrail.h"
 #include "source/states/PlayState.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -365,7 +365,7 @@ void EditorPlayState::generateSong(const rt::String& songName) {
     const rt::Value sustain = entry->get(2);
     head->sustainLength = sustain.isNumber() ? sustain.toFloat() : 0;
     const rt::Value type = entry->get(3);
-    head->setChartType(type, ChartingState::noteTypeNamed(type));
+    head->setChartType(type, chart::noteTypeNamed(type));
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
     heads_->push(head);

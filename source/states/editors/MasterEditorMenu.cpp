@@ -9,6 +9,7 @@
 #include "source/objects/Alphabet.h"
 #include "source/objects/Character.h"
 #include "source/states/FreeplayState.h"
+#include "source/states/EditorScreens.h"
 #include "source/states/LoadingState.h"
 #include "source/states/MainMenuState.h"
 #include "source/states/editors/CharacterEditorState.h"
@@ -23,6 +24,9 @@ namespace states::editors {
 
 using backend::Paths;
 using vexel::VxG;
+
+// The main menu's debug key opens this menu.
+static const bool openedFromMenu = (EditorScreens::menu = [] { return rt::Ref<backend::MusicBeatState>(rt::make<MasterEditorMenu>()); }, true);
 
 RT_REGISTER(MasterEditorMenu)
 void MasterEditorMenu::bind(rt::ClassBuilder<MasterEditorMenu>& c) {

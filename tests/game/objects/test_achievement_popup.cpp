@@ -6,9 +6,9 @@
 #include "game/support/AchievementsState.h"
 #include "game/support/MenuScreenTest.h"
 #include "platform/prism/Stage.h"
+#include "source/backend/AchievementPopup.h"
 #include "source/backend/Achievements.h"
 #include "source/backend/ClientPrefs.h"
-#include "source/objects/AchievementPopup.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSprite.h"
 

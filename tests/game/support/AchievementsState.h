@@ -7,9 +7,9 @@
 
 #include "runtime/Array.h"
 #include "runtime/Map.h"
+#include "source/backend/AchievementPopup.h"
 #include "source/backend/Achievements.h"
 #include "source/backend/Paths.h"
-#include "source/objects/AchievementPopup.h"
 #include "vexel/VxG.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"

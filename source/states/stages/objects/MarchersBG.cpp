@@ -3,6 +3,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
+#include "source/objects/Character.h"
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/math/VxRandom.h"
@@ -20,7 +21,7 @@ void MarchersBG::bind(rt::ClassBuilder<MarchersBG>& c) {
   c.constructor<double, double, bool>({{"x", 0}, {"y", 0}, {"facingRight", false}});
 }
 
-rt::Ref<rt::DynArray> MarchersBG::animationNotes = rt::make<rt::DynArray>();
+rt::Ref<rt::DynArray>& MarchersBG::animationNotes = ::objects::Character::mappedNotes;
 
 void MarchersBG::construct(double px, double py, bool facingRight) {
   tankSpeed = 0.7;

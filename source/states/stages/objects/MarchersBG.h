@@ -11,8 +11,8 @@ namespace states::stages::objects {
 class MarchersBG : public vexel::VxSprite {
   RT_CLASS(MarchersBG, vexel::VxSprite, "states.stages.objects.MarchersBG")
  public:
-  // The speaker character's note list, kept for scripts.
-  static rt::Ref<rt::DynArray> animationNotes;
+  // The speaker character's note list, kept for scripts (the character keeps it).
+  static rt::Ref<rt::DynArray>& animationNotes;
 
   double tankSpeed = 0.7;  // pixels per millisecond of song time
   double endingOffset = 0;

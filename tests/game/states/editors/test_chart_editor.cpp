@@ -17,11 +17,11 @@
 #include "platform/gale/AudioBuffer.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/objects/Note.h"
 #include "source/objects/StrumNote.h"
-#include "source/states/editors/ChartData.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
 #include "vexel/VxCamera.h"
@@ -34,7 +34,7 @@ namespace {
 
 using gametest::PlayStateTest;
 using states::editors::ChartingState;
-namespace chart = states::editors::chart;
+namespace chart = backend::chart;
 
 using gametest::ChartEditor;
 

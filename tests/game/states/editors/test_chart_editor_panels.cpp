@@ -11,16 +11,16 @@
 
 #include "game/support/ChartEditorTest.h"
 #include "runtime/Json.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
-#include "source/states/editors/ChartData.h"
 #include "source/substates/Prompt.h"
 #include "vexel/addons/ui/VxInputText.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxButton.h"
-#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxSave.h"
 
 namespace {
@@ -30,7 +30,7 @@ using states::editors::ChartingState;
 using vexel::addons::ui::VxUICheckBox;
 using vexel::addons::ui::VxUINumericStepper;
 using vexel::addons::ui::VxUITabMenu;
-namespace chart = states::editors::chart;
+namespace chart = backend::chart;
 
 std::string tabName(const rt::Ref<VxUITabMenu>& box, int32_t i) {
   return rt::Reflect::field(rt::Value(box->_tabs->get(i)), "name").toText().text();

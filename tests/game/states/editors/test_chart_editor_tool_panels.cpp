@@ -12,8 +12,8 @@
 #include "game/support/ChartEditorTest.h"
 #include "runtime/FileSystem.h"
 #include "runtime/StringTools.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Mods.h"
-#include "source/states/editors/ChartData.h"
 #include "vexel/addons/ui/VxSlider.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace chart = states::editors::chart;
+namespace chart = backend::chart;
 using namespace vexel::addons::ui;
 
 constexpr const char* kSwitches[] = {"chart_waveformInst", "chart_waveformVoices", "chart_waveformOppVoices",

@@ -3,6 +3,7 @@
 // position and length with a progress bar, and the playback rate, and its keys seek,
 // re-pitch and rewind the engine music (the instrumental) together with the list's
 // preview vocals. In list mode it is hidden and idle.
+// Scripts know it in the objects package; it lives beside the song list it plays for.
 #include <cstdint>
 
 #include "runtime/Array.h"

@@ -4,6 +4,7 @@
 // outside every state, so it stays through screen switches; it drops in with an elastic
 // bounce, rests, and three seconds after it first showed slides out at the top, timed
 // by the kit's millisecond timer. Drawn once into its vector graphics.
+// Scripts know it in the objects package; it lives beside the achievements that show it.
 #include <cstdint>
 
 #include "platform/prism/BitmapData.h"

@@ -1,4 +1,4 @@
-#include "source/objects/MusicPlayer.h"
+#include "source/states/MusicPlayer.h"
 
 #include <algorithm>
 #include <cmath>

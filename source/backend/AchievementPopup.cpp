@@ -1,4 +1,4 @@
-#include "source/objects/AchievementPopup.h"
+#include "source/backend/AchievementPopup.h"
 
 #include <algorithm>
 #include <utility>

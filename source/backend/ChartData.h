@@ -1,14 +1,15 @@
 #pragma once
-// The chart editor's reads of chart records by field name: the names interned once
-// (the frame loop walks every section before the shown one each frame), and reads that
-// give null for a missing record, field or element instead of throwing.
+// Reads of chart records by field name, for the chart editor and the song's set-up: the
+// names interned once (the editor's frame loop walks every section before the shown one
+// each frame), reads that give null for a missing record, field or element instead of
+// throwing, and the built-in note types a chart names by number.
 #include <cstdint>
 
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
-namespace states::editors::chart {
+namespace backend::chart {
 
 struct Names {
   rt::String notes = rt::String::intern("notes");
@@ -51,7 +52,13 @@ inline rt::Value at(const rt::Value& v, int32_t i) {
 inline bool has(const rt::Value& v, int32_t i) { return !at(v, i).isNull(); }
 // An entry is an event entry exactly when it has no element 2.
 inline bool isEvent(const rt::Value& entry) { return !has(entry, 2); }
+// The built-in note types, by number (scripts know the list as ChartingState.noteTypeList).
+extern rt::Ref<rt::Array<rt::String>> noteTypes;
+// The built-in type a chart names by number; null past the end of the list (or for a
+// value that is no number).
+rt::String noteTypeNamed(const rt::Value& index);
+
 // A new list of the values.
 inline rt::Ref<rt::DynArray> listOf(std::initializer_list<rt::Value> values) { return rt::make<rt::DynArray>(values); }
 
-}  // namespace states::editors::chart
+}  // namespace backend::chart

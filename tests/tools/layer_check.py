@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Fails when a project source includes a header of a layer above its own.
+
+Reads every #include "..." of the layered folders and the root's sources and prints
+each one that goes up the order below as file:line, then exits 1. Areas of one rank may
+include each other; a folder missing from the table is an error too, so a new one gets
+its place here. Usage: layer_check.py [project root]
+"""
+import os
+import re
+import sys
+
+# (path prefix, rank, why it sits there); the longest matching prefix wins.
+LAYERS = [
+    ("runtime/", 0, "the language rules everything else relies on"),
+    ("platform/", 1, "the window, audio, display-list and script-interpreter kits"),
+    ("vexel/", 2, "the engine"),
+    ("vxanimate/", 3, "texture-atlas animation on the engine"),
+    ("source/shaders/", 4, "colour shaders, on the engine alone"),
+    ("source/debug/", 4, "the frame-rate overlay, on the display kit alone"),
+    ("source/backend/", 5, "foundation and song model: preferences, paths, charts, the play run's record"),
+    ("source/objects/", 6, "gameplay objects and the game's widgets, on the song model"),
+    ("source/cutscenes/", 7, "dialogue box and cutscene runner, built of objects"),
+    ("source/states/", 8, "the screens (and the stages); screens switch to each other freely"),
+    ("source/substates/", 8, "overlays of the screens, which open them and are left for them"),
+    ("source/options/", 8, "the options screens, opened from the menu and the pause overlay and returning there"),
+    ("source/veradid/", 8, "the script bridge: its callbacks act on the play screen, which runs the scripts"),
+    ("source/states/editors/", 9, "the editors, on the screens they open and test; screens reach them by hooks"),
+    ("source/", 10, "the game's root object and cache (Main, Cache), which set the whole game up"),
+    ("ApplicationMain.cpp", 11, "the program entry"),
+    ("ManifestResources.", 11, "the start-up asset registration beside the entry"),
+]
+SCANNED = ["runtime", "platform", "vexel", "vxanimate", "source"]
+EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
+INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
+
+
+def layer_of(path):
+    best = None
+    for prefix, rank, _ in LAYERS:
+        if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
+            best = (prefix, rank)
+    return best
+
+
+def sources(root):
+    for name in sorted(os.listdir(root)):
+        if name.endswith(EXTENSIONS) and os.path.isfile(os.path.join(root, name)):
+            yield name
+    for top in SCANNED:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(EXTENSIONS):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    faults = 0
+    for path in sources(root):
+        own = layer_of(path)
+        if own is None or (own[0] == "source/" and path.count("/") > 1):
+            print(f"{path}: no layer for this folder; give it a line in {os.path.basename(__file__)}")
+            faults += 1
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+            for number, line in enumerate(text, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = layer_of(match.group(1))
+                if target and target[1] > own[1]:
+                    print(f'{path}:{number}: includes "{match.group(1)}" ({target[0]}, rank {target[1]}) '
+                          f"from {own[0]} (rank {own[1]})")
+                    faults += 1
+    if faults:
+        print(f"{faults} include(s) against the layer order")
+        return 1
+    print("includes keep the layer order")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,2 @@
+#pragma once
+// In a folder the table does not place.

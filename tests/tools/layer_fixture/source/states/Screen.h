@@ -1,0 +1,2 @@
+#pragma once
+#include "source/backend/Record.h"
