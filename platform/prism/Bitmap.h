@@ -7,6 +7,7 @@
 namespace prism {
 
 class Bitmap : public DisplayObject {
+  RT_CLASS(Bitmap, DisplayObject, "prism.display.Bitmap")
  public:
   explicit Bitmap(rt::Ref<BitmapData> bitmapData = nullptr, rt::String pixelSnapping = "auto", bool smoothing = false)
       : bitmapData(std::move(bitmapData)), pixelSnapping(std::move(pixelSnapping)), smoothing(smoothing) {

@@ -39,6 +39,43 @@ rt::Ref<Matrix> Transform::set_matrix(const rt::Ref<Matrix>& value) {
   return value;
 }
 
+RT_REGISTER(DisplayObject)
+void DisplayObject::bind(rt::ClassBuilder<DisplayObject>& c) {
+  using D = DisplayObject;
+  c.field("name", &D::name);
+  c.field("visible", &D::visible);
+  c.field("x", &D::x);
+  c.field("y", &D::y);
+  c.field("scaleX", &D::scaleX);
+  c.field("scaleY", &D::scaleY);
+  c.field("rotation", &D::rotation);
+  c.field("alpha", &D::alpha);
+  c.field("mouseEnabled", &D::mouseEnabled);
+  c.field("filters", &D::filters);
+  c.property("scrollRect", &D::get_scrollRect, &D::set_scrollRect).plainReadUsesGetter().plainWriteUsesSetter();
+  c.readOnly("transform", &D::get_transform).plainReadUsesGetter();
+  c.readOnly("parent", &D::parent).plainReadUsesGetter();
+  c.readOnly("stage", &D::stage).plainReadUsesGetter();
+  c.constructor<>();
+}
+
+RT_REGISTER(DisplayObjectContainer)
+void DisplayObjectContainer::bind(rt::ClassBuilder<DisplayObjectContainer>& c) {
+  using C = DisplayObjectContainer;
+  c.readOnly("numChildren", &C::numChildren).plainReadUsesGetter();
+  c.method("addChild", &C::addChild, {"child"});
+  c.method("addChildAt", &C::addChildAt, {"child", "index"});
+  c.method("removeChild", &C::removeChild, {"child"});
+  c.method("removeChildAt", &C::removeChildAt, {"index"});
+  c.method("getChildAt", &C::getChildAt, {"index"});
+  c.method("getChildIndex", &C::getChildIndex, {"child"});
+  c.method("contains", &C::contains, {"child"});
+  c.constructor<>();
+}
+
+RT_REGISTER(Sprite)
+void Sprite::bind(rt::ClassBuilder<Sprite>& c) { c.constructor<>(); }
+
 rt::Ref<Stage> DisplayObject::stage() const { return stage_.lock(); }
 
 void Box::include(const Box& other) {

@@ -47,6 +47,18 @@ class Alpha {
   double value_;
 };
 
+}  // namespace prism
+
+// By name an opacity is a Float; a write is kept within 0 to 1 as any write is.
+template <>
+struct rt::Convert<prism::Alpha> {
+  static prism::Alpha from(const Value& v) { return prism::Alpha(Convert<double>::from(v)); }
+  static Value to(const prism::Alpha& a) { return Value(static_cast<double>(a)); }
+  static prism::Alpha empty() { return prism::Alpha(0); }
+};
+
+namespace prism {
+
 // A box in some object's pixels.
 struct Box {
   double x = 0, y = 0, width = 0, height = 0;
@@ -74,6 +86,7 @@ class Transform : public rt::Object {
 };
 
 class DisplayObject : public EventDispatcher {
+  RT_CLASS(DisplayObject, EventDispatcher, "prism.display.DisplayObject")
  public:
   DisplayObject() = default;
   ~DisplayObject() override;
@@ -169,6 +182,7 @@ class DisplayObject : public EventDispatcher {
 };
 
 class DisplayObjectContainer : public DisplayObject {
+  RT_CLASS(DisplayObjectContainer, DisplayObject, "prism.display.DisplayObjectContainer")
  public:
   DisplayObjectContainer() { kinds_ |= KindContainer; }
   ~DisplayObjectContainer() override;
@@ -203,6 +217,7 @@ class DisplayObjectContainer : public DisplayObject {
 
 // A container to build on; the engine's game objects derive from it.
 class Sprite : public DisplayObjectContainer {
+  RT_CLASS(Sprite, DisplayObjectContainer, "prism.display.Sprite")
  public:
   Sprite() { kinds_ |= KindSprite; }
   // The sprite's vector drawing, made on first use.

@@ -3,6 +3,7 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/Mods.h"
+#include "source/backend/MusicBeatState.h"
 #include "source/backend/Paths.h"
 #include "source/veradid/ScriptCallbacks.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
@@ -10,7 +11,6 @@
 #include "vexel/VxState.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxColor.h"
-#include "vexel/util/typeLimit/NextState.h"
 
 namespace veradid::callbacks {
 
@@ -148,8 +148,7 @@ rt::Value exitSong(const CallbackContext& c, const ScriptArgs& a) {
   // The menus are made by name: they belong to the menus' own screens.
   const rt::ClassInfo* menu = rt::Type::resolveClass(PlayState::isStoryMode ? "states.StoryMenuState" : "states.FreeplayState");
   if (!menu) rt::throwError("the menus are not part of the program yet");
-  if (auto next = rt::Type::createInstance(menu, {}).as<vexel::VxState>())
-    vexel::VxG::switchState(vexel::util::typeLimit::NextState::fromState(next));
+  if (auto next = rt::Type::createInstance(menu, {}).as<vexel::VxState>()) backend::MusicBeatState::switchState(next);
   if (auto reset = rt::Reflect::getStatic(backend::DiscordClient::staticClass(), "resetClientID"))
     rt::Reflect::callMethod(rt::Value(), *reset, {});
   if (vexel::VxG::sound) vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")));

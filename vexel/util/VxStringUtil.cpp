@@ -9,7 +9,9 @@
 #include "runtime/Reflect.h"
 #include "runtime/Regex.h"
 #include "runtime/StringTools.h"
+#include "vexel/VxG.h"
 #include "vexel/math/VxMath.h"
+#include "vexel/system/frontEnds/DebugFrontEnds.h"
 
 namespace vexel::util {
 
@@ -54,7 +56,6 @@ void LabelValuePair::bind(rt::ClassBuilder<LabelValuePair>& c) {
 
 // ---- string utilities ----
 
-int32_t VxStringUtil::debuggerPrecision = 3;
 std::function<void(const rt::Value&)>& VxStringUtil::errorLog() {
   static std::function<void(const rt::Value&)> log;
   return log;
@@ -359,13 +360,15 @@ rt::String VxStringUtil::imageToCSV(const rt::Value& image, bool invert, int32_t
 }
 
 rt::String VxStringUtil::getDebugString(std::span<const rt::Ref<LabelValuePair>> pairs) {
+  // The debugger's setting, read at each call; 3 before the engine has made the debugger.
+  const int32_t precision = VxG::debugger ? VxG::debugger->precision : 3;
   std::string out = "(";
   for (const auto& pair : pairs) {
     if (!pair) rt::throwNullObject();
     out += pair->label.text();
     out += ": ";
     const rt::Value& v = pair->value;
-    out += v.isFloat() ? rt::floatToText(math::VxMath::roundDecimal(v.toFloat(), debuggerPrecision)) : text(v);
+    out += v.isFloat() ? rt::floatToText(math::VxMath::roundDecimal(v.toFloat(), precision)) : text(v);
     out += " | ";
     pair->put();
   }

@@ -43,9 +43,6 @@ struct VxPixelSource {
 class VxStringUtil : public rt::Object {
   RT_CLASS(VxStringUtil, rt::Object, "vexel.util.VxStringUtil")
  public:
-  // Decimals to which debug texts round Floats. The debugger front end owns this
-  // setting and writes it here; 3 until it does.
-  static int32_t debuggerPrecision;
   // Where imageToCSV reports a missing asset (the engine log's error entry); unset, the
   // entry is dropped, as the log drops it without a debugger window.
   static std::function<void(const rt::Value&)>& errorLog();
@@ -84,7 +81,8 @@ class VxStringUtil : public rt::Object {
   static rt::String imageToCSV(const rt::Value& image, bool invert = false, int32_t scale = 1,
                                const rt::Ref<rt::Array<int32_t>>& colorMap = nullptr);
 
-  // "(label: value | ...)"; every pair goes back to its pool once written.
+  // "(label: value | ...)", Floats rounded to `VxG.debugger.precision` decimals; every
+  // pair goes back to its pool once written.
   static rt::String getDebugString(std::span<const rt::Ref<LabelValuePair>> pairs);
   static rt::String getDebugString(std::initializer_list<rt::Ref<LabelValuePair>> pairs) {
     return getDebugString(std::span<const rt::Ref<LabelValuePair>>(pairs.begin(), pairs.size()));

@@ -80,7 +80,7 @@ void CharacterEditorState::bind(rt::ClassBuilder<CharacterEditorState>& c) {
   c.field("ghostAlpha", &S::ghostAlpha);
   c.field("assetFolder", &S::assetFolder);
   c.field("characterList", &S::characterList);
-  c.property("_file", &S::get__file, nullptr);
+  c.property("_file", &S::get__file, &S::set__file).plainReadUsesGetter().plainWriteUsesSetter();
   c.field("camEditor", &S::camEditor);
   c.field("camHUD", &S::camHUD);
   c.field("UI_box", &S::UI_box);

@@ -152,6 +152,7 @@ class CharacterEditorState : public backend::MusicBeatState {
   rt::Value characterRecord() const;
   // The save dialog in progress (null when none is open) and its outcomes.
   rt::Ref<prism::FileReference> get__file() const { return fileDialog->_file; }
+  rt::Ref<prism::FileReference> set__file(rt::Ref<prism::FileReference> value) { return fileDialog->_file = std::move(value); }
   void onSaveComplete(rt::Value event = {});
   void onSaveCancel(rt::Value event = {});
   void onSaveError(rt::Value event = {});

@@ -15,21 +15,31 @@
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
+#include "source/backend/CustomFadeTransition.h"
+#include "source/backend/Paths.h"
+#include "source/states/FreeplayState.h"
+#include "source/states/StoryMenuState.h"
 #include "source/substates/GameOverSubstate.h"
 #include "source/veradid/ModchartSprite.h"
 #include "support/Headless.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/input/mouse/VxMouse.h"
 
 namespace {
 
 using states::PlayState;
+using Transitions = vexel::addons::transition::VxTransitionableState;
 
 class LuaInPlay : public gametest::PlayStateTest {
  protected:
   void SetUp() override {
     PlayStateTest::SetUp();
+    enter();
+  }
+  // A fresh play state of the generated chart made current, with the script `s` on it.
+  void enter() {
     chart();
     play();
     game->autoUpdateRPC = false;
@@ -361,4 +371,63 @@ TEST_F(LuaInPlay, WhileTheGameOverScreenIsOpenScriptSpritesGoOnItBelowTheDeadCha
   EXPECT_EQ(over->members->indexOf(red), -1);
   EXPECT_EQ(run("return luaSpriteExists('red')"), rt::Value(false));
   EXPECT_FALSE(red->exists);
+}
+
+TEST_F(LuaInPlay, ExitSongLeavesForTheWeekMenuOrTheSongListThroughTheFadeUnlessSkipped) {
+  struct Case { bool story; const char* call; bool skip; };
+  const Case cases[] = {
+      {false, "exitSong()", false},
+      {true, "exitSong(false)", false},
+      {false, "exitSong(true)", true},
+      {true, "exitSong(true)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + (c.story ? " in story mode" : " in free play"));
+    PlayState::isStoryMode = c.story;
+    enter();
+    PlayState::chartingMode = PlayState::changedDifficulty = true;  // as when opened from the chart editor
+    Transitions::skipNextTransIn = Transitions::skipNextTransOut = false;
+    EXPECT_EQ(run(std::string("return ") + c.call), rt::Value(true));
+    // The play state stays current until the fade has run out or the engine's next step.
+    EXPECT_EQ(vexel::VxG::get_state(), game);
+    EXPECT_EQ(rt::dynamicCast<backend::CustomFadeTransition>(game->_requestedSubState) != nullptr, !c.skip);
+    EXPECT_EQ(Transitions::skipNextTransOut, c.skip);
+    EXPECT_TRUE(game->transitioning);
+    EXPECT_FALSE(PlayState::chartingMode);
+    EXPECT_FALSE(PlayState::changedDifficulty);
+    ASSERT_TRUE(vexel::VxG::sound->music);  // the menu music starts before the switch
+    EXPECT_EQ(vexel::VxG::sound->music->_sound, backend::Paths::music("menuLoop"));
+    for (int i = 0; i < 60; ++i) gametest::step(17);
+    auto now = vexel::VxG::get_state();
+    if (c.story) EXPECT_TRUE(rt::dynamicCast<states::StoryMenuState>(now));
+    else EXPECT_TRUE(rt::dynamicCast<states::FreeplayState>(now));
+  }
+}
+
+TEST_F(LuaInPlay, RestartSongMakesAFreshPlayStateThroughTheFadeOrAtOnceWhenSkipped) {
+  struct Case { const char* call; bool skip; };
+  for (const Case& c : {Case{"restartSong()", false}, Case{"restartSong(true)", true}}) {
+    SCOPED_TRACE(c.call);
+    PlayState::isStoryMode = true;  // the song's static data stays as it was
+    enter();
+    game->songScore = 500;
+    Transitions::skipNextTransIn = Transitions::skipNextTransOut = false;
+    EXPECT_EQ(run(std::string("return ") + c.call), rt::Value(true));
+    EXPECT_EQ(vexel::VxG::get_state(), game);
+    EXPECT_TRUE(game->paused);
+    EXPECT_FALSE(game->persistentUpdate);
+    EXPECT_EQ(vexel::VxG::camera->followLerp, 0);
+    EXPECT_EQ(rt::dynamicCast<backend::CustomFadeTransition>(game->_requestedSubState) != nullptr, !c.skip);
+    EXPECT_EQ(Transitions::skipNextTransOut, c.skip);
+    EXPECT_FALSE(Transitions::skipNextTransIn);
+    for (int i = 0; i < 60; ++i) gametest::step(17);
+    auto fresh = rt::dynamicCast<PlayState>(vexel::VxG::get_state());
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, game);
+    EXPECT_EQ(PlayState::instance, fresh);
+    EXPECT_EQ(fresh->songScore, 0);
+    EXPECT_TRUE(PlayState::isStoryMode);
+    fresh->autoUpdateRPC = false;
+    game = fresh;  // the tear-down stops its scripts
+  }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "runtime/Function.h"
 #include "support/ThrownText.h"
@@ -12,6 +14,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/RenderMethod.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
@@ -184,6 +187,62 @@ TEST_F(CameraObject, NamedWritesGoThroughSetters) {
   EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::getProperty(v, "camera"); }), "don't reference camera.camera");
   EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::setProperty(v, "cameras", rt::Value()); }),
             "don't reference camera.cameras");
+}
+
+TEST_F(CameraObject, TheDisplayTreeReadsByNameWithItsPlacementAndScale) {
+  // Window pixels per game pixel unlike on the two axes, so each product shows.
+  VxG::scaleMode->scale->x = 1.5;
+  VxG::scaleMode->scale->y = 0.5;
+  struct Read { const char* path; rt::Value want; };
+  struct Mode { VxRenderMethod method; const char* name; std::vector<Read> reads; };
+  const std::vector<Read> common = {
+      {"flashSprite.x", 315.0},  // 10 x 1.5 + half of 400 x 1.5
+      {"flashSprite.y", 60.0},   // 20 x 0.5 + half of 200 x 0.5
+      {"flashSprite.rotation", 30.0},
+      {"flashSprite.scaleX", 1.0},
+      {"flashSprite.numChildren", 1},
+      {"_scrollRect.x", -300.0},
+      {"_scrollRect.y", -50.0},
+      {"_scrollRect.scrollRect.width", 600.0},
+      {"_scrollRect.scrollRect.height", 100.0},
+  };
+  const Mode modes[] = {
+      {VxRenderMethod::DRAW_TILES, "tiles",
+       {{"canvas.scaleX", 3.0}, {"canvas.scaleY", 1.0}, {"canvas.x", -300.0}, {"canvas.y", -50.0},
+        {"_flashBitmap", rt::Value()}}},
+      {VxRenderMethod::BLITTING, "blit",
+       {{"_flashBitmap.scaleX", 3.0}, {"_flashBitmap.scaleY", 1.0}, {"_flashBitmap.x", 0.0},
+        {"_flashBitmap.width", 1200.0}, {"_flashBitmap.alpha", 0.25}, {"canvas", rt::Value()}}},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    vxtest::useRenderMethod(mode.method);
+    auto c = rt::make<VxCamera>(10.0, 20.0, 400, 200, 1.0);
+    c->set_zoom(2);
+    c->set_angle(30);
+    c->set_alpha(0.25);
+    const rt::Value camera(c);
+    std::vector<Read> reads = common;
+    reads.insert(reads.end(), mode.reads.begin(), mode.reads.end());
+    for (const Read& r : reads) {
+      EXPECT_EQ(rt::Reflect::getPath(camera, r.path), r.want) << r.path;
+      // A plain read of each step finds the same.
+      rt::Value plain = camera;
+      for (const rt::String& part : rt::String(r.path).split(".")) plain = rt::Reflect::field(plain, part);
+      EXPECT_EQ(plain, r.want) << r.path << " read plainly";
+    }
+    const char* shown = mode.method == VxRenderMethod::BLITTING ? "_flashBitmap" : "canvas";
+    const char* shownClass = mode.method == VxRenderMethod::BLITTING ? "prism.display.Bitmap" : "prism.display.Sprite";
+    struct Named { const char* field; const char* cls; };
+    for (const Named& n : {Named{"flashSprite", "prism.display.Sprite"}, Named{"_scrollRect", "prism.display.Sprite"},
+                           Named{shown, shownClass}}) {
+      EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(rt::Reflect::field(camera, n.field))), rt::String(n.cls)) << n.field;
+    }
+    // A write by name moves the display object itself.
+    rt::Reflect::setPath(camera, rt::String(std::string(shown) + ".y"), 7.0);
+    EXPECT_EQ(mode.method == VxRenderMethod::BLITTING ? c->_flashBitmap->y : c->canvas->y, 7);
+  }
+  vxtest::useRenderMethod(std::nullopt);
 }
 
 TEST_F(CameraObject, TriangleScratchStaticsAnswerByName) {

@@ -2,12 +2,15 @@
 // reached from a script by name, answering null and changing nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Array.h"
+#include "runtime/Reflect.h"
 #include "vexel/VxG.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/DebugFrontEnds.h"
 
@@ -126,6 +129,27 @@ TEST(DebugFrontEnds, TheDebuggerSettersStoreAndGiveTheValueWithoutASignal) {
   EXPECT_FALSE(VxG::debugger->visible);
   EXPECT_FALSE(VxG::debugger->drawDebug);
   EXPECT_EQ(signals.dispatched(), 0);
+}
+
+TEST(DebugFrontEnds, ThePrecisionWrittenByNameIsTheOneDebugTextsRoundTo) {
+  vxtest::game();
+  const rt::Value debugger(VxG::debugger);
+  struct Write { const char* how; std::function<void(int32_t)> write; };
+  const Write writes[] = {
+      {"script", [](int32_t n) { run("vexel.VxG.debugger.precision = " + std::to_string(n) + ";"); }},
+      {"plain", [&](int32_t n) { rt::Reflect::setField(debugger, "precision", n); }},
+      {"property", [&](int32_t n) { rt::Reflect::setProperty(debugger, "precision", n); }},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.how);
+    w.write(1);
+    EXPECT_EQ(rt::Reflect::field(debugger, "precision"), rt::Value(1));
+    EXPECT_EQ(math::VxPoint::get(1.23456, 2)->toString().text(), "(x: 1.2 | y: 2)");
+    w.write(0);
+    EXPECT_EQ(math::VxPoint::get(2.5, -0.4)->toString().text(), "(x: 3 | y: 0)");
+    w.write(3);
+    EXPECT_EQ(math::VxPoint::get(1.23456, 2)->toString().text(), "(x: 1.235 | y: 2)");
+  }
 }
 
 }  // namespace

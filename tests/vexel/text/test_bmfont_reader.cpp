@@ -3,11 +3,19 @@
 #include <string>
 
 #include "platform/gale/Assets.h"
+#include "platform/prism/BitmapData.h"
+#include "runtime/Enum.h"
+#include "runtime/Reflect.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Xml.h"
 #include "support/Headless.h"
 #include "support/ThrownText.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxBitmapFont.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/graphics/frames/bmfont/BMFont.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/text/BMFontFixtures.h"
 
 using namespace vexel::graphics::frames::bmfont;
@@ -183,4 +191,64 @@ TEST_F(BMFontReaderTest, BinaryForm) {
             "Invalid binary .fnt file. Found 71, expected 70");
   EXPECT_EQ(thrownText([] { BMFont::fromBytes(ByteWriter().text("BMF").done()); }), "Eof");
   EXPECT_EQ(thrownText([] { BMFont::fromBytes(ByteWriter().text("BMF").u8(3).u8(2).i32(15).done()); }), "Eof");
+}
+
+TEST_F(BMFontReaderTest, EveryOperationAnswersByName) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.graphics.frames.bmfont.BMFont");
+  ASSERT_TRUE(cls);
+  auto call = [&](const char* name, const rt::Value& arg) {
+    const auto fn = rt::Reflect::getStatic(*cls, name);
+    if (!fn) ADD_FAILURE() << name << " is not bound";
+    const rt::Value args[] = {arg};
+    return fn ? rt::Reflect::callMethod(rt::Value(), *fn, args) : rt::Value();
+  };
+
+  // A detected form is an enum value holding what it is read from.
+  struct Form { const char* operation; rt::Value data; const char* tag; };
+  const Form forms[] = {
+      {"guessType", rt::Value(rt::String("fonts/bin.fnt")), "BINARY"},
+      {"guessType", rt::Value(rt::Xml::parse(kXmlFont)), "XML"},
+      {"guessType", rt::Value(rt::String("fonts/tiny.fnt")), "TEXT"},
+      {"detectFromText", rt::Value(rt::String(kXmlFont)), "XML"},
+      {"detectFromText", rt::Value(rt::String(kTextFont)), "TEXT"},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(std::string(f.operation) + " " + f.data.toText().text().substr(0, 20));
+    auto form = call(f.operation, f.data).as<rt::EnumValue>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->enumInfo()->name(), rt::String("vexel.graphics.frames.bmfont.BMFontFileType"));
+    EXPECT_EQ(form->constructorName(), rt::String(f.tag));
+    ASSERT_EQ(form->args().size(), 1u);
+    const rt::Value& payload = form->args()[0];
+    if (std::string(f.tag) == "BINARY") EXPECT_TRUE(BMFont::isValidBytes(payload.as<rt::Bytes>()));
+    else if (std::string(f.tag) == "XML") EXPECT_EQ(payload.as<rt::Xml>()->nodeName(), rt::String("anyname"));
+    else EXPECT_EQ(payload, rt::Value(rt::String(kTextFont)));
+  }
+  EXPECT_EQ(thrownText([&] { call("guessType", rt::Value(7)); }), "Invalid VxAngelCodeAsset: 7");
+
+  EXPECT_EQ(call("isValidBytes", rt::Value(ByteWriter().text("BMF").done())), rt::Value(true));
+  EXPECT_EQ(call("isValidBytes", rt::Value(ByteWriter().text("BM").done())), rt::Value(false));
+  EXPECT_TRUE(call("safeParseXML", rt::String("<a>")).isNull());
+  EXPECT_TRUE(call("safeParseXML", rt::String("<a/>")).as<rt::Xml>());
+
+  // The three readers, each with its own form.
+  const rt::Value read[] = {
+      call("fromText", rt::String(kTextFont)),
+      call("fromXml", rt::Value(rt::Xml::parse(kXmlFont)->firstElement())),
+      call("fromBytes", rt::Value(binaryFont(3).done())),
+  };
+  const char* faces[] = {"Tiny", "Tiny", "Bin"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(read[i].as<BMFont>()) << i;
+    EXPECT_EQ(rt::Reflect::getPath(read[i], "info.face"), rt::Value(rt::String(faces[i]))) << i;
+  }
+  EXPECT_EQ(thrownText([&] { call("fromXml", rt::Value()); }), "Null Object Reference");
+
+  // The record fills the font it is given and gives it back.
+  auto graphic = vexel::VxG::bitmap->add(rt::make<prism::BitmapData>(64, 32, true, 0xFF000000), false);
+  auto font = rt::make<vexel::graphics::frames::VxBitmapFont>(graphic->get_imageFrame()->get_frame());
+  const rt::Value fontArg[] = {rt::Value(font)};
+  EXPECT_EQ(rt::Reflect::callNamed(read[0], "initBitmapFont", fontArg), rt::Value(font));
+  EXPECT_EQ(font->fontName, rt::String("Tiny"));
+  EXPECT_EQ(font->lineHeight, 14);
 }

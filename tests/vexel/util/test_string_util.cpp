@@ -6,7 +6,10 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
+#include "vexel/VxBoot.h"
+#include "vexel/VxG.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/system/frontEnds/DebugFrontEnds.h"
 #include "vexel/util/VxStringUtil.h"
 
 using namespace rt;
@@ -41,11 +44,13 @@ TEST(DebugString, LabelsValuesAndRounding) {
 }
 
 TEST(DebugString, PrecisionComesFromTheDebuggerSetting) {
-  VxStringUtil::debuggerPrecision = 1;
+  vexel::boot();
+  auto& precision = vexel::VxG::debugger->precision;
+  precision = 1;
   EXPECT_EQ(s(VxStringUtil::getDebugString({LabelValuePair::weak("x", 1.26)})), "(x: 1.3)");
-  VxStringUtil::debuggerPrecision = 0;
+  precision = 0;
   EXPECT_EQ(s(VxStringUtil::getDebugString({LabelValuePair::weak("x", 2.5)})), "(x: 3)");
-  VxStringUtil::debuggerPrecision = 3;
+  precision = 3;
 }
 
 TEST(DebugString, PairsGoBackToThePoolCleared) {

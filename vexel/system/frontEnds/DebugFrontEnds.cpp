@@ -1,7 +1,6 @@
 #include "vexel/system/frontEnds/DebugFrontEnds.h"
 
 #include "vexel/input/keyboard/VxKey.h"
-#include "vexel/util/VxStringUtil.h"
 
 namespace vexel::system::frontEnds {
 
@@ -48,7 +47,7 @@ void WatchFrontEnd::bind(rt::ClassBuilder<WatchFrontEnd>& c) {
 RT_REGISTER(DebuggerFrontEnd)
 void DebuggerFrontEnd::bind(rt::ClassBuilder<DebuggerFrontEnd>& c) {
   using Self = DebuggerFrontEnd;
-  c.field("precision", &Self::precision).property(nullptr, &Self::set_precision);
+  c.field("precision", &Self::precision);
   c.field("toggleKeys", &Self::toggleKeys);
   c.field("drawDebug", &Self::drawDebug).property(nullptr, &Self::set_drawDebug);
   c.field("drawDebugChanged", &Self::drawDebugChanged);
@@ -68,11 +67,6 @@ void DebuggerFrontEnd::bind(rt::ClassBuilder<DebuggerFrontEnd>& c) {
 rt::Ref<rt::Array<int32_t>> DebuggerFrontEnd::defaultToggleKeys() {
   using input::keyboard::VxKey;
   return rt::Array<int32_t>::of({VxKey::F2, VxKey::GRAVEACCENT, VxKey::BACKSLASH});
-}
-
-int32_t DebuggerFrontEnd::set_precision(int32_t value) {
-  util::VxStringUtil::debuggerPrecision = value;
-  return precision = value;
 }
 
 RT_REGISTER(VCRFrontEnd)

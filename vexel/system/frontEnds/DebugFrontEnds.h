@@ -54,7 +54,6 @@ class DebuggerFrontEnd : public rt::Object {
  public:
   // Decimals of the Floats in engine debug texts.
   int32_t precision = 3;
-  int32_t set_precision(int32_t value);
   // Keys that would open the debugger: nothing reads them, as no key opens it.
   rt::Ref<rt::Array<int32_t>> toggleKeys = defaultToggleKeys();
   bool drawDebug = false;

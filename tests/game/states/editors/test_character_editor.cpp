@@ -619,6 +619,35 @@ TEST_F(CharacterEditor, SavingWritesTheCharacterAsTheFileStatesItUnderItsName) {
   EXPECT_NE(text.find("\n\t\"animations\": [\n\t\t{\n\t\t\t\"anim\": \"idle\""), std::string::npos);
 }
 
+TEST_F(CharacterEditor, TheDialogInProgressReadsAndWritesByNameAndHoldsOffASave) {
+  int asked = 0;
+  prism::FileReference::setProviderForTesting(
+      [&](const prism::FileDialogRequest&) -> std::optional<prism::FileDialogAnswer> {
+        ++asked;
+        return prism::FileDialogAnswer{prism::FileDialogAnswer::Outcome::Cancel, "", ""};
+      });
+  open();
+  const rt::Value screen(editor);
+  for (rt::Access access : {rt::Access::Plain, rt::Access::Property}) {
+    SCOPED_TRACE(access == rt::Access::Plain ? "plain" : "property");
+    EXPECT_TRUE(rt::Reflect::field(screen, "_file", access).isNull());
+    auto dialog = rt::make<prism::FileReference>();
+    EXPECT_EQ(rt::Reflect::setField(screen, "_file", rt::Value(dialog), access), rt::Value(dialog));
+    EXPECT_EQ(editor->get__file(), dialog);
+    EXPECT_EQ(rt::Reflect::field(screen, "_file", access), rt::Value(dialog));
+    press("Character", "Save Character");  // a dialog is open: the save waits for it
+    vxtest::runFrames(1);
+    EXPECT_EQ(asked, 0);
+    rt::Reflect::setField(screen, "_file", rt::Value(), access);
+    EXPECT_EQ(editor->get__file(), nullptr);
+  }
+  press("Character", "Save Character");
+  EXPECT_TRUE(rt::Reflect::field(screen, "_file").as<prism::FileReference>());  // the save's own dialog
+  vxtest::runFrames(1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(rt::Reflect::field(screen, "_file").isNull());  // cancelled
+}
+
 // ---- keys ----
 
 TEST_F(CharacterEditor, ArrowsMoveTheOffsetTenTimesWithShiftAndTheRowShowsIt) {

@@ -6,6 +6,7 @@
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/frames/VxBitmapFont.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 
 namespace vexel::graphics::frames::bmfont {
@@ -21,6 +22,16 @@ BMFontFileType fromRawBytes(const rt::Ref<rt::Bytes>& bytes) {
 
 }  // namespace
 
+const rt::EnumInfo& BMFontFileType::enumInfo() {
+  static const rt::EnumInfo& e =
+      rt::EnumRegistry::add("vexel.graphics.frames.bmfont.BMFontFileType", {{"TEXT", 1}, {"XML", 1}, {"BINARY", 1}});
+  return e;
+}
+
+namespace {
+[[maybe_unused]] const rt::EnumInfo& fileTypeRegistered = BMFontFileType::enumInfo();
+}
+
 RT_REGISTER(BMFont)
 void BMFont::bind(rt::ClassBuilder<BMFont>& c) {
   c.field("info", &BMFont::info);
@@ -29,6 +40,14 @@ void BMFont::bind(rt::ClassBuilder<BMFont>& c) {
   c.field("chars", &BMFont::chars);
   c.field("kernings", &BMFont::kernings);
   c.staticMethod("parse", &BMFont::parse, {"data"});
+  c.staticMethod("guessType", &BMFont::guessType, {"data"});
+  c.staticMethod("detectFromText", &BMFont::detectFromText, {"text"});
+  c.staticMethod("safeParseXML", &BMFont::safeParseXML, {"text"});
+  c.staticMethod("isValidBytes", &BMFont::isValidBytes, {"bytes"});
+  c.method("initBitmapFont", &BMFont::initBitmapFont, {"font"});
+  c.staticMethod("fromText", &BMFont::fromText, {"text"});
+  c.staticMethod("fromXml", +[](rt::Ref<rt::Xml> xml) { return fromXml(BMFontXml(std::move(xml))); }, {"xml"});
+  c.staticMethod("fromBytes", &BMFont::fromBytes, {"bytes"});
   c.constructor<rt::Ref<BMFontInfo>, rt::Ref<BMFontCommon>, rt::Ref<BMFontPageList>, rt::Ref<BMFontCharList>,
                 rt::Ref<BMFontKerningList>>({"info", "common", "pages", "chars", "kernings"});
 }
@@ -152,3 +171,27 @@ rt::Ref<BMFont> BMFont::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
 }
 
 }  // namespace vexel::graphics::frames::bmfont
+
+vexel::graphics::frames::bmfont::BMFontFileType rt::Convert<vexel::graphics::frames::bmfont::BMFontFileType>::from(
+    const Value& v) {
+  using vexel::graphics::frames::bmfont::BMFontFileType;
+  auto e = v.as<EnumValue>();
+  if (!e || e->enumInfo() != &BMFontFileType::enumInfo()) return {};
+  const Value& payload = e->args()[0];
+  switch (e->index()) {
+    case 1: return {BMFontFileType::Tag::XML, nullptr, payload.as<Xml>(), nullptr};
+    case 2: return {BMFontFileType::Tag::BINARY, nullptr, nullptr, payload.as<Bytes>()};
+    default: return {BMFontFileType::Tag::TEXT, Convert<String>::from(payload), nullptr, nullptr};
+  }
+}
+
+rt::Value rt::Convert<vexel::graphics::frames::bmfont::BMFontFileType>::to(
+    const vexel::graphics::frames::bmfont::BMFontFileType& type) {
+  using Tag = vexel::graphics::frames::bmfont::BMFontFileType::Tag;
+  const auto& e = vexel::graphics::frames::bmfont::BMFontFileType::enumInfo();
+  switch (type.tag) {
+    case Tag::XML: return e.createByIndex(1, std::vector<Value>{Value(type.xml)});
+    case Tag::BINARY: return e.createByIndex(2, std::vector<Value>{Value(type.bytes)});
+    default: return e.createByIndex(0, std::vector<Value>{Value(type.text)});
+  }
+}

@@ -2,6 +2,8 @@
 // An AngelCode font description read from any of its three forms (lines of text, XML,
 // binary version 3) into one record. The caller need not say which form it has.
 #include "runtime/Bytes.h"
+#include "runtime/Convert.h"
+#include "runtime/Enum.h"
 #include "runtime/Xml.h"
 #include "vexel/graphics/frames/bmfont/BMFontBlocks.h"
 
@@ -20,6 +22,10 @@ struct BMFontFileType {
   rt::String text;
   rt::Ref<rt::Xml> xml;
   rt::Ref<rt::Bytes> bytes;
+
+  // The enum "vexel.graphics.frames.bmfont.BMFontFileType" that scripts see: TEXT(text),
+  // XML(root element) and BINARY(bytes).
+  static const rt::EnumInfo& enumInfo();
 };
 
 class BMFont : public rt::Object {
@@ -52,3 +58,11 @@ class BMFont : public rt::Object {
 };
 
 }  // namespace vexel::graphics::frames::bmfont
+
+// By name a detected form is the enum value of "vexel.graphics.frames.bmfont.BMFontFileType".
+template <>
+struct rt::Convert<vexel::graphics::frames::bmfont::BMFontFileType> {
+  static vexel::graphics::frames::bmfont::BMFontFileType from(const Value& v);
+  static Value to(const vexel::graphics::frames::bmfont::BMFontFileType& type);
+  static vexel::graphics::frames::bmfont::BMFontFileType empty() { return {}; }
+};
