@@ -112,7 +112,7 @@ void DialogueCharacterEditorState::bind(rt::ClassBuilder<DialogueCharacterEditor
   c.field("currentGhosts", &Self::currentGhosts);
   c.field("lastTab", &Self::lastTab);
   c.field("transitioning", &Self::transitioning);
-  c.readOnly("_file", &Self::get__file);
+  c.property("_file", &Self::get__file, &Self::set__file).plainReadUsesGetter().plainWriteUsesSetter();
   c.staticField("TIP_TEXT_MAIN", &Self::TIP_TEXT_MAIN);
   c.staticField("TIP_TEXT_OFFSET", &Self::TIP_TEXT_OFFSET);
   c.staticField("DEFAULT_TEXT", &Self::DEFAULT_TEXT);

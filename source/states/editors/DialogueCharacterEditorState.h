@@ -97,6 +97,9 @@ class DialogueCharacterEditorState : public backend::MusicBeatState {
   void onSaveCancel(rt::Value event = {});
   void onSaveError(rt::Value event = {});
   rt::Ref<prism::FileReference> get__file() const { return fileDialog ? fileDialog->_file : nullptr; }
+  rt::Ref<prism::FileReference> set__file(rt::Ref<prism::FileReference> value) {
+    return fileDialog ? fileDialog->_file = std::move(value) : nullptr;
+  }
 
   // The save dialog's proposal from the image box: trimmed, cut at the first "_", lower
   // case, no spaces, then ".json".

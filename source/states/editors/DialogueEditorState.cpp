@@ -84,7 +84,7 @@ void DialogueEditorState::bind(rt::ClassBuilder<DialogueEditorState>& c) {
   c.field("curAnim", &Self::curAnim);
   c.field("blockPressWhileTypingOn", &Self::blockPressWhileTypingOn);
   c.field("transitioning", &Self::transitioning);
-  c.readOnly("_file", &Self::get__file);
+  c.property("_file", &Self::get__file, &Self::set__file).plainReadUsesGetter().plainWriteUsesSetter();
   c.staticField("DEFAULT_TEXT", &Self::DEFAULT_TEXT);
   c.staticField("DEFAULT_SPEED", &Self::DEFAULT_SPEED);
   c.staticField("DEFAULT_BUBBLETYPE", &Self::DEFAULT_BUBBLETYPE);

@@ -75,6 +75,9 @@ class DialogueEditorState : public backend::MusicBeatState {
   void onSaveCancel(rt::Value event = {});
   void onSaveError(rt::Value event = {});
   rt::Ref<prism::FileReference> get__file() const { return fileDialog ? fileDialog->_file : nullptr; }
+  rt::Ref<prism::FileReference> set__file(rt::Ref<prism::FileReference> value) {
+    return fileDialog ? fileDialog->_file = std::move(value) : nullptr;
+  }
   // Takes a loaded dialogue file and shows it.
   void adoptFile(const rt::Ref<rt::Record>& file);
 

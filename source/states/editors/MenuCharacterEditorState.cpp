@@ -78,7 +78,7 @@ void MenuCharacterEditorState::bind(rt::ClassBuilder<MenuCharacterEditorState>& 
   c.field("confirmInputText", &Self::confirmInputText);
   c.field("scaleStepper", &Self::scaleStepper);
   c.field("flipXCheckbox", &Self::flipXCheckbox);
-  c.readOnly("_file", &Self::get__file);
+  c.property("_file", &Self::get__file, &Self::set__file).plainReadUsesGetter().plainWriteUsesSetter();
 
   c.method("update", &Self::update, {"elapsed"});
   c.method("create", &Self::create);

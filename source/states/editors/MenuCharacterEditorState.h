@@ -69,6 +69,9 @@ class MenuCharacterEditorState : public backend::MusicBeatState {
   void onSaveCancel(rt::Value event = {});
   void onSaveError(rt::Value event = {});
   rt::Ref<prism::FileReference> get__file() const { return fileDialog ? fileDialog->_file : nullptr; }
+  rt::Ref<prism::FileReference> set__file(rt::Ref<prism::FileReference> value) {
+    return fileDialog ? fileDialog->_file = std::move(value) : nullptr;
+  }
   // The save dialog's proposal from the image box: its last "_" piece, lower case, no blanks.
   static rt::String proposedFileName(const rt::String& imageText);
   // Takes a loaded menu-character file and shows it.

@@ -93,6 +93,7 @@ class WeekEditorState : public backend::MusicBeatState {
   static void onSaveError(rt::Value event = {});
   // The dialog in progress (the shared procedure's), or null.
   static rt::Ref<prism::FileReference> get__file();
+  static rt::Ref<prism::FileReference> set__file(rt::Ref<prism::FileReference> value);
   static const rt::Ref<EditorFileDialog>& fileDialog();
 
   // ---- shared with the song-list page ----

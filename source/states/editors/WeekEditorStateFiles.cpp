@@ -13,6 +13,9 @@ const rt::Ref<EditorFileDialog>& WeekEditorState::fileDialog() {
 }
 
 rt::Ref<prism::FileReference> WeekEditorState::get__file() { return fileDialog()->_file; }
+rt::Ref<prism::FileReference> WeekEditorState::set__file(rt::Ref<prism::FileReference> value) {
+  return fileDialog()->_file = std::move(value);
+}
 
 // A week is a record naming its characters and its week name; nothing else is asked of it.
 bool WeekEditorState::adoptWeek(const rt::Value& record, const rt::String& fileName) {
