@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/prism/Sound.h"
+#include "source/backend/BuiltInNoteTypes.h"
 
 namespace states::editors {
 
@@ -181,8 +182,11 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.constructor<>();
 }
 
-rt::Ref<rt::Array<rt::String>> ChartingState::noteTypeList = rt::make<rt::Array<rt::String>>(
-    std::initializer_list<rt::String>{"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"});
+rt::Ref<rt::Array<rt::String>> ChartingState::noteTypeList = [] {
+  auto list = rt::make<rt::Array<rt::String>>();
+  for (const backend::BuiltInNoteType& type : backend::builtInNoteTypes()) list->push(type.name);
+  return list;
+}();
 int32_t ChartingState::curSec = 0;
 rt::String ChartingState::lastSong = "";
 int32_t ChartingState::GRID_SIZE = 40;
