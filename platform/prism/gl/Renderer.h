@@ -94,8 +94,8 @@ class Renderer {
     int32_t x = 0, y = 0, width = 0, height = 0;  // target pixels, rows from the top
   };
 
-  void renderObject(DisplayObject& object, const Context& parent);
-  void renderContent(DisplayObject& object, const Context& context);
+  friend struct prism::DisplayWalk;
+  bool needsLayer(DisplayObject&) { return true; }
   void renderLayer(DisplayObject& object, const Context& parent, const Context& own,
                    const std::vector<rt::Ref<ShaderFilter>>& filters);
   // Clears the layer and draws the object's content into it through content (object
