@@ -510,8 +510,7 @@ GLuint compile(GLenum kind, const std::string& text, std::string& error) {
 }
 }  // namespace
 
-Renderer::Program* Renderer::build(const std::string& vertex, const std::string& fragment, bool report) {
-  std::string error;
+GLuint buildProgram(const std::string& vertex, const std::string& fragment, std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSourceForCore(vertex), error);
   GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSourceForCore(fragment), error) : 0;
   GLuint id = 0;
@@ -532,6 +531,12 @@ Renderer::Program* Renderer::build(const std::string& vertex, const std::string&
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
+  return id;
+}
+
+Renderer::Program* Renderer::build(const std::string& vertex, const std::string& fragment, bool report) {
+  std::string error;
+  const GLuint id = buildProgram(vertex, fragment, error);
   if (!id) {
     if (report) {
       lastCompileError_ = error;

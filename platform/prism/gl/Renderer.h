@@ -47,6 +47,9 @@ namespace prism::gl {
 // the 3.3 core context: a version line and the dialect's names mapped to the new ones.
 std::string vertexSourceForCore(const std::string& source);
 std::string fragmentSourceForCore(const std::string& source);
+// The program of the two sources (in their core forms) compiled and linked; 0 when that
+// fails, with the compiler's or linker's log in error.
+GLuint buildProgram(const std::string& vertex, const std::string& fragment, std::string& error);
 
 class Renderer {
  public:
