@@ -30,21 +30,8 @@ bool& shaderNoted() {
 
 Matrix matrixOf(const Affine& m) { return Matrix(m.a, m.b, m.c, m.d, m.tx, m.ty); }
 
-// Every draw of the tree blends plainly: over a clear layer laid on the target, or on the
-// target itself, it gives the same colours.
 bool allNormal(DisplayObject& object) {
-  if (object.blendMode != BlendMode::NORMAL) return false;
-  if (object.is(DisplayObject::KindSprite)) {
-    if (const Graphics* g = static_cast<Sprite&>(object).drawing()) {
-      for (const auto& c : g->commandsAsGiven())
-        if (c.kind == Graphics::Kind::OverrideBlendMode && c.blendMode && *c.blendMode != BlendMode::NORMAL) return false;
-    }
-  }
-  if (object.is(DisplayObject::KindContainer)) {
-    for (const auto& child : static_cast<DisplayObjectContainer&>(object).children())
-      if (child && child->visible && !allNormal(*child)) return false;
-  }
-  return true;
+  return blendsPlainly(object, [](BlendMode mode) { return mode == BlendMode::NORMAL; });
 }
 
 // A group whose layer would hold one plain drawing, which nothing in the group overlaps:
@@ -89,32 +76,10 @@ void Renderer::render(DisplayObject& root, BitmapData& target) {
   Context context;
   context.target = &target;
   context.clip = {0, 0, target.pixelWidth(), target.pixelHeight()};
-  renderObject(root, context);
+  DisplayWalk::object(*this, root, context);
 }
 
-void Renderer::renderObject(DisplayObject& object, const Context& parent) {
-  if (!object.visible) return;
-  Context own = parent;
-  ColorTransform combined;
-  const bool ownColour = enterObject(object, parent, own, combined);
-  const auto filters = ShaderFilter::drawnOf(object.filters);
-  // Drawn afresh, a held picture is the same one.
-  object.holdsPicture = false;
-  if (drawsThroughLayer(object, !filters.empty(), ownColour) && (!filters.empty() || !drawsAsOne(object))) {
-    renderLayer(object, parent, own, filters);
-  } else if (object.scrollRect()) {
-    if (!renderClippedInPlace(object, own)) renderLayer(object, parent, own, filters);
-  } else {
-    renderContent(object, own);
-  }
-}
-
-void Renderer::renderContent(DisplayObject& object, const Context& context) {
-  visitContent(
-      object, [&](const BitmapData& pixels, bool smoothing) { renderBitmap(pixels, smoothing, context); },
-      [&](const Graphics& graphics) { renderGraphics(graphics, context); },
-      [&](DisplayObject& child) { renderObject(child, context); });
-}
+bool Renderer::needsLayer(DisplayObject& object) { return !drawsAsOne(object); }
 
 bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   // As the GPU renderer decides, where nothing fades, tints or blends other than plainly.
@@ -127,7 +92,7 @@ bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   Context inner = own;
   inner.clip = box;
   inner.matrix = clippedContent(clip, own.matrix);
-  renderContent(object, inner);
+  DisplayWalk::content(*this, object, inner);
   return true;
 }
 
@@ -141,14 +106,13 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   Coverage shown;
   int32_t width = 0, height = 0;
   if (clip) {
-    const double scaleX = std::hypot(own.matrix.a, own.matrix.b), scaleY = std::hypot(own.matrix.c, own.matrix.d);
-    const double w = clip->width * scaleX, h = clip->height * scaleY;
-    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h) || w > 1e5 || h > 1e5) return;
-    width = static_cast<int32_t>(std::ceil(w));
-    height = static_cast<int32_t>(std::ceil(h));
-    content = Affine{scaleX, 0, 0, scaleY, -clip->x * scaleX, -clip->y * scaleY};
-    laid = Affine{1 / scaleX, 0, 0, 1 / scaleY, 0, 0}.then(own.matrix);
-    shown.sourceArea = std::array<double, 4>{0, w, 0, h};
+    const std::optional<ClipLayer> in = clipLayer(*clip, own.matrix);
+    if (!in || in->width > 1e5 || in->height > 1e5) return;
+    width = static_cast<int32_t>(std::ceil(in->width));
+    height = static_cast<int32_t>(std::ceil(in->height));
+    content = in->content;
+    laid = Affine{1 / in->scaleX, 0, 0, 1 / in->scaleY, 0, 0}.then(own.matrix);
+    shown.sourceArea = std::array<double, 4>{0, in->width, 0, in->height};
   } else {
     const PixelRegion& area = parent.clip;
     width = area.x1 - area.x0;
@@ -163,7 +127,7 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   inner.matrix = content;
   inner.target = layer.get();
   inner.clip = {0, 0, width, height};
-  renderContent(object, inner);
+  DisplayWalk::content(*this, object, inner);
 
   // Filters draw the layer through their programs, one after the other; the last one's
   // draw is the lay over the target.
@@ -228,170 +192,126 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
   if (!ownDraws) return;
 
   // Quads, triangles and shader-filled paths, in the record's order.
-  enum class Fill { None, Solid, Bitmap, Shader } fill = Fill::None;
-  const Graphics::Command* fillCommand = nullptr;
-  CornerColour colours;
-  std::optional<BlendMode> blend;
-  std::vector<std::pair<double, double>> path;
-  double penX = 0, penY = 0;
-  // The bitmap a fill samples and how.
-  const BitmapData* sampled = nullptr;
-  bool linear = false, repeat = false;
-  auto mode = [&] { return blend ? *blend : context.blendMode; };
-  // The colour of the draw whose first corner is the corner.
-  auto tintAt = [&](size_t corner, ColorTransform& tint) -> const ColorTransform* {
-    if (fill == Fill::Shader) return colours(corner, tint) ? &tint : nullptr;
-    return kitColour;
-  };
-  // A path under a shader fill: the fill's bitmap laid as the path's bitmap fill (texture
-  // coordinates are the path's own), tinted as the program tints.
-  auto flushPath = [&] {
-    if (fill == Fill::Shader && sampled && path.size() >= 3) {
+  struct Leaf {
+    Renderer& renderer;
+    const Context& context;
+    const KitColour& kit;
+    const ColorTransform* kitColour;
+    CornerColour colours;
+    // The bitmap a fill samples and how.
+    const BitmapData* sampled = nullptr;
+    bool linear = false, repeat = false;
+
+    BlendMode mode(const FillState& fill) const { return fill.blend ? *fill.blend : context.blendMode; }
+    // The colour of the draw whose first corner is the corner.
+    const ColorTransform* tintAt(const FillState& fill, size_t corner, ColorTransform& tint) const {
+      if (fill.kind == FillState::Kind::Shader) return colours(corner, tint) ? &tint : nullptr;
+      return kitColour;
+    }
+
+    void began(const FillState&, const Graphics::Command& c) {
+      if (c.kind == Graphics::Kind::BeginBitmapFill) {
+        sampled = c.bitmap.get();
+        linear = c.smooth;
+        repeat = c.repeat;
+      } else if (c.kind == Graphics::Kind::BeginShaderFill) {
+        sampled = nullptr;
+        if (!c.shader) return;
+        colours = renderer.programOf(c.shader.get()).colours(*c.shader, kit);
+        if (const auto* in = c.shader->findInput("bitmap")) {
+          sampled = in->bitmap.get();
+          linear = in->linear;
+          repeat = in->repeat;
+        }
+      }
+    }
+
+    // A path under a shader fill: the fill's bitmap laid as the path's bitmap fill
+    // (texture coordinates are the path's own), tinted as the program tints.
+    void shape(const FillState& fill, const std::vector<std::pair<double, double>>& path) const {
+      if (fill.kind != FillState::Kind::Shader || !sampled) return;
       auto shape = rt::make<Graphics>();
       shape->beginBitmapFill(rt::Ref<BitmapData>(const_cast<BitmapData*>(sampled)), nullptr, repeat, linear);
       shape->moveTo(path[0].first, path[0].second);
       for (size_t i = 1; i < path.size(); ++i) shape->lineTo(path[i].first, path[i].second);
       shape->endFill();
       ColorTransform tint;
-      drawGraphics(*context.target, *shape, matrixOf(context.matrix), tintAt(0, tint), mode(), context.clip, false);
+      drawGraphics(*context.target, *shape, matrixOf(context.matrix), tintAt(fill, 0, tint), mode(fill), context.clip,
+                   false);
     }
-    path.clear();
-  };
 
-  for (const auto& c : graphics.commands()) {
-    switch (c.kind) {
-      case Kind::BeginFill:
-        flushPath();
-        fill = Fill::Solid;
-        fillCommand = &c;
-        break;
-      case Kind::BeginBitmapFill:
-        flushPath();
-        fill = Fill::Bitmap;
-        fillCommand = &c;
-        sampled = c.bitmap.get();
-        linear = c.smooth;
-        repeat = c.repeat;
-        break;
-      case Kind::BeginShaderFill: {
-        flushPath();
-        fill = c.shader ? Fill::Shader : Fill::None;
-        fillCommand = &c;
-        sampled = nullptr;
-        if (!c.shader) break;
-        colours = programOf(c.shader.get()).colours(*c.shader, kit);
-        if (const auto* in = c.shader->findInput("bitmap")) {
-          sampled = in->bitmap.get();
-          linear = in->linear;
-          repeat = in->repeat;
-        }
-        break;
-      }
-      case Kind::EndFill:
-      case Kind::BeginGradientFill:
-        flushPath();
-        fill = Fill::None;
-        break;
-      case Kind::MoveTo:
-        flushPath();
-        penX = c.x;
-        penY = c.y;
-        break;
-      case Kind::LineTo:
-        if (path.empty()) path.emplace_back(penX, penY);
-        path.emplace_back(c.x, c.y);
-        penX = c.x;
-        penY = c.y;
-        break;
-      case Kind::DrawRect:
-        flushPath();
-        path = {{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}, {c.x, c.y + c.height}};
-        flushPath();
-        break;
-      case Kind::OverrideBlendMode:
-        blend = c.blendMode;
-        break;
-      case Kind::LineStyle:
-        break;
-      case Kind::DrawQuads: {
-        flushPath();
-        if ((fill != Fill::Bitmap && fill != Fill::Shader) || !sampled) break;
-        // Quad q shows its rectangle of the texture from (0, 0) to the rectangle's size
-        // through its transform; the corners drawn count on per quad drawn.
-        size_t corner = 0;
-        for (size_t q = 0; q < Graphics::quadCount(c); ++q) {
-          const auto r = Graphics::quadRect(c, q);
-          if (!r) continue;
-          const float* rect = c.data1.data() + *r;
-          const double rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
-          const Affine placement =
-              Affine{1, 0, 0, 1, -rx, -ry}.then(Graphics::quadTransform(c, q)).then(context.matrix);
-          Coverage area;
-          area.sourceArea = std::array<double, 4>{rx, rx + rw, ry, ry + rh};
-          area.edgesClamped = true;
-          ColorTransform tint;
-          drawBitmap(*context.target, *sampled, matrixOf(placement), tintAt(corner, tint), mode(), context.clip,
-                     linear, area);
-          corner += 4;
-        }
-        break;
-      }
-      case Kind::DrawTriangles: {
-        flushPath();
-        if (fill == Fill::None) break;
-        const size_t vertexCount = c.data1.size() / 2;
-        const size_t uvStride = vertexCount > 0 && c.data2.size() >= vertexCount * 3 ? 3 : 2;
-        size_t drawn = 0;
-        forEachTriangle(c, [&](const size_t (&idx)[3]) {
-          double px[3], py[3];
-          for (int j = 0; j < 3; ++j) {
-            px[j] = c.data1[idx[j] * 2];
-            py[j] = c.data1[idx[j] * 2 + 1];
-          }
-          const size_t first = drawn;
-          drawn += 3;
-          if (fill == Fill::Solid) {
-            auto shape = rt::make<Graphics>();
-            shape->beginFill(fillCommand->color, fillCommand->alpha);
-            shape->moveTo(px[0], py[0]);
-            shape->lineTo(px[1], py[1]);
-            shape->lineTo(px[2], py[2]);
-            shape->endFill();
-            drawGraphics(*context.target, *shape, matrixOf(context.matrix), kitColour, mode(), context.clip, false);
-            return;
-          }
-          if (!sampled) return;
-          // The texture pixels of the corners, and the placement that carries them to
-          // the corners on the target.
-          const double w = sampled->pixelWidth(), h = sampled->pixelHeight();
-          double sx[3], sy[3], tx[3], ty[3];
-          for (int j = 0; j < 3; ++j) {
-            const size_t ui = idx[j] * uvStride;
-            sx[j] = (ui < c.data2.size() ? c.data2[ui] : 0.0f) * w;
-            sy[j] = (ui + 1 < c.data2.size() ? c.data2[ui + 1] : 0.0f) * h;
-            tx[j] = context.matrix.x(px[j], py[j]);
-            ty[j] = context.matrix.y(px[j], py[j]);
-          }
-          const double su1 = sx[1] - sx[0], sv1 = sy[1] - sy[0], su2 = sx[2] - sx[0], sv2 = sy[2] - sy[0];
-          const double det = su1 * sv2 - su2 * sv1;
-          if (det == 0 || !std::isfinite(det)) return;  // texture coordinates on a line
-          const double tx1 = tx[1] - tx[0], ty1 = ty[1] - ty[0], tx2 = tx[2] - tx[0], ty2 = ty[2] - ty[0];
-          Affine placement{(tx1 * sv2 - tx2 * sv1) / det, (ty1 * sv2 - ty2 * sv1) / det,
-                           (tx2 * su1 - tx1 * su2) / det, (ty2 * su1 - ty1 * su2) / det, 0, 0};
-          placement.tx = tx[0] - placement.a * sx[0] - placement.c * sy[0];
-          placement.ty = ty[0] - placement.b * sx[0] - placement.d * sy[0];
-          Coverage area;
-          area.triangle = std::array<double, 6>{tx[0], ty[0], tx[1], ty[1], tx[2], ty[2]};
-          area.edgesClamped = true;
-          ColorTransform tint;
-          drawBitmap(*context.target, *sampled, matrixOf(placement), tintAt(first, tint), mode(), context.clip, linear,
-                     area);
-        });
-        break;
+    void quads(const FillState& fill, const Graphics::Command& c) const {
+      if (!sampled) return;
+      // Quad q shows its rectangle of the texture from (0, 0) to the rectangle's size
+      // through its transform; the corners drawn count on per quad drawn.
+      size_t corner = 0;
+      for (size_t q = 0; q < Graphics::quadCount(c); ++q) {
+        const auto r = Graphics::quadRect(c, q);
+        if (!r) continue;
+        const float* rect = c.data1.data() + *r;
+        const double rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
+        const Affine placement = Affine{1, 0, 0, 1, -rx, -ry}.then(Graphics::quadTransform(c, q)).then(context.matrix);
+        Coverage area;
+        area.sourceArea = std::array<double, 4>{rx, rx + rw, ry, ry + rh};
+        area.edgesClamped = true;
+        ColorTransform tint;
+        drawBitmap(*context.target, *sampled, matrixOf(placement), tintAt(fill, corner, tint), mode(fill),
+                   context.clip, linear, area);
+        corner += 4;
       }
     }
-  }
-  flushPath();
+
+    void triangles(const FillState& fill, const Graphics::Command& c) const {
+      const size_t uvStride = triangleUvStride(c);
+      size_t drawn = 0;
+      forEachTriangle(c, [&](const size_t (&idx)[3]) {
+        double px[3], py[3];
+        for (int j = 0; j < 3; ++j) {
+          px[j] = c.data1[idx[j] * 2];
+          py[j] = c.data1[idx[j] * 2 + 1];
+        }
+        const size_t first = drawn;
+        drawn += 3;
+        if (fill.kind == FillState::Kind::Solid) {
+          auto shape = rt::make<Graphics>();
+          shape->beginFill(fill.command->color, fill.command->alpha);
+          shape->moveTo(px[0], py[0]);
+          shape->lineTo(px[1], py[1]);
+          shape->lineTo(px[2], py[2]);
+          shape->endFill();
+          drawGraphics(*context.target, *shape, matrixOf(context.matrix), kitColour, mode(fill), context.clip, false);
+          return;
+        }
+        if (!sampled) return;
+        // The texture pixels of the corners, and the placement that carries them to the
+        // corners on the target.
+        const double w = sampled->pixelWidth(), h = sampled->pixelHeight();
+        double sx[3], sy[3], tx[3], ty[3];
+        for (int j = 0; j < 3; ++j) {
+          const auto [u, v] = triangleUv(c, idx[j], uvStride);
+          sx[j] = u * w;
+          sy[j] = v * h;
+          tx[j] = context.matrix.x(px[j], py[j]);
+          ty[j] = context.matrix.y(px[j], py[j]);
+        }
+        const double su1 = sx[1] - sx[0], sv1 = sy[1] - sy[0], su2 = sx[2] - sx[0], sv2 = sy[2] - sy[0];
+        const double det = su1 * sv2 - su2 * sv1;
+        if (det == 0 || !std::isfinite(det)) return;  // texture coordinates on a line
+        const double tx1 = tx[1] - tx[0], ty1 = ty[1] - ty[0], tx2 = tx[2] - tx[0], ty2 = ty[2] - ty[0];
+        Affine placement{(tx1 * sv2 - tx2 * sv1) / det, (ty1 * sv2 - ty2 * sv1) / det,
+                         (tx2 * su1 - tx1 * su2) / det, (ty2 * su1 - ty1 * su2) / det, 0, 0};
+        placement.tx = tx[0] - placement.a * sx[0] - placement.c * sy[0];
+        placement.ty = ty[0] - placement.b * sx[0] - placement.d * sy[0];
+        Coverage area;
+        area.triangle = std::array<double, 6>{tx[0], ty[0], tx[1], ty[1], tx[2], ty[2]};
+        area.edgesClamped = true;
+        ColorTransform tint;
+        drawBitmap(*context.target, *sampled, matrixOf(placement), tintAt(fill, first, tint), mode(fill), context.clip,
+                   linear, area);
+      });
+    }
+  };
+  walkCommands(graphics.commands(), Leaf{*this, context, kit, kitColour, {}});
 }
 
 rt::Ref<BitmapData> Renderer::takeLayer(int32_t width, int32_t height) {

@@ -48,8 +48,10 @@ class Renderer {
     BitmapData* target = nullptr;
     PixelRegion clip;  // the target pixels drawing may change
   };
-  void renderObject(DisplayObject& object, const Context& parent);
-  void renderContent(DisplayObject& object, const Context& context);
+  friend struct prism::DisplayWalk;
+  // A held picture is the same one drawn afresh.
+  bool renderHeld(DisplayObject&, const Context&, const Context&) { return false; }
+  bool needsLayer(DisplayObject& object);
   bool renderClippedInPlace(DisplayObject& object, const Context& own);
   void renderLayer(DisplayObject& object, const Context& parent, const Context& own,
                    const std::vector<rt::Ref<ShaderFilter>>& filters);

@@ -1,5 +1,7 @@
 #include "source/backend/ChartData.h"
 
+#include "source/backend/BuiltInNoteTypes.h"
+
 namespace backend::chart {
 
 const Names& names() {
@@ -13,8 +15,11 @@ namespace {
 [[maybe_unused]] const Names& internedAtLoad = names();
 }  // namespace
 
-rt::Ref<rt::Array<rt::String>> noteTypes = rt::make<rt::Array<rt::String>>(
-    std::initializer_list<rt::String>{"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"});
+rt::Ref<rt::Array<rt::String>> noteTypes = [] {
+  auto list = rt::make<rt::Array<rt::String>>();
+  for (const BuiltInNoteType& type : builtInNoteTypes()) list->push(type.name);
+  return list;
+}();
 
 rt::String noteTypeNamed(const rt::Value& index) {
   if (!index.isNumber()) return rt::String();

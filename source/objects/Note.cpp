@@ -10,6 +10,7 @@
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/BuiltInNoteTypes.h"
 #include "source/backend/MusicBeatState.h"
 #include "source/backend/NoteTypesConfig.h"
 #include "source/backend/Paths.h"
@@ -416,28 +417,36 @@ void Note::setChartType(const rt::Value& type, const rt::String& named) {
   set_noteType(named);
 }
 
+namespace {
+
+// A note to avoid: its colours, splash, miss and hit settings.
+void takeHurtLook(Note& note) {
+  note.ignoreNote = note.mustPress;
+  note.rgbShader->set_r(static_cast<int32_t>(0xFF101010u));
+  note.rgbShader->set_g(static_cast<int32_t>(0xFFFF0000u));
+  note.rgbShader->set_b(static_cast<int32_t>(0xFF990022u));
+  note.noteSplashData->set("r", static_cast<int32_t>(0xFFFF0000u));
+  note.noteSplashData->set("g", static_cast<int32_t>(0xFF101010u));
+  note.noteSplashData->set("texture", "noteSplashes/noteSplashes-electric");
+  note.lowPriority = true;
+  note.missHealth = note.isSustainNote ? 0.25 : 0.1;
+  note.hitCausesMiss = true;
+  note.hitsound = "cancelMenu";
+  note.hitsoundChartEditor = false;
+}
+
+}  // namespace
+
 void Note::takeNoteType(const rt::String& value) {
   if (noteData > -1 && value != noteType) {
-    if (value == "Alt Animation") {
-      animSuffix = "-alt";
-    } else if (value == "GF Sing") {
-      gfNote = true;
-    } else if (value == "Hurt Note") {
-      ignoreNote = mustPress;
-      rgbShader->set_r(static_cast<int32_t>(0xFF101010u));
-      rgbShader->set_g(static_cast<int32_t>(0xFFFF0000u));
-      rgbShader->set_b(static_cast<int32_t>(0xFF990022u));
-      noteSplashData->set("r", static_cast<int32_t>(0xFFFF0000u));
-      noteSplashData->set("g", static_cast<int32_t>(0xFF101010u));
-      noteSplashData->set("texture", "noteSplashes/noteSplashes-electric");
-      lowPriority = true;
-      missHealth = isSustainNote ? 0.25 : 0.1;
-      hitCausesMiss = true;
-      hitsound = "cancelMenu";
-      hitsoundChartEditor = false;
-    } else if (value == "No Animation") {
-      noAnimation = true;
-      noMissAnimation = true;
+    if (const backend::BuiltInNoteType* type = backend::findBuiltInNoteType(value)) {
+      if (type->animSuffix) animSuffix = type->animSuffix;
+      if (type->gfNote) gfNote = true;
+      if (type->hurts) takeHurtLook(*this);
+      if (type->silent) {
+        noAnimation = true;
+        noMissAnimation = true;
+      }
     }
     if (!value.isNull() && value.length() > 1) backend::NoteTypesConfig::applyNoteTypeData(rt::Value(self()), value);
     if (hitsound != "hitsound" && ClientPrefs::data->hitsoundVolume > 0) Paths::sound(hitsound);

@@ -8,22 +8,14 @@ namespace objects {
 const char* const PixelSplashShader::kFragmentSource =
     VX_GRAPHICS_FRAGMENT_HEADER
     "#pragma header\n"
-    "uniform vec3 r;\n"
-    "uniform vec3 g;\n"
-    "uniform vec3 b;\n"
-    "uniform float mult;\n"
+    VQZ_PALETTE_UNIFORMS
     "uniform vec2 uBlocksize;\n"
     "vec4 vexel_texture2DCustom(sampler2D bitmap, vec2 coord) {\n"
     "  vec2 blocks = prism_TextureSize / uBlocksize;\n"
     "  vec4 color = vexel_texture2D(bitmap, floor(coord * blocks) / blocks);\n"
     "  if (!hasTransform) return color;\n"
     "  if (color.a == 0.0 || mult == 0.0) return color * prism_Alphav;\n"
-    "  vec4 newColor = color;\n"
-    "  newColor.rgb = min(color.r * r + color.g * g + color.b * b, vec3(1.0));\n"
-    "  newColor.a = color.a;\n"
-    "  color = mix(color, newColor, mult);\n"
-    "  if (color.a > 0.0) return vec4(color.rgb, color.a);\n"
-    "  return vec4(0.0, 0.0, 0.0, 0.0);\n"
+    VQZ_PALETTE_MIX
     "}\n"
     "void main(void) {\n"
     "  gl_FragColor = vexel_texture2DCustom(bitmap, prism_TextureCoordv);\n"
@@ -31,18 +23,11 @@ const char* const PixelSplashShader::kFragmentSource =
 
 RT_REGISTER(PixelSplashShader)
 void PixelSplashShader::bind(rt::ClassBuilder<PixelSplashShader>& c) {
-  c.field("r", &PixelSplashShader::r);
-  c.field("g", &PixelSplashShader::g);
-  c.field("b", &PixelSplashShader::b);
-  c.field("mult", &PixelSplashShader::mult);
   c.field("uBlocksize", &PixelSplashShader::uBlocksize);
   c.constructor<>();
 }
 
-void PixelSplashShader::construct() {
-  if (glFragmentSource_.isNull()) set_glFragmentSource(kFragmentSource);
-  VxGraphicsShader::construct();
-}
+void PixelSplashShader::construct() { PaletteShader::construct(kFragmentSource); }
 
 namespace {
 

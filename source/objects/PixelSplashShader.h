@@ -10,13 +10,9 @@
 
 namespace objects {
 
-class PixelSplashShader : public vexel::graphics::tile::VxGraphicsShader {
-  RT_CLASS(PixelSplashShader, vexel::graphics::tile::VxGraphicsShader, "objects.PixelSplashShader")
+class PixelSplashShader : public shaders::PaletteShader {
+  RT_CLASS(PixelSplashShader, shaders::PaletteShader, "objects.PixelSplashShader")
  public:
-  rt::Ref<prism::ShaderParameterFloat> r;
-  rt::Ref<prism::ShaderParameterFloat> g;
-  rt::Ref<prism::ShaderParameterFloat> b;
-  rt::Ref<prism::ShaderParameterFloat> mult;
   rt::Ref<prism::ShaderParameterFloat> uBlocksize;
 
   void construct();

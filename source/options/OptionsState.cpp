@@ -51,11 +51,28 @@ using vexel::VxG;
 constexpr const char* kPresence = "Options Menu";
 constexpr double kDimmed = 0.6;
 
+// The hub's entries in their order: each label and the page it opens.
+template <class Page>
+rt::Ref<vexel::VxSubState> open() {
+  return rt::make<Page>();
+}
+struct Entry {
+  const char* label;
+  rt::Ref<vexel::VxSubState> (*page)();
+};
+constexpr Entry kEntries[] = {
+    {"Controls", &open<ControlsSubState>},
+    {"Graphics", &open<GraphicsSettingsSubState>},
+    {"Visuals and UI", &open<VisualsUISubState>},
+    {"Gameplay", &open<GameplaySettingsSubState>},
+};
+
 }  // namespace
 
 void OptionsState::construct(rt::Ref<vexel::addons::transition::TransitionData> transIn,
                              rt::Ref<vexel::addons::transition::TransitionData> transOut) {
-  options = rt::Array<rt::String>::of({"Controls", "Graphics", "Visuals and UI", "Gameplay"});
+  options = rt::make<rt::Array<rt::String>>();
+  for (const Entry& entry : kEntries) options->push(entry.label);
   MusicBeatState::construct(std::move(transIn), std::move(transOut));
 }
 
@@ -134,12 +151,12 @@ void OptionsState::update(double elapsed) {
 }
 
 void OptionsState::openSelectedSubstate(const rt::String& label) {
-  rt::Ref<vexel::VxSubState> page;
-  if (label == "Controls") page = rt::make<ControlsSubState>();
-  else if (label == "Gameplay") page = rt::make<GameplaySettingsSubState>();
-  else if (label == "Graphics") page = rt::make<GraphicsSettingsSubState>();
-  else if (label == "Visuals and UI") page = rt::make<VisualsUISubState>();
-  if (page) openSubState(page);
+  for (const Entry& entry : kEntries) {
+    if (label == entry.label) {
+      openSubState(entry.page());
+      return;
+    }
+  }
 }
 
 void OptionsState::closeSubState() {

@@ -11,37 +11,33 @@ namespace shaders {
 const char* const RGBPaletteShader::kFragmentSource =
     VX_GRAPHICS_FRAGMENT_HEADER
     "#pragma header\n"
-    "uniform vec3 r;\n"
-    "uniform vec3 g;\n"
-    "uniform vec3 b;\n"
-    "uniform float mult;\n"
+    VQZ_PALETTE_UNIFORMS
     "vec4 vexel_texture2DCustom(sampler2D bitmap, vec2 coord) {\n"
     "  vec4 color = vexel_texture2D(bitmap, coord);\n"
     "  if (!hasTransform || color.a == 0.0 || mult == 0.0) return color;\n"
-    "  vec4 newColor = color;\n"
-    "  newColor.rgb = min(color.r * r + color.g * g + color.b * b, vec3(1.0));\n"
-    "  newColor.a = color.a;\n"
-    "  color = mix(color, newColor, mult);\n"
-    "  if (color.a > 0.0) return vec4(color.rgb, color.a);\n"
-    "  return vec4(0.0, 0.0, 0.0, 0.0);\n"
+    VQZ_PALETTE_MIX
     "}\n"
     "void main(void) {\n"
     "  gl_FragColor = vexel_texture2DCustom(bitmap, prism_TextureCoordv);\n"
     "}\n";
 
-RT_REGISTER(RGBPaletteShader)
-void RGBPaletteShader::bind(rt::ClassBuilder<RGBPaletteShader>& c) {
-  c.field("r", &RGBPaletteShader::r);
-  c.field("g", &RGBPaletteShader::g);
-  c.field("b", &RGBPaletteShader::b);
-  c.field("mult", &RGBPaletteShader::mult);
-  c.constructor<>();
+RT_REGISTER(PaletteShader)
+void PaletteShader::bind(rt::ClassBuilder<PaletteShader>& c) {
+  c.field("r", &PaletteShader::r);
+  c.field("g", &PaletteShader::g);
+  c.field("b", &PaletteShader::b);
+  c.field("mult", &PaletteShader::mult);
 }
 
-void RGBPaletteShader::construct() {
-  if (glFragmentSource_.isNull()) set_glFragmentSource(kFragmentSource);
+void PaletteShader::construct(const char* fragmentSource) {
+  if (glFragmentSource_.isNull()) set_glFragmentSource(fragmentSource);
   VxGraphicsShader::construct();
 }
+
+RT_REGISTER(RGBPaletteShader)
+void RGBPaletteShader::bind(rt::ClassBuilder<RGBPaletteShader>& c) { c.constructor<>(); }
+
+void RGBPaletteShader::construct() { PaletteShader::construct(kFragmentSource); }
 
 // ---- the palette ----
 

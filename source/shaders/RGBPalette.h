@@ -13,14 +13,37 @@
 
 namespace shaders {
 
-class RGBPaletteShader : public vexel::graphics::tile::VxGraphicsShader {
-  RT_CLASS(RGBPaletteShader, vexel::graphics::tile::VxGraphicsShader, "shaders.RGBPaletteShader")
+// What a palette shader's fragment source declares, and how it recolours a sampled texel
+// `color` that shows: each channel's colour times the channel, mixed in by the strength.
+#define VQZ_PALETTE_UNIFORMS \
+  "uniform vec3 r;\n"        \
+  "uniform vec3 g;\n"        \
+  "uniform vec3 b;\n"        \
+  "uniform float mult;\n"
+#define VQZ_PALETTE_MIX                                                          \
+  "  vec4 newColor = color;\n"                                                  \
+  "  newColor.rgb = min(color.r * r + color.g * g + color.b * b, vec3(1.0));\n" \
+  "  newColor.a = color.a;\n"                                                   \
+  "  color = mix(color, newColor, mult);\n"                                     \
+  "  if (color.a > 0.0) return vec4(color.rgb, color.a);\n"                     \
+  "  return vec4(0.0, 0.0, 0.0, 0.0);\n"
+
+// The uniforms of every shader that recolours by a palette.
+class PaletteShader : public vexel::graphics::tile::VxGraphicsShader {
+  RT_CLASS(PaletteShader, vexel::graphics::tile::VxGraphicsShader, "shaders.PaletteShader")
  public:
   rt::Ref<prism::ShaderParameterFloat> r;
   rt::Ref<prism::ShaderParameterFloat> g;
   rt::Ref<prism::ShaderParameterFloat> b;
   rt::Ref<prism::ShaderParameterFloat> mult;
 
+  // With the source given, unless one was set before.
+  void construct(const char* fragmentSource);
+};
+
+class RGBPaletteShader : public PaletteShader {
+  RT_CLASS(RGBPaletteShader, PaletteShader, "shaders.RGBPaletteShader")
+ public:
   void construct();
 
   static const char* const kFragmentSource;

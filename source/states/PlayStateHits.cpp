@@ -5,6 +5,7 @@
 
 #include "runtime/ExactCast.h"
 #include "runtime/StringTools.h"
+#include "source/backend/BuiltInNoteTypes.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Dyn.h"
@@ -22,11 +23,21 @@ using objects::Note;
 
 namespace {
 
+// What the note's built-in type, if it has one, plays on a hit.
+bool hurts(const Note& note) {
+  const backend::BuiltInNoteType* type = backend::findBuiltInNoteType(note.noteType);
+  return type && type->hurts;
+}
+bool heys(const Note& note) {
+  const backend::BuiltInNoteType* type = backend::findBuiltInNoteType(note.noteType);
+  return type && type->hey;
+}
+
 bool hasAnimation(const rt::Ref<Character>& character, const char* name) {
   return character && character->animOffsets && character->animOffsets->exists(name);
 }
 
-// The hey or cheer a "Hey!" note asks of a singer that has it.
+// The hey or cheer a hey note asks of a singer that has it.
 void playHey(const rt::Ref<Character>& character, const char* name) {
   character->playAnim(name, true);
   character->specialAnim = true;
@@ -82,7 +93,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
     vexel::VxG::sound->play(rt::Value(backend::Paths::sound(note->hitsound)), hitsoundVolume);
 
   if (note->hitCausesMiss) {
-    if (!note->noMissAnimation && note->noteType == "Hurt Note" && hasAnimation(radoruriv, "hurt")) {
+    if (!note->noMissAnimation && hurts(*note) && hasAnimation(radoruriv, "hurt")) {
       radoruriv->playAnim("hurt", true);
       radoruriv->specialAnim = true;
     }
@@ -102,7 +113,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
         singer->playAnim(sing + note->animSuffix, true);
         singer->holdTimer = 0;
       }
-      if (note->noteType == "Hey!" && hasAnimation(singer, heyName)) playHey(singer, heyName);
+      if (heys(*note) && hasAnimation(singer, heyName)) playHey(singer, heyName);
     }
   }
 
@@ -130,7 +141,7 @@ void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
   callNoteEvent(hitNames().opponentNoteHitPre, note, lane);
   if (songName != "prelude") camZooming = true;
 
-  if (note->noteType == "Hey!" && hasAnimation(dad, "hey")) {
+  if (heys(*note) && hasAnimation(dad, "hey")) {
     playHey(dad, "hey");
   } else if (!note->noAnimation) {
     rt::String suffix = note->animSuffix;

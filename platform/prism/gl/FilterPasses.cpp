@@ -25,20 +25,6 @@ struct FilterPasses::Program {
 
 namespace {
 
-GLuint compile(GLenum kind, const std::string& text) {
-  GLuint shader = glCreateShader(kind);
-  const char* source = text.c_str();
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 bool hasContext() { return gale::RenderThread::hasContext(); }
 
 }  // namespace
@@ -71,25 +57,12 @@ FilterPasses::Program* FilterPasses::program(const Shader& shader) {
   auto it = programs_.find(key);
   if (it != programs_.end()) return it->second->id ? it->second.get() : nullptr;
   auto p = std::make_unique<Program>();
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSourceForCore(vertex));
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSourceForCore(fragment));
-  if (vs && fs) {
-    p->id = glCreateProgram();
-    glAttachShader(p->id, vs);
-    glAttachShader(p->id, fs);
-    glLinkProgram(p->id);
-    GLint ok = 0;
-    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      glDeleteProgram(p->id);
-      p->id = 0;
-    } else {
-      p->position = glGetAttribLocation(p->id, "prism_Position");
-      p->coord = glGetAttribLocation(p->id, "prism_TextureCoord");
-    }
+  std::string error;  // a filter that does not build draws nothing, unreported
+  p->id = buildProgram(vertex, fragment, error);
+  if (p->id) {
+    p->position = glGetAttribLocation(p->id, "prism_Position");
+    p->coord = glGetAttribLocation(p->id, "prism_TextureCoord");
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
   Program* out = p->id ? p.get() : nullptr;
   programs_.emplace(std::move(key), std::move(p));
   return out;

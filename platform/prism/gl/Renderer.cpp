@@ -510,8 +510,7 @@ GLuint compile(GLenum kind, const std::string& text, std::string& error) {
 }
 }  // namespace
 
-Renderer::Program* Renderer::build(const std::string& vertex, const std::string& fragment, bool report) {
-  std::string error;
+GLuint buildProgram(const std::string& vertex, const std::string& fragment, std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSourceForCore(vertex), error);
   GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSourceForCore(fragment), error) : 0;
   GLuint id = 0;
@@ -532,6 +531,12 @@ Renderer::Program* Renderer::build(const std::string& vertex, const std::string&
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
+  return id;
+}
+
+Renderer::Program* Renderer::build(const std::string& vertex, const std::string& fragment, bool report) {
+  std::string error;
+  const GLuint id = buildProgram(vertex, fragment, error);
   if (!id) {
     if (report) {
       lastCompileError_ = error;
@@ -1056,7 +1061,7 @@ void Renderer::render(DisplayObject& root, int32_t width, int32_t height) {
   context.flipY = true;
   applyScissor(context);
   // The root's own placement counts like any other object's.
-  renderObject(root, context);
+  DisplayWalk::object(*this, root, context);
   glBindVertexArray(0);
   glBindSampler(0, 0);
   for (GLuint unit = 1; unit < State::kUnits; ++unit)
@@ -1085,48 +1090,8 @@ namespace {
 bool drawsOnProcessor(const Graphics& g) { return cpu::drawsWithSmoothEdges(g); }
 
 
-// Every draw of the tree blends as normal: drawn over a clear layer that is then laid
-// over the target, or straight over the target, it gives the same colours.
-bool blendsAsNormal(DisplayObject& object) {
-  if (!drawsAsNormal(object.blendMode)) return false;
-  if (object.is(DisplayObject::KindSprite)) {
-    for (const auto& c : static_cast<Sprite&>(object).graphics()->commandsAsGiven()) {
-      if (c.kind == Graphics::Kind::OverrideBlendMode && c.blendMode && !drawsAsNormal(*c.blendMode)) return false;
-    }
-  }
-  if (object.is(DisplayObject::KindContainer)) {
-    for (const auto& child : static_cast<DisplayObjectContainer&>(object).children()) {
-      if (child && child->visible && !blendsAsNormal(*child)) return false;
-    }
-  }
-  return true;
-}
+bool blendsAsNormal(DisplayObject& object) { return blendsPlainly(object, drawsAsNormal); }
 }  // namespace
-
-void Renderer::renderObject(DisplayObject& object, const Context& parent) {
-  if (!object.visible) return;
-  Context own = parent;
-  ColorTransform combined;
-  const bool ownColour = enterObject(object, parent, own, combined);
-  auto filters = ShaderFilter::drawnOf(object.filters);
-  const bool held = object.holdsPicture;
-  object.holdsPicture = false;  // asked for one frame at a time
-  if (held && filters.empty() && !object.scrollRect() && renderHeld(object, parent, own)) return;
-  if (drawsThroughLayer(object, !filters.empty(), ownColour)) {
-    renderLayer(object, parent, own, filters);
-  } else if (object.scrollRect()) {
-    if (!renderClippedInPlace(object, own)) renderLayer(object, parent, own, filters);
-  } else {
-    renderContent(object, own);
-  }
-}
-
-void Renderer::renderContent(DisplayObject& object, const Context& context) {
-  visitContent(
-      object, [&](const BitmapData& pixels, bool smoothing) { renderBitmap(pixels, smoothing, context); },
-      [&](const Graphics& graphics) { renderGraphics(graphics, context); },
-      [&](DisplayObject& child) { renderObject(child, context); });
-}
 
 bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   const Rectangle& clip = *object.scrollRect();
@@ -1156,7 +1121,7 @@ bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   scissor_ = box;
   Context inner = own;
   inner.matrix = clippedContent(clip, m);
-  renderContent(object, inner);
+  DisplayWalk::content(*this, object, inner);
   scissor_ = outer;
   return true;
 }
@@ -1175,7 +1140,7 @@ void Renderer::renderIntoLayer(Layer& layer, DisplayObject& object, const Contex
   inner.targetWidth = width;
   inner.targetHeight = height;
   inner.flipY = false;
-  renderContent(object, inner);
+  DisplayWalk::content(*this, object, inner);
 }
 
 void Renderer::renderLayer(DisplayObject& object, const Context& parent, const Context& own,
@@ -1185,14 +1150,13 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   Affine content = own.matrix;  // object coordinates to layer pixels
   double scaleX = 1, scaleY = 1;
   if (clip) {
-    // The layer is the clip rectangle in target pixels, along the object's own axes.
-    scaleX = std::hypot(own.matrix.a, own.matrix.b);
-    scaleY = std::hypot(own.matrix.c, own.matrix.d);
-    const double w = clip->width * scaleX, h = clip->height * scaleY;
-    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
-    width = static_cast<int32_t>(std::ceil(w));
-    height = static_cast<int32_t>(std::ceil(h));
-    content = Affine{scaleX, 0, 0, scaleY, -clip->x * scaleX, -clip->y * scaleY};
+    const std::optional<ClipLayer> in = clipLayer(*clip, own.matrix);
+    if (!in) return;
+    scaleX = in->scaleX;
+    scaleY = in->scaleY;
+    width = static_cast<int32_t>(std::ceil(in->width));
+    height = static_cast<int32_t>(std::ceil(in->height));
+    content = in->content;
   }
   if (width <= 0 || height <= 0) return;
 
@@ -1481,195 +1445,147 @@ struct QuadsFromRuns {
 }  // namespace
 
 void Renderer::renderGraphics(const Graphics& graphics, const Context& context) {
-  using Kind = Graphics::Kind;
-  enum class Fill { None, Solid, Bitmap, Shader } fill = Fill::None;
-  uint32_t color = 0;
-  double fillAlpha = 1;
-  const Graphics::Command* bitmapFill = nullptr;
-  const ShaderFillState* shaderFill = nullptr;
-  std::optional<BlendMode> blend;
-  std::vector<std::pair<double, double>> path;
-  double penX = 0, penY = 0;
-
-  // The texture a fill samples, and its size for texture coordinates in pixels.
-  auto fillTexture = [&]() -> const Texture* {
-    if (fill == Fill::Bitmap) return bitmapFill->bitmap ? texture(*bitmapFill->bitmap) : blank_.get();
-    if (fill == Fill::Shader) {
-      const auto* in = shaderFill->findInput(bitmapName());
-      return in && in->bitmap ? texture(*in->bitmap) : blank_.get();
-    }
-    return nullptr;
-  };
-  // Texture coordinates of local points under a bitmap fill: its matrix maps the
-  // bitmap into the shape.
-  auto bitmapUv = [&](double x, double y, const Texture& t, float& u, float& v) {
-    double px = x, py = y;
-    if (bitmapFill && bitmapFill->matrix) {
-      const Affine& m = *bitmapFill->matrix;
-      const double det = m.a * m.d - m.b * m.c;
-      if (det != 0) {
-        const double dx = x - m.tx, dy = y - m.ty;
-        px = (m.d * dx - m.c * dy) / det;
-        py = (-m.b * dx + m.a * dy) / det;
-      }
-    }
-    u = float(px / t.width);
-    v = float(py / t.height);
-  };
-  // Vertices under the current bitmap or shader fill.
-  auto drawFilled = [&](const Texture* t, const Vertices& vertices) {
-    const bool linear = fill == Fill::Bitmap && bitmapFill->smooth;
-    const bool repeat = fill == Fill::Bitmap && bitmapFill->repeat;
-    drawTextured(context, fill == Fill::Shader ? shaderFill : nullptr, t, linear, repeat, vertices, blend);
-  };
   // The processor draws the record's solid, bitmap and gradient paths and its outlines;
   // shader fills, quads and triangles are drawn here over them.
   const bool onProcessor = drawsOnProcessor(graphics);
   if (onProcessor) renderGraphicsOnProcessor(graphics, context);
-  auto drawShape = [&](const std::vector<std::pair<double, double>>& points) {
-    if (points.size() < 3 || fill == Fill::None) return;
-    if (onProcessor && fill != Fill::Shader) return;
-    if (fill == Fill::Solid) {
-      if (!clearRectangle(context, points, color, fillAlpha, blend)) fillPath(context, points, color, fillAlpha, blend);
-      return;
-    }
-    const Texture* t = fillTexture();
-    Vertices shape;
-    for (const auto& [x, y] : points) {
-      float u, v;
-      bitmapUv(x, y, *t, u, v);
-      shape.positions.push_back(float(x));
-      shape.positions.push_back(float(y));
-      shape.uvs.push_back(u);
-      shape.uvs.push_back(v);
-    }
-    for (uint32_t i = 1; i + 1 < points.size(); ++i) shape.indices.insert(shape.indices.end(), {0, i, i + 1});
-    drawFilled(t, shape);
-  };
-  auto flushPath = [&] {
-    drawShape(path);
-    path.clear();
-  };
 
-  for (const auto& c : graphics.commandsAsGiven()) {
-    switch (c.kind) {
-      case Kind::BeginFill:
-        flushPath();
-        fill = Fill::Solid;
-        color = c.color;
-        fillAlpha = c.alpha;
-        break;
-      case Kind::BeginBitmapFill:
-        flushPath();
-        fill = Fill::Bitmap;
-        bitmapFill = &c;
-        break;
-      case Kind::BeginShaderFill:
-        flushPath();
-        fill = c.shader ? Fill::Shader : Fill::None;
-        shaderFill = c.shader.get();
-        break;
-      case Kind::EndFill:
-        flushPath();
-        fill = Fill::None;
-        break;
-      case Kind::MoveTo:
-        flushPath();
-        penX = c.x;
-        penY = c.y;
-        break;
-      case Kind::LineTo:
-        if (path.empty()) path.emplace_back(penX, penY);
-        path.emplace_back(c.x, c.y);
-        penX = c.x;
-        penY = c.y;
-        break;
-      case Kind::DrawRect:
-        flushPath();
-        drawShape({{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}, {c.x, c.y + c.height}});
-        break;
-      case Kind::OverrideBlendMode:
-        blend = c.blendMode;
-        break;
-      // Drawn by the processor pass above.
-      case Kind::BeginGradientFill:
-        flushPath();
-        fill = Fill::None;
-        break;
-      case Kind::LineStyle:
-        break;
-      case Kind::DrawQuads: {
-        flushPath();
-        if (fill != Fill::Bitmap && fill != Fill::Shader) break;
-        const Texture* t = fillTexture();
-        const float textureWidth = float(t->width), textureHeight = float(t->height);
-        // Every quad is drawn: its corners go straight into the stream.
-        auto drawStraight = [&](const auto& source, size_t quads) {
-          Vertices v;
-          v.quads = true;
-          v.make = &std::decay_t<decltype(source)>::make;
-          v.source = &source;
-          v.made = quads * 4;
-          drawFilled(t, v);
-        };
-        std::optional<QuadsFromRuns> fromRuns;
-        if (c.heldBack()) {
-          fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
-          if (!fromRuns) graphics.commands();  // writes out the lists the general path reads
-        }
-        const size_t quads = Graphics::quadCount(c);
-        const QuadsInOrder inOrder{&c, quads, textureWidth, textureHeight};
-        if (fromRuns) {
-          drawStraight(*fromRuns, fromRuns->quads);
-        } else if (inOrder.applies()) {
-          drawStraight(inOrder, quads);
-        } else {
-          // Kept between draws, so a frame's quads reuse the last frame's storage.
-          Vertices& v = *quads_;
-          v.indices.clear();
-          v.quads = true;
-          v.positions.resize(quads * 8);
-          v.uvs.resize(quads * 8);
-          QuadCorners<> corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight};
-          for (size_t q = 0; q < quads; ++q) {
-            if (const auto r = Graphics::quadRect(c, q)) corners.add(c.data1.data() + *r, Graphics::quadTransform(c, q));
-          }
-          v.positions.resize(static_cast<size_t>(corners.positions - v.positions.data()));
-          v.uvs.resize(static_cast<size_t>(corners.uvs - v.uvs.data()));
-          drawFilled(t, v);
-        }
-        ++drawCalls_;
-        break;
+  struct Leaf {
+    Renderer& renderer;
+    const Graphics& graphics;
+    const Context& context;
+    bool onProcessor;
+    // The last bitmap fill begun: its matrix places the bitmaps of later textured paths.
+    const Graphics::Command* bitmapFill = nullptr;
+
+    // The texture a fill samples, and its size for texture coordinates in pixels.
+    const Texture* fillTexture(const FillState& fill) const {
+      if (fill.kind == FillState::Kind::Bitmap)
+        return fill.command->bitmap ? renderer.texture(*fill.command->bitmap) : renderer.blank_.get();
+      if (fill.kind == FillState::Kind::Shader) {
+        const auto* in = fill.command->shader->findInput(bitmapName());
+        return in && in->bitmap ? renderer.texture(*in->bitmap) : renderer.blank_.get();
       }
-      case Kind::DrawTriangles: {
-        flushPath();
-        if (fill == Fill::None) break;
-        const size_t vertexCount = c.data1.size() / 2;
-        const size_t uvStride = vertexCount > 0 && c.data2.size() >= vertexCount * 3 ? 3 : 2;
-        // Every corner is its own vertex, in triangle order, so per-vertex shader
-        // attributes line up with drawn corners.
-        Vertices v;
-        const Texture* t = fill == Fill::Solid ? nullptr : fillTexture();
-        forEachTriangle(c, [&](const size_t (&idx)[3]) {
-          for (size_t i : idx) {
-            v.positions.push_back(c.data1[i * 2]);
-            v.positions.push_back(c.data1[i * 2 + 1]);
-            const size_t ui = i * uvStride;
-            v.uvs.push_back(ui < c.data2.size() ? c.data2[ui] : 0.0f);
-            v.uvs.push_back(ui + 1 < c.data2.size() ? c.data2[ui + 1] : 0.0f);
-          }
-        });
-        if (fill == Fill::Solid) {
-          drawSolid(context, color, fillAlpha, v.positions, blend);
-        } else {
-          drawFilled(t, v);
-        }
-        ++drawCalls_;
-        break;
-      }
+      return nullptr;
     }
-  }
-  flushPath();
+    // Texture coordinates of local points under a bitmap fill: its matrix maps the
+    // bitmap into the shape.
+    void bitmapUv(double x, double y, const Texture& t, float& u, float& v) const {
+      double px = x, py = y;
+      if (bitmapFill && bitmapFill->matrix) {
+        const Affine& m = *bitmapFill->matrix;
+        const double det = m.a * m.d - m.b * m.c;
+        if (det != 0) {
+          const double dx = x - m.tx, dy = y - m.ty;
+          px = (m.d * dx - m.c * dy) / det;
+          py = (-m.b * dx + m.a * dy) / det;
+        }
+      }
+      u = float(px / t.width);
+      v = float(py / t.height);
+    }
+    // Vertices under the current bitmap or shader fill.
+    void drawFilled(const FillState& fill, const Texture* t, const Vertices& vertices) const {
+      const bool bitmap = fill.kind == FillState::Kind::Bitmap;
+      const bool linear = bitmap && fill.command->smooth;
+      const bool repeat = bitmap && fill.command->repeat;
+      const ShaderFillState* shader = fill.kind == FillState::Kind::Shader ? fill.command->shader.get() : nullptr;
+      renderer.drawTextured(context, shader, t, linear, repeat, vertices, fill.blend);
+    }
+
+    void began(const FillState&, const Graphics::Command& c) {
+      if (c.kind == Graphics::Kind::BeginBitmapFill) bitmapFill = &c;
+    }
+
+    void shape(const FillState& fill, const std::vector<std::pair<double, double>>& points) const {
+      if (onProcessor && fill.kind != FillState::Kind::Shader) return;
+      if (fill.kind == FillState::Kind::Solid) {
+        const uint32_t color = fill.command->color;
+        const double alpha = fill.command->alpha;
+        if (!renderer.clearRectangle(context, points, color, alpha, fill.blend))
+          renderer.fillPath(context, points, color, alpha, fill.blend);
+        return;
+      }
+      const Texture* t = fillTexture(fill);
+      Vertices shape;
+      for (const auto& [x, y] : points) {
+        float u, v;
+        bitmapUv(x, y, *t, u, v);
+        shape.positions.push_back(float(x));
+        shape.positions.push_back(float(y));
+        shape.uvs.push_back(u);
+        shape.uvs.push_back(v);
+      }
+      for (uint32_t i = 1; i + 1 < points.size(); ++i) shape.indices.insert(shape.indices.end(), {0, i, i + 1});
+      drawFilled(fill, t, shape);
+    }
+
+    void quads(const FillState& fill, const Graphics::Command& c) const {
+      const Texture* t = fillTexture(fill);
+      const float textureWidth = float(t->width), textureHeight = float(t->height);
+      // Every quad is drawn: its corners go straight into the stream.
+      auto drawStraight = [&](const auto& source, size_t quads) {
+        Vertices v;
+        v.quads = true;
+        v.make = &std::decay_t<decltype(source)>::make;
+        v.source = &source;
+        v.made = quads * 4;
+        drawFilled(fill, t, v);
+      };
+      std::optional<QuadsFromRuns> fromRuns;
+      if (c.heldBack()) {
+        fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
+        if (!fromRuns) graphics.commands();  // writes out the lists the general path reads
+      }
+      const size_t quads = Graphics::quadCount(c);
+      const QuadsInOrder inOrder{&c, quads, textureWidth, textureHeight};
+      if (fromRuns) {
+        drawStraight(*fromRuns, fromRuns->quads);
+      } else if (inOrder.applies()) {
+        drawStraight(inOrder, quads);
+      } else {
+        // Kept between draws, so a frame's quads reuse the last frame's storage.
+        Vertices& v = *renderer.quads_;
+        v.indices.clear();
+        v.quads = true;
+        v.positions.resize(quads * 8);
+        v.uvs.resize(quads * 8);
+        QuadCorners<> corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight};
+        for (size_t q = 0; q < quads; ++q) {
+          if (const auto r = Graphics::quadRect(c, q)) corners.add(c.data1.data() + *r, Graphics::quadTransform(c, q));
+        }
+        v.positions.resize(static_cast<size_t>(corners.positions - v.positions.data()));
+        v.uvs.resize(static_cast<size_t>(corners.uvs - v.uvs.data()));
+        drawFilled(fill, t, v);
+      }
+      ++renderer.drawCalls_;
+    }
+
+    void triangles(const FillState& fill, const Graphics::Command& c) const {
+      const size_t uvStride = triangleUvStride(c);
+      // Every corner is its own vertex, in triangle order, so per-vertex shader
+      // attributes line up with drawn corners.
+      Vertices v;
+      const bool solid = fill.kind == FillState::Kind::Solid;
+      const Texture* t = solid ? nullptr : fillTexture(fill);
+      forEachTriangle(c, [&](const size_t (&idx)[3]) {
+        for (size_t i : idx) {
+          v.positions.push_back(c.data1[i * 2]);
+          v.positions.push_back(c.data1[i * 2 + 1]);
+          const auto [u, uv] = triangleUv(c, i, uvStride);
+          v.uvs.push_back(u);
+          v.uvs.push_back(uv);
+        }
+      });
+      if (solid) {
+        renderer.drawSolid(context, fill.command->color, fill.command->alpha, v.positions, fill.blend);
+      } else {
+        drawFilled(fill, t, v);
+      }
+      ++renderer.drawCalls_;
+    }
+  };
+  walkCommands(graphics.commandsAsGiven(), Leaf{*this, graphics, context, onProcessor});
 }
 
 bool Renderer::clearRectangle(const Context& context, const std::vector<std::pair<double, double>>& path,

@@ -47,6 +47,9 @@ namespace prism::gl {
 // the 3.3 core context: a version line and the dialect's names mapped to the new ones.
 std::string vertexSourceForCore(const std::string& source);
 std::string fragmentSourceForCore(const std::string& source);
+// The program of the two sources (in their core forms) compiled and linked; 0 when that
+// fails, with the compiler's or linker's log in error.
+GLuint buildProgram(const std::string& vertex, const std::string& fragment, std::string& error);
 
 class Renderer {
  public:
@@ -94,8 +97,8 @@ class Renderer {
     int32_t x = 0, y = 0, width = 0, height = 0;  // target pixels, rows from the top
   };
 
-  void renderObject(DisplayObject& object, const Context& parent);
-  void renderContent(DisplayObject& object, const Context& context);
+  friend struct prism::DisplayWalk;
+  bool needsLayer(DisplayObject&) { return true; }
   void renderLayer(DisplayObject& object, const Context& parent, const Context& own,
                    const std::vector<rt::Ref<ShaderFilter>>& filters);
   // Clears the layer and draws the object's content into it through content (object

@@ -54,4 +54,15 @@ void placeCursor(VxState& state, const VxUICursor::Ref& cursor, const rt::Ref<Vx
   cursor->findVisibleLocation(0);
 }
 
+VxUI::Ref makeUI(VxUI::XmlRef data, rt::Ref<rt::Object> owner, VxUI::Ref superIndex, rt::Ref<rt::Object> tongue,
+                 const String& liveFilePath, const rt::Ref<rt::StringMap<String>>& vars) {
+  return VxUI::allocate(std::move(data), std::move(owner), std::move(superIndex), std::move(tongue),
+                        liveFilePath.isNull() ? String("") : liveFilePath, vars);
+}
+
+rt::Ref<rt::Xml> layoutOf(const String& id) {
+  // A null id reads as the empty one, which names no document.
+  return U::xml(id.isNull() ? String("") : id, "xml", false).as<rt::Xml>();
+}
+
 }  // namespace vexel::addons::ui::states

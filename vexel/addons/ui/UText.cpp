@@ -115,7 +115,9 @@ const std::unordered_map<String, bool>& buildTargets() {
   return table;
 }
 
-bool compareInts(int32_t a, const String& op, int32_t b, bool acceptAliases) {
+// Ints compare as ints and floats as floats; an operator the tests do not know is false.
+template <class Number>
+bool compareNumbers(Number a, const String& op, Number b, bool acceptAliases) {
   if (op == "==" || (acceptAliases && op == "=")) return a == b;
   if (op == "!=" || (acceptAliases && op == "!==")) return a != b;
   if (op == "<") return a < b;
@@ -124,15 +126,11 @@ bool compareInts(int32_t a, const String& op, int32_t b, bool acceptAliases) {
   if (op == ">=") return a >= b;
   return false;
 }
-
+bool compareInts(int32_t a, const String& op, int32_t b, bool acceptAliases) {
+  return compareNumbers<int32_t>(a, op, b, acceptAliases);
+}
 bool compareFloats(double a, const String& op, double b, bool acceptAliases) {
-  if (op == "==" || (acceptAliases && op == "=")) return a == b;
-  if (op == "!=" || (acceptAliases && op == "!==")) return a != b;
-  if (op == "<") return a < b;
-  if (op == "<=") return a <= b;
-  if (op == ">") return a > b;
-  if (op == ">=") return a >= b;
-  return false;
+  return compareNumbers<double>(a, op, b, acceptAliases);
 }
 
 // The integer lists' walk: plain items and "start-end" ranges, each value handed on as

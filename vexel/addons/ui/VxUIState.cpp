@@ -2,10 +2,8 @@
 
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/UIStates.h"
-#include "vexel/addons/ui/U.h"
 #include "vexel/system/debug/log/LogStyle.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
-#include "vexel/system/scaleModes/BaseScaleMode.h"
 
 namespace vexel::addons::ui {
 
@@ -60,12 +58,7 @@ void VxUIState::construct(rt::Ref<transition::TransitionData> transIn, rt::Ref<t
 }
 
 void VxUIState::create() {
-  if (static_tongue) _tongue = static_tongue;
-  if (_makeCursor) cursor = createCursor();
-  tooltips = VxUITooltipManager::allocate(rt::Ref<VxState>(this), nullptr);
-  _ui = createUI(nullptr, rt::Ref<rt::Object>(this), nullptr, _tongue, "");
-  add(_ui);
-  if (!getTextFallback.isNull()) _ui->getTextFallback = getTextFallback;
+  states::openUI(*this, static_tongue, [&] { return VxUITooltipManager::allocate(rt::Ref<VxState>(this), nullptr); });
   if (!_xml_id.isNull() && !_xml_id.empty()) {
     if (auto data = states::findLayout(_xml_id, true)) {
       loadUIFromData(data);
@@ -77,28 +70,18 @@ void VxUIState::create() {
     loadUIFromData(nullptr);
   }
   states::placeCursor(*this, cursor, _ui);
-  tooltips->init();
-  VxTransitionableState::create();
-  cleanup();
+  states::readyUI(*this);
 }
 
 void VxUIState::update(double elapsed) {
   VxTransitionableState::update(elapsed);
-  if (tooltips) tooltips->update(elapsed);
-  if (states::rebuildDue(_reload, _reload_countdown)) reloadUI();
+  states::updateUI(*this, elapsed);
 }
 
 void VxUIState::destroy() {
   destroyed = true;
-  if (_ui) {
-    _ui->destroy();
-    remove(_ui, true);
-    _ui = nullptr;
-  }
-  if (tooltips) {
-    tooltips->destroy();
-    tooltips = nullptr;
-  }
+  states::dropUI(*this);
+  states::dropTooltips(*this);
   VxTransitionableState::destroy();
 }
 
@@ -118,20 +101,11 @@ void VxUIState::closeSubState() {
   VxTransitionableState::closeSubState();
 }
 
-void VxUIState::onResize(int32_t width, int32_t height) {
-  if (!reload_ui_on_resize) return;
-  if (VxG::scaleMode) VxG::scaleMode->onMeasure(width, height);
-  _reload_countdown = 1;
-  _reload = true;
-}
+void VxUIState::onResize(int32_t width, int32_t height) { states::rebuildOnResize(*this, width, height, 1); }
 
-void VxUIState::forceFocus(bool give, rt::Ref<VxSprite> widget) {
-  if (_ui) _ui->set_focus(give ? widget : nullptr);
-}
+void VxUIState::forceFocus(bool give, rt::Ref<VxSprite> widget) { states::focus(*this, give, std::move(widget)); }
 
-String VxUIState::getText(String flag, String context, bool safe) {
-  return states::text(_tongue, getTextFallback, flag, context.isNull() ? String("ui") : context, safe);
-}
+String VxUIState::getText(String flag, String context, bool safe) { return states::text(*this, flag, context, safe); }
 
 void VxUIState::setUIVariable(String key, String value) {
   if (_ui) {
@@ -144,8 +118,8 @@ void VxUIState::setUIVariable(String key, String value) {
 
 VxUI::Ref VxUIState::createUI(VxUI::XmlRef data, rt::Ref<rt::Object> owner, VxUI::Ref superIndex,
                               rt::Ref<rt::Object> tongue, String liveFilePath) {
-  auto ui = VxUI::allocate(std::move(data), std::move(owner), std::move(superIndex), std::move(tongue),
-                           liveFilePath.isNull() ? String("") : liveFilePath, _ui_vars);
+  auto ui = states::makeUI(std::move(data), std::move(owner), std::move(superIndex), std::move(tongue), liveFilePath,
+                           _ui_vars);
   _cleanupUIVars();
   return ui;
 }
@@ -155,18 +129,8 @@ VxUICursor::Ref VxUIState::createCursor() { return states::cursorFor(rt::Ref<VxS
 void VxUIState::loadUIFromData(VxUI::XmlRef data) { _ui->load(std::move(data)); }
 
 void VxUIState::reloadUI() {
-  if (_ui) {
-    remove(_ui, true);
-    _ui->destroy();
-    _ui = nullptr;
-  }
-  _ui = createUI(nullptr, rt::Ref<rt::Object>(this), nullptr, _tongue, "");
-  add(_ui);
-  // A null id reads as the empty one, which names no document.
-  auto data = U::xml(_xml_id.isNull() ? String("") : _xml_id, "xml", false).as<rt::Xml>();
-  if (data) loadUIFromData(data);
-  _reload = false;
-  _reload_countdown = 0;
+  if (auto data = states::remakeUI(*this)) loadUIFromData(data);
+  states::rebuilt(*this);
 }
 
 void VxUIState::cleanup() {

@@ -1,11 +1,9 @@
 #include "vexel/addons/ui/VxUISubState.h"
 
 #include "vexel/VxG.h"
-#include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UIStates.h"
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/input/mouse/VxMouse.h"
-#include "vexel/system/scaleModes/BaseScaleMode.h"
 
 namespace vexel::addons::ui {
 
@@ -46,12 +44,8 @@ void VxUISubState::bind(rt::ClassBuilder<VxUISubState>& c) {
 void VxUISubState::construct(int32_t bgColor) { VxSubState::construct(bgColor); }
 
 void VxUISubState::create() {
-  if (VxUIState::static_tongue) _tongue = VxUIState::static_tongue;
-  if (_makeCursor) cursor = createCursor();
-  tooltips = VxUITooltipManager::allocate(nullptr, rt::Ref<VxState>(this));
-  _ui = createUI(nullptr, rt::Ref<rt::Object>(this), nullptr, _tongue, "");
-  add(_ui);
-  _ui->getTextFallback = getTextFallback;
+  states::openUI(*this, VxUIState::static_tongue,
+                 [&] { return VxUITooltipManager::allocate(nullptr, rt::Ref<VxState>(this)); });
   if (!_xml_id.isNull() && !_xml_id.empty()) {
     // Nothing is caught here: a look-up that throws leaves create.
     if (auto data = states::findLayout(_xml_id, false)) _ui->load(data);
@@ -60,68 +54,42 @@ void VxUISubState::create() {
   }
   states::placeCursor(*this, cursor, _ui);
   if (VxG::mouse) VxG::mouse->set_visible(true);
-  tooltips->init();
-  VxSubState::create();
-  cleanup();
+  states::readyUI(*this);
   if (auto parent = rt::dynamicCast<VxUIState>(_parentState.lock())) reload_ui_on_resize = parent->reload_ui_on_resize;
 }
 
 void VxUISubState::update(double elapsed) {
   VxSubState::update(elapsed);
-  if (tooltips) tooltips->update(elapsed);
-  if (states::rebuildDue(_reload, _reload_countdown)) reloadUI();
+  states::updateUI(*this, elapsed);
 }
 
 void VxUISubState::destroy() {
   destroyed = true;
-  if (tooltips) {
-    tooltips->destroy();
-    tooltips = nullptr;
-  }
-  if (_ui) {
-    _ui->destroy();
-    remove(_ui, true);
-    _ui = nullptr;
-  }
+  states::dropTooltips(*this);
+  states::dropUI(*this);
   VxSubState::destroy();
 }
 
-void VxUISubState::onResize(int32_t width, int32_t height) {
-  if (!reload_ui_on_resize) return;
-  if (VxG::scaleMode) VxG::scaleMode->onMeasure(width, height);
-  _reload_countdown = 5;
-  _reload = true;
-}
+void VxUISubState::onResize(int32_t width, int32_t height) { states::rebuildOnResize(*this, width, height, 5); }
 
-void VxUISubState::forceFocus(bool give, rt::Ref<VxSprite> widget) {
-  if (_ui) _ui->set_focus(give ? widget : nullptr);
-}
+void VxUISubState::forceFocus(bool give, rt::Ref<VxSprite> widget) { states::focus(*this, give, std::move(widget)); }
 
-String VxUISubState::getText(String flag, String context, bool safe) {
-  return states::text(_tongue, getTextFallback, flag, context.isNull() ? String("ui") : context, safe);
-}
+String VxUISubState::getText(String flag, String context, bool safe) { return states::text(*this, flag, context, safe); }
 
 VxUI::Ref VxUISubState::createUI(VxUI::XmlRef data, rt::Ref<rt::Object> owner, VxUI::Ref superIndex,
                                  rt::Ref<rt::Object> tongue, String liveFilePath) {
-  return VxUI::allocate(std::move(data), std::move(owner), std::move(superIndex), std::move(tongue),
-                        liveFilePath.isNull() ? String("") : liveFilePath, nullptr);
+  return states::makeUI(std::move(data), std::move(owner), std::move(superIndex), std::move(tongue), liveFilePath,
+                        nullptr);
 }
 
 VxUICursor::Ref VxUISubState::createCursor() { return states::cursorFor(rt::Ref<VxState>(this)); }
 
 void VxUISubState::reloadUI() {
-  if (_ui) {
-    remove(_ui, true);
-    _ui->destroy();
-    _ui = nullptr;
-  }
-  _ui = createUI(nullptr, rt::Ref<rt::Object>(this), nullptr, _tongue, "");
-  add(_ui);
   // Loaded whether or not a document was found: without one the container reports
   // "finish_load" all the same.
-  _ui->load(U::xml(_xml_id.isNull() ? String("") : _xml_id, "xml", false).as<rt::Xml>());
-  _reload = false;
-  _reload_countdown = 0;
+  auto data = states::remakeUI(*this);
+  _ui->load(data);
+  states::rebuilt(*this);
 }
 
 void VxUISubState::cleanup() {

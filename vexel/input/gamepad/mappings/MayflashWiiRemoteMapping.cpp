@@ -2,6 +2,7 @@
 
 #include "vexel/input/gamepad/VxGamepadInputID.h"
 #include "vexel/input/gamepad/id/MayflashWiiRemoteID.h"
+#include "vexel/input/gamepad/mappings/WiiAttachments.h"
 #include "vexel/input/gamepad/mappings/WiiRemoteMapping.h"
 
 namespace vexel::input::gamepad::mappings {
@@ -62,21 +63,9 @@ const VxGamepadTable& MayflashWiiRemoteMapping::tableClassicController() {
 
 void MayflashWiiRemoteMapping::initValues() { supportsPointer = true; }
 
-int32_t MayflashWiiRemoteMapping::getID(int32_t rawID) const {
-  switch (attachment) {
-    case Attachment::WII_NUNCHUCK: return getIDNunchuk(rawID);
-    case Attachment::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-    default: return getIDDefault(rawID);
-  }
-}
+int32_t MayflashWiiRemoteMapping::getID(int32_t rawID) const { return wii::id(*this, rawID); }
 
-int32_t MayflashWiiRemoteMapping::getRawID(int32_t id) const {
-  switch (attachment) {
-    case Attachment::WII_NUNCHUCK: return getRawNunchuk(id);
-    case Attachment::WII_CLASSIC_CONTROLLER: return getRawClassicController(id);
-    default: return getRawDefault(id);
-  }
-}
+int32_t MayflashWiiRemoteMapping::getRawID(int32_t id) const { return wii::rawID(*this, id); }
 
 int32_t MayflashWiiRemoteMapping::getIDDefault(int32_t rawID) const {
   return idFrom(tableDefault(), rawID, nullptr, nullptr);
@@ -98,8 +87,7 @@ int32_t MayflashWiiRemoteMapping::getRawClassicController(int32_t id) const {
 }
 
 VxGamepadAttachment MayflashWiiRemoteMapping::set_attachment(VxGamepadAttachment a) {
-  leftStick = a == Attachment::NONE ? Raw::REMOTE_DPAD : Raw::LEFT_ANALOG_STICK;
-  rightStick = a == Attachment::WII_CLASSIC_CONTROLLER ? Raw::RIGHT_ANALOG_STICK : nullptr;
+  wii::takeSticks<Raw>(*this, a);
   return VxGamepadMapping::set_attachment(a);
 }
 

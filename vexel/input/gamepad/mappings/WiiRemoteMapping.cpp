@@ -2,6 +2,7 @@
 
 #include "vexel/input/gamepad/VxGamepadInputID.h"
 #include "vexel/input/gamepad/id/WiiRemoteID.h"
+#include "vexel/input/gamepad/mappings/WiiAttachments.h"
 
 namespace vexel::input::gamepad::mappings {
 
@@ -77,21 +78,9 @@ const VxGamepadTable& WiiRemoteMapping::tableClassicController() {
 
 void WiiRemoteMapping::initValues() { supportsMotion = true; }
 
-int32_t WiiRemoteMapping::getID(int32_t rawID) const {
-  switch (attachment) {
-    case Attachment::WII_NUNCHUCK: return getIDNunchuk(rawID);
-    case Attachment::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-    default: return getIDDefault(rawID);
-  }
-}
+int32_t WiiRemoteMapping::getID(int32_t rawID) const { return wii::id(*this, rawID); }
 
-int32_t WiiRemoteMapping::getRawID(int32_t id) const {
-  switch (attachment) {
-    case Attachment::WII_NUNCHUCK: return getRawNunchuk(id);
-    case Attachment::WII_CLASSIC_CONTROLLER: return getRawClassicController(id);
-    default: return getRawDefault(id);
-  }
-}
+int32_t WiiRemoteMapping::getRawID(int32_t id) const { return wii::rawID(*this, id); }
 
 // Alone, the remote's d-pad codes are rows of the table: no stick is consulted.
 int32_t WiiRemoteMapping::getIDDefault(int32_t rawID) const { return idFrom(tableDefault(), rawID, nullptr, nullptr); }
@@ -116,8 +105,7 @@ bool WiiRemoteMapping::isAxisForMotion(int32_t axisID) const {
 }
 
 VxGamepadAttachment WiiRemoteMapping::set_attachment(VxGamepadAttachment a) {
-  leftStick = a == Attachment::NONE ? Raw::REMOTE_DPAD : Raw::LEFT_ANALOG_STICK;
-  rightStick = a == Attachment::WII_CLASSIC_CONTROLLER ? Raw::RIGHT_ANALOG_STICK : nullptr;
+  wii::takeSticks<Raw>(*this, a);
   return VxGamepadMapping::set_attachment(a);
 }
 
