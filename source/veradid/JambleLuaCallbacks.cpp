@@ -8,6 +8,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/CoolUtil.h"
+#include "source/backend/DiscordClient.h"
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
 #include "source/objects/Note.h"
@@ -315,6 +316,7 @@ void JambleLua::registerCallbacks() {
   registerSet(*this, kCallbacks);
   // The callback sets, in the order a later name must win.
   const rt::Ref<JambleLua> self(this);
+  backend::DiscordClient::addLuaCallbacks(lua);
   HScript::implement(self);
   backend::Achievements::addLuaCallbacks(self);
   VxAnimateFunctions::implement(self);

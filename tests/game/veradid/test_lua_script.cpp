@@ -69,6 +69,14 @@ TEST_F(LuaScript, AFileScriptSeesItsGlobalsAndGetsOnCreate) {
   EXPECT_EQ(text->readGlobal("x"), rt::Value("  x = scriptName  "));
 }
 
+TEST_F(LuaScript, EveryScriptHasTheOtherSubsystemsCallbackSets) {
+  auto s = script("return 1");
+  for (const char* name : {"changeDiscordPresence", "changeDiscordClientID", "unlockAchievement", "makeLuaText",
+                           "callMethod", "initLuaShader"}) {
+    EXPECT_EQ(eval(s, std::string("return type(") + name + ")"), rt::Value("function")) << name;
+  }
+}
+
 TEST_F(LuaScript, GlobalsDescribeTheSongAndLeaveMissingValuesNil) {
   states::PlayState::SONG = rt::record({{"song", "Dad Battle!"}, {"bpm", 150}, {"speed", 2.5}, {"player1", "bf"}});
   states::PlayState::storyDifficulty = 7;  // outside any list
