@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "runtime/LongText.h"
+
 namespace rt {
 
 namespace {
@@ -42,15 +44,22 @@ std::string formatTrace(const Value& value, const TracePos& pos) {
 }
 
 void standardTrace(const Value& value, const TracePos& pos) {
-  std::string line = formatTrace(value, pos);
-  std::lock_guard<std::mutex> lock(traceMutex());
-  if (gCapture) {
-    gCapture->lines_.push_back(std::move(line));
-    return;
+  std::vector<std::string> lines{formatTrace(value, pos)};
+  const CharacterPrefix kept = characterPrefix(lines[0], kMostLineCharacters);
+  if (kept.bytes < lines[0].size()) {
+    lines[0].resize(kept.bytes);
+    lines.push_back(formatTrace(Value(String(cutNote(kept.characters, kMostLineCharacters))), TracePos{pos.file, pos.line, {}}));
   }
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  std::lock_guard<std::mutex> lock(traceMutex());
+  for (std::string& line : lines) {
+    if (gCapture) {
+      gCapture->lines_.push_back(std::move(line));
+      continue;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  if (!gCapture) std::fflush(stdout);
 }
 
 void trace(const Value& value, const TracePos& pos) {

@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "platform/gale/DecodedAhead.h"
+#include "platform/gale/Log.h"
+#include "platform/gale/OggPages.h"
 #include "runtime/FileSystem.h"
 #include "runtime/HeapTally.h"
 
@@ -83,6 +85,9 @@ size_t readMem(void* out, size_t size, size_t count, void* src) {
 struct Decoded {
   std::shared_ptr<const PcmData> pcm;  // null when the bytes do not decode
   std::vector<std::pair<std::string, std::string>> tags;  // in the stream's order
+  // Where decoding stopped short of the file's end (a file cut short, or damaged past
+  // there): what came before plays. The file's size when it decoded to its end.
+  size_t decodedTo = 0;
 };
 
 // keepLong: a long file may be kept as it is rather than decoded.
@@ -105,6 +110,8 @@ Decoded decodeVorbis(const rt::Bytes& bytes, bool keepLong = true) {
   // Mono and stereo are played as they are; more channels keep the first two.
   const int sourceChannels = info->channels;
   const int channels = std::min(sourceChannels, 2);
+  // The library passes over bytes that are no page, to the file's end: decoding stops where the pages do.
+  out.decodedTo = OggPages::of(bytes.data()).end;
   auto pcm = std::make_shared<PcmData>();
   pcm->sampleRate = static_cast<int32_t>(info->rate);
   pcm->channels = channels;
@@ -130,6 +137,7 @@ Decoded decodeVorbis(const rt::Bytes& bytes, bool keepLong = true) {
       }
       if (n <= 0) {
         whole = whole && n == 0;
+        if (n < 0) out.decodedTo = std::min(out.decodedTo, reader.at);
         break;
       }
       whole = whole && section == 0;
@@ -170,6 +178,12 @@ struct DecodedFile {
   Decoded decoded;
 };
 
+DecodedFile decodeFile(const rt::Ref<rt::Bytes>& bytes) {
+  DecodedFile file{bytes, {}};
+  if (bytes && bytes->length() > 0) file.decoded = decodeVorbis(*bytes);
+  return file;
+}
+
 DecodedAhead<DecodedFile>& soundsAhead() {
   static DecodedAhead<DecodedFile> ahead;
   return ahead;
@@ -198,22 +212,23 @@ rt::Ref<AudioBuffer> AudioBuffer::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
 
 rt::Ref<AudioBuffer> AudioBuffer::fromFile(const rt::String& path) {
   if (!rt::FileSystem::isFile(path)) return nullptr;
-  if (std::optional<DecodedFile> ahead = soundsAhead().take(path)) return bufferOf(ahead->bytes, std::move(ahead->decoded));
-  try {
-    rt::HeapGrowthExempt file;
-    return fromBytes(rt::FileSystem::readBytes(path));
-  } catch (const std::exception&) {
-    return nullptr;
+  std::optional<DecodedFile> file = soundsAhead().take(path);
+  if (!file) {
+    try {
+      rt::HeapGrowthExempt samples;
+      file = decodeFile(rt::FileSystem::readBytes(path));
+    } catch (const std::exception&) {
+      return nullptr;
+    }
   }
+  const Decoded& decoded = file->decoded;
+  if (decoded.pcm && decoded.decodedTo < static_cast<size_t>(file->bytes->length()))
+    Log::warn(path + ": the sound stops decoding at byte " + rt::String(std::to_string(decoded.decodedTo)) + " of " +
+              rt::String(std::to_string(file->bytes->length())) + "; what came before plays, then it ends");
+  return bufferOf(file->bytes, std::move(file->decoded));
 }
 
-void AudioBuffer::decodeAhead(const rt::String& path) {
-  soundsAhead().start(path, [](const rt::Ref<rt::Bytes>& bytes) {
-    DecodedFile file{bytes, {}};
-    if (bytes->length() > 0) file.decoded = decodeVorbis(*bytes);
-    return file;
-  });
-}
+void AudioBuffer::decodeAhead(const rt::String& path) { soundsAhead().start(path, decodeFile); }
 
 void AudioBuffer::dropDecodedAhead() { soundsAhead().drop(); }
 

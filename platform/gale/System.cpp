@@ -15,6 +15,7 @@
 
 #include "platform/gale/Application.h"
 #include "platform/gale/Log.h"
+#include "platform/gale/MessageBox.h"
 
 namespace gale {
 
@@ -137,7 +138,7 @@ void System::alert(const rt::String& message, const rt::String& title) {
   const std::string caption = title.text();
   // Without a display SDL's last resort, a zenity process, could only fail, and noisily.
   if (!isHeadless() && anyDisplay() &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0) {
+      MessageBox::show(caption, text, nullptr)) {
     return;
   }
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gale/AudioBuffer.h"
+#include "platform/gale/OggPages.h"
 
 namespace gale {
 
@@ -70,34 +71,41 @@ struct VorbisReader::Decoder {
 // file where another stream follows the first (the leak checker sees them), and any file
 // of more than one stream is decoded whole anyway. The length is the last page's granule
 // position; keep() still checks it against the library's own reading.
-int64_t VorbisFile::declaredFrames(const std::vector<uint8_t>& bytes) {
+OggPages OggPages::of(const std::vector<uint8_t>& bytes) {
   const auto word = [&](size_t at, int n) {
     uint64_t v = 0;
     for (int i = n - 1; i >= 0; --i) v = v << 8 | bytes[at + size_t(i)];
     return v;
   };
   constexpr size_t kHeader = 27;  // up to the segment count
-  int64_t last = -1;
+  OggPages pages;
   uint64_t serial = 0;
   bool first = true;
   size_t at = 0;
   while (at + kHeader <= bytes.size()) {
-    if (std::memcmp(&bytes[at], "OggS", 4) != 0) return -1;
+    if (std::memcmp(&bytes[at], "OggS", 4) != 0) break;
     const size_t segments = bytes[at + 26];
-    if (at + kHeader + segments > bytes.size()) return -1;
+    if (at + kHeader + segments > bytes.size()) break;
     size_t body = 0;
     for (size_t i = 0; i < segments; ++i) body += bytes[at + kHeader + i];
+    if (at + kHeader + segments + body > bytes.size()) break;
     const uint64_t pageSerial = word(at + 14, 4);
     if (first) serial = pageSerial;
-    else if (pageSerial != serial) return -1;
+    else if (pageSerial != serial) pages.oneStream = false;
     first = false;
     const int64_t granule = static_cast<int64_t>(word(at + 6, 8));
-    if (granule != -1) last = granule;
+    if (granule != -1) pages.lastGranule = granule;
     at += kHeader + segments + body;
   }
+  pages.end = at;
+  return pages;
+}
+
+int64_t VorbisFile::declaredFrames(const std::vector<uint8_t>& bytes) {
+  const OggPages pages = OggPages::of(bytes);
   // A length no file holds (past 2^40 frames, centuries of sound) is no hint either.
   constexpr int64_t kMostFrames = int64_t{1} << 40;
-  return at == bytes.size() && last <= kMostFrames ? last : -1;
+  return pages.end == bytes.size() && pages.oneStream && pages.lastGranule <= kMostFrames ? pages.lastGranule : -1;
 }
 
 std::shared_ptr<const VorbisFile> VorbisFile::keep(const std::vector<uint8_t>& bytes, int64_t frames, int32_t channels) {

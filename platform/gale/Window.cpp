@@ -8,6 +8,7 @@
 
 #include "platform/gale/GL.h"
 #include "platform/gale/Log.h"
+#include "platform/gale/MessageBox.h"
 #include "platform/gale/ModulePins.h"
 #include "platform/gale/RenderThread.h"
 #include "platform/gale/System.h"
@@ -248,7 +249,7 @@ void Window::alert(const rt::String& message, const rt::String& title) {
   if (!System::isHeadless() && !System::alertHook()) {
     const std::string text = message.text();
     const std::string caption = title.text();
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) == 0) return;
+    if (MessageBox::show(caption, text, window_)) return;
   }
   System::alert(message, title);
 }

@@ -214,7 +214,9 @@ void Sound::load(rt::Ref<URLRequest> stream) {
 }
 
 rt::Ref<SoundChannel> Sound::play(double startTime, int32_t loops, rt::Ref<SoundTransform> transform) {
-  if (!buffer || !buffer->pcm || buffer->pcm->frames() == 0) return nullptr;
+  // Data that decoded to no frames (a file that stops decoding before its first) plays as
+  // what it decoded: it completes at once, so whoever waits for its end is not kept waiting.
+  if (!buffer || !buffer->pcm) return nullptr;
   auto source = rt::make<gale::AudioSource>(buffer, std::max(0.0, startTime), 0.0, std::max(0, loops));
   auto channel = rt::make<SoundChannel>();
   channel->__start(source, transform);

@@ -8,6 +8,7 @@
 #include "platform/gale/Window.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Json.h"
 #include "runtime/StringTools.h"
 #include "runtime/TolerantJson.h"
 #include "runtime/Trace.h"
@@ -59,6 +60,15 @@ void reportCaught(const std::exception& e) { RT_TRACE(rt::caughtValue(e)); }
 
 bool isModFolder(const rt::String& folder) {
   return !rt::trim(folder).empty() && Mods::isPlainFolderName(folder) && files::isDirectory("mods/" + folder);
+}
+
+rt::String listLine(const rt::String& folder, bool enabled) { return folder + "|" + (enabled ? "1" : "0"); }
+
+// The folder's line, read back as the list is read, names it again: a line break, a "|"
+// or white space in front would make it name another folder, or none.
+bool readsBack(const rt::String& folder) {
+  const auto lines = CoolUtil::listFromString(listLine(folder, true));
+  return lines->length() == 1 && lines->get(0).split("|")[0] == folder;
 }
 
 }  // namespace
@@ -116,12 +126,17 @@ void Mods::updateModList() {
   const auto found = getModDirectories();
   for (const rt::String& folder : *found) {
     if (isModFolder(folder) && !ignoreModFolders->contains(folder.toLowerCase()) && !added.count(folder)) {
+      if (!readsBack(folder)) {
+        RT_TRACE("The mod folder " + rt::Json::stringify(folder) + " is skipped: " + kModsList +
+                 " cannot hold its name (a line break, a \"|\" or white space in front)");
+        continue;
+      }
       added.insert(folder);
       pairs.emplace_back(folder, true);
     }
   }
   std::vector<rt::String> lines;
-  for (const auto& [folder, enabled] : pairs) lines.push_back(folder + "|" + (enabled ? "1" : "0"));
+  for (const auto& [folder, enabled] : pairs) lines.push_back(listLine(folder, enabled));
   writeList(rt::join(lines, "\n"));
   updatedOnState = true;
 }

@@ -29,7 +29,8 @@ class Mods : public rt::Object {
   // Folders directly under "mods/" that are mods, in listing order.
   static rt::Ref<TextList> getModDirectories();
   // Rewrites "modsList.txt": listed folders that still exist in their order with their
-  // flags, then new folders enabled.
+  // flags, then new folders enabled. A new folder whose name the list cannot hold (its
+  // line would not read back as it) is left out, with a diagnostic line naming it.
   static void updateModList();
   // Replaces "modsList.txt" with the text, through a temporary file renamed over it;
   // false (with a diagnostic line, the old list kept) when it cannot be written.

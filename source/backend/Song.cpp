@@ -239,7 +239,25 @@ double Song::noteCount(const rt::Ref<rt::Record>& chart, double end) {
   return count;
 }
 
+namespace {
+
+// The clock counts beats by the tempo: at 0, below or past any number it stands still.
+void refuseTempo(const rt::Value& bpm, const rt::String& where) {
+  const double tempo = bpm.toFloat();
+  if (std::isfinite(tempo) && tempo > 0) return;
+  rt::throwError(where + " (\"bpm\": " + bpm.toText() + ") is no number of beats a minute above 0");
+}
+
+}  // namespace
+
 void Song::refuseUnplayable(const rt::Ref<rt::Record>& chart) {
+  refuseTempo(chart->get("bpm"), "The chart's tempo");
+  const auto sections = chart->get("notes").as<rt::DynArray>();
+  for (int32_t s = 0; sections && s < sections->length(); ++s) {
+    const rt::Value section = sections->get(s);
+    if (dyn::isTrue(dyn::get(section, "changeBPM")))
+      refuseTempo(dyn::get(section, "bpm"), "Section " + rt::Value(s).toText() + "'s new tempo");
+  }
   // No instrumental: the chart's own notes say where it ends. One that cannot be read
   // refuses the song.
   double instrumental = 0;

@@ -73,8 +73,9 @@ class Song : public rt::Object {
   static double sustainPieces(double length, double stepCrochet);
   // Heads and pieces play makes of the chart, sustains cut at the end.
   static double noteCount(const rt::Ref<rt::Record>& chart, double end);
-  // Throws when play would make more than kMostNotes of the chart, sustains cut at the
-  // end of its instrumental (looked up by the chart's song).
+  // Throws when the chart's tempo or a section's new one is no finite number above 0, or
+  // when play would make more than kMostNotes of the chart, sustains cut at the end of
+  // its instrumental (looked up by the chart's song).
   static void refuseUnplayable(const rt::Ref<rt::Record>& chart);
   // loadFromJson for a chart about to be played: one play could not make is refused too.
   static rt::Ref<rt::Record> loadPlayable(const rt::String& jsonInput, const rt::String& folder);

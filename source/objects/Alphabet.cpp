@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/LongText.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "vexel/VxG.h"
@@ -74,11 +75,7 @@ rt::String Alphabet::set_text(const rt::String& newText) {
   // Null reads as empty; each written "\\n" becomes a line break.
   rt::String result = rt::replace(newText.isNull() ? rt::String("") : newText, "\\n", "\n");
   // Each letter is a sprite: a line of a few hundred thousand would hold the game for minutes.
-  if (result.length() > MOST_CHARACTERS) {
-    RT_TRACE("A text of " + rt::Value(result.length()).toText() + " characters is cut to its first " +
-             rt::Value(MOST_CHARACTERS).toText());
-    result = result.substr(0, MOST_CHARACTERS);
-  }
+  result = rt::cutToLength(result, MOST_CHARACTERS);
   clearLetters();
   createLetters(result);
   updateAlignment();

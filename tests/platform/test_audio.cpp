@@ -288,6 +288,21 @@ TEST_F(AudioManual, ChannelPlaysToItsEndAndCompletesOnTheMainThreadPass) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(AudioManual, DataThatDecodedToNoFramesPlaysAndCompletesAtOnce) {
+  auto sound = prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(44100, 2, {}));
+  EXPECT_EQ(sound->get_length(), 0);
+  auto channel = sound->play();
+  ASSERT_TRUE(channel);
+  int completions = 0;
+  channel->addEventListener(prism::SoundChannel::SOUND_COMPLETE,
+                            rt::closure([&](rt::Args) { ++completions; return rt::Value(); }));
+  advance(1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(channel->get_position(), 0);
+  advance(10);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(AudioManual, AStoppedChannelSendsNoCompletion) {
   auto sound = prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(44100, 1, vxtest::sineSamples(440, 50, 44100, 1)));
   auto channel = sound->play();

@@ -328,6 +328,51 @@ TEST(DamagedOgg, AStreamFollowedByTheStartOfAnotherDecodesTheFirst) {
   EXPECT_EQ(buffer->pcm->frames(), frames);
 }
 
+// A file that stops decoding part-way (cut short, or whatever follows its first pages no
+// sound) gives what decoded before, and one line naming it; a whole file gives none.
+TEST(DamagedOgg, AFileThatStopsDecodingPartWayGivesWhatCameBeforeAndOneLineNamingIt) {
+  const auto [ogg, frames] = stereoTone(3000);
+  Bytes noise = Bytes(ogg.begin(), ogg.begin() + 4096);
+  uint32_t seed = 12345;
+  while (noise.size() < ogg.size()) {
+    seed = seed * 1664525u + 1013904223u;
+    noise.push_back(static_cast<uint8_t>(seed >> 24));
+  }
+  const struct {
+    const char* name;
+    Bytes file;
+    bool stops;
+  } cases[] = {
+      {"whole", ogg, false},
+      {"cut short", Bytes(ogg.begin(), ogg.begin() + static_cast<ptrdiff_t>(ogg.size() / 2)), true},
+      {"its first 4096 bytes then noise", noise, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = vxtest::storageRoot() + "/damaged/stops.ogg";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(c.file.data()), static_cast<std::streamsize>(c.file.size()));
+    }
+    testing::internal::CaptureStderr();
+    auto buffer = gale::AudioBuffer::fromFile(rt::String(path));
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(buffer && buffer->pcm);
+    if (!c.stops) {
+      EXPECT_EQ(buffer->pcm->frames(), frames);
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    EXPECT_LT(buffer->pcm->frames(), frames);
+    const std::string named = path + ": the sound stops decoding at byte ";
+    EXPECT_EQ(err.find(named), err.rfind(named)) << err;  // one line
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+    EXPECT_NE(err.find(" of " + std::to_string(c.file.size()) + "; what came before plays, then it ends\n"),
+              std::string::npos)
+        << err;
+  }
+}
+
 }  // namespace
 
 // A file long enough to be kept as it is and decoded as it plays, whose seeks would not

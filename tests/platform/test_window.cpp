@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
 #include "support/Headless.h"
+#include "platform/gale/MessageBox.h"
 #include "platform/gale/System.h"
 #include "platform/gale/WindowAttributes.h"
 
@@ -41,6 +51,84 @@ TEST(HeadlessWindow, AlertGoesToStandardErrorWithoutBlocking) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Error!: Something broke\nsecond line"), std::string::npos) << err;
   EXPECT_NE(err.find("Error: Outside any window"), std::string::npos) << err;
+}
+
+// A stand-in for the native box, on the box's thread: answers after `answerAfterMs`
+// (never while negative, until the test lets it go).
+struct StandInBox {
+  std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<int>> shown = std::make_shared<std::atomic<int>>(0);
+  StandInBox(int answerAfterMs, bool canShow) {
+    gale::MessageBox::setBoxForTesting([=, released = released, shown = shown](const std::string& caption,
+                                                                                const std::string& text) {
+      if (caption == "Error on lua script!" && text == "attempt to index a nil value") ++*shown;
+      const auto start = std::chrono::steady_clock::now();
+      while (!*released && (answerAfterMs < 0 || std::chrono::steady_clock::now() - start <
+                                                     std::chrono::milliseconds(answerAfterMs)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      return canShow;
+    });
+  }
+  ~StandInBox() {
+    *released = true;
+    gale::MessageBox::setBoxForTesting(nullptr);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+};
+
+double msToShow() {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(gale::MessageBox::show("Error on lua script!", "attempt to index a nil value", nullptr));
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(MessageBox, WaitsForTheAnswerAndTellsWhetherABoxCouldBeShown) {
+  vxtest::window();
+  {
+    StandInBox box(80, true);
+    EXPECT_GE(msToShow(), 80);
+    EXPECT_EQ(*box.shown, 1);
+  }
+  StandInBox none(0, false);
+  EXPECT_FALSE(gale::MessageBox::show("t", "m", nullptr));
+}
+
+// Each case in a forked child: the quit ends the process.
+TEST(MessageBoxDeathTest, AQuitOrTheWindowClosedRunsTheOrdinaryExitAtOnceWhileTheBoxWaits) {
+  const uint32_t window = vxtest::window().nativeId();
+  const struct {
+    const char* what;
+    SDL_Event event;
+  } cases[] = {
+      {"a quit (what a termination request becomes)", [] { SDL_Event e{}; e.type = SDL_QUIT; return e; }()},
+      {"the window closed", [&] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_CLOSE;
+         e.window.windowID = window;
+         return e;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+          vxtest::app().onExit.add([](int32_t code) { std::fprintf(stderr, "exit event %d\n", code); });
+          StandInBox box(3000, true);  // answered long after the quit
+          std::thread asker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            SDL_Event event = c.event;
+            SDL_PushEvent(&event);
+          });
+          asker.detach();
+          gale::MessageBox::show("Error on lua script!", "attempt to index a nil value", nullptr);
+          std::fprintf(stderr, "went back to the caller\n");
+          std::_Exit(7);
+        },
+        testing::ExitedWithCode(0), "exit event 0");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  }
 }
 
 TEST(WindowAttributes, ReadsFieldsAndKeepsDefaultsForMissingOrNull) {

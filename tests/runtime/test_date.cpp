@@ -9,6 +9,7 @@
 
 #include "runtime/Date.h"
 #include "runtime/Error.h"
+#include "runtime/LongText.h"
 #include "runtime/Trace.h"
 
 using namespace rt;
@@ -175,4 +176,28 @@ TEST(Trace, CapturesNest) {
   }
   trace(Value("c"), "C.cpp", 3);
   EXPECT_EQ(outer.lines(), (std::vector<std::string>{"A.cpp:1: a", "C.cpp:3: c"}));
+}
+
+TEST(Trace, ALineLongerThanTheMostIsCutAtACharacterAndASecondLineSaysSo) {
+  const std::string prefix = "T.cpp:4: ";  // counted with the line
+  const int64_t room = kMostLineCharacters - static_cast<int64_t>(prefix.size());
+  const std::string accent = "\xC3\xA9";  // two bytes, one character
+  const struct {
+    std::string text;
+    std::string kept;  // what the line keeps after its prefix
+    int64_t characters;  // the whole line's, for the note; 0: no note
+  } cases[] = {
+      {std::string(room, 'a'), std::string(room, 'a'), 0},
+      {std::string(room + 1, 'a'), std::string(room, 'a'), kMostLineCharacters + 1},
+      {std::string(room - 1, 'a') + accent + accent, std::string(room - 1, 'a') + accent, kMostLineCharacters + 1},
+      {std::string(100000, 'x'), std::string(room, 'x'), 100000 + static_cast<int64_t>(prefix.size())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.characters);
+    TraceCapture capture;
+    trace(Value(c.text), "T.cpp", 4);
+    std::vector<std::string> wanted{prefix + c.kept};
+    if (c.characters) wanted.push_back(prefix + cutNote(c.characters, kMostLineCharacters));
+    EXPECT_EQ(capture.lines(), wanted);
+  }
 }

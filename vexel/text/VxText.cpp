@@ -9,6 +9,7 @@
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Font.h"
 #include "platform/prism/geom/Rectangle.h"
+#include "runtime/LongText.h"
 #include "runtime/Num.h"
 #include "runtime/Trace.h"
 #include "vexel/VxCamera.h"
@@ -259,11 +260,7 @@ VxText::FramesRef VxText::set_frames(FramesRef value) {
 
 rt::String VxText::set_text(rt::String value) {
   // Laid out and drawn whole, a text of millions of characters takes gigabytes.
-  if (!value.isNull() && value.length() > MOST_CHARACTERS) {
-    RT_TRACE("A text of " + rt::Value(value.length()).toText() + " characters is cut to its first " +
-             rt::Value(MOST_CHARACTERS).toText());
-    value = value.substr(0, MOST_CHARACTERS);
-  }
+  value = rt::cutToLength(value, MOST_CHARACTERS);
   text = value;
   if (textField) {
     rt::String before = textField->text;

@@ -74,6 +74,32 @@ TEST_F(ModsTest, ListNamesThatAreNotOneFolderAreDropped) {
   EXPECT_EQ(texts(parsed->all), (std::vector<std::string>{"A"}));
 }
 
+TEST_F(ModsTest, FoldersWhoseNamesTheListCannotHoldAreSkippedWithALineNamingEach) {
+  const struct {
+    std::string folder, named;  // named: as the line shows it
+  } cases[] = {
+      {"bad\nname", R"("bad\nname")"}, {"pi|0pe", R"("pi|0pe")"}, {" front", R"(" front")"},
+      {"\rfront", R"("\rfront")"},
+  };
+  mod("A");
+  for (const auto& c : cases) mod(c.folder);
+  mod("car\rriage");   // a lone carriage return inside reads back
+  mod("spaced out ");  // so does white space inside or behind
+  rt::TraceCapture traces;
+  Mods::updateModList();
+  EXPECT_EQ(folder.read("modsList.txt"), "A|1\ncar\rriage|1\nspaced out |1");
+  EXPECT_EQ(texts(Mods::parseList()->enabled), (std::vector<std::string>{"A", "car\rriage", "spaced out "}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    int naming = 0;
+    for (const auto& line : traces.lines())
+      naming += line.find("The mod folder " + c.named + " is skipped: modsList.txt cannot hold its name") !=
+                std::string::npos;
+    EXPECT_EQ(naming, 1);
+  }
+  EXPECT_EQ(traces.lines().size(), std::size(cases));
+}
+
 TEST_F(ModsTest, ParsingReadsLinesLeniently) {
   for (const char* name : {"A", "B", "C", "D"}) mod(name);
   list("  A|1  \r\nB| 1\n\nC\nD|1|extra");

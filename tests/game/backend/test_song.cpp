@@ -150,6 +150,32 @@ TEST_F(SongTest, ASongWhoseInstrumentalCannotBeReadIsRefused) {
   EXPECT_EQ(thrownText([] { Song::loadPlayable("tune", "tune"); }), "Error loading sound from file: mods/songs/tune/Inst.ogg");
 }
 
+TEST_F(SongTest, ATempoTheClockCannotCountByIsRefusedAndAnyOtherPlays) {
+  const struct {
+    const char* body;
+    const char* refusal;  // empty: the chart plays
+  } cases[] = {
+      {R"("bpm": 0, "notes": [])", R"(The chart's tempo ("bpm": 0) is no number of beats a minute above 0)"},
+      {R"("bpm": -120, "notes": [])", R"(The chart's tempo ("bpm": -120) is no number of beats a minute above 0)"},
+      {R"("bpm": 1e400, "notes": [])", R"(The chart's tempo ("bpm": Infinity) is no number of beats a minute above 0)"},
+      {R"("bpm": "fast", "notes": [])", R"(The chart's tempo ("bpm": fast) is no number of beats a minute above 0)"},
+      {R"("notes": [])", R"(The chart's tempo ("bpm": null) is no number of beats a minute above 0)"},
+      {R"("bpm": 100, "notes": [{"sectionNotes": []}, {"changeBPM": true, "bpm": 0, "sectionNotes": []}])",
+       R"(Section 1's new tempo ("bpm": 0) is no number of beats a minute above 0)"},
+      {R"("bpm": 100, "notes": [{"changeBPM": true, "sectionNotes": []}])",
+       R"(Section 0's new tempo ("bpm": null) is no number of beats a minute above 0)"},
+      // A section that keeps the tempo is no change, whatever its own "bpm" says.
+      {R"("bpm": 100, "notes": [{"changeBPM": false, "bpm": 0, "sectionNotes": []}, {"bpm": -1, "sectionNotes": []}])",
+       ""},
+      {R"("bpm": 0.5, "notes": [{"changeBPM": true, "bpm": 300, "sectionNotes": []}])", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    gametest::writeText("mods/data/tempo/tempo.json", chartText(std::string(R"("song": "Tempo", )") + c.body));
+    EXPECT_EQ(thrownText([] { Song::loadPlayable("tempo", "tempo"); }), c.refusal);
+  }
+}
+
 TEST_F(SongTest, OldChartsGetTheirThirdCharacterAndEventsMovedOut) {
   gametest::writeText("assets/shared/data/old/old.json", chartText(R"(
       "player3": "gf",

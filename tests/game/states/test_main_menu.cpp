@@ -175,6 +175,7 @@ TEST_F(MainMenu, AStoryChartThatCannotBeReadOrPlayedIsReportedAndAFreshMenuOpens
   } cases[] = {
       {"not a chart", "kessolin.json"},
       {gametest::millionNoteChart(), gametest::kMillionNoteRefusal},
+      {R"({"song": {"song": "Kessolin", "bpm": 0, "notes": [{"sectionNotes": [[0, 0, 0]]}]}})", "(\"bpm\": 0)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/support/ScriptTest.h"
 #include "platform/scriptkit/ScriptKit.h"
+#include "runtime/LongText.h"
 #include "runtime/Record.h"
+#include "runtime/Trace.h"
 #include "source/veradid/HScript.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -104,6 +107,32 @@ TEST_F(HScriptBridge, VariablesAreSharedWithTheLuaScripts) {
   EXPECT_EQ(eval(h, "keyboardPressed('SPACE')"), rt::Value(false));
   EXPECT_EQ(eval(h, "gamepadAnalogX(5)"), rt::Value(0));
   EXPECT_EQ(eval(h, "keyPressed('left')"), rt::Value(false));
+}
+
+TEST_F(HScriptBridge, AHundredKilobyteLineOfEitherLanguageReachesStandardOutputCutAndSaysSo) {
+  constexpr const char* kBig = "var s = 'x'; for (i in 0...17) s += s; s = s.substr(0, 100000);";
+  const struct {
+    const char* how;
+    std::function<void()> print;
+  } cases[] = {
+      {"Lua debugPrint", [this] { run("debugPrint(string.rep('x', 100000))"); }},
+      {"HScript debugPrint", [this] { eval(hx(""), std::string(kBig) + " debugPrint(s);"); }},
+      {"HScript trace", [this] { eval(hx(""), std::string(kBig) + " trace(s);"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    rt::TraceCapture traces;
+    c.print();
+    size_t written = 0, saying = 0;
+    for (const std::string& line : traces.lines()) {
+      written += line.size() + 1;
+      EXPECT_LE(line.size(), size_t{rt::kMostLineCharacters});
+      saying += line.find("A text of 1000") != std::string::npos &&
+                line.find(" characters is cut to its first ") != std::string::npos;
+    }
+    EXPECT_GE(saying, 1u);
+    EXPECT_LT(written, size_t{3 * rt::kMostLineCharacters});
+  }
 }
 
 TEST_F(HScriptBridge, CallbacksForLuaScripts) {
