@@ -104,7 +104,8 @@ class Sound : public EventDispatcher {
   void close() {}
 
   // A new playback from startTime (ms), repeated loops more times, with the
-  // transform's volume and pan; null when there is nothing to play.
+  // transform's volume and pan; null when there is no sound data at all (data that
+  // decodes to no frames plays a channel that completes at once).
   rt::Ref<SoundChannel> play(double startTime = 0, int32_t loops = 0, rt::Ref<SoundTransform> transform = nullptr);
 
  private:
