@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gale/Application.h"
+#include "platform/gale/MessageBox.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/Event.h"
@@ -211,6 +212,7 @@ void Main::onCrash(rt::Value event) {
   std::fflush(stdout);
 
   gale::Application* app = gale::Application::current();
+  const gale::MessageBox::QuitExitCode failed(1);  // a quit at the box still ends in failure
   if (app && app->window()) app->window()->alert(report, "Error!");
   else gale::System::alert(report, "Error!");
 

@@ -18,6 +18,11 @@ namespace gale {
 
 namespace {
 
+int& quitExitCode() {
+  static int code = 0;
+  return code;
+}
+
 MessageBox::Box& boxOverride() {
   static MessageBox::Box box;
   return box;
@@ -54,6 +59,9 @@ bool quitQueued() {
 
 void MessageBox::setBoxForTesting(Box box) { boxOverride() = std::move(box); }
 
+MessageBox::QuitExitCode::QuitExitCode(int code) : previous_(quitExitCode()) { quitExitCode() = code; }
+MessageBox::QuitExitCode::~QuitExitCode() { quitExitCode() = previous_; }
+
 bool MessageBox::show(const std::string& caption, const std::string& text, SDL_Window* parent) {
   static const bool watched = pthread_atfork(nullptr, nullptr, endChildWithItsBoxThread) == 0;
   (void)watched;
@@ -77,8 +85,9 @@ bool MessageBox::show(const std::string& caption, const std::string& text, SDL_W
     if (quit && !answer->done) {
       hold.unlock();
       if (Application* app = Application::current()) {
-        app->quit(0);
-        System::exit(0);
+        const int code = quitExitCode();
+        app->quit(code);
+        System::exit(code);
       }
       return true;
     }

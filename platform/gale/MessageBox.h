@@ -5,7 +5,8 @@
 // shown from a thread of its own while the caller waits for its answer, taking quit
 // requests meanwhile. A quit (a termination request, the window closed) is the
 // application's quit taken there: its ordinary exit runs at once (the exit event, so the
-// saves are written, then the end of the process with code 0), since the work the caller
+// saves are written, then the end of the process with code 0, or the code a
+// `QuitExitCode` sets), since the work the caller
 // would go back to (a screen loading) could hold it for seconds. The box left open goes
 // with the process.
 #include <functional>
@@ -24,6 +25,19 @@ class MessageBox {
 
   // How often the wait looks for a quit, in milliseconds.
   static constexpr int kQuitPollMs = 20;
+
+  // While one lives, a quit taken at a box ends the process with this code rather than
+  // 0: the crash report's box, after which the process ends with a failure either way.
+  class QuitExitCode {
+   public:
+    explicit QuitExitCode(int code);
+    ~QuitExitCode();
+    QuitExitCode(const QuitExitCode&) = delete;
+    QuitExitCode& operator=(const QuitExitCode&) = delete;
+
+   private:
+    int previous_;
+  };
 
   // Tests put a box of their own in the native one's place: it runs on the box's thread
   // and answers whether it was shown. An empty function restores the native box.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "support/Headless.h"
@@ -110,24 +111,28 @@ TEST(MessageBoxDeathTest, AQuitOrTheWindowClosedRunsTheOrdinaryExitAtOnceWhileTh
        }()},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EXIT(
-        {
-          vxtest::app().onExit.add([](int32_t code) { std::fprintf(stderr, "exit event %d\n", code); });
-          StandInBox box(3000, true);  // answered long after the quit
-          std::thread asker([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            SDL_Event event = c.event;
-            SDL_PushEvent(&event);
-          });
-          asker.detach();
-          gale::MessageBox::show("Error on lua script!", "attempt to index a nil value", nullptr);
-          std::fprintf(stderr, "went back to the caller\n");
-          std::_Exit(7);
-        },
-        testing::ExitedWithCode(0), "exit event 0");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    for (const int code : {0, 1}) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(code == 0 ? "a plain box" : "the crash report's box");
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EXIT(
+          {
+            vxtest::app().onExit.add([](int32_t exitCode) { std::fprintf(stderr, "exit event %d\n", exitCode); });
+            const gale::MessageBox::QuitExitCode onQuit(code);
+            StandInBox box(3000, true);  // answered long after the quit
+            std::thread asker([&] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              SDL_Event event = c.event;
+              SDL_PushEvent(&event);
+            });
+            asker.detach();
+            gale::MessageBox::show("Error on lua script!", "attempt to index a nil value", nullptr);
+            std::fprintf(stderr, "went back to the caller\n");
+            std::_Exit(7);
+          },
+          testing::ExitedWithCode(code), "exit event " + std::to_string(code));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
   }
 }
 
