@@ -3,10 +3,12 @@
 // bot, and back at the main menu. Frames are fixed steps on the kit's clock with the mixer
 // mixed by hand, so a play takes a fraction of its real time. After each play, once the
 // main menu has settled, prints the process's resident memory, the allocator's committed
-// memory (every malloc's, the GL driver's too) and the program's own heap tally (operator new's); then each figure's growth per replay after the
-// second play (the first two fill the caches a replay finds full; goal: under 1 MB).
-// Headless unless a display driver is chosen. On the flat test pack the song is two
-// seconds long; "game" plays the game's own pack (build/game), where it is the real one.
+// memory (every malloc's, the GL driver's among them) and the program's own heap tally
+// (operator new's); then each figure's growth per replay after the second play, the slope
+// over the plays from the third on (the first two fill the caches a replay finds full;
+// goal: under 1 MB). Headless unless a display driver is chosen. On the flat test pack the
+// song is two seconds long; "game" plays the game's own pack (build/game), where it is the
+// real one.
 //
 //   replay_bench [plays=12] [game]
 #include <unistd.h>
