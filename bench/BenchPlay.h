@@ -93,11 +93,15 @@ struct FrameCpu {
   double mark_ = 0;
 };
 
-// folderTemplate is a mkdtemp pattern; null when the folder cannot be made.
+// folderTemplate is a mkdtemp pattern; null when the folder cannot be made. The asset
+// pack is the flat test pack beside the program unless packFolder names another folder
+// holding a "manifest" one (relative to the program's).
 inline rt::Ref<prism::Application> startGame(const char* title, char* folderTemplate,
-                                             std::optional<vexel::VxRenderMethod> method = std::nullopt) {
+                                             std::optional<vexel::VxRenderMethod> method = std::nullopt,
+                                             const char* packFolder = nullptr) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const rt::String programFolder = gale::System::applicationDirectory();
+  const rt::String programFolder =
+      gale::System::applicationDirectory() + rt::String(packFolder ? packFolder : ".") + "/";
   if (!mkdtemp(folderTemplate) || chdir(folderTemplate) != 0) return nullptr;
   gale::System::setStorageRootForTesting(rt::String(folderTemplate) + "/save");
   auto app = benchgame::openWindow(title, method);

@@ -3,6 +3,7 @@
 // reuses: a frame's thousands of small GL calls are then neither allocated nor freed one
 // by one. A call too large for a block is kept on the heap, and so is every call while
 // `inPlace` is off (how each call was kept before, for comparing the two).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,8 +59,10 @@ class QueuedCalls {
     std::swap(count_, other.count_);
   }
 
-  // Moves other's calls after these, block by block (the calls stay where they are);
-  // other keeps its spare blocks.
+  // Moves other's calls after these, block by block (the calls stay where they are).
+  // Other keeps its spare blocks and gets this list's, as many as it gave: the render
+  // thread's hand-over appends a frame's calls while the last frame's are still queued,
+  // and blocks that only ever moved one way were made anew for each such frame.
   void append(QueuedCalls& other) {
     if (other.empty()) return;
     if (empty()) {
@@ -67,8 +70,14 @@ class QueuedCalls {
       swap(other);
       return;
     }
+    const auto given = static_cast<std::ptrdiff_t>(other.blocksUsed_);
+    const auto spares = std::min(given, static_cast<std::ptrdiff_t>(blocks_.size() - blocksUsed_));
+    const auto firstSpare = blocks_.begin() + static_cast<std::ptrdiff_t>(blocksUsed_);
+    other.blocks_.insert(other.blocks_.end(), std::make_move_iterator(firstSpare),
+                         std::make_move_iterator(firstSpare + spares));
+    blocks_.erase(firstSpare, firstSpare + spares);
     // The filled blocks follow this list's last filled one, ahead of its spares.
-    const auto filled = other.blocks_.begin() + static_cast<std::ptrdiff_t>(other.blocksUsed_);
+    const auto filled = other.blocks_.begin() + given;
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(blocksUsed_),
                    std::make_move_iterator(other.blocks_.begin()), std::make_move_iterator(filled));
     other.blocks_.erase(other.blocks_.begin(), filled);
@@ -77,6 +86,9 @@ class QueuedCalls {
     other.blocksUsed_ = 0;
     other.count_ = 0;
   }
+
+  // The blocks kept, filled and spare.
+  size_t blocks() const { return blocks_.size(); }
 
  private:
   static constexpr size_t kAlign = alignof(std::max_align_t);

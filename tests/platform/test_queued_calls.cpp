@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,34 @@ TEST_F(QueuedCallsTest, CallsRunOnceInOrderAcrossBlocksAndHandOversAndLetTheirCa
     handed.runAll([] {});
     EXPECT_EQ(ran.back(), -2);
   }
+}
+
+// The render thread's hand-over: the main thread's list appended to the queue, the queue
+// swapped into the thread's batch and run. When the thread lags, frames are appended while
+// earlier ones are still queued; the blocks must still come back to the main thread's
+// list, so that no more are kept than twice the most ever in flight, however long it runs.
+TEST_F(QueuedCallsTest, HandOversWhileTheThreadLagsKeepBlocksBoundedByTheMostInFlight) {
+  QueuedCalls pending, queued, batch;
+  std::minstd_rand random(7);
+  int ran = 0;
+  size_t queuedBlocks = 0, mostInFlight = 0;
+  for (int frame = 0; frame < 5000; ++frame) {
+    // One to six blocks' worth of calls (64 bytes with its header, 512 to a block).
+    const size_t blocks = 1 + random() % 6;
+    for (size_t i = 0; i < blocks * 512; ++i) pending.push([&ran, pad = std::array<char, 40>{}] { ran += pad[0] + 1; });
+    queued.append(pending);
+    queuedBlocks += blocks;
+    mostInFlight = std::max(mostInFlight, queuedBlocks);
+    if (random() % 2) {  // the thread wakes on every other frame or so
+      batch.swap(queued);
+      batch.runAll([] {});
+      queuedBlocks = 0;
+    }
+  }
+  EXPECT_GT(ran, 0);
+  // The blocks of the queue run last stay idle in the batch while the next ones fill: two
+  // hand-overs at their most, and a spare or two each list.
+  EXPECT_LE(pending.blocks() + queued.blocks() + batch.blocks(), 2 * mostInFlight + 6);
 }
 
 TEST_F(QueuedCallsTest, CallsLetGoUnrunAreDestroyedWithoutRunning) {

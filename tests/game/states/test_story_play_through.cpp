@@ -11,6 +11,7 @@
 #include "game/support/AcceptKey.h"
 #include "game/support/PlayThroughTest.h"
 #include "platform/gale/System.h"
+#include "runtime/HeapTally.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/CustomFadeTransition.h"
 #include "source/backend/Highscore.h"
@@ -255,6 +256,33 @@ TEST_F(StoryPlayThrough, ASongListRunRetriedAfterADeathKeepsItsDifficultyForTheS
   EXPECT_EQ(list->diffText->text, "< HARD >");
   playFor(1000);
   EXPECT_EQ(list->scoreText->text, "PERSONAL BEST: " + rt::String(std::to_string(best)) + " (100.00%)");
+}
+
+// The story's song replayed from the main menu: each play state, with its notes, characters
+// and scripts, is gone once the menu is back, and after the second play (which finds the
+// caches filled) replays add next to nothing that stays.
+TEST_F(StoryPlayThrough, ReplayingTheStoryLeavesNothingOfEarlierPlaysBehind) {
+  reachTheMainMenu();
+  std::vector<rt::WeakRef<PlayState>> plays;
+  std::vector<int64_t> heapAtTheMenu;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    MainMenuState::curSelected = 0;
+    tap(SDLK_RETURN);  // the story entry
+    ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 3000));
+    auto play = current<PlayState>();
+    plays.emplace_back(play);
+    playEveryNote(play);
+    play = nullptr;
+    ASSERT_TRUE(reach<MainMenuState>());
+    playFor(500);
+    for (const auto& earlier : plays) EXPECT_TRUE(earlier.expired());
+    heapAtTheMenu.push_back(rt::heapBytesInUse());
+  }
+  // Two replays: the GL calls' blocks may still grow to a new peak of calls in flight.
+  if (rt::heapTallyKept()) {
+    EXPECT_LT(heapAtTheMenu[3] - heapAtTheMenu[1], 1 << 20);
+  }
 }
 
 }  // namespace
