@@ -9,7 +9,8 @@
 #include "runtime/Array.h"
 #include "vexel/VxG.h"
 #include "vexel/support/EngineHarness.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/ConsoleFrontEnd.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 
 namespace {
 
