@@ -21,7 +21,6 @@
 #include "source/objects/Note.h"
 #include "source/objects/StrumNote.h"
 #include "vexel/VxBoot.h"
-#include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"

@@ -20,7 +20,6 @@
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Stage.h"
 #include "vexel/VxBoot.h"
-#include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSprite.h"
 #include "vexel/VxState.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or build-sanitize/ with --sanitize).
-# VX_WERROR=ON in the environment makes every compiler warning an error (CI sets it).
+# VX_WERROR=ON in the environment makes every compiler warning an error (CI sets it);
+# VX_BUILD_BENCH=ON builds the benchmarks too (CI does, in the normal build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build"
@@ -8,7 +9,8 @@ dir="$root/build"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # Room for both builds of several checkouts: a smaller cache evicts what a clean clone needs.
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
-flags=(-DVX_WERROR="${VX_WERROR:-OFF}")
+# The cache's sloppiness for precompiled headers is set on the compiler launcher (CMakeLists.txt).
+flags=(-DVX_WERROR="${VX_WERROR:-OFF}" -DVX_BUILD_BENCH="${VX_BUILD_BENCH:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-sanitize"
   flags+=(-DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)

@@ -9,7 +9,7 @@
 #include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/VCRFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"

@@ -37,16 +37,6 @@ const char* opText(Op op) {
 
 }  // namespace
 
-bool truthy(const rt::Value& v) noexcept {
-  switch (v.kind()) {
-    case rt::ValueKind::Null: return false;
-    case rt::ValueKind::Bool: return v.asBool();
-    case rt::ValueKind::Int: return v.asInt() != 0;
-    case rt::ValueKind::Float: return v.toFloat() != 0.0;
-    default: return true;
-  }
-}
-
 std::string typeName(const rt::Value& v) {
   switch (v.kind()) {
     case rt::ValueKind::Null: return "null";

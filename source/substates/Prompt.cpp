@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "runtime/Function.h"
-#include "vexel/VxG.h"
 #include "vexel/text/VxText.h"
 
 namespace substates {

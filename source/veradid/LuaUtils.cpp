@@ -10,7 +10,6 @@
 #include "runtime/TolerantJson.h"
 #include "source/backend/Mods.h"
 #include "source/veradid/JambleLua.h"
-#include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 #include "source/backend/Files.h"
 #include "source/backend/Paths.h"

@@ -11,7 +11,7 @@
 #include "runtime/StringTools.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxMath.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 
 namespace vexel::util {
 

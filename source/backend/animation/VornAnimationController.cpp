@@ -1,6 +1,5 @@
 #include "source/backend/animation/VornAnimationController.h"
 
-#include "vexel/VxG.h"
 #include "vexel/animation/VxPrerotatedAnimation.h"
 
 namespace backend::animation {

@@ -11,7 +11,6 @@
 #include "source/objects/BGSprite.h"
 #include "source/objects/Bar.h"
 #include "source/objects/HealthIcon.h"
-#include "vexel/VxG.h"
 
 using backend::ClientPrefs;
 using objects::Bar;

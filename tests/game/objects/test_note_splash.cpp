@@ -13,7 +13,6 @@
 #include "source/objects/PixelSplashShader.h"
 #include "source/shaders/RGBPalette.h"
 #include "source/states/PlayState.h"
-#include "vexel/VxG.h"
 
 using backend::ClientPrefs;
 using objects::Note;

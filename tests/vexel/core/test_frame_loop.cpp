@@ -6,7 +6,7 @@
 #include "vexel/support/EngineHarness.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/VCRFrontEnd.h"
 #include "vexel/support/LogCapture.h"
 
 using namespace vexel;

@@ -9,7 +9,6 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxContainer.h"
 #include "vexel/group/VxSpriteGroup.h"

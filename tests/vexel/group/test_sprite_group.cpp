@@ -8,7 +8,6 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/group/VxSpriteGroup.h"

@@ -5,7 +5,7 @@
 #include "vexel/VxG.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/mouse/VxMouse.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/VCRFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxSignal.h"
 

@@ -12,7 +12,8 @@
 #include "vexel/VxG.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/support/EngineHarness.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/ConsoleFrontEnd.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 
 namespace {
 

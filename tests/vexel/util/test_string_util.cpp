@@ -9,7 +9,7 @@
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRect.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 #include "vexel/util/VxStringUtil.h"
 
 using namespace rt;

@@ -8,7 +8,6 @@
 #include "runtime/Record.h"
 #include "support/Headless.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/support/DrawingTest.h"

@@ -7,7 +7,6 @@
 #include "platform/prism/filters/BitmapFilter.h"
 #include "runtime/FileSystem.h"
 #include "support/Headless.h"
-#include "vexel/VxG.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"

@@ -14,7 +14,6 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/states/editors/WeekEditorFreeplayState.h"
-#include "vexel/VxG.h"
 #include "vexel/support/LogCapture.h"
 
 using prism::FileDialogAnswer;

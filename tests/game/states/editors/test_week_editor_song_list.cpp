@@ -14,7 +14,6 @@
 #include "source/objects/HealthIcon.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "source/states/editors/WeekEditorFreeplayState.h"
-#include "vexel/VxG.h"
 
 using states::editors::MasterEditorMenu;
 using states::editors::WeekEditorFreeplayState;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Record.h"
-#include "vexel/VxG.h"
 #include "vexel/addons/ui/TooltipRecords.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUITooltipManager.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "runtime/Reflect.h"
-#include "vexel/VxG.h"
 #include "vexel/addons/ui/UIFixture.h"
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/graphics/VxGraphic.h"

@@ -18,7 +18,7 @@
 #include "vexel/system/debug/Tooltip.h"
 #include "vexel/system/debug/VxDebugger.h"
 #include "vexel/system/debug/Window.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 #include "vexel/util/VxSave.h"
 
 namespace vxtest {

@@ -15,7 +15,7 @@
 #include "vexel/system/debug/interaction/tools/Pointer.h"
 #include "vexel/system/debug/interaction/tools/ToggleBounds.h"
 #include "vexel/system/debug/interaction/tools/Transform.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/util/VxDestroyUtil.h"

@@ -3,7 +3,7 @@
 #include "runtime/Error.h"
 #include "vexel/VxG.h"
 #include "vexel/system/debug/interaction/Interaction.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 
 namespace vexel::system::debug::interaction::tools {
 

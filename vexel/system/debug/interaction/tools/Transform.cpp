@@ -10,7 +10,7 @@
 #include "vexel/math/VxAngle.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/system/debug/interaction/Interaction.h"
-#include "vexel/system/frontEnds/DebugFrontEnds.h"
+#include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxSpriteUtil.h"
 

@@ -1,4 +1,4 @@
-// Running compiled code: frames, calls, cells and the interpreter's own state.
+// Running compiled code: frames, calls, cells, truth and the interpreter's own state.
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -93,6 +93,16 @@ void fail(const std::string& message) { rt::throwError(rt::String(message)); }
 void throwStackOverflow() { fail("Stack overflow: the script calls itself too deeply"); }
 
 void refreshStackLimit() { gStackLow = rt::nativeStackFloor(); }
+
+bool truthy(const rt::Value& v) noexcept {
+  switch (v.kind()) {
+    case rt::ValueKind::Null: return false;
+    case rt::ValueKind::Bool: return v.asBool();
+    case rt::ValueKind::Int: return v.asInt() != 0;
+    case rt::ValueKind::Float: return v.toFloat() != 0.0;
+    default: return true;
+  }
+}
 
 // ---- cells ----
 
