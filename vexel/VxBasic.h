@@ -1,5 +1,20 @@
 #pragma once
 // The root of every engine object a state, sub-state or group holds.
+//
+// How a long pass over many objects stays fed.
+//
+// - A long update or draw pass waits on memory more than it computes, so a group asks the
+//   processor for the members just ahead of the one it is at, in stages one member apart: the
+//   object's first line, its first `VxBasic::_passBytes` bytes, then what those fields point
+//   to (`VxBasic::prefetchForPass`, one call a member; a class whose pass reads objects of its
+//   own overrides it). Addresses two steps down (a sprite's frame rectangle, matrix and its
+//   values, its animation) are those its last draw read, kept in the sprite: a stale one only
+//   costs a prefetch. It asks for the lines of the fields the pass reads, not an object's
+//   start: a point or colour transform that starts near the end of a line keeps its fields on
+//   the next one.
+//
+// - C++ code walks a group's living members with `forEachAliveDo` (the walk `forEachAlive`
+//   runs, without a function value or a `Value` per member).
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "vexel/util/IVxDestroyable.h"

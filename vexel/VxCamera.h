@@ -8,6 +8,34 @@
 // angle) > _scrollRect (clips to the camera's footprint) > canvas (tile rendering: scaled
 // by the zoom about the centre; the draw stack renders into its graphics) or _flashBitmap
 // (blit rendering: shows the buffer from the footprint's corner, scaled by the zoom).
+//
+// Batches, held pictures and blit buffers.
+//
+// - A camera's quad that matches no newest batch may join one of the last few batches of its
+//   kind (graphic, colour mode, blend, smoothing, shader) when it overlaps nothing queued
+//   since: each batch keeps a few boxes around what it holds, and a batch filled from outside
+//   the quad path, a triangle batch or a shader with its own vertex program covers anywhere.
+//   Notes of interleaved lanes (one palette shader per lane) so draw in a batch per lane.
+//
+// - A display object whose owner knows it is still (`holdsPicture`, asked for each frame: the
+//   renderer lets it go as it draws) is shown from the layer its content was drawn into the
+//   frame before, laid over the target like any layer; its
+//   content is drawn afresh when it moved, the target's size changed or it was not held the
+//   frame before. The pause menu asks this each frame of the cameras it does not draw on
+//   (`VxCamera::holdPicture`), which hold unless an effect runs or their scroll or zoom
+//   moved: the frozen song under it costs one textured quad a camera, not its whole stage.
+//   A frozen camera (`VxCamera::pictureFrozen`) goes further: its canvas keeps the last
+//   frame's drawing (the frame neither clears nor flushes it, nor draws its effects) and is
+//   held while still, so the screen under an overlay need not even be walked. The chart
+//   editor's test play draws on a camera of its own, freezes the editor's after the frame it
+//   opens in and turns the editor's drawing off until it closes.
+//
+// - A blit camera has no canvas: its `buffer` is shown by `_flashBitmap` in its clip sprite,
+//   scaled by the zoom (by the initial zoom while zoomed out, when draws go through
+//   `_blitMatrix` and take no blend mode). Each frame's lock makes a new buffer after a
+//   resize, fills it with `bgColor`; the unlock fills the flash and fade over it. Draws are
+//   laid into the buffer at once (`blitPixels`, `cpu::drawBitmap` with the view margins
+//   taken off); a frozen camera drops them (`_bufferHeld`), so its buffer keeps its picture.
 #include <optional>
 #include <vector>
 

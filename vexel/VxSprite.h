@@ -8,6 +8,39 @@
 // (clipped to `clipRect`), written in place on every frame change and read through
 // workingFrame(): a sprite that has not needed one yet holds what to copy instead, so
 // sprites made and never drawn (most of a chart's notes at first) make none.
+//
+// How a sprite draws.
+//
+// - A sprite works its screen bounds and draw matrix out in plain numbers and queues its quad
+//   through `VxCamera::drawQuad`, without matrix or colour-transform objects; a frame drawn with
+//   the flips it was cut with is drawn through its own matrix values, read in place, and any
+//   other is prepared in one shared scratch matrix. Its bounds come from `VxSprite::screenBounds`
+//   (what `getScreenBounds` writes; a text overrides it to lay itself out first). A sprite of
+//   no subclass (`_drawsAsPlainSprite`) drawn by tile rendering runs those steps in place
+//   (`boundsOn`, `keepBoundsAndTest` and `queueQuad`, which `screenBounds`, `isOnScreen` and
+//   `drawComplex` share, so both ways give the same doubles), looks its pixel-perfect setting
+//   up once for both, and skips `calcFrame` while it keeps no frame pixels; a subclass's draw
+//   goes through the overridable steps. The walk copies no counted reference it can read in place: each copy is a locked instruction,
+//   which waits for the memory traffic in flight. The sprite's scratch objects (`_point`,
+//   `_matrix`, `_scaledOrigin`) serve its pixel-level operations only.
+//
+// - A sprite's working copy of its frame (`_frame`, read through `workingFrame()`) is made
+//   at its first read (drawing, clipping, by name): until then the sprite keeps what the
+//   copy takes (`VxFrame::CopySource`) from the frame it was last shown, so the copy is the
+//   one an immediate copy would have been. Notes made long before they are drawn make none.
+//
+// - A sprite keeps its frame painted with its flips and colours in `framePixels`, repainted
+//   when dirty; unscaled and unturned at whole pixels it is copied (`copyPixels`), else drawn
+//   through its matrix (`drawQuad` with the pixels). Sprites whose paintings would be alike
+//   hold one (`SharedPaintings` in `VxSprite.cpp`, per thread, holding them weakly): a
+//   painting is told by the graphic's bitmap at its version, the working frame's values, the
+//   flips drawn and the colour transform painted in, and is found without making the working
+//   frame. A sprite never paints into a painting another shows (it paints a bitmap of its
+//   own), lets a shared one go unharmed when destroyed, and one whose `framePixels` is read
+//   or written by name (or returned by `updateFramePixels` by name) is given a copy of its
+//   own and paints into it in place from then on, as every sprite did before. A draw of a frame without pixels (an
+//   atlas limb) paints the frame from its graphic first. The colour transform and shader a
+//   draw hands the camera are the GPU's and are not used.
 #include <limits>
 #include <memory>
 

@@ -9,6 +9,45 @@
 // Without vsync the main thread may be one frame ahead of the frame being drawn; with
 // vsync the refresh paces both, and a swap waits for its own frame, so nothing shown
 // lags what the main thread last updated by more than it did without the thread.
+//
+// The render thread.
+//
+// - A render thread owns the window's GL context (`gale::RenderThread`, made by the window).
+//   Every gl name the platform calls is mapped by `platform/gale/GL.h` onto a call of
+//   `gale::glcall` (`GLCalls.h`), which queues it for that thread; calls that answer
+//   something or use the caller's memory in place run there and are waited for. Only the
+//   thread that made the render thread queues: calls made on the render thread itself run
+//   in place, and so do those of any other thread, which has no context (as before the
+//   thread: the loading worker's texture-size query gets no answer). `GL.h` leaves out the core header's
+//   prototypes, so a gl function without a mapping does not compile: a new one goes into
+//   `GLCalls`. The main thread therefore never waits for the driver's work on a draw (with
+//   the software rasteriser, most of a draw call) except where it asks for an answer: a
+//   frame's draws run while the next frame updates and walks its display tree. Without
+//   vsync the main thread may be one frame ahead of the frame being drawn (the swap waits
+//   for the swap before); with vsync a swap waits for its own frame. What the main thread
+//   set or asked before and can answer alone it answers without a wait (the draw
+//   framebuffer's binding, the window framebuffer's stencil size, and the context's largest
+//   texture side, which every picture decoded asks: `NativeOpenGLRenderContext::getParameter`); uniform arrays, names to
+//   delete and pictures of four-byte pixels up to 1 MB are copied into the queue. Queued
+//   calls are stored one after another in blocks the queue reuses (`gale::QueuedCalls`), a
+//   uniform's few values inside the call, so a frame's calls allocate nothing. The
+//   frame's GL error check runs on the render thread; its report reaches the main thread at
+//   its next wait or swap (`RenderThread::onMainThread`). At exit the queue is let run out
+//   before the driver's libraries are torn down. A forked child (a death test) has no render
+//   thread: its calls run in place without a context, and the window lets the parent's
+//   thread object, its context and its SDL window go without waiting for, joining or
+//   destroying them, and the application does not stop the video system (the driver's own
+//   threads stayed in the parent too: its teardown would join them, and crash or hang). Its
+//   exit flushes its output and skips every exit step registered before the fork: the
+//   driver's join those threads, whose stacks the child's C library has partly taken back.
+//   A lost window or
+//   display never takes the ordinary exit: the display's error handlers (`gale::ExitGuard`)
+//   end the process at once with code 1, since the exit handler that lets the queue run
+//   out would wait for a render thread blocked on the display lock the erring thread holds.
+//   A termination request is the event loop's quit as before, and ends the process with 143
+//   when the loop has not taken it within ten seconds or a second one comes; once a quit is
+//   taken the ordinary exit has no deadline (its saves sync to the disk, which a loaded
+//   machine can make take seconds).
 #include <SDL2/SDL.h>
 
 #include <atomic>

@@ -1,6 +1,12 @@
 #pragma once
 // Drawing into bitmaps on the processor. Pixels stay straight (not premultiplied)
 // ARGB; blending works on straight channels in floating point and rounds once per pixel.
+//
+// Helper threads.
+//
+// - Large plain smoothed draws (a stage's backdrop through the zoom) are shared out in
+//   bands of rows among a few helper threads of the rasteriser (`RowBands`); every other
+//   draw runs on the thread that asks for it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

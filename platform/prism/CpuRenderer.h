@@ -7,6 +7,40 @@
 // to CpuRasteriser: bitmaps and text fields through drawBitmap, drawings through
 // drawGraphics, shader fills through their program's processor form (ProcessorFill.h).
 // Unlike the GPU it also draws the blend modes OpenGL's blending cannot express.
+//
+// The software window and the processor renderer.
+//
+// A window whose context attributes ask for no GL context (`hardware` false, `type`
+// "software", the kit's "--software"), or one for which no GL 3.3 core context can be made
+// (one line on standard error says so), is a software window (`gale::Window::isSoftware`):
+// an SDL window without the GL flag, no context and no render thread, context type
+// "software", so the engine chooses its blit mode. Nothing calls GL there: the stage draws
+// through `prism::cpu::Renderer` into a frame bitmap of the drawable size and hands it to
+// the window (`presentPixels`, copied into SDL's window surface, shown at the frame's end);
+// `Stage::context3D` is null, so pictures stay on the processor; the filter passes and
+// `NativeOpenGLRenderContext` find no context and do nothing, as they do off the main
+// thread. Tests and the tour read the surface back (`Window::readSurface`).
+//
+// The processor renderer walks the tree with the GPU renderer's own walk (`DisplayWalk` and
+// `walkCommands` in DrawWalk.h, each renderer giving only its leaf draws) and so makes the
+// same choices (layers for filters and for faded or tinted groups, a clip rectangle in place only where
+// its layer would be laid back pixel for pixel), except that a group whose one shown object
+// nothing overlaps takes its alpha and colour on that object, which gives the layer's
+// pixels. The pixel work is `CpuRasteriser`'s, the one place for it: bitmaps, text fields,
+// quads (a source area of the texture) and triangles (a covered triangle of the target)
+// through `drawBitmap`, paths through `drawGraphics` (with the GPU's hard edges unless the
+// record has a gradient or an outline, which both paths draw smooth). No program runs: a
+// shader fill's colours come from its shader's `processorProgram` (`cpu::FillProgram`, per
+// draw's first corner), which the kit's textured fill and the engine's batch shader supply
+// for their own texts; any other shader is drawn as the kit's textured fill, said once. A
+// bitmap laid unscaled at a whole-pixel shift onto the opaque frame with the plain blend
+// (the cameras' pictures in blit mode), or scaled by a hair where every read still falls on
+// that shift, is copied per row in integers, opaque texels as they are. A bitmap filled whole
+// with 0 and not changed since is known clear (`BitmapData::knownClear`, by its version): it
+// is not filled again, and drawing it is skipped where clear texels change nothing (a camera
+// nothing was drawn into). Runs of clear and of opaque pixels are found eight a step
+// (`PixelRuns.h`); an upright smoothed draw visits only the columns its row pair's ink
+// reaches, and a scaled plain draw whose reads rise along the row visits its ink run by run.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -10,6 +10,25 @@
 // but takes no input (gale::Input::setModal), so one is open at a time; a dialog asked
 // for meanwhile is refused with "ioError". The dialog runs as its own process, `zenity`,
 // started without a shell and polled every frame without waiting.
+//
+// File dialogs.
+//
+// - A `FileReference`'s `browse` and `save` start `zenity` as a child process (`posix_spawnp`
+//   with an argument list, no shell; the game's other files closed in the child) and return at
+//   once. The stage polls it at the start of every frame (`FileReference::pollDialogs`, before
+//   "enterFrame"), reading its output without waiting: the engine's step does not run while
+//   the dialog has the focus and Auto Pause is on, the stage's frames still do. Its exit status
+//   gives the one outcome, raised there: "select", "cancel" or "ioError" (with one line in the
+//   kit's log); a dialog that cannot start, or is asked for while another is open, gets its
+//   "ioError" at the next frame too, never inside the call.
+// - While a dialog is open the window's input is held (`gale::Input::setModal`): the event
+//   loop hands on no key, text, mouse, wheel or touch event, controllers read at rest, and the
+//   keys and buttons held when it opened are released at its first frame, as on a focus loss.
+//   So the game's state is as the dialog left it when the outcome arrives.
+// - A save writes the text to a hidden temporary file beside the chosen one and renames it
+//   over it once written and synced; any failure removes the temporary file, keeps the old
+//   one and is an "ioError". A dialog still open at the application's exit is ended with its
+//   process. Tests answer dialogs through `FileReference::setProviderForTesting`.
 #include <cstdint>
 #include <functional>
 #include <optional>

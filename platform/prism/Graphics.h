@@ -4,6 +4,11 @@
 //
 // Geometry and shader state are copied into the record when a command is given, so a
 // caller may reuse its lists and reconfigure one shader object for the next fill.
+//
+// Shader fills.
+//
+// - A shader fill's captured state comes from a first-in, first-out pool, so a frame's fill
+//   of a shader mostly takes the state that shader filled the frame before, its texts kept.
 #include <cstddef>
 #include <cstdint>
 #include <limits>

@@ -10,6 +10,26 @@
 // bubbling. While a listener for "uncaughtError" exists on
 // uncaughtErrorEvents(), an error escaping any of those listeners is caught and
 // raised there as an UncaughtErrorEvent; without one it propagates out of the loop.
+//
+// Pointer events and the debugger's panels.
+//
+// - The stage sends each mouse event to the object under the pointer (`prism::hitTarget`:
+//   the topmost shown bitmap, text field or drawing inside every clip rectangle, then its
+//   nearest sprite or text field with `mouseEnabled`), so it flows down through capture,
+//   to the target and back up, and the stage's own listeners see it as before. A change of
+//   that object raises "mouseOut" and "mouseOver", both bubbling. A drawing is hit by its
+//   bounds, measured in place from quads held back as runs (never written out for it) and
+//   kept until the drawing changes, which keeps a hit over the cameras' canvases cheap.
+// - "enterFrame" goes to every display object that listens, on the display list or not,
+//   after the stage's own; the kit keeps them weakly, so listening keeps nothing alive.
+// - The debugger's panels (`vexel/system/debug/`) are display-kit sprites outside the
+//   engine's object tree, under a `VxDebugger` root: windows start listening to the stage
+//   at their first "enterFrame" on it, and the interaction window's owner calls its
+//   `update` once per engine update. Every listener they put on the stage, on the engine's
+//   signals or on themselves is a quiet weak binding (`rt::bindWeakQuiet`): a panel dropped
+//   without its `destroy` is freed and its listeners do nothing. A weak binding whose
+//   object is gone equals no other binding, so a new object at the same address is never
+//   taken for it.
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -2,6 +2,19 @@
 // Text fields and their formats: what a field shows and how. The field lays its text
 // out with the registered fonts (FreeType) and rasterises it on the processor into a
 // bitmap of its own, which the stage shows as a texture and bitmap drawing copies.
+//
+// Partial redraws.
+//
+// - A changed text redraws only what changed. `prism::TextField` keeps what each glyph drew
+//   (its kept coverage, place and colour; a control character such as a tab draws nothing
+//   and counts as drawn); an order-keeping match of the glyphs drawn before and now leaves
+//   the changed ones out, and a redraw clears and draws only their boxes (merged where they
+//   touch, one box over all when there would be more than eight) and reports them
+//   (`lastRedraw`: the boxes and their bound). `VxText`, when the field is laid out and drawn
+//   once for its graphic, redraws the graphic only where those boxes land through the
+//   border's copies and the field's own placement, while the graphic, the field and the
+//   placements are as it left them (a version or placement changed from outside redraws it
+//   whole).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -6,6 +6,50 @@
 // here throws into its caller: load and run faults are kept in parsingException, call
 // faults in the call's result, and faults of script functions called from native code
 // while no script runs go to the error hook.
+//
+// How the interpreter works.
+//
+// - `ScriptKit` (reflected as "scriptkit.ScriptKit") is one interpreter. A text is parsed
+//   (`Lexer`, `Parser`: syntax tree with lines), resolved (`Resolver`: every name becomes a
+//   frame slot, a variable of an enclosing function kept in a shared `Cell`, or an
+//   interpreter variable) and compiled to evaluation nodes (`Compile`); `Eval` runs them.
+//   Control flow (break, continue, return) travels in the frame, not as exceptions; script
+//   faults are `rt::Thrown` like engine errors, so `try`/`catch` catches both.
+// - Names resolve once: locals are slots fixed at parse time; an interpreter variable is a
+//   stable `Var` each access site keeps once found; member sites (`Members`) keep the class
+//   and `rt::Member` (or static, or enum constructor) they last resolved. Engine classes are
+//   reached only through reflection: dotted names find classes and enums by their shortest
+//   prefix, instances and statics use property access.
+// - Top-level functions of a text are interpreter variables, defined before its code runs;
+//   top-level `var`s belong to that run, and its functions keep them through cells.
+// - Cells are listed with their interpreter, which empties them when destroyed or freed:
+//   a function stored in a variable it captures is a cycle counting alone cannot free.
+//   Script functions hold their interpreter weakly and fail quietly once it is gone.
+// - A fault names the text its code came from (a function keeps its file's name after a
+//   later `doString`) and the line of the statement running.
+// - Faults never reach the engine: `execute`/`doString` keep them in `parsingException`,
+//   `call` in its `CallResult`, and a script function called from native code while no
+//   script call runs reports to the error hook and gives null. Deep recursion stops at a
+//   native-stack limit as a script fault (`rt::nativeStackFloor`, the one the Lua bridge
+//   stops at too). The outermost call has a time budget
+//   (`ScriptKit::timeBudget`): loop turns and calls count steps (`countStep`), every few the
+//   clock is read; past it every step throws `OverBudget`, which a script's `try` lets
+//   through, and the boundary destroys the interpreter whose code ran past it. It has a
+//   memory limit too (`ScriptKit::memoryLimit`), a heap growth limit for its length: the
+//   refused block fails where it was asked for, a `try` that sees the fault or the next
+//   check throws `OverBudget`, and the boundary stops the interpreter as for time.
+// - `hscript::Parser` and `hscript::Interp` (`HScript.h`) give the kit the classic shape the
+//   debugger's console uses: a parsed text (`Expr`) runs in any such interpreter, whose names
+//   live in its `variables` and `locals` maps (pushed into the kit's variables before a run,
+//   through the kit's checked `set`, and read back after it). Its field reads and writes go
+//   through the interpreter state's `FieldAccess` when one is set, which the class points at
+//   its overridable `get` and `set`; other interpreters keep the member sites' fast path.
+// - Safe form: `notAllowedClasses` (by dotted name, subclasses included) are refused by
+//   `set`, `import`, `new`, dotted names, `Type` and `Reflect`; `File`/`FileSystem` go
+//   through `rt::PathCheck` (runtime/PathCheck.h), the one check for paths from scripts:
+//   resolved for real (links included), reads inside the working folder, writes, deletes and
+//   new folders only under its "mods/". `gale::System::openURL` opens only http/https links
+//   and `gale::System::openFolder` only existing folders.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -6,6 +6,50 @@
 // ..." in "default", or "library:path"), and file paths relative to the working folder
 // (every mod file). Nothing is remembered between lookups, so files added while the game
 // runs are found by the next one. Static state.
+//
+// Decoding ahead, kept files and uploads.
+//
+//   Pictures a screen is about to load can be decoded ahead (`backend::Paths::decodeAhead`,
+//   `gale::Image::decodeAhead`): one short worker per file reads and decodes it into pixels
+//   alone, touching no engine object, and converts them to the display kit's pixel words
+//   (`gale::ImageBuffer::argbAhead`, taken once by the bitmap made of the whole picture),
+//   keeping those alone while the result waits (`ImageBuffer::heldAsWords`: one copy of each
+//   picture, not two): a bitmap of the file takes them as they are
+//   (`prism::BitmapData::fromDecodedAhead`, which `BitmapData::fromFile` and
+//   `prism::Assets::getBitmapData` try first), an image of the path gets its bytes written
+//   back from them (`restoreBytes`); the
+//   main thread's own decoding of that path takes the result while the file is unchanged,
+//   and the memory clean-ups drop what nobody took. Sounds are decoded ahead the same way
+//   (`backend::Paths::decodeSoundsAhead`, `gale::AudioBuffer::decodeAhead`; both kinds share
+//   `gale::DecodedAhead`). Decoded sound is kept as 16-bit words (`gale::Samples`, read as word /
+//   32767; samples made in code stay floats), half the memory of floats; a file whose words
+//   would take a megabyte or more by the length its pages declare (one stream; read from the
+//   pages, since the library's seekable opening keeps a few bytes of a chained file) is kept as the file itself (`gale::VorbisFile`)
+//   once it is read through and opening it for seeking agrees with that reading (one stream,
+//   the same frame count; else it is decoded whole), and decoded as it plays: each voice
+//   has a `gale::VorbisReader` holding the frames it last decoded, whose seeks are exact
+//   to the frame, so it plays the very words a whole decoding gives. The device's thread
+//   decodes a block's frames before it takes the mixer's lock (`AudioMixer::framesAhead`),
+//   so the main thread never waits on a decoding; a mixer run by hand decodes as it mixes. A bitmap of a
+//   whole picture file keeps the file's bytes while its pixels are unchanged (the kit's own
+//   reads only, `gale::ImageBuffer::fileBytes`: a caller's bytes may change), and lets its
+//   pixels go once they are uploaded (`prism::BitmapData::releaseDecodedPixels`): the
+//   texture draws, and a later use of the pixels decodes the bytes again. The loading
+//   screen's pictures, held in case they are used, are held as their files' bytes from the
+//   start (`prism::BitmapData::fromFileKeptEncoded`). The play state asks for its characters' and notes' sheets and its
+//   hit and miss sounds as soon as it begins (`Character::sheetOf`, `Note::sheetOf`): a guess
+//   it does not take only costs a worker. A texture upload of several strips
+//   (`prism::gl::uploadPremultiplied`) premultiplies each strip on a short helper of its own
+//   while the main thread hands the one before to GL; only the main thread makes GL calls
+//   (which the render thread runs). A
+//   bitmap whose pixels changed since its upload goes to a new texture (`gl::Renderer::texture`),
+//   and the old name is deleted, which the driver frees once the frames still drawing from it
+//   are done: writing the old storage would make the render wait for the rasteriser. A
+//   bitmap keeps the areas of its last eight changes (`BitmapData::changedSince`; a change
+//   without an area, such as `editPixels()` or a new size, is not known in part): changed in
+//   less than half its pixels since its texture was made, only that area is premultiplied
+//   and uploaded, and the rest is copied from the old texture by a framebuffer blit where the
+//   GL calls run (`Renderer::copyTexelsAround`).
 #include <mutex>
 
 #include "platform/prism/Sound.h"

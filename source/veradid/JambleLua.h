@@ -14,6 +14,51 @@
 // a memory limit, kept by its allocator. A script past either is stopped: its state is
 // closed, a red line says why, and it stays listed but silent, as one that failed to
 // load. The hook needs the compiler off in these states: compiled loops never reach it.
+//
+// How the Lua bridge works.
+//
+// - One LuaJIT state per script (`JambleLua`), opened with a safe set of libraries; every
+//   loader is text-only and file loaders take only relative paths inside the game folder
+//   (`rt::PathCheck`). Each state allocates through its own allocator, which refuses blocks
+//   past `JambleLua::memoryLimit`, and has a count hook that reads the clock against
+//   `JambleLua::timeBudget` from the outermost step into the state; past either, the hook
+//   fails every instruction, so the error climbs out of the script's own `pcall`s, and the
+//   call's end stops the script (state closed, listed, silent). Compiled code never reaches
+//   a hook: the compiler is off in script states, and the C pattern matcher never did, so
+//   the string library's `find`, `match`, `gmatch` and `gsub` are our own (`LuaPatterns`,
+//   the language and answers of LuaJIT's), whose matcher checks the limits every few
+//   thousand steps (`JambleLua::checkLimits`, which the hook calls too). A callback runs
+//   under a heap growth limit of what its script has left of its memory limit, so what it
+//   copies from the script counts; past it the script is stopped as for its own memory.
+//   Native frames that Lua's own stack limit does not see are bounded too: resumes nest at
+//   most 200 deep (`coroutine.resume` and `wrap` counted), and the hook fails any
+//   instruction run near the native stack's floor. The game's own steps on a state (global reads and writes, calls,
+//   value crossing) run inside `lua_cpcall`, so a hostile metatable on `_G` or an allocation
+//   failure is a Lua error there; no C++ exception crosses a Lua frame.
+// - Every callback is one native trampoline with its name as upvalue, handed to
+//   `CallbackHandler::call`. The registry keeps the owning script of a state, so a callback
+//   made from a coroutine finds its script. Calls into scripts nest through callbacks and are
+//   capped (`JambleLua::kMaxNestedCalls`); a state is closed only once no call of it runs.
+// - Lua functions crossing into the game are registry references held weakly to their
+//   script; calling one after its state closed gives null.
+// - `HScript` (".hx" scripts, and the interpreter a Lua script attaches) is the kit's
+//   `ScriptKit` with a name (`origin`) and mod folder; it holds its parent Lua script
+//   weakly, since the Lua script keeps its interpreter. A fault of a script function the
+//   engine calls reaches the kit's error hook with the function's name and interpreter
+//   (`ScriptError::function`, `kit`), which the play state's hook turns into a debug line;
+//   the hook points there from the play state's `create` to its `destroy`.
+//   Its preset (`HScriptPreset.cpp`) and its callbacks for Lua scripts
+//   (`HScriptLuaCallbacks.cpp`) live beside it; the preset's input functions are the input
+//   set's own answers (`ExtraFunctions::keyboardState` and the others). Values the preset
+//   binds (`this`, `parentLua`, the state's group functions) hold their objects strongly,
+//   so an interpreter is released by `destroy`, which its owners call.
+// - Callback sets (`CallbackSets.h`) are static classes with one `implement`: a table of
+//   callback bodies handed to `registerSet`, which binds each to the script (held weakly)
+//   and the play state current at registration. `JambleLuaCallbacks.cpp` calls the sets in
+//   the order in which a later registration of a name must win. Every callback that
+//   resolves an object path goes through `LuaUtils`; classes by name skip the interpreter
+//   kit's refused classes; file callbacks go through `rt::PathCheck` (deletes also under
+//   the game's "assets/").
 #include <cstdint>
 #include <memory>
 

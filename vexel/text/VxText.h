@@ -1,6 +1,19 @@
 #pragma once
 // Text sprites and the values they are described by: format ranges, alignments and
 // border styles.
+//
+// Borders and partial redraws.
+//
+// - A text's border is copies of its field under it. `VxText` gathers where each copy lands
+//   and hands them to `prism::cpu::drawBitmapCopies`, which lays copies that only shift the
+//   source by whole pixels in one pass over the target: each pixel takes its texels in the
+//   copies' order from the last opaque one on, which gives the pixels of drawing them one by
+//   one. A plain blend onto a pixel of the texel's own colour (a black outline over itself)
+//   keeps the colour, so only its alpha is worked out. With one border colour (no format
+//   ranges, no field background or border) the field is laid out and drawn once, in its own
+//   colours, and the copies take those pixels in the border colour: a field in one colour
+//   differs from itself in another only in its inked pixels' colour channels. A text format
+//   that changes no character's settings leaves the field's layout and pixels as they are.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -15,6 +15,45 @@
 // zero becomes a zero constant, so the compiler drops the paths a draw cannot take, and one
 // whose value is the same at every vertex becomes a uniform, so nothing per vertex is sent
 // or interpolated for it.
+//
+// The GPU renderer.
+//
+// - The display kit captures a vertex attribute whose every vertex has the same values as that
+//   one group: the renderer repeats a short list's last group and makes such an attribute a
+//   uniform of the program's variant.
+// - A fill's fragment text that tests `PRISM_GLSL_OPAQUE_BITMAP` (the batch shader's
+//   `vexel_texture2D` does) gets a variant with that name defined while the fill's bitmap has
+//   no texel short of opaque, a fact the renderer keeps per texture from the pixels it
+//   uploads (a texture-backed bitmap's own texture never counts as opaque). The batch shader
+//   then takes every sampled alpha as 1, what it is, and the compiler drops the divide that
+//   unpremultiplies and the clear-texel tests: the same pixels for less work per fragment.
+// - The software rasteriser sends a batch with any vertex outside the viewport down its
+//   slower clipping path. A program whose vertex text uses `prism_Matrix` only in
+//   `gl_Position = prism_Matrix * prism_Position;` is drawn through a viewport four times
+//   the target with the matrix divided by four: both are powers of two about the same centre,
+//   so vertices land on the same pixel positions bit for bit, and objects over the edges
+//   need no clipping.
+//
+// - The renderer's vertex stream takes turns over four buffers, each with the fence of the
+//   last frame that wrote it; the render thread waits on a buffer's fence before the frame
+//   that takes it again writes it (with four in turn it is nearly always signalled). A
+//   frame's vertex bytes are written into a staging block on the main thread and copied into
+//   the stream through an unsynchronised mapping where the calls run; the frames take two
+//   stagings in turn, each reused once the queue has run past its last upload
+//   (`RenderThread::waitUntilRun`). Quads in their lists' order have their corners written
+//   straight into the staging. Each vertex holds its x, y, u and v side by side, and a draw
+//   starts at a base vertex, so the position and coordinate pointers stay set for the whole
+//   frame.
+// - The renderer caches the GL state it set (program, blend, scissor, enabled attributes and
+//   their pointers, textures, samplers, uniforms by location). A shader's `__update` hook may
+//   use GL itself: the cache is dropped around it, unless the shader's class keeps the kit's
+//   hook, which does nothing. A program finds its attribute and uniform names by pointer
+//   (declared names are interned), and a family remembers which fill parameter each name
+//   reads while the fill's names are the same texts.
+//   The fence also flushes the frame to the driver. On a headless surface the swap flushes
+//   nothing, so without it frames pile up in the software rasteriser's queue and a benchmark
+//   counts frames not yet drawn (`sprites_bench` finishes the driver's work before it stops
+//   the clock).
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -12,6 +12,78 @@
 // The loader's parts live in VxUILoad.cpp (pipeline), VxUIConditions.cpp (tests, modes,
 // failure checks), VxUIGeometry.cpp (values, sizes, placement), VxUIGraphics.cpp,
 // VxUIWidgets.cpp, VxUIMenus.cpp and VxUITooltips.cpp (the element loaders).
+//
+// How the widgets work.
+//
+// - The widget interfaces (`IVxUIWidget`, `IResizable`, `IHasParams` in
+//   `vexel/addons/ui/interfaces/`) are abstract classes. A widget class derives from
+//   `VxUIWidgetBase<EngineBase>` (or `VxUIResizableBase`), which forwards every interface
+//   operation to the engine base's virtual method, so a subclass's override is what a holder
+//   of the interface reaches; the reflected base stays the engine class.
+// - Interfaces are reflected by dotted name (`RT_INTERFACE`, `RT_REGISTER_INTERFACE`): their
+//   class entry has no members and answers instance tests with a cast, so `Type::isOfClass` and
+//   a script's `is` see any class that derives from the interface. Fields that hold an
+//   interface (a container's owner, a provider) are plain object references checked at use.
+// - Widgets report events to the deepest open UI state, found afresh at each call down the
+//   current state's open sub-states (`VxUI::event`); layout containers report their own to
+//   their owner, held weakly (the owner usually owns the container).
+// - The widget button `VxUITypedButton<T>` (T the label's sprite type, VxSprite or VxText;
+//   the text button takes its label as a `VxUIText` where it matters) sits between the text
+//   and sprite buttons and the engine's `VxTypedButton<T>`; its skin operations are in
+//   `VxUITypedButtonSkins.cpp`. A skin's strip is cached under a key made of the whole request,
+//   looked up before anything is cut or painted, so buttons alike share one bitmap.
+// - Text fields (`VxInputText`) take the stage's key-down events for the key table and its
+//   text events for typing: the text a key types arrives right after its key-down (the
+//   typing row types it, a row that took a printable key drops it), text without a key is an
+//   input method's commit. The system's text input (`gale::TextInput`) is on only while some
+//   field has focus. The field measures its text by appending one character at a time to the
+//   kit's text field, which extends its layout in place. Parts a widget draws itself (caret,
+//   background, a toggle label) take the owner's scroll factor by value, never its point.
+// - The layout container's loader is spread over files by concern, all methods of `VxUI`:
+//   `VxUILoad.cpp` (the pipeline and dispatch by element name), `VxUIConditions.cpp` (load
+//   tests, conditional changes, failure checks, modes), `VxUIGeometry.cpp` (value forms,
+//   rounding, limits, placement, alignment), `VxUIGraphics.cpp`, `VxUIWidgets.cpp` (element
+//   loaders, parameters, change operations), `VxUIMenus.cpp` (drop-downs, tab menus, radio
+//   groups, bars) and `VxUITooltips.cpp`. A tab menu's pages are nested `VxUI` containers
+//   whose owner is the tab menu and whose parent is the container that loads it. The
+//   drop-down loader alone catches errors, and only the kit's `Error` objects (a part is left
+//   out and logged); thrown message strings, such as unreadable colours, pass. Elements are merged over
+//   deep copies of their definitions (`rt::Xml::deepCopy`), so definitions stay as stored;
+//   element loaders read the merged element, while the pipeline's names, tooltips and
+//   positions read the element as written. Injected documents land in the document being
+//   loaded and are scanned again by the same loop, hence the cap on injections per load.
+// - The focus cursor (`VxUICursor`, made by a UI state whose `_makeCursor` is set) presses
+//   widgets the way the mouse does: it puts the engine pointer on the widget's centre and
+//   dispatches "mouseDown", "mouseMove", "mouseUp" and "click" on the stage, so buttons and
+//   check boxes need no cursor code. To keep the pointer there between frames it installs a
+//   `VxUIMouse` as `VxG.mouse` (the engine keeps it after the cursor goes), whose update
+//   leaves the window position alone while `updateGlobalScreenPosition` is false; the release
+//   hands the pointer back to the system mouse. Its navigation inputs are combination inputs
+//   (`VxMultiInput.h`), asked every frame; widget lists are `WidgetList` records.
+// - A drop-down whose list shows holds its screen's root-container focus (`VxUI::forceFocus`),
+//   which sets `skipButtonUpdate` on the container's other clickable widgets; whatever closes
+//   the list (a pick, a press outside, a second header click, `destroy`) gives the focus back.
+//   Its entries are list buttons reused across `setData`: only the difference in length is
+//   made or destroyed.
+// - The scrolling list (`VxUIList`) takes its buttons out of the members and puts them back
+//   at each refresh, possibly from a click inside its own update; the group's member walk
+//   re-reads the length at each step for that reason. The radio group is a list of check
+//   boxes; the tab menu sorts its tabs with a stable sort on the name's byte order (never
+//   with its script-facing `sortTabs` as the comparator).
+// - Every UI state and sub-state owns a `VxUITooltipManager`, which owns one `VxUITooltip`
+//   panel made with the manager; the panel is a member of the screen only while it shows.
+//   The manager walks its entries by index with the length read again (an `onShowTooltip`
+//   hook or a script may add or remove entries), and `current` may lie past the list after
+//   `remove` or `clear`, so each use of it is bounds-checked. The panel's box and arrow
+//   outline are bitmaps made once per style key in the graphic cache (the box key names
+//   size and colours, the outline key colours and arrow direction), shared by panels alike.
+//   `VxUIPopup` is a UI sub-state on the built-in popup layout that answers "click_popup" to
+//   the state below and closes itself (closing is deferred to the parent's next update).
+// - The slider resolves the field it is bound to once by name (`rt::Reflect::resolve`) and
+//   keeps the handle for its reads and writes each frame (values converted to the field's
+//   type); a binding that fails is logged once and dropped, so it never throws every frame.
+// - The toolkit's XML files on disk (`U::readXml`, `U::writeXml`) go through `rt::PathCheck`
+//   too: a read outside the game folder reads as missing, a write outside "mods/" is refused.
 #include <vector>
 
 #include "runtime/Array.h"

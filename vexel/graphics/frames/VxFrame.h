@@ -6,6 +6,12 @@
 //
 // Spaces: graphic space (the parent bitmap's pixels), frame-rectangle space (origin at
 // the rectangle's corner, axes as stored) and source space (the untrimmed, upright image).
+//
+// Copies and clips.
+//
+// - A frame copied or clipped onto a target that already holds every value the copy or clip
+//   would write is left as it is (`VxFrame::copyTo`, `clipTo` compare first): an animation
+//   showing its one frame again, or a trail piece clipped to nothing, costs a comparison.
 #include <cstdint>
 
 #include "platform/prism/BitmapData.h"

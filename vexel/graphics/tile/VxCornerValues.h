@@ -9,6 +9,26 @@
 // while the batch is drawn: the capture converts them to floats where they are, and the
 // list is written out only when someone reads it. A quads command shares the runs
 // themselves: from then on they are never changed, and appends go to other storage.
+//
+// Corner values kept as runs.
+//
+// - A batch's per-vertex alphas, colour multipliers and offsets (`VxCornerValues`) keep
+//   their appends as runs of one group and its count, since a draw's corners share a group
+//   and neighbouring draws mostly the same one; the list is written out at its first read
+//   (by name or from C++), so every read sees it whole. The runs sit in a counted object
+//   (`VxCornerRuns`) that a batch hands to its shader's Float parameters while no one read
+//   the list (`prism::ShaderFloatValues::defer`): the capture converts them to floats in
+//   place, and reading the parameter, by name or from C++, writes them out first. A quad
+//   batch's rectangles and matrices are kept the same way; while no reader has ever had
+//   either list, drawing shares the runs with the quads command (`Graphics::drawQuads`
+//   taking `prism::SharedRuns`, which also carry how many quads they stand for) and nothing
+//   is copied or written out. Shared runs are never changed: appends after a render take
+//   them back into the batch's own storage (moved when the record let go of them, else
+//   copied), and a reset leaves them to the record, so a batch fills two buffers in turn
+//   from frame to frame. The record writes the command's float lists from its runs at the
+//   first read through `Graphics::commands()`; the renderer reads `commandsAsGiven()` and
+//   writes the corners straight from the runs into the vertex stream. Once either list was
+//   read, the batch is drawn from what its lists hold.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
