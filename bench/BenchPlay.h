@@ -16,6 +16,7 @@
 #include "bench/BenchGame.h"
 #include "platform/gale/Assets.h"
 #include "platform/gale/AudioBuffer.h"
+#include "platform/gale/AudioDevice.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Sound.h"
 #include "runtime/Function.h"
@@ -27,6 +28,22 @@
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 
 namespace benchplay {
+
+// The kit's clock, moved by hand frame by frame; the audio device is advanced with it, so
+// the music's position follows the frames.
+inline double kitMs = 0;
+inline void passTo(double ms) {
+  if (ms <= kitMs) return;
+  gale::AudioDevice::advanceForTesting(ms - kitMs);
+  kitMs = ms;
+}
+// The process's clock on kitMs: before the game starts.
+inline void useKitClock() { gale::System::setClockForTesting([] { return kitMs; }); }
+// The game's timer on kitMs too, in fixed steps: once it has started.
+inline void stepOnKitClock(vexel::VxGame& game) {
+  game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
+  vexel::VxG::fixedTimestep = true;
+}
 
 using Clock = std::chrono::steady_clock;
 inline double microsSince(Clock::time_point start) {

@@ -89,12 +89,7 @@ rt::Ref<prism::Sound> toneOf(double seconds, int rate, int channels, double freq
   return prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(rate, channels, std::move(samples)));
 }
 
-double kitMs = 0;
-void passTo(double ms) {
-  if (ms <= kitMs) return;
-  gale::AudioDevice::advanceForTesting(ms - kitMs);
-  kitMs = ms;
-}
+using benchplay::passTo;
 
 template <typename F>
 Figures timed(int times, F&& f) {
@@ -112,12 +107,11 @@ Figures timed(int times, F&& f) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
   char folder[] = "/tmp/chart-editor-bench-XXXXXX";
-  gale::System::setClockForTesting([] { return kitMs; });
+  benchplay::useKitClock();
   auto app = benchplay::startGame("chart editor bench", folder);
   if (!app) return 1;
   vexel::VxGame& game = *vexel::VxG::game;
-  game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
-  vexel::VxG::fixedTimestep = true;
+  benchplay::stepOnKitClock(game);
   gale::AudioDevice::setManualForTesting(true);
 
   // The song's audio, long enough for every section, in the cache as loading leaves it.

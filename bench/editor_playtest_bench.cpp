@@ -86,12 +86,8 @@ rt::Ref<rt::DynArray> sections(int noteCount, double* lastNoteMs) {
   return list;
 }
 
-double kitMs = 0;
-void passTo(double ms) {
-  if (ms <= kitMs) return;
-  gale::AudioDevice::advanceForTesting(ms - kitMs);
-  kitMs = ms;
-}
+using benchplay::kitMs;
+using benchplay::passTo;
 
 double musicPosition() {
   auto& music = vexel::VxG::sound->music;
@@ -172,12 +168,11 @@ int main(int argc, char** argv) {
   std::ofstream frameLines;
   if (mode == "frames" && argc > 3) frameLines.open(std::filesystem::absolute(argv[3]));
   char folder[] = "/tmp/editor-playtest-bench-XXXXXX";
-  gale::System::setClockForTesting([] { return kitMs; });
+  benchplay::useKitClock();
   auto app = benchplay::startGame("editor test play bench", folder);
   if (!app) return 1;
   vexel::VxGame& game = *vexel::VxG::game;
-  game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
-  vexel::VxG::fixedTimestep = true;
+  benchplay::stepOnKitClock(game);
   gale::AudioDevice::setManualForTesting(true);
 
   double lastNoteMs = 0;

@@ -39,12 +39,7 @@ using states::PlayState;
 
 namespace {
 
-double kitMs = 0;
-void passTo(double ms) {
-  if (ms <= kitMs) return;
-  gale::AudioDevice::advanceForTesting(ms - kitMs);
-  kitMs = ms;
-}
+using benchplay::passTo;
 
 double cpuMicros(clockid_t clock) {
   timespec t;
@@ -67,12 +62,11 @@ struct Run {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
   char folder[] = "/tmp/pause-bench-XXXXXX";
-  gale::System::setClockForTesting([] { return kitMs; });
+  benchplay::useKitClock();
   auto app = benchplay::startGame("pause bench", folder);
   if (!app) return 1;
   vexel::VxGame& game = *vexel::VxG::game;
-  game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
-  vexel::VxG::fixedTimestep = true;
+  benchplay::stepOnKitClock(game);
   gale::AudioDevice::setManualForTesting(true);
 
   // Played by the bot: nobody dies, the song goes on as it does for a player. The song's

@@ -41,12 +41,7 @@ using states::PlayState;
 
 namespace {
 
-double kitMs = 0;
-void passTo(double ms) {
-  if (ms <= kitMs) return;
-  gale::AudioDevice::advanceForTesting(ms - kitMs);
-  kitMs = ms;
-}
+using benchplay::passTo;
 
 struct Reading {
   double residentMb, allocatorMb, tallyMb;
@@ -97,12 +92,11 @@ int main(int argc, char** argv) {
     else plays = std::max(4, std::atoi(argv[i]));
   }
   char folder[] = "/tmp/replay-bench-XXXXXX";
-  gale::System::setClockForTesting([] { return kitMs; });
+  benchplay::useKitClock();
   auto app = benchplay::startGame("replay bench", folder, std::nullopt, pack);
   if (!app) return 1;
   vexel::VxGame& game = *vexel::VxG::game;
-  game.getTimer = rt::closure([](rt::Args) { return rt::Value(static_cast<int32_t>(std::llround(kitMs))); });
-  vexel::VxG::fixedTimestep = true;
+  benchplay::stepOnKitClock(game);
   gale::AudioDevice::setManualForTesting(true);
   backend::ClientPrefs::data->gameplaySettings->set("botplay", true);
 
