@@ -55,7 +55,6 @@ void ModsMenuState::bind(rt::ClassBuilder<ModsMenuState>& c) {
   c.field("waitingToRestart", &ModsMenuState::waitingToRestart);
   c.method("create", &ModsMenuState::create);
   c.method("update", &ModsMenuState::update, {"elapsed"});
-  c.method("destroy", &ModsMenuState::destroy);
   c.method("updateModDisplayData", &ModsMenuState::updateModDisplayData);
   c.method("updateItemPositions", &ModsMenuState::updateItemPositions);
   c.method("checkToggleButtons", &ModsMenuState::checkToggleButtons);

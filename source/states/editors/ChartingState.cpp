@@ -117,7 +117,6 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.field("missingTextTimer", &Self::missingTextTimer);
   c.field("_file", &Self::_file);
 
-  c.method("destroy", &Self::destroy);
   c.method("update", &Self::update, {"elapsed"});
   c.method("create", &Self::create);
   c.method("closeSubState", &Self::closeSubState);

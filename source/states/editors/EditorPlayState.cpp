@@ -84,7 +84,6 @@ void EditorPlayState::bind(rt::ClassBuilder<EditorPlayState>& c) {
   c.staticField("holdsEditorPicture", &Self::holdsEditorPicture);
   c.method("create", &Self::create);
   c.method("draw", &Self::draw);
-  c.method("destroy", &Self::destroy);
   c.method("update", &Self::update, {"elapsed"});
   c.method("stepHit", &Self::stepHit);
   c.method("beatHit", &Self::beatHit);
