@@ -45,7 +45,7 @@ class VxState : public group::VxTypedContainer {
   void destroy() override;
   // Destroy by name, as scripts call it: refused for the running state, its open
   // sub-states and one about to open, which the engine still steps; they end by a switch
-  // or a close. Subclasses keep this binding rather than binding their own destroy.
+  // or a close. A state class that binds "destroy" itself binds this.
   void destroyByName();
 };
 
