@@ -189,6 +189,45 @@ std::optional<Value> arrayMember(const Ref<Object>& obj, ArrayBase* array, const
 
 }  // namespace
 
+// ---- fields the engine reads unchecked ----
+
+namespace detail {
+namespace {
+[[noreturn]] void refuseNull(const String& name, const Value& v) {
+  const String given = v.isNull() ? String("null") : v.isString() ? "\"" + v.asString() + "\"" : v.toText();
+  throwError("Cannot set " + name + " to " + given + ": it must hold a value of its own kind");
+}
+}  // namespace
+
+std::function<Value(Object*, const Value&)> refusingNull(const String& name, std::function<Value(Object*)> read,
+                                                         std::function<Value(Object*, const Value&)> write) {
+  return [name, read = std::move(read), write = std::move(write)](Object* o, const Value& v) {
+    if (v.isNull()) refuseNull(name, v);
+    Value before = read(o);
+    Value stored = write(o, v);
+    if (stored.isNull()) {
+      write(o, before);
+      refuseNull(name, v);
+    }
+    return stored;
+  };
+}
+
+std::function<Value(const Value&)> refusingNull(const String& name, std::function<Value()> read,
+                                                std::function<Value(const Value&)> write) {
+  return [name, read = std::move(read), write = std::move(write)](const Value& v) {
+    if (v.isNull()) refuseNull(name, v);
+    Value before = read();
+    Value stored = write(v);
+    if (stored.isNull()) {
+      write(before);
+      refuseNull(name, v);
+    }
+    return stored;
+  };
+}
+}  // namespace detail
+
 // ---- access by name ----
 
 namespace Reflect {

@@ -213,6 +213,11 @@ inline const ClassInfo* classInfoOf(const Value& v) {
 }
 
 namespace detail {
+// The write, refusing (with the field's value kept) what it would store as null.
+std::function<Value(Object*, const Value&)> refusingNull(const String& name, std::function<Value(Object*)> read,
+                                                         std::function<Value(Object*, const Value&)> write);
+std::function<Value(const Value&)> refusingNull(const String& name, std::function<Value()> read,
+                                                std::function<Value(const Value&)> write);
 template <class F> struct MemberFn;
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> { using Ret = R; static constexpr bool isConst = false; };
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> { using Ret = R; static constexpr bool isConst = true; };
@@ -300,6 +305,18 @@ class ClassBuilder {
   }
   // Plain reads of the last field run its getter as property reads do.
   ClassBuilder& plainReadUsesGetter() { last_->read = last_->getter; return *this; }
+  // Writes by name of the last stored field (or of the named static) refuse a value it
+  // would store as null, null itself or one of another kind, and leave it as it was: the
+  // engine reads it unchecked.
+  ClassBuilder& required() {
+    last_->write = detail::refusingNull(last_->name, last_->read, last_->write);
+    return *this;
+  }
+  ClassBuilder& requiredStatic(const char* name) {
+    StaticMemberInfo& s = addStatic(name);
+    s.write = detail::refusingNull(info_.name_ + "." + s.name, s.read, s.write);
+    return *this;
+  }
 
   template <class M>
   ClassBuilder& method(const char* name, M m, Params params = {}) {

@@ -125,6 +125,10 @@ void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticField("vcr", &VxG::vcr);
   c.staticField("sound", &VxG::sound);
   c.staticField("VERSION", &VxG::VERSION);
+  // What every frame reads without a check.
+  for (const char* name : {"game", "camera", "cameras", "inputs", "keys", "mouse", "scaleMode", "swipes", "random",
+                           "log", "bitmap", "signals", "plugins", "vcr", "sound"})
+    c.requiredStatic(name);
   // Property semantics: these run their setters; the computed ones exist only that way.
   c.staticProperty("updateFramerate", [] { return VxG::updateFramerate; }, &VxG::set_updateFramerate);
   c.staticProperty("drawFramerate", [] { return VxG::drawFramerate; }, &VxG::set_drawFramerate);
@@ -134,7 +138,7 @@ void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticProperty("state", &VxG::get_state);
   c.staticProperty("stage", &VxG::get_stage);
   c.staticProperty("onMobile", &VxG::get_onMobile);
-  c.staticMethod("switchState", +[](rt::Value next) { VxG::switchState(NextState(next)); }, {"nextState"});
+  c.staticMethod("switchState", +[](rt::Value next) { VxG::switchState(NextState::fromScript(std::move(next))); }, {"nextState"});
   c.staticMethod("canSwitchTo", &VxG::canSwitchTo, {"nextState"});
   c.staticMethod("resetState", &VxG::resetState);
   c.staticMethod("resetGame", &VxG::resetGame);

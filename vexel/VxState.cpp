@@ -1,6 +1,7 @@
 #include "vexel/VxState.h"
 
 #include "vexel/VxG.h"
+#include "vexel/VxGame.h"
 #include "vexel/VxSprite.h"
 #include "vexel/VxSubState.h"
 #include "vexel/system/VxBGSprite.h"
@@ -38,6 +39,7 @@ void VxState::bind(rt::ClassBuilder<VxState>& c) {
   c.method("switchTo", &VxState::switchTo, {"nextState"});
   c.method("get_subStateOpened", &VxState::get_subStateOpened);
   c.method("get_subStateClosed", &VxState::get_subStateClosed);
+  c.method("destroy", &VxState::destroyByName);
   c.constructor<>();
 }
 
@@ -115,6 +117,14 @@ void VxState::destroy() {
     subState = nullptr;
   }
   VxTypedContainer::destroy();
+}
+
+void VxState::destroyByName() {
+  for (rt::Ref<VxState> s = VxG::game ? VxG::game->_state : nullptr; s; s = s->subState) {
+    if (s.get() == this || s->_requestedSubState.get() == this)
+      rt::throwError("Cannot destroy a state while it runs: switch to another state or close the sub-state instead");
+  }
+  destroy();
 }
 
 RT_REGISTER(VxSubState)

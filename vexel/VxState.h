@@ -43,6 +43,10 @@ class VxState : public group::VxTypedContainer {
 
   void draw() override;
   void destroy() override;
+  // Destroy by name, as scripts call it: refused for the running state, its open
+  // sub-states and one about to open, which the engine still steps; they end by a switch
+  // or a close. A state class that binds "destroy" itself binds this.
+  void destroyByName();
 };
 
 }  // namespace vexel

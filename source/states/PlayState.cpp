@@ -203,7 +203,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.method("checkForAchievement", &PlayState::checkForAchievement, {{"achievesToCheck", rt::Value()}});
   c.method("doDeathCheck", &PlayState::doDeathCheck, {{"skipHealthCheck", false}});
   c.method("closeSubState", &PlayState::closeSubState);
-  c.method("destroy", &PlayState::destroy);
+  c.method("destroy", &vexel::VxState::destroyByName);
   c.method("set_songSpeed", &PlayState::set_songSpeed, {"value"});
   c.method("set_playbackRate", &PlayState::set_playbackRate, {"value"});
   c.method("reloadHealthBarColors", &PlayState::reloadHealthBarColors);

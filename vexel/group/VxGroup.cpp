@@ -17,7 +17,7 @@ namespace vexel::group {
 
 RT_REGISTER(VxTypedGroup)
 void VxTypedGroup::bind(rt::ClassBuilder<VxTypedGroup>& c) {
-  c.field("members", &VxTypedGroup::members);
+  c.field("members", &VxTypedGroup::members).required();
   c.field("maxSize", &VxTypedGroup::maxSize).property(nullptr, &VxTypedGroup::set_maxSize);
   c.field("length", &VxTypedGroup::length);
   c.field("_memberAdded", &VxTypedGroup::_memberAdded);
@@ -490,27 +490,46 @@ namespace {
     }
   }
 }
+
+// Marks a pass through an object for as long as it runs, thrown out of or not.
+class PassMark {
+ public:
+  PassMark(VxBasic& object, uint8_t pass) : object_(object), pass_(pass) { object_._passing |= pass_; }
+  ~PassMark() { object_._passing &= static_cast<uint8_t>(~pass_); }
+  PassMark(const PassMark&) = delete;
+  PassMark& operator=(const PassMark&) = delete;
+
+ private:
+  VxBasic& object_;
+  uint8_t pass_;
+};
 }  // namespace
 
 // Passes take the array once and read its length before each slot, so members added
-// during a pass are visited in it.
+// during a pass are visited in it. A group that holds itself at any depth (a script may
+// write the member array directly) meets itself again in its own pass: that member is
+// passed over, and a walk reached again through a member of another kind returns.
 void VxTypedGroup::update(double elapsed) {
+  if (_passing & PassUpdate) return;
+  PassMark mark(*this, PassUpdate);
   MemberList list = members;
   for (int32_t i = 0; i < list->length(); ++i) {
     prefetchMembersAhead(list->items(), static_cast<size_t>(i));
     auto m = list->get(i);
-    if (m && m->exists && m->active) m->update(elapsed);
+    if (m && m->exists && m->active && !(m->_passing & PassUpdate)) m->update(elapsed);
   }
 }
 
 void VxTypedGroup::draw() {
+  if (_passing & PassDraw) return;
+  PassMark mark(*this, PassDraw);
   CameraList previous = VxCamera::_defaultCameras;
   if (_cameras) VxCamera::_defaultCameras = _cameras;
   MemberList list = members;
   for (int32_t i = 0; i < list->length(); ++i) {
     prefetchMembersAhead(list->items(), static_cast<size_t>(i));
     auto m = list->get(i);
-    if (m && m->exists && m->visible) m->draw();
+    if (m && m->exists && m->visible && !(m->_passing & PassDraw)) m->draw();
   }
   VxCamera::_defaultCameras = previous;
 }
@@ -545,10 +564,12 @@ void VxTypedGroup::destroy() {
   VxBasic::destroy();
   if (_memberAdded) _memberAdded->destroy();
   if (_memberRemoved) _memberRemoved->destroy();
-  if (members) {
-    for (int32_t n = length; n > 0 && !members->empty(); --n) {
-      auto m = members->shift();
-      if (m) m->destroy();
+  // A group that holds itself is not destroyed again from inside its own destroy.
+  if (MemberList list = members) {
+    PassMark mark(*this, PassDestroy);
+    for (int32_t n = length; n > 0 && !list->empty(); --n) {
+      auto m = list->shift();
+      if (m && !(m->_passing & PassDestroy)) m->destroy();
     }
   }
   members = nullptr;

@@ -22,7 +22,7 @@ void CameraFrontEnd::bind(rt::ClassBuilder<CameraFrontEnd>& c) {
   c.field("cameraResized", &CameraFrontEnd::cameraResized);
   c.field("useBufferLocking", &CameraFrontEnd::useBufferLocking);
   c.method("add", &CameraFrontEnd::add, {"NewCamera", {"DefaultDrawTarget", true}});
-  c.method("remove", &CameraFrontEnd::remove, {"Camera", {"Destroy", true}});
+  c.method("remove", &CameraFrontEnd::removeByName, {"Camera", {"Destroy", true}});
   c.method("reset", &CameraFrontEnd::reset, {"NewCamera"});
   c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget, {"camera", "value"});
   c.method("get_bgColor", &CameraFrontEnd::get_bgColor);
@@ -76,6 +76,11 @@ void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
     for (int32_t i = 0; i < list->length(); ++i) list->get(i)->ID = i;
   if (destroy) camera->destroy();
   cameraRemoved->dispatch1(rt::Value(camera));
+}
+
+void CameraFrontEnd::removeByName(rt::Ref<VxCamera> camera, bool destroy) {
+  if (destroy && camera) camera->refuseDestroyByName();
+  remove(std::move(camera), destroy);
 }
 
 void CameraFrontEnd::reset(rt::Ref<VxCamera> newCamera) {

@@ -21,6 +21,8 @@ class CameraFrontEnd : public rt::Object {
 
   rt::Ref<VxCamera> add(rt::Ref<VxCamera> camera, bool defaultDrawTarget = true);
   void remove(rt::Ref<VxCamera> camera, bool destroy = true);
+  // By name (scripts): destroying the main camera is refused, as for its own destroy.
+  void removeByName(rt::Ref<VxCamera> camera, bool destroy);
   void reset(rt::Ref<VxCamera> newCamera = nullptr);
   void setDefaultDrawTarget(rt::Ref<VxCamera> camera, bool value);
   int32_t get_bgColor();

@@ -20,6 +20,14 @@ NextState NextState::fromMaker(std::function<rt::Ref<VxState>()> maker) {
   return NextState(rt::closure([maker = std::move(maker)](rt::Args) { return rt::Value(maker()); }));
 }
 
+NextState NextState::fromScript(rt::Value value) {
+  const rt::ClassInfo* cls = rt::classInfoOf(value);
+  const bool stateClass = cls && cls->isSubclassOf(&VxState::staticClass());
+  if (!value.isNull() && !value.is<VxState>() && !stateClass && !value.isFunction())
+    rt::throwError("Cannot switch to " + value.toText() + ": it is not a state, a state class or a function making one");
+  return NextState(std::move(value));
+}
+
 bool NextState::isInstance() const { return value.is<VxState>(); }
 bool NextState::isClass() const { return rt::classInfoOf(value) != nullptr; }
 

@@ -19,6 +19,9 @@ struct NextState {
   static NextState fromState(const rt::Ref<VxState>& state);
   static NextState fromMaker(rt::Value maker);
   static NextState fromMaker(std::function<rt::Ref<VxState>()> maker);
+  // A request as a script gives it: a value that is none of the three forms (nor null) is
+  // refused here, before any switch starts.
+  static NextState fromScript(rt::Value value);
 
   bool isNull() const { return value.isNull(); }
   bool isInstance() const;
