@@ -535,18 +535,22 @@ void VxTypedGroup::draw() {
 }
 
 void VxTypedGroup::killMembers() {
+  if (_passing & PassKill) return;
+  PassMark mark(*this, PassKill);
   MemberList list = members;
   for (int32_t i = 0; i < list->length(); ++i) {
     auto m = list->get(i);
-    if (m && m->exists) m->kill();
+    if (m && m->exists && !(m->_passing & PassKill)) m->kill();
   }
 }
 
 void VxTypedGroup::reviveMembers() {
+  if (_passing & PassRevive) return;
+  PassMark mark(*this, PassRevive);
   MemberList list = members;
   for (int32_t i = 0; i < list->length(); ++i) {
     auto m = list->get(i);
-    if (m && !m->exists) m->revive();
+    if (m && !m->exists && !(m->_passing & PassRevive)) m->revive();
   }
 }
 

@@ -202,6 +202,35 @@ TEST_F(GroupMembers, AGroupRefusesItselfAndEveryGroupThatHoldsIt) {
   EXPECT_EQ(layer->add(rt::make<VxTypedGroup>())->vexelType, 2);
 }
 
+// A script writing the member array directly gets past add's check: a group holding itself,
+// directly or through an inner group, must still end every pass and reach its other
+// members once.
+TEST_F(GroupMembers, EveryPassEndsThroughAGroupWrittenIntoItself) {
+  for (const bool throughInner : {false, true}) {
+    SCOPED_TRACE(throughInner ? "through an inner group" : "directly");
+    auto top = rt::make<VxTypedGroup>();
+    auto inner = rt::make<VxTypedGroup>();
+    auto a = named("a");
+    top->add(a);
+    top->add(inner);
+    VxTypedGroup& holder = throughInner ? *inner : *top;
+    holder.members->push(top);
+    journal.clear();
+    top->update(0.5);
+    top->draw();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update a 0.500000", "draw a"}));
+    top->kill();
+    EXPECT_FALSE(top->exists);
+    EXPECT_FALSE(a->exists);
+    top->revive();
+    EXPECT_TRUE(top->exists);
+    EXPECT_TRUE(a->exists);
+    journal.clear();
+    top->destroy();
+    EXPECT_EQ(journal, std::vector<std::string>{"destroy a"});
+  }
+}
+
 TEST_F(GroupMembers, ALimitedGroupRefillsItsEmptySlotThenRefuses) {
   auto a = named("a"), b = named("b"), c = named("c"), d = named("d"), e = named("e");
   auto g = probeOf({}, 3);
