@@ -262,6 +262,12 @@ void VxGame::switchState() {
   if (_state) _state->destroy();
   VxG::bitmap->clearCache();
   _state = _nextState.createInstance();
+  if (!_state) {
+    // A script's maker that gave no state: the game goes on from its first state.
+    VxG::log->error(rt::Value(rt::String("Cannot switch: the state's maker gave no state; back to the first state")));
+    _nextState = _initialState;
+    _state = _nextState.createInstance();
+  }
   _state->_constructor = _nextState;
   _nextState = NextState();
   if (_gameJustStarted) VxG::signals->preGameStart->dispatch0();

@@ -196,6 +196,24 @@ TEST_F(StateSwitch, HappensAtTheNextStepWithTheRequestKeptAndOneFreshCamera) {
   EXPECT_EQ(VxG::camera->ID, 0);
 }
 
+// A script's maker may give anything: the game goes on from its first state, with one line.
+TEST_F(StateSwitch, AMakerThatGivesNoStateLeadsBackToTheFirstState) {
+  for (const rt::Value given : {rt::Value(), rt::Value(5), rt::Value(rt::make<VxCamera>())}) {
+    SCOPED_TRACE(given.toText().text());
+    auto before = rt::make<ProbeState>();
+    VxG::switchState(NextState::fromState(before));
+    frame(17);
+    LogCapture log;
+    VxG::switchState(NextState::fromScript(rt::closure([given](rt::Args) { return given; })));
+    frame(17);
+    ASSERT_TRUE(game()._state);
+    EXPECT_NE(game()._state, rt::Ref<VxState>(before));
+    EXPECT_TRUE(rt::dynamicCast<ProbeState>(game()._state));  // the harness's first state
+    EXPECT_TRUE(log.saw("Cannot switch: the state's maker gave no state"));
+    frame(17);
+  }
+}
+
 TEST_F(StateSwitch, TheRequestIsReachableByNameAndADestroyedStateRefusesAReset) {
   auto next = rt::make<ProbeState>();
   VxG::switchState(NextState::fromState(next));
