@@ -1,8 +1,10 @@
 #pragma once
-// The headers nearly every translation unit reads: compiled once per target (CMake's
-// precompiled headers) instead of parsed again in each file. Only headers that seldom
-// change belong here, since a change to any of them rebuilds every file of every target.
-// Files still include what they use; this list only makes it cheaper.
+// The standard headers nearly every translation unit reads: compiled once per target
+// (CMake's precompiled headers) instead of parsed again in each file. Files still include
+// what they use; this list only makes it cheaper. Our own headers stay out: they are kept
+// to one inclusion by #pragma once, which a precompiled copy served by the shared compiler
+// cache from another checkout fails to match, so their declarations came twice; and a
+// change to any header here would rebuild every file of every target.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -25,14 +27,3 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-#include "runtime/Array.h"
-#include "runtime/Bytes.h"
-#include "runtime/Convert.h"
-#include "runtime/Enum.h"
-#include "runtime/Error.h"
-#include "runtime/Function.h"
-#include "runtime/Map.h"
-#include "runtime/Record.h"
-#include "runtime/Reflect.h"
-#include "runtime/Value.h"
