@@ -198,12 +198,12 @@ TEST_F(StateSwitch, HappensAtTheNextStepWithTheRequestKeptAndOneFreshCamera) {
 
 // A script's maker may give anything: the game goes on from its first state, with one line.
 TEST_F(StateSwitch, AMakerThatGivesNoStateLeadsBackToTheFirstState) {
-  for (const rt::Value given : {rt::Value(), rt::Value(5), rt::Value(rt::make<VxCamera>())}) {
+  for (const rt::Value& given : {rt::Value(), rt::Value(5), rt::Value(rt::make<VxCamera>())}) {
     SCOPED_TRACE(given.toText().text());
     auto before = rt::make<ProbeState>();
     VxG::switchState(NextState::fromState(before));
     frame(17);
-    LogCapture log;
+    vxtest::LogCapture log;
     VxG::switchState(NextState::fromScript(rt::closure([given](rt::Args) { return given; })));
     frame(17);
     ASSERT_TRUE(game()._state);
