@@ -13,6 +13,7 @@
 #include "vexel/VxBasic.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxGroup.h"
+#include "vexel/support/RenderMethod.h"
 
 namespace {
 
@@ -36,8 +37,18 @@ struct Misuse {
   const char* refusal;  // in the error line of each; null where the engine copes
 };
 
-class ScriptMisuse : public gametest::PlayStateTest {
+// In each render method: the state's drawing goes on in the software window's blitting as
+// in the GPU's tiles.
+class ScriptMisuse : public gametest::PlayStateTest, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
  protected:
+  void SetUp() override {
+    vxtest::useRenderMethod(GetParam());
+    gametest::PlayStateTest::SetUp();
+  }
+  void TearDown() override {
+    gametest::PlayStateTest::TearDown();
+    vxtest::useRenderMethod(std::nullopt);
+  }
   // The error lines scripts left on the debug text.
   std::vector<std::string> errorLines() const {
     std::vector<std::string> errors;
@@ -79,7 +90,9 @@ class ScriptMisuse : public gametest::PlayStateTest {
   }
 };
 
-TEST_F(ScriptMisuse, EveryMisuseIsRefusedOrCopedWithAndPlayGoesOn) {
+VX_DRAWN_BOTH_WAYS(ScriptMisuse);
+
+TEST_P(ScriptMisuse, EveryMisuseIsRefusedOrCopedWithAndPlayGoesOn) {
   const Misuse cases[] = {
       // Groups holding themselves, written past add's refusal into the member array.
       {"callMethod('notes.members.push', {instanceArg('notes')})", "game.members.push(game);", nullptr},
