@@ -213,18 +213,13 @@ std::function<Value(Object*, const Value&)> refusingNull(const String& name, std
   };
 }
 
+// A static's write is the instance form with no instance.
 std::function<Value(const Value&)> refusingNull(const String& name, std::function<Value()> read,
                                                 std::function<Value(const Value&)> write) {
-  return [name, read = std::move(read), write = std::move(write)](const Value& v) {
-    if (v.isNull()) refuseNull(name, v);
-    Value before = read();
-    Value stored = write(v);
-    if (stored.isNull()) {
-      write(before);
-      refuseNull(name, v);
-    }
-    return stored;
-  };
+  auto refusing = refusingNull(
+      name, [read = std::move(read)](Object*) { return read(); },
+      [write = std::move(write)](Object*, const Value& v) { return write(v); });
+  return [refusing = std::move(refusing)](const Value& v) { return refusing(nullptr, v); };
 }
 }  // namespace detail
 
