@@ -46,8 +46,8 @@ class ScriptMisuse : public gametest::PlayStateTest, public ::testing::WithParam
     gametest::PlayStateTest::SetUp();
   }
   void TearDown() override {
-    gametest::PlayStateTest::TearDown();
     vxtest::useRenderMethod(std::nullopt);
+    gametest::PlayStateTest::TearDown();
   }
   // The error lines scripts left on the debug text.
   std::vector<std::string> errorLines() const {

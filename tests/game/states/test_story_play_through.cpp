@@ -160,8 +160,8 @@ class StoryInBothMethods : public StoryPlayThrough, public ::testing::WithParamI
     StoryPlayThrough::SetUp();
   }
   void TearDown() override {
-    StoryPlayThrough::TearDown();
     vxtest::useRenderMethod(std::nullopt);
+    StoryPlayThrough::TearDown();
   }
 };
 VX_DRAWN_BOTH_WAYS(StoryInBothMethods);

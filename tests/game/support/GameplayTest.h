@@ -14,6 +14,7 @@
 #include "platform/prism/FileReference.h"
 #include "source/backend/ClientPrefs.h"
 #include "support/ArchiveWriter.h"
+#include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
@@ -28,6 +29,10 @@ class GameplayTest : public ::testing::Test {
 
   void SetUp() override {
     startUp();
+    // A frame the event loop has due (an earlier test moved or set back the kit's clock)
+    // is played now, before the test: its own event polls then play none between its steps.
+    vxtest::app().poll();
+    kitClockAtStart_ = vxtest::clock().now();
     engineCache_ = vexel::VxG::bitmap;
     vexel::VxG::bitmap = rt::make<vexel::system::frontEnds::BitmapFrontEnd>();
     libraries.addShipped("default");
@@ -42,6 +47,8 @@ class GameplayTest : public ::testing::Test {
     // would answer the next test's dialogs.
     backend::ClientPrefs::toggleVolumeKeys(true);
     prism::FileReference::setProviderForTesting(nullptr);
+    // Frames a test played were not the event loop's: the next test's loop starts afresh.
+    vxtest::clock().set(kitClockAtStart_);
   }
 
   // A PNG of one colour in the working folder (a mod's images are files).
@@ -60,6 +67,7 @@ class GameplayTest : public ::testing::Test {
 
  private:
   rt::Ref<vexel::system::frontEnds::BitmapFrontEnd> engineCache_;
+  double kitClockAtStart_ = 0;
 };
 
 }  // namespace gametest

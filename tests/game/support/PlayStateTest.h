@@ -38,7 +38,6 @@ class PlayStateTest : public ScriptTest {
     // The songs' audio; it moves only with the frames a test plays.
     libraries.addShipped("songs");
     gale::AudioDevice::setManualForTesting(true);
-    kitClockAtStart_ = vxtest::clock().now();
   }
   void TearDown() override {
     // A notice a song's end unlocked stays over every screen until it ends.
@@ -48,8 +47,6 @@ class PlayStateTest : public ScriptTest {
     switchTo(rt::make<vexel::VxState>());
     vexel::VxG::sound->destroy(true);
     gale::AudioDevice::setManualForTesting(false);
-    // Frames played here were not the event loop's: the next test's loop starts afresh.
-    vxtest::clock().set(kitClockAtStart_);
     vexel::VxG::mouse->set_visible(cursorShown_);
     ScriptTest::TearDown();
   }
@@ -130,7 +127,6 @@ class PlayStateTest : public ScriptTest {
 
  private:
   bool cursorShown_ = true;
-  double kitClockAtStart_ = 0;
   double frameClock_ = 0;       // ms of frames played
   int32_t framesStepped_ = 0;   // the whole ms of them the game's clock was moved by
   double sincePreviousFrame_ = 0;  // audio time passed in the frame under way
