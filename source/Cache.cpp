@@ -36,6 +36,7 @@ void Cache::bind(rt::ClassBuilder<Cache>& c) {
 
 rt::Ref<Cache::GraphicMap> Cache::bitmapData;
 rt::Ref<Cache::GraphicMap> Cache::bitmapData2;
+std::function<void(const Cache&)> Cache::beforeImageForTesting;
 
 namespace {
 
@@ -166,6 +167,7 @@ void Cache::cache() {
     }
     for (const char* folder : kImageFolders) {
       for (const rt::String& name : *images) {
+        if (beforeImageForTesting) beforeImageForTesting(*this);
         if (handover_->stop) return;
         const rt::String file = rt::String(folder) + "/" + name;
         // Kept as the file's bytes until something uses them: decoded, the character sheets

@@ -49,6 +49,11 @@ class Cache : public backend::MusicBeatState {
   // Stops the worker before its next image and waits for it; what it handed over and
   // the main thread has not carried out yet is dropped.
   void stopLoading();
+  bool stopRequested() const { return handover_->stop; }
+
+  // Called on the worker before each image, before it checks for a stop: a test holds
+  // the worker there to leave the screen midway.
+  static std::function<void(const Cache&)> beforeImageForTesting;
 
  private:
   // What the worker hands to the main thread, and the flag that stops it.

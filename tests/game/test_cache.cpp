@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -166,25 +167,29 @@ TEST_F(LoadingScreen, WithNoPicturesOrSongFoldersOnlyTheSoundIsWarmedBeforeTheTi
 }
 
 TEST_F(LoadingScreen, LeavingItStopsTheWorkerBetweenImagesAndWaitsForIt) {
-  // Pictures large enough that the worker cannot decode them all before the screen is
-  // left, even when the main thread is held up on a busy machine.
-  const auto picture = vxtest::pngImage(256, 256, std::vector<uint8_t>(256 * 256 * 4, 0x7F));
+  constexpr int kPictures = 30, kHeldAt = 10;
   rt::FileSystem::createDirectory("assets/shared/images/characters");
-  for (int i = 0; i < 300; ++i)
-    rt::FileSystem::writeBytes("assets/shared/images/characters/p" + std::to_string(i) + ".png", picture);
+  for (int i = 0; i < kPictures; ++i)
+    gametest::writePicture("assets/shared/images/characters/p" + std::to_string(i) + ".png", gametest::kSwatchPng);
+  // The worker waits before its eleventh image until the screen is left, however busy
+  // the machine.
+  std::atomic<int> reached{0};
+  Cache::beforeImageForTesting = [&](const Cache& screen) {
+    if (++reached != kHeldAt + 1) return;
+    while (!screen.stopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
   auto loading = rt::make<Cache>();
   gametest::switchTo(loading);
+  while (reached <= kHeldAt) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  gametest::step(16);  // carries out the ten images handed over
   gametest::switchTo(rt::make<gametest::ProbeScreen>());  // destroys the loading screen
-  // The last pass is the one that finds the pictures; it never got through them all.
-  auto decoded = [] {
-    int32_t n = 0;
-    for (const auto& [key, graphic] : *Cache::bitmapData) n += graphic && graphic->bitmap ? 1 : 0;
-    return n;
-  };
-  const int32_t kept = decoded();
-  EXPECT_LT(kept, 300);
+  Cache::beforeImageForTesting = nullptr;
+  // What was carried out is kept (the first pass's names, no file of them in its folder);
+  // the rest was never read.
+  EXPECT_EQ(Cache::bitmapData->size(), kHeldAt);
+  EXPECT_EQ(reached, kHeldAt + 1);
   for (int i = 0; i < 20; ++i) gametest::step(16);
-  EXPECT_EQ(decoded(), kept);
+  EXPECT_EQ(Cache::bitmapData->size(), kHeldAt);
   EXPECT_TRUE(vexel::VxG::game->_nextState.isNull());
   EXPECT_TRUE(rt::dynamicCast<gametest::ProbeScreen>(vexel::VxG::get_state()));
 }
