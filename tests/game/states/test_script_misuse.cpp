@@ -39,16 +39,8 @@ struct Misuse {
 
 // In each render method: the state's drawing goes on in the software window's blitting as
 // in the GPU's tiles.
-class ScriptMisuse : public gametest::PlayStateTest, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
+class ScriptMisuse : public vxtest::InEachRenderMethod<gametest::PlayStateTest> {
  protected:
-  void SetUp() override {
-    vxtest::useRenderMethod(GetParam());
-    gametest::PlayStateTest::SetUp();
-  }
-  void TearDown() override {
-    vxtest::useRenderMethod(std::nullopt);
-    gametest::PlayStateTest::TearDown();
-  }
   // The error lines scripts left on the debug text.
   std::vector<std::string> errorLines() const {
     std::vector<std::string> errors;

@@ -153,17 +153,7 @@ class StoryPlayThrough : public gametest::PlayThroughTest {
 // The screens a story run passes through (title, menus, the song with its countdown, the
 // pause menu, game over) drawn in each render method: the software window's blitting plays
 // them as the GPU's tiles do.
-class StoryInBothMethods : public StoryPlayThrough, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
- protected:
-  void SetUp() override {
-    vxtest::useRenderMethod(GetParam());
-    StoryPlayThrough::SetUp();
-  }
-  void TearDown() override {
-    vxtest::useRenderMethod(std::nullopt);
-    StoryPlayThrough::TearDown();
-  }
-};
+using StoryInBothMethods = vxtest::InEachRenderMethod<StoryPlayThrough>;
 VX_DRAWN_BOTH_WAYS(StoryInBothMethods);
 
 TEST_P(StoryInBothMethods, FromTheTitleThroughTheStoryEntryKessolinIsPlayedJudgedAndItsScoreSaved) {

@@ -43,17 +43,6 @@ class DrawingTest : public ::testing::Test {
   bool cursorShown_ = true;
 };
 
-class DrawnBothWays : public DrawingTest, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
- protected:
-  void SetUp() override {
-    useRenderMethod(GetParam());
-    DrawingTest::SetUp();
-  }
-  void TearDown() override {
-    useRenderMethod(std::nullopt);
-    DrawingTest::TearDown();
-  }
-  static bool blit() { return GetParam() == vexel::VxRenderMethod::BLITTING; }
-};
+using DrawnBothWays = InEachRenderMethod<DrawingTest>;
 
 }  // namespace vxtest

@@ -34,6 +34,23 @@ class Blitting : public Fixture {
   }
 };
 
+// A fixture whose TEST_P tests run once in each render method (use VX_DRAWN_BOTH_WAYS).
+// The window's method comes back before the fixture's teardown, whose state switch makes
+// the cameras anew: made for the test's method, they would stay for the next test.
+template <class Fixture>
+class InEachRenderMethod : public Fixture, public ::testing::WithParamInterface<vexel::VxRenderMethod> {
+ protected:
+  void SetUp() override {
+    useRenderMethod(GetParam());
+    Fixture::SetUp();
+  }
+  void TearDown() override {
+    useRenderMethod(std::nullopt);
+    Fixture::TearDown();
+  }
+  static bool blit() { return GetParam() == vexel::VxRenderMethod::BLITTING; }
+};
+
 }  // namespace vxtest
 
 // Runs the TEST_P tests of a fixture parameterised by the render method in both methods.
