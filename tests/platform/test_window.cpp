@@ -94,8 +94,12 @@ TEST(MessageBox, WaitsForTheAnswerAndTellsWhetherABoxCouldBeShown) {
   EXPECT_FALSE(gale::MessageBox::show("t", "m", nullptr));
 }
 
-// Each case in a forked child: the quit ends the process.
+// Each case in a child process of its own: the quit ends the process. The child is a fresh
+// process, not a fork: the box's thread would be this process's first thread made after a
+// fork, and a forked copy can hold a lock of the sanitizer's allocator that another thread
+// had at the fork, which the new thread then waits on forever.
 TEST(MessageBoxDeathTest, AQuitOrTheWindowClosedRunsTheOrdinaryExitAtOnceWhileTheBoxWaits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const uint32_t window = vxtest::window().nativeId();
   const struct {
     const char* what;
@@ -114,10 +118,14 @@ TEST(MessageBoxDeathTest, AQuitOrTheWindowClosedRunsTheOrdinaryExitAtOnceWhileTh
     for (const int code : {0, 1}) {
       SCOPED_TRACE(c.what);
       SCOPED_TRACE(code == 0 ? "a plain box" : "the crash report's box");
-      const auto start = std::chrono::steady_clock::now();
       EXPECT_EXIT(
           {
-            vxtest::app().onExit.add([](int32_t exitCode) { std::fprintf(stderr, "exit event %d\n", exitCode); });
+            // Timed in the child: its own start (a sanitized process, a window) is not the box's.
+            static auto start = std::chrono::steady_clock::now();
+            vxtest::app().onExit.add([](int32_t exitCode) {
+              const bool atOnce = std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
+              std::fprintf(stderr, "exit event %d %s\n", exitCode, atOnce ? "at once" : "only after the box");
+            });
             const gale::MessageBox::QuitExitCode onQuit(code);
             StandInBox box(3000, true);  // answered long after the quit
             std::thread asker([&] {
@@ -130,8 +138,7 @@ TEST(MessageBoxDeathTest, AQuitOrTheWindowClosedRunsTheOrdinaryExitAtOnceWhileTh
             std::fprintf(stderr, "went back to the caller\n");
             std::_Exit(7);
           },
-          testing::ExitedWithCode(code), "exit event " + std::to_string(code));
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+          testing::ExitedWithCode(code), "exit event " + std::to_string(code) + " at once");
     }
   }
 }
