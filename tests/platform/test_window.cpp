@@ -95,9 +95,9 @@ TEST(MessageBox, WaitsForTheAnswerAndTellsWhetherABoxCouldBeShown) {
 }
 
 // Each case in a child process of its own: the quit ends the process. The child is a fresh
-// process, not a fork: the box's thread would be this process's first thread made after a
-// fork, and a forked copy can hold a lock of the sanitizer's allocator that another thread
-// had at the fork, which the new thread then waits on forever.
+// process, not a fork: a forked copy can inherit a lock of the sanitizer's allocator that
+// another thread held at the fork, and the box's thread, made in the copy, would wait on it
+// forever.
 TEST(MessageBoxDeathTest, AQuitOrTheWindowClosedRunsTheOrdinaryExitAtOnceWhileTheBoxWaits) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const uint32_t window = vxtest::window().nativeId();
