@@ -189,43 +189,34 @@ std::optional<Value> arrayMember(const Ref<Object>& obj, ArrayBase* array, const
 
 }  // namespace
 
-// ---- fields the engine reads unchecked ----
+// ---- writes refused ----
 
 namespace detail {
-namespace {
-[[noreturn]] void refuseNull(const String& name, const Value& v) {
+void refuseWrite(const String& name, const Value& v) {
   const String given = v.isNull() ? String("null") : v.isString() ? "\"" + v.asString() + "\"" : v.toText();
   throwError("Cannot set " + name + " to " + given + ": it must hold a value of its own kind");
 }
-}  // namespace
 
-std::function<Value(Object*, const Value&)> refusingNull(const String& name, std::function<Value(Object*)> read,
-                                                         std::function<Value(Object*, const Value&)> write) {
-  return [name, read = std::move(read), write = std::move(write)](Object* o, const Value& v) {
-    if (v.isNull()) refuseNull(name, v);
-    Value before = read(o);
-    Value stored = write(o, v);
-    if (stored.isNull()) {
-      write(o, before);
-      refuseNull(name, v);
-    }
-    return stored;
-  };
-}
-
-// A static's write is the instance form with no instance.
-std::function<Value(const Value&)> refusingNull(const String& name, std::function<Value()> read,
-                                                std::function<Value(const Value&)> write) {
-  auto refusing = refusingNull(
-      name, [read = std::move(read)](Object*) { return read(); },
-      [write = std::move(write)](Object*, const Value& v) { return write(v); });
-  return [refusing = std::move(refusing)](const Value& v) { return refusing(nullptr, v); };
-}
 }  // namespace detail
 
 // ---- access by name ----
 
 namespace Reflect {
+
+namespace {
+DestroyGuard destroyGuard = nullptr;
+}  // namespace
+
+void setDestroyGuard(DestroyGuard guard) { destroyGuard = guard; }
+
+void checkDestroy(Object* o) {
+  if (destroyGuard && o) destroyGuard(o);
+}
+
+int& OwnKindOnly::depth() {
+  thread_local int held = 0;
+  return held;
+}
 
 namespace {
 const Member* memberOf(Object* o, const String& name) {

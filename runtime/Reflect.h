@@ -81,15 +81,42 @@ Value withDefaults(Args args, const Params* params, F&& f) {
   return f(Args(full));
 }
 
+namespace Reflect {
+// What a by-name call of an object's "destroy" (a script's) asks first: the guard throws to
+// refuse it. The engine sets it at its start; unset, every such destroy goes ahead.
+using DestroyGuard = void (*)(Object*);
+void setDestroyGuard(DestroyGuard guard);
+void checkDestroy(Object* o);
+
+// While one is held on a thread, a by-name write of a value of another kind into a field
+// of a reference kind is refused, and the field keeps what it held, where the conversion
+// would store null. The script bridges hold one around a script's own writes, so the
+// mistake is the script's error; the engine's and the data readers' writes go on
+// converting.
+class OwnKindOnly {
+ public:
+  OwnKindOnly() { ++depth(); }
+  ~OwnKindOnly() { --depth(); }
+  OwnKindOnly(const OwnKindOnly&) = delete;
+  OwnKindOnly& operator=(const OwnKindOnly&) = delete;
+  static bool held() { return depth() > 0; }
+
+ private:
+  static int& depth();
+};
+}  // namespace Reflect
+
 // A method bound to its object, with the parameter defaults of its registration.
 // Equal to any binding of the same method to the same object. M is the member pointer
 // type, so const and non-const methods share this one class.
 template <class T, class M, class R, class... P>
 class ReflectedMethod final : public Function {
  public:
-  ReflectedMethod(Ref<T> target, M m, const Params* params) : target_(std::move(target)), m_(m), params_(params) {}
+  ReflectedMethod(Ref<T> target, M m, const Params* params, bool destroys)
+      : target_(std::move(target)), m_(m), params_(params), destroys_(destroys) {}
   Value call(Args args) override {
     Ref<T> self = target_;
+    if (destroys_) Reflect::checkDestroy(self.get());
     MethodInvoker<T, M, R, P...> fn{self.get(), m_};
     return withDefaults(args, params_, [&](Args full) { return invokeTyped<R, P...>(fn, full); });
   }
@@ -101,6 +128,7 @@ class ReflectedMethod final : public Function {
   Ref<T> target_;
   M m_;
   const Params* params_;
+  bool destroys_;
 };
 
 // A static function with the defaults of its registration; equal for the same function.
@@ -122,6 +150,12 @@ class StaticMember final : public Function {
 struct Member {
   String name;
   bool listed = true;  // appears in the field listing
+  // A stored field of a reference kind (an object, array, map, function or any value), not a
+  // Bool, number or text.
+  bool holdsReference = false;
+  // The engine reads it unchecked: writes by name refuse null, and a by-name destroy of what
+  // it holds is refused while its owner runs.
+  bool required = false;
   // Stored field: plain read and write (the write converts and returns what it stored).
   std::function<Value(Object*)> read;
   std::function<Value(Object*, const Value&)> write;
@@ -143,6 +177,9 @@ struct Member {
 
 struct StaticMemberInfo {
   String name;
+  String qualifiedName;                         // with its class's name, as refusals name it
+  bool holdsReference = false;                  // as Member::holdsReference
+  bool required = false;                        // as Member::required
   std::function<Value()> read;                  // stored static field
   std::function<Value(const Value&)> write;
   std::function<Value()> getter;                // static property
@@ -213,22 +250,39 @@ inline const ClassInfo* classInfoOf(const Value& v) {
 }
 
 namespace detail {
-// The write, refusing (with the field's value kept) what it would store as null.
-std::function<Value(Object*, const Value&)> refusingNull(const String& name, std::function<Value(Object*)> read,
-                                                         std::function<Value(Object*, const Value&)> write);
-std::function<Value(const Value&)> refusingNull(const String& name, std::function<Value()> read,
-                                                std::function<Value(const Value&)> write);
+// Throws the refusal of a by-name write of v into the named field or static.
+[[noreturn]] void refuseWrite(const String& name, const Value& v);
+// A by-name write converted to the field's kind. A value of another kind, which the
+// conversion turns into null, is refused into a required field and under
+// Reflect::OwnKindOnly, and so is null itself into a required field: the field keeps what
+// it held.
+template <class F>
+struct IsObjectReference : std::false_type {};
+template <class T>
+struct IsObjectReference<Ref<T>> : std::true_type {};
+template <class T>
+struct IsObjectReference<WeakRef<T>> : std::true_type {};
+template <class F>
+F convertedForWrite(const String& name, bool required, const Value& v) {
+  if (v.isNull() && required) refuseWrite(name, v);
+  F converted = Convert<F>::from(v);
+  if constexpr (IsObjectReference<F>::value) {
+    if (!v.isNull() && Convert<F>::to(converted).isNull() && (required || Reflect::OwnKindOnly::held()))
+      refuseWrite(name, v);
+  }
+  return converted;
+}
 template <class F> struct MemberFn;
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> { using Ret = R; static constexpr bool isConst = false; };
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> { using Ret = R; static constexpr bool isConst = true; };
 
 template <class T, class R, class... P>
-Value bindReflected(Object* o, R (T::*m)(P...), const Params* params) {
-  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
+Value bindReflected(Object* o, R (T::*m)(P...), const Params* params, bool destroys) {
+  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params, destroys));
 }
 template <class T, class R, class... P>
-Value bindReflected(Object* o, R (T::*m)(P...) const, const Params* params) {
-  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params));
+Value bindReflected(Object* o, R (T::*m)(P...) const, const Params* params, bool destroys) {
+  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params, destroys));
 }
 template <class T, class R, class... P>
 Value invokeReflected(Object* o, R (T::*m)(P...), Args args) {
@@ -263,10 +317,11 @@ class ClassBuilder {
   template <class F>
   ClassBuilder& field(const char* name, F T::*ptr) {
     Member& m = add(name);
+    m.holdsReference = !std::is_arithmetic_v<F> && !std::is_same_v<F, String>;
     m.read = [ptr](Object* o) { return Convert<F>::to(static_cast<T*>(o)->*ptr); };
-    m.write = [ptr](Object* o, const Value& v) {
+    m.write = [ptr, self = &m](Object* o, const Value& v) {
       F& slot = static_cast<T*>(o)->*ptr;
-      slot = Convert<F>::from(v);
+      slot = detail::convertedForWrite<F>(self->name, self->required, v);
       return Convert<F>::to(slot);
     };
     m.writeFloat = nullptr;
@@ -277,10 +332,11 @@ class ClassBuilder {
   template <class F>
   ClassBuilder& field(const char* name, LazyRef<F> T::*ptr) {
     Member& m = add(name);
+    m.holdsReference = true;
     m.read = [ptr](Object* o) { return Convert<Ref<F>>::to((static_cast<T*>(o)->*ptr).get()); };
-    m.write = [ptr](Object* o, const Value& v) {
+    m.write = [ptr, self = &m](Object* o, const Value& v) {
       LazyRef<F>& slot = static_cast<T*>(o)->*ptr;
-      slot = Convert<Ref<F>>::from(v);
+      slot = detail::convertedForWrite<Ref<F>>(self->name, self->required, v);
       return Convert<Ref<F>>::to(slot.get());
     };
     m.writeFloat = nullptr;
@@ -305,16 +361,15 @@ class ClassBuilder {
   }
   // Plain reads of the last field run its getter as property reads do.
   ClassBuilder& plainReadUsesGetter() { last_->read = last_->getter; return *this; }
-  // Writes by name of the last stored field (or of the named static) refuse a value it
-  // would store as null, null itself or one of another kind, and leave it as it was: the
-  // engine reads it unchecked.
+  // The engine reads the last field (or the named static) unchecked: writes by name refuse
+  // null and values of another kind and leave it as it was, and a by-name destroy of what
+  // it holds is refused while its owner runs.
   ClassBuilder& required() {
-    last_->write = detail::refusingNull(last_->name, last_->read, last_->write);
+    last_->required = true;
     return *this;
   }
   ClassBuilder& requiredStatic(const char* name) {
-    StaticMemberInfo& s = addStatic(name);
-    s.write = detail::refusingNull(info_.name_ + "." + s.name, s.read, s.write);
+    addStatic(name).required = true;
     return *this;
   }
 
@@ -323,8 +378,11 @@ class ClassBuilder {
     Member& mem = add(name);
     mem.params = std::move(params);
     const Params* p = &mem.params;
-    mem.bindTo = [m, p](Object* o) { return detail::bindReflected(o, m, p); };
-    mem.invoke = [m, p](Object* o, Args args) {
+    // An object's destroy by name passes the engine's guard first.
+    const bool destroys = mem.name == "destroy";
+    mem.bindTo = [m, p, destroys](Object* o) { return detail::bindReflected(o, m, p, destroys); };
+    mem.invoke = [m, p, destroys](Object* o, Args args) {
+      if (destroys) Reflect::checkDestroy(o);
       return withDefaults(args, p, [&](Args full) { return detail::invokeReflected(o, m, full); });
     };
     mem.listed = false;
@@ -334,8 +392,12 @@ class ClassBuilder {
   template <class F>
   ClassBuilder& staticField(const char* name, F* ptr) {
     StaticMemberInfo& s = addStatic(name);
+    s.holdsReference = !std::is_arithmetic_v<F> && !std::is_same_v<F, String>;
     s.read = [ptr] { return Convert<F>::to(*ptr); };
-    s.write = [ptr](const Value& v) { *ptr = Convert<F>::from(v); return Convert<F>::to(*ptr); };
+    s.write = [ptr, self = &s](const Value& v) {
+      *ptr = detail::convertedForWrite<F>(self->qualifiedName, self->required, v);
+      return Convert<F>::to(*ptr);
+    };
     return *this;
   }
   // A static name that is listed but cannot be read or written by name.
@@ -346,9 +408,10 @@ class ClassBuilder {
     StaticMemberInfo& s = addStatic(name);
     s.getter = [getter] { return Value(Convert<std::decay_t<decltype(getter())>>::to(getter())); };
     if constexpr (!std::is_null_pointer_v<S>) {
-      s.setter = [setter](const Value& v) {
+      s.setter = [setter, self = &s](const Value& v) {
         using P = std::decay_t<typename ParamOf<S>::type>;
-        return Convert<std::decay_t<decltype(setter(std::declval<P>()))>>::to(setter(Convert<P>::from(v)));
+        P converted = detail::convertedForWrite<P>(self->qualifiedName, self->required, v);
+        return Convert<std::decay_t<decltype(setter(std::declval<P>()))>>::to(setter(std::move(converted)));
       };
     }
     return *this;
@@ -400,6 +463,7 @@ class ClassBuilder {
     info_.staticIndex_.emplace(n, info_.statics_.size());
     info_.statics_.push_back(StaticMemberInfo{});
     info_.statics_.back().name = n;
+    info_.statics_.back().qualifiedName = info_.name_ + "." + n;
     return info_.statics_.back();
   }
   template <class G, class S>
@@ -408,7 +472,9 @@ class ClassBuilder {
       m.getter = [getter](Object* o) { return Convert<std::decay_t<typename detail::MemberFn<G>::Ret>>::to((static_cast<T*>(o)->*getter)()); };
     }
     if constexpr (!std::is_null_pointer_v<S>) {
-      m.setter = [setter](Object* o, const Value& v) { return setterCall(static_cast<T*>(o), setter, v); };
+      m.setter = [setter, self = &m](Object* o, const Value& v) {
+        return setterCall(static_cast<T*>(o), setter, *self, v);
+      };
       m.setterFloat = nullptr;
       if constexpr (std::is_same_v<std::decay_t<typename SetterOf<S>::Param>, double>)
         m.setterFloat = [setter](Object* o, double v) { (static_cast<T*>(o)->*setter)(v); };
@@ -417,9 +483,12 @@ class ClassBuilder {
   template <class S> struct SetterOf;
   template <class C, class R, class A> struct SetterOf<R (C::*)(A)> { using Param = A; };
   template <class R, class A>
-  static Value setterCall(T* self, R (T::*setter)(A), const Value& v) {
-    if constexpr (std::is_void_v<R>) { (self->*setter)(Convert<std::decay_t<A>>::from(v)); return v; }
-    else return Convert<std::decay_t<R>>::to((self->*setter)(Convert<std::decay_t<A>>::from(v)));
+  static Value setterCall(T* self, R (T::*setter)(A), const Member& m, const Value& v) {
+    auto converted = detail::convertedForWrite<std::decay_t<A>>(m.name, m.required, v);
+    if constexpr (std::is_void_v<R>) {
+      (self->*setter)(std::move(converted));
+      return v;
+    } else return Convert<std::decay_t<R>>::to((self->*setter)(std::move(converted)));
   }
 
   ClassInfo& info_;

@@ -1,6 +1,8 @@
 #include "vexel/VxBoot.h"
 
+#include "runtime/Reflect.h"
 #include "vexel/VxG.h"
+#include "vexel/VxState.h"
 #include "vexel/system/debug/log/LogStyle.h"
 
 namespace vexel {
@@ -10,6 +12,7 @@ void boot() {
     system::debug::log::LogStyle::boot();
     VxG::renderMethods();
     VxG::boot();
+    rt::Reflect::setDestroyGuard(&VxState::refuseScriptDestroy);
     return true;
   }();
   (void)booted;

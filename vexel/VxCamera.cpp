@@ -369,16 +369,6 @@ void VxCamera::destroy() {
   VxBasic::destroy();
 }
 
-void VxCamera::refuseDestroyByName() const {
-  if (this == VxG::camera.get())
-    rt::throwError("Cannot destroy the main camera (VxG.camera): VxG.cameras.reset replaces it");
-}
-
-void VxCamera::destroyByName() {
-  refuseDestroyByName();
-  destroy();
-}
-
 rt::Ref<VxCamera> VxCamera::get_camera() { rt::throwError("don't reference camera.camera"); }
 rt::Ref<VxCamera> VxCamera::set_camera(rt::Ref<VxCamera>) { rt::throwError("don't reference camera.camera"); }
 CameraList VxCamera::get_cameras() { rt::throwError("don't reference camera.cameras"); }
@@ -899,7 +889,7 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.staticField("trianglesSprite", &C::trianglesSprite());
   c.staticField("renderPoint", &C::renderPoint());
   c.staticField("renderRect", &C::renderRect());
-  c.method("destroy", &C::destroyByName);
+  c.method("destroy", &C::destroy);
   c.constructor<double, double, int32_t, int32_t, double>(
       {{"X", 0}, {"Y", 0}, {"Width", 0}, {"Height", 0}, {"Zoom", 0}});
 }

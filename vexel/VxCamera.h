@@ -213,10 +213,6 @@ class VxCamera : public VxBasic {
   rt::Value set__filters(rt::Value value) { return filters = value; }
   rt::Ref<VxCamera> copyFrom(rt::Ref<VxCamera> camera);
   void destroy() override;
-  // Destroy by name, as scripts call it: refused for the main camera (VxG.camera), which
-  // the engine reads unchecked every frame; VxG.cameras.reset replaces it.
-  void destroyByName();
-  void refuseDestroyByName() const;
 
   // Cameras are not drawn on cameras.
   rt::Ref<VxCamera> get_camera() override;

@@ -403,6 +403,7 @@ rt::Value getMember(const rt::Value& target, const MemberSite& s) {
 
 void setMember(const rt::Value& target, const MemberSite& s, const rt::Value& v) {
   if (target.isNull()) rt::throwNullObject();
+  const rt::Reflect::OwnKindOnly scripts;  // a value of another kind is the script's error
   if (target.isObject()) {
     rt::Object* o = target.asObject().get();
     bool hit;

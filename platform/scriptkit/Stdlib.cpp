@@ -270,9 +270,16 @@ class ReflectClass final : public rt::Object {
     return o;
   }
   static Value field(Value o, String n) { return rt::Reflect::field(target(o), n); }
-  static Value setField(Value o, String n, Value v) { return rt::Reflect::setField(target(o), n, v); }
+  // A script's writes: a value of another kind is its error.
+  static Value setField(Value o, String n, Value v) {
+    const rt::Reflect::OwnKindOnly scripts;
+    return rt::Reflect::setField(target(o), n, v);
+  }
   static Value getProperty(Value o, String n) { return rt::Reflect::getProperty(target(o), n); }
-  static Value setProperty(Value o, String n, Value v) { return rt::Reflect::setProperty(target(o), n, v); }
+  static Value setProperty(Value o, String n, Value v) {
+    const rt::Reflect::OwnKindOnly scripts;
+    return rt::Reflect::setProperty(target(o), n, v);
+  }
   static bool hasField(Value o, String n) { return rt::Reflect::hasField(target(o), n); }
   static Value fields(Value o) { return Value(strings(rt::Reflect::fields(target(o)))); }
   static bool isFunction(Value v) { return v.isFunction(); }

@@ -43,7 +43,7 @@ void BaseOptionsMenu::bind(rt::ClassBuilder<BaseOptionsMenu>& c) {
   c.method("addOption", &BaseOptionsMenu::addOption, {"option"});
   c.method("changeSelection", &BaseOptionsMenu::changeSelection, {{"change", 0}});
   c.method("update", &BaseOptionsMenu::update, {"elapsed"});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("updateTextFrom", &BaseOptionsMenu::updateTextFrom, {"option"});
   c.method("reloadCheckboxes", &BaseOptionsMenu::reloadCheckboxes);
   c.method("bindingKeyUpdate", &BaseOptionsMenu::bindingKeyUpdate, {"elapsed"});

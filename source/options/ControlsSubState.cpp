@@ -52,7 +52,7 @@ void ControlsSubState::bind(rt::ClassBuilder<ControlsSubState>& c) {
   c.field("timeForMoving", &ControlsSubState::timeForMoving);
   c.field("colorTween", &ControlsSubState::colorTween);
   c.method("update", &ControlsSubState::update, {"elapsed"});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("createTexts", &ControlsSubState::createTexts);
   c.method("addCenteredText", &ControlsSubState::addCenteredText, {"text", "option", "id"});
   c.method("addKeyText", &ControlsSubState::addKeyText, {"text", "option", "id"});

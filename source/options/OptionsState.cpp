@@ -35,7 +35,7 @@ void OptionsState::bind(rt::ClassBuilder<OptionsState>& c) {
   c.method("changeSelection", &OptionsState::changeSelection, {{"change", 0}});
   c.method("openSelectedSubstate", &OptionsState::openSelectedSubstate, {"label"});
   c.method("closeSubState", &OptionsState::closeSubState);
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   const rt::Value none;
   c.constructor<rt::Ref<vexel::addons::transition::TransitionData>, rt::Ref<vexel::addons::transition::TransitionData>>(
       {{"transIn", none}, {"transOut", none}});

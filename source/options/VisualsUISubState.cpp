@@ -24,7 +24,7 @@ void VisualsUISubState::bind(rt::ClassBuilder<VisualsUISubState>& c) {
   c.field("noteY", &VisualsUISubState::noteY);
   c.field("changedMusic", &VisualsUISubState::changedMusic);
   c.method("changeSelection", &VisualsUISubState::changeSelection, {{"change", 0}});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("onChangePauseMusic", &VisualsUISubState::onChangePauseMusic);
   c.method("onChangeNoteSkin", &VisualsUISubState::onChangeNoteSkin);
   c.method("changeNoteSkin", &VisualsUISubState::changeNoteSkin, {"note"});

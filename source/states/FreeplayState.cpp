@@ -86,7 +86,7 @@ void FreeplayState::bind(rt::ClassBuilder<FreeplayState>& c) {
   c.method("create", &FreeplayState::create);
   c.method("update", &FreeplayState::update, {"elapsed"});
   c.method("closeSubState", &FreeplayState::closeSubState);
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("addSong", &FreeplayState::addSong, {"songName", "weekNum", "songCharacter", "color"});
   c.method("weekIsLocked", &FreeplayState::weekIsLocked, {"name"});
   c.method("changeSelection", &FreeplayState::changeSelection, {{"change", 0}, {"playSound", true}});

@@ -35,7 +35,7 @@ void LoadingState::bind(rt::ClassBuilder<LoadingState>& c) {
   c.field("loadBar", &LoadingState::loadBar);
   c.method("create", &LoadingState::create);
   c.method("update", &LoadingState::update, {"elapsed"});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("checkLoadSong", &LoadingState::checkLoadSong, {"path"});
   c.method("checkLibrary", &LoadingState::checkLibrary, {"library"});
   c.method("onLoad", &LoadingState::onLoad);

@@ -55,7 +55,7 @@ void ModsMenuState::bind(rt::ClassBuilder<ModsMenuState>& c) {
   c.field("waitingToRestart", &ModsMenuState::waitingToRestart);
   c.method("create", &ModsMenuState::create);
   c.method("update", &ModsMenuState::update, {"elapsed"});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("updateModDisplayData", &ModsMenuState::updateModDisplayData);
   c.method("updateItemPositions", &ModsMenuState::updateItemPositions);
   c.method("checkToggleButtons", &ModsMenuState::checkToggleButtons);

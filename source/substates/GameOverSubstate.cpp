@@ -62,7 +62,7 @@ void GameOverSubstate::bind(rt::ClassBuilder<GameOverSubstate>& c) {
   c.staticMethod("resetVariables", &GameOverSubstate::resetVariables);
   c.method("create", &GameOverSubstate::create);
   c.method("update", &GameOverSubstate::update, {"elapsed"});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("endBullshit", &GameOverSubstate::endBullshit);
   c.method("coolStartDeath", &GameOverSubstate::coolStartDeath, {{"volume", 1}});
   c.constructor<>();

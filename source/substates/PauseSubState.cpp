@@ -61,7 +61,7 @@ void PauseSubState::bind(rt::ClassBuilder<PauseSubState>& c) {
   c.staticField("songName", &PauseSubState::songName);
   c.method("update", &PauseSubState::update, {"elapsed"});
   c.method("changeItem", &PauseSubState::changeItem, {{"change", 0}});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.staticMethod("restartSong", &PauseSubState::restartSong, {{"noTrans", false}});
   c.constructor<>();
 }

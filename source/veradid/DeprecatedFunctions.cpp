@@ -149,6 +149,7 @@ rt::Value setPropertyLuaSprite(const CallbackContext& c, const ScriptArgs& a) {
     return false;
   }
   const std::vector<rt::String> parts = a.textOr(1, "").split(".");
+  const rt::Reflect::OwnKindOnly scripts;
   rt::Reflect::setProperty(ownerOfLast(sprite, parts), parts.back(), a[2]);
   return true;
 }

@@ -165,6 +165,7 @@ rt::Value LuaUtils::setVarInArray(const rt::Value& instance, const rt::String& v
     variables.set(variable, value);
     return value;
   }
+  const rt::Reflect::OwnKindOnly scripts;  // a value of another kind is the script's error
   rt::Reflect::setProperty(instance, variable, value);
   return value;
 }
@@ -193,6 +194,7 @@ rt::Value LuaUtils::setGroupStuff(const rt::Value& leArray, const rt::String& va
   rt::Value target = leArray;
   for (size_t i = 0; i + 1 < parts.size(); ++i) target = rt::Reflect::getProperty(target, parts[i]);
   const rt::String& name = parts.back();
+  const rt::Reflect::OwnKindOnly scripts;
   if (allowMaps && isMap(target)) mapSet(target, name, value);
   else rt::Reflect::setProperty(target, name, value);
   return value;

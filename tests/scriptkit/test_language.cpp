@@ -254,7 +254,15 @@ TEST(ScriptLanguage, ReflectedClasses) {
       {"new kittest.pkg.Runner() is kittest.Mover", "Bool true"},
       {"Std.isOfType(new kittest.Mover(), kittest.pkg.Runner)", "Bool false"},
       {"var a = new kittest.Mover(); a.partner = new kittest.Mover(7); a.partner.x", "Int 7"},
-      {"var a = new kittest.Mover(); a.partner = 5; a.partner", "null"},  // a class field keeps only its class
+      // A class field keeps only its class: a value of another kind is the script's error,
+      // and the field keeps what it held.
+      {"var a = new kittest.Mover(); a.partner = 5; a.partner",
+       "error: hscript:1: Cannot set partner to 5: it must hold a value of its own kind"},
+      {"var a = new kittest.Mover(); a.partner = new kittest.Mover(7); try { a.partner = 'x'; } catch (e:Dynamic) {} "
+       "a.partner.x",
+       "Int 7"},
+      {"var a = new kittest.Mover(); Reflect.setField(a, 'partner', []); a.partner",
+       "error: hscript:1: Cannot set partner to []: it must hold a value of its own kind"},
       {"var m = new kittest.Mover(); m.hits = 2.9; m.hits", "Int 2"},
       {"new kittest.Mover().nothing", "null"},
       {"var c = kittest.Mover; new c(2).x", "Int 2"},

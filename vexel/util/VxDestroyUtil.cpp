@@ -21,7 +21,11 @@ rt::Value releaseEach(const rt::Value& array, void (*release)(I*)) {
   return rt::Value();
 }
 
-void destroyOne(IVxDestroyable* o) { VxDestroyUtil::destroy(o); }
+// Scripts' destroys pass the engine's guard, as an object's own destroy by name does.
+void destroyOne(IVxDestroyable* o) {
+  if (o) rt::Reflect::checkDestroy(dynamic_cast<rt::Object*>(o));
+  VxDestroyUtil::destroy(o);
+}
 void putOne(IVxPooled* o) { VxDestroyUtil::put(o); }
 
 rt::Value byNameDestroy(rt::Value o) { destroyOne(interfaceOf<IVxDestroyable>(o)); return rt::Value(); }

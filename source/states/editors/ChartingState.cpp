@@ -121,7 +121,7 @@ void ChartingState::bind(rt::ClassBuilder<ChartingState>& c) {
   c.field("missingTextTimer", &Self::missingTextTimer);
   c.field("_file", &Self::_file);
 
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("update", &Self::update, {"elapsed"});
   c.method("create", &Self::create);
   c.method("closeSubState", &Self::closeSubState);

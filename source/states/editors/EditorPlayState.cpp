@@ -84,7 +84,7 @@ void EditorPlayState::bind(rt::ClassBuilder<EditorPlayState>& c) {
   c.staticField("holdsEditorPicture", &Self::holdsEditorPicture);
   c.method("create", &Self::create);
   c.method("draw", &Self::draw);
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("update", &Self::update, {"elapsed"});
   c.method("stepHit", &Self::stepHit);
   c.method("beatHit", &Self::beatHit);

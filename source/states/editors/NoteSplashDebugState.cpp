@@ -112,7 +112,7 @@ void NoteSplashDebugState::bind(rt::ClassBuilder<NoteSplashDebugState>& c) {
   c.field("maxAnims", &Self::maxAnims);
   c.field("maxFrame", &Self::maxFrame);
 
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("update", &Self::update, {"elapsed"});
   c.method("create", &Self::create);
   c.method("getEvent", &Self::getEvent, {"id", "sender", "data", {"params", none}});

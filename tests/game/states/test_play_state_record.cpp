@@ -8,6 +8,7 @@
 
 #include "game/support/ScriptTest.h"
 #include "runtime/Reflect.h"
+#include "source/objects/Character.h"
 #include "source/states/PlayState.h"
 #include "vexel/text/VxText.h"
 
@@ -61,9 +62,16 @@ TEST_F(PlayStateRecord, WritesByNameConvertToTheFieldsType) {
   EXPECT_EQ(game->healthLoss, 2);
   put("healthGain", rt::Value(3));
   EXPECT_EQ(game->healthGain, 3.0);
+  // An object field keeps only its class; one the state reads unchecked refuses another
+  // kind and keeps what it held.
   auto text = rt::make<vexel::text::VxText>();
-  put("dad", rt::Value(text));
-  EXPECT_FALSE(game->dad);
+  game->gf = rt::make<objects::Character>(0, 0, "gf");
+  put("gf", rt::Value(text));
+  EXPECT_FALSE(game->gf);
+  game->dad = rt::make<objects::Character>(0, 0, "dad");
+  const auto dad = game->dad;
+  EXPECT_THROW(put("dad", rt::Value(text)), rt::Thrown);
+  EXPECT_EQ(game->dad, dad);
   put("debugNum", rt::Value(41));
   EXPECT_EQ(get("debugNum"), rt::Value(41));
   put("curSong", rt::Value(12));

@@ -1,10 +1,13 @@
 // Mod scripts misusing the play state from onCreatePost, in both script languages: a
 // group put inside itself, members the engine reads set to null or to another kind, the
-// running state or the main camera destroyed, a switch to something that is no state.
-// Each is refused as the script's error on the debug text, or left for the engine to cope
-// with; either way the play state goes on, stepping and drawing its members once a frame.
+// running state, the main camera or what the state holds destroyed, a switch to something
+// that is no state. Each is refused as the script's error on the debug text, or left for the
+// engine to cope with; either way the play state goes on, stepping and drawing its members
+// once a frame.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,15 +34,8 @@ class PassCounter : public vexel::VxBasic {
 RT_REGISTER(PassCounter)
 void PassCounter::bind(rt::ClassBuilder<PassCounter>&) {}
 
-struct Misuse {
-  const char* lua;      // the body of onCreatePost in each language
-  const char* hscript;
-  const char* refusal;  // in the error line of each; null where the engine copes
-};
-
-// In each render method: the state's drawing goes on in the software window's blitting as
-// in the GPU's tiles.
-class ScriptMisuse : public vxtest::InEachRenderMethod<gametest::PlayStateTest> {
+// Plays a play state whose only mod script runs a body in onCreatePost.
+class MisuseTest : public gametest::PlayStateTest {
  protected:
   // The error lines scripts left on the debug text.
   std::vector<std::string> errorLines() const {
@@ -48,19 +44,50 @@ class ScriptMisuse : public vxtest::InEachRenderMethod<gametest::PlayStateTest> 
       if (line.rfind("ERROR", 0) == 0) errors.push_back(line);
     return errors;
   }
-  // Plays a play state whose only mod script runs the body in onCreatePost, then checks
-  // the error it reported and that the state steps and draws on.
-  void playThrough(const Misuse& m, bool lua) {
+  // Starts the play state with the script; the state must have come through its set-up.
+  std::vector<std::string> start(const std::string& body, bool lua) {
     const std::string file = lua ? "mods/scripts/broken.lua" : "mods/scripts/broken.hx";
-    writeFile(file, lua ? std::string("luaDebugMode = true\nfunction onCreatePost()\n  ") + m.lua + "\nend\n"
-                        : std::string("function onCreatePost() {\n  ") + m.hscript + "\n}\n");
+    writeFile(file, lua ? "luaDebugMode = true\nfunction onCreatePost()\n  " + body + "\nend\n"
+                        : "function onCreatePost() {\n  " + body + "\n}\n");
     chart();
     play();
     rt::FileSystem::deleteFile(file);
-    ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
-    ASSERT_TRUE(game->exists);
+    EXPECT_EQ(vexel::VxG::get_state().get(), game.get());
+    EXPECT_TRUE(game->exists);
+    return errorLines();
+  }
+  // Plays frames, at least `frames` and on until the song has played `songMs` (at most
+  // `limitMs` of play): the state stays current and steps and draws its members once a
+  // frame, its clock moving by the frames' time.
+  void playsOn(int frames, double songMs = -1e9, double limitMs = 0) {
+    auto counter = rt::make<PassCounter>();
+    game->add(counter);
+    const double songAt = Conductor::songPosition;
+    int played = 0;
+    const double stepMs = vexel::VxG::game->_stepMS;
+    while (played < frames || (Conductor::songPosition < songMs && played * stepMs < limitMs)) {
+      frame();
+      ++played;
+      ASSERT_EQ(vexel::VxG::get_state().get(), game.get()) << "after " << played << " frames";
+    }
+    EXPECT_EQ(counter->updates, played);
+    EXPECT_EQ(counter->draws, played);
+    EXPECT_NEAR(Conductor::songPosition - songAt, played * stepMs * game->playbackRate, 1e-6);
+  }
+};
 
-    const std::vector<std::string> errors = errorLines();
+struct Misuse {
+  const char* lua;  // the body of onCreatePost in each language
+  const char* hscript;
+  const char* refusal;  // in the error line of each; null where the engine copes
+};
+
+// In each render method: the state's drawing goes on in the software window's blitting as
+// in the GPU's tiles.
+class ScriptMisuse : public vxtest::InEachRenderMethod<MisuseTest> {
+ protected:
+  void playThrough(const Misuse& m, bool lua) {
+    const std::vector<std::string> errors = start(lua ? m.lua : m.hscript, lua);
     if (m.refusal) {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_EQ(errors[0].rfind("ERROR (onCreatePost)", 0), 0u) << errors[0];
@@ -68,17 +95,7 @@ class ScriptMisuse : public vxtest::InEachRenderMethod<gametest::PlayStateTest> 
     } else {
       EXPECT_TRUE(errors.empty()) << errors.front();
     }
-
-    auto counter = rt::make<PassCounter>();
-    game->add(counter);
-    const double songAt = Conductor::songPosition;
-    constexpr int kFrames = 5;
-    for (int i = 0; i < kFrames; ++i) frame();
-    EXPECT_EQ(vexel::VxG::get_state().get(), game.get());
-    EXPECT_EQ(counter->updates, kFrames);
-    EXPECT_EQ(counter->draws, kFrames);
-    // The state's own step ran once a frame too: its clock moved by the frames' time.
-    EXPECT_NEAR(Conductor::songPosition - songAt, kFrames * vexel::VxG::game->_stepMS * game->playbackRate, 1e-6);
+    playsOn(5);
   }
 };
 
@@ -94,14 +111,25 @@ TEST_P(ScriptMisuse, EveryMisuseIsRefusedOrCopedWithAndPlayGoesOn) {
       // Members the engine reads unchecked.
       {"setProperty('members', nil)", "game.members = null;", "Cannot set members to null"},
       {"setProperty('notes.members', 5)", "game.notes.members = 'many';", "Cannot set members to "},
-      {"setPropertyFromClass('vexel.VxG', 'camera', nil)", "VxG.camera = null;",
-       "Cannot set vexel.VxG.camera to null"},
-      {"setPropertyFromClass('vexel.VxG', 'cameras', 'all')", "VxG.sound = game;", "it must hold a value of its own kind"},
+      {"setPropertyFromClass('vexel.VxG', 'camera', nil)", "VxG.camera = null;", "Cannot set vexel.VxG.camera to null"},
+      {"setPropertyFromClass('vexel.VxG', 'cameras', 'all')", "VxG.sound = game;",
+       "it must hold a value of its own kind"},
+      {"setProperty('notes', nil)", "game.notes = null;", "Cannot set notes to null"},
+      {"setProperty('notes', 5)", "game.eventNotes = 5;", "to 5: it must hold a value of its own kind"},
+      {"setProperty('dad', nil)", "game.camHUD = null;", "to null: it must hold a value of its own kind"},
+      // Null where the stage may have none.
+      {"setProperty('gf', nil)", "game.gf = null;", nullptr},
+      {"callMethod('gf.destroy', {})", "game.gf.destroy();",
+       "Cannot destroy gf while the state holds it: set gf to null first"},
       // What the engine still runs, destroyed.
       {"callMethod('destroy', {})", "game.destroy();", "Cannot destroy a state while it runs"},
       {"callMethodFromClass('vexel.VxG', 'cameras.remove', {instanceArg('camera', 'vexel.VxG')})",
        "VxG.cameras.remove(VxG.camera);", "Cannot destroy the main camera"},
       {"callMethod('camGame.destroy', {})", "VxG.camera.destroy();", "Cannot destroy the main camera"},
+      {"callMethod('notes.destroy', {})", "game.notes.destroy();",
+       "Cannot destroy notes while the state holds it: put another in its place first"},
+      {"callMethod('playerStrums.destroy', {})", "vexel.util.VxDestroyUtil.destroy(game.playerStrums);",
+       "Cannot destroy playerStrums while the state holds it"},
       // Switches to what is no state.
       {"callMethodFromClass('vexel.VxG', 'switchState', {5})", "VxG.switchState(5);", "Cannot switch to 5"},
       {"callMethodFromClass('vexel.VxG', 'switchState', {'states.PlayState'})", "VxG.switchState(VxSprite);",
@@ -114,5 +142,63 @@ TEST_P(ScriptMisuse, EveryMisuseIsRefusedOrCopedWithAndPlayGoesOn) {
     }
   }
 }
+
+// Every field of a reference kind that the play state binds by name (its class's and its
+// bases', instance and static), misused from each language in each of three ways: null
+// written, a number written, its value destroyed. Each is refused or coped with, and the
+// song then plays on for a few seconds. In the window's render method: the table above
+// draws each kind of misuse both ways, and blitting every field's seconds would take minutes.
+struct FieldCase {
+  std::string name;
+  bool isStatic;
+};
+void PrintTo(const FieldCase& field, std::ostream* out) { *out << (field.isStatic ? "static " : "") << field.name; }
+
+std::vector<FieldCase> referenceFields() {
+  std::vector<FieldCase> fields;
+  const rt::ClassInfo& playState = states::PlayState::staticClass();
+  for (const rt::ClassInfo* c = &playState; c; c = c->base())
+    for (const rt::Member& m : c->members_)
+      if (m.read && m.holdsReference && c->findMember(m.name) == &m) fields.push_back({m.name.text(), false});
+  for (const rt::StaticMemberInfo& s : playState.statics_)
+    if (s.read && s.holdsReference) fields.push_back({s.name.text(), true});
+  return fields;
+}
+
+class EveryField : public MisuseTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(EveryField, NullANumberOrItsDestroyLeavesThePlayStatePlaying) {
+  const FieldCase& field = GetParam();
+  const std::string& f = field.name;
+  const std::string lua[] = {
+      field.isStatic ? "setPropertyFromClass('states.PlayState', '" + f + "', nil)" : "setProperty('" + f + "', nil)",
+      field.isStatic ? "setPropertyFromClass('states.PlayState', '" + f + "', 5)" : "setProperty('" + f + "', 5)",
+      field.isStatic ? "callMethodFromClass('states.PlayState', '" + f + ".destroy', {})"
+                     : "callMethod('" + f + ".destroy', {})",
+  };
+  const std::string owner = field.isStatic ? "states.PlayState." : "game.";
+  const std::string hscript[] = {owner + f + " = null;", owner + f + " = 5;", owner + f + ".destroy();"};
+  for (int op = 0; op < 3; ++op) {
+    for (const bool inLua : {true, false}) {
+      const std::string& body = inLua ? lua[op] : hscript[op];
+      SCOPED_TRACE(body);
+      start(body, inLua);
+      // Through the countdown and the song but its end (the test song lasts four seconds, a
+      // section of the player's then one of the opponent's): the notes all hit after Lua's
+      // misuse, all missed in practice (no death) after HScript's.
+      game->cpuControlled = inLua;
+      game->practiceMode = !inLua;
+      playsOn(5, 3600, 10000);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryField, ::testing::ValuesIn(referenceFields()), [](const auto& info) {
+  std::string name = (info.param.isStatic ? "static_" : "") + info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 }  // namespace

@@ -26,7 +26,7 @@ void VxTransitionableState::bind(rt::ClassBuilder<VxTransitionableState>& c) {
   c.field("transOutFinished", &VxTransitionableState::transOutFinished);
   c.field("_exiting", &VxTransitionableState::_exiting);
   c.field("_onExit", &VxTransitionableState::_onExit);
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("create", &VxTransitionableState::create);
   c.method("startOutro", &VxTransitionableState::startOutro, {"onOutroComplete"});
   c.method("transitionIn", &VxTransitionableState::transitionIn);

@@ -31,7 +31,7 @@ void VxUIState::bind(rt::ClassBuilder<VxUIState>& c) {
 
   c.method("create", &VxUIState::create);
   c.method("update", &VxUIState::update, {"elapsed"});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("openSubState", &VxUIState::openSubState, {"subState"});
   c.method("closeSubState", &VxUIState::closeSubState);
   c.method("onResize", &VxUIState::onResize, {"width", "height"});

@@ -25,7 +25,7 @@ void VxUISubState::bind(rt::ClassBuilder<VxUISubState>& c) {
 
   c.method("create", &VxUISubState::create);
   c.method("update", &VxUISubState::update, {"elapsed"});
-  c.method("destroy", &vexel::VxState::destroyByName);
+  c.method("destroy", &vexel::VxState::destroy);
   c.method("onResize", &VxUISubState::onResize, {"width", "height"});
   c.method("getEvent", &VxUISubState::getEvent, {"name", "sender", "data", "params"});
   c.method("getRequest", &VxUISubState::getRequest, {"name", "sender", "data", "params"});

@@ -79,7 +79,7 @@ void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
 }
 
 void CameraFrontEnd::removeByName(rt::Ref<VxCamera> camera, bool destroy) {
-  if (destroy && camera) camera->refuseDestroyByName();
+  if (destroy) rt::Reflect::checkDestroy(camera.get());
   remove(std::move(camera), destroy);
 }
 

@@ -21,7 +21,7 @@ class CameraFrontEnd : public rt::Object {
 
   rt::Ref<VxCamera> add(rt::Ref<VxCamera> camera, bool defaultDrawTarget = true);
   void remove(rt::Ref<VxCamera> camera, bool destroy = true);
-  // By name (scripts): destroying the main camera is refused, as for its own destroy.
+  // By name (scripts): a destroy passes the engine's guard, as the camera's own does.
   void removeByName(rt::Ref<VxCamera> camera, bool destroy);
   void reset(rt::Ref<VxCamera> newCamera = nullptr);
   void setDefaultDrawTarget(rt::Ref<VxCamera> camera, bool value);

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The real game under a virtual X display, with one mod whose script misuses every field of
+# a reference kind the play state has (null written, a number written, its value destroyed),
+# one run in each script language: the story's song still plays on for seconds, and a
+# termination request still ends the game with exit code 0. Skipped (77) where Xvfb or
+# xdotool is missing.
+set -u
+game_dir="$1"
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "no Xvfb or xdotool: skipped"
+  exit 77
+fi
+work=$(mktemp -d)
+pid=""
+xvfb=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# No reset when its last client leaves: the driver's own polls are clients, and a start
+# connecting during a reset would find no display.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+display=":$(head -n 1 "$work/display")"
+
+# The fields are the play state's own list: every member that is no function, holding an
+# object (texts, numbers and flags left out) or nothing yet. The HScript lister says when
+# the play state has started, keeps it from pausing (the driver's Enter presses stop only
+# once it has read that) and says what the run did once the song has played three seconds.
+lister='var names = [];
+for (f in Type.getInstanceFields(Type.getClass(game))) {
+  var v = Reflect.field(game, f);
+  if (!Reflect.isFunction(v) && (v == null || (Reflect.isObject(v) && !Std.isOfType(v, String)))) names.push(f);
+}
+setVar("misuseFields", names);
+trace("misuse: started");
+function onPause() { return Function_Stop; }
+var told = false;
+function onUpdatePost(elapsed) {
+  if (!told && Conductor.songPosition > 3000) {
+    told = true;
+    trace("misuse: " + names.length + " fields, song at " + Math.floor(Conductor.songPosition));
+  }
+}'
+hscript_misuse='
+function onCreatePost() {
+  for (f in names) {
+    var v = Reflect.field(game, f);
+    try { Reflect.setProperty(game, f, null); } catch (e:Dynamic) {}
+    try { Reflect.setProperty(game, f, 5); } catch (e:Dynamic) {}
+    if (v != null && Reflect.isFunction(Reflect.field(v, "destroy")))
+      try { v.destroy(); } catch (e:Dynamic) {}
+  }
+}'
+lua_misuse='function onCreatePost()
+  for _, f in ipairs(getVar("misuseFields")) do
+    setProperty(f, nil)
+    setProperty(f, 5)
+    callMethod(f .. ".destroy", {})
+  end
+end'
+
+for language in hscript lua; do
+  run="$work/$language"
+  mkdir -p "$run"
+  cp -r "$game_dir/." "$run/"
+  mkdir -p "$run/mods/broken/scripts"
+  echo "broken|1" >"$run/modsList.txt"
+  if [ "$language" = hscript ]; then
+    printf '%s\n%s\n' "$lister" "$hscript_misuse" >"$run/mods/broken/scripts/misuse.hx"
+  else
+    printf '%s\n' "$lister" >"$run/mods/broken/scripts/lister.hx"
+    printf '%s\n' "$lua_misuse" >"$run/mods/broken/scripts/misuse.lua"
+  fi
+  (cd "$run" && exec env DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$run" \
+    XDG_DATA_HOME="$run/data" ./Solvenna >"$run/out" 2>"$run/err") &
+  pid=$!
+  window=""
+  for _ in $(seq 1 600); do
+    window=$(DISPLAY="$display" xdotool search --name "VQZ" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$window" ]; then
+    echo "$language: no window appeared"
+    cat "$run/err"
+    exit 1
+  fi
+  # Enter on the title, Enter on "Story Mode": pressed every few seconds until the play
+  # state has started, however long the loading screen and the menus' fades take.
+  told=""
+  for i in $(seq 1 900); do
+    grep -q "misuse: started" "$run/out" && break
+    kill -0 "$pid" 2>/dev/null || break
+    [ $((i % 30)) -eq 0 ] && DISPLAY="$display" xdotool key --window "$window" Return
+    sleep 0.1
+  done
+  for _ in $(seq 1 600); do
+    told=$(grep -m 1 -o "misuse: [0-9].*" "$run/out")
+    [ -n "$told" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$told" ]; then
+    if kill -0 "$pid" 2>/dev/null; then echo "$language: the song did not play three seconds"
+    else wait "$pid"; echo "$language: the game ended with $?"; pid=""; fi
+    cat "$run/out" "$run/err" | tail -n 30
+    exit 1
+  fi
+  kill -TERM "$pid"
+  wait "$pid"
+  rc=$?
+  pid=""
+  if [ "$rc" -ne 0 ]; then
+    echo "$language: exit code $rc after SIGTERM, expected 0"
+    tail -n 30 "$run/err"
+    exit 1
+  fi
+  echo "$language: $told; ended with 0"
+done
