@@ -63,7 +63,7 @@ class Song : public rt::Object {
   // The tempos a chart or a section may have, in beats a minute. At the slowest a beat
   // lasts 6 seconds, so the countdown's five beats end within half a minute. At the
   // fastest it lasts a millisecond, the song clock's unit, and a frame passes over a few
-  // sections (each a section hit); a thousand times faster, a frame takes a second.
+  // sections, each a section hit; at a million, hundreds, in frames of a fifth of a second.
   static constexpr double kSlowestTempo = 10;
   static constexpr double kFastestTempo = 60000;
   // Each note entry of the chart's sections with its section, as play reads them: what

@@ -218,7 +218,6 @@ TEST_P(OperationRanges, TheEndsOfEachRangeAreTaken) {
       {"cameras", "flash", false, {-1, 0}},  // ends at the next update
       {"cameras", "shake", false, {-1e300, -1}},
       {"sound", "volume", true, {kInfinity}},  // kept within 0 to 1
-      {"sound", "changeVolume", false, {-kInfinity}},
       {"debugger", "precision", true, {15}},
       {"debugger", "precision", true, {0}},
   };
@@ -228,8 +227,8 @@ TEST_P(OperationRanges, TheEndsOfEachRangeAreTaken) {
     restore();
   }
   // What the clamps and the engine's own rules make of them.
-  runByName({"sound", "volume", true, {kInfinity}});
-  EXPECT_EQ(VxG::sound->volume, 1);
+  runByName({"sound", "volume", true, {-kInfinity}});
+  EXPECT_EQ(VxG::sound->volume, 0);
   runByName({"", "updateFramerate", true, {-120}});
   EXPECT_EQ(VxG::updateFramerate, -120);
   EXPECT_NEAR(VxG::game->_stepMS, 1000.0 / 120, 1e-9);

@@ -30,8 +30,8 @@ class BaseScaleMode : public rt::Object {
   rt::Value set_verticalAlign(rt::Value value);
 
  protected:
-  // By name (scripts): a window smaller than 1 x 1 is refused; the stage's own resizes
-  // measure whatever size it has.
+  // By name (scripts): a window of no size, or larger than any display, is refused; the
+  // stage's own resizes measure whatever size it has.
   void onMeasureByName(int32_t width, int32_t height);
   void updateGameSizeByName(int32_t width, int32_t height);
   void updateDeviceSizeByName(int32_t width, int32_t height);
