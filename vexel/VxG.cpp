@@ -18,6 +18,7 @@
 #include "vexel/input/touch/VxTouchManager.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/VxQuadTree.h"
 #include "vexel/system/VxVersion.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
@@ -83,6 +84,54 @@ bool VxG::pixelPerfectOverlap(rt::Ref<VxSprite> sprite1, rt::Ref<VxSprite> sprit
   return util::VxCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
+namespace {
+namespace ranges = system::ranges;
+
+// What scripts set and call by name, its values checked first (system/ScriptRanges.h).
+int32_t setUpdateFramerateByName(int32_t rate) {
+  return VxG::set_updateFramerate(ranges::framerate("set VxG.updateFramerate to", rate));
+}
+int32_t setDrawFramerateByName(int32_t rate) {
+  return VxG::set_drawFramerate(ranges::framerate("set VxG.drawFramerate to", rate));
+}
+int32_t setWidthByName(int32_t v) { return VxG::width = ranges::side("set VxG.width to", v); }
+int32_t setHeightByName(int32_t v) { return VxG::height = ranges::side("set VxG.height to", v); }
+int32_t setInitialWidthByName(int32_t v) { return VxG::initialWidth = ranges::side("set VxG.initialWidth to", v); }
+int32_t setInitialHeightByName(int32_t v) { return VxG::initialHeight = ranges::side("set VxG.initialHeight to", v); }
+double setElapsedByName(double v) { return VxG::elapsed = ranges::stepTime("set VxG.elapsed to", v); }
+double setMaxElapsedByName(double v) { return VxG::maxElapsed = ranges::longestStep("set VxG.maxElapsed to", v); }
+double setTimeScaleByName(double v) { return VxG::timeScale = ranges::timeScale("set VxG.timeScale to", v); }
+double setAnimationTimeScaleByName(double v) {
+  return VxG::animationTimeScale = ranges::timeScale("set VxG.animationTimeScale to", v);
+}
+int32_t setWorldDivisionsByName(int32_t v) {
+  const math::VxRect& world = *VxG::worldBounds;
+  return VxG::worldDivisions = ranges::divisions("set VxG.worldDivisions to", v, world.width, world.height);
+}
+void resizeGameByName(int32_t w, int32_t h) {
+  ranges::size("resize the game to", w, h);
+  VxG::resizeGame(w, h);
+}
+void resizeWindowByName(int32_t w, int32_t h) {
+  ranges::size("resize the window to", w, h);
+  VxG::resizeWindow(w, h);
+}
+// init keeps each side's size; the lowest Int has none and stays as it is.
+void initByName(rt::Ref<VxGame> game, int32_t w, int32_t h) {
+  const auto size = [](int32_t side) { return side < 0 && side != INT32_MIN ? -side : side; };
+  ranges::size("start the game at", size(w), size(h));
+  VxG::init(std::move(game), w, h);
+}
+
+// A static field whose writes with property semantics run the setter, which checks them.
+template <class T>
+void checkedStatic(rt::ClassBuilder<VxG>& c, const char* name, T* field, T (*setter)(T)) {
+  c.staticProperty(
+      name, [field] { return *field; }, setter);
+}
+
+}  // namespace
+
 RT_REGISTER(VxG)
 void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticField("game", &VxG::game);
@@ -130,8 +179,17 @@ void VxG::bind(rt::ClassBuilder<VxG>& c) {
                            "log", "bitmap", "signals", "plugins", "vcr", "sound"})
     c.requiredStatic(name);
   // Property semantics: these run their setters; the computed ones exist only that way.
-  c.staticProperty("updateFramerate", [] { return VxG::updateFramerate; }, &VxG::set_updateFramerate);
-  c.staticProperty("drawFramerate", [] { return VxG::drawFramerate; }, &VxG::set_drawFramerate);
+  checkedStatic(c, "updateFramerate", &VxG::updateFramerate, &setUpdateFramerateByName);
+  checkedStatic(c, "drawFramerate", &VxG::drawFramerate, &setDrawFramerateByName);
+  checkedStatic(c, "width", &VxG::width, &setWidthByName);
+  checkedStatic(c, "height", &VxG::height, &setHeightByName);
+  checkedStatic(c, "initialWidth", &VxG::initialWidth, &setInitialWidthByName);
+  checkedStatic(c, "initialHeight", &VxG::initialHeight, &setInitialHeightByName);
+  checkedStatic(c, "elapsed", &VxG::elapsed, &setElapsedByName);
+  checkedStatic(c, "maxElapsed", &VxG::maxElapsed, &setMaxElapsedByName);
+  checkedStatic(c, "timeScale", &VxG::timeScale, &setTimeScaleByName);
+  checkedStatic(c, "animationTimeScale", &VxG::animationTimeScale, &setAnimationTimeScaleByName);
+  checkedStatic(c, "worldDivisions", &VxG::worldDivisions, &setWorldDivisionsByName);
   c.staticProperty("mouse", [] { return VxG::mouse; }, &VxG::set_mouse);
   c.staticProperty("scaleMode", [] { return VxG::scaleMode; }, &VxG::set_scaleMode);
   c.staticProperty("fullscreen", &VxG::get_fullscreen, &VxG::set_fullscreen);
@@ -142,14 +200,14 @@ void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticMethod("canSwitchTo", &VxG::canSwitchTo, {"nextState"});
   c.staticMethod("resetState", &VxG::resetState);
   c.staticMethod("resetGame", &VxG::resetGame);
-  c.staticMethod("set_updateFramerate", &VxG::set_updateFramerate, {"framerate"});
-  c.staticMethod("set_drawFramerate", &VxG::set_drawFramerate, {"framerate"});
+  c.staticMethod("set_updateFramerate", &setUpdateFramerateByName, {"framerate"});
+  c.staticMethod("set_drawFramerate", &setDrawFramerateByName, {"framerate"});
   c.staticMethod("get_fullscreen", &VxG::get_fullscreen);
   c.staticMethod("set_fullscreen", &VxG::set_fullscreen, {"value"});
   c.staticMethod("set_mouse", &VxG::set_mouse, {"newMouse"});
   c.staticMethod("set_scaleMode", &VxG::set_scaleMode, {"value"});
-  c.staticMethod("resizeGame", &VxG::resizeGame, {"width", "height"});
-  c.staticMethod("resizeWindow", &VxG::resizeWindow, {"width", "height"});
+  c.staticMethod("resizeGame", &resizeGameByName, {"width", "height"});
+  c.staticMethod("resizeWindow", &resizeWindowByName, {"width", "height"});
   c.staticMethod("addChildBelowMouse", &VxG::addChildBelowMouse, {"child", {"indexModifier", 0}});
   c.staticMethod("removeChild", &VxG::removeChild, {"child"});
   c.staticMethod("addPostProcess", &VxG::addPostProcess, {"postProcess"});
@@ -162,7 +220,7 @@ void VxG::bind(rt::ClassBuilder<VxG>& c) {
   c.staticMethod("get_state", &VxG::get_state);
   c.staticMethod("get_stage", &VxG::get_stage);
   c.staticMethod("get_onMobile", &VxG::get_onMobile);
-  c.staticMethod("init", &VxG::init, {"game", "width", "height"});
+  c.staticMethod("init", &initByName, {"game", "width", "height"});
   c.staticMethod("initRenderMethod", &VxG::initRenderMethod);
   c.staticMethod("initSave", &VxG::initSave);
   c.staticMethod("reset", &VxG::reset);

@@ -961,7 +961,7 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
 
 VxSprite::BitmapRef VxSprite::get_framePixels() {
   // The reader may change what it is given: a painting other sprites may show is copied
-  // for this one first, and this sprite paints into its own from then on, as before.
+  // for this one first, and this sprite paints into its own from then on.
   if (framePixels && framePixels.get() == _sharedFramePixels) framePixels = framePixels->clone();
   _sharedFramePixels = nullptr;
   _framePixelsShown = true;

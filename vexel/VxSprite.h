@@ -38,7 +38,7 @@
 //   frame. A sprite never paints into a painting another shows (it paints a bitmap of its
 //   own), lets a shared one go unharmed when destroyed, and one whose `framePixels` is read
 //   or written by name (or returned by `updateFramePixels` by name) is given a copy of its
-//   own and paints into it in place from then on, as every sprite did before. A draw of a frame without pixels (an
+//   own and paints into it in place from then on. A draw of a frame without pixels (an
 //   atlas limb) paints the frame from its graphic first. The colour transform and shader a
 //   draw hands the camera are the GPU's and are not used.
 #include <limits>

@@ -71,6 +71,7 @@ void AudioSource::play() {
   }
   rewound_ = false;
   v.playing = true;
+  v.rampsIn = true;
   v.reanchor();
   device.mixer().add(voice_);
   device.listSource(v.id, this);
@@ -80,12 +81,14 @@ void AudioSource::pause() {
   if (!voice_) return;
   AudioDevice& device = AudioDevice::get();
   std::lock_guard<std::mutex> hold(device.mixer().lock());
-  // Keep the position that was being heard, not the one the mixer read ahead to.
-  if (voice_->playing && voice_->pcm)
-    voice_->frame = msToFrames(*voice_->pcm, device.mixer().positionMs(*voice_, device.nowMs()));
+  // Keep the position that was being heard, not the one the mixer read ahead to (where
+  // the fade out goes on from).
+  const bool heard = voice_->playing && voice_->pcm;
+  const double at = heard ? device.mixer().positionMs(*voice_, device.nowMs()) : 0;
+  device.mixer().remove(voice_);
+  if (heard) voice_->frame = msToFrames(*voice_->pcm, at);
   voice_->playing = false;
   voice_->reanchor();
-  device.mixer().remove(voice_);
   device.unlistSource(voice_->id);
 }
 
@@ -93,11 +96,11 @@ void AudioSource::stop() {
   if (!voice_) return;
   AudioDevice& device = AudioDevice::get();
   std::lock_guard<std::mutex> hold(device.mixer().lock());
+  device.mixer().remove(voice_);
   voice_->playing = false;
   voice_->frame = 0;
   rewound_ = true;
   voice_->reanchor();
-  device.mixer().remove(voice_);
   device.unlistSource(voice_->id);
 }
 

@@ -3,6 +3,8 @@
 // length, loops, and its own pitch (playback rate), gain and pan. Its position moves
 // smoothly between the device's blocks. onComplete is raised on the main thread when
 // the playback reaches its end (after the last loop); stop() and pause() raise nothing.
+// A play ramps in and a stop or pause fades out over the mixer's ramp, as a change of
+// gain or pan ramps: its position is the same as without them.
 #include <memory>
 
 #include "platform/gale/AudioBuffer.h"

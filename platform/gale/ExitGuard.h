@@ -4,7 +4,7 @@
 // from whichever thread the error reached: the ordinary exit would run the exit handlers,
 // and the one that lets the render thread's queue run out waits for a thread blocked on
 // the display lock that the erring thread holds. A termination request (SIGTERM) asks the
-// event loop to quit, as before; if the loop has not taken the quit some seconds later,
+// event loop to quit; if the loop has not taken the quit some seconds later,
 // or a second request comes, the process ends at once with code 143. Once the loop has
 // taken a quit, the ordinary exit has no deadline: its saves and teardown take what a
 // loaded machine makes them take.

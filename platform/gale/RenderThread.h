@@ -17,8 +17,8 @@
 //   `gale::glcall` (`GLCalls.h`), which queues it for that thread; calls that answer
 //   something or use the caller's memory in place run there and are waited for. Only the
 //   thread that made the render thread queues: calls made on the render thread itself run
-//   in place, and so do those of any other thread, which has no context (as before the
-//   thread: the loading worker's texture-size query gets no answer). `GL.h` leaves out the core header's
+//   in place, and so do those of any other thread, which has no context (the loading
+//   worker's texture-size query gets no answer). `GL.h` leaves out the core header's
 //   prototypes, so a gl function without a mapping does not compile: a new one goes into
 //   `GLCalls`. The main thread therefore never waits for the driver's work on a draw (with
 //   the software rasteriser, most of a draw call) except where it asks for an answer: a
@@ -44,7 +44,7 @@
 //   display never takes the ordinary exit: the display's error handlers (`gale::ExitGuard`)
 //   end the process at once with code 1, since the exit handler that lets the queue run
 //   out would wait for a render thread blocked on the display lock the erring thread holds.
-//   A termination request is the event loop's quit as before, and ends the process with 143
+//   A termination request asks the event loop to quit, and ends the process with 143
 //   when the loop has not taken it within ten seconds or a second one comes; once a quit is
 //   taken the ordinary exit has no deadline (its saves sync to the disk, which a loaded
 //   machine can make take seconds).
@@ -149,7 +149,7 @@ class RenderThread {
 
   // The thread to queue for: only the thread that made it queues. On the render thread a
   // call runs in place (a queued call that calls GL must not wait behind itself), and so
-  // it does on any other thread, which holds no context, as before there was a queue.
+  // it does on any other thread, which holds no context.
   static RenderThread* queueing() {
     RenderThread* t = active_;
     return t && std::this_thread::get_id() == t->owner_ ? t : nullptr;

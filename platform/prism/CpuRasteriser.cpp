@@ -867,6 +867,14 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       mode == BlendMode::NORMAL ? onlyAlphaOf(ct) : std::nullopt;
   // The samples that draw: inside the source, or beside it by less than a texel smoothed.
   const double margin = smoothing ? 0.5 : 0;
+  // Smoothed samples of a source area with clamped edges stay within the area.
+  const bool keptInArea = smoothing && coverage.edgesClamped && coverage.sourceArea;
+  std::pair<double, double> uKept{0, 0}, vKept{0, 0};
+  if (keptInArea) {
+    const std::array<double, 4>& a = *coverage.sourceArea;
+    uKept = smoothedSamplesWithin(a[0], a[1]);
+    vKept = smoothedSamplesWithin(a[2], a[3]);
+  }
   for (int32_t py = area.y0; py < area.y1; ++py) {
     const auto [x0, x1] = sourceSpan(inv, py + 0.5, -margin, sw + margin, -margin, sh + margin,
                                      rowSpan(coverage, area, py));
@@ -879,6 +887,10 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
         if (fu < 0 || fv < 0 || fu >= sw || fv >= sh) continue;
         drawTexel(static_cast<size_t>(py) * tw + px0, texel(static_cast<int32_t>(fu), static_cast<int32_t>(fv)));
         continue;
+      }
+      if (keptInArea) {
+        u = std::clamp(u, uKept.first, uKept.second);
+        v = std::clamp(v, vKept.first, vKept.second);
       }
       double fu = u - 0.5, fv = v - 0.5;
       if (fu < -1 || fv < -1 || fu >= sw || fv >= sh) continue;

@@ -7,11 +7,13 @@
 // - Large plain smoothed draws (a stage's backdrop through the zoom) are shared out in
 //   bands of rows among a few helper threads of the rasteriser (`RowBands`); every other
 //   draw runs on the thread that asks for it.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/BlendMode.h"
@@ -62,9 +64,20 @@ struct Coverage {
   // target pixels (a drawn triangle's).
   std::optional<std::array<double, 6>> triangle;
   // Smoothing reads the edge texels beyond the source's edges, as a GPU texture clamped
-  // to its edges does, instead of clear ones.
+  // to its edges does, instead of clear ones; with a source area, the area's edge texels:
+  // a quad of an atlas mixes in none of its neighbours' texels, as on the GPU.
   bool edgesClamped = false;
 };
+
+// The least and the greatest position a smoothed sample takes along one axis of the span
+// [from, to) of its source kept to that span: half a texel in from each edge, where its
+// taps read no texel beyond (the middle of a span narrower than a texel). Positions in
+// texels; the GPU's are these over the texture's size.
+inline std::pair<double, double> smoothedSamplesWithin(double from, double to) {
+  const double low = std::min(from, to), high = std::max(from, to);
+  if (high - low < 1) return {(low + high) / 2, (low + high) / 2};
+  return {low + 0.5, high - 0.5};
+}
 
 // Each writes only inside the region (already clipped to the target).
 void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,

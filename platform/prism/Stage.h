@@ -16,7 +16,7 @@
 // - The stage sends each mouse event to the object under the pointer (`prism::hitTarget`:
 //   the topmost shown bitmap, text field or drawing inside every clip rectangle, then its
 //   nearest sprite or text field with `mouseEnabled`), so it flows down through capture,
-//   to the target and back up, and the stage's own listeners see it as before. A change of
+//   to the target and back up, and the stage's own listeners see it too. A change of
 //   that object raises "mouseOut" and "mouseOver", both bubbling. A drawing is hit by its
 //   bounds, measured in place from quads held back as runs (never written out for it) and
 //   kept until the drawing changes, which keeps a hit over the cameras' canvases cheap.

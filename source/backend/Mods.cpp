@@ -1,6 +1,8 @@
 #include "source/backend/Mods.h"
 
 #include <exception>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/gale/Application.h"
@@ -57,6 +59,24 @@ namespace {
 constexpr const char* kModsList = "modsList.txt";
 
 void reportCaught(const std::exception& e) { RT_TRACE(rt::caughtValue(e)); }
+
+// The contents of each pack file whose fault was said, by its absolute path (empty for
+// one that could not be read): the mod list is read again and again, and a broken file is
+// said once until it changes.
+std::unordered_map<std::string, std::string>& reportedPacks() {
+  static std::unordered_map<std::string, std::string> reported;
+  return reported;
+}
+
+void reportPack(const rt::String& path, const rt::String& text, const std::exception& e) {
+  std::string contents = text.isNull() ? std::string() : text.text();
+  auto [entry, added] = reportedPacks().try_emplace(rt::FileSystem::absolutePath(path).text(), contents);
+  if (!added) {
+    if (entry->second == contents) return;
+    entry->second = std::move(contents);
+  }
+  RT_TRACE(path + ": " + rt::caughtValue(e).toText());
+}
 
 bool isModFolder(const rt::String& folder) {
   return !rt::trim(folder).empty() && Mods::isPlainFolderName(folder) && files::isDirectory("mods/" + folder);
@@ -198,13 +218,17 @@ rt::Ref<TextList> Mods::pushGlobalMods() {
 rt::Value Mods::getPack(const rt::String& folder) {
   const rt::String name = folder.isNull() ? currentModDirectory : folder;
   const rt::String path = "mods/" + name + "/pack.json";
+  rt::String text;
   try {
+    rt::Value pack;
     if (files::isFile(path)) {
-      const rt::String text = rt::FileSystem::readText(path);
-      if (!text.empty()) return rt::TolerantJson::parse(text);
+      text = rt::FileSystem::readText(path);
+      if (!text.empty()) pack = rt::TolerantJson::parse(text);
     }
+    if (!reportedPacks().empty()) reportedPacks().erase(rt::FileSystem::absolutePath(path).text());
+    return pack;
   } catch (const std::exception& e) {
-    reportCaught(e);
+    reportPack(path, text, e);
   }
   return rt::Value();
 }

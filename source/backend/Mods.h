@@ -41,7 +41,8 @@ class Mods : public rt::Object {
   // Rebuilds globalMods from the enabled mods whose pack runs globally.
   static rt::Ref<TextList> pushGlobalMods();
   static rt::Ref<TextList> getGlobalMods() { return globalMods; }
-  // The pack record of the folder (the current mod for null), or null.
+  // The pack record of the folder (the current mod for null), or null. A file that cannot
+  // be read or parsed gives a diagnostic line naming it, once until its contents change.
   static rt::Value getPack(const rt::String& folder = nullptr);
   // Where the file exists: under the base path, in each global mod, under "mods/",
   // then in the current mod; each path once.

@@ -15,7 +15,7 @@ int32_t PlayRun::STRUM_X = 42;
 int32_t PlayRun::STRUM_X_MIDDLESCROLL = -278;
 
 bool PlayRun::isPixelStage() {
-  const std::string_view ui = stageUI.view();  // a null stage look throws, as it always has
+  const std::string_view ui = stageUI.view();  // a null stage look throws
   return ui == "pixel" || ui.ends_with("-pixel");
 }
 

@@ -242,10 +242,22 @@ double Song::noteCount(const rt::Ref<rt::Record>& chart, double end) {
 namespace {
 
 // The clock counts beats by the tempo: at 0, below or past any number it stands still.
+// Past the tempos a chart may have (Song.h), a beat lasts longer than a player waits or
+// shorter than play can follow.
 void refuseTempo(const rt::Value& bpm, const rt::String& where) {
-  const double tempo = bpm.toFloat();
-  if (std::isfinite(tempo) && tempo > 0) return;
-  rt::throwError(where + " (\"bpm\": " + bpm.toText() + ") is no number of beats a minute above 0");
+  const double tempo = bpm.isNumber() ? bpm.toFloat() : std::nan("");
+  if (tempo >= Song::kSlowestTempo && tempo <= Song::kFastestTempo) return;
+  // A number as its text, anything else as its JSON: "120" stays text.
+  const rt::String at = where + " (\"bpm\": " + (bpm.isNumber() ? bpm.toText() : rt::Json::stringify(bpm)) + ")";
+  const auto number = [](double v) { return rt::Value::exactFloat(v).toText(); };
+  if (!(std::isfinite(tempo) && tempo > 0)) rt::throwError(at + " is no number of beats a minute above 0");
+  if (tempo < Song::kSlowestTempo)
+    rt::throwError(at + " is slower than " + number(Song::kSlowestTempo) +
+                   " beats a minute: a beat would last more than 6 seconds, and the countdown's five beats more "
+                   "than half a minute");
+  rt::throwError(at + " is faster than " + number(Song::kFastestTempo) +
+                 " beats a minute: a beat would last less than a millisecond, and a frame would pass over more "
+                 "sections than play can follow");
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ class Song : public rt::Object {
   // Most notes (heads and sustain pieces) a chart may make. A real chart stays far below:
   // a ten-minute song held in all eight lanes at 200 beats a minute makes about 64,000.
   static constexpr double kMostNotes = 250000;
+  // The tempos a chart or a section may have, in beats a minute. At the slowest a beat
+  // lasts 6 seconds, so the countdown's five beats end within half a minute. At the
+  // fastest it lasts a millisecond, the song clock's unit, and a frame passes over a few
+  // sections, each a section hit; at a million, hundreds, in frames of a fifth of a second.
+  static constexpr double kSlowestTempo = 10;
+  static constexpr double kFastestTempo = 60000;
   // Each note entry of the chart's sections with its section, as play reads them: what
   // is no list is passed over.
   template <class F>
@@ -73,9 +79,9 @@ class Song : public rt::Object {
   static double sustainPieces(double length, double stepCrochet);
   // Heads and pieces play makes of the chart, sustains cut at the end.
   static double noteCount(const rt::Ref<rt::Record>& chart, double end);
-  // Throws when the chart's tempo or a section's new one is no finite number above 0, or
-  // when play would make more than kMostNotes of the chart, sustains cut at the end of
-  // its instrumental (looked up by the chart's song).
+  // Throws when the chart's tempo or a section's new one is no number from kSlowestTempo
+  // to kFastestTempo, or when play would make more than kMostNotes of the chart, sustains
+  // cut at the end of its instrumental (looked up by the chart's song).
   static void refuseUnplayable(const rt::Ref<rt::Record>& chart);
   // loadFromJson for a chart about to be played: one play could not make is refused too.
   static rt::Ref<rt::Record> loadPlayable(const rt::String& jsonInput, const rt::String& folder);

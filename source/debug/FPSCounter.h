@@ -2,7 +2,7 @@
 // The frame-rate overlay: a display-kit text field put on the display list above the
 // game, so the game's cameras and state switches never touch it. It shows the frames of
 // the last second (at most the update rate) and the memory in use, red below half the
-// draw rate. About once a second of frame time one frame is skipped, as it always was.
+// draw rate. About once a second of frame time one frame is neither counted nor shown.
 #include <cstdint>
 
 #include "platform/prism/TextField.h"

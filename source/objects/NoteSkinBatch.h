@@ -2,7 +2,7 @@
 // What the notes of one batch (a chart's notes being made) look up alike, looked up once:
 // whether a skin's picture exists, its sprite sheet or picture grid, and the frames of each
 // animation prefix. While no batch is open every question goes straight to Paths and the
-// animation controller, so a file added later is found exactly as before; during one, no
+// animation controller, so a file added later is found by the next note; during one, no
 // script runs and nothing adds files. A batch also starts afresh when the mod folders, the
 // level or the tracked-asset list it was answering for change.
 //

@@ -176,6 +176,135 @@ TEST(AudioMixer, PositionMovesSmoothlyBetweenBlocks) {
   EXPECT_NEAR(mixer.positionMs(*v, 900), 0, 1e-9);
 }
 
+// ---- ramps: a level never jumps between two samples ----
+
+// The largest change between two following samples of one channel.
+float largestStep(const std::vector<float>& out, int channel) {
+  float largest = 0;
+  for (size_t i = 2 + static_cast<size_t>(channel); i < out.size(); i += 2)
+    largest = std::max(largest, std::fabs(out[i] - out[i - 2]));
+  return largest;
+}
+
+// Blocks of `frames` mixed one after the other into one recording; `before` runs ahead
+// of each block with its number.
+template <class Before>
+std::vector<float> record(AudioMixer& mixer, int blocks, int32_t frames, const Before& before) {
+  std::vector<float> out(static_cast<size_t>(2 * frames * blocks));
+  for (int b = 0; b < blocks; ++b) {
+    before(b);
+    mixer.mix(out.data() + 2 * frames * b, frames, 0);
+  }
+  return out;
+}
+
+constexpr float kDc = 0.8f;
+constexpr int32_t kSmallBlock = 64;  // a ramp spans several blocks
+
+// A level that changes, a voice that starts and one taken out go over 5 ms, across the
+// blocks the ramp spans, by even steps from the level they had to the new one.
+TEST(AudioMixerRamps, ChangesStartsAndStopsRampOverFiveMilliseconds) {
+  using Voice = const std::shared_ptr<AudioVoice>&;
+  const struct Case {
+    const char* name;
+    double gain;            // the voice's before
+    bool playsBefore;       // in the mixer before the change
+    float left, right;      // levels before
+    float leftTo, rightTo;  // and after
+    void (*change)(AudioMixer&, Voice);
+  } cases[] = {
+      {"gain down", 1, true, 1, 1, 0.25f, 0.25f, [](AudioMixer&, Voice v) { v->gain = 0.25; }},
+      {"gain up from silence", 0, true, 0, 0, 1, 1, [](AudioMixer&, Voice v) { v->gain = 1; }},
+      {"pan to the right", 1, true, 1, 1, 0, 1, [](AudioMixer&, Voice v) { v->pan = 1; }},
+      {"start", 1, false, 0, 0, 1, 1,
+       [](AudioMixer& m, Voice v) {
+         v->rampsIn = true;
+         m.add(v);
+       }},
+      {"taken out", 1, true, 1, 1, 0, 0, [](AudioMixer& m, Voice v) { m.remove(v); }},
+  };
+  constexpr int kAt = 3;  // the block the change comes before
+  for (const Case& c : cases) {
+    AudioMixer mixer(44100);
+    const int32_t ramp = mixer.rampFrames();
+    ASSERT_EQ(ramp, 220);
+    auto v = voice(constant(kDc, 44100), 1, c.gain);
+    if (c.playsBefore) mixer.add(v);
+    double frameAtChange = 0;
+    const std::vector<float> out = record(mixer, 12, kSmallBlock, [&](int block) {
+      if (block != kAt) return;
+      frameAtChange = v->frame;
+      c.change(mixer, v);
+    });
+    const size_t at = kAt * kSmallBlock;  // the first frame after the change
+    for (int ch = 0; ch < 2; ++ch) {
+      const float from = kDc * (ch ? c.right : c.left), to = kDc * (ch ? c.rightTo : c.leftTo);
+      EXPECT_LE(largestStep(out, ch), std::fabs(to - from) / ramp + 1e-6f) << c.name << ", channel " << ch;
+      EXPECT_FLOAT_EQ(out[2 * (at - 1) + ch], from) << c.name;
+      EXPECT_NEAR(out[2 * (at + ramp / 2 - 1) + ch], (from + to) / 2, 1e-5) << c.name << ", half way";
+      EXPECT_FLOAT_EQ(out[2 * (at + ramp - 1) + ch], to) << c.name << ", at the ramp's end";
+      EXPECT_FLOAT_EQ(out[out.size() - 2 + ch], to) << c.name << ", after it";
+    }
+    // The fade after a voice left sounds and ends; the voice itself is not read on.
+    if (!mixer.contains(v)) {
+      EXPECT_EQ(v->frame, frameAtChange) << c.name;
+    }
+    EXPECT_EQ(mixer.fadingCount(), 0u) << c.name;
+  }
+}
+
+// A change met part-way through a ramp ramps on from the level reached, never back to
+// where the first began.
+TEST(AudioMixerRamps, AChangeDuringARampGoesOnFromTheLevelReached) {
+  AudioMixer mixer(44100);
+  auto v = voice(constant(kDc, 44100));
+  mixer.add(v);
+  const std::vector<float> out = record(mixer, 12, kSmallBlock, [&](int block) {
+    if (block == 3) v->gain = 0;
+    if (block == 4) v->gain = 0.5;  // 64 of the 220 frames down
+  });
+  const float reached = out[2 * (4 * kSmallBlock - 1)];
+  EXPECT_NEAR(reached, kDc * (1 - 64.0f / 220), 1e-5);
+  EXPECT_LE(largestStep(out, 0), kDc / 220 + 1e-6f);
+  EXPECT_FLOAT_EQ(out[2 * (4 * kSmallBlock + 220 - 1)], kDc * 0.5f);
+}
+
+// A start ramps in from silence, but one on the first frame of a sound that begins about
+// as quietly as a ramp's step keeps the sound's own attack.
+TEST(AudioMixerRamps, AStartRampsInUnlessItBeginsASoundOnAQuietFirstFrame) {
+  auto sine = std::make_shared<PcmData>();
+  sine->sampleRate = 44100;
+  sine->channels = 2;
+  sine->samples = vxtest::sineSamples(440, 100);
+  const float sineStep = largestStep(vxtest::sineSamples(440, 100), 0);
+  const struct Case {
+    const char* name;
+    std::shared_ptr<const PcmData> pcm;
+    double frame;
+    bool ramped;
+  } cases[] = {
+      {"a sine from its start", sine, 0, false},
+      {"a sine part-way", sine, 25, true},  // about a crest
+      {"a constant from its start", constant(kDc, 44100), 0, true},
+  };
+  for (const Case& c : cases) {
+    AudioMixer mixer(44100);
+    auto v = voice(c.pcm);
+    v->frame = c.frame;
+    v->rampsIn = true;
+    // A block of silence first, so that the start's own step is in the recording.
+    const std::vector<float> out = record(mixer, 8, kSmallBlock, [&](int block) {
+      if (block == 1) mixer.add(v);
+    });
+    auto own = [&](int frame) { return c.pcm->samples[static_cast<size_t>(2 * (c.frame + frame))]; };
+    for (int frame : {0, 25, 219, 300}) {
+      const float level = c.ramped ? std::min(1.0f, (frame + 1) / 220.0f) : 1;
+      EXPECT_NEAR(out[2 * (kSmallBlock + frame)], own(frame) * level, 1e-5) << c.name << ", frame " << frame;
+    }
+    EXPECT_LE(largestStep(out, 0), std::max(sineStep, kDc / 220) + 0.5f / 220 + 1e-6f) << c.name;
+  }
+}
+
 // ---- decoding ----
 
 TEST(AudioBuffer, DecodesOggVorbisWithItsTags) {
@@ -366,6 +495,69 @@ TEST_F(AudioManual, SourcesStartAndStopFromAnotherThread) {
   EXPECT_EQ(playing, 0);
 }
 
+// Through the kit as the engine drives it: a channel started part-way, its volume down
+// (a miss) and up again, its source paused and played on, then stopped. Nothing steps
+// further than the tone itself does with a ramp on it, and every position read is that
+// of the playback as if it had no ramps: the fades after a pause or a stop count for none.
+TEST_F(AudioManual, AChannelRampsItsChangesWithoutMovingItsPosition) {
+  const std::vector<float> tone = vxtest::sineSamples(440, 1000);
+  auto sound = prism::Sound::fromAudioBuffer(gale::AudioBuffer::fromSamples(44100, 2, tone));
+  gale::AudioMixer& mixer = gale::AudioDevice::get().mixer();
+  constexpr int32_t kBlock = 1024;
+  const double blockMs = kBlock * 1000.0 / 44100;
+  std::vector<float> heard;
+  // Blocks as the device makes them, each heard over the clock time it takes.
+  auto mixBlocks = [&](int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+      vxtest::clock().advance(blockMs);
+      heard.resize(heard.size() + 2 * kBlock);
+      std::lock_guard<std::mutex> hold(mixer.lock());
+      mixer.mix(heard.data() + heard.size() - 2 * kBlock, kBlock, vxtest::clock().now() - blockMs);
+    }
+    gale::AudioDevice::dispatchEvents();
+  };
+  mixBlocks(1);
+  const double start = 100.5;  // near a crest of the tone
+  auto channel = sound->play(start, 0, rt::make<prism::SoundTransform>(1, 0));
+  ASSERT_TRUE(channel);
+  gale::AudioSource& source = *channel->__audioSource;
+  int blocksPlayed = 0;
+  auto expectPosition = [&](const char* when) {
+    EXPECT_NEAR(channel->get_position(), start + blocksPlayed * blockMs, 1e-6) << when;
+  };
+  mixBlocks(3);
+  blocksPlayed += 3;
+  expectPosition("started");
+  channel->set_soundTransform(rt::make<prism::SoundTransform>(0, 0));
+  mixBlocks(2);
+  blocksPlayed += 2;
+  expectPosition("silenced");
+  channel->set_soundTransform(rt::make<prism::SoundTransform>(1, 0));
+  mixBlocks(2);
+  blocksPlayed += 2;
+  source.pause();
+  expectPosition("paused");
+  mixBlocks(2);
+  expectPosition("paused, its fade done");
+  EXPECT_FALSE(source.get_playing());
+  source.play();
+  mixBlocks(2);
+  blocksPlayed += 2;
+  expectPosition("played on");
+  const double stoppedAt = channel->get_position();
+  channel->stop();
+  mixBlocks(2);
+  EXPECT_DOUBLE_EQ(channel->get_position(), stoppedAt);
+  EXPECT_EQ(source.get_currentTime(), 0);  // rewound, the fade read no further
+  {
+    std::lock_guard<std::mutex> hold(mixer.lock());
+    EXPECT_EQ(mixer.fadingCount(), 0u);
+  }
+  EXPECT_LE(largestStep(heard, 0), largestStep(tone, 0) + 0.5f / mixer.rampFrames() + 1e-6f);
+  EXPECT_EQ(heard.size(), 2u * kBlock * 14);
+  EXPECT_EQ(heard.back(), 0);
+}
+
 TEST(AudioDevice, TheDummyDeviceRunsTheMixerInRealTime) {
   vxtest::app();
   ASSERT_FALSE(gale::AudioDevice::manualForTesting());
@@ -532,6 +724,15 @@ const std::string& longSong() {
   return path;
 }
 
+// The kept file's samples as words, decoded whole.
+std::shared_ptr<PcmData> wordsOf(const PcmData& kept) {
+  auto words = std::make_shared<PcmData>();
+  words->sampleRate = kept.sampleRate;
+  words->channels = kept.channels;
+  words->samples.words() = kept.samples.file()->decodeWhole();
+  return words;
+}
+
 }  // namespace
 
 // Kept as its file, a long sound is the words a whole decoding gives, read in any order
@@ -570,10 +771,7 @@ TEST(KeptSoundFiles, ALongSoundIsItsFileAndReadsAsTheWordsOfAWholeDecoding) {
 TEST(KeptSoundFiles, AKeptSoundMixesAsItsWordsDo) {
   auto kept = gale::AudioBuffer::fromFile(longSong())->pcm;
   ASSERT_TRUE(kept && kept->samples.file());
-  auto words = std::make_shared<PcmData>();
-  words->sampleRate = kept->sampleRate;
-  words->channels = kept->channels;
-  words->samples.words() = kept->samples.file()->decodeWhole();
+  auto words = wordsOf(*kept);
   const struct Case {
     const char* name;
     double pitch, startFrame;
@@ -611,4 +809,43 @@ TEST(KeptSoundFiles, AKeptSoundMixesAsItsWordsDo) {
       ASSERT_EQ(keptOut, wordsOut) << c.name << ", block " << block;
     }
   }
+}
+
+// The fade after a kept sound's stop reads on where the voice left off: its frames are
+// decoded ahead with the block's, from the voice's reader, and mix as its words do.
+TEST(KeptSoundFiles, AStoppedKeptSoundFadesAsItsWordsDo) {
+  auto kept = gale::AudioBuffer::fromFile(longSong())->pcm;
+  ASSERT_TRUE(kept && kept->samples.file());
+  AudioMixer keptMixer(44100), wordsMixer(44100);
+  auto keptVoice = voice(kept), wordsVoice = voice(wordsOf(*kept));
+  keptVoice->frame = wordsVoice->frame = 1000;
+  keptMixer.add(keptVoice);
+  wordsMixer.add(wordsVoice);
+  constexpr int32_t kBlock = 1024;
+  std::vector<float> keptOut(2 * kBlock), wordsOut(2 * kBlock);
+  std::vector<gale::FramesAhead> ahead;
+  for (int block = 0; block < 4; ++block) {
+    if (block == 2) {
+      keptMixer.remove(keptVoice);
+      wordsMixer.remove(wordsVoice);
+    }
+    keptMixer.framesAhead(kBlock, ahead);
+    ASSERT_EQ(ahead.size(), block < 3 ? 1u : 0u) << block;
+    for (const gale::FramesAhead& a : ahead) {
+      std::lock_guard<std::mutex> hold(a.reader->lock());
+      a.reader->hold(a.from, a.to);
+      if (block == 2) {  // the fade's frames: where the voice left off, as far as its ramp
+        EXPECT_EQ(a.from, 1000 + 2 * kBlock);
+        EXPECT_EQ(a.to, 1000 + 2 * kBlock + keptMixer.rampFrames() + 2);
+      }
+    }
+    keptMixer.mix(keptOut.data(), kBlock, 0);
+    wordsMixer.mix(wordsOut.data(), kBlock, 0);
+    ASSERT_EQ(keptOut, wordsOut) << "block " << block;
+    if (block == 2) {
+      EXPECT_GT(largestStep(keptOut, 0), 0) << "the fade sounds";
+    }
+  }
+  EXPECT_EQ(keptOut, std::vector<float>(2 * kBlock, 0.0f));
+  EXPECT_EQ(keptVoice->frame, 1000 + 2 * kBlock);
 }

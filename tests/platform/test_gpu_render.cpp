@@ -381,6 +381,65 @@ TEST_F(GpuRender, QuadsOfOneAtlasAreOneDrawWithFourVerticesEach) {
   EXPECT_EQ(at(301, 101), vxtest::rgb(0x0000FF));
 }
 
+TEST_F(GpuRender, SmoothedQuadsOfAnAtlasSampleNoTexelBeyondTheirRectangles) {
+  // Atlas: red rectangle (0, 0) 4 x 4, blue (4, 0) beside it, green (0, 4) under it. A
+  // smoothed quad scaled at a fractional place samples within half a texel of its edges,
+  // where the texels beyond are its neighbours'.
+  auto atlas = solid(8, 8, 0xFFFF0000);
+  atlas->fillRect(4, 0, 4, 4, static_cast<int32_t>(0xFF0000FF));
+  atlas->fillRect(0, 4, 4, 4, static_cast<int32_t>(0xFF00FF00));
+  struct Fill {
+    const char* what;
+    std::function<void(prism::Graphics&)> begin;
+  };
+  const Fill fills[] = {
+      {"a smoothed bitmap fill", [&](prism::Graphics& g) { g.beginBitmapFill(atlas, nullptr, false, true); }},
+      {"a batch program's own texts, sampling smoothed",
+       [&](prism::Graphics& g) {
+         auto shader = rt::make<BatchShader>();
+         shader->configure(atlas, repeat({1}, 12));
+         shader->bitmap->filter = "linear";
+         g.beginShaderFill(shader);
+       }},
+  };
+  struct Quad {
+    double rect[4];
+    double matrix[6];
+    Rgba colour;
+  };
+  const Quad quads[] = {
+      {{0, 0, 4, 4}, {5.3, 0, 0, 4.7, 100.4, 100.7}, {255, 0, 0, 255}},
+      {{4, 0, 4, 4}, {4.6, 1.2, -1.2, 4.6, 200.6, 100.2}, {0, 0, 255, 255}},
+      {{0, 4, 4, 4}, {-5.1, 0, 0, 5.1, 330.3, 100.6}, {0, 255, 0, 255}},
+  };
+  for (const Fill& fill : fills) {
+    auto canvas = rt::make<Sprite>();
+    stage()->addChild(canvas);
+    auto& g = *canvas->graphics();
+    fill.begin(g);
+    std::vector<double> rects, matrices;
+    for (const Quad& q : quads) {
+      rects.insert(rects.end(), std::begin(q.rect), std::end(q.rect));
+      matrices.insert(matrices.end(), std::begin(q.matrix), std::end(q.matrix));
+    }
+    g.drawQuads(rt::make<rt::Array<double>>(rects), nullptr, rt::make<rt::Array<double>>(matrices));
+    draw();
+    // Each quad's pixels mix its colour with the black behind it and nothing else.
+    for (size_t i = 0; i < std::size(quads); ++i) {
+      const int32_t x0 = 80 + 110 * static_cast<int32_t>(i);
+      int shown = 0, mixed = 0;
+      for (const Rgba& p : vxtest::readPixels(x0, 80, 110, 50)) {
+        const Rgba& own = quads[i].colour;
+        shown += p.r + p.g + p.b > 200;
+        mixed += (own.r == 0 && p.r > 0) || (own.g == 0 && p.g > 0) || (own.b == 0 && p.b > 0);
+      }
+      EXPECT_GT(shown, 300) << fill.what << ", quad " << i;
+      EXPECT_EQ(mixed, 0) << fill.what << ", quad " << i << ": pixels with a neighbour's colour";
+    }
+    stage()->removeChild(canvas);
+  }
+}
+
 TEST_F(GpuRender, QuadsOverTheWindowEdgesShowTheSamePixelsWhateverTheProgramPlacesThemBy) {
   // A program that places vertices by the kit's matrix alone is drawn through a wider
   // viewport, so that quads over the edges need no clipping; one that places them any

@@ -303,6 +303,17 @@ TEST_F(SoftwareStage, DrawsWhatTheGpuStageDraws) {
          s->alpha = 0.9;
        }),
        kWidth * kHeight / 100},
+      {"smoothed quads of neighbouring rectangles, each kept to its own", group([](const rt::Ref<Sprite>& s) {
+         auto shader = rt::make<prism::GraphicsShader>();
+         shader->bitmap->input = pattern(20, 20);
+         shader->bitmap->filter = "linear";
+         auto& g = *s->graphics();
+         g.beginShaderFill(shader);
+         g.drawQuads(rt::newArray<double>({0, 0, 10, 10, 10, 0, 10, 10, 0, 10, 10, 10}), nullptr,
+                     rt::newArray<double>({2.3, 0, 0, 2.3, 3.4, 4.6, 1.9, 0.8, -0.8, 1.9, 52.3, 2.7,  //
+                                           -2.1, 0, 0, 2.1, 40.6, 50.2}));
+       }),
+       kWidth * kHeight / 100},
       {"triangles of a bitmap fill",
        group([](const rt::Ref<Sprite>& s) {
          auto& g = *s->graphics();

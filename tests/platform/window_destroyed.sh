@@ -3,6 +3,11 @@
 # virtual X display, at a few moments of its start-up: each time it ends at once, with
 # exit code 1 and one line on standard error saying why, whatever its threads were
 # doing. Skipped (77) where Xvfb or xdotool is missing.
+#
+# A start may take as long as it keeps moving (on a loaded machine, seconds): the check
+# fails before the window only when the game has ended, has made no progress for a long
+# stretch (waiting for something that never comes, an unanswered error box among them) or
+# is still busy without a window after minutes; then it says where each thread waits.
 set -u
 exe="$1"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
@@ -20,8 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of its own: Xvfb picks a free number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display of its own: Xvfb picks a free number and writes it to descriptor 3. Without
+# -noreset it resets whenever its last client leaves, and drops a connection made
+# meanwhile: each xdotool call below is such a client, and a game connecting during a
+# reset fails to start ("x11 not available" in an error box).
+Xvfb -displayfd 3 -noreset -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 if [ ! -s "$work/display" ]; then
@@ -31,22 +39,87 @@ if [ ! -s "$work/display" ]; then
 fi
 display=":$(head -n 1 "$work/display")"
 
+now_ms() {
+  local t=$EPOCHREALTIME
+  echo $((10#${t//[.,]/} / 1000))
+}
+# The game's progress: processor ticks of all its threads plus the pages it waited for
+# from the disk (a start held up by a busy disk moves too).
+progress() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $10 + $12 + $13}'; }
+# Where each of the game's threads waits: the stacks from gdb where it can attach, else
+# the kernel's view of each thread.
+show_threads() {
+  local pid="$1" task stacks
+  echo "the game's threads (id, name, state, kernel wait, processor ticks):"
+  for task in /proc/"$pid"/task/*; do
+    echo "  ${task##*/} $(cat "$task/comm" 2>/dev/null)" \
+      "$(sed 's/.*) //' "$task/stat" 2>/dev/null | awk '{print $1}') $(cat "$task/wchan" 2>/dev/null)" \
+      "$(sed 's/.*) //' "$task/stat" 2>/dev/null | awk '{print $12 + $13}')"
+  done
+  if command -v gdb >/dev/null &&
+    stacks=$(timeout 60 gdb -batch -nx -p "$pid" -ex 'thread apply all bt' 2>&1) && grep -q '^Thread ' <<<"$stacks"; then
+    echo "their stacks (gdb):"
+    grep -E '^(Thread |#)' <<<"$stacks"
+  else
+    echo "their kernel stacks (/proc/$pid/task/*/stack; gdb is missing or could not attach):"
+    for task in /proc/"$pid"/task/*; do
+      echo "  ${task##*/}:"
+      sed 's/^/    /' "$task/stack" 2>/dev/null || echo "    (not readable)"
+    done
+  fi
+  echo "windows on the display: $(for w in $(DISPLAY="$display" timeout 10 xdotool search --maxdepth 1 --class '' 2>/dev/null); do
+    DISPLAY="$display" timeout 10 xdotool getwindowname "$w" 2>/dev/null; done | grep -v '^$' | paste -sd ',' -)"
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb has ended:"; cat "$work/xvfb.log"; }
+}
+
+# Seconds without progress that count as a stall, the least progress in each 5 s that
+# counts as moving (a twentieth of a second's ticks), and the longest a start may stay
+# busy without a window.
+quiet_limit=20
+moving=$(($(getconf CLK_TCK) / 20))
+busy_limit=120
+
 for wait_before in 0 0.5 1.5; do
   DISPLAY="$display" SDL_VIDEODRIVER=x11 HOME="$work" XDG_DATA_HOME="$work/data" \
     "$exe" >/dev/null 2>"$work/err" &
   game=$!
   window=""
-  # Up to 30 s: beside a full parallel test run the start-up can take seconds.
-  for _ in $(seq 1 600); do
-    window=$(DISPLAY="$display" xdotool search --name "VQZ" 2>/dev/null | head -n 1)
+  started=$(now_ms)
+  mark=$started
+  marked=$(progress "$game")
+  quiet=0
+  stuck=""
+  while :; do
+    window=$(DISPLAY="$display" timeout 10 xdotool search --name "VQZ" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$game" 2>/dev/null || break
+    now=$(now_ms)
+    if ((now - mark >= 5000)); then
+      moved=$(progress "$game")
+      if [ -n "$moved" ] && [ -n "$marked" ] && ((moved - marked < moving)); then
+        quiet=$((quiet + (now - mark) / 1000))
+      else
+        quiet=0
+      fi
+      mark=$now
+      marked=$moved
+    fi
+    if ((quiet >= quiet_limit)); then
+      stuck="no progress for ${quiet} s"
+      break
+    fi
+    if ((now - started >= busy_limit * 1000)); then
+      stuck="busy for ${busy_limit} s"
+      break
+    fi
     sleep 0.05
   done
+  waited=$(awk -v ms=$(($(now_ms) - started)) 'BEGIN { printf "%.1f", ms / 1000 }')
   if [ -z "$window" ]; then
-    if kill -0 "$game" 2>/dev/null; then state="still running"; else wait "$game"; state="ended with $?"; game=""; fi
-    echo "after ${wait_before} s: no window appeared ($state)"
+    if kill -0 "$game" 2>/dev/null; then state="still running: ${stuck}"; else wait "$game"; state="ended with $?"; game=""; fi
+    echo "after ${wait_before} s: no window appeared in ${waited} s (${state})"
     cat "$work/err"
+    [ -n "$game" ] && show_threads "$game"
     exit 1
   fi
   sleep "$wait_before"
@@ -72,5 +145,5 @@ for wait_before in 0 0.5 1.5; do
     cat "$work/err"
     exit 1
   fi
-  echo "after ${wait_before} s: ended with 1: $(grep "the game ends" "$work/err" | head -n 1)"
+  echo "after ${wait_before} s: window in ${waited} s, ended with 1: $(grep "the game ends" "$work/err" | head -n 1)"
 done

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a project source includes a header of a layer above its own.
 
-Reads every #include "..." of the layered folders and the root's sources and prints
-each one that goes up the order below as file:line, then exits 1. Areas of one rank may
+Reads every #include of the layered folders and the root's sources and prints each one
+that goes up the order below as file:line, then exits 1. A quoted include is found as the
+compiler finds it: beside the including file first, then from the project root; an
+angle-bracket include counts when it names a project folder. Areas of one rank may
 include each other; a folder missing from the table is an error too, so a new one gets
 its place here. Usage: layer_check.py [project root]
 """
@@ -32,7 +34,7 @@ LAYERS = [
 ]
 SCANNED = ["runtime", "platform", "vexel", "vxanimate", "source"]
 EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
-INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def layer_of(path):
@@ -41,6 +43,18 @@ def layer_of(path):
         if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
             best = (prefix, rank)
     return best
+
+
+def included(root, path, quoted, angled):
+    """The project path an include names, or None when it names no file of the project."""
+    if angled is not None:
+        target = os.path.normpath(angled).replace(os.sep, "/")
+        return target if target.split("/", 1)[0] in SCANNED else None
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), quoted)).replace(os.sep, "/")
+    if os.path.isfile(os.path.join(root, beside)):
+        return beside
+    target = os.path.normpath(quoted).replace(os.sep, "/")
+    return None if target.startswith("../") else target
 
 
 def sources(root):
@@ -69,9 +83,12 @@ def main():
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                target = layer_of(match.group(1))
+                quoted, angled = match.groups()
+                name = f'"{quoted}"' if angled is None else f"<{angled}>"
+                resolved = included(root, path, quoted, angled)
+                target = layer_of(resolved) if resolved else None
                 if target and target[1] > own[1]:
-                    print(f'{path}:{number}: includes "{match.group(1)}" ({target[0]}, rank {target[1]}) '
+                    print(f"{path}:{number}: includes {name} ({target[0]}, rank {target[1]}) "
                           f"from {own[0]} (rank {own[1]})")
                     faults += 1
     if faults:

@@ -755,9 +755,14 @@ GAME_FONTS = [
     ("assets/fonts/Solvanne Sans Bold.ttf", "Solvanne Sans Bold", "DejaVuSansCondensed-Bold.ttf", "Bold"),
 ]
 
+# "Cellular Pixel FC Small", the widgets' face at size 8, is a proportional face of about
+# four pixels a letter. A check box's label field spans the box, its gap and the label width
+# (118 pixels for a width of 100), while the editors' panels set the next widget 120 pixels
+# on: a first line of twenty letters ends before it, and a label of twenty-eight letters
+# overruns the field and wraps.
 ENGINE_FONTS = [
     # class stem, family, style, full name, source, characters, units per em, glyphs
-    ("vexel_fonts_cellpixel22_ttf", "Cellular Pixel FC", "Small", "Cellular Pixel FC Small", "DejaVuSansMono.ttf",
+    ("vexel_fonts_cellpixel22_ttf", "Cellular Pixel FC", "Small", "Cellular Pixel FC Small", "DejaVuSans.ttf",
      ASCII + latin(0xA0, 0xE9), None, 172),
     ("vexel_fonts_muntara_ttf", "Muntara", "Regular", "Muntara", "DejaVuSans.ttf",
      ASCII + latin(0xA0, 0xFF) + latin(0x100, 0x144), 1000, 263),

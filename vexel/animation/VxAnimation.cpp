@@ -76,7 +76,7 @@ int32_t VxAnimation::randomPosition() const { return VxG::random->int_(0, get_nu
 
 namespace {
 // Whether showing the current frame again runs no code but the engine's own (no frame
-// callback is set), so the frame's duration reads as it did before.
+// callback is set), so a second read of the frame's duration gives what the first gave.
 bool showsAgainUnchanged(const rt::WeakRef<VxAnimationController>& parent) {
   const VxAnimationController* controller = parent.peek();
   return controller && controller->callback.isNull();

@@ -22,7 +22,7 @@ int32_t VxSort::byValues(int32_t order, double value1, double value2) {
 
 namespace {
 // A sort compares the same few classes many times: "y" is resolved again only when the
-// class changes (a handle on another class, or none, reads by name as before).
+// class changes (a handle on another class, or none, reads by name).
 double yOf(const rt::Value& object) {
   thread_local rt::Reflect::MemberHandle y(nullptr, "y", rt::Access::Plain);
   const rt::ClassInfo* cls = object.isObject() ? object.asObject()->getClass() : nullptr;

@@ -164,6 +164,49 @@ std::string withConstants(const std::string& text, const std::vector<std::pair<s
   return out;
 }
 
+// The kit's texture coordinate as the fragment text reads it.
+constexpr std::string_view kTextureCoordName = "prism_TextureCoordv";
+
+// The vertex text handing each vertex's sample bounds on to the fragment text as they are;
+// the text's own main runs first, under another name.
+std::string withSampleBounds(const std::string& vertex) {
+  return "#define main prism_FillMain\n" + vertex +
+         "\n#undef main\n"
+         "attribute vec4 prism_TextureRect;\n"
+         "flat varying vec4 prism_TextureRectv;\n"
+         "void main(void) {\n"
+         "  prism_FillMain();\n"
+         "  prism_TextureRectv = prism_TextureRect;\n"
+         "}\n";
+}
+
+// The fragment text reading the kit's texture coordinate clamped into the bounds the
+// vertex text hands on: the clamped value takes the coordinate's name after its
+// declaration, and is set before the text's own main runs.
+std::string withCoordinateInBounds(const std::string& fragment) {
+  std::string out = "#define main prism_FillMain\n";
+  out.reserve(fragment.size() + 512);
+  bool declared = false;
+  forEachLine(fragment, [&](std::string_view line) {
+    out.append(line);
+    out.push_back('\n');
+    if (declared || declaredName(line, "varying", "vec2") != kTextureCoordName) return;
+    declared = true;
+    out +=
+        "flat varying vec4 prism_TextureRectv;\n"
+        "vec2 prism_TextureCoordInRect;\n"
+        "#define prism_TextureCoordv prism_TextureCoordInRect\n";
+  });
+  out +=
+      "#undef main\n"
+      "#undef prism_TextureCoordv\n"
+      "void main(void) {\n"
+      "  prism_TextureCoordInRect = clamp(prism_TextureCoordv, prism_TextureRectv.xy, prism_TextureRectv.zw);\n"
+      "  prism_FillMain();\n"
+      "}\n";
+  return out;
+}
+
 // The blend equation and factors of a mode on premultiplied colours.
 struct BlendSetup {
   GLenum equation = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
@@ -243,6 +286,7 @@ struct Renderer::Program {
   GLuint id = 0;
   GLint position = -1, textureCoord = -1, alpha = -1, colorMultiplier = -1, colorOffset = -1;
   GLint matrix = -1, hasColorTransform = -1, textureSize = -1, bitmap = -1, color = -1;
+  GLint textureRect = -1;  // a variant clamping its samples to each quad's rectangle
   // The vertex text uses the matrix only to place gl_Position, so the draw may go through
   // the wider viewport with the matrix scaled to match (see applyViewport).
   bool wideViewport = false;
@@ -264,6 +308,7 @@ struct Renderer::Program {
     colorMultiplier = glGetAttribLocation(id, "prism_ColorMultiplier");
     colorOffset = glGetAttribLocation(id, "prism_ColorOffset");
     color = glGetAttribLocation(id, "prism_Color");
+    textureRect = glGetAttribLocation(id, "prism_TextureRect");
     matrix = glGetUniformLocation(id, "prism_Matrix");
     hasColorTransform = glGetUniformLocation(id, "prism_HasColorTransform");
     textureSize = glGetUniformLocation(id, "prism_TextureSize");
@@ -307,12 +352,17 @@ struct Renderer::Family {
   std::string vertex, fragment;
   // "uniform bool" declarations of either text that variants make constants: bit i of a
   // variant key is the value of bools[i].
-  static constexpr size_t kMaxBools = 31;
+  static constexpr size_t kMaxBools = 30;
   std::vector<rt::String> bools;
   // The fragment text tests PRISM_GLSL_OPAQUE_BITMAP: bit kOpaqueBitmapBit of a key, set
   // when the draw's bitmap is opaque, and that variant defines the name.
   static constexpr uint64_t kOpaqueBitmapBit = uint64_t(1) << kMaxBools;
   bool readsOpaqueBitmap = false;
+  // The fragment text declares the kit's texture coordinate: a smoothed quads draw takes
+  // the variant of bit kInRectBit, whose fragment text reads it clamped to the quad's
+  // rectangle, so that no sample reaches a neighbour's texels in the same texture.
+  static constexpr uint64_t kInRectBit = uint64_t(1) << (kMaxBools + 1);
+  bool readsTextureCoord = false;
   // The fill's own vertex attributes. A variant makes attribute j a zero constant (bit
   // 32 + j of its key) or, when every vertex of a draw has the same value, a uniform of
   // that value (bit 48 + j), so that nothing per vertex is sent or interpolated for it.
@@ -413,12 +463,19 @@ struct Renderer::Vertices {
   std::vector<float> uvs;        // u, v per vertex
   std::vector<uint32_t> indices; // empty: drawn in order (or as quads)
   bool quads = false;            // every four vertices are a quad, through the shared indices
+  // Quads of rectangles of their texture (an atlas's frames): per vertex the least and the
+  // greatest u and v a smoothed sample of its quad may take, half a texel inside the
+  // rectangle. Empty when the quads have none.
+  std::vector<float> bounds;
   // Or, when set, `made` vertices written straight into the stream by make(source, x y u v
-  // per vertex), without the lists.
-  void (*make)(const void* source, float* vertices) = nullptr;
+  // per vertex, and where bounds is not null the bounds, when makesBounds), without the
+  // lists.
+  void (*make)(const void* source, float* vertices, float* bounds) = nullptr;
+  bool makesBounds = false;
   const void* source = nullptr;
   size_t made = 0;
   size_t count() const { return make ? made : positions.size() / 2; }
+  bool hasBounds() const { return make ? makesBounds : !bounds.empty(); }
   // A w x h rectangle from the origin, sampling the texture from (0, 0) to (u, v).
   static Vertices rectangle(float w, float h, float u = 1, float v = 1) {
     Vertices quad;
@@ -570,6 +627,9 @@ Renderer::Family* Renderer::family(const rt::String& vertex, const rt::String& f
     forEachLine(f.vertex, addBool);
     forEachLine(f.fragment, addBool);
     f.readsOpaqueBitmap = f.fragment.find(PRISM_GLSL_OPAQUE_BITMAP) != std::string::npos;
+    forEachLine(f.fragment, [&](std::string_view line) {
+      if (declaredName(line, "varying", "vec2") == kTextureCoordName) f.readsTextureCoord = true;
+    });
     forEachLine(f.vertex, [&](std::string_view line) {
       for (const char* type : kAttributeTypes) {
         const std::string_view name = declaredName(line, "attribute", type);
@@ -602,9 +662,13 @@ Renderer::Program* Renderer::variant(Family& f, uint64_t key) {
         constants.emplace_back(name, "uniform " + type + " " + name + ";");
       }
     }
-    std::string fragment = withConstants(f.fragment, constants);
+    std::string vertex = withConstants(f.vertex, constants), fragment = withConstants(f.fragment, constants);
+    if (key & Family::kInRectBit) {
+      vertex = withSampleBounds(vertex);
+      fragment = withCoordinateInBounds(fragment);
+    }
     if (key & Family::kOpaqueBitmapBit) fragment = "#define " PRISM_GLSL_OPAQUE_BITMAP "\n" + fragment;
-    if (Program* p = build(withConstants(f.vertex, constants), fragment, false)) {
+    if (Program* p = build(vertex, fragment, false)) {
       f.programs[key].reset(p);
       return p;
     }
@@ -1292,12 +1356,14 @@ namespace {
 // y on the corner, products shared between corners, so the values are those bit for bit.
 // Stride: floats from one corner to the next in each output (2 for lists of their own; 4
 // for x y u v side by side, positions and uvs then pointing into the same vertices).
+// Where bounds is not null, each corner's sample bounds go there too, four floats each.
 template <size_t Stride = 2>
 struct QuadCorners {
   float* positions;
   float* uvs;
   float textureWidth, textureHeight;
-  // The texture coordinates of a rectangle's corners.
+  float* bounds = nullptr;
+  // The texture coordinates of a rectangle's corners, and its sample bounds when asked for.
   struct Uvs {
 #if defined(__SSE2__)
     // Corner k's u v in the upper half of corners[k], the lower half zero: a corner's
@@ -1306,17 +1372,32 @@ struct QuadCorners {
 #else
     float coords[8];
 #endif
+    float bounds[4];  // least u and v, greatest u and v
   };
   Uvs uvsOf(const float* rect) const {
     const float rx = rect[0], ry = rect[1], rw = rect[2], rh = rect[3];
     const float u0 = (rx + 0.0f) / textureWidth, u1 = (rx + rw) / textureWidth;
     const float v0 = (ry + 0.0f) / textureHeight, v1 = (ry + rh) / textureHeight;
 #if defined(__SSE2__)
-    return {{_mm_setr_ps(0, 0, u0, v0), _mm_setr_ps(0, 0, u1, v0), _mm_setr_ps(0, 0, u1, v1),
-             _mm_setr_ps(0, 0, u0, v1)}};
+    Uvs uv{{_mm_setr_ps(0, 0, u0, v0), _mm_setr_ps(0, 0, u1, v0), _mm_setr_ps(0, 0, u1, v1), _mm_setr_ps(0, 0, u0, v1)},
+           {}};
 #else
-    return {{u0, v0, u1, v0, u1, v1, u0, v1}};
+    Uvs uv{{u0, v0, u1, v0, u1, v1, u0, v1}, {}};
 #endif
+    if (bounds) {
+      const auto [uLow, uHigh] = cpu::smoothedSamplesWithin(rx, rx + rw);
+      const auto [vLow, vHigh] = cpu::smoothedSamplesWithin(ry, ry + rh);
+      uv.bounds[0] = float(uLow / textureWidth);
+      uv.bounds[1] = float(vLow / textureHeight);
+      uv.bounds[2] = float(uHigh / textureWidth);
+      uv.bounds[3] = float(vHigh / textureHeight);
+    }
+    return uv;
+  }
+  void addBounds(const Uvs& uv) {
+    if (!bounds) return;
+    for (size_t k = 0; k < 4; ++k) std::memcpy(bounds + k * 4, uv.bounds, sizeof uv.bounds);
+    bounds += 16;
   }
   void add(const float* rect, const Affine& m) { add(rect, m, uvsOf(rect)); }
   // With the rectangle's coordinates worked out before: quads that share a rectangle
@@ -1337,6 +1418,7 @@ struct QuadCorners {
     }
     positions += 4 * Stride;
     uvs += 4 * Stride;
+    addBounds(uv);
 #endif
   }
 #if defined(__SSE2__)
@@ -1376,6 +1458,7 @@ struct QuadCorners {
     }
     positions += 4 * Stride;
     uvs += 4 * Stride;
+    addBounds(uv);
   }
 #endif
 };
@@ -1387,9 +1470,9 @@ struct QuadsInOrder {
   size_t quads;
   float textureWidth, textureHeight;
   bool applies() const { return command->indices.empty() && command->data2.size() >= quads * 6; }
-  static void make(const void* source, float* vertices) {
+  static void make(const void* source, float* vertices, float* bounds) {
     const auto& self = *static_cast<const QuadsInOrder*>(source);
-    QuadCorners<4> corners{vertices, vertices + 2, self.textureWidth, self.textureHeight};
+    QuadCorners<4> corners{vertices, vertices + 2, self.textureWidth, self.textureHeight, bounds};
     const float* rect = self.command->data1.data();
     const float* t = self.command->data2.data();
     for (size_t q = 0; q < self.quads; ++q, rect += 4, t += 6) corners.add(rect, {t[0], t[1], t[2], t[3], t[4], t[5]});
@@ -1408,9 +1491,9 @@ struct QuadsFromRuns {
     if (c.transformRuns.groups < quads) return std::nullopt;
     return QuadsFromRuns{&c, quads, textureWidth, textureHeight};
   }
-  static void make(const void* source, float* vertices) {
+  static void make(const void* source, float* vertices, float* bounds) {
     const auto& self = *static_cast<const QuadsFromRuns*>(source);
-    QuadCorners<4> corners{vertices, vertices + 2, self.textureWidth, self.textureHeight};
+    QuadCorners<4> corners{vertices, vertices + 2, self.textureWidth, self.textureHeight, bounds};
     const ValueRun<4>* rectRun = self.command->rectRuns.data();
     const ValueRun<6>* matrixRun = self.command->transformRuns.data();
     size_t rectsLeft = 0, matricesLeft = 0;
@@ -1528,6 +1611,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         Vertices v;
         v.quads = true;
         v.make = &std::decay_t<decltype(source)>::make;
+        v.makesBounds = true;
         v.source = &source;
         v.made = quads * 4;
         drawFilled(fill, t, v);
@@ -1550,12 +1634,15 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         v.quads = true;
         v.positions.resize(quads * 8);
         v.uvs.resize(quads * 8);
-        QuadCorners<> corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight};
+        v.bounds.resize(quads * 16);
+        QuadCorners<> corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight,
+                              v.bounds.data()};
         for (size_t q = 0; q < quads; ++q) {
           if (const auto r = Graphics::quadRect(c, q)) corners.add(c.data1.data() + *r, Graphics::quadTransform(c, q));
         }
         v.positions.resize(static_cast<size_t>(corners.positions - v.positions.data()));
         v.uvs.resize(static_cast<size_t>(corners.uvs - v.uvs.data()));
+        v.bounds.resize(static_cast<size_t>(corners.bounds - v.bounds.data()));
         drawFilled(fill, t, v);
       }
       ++renderer.drawCalls_;
@@ -1799,6 +1886,11 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     if (value) key |= uint64_t(1) << i;
   }
   if (fam->readsOpaqueBitmap && tex && tex->opaque && knowsOpaqueBitmaps) key |= Family::kOpaqueBitmapBit;
+  // Smoothed, a sample near a quad's edge would mix in the texels beyond it: another
+  // frame's, where the quad shows a rectangle of an atlas.
+  const ShaderFillState::Input* fillBitmap = fill ? fill->findInput(bitmapName()) : nullptr;
+  const bool smoothed = fill ? fillBitmap && fillBitmap->linear : linear;
+  if (fam->readsTextureCoord && smoothed && vertices.quads && vertices.hasBounds()) key |= Family::kInRectBit;
   if (fill) {
     for (size_t j = 0; j < fam->attributes.size(); ++j) {
       const auto* p = parameter(match.attributes[j]);
@@ -1831,6 +1923,13 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   uint32_t enabled = 0;
   if (p->position >= 0) enabled |= 1u << p->position;
   if (p->textureCoord >= 0) enabled |= 1u << p->textureCoord;
+  // The quads' sample bounds, four floats a vertex, in a block of their own.
+  const bool inRect = (key & Family::kInRectBit) && p->textureRect >= 0 && p->textureRect < GLint(State::kAttributes);
+  const size_t boundsAt = floats;
+  if (inRect) {
+    floats += count * 4;
+    enabled |= 1u << p->textureRect;
+  }
   if (fill) {
     for (const auto& param : fill->parameters) {
       if (param.isUniform || param.kitName) continue;
@@ -1851,7 +1950,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   auto* out = static_cast<float*>(beginStream(floats * sizeof(float), base));
   if (!out) return;
   if (vertices.make) {
-    vertices.make(vertices.source, out);
+    vertices.make(vertices.source, out, inRect ? out + boundsAt : nullptr);
   } else {
     const float* positions = vertices.positions.data();
     const float* uvs = vertices.uvs.data();
@@ -1859,6 +1958,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
       std::memcpy(out + i * 4, positions + i * 2, 2 * sizeof(float));
       std::memcpy(out + i * 4 + 2, uvs + i * 2, 2 * sizeof(float));
     }
+    if (inRect) std::memcpy(out + boundsAt, vertices.bounds.data(), count * 4 * sizeof(float));
   }
   for (size_t s = 0; s < streamCount; ++s) {
     const Stream& st = streams[s];
@@ -1880,6 +1980,10 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   const size_t baseVertex = base / (4 * sizeof(float));
   pointAttribute(p->position, 2, 4 * sizeof(float), 0);
   pointAttribute(p->textureCoord, 2, 4 * sizeof(float), 2 * sizeof(float));
+  // Read from the base vertex on, as the fill's own blocks below are.
+  if (inRect)
+    pointAttribute(p->textureRect, 4, 4 * sizeof(float),
+                   base + boundsAt * sizeof(float) - baseVertex * 4 * sizeof(float));
   for (size_t s = 0; s < streamCount; ++s) {
     // Read from the base vertex on, like the others: the pointer sits that many strides
     // before the block (never before the buffer's start, as a block's stride is at most

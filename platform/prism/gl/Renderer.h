@@ -27,6 +27,13 @@
 //   uploads (a texture-backed bitmap's own texture never counts as opaque). The batch shader
 //   then takes every sampled alpha as 1, what it is, and the compiler drops the divide that
 //   unpremultiplies and the clear-texel tests: the same pixels for less work per fragment.
+// - A smoothed quads draw whose fragment text declares the kit's texture coordinate
+//   (`varying vec2 prism_TextureCoordv;`) goes through a variant that reads that coordinate
+//   clamped to half a texel inside each quad's rectangle (the bounds go per vertex, handed
+//   on flat; both texts' own main runs first, under another name). A quad showing a frame
+//   of an atlas then mixes in none of the neighbouring frames' texels at its edges: it shows
+//   what a texture of the frame alone, clamped at its edges, would. The processor keeps a
+//   quad's samples within its rectangle alike (`cpu::smoothedSamplesWithin`).
 // - The software rasteriser sends a batch with any vertex outside the viewport down its
 //   slower clipping path. A program whose vertex text uses `prism_Matrix` only in
 //   `gl_Position = prism_Matrix * prism_Position;` is drawn through a viewport four times

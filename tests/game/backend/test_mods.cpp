@@ -173,6 +173,32 @@ TEST_F(ModsTest, ABrokenPackIsReportedAndReadsAsNone) {
   EXPECT_TRUE(Mods::getPack("../Current").isNull());  // a name that leaves "mods/" finds nothing
 }
 
+TEST_F(ModsTest, ABrokenPackIsSaidOnceNamingItsFileUntilItChanges) {
+  mod("Broken", R"({"name": "\x"})");
+  mod("Fine", R"({"runsGlobally": true})");
+  list("Broken|1\nFine|1");
+  rt::TraceCapture traces;
+  auto said = [&] { return traces.lines().size(); };
+  for (int read = 0; read < 3; ++read) {
+    EXPECT_EQ(texts(Mods::pushGlobalMods()), (std::vector<std::string>{"Fine"}));
+    EXPECT_TRUE(Mods::getPack("Broken").isNull());
+  }
+  ASSERT_EQ(said(), 1u);
+  EXPECT_NE(traces.lines()[0].find("mods/Broken/pack.json: Invalid JSON at line 1, column "), std::string::npos)
+      << traces.lines()[0];
+  // Other broken contents are said again, once.
+  gametest::writeText("mods/Broken/pack.json", "{\"name\": ");
+  Mods::getPack("Broken");
+  Mods::getPack("Broken");
+  EXPECT_EQ(said(), 2u);
+  // Mended and then broken alike again, it is a change too.
+  gametest::writeText("mods/Broken/pack.json", "{}");
+  EXPECT_FALSE(Mods::getPack("Broken").isNull());
+  gametest::writeText("mods/Broken/pack.json", "{\"name\": ");
+  Mods::getPack("Broken");
+  EXPECT_EQ(said(), 3u);
+}
+
 TEST_F(ModsTest, DirectoriesWithFileListEachPlaceOnceCurrentModLast) {
   for (const char* name : {"G1", "G2", "Cur"}) rt::FileSystem::createDirectory(rt::String("mods/") + name + "/scripts");
   rt::FileSystem::createDirectory("mods/scripts");

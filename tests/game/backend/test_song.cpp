@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ class SongTest : public ::testing::Test {
   static std::string chartText(const std::string& body) { return R"({"song": {)" + body + "}}"; }
   static rt::Value at(const rt::Value& list, int i) { return rt::Reflect::getIndex(list, i); }
   static std::string json(const rt::Value& v) { return rt::Json::stringify(v).text(); }
+
+  // Charts of "Tempo" with each body, loaded for play: each refused with its line, or
+  // played where none is given.
+  struct TempoCase {
+    const char* body;
+    std::string refusal;
+  };
+  void expectTempoRefusals(std::initializer_list<TempoCase> cases) const;
 };
 
 std::string thrownText(const std::function<void()>& fn) {
@@ -36,6 +45,14 @@ std::string thrownText(const std::function<void()>& fn) {
     return rt::caughtValue(e).toText().text();
   }
   return "";
+}
+
+void SongTest::expectTempoRefusals(std::initializer_list<TempoCase> cases) const {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    gametest::writeText("mods/data/tempo/tempo.json", chartText(std::string(R"("song": "Tempo", )") + c.body));
+    EXPECT_EQ(thrownText([] { Song::loadPlayable("tempo", "tempo"); }), c.refusal);
+  }
 }
 
 }  // namespace
@@ -151,14 +168,12 @@ TEST_F(SongTest, ASongWhoseInstrumentalCannotBeReadIsRefused) {
 }
 
 TEST_F(SongTest, ATempoTheClockCannotCountByIsRefusedAndAnyOtherPlays) {
-  const struct {
-    const char* body;
-    const char* refusal;  // empty: the chart plays
-  } cases[] = {
+  expectTempoRefusals({
       {R"("bpm": 0, "notes": [])", R"(The chart's tempo ("bpm": 0) is no number of beats a minute above 0)"},
       {R"("bpm": -120, "notes": [])", R"(The chart's tempo ("bpm": -120) is no number of beats a minute above 0)"},
       {R"("bpm": 1e400, "notes": [])", R"(The chart's tempo ("bpm": Infinity) is no number of beats a minute above 0)"},
-      {R"("bpm": "fast", "notes": [])", R"(The chart's tempo ("bpm": fast) is no number of beats a minute above 0)"},
+      {R"("bpm": "fast", "notes": [])", R"(The chart's tempo ("bpm": "fast") is no number of beats a minute above 0)"},
+      {R"("bpm": "120", "notes": [])", R"(The chart's tempo ("bpm": "120") is no number of beats a minute above 0)"},
       {R"("notes": [])", R"(The chart's tempo ("bpm": null) is no number of beats a minute above 0)"},
       {R"("bpm": 100, "notes": [{"sectionNotes": []}, {"changeBPM": true, "bpm": 0, "sectionNotes": []}])",
        R"(Section 1's new tempo ("bpm": 0) is no number of beats a minute above 0)"},
@@ -167,13 +182,33 @@ TEST_F(SongTest, ATempoTheClockCannotCountByIsRefusedAndAnyOtherPlays) {
       // A section that keeps the tempo is no change, whatever its own "bpm" says.
       {R"("bpm": 100, "notes": [{"changeBPM": false, "bpm": 0, "sectionNotes": []}, {"bpm": -1, "sectionNotes": []}])",
        ""},
-      {R"("bpm": 0.5, "notes": [{"changeBPM": true, "bpm": 300, "sectionNotes": []}])", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.body);
-    gametest::writeText("mods/data/tempo/tempo.json", chartText(std::string(R"("song": "Tempo", )") + c.body));
-    EXPECT_EQ(thrownText([] { Song::loadPlayable("tempo", "tempo"); }), c.refusal);
-  }
+      {R"("bpm": 10, "notes": [{"changeBPM": true, "bpm": 60000, "sectionNotes": []}])", ""},
+  });
+}
+
+TEST_F(SongTest, ATempoWhoseBeatsNoPlayerWaitsForOrPlayCannotFollowIsRefused) {
+  constexpr const char* kSlow =
+      " is slower than 10 beats a minute: a beat would last more than 6 seconds, and the countdown's five beats "
+      "more than half a minute";
+  constexpr const char* kFast =
+      " is faster than 60000 beats a minute: a beat would last less than a millisecond, and a frame would pass "
+      "over more sections than play can follow";
+  expectTempoRefusals({
+      // The countdown starts five beats before the song: at 1e-300 a beat lasts 6e304 ms.
+      {R"("bpm": 1e-300, "notes": [])", std::string(R"(The chart's tempo ("bpm": 1e-300))") + kSlow},
+      {R"("bpm": 0.01, "notes": [])", std::string(R"(The chart's tempo ("bpm": 0.01))") + kSlow},
+      {R"("bpm": 9.99, "notes": [])", std::string(R"(The chart's tempo ("bpm": 9.99))") + kSlow},
+      {R"("bpm": 10, "notes": [])", ""},
+      // Fast enough, a frame passes over thousands of sections, or the step count runs
+      // past an Int and stops.
+      {R"("bpm": 60000, "notes": [])", ""},
+      {R"("bpm": 60001, "notes": [])", std::string(R"(The chart's tempo ("bpm": 60001))") + kFast},
+      {R"("bpm": 1e300, "notes": [])", std::string(R"(The chart's tempo ("bpm": 1e+300))") + kFast},
+      {R"("bpm": 100, "notes": [{"sectionNotes": []}, {"changeBPM": true, "bpm": 0.01, "sectionNotes": []}])",
+       std::string(R"(Section 1's new tempo ("bpm": 0.01))") + kSlow},
+      {R"("bpm": 100, "notes": [{"changeBPM": true, "bpm": 1e6, "sectionNotes": []}])",
+       std::string(R"(Section 0's new tempo ("bpm": 1000000))") + kFast},
+  });
 }
 
 TEST_F(SongTest, OldChartsGetTheirThirdCharacterAndEventsMovedOut) {

@@ -1,9 +1,9 @@
 // Mod scripts misusing the play state from onCreatePost, in both script languages: a
 // group put inside itself, members the engine reads set to null or to another kind, the
 // running state, the main camera or what the state holds destroyed, a switch to something
-// that is no state. Each is refused as the script's error on the debug text, or left for the
-// engine to cope with; either way the play state goes on, stepping and drawing its members
-// once a frame.
+// that is no state, engine settings given values outside their ranges. Each is refused as
+// the script's error on the debug text, or left for the engine to cope with; either way the
+// play state goes on, stepping and drawing its members once a frame.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -134,6 +134,11 @@ TEST_P(ScriptMisuse, EveryMisuseIsRefusedOrCopedWithAndPlayGoesOn) {
       {"callMethodFromClass('vexel.VxG', 'switchState', {5})", "VxG.switchState(5);", "Cannot switch to 5"},
       {"callMethodFromClass('vexel.VxG', 'switchState', {'states.PlayState'})", "VxG.switchState(VxSprite);",
        "it is not a state, a state class or a function making one"},
+      // Engine settings outside their ranges: the game shown at no size, time running back.
+      {"callMethodFromClass('vexel.VxG', 'resizeGame', {-5, 0})", "VxG.resizeGame(-5, 0);",
+       "Cannot resize the game to -5 x 0: a size must be from 1 x 1 to 16384 x 16384"},
+      {"setPropertyFromClass('vexel.VxG', 'timeScale', -1)", "VxG.timeScale = -1;",
+       "Cannot set VxG.timeScale to -1: a time scale must be a number from 0 to 100"},
   };
   for (const Misuse& m : cases) {
     for (const bool lua : {true, false}) {

@@ -425,7 +425,7 @@ TEST_F(BlitSprite, SpritesShowingAFrameAlikeShareOnePaintingThatNoneChanges) {
   EXPECT_EQ(pixel(same, 0, 0), 0xFF0000FFu);
   EXPECT_EQ(pixel(first, 0, 0), 0xFFFF0000u);
 
-  // A change of the graphic reaches the sprites painted after it, as before; the others
+  // A change of the graphic reaches the sprites painted after it; the others
   // keep their painting until they are painted again.
   first->graphic->bitmap->fillRect(0, 0, 1, 2, static_cast<int32_t>(0xFF123456u));
   later->dirty = true;

@@ -176,6 +176,51 @@ TEST_P(SpriteDrawing, ASpriteIsMirroredByItsOwnFlipsWhateverItsFramesFlags) {
   }
 }
 
+// A smoothed sprite between pixels, scaled or turned, shows its frame of a sheet and none
+// of the frames around it there. Each frame's neighbours are of other colours: a sample
+// reaching past the frame's edge would bring in their channels.
+TEST_P(SpriteDrawing, ASmoothedFrameOfASheetShowsNoneOfItsNeighbours) {
+  constexpr uint32_t BLUE = 0x0000FF;
+  // 8 x 8 frames: red, green / blue, red.
+  auto sheet = rt::make<prism::BitmapData>(16, 16, true, static_cast<int32_t>(0xFF000000u | RED));
+  sheet->fillRect(8, 0, 8, 8, static_cast<int32_t>(0xFF000000u | GREEN));
+  sheet->fillRect(0, 8, 8, 8, static_cast<int32_t>(0xFF000000u | BLUE));
+  const uint32_t colours[] = {RED, GREEN, BLUE, RED};
+  struct Look {
+    double scale, angle;
+  };
+  const Look looks[] = {{2.3, 0}, {1.7, 30}, {0.6, 0}};
+  for (size_t l = 0; l < std::size(looks); ++l) {
+    for (int32_t f = 0; f < 4; ++f) {
+      auto s = rt::make<VxSprite>(20.37 + 40 * f, 30.61 + 40 * static_cast<double>(l));
+      s->loadGraphic(rt::Value(sheet), true, 8, 8);
+      s->animation->set_frameIndex(f);
+      s->scale.set(looks[l].scale, looks[l].scale);
+      s->set_angle(looks[l].angle);
+      s->set_antialiasing(true);
+      vxtest::probe()->add(s);
+    }
+  }
+  show();
+  // Each sprite in a 40 x 40 cell of its own, around (24, 34) of it.
+  const auto pixels = vxtest::readPixels(0, 0, 160, 40 * static_cast<int32_t>(std::size(looks)) + 20);
+  for (size_t l = 0; l < std::size(looks); ++l) {
+    for (int32_t f = 0; f < 4; ++f) {
+      const uint32_t own = colours[f];
+      int shown = 0, mixed = 0;
+      for (int32_t y = 14 + 40 * static_cast<int32_t>(l); y < 54 + 40 * static_cast<int32_t>(l); ++y) {
+        for (int32_t x = 40 * f; x < 40 * f + 40; ++x) {
+          const vxtest::Rgba& p = pixels[size_t(y) * 160 + size_t(x)];
+          shown += p.r + p.g + p.b > 100;
+          mixed += (!(own & 0xFF0000) && p.r > 2) || (!(own & 0x00FF00) && p.g > 2) || (!(own & 0x0000FF) && p.b > 2);
+        }
+      }
+      EXPECT_GT(shown, 10) << "look " << l << ", frame " << f;
+      EXPECT_EQ(mixed, 0) << "look " << l << ", frame " << f << ": pixels with a neighbour's colour";
+    }
+  }
+}
+
 TEST_P(SpriteDrawing, AlphaAndTintReachThePixels) {
   auto faded = add(100, 100, halves(20, 10));
   faded->set_alpha(0.5);

@@ -157,7 +157,7 @@ void VxUICheckBox::update(double elapsed) {
   if (auto text = rt::dynamicCast<VxUIText>(button->label)) text->drawFrame(true);
   anchorLabelX();
   anchorLabelY();
-  // The click area now spans the box, the gap and the text itself.
+  // The click area spans the box, the gap and the text itself.
   button->set_width(box->frameWidth + box_space + button->label->textField->textWidth());
   checkbox_dirty = false;
 }

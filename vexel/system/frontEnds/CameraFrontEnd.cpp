@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/prism/BitmapData.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSprite.h"
-#include "platform/prism/BitmapData.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel::system::frontEnds {
+
+namespace ranges = system::ranges;
 
 RT_REGISTER(CameraFrontEnd)
 void CameraFrontEnd::bind(rt::ClassBuilder<CameraFrontEnd>& c) {
@@ -27,14 +30,17 @@ void CameraFrontEnd::bind(rt::ClassBuilder<CameraFrontEnd>& c) {
   c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget, {"camera", "value"});
   c.method("get_bgColor", &CameraFrontEnd::get_bgColor);
   c.method("set_bgColor", &CameraFrontEnd::set_bgColor, {"Color"});
-  c.method("fade", &CameraFrontEnd::fade,
-           {{"Color", static_cast<int32_t>(0xFF000000u)}, {"Duration", 1}, {"FadeIn", false}, "OnComplete",
+  c.method("fade", &CameraFrontEnd::fadeByName,
+           {{"Color", static_cast<int32_t>(0xFF000000u)},
+            {"Duration", 1},
+            {"FadeIn", false},
+            "OnComplete",
             {"Force", false}});
-  c.method("flash", &CameraFrontEnd::flash,
+  c.method("flash", &CameraFrontEnd::flashByName,
            {{"Color", static_cast<int32_t>(0xFFFFFFFFu)}, {"Duration", 1}, "OnComplete", {"Force", false}});
-  c.method("shake", &CameraFrontEnd::shake,
+  c.method("shake", &CameraFrontEnd::shakeByName,
            {{"Intensity", 0.05}, {"Duration", 0.5}, "OnComplete", {"Force", true}, "Axes"});
-  c.method("update", &CameraFrontEnd::update, {"elapsed"});
+  c.method("update", &CameraFrontEnd::updateByName, {"elapsed"});
   c.method("lock", &CameraFrontEnd::lock);
   c.method("render", &CameraFrontEnd::render);
   c.method("unlock", &CameraFrontEnd::unlock);
@@ -120,6 +126,27 @@ void CameraFrontEnd::flash(int32_t color, double duration, rt::Value onComplete,
 
 void CameraFrontEnd::shake(double intensity, double duration, rt::Value onComplete, bool force, rt::Value axes) {
   for (int32_t i = 0; i < list->length(); ++i) list->get(i)->shake(intensity, duration, onComplete, force, axes);
+}
+
+void CameraFrontEnd::fadeByName(int32_t color, double duration, bool fadeIn, rt::Value onComplete, bool force) {
+  ranges::duration("fade the cameras over", duration);
+  fade(color, duration, fadeIn, std::move(onComplete), force);
+}
+
+void CameraFrontEnd::flashByName(int32_t color, double duration, rt::Value onComplete, bool force) {
+  ranges::duration("flash the cameras for", duration);
+  flash(color, duration, std::move(onComplete), force);
+}
+
+void CameraFrontEnd::shakeByName(double intensity, double duration, rt::Value onComplete, bool force, rt::Value axes) {
+  ranges::intensity("shake the cameras by", intensity);
+  ranges::duration("shake the cameras for", duration);
+  shake(intensity, duration, std::move(onComplete), force, std::move(axes));
+}
+
+void CameraFrontEnd::updateByName(double elapsed) {
+  ranges::stepTime("update the cameras by", elapsed);
+  update(elapsed);
 }
 
 namespace {

@@ -40,6 +40,14 @@ class CameraFrontEnd : public rt::Object {
   void render();
   void unlock();
   void resize();
+
+ private:
+  // By name (scripts): an effect that would never end, or a time no step covers, is
+  // refused.
+  void fadeByName(int32_t color, double duration, bool fadeIn, rt::Value onComplete, bool force);
+  void flashByName(int32_t color, double duration, rt::Value onComplete, bool force);
+  void shakeByName(double intensity, double duration, rt::Value onComplete, bool force, rt::Value axes);
+  void updateByName(double elapsed);
 };
 
 }  // namespace vexel::system::frontEnds

@@ -1,13 +1,16 @@
 #include "vexel/system/frontEnds/DebuggerFrontEnd.h"
 
 #include "vexel/input/keyboard/VxKey.h"
+#include "vexel/system/ScriptRanges.h"
 
 namespace vexel::system::frontEnds {
+
+namespace ranges = system::ranges;
 
 RT_REGISTER(DebuggerFrontEnd)
 void DebuggerFrontEnd::bind(rt::ClassBuilder<DebuggerFrontEnd>& c) {
   using Self = DebuggerFrontEnd;
-  c.field("precision", &Self::precision);
+  c.field("precision", &Self::precision).property(nullptr, &Self::setPrecisionByName);
   c.field("toggleKeys", &Self::toggleKeys);
   c.field("drawDebug", &Self::drawDebug).property(nullptr, &Self::set_drawDebug);
   c.field("drawDebugChanged", &Self::drawDebugChanged);
@@ -22,6 +25,11 @@ void DebuggerFrontEnd::bind(rt::ClassBuilder<DebuggerFrontEnd>& c) {
   c.method("setLayout", &Self::setLayout, {"layout"});
   c.method("resetLayout", &Self::resetLayout);
   c.constructor<>();
+}
+
+int32_t DebuggerFrontEnd::setPrecisionByName(int32_t value) {
+  ranges::decimals("set VxG.debugger.precision to", value);
+  return precision = value;
 }
 
 rt::Ref<rt::Array<int32_t>> DebuggerFrontEnd::defaultToggleKeys() {

@@ -38,6 +38,8 @@ class DebuggerFrontEnd : public rt::Object {
 
  private:
   static rt::Ref<rt::Array<int32_t>> defaultToggleKeys();
+  // By name (scripts): more decimals than a Float holds, or fewer than none, are refused.
+  int32_t setPrecisionByName(int32_t value);
 };
 
 }  // namespace vexel::system::frontEnds

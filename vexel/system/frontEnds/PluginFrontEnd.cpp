@@ -4,6 +4,7 @@
 
 #include "vexel/input/mouse/VxMouseEvent.h"
 #include "vexel/input/mouse/VxMouseEventManager.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/util/VxTimer.h"
 
@@ -19,7 +20,7 @@ void PluginFrontEnd::bind(rt::ClassBuilder<PluginFrontEnd>& c) {
   c.method("remove", &PluginFrontEnd::remove, {"plugin"});
   c.method("removeAllByType", &PluginFrontEnd::removeAllByTypeByName, {"type"});
   c.method("removeType", &PluginFrontEnd::removeAllByTypeByName, {"type"});
-  c.method("update", &PluginFrontEnd::update, {"elapsed"});
+  c.method("update", &PluginFrontEnd::updateByName, {"elapsed"});
   c.method("draw", &PluginFrontEnd::draw);
   c.constructor<>();
 }
@@ -90,6 +91,11 @@ void PluginFrontEnd::update(double elapsed) {
     auto p = plugins->get(i);
     if (p && p->exists && p->active) p->update(elapsed);
   }
+}
+
+void PluginFrontEnd::updateByName(double elapsed) {
+  system::ranges::stepTime("update the plug-ins by", elapsed);
+  update(elapsed);
 }
 
 void PluginFrontEnd::draw() {

@@ -36,6 +36,8 @@ class PluginFrontEnd : public rt::Object {
  private:
   rt::Ref<VxBasic> getByName(rt::Value type) const { return get(rt::classInfoOf(type)); }
   bool removeAllByTypeByName(rt::Value type) { return removeAllByType(rt::classInfoOf(type)); }
+  // By name (scripts): a time no step covers is refused.
+  void updateByName(double elapsed);
 };
 
 }  // namespace vexel::system::frontEnds

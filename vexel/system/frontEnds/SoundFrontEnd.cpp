@@ -6,12 +6,14 @@
 #include "vexel/input/VxInput.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/system/ui/VxSoundTray.h"
 #include "vexel/util/VxSave.h"
 
 namespace vexel::system::frontEnds {
 
+namespace ranges = system::ranges;
 using sound::VxSound;
 using sound::VxSoundGroup;
 
@@ -27,7 +29,7 @@ void SoundFrontEnd::bind(rt::ClassBuilder<SoundFrontEnd>& c) {
   c.field("defaultMusicGroup", &SoundFrontEnd::defaultMusicGroup);
   c.field("defaultSoundGroup", &SoundFrontEnd::defaultSoundGroup);
   c.field("list", &SoundFrontEnd::list);
-  c.field("volume", &SoundFrontEnd::volume).property(nullptr, &SoundFrontEnd::set_volume);
+  c.field("volume", &SoundFrontEnd::volume).property(nullptr, &SoundFrontEnd::setVolumeByName);
   c.readOnly("soundTray", &SoundFrontEnd::get_soundTray);
   c.method("load", &SoundFrontEnd::load,
            {"embeddedSound", {"volume", 1}, {"looped", false}, "group", {"autoDestroy", false}, {"autoPlay", false},
@@ -44,13 +46,13 @@ void SoundFrontEnd::bind(rt::ClassBuilder<SoundFrontEnd>& c) {
   c.method("resume", &SoundFrontEnd::resume);
   c.method("destroy", &SoundFrontEnd::destroy, {{"forceDestroy", false}});
   c.method("toggleMuted", &SoundFrontEnd::toggleMuted);
-  c.method("changeVolume", &SoundFrontEnd::changeVolume, {"Amount"});
+  c.method("changeVolume", &SoundFrontEnd::changeVolumeByName, {"Amount"});
   c.method("showSoundTray", &SoundFrontEnd::showSoundTray, {{"up", false}});
-  c.method("update", &SoundFrontEnd::update, {"elapsed"});
+  c.method("update", &SoundFrontEnd::updateByName, {"elapsed"});
   c.method("onFocusLost", &SoundFrontEnd::onFocusLost);
   c.method("onFocus", &SoundFrontEnd::onFocus);
   c.method("loadSavedPrefs", &SoundFrontEnd::loadSavedPrefs);
-  c.method("set_volume", &SoundFrontEnd::set_volume, {"Volume"});
+  c.method("set_volume", &SoundFrontEnd::setVolumeByName, {"Volume"});
   c.method("get_soundTray", &SoundFrontEnd::get_soundTray);
   c.constructor<>();
 }
@@ -237,6 +239,21 @@ double SoundFrontEnd::set_volume(double value) {
   if (!volumeHandler.isNull()) rt::callWith(volumeHandler, muted ? 0.0 : value);
   volume = value;
   return value;
+}
+
+double SoundFrontEnd::setVolumeByName(double value) {
+  ranges::volume("set the volume to", value);
+  return set_volume(value);
+}
+
+void SoundFrontEnd::changeVolumeByName(double delta) {
+  ranges::volume("change the volume by", delta);
+  changeVolume(delta);
+}
+
+void SoundFrontEnd::updateByName(double elapsed) {
+  ranges::stepTime("update the sounds by", elapsed);
+  update(elapsed);
 }
 
 rt::Ref<ui::VxSoundTray> SoundFrontEnd::get_soundTray() const { return VxG::game ? VxG::game->soundTray : nullptr; }

@@ -68,6 +68,10 @@ class SoundFrontEnd : public rt::Object {
 
  private:
   rt::Ref<sound::VxSound> recycleSound();
+  // By name (scripts): a volume that is no number, or a time no step covers, is refused.
+  double setVolumeByName(double value);
+  void changeVolumeByName(double delta);
+  void updateByName(double elapsed);
 };
 
 }  // namespace vexel::system::frontEnds

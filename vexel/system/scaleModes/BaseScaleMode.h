@@ -28,6 +28,13 @@ class BaseScaleMode : public rt::Object {
   void updateGamePosition();
   rt::Value set_horizontalAlign(rt::Value value);
   rt::Value set_verticalAlign(rt::Value value);
+
+ protected:
+  // By name (scripts): a window of no size, or larger than any display, is refused; the
+  // stage's own resizes measure whatever size it has.
+  void onMeasureByName(int32_t width, int32_t height);
+  void updateGameSizeByName(int32_t width, int32_t height);
+  void updateDeviceSizeByName(int32_t width, int32_t height);
 };
 
 }  // namespace vexel::system::scaleModes

@@ -4,9 +4,12 @@
 #include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/scaleModes/RatioScaleMode.h"
 
 namespace vexel::system::scaleModes {
+
+namespace ranges = system::ranges;
 
 namespace {
 // Index of an alignment value: 0 left or top, 1 centre, 2 right or bottom.
@@ -29,9 +32,9 @@ void BaseScaleMode::bind(rt::ClassBuilder<BaseScaleMode>& c) {
   c.field("offset", &BaseScaleMode::offset);
   c.field("horizontalAlign", &BaseScaleMode::horizontalAlign).property(nullptr, &BaseScaleMode::set_horizontalAlign);
   c.field("verticalAlign", &BaseScaleMode::verticalAlign).property(nullptr, &BaseScaleMode::set_verticalAlign);
-  c.method("onMeasure", &BaseScaleMode::onMeasure, {"Width", "Height"});
-  c.method("updateGameSize", &BaseScaleMode::updateGameSize, {"Width", "Height"});
-  c.method("updateDeviceSize", &BaseScaleMode::updateDeviceSize, {"Width", "Height"});
+  c.method("onMeasure", &BaseScaleMode::onMeasureByName, {"Width", "Height"});
+  c.method("updateGameSize", &BaseScaleMode::updateGameSizeByName, {"Width", "Height"});
+  c.method("updateDeviceSize", &BaseScaleMode::updateDeviceSizeByName, {"Width", "Height"});
   c.method("updateScaleOffset", &BaseScaleMode::updateScaleOffset);
   c.method("updateOffsetX", &BaseScaleMode::updateOffsetX);
   c.method("updateOffsetY", &BaseScaleMode::updateOffsetY);
@@ -61,6 +64,21 @@ void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
 
 void BaseScaleMode::updateGameSize(int32_t width, int32_t height) { gameSize.set(width, height); }
 void BaseScaleMode::updateDeviceSize(int32_t width, int32_t height) { deviceSize.set(width, height); }
+
+void BaseScaleMode::onMeasureByName(int32_t width, int32_t height) {
+  ranges::size("measure the game for a window of", width, height);
+  onMeasure(width, height);
+}
+
+void BaseScaleMode::updateGameSizeByName(int32_t width, int32_t height) {
+  ranges::size("fit the game to a window of", width, height);
+  updateGameSize(width, height);
+}
+
+void BaseScaleMode::updateDeviceSizeByName(int32_t width, int32_t height) {
+  ranges::size("take a window of", width, height);
+  updateDeviceSize(width, height);
+}
 
 void BaseScaleMode::updateScaleOffset() {
   scale->set_x(gameSize->x / VxG::width);
@@ -109,7 +127,7 @@ rt::Value BaseScaleMode::set_verticalAlign(rt::Value value) {
 RT_REGISTER(RatioScaleMode)
 void RatioScaleMode::bind(rt::ClassBuilder<RatioScaleMode>& c) {
   c.field("fillScreen", &RatioScaleMode::fillScreen);
-  c.method("updateGameSize", &RatioScaleMode::updateGameSize, {"Width", "Height"});
+  c.method("updateGameSize", &RatioScaleMode::updateGameSizeByName, {"Width", "Height"});
   c.constructor<bool>({{"fillScreen", false}});
 }
 

@@ -60,4 +60,37 @@ NextState InitialState::toNextState() const {
   return NextState(value);
 }
 
+namespace {
+
+// The two request types by name. A request is a plain value, not an object, so each
+// operation is a static taking the wrapped value.
+class NextStateByName : public rt::Object {
+  RT_CLASS(NextStateByName, rt::Object, "vexel.util.typeLimit.NextState")
+};
+
+class InitialStateByName : public rt::Object {
+  RT_CLASS(InitialStateByName, rt::Object, "vexel.util.typeLimit.InitialState")
+};
+
+}  // namespace
+
+RT_REGISTER(NextStateByName)
+void NextStateByName::bind(rt::ClassBuilder<NextStateByName>& c) {
+  c.staticMethod("isClass", +[](NextState request) { return request.isClass(); }, {"this"});
+  c.staticMethod("fromState", +[](rt::Ref<VxState> state) { return NextState::fromState(state); }, {"state"});
+  c.staticMethod("fromMaker", +[](rt::Value maker) { return NextState::fromMaker(std::move(maker)); }, {"maker"});
+  c.staticMethod("isInstance", +[](NextState request) { return request.isInstance(); }, {"this"});
+  c.staticMethod("createInstance", +[](NextState request) { return request.createInstance(); }, {"this"});
+  c.staticMethod("getConstructor", +[](NextState request) { return request.getConstructor(); }, {"this"});
+}
+
+RT_REGISTER(InitialStateByName)
+void InitialStateByName::bind(rt::ClassBuilder<InitialStateByName>& c) {
+  c.staticMethod("fromType", +[](rt::Value type) { return InitialState(std::move(type)).value; }, {"type"});
+  c.staticMethod("fromMaker", +[](rt::Value maker) { return InitialState::fromMaker(std::move(maker)).value; },
+                 {"maker"});
+  c.staticMethod("toNextState", +[](rt::Value initial) { return InitialState(std::move(initial)).toNextState(); },
+                 {"this"});
+}
+
 }  // namespace vexel::util::typeLimit

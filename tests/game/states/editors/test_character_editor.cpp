@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/support/AcceptKey.h"
+#include "game/support/LabelRoom.h"
 #include "game/support/MouseEvent.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/FileReference.h"
@@ -772,6 +773,13 @@ TEST_F(CharacterEditor, TheOpacitySliderWritesTheGhostsAlphaByName) {
   gametest::step(17);
   EXPECT_NEAR(editor->ghostAlpha, 0.25, 0.05);
   EXPECT_DOUBLE_EQ(editor->ghost->alpha, editor->ghostAlpha);
+}
+
+// The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(CharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
+  const gametest::WidgetFace face;
+  open();
+  EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
 }  // namespace

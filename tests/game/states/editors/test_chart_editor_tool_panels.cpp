@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/support/ChartEditorTest.h"
+#include "game/support/LabelRoom.h"
 #include "runtime/FileSystem.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ChartData.h"
@@ -361,6 +362,14 @@ TEST_F(ToolPanels, ThePlaybackRateSliderWritesThePlaybackSpeedAndFollowsTheKeys)
   gametest::step(17);
   EXPECT_NEAR(editor->playbackSpeed, rate + 0.2, 1e-9);
   EXPECT_GT(slider->handle->x, left);
+}
+
+// The panels' labels as their face draws them stop short of the widgets beside them: the
+// vortex box's under the slider's "0.5", the mute and sound boxes two to a row.
+TEST_F(ToolPanels, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
+  const gametest::WidgetFace face;
+  open();
+  EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
 // ---- data ----

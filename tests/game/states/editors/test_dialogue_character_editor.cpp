@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/support/EditorScreenTest.h"
+#include "game/support/LabelRoom.h"
 #include "game/support/MouseEvent.h"
 #include "platform/gale/TextInput.h"
 #include "platform/prism/FileReference.h"
@@ -597,6 +598,13 @@ TEST_F(DialogueCharacterEditor, IsMadeAndReadByName) {
                              "loadCharacter", "onLoadComplete", "onLoadCancel", "onLoadError", "saveCharacter",
                              "onSaveComplete", "onSaveCancel", "onSaveError", "getEvent", "create", "update"})
     EXPECT_TRUE(state->getClass()->findMember(method)) << method;
+}
+
+// The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(DialogueCharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
+  const gametest::WidgetFace face;
+  openEditor();
+  EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/LabelRoom.h"
 #include "game/support/WeekEditorTest.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
@@ -525,6 +526,13 @@ TEST_F(DialogueEditor, IsMadeAndReadByName) {
                              "onLoadComplete", "onLoadCancel", "onLoadError", "saveDialogue", "onSaveComplete",
                              "onSaveCancel", "onSaveError", "getEvent", "create", "update"})
     EXPECT_TRUE(state->getClass()->findMember(method)) << method;
+}
+
+// The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(DialogueEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
+  const gametest::WidgetFace face;
+  openEditor();
+  EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
 }  // namespace

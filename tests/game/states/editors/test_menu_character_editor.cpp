@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/support/EditorScreenTest.h"
+#include "game/support/LabelRoom.h"
 #include "game/support/MouseEvent.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/FileSystem.h"
@@ -380,6 +381,13 @@ TEST_F(MenuCharacterEditor, IsMadeAndReadByName) {
                              "onSaveComplete", "onSaveCancel", "onSaveError", "addEditorBox", "addTypeUI", "addCharacterUI", "updateCharTypeBox", "updateCharacters",
                              "reloadSelectedCharacter", "updateOffset", "getEvent", "create", "update"})
     EXPECT_TRUE(state->getClass()->findMember(method)) << method;
+}
+
+// The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(MenuCharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
+  const gametest::WidgetFace face;
+  openEditor();
+  EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/LabelRoom.h"
 #include "game/support/WeekEditorTest.h"
 #include "runtime/Json.h"
 #include "source/backend/DiscordClient.h"
@@ -323,4 +324,11 @@ TEST_F(WeekEditor, TypedImageNamesFindModFilesButNothingOutsideTheGameFolder) {
   }
   EXPECT_DOUBLE_EQ(editor->weekThing->get_width(), 200);  // the last image found stays loaded
   std::remove((outside + ".png").c_str());
+}
+
+// The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(WeekEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
+  const gametest::WidgetFace face;
+  openOn();
+  EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/support/LabelRoom.h"
 #include "game/support/WeekEditorTest.h"
 #include "platform/gale/TextInput.h"
 #include "runtime/Json.h"
@@ -192,4 +193,11 @@ TEST_F(WeekEditorSongList, ANameWiderThan980PixelsIsSqueezed) {
   EXPECT_NEAR(row(0)->get_width(), 980, 1);
   EXPECT_LT(row(0)->scaleX, 1);
   EXPECT_DOUBLE_EQ(row(1)->scaleX, 1);
+}
+
+// The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(WeekEditorSongList, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
+  const gametest::WidgetFace face;
+  openOn();
+  EXPECT_EQ(gametest::crowdedLabels(page), "");
 }

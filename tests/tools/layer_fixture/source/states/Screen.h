@@ -1,2 +1,3 @@
 #pragma once
 #include "source/backend/Record.h"
+#include "../backend/Record.h"
