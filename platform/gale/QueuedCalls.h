@@ -4,6 +4,7 @@
 // by one. A call too large for a block is kept on the heap, and so is every call while
 // `inPlace` is off (how each call was kept before, for comparing the two).
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,10 @@ class QueuedCalls {
   QueuedCalls() = default;
   QueuedCalls(const QueuedCalls&) = delete;
   QueuedCalls& operator=(const QueuedCalls&) = delete;
-  ~QueuedCalls() { clear(); }
+  ~QueuedCalls() {
+    clear();
+    blocksKept_ -= static_cast<int64_t>(blocks_.size());
+  }
 
   bool empty() const { return count_ == 0; }
   size_t size() const { return count_; }
@@ -89,6 +93,10 @@ class QueuedCalls {
 
   // The blocks kept, filled and spare.
   size_t blocks() const { return blocks_.size(); }
+  // The bytes of the blocks every list keeps: they grow to the most calls ever in flight at
+  // once (while the render thread lags) and then stay, so a count of the heap that follows
+  // what the program holds leaves them out.
+  static int64_t bytesKeptInBlocks() { return blocksKept_.load(std::memory_order_relaxed) * sizeof(Block); }
 
  private:
   static constexpr size_t kAlign = alignof(std::max_align_t);
@@ -116,7 +124,10 @@ class QueuedCalls {
     constexpr size_t bytes = sizeof(Header) + rounded(sizeof(Call));
     static_assert(bytes <= kBlockBytes);
     if (blocksUsed_ == 0 || blocks_[blocksUsed_ - 1]->used + bytes > kBlockBytes) {
-      if (blocksUsed_ == blocks_.size()) blocks_.emplace_back(new Block);  // its bytes left unfilled
+      if (blocksUsed_ == blocks_.size()) {
+        blocks_.emplace_back(new Block);  // its bytes left unfilled
+        blocksKept_.fetch_add(1, std::memory_order_relaxed);
+      }
       ++blocksUsed_;
     }
     Block& block = *blocks_[blocksUsed_ - 1];
@@ -149,6 +160,7 @@ class QueuedCalls {
     call.~Call();
   }
 
+  static inline std::atomic<int64_t> blocksKept_{0};
   std::vector<std::unique_ptr<Block>> blocks_;  // the filled ones first, then spares
   size_t blocksUsed_ = 0;
   size_t count_ = 0;

@@ -10,12 +10,13 @@
 
 #include "game/support/AcceptKey.h"
 #include "game/support/PlayThroughTest.h"
+#include "platform/gale/QueuedCalls.h"
 #include "platform/gale/System.h"
 #include "runtime/HeapTally.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/CustomFadeTransition.h"
-#include "source/backend/Highscore.h"
 #include "source/backend/Difficulty.h"
+#include "source/backend/Highscore.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/MainMenuState.h"
 #include "source/substates/GameOverSubstate.h"
@@ -267,9 +268,10 @@ TEST_F(StoryPlayThrough, ReplayingTheStoryLeavesNothingOfEarlierPlaysBehind) {
     ASSERT_TRUE(reach<MainMenuState>());
     playFor(500);
     for (const auto& earlier : plays) EXPECT_TRUE(earlier.expired());
-    heapAtTheMenu.push_back(rt::heapBytesInUse());
+    // Less the GL calls' blocks, which grow to each new peak of calls in flight (a render
+    // thread lagging on a loaded machine) and are kept for reuse.
+    heapAtTheMenu.push_back(rt::heapBytesInUse() - gale::QueuedCalls::bytesKeptInBlocks());
   }
-  // Two replays: the GL calls' blocks may still grow to a new peak of calls in flight.
   if (rt::heapTallyKept()) {
     EXPECT_LT(heapAtTheMenu[3] - heapAtTheMenu[1], 1 << 20);
   }
