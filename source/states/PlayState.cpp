@@ -12,6 +12,7 @@
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace states {
@@ -60,7 +61,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.field("songSpeed", &PlayState::songSpeed).property(nullptr, &PlayState::set_songSpeed);
   c.field("songSpeedType", &PlayState::songSpeedType);
   c.field("noteKillOffset", &PlayState::noteKillOffset);
-  c.field("playbackRate", &PlayState::playbackRate).property(nullptr, &PlayState::set_playbackRate);
+  c.field("playbackRate", &PlayState::playbackRate).property(nullptr, &PlayState::setPlaybackRateByName);
   c.field("radorurivGroup", &PlayState::radorurivGroup).required();
   c.field("dadGroup", &PlayState::dadGroup).required();
   c.field("gfGroup", &PlayState::gfGroup).required();
@@ -208,7 +209,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.method("closeSubState", &PlayState::closeSubState);
   c.method("destroy", &vexel::VxState::destroy);
   c.method("set_songSpeed", &PlayState::set_songSpeed, {"value"});
-  c.method("set_playbackRate", &PlayState::set_playbackRate, {"value"});
+  c.method("set_playbackRate", &PlayState::setPlaybackRateByName, {"value"});
   c.method("reloadHealthBarColors", &PlayState::reloadHealthBarColors);
   c.method("startCharacterScripts", &PlayState::startCharacterScripts, {"name"});
   c.method("getLuaObject", &PlayState::getLuaObject, {"tag", {"text", true}});
@@ -491,6 +492,10 @@ double PlayState::set_playbackRate(double value) {
   Conductor::safeZoneOffset = value * (ClientPrefs::data->safeFrames / 60 * 1000);
   setOnScripts("playbackRate", rt::Value::exactFloat(value));
   return playbackRate;
+}
+
+double PlayState::setPlaybackRateByName(double value) {
+  return set_playbackRate(vexel::system::ranges::rate("set playbackRate to", value));
 }
 
 double PlayState::set_health(double value) {

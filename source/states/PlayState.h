@@ -452,6 +452,8 @@ class PlayState : public backend::MusicBeatState {
                              const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);
   rt::Value callOnHScriptByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args, bool ignoreStops,
                                 const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);
+  // The rate's setter by name, which refuses a rate the clock and the animations cannot run at.
+  double setPlaybackRateByName(double value);
 };
 
 }  // namespace states

@@ -44,6 +44,11 @@ double timeScale(const char* what, double scale) {
   return scale;
 }
 
+double rate(const char* what, double rate) {
+  if (!(rate > 0 && rate <= 100)) refuse(what, text(rate), "a rate must be above 0 and at most 100");
+  return rate;
+}
+
 double stepTime(const char* what, double seconds) {
   if (!within(seconds, 0, 60)) refuse(what, text(seconds), "a step's time must be from 0 to 60 seconds");
   return seconds;

@@ -18,6 +18,8 @@ int32_t side(const char* what, int32_t value);
 int32_t framerate(const char* what, int32_t rate);
 // A factor on the time of a step: 0 to 100.
 double timeScale(const char* what, double scale);
+// A rate things run at against real time (a song's playback rate): above 0, at most 100.
+double rate(const char* what, double rate);
 // The time a step covers, in seconds: 0 to 60.
 double stepTime(const char* what, double seconds);
 // The longest time a step may cover, in seconds: above 0, at most 60.

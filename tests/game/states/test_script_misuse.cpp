@@ -9,6 +9,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/support/PlayStateTest.h"
@@ -139,6 +140,8 @@ TEST_P(ScriptMisuse, EveryMisuseIsRefusedOrCopedWithAndPlayGoesOn) {
        "Cannot resize the game to -5 x 0: a size must be from 1 x 1 to 16384 x 16384"},
       {"setPropertyFromClass('vexel.VxG', 'timeScale', -1)", "VxG.timeScale = -1;",
        "Cannot set VxG.timeScale to -1: a time scale must be a number from 0 to 100"},
+      {"setProperty('playbackRate', 1e300)", "game.playbackRate = 1e300;",
+       "Cannot set playbackRate to 1e+300: a rate must be above 0 and at most 100"},
   };
   for (const Misuse& m : cases) {
     for (const bool lua : {true, false}) {
@@ -170,7 +173,24 @@ std::vector<FieldCase> referenceFields() {
   return fields;
 }
 
-class EveryField : public MisuseTest, public ::testing::WithParamInterface<FieldCase> {};
+// The play state's statics as a test found them, put back when it ends: a static a script
+// set to null stays so for every later song in the process, as in the game. The required
+// ones (the song) refuse null and each test sets them afresh.
+class EveryField : public MisuseTest, public ::testing::WithParamInterface<FieldCase> {
+ protected:
+  void SetUp() override {
+    MisuseTest::SetUp();
+    for (const rt::StaticMemberInfo& s : states::PlayState::staticClass().statics_)
+      if (s.read && s.write && !s.required) kept_.emplace_back(&s, s.read());
+  }
+  void TearDown() override {
+    MisuseTest::TearDown();
+    for (const auto& [field, value] : kept_) field->write(value);
+  }
+
+ private:
+  std::vector<std::pair<const rt::StaticMemberInfo*, rt::Value>> kept_;
+};
 
 TEST_P(EveryField, NullANumberOrItsDestroyLeavesThePlayStatePlaying) {
   const FieldCase& field = GetParam();
@@ -205,5 +225,26 @@ INSTANTIATE_TEST_SUITE_P(, EveryField, ::testing::ValuesIn(referenceFields()), [
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
 });
+
+// Every number field the play state binds by name written a value no song gives it: the
+// state plays on (a death in practice leaves it current), no frame throws or stalls.
+TEST_F(MisuseTest, EveryNumberFieldTakesAnyNumberAndPlayGoesOn) {
+  std::vector<std::string> names;
+  const rt::ClassInfo& playState = states::PlayState::staticClass();
+  for (const rt::ClassInfo* c = &playState; c; c = c->base())
+    for (const rt::Member& m : c->members_)
+      if (m.isField() && !m.holdsReference && c->findMember(m.name) == &m) names.push_back(m.name.text());
+  ASSERT_GT(names.size(), 50u);
+  for (const std::string& name : names) {
+    for (const char* number : {"Math.NaN", "1e300", "-1e300"}) {
+      const std::string body = "try { game." + name + " = " + number + "; } catch (e:Dynamic) {}";
+      SCOPED_TRACE(body);
+      start(body, false);
+      game->practiceMode = true;
+      for (int i = 0; i < 120; ++i) frame();
+      ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
+    }
+  }
+}
 
 }  // namespace
