@@ -7,9 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build"
 # Paths relative to the checkout, so any clone shares the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-# Room for both builds of several checkouts: a smaller cache evicts what a clean clone needs.
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
-# The cache's sloppiness for precompiled headers is set on the compiler launcher (CMakeLists.txt).
+# The cache's size and its sloppiness for precompiled headers are set on the compiler
+# launcher (CMakeLists.txt).
 flags=(-DVX_WERROR="${VX_WERROR:-OFF}" -DVX_BUILD_BENCH="${VX_BUILD_BENCH:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-sanitize"

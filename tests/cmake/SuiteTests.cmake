@@ -1,5 +1,5 @@
 # Writes a ctest file with one test per test suite of a GoogleTest program: the program run
-# with a filter for that suite. The sanitizer build runs its tests this way, since there a
+# with a filter for that suite (or for a part of a large one). The sanitizer build runs its tests this way, since there a
 # program's own start and exit (the loader's relocations, the sanitizers' set-up and the
 # leak check's scan) take seconds, more than most tests.
 #
@@ -20,19 +20,43 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.")
     set(current "${CMAKE_MATCH_1}")
     list(APPEND suites "${current}")
-    set(count_${current} 0)
-  elseif(current AND line MATCHES "^  [^ ]")
-    math(EXPR count_${current} "${count_${current}} + 1")
+    set(tests_${current} "")
+  elseif(current AND line MATCHES "^  ([^ #]+)")
+    list(APPEND tests_${current} "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+# A suite of many tests (a table of cases, each a test) is cut into processes of at most
+# this many, so that no one process holds the gate up for minutes.
+set(most_in_one 25)
 set(script "")
 set(names "")
 foreach(suite IN LISTS suites)
-  set(test "${PREFIX}${suite}")
-  string(APPEND script "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n")
-  # With no timings yet, ctest starts the suites with the most tests first.
-  string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] COST ${count_${suite}})\n")
-  list(APPEND names "${test}")
+  list(LENGTH tests_${suite} count)
+  math(EXPR parts "(${count} + ${most_in_one} - 1) / ${most_in_one}")
+  if(parts LESS 2)
+    set(tests "${PREFIX}${suite}")
+    set(filter_${PREFIX}${suite} "${suite}.*")
+    set(count_${PREFIX}${suite} ${count})
+  else()
+    set(tests "")
+    math(EXPR last "${parts} - 1")
+    foreach(part RANGE ${last})
+      math(EXPR first "${part} * ${most_in_one}")
+      math(EXPR number "${part} + 1")
+      set(test "${PREFIX}${suite}-${number}of${parts}")
+      list(SUBLIST tests_${suite} ${first} ${most_in_one} chunk)
+      list(TRANSFORM chunk PREPEND "${suite}.")
+      list(JOIN chunk ":" filter_${test})
+      list(LENGTH chunk count_${test})
+      list(APPEND tests "${test}")
+    endforeach()
+  endif()
+  foreach(test IN LISTS tests)
+    string(APPEND script "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter_${test}}]==])\n")
+    # With no timings yet, ctest starts the processes with the most tests first.
+    string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] COST ${count_${test}})\n")
+    list(APPEND names "${test}")
+  endforeach()
 endforeach()
 string(APPEND script "set(${TEST_LIST} [==[${names}]==])\n")
 file(WRITE "${OUTPUT}" "${script}")
