@@ -6,32 +6,7 @@
 # xdotool is missing.
 set -u
 game_dir="$1"
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "no Xvfb or xdotool: skipped"
-  exit 77
-fi
-work=$(mktemp -d)
-pid=""
-xvfb=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# No reset when its last client leaves: the driver's own polls are clients, and a start
-# connecting during a reset would find no display.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then
-  echo "Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-display=":$(head -n 1 "$work/display")"
+source "$(dirname "$0")/../../support/virtual_display.sh"
 
 # The fields are the play state's own list: every member that is no function, holding an
 # object (texts, numbers and flags left out) or nothing yet. The HScript lister says when
@@ -84,12 +59,12 @@ for language in hscript lua; do
   fi
   (cd "$run" && exec env DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$run" \
     XDG_DATA_HOME="$run/data" ./Solvenna >"$run/out" 2>"$run/err") &
-  pid=$!
+  game=$!
   window=""
   for _ in $(seq 1 600); do
     window=$(DISPLAY="$display" xdotool search --name "VQZ" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$game" 2>/dev/null || break
     sleep 0.05
   done
   if [ -z "$window" ]; then
@@ -102,26 +77,26 @@ for language in hscript lua; do
   told=""
   for i in $(seq 1 900); do
     grep -q "misuse: started" "$run/out" && break
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$game" 2>/dev/null || break
     [ $((i % 30)) -eq 0 ] && DISPLAY="$display" xdotool key --window "$window" Return
     sleep 0.1
   done
   for _ in $(seq 1 600); do
     told=$(grep -m 1 -o "misuse: [0-9].*" "$run/out")
     [ -n "$told" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$game" 2>/dev/null || break
     sleep 0.1
   done
   if [ -z "$told" ]; then
-    if kill -0 "$pid" 2>/dev/null; then echo "$language: the song did not play three seconds"
-    else wait "$pid"; echo "$language: the game ended with $?"; pid=""; fi
+    if kill -0 "$game" 2>/dev/null; then echo "$language: the song did not play three seconds"
+    else wait "$game"; echo "$language: the game ended with $?"; game=""; fi
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
   fi
-  kill -TERM "$pid"
-  wait "$pid"
+  kill -TERM "$game"
+  wait "$game"
   rc=$?
-  pid=""
+  game=""
   if [ "$rc" -ne 0 ]; then
     echo "$language: exit code $rc after SIGTERM, expected 0"
     tail -n 30 "$run/err"
