@@ -472,6 +472,9 @@ struct Renderer::Vertices {
   // lists.
   void (*make)(const void* source, float* vertices, float* bounds) = nullptr;
   bool makesBounds = false;
+  // Every quad shows the whole of its texture: sampled with its edges clamped, no sample
+  // reaches a texel outside the quad's rectangle, so the quads need no bounds.
+  bool wholeTexture = false;
   const void* source = nullptr;
   size_t made = 0;
   size_t count() const { return make ? made : positions.size() / 2; }
@@ -1606,21 +1609,37 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
     void quads(const FillState& fill, const Graphics::Command& c) const {
       const Texture* t = fillTexture(fill);
       const float textureWidth = float(t->width), textureHeight = float(t->height);
+      std::optional<QuadsFromRuns> fromRuns;
+      if (c.heldBack()) {
+        fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
+        if (!fromRuns) graphics.commands();  // writes out the lists the general path reads
+      }
+      // Every rectangle the command holds, drawn or not, so no quad is missed.
+      bool wholeTexture = true;
+      auto covers = [&](float x, float y, float w, float h) {
+        return std::min(x, x + w) <= 0 && std::min(y, y + h) <= 0 && std::max(x, x + w) >= textureWidth &&
+               std::max(y, y + h) >= textureHeight;
+      };
+      if (fromRuns) {
+        for (const ValueRun<4>& run : *c.rectRuns.runs) {
+          const double* g = run.group;
+          if (!(wholeTexture = covers(float(g[0]), float(g[1]), float(g[2]), float(g[3])))) break;
+        }
+      } else {
+        for (size_t i = 0; i + 3 < c.data1.size() && wholeTexture; i += 4)
+          wholeTexture = covers(c.data1[i], c.data1[i + 1], c.data1[i + 2], c.data1[i + 3]);
+      }
       // Every quad is drawn: its corners go straight into the stream.
       auto drawStraight = [&](const auto& source, size_t quads) {
         Vertices v;
         v.quads = true;
         v.make = &std::decay_t<decltype(source)>::make;
         v.makesBounds = true;
+        v.wholeTexture = wholeTexture;
         v.source = &source;
         v.made = quads * 4;
         drawFilled(fill, t, v);
       };
-      std::optional<QuadsFromRuns> fromRuns;
-      if (c.heldBack()) {
-        fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
-        if (!fromRuns) graphics.commands();  // writes out the lists the general path reads
-      }
       const size_t quads = Graphics::quadCount(c);
       const QuadsInOrder inOrder{&c, quads, textureWidth, textureHeight};
       if (fromRuns) {
@@ -1632,6 +1651,7 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         Vertices& v = *renderer.quads_;
         v.indices.clear();
         v.quads = true;
+        v.wholeTexture = wholeTexture;
         v.positions.resize(quads * 8);
         v.uvs.resize(quads * 8);
         v.bounds.resize(quads * 16);
@@ -1887,10 +1907,13 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   }
   if (fam->readsOpaqueBitmap && tex && tex->opaque && knowsOpaqueBitmaps) key |= Family::kOpaqueBitmapBit;
   // Smoothed, a sample near a quad's edge would mix in the texels beyond it: another
-  // frame's, where the quad shows a rectangle of an atlas.
+  // frame's, where the quad shows a rectangle of an atlas, or the far edge's, repeated.
   const ShaderFillState::Input* fillBitmap = fill ? fill->findInput(bitmapName()) : nullptr;
   const bool smoothed = fill ? fillBitmap && fillBitmap->linear : linear;
-  if (fam->readsTextureCoord && smoothed && vertices.quads && vertices.hasBounds()) key |= Family::kInRectBit;
+  const bool repeated = fill ? fillBitmap && fillBitmap->repeat : repeat;
+  if (fam->readsTextureCoord && smoothed && vertices.quads && vertices.hasBounds() &&
+      !(vertices.wholeTexture && !repeated))
+    key |= Family::kInRectBit;
   if (fill) {
     for (size_t j = 0; j < fam->attributes.size(); ++j) {
       const auto* p = parameter(match.attributes[j]);
