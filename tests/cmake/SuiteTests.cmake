@@ -1,7 +1,7 @@
-# Writes a ctest file with one test per test suite of a GoogleTest program: the program run
-# with a filter for that suite (or for a part of a large one). The sanitizer build runs its tests this way, since there a
-# program's own start and exit (the loader's relocations, the sanitizers' set-up and the
-# leak check's scan) take seconds, more than most tests.
+# Writes a ctest file with one test per test suite of a GoogleTest program (or per part of
+# a large one): the program run with a filter for that suite. The sanitizer build runs its
+# tests this way, since there a program's own start and exit (the loader's relocations, the
+# sanitizers' set-up and the leak check's scan) take seconds, more than most tests.
 #
 #   cmake -D PROGRAM=... -D PREFIX=dir. -D OUTPUT=file -D TEST_LIST=name_TESTS
 #         -D WORKING_DIR=... -P SuiteTests.cmake
@@ -30,33 +30,27 @@ endforeach()
 set(most_in_one 25)
 set(script "")
 set(names "")
+macro(add_process test filter cost)
+  string(APPEND script "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
+  # With no timings yet, ctest starts the processes with the most tests first.
+  string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] COST ${cost})\n")
+  list(APPEND names "${test}")
+endmacro()
 foreach(suite IN LISTS suites)
   list(LENGTH tests_${suite} count)
   math(EXPR parts "(${count} + ${most_in_one} - 1) / ${most_in_one}")
   if(parts LESS 2)
-    set(tests "${PREFIX}${suite}")
-    set(filter_${PREFIX}${suite} "${suite}.*")
-    set(count_${PREFIX}${suite} ${count})
+    add_process("${PREFIX}${suite}" "${suite}.*" ${count})
   else()
-    set(tests "")
-    math(EXPR last "${parts} - 1")
-    foreach(part RANGE ${last})
-      math(EXPR first "${part} * ${most_in_one}")
-      math(EXPR number "${part} + 1")
-      set(test "${PREFIX}${suite}-${number}of${parts}")
+    foreach(part RANGE 1 ${parts})
+      math(EXPR first "(${part} - 1) * ${most_in_one}")
       list(SUBLIST tests_${suite} ${first} ${most_in_one} chunk)
+      list(LENGTH chunk in_part)
       list(TRANSFORM chunk PREPEND "${suite}.")
-      list(JOIN chunk ":" filter_${test})
-      list(LENGTH chunk count_${test})
-      list(APPEND tests "${test}")
+      list(JOIN chunk ":" filter)
+      add_process("${PREFIX}${suite}-${part}of${parts}" "${filter}" ${in_part})
     endforeach()
   endif()
-  foreach(test IN LISTS tests)
-    string(APPEND script "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter_${test}}]==])\n")
-    # With no timings yet, ctest starts the processes with the most tests first.
-    string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] COST ${count_${test}})\n")
-    list(APPEND names "${test}")
-  endforeach()
 endforeach()
 string(APPEND script "set(${TEST_LIST} [==[${names}]==])\n")
 file(WRITE "${OUTPUT}" "${script}")

@@ -1528,6 +1528,23 @@ struct QuadsFromRuns {
     }
   }
 };
+
+// Whether every rectangle a quads command holds, drawn or not, covers the whole texture:
+// read from its runs where `fromRuns`, else from its written-out list.
+bool quadsShowWholeTexture(const Graphics::Command& c, bool fromRuns, float textureWidth, float textureHeight) {
+  auto covers = [&](float x, float y, float w, float h) {
+    return std::min(x, x + w) <= 0 && std::min(y, y + h) <= 0 && std::max(x, x + w) >= textureWidth &&
+           std::max(y, y + h) >= textureHeight;
+  };
+  if (fromRuns) {
+    for (const ValueRun<4>& run : *c.rectRuns.runs)
+      if (!covers(float(run.group[0]), float(run.group[1]), float(run.group[2]), float(run.group[3]))) return false;
+    return true;
+  }
+  for (size_t i = 0; i + 3 < c.data1.size(); i += 4)
+    if (!covers(c.data1[i], c.data1[i + 1], c.data1[i + 2], c.data1[i + 3])) return false;
+  return true;
+}
 }  // namespace
 
 void Renderer::renderGraphics(const Graphics& graphics, const Context& context) {
@@ -1614,21 +1631,11 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
         fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
         if (!fromRuns) graphics.commands();  // writes out the lists the general path reads
       }
-      // Every rectangle the command holds, drawn or not, so no quad is missed.
-      bool wholeTexture = true;
-      auto covers = [&](float x, float y, float w, float h) {
-        return std::min(x, x + w) <= 0 && std::min(y, y + h) <= 0 && std::max(x, x + w) >= textureWidth &&
-               std::max(y, y + h) >= textureHeight;
-      };
-      if (fromRuns) {
-        for (const ValueRun<4>& run : *c.rectRuns.runs) {
-          const double* g = run.group;
-          if (!(wholeTexture = covers(float(g[0]), float(g[1]), float(g[2]), float(g[3])))) break;
-        }
-      } else {
-        for (size_t i = 0; i + 3 < c.data1.size() && wholeTexture; i += 4)
-          wholeTexture = covers(c.data1[i], c.data1[i + 1], c.data1[i + 2], c.data1[i + 3]);
-      }
+      // Read only where a smoothed, unrepeated sample may clamp (a shader's fill says so in
+      // drawTextured).
+      const bool mayClamp = fill.kind != FillState::Kind::Bitmap || (fill.command->smooth && !fill.command->repeat);
+      const bool wholeTexture =
+          mayClamp && quadsShowWholeTexture(c, fromRuns.has_value(), textureWidth, textureHeight);
       // Every quad is drawn: its corners go straight into the stream.
       auto drawStraight = [&](const auto& source, size_t quads) {
         Vertices v;

@@ -162,13 +162,22 @@ struct FieldCase {
 };
 void PrintTo(const FieldCase& field, std::ostream* out) { *out << (field.isStatic ? "static " : "") << field.name; }
 
+// The instance members the play state binds by name that `keep` takes, its class's and its
+// bases', each name once (where a class and its base both bind it, the class's).
+template <class Keep>
+std::vector<std::string> playStateMembers(Keep keep) {
+  std::vector<std::string> names;
+  for (const rt::ClassInfo* c = &states::PlayState::staticClass(); c; c = c->base())
+    for (const rt::Member& m : c->members_)
+      if (keep(m) && c->findMember(m.name) == &m) names.push_back(m.name.text());
+  return names;
+}
+
 std::vector<FieldCase> referenceFields() {
   std::vector<FieldCase> fields;
-  const rt::ClassInfo& playState = states::PlayState::staticClass();
-  for (const rt::ClassInfo* c = &playState; c; c = c->base())
-    for (const rt::Member& m : c->members_)
-      if (m.read && m.holdsReference && c->findMember(m.name) == &m) fields.push_back({m.name.text(), false});
-  for (const rt::StaticMemberInfo& s : playState.statics_)
+  for (std::string& name : playStateMembers([](const rt::Member& m) { return m.read && m.holdsReference; }))
+    fields.push_back({std::move(name), false});
+  for (const rt::StaticMemberInfo& s : states::PlayState::staticClass().statics_)
     if (s.read && s.holdsReference) fields.push_back({s.name.text(), true});
   return fields;
 }
@@ -229,11 +238,8 @@ INSTANTIATE_TEST_SUITE_P(, EveryField, ::testing::ValuesIn(referenceFields()), [
 // Every number field the play state binds by name written a value no song gives it: the
 // state plays on (a death in practice leaves it current), no frame throws or stalls.
 TEST_F(MisuseTest, EveryNumberFieldTakesAnyNumberAndPlayGoesOn) {
-  std::vector<std::string> names;
-  const rt::ClassInfo& playState = states::PlayState::staticClass();
-  for (const rt::ClassInfo* c = &playState; c; c = c->base())
-    for (const rt::Member& m : c->members_)
-      if (m.isField() && !m.holdsReference && c->findMember(m.name) == &m) names.push_back(m.name.text());
+  const std::vector<std::string> names =
+      playStateMembers([](const rt::Member& m) { return m.isField() && !m.holdsReference; });
   ASSERT_GT(names.size(), 50u);
   for (const std::string& name : names) {
     for (const char* number : {"Math.NaN", "1e300", "-1e300"}) {
