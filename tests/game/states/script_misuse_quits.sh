@@ -1,33 +1,37 @@
 #!/usr/bin/env bash
-# The real game under a virtual X display, with one mod whose script misuses every field of
-# a reference kind the play state has (null written, a number written, its value destroyed),
-# one run in each script language: the story's song still plays on for seconds, and a
-# termination request still ends the game with exit code 0. Skipped (77) where Xvfb or
-# xdotool is missing.
+# The real game under a virtual X display, with one mod whose scripts misuse the play state,
+# one run per table row below: the story's song still plays on for seconds, and a
+# termination request still ends the game with exit code 0 within two seconds. Skipped (77)
+# where Xvfb or xdotool is missing.
 set -u
 game_dir="$1"
 source "$(dirname "$0")/../../support/virtual_display.sh"
 
-# The fields are the play state's own list: every member that is no function, holding an
-# object (texts, numbers and flags left out) or nothing yet. The HScript lister says when
-# the play state has started, keeps it from pausing (the driver's Enter presses stop only
-# once it has read that) and says what the run did once the song has played three seconds.
-lister='var names = [];
-for (f in Type.getInstanceFields(Type.getClass(game))) {
-  var v = Reflect.field(game, f);
-  if (!Reflect.isFunction(v) && (v == null || (Reflect.isObject(v) && !Std.isOfType(v, String)))) names.push(f);
-}
-setVar("misuseFields", names);
-trace("misuse: started");
+# Every run's mod has this HScript script too: it says when the play state has started,
+# keeps it from pausing (the driver's Enter presses stop only once it has read that) and
+# says how far the song got once it has played three seconds, with the count a run's
+# scripts left in the variable "misuseCount".
+protocol='trace("misuse: started");
 function onPause() { return Function_Stop; }
 var told = false;
 function onUpdatePost(elapsed) {
   if (!told && Conductor.songPosition > 3000) {
     told = true;
-    trace("misuse: " + names.length + " fields, song at " + Math.floor(Conductor.songPosition));
+    trace("misuse: " + getVar("misuseCount") + " misused, song at " + Math.floor(Conductor.songPosition));
   }
 }'
-hscript_misuse='
+
+# The fields are the play state's own list: every member that is no function, holding an
+# object (texts, numbers and flags left out) or nothing yet.
+field_lister='var names = [];
+for (f in Type.getInstanceFields(Type.getClass(game))) {
+  var v = Reflect.field(game, f);
+  if (!Reflect.isFunction(v) && (v == null || (Reflect.isObject(v) && !Std.isOfType(v, String)))) names.push(f);
+}
+setVar("misuseFields", names);
+setVar("misuseCount", names.length);'
+# Each field written null, then a number, then its value destroyed.
+field_misuse_hx='
 function onCreatePost() {
   for (f in names) {
     var v = Reflect.field(game, f);
@@ -37,7 +41,7 @@ function onCreatePost() {
       try { v.destroy(); } catch (e:Dynamic) {}
   }
 }'
-lua_misuse='function onCreatePost()
+field_misuse_lua='function onCreatePost()
   for _, f in ipairs(getVar("misuseFields")) do
     setProperty(f, nil)
     setProperty(f, 5)
@@ -45,18 +49,19 @@ lua_misuse='function onCreatePost()
   end
 end'
 
-for language in hscript lua; do
-  run="$work/$language"
+
+# One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
+# Plays the story's song to three seconds in the real game, then asks it to end.
+play_misuse() {
+  local name="$1" script
+  shift
+  run="$work/$name"
   mkdir -p "$run"
   cp -r "$game_dir/." "$run/"
   mkdir -p "$run/mods/broken/scripts"
   echo "broken|1" >"$run/modsList.txt"
-  if [ "$language" = hscript ]; then
-    printf '%s\n%s\n' "$lister" "$hscript_misuse" >"$run/mods/broken/scripts/misuse.hx"
-  else
-    printf '%s\n' "$lister" >"$run/mods/broken/scripts/lister.hx"
-    printf '%s\n' "$lua_misuse" >"$run/mods/broken/scripts/misuse.lua"
-  fi
+  printf '%s\n' "$protocol" >"$run/mods/broken/scripts/protocol.hx"
+  for script in "$@"; do printf '%s\n' "${script#*=}" >"$run/mods/broken/scripts/${script%%=*}"; done
   (cd "$run" && exec env DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$run" \
     XDG_DATA_HOME="$run/data" ./Solvenna >"$run/out" 2>"$run/err") &
   game=$!
@@ -68,7 +73,7 @@ for language in hscript lua; do
     sleep 0.05
   done
   if [ -z "$window" ]; then
-    echo "$language: no window appeared"
+    echo "$name: no window appeared"
     cat "$run/err"
     exit 1
   fi
@@ -88,19 +93,32 @@ for language in hscript lua; do
     sleep 0.1
   done
   if [ -z "$told" ]; then
-    if kill -0 "$game" 2>/dev/null; then echo "$language: the song did not play three seconds"
-    else wait "$game"; echo "$language: the game ended with $?"; game=""; fi
+    if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds"
+    else wait "$game"; echo "$name: the game ended with $?"; game=""; fi
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
   fi
   kill -TERM "$game"
+  for _ in $(seq 1 20); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    echo "$name: still running 2 s after SIGTERM"
+    tail -n 30 "$run/err"
+    exit 1
+  fi
   wait "$game"
   rc=$?
   game=""
   if [ "$rc" -ne 0 ]; then
-    echo "$language: exit code $rc after SIGTERM, expected 0"
+    echo "$name: exit code $rc after SIGTERM, expected 0"
     tail -n 30 "$run/err"
     exit 1
   fi
-  echo "$language: $told; ended with 0"
-done
+  echo "$name: $told; ended with 0"
+}
+
+play_misuse fields-hscript "misuse.hx=$field_lister
+$field_misuse_hx"
+play_misuse fields-lua "lister.hx=$field_lister" "misuse.lua=$field_misuse_lua"

@@ -12,9 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/support/PlayStateTest.h"
+#include "game/support/ScriptMisuseTest.h"
 #include "source/backend/Conductor.h"
-#include "vexel/VxBasic.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/support/RenderMethod.h"
@@ -22,60 +21,8 @@
 namespace {
 
 using backend::Conductor;
-
-// Counts the passes of the state that reach it.
-class PassCounter : public vexel::VxBasic {
-  RT_CLASS(PassCounter, vexel::VxBasic, "gametest.PassCounter")
- public:
-  int updates = 0;
-  int draws = 0;
-  void update(double) override { ++updates; }
-  void draw() override { ++draws; }
-};
-RT_REGISTER(PassCounter)
-void PassCounter::bind(rt::ClassBuilder<PassCounter>&) {}
-
-// Plays a play state whose only mod script runs a body in onCreatePost.
-class MisuseTest : public gametest::PlayStateTest {
- protected:
-  // The error lines scripts left on the debug text.
-  std::vector<std::string> errorLines() const {
-    std::vector<std::string> errors;
-    for (const std::string& line : debugLines())
-      if (line.rfind("ERROR", 0) == 0) errors.push_back(line);
-    return errors;
-  }
-  // Starts the play state with the script; the state must have come through its set-up.
-  std::vector<std::string> start(const std::string& body, bool lua) {
-    const std::string file = lua ? "mods/scripts/broken.lua" : "mods/scripts/broken.hx";
-    writeFile(file, lua ? "luaDebugMode = true\nfunction onCreatePost()\n  " + body + "\nend\n"
-                        : "function onCreatePost() {\n  " + body + "\n}\n");
-    chart();
-    play();
-    rt::FileSystem::deleteFile(file);
-    EXPECT_EQ(vexel::VxG::get_state().get(), game.get());
-    EXPECT_TRUE(game->exists);
-    return errorLines();
-  }
-  // Plays frames, at least `frames` and on until the song has played `songMs` (at most
-  // `limitMs` of play): the state stays current and steps and draws its members once a
-  // frame, its clock moving by the frames' time.
-  void playsOn(int frames, double songMs = -1e9, double limitMs = 0) {
-    auto counter = rt::make<PassCounter>();
-    game->add(counter);
-    const double songAt = Conductor::songPosition;
-    int played = 0;
-    const double stepMs = vexel::VxG::game->_stepMS;
-    while (played < frames || (Conductor::songPosition < songMs && played * stepMs < limitMs)) {
-      frame();
-      ++played;
-      ASSERT_EQ(vexel::VxG::get_state().get(), game.get()) << "after " << played << " frames";
-    }
-    EXPECT_EQ(counter->updates, played);
-    EXPECT_EQ(counter->draws, played);
-    EXPECT_NEAR(Conductor::songPosition - songAt, played * stepMs * game->playbackRate, 1e-6);
-  }
-};
+using gametest::MisuseTest;
+using gametest::playStateMembers;
 
 struct Misuse {
   const char* lua;  // the body of onCreatePost in each language
@@ -161,17 +108,6 @@ struct FieldCase {
   bool isStatic;
 };
 void PrintTo(const FieldCase& field, std::ostream* out) { *out << (field.isStatic ? "static " : "") << field.name; }
-
-// The instance members the play state binds by name that `keep` takes, its class's and its
-// bases', each name once (where a class and its base both bind it, the class's).
-template <class Keep>
-std::vector<std::string> playStateMembers(Keep keep) {
-  std::vector<std::string> names;
-  for (const rt::ClassInfo* c = &states::PlayState::staticClass(); c; c = c->base())
-    for (const rt::Member& m : c->members_)
-      if (keep(m) && c->findMember(m.name) == &m) names.push_back(m.name.text());
-  return names;
-}
 
 std::vector<FieldCase> referenceFields() {
   std::vector<FieldCase> fields;
