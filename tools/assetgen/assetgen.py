@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import figures  # noqa: E402
 import musicgen  # noqa: E402
+import pixelface  # noqa: E402
 from atlasgen import atlas_test_files, atlas_test_manifest, shared_atlas_files  # noqa: E402
 from charactereditorgen import character_editor_files  # noqa: E402
 from chartgen import chart_files  # noqa: E402
@@ -755,14 +756,15 @@ GAME_FONTS = [
     ("assets/fonts/Solvanne Sans Bold.ttf", "Solvanne Sans Bold", "DejaVuSansCondensed-Bold.ttf", "Bold"),
 ]
 
-# "Cellular Pixel FC Small", the widgets' face at size 8, is a proportional face of about
-# four pixels a letter. A check box's label field spans the box, its gap and the label width
-# (118 pixels for a width of 100), while the editors' panels set the next widget 120 pixels
-# on: a first line of twenty letters ends before it, and a label of twenty-eight letters
-# overruns the field and wraps.
+# "Cellular Pixel FC Small", the widgets' face at size 8, is our own proportional pixel face
+# of about five pixels a letter (pixelface.py). A check box's label field spans the box, its
+# gap and the label width (118 pixels for a width of 100), while the editors' panels set the
+# next widget 120 pixels on: a first line of twenty letters ends before it, and a label of
+# twenty-eight letters overruns the field and wraps.
 ENGINE_FONTS = [
-    # class stem, family, style, full name, source, characters, units per em, glyphs
-    ("vexel_fonts_cellpixel22_ttf", "Cellular Pixel FC", "Small", "Cellular Pixel FC Small", "DejaVuSans.ttf",
+    # class stem, family, style, full name, source (a file cut down, or the face drawn),
+    # characters, units per em, glyphs
+    ("vexel_fonts_cellpixel22_ttf", "Cellular Pixel FC", "Small", "Cellular Pixel FC Small", pixelface.draw,
      ASCII + latin(0xA0, 0xE9), None, 172),
     ("vexel_fonts_muntara_ttf", "Muntara", "Regular", "Muntara", "DejaVuSans.ttf",
      ASCII + latin(0xA0, 0xFF) + latin(0x100, 0x144), 1000, 263),
@@ -1074,7 +1076,9 @@ def write_everything(args, modules, sounds):
     blocks.append(("__ASSET__:file_vexel_system_VirtualInputData", VIRTUAL_INPUT_TEXT.encode("ascii")))
 
     for stem, family, style, full, source, chars, upem, count in ENGINE_FONTS:
-        blocks.append(("GALE_font___ASSET__" + stem, make_font(source, chars, family, style, full, upem, count)))
+        data = (source([chr(c) for c in chars], family, style, full, count) if callable(source)
+                else make_font(source, chars, family, style, full, upem, count))
+        blocks.append(("GALE_font___ASSET__" + stem, data))
 
     write_if_changed(args.store, cpp_store(blocks))
     write_if_changed(args.classes, cpp_classes())

@@ -1,8 +1,12 @@
 #pragma once
 // Whether the labels of a screen's panels keep to their room: each check box label and
 // slider text, by the ink its face draws, against the other widgets of its panel (their
-// boxes, their texts' ink, the frames of fields, steppers and buttons).
+// boxes, their texts' ink, the frames of fields, steppers and buttons). And whether the
+// texts in the widgets' face space their letters evenly, by the columns their ink takes.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -17,10 +21,12 @@
 #include "vexel/addons/ui/VxInputText.h"
 #include "vexel/addons/ui/VxSlider.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/interfaces/ILabeled.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/text/VxText.h"
+#include "vexel/ui/VxButton.h"
 
 namespace gametest {
 
@@ -166,6 +172,163 @@ inline std::string crowdedLabels(const rt::Ref<vexel::group::VxTypedGroup>& scre
   };
   visit(screen);
   return found;
+}
+
+// Every text a screen shows, once each: plain texts and fields, the labels of buttons and
+// check boxes, the texts inside groups and widgets. Hidden ones count, as their tabs show
+// them.
+inline void textsOf(const rt::Ref<vexel::VxBasic>& member, std::vector<rt::Ref<vexel::text::VxText>>& out) {
+  using vexel::ui::VxTypedButton;
+  if (!member || !member->exists) return;
+  if (auto text = rt::dynamicCast<vexel::text::VxText>(member)) {
+    if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+    return;
+  }
+  if (auto* labeled = vexel::addons::ui::interfaces::ILabeled::of(member.get())) textsOf(labeled->getLabel(), out);
+  if (auto button = rt::dynamicCast<VxTypedButton<vexel::text::VxText>>(member)) textsOf(button->label, out);
+  if (auto button = rt::dynamicCast<VxTypedButton<vexel::VxSprite>>(member)) textsOf(button->label, out);
+  if (auto sprites = rt::dynamicCast<vexel::group::VxTypedSpriteGroup>(member)) {
+    if (sprites->group)
+      for (const auto& m : *sprites->group->members) textsOf(m, out);
+  } else if (auto group = rt::dynamicCast<vexel::group::VxTypedGroup>(member)) {
+    for (const auto& m : *group->members) textsOf(m, out);
+  }
+}
+
+// How the texts of a screen in the widgets' face space their letters, read from the
+// columns each line's ink takes: a run of clear columns inside a word is a gap between
+// letters (letters whose ink meets leave a gap of none), the clear columns at a space are
+// the word space.
+struct LetterSpacing {
+  int texts = 0;                  // texts measured
+  int spaces = 0;                 // word spaces measured
+  int widestSpread = 0;           // the most two letter gaps of one word differ by
+  int narrowestMargin = INT_MAX;  // the least a word space is wider than its line's widest letter gap
+  std::string faults;             // a line for each word or word space that reads wrong
+};
+
+// A word reads as one when no two of its letter gaps differ by more than this.
+inline constexpr int kEvenGaps = 1;
+
+inline void measureSpacing(const rt::Ref<vexel::text::VxText>& text, LetterSpacing& out) {
+  const rt::Ref<prism::TextField>& field = text->textField;
+  text->regenGraphic();
+  const std::vector<prism::TextField::Glyph> glyphs = field->glyphs();
+  const rt::Ref<prism::BitmapData> bitmap = field->renderedPixels();
+  if (glyphs.empty() || !bitmap) return;
+  ++out.texts;
+  const int32_t w = bitmap->pixelWidth(), h = bitmap->pixelHeight(), scroll = field->get_scrollH();
+  const std::vector<uint32_t>& pixels = bitmap->pixels();
+  const std::string quoted = "\"" + text->text.text() + "\"";
+  // Lines by their baselines; a line's rows reach from its ascent to the next line's.
+  const double ascent = glyphs.front().baseline - prism::TextField::GUTTER;
+  std::vector<std::pair<size_t, size_t>> lines;
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    if (i == 0 || glyphs[i].baseline != glyphs[i - 1].baseline) lines.emplace_back(i, i + 1);
+    else lines.back().second = i + 1;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const auto [first, end] = lines[l];
+    const int32_t top = l == 0 ? 0 : static_cast<int32_t>(std::lround(glyphs[first].baseline - ascent));
+    const int32_t bottom =
+        l + 1 == lines.size() ? h : static_cast<int32_t>(std::lround(glyphs[lines[l + 1].first].baseline - ascent));
+    auto inked = [&](int32_t x) {
+      if (x < 0 || x >= w) return false;
+      for (int32_t y = std::max(top, 0); y < std::min(bottom, h); ++y)
+        if ((pixels[static_cast<size_t>(y) * w + x] >> 24) >= 0x40) return true;
+      return false;
+    };
+    auto column = [&](double x) { return static_cast<int32_t>(std::lround(x)) - scroll; };
+    // The words of the line, each between the middles of the spaces around it.
+    struct Word {
+      std::string text;
+      int32_t from = 0, to = 0;  // its columns
+      int letters = 0;
+      int32_t firstInk = -1, lastInk = -1;
+      std::vector<int> gaps;
+    };
+    std::vector<Word> words;
+    int32_t from = 0;
+    size_t i = first;
+    while (i < end) {
+      size_t j = i;
+      while (j < end && glyphs[j].codePoint == ' ') ++j;
+      if (j > i && !words.empty()) {
+        const int32_t middle = (column(glyphs[i].x) + column(glyphs[j - 1].x + glyphs[j - 1].advance)) / 2;
+        words.back().to = middle;
+        from = middle;
+      }
+      if (j == end) break;
+      Word word;
+      word.from = from;
+      word.to = w;
+      for (i = j; i < end && glyphs[i].codePoint != ' '; ++i) {
+        word.text += rt::fromCodePoints(std::u32string(1, static_cast<char32_t>(glyphs[i].codePoint)));
+        if (glyphs[i].codePoint > ' ') ++word.letters;
+      }
+      words.push_back(std::move(word));
+    }
+    int widestGap = 0;
+    for (Word& word : words) {
+      int runs = 0;
+      int32_t clear = 0;
+      for (int32_t x = std::max(word.from, 0); x < std::min(word.to, w); ++x) {
+        if (!inked(x)) {
+          ++clear;
+          continue;
+        }
+        if (word.firstInk < 0) {
+          word.firstInk = x;
+          runs = 1;
+        } else if (clear > 0) {
+          word.gaps.push_back(clear);
+          ++runs;
+        }
+        clear = 0;
+        word.lastInk = x;
+      }
+      if (runs == 0) continue;
+      for (int k = runs; k < word.letters; ++k) word.gaps.push_back(0);
+      if (word.gaps.empty()) continue;
+      const auto [least, most] = std::minmax_element(word.gaps.begin(), word.gaps.end());
+      out.widestSpread = std::max(out.widestSpread, *most - *least);
+      widestGap = std::max(widestGap, *most);
+      if (*most - *least > kEvenGaps)
+        out.faults += quoted + ": the gaps between the letters of \"" + word.text + "\" take " +
+                      std::to_string(*least) + " to " + std::to_string(*most) + " px\n";
+    }
+    for (size_t k = 0; k + 1 < words.size(); ++k) {
+      if (words[k].lastInk < 0 || words[k + 1].firstInk < 0) continue;
+      const int space = words[k + 1].firstInk - words[k].lastInk - 1;
+      ++out.spaces;
+      out.narrowestMargin = std::min(out.narrowestMargin, space - widestGap);
+      if (space <= widestGap)
+        out.faults += quoted + ": the space before \"" + words[k + 1].text + "\" takes " + std::to_string(space) +
+                      " px, no wider than a gap of " + std::to_string(widestGap) + " px between letters\n";
+    }
+  }
+}
+
+// The spacing of every text of the screen drawn in the widgets' face.
+inline LetterSpacing letterSpacingOf(const rt::Ref<vexel::group::VxTypedGroup>& screen) {
+  std::vector<rt::Ref<vexel::text::VxText>> texts;
+  textsOf(screen, texts);
+  LetterSpacing out;
+  for (const auto& text : texts)
+    if (text->get_font() == vexel::system::VxAssets::FONT_DEFAULT && !text->text.empty()) measureSpacing(text, out);
+  return out;
+}
+
+// The screen's texts in the widgets' face measured, their figures kept as the test's
+// properties: every word's letters evenly apart, every word space wider than its line's
+// letter gaps.
+inline void expectEvenSpacing(const rt::Ref<vexel::group::VxTypedGroup>& screen) {
+  const LetterSpacing spacing = letterSpacingOf(screen);
+  ::testing::Test::RecordProperty("texts", spacing.texts);
+  ::testing::Test::RecordProperty("spaces", spacing.spaces);
+  ::testing::Test::RecordProperty("widestSpread", spacing.widestSpread);
+  ::testing::Test::RecordProperty("narrowestMargin", spacing.narrowestMargin);
+  EXPECT_GT(spacing.spaces, 0);
+  EXPECT_EQ(spacing.faults, "");
 }
 
 }  // namespace gametest

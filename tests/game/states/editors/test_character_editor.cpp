@@ -782,4 +782,11 @@ TEST_F(CharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(CharacterEditor, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  open();
+  gametest::expectEvenSpacing(editor);
+}
+
 }  // namespace

@@ -372,6 +372,13 @@ TEST_F(ToolPanels, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(ToolPanels, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  open();
+  gametest::expectEvenSpacing(editor);
+}
+
 // ---- data ----
 
 constexpr const char* kDataKeys[] = {"gameOverChar", "gameOverSound", "gameOverLoop",  "gameOverEnd",

@@ -607,4 +607,11 @@ TEST_F(DialogueCharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(DialogueCharacterEditor, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  openEditor();
+  gametest::expectEvenSpacing(editor);
+}
+
 }  // namespace

@@ -535,4 +535,11 @@ TEST_F(DialogueEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(DialogueEditor, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  openEditor();
+  gametest::expectEvenSpacing(editor);
+}
+
 }  // namespace

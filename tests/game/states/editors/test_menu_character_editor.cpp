@@ -390,4 +390,11 @@ TEST_F(MenuCharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
 
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(MenuCharacterEditor, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  openEditor();
+  gametest::expectEvenSpacing(editor);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/LabelRoom.h"
 #include "game/support/MenuScreenTest.h"
 #include "game/support/MouseEvent.h"
 #include "runtime/FileSystem.h"
@@ -436,6 +437,13 @@ TEST_F(NoteSplashEditor, IsMadeAndReadByName) {
   const std::vector<rt::String> names = NoteSplashDebugState::staticClass().fieldNames();
   EXPECT_EQ(names.front().text(), "config");
   EXPECT_EQ(names[25].text(), "maxFrame");
+}
+
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(NoteSplashEditor, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  openEditor();
+  gametest::expectEvenSpacing(editor);
 }
 
 }  // namespace

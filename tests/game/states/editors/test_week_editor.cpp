@@ -332,3 +332,10 @@ TEST_F(WeekEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   openOn();
   EXPECT_EQ(gametest::crowdedLabels(editor), "");
 }
+
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(WeekEditor, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  openOn();
+  gametest::expectEvenSpacing(editor);
+}

@@ -201,3 +201,10 @@ TEST_F(WeekEditorSongList, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   openOn();
   EXPECT_EQ(gametest::crowdedLabels(page), "");
 }
+
+// A reader tells the words of every text in the widgets' face apart, and each word reads as one.
+TEST_F(WeekEditorSongList, EveryTextInTheWidgetsFaceSpacesItsLettersEvenly) {
+  const gametest::WidgetFace face;
+  openOn();
+  gametest::expectEvenSpacing(page);
+}
