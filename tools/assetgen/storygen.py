@@ -63,6 +63,27 @@ def bubble_frame(colour, grow, layout):
     return c
 
 
+def tail_inside(a, b, tip, by):
+    """The inside of the tail (a, b, tip) within its ink: each side moved in by `by`, the
+    two meeting under the tip and running down to the base."""
+    mx, my = (a[0] + b[0] + tip[0]) / 3, (a[1] + b[1] + tip[1]) / 3
+    sides = []
+    for px, py in (a, b):
+        ux, uy = tip[0] - px, tip[1] - py
+        nx, ny = -uy / math.hypot(ux, uy), ux / math.hypot(ux, uy)
+        if (mx - px) * nx + (my - py) * ny < 0:
+            nx, ny = -nx, -ny
+        sides.append((px + nx * by, py + ny * by, ux, uy))
+    (ax, ay, aux, auy), (bx, by_, bux, buy) = sides
+    s = ((bx - ax) * -buy + bux * (by_ - ay)) / (aux * -buy + bux * auy)
+    under_tip = (ax + aux * s, ay + auy * s)
+
+    def at_base(x, y, ux, uy):
+        k = (a[1] - y) / uy
+        return (x + ux * k, a[1])
+    return [at_base(*sides[0]), under_tip, at_base(*sides[1])]
+
+
 def drawn_bubble(loud, middle, grow, layout):
     """A white speech bubble with an ink edge (spiky when loud) and a tail up to the
     speaker, above the body's right end (the left one once flipped), or its middle."""
@@ -70,10 +91,12 @@ def drawn_bubble(loud, middle, grow, layout):
     d = Drawing(fw, fh)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
     w, h = (x1 - x0) * grow, (y1 - y0) * grow
-    tail_x = cx if middle else x0 + (x1 - x0) * 0.88
+    # Over the growing body, so an opening frame's tail stands on it too.
+    tail_x = cx if middle else cx + w / 2 * 0.76
+    tail = [(tail_x - 22, cy - h / 2 + 12), (tail_x + 22, cy - h / 2 + 12),
+            (tail_x + (0 if middle else 40), max(4, y0 - 44))]
     if grow > 0.6:
-        tip = (tail_x + (0 if middle else 40), max(4, y0 - 44))
-        d.polygon([(tail_x - 22, cy - h / 2 + 12), (tail_x + 22, cy - h / 2 + 12), tip], (255, 255, 255), INK, 5)
+        d.polygon(tail, (255, 255, 255), INK, 5)
     if loud:  # a spiky rounded box: a superellipse whose edge goes in and out
         points = []
         for k in range(64):
@@ -85,8 +108,8 @@ def drawn_bubble(loud, middle, grow, layout):
         d.polygon(points, (255, 255, 255), INK, 5)
     else:
         d.rect(cx - w / 2, cy - h / 2, w, h, (255, 255, 255), min(w, h) * 0.3, INK, 5)
-    if grow > 0.6:  # the tail's root, over the body's edge
-        d.rect(tail_x - 18, cy - h / 2 - 2, 36, 12, (255, 255, 255))
+    if grow > 0.6:  # the body's edge opens between the tail's sides, whose ink meets it
+        d.polygon(tail_inside(*tail, 2.5), (255, 255, 255))
     return d.done()
 
 
