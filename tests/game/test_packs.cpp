@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/gale/AudioBuffer.h"
+#include "platform/gale/Image.h"
 #include "platform/gale/PngReader.h"
 #include "platform/gale/System.h"
 #include "runtime/Bytes.h"
@@ -211,5 +213,120 @@ TEST(Packs, TheCountdownsGlowEndsInsideItsPictures) {
     for (int32_t x = 0; x < w; ++x) border = std::max({border, alpha(x, 0), alpha(x, h - 1)});
     for (int32_t y = 0; y < h; ++y) border = std::max({border, alpha(0, y), alpha(w - 1, y)});
     EXPECT_EQ(border, 0) << path;
+  }
+}
+
+namespace {
+
+// A picture's straight RGBA pixels; empty when it does not decode.
+struct Picture {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  explicit Picture(const std::string& path) {
+    auto image = gale::Image::fromFile(path);
+    if (!image || !image->buffer) return;
+    width = image->buffer->width;
+    height = image->buffer->height;
+    rgba = image->buffer->data;
+  }
+  const uint8_t* at(int32_t x, int32_t y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+struct Box {
+  int32_t x0, y0, x1, y1;  // x1 and y1 past the last pixel
+  std::string name;
+};
+
+// What a picture is drawn from: its sheet's frames where a sheet lies beside it (a pixel
+// of the next frame is no neighbour on the screen), else the whole picture.
+std::vector<Box> framesOf(const std::string& png, const Picture& picture) {
+  std::vector<Box> out;
+  const std::string xml = png.substr(0, png.size() - 4) + ".xml";
+  auto atlas = rt::FileSystem::exists(xml)
+                   ? rt::Xml::parse(rt::FileSystem::readText(xml))->firstElementNamed("TextureAtlas")
+                   : nullptr;
+  if (atlas) {
+    // Sheets may give the size as "w" and "h".
+    const auto number = [](const rt::Ref<rt::Xml>& frame, const char* name, const char* shortName) {
+      const rt::String text = frame->get(name);
+      return std::atoi((text.text().empty() ? frame->get(shortName) : text).text().c_str());
+    };
+    for (const auto& frame : atlas->elementsNamed("SubTexture")) {
+      const int32_t x = number(frame, "x", "x"), y = number(frame, "y", "y");
+      out.push_back({std::max(0, x), std::max(0, y), std::min(picture.width, x + number(frame, "width", "w")),
+                     std::min(picture.height, y + number(frame, "height", "h")), frame->get("name").text()});
+    }
+  }
+  if (out.empty()) out.push_back({0, 0, picture.width, picture.height, "the whole picture"});
+  return out;
+}
+
+// Whether a pixel within `reach` of (x, y), other than itself, has an alpha that passes;
+// outside the box is clear.
+template <class Test>
+bool near(const Picture& picture, const Box& box, int32_t x, int32_t y, int32_t reach, Test test) {
+  for (int32_t ny = y - reach; ny <= y + reach; ++ny)
+    for (int32_t nx = x - reach; nx <= x + reach; ++nx) {
+      if (nx == x && ny == y) continue;
+      const bool inside = nx >= box.x0 && ny >= box.y0 && nx < box.x1 && ny < box.y1;
+      if (test(inside ? picture.at(nx, ny)[3] : 0)) return true;
+    }
+  return false;
+}
+
+// Every picture under a folder, at any depth.
+void picturesUnder(const std::string& folder, std::vector<std::string>& out) {
+  for (const rt::String& name : rt::FileSystem::readDirectory(folder)) {
+    const std::string path = folder + name.text();
+    if (rt::FileSystem::isDirectory(path)) picturesUnder(path + "/", out);
+    else if (path.ends_with(".png")) out.push_back(path);
+  }
+}
+
+}  // namespace
+
+// An opaque pixel with no opaque neighbour in its frame is a stray dot on the screen (a
+// marker, a seam of the packing), not art.
+TEST(Packs, NoGeneratedPictureHasAStrayOpaquePixel) {
+  const auto opaque = [](uint8_t alpha) { return alpha == 255; };
+  for (const std::string& pack : {testPack(), gamePack()}) {
+    // What the generator writes there (the test pack's atlas readers' data beside its
+    // libraries), not what the programs beside it may leave.
+    std::vector<std::string> pictures;
+    for (const char* folder : {"assets/", "testdata/"})
+      if (rt::FileSystem::isDirectory(pack + folder)) picturesUnder(pack + folder, pictures);
+    EXPECT_GT(pictures.size(), 100u) << pack;
+    for (const std::string& path : pictures) {
+      const Picture picture(path);
+      ASSERT_FALSE(picture.rgba.empty()) << path;
+      int strays = 0;
+      std::string first;
+      for (const Box& box : framesOf(path, picture))
+        for (int32_t y = box.y0; y < box.y1; ++y)
+          for (int32_t x = box.x0; x < box.x1; ++x)
+            if (opaque(picture.at(x, y)[3]) && !near(picture, box, x, y, 1, opaque) && strays++ == 0)
+              first = std::to_string(x) + ", " + std::to_string(y);
+      EXPECT_EQ(strays, 0) << path << ", the first at (" << first << ")";
+    }
+  }
+}
+
+// The speech bubble's ink runs all round its white, where the tail meets the body too:
+// the ink is 5 pixels wide, so no white pixel lies within 3 of one the backdrop shows
+// through.
+TEST(Packs, TheSpeechBubblesInkClosesRoundItsWhite) {
+  const std::string path = gamePack() + "assets/shared/images/speech_bubble.png";
+  const Picture picture(path);
+  ASSERT_FALSE(picture.rgba.empty()) << path;
+  const auto white = [](const uint8_t* p) { return p[3] == 255 && std::min({p[0], p[1], p[2]}) >= 200; };
+  const auto seeThrough = [](uint8_t alpha) { return alpha < 255; };
+  const auto boxes = framesOf(path, picture);
+  ASSERT_GE(boxes.size(), 8u);
+  for (const Box& box : boxes) {
+    int open = 0;
+    for (int32_t y = box.y0; y < box.y1; ++y)
+      for (int32_t x = box.x0; x < box.x1; ++x)
+        if (white(picture.at(x, y)) && near(picture, box, x, y, 3, seeThrough)) ++open;
+    EXPECT_EQ(open, 0) << box.name;
   }
 }

@@ -157,21 +157,20 @@ SPLASH_IN = (round(0.95 * RECEPTOR + 10 + RECEPTOR / 2 - SPLASH / 2), RECEPTOR +
 SPLASH_FRAME = SPLASH_IN + (2 * SPLASH_IN[0] + SPLASH, 2 * SPLASH_IN[1] + SPLASH)
 
 
-def splash_frame(lane, number, frame):
+def splash_frame(number, frame):
     c = Canvas(SPLASH, SPLASH)
     r = 14 + frame * 9 + number * 3
     c.ring(48, 48, r + 4, r, BLUE)
     c.disc(48, 48, max(2, r - 6 - frame * 2), RED)
     c.disc(48, 48, max(1, r / 4), GREEN)
-    c.set(lane, 0, WHITE)  # tells lanes apart in a picture
     return c
 
 
 def splash_sheet(name):
     sheet = Sheet(name + ".png")
     for number in (1, 2):
-        for lane, colour in enumerate(LANES):
-            sheet.add("note splash %s %d" % (colour, number), [splash_frame(lane, number, f) for f in range(4)],
+        for colour in LANES:
+            sheet.add("note splash %s %d" % (colour, number), [splash_frame(number, f) for f in range(4)],
                       SPLASH_FRAME)
     return sheet.build(1536)
 

@@ -9,9 +9,9 @@ def splash_skin(name, sets, missing=()):
     """Sets of four frames per lane; (set, colour) pairs in missing are left out."""
     sheet = Sheet(name + ".png")
     for number in sets:
-        for lane, colour in enumerate(LANES):
+        for colour in LANES:
             if (number, colour) not in missing:
-                sheet.add("note splash %s %d" % (colour, number), [splash_frame(lane, number, f) for f in range(4)])
+                sheet.add("note splash %s %d" % (colour, number), [splash_frame(number, f) for f in range(4)])
     return sheet.build(1536)
 
 

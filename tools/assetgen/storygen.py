@@ -27,6 +27,7 @@ BUBBLES = [
     ("Loud Speech Bubble middle", "speech bubble Middle loud open", (200, 150, 250, 255), (50, 40)),
 ]
 BORDER = (20, 20, 20, 255)
+INK_WIDTH = 5  # the drawn bubble's edge
 
 # The box puts the bubble at (70, 370), 0.9 of its frame's size about the frame's middle,
 # less the kind's offset, and the text from (175, 460) on at 0.7: up to three rows, which
@@ -63,6 +64,27 @@ def bubble_frame(colour, grow, layout):
     return c
 
 
+def tail_inside(a, b, tip, inset):
+    """The inside of the tail (a, b, tip) within its ink: each side moved in by inset, the
+    two meeting under the tip and running down to the base."""
+    mx, my = (a[0] + b[0] + tip[0]) / 3, (a[1] + b[1] + tip[1]) / 3
+    sides = []
+    for px, py in (a, b):
+        ux, uy = tip[0] - px, tip[1] - py
+        nx, ny = -uy / math.hypot(ux, uy), ux / math.hypot(ux, uy)
+        if (mx - px) * nx + (my - py) * ny < 0:
+            nx, ny = -nx, -ny
+        sides.append((px + nx * inset, py + ny * inset, ux, uy))
+    (ax, ay, aux, auy), (bx, by, bux, buy) = sides
+    s = ((bx - ax) * -buy + bux * (by - ay)) / (aux * -buy + bux * auy)
+    under_tip = (ax + aux * s, ay + auy * s)
+
+    def at_base(x, y, ux, uy):
+        k = (a[1] - y) / uy
+        return (x + ux * k, a[1])
+    return [at_base(*sides[0]), under_tip, at_base(*sides[1])]
+
+
 def drawn_bubble(loud, middle, grow, layout):
     """A white speech bubble with an ink edge (spiky when loud) and a tail up to the
     speaker, above the body's right end (the left one once flipped), or its middle."""
@@ -70,10 +92,12 @@ def drawn_bubble(loud, middle, grow, layout):
     d = Drawing(fw, fh)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
     w, h = (x1 - x0) * grow, (y1 - y0) * grow
-    tail_x = cx if middle else x0 + (x1 - x0) * 0.88
+    # Over the growing body, so an opening frame's tail stands on it too.
+    tail_x = cx if middle else cx + w / 2 * 0.76
+    tail = [(tail_x - 22, cy - h / 2 + 12), (tail_x + 22, cy - h / 2 + 12),
+            (tail_x + (0 if middle else 40), max(4, y0 - 44))]
     if grow > 0.6:
-        tip = (tail_x + (0 if middle else 40), max(4, y0 - 44))
-        d.polygon([(tail_x - 22, cy - h / 2 + 12), (tail_x + 22, cy - h / 2 + 12), tip], (255, 255, 255), INK, 5)
+        d.polygon(tail, (255, 255, 255), INK, INK_WIDTH)
     if loud:  # a spiky rounded box: a superellipse whose edge goes in and out
         points = []
         for k in range(64):
@@ -82,11 +106,11 @@ def drawn_bubble(loud, middle, grow, layout):
             c, s = math.cos(a), math.sin(a)
             points.append((cx + math.copysign(abs(c) ** 0.33, c) * w / 2 * r,
                            cy + math.copysign(abs(s) ** 0.33, s) * h / 2 * r))
-        d.polygon(points, (255, 255, 255), INK, 5)
+        d.polygon(points, (255, 255, 255), INK, INK_WIDTH)
     else:
-        d.rect(cx - w / 2, cy - h / 2, w, h, (255, 255, 255), min(w, h) * 0.3, INK, 5)
-    if grow > 0.6:  # the tail's root, over the body's edge
-        d.rect(tail_x - 18, cy - h / 2 - 2, 36, 12, (255, 255, 255))
+        d.rect(cx - w / 2, cy - h / 2, w, h, (255, 255, 255), min(w, h) * 0.3, INK, INK_WIDTH)
+    if grow > 0.6:  # the body's edge opens between the tail's sides, whose ink meets it
+        d.polygon(tail_inside(*tail, INK_WIDTH / 2), (255, 255, 255))
     return d.done()
 
 
