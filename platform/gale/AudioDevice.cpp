@@ -72,7 +72,7 @@ struct AudioDevice::SilentOutput {
   void run(AudioDevice& device) {
     using Clock = std::chrono::steady_clock;
     const std::chrono::duration<double> block(static_cast<double>(kBlockFrames) / kOutputRate);
-    std::vector<float> out(2 * kBlockFrames);
+    std::vector<float> out(2 * static_cast<size_t>(kBlockFrames));
     // Blocks are timed from one start, so that their rounding adds up to no drift.
     Clock::time_point start = Clock::now();
     int64_t blocks = 0;
