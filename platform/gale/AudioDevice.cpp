@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gale/AudioSource.h"
+#include "platform/gale/Log.h"
 #include "platform/gale/System.h"
 
 namespace gale {
@@ -52,14 +56,69 @@ AudioDevice& AudioDevice::get() {
   return *device;
 }
 
+// Stands in for the device's thread where no device opened: the same callback on blocks of
+// the device's size, each when a device would ask for it, the output thrown away.
+struct AudioDevice::SilentOutput {
+  explicit SilentOutput(AudioDevice& device) : thread([this, &device] { run(device); }) {}
+  ~SilentOutput() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+    }
+    woken.notify_all();
+    thread.join();
+  }
+
+  void run(AudioDevice& device) {
+    using Clock = std::chrono::steady_clock;
+    const std::chrono::duration<double> block(static_cast<double>(kBlockFrames) / kOutputRate);
+    std::vector<float> out(2 * static_cast<size_t>(kBlockFrames));
+    // Blocks are timed from one start, so that their rounding adds up to no drift.
+    Clock::time_point start = Clock::now();
+    int64_t blocks = 0;
+    std::unique_lock<std::mutex> hold(lock);
+    while (!stopping) {
+      hold.unlock();
+      callback(&device, reinterpret_cast<uint8_t*>(out.data()), static_cast<int>(out.size() * sizeof(float)));
+      hold.lock();
+      const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(block * ++blocks);
+      // Held up for longer than a few blocks (the process stopped, a machine too busy), it
+      // goes on from now as a device that ran dry does, without making the time up at once.
+      if (Clock::now() - due > 4 * block) {
+        start = Clock::now();
+        blocks = 0;
+        continue;
+      }
+      woken.wait_until(hold, due, [this] { return stopping; });
+    }
+  }
+
+  std::mutex lock;
+  std::condition_variable woken;
+  bool stopping = false;
+  std::thread thread;  // last: it starts once the rest is made
+};
+
 void AudioDevice::close() {
+  silent_.reset();
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
 }
 
 AudioDevice::AudioDevice() : mixer_(kOutputRate), listing_(std::make_unique<Listing>()) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  std::string why;
+  if (openOutput(why)) return;
+  // As without a GL context the game draws in a software window: said once, then played on.
+  Log::warn(rt::String("No sound output device (" + why + "): playing on a silent output that keeps the music's time"));
+  silent_ = std::make_unique<SilentOutput>(*this);
+}
+
+bool AudioDevice::openOutput(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = kOutputRate;
   want.format = AUDIO_F32SYS;
@@ -70,7 +129,12 @@ AudioDevice::AudioDevice() : mixer_(kOutputRate), listing_(std::make_unique<List
   SDL_AudioSpec have{};
   // SDL converts to whatever the hardware takes; the mixer always sees this format.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+  if (device_ == 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 double AudioDevice::nowMs() const {

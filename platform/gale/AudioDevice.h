@@ -1,7 +1,9 @@
 #pragma once
 // The one audio output of the kit: an SDL audio device whose callback runs the mixer.
-// Opened on first use; without a usable device the mixer still keeps its voices and
-// positions, it is only never run by a device.
+// Opened on first use. Where no output device opens (no sound card, a device held by
+// another program, no sound server) that is said once on standard error and a silent
+// output runs the mixer instead, block by block in real time: the music's positions
+// and the sounds' ends, which the game keeps its time by, move as they would with sound.
 //
 // Audio events reach the main thread: the event loop calls dispatchEvents() before
 // every frame, which runs the calls posted since the last frame (a loaded stream's
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gale/AudioMixer.h"
@@ -22,6 +25,7 @@ class AudioDevice {
   static AudioDevice& get();
 
   AudioMixer& mixer() { return mixer_; }
+  // A real output device is open (not the silent stand-in).
   bool isOpen() const { return device_ != 0; }
   // The clock positions are read on, in milliseconds; callers need not hold the lock.
   double nowMs() const;
@@ -47,11 +51,15 @@ class AudioDevice {
  private:
   AudioDevice();
   static void callback(void* self, uint8_t* stream, int len);
+  // Opens SDL's output device; false with SDL's reason in why where none opens.
+  bool openOutput(std::string& why);
   // Stops the output and waits for its thread; the mixer stays, run by nothing.
   void close();
 
   AudioMixer mixer_;
   uint32_t device_ = 0;
+  struct SilentOutput;
+  std::unique_ptr<SilentOutput> silent_;  // runs the mixer where no device opened
   bool manual_ = false;
   double pendingFrames_ = 0;  // fraction of a frame carried between manual advances
   std::vector<FramesAhead> framesAhead_;  // the device thread's, kept for its reuse

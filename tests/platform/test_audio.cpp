@@ -583,23 +583,79 @@ int threadCount() {
   return n;
 }
 
-// Without a clean close, SDL's audio thread keeps calling the mixer while the process
+// The outputs a device test runs on, each in a fresh process whose device is not open
+// yet: SDL's dummy device, and a driver that cannot open, where a silent output stands in.
+// What the process says on standard error: nothing on the dummy device, and without a
+// device one line with the reason, which names the driver.
+struct Output {
+  const char* driver;
+  bool opens;
+  const char* said;
+};
+constexpr Output kOutputs[] = {{"dummy", true, "^$"}, {"no-such-driver", false, "^[^\n]*no-such-driver[^\n]*\n$"}};
+
+void useDriver(const Output& output) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("SDL_AUDIODRIVER", output.driver, 1);
+}
+
+// In a fresh process on the output: whether its device opened, then a 400 ms sound played
+// out in real time. Exits 0 when both hold.
+[[noreturn]] void playOnOutput(const Output& output) {
+  useDriver(output);
+  if (gale::AudioDevice::get().isOpen() != output.opens) _exit(1);
+  constexpr double kMs = 400;
+  auto source =
+      rt::make<gale::AudioSource>(gale::AudioBuffer::fromSamples(44100, 2, vxtest::sineSamples(440, kMs)), 0.0, 0.0, 0);
+  bool completed = false;
+  source->onComplete.add([&] { completed = true; });
+  using Ms = std::chrono::duration<double, std::milli>;
+  const auto start = std::chrono::steady_clock::now();
+  source->play();
+  double took = 0;
+  while (!completed && took < 5000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    gale::AudioDevice::dispatchEvents();
+    took = Ms(std::chrono::steady_clock::now() - start).count();
+  }
+  // Its last block is asked for one block (23 ms) before the sound's end; a late thread on
+  // a busy machine only makes it end later.
+  if (!completed || took < kMs - 50 || std::abs(source->get_currentTime() - kMs) > 0.05) {
+    std::fprintf(stderr, "completed: %d after %.0f ms, at %.2f ms\n", completed, took, source->get_currentTime());
+    _exit(2);
+  }
+  _exit(0);
+}
+
+// The game keeps its time by the music's position and a sound's end: without a device they
+// move in real time all the same, and one line on standard error says why there is no sound.
+TEST(AudioDeviceDeathTest, ASoundPlaysOutInRealTimeWithOrWithoutADevice) {
+  for (const Output& output : kOutputs) {
+    SCOPED_TRACE(output.driver);
+    EXPECT_EXIT(playOnOutput(output), testing::ExitedWithCode(0), output.said);
+  }
+}
+
+// Without a clean close, the output's thread keeps calling the mixer while the process
 // ends and its objects are destroyed, and the leak checker has to stop it at exit.
 TEST(AudioDeviceDeathTest, TheOutputsThreadIsGoneWhenTheProcessEnds) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose device is not open yet
-  EXPECT_EXIT(
-      {
-        // Registered before the device's own, so it runs after the device has closed. A
-        // joined thread can still be listed for a moment on a busy machine; one left
-        // running never goes.
-        std::atexit([] {
-          for (int i = 0; i < 200 && threadCount() > 1; ++i) usleep(5000);
-          _exit(threadCount() == 1 ? 0 : 3);
-        });
-        if (!gale::AudioDevice::get().isOpen() || threadCount() < 2) _exit(2);
-        std::exit(1);
-      },
-      testing::ExitedWithCode(0), "");
+  for (const Output& output : kOutputs) {
+    SCOPED_TRACE(output.driver);
+    EXPECT_EXIT(
+        {
+          useDriver(output);
+          // Registered before the device's own, so it runs after the device has closed. A
+          // joined thread can still be listed for a moment on a busy machine; one left
+          // running never goes.
+          std::atexit([] {
+            for (int i = 0; i < 200 && threadCount() > 1; ++i) usleep(5000);
+            _exit(threadCount() == 1 ? 0 : 3);
+          });
+          if (gale::AudioDevice::get().isOpen() != output.opens || threadCount() < 2) _exit(2);
+          std::exit(1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 set -u
 game_dir="$1"
 source "$(dirname "$0")/../../support/virtual_display.sh"
+source "$(dirname "$0")/../../support/story_song.sh"
 
 # Every run's mod has this HScript script too: it says when the play state has started,
 # keeps it from pausing (the driver's Enter presses stop only once it has read that) and
@@ -53,69 +54,19 @@ end'
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end.
 play_misuse() {
-  local name="$1" script
+  local name="$1" told
   shift
   run="$work/$name"
-  mkdir -p "$run"
-  cp -r "$game_dir/." "$run/"
-  mkdir -p "$run/mods/broken/scripts"
-  echo "broken|1" >"$run/modsList.txt"
-  printf '%s\n' "$protocol" >"$run/mods/broken/scripts/protocol.hx"
-  for script in "$@"; do printf '%s\n' "${script#*=}" >"$run/mods/broken/scripts/${script%%=*}"; done
-  (cd "$run" && exec env DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$run" \
-    XDG_DATA_HOME="$run/data" ./Solvenna >"$run/out" 2>"$run/err") &
-  game=$!
-  window=""
-  for _ in $(seq 1 600); do
-    window=$(DISPLAY="$display" xdotool search --name "VQZ" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -z "$window" ]; then
-    echo "$name: no window appeared"
-    cat "$run/err"
-    exit 1
-  fi
-  # Enter on the title, Enter on "Story Mode": pressed every few seconds until the play
-  # state has started, however long the loading screen and the menus' fades take.
-  told=""
-  for i in $(seq 1 900); do
-    grep -q "misuse: started" "$run/out" && break
-    kill -0 "$game" 2>/dev/null || break
-    [ $((i % 30)) -eq 0 ] && DISPLAY="$display" xdotool key --window "$window" Return
-    sleep 0.1
-  done
-  for _ in $(seq 1 600); do
-    told=$(grep -m 1 -o "misuse: [0-9].*" "$run/out")
-    [ -n "$told" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$told" ]; then
+  game_with_mod "$run" broken "protocol.hx=$protocol" "$@"
+  start_game "$name" "$run" SDL_AUDIODRIVER=dummy
+  enter_story "$run" "misuse: started"
+  if ! told=$(wait_for "$run" "misuse: [0-9].*" 60); then
     if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds"
     else wait "$game"; echo "$name: the game ended with $?"; game=""; fi
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
   fi
-  kill -TERM "$game"
-  for _ in $(seq 1 20); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game" 2>/dev/null; then
-    echo "$name: still running 2 s after SIGTERM"
-    tail -n 30 "$run/err"
-    exit 1
-  fi
-  wait "$game"
-  rc=$?
-  game=""
-  if [ "$rc" -ne 0 ]; then
-    echo "$name: exit code $rc after SIGTERM, expected 0"
-    tail -n 30 "$run/err"
-    exit 1
-  fi
+  quit_game "$name" "$run"
   echo "$name: $told; ended with 0"
 }
 
