@@ -85,7 +85,8 @@ bool readCommonPng(const uint8_t* data, size_t size, int32_t& width, int32_t& he
       break;
     }
     const uint32_t length = pngChunkLength(chunk);
-    if (length > size - at - 12) return false;
+    // A chunk's length, type and checksum take 12 bytes: a file cut off before them ends here.
+    if (size - at < 12 || length > size - at - 12) return false;
     if (isType(chunk, "IDAT")) {
       if (length > (1u << 30) || streamSize + length > (1u << 30)) return false;
       if (++dataChunks == 1) {

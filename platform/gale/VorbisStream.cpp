@@ -103,9 +103,11 @@ OggPages OggPages::of(const std::vector<uint8_t>& bytes) {
 
 int64_t VorbisFile::declaredFrames(const std::vector<uint8_t>& bytes) {
   const OggPages pages = OggPages::of(bytes);
-  // A length no file holds (past 2^40 frames, centuries of sound) is no hint either.
+  // A length no file holds (below none, or past 2^40 frames, centuries of sound) is no
+  // hint either: what callers work out from it stays far inside 64 bits.
   constexpr int64_t kMostFrames = int64_t{1} << 40;
-  return pages.end == bytes.size() && pages.oneStream && pages.lastGranule <= kMostFrames ? pages.lastGranule : -1;
+  const bool plausible = pages.lastGranule >= 0 && pages.lastGranule <= kMostFrames;
+  return pages.end == bytes.size() && pages.oneStream && plausible ? pages.lastGranule : -1;
 }
 
 std::shared_ptr<const VorbisFile> VorbisFile::keep(const std::vector<uint8_t>& bytes, int64_t frames, int32_t channels) {

@@ -16,7 +16,8 @@ struct VorbisFile {
 
   // Files whose words would take about this many bytes or more are kept as they are.
   static constexpr size_t kKeptFromBytes = size_t{1} << 20;
-  // The frames the file declares, by its last page (one stream only); -1 otherwise.
+  // The frames the file declares, by its last page (one stream only), from 0 to 2^40;
+  // -1 otherwise.
   // Only a hint: what decoding it gives decides.
   static int64_t declaredFrames(const std::vector<uint8_t>& bytes);
   // The file kept, when opened for seeking it agrees with a whole decoding of it (one

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/gale/AudioBuffer.h"
 #include "platform/gale/Image.h"
+#include "platform/gale/VorbisStream.h"
 #include "support/Headless.h"
 #include "support/TestAudio.h"
 
@@ -314,6 +317,27 @@ TEST(DamagedOgg, ADeclaredLengthBeyondTheDataDecodesWhatIsThere) {
     EXPECT_LE(buffer->pcm->frames(), frames + 4096) << granule;
     EXPECT_LE(buffer->pcm->samples.capacity(), 2 * buffer->pcm->samples.size()) << granule;
   }
+}
+
+// A length declared below zero is no length at all: it went into the sum that decides
+// whether a long file is kept as it is, and overflowed there. The fuzz run's file is one.
+TEST(DamagedOgg, ADeclaredLengthBelowZeroIsNoLength) {
+  const auto [ogg, frames] = stereoTone();
+  for (int64_t granule : {int64_t(-2), int64_t(-9160320540942991361), std::numeric_limits<int64_t>::min()}) {
+    const Bytes file = withLastGranule(ogg, granule);
+    EXPECT_EQ(gale::VorbisFile::declaredFrames(file), -1) << granule;
+    auto buffer = gale::AudioBuffer::fromBytes(bytesOf(file));
+    ASSERT_TRUE(buffer && buffer->pcm) << granule;
+    EXPECT_LE(buffer->pcm->frames(), frames + 4096) << granule;
+  }
+  std::ifstream in(VX_FUZZ_CORPUS "/ogg/negative-length.ogg", std::ios::binary);
+  const Bytes found{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(found.size(), 2445u);
+  EXPECT_EQ(gale::VorbisFile::declaredFrames(found), -1);
+  auto buffer = gale::AudioBuffer::fromBytes(bytesOf(found));
+  // No sound packet follows its headers: a buffer of no frames.
+  ASSERT_TRUE(buffer && buffer->pcm);
+  EXPECT_EQ(buffer->pcm->frames(), 0);
 }
 
 // The library's opening of seekable files kept 8 bytes of this one (the leak checker of

@@ -207,6 +207,12 @@ TEST(PngReader, OtherFormsAndIrregularFilesAreTheGeneralDecodersToJudge) {
   Bytes ours;
   EXPECT_FALSE(gale::readCommonPng(cut.data(), cut.size(), w, h, ours));
   EXPECT_TRUE(imagePixels(cut).empty());
+  // Cut off after a second data chunk's length and type, its length far past the file:
+  // the room left for the chunk was worked out below zero and read as plenty.
+  Bytes ends = encode({.end = false});
+  put32be(ends, 1u << 29);
+  ends.insert(ends.end(), {'I', 'D', 'A', 'T'});
+  EXPECT_FALSE(gale::readCommonPng(ends.data(), ends.size(), w, h, ours));
   // Some of them the general decoder still reads, some it refuses.
   EXPECT_FALSE(generalDecoder(encode({.colour = 4})).empty());
   EXPECT_FALSE(generalDecoder(encode({.extraRawBytes = 9})).empty());

@@ -2,6 +2,7 @@
 
 #include "vexel/util/VxDestroyUtil.h"
 #include "vxanimate/animate/VxElement.h"
+#include "vxanimate/animate/VxKeyFrame.h"
 #include "vxanimate/data/AnimationData.h"
 
 namespace vxanimate::animate {
@@ -110,8 +111,8 @@ std::optional<Loop> SymbolParameters::set_loop(std::optional<Loop> value) {
 }
 
 int32_t SymbolParameters::set_firstFrame(int32_t value) {
-  if (isGraphic() && value != firstFrame) {
-    firstFrame = value;
+  if (isGraphic() && VxKeyFrame::heldFrame(value) != firstFrame) {
+    firstFrame = VxKeyFrame::heldFrame(value);
     _layerDirty = true;
   }
   return value;

@@ -140,7 +140,7 @@ rt::String VxKeyFrame::set_name(rt::String value) {
 }
 
 int32_t VxKeyFrame::set_index(int32_t value) {
-  index = value;
+  storeIndex(value);
   if (auto layer = _parent.lock()) {
     Ref self(this);
     layer->remove(rt::Value(self));
@@ -150,12 +150,12 @@ int32_t VxKeyFrame::set_index(int32_t value) {
 }
 
 int32_t VxKeyFrame::set_duration(int32_t value) {
-  int32_t next = value < 1 ? 1 : value;
-  int32_t change = duration - next;
-  duration = next;
+  const int32_t before = duration;
+  storeDuration(value);
+  const int32_t change = before - duration;
   if (auto layer = _parent.lock()) {
     // The key frame that covers the frame after the old end moves to start where this one ends.
-    if (Ref follower = layer->getAt(index + value)) follower->set_index(follower->index - change);
+    if (Ref follower = layer->getAt(index + heldFrame(value))) follower->set_index(follower->index - change);
   }
   return value;
 }

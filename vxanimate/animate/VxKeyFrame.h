@@ -2,6 +2,8 @@
 // One key frame of a layer: frames index to index + duration - 1 that show the same
 // elements with one colour effect and filter list, optionally named (a frame label) with
 // callbacks fired when the playhead reaches the label.
+#include <algorithm>
+
 #include "vxanimate/animate/VxElement.h"
 
 namespace vxanimate::animate {
@@ -20,8 +22,13 @@ class VxKeyFrame : public rt::Object {
   rt::LazyRef<vexel::math::VxMatrix> _bitmapMatrix;
   rt::LazyRef<rt::DynArray> callbacks;  // functions without arguments
   rt::WeakRef<VxLayer> _parent;
-  int32_t index = 0;     // through set_index
-  int32_t duration = 1;  // through set_duration; at least 1
+  // Frame numbers a document or a script gives are held within this many frames either
+  // way (months of animation): sums the layer and the player make of a few stay in 32 bits.
+  static constexpr int32_t MOST_FRAMES = 1 << 28;
+  static int32_t heldFrame(int32_t frame) { return std::clamp(frame, -MOST_FRAMES, MOST_FRAMES); }
+
+  int32_t index = 0;                            // through set_index; held by heldFrame
+  int32_t duration = 1;                         // through set_duration; 1 to MOST_FRAMES
   rt::Ref<effects::VxColorEffect> colorEffect;  // through set_colorEffect
   rt::Ref<ElementList> _elements;
   bool _renderDirty = false;
@@ -63,8 +70,8 @@ class VxKeyFrame : public rt::Object {
  private:
   friend class VxLayer;
   // The layer's own moves: store without re-placing the key frames around this one.
-  void storeIndex(int32_t value) { index = value; }
-  void storeDuration(int32_t value) { duration = value < 1 ? 1 : value; }
+  void storeIndex(int32_t value) { index = heldFrame(value); }
+  void storeDuration(int32_t value) { duration = std::clamp(value, 1, MOST_FRAMES); }
   // An element (never null) joins the list as this key frame's own; what add does with one.
   void adopt(VxElement::Ref element);
 };

@@ -349,6 +349,8 @@ void EditorPlayState::generateSong(const rt::String& songName) {
   const rt::Value creator{rt::Ref<EditorPlayState>(this)};
   // No script runs while the notes are made: notes of one skin look it up once.
   std::optional<objects::NoteSkinBatch> skins(std::in_place);
+  // Sustains end with the song, as in play: a length the chart gives is not trusted.
+  const double songEnd = backend::Song::songEnd(song, inst->get_length());
   backend::Song::forEachNote(song, [&](const rt::Value& section, const rt::Ref<rt::DynArray>& entry) {
     const rt::Value timeValue = entry->get(0), laneValue = entry->get(1);
     // An entry without a time or with a lane no receptor has is no note.
@@ -363,7 +365,7 @@ void EditorPlayState::generateSong(const rt::String& songName) {
     auto head = rt::make<Note>(time, lane, previous, false, false, creator);
     head->mustPress = mustPress;
     const rt::Value sustain = entry->get(2);
-    head->sustainLength = sustain.isNumber() ? sustain.toFloat() : 0;
+    head->sustainLength = sustain.isNumber() ? backend::Song::cutSustain(time, sustain.toFloat(), songEnd) : 0;
     const rt::Value type = entry->get(3);
     head->setChartType(type, chart::noteTypeNamed(type));
     head->scrollFactor.set(0, 0);

@@ -77,9 +77,10 @@ TEST_F(SplashTest, AReferenceStartsBlackAtFullStrengthAndCopiesPaletteValues) {
   auto palette = rt::make<RGBPalette>();
   palette->set_g(argb(0xFF336699));
   palette->set_mult(0.5);
-  auto* list = ref->shader->g->value.get();
+  // Held: a list replaced and freed could be made again at the address of the old.
+  const rt::Ref<rt::Array<double>> list = ref->shader->g->value.list();
   ref->copyValues(palette);
-  EXPECT_EQ(ref->shader->g->value.get(), list);  // written in place
+  EXPECT_EQ(ref->shader->g->value.list(), list);  // written in place
   EXPECT_EQ(uniform(ref->shader->g), (std::vector<double>{0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0}));
   EXPECT_EQ(uniform(ref->shader->r), (std::vector<double>{1, 0, 0}));
   EXPECT_EQ(uniform(ref->shader->mult), (std::vector<double>{0.5}));

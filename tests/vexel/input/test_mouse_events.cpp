@@ -54,7 +54,7 @@ class MouseEvents : public testing::Test {
   // An object at (x, y), 100 x 100, registered with every callback.
   rt::Ref<VxObject> registered(const std::string& name, double x, double y, bool mouseChildren = false) {
     auto o = rt::make<VxObject>(x, y, 100, 100);
-    names.emplace_back(o.get(), name);
+    names.emplace_back(o, name);
     VxMouseEvent::add(o, log("down"), log("up"), log("over"), log("out"), mouseChildren);
     VxMouseEvent::setMouseClickCallback(o, log("click"));
     VxMouseEvent::setMouseDoubleClickCallback(o, log("double"));
@@ -65,8 +65,9 @@ class MouseEvents : public testing::Test {
   rt::Value log(const char* kind) {
     return rt::closure([this, kind](rt::Args a) {
       std::string who = "?";
-      for (auto& [p, n] : names)
-        if (p == a[0].as<VxObject>().get()) who = n;
+      const rt::Ref<VxObject> target = a[0].as<VxObject>();
+      for (auto& [o, n] : names)
+        if (target && o.lock() == target) who = n;
       seen.push_back(std::string(kind) + " " + who);
       return rt::Value();
     });
@@ -125,7 +126,8 @@ class MouseEvents : public testing::Test {
   static void step(int32_t ms = 16) { vxtest::step(ms); }
 
   rt::Ref<VxMouseEventManager> manager;
-  std::vector<std::pair<void*, std::string>> names;
+  // Weak: an object gone leaves no address behind for the next one made there.
+  std::vector<std::pair<rt::WeakRef<VxObject>, std::string>> names;
   std::vector<std::string> seen;
 };
 
@@ -434,7 +436,7 @@ TEST_F(MouseEvents, APixelPerfectSpriteIsHitOnlyWhereItsPixelsShow) {
     sprite->makeGraphic(100, 100, 0x00000000, true);
     sprite->get_pixels()->fillRect(0, 0, 50, 100, static_cast<int32_t>(0xFFFF0000));
     sprite->set_alpha(c.alpha);
-    names.emplace_back(sprite.get(), "S");
+    names.emplace_back(sprite, "S");
     VxMouseEvent::add(sprite, {}, {}, log("over"), {}, false, true, c.pixelPerfect);
     EXPECT_EQ(manager->get(sprite)->sprite, sprite);
     moveTo(c.x, 50);

@@ -33,7 +33,8 @@ const Value& probeClass() {
 // A class that can be made with no arguments but is no state.
 Value notAState() { return typeNamed("vexel.util.helpers.VxRange").asValue(); }
 
-const rt::Object* made(const Value& maker) { return rt::call(maker, {}).as<ProbeState>().get(); }
+// Held, not an address: a state freed before the next is made may be made at its address.
+rt::Ref<ProbeState> made(const Value& maker) { return rt::call(maker, {}).as<ProbeState>(); }
 
 }  // namespace
 
@@ -53,9 +54,9 @@ TEST(NextStateByName, GetConstructorBuildsAFreshStateForAnInstanceOrAClassAndKee
     SCOPED_TRACE(form.toText().text());
     const Value fresh = request("getConstructor", form);
     ASSERT_TRUE(fresh.isFunction());
-    const rt::Object* first = made(fresh);
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, instance.get());
+    const rt::Ref<ProbeState> first = made(fresh);
+    ASSERT_TRUE(first);
+    EXPECT_NE(first, instance);
     EXPECT_NE(made(fresh), first);
   }
   EXPECT_EQ(request("getConstructor", request("fromMaker", maker)).asObject().get(), maker.asObject().get());
@@ -67,9 +68,9 @@ TEST(NextStateByName, ToNextStateOfAClassIsAMakerOfNewStates) {
   ASSERT_TRUE(next.isFunction());
   EXPECT_FALSE(request("isClass", next).toBool());
   EXPECT_FALSE(request("isInstance", next).toBool());
-  const rt::Object* first = request("createInstance", next).as<ProbeState>().get();
-  ASSERT_NE(first, nullptr);
-  EXPECT_NE(request("createInstance", next).as<ProbeState>().get(), first);
+  const rt::Ref<ProbeState> first = request("createInstance", next).as<ProbeState>();
+  ASSERT_TRUE(first);
+  EXPECT_NE(request("createInstance", next).as<ProbeState>(), first);
   // A maker stays the same function.
   const Value maker = rt::closure([](rt::Args) { return Value(rt::make<ProbeState>()); });
   EXPECT_EQ(initial("toNextState", initial("fromMaker", maker)).asObject().get(), maker.asObject().get());

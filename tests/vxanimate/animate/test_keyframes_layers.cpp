@@ -298,6 +298,24 @@ TEST_F(LayerTest, ReadLayersLayOutAsAddingInTurn) {
   }
 }
 
+// Starts and spans a document gives past any animation's (up to the 32-bit extremes) are
+// held to the most a key frame keeps, so that the layout's sums of them stay in range.
+TEST_F(LayerTest, FrameNumbersPastAnyAnimationAreHeld) {
+  const int32_t most = VxKeyFrame::MOST_FRAMES;
+  const std::string m = std::to_string(most);
+  auto layer = VxLayer::fromJSON(json("{'FR': [{'I': 0, 'DU': 2147483647}, {'I': 2147483647, 'DU': 2147483647}]}"));
+  EXPECT_EQ(layout(layer), "0+" + m + " " + m + "+" + m);
+  EXPECT_EQ(layer->get_length(), 2 * most);
+  EXPECT_EQ(layer->getAt(2 * most - 1), layer->_keyframes->get(1));
+  auto early = VxKeyFrame::fromJSON(json("{'I': -2147483648, 'DU': -5}"));
+  EXPECT_EQ(early->index, -most);
+  EXPECT_EQ(early->duration, 1);
+  // A span set past the most on a key frame that does not start at 0.
+  auto grown = layerOf({{0, 2}, {2, 2}});
+  grown->_keyframes->get(1)->set_duration(2147483647);
+  EXPECT_EQ(layout(grown), "0+2 2+" + m);
+}
+
 TEST_F(LayerTest, TimelinesNameAndPlaceTheirLayers) {
   EXPECT_FALSE(VxTimeline::fromJSON(rt::Value()));
   EXPECT_FALSE(VxTimeline::fromJSON(json("{'layers': []}")));

@@ -15,6 +15,7 @@
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
 #include "vxanimate/VxAnimate.h"
+#include "vxanimate/animate/VxKeyFrame.h"
 
 using vxanimate::VxAnimate;
 using vxtest::expectNear;
@@ -173,6 +174,22 @@ TEST_F(AtlasDrawing, GraphicChildrenFollowTheirParentsTimelineFromTheirKeyFrame)
     expectNear(readPixel(100 + (x ? 0 : 36) + 5, 55), rgb(0), 2, type);
     vxtest::game()._state->remove(sprite);
   }
+}
+
+// A first frame the document gives past any animation's is held to the most a key frame
+// keeps: the walk adds the parent's frame to it.
+TEST_F(AtlasDrawing, AFirstFramePastAnyAnimationIsHeldWhereTheWalkAddsToIt) {
+  std::string steps;
+  for (int k = 0; k < 5; ++k) steps += (k ? "," : "") + keyFrame(k, 1, limb("white", 12 * k, 0));
+  const std::string far =
+      "{'SI': {'SN': 'steps', 'IN': '', 'ST': 'G', 'LP': 'LP', 'FF': 2147483647, 'TRP': {'x': 0, 'y': 0}, 'M3D': " +
+      moved(0, 0) + "}}";
+  auto sprite = load(document(layer("l", keyFrame(0, 10, far)), {{"steps", layer("s", steps)}}));
+  sprite->anim->set_curFrame(3);
+  show();
+  const int shown = (vxanimate::animate::VxKeyFrame::MOST_FRAMES + 3) % 5;
+  expectNear(readPixel(100 + 12 * shown + 5, 55), rgb(0xFFFFFF), 2, "the held first frame, 3 frames on");
+  vxtest::game()._state->remove(sprite);
 }
 
 TEST_F(AtlasDrawing, ALimbTouchingTheViewsEdgeIsOffScreen) {

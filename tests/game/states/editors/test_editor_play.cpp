@@ -17,6 +17,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
+#include "source/backend/Song.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
 #include "support/VirtualController.h"
@@ -155,6 +156,22 @@ TEST_F(EditorPlay, SongGenerationKeepsNotesFromTheStartSplitsSustainsAndSkipsMal
   EXPECT_EQ(seen[2].lane, 1);
   EXPECT_TRUE(seen[1].sustain && seen[3].sustain);
   EXPECT_EQ(made->unspawnNotes->get(0)->tail->length(), 2);
+  made->destroy();
+}
+
+// A sustain the chart makes longer than the song ends with it, as in play: its pieces were
+// counted from the length as given, billions of them past any 32-bit count.
+TEST_F(EditorPlay, ASustainPastTheSongsEndEndsWithTheSong) {
+  PlayState::SONG = chart("chart-test");
+  notesOnly("[[1000, 0, 1e12]]")(PlayState::SONG);
+  Conductor::songPosition = 1000;
+  Conductor::set_bpm(120);  // a step of 125 ms
+  auto made = rt::make<EditorPlayState>(1.0);
+  const double end = made->inst->get_length();
+  ASSERT_GT(end, 1000);
+  ASSERT_GT(made->unspawnNotes->length(), 0);
+  EXPECT_EQ(made->unspawnNotes->length(), 1 + static_cast<int32_t>(backend::Song::sustainPieces(end - 1000, 125)));
+  EXPECT_LE(made->unspawnNotes->get(made->unspawnNotes->length() - 1)->strumTime, end);
   made->destroy();
 }
 
