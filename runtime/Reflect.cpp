@@ -205,6 +205,7 @@ namespace Reflect {
 
 namespace {
 CallGuard callGuard = nullptr;
+CallWatch callWatch;
 
 // A guarded call waiting for the end of the running script call.
 struct PutOffCall {
@@ -224,6 +225,7 @@ std::vector<PutOffCall>& putOffCalls() {
 }  // namespace
 
 void setCallGuard(CallGuard guard) { callGuard = guard; }
+void setCallWatch(CallWatch watch) { callWatch = watch; }
 
 String refusalOf(Object* o, Guarded kind) { return callGuard && o ? callGuard(o, kind) : String(); }
 
@@ -241,7 +243,9 @@ void putOff(Object* o, Guarded kind, const String& refusal, Args args, std::func
 }
 }  // namespace detail
 
-ScriptCall::ScriptCall() { ++scriptCallDepth(); }
+ScriptCall::ScriptCall() {
+  if (scriptCallDepth()++ == 0 && callWatch.begin) callWatch.begin();
+}
 
 ScriptCall::~ScriptCall() { finish(); }
 
@@ -266,6 +270,8 @@ std::vector<String> ScriptCall::finish() {
     }
     if (!refusal.isNull()) refusals.push_back(refusal);
   }
+  if (callWatch.end)
+    for (String& refusal : callWatch.end()) refusals.push_back(std::move(refusal));
   return refusals;
 }
 

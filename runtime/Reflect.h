@@ -93,6 +93,15 @@ String refusalOf(Object* o, Guarded kind);
 // Throws the refusal of o's destroy now, where there is one.
 void checkDestroy(Object* o);
 
+// What the engine looks at around a script's outermost call: `begin` as it starts, `end`
+// as it ends (after the calls it put off), which puts right what the call left that the
+// engine cannot run with and gives a refusal for each.
+struct CallWatch {
+  void (*begin)() = nullptr;
+  std::vector<String> (*end)() = nullptr;
+};
+void setCallWatch(CallWatch watch);
+
 // One script's call, from the boundary where the engine calls into a script (a function, a
 // script's main run) in. While one runs, a guarded call the guard refuses is put off, not
 // refused: a script may destroy an object and put another in its place in one call, and

@@ -285,4 +285,44 @@ String scriptCallRefusal(Object* o, rt::Reflect::Guarded kind) {
   return String();
 }
 
+namespace {
+// The current state as the outermost script call found it.
+struct FoundState {
+  rt::WeakRef<VxState> state;
+  bool active = false;
+  bool exists = false;
+  bool visible = false;
+} found;
+}  // namespace
+
+void beginScriptCall() {
+  const rt::Ref<VxState> running = VxG::game ? VxG::game->_state : nullptr;
+  found = running ? FoundState{running, running->active, running->exists, running->visible} : FoundState{};
+}
+
+std::vector<String> endScriptCall() {
+  std::vector<String> refusals;
+  const rt::Ref<VxState> state = found.state.lock();
+  if (!state || !VxG::game || state != VxG::game->_state) return refusals;
+  struct Flag {
+    const char* name;
+    bool was;
+    bool now;
+    bool (VxBasic::*set)(bool);
+    const char* engine;
+  };
+  const Flag flags[] = {
+      {"active", found.active, state->active, &VxBasic::set_active, "steps only a state that is active"},
+      {"exists", found.exists, state->exists, &VxBasic::set_exists, "steps and draws only a state that exists"},
+      {"visible", found.visible, state->visible, &VxBasic::set_visible, "draws only a state that is visible"},
+  };
+  for (const Flag& f : flags) {
+    if (!f.was || f.now) continue;
+    (state.get()->*f.set)(true);
+    refusals.push_back(String(std::string("Cannot leave the running state with ") + f.name + " false: the engine " +
+                              f.engine + "; it is set back to true"));
+  }
+  return refusals;
+}
+
 }  // namespace vexel::system

@@ -9,10 +9,19 @@
 // group's member list does not count: a group's walks pass over a destroyed member. Weak
 // links do not count either. A refusal names the way there ("dad.animation",
 // "VxG.sound.list") and what to do first.
+#include <vector>
+
 #include "runtime/Reflect.h"
 
 namespace vexel::system {
 
 rt::String scriptCallRefusal(rt::Object* o, rt::Reflect::Guarded kind);
+
+// Around a script's outermost call (rt::Reflect::setCallWatch): the engine steps only a
+// current state that is active and exists and draws only one that is visible and exists,
+// so a call that leaves the state it found so otherwise (a write by name of one of those
+// flags, or of a setter's) has the flag set back, with a refusal.
+void beginScriptCall();
+std::vector<rt::String> endScriptCall();
 
 }  // namespace vexel::system

@@ -116,6 +116,60 @@ TEST_P(ScriptDestroy, WhatTheStateOrTheEngineStillReachesStaysAndTheScriptGoesOn
   }
 }
 
+// The flags the engine's loop reads of the current state, written by name every way a
+// script can: each write that would stop it stepping or drawing the state is set back at
+// the end of the call, with a line, and the script runs past it.
+TEST_P(ScriptDestroy, TheRunningStateKeepsSteppingAndDrawingWhateverFlagAScriptClears) {
+  struct Case {
+    const char* lua;
+    const char* hscript;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"setProperty('exists', false)", "game.exists = false;", "running state with exists false"},
+      {"setProperty('active', false)", "Reflect.setField(game, 'active', false);", "running state with active false"},
+      {"callMethod('set_visible', {false})", "game.set_visible(false);", "running state with visible false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(inLua() ? c.lua : c.hscript);
+    const std::string body = std::string(inLua() ? c.lua : c.hscript) +
+                             (inLua() ? "\n  setVar('after', true)" : "\n  setVar('after', true);");
+    const std::vector<std::string> errors = start(body, inLua());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.refusal), std::string::npos) << errors[0];
+    EXPECT_TRUE(game->variables->get("after").toBool());
+    EXPECT_TRUE(game->exists && game->active && game->visible);
+    game->cpuControlled = true;
+    playsOn(5, 3600, 10000);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Every flag the play state binds by name (its own and its bases'), turned the other way:
+// the state goes on stepping and drawing. The song may take another way (a flag may start
+// it at once, or hold it, as a script pausing the game does).
+TEST_F(MisuseTest, EveryFlagTurnedLeavesThePlayStateSteppingAndDrawing) {
+  start("", false);
+  std::vector<std::string> flags;
+  for (const std::string& name : gametest::playStateMembers([](const rt::Member& m) { return m.isField() && !m.holdsReference; }))
+    if (rt::Reflect::field(rt::Value(game), rt::String(name)).isBool()) flags.push_back(name);
+  ASSERT_GT(flags.size(), 20u);
+  for (const std::string& name : flags) {
+    const std::string body = "try { game." + name + " = !game." + name + "; } catch (e:Dynamic) {}";
+    SCOPED_TRACE(body);
+    start(body, false);
+    game->practiceMode = true;
+    auto counter = rt::make<gametest::PassCounter>();
+    game->add(counter);
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_NO_THROW(frame());
+      ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
+    }
+    EXPECT_EQ(counter->updates, 300);
+    EXPECT_EQ(counter->draws, 300);
+  }
+}
+
 // Lua has no way to write an object into a static; HScript writes the Song it made.
 TEST_F(MisuseTest, ASongAScriptMakesIsTakenAsTheSong) {
   const std::vector<std::string> errors =
