@@ -204,13 +204,75 @@ void refuseWrite(const String& name, const Value& v) {
 namespace Reflect {
 
 namespace {
-DestroyGuard destroyGuard = nullptr;
+CallGuard callGuard = nullptr;
+CallWatch callWatch;
+
+// A guarded call waiting for the end of the running script call.
+struct PutOffCall {
+  Ref<Object> target;
+  Guarded kind;
+  ValueList args;
+  std::function<Value(Args)> run;
+};
+int& scriptCallDepth() {
+  thread_local int depth = 0;
+  return depth;
+}
+std::vector<PutOffCall>& putOffCalls() {
+  thread_local std::vector<PutOffCall> calls;
+  return calls;
+}
 }  // namespace
 
-void setDestroyGuard(DestroyGuard guard) { destroyGuard = guard; }
+void setCallGuard(CallGuard guard) { callGuard = guard; }
+void setCallWatch(CallWatch watch) { callWatch = watch; }
+
+String refusalOf(Object* o, Guarded kind) { return callGuard && o ? callGuard(o, kind) : String(); }
 
 void checkDestroy(Object* o) {
-  if (destroyGuard && o) destroyGuard(o);
+  if (const String refusal = refusalOf(o, Guarded::Destroy); !refusal.isNull()) throwError(refusal);
+}
+
+namespace detail {
+void putOff(Object* o, Guarded kind, const String& refusal, Args args, std::function<Value(Args)> run) {
+  if (scriptCallDepth() == 0) throwError(refusal);
+  std::vector<PutOffCall>& calls = putOffCalls();
+  for (const PutOffCall& c : calls)
+    if (c.target.get() == o && c.kind == kind) return;  // asked again: it is judged once
+  calls.push_back({Ref<Object>(o), kind, ValueList(args.begin(), args.end()), std::move(run)});
+}
+}  // namespace detail
+
+ScriptCall::ScriptCall() {
+  if (scriptCallDepth()++ == 0 && callWatch.begin) callWatch.begin();
+}
+
+ScriptCall::~ScriptCall() { finish(); }
+
+bool ScriptCall::running() { return scriptCallDepth() > 0; }
+
+std::vector<String> ScriptCall::finish() {
+  if (finished_) return {};
+  finished_ = true;
+  if (--scriptCallDepth() > 0) return {};
+  std::vector<String> refusals;
+  // A call that runs may start a script call of its own, which keeps a list of its own.
+  std::vector<PutOffCall> calls = std::move(putOffCalls());
+  putOffCalls().clear();
+  for (PutOffCall& c : calls) {
+    String refusal = refusalOf(c.target.get(), c.kind);
+    if (refusal.isNull()) {
+      try {
+        c.run(Args(c.args));
+      } catch (const std::exception& e) {
+        refusal = caughtValue(e).toText();
+      }
+    }
+    if (!refusal.isNull()) refusals.push_back(refusal);
+  }
+  if (callWatch.end)
+    for (String& refusal : callWatch.end()) refusals.push_back(std::move(refusal));
+  return refusals;
 }
 
 int& OwnKindOnly::depth() {

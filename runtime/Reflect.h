@@ -82,11 +82,61 @@ Value withDefaults(Args args, const Params* params, F&& f) {
 }
 
 namespace Reflect {
-// What a by-name call of an object's "destroy" (a script's) asks first: the guard throws to
-// refuse it. The engine sets it at its start; unset, every such destroy goes ahead.
-using DestroyGuard = void (*)(Object*);
-void setDestroyGuard(DestroyGuard guard);
+// The by-name calls of a script that could leave the engine reading what is gone or
+// stepping nothing: an object's destroy, and its kill.
+enum class Guarded : uint8_t { Destroy, Kill };
+// The engine's answer to such a call: the refusal's text, or null to let it go ahead. The
+// engine sets it at its start; unset, every such call goes ahead.
+using CallGuard = String (*)(Object*, Guarded);
+void setCallGuard(CallGuard guard);
+String refusalOf(Object* o, Guarded kind);
+// Throws the refusal of o's destroy now, where there is one.
 void checkDestroy(Object* o);
+
+// What the engine looks at around a script's outermost call: `begin` as it starts, `end`
+// as it ends (after the calls it put off), which puts right what the call left that the
+// engine cannot run with and gives a refusal for each.
+struct CallWatch {
+  void (*begin)() = nullptr;
+  std::vector<String> (*end)() = nullptr;
+};
+void setCallWatch(CallWatch watch);
+
+// One script's call, from the boundary where the engine calls into a script (a function, a
+// script's main run) in. While one runs, a guarded call the guard refuses is put off, not
+// refused: a script may destroy an object and put another in its place in one call, and
+// only what the engine holds when the call ends tells whether the destroy is safe.
+class ScriptCall {
+ public:
+  ScriptCall();
+  ~ScriptCall();  // finishes the call when finish was not called, its refusals dropped
+  ScriptCall(const ScriptCall&) = delete;
+  ScriptCall& operator=(const ScriptCall&) = delete;
+  // Ends the call. The outermost one judges the calls put off meanwhile again, in order,
+  // runs those the guard now lets go ahead and gives the refusals of the others, for the
+  // script's error lines; an inner one gives none.
+  std::vector<String> finish();
+  static bool running();
+
+ private:
+  bool finished_ = false;
+};
+
+namespace detail {
+// Keeps a refused call for the end of the running script call, or throws its refusal when
+// none runs.
+void putOff(Object* o, Guarded kind, const String& refusal, Args args, std::function<Value(Args)> run);
+}  // namespace detail
+
+// A guarded call by name: run at once when the guard lets it, else put off or refused as
+// ScriptCall says. `run` must own what it needs, since it may run after the caller returned.
+template <class Run>
+Value guarded(Object* o, Guarded kind, Args args, Run&& run) {
+  const String refusal = o ? refusalOf(o, kind) : String();
+  if (refusal.isNull()) return run(args);
+  detail::putOff(o, kind, refusal, args, std::function<Value(Args)>(std::forward<Run>(run)));
+  return Value();
+}
 
 // While one is held on a thread, a by-name write of a value of another kind into a field
 // of a reference kind is refused, and the field keeps what it held, where the conversion
@@ -112,13 +162,15 @@ class OwnKindOnly {
 template <class T, class M, class R, class... P>
 class ReflectedMethod final : public Function {
  public:
-  ReflectedMethod(Ref<T> target, M m, const Params* params, bool destroys)
-      : target_(std::move(target)), m_(m), params_(params), destroys_(destroys) {}
+  ReflectedMethod(Ref<T> target, M m, const Params* params, std::optional<Reflect::Guarded> guard)
+      : target_(std::move(target)), m_(m), params_(params), guard_(guard) {}
   Value call(Args args) override {
-    Ref<T> self = target_;
-    if (destroys_) Reflect::checkDestroy(self.get());
-    MethodInvoker<T, M, R, P...> fn{self.get(), m_};
-    return withDefaults(args, params_, [&](Args full) { return invokeTyped<R, P...>(fn, full); });
+    auto run = [self = target_, m = m_, params = params_](Args given) {
+      MethodInvoker<T, M, R, P...> fn{self.get(), m};
+      return withDefaults(given, params, [&](Args full) { return invokeTyped<R, P...>(fn, full); });
+    };
+    if (guard_) return Reflect::guarded(target_.get(), *guard_, args, std::move(run));
+    return run(args);
   }
   bool sameAs(const Function& other) const override {
     if (auto* o = dynamic_cast<const ReflectedMethod*>(&other)) return o->target_ == target_ && o->m_ == m_;
@@ -128,7 +180,7 @@ class ReflectedMethod final : public Function {
   Ref<T> target_;
   M m_;
   const Params* params_;
-  bool destroys_;
+  std::optional<Reflect::Guarded> guard_;
 };
 
 // A static function with the defaults of its registration; equal for the same function.
@@ -159,6 +211,9 @@ struct Member {
   // Stored field: plain read and write (the write converts and returns what it stored).
   std::function<Value(Object*)> read;
   std::function<Value(Object*, const Value&)> write;
+  // What a stored field of a reference kind keeps alive, read without making or locking
+  // anything: unset for a weak link, null for a field made on its first read until then.
+  std::function<Value(Object*)> held;
   // Property accessors.
   std::function<Value(Object*)> getter;
   std::function<Value(Object*, const Value&)> setter;
@@ -182,6 +237,7 @@ struct StaticMemberInfo {
   bool required = false;                        // as Member::required
   std::function<Value()> read;                  // stored static field
   std::function<Value(const Value&)> write;
+  std::function<Value()> held;                  // as Member::held
   std::function<Value()> getter;                // static property
   std::function<Value(const Value&)> setter;
   Value function;                               // static function value
@@ -277,12 +333,12 @@ template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> { using 
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> { using Ret = R; static constexpr bool isConst = true; };
 
 template <class T, class R, class... P>
-Value bindReflected(Object* o, R (T::*m)(P...), const Params* params, bool destroys) {
-  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params, destroys));
+Value bindReflected(Object* o, R (T::*m)(P...), const Params* params, std::optional<Reflect::Guarded> guard) {
+  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params, guard));
 }
 template <class T, class R, class... P>
-Value bindReflected(Object* o, R (T::*m)(P...) const, const Params* params, bool destroys) {
-  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params, destroys));
+Value bindReflected(Object* o, R (T::*m)(P...) const, const Params* params, std::optional<Reflect::Guarded> guard) {
+  return Value(make<ReflectedMethod<T, decltype(m), R, P...>>(Ref<T>(static_cast<T*>(o)), m, params, guard));
 }
 template <class T, class R, class... P>
 Value invokeReflected(Object* o, R (T::*m)(P...), Args args) {
@@ -307,6 +363,11 @@ Value constructWith(Args args) {
 }
 }  // namespace detail
 
+template <class F>
+struct IsWeakRef : std::false_type {};
+template <class U>
+struct IsWeakRef<WeakRef<U>> : std::true_type {};
+
 // The table a class's bind function fills.
 template <class T>
 class ClassBuilder {
@@ -319,6 +380,7 @@ class ClassBuilder {
     Member& m = add(name);
     m.holdsReference = !std::is_arithmetic_v<F> && !std::is_same_v<F, String>;
     m.read = [ptr](Object* o) { return Convert<F>::to(static_cast<T*>(o)->*ptr); };
+    if constexpr (!std::is_arithmetic_v<F> && !std::is_same_v<F, String> && !IsWeakRef<F>::value) m.held = m.read;
     m.write = [ptr, self = &m](Object* o, const Value& v) {
       F& slot = static_cast<T*>(o)->*ptr;
       slot = detail::convertedForWrite<F>(self->name, self->required, v);
@@ -334,6 +396,7 @@ class ClassBuilder {
     Member& m = add(name);
     m.holdsReference = true;
     m.read = [ptr](Object* o) { return Convert<Ref<F>>::to((static_cast<T*>(o)->*ptr).get()); };
+    m.held = [ptr](Object* o) { return Convert<Ref<F>>::to((static_cast<T*>(o)->*ptr).peek()); };
     m.write = [ptr, self = &m](Object* o, const Value& v) {
       LazyRef<F>& slot = static_cast<T*>(o)->*ptr;
       slot = detail::convertedForWrite<Ref<F>>(self->name, self->required, v);
@@ -378,12 +441,18 @@ class ClassBuilder {
     Member& mem = add(name);
     mem.params = std::move(params);
     const Params* p = &mem.params;
-    // An object's destroy by name passes the engine's guard first.
-    const bool destroys = mem.name == "destroy";
-    mem.bindTo = [m, p, destroys](Object* o) { return detail::bindReflected(o, m, p, destroys); };
-    mem.invoke = [m, p, destroys](Object* o, Args args) {
-      if (destroys) Reflect::checkDestroy(o);
-      return withDefaults(args, p, [&](Args full) { return detail::invokeReflected(o, m, full); });
+    // An object's destroy and kill by name pass the engine's guard first.
+    std::optional<Reflect::Guarded> guard;
+    if (mem.name == "destroy") guard = Reflect::Guarded::Destroy;
+    else if (mem.name == "kill") guard = Reflect::Guarded::Kill;
+    mem.bindTo = [m, p, guard](Object* o) { return detail::bindReflected(o, m, p, guard); };
+    mem.invoke = [m, p, guard](Object* o, Args args) {
+      // A call put off keeps o alive while it waits.
+      auto run = [o, m, p](Args given) {
+        return withDefaults(given, p, [&](Args full) { return detail::invokeReflected(o, m, full); });
+      };
+      if (guard) return Reflect::guarded(o, *guard, args, std::move(run));
+      return run(args);
     };
     mem.listed = false;
     return *this;
@@ -394,6 +463,7 @@ class ClassBuilder {
     StaticMemberInfo& s = addStatic(name);
     s.holdsReference = !std::is_arithmetic_v<F> && !std::is_same_v<F, String>;
     s.read = [ptr] { return Convert<F>::to(*ptr); };
+    if constexpr (!std::is_arithmetic_v<F> && !std::is_same_v<F, String> && !IsWeakRef<F>::value) s.held = s.read;
     s.write = [ptr, self = &s](const Value& v) {
       *ptr = detail::convertedForWrite<F>(self->qualifiedName, self->required, v);
       return Convert<F>::to(*ptr);

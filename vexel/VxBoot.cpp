@@ -2,7 +2,7 @@
 
 #include "runtime/Reflect.h"
 #include "vexel/VxG.h"
-#include "vexel/VxState.h"
+#include "vexel/system/ScriptGuard.h"
 #include "vexel/system/debug/log/LogStyle.h"
 
 namespace vexel {
@@ -12,7 +12,8 @@ void boot() {
     system::debug::log::LogStyle::boot();
     VxG::renderMethods();
     VxG::boot();
-    rt::Reflect::setDestroyGuard(&VxState::refuseScriptDestroy);
+    rt::Reflect::setCallGuard(&system::scriptCallRefusal);
+    rt::Reflect::setCallWatch({&system::beginScriptCall, &system::endScriptCall});
     return true;
   }();
   (void)booted;

@@ -119,46 +119,6 @@ void VxState::destroy() {
   VxTypedContainer::destroy();
 }
 
-namespace {
-// The field of the state's class (and its bases) that holds o: every reference field counts;
-// null when none does.
-const rt::Member* fieldHolding(VxState* state, rt::Object* o) {
-  for (const rt::ClassInfo* c = state->getClass(); c; c = c->base())
-    for (const rt::Member& m : c->members_)
-      if (m.holdsReference && m.read && m.read(state).asObject().get() == o) return &m;
-  return nullptr;
-}
-// The required static of the class (and its bases) that holds o; null when none does.
-const rt::StaticMemberInfo* requiredStaticHolding(const rt::ClassInfo* cls, rt::Object* o) {
-  for (const rt::ClassInfo* c = cls; c; c = c->base())
-    for (const rt::StaticMemberInfo& s : c->statics_)
-      if (s.required && s.read && s.read().asObject().get() == o) return &s;
-  return nullptr;
-}
-}  // namespace
-
-void VxState::refuseScriptDestroy(rt::Object* o) {
-  const rt::Ref<VxState> running = VxG::game ? VxG::game->_state : nullptr;
-  for (rt::Ref<VxState> s = running; s; s = s->subState) {
-    if (s.get() == o || s->_requestedSubState.get() == o)
-      rt::throwError("Cannot destroy a state while it runs: switch to another state or close the sub-state instead");
-  }
-  if (o == VxG::camera.get())
-    rt::throwError("Cannot destroy the main camera (VxG.camera): VxG.cameras.reset replaces it");
-  for (rt::Ref<VxState> s = running; s; s = s->subState) {
-    if (const rt::Member* m = fieldHolding(s.get(), o)) {
-      rt::throwError(
-          "Cannot destroy " + m->name + " while the state holds it: " +
-          (m->required ? rt::String("put another in its place first") : "set " + m->name + " to null first"));
-    }
-    if (const rt::StaticMemberInfo* st = requiredStaticHolding(s->getClass(), o))
-      rt::throwError("Cannot destroy " + st->qualifiedName +
-                     " while the state uses it: put another in its place first");
-  }
-  if (const rt::StaticMemberInfo* st = requiredStaticHolding(&VxG::staticClass(), o))
-    rt::throwError("Cannot destroy " + st->qualifiedName + " while the engine uses it");
-}
-
 RT_REGISTER(VxSubState)
 void VxSubState::bind(rt::ClassBuilder<VxSubState>& c) {
   c.field("openCallback", &VxSubState::openCallback);

@@ -43,12 +43,6 @@ class VxState : public group::VxTypedContainer {
 
   void draw() override;
   void destroy() override;
-  // The engine's guard on a destroy by name, as scripts call it (rt::Reflect::setDestroyGuard):
-  // refused for the running state, its open sub-states and one about to open, which the
-  // engine still steps (they end by a switch or a close), for the main camera, for what a
-  // field of a running state holds and for what a required static of its class or of VxG
-  // holds.
-  static void refuseScriptDestroy(rt::Object* o);
 };
 
 }  // namespace vexel

@@ -280,10 +280,12 @@ rt::Value ScriptFunction::call(rt::Args args) {
     return rt::Value();
   }
   refreshStackLimit();
+  rt::Reflect::ScriptCall call;
+  rt::Value result;
   try {
     RunScope scope(in);
     in->line = proto->line;
-    return invoke(this, args);
+    result = invoke(this, args);
   } catch (const OverBudget& over) {
     ScriptKit::stopOverBudget();
     rt::Ref<ScriptError> error = ScriptError::make(over.script, over.line, over.value());
@@ -295,7 +297,8 @@ rt::Value ScriptFunction::call(rt::Args args) {
   } catch (...) {
     reportFault(rt::Value("Unknown fault"), owner);
   }
-  return rt::Value();
+  for (const rt::String& refusal : call.finish()) reportFault(rt::Value(refusal), owner);
+  return result;
 }
 
 void ScriptFunction::reportFault(const rt::Value& thrown, const rt::Ref<ScriptKit>& owner) {

@@ -230,19 +230,24 @@ Value ScriptKit::execute() {
   returnValue = Value();
   parsingException = nullptr;
   refreshStackLimit();
-  RunScope scope(core_.get());
-  core_->line = 0;
-  core_->at = nullptr;
-  try {
-    rt::Ref<Unit> unit = compileText(source_.bytes(), core_->keepName(core_->name));
-    returnValue = runMain(*core_, unit);
-  } catch (const ParseError& e) {
-    parsingException = ScriptError::make(core_->name, e.line, Value(String(e.message)));
-    returnValue = Value();
-  } catch (const std::exception& e) {
-    parsingException = caughtError(*core_, e);
-    returnValue = Value();
+  rt::Reflect::ScriptCall call;
+  {
+    RunScope scope(core_.get());
+    core_->line = 0;
+    core_->at = nullptr;
+    try {
+      rt::Ref<Unit> unit = compileText(source_.bytes(), core_->keepName(core_->name));
+      returnValue = runMain(*core_, unit);
+    } catch (const ParseError& e) {
+      parsingException = ScriptError::make(core_->name, e.line, Value(String(e.message)));
+      returnValue = Value();
+    } catch (const std::exception& e) {
+      parsingException = caughtError(*core_, e);
+      returnValue = Value();
+    }
   }
+  for (const String& refusal : call.finish())
+    if (!parsingException) parsingException = ScriptError::make(core_->name, 0, Value(refusal));
   return returnValue;
 }
 
@@ -297,22 +302,30 @@ rt::Ref<CallResult> ScriptKit::callArgs(const String& name, rt::Args args) {
   if (!fn.isFunction()) return failWith(Value(String(name.text() + " is not a function")), 0);
   rt::Ref<ScriptKit> keep(refCount() > 0 ? this : nullptr);
   refreshStackLimit();
-  RunScope scope(core_.get());
-  core_->line = 0;
-  core_->at = nullptr;
-  try {
-    rt::Object* o = fn.asObject().get();
-    if (typeid(*o) == typeid(ScriptFunction) && static_cast<ScriptFunction*>(o)->in == core_.get()) {
-      auto* sf = static_cast<ScriptFunction*>(o);
-      r->returnValue = invoke(sf, args);
-    } else {
-      r->returnValue = rt::call(fn, args);
+  rt::Reflect::ScriptCall call;
+  {
+    RunScope scope(core_.get());
+    core_->line = 0;
+    core_->at = nullptr;
+    try {
+      rt::Object* o = fn.asObject().get();
+      if (typeid(*o) == typeid(ScriptFunction) && static_cast<ScriptFunction*>(o)->in == core_.get()) {
+        auto* sf = static_cast<ScriptFunction*>(o);
+        r->returnValue = invoke(sf, args);
+      } else {
+        r->returnValue = rt::call(fn, args);
+      }
+      r->succeeded = true;
+    } catch (const std::exception& e) {
+      r->exceptions->push(caughtError(*core_, e));
+    } catch (...) {
+      r->exceptions->push(ScriptError::make(core_->where(), core_->line, Value("Unknown fault")));
     }
-    r->succeeded = true;
-  } catch (const std::exception& e) {
-    r->exceptions->push(caughtError(*core_, e));
-  } catch (...) {
-    r->exceptions->push(ScriptError::make(core_->where(), core_->line, Value("Unknown fault")));
+  }
+  // A destroy refused as the call ends is an error of the call, as one refused in it was.
+  for (const String& refusal : call.finish()) {
+    r->exceptions->push(ScriptError::make(core_->name, 0, Value(refusal)));
+    r->succeeded = false;
   }
   return r;
 }

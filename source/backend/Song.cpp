@@ -164,6 +164,31 @@ rt::Ref<rt::Record> Song::loadFromJson(const rt::String& jsonInput, const rt::St
   return songJson;
 }
 
+namespace {
+// An instance's fields that are set, as a record.
+rt::Ref<rt::Record> recordOfFields(const rt::Value& instance) {
+  auto out = rt::make<rt::Record>();
+  for (const rt::String& name : rt::Type::getClass(instance)->fieldNames())
+    if (rt::Value v = rt::Reflect::field(instance, name); !v.isNull()) out->set(name, std::move(v));
+  return out;
+}
+}  // namespace
+
+rt::Ref<rt::Record> Song::chartOf(const rt::Value& value) {
+  if (auto chart = value.as<rt::Record>()) return chart;
+  if (!value.as<Song>()) return nullptr;
+  rt::Ref<rt::Record> chart = recordOfFields(value);
+  if (const auto sections = chart->get("notes").as<rt::ArrayBase>()) {
+    auto records = rt::make<rt::DynArray>();
+    for (int32_t i = 0; i < sections->length(); ++i) {
+      const rt::Value section = sections->getValue(i);
+      records->push(section.as<Section>() ? rt::Value(recordOfFields(section)) : section);
+    }
+    chart->set("notes", records);
+  }
+  return chart;
+}
+
 rt::Value Song::parseJSONshit(const rt::String& rawJson) { return rt::Reflect::field(rt::Json::parse(rawJson), "song"); }
 
 void Song::onLoadJson(const rt::Value& songJson) {

@@ -55,6 +55,9 @@ class Song : public rt::Object {
   // Moves "player3" to "gfVersion" and the events of the older layout out of the
   // sections, in place.
   static void onLoadJson(const rt::Value& songJson);
+  // The chart a value stands for: a record is one; a Song (a script's) becomes a record of
+  // its fields that are set, its Section elements records too. Null for anything else.
+  static rt::Ref<rt::Record> chartOf(const rt::Value& value);
 
   // ---- what play makes of a chart ----
   // Most notes (heads and sustain pieces) a chart may make. A real chart stays far below:

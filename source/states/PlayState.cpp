@@ -9,6 +9,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
+#include "source/backend/Song.h"
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -273,6 +274,9 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.staticField("stageUI", &PlayState::stageUI);
   c.staticField("SONG", &PlayState::SONG);
   c.requiredStatic("SONG");
+  c.staticProperty(
+      "SONG", [] { return PlayState::SONG; }, &PlayState::setSongByName);
+  c.staticPlainWriteUsesSetter("SONG");
   c.staticField("isStoryMode", &PlayState::isStoryMode);
   c.staticField("storyWeek", &PlayState::storyWeek);
   c.staticField("storyPlaylist", &PlayState::storyPlaylist);
@@ -326,6 +330,12 @@ rt::Ref<vexel::VxSprite> PlayState::hits;
 rt::String PlayState::curStage = "";
 rt::String& PlayState::stageUI = backend::PlayRun::stageUI;
 rt::Ref<rt::Record>& PlayState::SONG = backend::PlayRun::SONG;
+
+rt::Ref<rt::Record> PlayState::setSongByName(rt::Value song) {
+  rt::Ref<rt::Record> chart = backend::Song::chartOf(song);
+  if (!chart) rt::detail::refuseWrite(staticClass().findStatic("SONG")->qualifiedName, song);
+  return SONG = std::move(chart);
+}
 bool& PlayState::isStoryMode = backend::PlayRun::isStoryMode;
 int32_t& PlayState::storyWeek = backend::PlayRun::storyWeek;
 rt::Ref<backend::TextList> PlayState::storyPlaylist = rt::make<backend::TextList>();

@@ -76,6 +76,8 @@ class PlayState : public backend::MusicBeatState {
   static rt::String curStage;
   static rt::String& stageUI;
   static rt::Ref<rt::Record>& SONG;
+  // SONG written by name: a chart record, or a Song as the record of its fields.
+  static rt::Ref<rt::Record> setSongByName(rt::Value song);
   static bool& isStoryMode;
   static int32_t& storyWeek;
   static rt::Ref<backend::TextList> storyPlaylist;

@@ -492,11 +492,16 @@ void JambleLua::closeState() {
 void JambleLua::enterCall() {
   ++nestedDepth;
   ++running_;
+  calls_.emplace_back();
 }
 
 void JambleLua::leaveCall(const rt::String& func) {
   --running_;
   --nestedDepth;
+  const std::vector<rt::String> refusals = calls_.back().finish();
+  calls_.pop_back();
+  for (const rt::String& refusal : refusals)
+    luaTrace("ERROR (" + func + "): " + refusal, false, false, static_cast<int32_t>(0xFFFF0000));
   if (!stoppedFor.isNull() || !limits_ || !limits_->exceeded()) return;
   stoppedFor = limits_->outOfMemory
                    ? "its memory limit of " + rt::Value::exactFloat(memoryLimit / (1024 * 1024)).toText() + " MB"

@@ -60,6 +60,7 @@
 //   kit's refused classes; file callbacks go through `rt::PathCheck` (deletes also under
 //   the game's "assets/").
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "runtime/Array.h"
@@ -175,12 +176,14 @@ class JambleLua : public rt::Object {
  private:
   friend class LuaFunction;
   int32_t running_ = 0;  // calls of this state now running (nested included)
+  std::deque<rt::Reflect::ScriptCall> calls_;  // one for each of them
   int32_t functionRefs_ = 0;
   std::unique_ptr<LuaStateLimits> limits_;  // outlives the state, whose allocator reads it
 
   // A call into the state begins: the outermost starts the time budget.
   void enterCall();
-  // It ends; a script past a limit is stopped, with a red line naming what it ran past.
+  // It ends, with a red line for each destroy refused as it ends; a script past a limit is
+  // stopped, with a red line naming what it ran past.
   void leaveCall(const rt::String& func);
   // Closes the state of a script stopped or past a limit once none of its calls runs.
   void closeWhenIdle();

@@ -23,8 +23,15 @@ rt::Value releaseEach(const rt::Value& array, void (*release)(I*)) {
 
 // Scripts' destroys pass the engine's guard, as an object's own destroy by name does.
 void destroyOne(IVxDestroyable* o) {
-  if (o) rt::Reflect::checkDestroy(dynamic_cast<rt::Object*>(o));
-  VxDestroyUtil::destroy(o);
+  auto* object = dynamic_cast<rt::Object*>(o);
+  if (!object) {
+    VxDestroyUtil::destroy(o);
+    return;
+  }
+  rt::Reflect::guarded(object, rt::Reflect::Guarded::Destroy, {}, [o](rt::Args) {
+    VxDestroyUtil::destroy(o);
+    return rt::Value();
+  });
 }
 void putOne(IVxPooled* o) { VxDestroyUtil::put(o); }
 

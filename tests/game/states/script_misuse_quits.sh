@@ -50,6 +50,56 @@ field_misuse_lua='function onCreatePost()
   end
 end'
 
+# Everything the play state reaches within two steps of fields (from its own fields and its
+# class's statics) and the engine within two of VxG's statics that has a destroy: its root
+# ("game" or the class) and its path, each object once, in "reachRoots" and "reachPaths".
+# Each frame from the first destroys a few of them by name, a call each frame.
+reach_lister='var roots = [];
+var paths = [];
+var objects = [];
+var seen = new ObjectMap();
+function keep(v, root, path) {
+  if (v == null || !Reflect.isObject(v) || Std.isOfType(v, String) || Reflect.isFunction(v)) return false;
+  if (seen.exists(v)) return false;
+  seen.set(v, true);
+  if (Reflect.isFunction(Reflect.field(v, "destroy"))) { roots.push(root); paths.push(path); objects.push(v); }
+  return true;
+}
+function walk(owner, root, names) {
+  for (f in names) {
+    var v = Reflect.field(owner, f);
+    if (!keep(v, root, f)) continue;
+    var fields = [];
+    // A class scripts may not name has its fields left out.
+    try { fields = Type.getInstanceFields(Type.getClass(v)); } catch (e:Dynamic) {}
+    for (g in fields) keep(Reflect.field(v, g), root, f + "." + g);
+  }
+}
+walk(game, "game", Type.getInstanceFields(Type.getClass(game)));
+walk(PlayState, "states.PlayState", Type.getClassFields(PlayState));
+walk(VxG, "vexel.VxG", Type.getClassFields(VxG));
+setVar("reachRoots", roots);
+setVar("reachPaths", paths);
+setVar("misuseCount", paths.length);'
+reach_misuse_hx='
+var next = 0;
+function onUpdatePost(elapsed) {
+  for (i in 0...8) {
+    if (next >= objects.length) return;
+    try { objects[next].destroy(); } catch (e:Dynamic) {}
+    next++;
+  }
+}'
+reach_misuse_lua='local next = 1
+function onUpdatePost(elapsed)
+  local roots, paths = getVar("reachRoots"), getVar("reachPaths")
+  for i = 1, 8 do
+    if next > #paths then return end
+    if roots[next] == "game" then callMethod(paths[next] .. ".destroy", {})
+    else callMethodFromClass(roots[next], paths[next] .. ".destroy", {}) end
+    next = next + 1
+  end
+end'
 
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end.
@@ -73,3 +123,6 @@ play_misuse() {
 play_misuse fields-hscript "misuse.hx=$field_lister
 $field_misuse_hx"
 play_misuse fields-lua "lister.hx=$field_lister" "misuse.lua=$field_misuse_lua"
+play_misuse reach-hscript "misuse.hx=$reach_lister
+$reach_misuse_hx"
+play_misuse reach-lua "lister.hx=$reach_lister" "misuse.lua=$reach_misuse_lua"

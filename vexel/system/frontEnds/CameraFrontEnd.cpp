@@ -85,8 +85,16 @@ void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
 }
 
 void CameraFrontEnd::removeByName(rt::Ref<VxCamera> camera, bool destroy) {
-  if (destroy) rt::Reflect::checkDestroy(camera.get());
-  remove(std::move(camera), destroy);
+  // The main camera stays in the list when its destroy is refused; any other leaves it, and
+  // its destroy is then judged as a destroy by name is.
+  if (destroy && camera == VxG::camera) rt::Reflect::checkDestroy(camera.get());
+  const bool listed = camera && list->indexOf(camera) >= 0;
+  remove(camera, false);
+  if (destroy && listed)
+    rt::Reflect::guarded(camera.get(), rt::Reflect::Guarded::Destroy, {}, [camera](rt::Args) {
+      camera->destroy();
+      return rt::Value();
+    });
 }
 
 void CameraFrontEnd::reset(rt::Ref<VxCamera> newCamera) {
