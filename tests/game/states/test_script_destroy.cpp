@@ -1,7 +1,8 @@
-// Mod scripts destroying by name what the play state and the engine hold, from onCreatePost
-// in both script languages. A destroy is judged when the script's call ends: an object put
-// out of the state's reach by then goes, one the state or the engine can still reach stays,
-// with the refusal on the debug text, and the rest of the script runs either way.
+// Mod scripts destroying by name what the play state and the engine hold, or clearing the
+// flags the loop reads of the running state, from onCreatePost in both script languages. A
+// destroy is judged when the script's call ends: an object put out of the state's reach by
+// then goes, one the state or the engine can still reach stays, with the refusal on the
+// debug text, and the rest of the script runs either way.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -78,9 +79,9 @@ TEST_P(ScriptDestroy, TheScoreTextReplacedThenDestroyedGoes) {
   playsOn(5, 3600, 10000);
 }
 
-// A destroy the state would still feel is refused with its line once the call ends, and the
-// script goes on past it.
-TEST_P(ScriptDestroy, WhatTheStateOrTheEngineStillReachesStaysAndTheScriptGoesOn) {
+// What would leave the state reading what is gone, or the loop not stepping or drawing it,
+// is refused with its line once the call ends, and the script goes on past it.
+TEST_P(ScriptDestroy, WhatWouldStopTheStateIsRefusedAsTheCallEndsAndTheScriptGoesOn) {
   struct Case {
     const char* lua;
     const char* hscript;
@@ -99,33 +100,8 @@ TEST_P(ScriptDestroy, WhatTheStateOrTheEngineStillReachesStaysAndTheScriptGoesOn
        "game.playerStrums.members[0].animation.destroy();",
        "].animation while the state holds it: put another in its place first"},
       {"callMethod('kill', {})", "game.kill();", "Cannot kill a state while it runs"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(inLua() ? c.lua : c.hscript);
-    const std::string body = std::string(inLua() ? c.lua : c.hscript) +
-                             (inLua() ? "\n  setVar('after', true)" : "\n  setVar('after', true);");
-    const std::vector<std::string> errors = start(body, inLua());
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("ERROR (onCreatePost)", 0), 0u) << errors[0];
-    EXPECT_NE(errors[0].find(c.refusal), std::string::npos) << errors[0];
-    EXPECT_TRUE(game->variables->get("after").toBool()) << "the script ran past the destroy";
-    EXPECT_TRUE(game->exists);
-    game->cpuControlled = true;
-    playsOn(5, 3600, 10000);
-    if (HasFatalFailure()) return;
-  }
-}
-
-// The flags the engine's loop reads of the current state, written by name every way a
-// script can: each write that would stop it stepping or drawing the state is set back at
-// the end of the call, with a line, and the script runs past it.
-TEST_P(ScriptDestroy, TheRunningStateKeepsSteppingAndDrawingWhateverFlagAScriptClears) {
-  struct Case {
-    const char* lua;
-    const char* hscript;
-    const char* refusal;
-  };
-  const Case cases[] = {
+      // The flags the loop reads of the current state, written every way a script can:
+      // each is set back as the call ends.
       {"setProperty('exists', false)", "game.exists = false;", "running state with exists false"},
       {"setProperty('active', false)", "Reflect.setField(game, 'active', false);", "running state with active false"},
       {"callMethod('set_visible', {false})", "game.set_visible(false);", "running state with visible false"},
@@ -136,8 +112,9 @@ TEST_P(ScriptDestroy, TheRunningStateKeepsSteppingAndDrawingWhateverFlagAScriptC
                              (inLua() ? "\n  setVar('after', true)" : "\n  setVar('after', true);");
     const std::vector<std::string> errors = start(body, inLua());
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("ERROR (onCreatePost)", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(c.refusal), std::string::npos) << errors[0];
-    EXPECT_TRUE(game->variables->get("after").toBool());
+    EXPECT_TRUE(game->variables->get("after").toBool()) << "the script ran past the refused line";
     EXPECT_TRUE(game->exists && game->active && game->visible);
     game->cpuControlled = true;
     playsOn(5, 3600, 10000);
