@@ -241,13 +241,17 @@ TEST_P(EveryReach, EachDestroyIsRefusedOrGoesAheadAndPlayGoesOn) {
   const FirstStep& step = GetParam();
   for (const bool lua : {true, false}) {
     startWithDestroyer(lua);
-    for (const std::string& path : pathsFrom(step)) {
+    const std::vector<std::string> paths = pathsFrom(step);
+    for (const std::string& path : paths) {
       SCOPED_TRACE((lua ? "Lua: " : "HScript: ") + step.root + " " + path);
       const rt::Value args[] = {rt::Value(rt::String(step.root)), rt::Value(rt::String(path))};
       game->callOnScripts("destroyAt", args);
       ASSERT_NO_THROW(for (int i = 0; i < 10; ++i) frame());
       ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
     }
+    // How many were asked and how many of those refused, for the record.
+    RecordProperty(lua ? "lua_destroys" : "hscript_destroys", static_cast<int>(paths.size()));
+    RecordProperty(lua ? "lua_refused" : "hscript_refused", static_cast<int>(errorLines().size()));
     playsOn(5, 3600, 10000);
     if (HasFatalFailure()) return;
   }
