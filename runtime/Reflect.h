@@ -328,6 +328,29 @@ F convertedForWrite(const String& name, bool required, const Value& v) {
   }
   return converted;
 }
+// By-name writes (of an instance's field or of a static) that hand the number they convert
+// to to the check first; no write stays none.
+inline std::function<Value(Object*, const Value&)> checkedWrite(std::function<Value(Object*, const Value&)> write,
+                                                                double (*check)(double)) {
+  if (!write) return write;
+  return [write = std::move(write), check](Object* o, const Value& v) {
+    check(Convert<double>::from(v));
+    return write(o, v);
+  };
+}
+inline std::function<Value(const Value&)> checkedWrite(std::function<Value(const Value&)> write,
+                                                       double (*check)(double)) {
+  if (!write) return write;
+  return [write = std::move(write), check](const Value& v) {
+    check(Convert<double>::from(v));
+    return write(v);
+  };
+}
+inline std::function<void(Object*, double)> checkedFloat(std::function<void(Object*, double)> write,
+                                                         double (*check)(double)) {
+  if (!write) return write;
+  return [write = std::move(write), check](Object* o, double v) { write(o, check(v)); };
+}
 template <class F> struct MemberFn;
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> { using Ret = R; static constexpr bool isConst = false; };
 template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> { using Ret = R; static constexpr bool isConst = true; };
@@ -424,6 +447,24 @@ class ClassBuilder {
   }
   // Plain reads of the last field run its getter as property reads do.
   ClassBuilder& plainReadUsesGetter() { last_->read = last_->getter; return *this; }
+  // Every write by name of the last (Float) field, plain or through its setter, hands the
+  // converted number to the check first, which throws to refuse it: the field keeps what it
+  // held. Given after the field's accessors.
+  ClassBuilder& checkedBy(double (*check)(double)) {
+    Member& m = *last_;
+    m.write = detail::checkedWrite(std::move(m.write), check);
+    m.setter = detail::checkedWrite(std::move(m.setter), check);
+    m.writeFloat = detail::checkedFloat(std::move(m.writeFloat), check);
+    m.setterFloat = detail::checkedFloat(std::move(m.setterFloat), check);
+    return *this;
+  }
+  // The same for the named (Float) static, after its accessors.
+  ClassBuilder& staticCheckedBy(const char* name, double (*check)(double)) {
+    StaticMemberInfo& s = addStatic(name);
+    s.write = detail::checkedWrite(std::move(s.write), check);
+    s.setter = detail::checkedWrite(std::move(s.setter), check);
+    return *this;
+  }
   // The engine reads the last field (or the named static) unchecked: writes by name refuse
   // null and values of another kind and leave it as it was, and a by-name destroy of what
   // it holds is refused while its owner runs.

@@ -5,6 +5,7 @@
 // the fields curSection, stepsToDo, curStep, curBeat, curDecStep, curDecBeat and the
 // hooks stepHit and sectionHit.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "runtime/Num.h"
@@ -54,10 +55,39 @@ void updateBeat(Owner& o) {
   o.curDecBeat = o.curDecStep / 4;
 }
 
+// The most sections one update walks through, a section hit each: a frame of a tenth of a
+// second (the longest a step takes) at the fastest tempo passes over 25, at ten times the
+// speed 250. More is a jump of the clock (a script moved it, or slowed its rate), which
+// would stall the game for as many hits.
+constexpr int32_t kMostSectionsAWalk = 256;
+
+// After a jump: the section the step falls in, counted from the song's start (past the
+// chart's sections, of four beats each), is hit once.
+template <class Owner>
+void landSection(Owner& o) {
+  const auto sections = chartSections();
+  const int32_t count = sections ? sections->length() : 0;
+  int64_t end = 0;
+  int32_t section = 0;
+  for (; section < count; ++section) {
+    end += stepsOfSection(beatsOfSection(section));
+    if (end > o.curStep) break;
+  }
+  if (end <= o.curStep) {
+    const int64_t past = (o.curStep - end) / 16;
+    section = static_cast<int32_t>(section + past);
+    end += (past + 1) * 16;
+  }
+  o.curSection = section;
+  o.stepsToDo = static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX));
+  o.sectionHit();
+}
+
 template <class Owner>
 void updateSection(Owner& o) {
   if (o.stepsToDo < 1) o.stepsToDo = stepsOfSection(o.getBeatsOnSection());
-  while (o.curStep >= o.stepsToDo) {
+  for (int32_t walked = 0; o.curStep >= o.stepsToDo; ++walked) {
+    if (walked == kMostSectionsAWalk) return landSection(o);
     ++o.curSection;
     o.stepsToDo += stepsOfSection(o.getBeatsOnSection());
     o.sectionHit();

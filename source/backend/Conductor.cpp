@@ -4,20 +4,40 @@
 #include "runtime/Trace.h"
 #include "source/backend/Dyn.h"
 #include "source/backend/Rating.h"
+#include "source/backend/Song.h"
+#include "vexel/system/ScriptRanges.h"
 
 namespace backend {
+
+namespace {
+
+namespace ranges = vexel::system::ranges;
+
+// The clock's tempo, beat and step set by name: past the tempos a chart may have, a beat
+// lasts longer than a player waits, or a frame walks more steps than play can follow.
+double checkedTempo(double bpm) { return ranges::tempo("set Conductor.bpm to", bpm); }
+double checkedBeat(double ms) { return ranges::beatLength("set Conductor.crochet to", ms); }
+double checkedStep(double ms) { return ranges::stepLength("set Conductor.stepCrochet to", ms); }
+double checkedPosition(double ms) { return ranges::songTime("set Conductor.songPosition to", ms); }
+double setBpmByName(double newBpm) { return Conductor::set_bpm(checkedTempo(newBpm)); }
+
+}  // namespace
 
 RT_REGISTER(Conductor)
 void Conductor::bind(rt::ClassBuilder<Conductor>& c) {
   c.staticField("bpm", &Conductor::bpm);
   c.staticProperty("bpm", [] { return bpm; }, &Conductor::set_bpm);
+  c.staticCheckedBy("bpm", &checkedTempo);
   c.staticField("crochet", &Conductor::crochet);
+  c.staticCheckedBy("crochet", &checkedBeat);
   c.staticField("stepCrochet", &Conductor::stepCrochet);
+  c.staticCheckedBy("stepCrochet", &checkedStep);
   c.staticField("songPosition", &Conductor::songPosition);
+  c.staticCheckedBy("songPosition", &checkedPosition);
   c.staticField("offset", &Conductor::offset);
   c.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
   c.staticField("bpmChangeMap", &Conductor::bpmChangeMap);
-  c.staticMethod("set_bpm", &Conductor::set_bpm, {"newBPM"});
+  c.staticMethod("set_bpm", &setBpmByName, {"newBPM"});
   c.staticMethod("calculateCrochet", &Conductor::calculateCrochet, {"bpm"});
   c.staticMethod("mapBPMChanges", &Conductor::mapBPMChanges, {"song"});
   c.staticMethod("getBPMFromSeconds", &Conductor::getBPMFromSeconds, {"time"});
@@ -75,6 +95,9 @@ double Conductor::calculateCrochet(double tempo) { return 60 / tempo * 1000; }
 void Conductor::mapBPMChanges(const rt::Value& song) {
   bpmChangeMap = rt::make<TempoMap>();
   double curBPM = dyn::get(song, "bpm").toFloat();
+  // A tempo no chart may have (a script may have written it) changes nothing: the clock
+  // would stand still or race. Play keeps the clock's tempo for such a chart.
+  if (!Song::playableTempo(curBPM)) curBPM = bpm;
   int32_t totalSteps = 0;
   double totalPos = 0;
   const rt::Value sections = dyn::get(song, "notes");
@@ -83,7 +106,7 @@ void Conductor::mapBPMChanges(const rt::Value& song) {
     const rt::Value section = dyn::at(sections, i);
     if (dyn::isTrue(dyn::get(section, "changeBPM"))) {
       const double sectionBpm = dyn::get(section, "bpm").toFloat();
-      if (sectionBpm != curBPM) {
+      if (sectionBpm != curBPM && Song::playableTempo(sectionBpm)) {
         curBPM = sectionBpm;
         bpmChangeMap->push(tempoChange(totalSteps, totalPos, curBPM, calculateCrochet(curBPM) * 0.25));
       }

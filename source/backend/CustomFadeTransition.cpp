@@ -82,7 +82,7 @@ void CustomFadeTransition::update(double elapsed) {
   else transBlack->y = transGradient->y - transBlack->get_height();
   if (transGradient->y >= target) {
     close();
-    if (!finishCallback.isNull()) rt::call(finishCallback, {});
+    if (finishCallback.isFunction()) rt::call(finishCallback, {});
     finishCallback = rt::Value();
   }
 }

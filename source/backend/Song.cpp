@@ -1,15 +1,17 @@
 #include "source/backend/Song.h"
 
 #include <cmath>
+#include <functional>
 
 #include "platform/prism/Assets.h"
+#include "platform/prism/Sound.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "platform/prism/Sound.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Dyn.h"
 #include "source/backend/Files.h"
@@ -78,6 +80,13 @@ namespace {
   rt::throwError(file + ": " + problem);
 }
 
+// Why a chart's "notes" cannot be played, or null when they are a list.
+rt::String notesFault(const rt::Value& sections) {
+  if (sections.isNull()) return "no notes";
+  if (!sections.as<rt::DynArray>()) return "\"notes\" is not a list";
+  return rt::String();
+}
+
 // The chart's text as a value. Whatever follows the last closing brace (a comment, stray
 // bytes) is cut off first; when what is left is no JSON, the whole text is read to name
 // its first real problem, which the cut may have moved (a file cut short would read as
@@ -98,23 +107,25 @@ rt::Value parseChartText(const rt::String& file, const rt::String& rawJson) {
   }
 }
 
+// Says one fault of a chart, its source first.
+using Report = std::function<void(const rt::String&)>;
+
 // Sections that are no record read as empty ones: play, the tempo map and the old
 // layout's conversion find no notes there, and the later sections keep their places.
-void replaceBrokenSections(const rt::String& file, const rt::Ref<rt::DynArray>& sections) {
+void replaceBrokenSections(const rt::Ref<rt::DynArray>& sections, const Report& report) {
   for (int32_t s = 0; s < sections->length(); ++s) {
     const rt::Value section = sections->get(s);
     if (section.as<rt::Record>()) continue;
-    RT_TRACE(file + ": section " + rt::Value(s).toText() + " is not a record (" + section.toText() +
-             "); it stands empty");
+    report("section " + rt::Value(s).toText() + " is not a record (" + section.toText() + "); it stands empty");
     sections->set(s, rt::record({{"sectionNotes", rt::make<rt::DynArray>()}}));
   }
 }
 
 // Null event entries and null sub-events are taken out: play would stop on them, and
 // events keep no places (they are ordered by their times).
-void dropNullEvents(const rt::String& file, const rt::Value& value) {
+void dropNullEvents(const rt::Value& value, const Report& report) {
   // Calls keep(element, its index in the file) for each element that is not null.
-  auto dropNulls = [&file](const rt::Ref<rt::DynArray>& list, const rt::String& what, const auto& keep) {
+  auto dropNulls = [&report](const rt::Ref<rt::DynArray>& list, const rt::String& what, const auto& keep) {
     for (int32_t at = 0, read = 0; at < list->length(); ++read) {
       const rt::Value element = list->get(at);
       if (!element.isNull()) {
@@ -122,7 +133,7 @@ void dropNullEvents(const rt::String& file, const rt::Value& value) {
         ++at;
         continue;
       }
-      RT_TRACE(file + ": " + what + rt::Value(read).toText() + " is null; it is skipped");
+      report(what + rt::Value(read).toText() + " is null; it is skipped");
       list->removeAt(at);
     }
   };
@@ -151,16 +162,15 @@ rt::Ref<rt::Record> Song::loadFromJson(const rt::String& jsonInput, const rt::St
   }
   rt::Ref<rt::Record> songJson = parseChartText(file, rawJson).as<rt::Record>();
   if (!songJson) refuseChart(file, "no \"song\" record");
+  const Report trace = [&file](const rt::String& fault) { RT_TRACE(file + ": " + fault); };
   if (jsonInput != "events") {
     const rt::Value sections = songJson->get("notes");
-    if (sections.isNull()) refuseChart(file, "no notes");
-    const auto list = sections.as<rt::DynArray>();
-    if (!list) refuseChart(file, "\"notes\" is not a list");
-    replaceBrokenSections(file, list);
+    if (const rt::String fault = notesFault(sections); !fault.isNull()) refuseChart(file, fault);
+    replaceBrokenSections(sections.as<rt::DynArray>(), trace);
     StageData::loadDirectory(songJson);
   }
   onLoadJson(songJson);
-  dropNullEvents(file, songJson->get("events"));
+  dropNullEvents(songJson->get("events"), trace);
   return songJson;
 }
 
@@ -232,6 +242,17 @@ void Song::onLoadJson(const rt::Value& songJson) {
   }
 }
 
+namespace {
+
+// The tempo play counts the chart's notes by: its own, or the clock's where a chart may not
+// have it (as play keeps it then).
+double playedTempo(const rt::Ref<rt::Record>& chart) {
+  const rt::Value tempo = chart ? chart->get(chart::names().bpm) : rt::Value();
+  return Song::playableTempo(tempo) ? tempo.toFloat() : Conductor::bpm;
+}
+
+}  // namespace
+
 double Song::songEnd(const rt::Ref<rt::Record>& chart, double instrumentalMs) {
   if (instrumentalMs > 0) return instrumentalMs;
   double last = 0;
@@ -239,7 +260,7 @@ double Song::songEnd(const rt::Ref<rt::Record>& chart, double instrumentalMs) {
     const double time = entry->get(0).toFloat();
     if (time > last && std::isfinite(time)) last = time;
   });
-  const double section = Conductor::calculateCrochet(chart ? chart->get("bpm").toFloat() : 0) * 4;
+  const double section = Conductor::calculateCrochet(playedTempo(chart)) * 4;
   return std::isfinite(section) && section > 0 ? last + section : last;
 }
 
@@ -256,7 +277,7 @@ double Song::sustainPieces(double length, double stepCrochet) {
 }
 
 double Song::noteCount(const rt::Ref<rt::Record>& chart, double end) {
-  const double step = Conductor::calculateCrochet(chart ? chart->get("bpm").toFloat() : 0) * 0.25;
+  const double step = Conductor::calculateCrochet(playedTempo(chart)) * 0.25;
   double count = 0;
   forEachNote(chart, [&](const rt::Value&, const rt::Ref<rt::DynArray>& entry) {
     count += 1 + sustainPieces(cutSustain(entry->get(0).toFloat(), entry->get(2).toFloat(), end), step);
@@ -264,14 +285,15 @@ double Song::noteCount(const rt::Ref<rt::Record>& chart, double end) {
   return count;
 }
 
-namespace {
+bool Song::playableTempo(double bpm) { return bpm >= kSlowestTempo && bpm <= kFastestTempo; }
+bool Song::playableTempo(const rt::Value& bpm) { return bpm.isNumber() && playableTempo(bpm.toFloat()); }
 
 // The clock counts beats by the tempo: at 0, below or past any number it stands still.
 // Past the tempos a chart may have (Song.h), a beat lasts longer than a player waits or
 // shorter than play can follow.
-void refuseTempo(const rt::Value& bpm, const rt::String& where) {
+void Song::refuseTempo(const rt::Value& bpm, const rt::String& where) {
+  if (playableTempo(bpm)) return;
   const double tempo = bpm.isNumber() ? bpm.toFloat() : std::nan("");
-  if (tempo >= Song::kSlowestTempo && tempo <= Song::kFastestTempo) return;
   // A number as its text, anything else as its JSON: "120" stays text.
   const rt::String at = where + " (\"bpm\": " + (bpm.isNumber() ? bpm.toText() : rt::Json::stringify(bpm)) + ")";
   const auto number = [](double v) { return rt::Value::exactFloat(v).toText(); };
@@ -285,16 +307,46 @@ void refuseTempo(const rt::Value& bpm, const rt::String& where) {
                  "sections than play can follow");
 }
 
+namespace {
+
+// Calls check(its tempo, what to call it, whether a section's) for the chart's tempo, then
+// for each section's new one.
+template <class Check>
+void forEachTempo(const rt::Ref<rt::Record>& chart, const char* chartTempo, const char* section, Check&& check) {
+  const auto& names = chart::names();
+  check(chart->get(names.bpm), rt::String(chartTempo), false);
+  const auto sections = chart::list(chart->get(names.notes));
+  for (int32_t s = 0; sections && s < sections->length(); ++s) {
+    const rt::Value entry = sections->get(s);
+    if (chart::flag(entry, names.changeBPM))
+      check(chart::field(entry, names.bpm), section + rt::Value(s).toText() + "'s new tempo", true);
+  }
+}
+
 }  // namespace
 
-void Song::refuseUnplayable(const rt::Ref<rt::Record>& chart) {
-  refuseTempo(chart->get("bpm"), "The chart's tempo");
-  const auto sections = chart->get("notes").as<rt::DynArray>();
-  for (int32_t s = 0; sections && s < sections->length(); ++s) {
-    const rt::Value section = sections->get(s);
-    if (dyn::isTrue(dyn::get(section, "changeBPM")))
-      refuseTempo(dyn::get(section, "bpm"), "Section " + rt::Value(s).toText() + "'s new tempo");
+void Song::checkForPlay(const rt::Ref<rt::Record>& chart, const std::function<void(const rt::String&)>& report) {
+  const auto& names = chart::names();
+  const rt::Value sections = chart->get(names.notes);
+  if (const rt::String fault = notesFault(sections); !fault.isNull()) {
+    report(fault + "; it plays without notes");
+    chart->set(names.notes, rt::make<rt::DynArray>());
+  } else {
+    replaceBrokenSections(sections.as<rt::DynArray>(), report);
   }
+  dropNullEvents(chart->get(names.events), report);
+  forEachTempo(chart, "its tempo", "section ", [&](const rt::Value& bpm, const rt::String& where, bool ofSection) {
+    try {
+      refuseTempo(bpm, where);
+    } catch (const rt::Thrown& refused) {
+      report(refused.value().toText() + (ofSection ? "; the tempo before it goes on" : "; the clock keeps its tempo"));
+    }
+  });
+}
+
+void Song::refuseUnplayable(const rt::Ref<rt::Record>& chart) {
+  forEachTempo(chart, "The chart's tempo", "Section ",
+               [](const rt::Value& bpm, const rt::String& where, bool) { refuseTempo(bpm, where); });
   // No instrumental: the chart's own notes say where it ends. One that cannot be read
   // refuses the song.
   double instrumental = 0;

@@ -4,9 +4,12 @@
 // and parses its text, chooses the stage folder and brings charts of the older layout up
 // to date. The classes Song and Section also describe a chart and a section as
 // instances, for scripts; the game itself builds neither.
+#include <functional>
+
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "vexel/system/ScriptRanges.h"
 
 namespace backend {
 
@@ -63,12 +66,10 @@ class Song : public rt::Object {
   // Most notes (heads and sustain pieces) a chart may make. A real chart stays far below:
   // a ten-minute song held in all eight lanes at 200 beats a minute makes about 64,000.
   static constexpr double kMostNotes = 250000;
-  // The tempos a chart or a section may have, in beats a minute. At the slowest a beat
-  // lasts 6 seconds, so the countdown's five beats end within half a minute. At the
-  // fastest it lasts a millisecond, the song clock's unit, and a frame passes over a few
-  // sections, each a section hit; at a million, hundreds, in frames of a fifth of a second.
-  static constexpr double kSlowestTempo = 10;
-  static constexpr double kFastestTempo = 60000;
+  // The tempos a chart or a section may have, in beats a minute: those the song clock
+  // takes by name (vexel/system/ScriptRanges.h says why).
+  static constexpr double kSlowestTempo = vexel::system::ranges::kSlowestTempo;
+  static constexpr double kFastestTempo = vexel::system::ranges::kFastestTempo;
   // Each note entry of the chart's sections with its section, as play reads them: what
   // is no list is passed over.
   template <class F>
@@ -82,6 +83,19 @@ class Song : public rt::Object {
   static double sustainPieces(double length, double stepCrochet);
   // Heads and pieces play makes of the chart, sustains cut at the end.
   static double noteCount(const rt::Ref<rt::Record>& chart, double end);
+  // Whether a chart or a section may have the tempo: a number from kSlowestTempo to
+  // kFastestTempo.
+  static bool playableTempo(double bpm);
+  static bool playableTempo(const rt::Value& bpm);
+  // Throws when a chart may not have the tempo, saying why; `where` names it first ("The
+  // chart's tempo").
+  static void refuseTempo(const rt::Value& bpm, const rt::String& where);
+  // The chart file's checks on a chart that play takes after scripts may have changed it
+  // (PlayState.SONG), each fault handed to `report` in the chart file's words and coped
+  // with: notes that are no list become an empty one, sections that are no record stand
+  // empty, null events are taken out. A tempo a chart may not have is said too: the clock
+  // keeps its own for the chart's, and the tempo map passes over a section's.
+  static void checkForPlay(const rt::Ref<rt::Record>& chart, const std::function<void(const rt::String&)>& report);
   // Throws when the chart's tempo or a section's new one is no number from kSlowestTempo
   // to kFastestTempo, or when play would make more than kMostNotes of the chart, sustains
   // cut at the end of its instrumental (looked up by the chart's song).

@@ -47,7 +47,7 @@ void warn(const char* what) {
 }
 
 void callOrWarn(const rt::Value& function, const char* missing) {
-  if (function.isNull()) warn(missing);
+  if (!function.isFunction()) warn(missing);
   else rt::call(function, {});
 }
 
@@ -74,7 +74,7 @@ void CutsceneHandler::start() {
     sound->playMusic(rt::Value(backend::Paths::returnSound("music", music)), 0, false);
     if (sound->music) sound->music->fadeIn();
   }
-  if (!onStart.isNull()) rt::call(onStart, {});
+  if (onStart.isFunction()) rt::call(onStart, {});
 }
 
 void CutsceneHandler::timer(double time, const rt::Value& func) {
@@ -92,7 +92,7 @@ int32_t CutsceneHandler::sortByTime(const rt::Value& a, const rt::Value& b) {
 
 void CutsceneHandler::finish() {
   callOrWarn(finishCallback, "no finishCallback set");
-  if (!finishCallback2.isNull()) rt::call(finishCallback2, {});
+  if (finishCallback2.isFunction()) rt::call(finishCallback2, {});
   const rt::Ref<backend::MusicBeatState> game = PlayRun::screen();
   for (int32_t i = 0; i < objects->length(); ++i) {
     const rt::Ref<vexel::VxSprite> sprite = objects->get(i);

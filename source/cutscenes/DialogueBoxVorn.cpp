@@ -260,7 +260,7 @@ void DialogueBoxVorn::startNextDialog() {
       current->set_frameRate(std::clamp(24 - ((speed - 0.05) / 5) * 480, 12.0, 48.0));
   }
   ++currentText;
-  if (!nextDialogueThing.isNull()) rt::call(nextDialogueThing, {});
+  if (nextDialogueThing.isFunction()) rt::call(nextDialogueThing, {});
 }
 
 void DialogueBoxVorn::update(double elapsed) {
@@ -276,7 +276,7 @@ void DialogueBoxVorn::update(double elapsed) {
     if (controls && controls->justPressed("accept")) {
       if (!daText->finishedText) {
         daText->finishText();
-        if (!skipDialogueThing.isNull()) rt::call(skipDialogueThing, {});
+        if (skipDialogueThing.isFunction()) rt::call(skipDialogueThing, {});
       } else if (currentText >= lineCount()) {
         beginClosing();
       } else {
@@ -382,7 +382,7 @@ void DialogueBoxVorn::closingStep(double elapsed) {
       const rt::Ref<DialogueCharacter> portrait = arrayCharacters->shift();
       if (portrait) discard(portrait);
     }
-    if (!finishThing.isNull()) rt::call(finishThing, {});
+    if (finishThing.isFunction()) rt::call(finishThing, {});
     kill();
   }
 }

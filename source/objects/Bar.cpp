@@ -85,7 +85,8 @@ void Bar::construct(double px, double py, const rt::String& image, const rt::Val
 
 void Bar::update(double elapsed) {
   if (enabled) {
-    if (valueFunction.isNull()) set_percent(0);
+    // A script may have put anything there: what is no function reads as no value.
+    if (!valueFunction.isFunction()) set_percent(0);
     else updatePercent();
   }
   VxTypedSpriteGroup::update(elapsed);

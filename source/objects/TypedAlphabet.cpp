@@ -68,7 +68,7 @@ void TypedAlphabet::playSound() {
 
 void TypedAlphabet::finished() {
   finishedText = true;
-  if (!onFinish.isNull()) rt::call(onFinish, {});
+  if (onFinish.isFunction()) rt::call(onFinish, {});
   _timeToUpdate = 0;
 }
 

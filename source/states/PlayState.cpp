@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -32,6 +33,13 @@ const rt::Params kDispatchParams = {"funcToCall",
 template <class T>
 rt::Ref<T> fresh() { return rt::make<T>(); }
 
+namespace ranges = vexel::system::ranges;
+
+// Rates and times scripts set by name, refused past what the clock and the notes run at.
+double checkedRate(double rate) { return ranges::rate("set playbackRate to", rate); }
+double checkedScrollSpeed(double speed) { return ranges::scrollSpeed("set songSpeed to", speed); }
+double checkedStartTime(double ms) { return ranges::songTime("set PlayState.startOnTime to", ms); }
+
 }  // namespace
 
 RT_REGISTER(PlayState)
@@ -59,10 +67,14 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.field("GF_X", &PlayState::GF_X);
   c.field("GF_Y", &PlayState::GF_Y);
   c.field("songSpeedTween", &PlayState::songSpeedTween);
-  c.field("songSpeed", &PlayState::songSpeed).property(nullptr, &PlayState::set_songSpeed);
+  c.field("songSpeed", &PlayState::songSpeed)
+      .property(nullptr, &PlayState::set_songSpeed)
+      .checkedBy(&checkedScrollSpeed);
   c.field("songSpeedType", &PlayState::songSpeedType);
   c.field("noteKillOffset", &PlayState::noteKillOffset);
-  c.field("playbackRate", &PlayState::playbackRate).property(nullptr, &PlayState::setPlaybackRateByName);
+  c.field("playbackRate", &PlayState::playbackRate)
+      .property(nullptr, &PlayState::set_playbackRate)
+      .checkedBy(&checkedRate);
   c.field("radorurivGroup", &PlayState::radorurivGroup).required();
   c.field("dadGroup", &PlayState::dadGroup).required();
   c.field("gfGroup", &PlayState::gfGroup).required();
@@ -201,7 +213,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.method("beatHit", &PlayState::beatHit);
   c.method("characterBopper", &PlayState::characterBopper, {"beat"});
   c.method("checkEventNote", &PlayState::checkEventNote);
-  c.method("clearNotesBefore", &PlayState::clearNotesBefore, {"time"});
+  c.method("clearNotesBefore", &PlayState::clearNotesBeforeByName, {"time"});
   c.method("finishSong", &PlayState::finishSong, {{"ignoreNoteOffset", false}});
   c.method("endSong", &PlayState::endSong);
   c.method("KillNotes", &PlayState::KillNotes);
@@ -209,7 +221,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.method("doDeathCheck", &PlayState::doDeathCheck, {{"skipHealthCheck", false}});
   c.method("closeSubState", &PlayState::closeSubState);
   c.method("destroy", &vexel::VxState::destroy);
-  c.method("set_songSpeed", &PlayState::set_songSpeed, {"value"});
+  c.method("set_songSpeed", &PlayState::setSongSpeedByName, {"value"});
   c.method("set_playbackRate", &PlayState::setPlaybackRateByName, {"value"});
   c.method("reloadHealthBarColors", &PlayState::reloadHealthBarColors);
   c.method("startCharacterScripts", &PlayState::startCharacterScripts, {"name"});
@@ -220,7 +232,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.method("startAndEnd", &PlayState::startAndEnd);
   c.method("startDialogue", &PlayState::startDialogue, {"dialogueFile", {"song", rt::Value()}});
   c.method("startCountdown", &PlayState::startCountdown);
-  c.method("setSongTime", &PlayState::setSongTime, {"time"});
+  c.method("setSongTime", &PlayState::setSongTimeByName, {"time"});
   c.method("startNextDialogue", &PlayState::startNextDialogue);
   c.method("skipDialogue", &PlayState::skipDialogue);
   c.method("startSong", &PlayState::startSong);
@@ -291,6 +303,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.staticField("daPixelZoom", &PlayState::daPixelZoom);
   c.staticField("instance", &PlayState::instance);
   c.staticField("startOnTime", &PlayState::startOnTime);
+  c.staticCheckedBy("startOnTime", &checkedStartTime);
   c.staticMethod("sortByTime", &PlayState::sortByTime, {"Obj1", "Obj2"});
   c.staticMethod("sortHitNotes", &PlayState::sortHitNotes, {"a", "b"});
   c.staticMethod("getKeyFromEvent", &PlayState::getKeyFromEvent, {"arr", "key"});
@@ -455,16 +468,17 @@ int32_t PlayState::getKeyFromEvent(const rt::Ref<backend::TextList>& arr, int32_
 }
 
 rt::Value PlayState::callReplaceable(const char* field, const rt::Value& function, rt::Args args) {
-  try {
+  const auto skipped = std::find(skippedReplaceables_.begin(), skippedReplaceables_.end(), std::string_view(field));
+  if (function.isFunction()) {
+    if (skipped != skippedReplaceables_.end()) skippedReplaceables_.erase(skipped);
     return rt::call(function, args);
-  } catch (const rt::Thrown& error) {
-    // Only the runtime's own null-function error is caught: a fault inside a working
-    // replacement still goes where faults go.
-    if (function.isObject() && function.objectKind() == rt::ObjectKind::Function) throw;
-    addTextToDebug(rt::String("ERROR (") + field + ") - " + veradid::HScript::firstLine(error.value().toText(), true),
-                   static_cast<int32_t>(0xFFFF0000));
-    return rt::Value();
   }
+  // Said once: the state calls some of these every frame.
+  if (skipped == skippedReplaceables_.end()) {
+    skippedReplaceables_.push_back(field);
+    addTextToDebug(rt::String("ERROR (") + field + ") - Null Function Pointer", static_cast<int32_t>(0xFFFF0000));
+  }
+  return rt::Value();
 }
 
 double PlayState::set_songSpeed(double value) {
@@ -504,14 +518,20 @@ double PlayState::set_playbackRate(double value) {
   return playbackRate;
 }
 
-double PlayState::setPlaybackRateByName(double value) {
-  return set_playbackRate(vexel::system::ranges::rate("set playbackRate to", value));
+double PlayState::setPlaybackRateByName(double value) { return set_playbackRate(checkedRate(value)); }
+
+double PlayState::setSongSpeedByName(double value) { return set_songSpeed(checkedScrollSpeed(value)); }
+
+void PlayState::setSongTimeByName(double time) { setSongTime(ranges::songTime("move the song to", time)); }
+
+void PlayState::clearNotesBeforeByName(double time) {
+  clearNotesBefore(ranges::songTime("clear the notes before", time));
 }
 
 double PlayState::set_health(double value) {
   health = value;
   if (!iconsAnimations || !healthBar || !healthBar->enabled) return health;
-  if (!healthBar->valueFunction.isNull()) healthBar->updatePercent();
+  if (healthBar->valueFunction.isFunction()) healthBar->updatePercent();
   auto frame = [](const rt::Ref<objects::HealthIcon>& icon, bool second) {
     if (icon && icon->animation && icon->animation->get_curAnim()) icon->animation->get_curAnim()->set_curFrame(second ? 1 : 0);
   };

@@ -16,6 +16,7 @@
 // dialogue box and what follows it), PlayStateEnding.cpp (end of song, death,
 // sub-states, tear-down).
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Map.h"
@@ -271,8 +272,9 @@ class PlayState : public backend::MusicBeatState {
   // "onDestroy" to every script, then each is stopped and the lists emptied.
   void stopScripts();
   // Calls one of the replaceable function fields. A script may have stored null or a
-  // non-function there: that call shows "ERROR (field) - " and the error's first line
-  // in red and gives null, so the song plays on.
+  // non-function there: then the call is skipped (it gives null) and the song plays on. The
+  // first skip says "ERROR (field) - Null Function Pointer" in red; the next say nothing
+  // until the field has held a function again.
   rt::Value callReplaceable(const char* field, const rt::Value& function, rt::Args args = {});
 
   // ---- countdown ----
@@ -454,8 +456,19 @@ class PlayState : public backend::MusicBeatState {
                              const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);
   rt::Value callOnHScriptByName(const rt::String& funcToCall, const rt::Ref<rt::DynArray>& args, bool ignoreStops,
                                 const rt::Ref<backend::TextList>& exclusions, const rt::Ref<rt::DynArray>& excludeValues);
-  // The rate's setter by name, which refuses a rate the clock and the animations cannot run at.
+  // The replaceable fields whose last call was skipped, said once (see callReplaceable).
+  std::vector<std::string_view> skippedReplaceables_;
+  // The setters and the song's moves by name: a rate or speed the clock and the notes
+  // cannot run at, or a time that is no number, is refused (vexel/system/ScriptRanges.h).
   double setPlaybackRateByName(double value);
+  double setSongSpeedByName(double value);
+  void setSongTimeByName(double time);
+  void clearNotesBeforeByName(double time);
+  // The chart's tempo the clock takes: the chart's own, or the clock's when a chart may
+  // not have it (set-up has said so).
+  double chartTempo() const;
+  // The chart file's checks on the chart play takes, each fault said on the debug text.
+  void checkChart();
 };
 
 }  // namespace states

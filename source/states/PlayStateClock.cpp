@@ -8,11 +8,12 @@
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
 #include "source/backend/DiscordClient.h"
-#include "source/backend/Dyn.h"
+#include "source/backend/Song.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
@@ -130,7 +131,7 @@ void PlayState::update(double elapsed) {
       if (notes && notes->length > 0) {
         if (startedCountdown) {
           // The chart's first tempo, not the current one.
-          const double fakeCrochet = 60 / SONG->get(names.bpm).toFloat() * 1000;
+          const double fakeCrochet = 60 / chartTempo() * 1000;
           notes->forEachAliveDo([this, fakeCrochet](const rt::Ref<vexel::VxBasic>& member) {
             if (auto note = rt::castExactFirst<Note>(member)) noteStep(note, fakeCrochet);
           });
@@ -296,7 +297,9 @@ void PlayState::stepHit() {
 }
 
 void PlayState::sectionHit() {
-  const rt::Value section = SONG ? backend::dyn::at(SONG->get("notes"), curSection) : rt::Value();
+  // The chart is the scripts' to change: a section that is not there reads as null.
+  const auto& chartNames = backend::chart::names();
+  const rt::Value section = SONG ? backend::chart::at(SONG->get(chartNames.notes), curSection) : rt::Value();
   if (!section.isNull()) {
     if (generatedMusic && !endingSong && !isCameraOnForcedPos) moveCameraSection();
     auto& camera = VxG::camera;
@@ -304,11 +307,18 @@ void PlayState::sectionHit() {
       camera->set_zoom(camera->zoom + 0.015 * camZoomingMult);
       if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.03 * camZoomingMult);
     }
-    if (rt::Reflect::field(section, "changeBPM").toBool()) {
-      Conductor::set_bpm(rt::Reflect::field(section, "bpm").toFloat());
-      setOnScripts("curBpm", number(Conductor::bpm));
-      setOnScripts("crochet", number(Conductor::crochet));
-      setOnScripts("stepCrochet", number(Conductor::stepCrochet));
+    if (backend::chart::flag(section, chartNames.changeBPM)) {
+      try {
+        const rt::Value tempo = backend::chart::field(section, chartNames.bpm);
+        backend::Song::refuseTempo(tempo, "section " + rt::Value(curSection).toText() + "'s new tempo");
+        Conductor::set_bpm(tempo.toFloat());
+        setOnScripts("curBpm", number(Conductor::bpm));
+        setOnScripts("crochet", number(Conductor::crochet));
+        setOnScripts("stepCrochet", number(Conductor::stepCrochet));
+      } catch (const rt::Thrown& refused) {
+        addTextToDebug("PlayState.SONG: " + refused.value().toText() + "; the tempo before it goes on",
+                       static_cast<int32_t>(0xFFFF0000));
+      }
     }
     for (const char* flag : {"mustHitSection", "altAnim", "gfSection"})
       setOnScripts(flag, rt::Reflect::field(section, flag));

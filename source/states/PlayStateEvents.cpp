@@ -13,6 +13,7 @@
 #include "source/veradid/HScript.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/misc/VarTween.h"
@@ -153,8 +154,9 @@ void PlayState::triggerEvent(const rt::String& eventName, const rt::String& valu
       const double multiplier = orDefault(flValue1, 1), duration = orDefault(flValue2, 0);
       const double chartSpeed = SONG ? SONG->get("speed").toFloat() : 1;
       const double newSpeed = chartSpeed * ClientPrefs::getGameplaySetting("scrollspeed").toFloat() * multiplier;
-      // A speed not above 0 would spawn every note at once and never let one go.
-      if (newSpeed > 0) {
+      // Slower than play takes, every note would join it at once and never leave; faster,
+      // each would pass in no time (and a tween there would be refused on its way).
+      if (newSpeed >= vexel::system::ranges::kSlowestScroll && newSpeed <= vexel::system::ranges::kFastestScroll) {
         if (duration <= 0) {
           set_songSpeed(newSpeed);
         } else {

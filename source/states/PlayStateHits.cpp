@@ -6,6 +6,7 @@
 #include "runtime/ExactCast.h"
 #include "runtime/StringTools.h"
 #include "source/backend/BuiltInNoteTypes.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Dyn.h"
@@ -145,10 +146,9 @@ void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
     playHey(dad, "hey");
   } else if (!note->noAnimation) {
     rt::String suffix = note->animSuffix;
-    const rt::Value sections = SONG ? SONG->get("notes") : rt::Value();
-    const rt::Value section = sections.isNull() ? rt::Value() : backend::dyn::at(sections, curSection);
-    if (!section.isNull() && backend::dyn::isTrue(rt::Reflect::field(section, "altAnim")) &&
-        !backend::dyn::isTrue(rt::Reflect::field(section, "gfSection")))
+    const auto& chartNames = backend::chart::names();
+    const rt::Value section = SONG ? backend::chart::at(SONG->get(chartNames.notes), curSection) : rt::Value();
+    if (backend::chart::flag(section, chartNames.altAnim) && !backend::chart::flag(section, chartNames.gfSection))
       suffix = "-alt";
     const rt::Ref<Character>& singer = note->gfNote ? gf : dad;
     const rt::String sing = singAnimation(singAnimations, note->noteData);

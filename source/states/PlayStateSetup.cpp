@@ -9,6 +9,7 @@
 #include "runtime/Function.h"
 #include "runtime/StringTools.h"
 #include "source/backend/BaseStage.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
@@ -145,8 +146,9 @@ void PlayState::setUpCameras() {
 
 void PlayState::setUpChart() {
   if (!SONG) SONG = backend::Song::loadFromJson("prelude", "prelude");
+  checkChart();
   Conductor::mapBPMChanges(rt::Value(SONG));
-  Conductor::set_bpm(SONG->get("bpm").toFloat());
+  Conductor::set_bpm(chartTempo());
   const auto& difficulties = backend::Difficulty::list;
   storyDifficultyText = difficulties && storyDifficulty >= 0 && storyDifficulty < difficulties->length()
                             ? difficulties->get(storyDifficulty)
@@ -154,6 +156,19 @@ void PlayState::setUpChart() {
   detailsPausedText = "Paused - " + detailsText;
   if (const rt::ClassInfo* over = rt::Type::resolveClass("substates.GameOverSubstate"))
     rt::Reflect::callNamed(over->asValue(), "resetVariables", {});
+}
+
+// The chart was read from its file and checked then, but scripts may have changed it since
+// (and then restarted the song).
+void PlayState::checkChart() {
+  backend::Song::checkForPlay(SONG, [this](const rt::String& fault) {
+    addTextToDebug("PlayState.SONG: " + fault, static_cast<int32_t>(0xFFFF0000));
+  });
+}
+
+double PlayState::chartTempo() const {
+  const rt::Value tempo = SONG ? SONG->get(backend::chart::names().bpm) : rt::Value();
+  return backend::Song::playableTempo(tempo) ? tempo.toFloat() : Conductor::bpm;
 }
 
 rt::Ref<rt::Record> PlayState::setUpStage() {
@@ -213,7 +228,8 @@ void PlayState::setUpStageLayers() {
   add(gfGroup);
   add(dadGroup);
   add(radorurivGroup);
-  luaDebugGroup = rt::make<Group>();
+  // The chart's faults may have made it already.
+  if (!luaDebugGroup) luaDebugGroup = rt::make<Group>();
   onlyOn(luaDebugGroup, camOther);
   add(luaDebugGroup);
 

@@ -22,6 +22,7 @@
 #include "source/states/PlayState.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/misc/VarTween.h"
@@ -46,15 +47,16 @@ bool sortNotesByTime(const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return a-
 }  // namespace
 
 void PlayState::generateSong(const rt::String&) {
-  const rt::Value chartSpeed = SONG->get("speed");
-  set_songSpeed(chartSpeed.toFloat());
+  const double chartSpeed = SONG->get("speed").toFloat();
+  double speed = chartSpeed;
   songSpeedType = ClientPrefs::getGameplaySetting("scrolltype").toText();
-  if (songSpeedType == "multiplicative")
-    set_songSpeed(chartSpeed.toFloat() * ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
-  else if (songSpeedType == "constant")
-    set_songSpeed(ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
+  if (songSpeedType == "multiplicative") speed = chartSpeed * ClientPrefs::getGameplaySetting("scrollspeed").toFloat();
+  else if (songSpeedType == "constant") speed = ClientPrefs::getGameplaySetting("scrollspeed").toFloat();
+  // Notes scroll at the nearest speed play takes (a chart may give none, a script any).
+  using vexel::system::ranges::kFastestScroll, vexel::system::ranges::kSlowestScroll;
+  set_songSpeed(std::isnan(speed) ? 1 : std::clamp(speed, kSlowestScroll, kFastestScroll));
 
-  Conductor::set_bpm(SONG->get("bpm").toFloat());
+  Conductor::set_bpm(chartTempo());
   curSong = SONG->get("song").toText();
   vocals = rt::make<vexel::sound::VxSound>();
   opponentVocals = rt::make<vexel::sound::VxSound>();

@@ -44,11 +44,6 @@ double timeScale(const char* what, double scale) {
   return scale;
 }
 
-double rate(const char* what, double rate) {
-  if (!(rate > 0 && rate <= 100)) refuse(what, text(rate), "a rate must be above 0 and at most 100");
-  return rate;
-}
-
 double stepTime(const char* what, double seconds) {
   if (!within(seconds, 0, 60)) refuse(what, text(seconds), "a step's time must be from 0 to 60 seconds");
   return seconds;
@@ -89,6 +84,45 @@ int32_t divisions(const char* what, int32_t count, double worldWidth, double wor
            "the world (" + text(worldWidth) + " x " + text(worldHeight) + ") must be divided from 1 to " +
                text(std::max(most, 1.0)) + " times, into cells of a pixel or more");
   return count;
+}
+
+double tempo(const char* what, double bpm) {
+  if (!within(bpm, kSlowestTempo, kFastestTempo))
+    refuse(what, text(bpm),
+           "a tempo must be from " + text(kSlowestTempo) + " to " + text(kFastestTempo) + " beats a minute");
+  return bpm;
+}
+
+double beatLength(const char* what, double ms) {
+  if (!within(ms, 60000 / kFastestTempo, 60000 / kSlowestTempo))
+    refuse(what, text(ms),
+           "a beat must last from " + text(60000 / kFastestTempo) + " to " + text(60000 / kSlowestTempo) + " ms");
+  return ms;
+}
+
+double stepLength(const char* what, double ms) {
+  if (!within(ms, 15000 / kFastestTempo, 15000 / kSlowestTempo))
+    refuse(what, text(ms),
+           "a step must last from " + text(15000 / kFastestTempo) + " to " + text(15000 / kSlowestTempo) + " ms");
+  return ms;
+}
+
+double songTime(const char* what, double ms) {
+  if (!within(ms, -kLongestSong, kLongestSong))
+    refuse(what, text(ms),
+           "a song time must be from " + text(-kLongestSong) + " to " + text(kLongestSong) + " milliseconds");
+  return ms;
+}
+
+double rate(const char* what, double rate) {
+  if (!within(rate, 0.1, 100)) refuse(what, text(rate), "a playback rate must be from 0.1 to 100");
+  return rate;
+}
+
+double scrollSpeed(const char* what, double speed) {
+  if (!within(speed, kSlowestScroll, kFastestScroll))
+    refuse(what, text(speed), "a scroll speed must be from " + text(kSlowestScroll) + " to " + text(kFastestScroll));
+  return speed;
 }
 
 }  // namespace vexel::system::ranges

@@ -18,8 +18,6 @@ int32_t side(const char* what, int32_t value);
 int32_t framerate(const char* what, int32_t rate);
 // A factor on the time of a step: 0 to 100.
 double timeScale(const char* what, double scale);
-// A rate things run at against real time (a song's playback rate): above 0, at most 100.
-double rate(const char* what, double rate);
 // The time a step covers, in seconds: 0 to 60.
 double stepTime(const char* what, double seconds);
 // The longest time a step may cover, in seconds: above 0, at most 60.
@@ -35,5 +33,33 @@ int32_t decimals(const char* what, int32_t count);
 // Subdivisions of the quad tree over a world of that size: from 1 to as many as leave
 // its cells a pixel or more.
 int32_t divisions(const char* what, int32_t count, double worldWidth, double worldHeight);
+
+// ---- a song's clock ----
+// The tempos a song may have, in beats a minute. At the slowest a beat lasts 6 seconds, so
+// the countdown's five beats end within half a minute. At the fastest it lasts a
+// millisecond, the song clock's unit, and a frame passes over a few sections, each a
+// section hit; at a million, hundreds, in frames of a fifth of a second.
+constexpr double kSlowestTempo = 10;
+constexpr double kFastestTempo = 60000;
+// A tempo: from kSlowestTempo to kFastestTempo beats a minute.
+double tempo(const char* what, double bpm);
+// How long a beat lasts at those tempos: from 1 to 6000 ms.
+double beatLength(const char* what, double ms);
+// How long a step (a quarter of a beat) lasts at those tempos: from 0.25 to 1500 ms.
+double stepLength(const char* what, double ms);
+// A time in a song, in ms: from -kLongestSong to kLongestSong. A clock at NaN or an
+// infinity never moves; far out a frame's milliseconds no longer move it, and past this
+// (about six days) the song's steps at the fastest tempo no longer fit the clock's Int.
+constexpr double kLongestSong = 5e8;
+double songTime(const char* what, double ms);
+// The rate a song plays at against real time: from 0.1 to 100. At a tenth, the countdown at
+// 100 beats a minute lasts half a minute, as at the slowest tempo at full speed.
+double rate(const char* what, double rate);
+// How fast notes scroll (0.45 px a ms at 1): from 0.1 to 100. Slower, notes would join
+// play 20 seconds or more ahead and linger as long; faster, one would cross the screen in
+// less than a frame.
+constexpr double kSlowestScroll = 0.1;
+constexpr double kFastestScroll = 100;
+double scrollSpeed(const char* what, double speed);
 
 }  // namespace vexel::system::ranges

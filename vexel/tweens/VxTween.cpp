@@ -215,7 +215,7 @@ void VxTween::update(double elapsed) {
   double delay = executions > 0 ? loopDelay : startDelay;
   if (_secondsSinceStart < delay) return;
   scale = rt::fmax(0, _secondsSinceStart - delay) / duration;
-  if (!ease.isNull()) scale = rt::callFloat(ease, scale);
+  if (ease.isFunction()) scale = rt::callFloat(ease, scale);
   if (backward) scale = 1 - scale;
   if (_secondsSinceStart > delay && !_running) {
     _running = true;
@@ -242,7 +242,7 @@ void VxTween::finish() {
   } else if (kind == 2 || kind == 4) {
     _secondsSinceStart = std::fmod(_secondsSinceStart - _delayToUse, duration) + _delayToUse;
     scale = rt::fmax(0, _secondsSinceStart - _delayToUse) / duration;
-    if (!ease.isNull() && scale > 0 && scale < 1) scale = rt::callFloat(ease, scale);
+    if (ease.isFunction() && scale > 0 && scale < 1) scale = rt::callFloat(ease, scale);
     if (kind == 4) {
       backward = !backward;
       if (backward) scale = 1 - scale;

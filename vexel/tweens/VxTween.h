@@ -144,8 +144,9 @@ class VxTween : public rt::Object, public util::IVxDestroyable {
 
  protected:
   rt::Value self() { return rt::Value(rt::Ref<VxTween>(this)); }
+  // A callback a script replaced with what is no function is passed over, as none is.
   void call(const rt::Value& callback) {
-    if (!callback.isNull()) rt::callWith(callback, rt::Ref<VxTween>(this));
+    if (callback.isFunction()) rt::callWith(callback, rt::Ref<VxTween>(this));
   }
 };
 

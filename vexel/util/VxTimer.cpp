@@ -97,7 +97,8 @@ void VxTimer::update(double elapsed) {
 void VxTimer::onLoopFinished() {
   rt::Ref<VxTimer> self(this);
   if (finished) cancel();
-  if (!onComplete.isNull()) rt::callWith(onComplete, self);
+  // A script may have replaced it with what is no function: passed over, as none is.
+  if (onComplete.isFunction()) rt::callWith(onComplete, self);
 }
 
 void VxTimer::destroy() { onComplete = nullptr; }

@@ -145,6 +145,38 @@ TEST_F(BeatTest, ANegativeSectionLengthAddsNoStepsInsteadOfLoopingForEver) {
   EXPECT_EQ(screen->stepsToDo, 32);  // 16, then 16 + 0, then 32
 }
 
+TEST_F(BeatTest, AJumpPastMoreSectionsThanAFrameWalksHitsThemUpToTheLimitThenOnlyWhereItLands) {
+  struct Case {
+    std::vector<double> chart;
+    int landStep;
+    int section, stepsToDo;  // where it lands
+  };
+  // Sections of 16 steps (four beats), of 10 (2.5 beats) and of none; past the chart, of 16.
+  const Case cases[] = {{{4, 4}, 16 * 1000 + 5, 1000, 16 * 1001},
+                        {{4, 2.5, 0, 4}, 42 + 16 * 700, 704, 42 + 16 * 701},
+                        {{}, 2000000000, 2000000000 / 16, 2000000000 + 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.landStep);
+    gametest::SongClock::chart(c.chart);
+    Conductor::songPosition = 0;
+    vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+    screen = rt::make<ProbeScreen>();
+    gametest::switchTo(screen);
+    Hooks sections;
+    for (const std::string& hook : at(kStep * c.landStep + 1))
+      if (hook.rfind("section ", 0) == 0) sections.push_back(hook);
+    // 256 sections walked, a hit each, then the one it landed in.
+    ASSERT_EQ(sections.size(), 256u + 1);
+    EXPECT_EQ(sections[0], "section 1");
+    EXPECT_EQ(sections[255], "section 256");
+    EXPECT_EQ(sections.back(), "section " + std::to_string(c.section));
+    EXPECT_EQ(screen->curSection, c.section);
+    EXPECT_EQ(screen->stepsToDo, c.stepsToDo);
+    // From there the walk goes on a section at a time.
+    EXPECT_EQ(at(kStep * c.stepsToDo + 1).back(), "section " + std::to_string(c.section + 1));
+  }
+}
+
 TEST_F(BeatTest, NoteOffsetShiftsThePositionButNotTheTempoLookup) {
   backend::ClientPrefs::data->noteOffset = 150;
   at(kStep * 5);

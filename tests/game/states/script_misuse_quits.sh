@@ -100,6 +100,83 @@ function onUpdatePost(elapsed)
     next = next + 1
   end
 end'
+# The numbers no song gives, for the clock, the play state and the song's record.
+numbers_hx='var values = [1e-300, 1e-5, 1e9, Math.NaN];'
+# Every number static of the clock, every number field of the play state and every number
+# of the song's record and its first section given each of them (a refused one stays as it
+# was, the last taken stands for the rest of the song). A song position the clock takes is
+# a jump the music then pulls back, not a pace: it is put back, so the song's three seconds
+# still take three.
+number_misuse_hx="$numbers_hx"'
+var count = 0;
+function misuse(on, f) {
+  var old = Reflect.field(on, f);
+  if (!Std.isOfType(old, Float)) return;
+  for (v in values) {
+    try { Reflect.setProperty(on, f, v); } catch (e:Dynamic) {}
+    count++;
+  }
+  if (f == "songPosition") Conductor.songPosition = old;
+}
+function onCreatePost() {
+  for (f in Type.getClassFields(Conductor)) misuse(Conductor, f);
+  for (f in Type.getInstanceFields(Type.getClass(game))) misuse(game, f);
+  for (f in Reflect.fields(PlayState.SONG)) misuse(PlayState.SONG, f);
+  for (f in Reflect.fields(PlayState.SONG.notes[0])) misuse(PlayState.SONG.notes[0], f);
+  setVar("misuseCount", count);
+}'
+# The same for Lua, the names listed by HScript.
+number_lister='var names = [];
+for (f in Type.getClassFields(Conductor))
+  if (Std.isOfType(Reflect.field(Conductor, f), Float)) names.push("Conductor." + f);
+for (f in Type.getInstanceFields(Type.getClass(game)))
+  if (Std.isOfType(Reflect.field(game, f), Float)) names.push(f);
+for (f in Reflect.fields(PlayState.SONG))
+  if (Std.isOfType(Reflect.field(PlayState.SONG, f), Float)) names.push("SONG." + f);
+for (f in Reflect.fields(PlayState.SONG.notes[0]))
+  if (Std.isOfType(Reflect.field(PlayState.SONG.notes[0], f), Float)) names.push("SONG.notes[0]." + f);
+setVar("misuseNumbers", names);
+setVar("misuseCount", names.length * 4);'
+number_misuse_lua='function onCreatePost()
+  for _, f in ipairs(getVar("misuseNumbers")) do
+    local class, name = nil, f
+    if f:sub(1, 10) == "Conductor." then class, name = "backend.Conductor", f:sub(11)
+    elseif f:sub(1, 5) == "SONG." then class = "states.PlayState" end
+    local function set(v)
+      if class then setPropertyFromClass(class, name, v) else setProperty(name, v) end
+    end
+    local old = class and getPropertyFromClass(class, name) or getProperty(name)
+    for _, v in ipairs({1e-300, 1e-5, 1e9, 0/0}) do set(v) end
+    if name == "songPosition" then set(old) end
+  end
+end'
+# Every field of the song's record and of its first section set to null, its numbers first
+# given the values above, then the song started again on it once: the set-up reads the
+# record as it is now. Its name stays (a song of no name has no music, and ends as it starts).
+song_misuse_hx="$numbers_hx"'
+var count = 0;
+function misuse(on) {
+  for (f in Reflect.fields(on)) {
+    if (f == "song") continue;
+    for (v in values) try { Reflect.setField(on, f, v); } catch (e:Dynamic) {}
+    try { Reflect.setField(on, f, null); } catch (e:Dynamic) {}
+    count += 5;
+  }
+}
+function onCreatePost() {
+  if (!Reflect.hasField(PlayState.SONG, "misused")) {
+    misuse(PlayState.SONG.notes[0]);
+    misuse(PlayState.SONG);
+    PlayState.SONG.misused = count;
+    VxG.resetState();
+  }
+  setVar("misuseCount", PlayState.SONG.misused);
+}'
+# The lines players and mod makers met, each in a mod of its own.
+tempo_line='function onCreatePost() {
+  if (PlayState.SONG.bpm > 0) { PlayState.SONG.bpm = 0; VxG.resetState(); }
+  setVar("misuseCount", 1);
+}'
 
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end.
@@ -126,3 +203,7 @@ play_misuse fields-lua "lister.hx=$field_lister" "misuse.lua=$field_misuse_lua"
 play_misuse reach-hscript "misuse.hx=$reach_lister
 $reach_misuse_hx"
 play_misuse reach-lua "lister.hx=$reach_lister" "misuse.lua=$reach_misuse_lua"
+play_misuse numbers-hscript "misuse.hx=$number_misuse_hx"
+play_misuse numbers-lua "lister.hx=$number_lister" "misuse.lua=$number_misuse_lua"
+play_misuse song-hscript "misuse.hx=$song_misuse_hx"
+play_misuse tempo-again-hscript "misuse.hx=$tempo_line"

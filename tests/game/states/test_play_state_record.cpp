@@ -143,7 +143,7 @@ TEST_F(PlayStateRecord, ByNameCreationTakesTransitionsOrNullAndTheEmptyFormKeeps
   EXPECT_TRUE(empty->updateIconsPosition.isObject());
 }
 
-TEST_F(PlayStateRecord, AReplaceableFieldHoldingNullShowsOneRedLinePerCallAndPlayGoesOn) {
+TEST_F(PlayStateRecord, AReplaceableFieldHoldingNullIsSkippedWithOneRedLineAndPlayGoesOn) {
   put("updateScore", rt::Value());
   EXPECT_TRUE(game->updateScore.isNull());
   game->totalPlayed = 1;
@@ -152,16 +152,22 @@ TEST_F(PlayStateRecord, AReplaceableFieldHoldingNullShowsOneRedLinePerCallAndPla
   game->RecalculateRating();
   EXPECT_EQ(game->ratingName, rt::String("Perfect!!"));
   const auto lines = debugLines();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "ERROR (updateScore) - Null Function Pointer");
-  // A non-function is refused the same way; a working replacement runs.
+  // A non-function is skipped the same way; a working replacement runs.
   put("fullComboFunction", rt::Value(12));
   int calls = 0;
   put("updateScore", rt::closure([&calls](rt::Args) { ++calls; return rt::Value(); }));
   game->RecalculateRating();
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(debugLines().size(), 3u);
+  game->RecalculateRating();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(debugLines().size(), 2u);
   EXPECT_EQ(debugLines()[0], "ERROR (fullComboFunction) - Null Function Pointer");
+  // Once the field has held a function again, the next skip is said again.
+  put("updateScore", rt::Value());
+  game->RecalculateRating();
+  EXPECT_EQ(debugLines().size(), 3u);
+  EXPECT_EQ(debugLines()[0], "ERROR (updateScore) - Null Function Pointer");
 }
 
 }  // namespace

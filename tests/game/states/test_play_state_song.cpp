@@ -9,6 +9,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/backend/BaseStage.h"
+#include "source/backend/ChartData.h"
 
 namespace {
 
@@ -142,16 +143,27 @@ TEST_F(SongGeneration, ASustainEndsWithTheSongWithOneLineSaySo) {
   play();
   EXPECT_DOUBLE_EQ(heads()[0]->sustainLength, 312.5);
   EXPECT_TRUE(linesSaying(quiet, "Sustains cut").empty());
-  // Still more pieces than a song can have (a step of 15 microseconds): play makes no
-  // notes at all, and says so once. The song list refuses such a chart first.
+  // Still more notes than a song can have: play makes none at all, and says so once. The
+  // song list refuses such a chart first.
   rt::TraceCapture refused;
-  sections(R"([{"mustHitSection": true, "sectionNotes": [[0, 0, 1e9], [10, 1, 0]]}])");
-  PlayState::SONG->set("bpm", 1e6);
+  sections(R"([{"mustHitSection": true, "sectionNotes": []}])");
+  const auto many =
+      PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>()->get("sectionNotes").as<rt::DynArray>();
+  for (int i = 0; i <= backend::Song::kMostNotes; ++i)
+    many->push(rt::Value(backend::chart::listOf({i % 3000, i % 8, 0})));
   play();
   EXPECT_EQ(game->unspawnNotes->length(), 0);
   EXPECT_EQ(linesSaying(refused, "more than a song can have: none are played").size(), 1u);
   frame();
   EXPECT_EQ(rt::Ref<vexel::VxState>(game), vexel::VxG::get_state());
+  // A tempo no chart may have (a step of 15 microseconds would make pieces past that) is
+  // not the clock's: the sustain is made in steps of the tempo the clock had.
+  sections(R"([{"mustHitSection": true, "sectionNotes": [[0, 0, 1e9], [10, 1, 0]]}])");
+  PlayState::SONG->set("bpm", 1e6);
+  play();
+  EXPECT_EQ(heads().size(), 2u);
+  EXPECT_DOUBLE_EQ(backend::Conductor::stepCrochet, 125);
+  EXPECT_EQ(game->unspawnNotes->length(), 2 + std::floor(4000 / 125.0) + 1);
 }
 
 // A null, a number or a text among the sections stands as an empty section: the song

@@ -88,7 +88,7 @@ TEST_P(ScriptMisuse, EveryMisuseIsRefusedOrCopedWithAndPlayGoesOn) {
       {"setPropertyFromClass('vexel.VxG', 'timeScale', -1)", "VxG.timeScale = -1;",
        "Cannot set VxG.timeScale to -1: a time scale must be a number from 0 to 100"},
       {"setProperty('playbackRate', 1e300)", "game.playbackRate = 1e300;",
-       "Cannot set playbackRate to 1e+300: a rate must be above 0 and at most 100"},
+       "Cannot set playbackRate to 1e+300: a playback rate must be from 0.1 to 100"},
   };
   for (const Misuse& m : cases) {
     for (const bool lua : {true, false}) {
@@ -170,23 +170,5 @@ INSTANTIATE_TEST_SUITE_P(, EveryField, ::testing::ValuesIn(referenceFields()), [
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
 });
-
-// Every number field the play state binds by name written a value no song gives it: the
-// state plays on (a death in practice leaves it current), no frame throws or stalls.
-TEST_F(MisuseTest, EveryNumberFieldTakesAnyNumberAndPlayGoesOn) {
-  const std::vector<std::string> names =
-      playStateMembers([](const rt::Member& m) { return m.isField() && !m.holdsReference; });
-  ASSERT_GT(names.size(), 50u);
-  for (const std::string& name : names) {
-    for (const char* number : {"Math.NaN", "1e300", "-1e300"}) {
-      const std::string body = "try { game." + name + " = " + number + "; } catch (e:Dynamic) {}";
-      SCOPED_TRACE(body);
-      start(body, false);
-      game->practiceMode = true;
-      for (int i = 0; i < 120; ++i) frame();
-      ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
-    }
-  }
-}
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Puts the song clock, the loaded chart and the note offset back as the program starts
 // them, when made and on the way out.
+#include <vector>
+
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/CustomFadeTransition.h"
@@ -30,7 +32,7 @@ class SongClock {
   }
   // A chart whose sections have these lengths in beats; a negative length leaves the
   // section without "sectionBeats", NaN makes the entry null.
-  static void chart(std::initializer_list<double> sectionBeats) {
+  static void chart(const std::vector<double>& sectionBeats) {
     auto notes = rt::make<rt::DynArray>();
     for (double beats : sectionBeats) {
       if (beats != beats) notes->push(rt::Value());

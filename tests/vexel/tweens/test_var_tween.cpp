@@ -6,6 +6,9 @@
 #include "runtime/Record.h"
 #include "support/AllocationCount.h"
 #include "support/ThrownText.h"
+#include "vexel/VxBoot.h"
+#include "vexel/VxG.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/tweens/TweenTarget.h"
 #include "vexel/tweens/misc/VarTween.h"
 
@@ -133,7 +136,40 @@ TEST(VarTween, WritesFollowAnInfoChangedByName) {
   EXPECT_DOUBLE_EQ(rec->get("width").toFloat(), 4);
   info->set("object", Value(target));
   info->set("field", "missing");
-  EXPECT_EQ(vxtest::thrownText([&] { m.step(1); }), "Invalid field:missing");
+  // A write the target refuses stops the tween (see below).
+  vexel::boot();
+  vxtest::LogCapture log;
+  EXPECT_EQ(vxtest::thrownText([&] { m.step(1); }), "(nothing thrown)");
+  EXPECT_TRUE(log.saw("A tween stopped: Invalid field:missing"));
+  EXPECT_EQ(m.size(), 0);
+}
+
+// A field that refuses a value on the tween's way (one past its range, which a script's
+// tween may aim at) keeps the last one it took: the tween stops there, as cancelled, says
+// so in the log, and the manager's step goes on with the other tweens.
+TEST(VarTween, AWriteTheFieldRefusesStopsTheTweenThereAndSaysSo) {
+  struct KeptScale {
+    double scale = vexel::VxG::timeScale;
+    ~KeptScale() { vexel::VxG::timeScale = scale; }
+  } kept;
+  vexel::boot();
+  vexel::VxG::timeScale = 1;
+  Tweens m;
+  const Value facade = vexel::VxG::staticClass().asValue();
+  auto t = m.manager->tween(facade, Value(record({{"timeScale", -1}})), 2);
+  auto other = make<TweenTarget>();
+  m.manager->tween(Value(other), Value(record({{"x", 10}})), 2);
+  vxtest::LogCapture log;
+  m.step(1);
+  EXPECT_DOUBLE_EQ(vexel::VxG::timeScale, 0);  // halfway from 1 to -1: the lowest it takes
+  EXPECT_EQ(vxtest::thrownText([&] { m.step(0.5); }), "(nothing thrown)");
+  EXPECT_DOUBLE_EQ(vexel::VxG::timeScale, 0);
+  EXPECT_FALSE(t->active);
+  EXPECT_TRUE(
+      log.saw("A tween stopped: Cannot set VxG.timeScale to -0.5: a time scale must be a number from 0 to 100"));
+  EXPECT_EQ(m.size(), 1);
+  m.step(1);
+  EXPECT_DOUBLE_EQ(other->x, 10);
 }
 
 TEST(VarTween, NumericWritesThroughResolvedHandlesMakeNoAllocation) {

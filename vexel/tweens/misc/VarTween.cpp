@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/Error.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+
 namespace vexel::tweens::misc {
 
 namespace {
@@ -131,6 +135,13 @@ void VarTween::update(double elapsed) {
       Slot& slot = slotFor(i, info, recheck);
       slot.writer.setFloat(slot.object, slot.start + slot.range * scale);
     }
+  } catch (const rt::Thrown& refused) {
+    // A field refused the value (one past its range, which a script's tween may reach): the
+    // tween ends there, as cancelled, and says so in the log; the game goes on.
+    --updating_;
+    if (VxG::log) VxG::log->warn(rt::Value("A tween stopped: " + refused.value().toText()));
+    cancel();
+    return;
   } catch (...) {
     --updating_;
     throw;
