@@ -141,7 +141,7 @@ rt::Value Conductor::getSectionBeats(const rt::Value& song, int32_t section) {
 
 rt::Ref<Rating> Conductor::judgeNote(const rt::Ref<RatingList>& data, double diff) {
   if (!data) return nullptr;
-  // An empty slot (a script's) rates nothing: the last rating there is takes what the
+  // An empty slot (a script's) rates nothing: the last rating there takes what the
   // windows before it miss.
   int32_t last = data->length() - 1;
   while (last >= 0 && !data->get(last)) --last;

@@ -4,14 +4,11 @@
 // script's error. Either way the song plays on, the state stepping and drawing its members.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "game/support/ScriptMisuseTest.h"
 #include "runtime/Array.h"
-#include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 
 namespace {
 
@@ -34,9 +31,9 @@ struct ArrayPath {
   bool onVxG = false;
 };
 
-// Every array of objects the play state binds by name as it stands after its set-up: each
-// field that is one, and each group's member list (the state's own among them), in the
-// order the state lists its members; and the camera list.
+// Every array of objects the play state binds by name as it stands now: each field that is
+// one, and each group's member list (the state's own among them), in the order the state
+// lists its members; and the camera list.
 std::vector<ArrayPath> arraysOfObjects(const rt::Ref<states::PlayState>& game) {
   std::vector<ArrayPath> paths;
   const rt::Value state(game);
