@@ -3,7 +3,8 @@
 //
 // Reading outside an array gives the element type's empty value (null, 0 or false);
 // an index write converts to the element type and grows the array with empty
-// elements; a negative index stores nothing.
+// elements; a negative index stores nothing. Under Reflect::OwnKindOnly the by-name view
+// of an array of objects refuses a value of another kind rather than store null for it.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "runtime/Convert.h"
+#include "runtime/OwnKind.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -160,9 +162,9 @@ class Array final : public ArrayBase {
 
   // Dynamic view.
   Value getValue(int32_t i) const override { return Convert<T>::to(get(i)); }
-  void setValue(int32_t i, const Value& v) override { set(i, Convert<T>::from(v)); }
-  void pushValue(const Value& v) override { push(Convert<T>::from(v)); }
-  void insertValue(int32_t pos, const Value& v) override { insert(pos, Convert<T>::from(v)); }
+  void setValue(int32_t i, const Value& v) override { set(i, element(v)); }
+  void pushValue(const Value& v) override { push(element(v)); }
+  void insertValue(int32_t pos, const Value& v) override { insert(pos, element(v)); }
   Value removeAt(int32_t i) override {
     if (i < 0 || i >= length()) return Value();
     Value v = Convert<T>::to(whole()[i]);
@@ -185,6 +187,25 @@ class Array final : public ArrayBase {
  private:
   template <class U> struct IsRef : std::false_type {};
   template <class U> struct IsRef<Ref<U>> : std::true_type {};
+  // A value converted for the by-name view.
+  static T element(const Value& v) {
+    T converted = Convert<T>::from(v);
+    if constexpr (detail::IsObjectReference<T>::value) {
+      if (!v.isNull() && Convert<T>::to(converted).isNull() && Reflect::OwnKindOnly::held())
+        detail::refuseElement(classNameOf(static_cast<T*>(nullptr)), v);
+    }
+    return converted;
+  }
+  template <class U>
+  static const char* classNameOf(const Ref<U>*) {
+    if constexpr (requires { U::className; }) return U::className;
+    else return nullptr;
+  }
+  template <class U>
+  static const char* classNameOf(const WeakRef<U>*) {
+    return classNameOf(static_cast<Ref<U>*>(nullptr));
+  }
+
   // A counted reference is one pointer that nothing points back at, so the elements after
   // a removal or insertion move by their bytes: a long list of notes taken from its front
   // costs a memory move instead of a swap and a count check per element.

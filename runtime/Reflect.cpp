@@ -166,10 +166,22 @@ std::optional<Value> arrayMember(const Ref<Object>& obj, ArrayBase* array, const
   const std::string& n = name.bytes();
   Ref<ArrayBase> a(array);
   if (n == "length") return Value(a->length());
-  if (n == "push") return builtin(obj, name, [a](Args x) { a->pushValue(arg(x, 0)); return Value(a->length()); });
+  // Pushes and inserts by name are scripts' (the engine's own code holds the typed array):
+  // a value of another kind is refused.
+  if (n == "push")
+    return builtin(obj, name, [a](Args x) {
+      const Reflect::OwnKindOnly scripts;
+      a->pushValue(arg(x, 0));
+      return Value(a->length());
+    });
   if (n == "pop") return builtin(obj, name, [a](Args) { return a->removeAt(a->length() - 1); });
   if (n == "shift") return builtin(obj, name, [a](Args) { return a->removeAt(0); });
-  if (n == "insert") return builtin(obj, name, [a](Args x) { a->insertValue(arg(x, 0).toInt(), arg(x, 1)); return Value(); });
+  if (n == "insert")
+    return builtin(obj, name, [a](Args x) {
+      const Reflect::OwnKindOnly scripts;
+      a->insertValue(arg(x, 0).toInt(), arg(x, 1));
+      return Value();
+    });
   if (n == "remove") return builtin(obj, name, [a](Args x) {
     for (int32_t i = 0; i < a->length(); ++i)
       if (a->getValue(i) == arg(x, 0)) { a->removeAt(i); return Value(true); }
@@ -192,9 +204,19 @@ std::optional<Value> arrayMember(const Ref<Object>& obj, ArrayBase* array, const
 // ---- writes refused ----
 
 namespace detail {
+namespace {
+String givenText(const Value& v) {
+  return v.isNull() ? String("null") : v.isString() ? "\"" + v.asString() + "\"" : v.toText();
+}
+}  // namespace
+
 void refuseWrite(const String& name, const Value& v) {
-  const String given = v.isNull() ? String("null") : v.isString() ? "\"" + v.asString() + "\"" : v.toText();
-  throwError("Cannot set " + name + " to " + given + ": it must hold a value of its own kind");
+  throwError("Cannot set " + name + " to " + givenText(v) + ": it must hold a value of its own kind");
+}
+
+void refuseElement(const char* className, const Value& v) {
+  const String array = className ? String("an array of ") + className : String("an array of objects");
+  throwError("Cannot put " + givenText(v) + " into " + array + ": it must hold a value of its own kind");
 }
 
 }  // namespace detail

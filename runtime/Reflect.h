@@ -32,6 +32,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/LazyRef.h"
+#include "runtime/OwnKind.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -138,22 +139,6 @@ Value guarded(Object* o, Guarded kind, Args args, Run&& run) {
   return Value();
 }
 
-// While one is held on a thread, a by-name write of a value of another kind into a field
-// of a reference kind is refused, and the field keeps what it held, where the conversion
-// would store null. The script bridges hold one around a script's own writes, so the
-// mistake is the script's error; the engine's and the data readers' writes go on
-// converting.
-class OwnKindOnly {
- public:
-  OwnKindOnly() { ++depth(); }
-  ~OwnKindOnly() { --depth(); }
-  OwnKindOnly(const OwnKindOnly&) = delete;
-  OwnKindOnly& operator=(const OwnKindOnly&) = delete;
-  static bool held() { return depth() > 0; }
-
- private:
-  static int& depth();
-};
 }  // namespace Reflect
 
 // A method bound to its object, with the parameter defaults of its registration.
@@ -306,18 +291,10 @@ inline const ClassInfo* classInfoOf(const Value& v) {
 }
 
 namespace detail {
-// Throws the refusal of a by-name write of v into the named field or static.
-[[noreturn]] void refuseWrite(const String& name, const Value& v);
 // A by-name write converted to the field's kind. A value of another kind, which the
 // conversion turns into null, is refused into a required field and under
 // Reflect::OwnKindOnly, and so is null itself into a required field: the field keeps what
 // it held.
-template <class F>
-struct IsObjectReference : std::false_type {};
-template <class T>
-struct IsObjectReference<Ref<T>> : std::true_type {};
-template <class T>
-struct IsObjectReference<WeakRef<T>> : std::true_type {};
 template <class F>
 F convertedForWrite(const String& name, bool required, const Value& v) {
   if (v.isNull() && required) refuseWrite(name, v);

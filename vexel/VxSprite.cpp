@@ -575,6 +575,7 @@ void VxSprite::draw() {
   const auto& list = cameras->items();
   for (size_t i = 0; i < list.size(); ++i) {
     const rt::Ref<VxCamera>& camera = list[i];
+    if (!camera) continue;  // an empty slot a script left in the list
     VxCamera& cam = *camera;
     if (!cam.visible || !cam.exists) continue;
     if (_drawsAsPlainSprite && VxG::renderTile && _rect) {

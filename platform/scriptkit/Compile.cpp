@@ -260,6 +260,7 @@ Value indexRead(const Value& t, const Value& i) {
 
 void indexWrite(const Value& t, const Value& i, const Value& v) {
   if (t.isNull()) rt::throwNullObject();
+  const rt::Reflect::OwnKindOnly scripts;  // a value of another kind is the script's error
   if (auto a = t.as<rt::ArrayBase>()) { a->setValue(i.toInt(), v); return; }
   if (auto* m = dynamic_cast<rt::MapBase*>(t.asObject().get())) { m->setValue(i, v); return; }
   fail("Cannot index " + typeName(t));

@@ -131,11 +131,24 @@ rt::Value arrayMember(Frame* f, const rt::Ref<rt::ArrayBase>& a, int id, rt::Arg
   const int32_t n = a->length();
   switch (id) {
     case Length: return rt::Value(n);
-    case Push: a->pushValue(arg(x, 0)); return rt::Value(a->length());
+    // What the script puts in: a value of another kind is its error.
+    case Push: {
+      const rt::Reflect::OwnKindOnly scripts;
+      a->pushValue(arg(x, 0));
+      return rt::Value(a->length());
+    }
     case Pop: return a->removeAt(n - 1);
     case Shift: return a->removeAt(0);
-    case Unshift: a->insertValue(0, arg(x, 0)); return rt::Value();
-    case Insert: a->insertValue(intArg(x, 0, 0), arg(x, 1)); return rt::Value();
+    case Unshift: {
+      const rt::Reflect::OwnKindOnly scripts;
+      a->insertValue(0, arg(x, 0));
+      return rt::Value();
+    }
+    case Insert: {
+      const rt::Reflect::OwnKindOnly scripts;
+      a->insertValue(intArg(x, 0, 0), arg(x, 1));
+      return rt::Value();
+    }
     case Remove:
       for (int32_t i = 0; i < n; ++i)
         if (a->getValue(i) == arg(x, 0)) { a->removeAt(i); return rt::Value(true); }

@@ -163,14 +163,16 @@ rt::Value Conductor::getSectionBeats(const rt::Value& song, int32_t section) {
 }
 
 rt::Ref<Rating> Conductor::judgeNote(const rt::Ref<RatingList>& data, double diff) {
-  if (!data || data->empty()) return nullptr;
-  const int32_t last = data->length() - 1;
+  if (!data) return nullptr;
+  // An empty slot (a script's) rates nothing: the last rating there takes what the
+  // windows before it miss.
+  int32_t last = data->length() - 1;
+  while (last >= 0 && !data->get(last)) --last;
   for (int32_t i = 0; i < last; ++i) {
     const rt::Ref<Rating>& rating = (*data)[i];
-    if (!rating) rt::throwNullObject();
-    if (!rating->hitWindow.isNull() && rating->hitWindow.toFloat() >= diff) return rating;
+    if (rating && !rating->hitWindow.isNull() && rating->hitWindow.toFloat() >= diff) return rating;
   }
-  return (*data)[last];
+  return data->get(last);
 }
 
 }  // namespace backend

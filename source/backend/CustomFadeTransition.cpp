@@ -39,9 +39,8 @@ double CustomFadeTransition::zoom() {
 }
 
 void CustomFadeTransition::create() {
-  auto list = VxG::cameras->list;
   auto top = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  if (list && list->length() > 0) top->push(list->get(list->length() - 1));
+  if (auto camera = VxG::cameras->top()) top->push(camera);
   set_cameras(top);
 
   const double z = zoom();

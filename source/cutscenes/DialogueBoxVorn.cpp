@@ -224,7 +224,8 @@ void DialogueBoxVorn::startNextDialog() {
   const rt::Value portraitName = dyn::get(line, "portrait");
   int32_t speakerIndex = 0;
   for (int32_t i = 0; i < arrayCharacters->length(); ++i) {
-    if (portraitName == arrayCharacters->get(i)->curCharacter) {
+    const rt::Ref<DialogueCharacter> portrait = arrayCharacters->get(i);
+    if (portrait && portraitName == portrait->curCharacter) {
       speakerIndex = i;
       break;
     }

@@ -141,6 +141,7 @@ void Alphabet::createLetters(const rt::String& newText) {
   }
   for (int32_t i = 0; i < letters->length(); ++i) {
     auto letter = letters->get(i);
+    if (!letter) continue;
     const size_t r = static_cast<size_t>(letter->row);
     letter->rowWidth = (r < rowData.size() ? rowData[r] : 0) / scale->x;
   }

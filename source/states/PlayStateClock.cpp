@@ -180,14 +180,19 @@ void PlayState::relaxZoom(double elapsed) {
 }
 
 void PlayState::spawnNotes() {
-  if (!unspawnNotes || unspawnNotes->length() == 0) return;
-  const rt::Ref<Note> first = unspawnNotes->get(0);
+  if (!unspawnNotes) return;
+  // Empty slots (a script's) at the queue's front are taken out, so the notes after them come.
+  auto firstNote = [&] {
+    while (unspawnNotes->length() > 0 && !unspawnNotes->get(0)) unspawnNotes->dropFront(1);
+    return unspawnNotes->get(0);
+  };
+  const rt::Ref<Note> first = firstNote();
+  if (!first) return;
   double window = spawnTime * playbackRate;
   if (songSpeed < 1) window /= songSpeed;
-  if (first && first->multSpeed < 1) window /= first->multSpeed;
-  while (unspawnNotes->length() > 0) {
-    const rt::Ref<Note> note = unspawnNotes->get(0);
-    if (!note || note->strumTime - Conductor::songPosition >= window) return;
+  if (first->multSpeed < 1) window /= first->multSpeed;
+  while (const rt::Ref<Note> note = firstNote()) {
+    if (note->strumTime - Conductor::songPosition >= window) return;
     notes->insert(0, note);
     note->spawned = true;
     const rt::Value luaArgs[] = {rt::Value(notes->members->indexOf(note)), rt::Value(note->noteData),

@@ -234,13 +234,17 @@ void PlayState::keepHeadForItsTrail(const rt::Ref<Note>& removed, const rt::Ref<
 void PlayState::checkEventNote() {
   while (eventNotes->length() > 0) {
     const rt::Ref<EventNote> first = eventNotes->get(0);
-    const double t = first ? first->get("strumTime").toFloat() : 0;
+    if (!first) {  // an empty slot (a script's): no event, taken out
+      eventNotes->dropFront(1);
+      continue;
+    }
+    const double t = first->get("strumTime").toFloat();
     if (Conductor::songPosition < t) return;
     auto text = [&](const char* key) {
-      const rt::Value v = first ? first->get(key) : rt::Value();
+      const rt::Value v = first->get(key);
       return v.isNull() ? rt::String("") : v.toText();
     };
-    triggerEvent(first ? first->get("event").toText() : rt::String(), text("value1"), text("value2"), t);
+    triggerEvent(first->get("event").toText(), text("value1"), text("value2"), t);
     eventNotes->splice(0, 1);
   }
 }

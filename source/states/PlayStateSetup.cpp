@@ -390,7 +390,8 @@ void PlayState::startSongScripts() {
   eventsPushed = nullptr;
   if (eventNotes->length() > 1) {
     for (const auto& event : eventNotes->items())
-      event->set("strumTime", rt::Value::exactFloat(event->get("strumTime").toFloat() - eventEarlyTrigger(event)));
+      if (event)
+        event->set("strumTime", rt::Value::exactFloat(event->get("strumTime").toFloat() - eventEarlyTrigger(event)));
     std::stable_sort(eventNotes->items().begin(), eventNotes->items().end(), [](const auto& a, const auto& b) {
       return sortByTime(rt::Value(a), rt::Value(b)) < 0;
     });

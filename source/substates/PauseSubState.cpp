@@ -190,8 +190,7 @@ void PauseSubState::construct() {
   changeItem(0);
 
   auto top = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  if (VxG::cameras->list && VxG::cameras->list->length() > 0)
-    top->push(VxG::cameras->list->get(VxG::cameras->list->length() - 1));
+  if (auto camera = VxG::cameras->top()) top->push(camera);
   set_cameras(top);
 }
 

@@ -41,8 +41,7 @@ void CustomSubstate::construct(const rt::String& substateName) {
   name = substateName;
   MusicBeatSubstate::construct();
   auto cameras = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
-  const auto& list = vexel::VxG::cameras->list;
-  if (list && list->length() > 0) cameras->push(list->get(list->length() - 1));
+  if (auto top = vexel::VxG::cameras->top()) cameras->push(top);
   set_cameras(cameras);
 }
 

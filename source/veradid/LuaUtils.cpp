@@ -153,6 +153,7 @@ rt::Value LuaUtils::setVarInArray(const rt::Value& instance, const rt::String& v
   if (pieces.size() > 1) {
     rt::Value current = indexedStart(instance, pieces[0]);
     for (size_t i = 1; i + 1 < pieces.size(); ++i) current = rt::Reflect::getIndex(current, indexOfPiece(pieces[i]));
+    const rt::Reflect::OwnKindOnly scripts;
     rt::Reflect::setIndex(current, indexOfPiece(pieces.back()), numericText(current, value));
     return current;
   }

@@ -114,8 +114,12 @@ rt::Value setPropertyFromGroup(const CallbackContext&, const ScriptArgs& a) {
   if (group.is<VxTypedGroup>()) {
     LuaUtils::setGroupStuff(memberAt(group, index), a.text(2), a[3], allowMaps);
   } else if (const rt::Value element = rt::Reflect::getIndex(group, index); !element.isNull()) {
-    if (a[2].isInt()) rt::Reflect::setIndex(element, a[2].toInt(), a[3]);
-    else LuaUtils::setGroupStuff(element, a.text(2), a[3], allowMaps);
+    if (a[2].isInt()) {
+      const rt::Reflect::OwnKindOnly scripts;
+      rt::Reflect::setIndex(element, a[2].toInt(), a[3]);
+    } else {
+      LuaUtils::setGroupStuff(element, a.text(2), a[3], allowMaps);
+    }
   }
   return a[3];
 }

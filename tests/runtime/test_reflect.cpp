@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
 #include "runtime/LazyRef.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 
 using namespace rt;
 
@@ -149,6 +153,70 @@ TEST(ReflectFields, ArraysConvertTheirElementsAndMapsMustBeStringKeyed) {
   auto tags = make<StringMap<Value>>();
   Reflect::setField(Value(b), "tags", Value(tags));
   EXPECT_EQ(b->tags, tags);
+}
+
+// An array of objects reached by name: under a script's rule a value of another kind is
+// refused and the array keeps what it held, while null (an empty slot) and an object of its
+// class go in; the engine's and the data readers' writes go on converting to null. The
+// by-name push and insert are scripts' alone, so they hold the rule themselves.
+TEST(ReflectFields, AnArrayOfObjectsRefusesAnotherKindToAScriptAndTakesNull) {
+  auto crowd = newArray<Ref<Body>>({make<Body>()});
+  const Value list(crowd);
+  const std::string refusal = ": it must hold a value of its own kind";
+  struct Write {
+    const char* what;
+    std::function<void()> write;
+    std::string refused;
+  };
+  const Write writes[] = {
+      {"an index",
+       [&] {
+         Reflect::OwnKindOnly s;
+         Reflect::setIndex(list, 0, Value(5));
+       },
+       "Cannot put 5 into an array of fixture.Body" + refusal},
+      {"a path",
+       [&] {
+         Reflect::OwnKindOnly s;
+         Reflect::setPath(Value(record({{"c", list}})), "c[1]", Value("x"));
+       },
+       "Cannot put \"x\" into an array of fixture.Body" + refusal},
+      {"a push by name", [&] { callWith(Reflect::field(list, "push"), Value(true)); },
+       "Cannot put true into an array of fixture.Body" + refusal},
+      {"an insert by name", [&] { callWith(Reflect::field(list, "insert"), 0, Value(newArray<Value>())); },
+       "Cannot put [] into an array of fixture.Body" + refusal},
+      {"a conversion of a whole array",
+       [&] {
+         Reflect::OwnKindOnly s;
+         Array<Ref<Body>>::convertFrom(Value(newArray<Value>({Value(make<Body>()), Value(2)})));
+       },
+       "Cannot put 2 into an array of fixture.Body" + refusal},
+  };
+  for (const Write& w : writes) {
+    EXPECT_EQ(vxtest::thrownText(w.write), w.refused) << w.what;
+    ASSERT_EQ(crowd->length(), 1) << w.what;
+    EXPECT_TRUE(crowd->get(0)) << w.what;
+  }
+  // Of no class of its own: an array of objects.
+  EXPECT_EQ(vxtest::thrownText([] {
+              Reflect::OwnKindOnly s;
+              newArray<WeakRef<Object>>()->pushValue(Value(1.5));
+            }),
+            "Cannot put 1.5 into an array of objects" + refusal);
+
+  {
+    Reflect::OwnKindOnly s;
+    Reflect::setIndex(list, 0, Value());
+    callWith(Reflect::field(list, "push"), Value(make<Body>()));
+    callWith(Reflect::field(list, "insert"), 0, Value());
+  }
+  ASSERT_EQ(crowd->length(), 3);
+  EXPECT_FALSE(crowd->get(0));
+  EXPECT_FALSE(crowd->get(1));
+  EXPECT_TRUE(crowd->get(2));
+  Reflect::setIndex(list, 2, Value(5));  // no script's rule held
+  EXPECT_FALSE(crowd->get(2));
+  EXPECT_EQ(Array<Ref<Body>>::convertFrom(Value(newArray<Value>({Value(2)})))->length(), 1);
 }
 
 TEST(ReflectFields, ACopyOnReadFieldBecomesTheOwnersOwnAtItsFirstRead) {

@@ -13,6 +13,7 @@ void Mover::bind(rt::ClassBuilder<Mover>& c) {
   c.field("alpha", &Mover::alpha).property(nullptr, &Mover::set_alpha);
   c.field("alphaWrites", &Mover::alphaWrites);
   c.field("partner", &Mover::partner);
+  c.field("crew", &Mover::crew);
   c.readOnly("doubled", &Mover::get_doubled);
   c.method("move", &Mover::move, {"dx", {"dy", 0}});
   c.method("fail", &Mover::fail);

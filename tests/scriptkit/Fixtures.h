@@ -21,6 +21,7 @@ class Mover : public rt::Object {
   double alpha = 1;
   int32_t alphaWrites = 0;
   rt::Ref<Mover> partner;
+  rt::Ref<rt::Array<rt::Ref<Mover>>> crew = rt::make<rt::Array<rt::Ref<Mover>>>();
   void construct(double startX, rt::String name) {
     x = startX;
     label = name;

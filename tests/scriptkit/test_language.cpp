@@ -263,6 +263,24 @@ TEST(ScriptLanguage, ReflectedClasses) {
        "Int 7"},
       {"var a = new kittest.Mover(); Reflect.setField(a, 'partner', []); a.partner",
        "error: hscript:1: Cannot set partner to []: it must hold a value of its own kind"},
+      // So does an array of a class, however the value goes in; null is an empty slot. The
+      // script's own arrays take anything.
+      {"var a = new kittest.Mover(); a.crew.push(new kittest.Mover(3)); a.crew.push(null); a.crew[0] = null; "
+       "a.crew.unshift(new kittest.Mover(4)); a.crew.insert(1, null); [a.crew.length, a.crew[0].x, a.crew[1]]",
+       "Array [4,4,null]"},
+      {"var a = new kittest.Mover(); a.crew[0] = 5",
+       "error: hscript:1: Cannot put 5 into an array of kittest.Mover: it must hold a value of its own kind"},
+      {"var a = new kittest.Mover(); a.crew.push('x')",
+       "error: hscript:1: Cannot put \"x\" into an array of kittest.Mover: it must hold a value of its own kind"},
+      {"var a = new kittest.Mover(); var refused = 0; "
+       "try { a.crew.unshift(5); } catch (e:String) refused++; "
+       "try { a.crew.insert(0, []); } catch (e:String) refused++; "
+       "try { a.crew[2] = true; } catch (e:String) refused++; "
+       "try { Reflect.callMethod(a.crew, Reflect.field(a.crew, 'push'), [5]); } catch (e:String) refused++; "
+       "try { a.crew = [new kittest.Mover(), 5]; } catch (e:String) refused++; "
+       "[refused, a.crew.length]",
+       "Array [5,0]"},
+      {"var own = []; own[0] = 5; own.push('x'); own.insert(0, null); own", "Array [null,5,x]"},
       {"var m = new kittest.Mover(); m.hits = 2.9; m.hits", "Int 2"},
       {"new kittest.Mover().nothing", "null"},
       {"var c = kittest.Mover; new c(2).x", "Int 2"},

@@ -371,8 +371,8 @@ rt::Ref<VxBasic> VxTypedGroup::getRandom(int32_t startIndex, int32_t endIndex) {
   return VxG::random->getObject(members, nullptr, startIndex, endIndex);
 }
 
-// The array's sort leaves the slots as they were when a comparison throws (byY meeting
-// an empty slot), so no member is lost.
+// The array's sort leaves the slots as they were when a comparison throws (a script's
+// that cannot read an empty slot), so no member is lost.
 void VxTypedGroup::sort(rt::Value function, int32_t order) {
   members->sort([&](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
     return rt::callWith(function, rt::Value(order), rt::Value(a), rt::Value(b)).toInt();

@@ -40,18 +40,22 @@ bool VxSoundGroup::remove(rt::Ref<VxSound> sound) {
   return true;
 }
 
+// Walks pass over the empty slots a script may write into the list.
 void VxSoundGroup::pause() {
-  for (int32_t i = 0; i < sounds->length(); ++i) sounds->get(i)->pause();
+  for (int32_t i = 0; i < sounds->length(); ++i)
+    if (auto sound = sounds->get(i)) sound->pause();
 }
 
 void VxSoundGroup::resume() {
-  for (int32_t i = 0; i < sounds->length(); ++i) sounds->get(i)->resume();
+  for (int32_t i = 0; i < sounds->length(); ++i)
+    if (auto sound = sounds->get(i)) sound->resume();
 }
 
 double VxSoundGroup::set_volume(double value) {
   volume = value;
   if (sounds) {
-    for (int32_t i = 0; i < sounds->length(); ++i) sounds->get(i)->updateTransform();
+    for (int32_t i = 0; i < sounds->length(); ++i)
+      if (auto sound = sounds->get(i)) sound->updateTransform();
   }
   return value;
 }

@@ -240,6 +240,7 @@ bool VxTypedButton<T>::checkMouseOverlap() {
   CameraList cams = getCameras();
   for (int32_t c = 0; cams && c < cams->length(); ++c) {
     rt::Ref<VxCamera> camera = cams->get(c);
+    if (!camera) continue;  // an empty slot: no camera to test the pointer on
     for (int32_t i = 0; mouseButtons && i < mouseButtons->length(); ++i) {
       auto button = input::mouse::VxMouseButton::getByID(mouseButtons->get(i));
       if (button && checkInput(VxG::mouse, button, button->justPressedPosition, camera)) overlap = true;
@@ -255,6 +256,7 @@ bool VxTypedButton<T>::checkTouchOverlap() {
   CameraList cams = getCameras();
   for (int32_t c = 0; cams && c < cams->length(); ++c) {
     rt::Ref<VxCamera> camera = cams->get(c);
+    if (!camera) continue;  // an empty slot: no camera to test the pointer on
     for (int32_t i = 0; touches && i < touches->length(); ++i) {
       auto touch = touches->get(i);
       if (touch && checkInput(touch, touch, touch->justPressedPosition, camera)) overlap = true;

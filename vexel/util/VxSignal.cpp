@@ -90,12 +90,13 @@ Ref<VxSignalHandler> VxBaseSignal::getHandler(Value listener) {
   const auto& list = *handlers;
   for (int32_t i = 0; i < list.length(); ++i) {
     const auto& handler = list[static_cast<size_t>(i)];
-    if (handler->listener == listener) return handler;
+    if (handler && handler->listener == listener) return handler;
   }
   return nullptr;
 }
 
 void VxBaseSignal::removeHandler(Ref<VxSignalHandler> handler) {
+  if (!handler) return;  // an empty slot a script wrote into the lists
   if (processingListeners) {
     pendingRemove->push(std::move(handler));
     return;
@@ -119,6 +120,7 @@ void VxBaseSignal::dispatchArgs(rt::Args args) {
   Ref<VxSignalHandlers> list = handlers;
   for (int32_t i = 0; i < list->length(); ++i) {
     Ref<VxSignalHandler> handler = list->get(i);
+    if (!handler) continue;  // an empty slot a script wrote into the list
     rt::call(handler->listener, args);
     if (!handlers) {
       // A listener destroyed the signal: nothing is left to call or to remove.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/Error.h"
 #include "runtime/Num.h"
 #include "vexel/VxBasic.h"
 #include "vexel/VxObject.h"
@@ -40,7 +39,7 @@ bool readsObjectY(const rt::ClassInfo* cls) {
 }  // namespace
 
 int32_t VxSort::byYOfValues(int32_t order, const rt::Value& obj1, const rt::Value& obj2) {
-  if (obj1.isNull() || obj2.isNull()) rt::throwNullObject();
+  if (obj1.isNull() || obj2.isNull()) return emptyLast(obj1.isNull(), obj2.isNull());
   return byValues(order, yOf(obj1), yOf(obj2));
 }
 
@@ -55,11 +54,15 @@ void VxSort::sortByYOfValues(int32_t order, rt::Array<rt::Ref<VxBasic>>& members
   if (items.size() < 2 || (order != 1 && order != -1)) return byName();
   std::vector<std::pair<double, size_t>> keyed;
   keyed.reserve(items.size());
+  size_t empty = 0;
   const rt::ClassInfo* lastClass = nullptr;
   bool typed = false;
   for (size_t i = 0; i < items.size(); ++i) {
     VxBasic* member = items[i].get();
-    if (!member) rt::throwNullObject();  // as the first comparison with it would
+    if (!member) {
+      ++empty;  // after every member, as the comparison puts it
+      continue;
+    }
     if (const rt::ClassInfo* cls = member->getClass(); cls != lastClass) {
       lastClass = cls;
       typed = readsObjectY(cls);
@@ -75,6 +78,7 @@ void VxSort::sortByYOfValues(int32_t order, rt::Array<rt::Ref<VxBasic>>& members
   std::vector<rt::Ref<VxBasic>> sorted;
   sorted.reserve(items.size());
   for (const auto& [y, at] : keyed) sorted.push_back(std::move(items[at]));
+  sorted.resize(sorted.size() + empty);
   items.swap(sorted);
 }
 

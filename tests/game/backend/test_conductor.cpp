@@ -164,13 +164,14 @@ TEST_F(ConductorTest, JudgementTakesTheFirstWideEnoughWindowElseTheLastRating) {
   EXPECT_EQ(Conductor::judgeNote(ratings, 5)->name.text(), "sick");
   EXPECT_EQ(Conductor::judgeNote(ratings, 100)->name.text(), "poor");
 
+  // Empty slots (a script's) rate nothing: the last rating there takes what the others miss.
   (*ratings)[0] = nullptr;
-  try {
-    Conductor::judgeNote(ratings, 1);
-    ADD_FAILURE() << "a null rating did not throw";
-  } catch (const rt::Thrown& e) {
-    EXPECT_STREQ(e.what(), "Null Object Reference");
-  }
+  EXPECT_EQ(Conductor::judgeNote(ratings, 1)->name.text(), "good");
+  ratings->push(nullptr);
+  EXPECT_EQ(Conductor::judgeNote(ratings, 1e9)->name.text(), "poor");
+  auto empty = rt::make<backend::RatingList>();
+  empty->push(nullptr);
+  EXPECT_FALSE(Conductor::judgeNote(empty, 0));
   // By name, as the script bridges reach it.
   auto judge = rt::Reflect::getStatic(Conductor::staticClass(), "judgeNote");
   ASSERT_TRUE(judge);

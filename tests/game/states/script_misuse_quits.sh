@@ -177,6 +177,56 @@ tempo_line='function onCreatePost() {
   if (PlayState.SONG.bpm > 0) { PlayState.SONG.bpm = 0; VxG.resetState(); }
   setVar("misuseCount", 1);
 }'
+# The arrays of objects are the play state's own list too, as it stands when onCreatePost
+# runs: every member that is such an array, and every member's member list (the groups'),
+# found by what the array refuses (a number pushed into an array of objects is the
+# script's error, into any other it stays).
+array_lister='function holdsObjects(v) {
+  if (!Std.isOfType(v, Array)) return false;
+  try { v.push(5); v.pop(); } catch (e:Dynamic) { return true; }
+  return false;
+}
+function listArrays() {
+  var arrays = [];
+  for (f in Type.getInstanceFields(Type.getClass(game))) {
+    var v = Reflect.getProperty(game, f);
+    if (v == null || Reflect.isFunction(v)) continue;
+    if (holdsObjects(v)) arrays.push(f);
+    else if (Reflect.isObject(v) && !Std.isOfType(v, String) && holdsObjects(Reflect.getProperty(v, "members")))
+      arrays.push(f + ".members");
+  }
+  setVar("misuseArrays", arrays);
+  setVar("misuseCount", (arrays.length + 1) * 3);
+  return arrays;
+}'
+# Each array, and the camera list, given an empty first slot, a number there, an empty slot
+# pushed. The Lua script lists them through HScript code of its own.
+array_misuse_hx='
+function onCreatePost() {
+  var lists = [VxG.cameras.list];
+  for (path in listArrays()) {
+    var v = game;
+    for (p in path.split(".")) v = Reflect.getProperty(v, p);
+    lists.push(v);
+  }
+  for (a in lists) {
+    a[0] = null;
+    try { a[0] = 5; } catch (e:Dynamic) {}
+    a.push(null);
+  }
+}'
+array_misuse_lua="function onCreatePost()
+  runKestrelCode([==[$array_lister
+listArrays();]==])
+  for _, a in ipairs(getVar('misuseArrays')) do
+    setProperty(a .. '[0]', nil)
+    setProperty(a .. '[0]', 5)
+    callMethod(a .. '.push', {nil})
+  end
+  setPropertyFromClass('vexel.VxG', 'cameras.list[0]', nil)
+  setPropertyFromClass('vexel.VxG', 'cameras.list[0]', 5)
+  callMethodFromClass('vexel.VxG', 'cameras.list.push', {nil})
+end"
 
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end.
@@ -207,3 +257,8 @@ play_misuse numbers-hscript "misuse.hx=$number_misuse_hx"
 play_misuse numbers-lua "lister.hx=$number_lister" "misuse.lua=$number_misuse_lua"
 play_misuse song-hscript "misuse.hx=$song_misuse_hx"
 play_misuse tempo-again-hscript "misuse.hx=$tempo_line"
+play_misuse arrays-hscript "misuse.hx=$array_lister
+$array_misuse_hx"
+# The lister's file stands before the protocol's in the list of HScript scripts, whose first
+# slot the Lua script empties.
+play_misuse arrays-lua "lister.hx=$array_lister" "misuse.lua=$array_misuse_lua"

@@ -7,6 +7,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
@@ -193,6 +194,48 @@ TEST_F(CameraFrontEndTest, FrameStepsSkipInvisibleAndInactiveCameras) {
   ASSERT_GE(drawn.size(), 6u);  // background, then the flash
   EXPECT_EQ(drawn[0].color, 0x123456u);
   EXPECT_EQ(drawn[3].color, 0xFFFFFFu);
+}
+
+// A script may write null into the lists (VxG.cameras.list, the default cameras, an
+// object's own): every walk of them passes the empty slots over.
+TEST_F(CameraFrontEndTest, EmptySlotsInTheListsArePassedOverByEveryWalk) {
+  auto second = list().add(make());
+  for (const CameraList& cameras : {list().list, list().defaults}) {
+    cameras->insert(0, nullptr);
+    cameras->push(nullptr);
+  }
+  // The frame's steps, the list-wide settings and effects.
+  vxtest::frame(17);
+  list().set_bgColor(static_cast<int32_t>(0xFF102030u));
+  EXPECT_EQ(static_cast<uint32_t>(second->bgColor), 0xFF102030u);
+  list().flash();
+  list().fade();
+  list().shake();
+  list().resize();
+  EXPECT_EQ(second->_fxShakeDuration, 0.5);
+  EXPECT_EQ(list().top(), second);  // the last camera there
+
+  // A sprite draws on each camera of its list, its own or the default one, and nowhere else.
+  auto sprite = rt::make<VxSprite>(0.0, 0.0);
+  sprite->makeGraphic(8, 8, static_cast<int32_t>(0xFFFFFFFFu));
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "its own list" : "the default list");
+    sprite->set_cameras(own ? rt::newArray<rt::Ref<VxCamera>>({nullptr, second, nullptr}) : nullptr);
+    for (const auto& camera : {VxG::camera, second}) camera->clearDrawStack();
+    sprite->draw();
+    EXPECT_TRUE(second->_headOfDrawStack);
+    EXPECT_EQ(static_cast<bool>(VxG::camera->_headOfDrawStack), !own);
+  }
+
+  // Removing renumbers the cameras there; a reset takes the empty slots out with the cameras.
+  auto third = list().add(make());
+  list().remove(second);
+  EXPECT_EQ(third->ID, list().list->indexOf(third));
+  list().reset();
+  ASSERT_EQ(list().list->length(), 1);
+  EXPECT_EQ(list().list->get(0), VxG::camera);
+  ASSERT_EQ(list().defaults->length(), 1);
+  EXPECT_EQ(list().defaults->get(0), VxG::camera);
 }
 
 TEST_F(CameraFrontEndTest, TransparentBackgroundPaintsNothing) {

@@ -373,13 +373,23 @@ TEST(GroupSort, EmptySlotsReachTheComparisonAndNoAnswerIsEqual) {
   EXPECT_GT(nullsSeen, 0);
   for (int o : orders) EXPECT_EQ(o, 7);
 
-  // byY cannot read an empty slot; the failed sort loses no member.
+  // byY puts the empty slots after every member, in either order; the members keep theirs.
   std::vector<rt::Ref<VxBasic>> many;
-  for (int i = 0; i < 40; ++i) many.push_back(i == 17 ? nullptr : rt::make<VxObject>(0.0, double(40 - i)));
-  auto big = groupOf(many);
+  for (int i = 0; i < 40; ++i) many.push_back(i % 17 == 3 ? nullptr : rt::make<VxObject>(0.0, double(40 - i)));
   Value byY = *rt::Reflect::getStatic(util::VxSort::staticClass(), "byY");
-  EXPECT_EQ(vxtest::thrownText([&] { big->sort(byY); }), "Null Object Reference");
-  EXPECT_EQ(big->members->items(), many);
+  for (int32_t order : {util::VxSort::ASCENDING, util::VxSort::DESCENDING}) {
+    auto big = groupOf(many);
+    big->sort(byY, order);
+    const auto& sorted = big->members->items();
+    ASSERT_EQ(sorted.size(), many.size());
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+      if (!sorted[i + 1]) continue;
+      ASSERT_TRUE(sorted[i]) << "an empty slot before a member at " << i;
+      const double y = rt::dynamicCast<VxObject>(sorted[i])->y, next = rt::dynamicCast<VxObject>(sorted[i + 1])->y;
+      EXPECT_TRUE(order < 0 ? y < next : y > next) << i;
+    }
+    EXPECT_FALSE(sorted[sorted.size() - 3]);  // three empty slots, last
+  }
 
   // A function with no answer keeps the order.
   auto h = groupOf({b, a});

@@ -8,10 +8,12 @@
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/util/VxSort.h"
 
 using namespace vexel;
 using group::VxTypedSpriteGroup;
@@ -421,6 +423,43 @@ TEST_F(SpriteGroup, CloneHitTestsAndColourReplacementOfAnEmptyAndAFilledGroup) {
   EXPECT_EQ(copy->get_maxSize(), 3);
   ASSERT_EQ(copy->get_length(), 1);
   EXPECT_EQ(rt::dynamicCast<VxSprite>(copy->get_members()->get(0))->x, 4);
+}
+
+// Empty slots a script wrote into the member list, at its start, middle and end: every
+// propagation, measure, hit test, pass and copy passes over them.
+TEST_F(SpriteGroup, EmptySlotsInTheMemberListArePassedOver) {
+  auto g = make<VxTypedSpriteGroup>(0, 0);
+  auto a = spriteAt(10, 0, 20, 4), b = spriteAt(50, 8, 5, 4);
+  g->add(a);
+  g->add(b);
+  auto members = g->get_members();
+  members->insert(0, nullptr);
+  members->insert(2, nullptr);
+  members->push(nullptr);
+  g->set_x(5);
+  g->set_alpha(0.5);
+  EXPECT_EQ(a->x, 15);
+  EXPECT_EQ(b->x, 55);
+  EXPECT_EQ(b->alpha, 0.5);
+  EXPECT_EQ(g->get_width(), 45);
+  EXPECT_EQ(g->get_height(), 12);
+  EXPECT_TRUE(g->overlapsPoint(math::VxPoint::get(56, 10)));
+  EXPECT_FALSE(g->overlapsPoint(math::VxPoint::get(40, 10)));
+  expectRect(g->getScreenBounds(nullptr, VxG::camera), 15, 0, 45, 12);
+  g->update(0.1);
+  g->draw();
+  g->kill();
+  EXPECT_FALSE(b->exists);
+  g->revive();
+  EXPECT_TRUE(b->exists);
+  g->sort(*rt::Reflect::getStatic(util::VxSort::staticClass(), "byY"), util::VxSort::DESCENDING);
+  EXPECT_EQ(members->get(0), b);
+  EXPECT_EQ(members->get(1), a);
+  auto copy = rt::dynamicCast<VxTypedSpriteGroup>(g->clone());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->get_length(), 2);
+  g->destroy();
+  EXPECT_FALSE(a->exists);
 }
 
 TEST_F(SpriteGroup, ADestroyedGroupTakesNoMembersAndMeasuresAsEmpty) {

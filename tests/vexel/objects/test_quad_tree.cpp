@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/ThrownText.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxState.h"
@@ -112,6 +113,23 @@ TEST_F(QuadTree, OneGroupTestsEachPairOnceAndSkipsWhatCannotCollide) {
   auto farAway = named("farAway", 2003, 2003, 10, 10);
   EXPECT_TRUE(VxG::overlap(group({a, gone, b, ghost, negative, c, outside, farAway}), nullptr, notifier()));
   EXPECT_EQ(pairs, (std::vector<std::string>{"a-b", "a-c", "b-c"}));
+}
+
+// Empty slots a script wrote into a group's member list: the tree and an object's own overlap
+// tests pass them over.
+TEST_F(QuadTree, EmptySlotsOfAGroupArePassedOver) {
+  auto a = named("a", 0, 0, 10, 10);
+  auto b = named("b", 5, 5, 10, 10);
+  auto g = group({a, named("emptied", 3, 3, 10, 10), b});
+  g->members->set(1, nullptr);
+  g->members->push(nullptr);
+  EXPECT_TRUE(VxG::overlap(g, nullptr, notifier()));
+  EXPECT_EQ(pairs, std::vector<std::string>{"a-b"});
+  EXPECT_TRUE(VxG::overlap(g, group({named("c", 12, 12, 5, 5)}), notifier()));
+  auto probe = rt::make<VxObject>(13, 13, 1, 1);
+  EXPECT_TRUE(probe->overlaps(g));
+  EXPECT_FALSE(probe->overlapsAt(40, 40, g));
+  EXPECT_TRUE(probe->overlapsAt(1, 1, g));
 }
 
 TEST_F(QuadTree, TwoGroupsTestOnlyAcrossAndNeverAnObjectAgainstItself) {

@@ -174,7 +174,12 @@ TEST(Sort, ByValuesGivesTheOrderItsNegationOrZero) {
   EXPECT_EQ(items[0].get(), a.get());
   EXPECT_EQ(items[1].get(), c.get());
   EXPECT_EQ(items[2].get(), b.get());
-  EXPECT_EQ(thrownText([&] { VxSort::byY(VxSort::ASCENDING, a, rt::Ref<Item>()); }), "Null Object Reference");
+  // An empty slot comes after every object, in either order.
+  for (const int32_t order : {VxSort::ASCENDING, VxSort::DESCENDING}) {
+    EXPECT_EQ(VxSort::byY(order, a, rt::Ref<Item>()), -1);
+    EXPECT_EQ(VxSort::byY(order, rt::Ref<Item>(), a), 1);
+    EXPECT_EQ(VxSort::byY(order, rt::Ref<Item>(), rt::Ref<Item>()), 0);
+  }
 
   auto byValuesByName = rt::Reflect::getStatic(VxSort::staticClass(), "byValues");
   ASSERT_TRUE(byValuesByName);
@@ -227,9 +232,19 @@ TEST(Sort, MembersByYReadOnceGiveTheOrderOfTheByNameSort) {
       }
     }
   }
-  auto withNull = members(5, false);
-  withNull->set(3, nullptr);
-  const std::vector<rt::Ref<vexel::VxBasic>> before = withNull->items();
-  EXPECT_EQ(thrownText([&] { VxSort::sortByYOfValues(VxSort::ASCENDING, *withNull); }), "Null Object Reference");
-  EXPECT_EQ(withNull->items(), before);
+  // Empty slots come after every member, as the comparison by name puts them.
+  for (int32_t order : {VxSort::ASCENDING, VxSort::DESCENDING, 0}) {
+    for (const bool withNaN : {false, true}) {
+      auto withNull = members(64, withNaN, true);
+      for (int32_t at : {0, 3, 40, 63}) withNull->set(at, nullptr);
+      auto byName = rt::make<Members>(withNull->items());
+      byName->sort([order](const rt::Ref<vexel::VxBasic>& a, const rt::Ref<vexel::VxBasic>& b) {
+        return VxSort::byYOfValues(order, Value(a), Value(b));
+      });
+      VxSort::sortByYOfValues(order, *withNull);
+      ASSERT_EQ(withNull->items(), byName->items()) << "order " << order << (withNaN ? ", NaN" : "");
+      ASSERT_EQ(withNull->length(), 64);
+      for (int32_t i = 60; i < 64; ++i) EXPECT_FALSE(withNull->get(i)) << i;
+    }
+  }
 }

@@ -249,14 +249,26 @@ TEST_F(SignalTest, DestroyedSignalRefusesUseAndDestroyIsRepeatable) {
   EXPECT_FALSE(signal->has(Value()));
 }
 
-TEST_F(SignalTest, NullEntryAndNullListenerRaiseTheRuntimeErrors) {
+// A handler without a listener is the null-function error; an empty slot (a script may write
+// null into the list) is passed over by every walk of the handlers.
+TEST_F(SignalTest, ANullListenerIsTheRuntimeErrorAndAnEmptySlotIsPassedOver) {
   signal->add(recorder("a"));
   signal->handlers->get(0)->listener = Value();
   EXPECT_EQ(thrownText([&] { dispatch(); }), "Null Function Pointer");
 
   auto other = rt::make<VxSignal0>();
   other->handlers->push(nullptr);
-  EXPECT_EQ(thrownText([&] { other->has(recorder("x")); }), "Null Object Reference");
+  const Value x = recorder("x");
+  EXPECT_FALSE(other->has(x));
+  other->add(x);
+  other->handlers->push(nullptr);
+  EXPECT_TRUE(other->has(x));
+  calls.clear();
+  other->dispatch0();
+  EXPECT_EQ(calls, std::vector<std::string>{"x"});
+  other->remove(x);
+  EXPECT_FALSE(other->has(x));
+  other->removeAll();
 }
 
 TEST_F(SignalTest, ListenerThatDestroysTheSignalEndsTheDispatchQuietly) {

@@ -39,8 +39,7 @@ void TransitionEffect::start(int32_t status) {
   if (!_data->cameraMode) return;
   switch (*_data->cameraMode) {
     case TransitionCameraMode::TOP: {
-      CameraList list = VxG::cameras->list;
-      set_camera(list->length() > 0 ? list->get(list->length() - 1) : nullptr);
+      set_camera(VxG::cameras->top());
       break;
     }
     case TransitionCameraMode::NEW:

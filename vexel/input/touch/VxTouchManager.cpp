@@ -104,6 +104,10 @@ void VxTouchManager::update() {
   if (!list) return;
   for (int32_t i = list->length() - 1; i >= 0; --i) {
     rt::Ref<VxTouch> touch = (*list)[i];
+    if (!touch) {
+      list->splice(i, 1);  // an empty slot a script wrote into the list: no touch to track
+      continue;
+    }
     if (touch->input->current == 0) {
       touch->input->reset();
       _touchesCache->remove(touch->get_touchPointID());
@@ -119,8 +123,10 @@ void VxTouchManager::reset() {
   if (!list) return;
   _touchesCache->clear();
   for (int32_t i = 0; i < list->length(); ++i) {
-    (*list)[i]->input->reset();
-    _inactiveTouches->push((*list)[i]);
+    const rt::Ref<VxTouch> touch = list->get(i);
+    if (!touch) continue;  // an empty slot a script wrote into the list
+    touch->input->reset();
+    _inactiveTouches->push(touch);
   }
   list->splice(0, list->length());
 }

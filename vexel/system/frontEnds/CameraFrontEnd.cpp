@@ -15,6 +15,16 @@ namespace vexel::system::frontEnds {
 
 namespace ranges = system::ranges;
 
+namespace {
+// Every camera of a list, in order, its empty slots (a script may write null into the
+// list) passed over; the length is read before each slot, as a group's walks read theirs.
+template <class Visit>
+void eachCamera(const CameraList& list, Visit&& visit) {
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (rt::Ref<VxCamera> camera = list->get(i)) visit(*camera);
+}
+}  // namespace
+
 RT_REGISTER(CameraFrontEnd)
 void CameraFrontEnd::bind(rt::ClassBuilder<CameraFrontEnd>& c) {
   c.field("list", &CameraFrontEnd::list);
@@ -79,7 +89,8 @@ void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
   list->items().erase(list->items().begin() + at);
   defaults->remove(camera);
   if (VxG::renderTile)
-    for (int32_t i = 0; i < list->length(); ++i) list->get(i)->ID = i;
+    for (int32_t i = 0; i < list->length(); ++i)
+      if (auto other = list->get(i)) other->ID = i;
   if (destroy) camera->destroy();
   cameraRemoved->dispatch1(rt::Value(camera));
 }
@@ -98,7 +109,11 @@ void CameraFrontEnd::removeByName(rt::Ref<VxCamera> camera, bool destroy) {
 }
 
 void CameraFrontEnd::reset(rt::Ref<VxCamera> newCamera) {
-  while (!list->empty()) remove(list->get(0), true);
+  while (!list->empty()) {
+    if (auto camera = list->get(0)) remove(camera, true);
+    else list->splice(0, 1);  // an empty slot: no camera to take out
+  }
+  defaults->clear();  // what is left is no camera of the list (empty slots a script wrote)
   if (!newCamera) newCamera = rt::make<VxCamera>(0.0, 0.0, VxG::width, VxG::height, 0.0);
   VxG::camera = add(newCamera, true);
   newCamera->ID = 0;
@@ -115,25 +130,31 @@ void CameraFrontEnd::setDefaultDrawTarget(rt::Ref<VxCamera> camera, bool value) 
   if (!value && present) defaults->remove(camera);
 }
 
+rt::Ref<VxCamera> CameraFrontEnd::top() const {
+  for (int32_t i = list ? list->length() - 1 : -1; i >= 0; --i)
+    if (auto camera = list->get(i)) return camera;
+  return nullptr;
+}
+
 int32_t CameraFrontEnd::get_bgColor() {
   return VxG::camera ? VxG::camera->bgColor : static_cast<int32_t>(0xFF000000u);
 }
 
 int32_t CameraFrontEnd::set_bgColor(int32_t color) {
-  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->bgColor = color;
+  eachCamera(list, [color](VxCamera& camera) { camera.bgColor = color; });
   return color;
 }
 
 void CameraFrontEnd::fade(int32_t color, double duration, bool fadeIn, rt::Value onComplete, bool force) {
-  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->fade(color, duration, fadeIn, onComplete, force);
+  eachCamera(list, [&](VxCamera& camera) { camera.fade(color, duration, fadeIn, onComplete, force); });
 }
 
 void CameraFrontEnd::flash(int32_t color, double duration, rt::Value onComplete, bool force) {
-  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->flash(color, duration, onComplete, force);
+  eachCamera(list, [&](VxCamera& camera) { camera.flash(color, duration, onComplete, force); });
 }
 
 void CameraFrontEnd::shake(double intensity, double duration, rt::Value onComplete, bool force, rt::Value axes) {
-  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->shake(intensity, duration, onComplete, force, axes);
+  eachCamera(list, [&](VxCamera& camera) { camera.shake(intensity, duration, onComplete, force, axes); });
 }
 
 void CameraFrontEnd::fadeByName(int32_t color, double duration, bool fadeIn, rt::Value onComplete, bool force) {
@@ -229,7 +250,7 @@ void CameraFrontEnd::unlock() {
 }
 
 void CameraFrontEnd::resize() {
-  for (int32_t i = 0; i < list->length(); ++i) list->get(i)->onResize();
+  eachCamera(list, [](VxCamera& camera) { camera.onResize(); });
 }
 
 }  // namespace vexel::system::frontEnds

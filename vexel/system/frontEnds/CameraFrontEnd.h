@@ -25,6 +25,9 @@ class CameraFrontEnd : public rt::Object {
   void removeByName(rt::Ref<VxCamera> camera, bool destroy);
   void reset(rt::Ref<VxCamera> newCamera = nullptr);
   void setDefaultDrawTarget(rt::Ref<VxCamera> camera, bool value);
+  // The camera drawn last, on top of the others: the last of the list that is not an
+  // empty slot; null when there is none.
+  rt::Ref<VxCamera> top() const;
   int32_t get_bgColor();
   int32_t set_bgColor(int32_t color);
   // The camera effects on every camera of the list, whatever its flags.
