@@ -37,6 +37,7 @@ void Conductor::bind(rt::ClassBuilder<Conductor>& c) {
   c.staticField("offset", &Conductor::offset);
   c.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
   c.staticField("bpmChangeMap", &Conductor::bpmChangeMap);
+  c.requiredStatic("bpmChangeMap");
   c.staticMethod("set_bpm", &setBpmByName, {"newBPM"});
   c.staticMethod("calculateCrochet", &Conductor::calculateCrochet, {"bpm"});
   c.staticMethod("mapBPMChanges", &Conductor::mapBPMChanges, {"song"});
@@ -73,12 +74,13 @@ rt::Ref<rt::Record> tempoChange(int32_t stepTime, double songTime, double tempo,
                      {f.stepCrochet, rt::Value::exactFloat(stepLength)}});
 }
 
-// Every entry is visited; the last one at or before the point wins.
+// Every entry is visited; the last one at or before the point wins. An empty slot (a
+// script's) is passed over, as every walk of a list of objects does.
 rt::Ref<rt::Record> changeInForce(const rt::String& key, double point) {
   rt::Ref<rt::Record> change = tempoChange(0, 0, Conductor::bpm, Conductor::stepCrochet);
   if (!Conductor::bpmChangeMap) rt::throwNullObject();
   for (const auto& entry : *Conductor::bpmChangeMap)
-    if (field(entry, key) <= point) change = entry;
+    if (entry && field(entry, key) <= point) change = entry;
   return change;
 }
 

@@ -124,7 +124,7 @@ TEST_F(ConductorTest, LookupsTakeTheLastChangeAtOrBeforeThePointElseTheCurrentTe
   EXPECT_EQ(Conductor::getBPMFromSeconds(3000).get(), later.get());
 }
 
-TEST_F(ConductorTest, NullChartsSectionsAndEntriesAreNullObjectErrors) {
+TEST_F(ConductorTest, NullChartsAndSectionsAreNullObjectErrorsAndAnEmptyEntryIsPassedOver) {
   rt::TraceCapture quiet;
   auto expectNullObject = [](auto fn, const char* what) {
     try {
@@ -141,8 +141,9 @@ TEST_F(ConductorTest, NullChartsSectionsAndEntriesAreNullObjectErrors) {
   expectNullObject([&] { Conductor::mapBPMChanges(chart(R"({"bpm": 100, "notes": [{"changeBPM": true, "bpm": 120}, null]})")); },
                    "null section");
   EXPECT_EQ(Conductor::bpmChangeMap->length(), 1);
+  // An empty slot (a script's) is passed over; the change before it stays in force.
   Conductor::bpmChangeMap->push(nullptr);
-  expectNullObject([] { Conductor::getBPMFromSeconds(0); }, "null entry");
+  EXPECT_EQ(Conductor::getBPMFromSeconds(1e9)->get("bpm").toFloat(), 120);
 }
 
 TEST_F(ConductorTest, JudgementTakesTheFirstWideEnoughWindowElseTheLastRating) {

@@ -120,4 +120,47 @@ TEST_F(ArraysOfObjects, AnEmptySlotIsPassedOverANumberRefusedAndTheSongPlaysOn) 
   }
 }
 
+// Every array of objects a static of a class scripts can name holds, or holds through the
+// object it names (the song clock's tempo map, the engine front ends' lists, the game's
+// tables), as a script may reach it: an empty slot put first and one pushed while the song
+// plays. Each walk passes over them, and the song plays on; each array is put back after.
+TEST_F(ArraysOfObjects, AnEmptySlotInAnyArrayOfObjectsAStaticReachesIsPassedOver) {
+  start("", false);
+  game->cpuControlled = true;
+  std::vector<std::pair<std::string, rt::Ref<rt::ArrayBase>>> arrays;
+  auto keep = [&](const std::string& path, const rt::Value& value) {
+    if (!holdsObjects(value)) return;
+    const auto array = value.as<rt::ArrayBase>();
+    for (const auto& kept : arrays)
+      if (kept.second == array) return;
+    arrays.emplace_back(path, array);
+  };
+  for (const rt::String& name : rt::ClassRegistry::names()) {
+    for (const rt::StaticMemberInfo& s : rt::ClassRegistry::find(name)->statics_) {
+      if (!s.held) continue;
+      const rt::Value value = s.held();
+      keep(s.qualifiedName.text(), value);
+      const rt::ClassInfo* cls = value.isObject() ? rt::Type::getClass(value) : nullptr;
+      for (const rt::ClassInfo* c = cls; c; c = c->base())
+        for (const rt::Member& m : c->members_)
+          if (m.held) keep(s.qualifiedName.text() + "." + m.name.text(), m.held(value.asObject().get()));
+    }
+  }
+  for (const auto& [path, array] : arrays) {
+    SCOPED_TRACE(path);
+    const rt::Value first = array->getValue(0);
+    {
+      const rt::Reflect::OwnKindOnly script;
+      if (array->length() > 0) array->setValue(0, rt::Value());
+      array->pushValue(rt::Value());
+    }
+    ASSERT_NO_THROW(playsOn(10));
+    array->removeAt(array->length() - 1);
+    if (array->length() > 0) array->setValue(0, first);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(arrays.size(), 10u);
+  RecordProperty("arrays", static_cast<int>(arrays.size()));
+}
+
 }  // namespace
