@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real game under a virtual X display, with one mod whose scripts misuse the play state,
-# one run per table row below: the story's song still plays on for seconds, and a
-# termination request still ends the game with exit code 0 within two seconds. Skipped (77)
-# where Xvfb or xdotool is missing.
+# one run per row of the table at the end (those of one kind when a kind follows the game's
+# folder): the story's song still plays on for seconds, and a termination request still
+# ends the game with exit code 0 within two seconds. Skipped (77) where Xvfb or xdotool is
+# missing.
 set -u
 game_dir="$1"
 source "$(dirname "$0")/../../support/virtual_display.sh"
@@ -247,18 +248,30 @@ play_misuse() {
   echo "$name: $told; ended with 0"
 }
 
-play_misuse fields-hscript "misuse.hx=$field_lister
+# The runs of one kind, or of every kind: each kind is a test of its own, so they run side
+# by side.
+for kind in ${2:-fields reach numbers song arrays}; do
+  case "$kind" in
+    fields)
+      play_misuse fields-hscript "misuse.hx=$field_lister
 $field_misuse_hx"
-play_misuse fields-lua "lister.hx=$field_lister" "misuse.lua=$field_misuse_lua"
-play_misuse reach-hscript "misuse.hx=$reach_lister
+      play_misuse fields-lua "lister.hx=$field_lister" "misuse.lua=$field_misuse_lua" ;;
+    reach)
+      play_misuse reach-hscript "misuse.hx=$reach_lister
 $reach_misuse_hx"
-play_misuse reach-lua "lister.hx=$reach_lister" "misuse.lua=$reach_misuse_lua"
-play_misuse numbers-hscript "misuse.hx=$number_misuse_hx"
-play_misuse numbers-lua "lister.hx=$number_lister" "misuse.lua=$number_misuse_lua"
-play_misuse song-hscript "misuse.hx=$song_misuse_hx"
-play_misuse tempo-again-hscript "misuse.hx=$tempo_line"
-play_misuse arrays-hscript "misuse.hx=$array_lister
+      play_misuse reach-lua "lister.hx=$reach_lister" "misuse.lua=$reach_misuse_lua" ;;
+    numbers)
+      play_misuse numbers-hscript "misuse.hx=$number_misuse_hx"
+      play_misuse numbers-lua "lister.hx=$number_lister" "misuse.lua=$number_misuse_lua" ;;
+    song)
+      play_misuse song-hscript "misuse.hx=$song_misuse_hx"
+      play_misuse tempo-again-hscript "misuse.hx=$tempo_line" ;;
+    arrays)
+      play_misuse arrays-hscript "misuse.hx=$array_lister
 $array_misuse_hx"
-# The lister's file stands before the protocol's in the list of HScript scripts, whose first
-# slot the Lua script empties.
-play_misuse arrays-lua "lister.hx=$array_lister" "misuse.lua=$array_misuse_lua"
+      # The lister's file stands before the protocol's in the list of HScript scripts, whose
+      # first slot the Lua script empties.
+      play_misuse arrays-lua "lister.hx=$array_lister" "misuse.lua=$array_misuse_lua" ;;
+    *) echo "no misuse runs of kind $kind"; exit 2 ;;
+  esac
+done
