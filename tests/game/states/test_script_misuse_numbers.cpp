@@ -6,6 +6,8 @@
 // members once a frame, and its song moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -111,28 +113,63 @@ class MisusedNumbers : public MisuseTest {
   }
 };
 
-// Every number static of the clock, every number, flag and text field of the play state and
-// every number of the song's record and its first section, given each of the numbers above
-// from each language.
-TEST_F(MisusedNumbers, EveryNumberOfTheClockThePlayStateAndTheSongTakesAnyNumberAndPlayGoesOn) {
-  std::vector<Target> targets;
+// What one walk below sets: a static of the clock, a field of the play state (by name), or
+// the numbers of the song's record or of its first section (known once a song is loaded).
+// One test each, so the walk runs as many processes side by side.
+std::vector<std::string> walkedNumbers() {
+  std::vector<std::string> names;
   for (const rt::StaticMemberInfo& s : Conductor::staticClass().statics_)
-    if (s.read && s.read().isNumber())
-      targets.push_back({"Conductor." + s.name.text(), "backend.Conductor", s.name.text()});
-  const size_t clock = targets.size();
-  for (Target& field : valueFields()) targets.push_back(std::move(field));
-  const size_t fields = targets.size() - clock;
-  auto record = [&](const rt::Ref<rt::Record>& of, const std::string& path) {
-    for (const auto& [name, value] : of->fields())
-      if (value.isNumber())
-        targets.push_back({"PlayState." + path + name.text(), "states.PlayState", path + name.text()});
+    if (s.read && s.read().isNumber()) names.push_back("Conductor." + s.name.text());
+  for (const std::string& name :
+       gametest::playStateMembers([](const rt::Member& m) { return m.isField() && !m.holdsReference; }))
+    names.push_back("game." + name);
+  names.push_back("PlayState.SONG.");
+  names.push_back("PlayState.SONG.notes[0].");
+  return names;
+}
+
+class EveryNumber : public MisusedNumbers, public ::testing::WithParamInterface<std::string> {
+ protected:
+  // The targets the parameter names, on the state as it starts with no script.
+  std::vector<Target> targets() {
+    start("", false);
+    const std::string& name = GetParam();
+    const size_t dot = name.find('.');
+    const std::string owner = name.substr(0, dot), member = name.substr(dot + 1);
+    if (owner == "Conductor") return {{name, "backend.Conductor", member}};
+    if (owner == "game") return {{name, "", member, rt::Reflect::field(rt::Value(game), member).isNumber()}};
+    rt::Ref<rt::Record> record = PlayState::SONG;
+    if (member != "SONG.") record = PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>();
+    std::vector<Target> numbers;
+    for (const auto& [field, value] : record->fields())
+      if (value.isNumber()) numbers.push_back({name + field.text(), "states.PlayState", member + field.text()});
+    return numbers;
+  }
+};
+
+// The walk reaches every number the clock, the state and the song hold.
+TEST_F(MisusedNumbers, EveryNumberOfTheClockThePlayStateAndTheSongIsWalked) {
+  const std::vector<std::string> names = walkedNumbers();
+  const auto count = [&](const char* owner) {
+    return std::count_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(owner, 0) == 0; });
   };
-  record(PlayState::SONG, "SONG.");
-  record(PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>(), "SONG.notes[0].");
-  ASSERT_EQ(clock, 6u);  // bpm, crochet, stepCrochet, songPosition, offset, safeZoneOffset
-  ASSERT_GT(fields, 50u);
-  ASSERT_EQ(targets.size() - clock - fields, 4u);  // the song's tempo and speed, the section's beats and tempo
-  for (const Target& target : targets) {
+  EXPECT_EQ(count("Conductor."), 6);  // bpm, crochet, stepCrochet, songPosition, offset, safeZoneOffset
+  EXPECT_GT(count("game."), 50);
+  start("", false);
+  size_t songNumbers = 0;
+  for (const rt::Ref<rt::Record>& record :
+       {PlayState::SONG, PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>()})
+    for (const auto& [field, value] : record->fields()) songNumbers += value.isNumber();
+  EXPECT_EQ(songNumbers, 4u);  // the song's tempo and speed, the section's beats and tempo
+}
+
+// Each number static of the clock, number, flag and text field of the play state and
+// number of the song's record and its first section, given each of the numbers above from
+// each language.
+TEST_P(EveryNumber, TakesAnyNumberAndPlayGoesOn) {
+  const std::vector<Target> walked = targets();
+  ASSERT_FALSE(walked.empty());
+  for (const Target& target : walked) {
     for (const Number& number : kNumbers) {
       for (const bool lua : {false, true}) {
         const std::string body = lua ? luaSet(target, number.lua) : hscriptSet(target, number.hscript);
@@ -144,6 +181,13 @@ TEST_F(MisusedNumbers, EveryNumberOfTheClockThePlayStateAndTheSongTakesAnyNumber
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, EveryNumber, ::testing::ValuesIn(walkedNumbers()), [](const auto& info) {
+  std::string name = info.param;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 // Every field of the song's record and of its first section set to null, then played on, and
 // then (HScript alone: the set-up's reading is the same whoever changed the record) the
