@@ -267,9 +267,12 @@ class PlayState : public backend::MusicBeatState {
   bool startLuasNamed(const rt::String& luaFile);
   bool startHScriptsNamed(const rt::String& scriptFile);
   void initHScript(const rt::String& file);
+  // Lists a Lua script that has just started.
+  void addLua(const rt::Ref<veradid::JambleLua>& script);
   void startCharacterScripts(const rt::String& name);
   bool initLuaShader(const rt::String& name);
-  // "onDestroy" to every script, then each is stopped and the lists emptied.
+  // "onDestroy" to every script, then each is stopped and the lists emptied; a script that
+  // a script took out of the lists is stopped too.
   void stopScripts();
   // Calls one of the replaceable function fields. A script may have stored null or a
   // non-function there: then the call is skipped (it gives null) and the song plays on. The
@@ -363,6 +366,12 @@ class PlayState : public backend::MusicBeatState {
   void keepHeadForItsTrail(const rt::Ref<objects::Note>& removed, const rt::Ref<objects::Note>& head);
 
  private:
+  // Every script the state started, as the lists above may no longer hold it: a script can
+  // empty a slot by name. Weak, so a dropped script nothing holds is gone as before; one
+  // that still lives (an interpreter holds its own functions) is stopped with the rest.
+  std::vector<rt::WeakRef<veradid::JambleLua>> startedLuas_;
+  std::vector<rt::WeakRef<veradid::HScript>> startedHScripts_;
+
   // ---- note keys held through a pause (PlayStateInput.cpp) ----
   // Opening the pause menu lets every key go (the engine resets its input for the menu),
   // while the player may keep a note key down through it. The keyboard's note keys down

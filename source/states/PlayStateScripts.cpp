@@ -229,6 +229,7 @@ void PlayState::initHScript(const rt::String& file) {
       return;
     }
     hscriptArray->push(script);
+    startedHScripts_.emplace_back(script);
     if (!script->exists("onCreate")) return;
     rt::Ref<veradid::HScript::CallResult> result = script->call("onCreate");
     if (result && result->succeeded) {
@@ -255,6 +256,11 @@ void PlayState::initHScript(const rt::String& file) {
   }
 }
 
+void PlayState::addLua(const rt::Ref<veradid::JambleLua>& script) {
+  luaArray->push(script);
+  startedLuas_.emplace_back(script);
+}
+
 void PlayState::stopScripts() {
   rt::Ref<LuaList> scripts = luaArray;
   if (scripts) {
@@ -277,6 +283,13 @@ void PlayState::stopScripts() {
   } else {
     hscriptArray = rt::make<HScriptList>();
   }
+  // Those taken out of the lists: stopping and destroying twice does nothing.
+  for (const auto& started : startedLuas_)
+    if (rt::Ref<veradid::JambleLua> script = started.lock()) script->stop();
+  for (const auto& started : startedHScripts_)
+    if (rt::Ref<veradid::HScript> script = started.lock()) script->destroy();
+  startedLuas_.clear();
+  startedHScripts_.clear();
 }
 
 }  // namespace states

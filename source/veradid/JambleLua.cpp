@@ -539,7 +539,7 @@ void JambleLua::construct(const rt::String& script) {
     openSafeLibraries(state);
   }, &failure);
   scriptName = rt::trim(script);
-  if (states::PlayState::instance) states::PlayState::instance->luaArray->push(rt::Ref<JambleLua>(this));
+  if (states::PlayState::instance) states::PlayState::instance->addLua(rt::Ref<JambleLua>(this));
   if (opened != 0) {
     writeLine(rt::String("Could not open the script's libraries: ") + rt::String(failure));
     closeState();

@@ -9,6 +9,8 @@
 
 #include "game/support/ScriptMisuseTest.h"
 #include "runtime/Array.h"
+#include "source/veradid/HScript.h"
+#include "source/veradid/JambleLua.h"
 
 namespace {
 
@@ -161,6 +163,28 @@ TEST_F(ArraysOfObjects, AnEmptySlotInAnyArrayOfObjectsAStaticReachesIsPassedOver
   }
   EXPECT_GT(arrays.size(), 10u);
   RecordProperty("arrays", static_cast<int>(arrays.size()));
+}
+
+// A script that empties its own slot in the state's list of scripts is stopped all the same
+// when the state ends: its interpreter holds its own functions, so nothing else would end
+// it, and it would keep the state it holds.
+TEST_F(ArraysOfObjects, AScriptTakenOutOfTheStatesListIsStoppedWhenTheStateEnds) {
+  writeFile("mods/scripts/dropped.lua",
+            "function onCreatePost()\n"
+            "  runKestrelCode(\"game.variables.set('lua', game.luaArray[0]);\")\n"
+            "  setProperty('luaArray[0]', nil)\n"
+            "end\n");
+  start("game.variables.set('hscript', game.hscriptArray[0]);\n  game.hscriptArray[0] = null;", false);
+  const auto lua = game->variables->get("lua").as<veradid::JambleLua>();
+  const auto hscript = game->variables->get("hscript").as<veradid::HScript>();
+  ASSERT_TRUE(lua && hscript);
+  EXPECT_EQ(game->luaArray->get(0), nullptr);
+  EXPECT_EQ(game->hscriptArray->get(0), nullptr);
+  ASSERT_TRUE(lua->lua && !hscript->isDestroyed());
+  playsOn(5);
+  gametest::switchTo(rt::make<vexel::VxState>());
+  EXPECT_EQ(lua->lua, nullptr);
+  EXPECT_TRUE(hscript->isDestroyed());
 }
 
 }  // namespace
