@@ -5,7 +5,6 @@
 // debug text, and the rest of the script runs either way.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -258,10 +257,7 @@ TEST_P(EveryReach, EachDestroyIsRefusedOrGoesAheadAndPlayGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryReach, ::testing::ValuesIn(firstSteps()), [](const auto& info) {
-  std::string name = info.param.root + "_" + info.param.field;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
+  return gametest::testNameOf(info.param.root + "_" + info.param.field);
 });
 
 }  // namespace

@@ -6,7 +6,6 @@
 // play state goes on, stepping and drawing its members once a frame.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -165,10 +164,7 @@ TEST_P(EveryField, NullANumberOrItsDestroyLeavesThePlayStatePlaying) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryField, ::testing::ValuesIn(referenceFields()), [](const auto& info) {
-  std::string name = (info.param.isStatic ? "static_" : "") + info.param.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
+  return gametest::testNameOf((info.param.isStatic ? "static_" : "") + info.param.name);
 });
 
 }  // namespace

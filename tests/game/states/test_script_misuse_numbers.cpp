@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -48,6 +47,11 @@ std::string hscriptSet(const Target& t, const char* value) { return t.hscript + 
 std::string luaSet(const Target& t, const char* value) {
   return t.luaClass.empty() ? "setProperty('" + t.luaPath + "', " + value + ")"
                             : "setPropertyFromClass('" + t.luaClass + "', '" + t.luaPath + "', " + value + ")";
+}
+
+// The song's first section, as the play state has it.
+rt::Ref<rt::Record> firstSection() {
+  return PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>();
 }
 
 // Songs played in practice (no death ends their play), each on a clock with no offsets
@@ -99,18 +103,6 @@ class MisusedNumbers : public MisuseTest {
     game = PlayState::instance;
     ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
   }
-
-  // The play state's fields by name that hold a number, a flag or a text.
-  std::vector<Target> valueFields() {
-    start("", false);
-    std::vector<Target> fields;
-    for (const std::string& name :
-         gametest::playStateMembers([](const rt::Member& m) { return m.isField() && !m.holdsReference; })) {
-      const rt::Value value = rt::Reflect::field(rt::Value(game), name);
-      fields.push_back({"game." + name, "", name, value.isNumber()});
-    }
-    return fields;
-  }
 };
 
 // What one walk below sets: a static of the clock, a field of the play state (by name), or
@@ -139,7 +131,7 @@ class EveryNumber : public MisusedNumbers, public ::testing::WithParamInterface<
     if (owner == "Conductor") return {{name, "backend.Conductor", member}};
     if (owner == "game") return {{name, "", member, rt::Reflect::field(rt::Value(game), member).isNumber()}};
     rt::Ref<rt::Record> record = PlayState::SONG;
-    if (member != "SONG.") record = PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>();
+    if (member != "SONG.") record = firstSection();
     std::vector<Target> numbers;
     for (const auto& [field, value] : record->fields())
       if (value.isNumber()) numbers.push_back({name + field.text(), "states.PlayState", member + field.text()});
@@ -158,7 +150,7 @@ TEST_F(MisusedNumbers, EveryNumberOfTheClockThePlayStateAndTheSongIsWalked) {
   start("", false);
   size_t songNumbers = 0;
   for (const rt::Ref<rt::Record>& record :
-       {PlayState::SONG, PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>()})
+       {PlayState::SONG, firstSection()})
     for (const auto& [field, value] : record->fields()) songNumbers += value.isNumber();
   EXPECT_EQ(songNumbers, 4u);  // the song's tempo and speed, the section's beats and tempo
 }
@@ -182,12 +174,7 @@ TEST_P(EveryNumber, TakesAnyNumberAndPlayGoesOn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryNumber, ::testing::ValuesIn(walkedNumbers()), [](const auto& info) {
-  std::string name = info.param;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(, EveryNumber, ::testing::ValuesIn(walkedNumbers()), [](const auto& info) { return gametest::testNameOf(info.param); });
 
 // Every field of the song's record and of its first section set to null, then played on, and
 // then (HScript alone: the set-up's reading is the same whoever changed the record) the
@@ -200,7 +187,7 @@ TEST_F(MisusedNumbers, EveryFieldOfTheSongTakesNullOrAnyNumberAlsoWhenTheSongSta
       targets.push_back({"PlayState." + path + name.text(), "states.PlayState", path + name.text()});
   };
   record(PlayState::SONG, "SONG.");
-  record(PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>(), "SONG.notes[0].");
+  record(firstSection(), "SONG.notes[0].");
   ASSERT_GT(targets.size(), 15u);
   for (const Target& target : targets) {
     for (const bool lua : {false, true}) {

@@ -2,6 +2,7 @@
 // A play state whose only mod script runs a body in onCreatePost, in either script language,
 // and the check that it then plays on: the state stays current, steps and draws its members
 // once a frame, and its clock moves by the frames' time.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ std::vector<std::string> playStateMembers(Keep keep) {
     for (const rt::Member& m : c->members_)
       if (keep(m) && c->findMember(m.name) == &m) names.push_back(m.name.text());
   return names;
+}
+
+// A name as a parameterised test's name: whatever is no letter or digit becomes "_".
+inline std::string testNameOf(std::string name) {
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
 }
 
 }  // namespace gametest
