@@ -125,7 +125,10 @@ class Array final : public ArrayBase {
     out->items_.insert(out->items_.end(), more.begin(), more.end());
     return out;
   }
-  void reverse() { std::reverse(begin(), end()); }
+  void reverse() {
+    std::vector<T>& items = whole();
+    std::reverse(items.begin(), items.end());
+  }
   void clear() {
     items_.clear();
     head_ = 0;
@@ -153,12 +156,38 @@ class Array final : public ArrayBase {
     whole().swap(from);
   }
 
+  // The storage, for work that calls nothing while it holds it: a walk that calls out
+  // walks the array itself.
   std::vector<T>& items() { return whole(); }
   const std::vector<T>& items() const { return whole(); }
-  auto begin() { return whole().begin(); }
-  auto end() { return whole().end(); }
-  auto begin() const { return whole().begin(); }
-  auto end() const { return whole().end(); }
+
+  // The walk range-for takes: by index over the array held for the walk, so a body that
+  // replaces the field that held it frees nothing under it, each element handed out by
+  // value, so emptying the array frees nothing the body uses. It visits the elements there
+  // when it began that are still there: a body that pushes on every step cannot make it
+  // endless. It allocates nothing.
+  struct End {};
+  class Walk {
+   public:
+    explicit Walk(const Array& array) : array_(&array), bound_(array.length()) {
+      // An array no reference counts (one on the stack) is never shared, nor freed by one.
+      if (array.refCount() > 0) held_ = Ref<const Array>(&array);
+    }
+    T operator*() const { return array_->get(index_); }
+    Walk& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator!=(End) const { return index_ < bound_ && index_ < array_->length(); }
+
+   private:
+    Ref<const Array> held_;
+    const Array* array_;
+    int32_t index_ = 0;
+    int32_t bound_;
+  };
+  Walk begin() const { return Walk(*this); }
+  End end() const { return {}; }
 
   // Dynamic view.
   Value getValue(int32_t i) const override { return Convert<T>::to(get(i)); }
