@@ -162,8 +162,11 @@ void Reach::walkInto(int node, VisitRef& visit) {
       return;
     }
     case ObjectKind::List: {
+      // A copy: a visit may change the list.
+      const std::list<Value>& stored = static_cast<List*>(o.get())->items();
+      const std::vector<Value> values(stored.begin(), stored.end());
       int32_t i = 0;
-      for (const Value& v : static_cast<List*>(o.get())->items()) {
+      for (const Value& v : values) {
         if (stopped_) return;
         enter({v, node, nullptr, kNoName, i++, kNoKey, Via::Element, false, true}, visit, root);
       }

@@ -40,7 +40,7 @@ rt::Ref<AssetLibrary> AssetLibrary::fromManifest(const rt::Ref<AssetManifest>& m
 
 void AssetLibrary::__fromManifest(const rt::Ref<AssetManifest>& manifest) {
   if (!manifest || !manifest->assets) return;
-  for (const rt::Value& item : manifest->assets->items()) {
+  for (const rt::Value& item : *manifest->assets) {
     auto record = item.as<rt::Record>();
     if (!record || !record->get("id").isString()) continue;
     rt::String id = record->get("id").asString();

@@ -166,7 +166,7 @@ rt::Ref<AudioBuffer> Assets::getAudioBuffer(const rt::String& id, bool useCache)
 rt::Ref<rt::Array<rt::String>> Assets::list(const rt::String& type) {
   auto out = rt::make<rt::Array<rt::String>>();
   for (const auto& [name, library] : libraries()) {
-    for (const auto& id : library->list(type)->items()) out->push(name == "default" ? id : name + ":" + id);
+    for (const auto& id : *library->list(type)) out->push(name == "default" ? id : name + ":" + id);
   }
   return out;
 }

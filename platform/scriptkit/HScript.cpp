@@ -106,7 +106,7 @@ void Interp::pushNames() {
   }
   for (const auto& map : {variables, locals}) {
     if (!map) continue;
-    for (const auto& [name, value] : map->items()) {
+    for (const auto& [name, value] : *map) {
       // A name of the kit's own (a standard class) that the maps now cover.
       if (scriptkit::Var* var = core().findVar(name);
           var && !previous.count(name) && !hidden_.count(name) && !covered_.count(name))

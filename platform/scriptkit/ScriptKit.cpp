@@ -205,7 +205,7 @@ void ScriptKit::load(const String& text) {
 void ScriptKit::construct(String text, bool runPreset, bool runExecute) {
   load(text);
   if (std::find(liveKits().begin(), liveKits().end(), this) == liveKits().end()) liveKits().push_back(this);
-  for (auto& [name, value] : globalVariables()->items()) {
+  for (const auto& [name, value] : *globalVariables()) {
     try {
       set(name, value);
     } catch (const std::exception& e) {

@@ -216,7 +216,9 @@ void Serializer::serializeObject(const Ref<Object>& o) {
       if (!l) refuse(Value(o));
       if (useCache && serializeRef(o.get())) return;
       buf += 'l';
-      for (auto& item : l->items()) serialize(item);
+      // A copy: serialising an element may run a class's own code, which may change the list.
+      const std::vector<Value> items(l->items().begin(), l->items().end());
+      for (const Value& item : items) serialize(item);
       buf += 'h';
       return;
     }

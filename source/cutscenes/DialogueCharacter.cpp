@@ -77,7 +77,7 @@ void DialogueCharacter::playAnim(const rt::String& expression, bool idle) {
   rt::String name = expression;
   if (name.isNull() || !dialogueAnimations->exists(name)) {
     std::vector<rt::String> names;
-    for (const auto& [key, entry] : dialogueAnimations->items()) names.push_back(dyn::get(entry, "anim").toText());
+    for (const auto& [key, entry] : *dialogueAnimations) names.push_back(dyn::get(entry, "anim").toText());
     if (!names.empty()) name = names[static_cast<size_t>(vexel::VxG::random->int_(0, static_cast<int32_t>(names.size()) - 1))];
   }
   const bool known = !name.isNull() && dialogueAnimations->exists(name);

@@ -138,7 +138,7 @@ void AchievementsMenuState::create() {
   Paths::clearUnusedMemory();
   backend::DiscordClient::changePresence("Achievements Menu", nullptr);
 
-  for (const auto& [key, definition] : Achievements::achievements->items()) {
+  for (const auto& [key, definition] : *Achievements::achievements) {
     const bool unlocked = Achievements::achievementsUnlocked->contains(key);
     if (get(definition, "hidden").toBool() && !unlocked) continue;
     const rt::Value mod = get(definition, "mod");

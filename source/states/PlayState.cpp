@@ -488,8 +488,8 @@ double PlayState::set_songSpeed(double value) {
       auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
         if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
       };
-      if (notes) for (const auto& member : notes->members->items()) resize(member);
-      for (const auto& note : unspawnNotes->items()) resize(note);
+      if (notes) for (const auto& member : *notes->members) resize(member);
+      for (const auto& note : *unspawnNotes) resize(note);
     }
   }
   songSpeed = value;
@@ -507,8 +507,8 @@ double PlayState::set_playbackRate(double value) {
       auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
         if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
       };
-      if (notes) for (const auto& member : notes->members->items()) resize(member);
-      for (const auto& note : unspawnNotes->items()) resize(note);
+      if (notes) for (const auto& member : *notes->members) resize(member);
+      for (const auto& note : *unspawnNotes) resize(note);
     }
   }
   playbackRate = value;

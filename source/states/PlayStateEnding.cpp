@@ -64,10 +64,10 @@ void silence(const rt::Ref<vexel::sound::VxSound>& sound, bool pause) {
 // Every unfinished timer and tween of the global managers made (in)active.
 void setRunningActive(bool active) {
   if (auto timers = vexel::util::VxTimer::globalManager)
-    for (const auto& t : timers->_timers->items())
+    for (const auto& t : *timers->_timers)
       if (t && !t->finished) t->active = active;
   if (auto tweens = vexel::tweens::VxTween::globalManager)
-    for (const auto& t : tweens->_tweens->items())
+    for (const auto& t : *tweens->_tweens)
       if (t && !t->finished) t->set_active(active);
 }
 
@@ -146,9 +146,9 @@ bool PlayState::endSong() {
       if (note && note->strumTime < safeEnd) set_health(health - 0.05 * healthLoss);
     };
     if (notes)
-      for (const auto& member : notes->members->items()) punish(rt::dynamicCast<objects::Note>(member));
+      for (const auto& member : *notes->members) punish(rt::dynamicCast<objects::Note>(member));
     if (unspawnNotes)
-      for (const auto& note : unspawnNotes->items()) punish(note);
+      for (const auto& note : *unspawnNotes) punish(note);
     if (doDeathCheck()) return false;
   }
   if (timeBar) timeBar->set_visible(false);
@@ -218,7 +218,7 @@ void PlayState::checkForAchievement(const rt::Ref<backend::TextList>& achievesTo
   if (cpuControlled) return;
   const auto& prefs = *ClientPrefs::data;
   const rt::String weekNoMiss = backend::WeekData::getWeekFileName() + "_nomiss";
-  for (const rt::String& name : achievesToCheck->items()) {
+  for (const rt::String& name : *achievesToCheck) {
     if (!backend::Achievements::exists(name)) continue;
     bool unlock = false;
     if (name == weekNoMiss) {
@@ -316,7 +316,7 @@ void PlayState::openPauseMenu() {
   }
   // No arrow stays lit under the menu; the bot's are left as they are.
   if (!cpuControlled && playerStrums) {
-    for (const auto& member : playerStrums->members->items()) {
+    for (const auto& member : *playerStrums->members) {
       auto strum = rt::dynamicCast<objects::StrumNote>(member);
       if (!strum || !strum->animation || !strum->animation->get_curAnim()) continue;
       if (strum->animation->get_curAnim()->name == "static") continue;

@@ -71,7 +71,7 @@ void PlayState::keyPressed(int32_t key) {
   if (Conductor::songPosition >= 0) Conductor::songPosition = musicPlayingPosition(Conductor::songPosition);
 
   std::vector<rt::Ref<Note>> candidates;
-  if (notes) for (const auto& member : notes->members->items()) {
+  if (notes) for (const auto& member : *notes->members) {
     auto* note = rt::castExactFirst<Note>(member.get());
     if (note && !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
         !note->wasGoodHit && !note->blockHit && !note->isSustainNote && note->noteData == key)
@@ -149,7 +149,7 @@ void PlayState::noteKeyWhilePaused(int32_t code, bool down) {
 
 bool PlayState::laneKeyDown(int32_t lane) const {
   const auto codes = keysArray && lane < keysArray->length() ? keyCodesOf(keysArray->get(lane)) : nullptr;
-  return codes && std::any_of(codes->begin(), codes->end(), keyDown);
+  return codes && std::any_of(codes->items().begin(), codes->items().end(), keyDown);
 }
 
 void PlayState::resumeKeysDownAtPause() {
@@ -180,7 +180,7 @@ void PlayState::resumeKeysDownAtPause() {
 void PlayState::keysCheck() {
   backend::Controls& controls = *get_controls();
   std::vector<bool> holdArray, pressArray, releaseArray;
-  if (keysArray) for (const rt::String& bind : keysArray->items()) {
+  if (keysArray) for (const rt::String& bind : *keysArray) {
     holdArray.push_back(controls.pressed(bind));
     // The keyboard answers by its events; only a gamepad is polled for presses.
     if (controls.controllerMode) {

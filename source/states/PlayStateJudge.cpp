@@ -189,7 +189,7 @@ void PlayState::noteMissCommon(int32_t direction, const rt::Ref<Note>& note) {
     if (!parent) {
       if (note->tail && note->tail->length() > 0) {
         note->set_alpha(0.35);
-        for (const auto& piece : note->tail->items()) {
+        for (const auto& piece : *note->tail) {
           if (piece) piece->set_alpha(note->alpha);
           dropPiece(piece);
         }
@@ -198,7 +198,7 @@ void PlayState::noteMissCommon(int32_t direction, const rt::Ref<Note>& note) {
         cost *= note->tail->length() + 1;
       }
     } else if (parent->wasGoodHit && parent->tail && parent->tail->length() > 0) {
-      for (const auto& piece : parent->tail->items()) {
+      for (const auto& piece : *parent->tail) {
         if (piece != note) dropPiece(piece);
       }
     }

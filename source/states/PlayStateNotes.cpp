@@ -127,7 +127,7 @@ void PlayState::countdownTick(int32_t loopsLeft, int32_t counter) {
       break;
   }
   if (notes) {
-    for (const auto& member : notes->members->items()) {
+    for (const auto& member : *notes->members) {
       auto note = rt::dynamicCast<Note>(member);
       if (!note || !note->exists || !note->alive) continue;
       if (!ClientPrefs::data->opponentStrums && !note->mustPress) continue;
@@ -220,7 +220,7 @@ void PlayState::invalidateNote(const rt::Ref<Note>& note) {
 void PlayState::keepHeadForItsTrail(const rt::Ref<Note>& removed, const rt::Ref<Note>& head) {
   auto trailInPlay = [](const rt::Ref<Note>& of) {
     if (!of->tail) return false;
-    for (const auto& piece : of->tail->items())
+    for (const auto& piece : *of->tail)
       if (piece && piece->exists) return true;
     return false;
   };

@@ -105,7 +105,7 @@ std::vector<rt::String> PlayState::popUpScoreImages() {
   const PopUpStyle style = popUpStyle();
   std::vector<rt::String> images;
   if (ratingsData) {
-    for (const auto& rating : ratingsData->items()) {
+    for (const auto& rating : *ratingsData) {
       if (rating) images.push_back(style.image(rating->image));
     }
   }

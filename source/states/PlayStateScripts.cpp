@@ -179,7 +179,7 @@ void PlayState::setOnLuas(const rt::String& variable, const rt::Value& arg,
 void PlayState::setOnHScript(const rt::String& variable, const rt::Value& arg,
                              const rt::Ref<backend::TextList>& exclusions) {
   if (!hscriptArray) return;
-  for (const auto& script : hscriptArray->items()) {
+  for (const auto& script : *hscriptArray) {
     if (!script || listed(exclusions, script->origin)) continue;
     // Set in a script, the name no longer reads the play state's field there.
     if (instancesExclude && instancesExclude->indexOf(variable) < 0) instancesExclude->push(variable);
@@ -212,7 +212,7 @@ bool PlayState::startLuasNamed(const rt::String& luaFile) {
 bool PlayState::startHScriptsNamed(const rt::String& scriptFile) {
   const rt::String path = scriptPath(scriptFile);
   if (path.isNull()) return false;
-  for (const auto& script : hscriptArray->items()) {
+  for (const auto& script : *hscriptArray) {
     if (script && script->origin == path) return false;
   }
   initHScript(path);
@@ -237,7 +237,7 @@ void PlayState::initHScript(const rt::String& file) {
       return;
     }
     if (result && result->exceptions) {
-      for (const auto& error : result->exceptions->items()) {
+      for (const auto& error : *result->exceptions) {
         if (error)
           addTextToDebug("ERROR (" + file + ": onCreate) - " + veradid::HScript::firstLine(error->message, true), red);
       }
@@ -274,7 +274,7 @@ void PlayState::stopScripts() {
   luaArray = rt::make<LuaList>();
   veradid::JambleLua::customFunctions->clear();
   if (hscriptArray) {
-    for (const auto& script : rt::Ref<HScriptList>(hscriptArray)->items()) {
+    for (const auto& script : *hscriptArray) {
       if (!script) continue;
       script->call("onDestroy");  // never throws: a failure stays in its result
       script->destroy();

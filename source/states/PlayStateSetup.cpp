@@ -389,7 +389,7 @@ void PlayState::startSongScripts() {
   noteTypes = nullptr;
   eventsPushed = nullptr;
   if (eventNotes->length() > 1) {
-    for (const auto& event : eventNotes->items())
+    for (const auto& event : *eventNotes)
       if (event)
         event->set("strumTime", rt::Value::exactFloat(event->get("strumTime").toFloat() - eventEarlyTrigger(event)));
     std::stable_sort(eventNotes->items().begin(), eventNotes->items().end(), [](const auto& a, const auto& b) {

@@ -90,7 +90,7 @@ void PlayState::generateSong(const rt::String&) {
       prism::Assets::exists(eventsAsset, "TEXT")) {
     rt::Ref<rt::Record> eventsChart = backend::Song::loadFromJson("events", songName);
     if (auto entries = eventsChart ? eventsChart->get("events").as<rt::DynArray>() : nullptr) {
-      for (const rt::Value& entry : entries->items()) {
+      for (const rt::Value& entry : *entries) {
         const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>();
         for (int32_t i = 0; subEvents && i < subEvents->length(); ++i) makeEvent(entry, i);
       }
@@ -170,7 +170,7 @@ void PlayState::generateSong(const rt::String&) {
   skins.reset();
 
   if (const auto events = SONG->get("events").as<rt::DynArray>()) {
-    for (const rt::Value& entry : events->items()) {
+    for (const rt::Value& entry : *events) {
       const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>();
       for (int32_t i = 0; subEvents && i < subEvents->length(); ++i) makeEvent(entry, i);
     }

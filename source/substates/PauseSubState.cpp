@@ -209,7 +209,7 @@ void PauseSubState::update(double elapsed) {
   }
   // A second pass over the members in the same frame: the menu animates at double speed.
   MusicBeatSubstate::update(elapsed);
-  for (const auto& member : menuItemz->members->items()) {
+  for (const auto& member : *menuItemz->members) {
     if (auto item = rt::dynamicCast<VxSprite>(member)) item->set_x((VxG::width - item->get_width()) * 0.5);
   }
 }
@@ -233,7 +233,7 @@ void PauseSubState::changeItem(int32_t change) {
   if (curSelected >= count) curSelected = 0;
   if (curSelected < 0) curSelected = count - 1;
   backend::playMenuSound("scrollMenu");
-  for (const auto& member : menuItemz->members->items()) {
+  for (const auto& member : *menuItemz->members) {
     auto item = rt::dynamicCast<VxSprite>(member);
     if (!item) continue;
     item->animation->play("idle");

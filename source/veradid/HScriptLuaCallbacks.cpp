@@ -64,7 +64,7 @@ rt::Value addKestrelLibrary(const CallbackContext& c, const ScriptArgs& a) {
   if (scriptkit::ScriptKit::isAllowed(cls)) {
     scriptkit::ScriptKit::globalVariables()->set(libName, found);
     const auto kits = scriptkit::ScriptKit::global();
-    for (const rt::Ref<scriptkit::ScriptKit>& kit : kits->items()) {
+    for (const rt::Ref<scriptkit::ScriptKit>& kit : *kits) {
       if (kit && !kit->isDestroyed()) kit->set(libName, found);
     }
   }

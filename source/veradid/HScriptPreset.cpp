@@ -140,7 +140,7 @@ void HScript::preset() {
   set("keyReleased", control(kJustReleased));
   set("createGlobalCallback", function([](const ScriptArgs& a) {
         if (PlayState::instance) {
-          for (const rt::Ref<JambleLua>& lua : PlayState::instance->luaArray->items()) {
+          for (const rt::Ref<JambleLua>& lua : *PlayState::instance->luaArray) {
             if (lua && lua->lua && !lua->closed) lua->addGlobalCallback(a.text(0), a[1]);
           }
         }

@@ -783,7 +783,7 @@ bool JambleLua::initLuaShader(const rt::String& name, int32_t) {
   std::vector<rt::String> folders{"mods/shaders/"};
   const rt::String current = backend::Mods::currentModDirectory;
   if (!current.isNull() && current.length() > 0) folders.insert(folders.begin(), rt::String("mods/") + current + "/shaders/");
-  for (const rt::String& mod : backend::Mods::getGlobalMods()->items())
+  for (const rt::String& mod : *backend::Mods::getGlobalMods())
     folders.insert(folders.begin(), rt::String("mods/") + mod + "/shaders/");
   for (const rt::String& folder : folders) {
     if (!isScriptPath(folder) || !rt::FileSystem::isDirectory(folder)) continue;

@@ -310,7 +310,7 @@ void registerSet(JambleLua& script, std::span<const Registration> table) {
 }
 
 void JambleLua::registerCallbacks() {
-  for (const auto& [name, function] : customFunctions->items()) {
+  for (const auto& [name, function] : *customFunctions) {
     if (!function.isNull()) addGlobalCallback(name, function);
   }
   registerSet(*this, kCallbacks);

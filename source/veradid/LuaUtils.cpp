@@ -166,9 +166,15 @@ rt::Value LuaUtils::setVarInArray(const rt::Value& instance, const rt::String& v
     variables.set(variable, value);
     return value;
   }
+  // Lua has one empty table for an empty list and an empty record: over an array it is an
+  // empty array of that array's kind.
+  rt::Value given = value;
+  if (const auto table = value.as<rt::Record>(); table && table->size() == 0)
+    if (const auto list = rt::Reflect::getProperty(instance, variable).as<rt::ArrayBase>())
+      given = rt::Value(list->emptyLike());
   const rt::Reflect::OwnKindOnly scripts;  // a value of another kind is the script's error
-  rt::Reflect::setProperty(instance, variable, value);
-  return value;
+  rt::Reflect::setProperty(instance, variable, given);
+  return given;
 }
 
 rt::Value LuaUtils::getPropertyLoop(const rt::Ref<rt::Array<rt::String>>& split, bool checkForTextsToo,

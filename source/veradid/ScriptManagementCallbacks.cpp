@@ -41,7 +41,7 @@ rt::String luaPath(const CallbackContext& c, const ScriptArgs& a) { return c.scr
 
 rt::Value getRunningScripts(const CallbackContext& c, const ScriptArgs&) {
   auto names = rt::make<rt::DynArray>();
-  for (const auto& script : c.game().luaArray->items()) names->push(script ? rt::Value(script->scriptName) : rt::Value());
+  for (const auto& script : *c.game().luaArray) names->push(script ? rt::Value(script->scriptName) : rt::Value());
   return rt::Value(names);
 }
 
@@ -91,7 +91,7 @@ rt::Value getGlobalFromScript(const CallbackContext& c, const ScriptArgs& a) {
 rt::Value setGlobalFromScript(const CallbackContext& c, const ScriptArgs& a) {
   const rt::String path = luaPath(c, a);
   if (path.isNull()) return rt::Value();
-  for (const auto& script : c.game().luaArray->items()) {
+  for (const auto& script : *c.game().luaArray) {
     if (script && script->scriptName == path) script->set(a.text(1), a[2]);
   }
   return rt::Value();

@@ -64,7 +64,7 @@ template <class T>
 rt::Ref<rt::Array<T>> arrayOf(const ScriptArgs& a, size_t i) {
   auto out = rt::make<rt::Array<T>>();
   if (auto list = a.list(i)) {
-    for (const rt::Value& v : list->items()) out->push(rt::Convert<T>::from(v));
+    for (const rt::Value& v : *list) out->push(rt::Convert<T>::from(v));
   }
   return out;
 }

@@ -326,7 +326,7 @@ TEST(Arrays, SortIsStable) {
     return a.as<Record>()->get("key").asInt() - b.as<Record>()->get("key").asInt();
   });
   int lastKey = -1, lastOrder = -1;
-  for (auto& v : *pairs) {
+  for (const auto& v : *pairs) {
     int key = v.as<Record>()->get("key").asInt(), order = v.as<Record>()->get("order").asInt();
     if (key == lastKey) {
       EXPECT_GT(order, lastOrder);

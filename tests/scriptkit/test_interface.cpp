@@ -235,7 +235,7 @@ TEST_F(KitInterface, SpecialObjectAnswersNamesTheScriptLacks) {
 TEST_F(KitInterface, TheRegistryHoldsTheLiveInterpreters) {
   auto contains = [](const rt::Ref<ScriptKit>& k) {
     auto live = ScriptKit::global();
-    for (auto& other : *live)
+    for (const auto& other : *live)
       if (other == k) return true;
     return false;
   };

@@ -85,7 +85,7 @@ TEST(HeadlessRun, StartsOnTheLoadingScreenAndReachesTheTitleWithThePreferencesLo
   EXPECT_EQ(std::multiset<rt::String>(listed.begin(), listed.end()),
             std::multiset<rt::String>(pictures.begin(), pictures.end()));
   EXPECT_GE(listed.size(), 2u);
-  EXPECT_NE(std::find(loading->music->begin(), loading->music->end(), rt::String("kessolin")), loading->music->end());
+  EXPECT_TRUE(loading->music->contains(rt::String("kessolin")));
 
   // Every step, what the sound list holds: the warm-up sounds are there between the
   // hand-over and the switch.

@@ -251,7 +251,7 @@ void VxAnimationController::rename(rt::String oldName, rt::String newName) {
 
 void VxAnimationController::clearAnimations() {
   if (_animations) {
-    for (const auto& [name, anim] : _animations->items()) if (anim) anim->destroy();
+    for (const auto& [name, anim] : *_animations) if (anim) anim->destroy();
   }
   // An empty map nothing else holds is as good as a new one.
   if (!_animations || _animations->size() > 0 || _animations->refCount() > 1)
@@ -553,7 +553,7 @@ rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFr
 
 VxAnimationController::Ref VxAnimationController::copyFrom(Ref controller) {
   destroyAnimations();
-  for (const auto& [name, anim] : controller->_animations->items())
+  for (const auto& [name, anim] : *controller->_animations)
     add(anim->name, anim->frames.get(), anim->frameRate, anim->looped, anim->flipX, anim->flipY);
   if (controller->_prerotated) createPrerotated();
   if (!controller->get_name().isNull()) set_name(controller->get_name());

@@ -89,7 +89,7 @@ bool holdsOrIs(const rt::Ref<VxBasic>& object, const VxTypedGroup* group) {
     pending.pop_back();
     if (nested.get() == group) return true;
     if (!seen.insert(nested.get()).second || !nested->members) continue;
-    for (const auto& member : nested->members->items()) {
+    for (const auto& member : *nested->members) {
       if (member && (member->vexelType == 2 || member->vexelType == 4)) {
         if (auto inner = VxTypedGroup::resolveGroup(member)) pending.push_back(std::move(inner));
       }

@@ -309,7 +309,7 @@ rt::Ref<rt::Array<VxPoint>> VxTypedSpriteGroup::replaceColor(int32_t color, int3
     VxSprite& m = *member;
     auto found = m.replaceColor(color, newColor, fetchPositions);
     if (positions && found)
-      for (const auto& p : found->items()) positions->push(p);
+      for (const auto& p : *found) positions->push(p);
   });
   return positions;
 }

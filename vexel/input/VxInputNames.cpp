@@ -4,7 +4,7 @@ namespace vexel::input {
 
 VxInputNames::VxInputNames(std::initializer_list<std::pair<const char*, int32_t>> names) {
   for (auto& [name, code] : names) fromStringMap->set(rt::String(name), code);
-  for (auto& [name, code] : *fromStringMap) toStringMap->set(code, name);
+  for (const auto& [name, code] : *fromStringMap) toStringMap->set(code, name);
 }
 
 int32_t VxInputNames::fromString(const rt::String& name) const {

@@ -82,7 +82,7 @@ int32_t VxRandom::int_(int32_t min, int32_t max, const rt::Ref<rt::Array<int32_t
   // dropped: the call is one plain draw.
   if (excludes->length() >= range) {
     std::vector<int32_t> inside;
-    for (int32_t v : excludes->items())
+    for (int32_t v : *excludes)
       if (v >= lo && v <= hi) inside.push_back(v);
     std::sort(inside.begin(), inside.end());
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
@@ -126,7 +126,7 @@ int32_t VxRandom::sign(double chance) { return chance > float_(0, 100) ? 1 : -1;
 
 int32_t VxRandom::weightedPick(const rt::Ref<rt::Array<double>>& weightsArray) {
   double total = 0;
-  for (double w : weightsArray->items()) total += w;
+  for (double w : *weightsArray) total += w;
   double r = float_(0, total);
   const auto& weights = weightsArray->items();
   for (size_t i = 0; i < weights.size(); ++i) {

@@ -142,7 +142,7 @@ void VxPath::bind(rt::ClassBuilder<VxPath>& c) {
 void VxPath::construct(Nodes nodes) {
   _nodes = rt::make<rt::Array<VxPoint>>();
   if (nodes)
-    for (const VxPoint& node : nodes->items()) _nodes->push(node);
+    for (const VxPoint& node : *nodes) _nodes->push(node);
 }
 
 VxPath::Nodes VxPath::set_nodes(Nodes nodes) {
@@ -188,7 +188,7 @@ rt::Ref<VxPath> VxPath::start(Nodes nodes, double newSpeed, int32_t mode, bool r
       _nodes = std::move(nodes);
     } else {
       _nodes = rt::make<rt::Array<VxPoint>>();
-      for (const VxPoint& node : nodes->items()) _nodes->push(node);
+      for (const VxPoint& node : *nodes) _nodes->push(node);
     }
   }
   setProperties(newSpeed, mode, rotate);
@@ -393,7 +393,7 @@ rt::Ref<VxPath> VxPath::cancel() {
 void VxPath::destroy() {
   // Every node goes back to the pool, the caller's own ones too.
   if (_nodes) {
-    for (const VxPoint& node : _nodes->items())
+    for (const VxPoint& node : *_nodes)
       if (node) node.put();
     _nodes->clear();
   }

@@ -224,7 +224,7 @@ VxTypedPathfinder::Data VxTypedPathfinder::compute(const Data& data, bool stopOn
     auto next = rt::make<rt::Array<int32_t>>();
     rt::Array<int32_t>& distances = *data->distances;
     rt::Array<int32_t>& moves = *data->moves;
-    for (int32_t from : current->items()) {
+    for (int32_t from : *current) {
       collectNeighbors(data, from, offers);
       const int32_t fromDistance = distances.get(from);
       for (int32_t to : offers) {
@@ -240,7 +240,7 @@ VxTypedPathfinder::Data VxTypedPathfinder::compute(const Data& data, bool stopOn
         next->push(to);
       }
     }
-    for (int32_t solved : next->items())
+    for (int32_t solved : *next)
       if (isTileSolved(data, solved)) data->exclude(solved);
     data->foundEnd = isComplete(data);
     if (stopOnEnd && data->foundEnd) break;
@@ -253,7 +253,7 @@ VxTypedPathfinder::Points VxTypedPathfinder::getPathPointsFromIndices(const Data
   auto points = rt::make<rt::Array<VxPoint>>();
   points->items().reserve(static_cast<size_t>(indices->length()));
   tile::VxBaseTilemap& map = *data->map;
-  for (int32_t index : indices->items()) points->push(map.getTileCoordsByIndex(index, true));
+  for (int32_t index : *indices) points->push(map.getTileCoordsByIndex(index, true));
   return points;
 }
 

@@ -242,8 +242,8 @@ rt::Ref<VxBaseTilemap> VxBaseTilemap::loadMapFromGraphic(rt::Value mapGraphic, b
 void VxBaseTilemap::loadMapHelper(rt::Value tileGraphic, int32_t tileWidth, int32_t tileHeight,
                                   std::optional<VxTilemapAutoTiling> autoTile, int32_t startingIndex,
                                   int32_t drawIndex, int32_t collideIndex) {
-  for (int32_t& tile : _data->items())
-    if (tile < 0) tile = 0;
+  for (int32_t i = 0; i < _data->length(); ++i)
+    if (_data->get(i) < 0) _data->set(i, 0);
   totalTiles = _data->length();
   auto_ = autoTile.value_or(VxTilemapAutoTiling::OFF);
   _startingIndex = startingIndex > 0 ? startingIndex : 0;
@@ -279,7 +279,7 @@ VxBaseTilemap::IntArray VxBaseTilemap::getData(bool simple) {
   if (!simple) return _data;
   std::vector<int32_t> collides;
   collides.reserve(static_cast<size_t>(_data->length()));
-  for (int32_t tile : _data->items()) {
+  for (int32_t tile : *_data) {
     const VxObject* object = tileObject(tile);
     collides.push_back(object && object->allowCollisions > 0 ? 1 : 0);
   }

@@ -529,7 +529,7 @@ void VxTweenManager::forEachTweensOf(rt::Value object, Paths paths, rt::Value fu
     return;
   }
   std::vector<std::pair<rt::Value, rt::String>> targets;
-  for (const rt::String& path : paths->items()) {
+  for (const rt::String& path : *paths) {
     if (path.isNull()) continue;
     auto parts = path.split(".");
     rt::Value target = object;
@@ -667,7 +667,7 @@ template <class Path>
 rt::Ref<Path> setUpPath(rt::Ref<Path> path, const rt::Ref<VxObject>& object, const PathPoints& points,
                         double durationOrSpeed, bool useDuration) {
   if (points)
-    for (const math::VxPoint& p : points->items()) path->addPoint(p->x, p->y);
+    for (const math::VxPoint& p : *points) path->addPoint(p->x, p->y);
   path->updatePath();
   path->setObject(object);
   path->setMotion(durationOrSpeed, useDuration);

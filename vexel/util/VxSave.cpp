@@ -377,7 +377,7 @@ void VxSharedObject::onExit(int32_t) { flushAll(); }
 
 void VxSharedObject::flushAll() {
   if (!all) return;
-  for (const auto& [id, store] : all->items()) {
+  for (const auto& [id, store] : *all) {
     try {
       if (store->flush() != 0) report("The save file of " + quoted(id) + " could not be written.", true);
     } catch (const std::exception& e) {

@@ -310,7 +310,7 @@ rt::String VxStringUtil::bitmapToCSV(const VxPixelSource& bitmap, bool invert, i
   // the block's pixel gives the same rows without making the copy.
   int32_t factor = scale > 1 ? scale : 1;
   if (colorMap)
-    for (auto& c : colorMap->items()) c &= 0xFFFFFF;
+    for (int32_t i = 0; i < colorMap->length(); ++i) colorMap->set(i, colorMap->get(i) & 0xFFFFFF);
   return csvRows(bitmap.width * factor, bitmap.height * factor, [&](int32_t column, int32_t row) {
     int32_t pixel = bitmap.getPixel32(column / factor, row / factor) & 0xFFFFFF;
     if (colorMap) return colorMap->indexOf(pixel);

@@ -168,7 +168,7 @@ void VxTimerManager::update(double elapsed) {
 
 void VxTimerManager::completeAll() {
   std::vector<rt::Ref<VxTimer>> running;
-  for (auto& timer : _timers->items())
+  for (const auto& timer : *_timers)
     if (timer && timer->loops > 0 && timer->active) running.push_back(timer);
   for (auto& timer : running) {
     // At most the loops it had left: a callback that restarts or pauses its timer

@@ -234,7 +234,7 @@ VxAnimateFrames::Ref VxAnimateFrames::animateConcat(rt::Ref<VxAtlasFrames> colle
   rt::Ref<VxGraphic> graphic = collection->parent.lock();
   if (!parents->contains(graphic)) parents->push(graphic);
   auto added = collection->frames->copy();  // the other may be this collection
-  for (const VxFrame::Ref& f : added->items()) {
+  for (const VxFrame::Ref& f : *added) {
     appendFrame(f);
     if (!f->name.isNull()) framesByName->set(f->name, f);
   }

@@ -117,7 +117,7 @@ void ChartingState::selectNote(const rt::Ref<Note>& note) {
   const rt::Value selected(curSelectedNote);
   if (note->noteData > -1) {
     if (auto list = chart::list(chart::field(currentSection(), chart::names().sectionNotes))) {
-      for (const rt::Value& entry : list->items()) {
+      for (const rt::Value& entry : *list) {
         if (entry != selected && chart::length(entry) > 2 && sameNumber(chart::at(entry, 0), note->strumTime) &&
             sameNumber(chart::at(entry, 1), lane)) {
           curSelectedNote = chart::list(entry);
@@ -126,7 +126,7 @@ void ChartingState::selectNote(const rt::Ref<Note>& note) {
       }
     }
   } else if (auto events = chart::list(chart::field(_song, chart::names().events))) {
-    for (const rt::Value& entry : events->items()) {
+    for (const rt::Value& entry : *events) {
       if (entry != selected && sameNumber(chart::at(entry, 0), note->strumTime)) {
         curSelectedNote = chart::list(entry);
         curEventSelected = chart::length(chart::at(entry, 1)) - 1;

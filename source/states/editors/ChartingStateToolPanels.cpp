@@ -155,7 +155,7 @@ void ChartingState::addEventsUI() {
   auto eventCaption = caption(20, 30, "Event:");
 
   auto names = rt::make<rt::Array<rt::String>>();
-  for (const rt::Value& entry : eventStuff->items()) names->push(chart::at(entry, 0).toText());
+  for (const rt::Value& entry : *eventStuff) names->push(chart::at(entry, 0).toText());
   eventDropDown = rt::make<VxUIDropDownMenu>(20, 50, VxUIDropDownMenu::makeStrIdLabelArray(names, true),
                                              onEditor(this, [](ChartingState& self, rt::Args args) {
                                                self.chooseEvent(args.size() > 0 ? args[0].toText() : rt::String());

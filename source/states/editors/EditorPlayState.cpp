@@ -246,7 +246,7 @@ void EditorPlayState::holdScreenBeneath() {
   if (heldScreen_.lock()) return;
   const rt::Ref<vexel::VxState> screen = _parentState.lock();
   if (!screen) return;
-  for (const auto& camera : VxG::cameras->list->items()) {
+  for (const auto& camera : *VxG::cameras->list) {
     if (!camera || camera == camera_ || camera->pictureFrozen) continue;
     camera->pictureFrozen = true;
     heldCameras_.push_back(camera);
@@ -553,7 +553,7 @@ void EditorPlayState::keyPressed(int32_t key) {
   if (!startingSong && Conductor::songPosition >= 0) Conductor::songPosition = musicPlayingPosition();
 
   std::vector<rt::Ref<Note>> candidates;
-  for (const auto& member : notes->members->items()) {
+  for (const auto& member : *notes->members) {
     auto* note = rt::castExactFirst<Note>(member.get());
     if (note && note->exists && note->canBeHit && note->mustPress && !note->tooLate && !note->wasGoodHit &&
         !note->blockHit && !note->isSustainNote && note->noteData == key)

@@ -139,7 +139,7 @@ void MasterEditorMenu::update(double elapsed) {
   }
 
   int32_t k = 0;
-  for (const auto& member : grpTexts->members->items()) {
+  for (const auto& member : *grpTexts->members) {
     auto row = rt::dynamicCast<objects::Alphabet>(member);
     if (!row) continue;
     row->targetY = k++ - curSelected;

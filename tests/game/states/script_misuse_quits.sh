@@ -229,6 +229,31 @@ listArrays();]==])
   callMethodFromClass('vexel.VxG', 'cameras.list.push', {nil})
 end"
 
+# A list pushed into, emptied or replaced from a callback the engine makes while it walks
+# that list: the scripts' own list from onDestroy as the state ends, the queue of chart
+# events from eventEarlyTrigger (two events put into the song's record first, so that the
+# queue is walked). The first state starts the song again at 1.5 seconds; the count is how
+# many states started, so the protocol's line comes from the second.
+walks_restart='function onCreatePost() {
+  PlayState.SONG.walked = (Reflect.hasField(PlayState.SONG, "walked") ? PlayState.SONG.walked : 0) + 1;
+  setVar("misuseCount", PlayState.SONG.walked);
+}
+var d = false;
+function onUpdate(e) {
+  if (!d && PlayState.SONG.walked == 1 && Conductor.songPosition > 1500) { d = true; VxG.resetState(); }
+}'
+walks_destroy_push="$walks_restart"'
+function onDestroy() { for (i in 0...200) game.hscriptArray.push(null); }'
+walks_destroy_replace="$walks_restart"'
+function onDestroy() { game.hscriptArray = []; }'
+walks_early_push="$walks_restart"'
+PlayState.SONG.events.push([500, [["walks", "", ""]]]);
+PlayState.SONG.events.push([900, [["walks", "", ""]]]);
+function eventEarlyTrigger(name, a, b, time) {
+  for (i in 0...200) game.eventNotes.push(null);
+  return 0;
+}'
+
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end.
 play_misuse() {
@@ -238,7 +263,7 @@ play_misuse() {
   game_with_mod "$run" broken "protocol.hx=$protocol" "$@"
   start_game "$name" "$run" SDL_AUDIODRIVER=dummy
   enter_story "$run" "misuse: started"
-  if ! told=$(wait_for "$run" "misuse: [0-9].*" 60); then
+  if ! told=$(wait_for "$run" "misuse: ${count:-[0-9]}.*" 60); then
     if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds"
     else wait "$game"; echo "$name: the game ended with $?"; game=""; fi
     cat "$run/out" "$run/err" | tail -n 30
@@ -250,7 +275,7 @@ play_misuse() {
 
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-fields reach numbers song arrays}; do
+for kind in ${2:-fields reach numbers song arrays walks}; do
   case "$kind" in
     fields)
       play_misuse fields-hscript "misuse.hx=$field_lister
@@ -272,6 +297,13 @@ $array_misuse_hx"
       # The lister's file stands before the protocol's in the list of HScript scripts, whose
       # first slot the Lua script empties.
       play_misuse arrays-lua "lister.hx=$array_lister" "misuse.lua=$array_misuse_lua" ;;
+    walks)
+      # The protocol's line must come from the second state, whose count is 2.
+      count=2
+      play_misuse walks-destroy-push "misuse.hx=$walks_destroy_push"
+      play_misuse walks-destroy-replace "misuse.hx=$walks_destroy_replace"
+      play_misuse walks-early-push "misuse.hx=$walks_early_push"
+      count="" ;;
     *) echo "no misuse runs of kind $kind"; exit 2 ;;
   esac
 done

@@ -42,7 +42,7 @@ TEST(Facade, TheGpuContextSelectsTileRendering) {
 TEST(Facade, InputsAreRegisteredOncePerClassInOrder) {
   vxtest::game();
   std::vector<std::string> names;
-  for (auto& input : *VxG::inputs->list) names.push_back(rt::Type::getClass(input)->name().text());
+  for (const auto& input : *VxG::inputs->list) names.push_back(rt::Type::getClass(input)->name().text());
   EXPECT_EQ(names, (std::vector<std::string>{"vexel.input.keyboard.VxKeyboard", "vexel.input.mouse.VxMouse",
                                              "vexel.input.touch.VxTouchManager",
                                              "vexel.input.gamepad.VxGamepadManager"}));

@@ -435,7 +435,7 @@ TEST_F(FrameTest, SortingByTheNumberInTheName) {
   VxFrame::Ref secondRun2 = (*frames)[5];
   VxFrame::sortFrames(frames, "run");
   std::vector<std::string> order;
-  for (auto& f : *frames) order.push_back(f->name.text());
+  for (const auto& f : *frames) order.push_back(f->name.text());
   EXPECT_EQ(order, (std::vector<std::string>{"runX", "run1", "run2", "run-2", "run2", "run10"}));
   EXPECT_EQ((*frames)[4], secondRun2);  // equal numbers keep their order
   EXPECT_TRUE(log.saw("Could not parse frame number of \"X\" in frame named \"runX\""));

@@ -39,7 +39,7 @@ TEST(GamepadInputID, NamesReadInAnyCaseAndPrintBack) {
   for (int32_t unnamed : {-1, 22, 23, 24, 25, 42, -3}) EXPECT_TRUE(VxGamepadInputID::toString(unnamed).isNull());
   EXPECT_EQ(text(VxGamepadInputID::toString(-2)), "ANY");
   EXPECT_EQ(VxGamepadInputID::fromStringMap()->keys().size(), 39u);
-  for (auto& [name, id] : *VxGamepadInputID::fromStringMap()) EXPECT_EQ(VxGamepadInputID::toString(id), name);
+  for (const auto& [name, id] : *VxGamepadInputID::fromStringMap()) EXPECT_EQ(VxGamepadInputID::toString(id), name);
 }
 
 TEST(GamepadInputID, OnlyTheConversionsAnswerByName) {

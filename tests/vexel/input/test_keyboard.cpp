@@ -195,7 +195,7 @@ TEST(KeyNames, MapsAreExactInverses) {
   EXPECT_EQ(from->items().front().first.text(), "ANY");
   EXPECT_EQ(from->items()[1].first.text(), "A");
   EXPECT_EQ(from->items().back().first.text(), "NUMPADSLASH");
-  for (auto& [name, code] : *from) {
+  for (const auto& [name, code] : *from) {
     EXPECT_EQ(VxKey::toString(code), name);
     EXPECT_EQ(VxKey::fromString(name), code);
   }

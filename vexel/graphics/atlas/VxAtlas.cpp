@@ -381,7 +381,7 @@ rt::Ref<frames::VxAtlasFrames> VxAtlas::getAtlasFrames() {
   if (!graphic) return nullptr;
   auto frames = graphic->get_atlasFrames();
   if (!frames) frames = rt::make<frames::VxAtlasFrames>(graphic);
-  for (const auto& [key, node] : nodes->items()) addNodeToAtlasFrames(node);
+  for (const auto& [key, node] : *nodes) addNodeToAtlasFrames(node);
   return frames;
 }
 
@@ -453,7 +453,7 @@ int32_t VxAtlas::bitmapSorter(rt::Ref<rt::Record> obj1, rt::Ref<rt::Record> obj2
 
 rt::String VxAtlas::getLibGdxData() const {
   std::string out = "\n" + name.text() + "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-  for (const auto& [key, node] : nodes->items()) {
+  for (const auto& [key, node] : *nodes) {
     int32_t w = node->get_width(), h = node->get_height();
     int32_t first = allowRotation ? h : w, second = allowRotation ? w : h;
     out += key.text() + "\n";

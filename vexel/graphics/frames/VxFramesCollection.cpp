@@ -180,7 +180,7 @@ void VxFramesCollection::setFrameDuration(rt::String name, double duration) {
 
 void VxFramesCollection::forEachByPrefix(rt::String prefix, const std::function<void(const VxFrame::Ref&)>& action,
                                          bool warn, rt::String message) {
-  for (const auto& [name, frame] : framesByName->items()) {
+  for (const auto& [name, frame] : *framesByName) {
     if (prefix.isNull() || rt::startsWith(name, prefix)) {
       warn = false;
       action(frame);

@@ -196,14 +196,14 @@ void VxGamepad::update() {
     if (d > a) button->release();
     else if (a > d) button->press();
   }
-  for (auto& button : *buttons)
+  for (const auto& button : *buttons)
     if (button) button->update();
 }
 
 void VxGamepad::reset() {
-  for (auto& button : *buttons)
+  for (const auto& button : *buttons)
     if (button) button->reset();
-  for (auto& v : *axis) v = 0;
+  for (int32_t i = 0; i < axis->length(); ++i) axis->set(i, 0);
 }
 
 void VxGamepad::destroy() {

@@ -93,7 +93,7 @@ void VxGamepadManager::stopListening() {
 }
 
 void VxGamepadManager::reset() {
-  for (auto& gamepad : *_gamepads)
+  for (const auto& gamepad : *_gamepads)
     if (gamepad) gamepad->reset();
 }
 

@@ -70,7 +70,7 @@ int32_t VxKeyboard::resolveKeyCode(rt::Ref<prism::KeyboardEvent> event) {
 rt::Ref<VxKeyboard::Record> VxKeyboard::record() {
   rt::Ref<Record> out;
   if (!_keyListArray) return out;
-  for (const auto& key : _keyListArray->items()) {
+  for (const auto& key : *_keyListArray) {
     if (!key || !key->get_pressed()) continue;
     if (!out) out = rt::make<Record>();
     out->push(rt::make<system::replay::CodeValuePair>(key->ID.toInt(), key->current));
@@ -80,7 +80,7 @@ rt::Ref<VxKeyboard::Record> VxKeyboard::record() {
 
 void VxKeyboard::playback(rt::Ref<Record> record) {
   if (!record || !_keyListMap) return;
-  for (const auto& pair : record->items()) {
+  for (const auto& pair : *record) {
     if (!pair) continue;  // an entry of no key is skipped
     if (rt::Ref<VxInput> key = _keyListMap->get(pair->code)) key->current = pair->value;
   }

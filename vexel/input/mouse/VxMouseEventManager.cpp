@@ -104,19 +104,20 @@ rt::Ref<VxMouseEvent> VxMouseEventManager::addEvent(rt::Ref<VxMouseEvent> event)
 rt::Ref<VxMouseEvent> VxMouseEventManager::get(rt::Ref<VxObject> object, rt::Ref<EventList> list) {
   if (!list) list = _list;
   if (!list) return nullptr;
-  for (const auto& event : list->items())
+  for (const auto& event : *list)
     if (event && event->object == object) return event;
   return nullptr;
 }
 
 rt::Ref<VxObject> VxMouseEventManager::remove(rt::Ref<VxObject> object) {
   if (!_list || !object) return object;
-  auto& items = _list->items();
-  for (size_t i = 0; i < items.size();) {
-    rt::Ref<VxMouseEvent> event = items[i];
+  // Held, and taken out before it is destroyed: destroying an event may change the list.
+  const auto list = _list;
+  for (int32_t i = 0; i < list->length();) {
+    rt::Ref<VxMouseEvent> event = list->get(i);
     if (event && event->object == object) {
+      list->removeAt(i);
       event->destroy();
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
     }
@@ -127,7 +128,7 @@ rt::Ref<VxObject> VxMouseEventManager::remove(rt::Ref<VxObject> object) {
 void VxMouseEventManager::removeAll() {
   if (_list) {
     // Destroying runs no callbacks, so the list cannot change under the walk.
-    for (const auto& event : _list->items())
+    for (const auto& event : *_list)
       if (event) event->destroy();
     _list->clear();
   }
@@ -230,7 +231,7 @@ bool VxMouseEventManager::checkOverlap(rt::Ref<VxMouseEvent> event) {
     if (!camera) continue;
     if (VxG::mouse && pointerHits(*VxG::mouse, event, camera)) return true;
     if (!VxG::touches || !VxG::touches->list) continue;
-    for (const auto& touch : VxG::touches->list->items())
+    for (const auto& touch : *VxG::touches->list)
       if (touch && pointerHits(*touch, event, camera)) return true;
   }
   return false;
@@ -304,7 +305,7 @@ void VxMouseEventManager::update(double elapsed) {
     if (event->onMouseOut.isNull()) continue;
     if (!(shown(event->object) && isIn(event->object, current))) fire(*event, &VxMouseEvent::onMouseOut);
   }
-  for (const auto& event : current->items()) {
+  for (const auto& event : *current) {
     if (event->onMouseOver.isNull()) continue;
     if (shown(event->object) && !isIn(event->object, previous)) fire(*event, &VxMouseEvent::onMouseOver);
   }
@@ -313,7 +314,7 @@ void VxMouseEventManager::update(double elapsed) {
   if (!mouse || !mouse->enabled || cleared()) return;  // the over list stays as at the last full update
 
   auto each = [&](auto&& visit) {
-    for (const auto& event : current->items())
+    for (const auto& event : *current)
       if (shown(event->object)) visit(*event);
   };
   if (mouse->get_justMoved()) each([](VxMouseEvent& e) { fire(e, &VxMouseEvent::onMouseMove); });
@@ -322,7 +323,7 @@ void VxMouseEventManager::update(double elapsed) {
   });
   if (cleared()) return;  // a callback cleared the registry by name
   if (mouse->get_justPressed()) {
-    for (const auto& event : current->items())
+    for (const auto& event : *current)
       if ((!event->onMouseClick.isNull() || !event->onMouseDoubleClick.isNull()) && shown(event->object))
         _downList->push(event);
   }

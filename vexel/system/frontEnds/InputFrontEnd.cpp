@@ -25,7 +25,7 @@ void InputFrontEnd::bind(rt::ClassBuilder<InputFrontEnd>& c) {
 
 rt::Value InputFrontEnd::addInput(const rt::Value& input) {
   const rt::ClassInfo* cls = rt::Type::getClass(input);
-  for (auto& existing : *list) {
+  for (const auto& existing : *list) {
     const rt::ClassInfo* other = rt::Type::getClass(existing);
     if (cls && other && other->name() == cls->name()) return existing;
   }

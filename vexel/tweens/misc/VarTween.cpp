@@ -72,7 +72,7 @@ void VarTween::initializeVars() {
 }
 
 void VarTween::setStartValues() {
-  for (auto& info : _propertyInfos->items()) {
+  for (const auto& info : *_propertyInfos) {
     rt::Value object = info->get(kObject);
     rt::String field = info->get(kField).asString();
     rt::Value value = rt::Reflect::getProperty(object, field);
@@ -129,10 +129,10 @@ void VarTween::update(double elapsed) {
   const bool recheck = changes != seenChanges_;
   ++updating_;
   try {
-    for (size_t i = 0; i < infos->items().size(); ++i) {
-      const rt::Ref<rt::Record>& info = infos->items()[i];
+    for (int32_t i = 0; i < infos->length(); ++i) {
+      const rt::Ref<rt::Record> info = infos->get(i);
       if (!info) continue;
-      Slot& slot = slotFor(i, info, recheck);
+      Slot& slot = slotFor(static_cast<size_t>(i), info, recheck);
       slot.writer.setFloat(slot.object, slot.start + slot.range * scale);
     }
   } catch (const rt::Thrown& refused) {
@@ -154,7 +154,7 @@ void VarTween::update(double elapsed) {
 bool VarTween::isTweenOf(rt::Value object, rt::String field) {
   if (object == _object && field.isNull()) return true;
   if (!_propertyInfos) return false;
-  for (auto& info : _propertyInfos->items())
+  for (const auto& info : *_propertyInfos)
     if (object == info->get(kObject) && (field.isNull() || field == info->get(kField).asString())) return true;
   return false;
 }

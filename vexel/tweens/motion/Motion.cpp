@@ -118,7 +118,7 @@ double Motion::segmentFraction(double s, double segmentStart, double segmentEnd)
 void Motion::releasePathPoints(const rt::Ref<rt::Array<math::VxPoint>>& points,
                                std::initializer_list<math::VxPoint*> cursors) {
   if (points)
-    for (const math::VxPoint& p : points->items()) util::VxDestroyUtil::put(p.ref());
+    for (const math::VxPoint& p : *points) util::VxDestroyUtil::put(p.ref());
   for (math::VxPoint* p : cursors) {
     util::VxDestroyUtil::put(p->ref());
     *p = nullptr;

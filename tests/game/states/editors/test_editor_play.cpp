@@ -101,7 +101,7 @@ class EditorPlay : public PlayStateTest {
     for (const auto& member : test->notes->members->items())
       if (auto note = rt::dynamicCast<Note>(member)) all.push_back(note);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
-    all.insert(all.end(), test->unspawnNotes->begin(), test->unspawnNotes->end());
+    all.insert(all.end(), test->unspawnNotes->items().begin(), test->unspawnNotes->items().end());
     return all;
   }
 };

@@ -258,7 +258,7 @@ TEST_F(DropDown, AutomaticOpensAboveExactlyWhenTheListWouldPassTheGameAreasBotto
 
 TEST_F(DropDown, NewDataRelabelsTheButtonsThereAreAndMakesOrDropsTheRest) {
   auto d = menu(numbered(5));
-  std::vector<rt::Ref<VxUIButton>> before(d->list->begin(), d->list->end());
+  std::vector<rt::Ref<VxUIButton>> before(d->list->items().begin(), d->list->items().end());
   d->set_selectedId("id3");
   d->setData(entries({"x", "y"}));
   ASSERT_EQ(d->list->length(), 2);

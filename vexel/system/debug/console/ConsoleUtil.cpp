@@ -49,7 +49,7 @@ rt::Ref<rt::Array<String>> Interp::getGlobals() {
   auto out = rt::make<rt::Array<String>>();
   for (const auto& map : {locals, variables}) {
     auto keys = toArray(scriptkit::callMemberByName(nullptr, Value(map), "keys", {}));
-    for (const Value& key : keys->items()) out->push(key.toText());
+    for (const Value& key : *keys) out->push(key.toText());
   }
   return out;
 }
@@ -151,10 +151,10 @@ rt::Ref<rt::Array<String>> ConsoleUtil::getFields(Value object) {
 rt::Ref<rt::Array<String>> ConsoleUtil::sortFields(rt::Ref<rt::Array<String>> fields) {
   if (!fields) rt::throwNullObject();
   auto plain = rt::make<rt::Array<String>>(), underscored = rt::make<rt::Array<String>>();
-  for (const String& name : fields->items()) (name.view().starts_with("_") ? underscored : plain)->push(name);
+  for (const String& name : *fields) (name.view().starts_with("_") ? underscored : plain)->push(name);
   util::VxStringUtil::sortAlphabetically(plain);
   util::VxStringUtil::sortAlphabetically(underscored);
-  for (const String& name : underscored->items()) plain->push(name);
+  for (const String& name : *underscored) plain->push(name);
   return plain;
 }
 

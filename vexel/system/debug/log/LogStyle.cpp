@@ -61,7 +61,7 @@ void LogStyle::boot() {
 
 rt::String LogStyle::toLogString(rt::Ref<rt::DynArray> data) {
   std::vector<rt::String> parts;
-  for (auto& item : *data) {
+  for (const auto& item : *data) {
     rt::String text = item.toText();
     text = rt::replace(text, "&", "&amp;");
     text = rt::replace(text, "<", "&lt;");

@@ -134,7 +134,7 @@ void Pointer::updateSelectedItems(rt::Ref<rt::Array<rt::Ref<VxObject>>> items, b
     else group->add(item);
     return;
   }
-  for (const rt::Ref<VxObject>& item : items->items()) {
+  for (const rt::Ref<VxObject>& item : *items) {
     if (removing) group->remove(item, true);
     else group->add(item);
   }

@@ -168,7 +168,7 @@ void Transform::updateMarkersRotation(double width, double height) {
   const double radians = _target->angle * std::numbers::pi / 180;
   const double cx = marker(0)->x + width * 0.5, cy = marker(0)->y + height * 0.5;
   const double cos = math::VxMath::fastCos(radians), sin = math::VxMath::fastSin(radians);
-  for (const VxPoint& m : _markers->items()) {
+  for (const VxPoint& m : *_markers) {
     const double x = m->x, y = m->y;
     m.set(cx + cos * (x - cx) - sin * (y - cy), cy + sin * (x - cx) + cos * (y - cy));
   }
