@@ -1,0 +1,3 @@
+void Lists::update() {
+  for (auto& timer : _timers->items()) timer->update(elapsed);
+}
