@@ -1,5 +1,6 @@
 // The play state's side of the scripts: starting them, handing them every game event
 // and variable, and the on-screen lines of their messages.
+#include <utility>
 #include <vector>
 
 #include "runtime/Trace.h"
@@ -19,8 +20,9 @@ bool listed(const rt::Ref<backend::TextList>& names, const rt::String& name) {
   return names && names->indexOf(name) >= 0;
 }
 
-rt::Args argsOf(const rt::Ref<rt::DynArray>& list) {
-  return list ? rt::Args(list->items().data(), list->items().size()) : rt::Args();
+// A copy: a script called may change the list it gave.
+std::vector<rt::Value> argsOf(const rt::Ref<rt::DynArray>& list) {
+  return list ? list->items() : std::vector<rt::Value>();
 }
 
 }  // namespace
@@ -283,13 +285,12 @@ void PlayState::stopScripts() {
   } else {
     hscriptArray = rt::make<HScriptList>();
   }
-  // Those taken out of the lists: stopping and destroying twice does nothing.
-  for (const auto& started : startedLuas_)
+  // Those taken out of the lists: stopping and destroying twice does nothing. Taken out
+  // first, as one stopped may start another.
+  for (const auto& started : std::exchange(startedLuas_, {}))
     if (rt::Ref<veradid::JambleLua> script = started.lock()) script->stop();
-  for (const auto& started : startedHScripts_)
+  for (const auto& started : std::exchange(startedHScripts_, {}))
     if (rt::Ref<veradid::HScript> script = started.lock()) script->destroy();
-  startedLuas_.clear();
-  startedHScripts_.clear();
 }
 
 }  // namespace states

@@ -42,7 +42,11 @@ rt::String vocalsSuffix(const rt::Ref<objects::Character>& character, const char
   return own.isNull() || own.empty() ? rt::String(fallback) : own;
 }
 
-bool sortNotesByTime(const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return a->strumTime < b->strumTime; }
+// An empty slot a script pushed goes after every note.
+bool sortNotesByTime(const rt::Ref<Note>& a, const rt::Ref<Note>& b) {
+  if (!a || !b) return a && !b;
+  return a->strumTime < b->strumTime;
+}
 
 }  // namespace
 

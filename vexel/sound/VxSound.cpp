@@ -170,9 +170,11 @@ rt::Ref<VxSound> VxSound::loadStream(rt::String url, bool loop, bool destroyAtEn
                                      rt::Value onLoad) {
   cleanup(true);
   _sound = rt::make<prism::Sound>();
-  _sound->addEventListener(prism::Sound::ID3, rt::bindWeak(this, &VxSound::gotID3));
+  // The load and the channel go on when nothing holds this sound any more (a script may
+  // empty the list that did): their events then find nothing to do.
+  _sound->addEventListener(prism::Sound::ID3, rt::bindWeakQuiet(this, &VxSound::gotID3));
   _streamLoadCallback = std::move(onLoad);
-  _sound->addEventListener(prism::Sound::COMPLETE, rt::bindWeak(this, &VxSound::onStreamComplete));
+  _sound->addEventListener(prism::Sound::COMPLETE, rt::bindWeakQuiet(this, &VxSound::onStreamComplete));
   _sound->load(rt::make<prism::URLRequest>(url));
   return init(loop, destroyAtEnd, std::move(completed));
 }
@@ -334,7 +336,8 @@ void VxSound::startSound(double startTime) {
   _channel = _sound->play(startTime, 0, _transform);
   if (_channel) {
     set_pitch(_pitch);
-    _channel->addEventListener(prism::SoundChannel::SOUND_COMPLETE, rt::bindWeak(this, &VxSound::stopped));
+    // Quiet, as the stream's events: the channel plays out when nothing holds this sound.
+    _channel->addEventListener(prism::SoundChannel::SOUND_COMPLETE, rt::bindWeakQuiet(this, &VxSound::stopped));
     active = true;
   } else {
     exists = false;
