@@ -1,26 +1,39 @@
 // Mod scripts that, in a callback the engine makes while it walks a list, push 200 nulls
 // into every array a script reaches by name from the play state, empty it and replace it
-// with an empty one of its kind: in each language, for every callback the play state fires
-// (found by a script that answers every name it is asked for), and for a timer's and a
-// tween's completion and a signal's listener. Each walk holds what it walks: the state plays
-// on, ends, starts again and plays on again.
+// with an empty one of its kind: in each language, for every callback a play through fires
+// (found by a script that answers every name it is asked for; the play through takes a
+// story's songs through a dialogue, notes hit and missed, a pause, a song's end, death and
+// its game over), and for a timer's and a tween's completion and a signal's listener. Each
+// walk holds what it walks: the state plays on, ends, starts again and plays on again.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "game/support/AcceptKey.h"
 #include "game/support/ScriptMisuseTest.h"
+#include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Array.h"
 #include "runtime/Json.h"
 #include "runtime/Reach.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/Difficulty.h"
+#include "source/veradid/JambleLua.h"
 #include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/group/VxGroup.h"
+#include "vexel/group/VxSpriteGroup.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 namespace {
 
@@ -28,7 +41,8 @@ using backend::Conductor;
 using gametest::MisuseTest;
 using states::PlayState;
 
-// The names of the callbacks the engine asked a script for.
+// The names of the callbacks the engine asked a script for, and whether a case's misuse has
+// run (once a case, in whichever state first makes the callback).
 class WalkNames : public rt::Object {
   RT_CLASS(WalkNames, rt::Object, "gametest.WalkNames")
  public:
@@ -36,24 +50,32 @@ class WalkNames : public rt::Object {
     static std::set<std::string> names;
     return names;
   }
+  static bool misused() { return fired().count("misused") > 0; }
   static void fire(const rt::String& name) { fired().insert(name.text()); }
 };
 
 }  // namespace
 
 RT_REGISTER(WalkNames)
-void WalkNames::bind(rt::ClassBuilder<WalkNames>& c) { c.staticMethod("fire", &WalkNames::fire); }
+void WalkNames::bind(rt::ClassBuilder<WalkNames>& c) {
+  c.staticMethod("fire", &WalkNames::fire);
+  c.staticMethod("misused", &WalkNames::misused);
+}
 
 namespace {
 
-// A Lua script that answers every callback it is asked for, noting its name; it starts a
-// timer and a tween of its own, whose completions are callbacks too.
-const char* const kRecorder =
+// A Lua timer, tween and sound, whose completions are the Lua bridge's callbacks.
+const std::string kLuaCompletions =
+    "runTimer('walks', 0.2)\n"
+    "doTweenAlpha('walks', 'camHUD', 0.9, 0.2, 'linear')\n"
+    "playSound('scrollMenu', 0.5, 'walks')\n";
+
+// A Lua script that answers every callback it is asked for, noting its name.
+const std::string kRecorder =
     "setmetatable(_G, {__index = function(_, name)\n"
     "  return function() callMethodFromClass('gametest.WalkNames', 'fire', {name}) end\n"
-    "end})\n"
-    "runTimer('walks', 0.2)\n"
-    "doTweenAlpha('walks', 'camHUD', 0.9, 0.2, 'linear')\n";
+    "end})\n" +
+    kLuaCompletions;
 
 // The callbacks HScript alone gives a function of its own to: a timer's, a tween's, a signal
 // listener's.
@@ -67,9 +89,10 @@ struct Reached {
   std::string luaClass, luaPath;
 };
 
-// Every array a script reaches by name from the play state, PlayState's statics and VxG's,
-// each (class, field) holding one taken once (an element or a map's value by where it
-// stands), the deepest first: a list under another is misused before that one is emptied.
+// Every array a script reaches by name from the play state, PlayState's statics and VxG's:
+// each group's member list, and of the rest each (class, field) holding one taken once (an
+// element or a map's value by where it stands); the deepest first, so a list under another
+// is misused before that one is emptied.
 std::vector<Reached> reachedArrays(const rt::Ref<PlayState>& game) {
   rt::Reach reach(rt::Reach::Fields::ByName);
   reach.addRoot(rt::Value(game), "game");
@@ -86,7 +109,13 @@ std::vector<Reached> reachedArrays(const rt::Ref<PlayState>& game) {
       const char close = path[i] == '[' ? ']' : path[i] == '(' ? ')' : 0;
       if (close) i = path.find(close, i) - 1;
     }
-    const void* holder = met.via == rt::Reach::Via::Field ? static_cast<const void*>(met.holderClass) : nullptr;
+    // A group's member list is taken each one: the passes over each are the engine's own.
+    const bool members = met.via == rt::Reach::Via::Field && met.name == "members" && met.holderClass &&
+                         (met.holderClass->isSubclassOf(&vexel::group::VxTypedGroup::staticClass()) ||
+                          met.holderClass->isSubclassOf(&vexel::group::VxTypedSpriteGroup::staticClass()));
+    const void* holder = members                            ? met.value.asObject().get()
+                         : met.via == rt::Reach::Via::Field ? static_cast<const void*>(met.holderClass)
+                                                            : nullptr;
     if (!taken.insert({holder, holder ? met.name.text() : shape}).second) return true;
     Reached r{path, path + " = [];", "", ""};
     if (met.via == rt::Reach::Via::Entry) {
@@ -116,13 +145,116 @@ std::vector<Reached> reachedArrays(const rt::Ref<PlayState>& game) {
   return found;
 }
 
+// The arrays every class's statics hold, at any depth, where each is held and what it holds.
+// A case empties and replaces the engine's own lists (its plug-ins, its inputs, the key
+// lists): those an ordinary song leaves as they were are put back after each case, so the
+// next case and test find the engine whole. The rest (the camera list, which each state
+// makes afresh) the engine sets up again itself.
+class KeptArrays {
+ public:
+  static KeptArrays take() {
+    KeptArrays kept;
+    rt::Reach reach(rt::Reach::Fields::Held);
+    for (const rt::String& name : rt::ClassRegistry::names())
+      if (const rt::ClassInfo* cls = rt::ClassRegistry::find(name); !cls->statics_.empty()) reach.addStatics(cls, name);
+    reach.run([&](const rt::Reach::Met& met) {
+      const auto array = met.value.as<rt::ArrayBase>();
+      if (!array) return true;
+      if (met.via == rt::Reach::Via::Field || met.via == rt::Reach::Via::Entry) {
+        const rt::Ref<rt::Object> holder(met.holder >= 0 ? reach.objectAt(met.holder) : nullptr);
+        kept.places_.push_back({holder, met.holderClass, met.name, met.key, met.via, array});
+      }
+      if (reach.nodeOf(array.get()) < 0) {
+        std::vector<rt::Value> items;
+        for (int32_t i = 0; i < array->length(); ++i) items.push_back(array->getValue(i));
+        kept.arrays_.push_back({array, std::move(items)});
+      }
+      return true;
+    });
+    return kept;
+  }
+  // Only what `after` (taken after an ordinary song) found the same: the same elements in
+  // an array, the same array in a place.
+  void keepWhatOutlives(const KeptArrays& after) {
+    const auto afterArrays = after.arraysByAddress();
+    std::erase_if(arrays_, [&](const Held& held) {
+      const auto found = afterArrays.find(held.array.get());
+      return found == afterArrays.end() || found->second->items != held.items;
+    });
+    const auto afterPlaces = after.placesByWhere();
+    const auto kept = arraysByAddress();
+    std::erase_if(places_, [&](const Place& place) {
+      const auto found = afterPlaces.find(place.where());
+      return !kept.contains(place.array.get()) || found == afterPlaces.end() || found->second->array != place.array;
+    });
+  }
+  // The places and arrays `kind` keeps, as they stand now.
+  KeptArrays alike(const KeptArrays& kind) const {
+    KeptArrays kept;
+    const auto kindArrays = kind.arraysByAddress();
+    for (const Held& held : arrays_)
+      if (kindArrays.contains(held.array.get())) kept.arrays_.push_back(held);
+    const auto keptArrays = kept.arraysByAddress();
+    const auto kindPlaces = kind.placesByWhere();
+    for (const Place& place : places_)
+      if (kindPlaces.contains(place.where()) && keptArrays.contains(place.array.get())) kept.places_.push_back(place);
+    return kept;
+  }
+  void putBack() const {
+    for (const Held& held : arrays_) {
+      while (held.array->length() > 0) held.array->removeAt(held.array->length() - 1);
+      for (const rt::Value& item : held.items) held.array->pushValue(item);
+    }
+    for (const Place& place : places_) {
+      const rt::Value array(place.array);
+      if (place.via == rt::Reach::Via::Entry) {
+        static_cast<rt::MapBase*>(place.holder.get())->setValue(place.key, array);
+      } else if (!place.holderClass) {
+        static_cast<rt::Record*>(place.holder.get())->set(place.name, array);
+      } else if (!place.holder) {
+        if (const rt::StaticMemberInfo* s = place.holderClass->findStatic(place.name); s && s->write) s->write(array);
+      } else if (const rt::Member* m = place.holderClass->findMember(place.name); m && m->write) {
+        m->write(place.holder.get(), array);
+      }
+    }
+  }
+
+ private:
+  struct Place {
+    rt::Ref<rt::Object> holder;  // null for a class's statics
+    const rt::ClassInfo* holderClass;
+    rt::String name;
+    rt::Value key;
+    rt::Reach::Via via;
+    rt::Ref<rt::ArrayBase> array;
+    using Where = std::tuple<const rt::Object*, const rt::ClassInfo*, std::string, std::string, rt::Reach::Via>;
+    Where where() const { return {holder.get(), holderClass, name.text(), key.toText().text(), via}; }
+  };
+  struct Held {
+    rt::Ref<rt::ArrayBase> array;
+    std::vector<rt::Value> items;
+  };
+  std::unordered_map<const rt::ArrayBase*, const Held*> arraysByAddress() const {
+    std::unordered_map<const rt::ArrayBase*, const Held*> by;
+    for (const Held& held : arrays_) by.emplace(held.array.get(), &held);
+    return by;
+  }
+  std::map<Place::Where, const Place*> placesByWhere() const {
+    std::map<Place::Where, const Place*> by;
+    for (const Place& place : places_) by.emplace(place.where(), &place);
+    return by;
+  }
+  std::vector<Place> places_;
+  std::vector<Held> arrays_;
+};
+
 // The body of a function that misuses every array: 200 nulls pushed, emptied, replaced.
 std::string hscriptMisuse(const std::vector<Reached>& arrays) {
-  std::string body = "function walksMisuse() {\n  gametest.WalkNames.fire('misused');\n";
+  std::string body = "function walksMisuse() {\n";
   for (const Reached& a : arrays)
     body += "  try { var a = " + a.hscript + "; for (i in 0...200) a.push(null); a.splice(0, a.length); a = null; " +
             a.replace + " } catch (e:Dynamic) {}\n";
-  return body + "}\n";
+  return body + "  gametest.WalkNames.fire('misused');\n}\n";
 }
 std::string luaMisuse(const std::vector<Reached>& arrays) {
   std::string body = "local walksArrays = {\n";
@@ -131,31 +263,36 @@ std::string luaMisuse(const std::vector<Reached>& arrays) {
   return body +
          "}\n"
          "local function walksMisuse()\n"
-         "  callMethodFromClass('gametest.WalkNames', 'fire', {'misused'})\n"
          "  for _, a in ipairs(walksArrays) do\n"
          "    local class, path = a[1], a[2]\n"
          "    local function get(p) if class == '' then return getProperty(p, true) end\n"
          "      return getPropertyFromClass(class, p, true) end\n"
          "    local function call(p, args) if class == '' then return callMethod(p, args) end\n"
          "      return callMethodFromClass(class, p, args) end\n"
-         "    for i = 1, 200 do call(path .. '.push', {nil}) end\n"
-         "    local n = get(path .. '.length')\n"
-         "    if type(n) == 'number' then for i = 1, n do call(path .. '.pop', {}) end end\n"
-         "    if class == '' then setProperty(path, {}, true) else setPropertyFromClass(class, path, {}, true) end\n"
+         "    -- A list a misuse before took away the holder of is no longer there.\n"
+         "    pcall(function()\n"
+         "      for i = 1, 200 do call(path .. '.push', {nil}) end\n"
+         "      local n = get(path .. '.length')\n"
+         "      if type(n) == 'number' then call(path .. '.splice', {0, n}) end\n"
+         "      if class == '' then setProperty(path, {}, true) else setPropertyFromClass(class, path, {}, true) end\n"
+         "    end)\n"
          "  end\n"
+         "  callMethodFromClass('gametest.WalkNames', 'fire', {'misused'})\n"
          "end\n";
 }
 
-// The script of one case: the misuse, run once a state, from the named callback.
+// The script of one case: the misuse, run once a case (in whichever state first makes the
+// callback), from the named callback.
 std::string misuseScript(const std::string& callback, bool lua, const std::vector<Reached>& arrays) {
-  if (lua)
-    return luaMisuse(arrays) +
-           "runTimer('walks', 0.2)\n"
-           "doTweenAlpha('walks', 'camHUD', 0.9, 0.2, 'linear')\n"
-           "local walksDone = false\n"
-           "function " + callback + "() if not walksDone then walksDone = true walksMisuse() end end\n";
-  std::string script = hscriptMisuse(arrays) + "var walksDone = false;\nfunction walksOnce() {\n"
-                       "  if (!walksDone) { walksDone = true; walksMisuse(); }\n}\n";
+  if (lua) {
+    const std::string once =
+        "  if not callMethodFromClass('gametest.WalkNames', 'misused', {}) then walksMisuse() end\n";
+    return luaMisuse(arrays) + kLuaCompletions + "function " + callback + "()\n" + once + "end\n";
+  }
+  std::string script = hscriptMisuse(arrays) +
+                       "function walksOnce() {\n"
+                       "  if (!gametest.WalkNames.misused()) walksMisuse();\n"
+                       "}\n";
   if (callback == kTimer) return script + "function onCreatePost() { new VxTimer().start(0.2, function(t) walksOnce()); }\n";
   if (callback == kTween)
     return script + "function onCreatePost() { VxTween.num(0, 1, 0.2, {onComplete: function(t) walksOnce()}); }\n";
@@ -163,12 +300,21 @@ std::string misuseScript(const std::string& callback, bool lua, const std::vecto
   return script + "function " + callback + "(a, b, c, d, e) { walksOnce(); }\n";
 }
 
-// Songs played in practice: the notes missed end no play.
+// A story of two songs played in practice (the notes missed end no play), ghost tapping off
+// (a lane key pressed where no note is is a miss).
 class Walks : public MisuseTest {
  protected:
   void SetUp() override {
     MisuseTest::SetUp();
     backend::ClientPrefs::data->gameplaySettings->set("practice", true);
+    backend::ClientPrefs::data->ghostTapping = false;
+    // A misuse of every array is one long call in each language.
+    budgets_ = {veradid::JambleLua::timeBudget, scriptkit::ScriptKit::timeBudget};
+    veradid::JambleLua::timeBudget = scriptkit::ScriptKit::timeBudget = 60;
+  }
+  void TearDown() override {
+    std::tie(veradid::JambleLua::timeBudget, scriptkit::ScriptKit::timeBudget) = budgets_;
+    MisuseTest::TearDown();
   }
   // Frames until the song has played songMs (at most 8 s of play): the state stays current
   // and its clock moves by the frames' time. (Its members are counted after: a misuse
@@ -184,53 +330,143 @@ class Walks : public MisuseTest {
     EXPECT_NEAR(Conductor::songPosition - songAt, played * stepMs * game->playbackRate, 1e-6);
     EXPECT_GE(Conductor::songPosition, songMs);
   }
-  // The play through every case runs: a song with a chart event of its own and a built-in
-  // one, notes missed and hit, a lane key pressed and let go, a pause and a resume, then the
-  // song started again and played on. The state plays on throughout, stepping and drawing
-  // its members.
+  // A key down in one frame and up in the next.
+  void press(SDL_Keycode key) {
+    gametest::keyEvent(SDL_KEYDOWN, key);
+    frame();
+    gametest::keyEvent(SDL_KEYUP, key);
+    frame();
+  }
+  // Frames (at most limitMs of them) until done() holds. A misuse may leave the song unable
+  // to get there (the timers a box types by, the story's playlist taken away): then the
+  // play through goes on from its end. The recording gets there.
+  bool reaches(const std::function<bool()>& done, double limitMs, const char* what) {
+    const bool reached = runUntil(done, limitMs);
+    EXPECT_TRUE(reached || !recording_) << what;
+    EXPECT_TRUE(vexel::VxG::get_state() == game || !reached || !recording_);
+    return reached;
+  }
+  // Another play state current, the one `game` names now.
+  bool nextSong(const rt::Ref<PlayState>& was) {
+    if (!PlayState::instance || PlayState::instance == was || vexel::VxG::get_state() != PlayState::instance)
+      return false;
+    game = PlayState::instance;
+    return true;
+  }
+  // The song's own script and dialogue: it starts with the box, as a mod's story song does.
+  void writeSongWithDialogue() {
+    writeFile("mods/data/prelude/dialogue.json",
+              R"({"dialogue": [{"portrait": "bf", "text": "one"}, {"portrait": "bf", "text": "two"}]})");
+    writeFile("mods/data/prelude/script.lua",
+              "local shown = false\n"
+              "function onStartCountdown()\n"
+              "  if shown or seenCutscene then return Function_Continue end\n"
+              "  shown = true\n"
+              "  startDialogue('dialogue')\n"
+              "  return Function_Stop\n"
+              "end\n");
+  }
+  // The play through every case runs, in a story of two songs. The first starts with its
+  // dialogue box (a line's typing skipped, the next line, the box closed), then its
+  // countdown; a chart event of its own and a built-in one; a lane key pressed where no
+  // note is, the notes hit and missed; a pause and a resume; played to its end, which
+  // starts the story's next song. There, death and its game over, confirmed; the song is
+  // started again as the fade that follows would, and plays on. The state plays on
+  // throughout, stepping and drawing its members.
   void playThrough() {
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = false;
+    PlayState::storyPlaylist = rt::make<backend::TextList>(std::initializer_list<rt::String>{"prelude", "prelude"});
+    backend::Difficulty::resetList();
+    writeSongWithDialogue();
     chart();
     PlayState::SONG->set("events", rt::Json::parse(R"([[600, [["walks", "a", "b"]]], [1400, [["Hey!", "", ""]]]])"));
     play();
+    rt::FileSystem::deleteFile("mods/data/prelude/script.lua");  // the next song has none
     ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
-    playsTo(1200);
+    playsTheStory();
     if (HasFatalFailure()) return;
-    gametest::keyEvent(SDL_KEYDOWN, SDLK_a);
-    frame();
-    gametest::keyEvent(SDL_KEYUP, SDLK_a);
-    game->cpuControlled = true;
-    playsTo(3500);
-    if (HasFatalFailure()) return;
-    gametest::acceptKey(SDL_KEYDOWN);
-    frame();
-    gametest::acceptKey(SDL_KEYUP);
-    frame();
-    if (game->paused) game->closeSubState();
-    frame();  // the overlay goes
-    playsOn(3);
-    if (HasFatalFailure()) return;
-    vexel::VxG::resetState();
-    for (int i = 0; i < 5 && PlayState::instance == game; ++i) frame();
-    ASSERT_NE(PlayState::instance, game) << "the song did not start again";
-    game = PlayState::instance;
-    ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
-    playsTo(1500);
+    PlayState::seenCutscene = true;
+    const rt::Ref<PlayState> was = game;
+    if (vexel::VxG::get_state() == game) {
+      vexel::VxG::resetState();
+    } else {
+      chart();
+      play();
+    }
+    ASSERT_TRUE(runUntil([&] { return nextSong(was); }, 200)) << "the song did not start again";
+    playsTo(500);
     if (HasFatalFailure()) return;
     playsOn(3);
   }
-
-  // The callbacks a play through fires, noted once a process.
-  std::vector<std::string> callbacks() {
-    static std::vector<std::string> names;
-    if (names.empty()) {
+  // The first song of the story, to the next one's game over.
+  void playsTheStory() {
+    ASSERT_TRUE(game->vornDialogue) << "no dialogue";
+    frame();
+    press(SDLK_RETURN);  // the first line typed at once
+    press(SDLK_RETURN);  // the second line
+    if (!reaches([&] { return !game->vornDialogue || game->vornDialogue->daText->finishedText; }, 1000,
+                 "the line was not typed"))
+      return;
+    press(SDLK_RETURN);  // the box closes
+    if (!reaches([&] { return game->startedCountdown; }, 1000, "the dialogue did not end")) return;
+    playsTo(1200);
+    if (HasFatalFailure()) return;
+    press(SDLK_a);
+    game->cpuControlled = true;
+    playsTo(2000);
+    if (HasFatalFailure()) return;
+    press(SDLK_RETURN);
+    if (game->paused) game->closeSubState();
+    playFor(50);  // the overlay goes, the song's clock meets its music again
+    playsOn(3);
+    if (HasFatalFailure()) return;
+    const rt::Ref<PlayState> first = game;
+    if (!reaches([&] { return nextSong(first); }, 4000, "the song's end did not start the next")) return;
+    game->practiceMode = false;
+    game->set_health(0);
+    if (!reaches([&] { return game->isDead; }, 200, "no death")) return;
+    playFor(200);
+    press(SDLK_RETURN);
+    playFor(200);
+  }
+  // The callbacks a play through fires, noted once a process, each with the languages that
+  // were asked for it; and the engine's lists that play through leaves as they were.
+  std::vector<std::pair<std::string, bool>> callbacks() {
+    static std::vector<std::pair<std::string, bool>> cases;
+    if (cases.empty()) {
+      KeptArrays before = KeptArrays::take();
+      WalkNames::fired().clear();
+      recordWith("mods/scripts/recorder.lua", kRecorder);
+      const std::set<std::string> lua = WalkNames::fired();
+      // HScript has no way to answer every name: it answers those Lua was asked for.
+      std::string hscript;
+      for (const std::string& name : lua)
+        hscript += "function " + name + "(a, b, c, d, e) { gametest.WalkNames.fire('hx " + name + "'); }\n";
+      // Beside the Lua recorder, whose timer, tween and sound are there to end.
       WalkNames::fired().clear();
       writeFile("mods/scripts/recorder.lua", kRecorder);
-      playThrough();
-      gametest::switchTo(rt::make<vexel::VxState>());  // onDestroy
+      recordWith("mods/scripts/recorder.hx", hscript);
       rt::FileSystem::deleteFile("mods/scripts/recorder.lua");
-      names.assign(WalkNames::fired().begin(), WalkNames::fired().end());
+      for (const std::string& name : WalkNames::fired())
+        if (name.rfind("hx ", 0) == 0) cases.emplace_back(name.substr(3), false);
+      for (const std::string& name : lua) cases.emplace_back(name, true);
+      before.keepWhatOutlives(KeptArrays::take());
+      outliving() = std::move(before);
     }
-    return names;
+    return cases;
+  }
+  void recordWith(const std::string& file, const std::string& script) {
+    writeFile(file, script);
+    recording_ = true;
+    playThrough();
+    recording_ = false;
+    gametest::switchTo(rt::make<vexel::VxState>());  // onDestroy
+    rt::FileSystem::deleteFile(file);
+  }
+  static KeptArrays& outliving() {
+    static KeptArrays kept;
+    return kept;
   }
   // The arrays a script reaches from a play state just started, walked once a process.
   std::vector<Reached> arrays() {
@@ -242,16 +478,33 @@ class Walks : public MisuseTest {
     }
     return found;
   }
+
+ private:
+  std::pair<double, double> budgets_;
+  bool recording_ = false;
 };
 
-// The recording reaches the callbacks whose walks were found to fall over, and the arrays
-// found are past any list made by hand.
+// The recording reaches the callbacks whose walks were found to fall over and those of every
+// part of the play through, in the languages the engine asks, and the arrays found are past
+// any list made by hand.
 TEST_F(Walks, TheCallbacksAndArraysAreFoundMechanically) {
-  const std::vector<std::string> names = callbacks();
-  for (const char* name : {"onCreatePost", "onDestroy", "eventEarlyTrigger", "onEventPushed", "onEvent", "onUpdate",
-                           "onStepHit", "goodNoteHit", "opponentNoteHit", "noteMiss", "onKeyPress", "onPause",
-                           "onResume", "onTimerCompleted", "onTweenCompleted", "onSpawnNote", "onCountdownTick"})
-    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  const std::vector<std::pair<std::string, bool>> cases = callbacks();
+  auto asked = [&](const std::string& name, bool lua) {
+    return std::find(cases.begin(), cases.end(), std::make_pair(name, lua)) != cases.end();
+  };
+  for (const char* name : {"onCreatePost", "onDestroy",       "eventEarlyTrigger", "onEventPushed",  "onEvent",
+                           "onUpdate",     "onStepHit",       "goodNoteHit",       "goodNoteHitPre", "opponentNoteHit",
+                           "noteMiss",     "noteMissPress",   "onGhostTap",        "onKeyPress",     "onPause",
+                           "onResume",     "onSpawnNote",     "onCountdownTick",   "onNextDialogue", "onSkipDialogue",
+                           "onGameOver",   "onGameOverStart", "onGameOverConfirm", "onEndSong"}) {
+    EXPECT_TRUE(asked(name, true)) << name;
+    EXPECT_TRUE(asked(name, false)) << name;
+  }
+  // The Lua bridge's own completions.
+  for (const char* name : {"onTimerCompleted", "onTweenCompleted", "onSoundFinished"}) {
+    EXPECT_TRUE(asked(name, true)) << name;
+    EXPECT_FALSE(asked(name, false)) << name;
+  }
   const std::vector<Reached> found = arrays();
   auto has = [&](const std::string& path) {
     return std::any_of(found.begin(), found.end(), [&](const Reached& r) { return r.hscript == path; });
@@ -260,7 +513,7 @@ TEST_F(Walks, TheCallbacksAndArraysAreFoundMechanically) {
                            "PlayState.SONG.events", "VxG.cameras.list", "VxG.sound.defaultMusicGroup.sounds", "game.members"})
     EXPECT_TRUE(has(path)) << path;
   EXPECT_GT(found.size(), 50u);
-  RecordProperty("callbacks", static_cast<int>(names.size()));
+  RecordProperty("callbacks", static_cast<int>(cases.size()));
   RecordProperty("arrays", static_cast<int>(found.size()));
 }
 
@@ -268,15 +521,39 @@ TEST_F(Walks, TheCallbacksAndArraysAreFoundMechanically) {
 // of two, as the sanitizer build runs a suite a process.
 constexpr int kShards = 8;
 
-class EveryWalk : public Walks, public ::testing::WithParamInterface<int> {};
+// The engine's lists as the test found them are put back after each case; and the game's
+// display list, where the cameras of a list a misuse emptied would stay, drawn every frame.
+class EveryWalk : public Walks, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    Walks::SetUp();
+    atStart_ = KeptArrays::take();
+    const auto& children = vexel::VxG::game->children();
+    childrenAtStart_.assign(children.begin(), children.end());
+  }
+  void TearDown() override {
+    putBack();
+    Walks::TearDown();
+  }
+  void putBack() {
+    atStart_.alike(outliving()).putBack();
+    const std::vector<rt::Ref<prism::DisplayObject>> children = vexel::VxG::game->children();
+    for (const auto& child : children) {
+      const bool listed =
+          std::any_of(vexel::VxG::cameras->list->items().begin(), vexel::VxG::cameras->list->items().end(),
+                      [&](const rt::Ref<vexel::VxCamera>& camera) { return camera && camera->flashSprite == child; });
+      if (!listed && std::find(childrenAtStart_.begin(), childrenAtStart_.end(), child) == childrenAtStart_.end())
+        vexel::VxG::game->removeChild(child);
+    }
+  }
+
+ private:
+  KeptArrays atStart_;
+  std::vector<rt::Ref<prism::DisplayObject>> childrenAtStart_;
+};
 
 TEST_P(EveryWalk, ACallbackMisusingEveryArrayLeavesTheStatePlayingEndingAndStartingAgain) {
-  std::vector<std::pair<std::string, bool>> cases;
-  for (const std::string& name : callbacks()) {
-    // A Lua timer's and tween's completions are the Lua bridge's callbacks.
-    if (name != "onTimerCompleted" && name != "onTweenCompleted") cases.emplace_back(name, false);
-    cases.emplace_back(name, true);
-  }
+  std::vector<std::pair<std::string, bool>> cases = callbacks();
   for (const char* own : {kTimer, kTween, kSignal}) cases.emplace_back(own, false);
   const std::vector<Reached> reached = arrays();
   for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += kShards) {
@@ -288,15 +565,9 @@ TEST_P(EveryWalk, ACallbackMisusingEveryArrayLeavesTheStatePlayingEndingAndStart
     playThrough();
     gametest::switchTo(rt::make<vexel::VxState>());
     rt::FileSystem::deleteFile(file);
+    putBack();
     if (HasFatalFailure()) return;
-    // Cases whose callback this play through does not reach yet in a case's script (the
-    // recorder's own timer and tween do call back): the countdown's ticks, and the timers
-    // and tweens a case's script starts.
-    const bool reached = !(callback == "onCountdownTick" || callback == kTimer || callback == kTween ||
-                           callback == "onTimerCompleted" || callback == "onTweenCompleted");
-    if (reached) {
-      EXPECT_EQ(WalkNames::fired().count("misused"), 1u) << "the callback misused nothing";
-    }
+    EXPECT_EQ(WalkNames::fired().count("misused"), 1u) << "the callback misused nothing";
   }
 }
 
