@@ -4,13 +4,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runtime/Trace.h"
 #include "vexel/group/VxContainer.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel::group {
@@ -100,10 +100,7 @@ bool holdsOrIs(const rt::Ref<VxBasic>& object, const VxTypedGroup* group) {
 
 bool refusedAsNesting(const rt::Ref<VxBasic>& object, const VxTypedGroup* group) {
   if (!holdsOrIs(object, group)) return false;
-  static const char* const kRefusal = "Cannot put a VxGroup into itself or into a group it holds.";
-  VxG::log->warn(kRefusal);
-  // The log reaches only the debugger: a mod's author running the game sees the line too.
-  if (!VxG::log->redirectTraces) RT_TRACE(kRefusal);
+  VxG::log->warnAuthors("Cannot put a VxGroup into itself or into a group it holds.");
   return true;
 }
 
@@ -238,7 +235,8 @@ void VxTypedGroup::walkEach(const Test& test, bool enterFailing, const rt::Value
 template <class Test>
 int32_t VxTypedGroup::firstIndexWhere(const Test& test, rt::Ref<VxBasic>* found) {
   MemberList list = members;
-  for (int32_t i = 0; i < list->length(); ++i) {
+  const util::VxPassBound bound(list->length(), "VxGroup search");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
     auto m = list->get(i);
     if (m && test(m)) {
       if (found) *found = m;
@@ -506,14 +504,16 @@ class PassMark {
 }  // namespace
 
 // Passes take the array once and read its length before each slot, so members added
-// during a pass are visited in it. A group that holds itself at any depth (a script may
-// write the member array directly) meets itself again in its own pass: that member is
-// passed over, and a walk reached again through a member of another kind returns.
+// during a pass are visited in it (up to a bound, VxPassBound.h). A group that holds itself
+// at any depth (a script may write the member array directly) meets itself again in its
+// own pass: that member is passed over, and a walk reached again through a member of
+// another kind returns.
 void VxTypedGroup::update(double elapsed) {
   if (_passing & PassUpdate) return;
   PassMark mark(*this, PassUpdate);
   MemberList list = members;
-  for (int32_t i = 0; i < list->length(); ++i) {
+  const util::VxPassBound bound(list->length(), "VxGroup.update");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
     prefetchMembersAhead(list->items(), static_cast<size_t>(i));
     auto m = list->get(i);
     if (m && m->exists && m->active && !(m->_passing & PassUpdate)) m->update(elapsed);
@@ -526,7 +526,8 @@ void VxTypedGroup::draw() {
   CameraList previous = VxCamera::_defaultCameras;
   if (_cameras) VxCamera::_defaultCameras = _cameras;
   MemberList list = members;
-  for (int32_t i = 0; i < list->length(); ++i) {
+  const util::VxPassBound bound(list->length(), "VxGroup.draw");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
     prefetchMembersAhead(list->items(), static_cast<size_t>(i));
     auto m = list->get(i);
     if (m && m->exists && m->visible && !(m->_passing & PassDraw)) m->draw();
@@ -538,7 +539,8 @@ void VxTypedGroup::killMembers() {
   if (_passing & PassKill) return;
   PassMark mark(*this, PassKill);
   MemberList list = members;
-  for (int32_t i = 0; i < list->length(); ++i) {
+  const util::VxPassBound bound(list->length(), "VxGroup.killMembers");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
     auto m = list->get(i);
     if (m && m->exists && !(m->_passing & PassKill)) m->kill();
   }
@@ -548,7 +550,8 @@ void VxTypedGroup::reviveMembers() {
   if (_passing & PassRevive) return;
   PassMark mark(*this, PassRevive);
   MemberList list = members;
-  for (int32_t i = 0; i < list->length(); ++i) {
+  const util::VxPassBound bound(list->length(), "VxGroup.reviveMembers");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
     auto m = list->get(i);
     if (m && !m->exists && !(m->_passing & PassRevive)) m->revive();
   }

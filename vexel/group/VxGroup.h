@@ -4,6 +4,7 @@
 // slot that the next add fills.
 #include "vexel/VxBasic.h"
 #include "vexel/group/VxTypedGroupIterator.h"
+#include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel::group {
@@ -49,7 +50,8 @@ class VxTypedGroup : public VxBasic {
   int32_t indexOf(const VxBasic* object) const;
 
   // Walks, searches and counts. Forward walks take the array once and read its length
-  // before each slot; empty slots never reach a function or predicate. A predicate
+  // before each slot (what is appended meanwhile is reached up to a bound, VxPassBound.h);
+  // empty slots never reach a function or predicate. A predicate
   // counts only when it answers true. With recurse, a member's nested group is walked
   // before the member itself.
   void forEach(rt::Value function, bool recurse = false);
@@ -105,7 +107,8 @@ class VxTypedGroup : public VxBasic {
   template <class Test, class Visit>
   void walk(const Test& test, bool enterFailing, bool recurse, Visit& visit) {
     MemberList list = members;
-    for (int32_t i = 0; i < list->length(); ++i) {
+    const util::VxPassBound bound(list->length(), "VxGroup.forEach");
+    for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
       auto m = list->get(i);
       if (!m) continue;
       bool passes = test(*m);

@@ -16,6 +16,7 @@
 #include "vexel/tweens/motion/LinearPath.h"
 #include "vexel/tweens/motion/Motion.h"
 #include "vexel/tweens/motion/QuadPath.h"
+#include "vexel/util/VxPassBound.h"
 
 namespace vexel::tweens {
 
@@ -444,7 +445,9 @@ void VxTweenManager::update(double elapsed) {
   rt::Ref<VxTweenManager> keep(this);
   std::vector<rt::Ref<VxTween>> ended;  // allocates only in a step where a tween ends
   auto list = _tweens;
-  for (int32_t i = 0; list && i < list->length(); ++i) {
+  // A tween's callbacks may start more: those are stepped now too, up to a bound.
+  const util::VxPassBound bound(list ? list->length() : 0, "VxTweenManager.update");
+  for (int32_t i = 0; list && bound.reaches(i, list->length()); ++i) {
     // Most tweens wait out a delay and are touched once a step: the one two ahead is
     // asked for while this one runs.
     if (prefetchesTweensAhead && i + 2 < list->length()) {
@@ -504,13 +507,15 @@ void VxTweenManager::completeOne(const rt::Ref<VxTween>& tween) {
 
 void VxTweenManager::completeAll() {
   auto list = _tweens;
-  for (int32_t i = 0; i < list->length(); ++i)
+  const util::VxPassBound bound(list->length(), "VxTweenManager.completeAll");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i)
     if (auto tween = list->get(i)) completeOne(tween);
 }
 
 void VxTweenManager::forEach(rt::Value function) {
   auto list = _tweens;
-  for (int32_t i = 0; i < list->length(); ++i) rt::callWith(function, list->get(i));
+  const util::VxPassBound bound(list->length(), "VxTweenManager.forEach");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) rt::callWith(function, list->get(i));
 }
 
 void VxTweenManager::forEachTweensOf(rt::Value object, Paths paths, rt::Value function) {

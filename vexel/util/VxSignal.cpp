@@ -1,5 +1,7 @@
 #include "vexel/util/VxSignal.h"
 
+#include "vexel/util/VxPassBound.h"
+
 namespace vexel::util {
 
 using rt::Ref;
@@ -115,10 +117,11 @@ void VxBaseSignal::dispatchArgs(rt::Args args) {
   // A listener may drop the owner's last reference to this signal.
   Ref<VxBaseSignal> keep(refCount() > 0 ? this : nullptr);
   processingListeners = true;
-  // The array as it is now; entries appended meanwhile are reached, an emptied one
-  // ends the walk.
+  // The array as it is now; entries appended meanwhile are reached (up to the bound), an
+  // emptied one ends the walk.
   Ref<VxSignalHandlers> list = handlers;
-  for (int32_t i = 0; i < list->length(); ++i) {
+  const VxPassBound bound(list->length(), "VxSignal.dispatch");
+  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
     Ref<VxSignalHandler> handler = list->get(i);
     if (!handler) continue;  // an empty slot a script wrote into the list
     rt::call(handler->listener, args);

@@ -4,7 +4,8 @@
 // Listeners are function values, matched by function-value equality (the same method
 // bound to the same object, the same static function, the very same closure). A
 // listener added or removed while a dispatch runs has a fixed outcome: additions are
-// called by that same dispatch, removals wait until its listener loop ends.
+// called by that same dispatch (up to a bound, VxPassBound.h), removals wait until its
+// listener loop ends.
 #include <cstdint>
 
 #include "runtime/Array.h"

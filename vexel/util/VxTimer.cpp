@@ -6,6 +6,7 @@
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxArrayUtil.h"
+#include "vexel/util/VxPassBound.h"
 
 namespace vexel::util {
 
@@ -184,7 +185,8 @@ void VxTimerManager::completeAll() {
 void VxTimerManager::clear() { VxArrayUtil::clearArray(_timers); }
 
 void VxTimerManager::forEach(rt::Value function) {
-  for (int32_t i = 0; _timers && i < _timers->length(); ++i) rt::callWith(function, _timers->get(i));
+  const VxPassBound bound(_timers ? _timers->length() : 0, "VxTimerManager.forEach");
+  for (int32_t i = 0; _timers && bound.reaches(i, _timers->length()); ++i) rt::callWith(function, _timers->get(i));
 }
 
 void VxTimerManager::destroy() {

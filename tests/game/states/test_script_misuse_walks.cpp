@@ -33,7 +33,9 @@
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/group/VxSpriteGroup.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
 
 namespace {
 
@@ -515,6 +517,46 @@ TEST_F(Walks, TheCallbacksAndArraysAreFoundMechanically) {
   EXPECT_GT(found.size(), 50u);
   RecordProperty("callbacks", static_cast<int>(cases.size()));
   RecordProperty("arrays", static_cast<int>(found.size()));
+}
+
+// A script listener that adds another on every call, and a script walking a group that adds
+// a member on every visit, would each keep one pass going for ever: the game frozen in its
+// frame. Each pass ends at its bound and says so, and the song plays on.
+TEST_F(Walks, AScriptAddingAListenerOrMemberOnEveryCallEndsEachPassAtItsBound) {
+  writeFile("mods/scripts/spawn.hx",
+            "import vexel.group.VxTypedGroup;\n"
+            "var spawned = null;\n"
+            "function spawn() { VxG.signals.postUpdate.add(function() spawn()); }\n"
+            "function startSpawning() {\n"
+            "  spawn();\n"
+            "  spawned = new VxTypedGroup();\n"
+            "  spawned.add(new VxSprite());\n"
+            "}\n"
+            "function onUpdate(elapsed) {\n"
+            "  if (spawned != null) spawned.forEach(function(m) spawned.add(new VxSprite()));\n"
+            "}\n");
+  chart();
+  play();
+  rt::FileSystem::deleteFile("mods/scripts/spawn.hx");
+  ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
+  // The engine's own listeners are put back in the end.
+  struct Listeners {
+    rt::Ref<vexel::util::VxSignal0> signal = vexel::VxG::signals->postUpdate;
+    std::vector<rt::Ref<vexel::util::VxSignalHandler>> before = signal->handlers->items();
+    ~Listeners() { signal->handlers->items() = before; }
+  } listeners;
+  vxtest::LogCapture log;
+  game->callOnHScript("startSpawning");
+  playsOn(2);
+  EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+  auto cuts = [&](const std::string& pass) {
+    return std::count_if(log.texts.begin(), log.texts.end(),
+                         [&](const std::string& t) { return t.find(pass + ": stopped") != std::string::npos; });
+  };
+  EXPECT_EQ(cuts("VxSignal.dispatch"), 2);
+  EXPECT_EQ(cuts("VxGroup.forEach"), 2);
+  // Each pass reached 1000 past the length it began with: 1, then 1002.
+  EXPECT_EQ(listeners.signal->handlers->length() - listeners.before.size(), 1u + 1001 + 2002);
 }
 
 // Each shard takes every kShards-th case, so CTest runs the shards side by side; in suites

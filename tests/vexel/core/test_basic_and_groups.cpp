@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "vexel/VxCamera.h"
 #include "vexel/group/VxContainer.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 
 using namespace vexel;
 using group::VxTypedContainer;
@@ -143,4 +148,56 @@ TEST(Groups, PassesVisitMembersAddedDuringThem) {
   g->update(0.1);
   ASSERT_EQ(g->length, 2);
   EXPECT_EQ(rt::dynamicCast<Spawner>(g->members->get(1))->updates, 1);
+}
+
+// A member (or a walk's function) that adds another on every visit would keep one pass
+// going for ever: each pass reaches 1000 past the length it began with and says so once.
+TEST(Groups, APassReachesMembersAddedDuringItUpToItsBound) {
+  vxtest::game();
+  class Spawner : public VxBasic {
+   public:
+    VxTypedGroup* owner = nullptr;
+    int* visits = nullptr;
+    void visit() {
+      ++*visits;
+      auto next = rt::make<Spawner>();
+      next->owner = owner;
+      next->visits = visits;
+      owner->add(next);
+    }
+    void update(double) override { visit(); }
+    void draw() override { visit(); }
+  };
+  struct Pass {
+    const char* name;
+    std::function<void(VxTypedGroup&)> run;
+  } passes[] = {
+      {"VxGroup.update", [](VxTypedGroup& g) { g.update(0.1); }},
+      {"VxGroup.draw", [](VxTypedGroup& g) { g.draw(); }},
+      {"VxGroup.forEach",
+       [](VxTypedGroup& g) {
+         g.forEach(rt::closure([](rt::Args args) {
+           args[0].as<Spawner>()->visit();
+           return rt::Value();
+         }));
+       }},
+  };
+  for (const Pass& pass : passes) {
+    SCOPED_TRACE(pass.name);
+    vxtest::LogCapture log;
+    int visits = 0;
+    auto g = rt::make<VxTypedGroup>();
+    auto first = rt::make<Spawner>();
+    first->owner = g.get();
+    first->visits = &visits;
+    g->add(first);
+    pass.run(*g);
+    EXPECT_EQ(visits, 1001);
+    EXPECT_EQ(g->length, 1002);
+    const auto cuts = std::count_if(log.texts.begin(), log.texts.end(), [&](const std::string& t) {
+      return t.find(std::string(pass.name) + ": stopped") != std::string::npos;
+    });
+    EXPECT_EQ(cuts, 1);
+    g->destroy();
+  }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "support/ThrownText.h"
 #include "vexel/VxG.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/tweens/TweenTarget.h"
@@ -42,6 +44,27 @@ TEST(VxTweenManager, TweensMadeDuringThePassRunInItOnlyBeforeTheFinishes) {
   EXPECT_DOUBLE_EQ(fromUpdate->value, 0.5);  // updated with the whole step
   ASSERT_TRUE(fromComplete);
   EXPECT_EQ(fromComplete->value, 0);
+}
+
+// A tween whose start makes another like it would keep one pass going for ever: the pass
+// steps 1000 past the length it began with, says so once, and the rest run from the next.
+TEST(VxTweenManager, TweensMadeDuringThePassRunInItUpToItsBound) {
+  vxtest::game();
+  Tweens m;
+  vxtest::LogCapture log;
+  int started = 0;
+  std::function<void()> spawn = [&] {
+    m.manager->num(0, 1, 2, withCallback("onStart", [&](Ref<VxTween>) {
+                     ++started;
+                     spawn();
+                   }));
+  };
+  spawn();
+  m.step(0.5);
+  EXPECT_EQ(started, 1001);
+  EXPECT_EQ(m.size(), 1002);
+  EXPECT_TRUE(log.saw("VxTweenManager.update: stopped"));
+  m.manager->clear();
 }
 
 TEST(VxTweenManager, TweenCancellingItselfSkipsTheOneMovedIntoItsSlot) {

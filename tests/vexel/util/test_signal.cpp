@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/util/VxSignal.h"
 
 using namespace vexel::util;
@@ -113,6 +117,36 @@ TEST_F(SignalTest, ListenersAddedDuringDispatchAreCalledByIt) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "late", "lateOnce"}));
   EXPECT_FALSE(signal->has(lateOnce));
   EXPECT_TRUE(signal->has(late));
+}
+
+// A listener that adds another like it on every call would keep one dispatch going for
+// ever: the dispatch reaches 1000 past its length at the start, says so once, and the next
+// dispatch takes the rest in order.
+TEST_F(SignalTest, ListenersAddedDuringDispatchAreCalledUpToItsBound) {
+  vxtest::game();
+  vxtest::LogCapture log;
+  int called = 0;
+  std::function<Value()> spawner = [&]() -> Value {
+    return rt::closure([&](rt::Args) {
+      ++called;
+      signal->add(spawner());
+      return Value();
+    });
+  };
+  signal->add(spawner());
+  dispatch();
+  EXPECT_EQ(called, 1001);
+  EXPECT_EQ(signal->handlers->length(), 1002);
+  auto cuts = [&] {
+    return std::count_if(log.texts.begin(), log.texts.end(), [](const std::string& t) {
+      return t.find("VxSignal.dispatch: stopped") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(cuts(), 1);
+  called = 0;
+  dispatch();
+  EXPECT_EQ(called, 2002);
+  EXPECT_EQ(cuts(), 2);
 }
 
 TEST_F(SignalTest, ListenerRemovedDuringDispatchIsStillCalledByIt) {

@@ -40,6 +40,11 @@ void LogFrontEnd::advanced(rt::Value data, rt::Ref<LogStyle> style, bool fireOnc
   }
 }
 
+void LogFrontEnd::warnAuthors(const rt::String& text) {
+  warn(rt::Value(text));
+  if (!redirectTraces) RT_TRACE(text);
+}
+
 LogFrontEnd::~LogFrontEnd() {
   if (redirectTraces) rt::setTraceHook(_standardTraceFunction);
 }

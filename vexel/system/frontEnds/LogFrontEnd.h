@@ -25,6 +25,9 @@ class LogFrontEnd : public rt::Object {
   void warn(rt::Value data) { advanced(std::move(data), LogStyle::WARNING, true); }
   void error(rt::Value data) { advanced(std::move(data), LogStyle::ERROR, true); }
   void notice(rt::Value data) { advanced(std::move(data), LogStyle::NOTICE, false); }
+  // A warning a mod's author running the game sees too: the log reaches only the debugger,
+  // so the line is traced as well unless traces come to the log.
+  void warnAuthors(const rt::String& text);
   void advanced(rt::Value data, rt::Ref<LogStyle> style = nullptr, bool fireOnce = false);
   void clear() {}
   bool set_redirectTraces(bool redirect);
