@@ -10,6 +10,7 @@
 #include "vexel/system/debug/log/LogStyle.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxPassBound.h"
 
 namespace cutscenes {
 
@@ -118,7 +119,11 @@ void CutsceneHandler::update(double elapsed) {
   }
   cutsceneTime += elapsed;
   if (cutsceneTime >= endTime) finish();
-  while (timedEvents->length() > 0 && timeOf(timedEvents->get(0)) <= cutsceneTime) {
+  // An entry due now may file another due now: those run in this step too, up to a bound.
+  const vexel::util::VxPassBound bound(timedEvents->length(), "CutsceneHandler.update");
+  for (int32_t ran = 0; timedEvents->length() > 0 && timeOf(timedEvents->get(0)) <= cutsceneTime &&
+                        bound.reaches(ran, ran + timedEvents->length());
+       ++ran) {
     const rt::Value pair = timedEvents->get(0);
     auto entry = pair.as<rt::DynArray>();
     callOrWarn(entry && entry->length() > 1 ? entry->get(1) : rt::Value(), "a timed entry without a function");

@@ -29,12 +29,10 @@ bool VxBaseKeyList::check(int32_t keyCode) const {
 
 bool VxBaseKeyList::get_ANY() const {
   if (!keyManager) rt::throwNullObject();
-  const auto& keys = keyManager->_keyListArray;
+  const auto keys = keyManager->_keyListArray;
   if (!keys) rt::throwNullObject();
-  for (int32_t i = 0; i < keys->length(); ++i) {
-    const rt::Ref<VxInput>& key = (*keys)[i];
+  for (const rt::Ref<VxInput>& key : *keys)
     if (key && keyManager->checkStatusUnsafe(key->ID.toInt(), status)) return true;
-  }
   return false;
 }
 

@@ -102,10 +102,8 @@ bool VxKeyManager::checkStatusUnsafe(rt::Value keyCode, int32_t state) {
 rt::Ref<VxKeyManager::KeyArray> VxKeyManager::getIsDown() {
   auto down = rt::make<KeyArray>();
   if (!_keyListArray) return down;
-  for (int32_t i = 0; i < _keyListArray->length(); ++i) {
-    const rt::Ref<VxInput>& key = (*_keyListArray)[i];
+  for (const rt::Ref<VxInput>& key : *_keyListArray)
     if (key && (key->current == 1 || key->current == 2)) down->push(key);
-  }
   return down;
 }
 
@@ -156,14 +154,14 @@ void VxKeyManager::updateKeyStates(int32_t keyCode, bool down) {
 
 void VxKeyManager::update() {
   if (!_keyListArray) return;
-  for (int32_t i = 0; i < _keyListArray->length(); ++i)
-    if (const rt::Ref<VxInput>& key = (*_keyListArray)[i]) key->update();
+  for (const rt::Ref<VxInput>& key : *_keyListArray)
+    if (key) key->update();
 }
 
 void VxKeyManager::reset() {
   if (!_keyListArray) return;
-  for (int32_t i = 0; i < _keyListArray->length(); ++i)
-    if (const rt::Ref<VxInput>& key = (*_keyListArray)[i]) key->release();
+  for (const rt::Ref<VxInput>& key : *_keyListArray)
+    if (key) key->release();
 }
 
 void VxKeyManager::destroy() {

@@ -1,5 +1,6 @@
 #include "vxanimate/animate/VxKeyFrame.h"
 
+#include "vexel/util/VxPassBound.h"
 #include "vxanimate/animate/VxLayer.h"
 #include "vxanimate/data/AnimationData.h"
 #include "vxanimate/data/AnimationViews.h"
@@ -109,8 +110,10 @@ VxElement::Ref VxKeyFrame::get(int32_t position) const {
 }
 
 void VxKeyFrame::fireCallbacks() {
-  // The length is read again each time: a callback may add callbacks that run in this pass.
-  for (int32_t i = 0; callbacks && i < callbacks->length(); ++i) rt::call(callbacks->get(i), {});
+  // The length is read again each time: a callback may add callbacks that run in this pass
+  // (up to a bound).
+  const vexel::util::VxPassBound bound(callbacks ? callbacks->length() : 0, "VxKeyFrame.fireCallbacks");
+  for (int32_t i = 0; callbacks && bound.reaches(i, callbacks->length()); ++i) rt::call(callbacks->get(i), {});
 }
 
 void VxKeyFrame::removeCallbacks() { callbacks = rt::make<rt::DynArray>(); }

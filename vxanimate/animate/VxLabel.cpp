@@ -1,5 +1,7 @@
 #include "vxanimate/animate/VxLabel.h"
 
+#include "vexel/util/VxPassBound.h"
+
 namespace vxanimate::animate {
 
 RT_REGISTER(VxLabel)
@@ -20,7 +22,9 @@ void VxLabel::construct(rt::String name_, int32_t frame_) {
 }
 
 void VxLabel::fireCallbacks() {
-  for (int32_t i = 0; callbacks && i < callbacks->length(); ++i) rt::call(callbacks->get(i), {});
+  // A callback may add callbacks that run in this pass (up to a bound).
+  const vexel::util::VxPassBound bound(callbacks ? callbacks->length() : 0, "VxLabel.fireCallbacks");
+  for (int32_t i = 0; callbacks && bound.reaches(i, callbacks->length()); ++i) rt::call(callbacks->get(i), {});
 }
 
 rt::String VxLabel::toString() const {

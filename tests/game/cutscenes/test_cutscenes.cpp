@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +127,30 @@ TEST_F(CutsceneTest, EntriesRunInTimeOrderAndEqualTimesInTheOrderFiled) {
     };
     EXPECT_EQ(CutsceneHandler::sortByTime(pair(o.a), pair(o.b)), o.result);
   }
+}
+
+// An entry that files another due at once on every run would keep one update going for
+// ever: the update runs 1000 past the entries it began with, says so, and the rest run in
+// the next one.
+TEST_F(CutsceneTest, EntriesFiledDueNowRunInTheUpdateUpToItsBound) {
+  vxtest::LogCapture log;
+  auto cutscene = rt::make<CutsceneHandler>();
+  cutscene->endTime = 10;
+  int ran = 0;
+  std::function<rt::Value()> filer = [&] {
+    return rt::closure([&](rt::Args) {
+      ++ran;
+      cutscene->timer(0, filer());
+      return rt::Value();
+    });
+  };
+  cutscene->timer(0, filer());
+  cutscene->update(0);  // arms it
+  cutscene->update(0.1);
+  EXPECT_EQ(ran, 1001);  // with the cutscene's own start, 1000 past the two it began with
+  EXPECT_TRUE(log.saw("CutsceneHandler.update: stopped"));
+  EXPECT_EQ(cutscene->timedEvents->length(), 1);
+  cutscene->timedEvents->clear();
 }
 
 TEST_F(CutsceneTest, WithNoEndTimeItEndsInItsSecondUpdateFinishingBeforeItStarts) {

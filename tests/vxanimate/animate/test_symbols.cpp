@@ -2,6 +2,9 @@
 // and the small label and button-event classes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "vxanimate/animate/ButtonEvent.h"
 #include "vxanimate/animate/VxLabel.h"
 #include "vxanimate/animate/VxSymbol.h"
@@ -116,6 +119,36 @@ TEST_F(SymbolTest, CallbacksFireWhenThePlayheadReachesTheirLabel) {
   EXPECT_TRUE(symbol->removeAllCallbacksFrom("a"));
   symbol->fireCallbacks(rt::Value(10));
   EXPECT_EQ(a, 1);
+}
+
+// A callback that adds another on every call would keep one firing going for ever: a key
+// frame's and a label's reach 1000 past the callbacks they began with and say so.
+TEST_F(SymbolTest, CallbacksAddedWhileTheyFireRunInItUpToItsBound) {
+  auto label = rt::make<animate::VxLabel>("intro", 12);
+  auto key = top->getAt(0);
+  struct Firing {
+    const char* pass;
+    std::function<void(rt::Value)> add;
+    std::function<void()> fire;
+  } firings[] = {
+      {"VxLabel.fireCallbacks", [&](rt::Value cb) { label->callbacks->push(cb); }, [&] { label->fireCallbacks(); }},
+      {"VxKeyFrame.fireCallbacks", [&](rt::Value cb) { key->callbacks->push(cb); }, [&] { key->fireCallbacks(); }},
+  };
+  for (const Firing& firing : firings) {
+    SCOPED_TRACE(firing.pass);
+    int calls = 0;
+    std::function<rt::Value()> adder = [&] {
+      return rt::closure([&](rt::Args) {
+        ++calls;
+        firing.add(adder());
+        return rt::Value();
+      });
+    };
+    firing.add(adder());
+    firing.fire();
+    EXPECT_EQ(calls, 1001);
+    EXPECT_TRUE(log.saw(std::string(firing.pass) + ": stopped"));
+  }
 }
 
 TEST_F(SymbolTest, ElementsAreCountedOverTheLayersInOrder) {

@@ -300,9 +300,10 @@ void VxMouseEventManager::update(double elapsed) {
     return object && get(object, list);
   };
 
+  // The lists kept from earlier steps are a script's to write: an empty slot is passed over.
   rt::Ref<EventList> previous = _overList;
   for (const auto& event : std::vector(previous->items())) {
-    if (event->onMouseOut.isNull()) continue;
+    if (!event || event->onMouseOut.isNull()) continue;
     if (!(shown(event->object) && isIn(event->object, current))) fire(*event, &VxMouseEvent::onMouseOut);
   }
   for (const auto& event : *current) {
@@ -341,7 +342,7 @@ void VxMouseEventManager::update(double elapsed) {
     if (!previousClicks->empty()) _clickList = rt::make<EventList>();
     rt::Ref<EventList> down = _downList;
     for (const auto& event : std::vector(down->items())) {
-      if (!shown(event->object) || !isIn(event->object, current)) continue;
+      if (!event || !shown(event->object) || !isIn(event->object, current)) continue;
       fire(*event, &VxMouseEvent::onMouseClick);
       if (event->onMouseDoubleClick.isNull()) continue;
       if (isIn(event->object, previousClicks)) fire(*event, &VxMouseEvent::onMouseDoubleClick);

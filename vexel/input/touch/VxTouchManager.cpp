@@ -52,10 +52,8 @@ rt::Ref<VxTouch> VxTouchManager::getFirst() { return list && list->length() > 0 
 rt::Ref<VxTouchManager::TouchArray> VxTouchManager::collect(rt::Ref<TouchArray> into, int32_t state) {
   if (!into) into = rt::make<TouchArray>();
   else if (into->length() > 0) into->splice(0, into->length());
-  for (int32_t i = 0; i < list->length(); ++i) {
-    const rt::Ref<VxTouch>& t = (*list)[i];
+  for (const rt::Ref<VxTouch>& t : *list)
     if (t && t->input->current == state) into->push(t);
-  }
   return into;
 }
 
@@ -134,8 +132,8 @@ void VxTouchManager::reset() {
 void VxTouchManager::destroy() {
   for (auto* arr : {&list, &_inactiveTouches}) {
     if (*arr)
-      for (int32_t i = 0; i < (*arr)->length(); ++i)
-        if ((*(*arr))[i]) (*(*arr))[i]->destroy();
+      for (const rt::Ref<VxTouch>& touch : **arr)
+        if (touch) touch->destroy();
     *arr = nullptr;
   }
   _touchesCache = nullptr;
