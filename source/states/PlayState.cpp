@@ -488,7 +488,8 @@ double PlayState::set_songSpeed(double value) {
       auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
         if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
       };
-      if (notes) for (const auto& member : *notes->members) resize(member);
+      if (notes)
+        for (const auto& member : *notes->members) resize(member);
       for (const auto& note : *unspawnNotes) resize(note);
     }
   }
@@ -507,7 +508,8 @@ double PlayState::set_playbackRate(double value) {
       auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
         if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
       };
-      if (notes) for (const auto& member : *notes->members) resize(member);
+      if (notes)
+        for (const auto& member : *notes->members) resize(member);
       for (const auto& note : *unspawnNotes) resize(note);
     }
   }

@@ -71,12 +71,13 @@ void PlayState::keyPressed(int32_t key) {
   if (Conductor::songPosition >= 0) Conductor::songPosition = musicPlayingPosition(Conductor::songPosition);
 
   std::vector<rt::Ref<Note>> candidates;
-  if (notes) for (const auto& member : *notes->members) {
-    auto* note = rt::castExactFirst<Note>(member.get());
-    if (note && !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
-        !note->wasGoodHit && !note->blockHit && !note->isSustainNote && note->noteData == key)
-      candidates.push_back(rt::Ref<Note>(note));
-  }
+  if (notes)
+    for (const auto& member : *notes->members) {
+      auto* note = rt::castExactFirst<Note>(member.get());
+      if (note && !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
+          !note->wasGoodHit && !note->blockHit && !note->isSustainNote && note->noteData == key)
+        candidates.push_back(rt::Ref<Note>(note));
+    }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
 
@@ -180,14 +181,15 @@ void PlayState::resumeKeysDownAtPause() {
 void PlayState::keysCheck() {
   backend::Controls& controls = *get_controls();
   std::vector<bool> holdArray, pressArray, releaseArray;
-  if (keysArray) for (const rt::String& bind : *keysArray) {
-    holdArray.push_back(controls.pressed(bind));
-    // The keyboard answers by its events; only a gamepad is polled for presses.
-    if (controls.controllerMode) {
-      pressArray.push_back(controls.justPressed(bind));
-      releaseArray.push_back(controls.justReleased(bind));
+  if (keysArray)
+    for (const rt::String& bind : *keysArray) {
+      holdArray.push_back(controls.pressed(bind));
+      // The keyboard answers by its events; only a gamepad is polled for presses.
+      if (controls.controllerMode) {
+        pressArray.push_back(controls.justPressed(bind));
+        releaseArray.push_back(controls.justReleased(bind));
+      }
     }
-  }
   const auto held = [&](int32_t lane) { return lane >= 0 && lane < static_cast<int32_t>(holdArray.size()) && holdArray[lane]; };
 
   if (controls.controllerMode && anyTrue(pressArray)) {

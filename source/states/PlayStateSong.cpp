@@ -126,7 +126,8 @@ void PlayState::generateSong(const rt::String&) {
   const auto& chartNames = backend::chart::names();
   const rt::Object* flagsOf = nullptr;
   bool mustHit = false, gfSection = false;
-  backend::Song::forEachNote(tooMany ? nullptr : SONG, [&](const rt::Value& section, const rt::Ref<rt::DynArray>& entry) {
+  backend::Song::forEachNote(tooMany ? nullptr : SONG, [&](const rt::Value& section,
+                                                           const rt::Ref<rt::DynArray>& entry) {
     if (!section.isObject() || section.asObject().get() != flagsOf) {
       flagsOf = section.isObject() ? section.asObject().get() : nullptr;
       mustHit = backend::chart::field(section, chartNames.mustHitSection).toBool();
@@ -221,11 +222,11 @@ void PlayState::generateStaticArrows(int32_t player) {
 void PlayState::makeEvent(const rt::Value& event, int32_t i) {
   const rt::Value sub = rt::Reflect::getIndex(rt::Reflect::getIndex(event, 1), i);
   auto text = [&](int32_t k) { return rt::Value(rt::Convert<rt::String>::from(rt::Reflect::getIndex(sub, k))); };
-  auto note = rt::record({{"strumTime", rt::Value::exactFloat(rt::Reflect::getIndex(event, 0).toFloat() +
-                                                              ClientPrefs::data->noteOffset)},
-                          {"event", text(0)},
-                          {"value1", text(1)},
-                          {"value2", text(2)}});
+  auto note = rt::record(
+      {{"strumTime", rt::Value::exactFloat(rt::Reflect::getIndex(event, 0).toFloat() + ClientPrefs::data->noteOffset)},
+       {"event", text(0)},
+       {"value1", text(1)},
+       {"value2", text(2)}});
   eventNotes->push(note);
   eventPushed(note);
   // The scripts get empty texts for values the chart left out; the queued event keeps them absent.

@@ -251,7 +251,8 @@ void VxAnimationController::rename(rt::String oldName, rt::String newName) {
 
 void VxAnimationController::clearAnimations() {
   if (_animations) {
-    for (const auto& [name, anim] : *_animations) if (anim) anim->destroy();
+    for (const auto& [name, anim] : *_animations)
+      if (anim) anim->destroy();
   }
   // An empty map nothing else holds is as good as a new one.
   if (!_animations || _animations->size() > 0 || _animations->refCount() > 1)

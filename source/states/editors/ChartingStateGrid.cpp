@@ -256,9 +256,9 @@ rt::Ref<Note> ChartingState::setupNoteData(const Entry& entry, bool isNextSectio
 
 ChartingState::Sprite ChartingState::setupSusNote(const rt::Ref<Note>& note, double) {
   const double z = zoom();
-  const int32_t h = rt::floorInt(vexel::math::VxMath::remapToRange(note->sustainLength, 0, Conductor::stepCrochet * 16,
-                                                                   0, GRID_SIZE * 16 * z) +
-                                 GRID_SIZE * z - GRID_SIZE * 0.5);
+  const int32_t h = rt::floorInt(
+      vexel::math::VxMath::remapToRange(note->sustainLength, 0, Conductor::stepCrochet * 16, 0, GRID_SIZE * 16 * z) +
+      GRID_SIZE * z - GRID_SIZE * 0.5);
   const int32_t least = rt::toInt(GRID_SIZE * z / 2 + GRID_SIZE / 2.0);
   const int32_t height = std::max({h, least, 1});
   auto bar = rt::make<vexel::VxSprite>(note->x + GRID_SIZE * 0.5 - 4, note->y + GRID_SIZE / 2.0);

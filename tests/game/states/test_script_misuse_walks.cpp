@@ -81,7 +81,7 @@ const std::string kRecorder =
 
 // The callbacks HScript alone gives a function of its own to: a timer's, a tween's, a signal
 // listener's.
-const char* const kTimer = "timer", *const kTween = "tween", *const kSignal = "signal";
+const char *const kTimer = "timer", *const kTween = "tween", *const kSignal = "signal";
 
 // An array a script reaches by name: as HScript names it, with the statement that replaces
 // it, and as the Lua bridge names it (no class for the play state's own fields; no path
@@ -295,7 +295,8 @@ std::string misuseScript(const std::string& callback, bool lua, const std::vecto
                        "function walksOnce() {\n"
                        "  if (!gametest.WalkNames.misused()) walksMisuse();\n"
                        "}\n";
-  if (callback == kTimer) return script + "function onCreatePost() { new VxTimer().start(0.2, function(t) walksOnce()); }\n";
+  if (callback == kTimer)
+    return script + "function onCreatePost() { new VxTimer().start(0.2, function(t) walksOnce()); }\n";
   if (callback == kTween)
     return script + "function onCreatePost() { VxTween.num(0, 1, 0.2, {onComplete: function(t) walksOnce()}); }\n";
   if (callback == kSignal) return script + "function onCreatePost() { VxG.signals.postUpdate.add(walksOnce); }\n";
@@ -511,8 +512,9 @@ TEST_F(Walks, TheCallbacksAndArraysAreFoundMechanically) {
   auto has = [&](const std::string& path) {
     return std::any_of(found.begin(), found.end(), [&](const Reached& r) { return r.hscript == path; });
   };
-  for (const char* path : {"game.hscriptArray", "game.luaArray", "game.eventNotes", "game.unspawnNotes",
-                           "PlayState.SONG.events", "VxG.cameras.list", "VxG.sound.defaultMusicGroup.sounds", "game.members"})
+  for (const char* path :
+       {"game.hscriptArray", "game.luaArray", "game.eventNotes", "game.unspawnNotes", "PlayState.SONG.events",
+        "VxG.cameras.list", "VxG.sound.defaultMusicGroup.sounds", "game.members"})
     EXPECT_TRUE(has(path)) << path;
   EXPECT_GT(found.size(), 50u);
   RecordProperty("callbacks", static_cast<int>(cases.size()));

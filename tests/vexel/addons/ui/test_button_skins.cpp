@@ -26,7 +26,9 @@ using Ints = std::vector<int32_t>;
 
 class ButtonSkins : public vxtest::WidgetTest {
  protected:
-  static Ints ints(const rt::Ref<rt::Array<int32_t>>& a) { return a ? Ints(a->items().begin(), a->items().end()) : Ints{}; }
+  static Ints ints(const rt::Ref<rt::Array<int32_t>>& a) {
+    return a ? Ints(a->items().begin(), a->items().end()) : Ints{};
+  }
   static rt::Ref<rt::DynArray> assets(std::initializer_list<rt::Value> list) { return rt::newArray<rt::Value>(list); }
   static uint32_t at(const rt::Ref<prism::BitmapData>& b, int32_t x, int32_t y) {
     return static_cast<uint32_t>(b->getPixel32(x, y));
