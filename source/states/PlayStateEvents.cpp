@@ -217,6 +217,8 @@ void PlayState::changeCharacter(int32_t side, const rt::String& name) {
   rt::Ref<Character>& current = *s.current;
   if (!current) return;  // no girlfriend (or a script emptied the side): nothing to swap
   if (current->curCharacter != name) {
+    // A character a script destroyed is made again.
+    if (rt::Ref<Character> kept = s.map->get(name); kept && kept->_destroyed) s.map->remove(name);
     if (!s.map->exists(name)) addCharacterToList(name, side);
     rt::Ref<Character> next = s.map->get(name);
     if (next) {
