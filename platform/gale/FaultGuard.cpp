@@ -85,7 +85,7 @@ CalendarTime FaultGuard::calendar(int64_t seconds) {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t kAlternateStackSize = 64 * 1024;
+constexpr size_t kAlternateStackSize = size_t{64} * 1024;
 constexpr int kMaxFrames = 128;
 constexpr int kMaxAttempts = 1000;
 
