@@ -30,9 +30,9 @@ constexpr int32_t kLanes = 8;
 // of a millisecond) it makes 240,001 pieces, fewer than a song may have notes; play cuts
 // every sustain at the song's end besides.
 constexpr double kLongestSustain = 60000;
-// The most beats a section may last: the longest song at the fastest tempo, whose steps
-// still fit the counters' Int.
-constexpr double kMostSectionBeats = kLatestTime * vexel::system::ranges::kFastestTempo / 60000;
+// The most beats a section may last. A section is a bar or a phrase, which no song makes
+// a thousand beats long; the chart editor draws a line a beat and a row a step.
+constexpr double kMostSectionBeats = 1000;
 // The scroll speed a chart that gives none plays at.
 constexpr double kPlainSpeed = 1;
 
