@@ -218,6 +218,7 @@ double scrollSpeed(const rt::Ref<rt::Record>& chart, const Report& report) {
   const rt::Value speed = chart ? chart->get(names().speed) : rt::Value();
   const double value = speed.toFloat();
   if (speed.isNumber() && value >= kSlowestScroll && value <= kFastestScroll) return value;
+  if (speed.isNull()) return kPlainSpeed;
   const bool held = speed.isNumber() && !std::isnan(value);
   const double taken = held ? std::clamp(value, kSlowestScroll, kFastestScroll) : kPlainSpeed;
   if (report)

@@ -33,7 +33,7 @@ constexpr double kLongestSustain = 60000;
 // The most beats a section may last. A section is a bar or a phrase, which no song makes
 // a thousand beats long; the chart editor draws a line a beat and a row a step.
 constexpr double kMostSectionBeats = 1000;
-// The scroll speed a chart that gives none plays at.
+// The scroll speed a chart that gives none, or no number, plays at.
 constexpr double kPlainSpeed = 1;
 
 // A note entry as play takes it.
@@ -82,8 +82,8 @@ void forEachEvent(const rt::Value& events, const std::function<void(const EventE
 void checkEntries(const rt::Ref<rt::Record>& chart, const Report& report);
 
 // The scroll speed play takes from the chart's "speed": a number from the slowest to the
-// fastest scroll play shows as it is, one outside held to the nearer end, anything else
-// kPlainSpeed.
+// fastest scroll play shows as it is, one outside held to the nearer end (said), anything
+// else kPlainSpeed (said unless the chart gives none).
 double scrollSpeed(const rt::Ref<rt::Record>& chart, const Report& report = {});
 
 }  // namespace backend::chart

@@ -365,7 +365,7 @@ TEST_F(ChartEntries, ASectionFieldChangedInPlayIsSetRightAndSaidWhenTheSectionCo
 
 // The chart's scroll speed outside what play shows is held to it, and no number is the
 // plain speed, said from the file as it is read and as play takes it, and from a script's
-// record as play takes it.
+// record as play takes it; a chart that gives none scrolls at the plain speed unsaid.
 TEST_F(ChartEntries, AScrollSpeedPlayCannotShowIsHeldToItsRangeOrPlainAndSaid) {
   struct Speed {
     const char* value;  // as HScript writes it; JSON too unless NaN
@@ -378,6 +378,7 @@ TEST_F(ChartEntries, AScrollSpeedPlayCannotShowIsHeldToItsRangeOrPlainAndSaid) {
       {"\"fast\"", 1, "its scroll speed (\"speed\": \"fast\") is no number; it scrolls at 1"},
       {"Math.NaN", 1, "its scroll speed (\"speed\": NaN) is no number; it scrolls at 1"},
       {"2.5", 2.5, nullptr},
+      {"null", 1, nullptr},
   };
   for (const Speed& s : speeds) {
     for (const bool json : {false, true}) {
