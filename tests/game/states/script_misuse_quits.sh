@@ -178,6 +178,13 @@ tempo_line='function onCreatePost() {
   if (PlayState.SONG.bpm > 0) { PlayState.SONG.bpm = 0; VxG.resetState(); }
   setVar("misuseCount", 1);
 }'
+# A note whose lane is no number, pushed into the song's empty second section, the song
+# started again on it: play passes the note over and goes on past its time.
+nan_lane='function onCreatePost() {
+  var sn = PlayState.SONG.notes[1].sectionNotes;
+  if (sn.length == 0) { sn.push([3000, Math.NaN, 0]); VxG.resetState(); }
+  setVar("misuseCount", sn.length);
+}'
 # The arrays of objects are the play state's own list too, as it stands when onCreatePost
 # runs: every member that is such an array, and every member's member list (the groups'),
 # found by what the array refuses (a number pushed into an array of objects is the
@@ -355,7 +362,7 @@ play_misuse() {
 
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-fields reach numbers song arrays destroy-deep}; do
+for kind in ${2:-fields reach numbers song arrays chart destroy-deep}; do
   case "$kind" in
     fields)
       play_misuse fields-hscript "misuse.hx=$field_lister
@@ -377,6 +384,8 @@ $array_misuse_hx"
       # The lister's file stands before the protocol's in the list of HScript scripts, whose
       # first slot the Lua script empties.
       play_misuse arrays-lua "lister.hx=$array_lister" "misuse.lua=$array_misuse_lua" ;;
+    chart)
+      play_misuse nan-lane-hscript "misuse.hx=$nan_lane" ;;
     destroy-deep)
       play_misuse destroy-deep-hscript "misuse.hx=$deep_lister
 $deep_misuse_hx"

@@ -72,7 +72,8 @@ std::vector<Hold> everyHold(const rt::Ref<PlayState>& game) {
   return holds;
 }
 
-// The walk's ways, dealt into this many tests, which CTest runs side by side.
+// The walk's ways, dealt into this many tests, two to a suite: CTest runs them side by side,
+// and the sanitizer build runs a suite a process.
 constexpr int kShares = 12;
 
 class DestroyEverywhere : public MisuseTest, public ::testing::WithParamInterface<int> {
@@ -155,7 +156,13 @@ TEST_P(DestroyEverywhere, EachDestroyIsRefusedOrGoesAheadAndTheSongPlaysOnWithTh
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, DestroyEverywhere, ::testing::Range(0, kShares));
+INSTANTIATE_TEST_SUITE_P(A, DestroyEverywhere, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(B, DestroyEverywhere, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(C, DestroyEverywhere, ::testing::Values(4, 5));
+INSTANTIATE_TEST_SUITE_P(D, DestroyEverywhere, ::testing::Values(6, 7));
+INSTANTIATE_TEST_SUITE_P(E, DestroyEverywhere, ::testing::Values(8, 9));
+INSTANTIATE_TEST_SUITE_P(F, DestroyEverywhere, ::testing::Values(10, 11));
+static_assert(kShares == 12, "every share is instantiated above");
 
 // The two the engine met with a dead object: a strum held by two groups and read by lane, and
 // an animation held in its controller's map alone. Both are refused with the way they are held.
