@@ -135,6 +135,7 @@ void DocumentClass::bind(rt::ClassBuilder<DocumentClass>& c) {
 }
 
 int main(int argc, char** argv) {
+  Main::watchNativeFaults();  // first: a fault anywhere after it leaves its report
   gale::System::setArguments(argc, argv);
   try {
     vexel::boot();

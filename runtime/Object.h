@@ -46,6 +46,9 @@ class Object {
   virtual ObjectKind objectKind() const { return ObjectKind::Instance; }
   // Text form used by string conversion; the default is the class name.
   virtual String toString() const;
+  // Whether its destroy has run (an engine object's; others are never destroyed): a field
+  // the engine reads unchecked refuses such an object by name.
+  virtual bool isDestroyed() const { return false; }
 
   void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
   void release() const noexcept {

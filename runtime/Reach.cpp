@@ -26,7 +26,8 @@ const std::vector<const Member*>& fieldsOf(const ClassInfo* cls, Reach::Fields k
     for (const ClassInfo* c = cls; c; c = c->base())
       for (const Member& m : c->members_) {
         if (cls->findMember(m.name) != &m) continue;
-        if (kind == Reach::Fields::Held ? m.held != nullptr : (m.listed && m.isField())) it->second.push_back(&m);
+        if (kind == Reach::Fields::Held ? m.held != nullptr && !m.heldLoosely : (m.listed && m.isField()))
+          it->second.push_back(&m);
       }
   }
   lastClass[k] = cls;
@@ -76,22 +77,32 @@ bool Reach::insertSeen(const Object* o, int node) {
   }
 }
 
-int Reach::nodeOf(const Object* o) const {
-  if (seen_.empty() || !o) return -1;
+const std::pair<const Object*, int>* Reach::findSeen(const Object* o) const {
+  if (seen_.empty() || !o) return nullptr;
   const size_t mask = seen_.size() - 1;
   for (size_t at = hashOf(o) & mask;; at = (at + 1) & mask) {
-    if (seen_[at].first == o) return seen_[at].second;
-    if (!seen_[at].first) return -1;
+    if (seen_[at].first == o) return &seen_[at];
+    if (!seen_[at].first) return nullptr;
   }
 }
+
+int Reach::nodeOf(const Object* o) const {
+  const auto* found = findSeen(o);
+  return found ? found->second : -1;
+}
+
+bool Reach::reached(const Object* o) const { return findSeen(o) != nullptr; }
 
 void Reach::enter(const Met& met, VisitRef& visit, int root) {
   if (!visit(met) || stopped_ || !met.value.isObject()) return;
   Object* o = met.value.asObject().get();
   if (!enterable(o)) return;
-  // What keeps nothing in storage (a point, a rectangle) holds nothing to walk.
-  if (fields_ == Fields::Held && o->objectKind() == ObjectKind::Instance && fieldsOf(o->getClass(), fields_).empty())
+  // What keeps nothing in storage (a point, a rectangle) holds nothing to walk: it is
+  // remembered as met, with no node.
+  if (fields_ == Fields::Held && o->objectKind() == ObjectKind::Instance && fieldsOf(o->getClass(), fields_).empty()) {
+    insertSeen(o, -1);
     return;
+  }
   const int node = static_cast<int>(nodes_.size());
   if (!insertSeen(o, node)) return;
   nodes_.push_back({Ref<Object>(o), met.holder, met.name, met.index, met.key, met.via, root});

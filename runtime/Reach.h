@@ -9,8 +9,8 @@
 //
 // Two ways to read a class instance's fields:
 // - Held: what it keeps alive in storage (`Member::held`): no getter runs, nothing is made
-//   or locked, weak links are passed over. The engine's own question "does anything still
-//   hold this".
+//   or locked, weak links and fields held loosely (`Member::heldLoosely`) are passed over.
+//   The engine's own question "does anything still hold this".
 // - ByName: every listed field read as a script reads it (properties through their
 //   getters), weak links included. What a script can reach by name.
 #include <cstdint>
@@ -59,6 +59,9 @@ class Reach {
 
   // The node of an entered object, or -1.
   int nodeOf(const Object* o) const;
+  // Whether the walk met the object as an entered one, or in Held as one keeping nothing
+  // (which it does not enter).
+  bool reached(const Object* o) const;
   Object* objectAt(int node) const { return nodes_[static_cast<size_t>(node)].object.get(); }
   int parentOf(int node) const { return nodes_[static_cast<size_t>(node)].parent; }
   size_t nodeCount() const { return nodes_.size(); }
@@ -100,6 +103,7 @@ class Reach {
   void walkInto(int node, VisitRef& visit);
   void stepOf(const Node& n, std::string& out) const;
   bool insertSeen(const Object* o, int node);
+  const std::pair<const Object*, int>* findSeen(const Object* o) const;
 
   Fields fields_;
   std::vector<Node> nodes_;

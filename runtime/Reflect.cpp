@@ -214,6 +214,10 @@ void refuseWrite(const String& name, const Value& v) {
   throwError("Cannot set " + name + " to " + givenText(v) + ": it must hold a value of its own kind");
 }
 
+void refuseDestroyed(const String& name) {
+  throwError("Cannot set " + name + " to a destroyed object: the engine reads what it holds");
+}
+
 void refuseElement(const char* className, const Value& v) {
   const String array = className ? String("an array of ") + className : String("an array of objects");
   throwError("Cannot put " + givenText(v) + " into " + array + ": it must hold a value of its own kind");
@@ -227,6 +231,7 @@ namespace Reflect {
 
 namespace {
 CallGuard callGuard = nullptr;
+DestroyJudge destroyJudge;
 CallWatch callWatch;
 
 // A guarded call waiting for the end of the running script call.
@@ -244,24 +249,59 @@ std::vector<PutOffCall>& putOffCalls() {
   thread_local std::vector<PutOffCall> calls;
   return calls;
 }
+
+// The refusals of destroys, all judged together where the engine judges many at once.
+std::vector<String> judgeDestroys(std::span<Object* const> targets) {
+  if (destroyJudge.judge) return destroyJudge.judge(targets);
+  std::vector<String> refusals;
+  for (Object* o : targets) refusals.push_back(refusalOf(o, Guarded::Destroy));
+  return refusals;
+}
+void releaseJudged() {
+  if (destroyJudge.release) destroyJudge.release();
+}
+// Holds the judge's findings while the destroys it let go ahead run.
+struct JudgedRun {
+  JudgedRun() = default;
+  JudgedRun(const JudgedRun&) = delete;
+  JudgedRun& operator=(const JudgedRun&) = delete;
+  ~JudgedRun() { releaseJudged(); }
+};
 }  // namespace
 
 void setCallGuard(CallGuard guard) { callGuard = guard; }
+void setDestroyJudge(DestroyJudge judge) { destroyJudge = judge; }
 void setCallWatch(CallWatch watch) { callWatch = watch; }
 
-String refusalOf(Object* o, Guarded kind) { return callGuard && o ? callGuard(o, kind) : String(); }
+String refusalOf(Object* o, Guarded kind) {
+  if (!o) return String();
+  if (kind == Guarded::Destroy && destroyJudge.judge) {
+    Object* const one[] = {o};
+    const String refusal = destroyJudge.judge(std::span<Object* const>(one, 1))[0];
+    releaseJudged();
+    return refusal;
+  }
+  return callGuard ? callGuard(o, kind) : String();
+}
 
 void checkDestroy(Object* o) {
   if (const String refusal = refusalOf(o, Guarded::Destroy); !refusal.isNull()) throwError(refusal);
 }
 
 namespace detail {
-void putOff(Object* o, Guarded kind, const String& refusal, Args args, std::function<Value(Args)> run) {
-  if (scriptCallDepth() == 0) throwError(refusal);
+void putOff(Object* o, Guarded kind, Args args, std::function<Value(Args)> run) {
   std::vector<PutOffCall>& calls = putOffCalls();
   for (const PutOffCall& c : calls)
     if (c.target.get() == o && c.kind == kind) return;  // asked again: it is judged once
   calls.push_back({Ref<Object>(o), kind, ValueList(args.begin(), args.end()), std::move(run)});
+}
+
+Value destroyNow(Object* o, Args args, const std::function<Value(Args)>& run) {
+  Object* const one[] = {o};
+  const String refusal = judgeDestroys(std::span<Object* const>(one, 1))[0];
+  JudgedRun judged;
+  if (!refusal.isNull()) throwError(refusal);
+  return run(args);
 }
 }  // namespace detail
 
@@ -277,24 +317,42 @@ std::vector<String> ScriptCall::finish() {
   if (finished_) return {};
   finished_ = true;
   if (--scriptCallDepth() > 0) return {};
-  std::vector<String> refusals;
   // A call that runs may start a script call of its own, which keeps a list of its own.
   std::vector<PutOffCall> calls = std::move(putOffCalls());
   putOffCalls().clear();
-  for (PutOffCall& c : calls) {
-    String refusal = refusalOf(c.target.get(), c.kind);
+  std::vector<String> refusals(calls.size());
+  std::vector<Object*> destroyed;
+  std::vector<size_t> destroyedAt;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].kind != Guarded::Destroy) {
+      refusals[i] = refusalOf(calls[i].target.get(), calls[i].kind);
+      continue;
+    }
+    destroyed.push_back(calls[i].target.get());
+    destroyedAt.push_back(i);
+  }
+  std::optional<JudgedRun> judged;
+  if (!destroyed.empty()) {
+    const std::vector<String> judgements = judgeDestroys(destroyed);
+    judged.emplace();
+    for (size_t d = 0; d < destroyed.size(); ++d) refusals[destroyedAt[d]] = judgements[d];
+  }
+  std::vector<String> out;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    String refusal = refusals[i];
     if (refusal.isNull()) {
       try {
-        c.run(Args(c.args));
+        calls[i].run(Args(calls[i].args));
       } catch (const std::exception& e) {
         refusal = caughtValue(e).toText();
       }
     }
-    if (!refusal.isNull()) refusals.push_back(refusal);
+    if (!refusal.isNull()) out.push_back(refusal);
   }
+  judged.reset();
   if (callWatch.end)
-    for (String& refusal : callWatch.end()) refusals.push_back(std::move(refusal));
-  return refusals;
+    for (String& refusal : callWatch.end()) out.push_back(std::move(refusal));
+  return out;
 }
 
 int& OwnKindOnly::depth() {

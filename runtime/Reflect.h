@@ -24,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -94,6 +95,17 @@ String refusalOf(Object* o, Guarded kind);
 // Throws the refusal of o's destroy now, where there is one.
 void checkDestroy(Object* o);
 
+// The engine's judge of destroys by name, many at once (one walk of what it holds answers
+// them all): a refusal, or null to let it go ahead, for each target in order. `release`
+// follows once those let go ahead have run: until then the judge may keep what its walk
+// found, to spare what the engine holds from a destroy they pass on. Unset, each destroy is
+// judged alone by the call guard.
+struct DestroyJudge {
+  std::vector<String> (*judge)(std::span<Object* const> targets) = nullptr;
+  void (*release)() = nullptr;
+};
+void setDestroyJudge(DestroyJudge judge);
+
 // What the engine looks at around a script's outermost call: `begin` as it starts, `end`
 // as it ends (after the calls it put off), which puts right what the call left that the
 // engine cannot run with and gives a refusal for each.
@@ -104,18 +116,19 @@ struct CallWatch {
 void setCallWatch(CallWatch watch);
 
 // One script's call, from the boundary where the engine calls into a script (a function, a
-// script's main run) in. While one runs, a guarded call the guard refuses is put off, not
-// refused: a script may destroy an object and put another in its place in one call, and
-// only what the engine holds when the call ends tells whether the destroy is safe.
+// script's main run) in. While one runs, every destroy by name and every kill the guard
+// refuses is put off: a script may destroy an object and put another in its place in one
+// call, only what the engine holds when the call ends tells whether the destroy is safe,
+// and the destroys of one call are judged together.
 class ScriptCall {
  public:
   ScriptCall();
   ~ScriptCall();  // finishes the call when finish was not called, its refusals dropped
   ScriptCall(const ScriptCall&) = delete;
   ScriptCall& operator=(const ScriptCall&) = delete;
-  // Ends the call. The outermost one judges the calls put off meanwhile again, in order,
-  // runs those the guard now lets go ahead and gives the refusals of the others, for the
-  // script's error lines; an inner one gives none.
+  // Ends the call. The outermost one judges the calls put off meanwhile, runs those the
+  // guard lets go ahead, in the order they were asked, and gives the refusals of the
+  // others, for the script's error lines; an inner one gives none.
   std::vector<String> finish();
   static bool running();
 
@@ -124,18 +137,29 @@ class ScriptCall {
 };
 
 namespace detail {
-// Keeps a refused call for the end of the running script call, or throws its refusal when
-// none runs.
-void putOff(Object* o, Guarded kind, const String& refusal, Args args, std::function<Value(Args)> run);
+// Keeps a call for the end of the running script call.
+void putOff(Object* o, Guarded kind, Args args, std::function<Value(Args)> run);
+// A destroy judged and run now, outside any script call: its refusal throws.
+Value destroyNow(Object* o, Args args, const std::function<Value(Args)>& run);
 }  // namespace detail
 
-// A guarded call by name: run at once when the guard lets it, else put off or refused as
-// ScriptCall says. `run` must own what it needs, since it may run after the caller returned.
+// A guarded call by name: inside a script's call a destroy (and a kill the guard refuses)
+// waits for the call's end; outside one it is judged now, and a refusal throws. `run` must
+// own what it needs, since it may run after the caller returned.
 template <class Run>
 Value guarded(Object* o, Guarded kind, Args args, Run&& run) {
-  const String refusal = o ? refusalOf(o, kind) : String();
+  if (!o) return run(args);
+  if (kind == Guarded::Destroy) {
+    if (ScriptCall::running()) {
+      detail::putOff(o, kind, args, std::function<Value(Args)>(std::forward<Run>(run)));
+      return Value();
+    }
+    return detail::destroyNow(o, args, std::function<Value(Args)>(std::forward<Run>(run)));
+  }
+  const String refusal = refusalOf(o, kind);
   if (refusal.isNull()) return run(args);
-  detail::putOff(o, kind, refusal, args, std::function<Value(Args)>(std::forward<Run>(run)));
+  if (!ScriptCall::running()) throwError(refusal);
+  detail::putOff(o, kind, args, std::function<Value(Args)>(std::forward<Run>(run)));
   return Value();
 }
 
@@ -193,6 +217,10 @@ struct Member {
   // The engine reads it unchecked: writes by name refuse null, and a by-name destroy of what
   // it holds is refused while its owner runs.
   bool required = false;
+  // What it holds does not keep an object from a destroy by name: the engine reads it only
+  // at a script's asking (scripts' own tags and variables) or copes with a destroyed object
+  // there.
+  bool heldLoosely = false;
   // Stored field: plain read and write (the write converts and returns what it stored).
   std::function<Value(Object*)> read;
   std::function<Value(Object*, const Value&)> write;
@@ -293,8 +321,9 @@ inline const ClassInfo* classInfoOf(const Value& v) {
 namespace detail {
 // A by-name write converted to the field's kind. A value of another kind, which the
 // conversion turns into null, is refused into a required field and under
-// Reflect::OwnKindOnly, and so is null itself into a required field: the field keeps what
-// it held.
+// Reflect::OwnKindOnly, and so are null itself and a destroyed object into a required field:
+// the field keeps what it held.
+[[noreturn]] void refuseDestroyed(const String& name);
 template <class F>
 F convertedForWrite(const String& name, bool required, const Value& v) {
   if (v.isNull() && required) refuseWrite(name, v);
@@ -302,6 +331,7 @@ F convertedForWrite(const String& name, bool required, const Value& v) {
   if constexpr (IsObjectReference<F>::value) {
     if (!v.isNull() && Convert<F>::to(converted).isNull() && (required || Reflect::OwnKindOnly::held()))
       refuseWrite(name, v);
+    if (required && v.isObject() && v.asObject()->isDestroyed()) refuseDestroyed(name);
   }
   return converted;
 }
@@ -447,6 +477,12 @@ class ClassBuilder {
   // it holds is refused while its owner runs.
   ClassBuilder& required() {
     last_->required = true;
+    return *this;
+  }
+  // A destroy by name of what the last field holds is not refused for this hold (see
+  // Member::heldLoosely).
+  ClassBuilder& heldLoosely() {
+    last_->heldLoosely = true;
     return *this;
   }
   ClassBuilder& requiredStatic(const char* name) {

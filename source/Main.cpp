@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gale/Application.h"
+#include "platform/gale/FaultGuard.h"
 #include "platform/gale/MessageBox.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Application.h"
@@ -16,7 +17,6 @@
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
-#include "runtime/StringTools.h"
 #include "source/Cache.h"
 #include "source/backend/Achievements.h"
 #include "source/backend/ClientPrefs.h"
@@ -49,7 +49,30 @@ rt::Ref<debug::FPSCounter>& Main::fpsVar = debug::FPSCounter::shown;
 namespace {
 
 constexpr const char* kCrashFolder = "./crash/";
-constexpr const char* kIssuePage = "https://github.com/quillhart/vorn-engine/issues";
+// What follows the error's text in every crash report.
+constexpr const char* kReportClosing =
+    "\nPlease report this error to the issue page: https://github.com/quillhart/vorn-engine/issues"
+    "\n\n> Crash Handler written by: the Vorn Engine team";
+constexpr const char* kSavedIn = "Crash dump saved in ";
+constexpr const char* kNotSaved = "Crash dump could not be saved: ";
+
+// The one naming of crash files; it allocates nothing, since the native fault handler
+// uses it too.
+void crashPathInto(gale::FixedText& out, const gale::CalendarTime& t, int attempt) {
+  out.add(kCrashFolder).add("VornEngine_").number(t.year, 4).add("-").number(t.month, 2).add("-").number(t.day, 2);
+  out.add("_").number(t.hour, 2).add("'").number(t.minute, 2).add("'").number(t.second, 2);
+  if (attempt > 1) out.add("_").number(attempt);
+  out.add(".txt");
+}
+
+rt::String crashPath(const rt::Date& date, int attempt) {
+  const gale::CalendarTime t{date.getFullYear(), date.getMonth() + 1, date.getDate(),
+                             date.getHours(),    date.getMinutes(),   date.getSeconds()};
+  char storage[256];
+  gale::FixedText out(storage, sizeof storage);
+  crashPathInto(out, t, attempt);
+  return rt::String(out.text());
+}
 
 // The display kit's alignment names; any other text (such as the short "tl") is no
 // alignment at all.
@@ -160,26 +183,22 @@ void Main::resetSpriteCache(rt::Ref<prism::Sprite> sprite) {
   sprite->__cacheBitmapData = nullptr;
 }
 
-rt::String Main::crashFileName(const rt::Date& date) {
-  rt::String stamp = rt::replace(rt::replace(date.toString(), " ", "_"), ":", "'");
-  return rt::String(kCrashFolder) + "VornEngine_" + stamp + ".txt";
-}
+rt::String Main::crashFileName(const rt::Date& date) { return crashPath(date, 1); }
 
 rt::String Main::crashFilePath(const rt::Date& date) {
-  const rt::String first = crashFileName(date);
-  if (!rt::FileSystem::exists(first)) return first;
   // A second crash within the same second keeps the first file.
-  const rt::String stem = rt::Path::withoutExtension(first);
-  for (int32_t n = 2;; ++n) {
-    rt::String next = stem + "_" + rt::String(std::to_string(n)) + ".txt";
-    if (!rt::FileSystem::exists(next)) return next;
+  for (int attempt = 1;; ++attempt) {
+    rt::String path = crashPath(date, attempt);
+    if (!rt::FileSystem::exists(path)) return path;
   }
 }
 
 rt::String Main::crashReport(const rt::Value& error) {
-  return rt::String("\nUncaught Error: ") + error.toText() +
-         "\nPlease report this error to the issue page: " + kIssuePage +
-         "\n\n> Crash Handler written by: the Vorn Engine team";
+  return rt::String("\nUncaught Error: ") + error.toText() + kReportClosing;
+}
+
+void Main::watchNativeFaults() {
+  gale::FaultGuard::install({&crashPathInto, kCrashFolder, "\nUncaught Signal: ", kReportClosing, kSavedIn, kNotSaved});
 }
 
 void Main::onCrash(rt::Value event) {
@@ -207,8 +226,8 @@ void Main::onCrash(rt::Value event) {
   }
 
   printLine(report.text());
-  if (failure.empty()) printLine("Crash dump saved in " + rt::Path::normalize(path).text());
-  else printLine("Crash dump could not be saved: " + failure);
+  if (failure.empty()) printLine(kSavedIn + rt::Path::normalize(path).text());
+  else printLine(kNotSaved + failure);
   std::fflush(stdout);
 
   gale::Application* app = gale::Application::current();

@@ -45,4 +45,9 @@ class Main : public prism::Sprite {
   static rt::String crashFilePath(const rt::Date& date);
   // The report for an error value: "\nUncaught Error: " + its text + the closing text.
   static rt::String crashReport(const rt::Value& error);
+  // Native faults (segmentation fault, bus error, arithmetic error, illegal instruction,
+  // abort) write a crash file too: "\nUncaught Signal: " + the signal and its address,
+  // the native stack, the closing text; "Crash dump saved in" goes to standard error and
+  // the process ends by the signal. The program entry installs it before anything else.
+  static void watchNativeFaults();
 };

@@ -48,6 +48,7 @@ void VxBasic::construct() {
 }
 
 void VxBasic::destroy() {
+  _destroyed = true;
   if (auto c = get_container()) c->remove(rt::Ref<VxBasic>(this), true);
   container = nullptr;
   set_exists(false);

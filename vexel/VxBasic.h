@@ -43,6 +43,8 @@ class VxBasic : public rt::Object, public util::IVxDestroyable {
   // The group passes under way through this object (update, draw, destroy, kill, revive):
   // a group a script left inside itself is passed over where a pass meets it again.
   uint8_t _passing = 0;
+  // Set by destroy, for the engine's lists that cope with a destroyed object in them.
+  bool _destroyed = false;
   static constexpr uint8_t PassUpdate = 1;
   static constexpr uint8_t PassDraw = 2;
   static constexpr uint8_t PassDestroy = 4;
@@ -77,6 +79,7 @@ class VxBasic : public rt::Object, public util::IVxDestroyable {
   virtual CameraList set_cameras(CameraList value);
   virtual rt::Ref<group::VxTypedContainer> get_container();
   rt::String toString() const override;
+  bool isDestroyed() const override { return _destroyed; }
 };
 
 }  // namespace vexel

@@ -13,6 +13,7 @@ void boot() {
     VxG::renderMethods();
     VxG::boot();
     rt::Reflect::setCallGuard(&system::scriptCallRefusal);
+    rt::Reflect::setDestroyJudge({&system::judgeDestroys, &system::releaseJudged});
     rt::Reflect::setCallWatch({&system::beginScriptCall, &system::endScriptCall});
     return true;
   }();

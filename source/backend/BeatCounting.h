@@ -35,8 +35,18 @@ inline double beatsOfSection(int32_t index) {
 }
 
 // Steps of a section of that many beats, halves rounding up. A negative length would
-// move the section counter back for ever; it counts as none.
-inline int32_t stepsOfSection(double beats) { return std::max(0, rt::roundInt(beats * 4)); }
+// move the section counter back for ever; it counts as none, and no number as none too.
+// Past an Int's steps (a script's length: the chart check holds a section's lower) the
+// most an Int holds.
+inline int32_t stepsOfSection(double beats) {
+  const double steps = beats * 4;
+  if (!(steps > 0)) return 0;
+  return steps < INT32_MAX ? std::max(0, rt::roundInt(steps)) : INT32_MAX;
+}
+// The step a section that far ahead ends at: past an Int, the most it holds.
+inline int32_t stepsAhead(int32_t step, int32_t steps) {
+  return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(step) + steps, INT32_MAX));
+}
 
 template <class Owner>
 void updateCurStep(Owner& o) {
@@ -89,7 +99,7 @@ void updateSection(Owner& o) {
   for (int32_t walked = 0; o.curStep >= o.stepsToDo; ++walked) {
     if (walked == kMostSectionsAWalk) return landSection(o);
     ++o.curSection;
-    o.stepsToDo += stepsOfSection(o.getBeatsOnSection());
+    o.stepsToDo = stepsAhead(o.stepsToDo, stepsOfSection(o.getBeatsOnSection()));
     o.sectionHit();
   }
 }
@@ -104,7 +114,7 @@ void rollbackSection(Owner& o) {
   const int32_t count = sections ? sections->length() : 0;
   for (int32_t i = 0; i < count; ++i) {
     if (sections->getValue(i).isNull()) continue;
-    o.stepsToDo += stepsOfSection(o.getBeatsOnSection());
+    o.stepsToDo = stepsAhead(o.stepsToDo, stepsOfSection(o.getBeatsOnSection()));
     if (o.stepsToDo > o.curStep) break;
     ++o.curSection;
   }

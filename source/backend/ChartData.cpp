@@ -22,9 +22,10 @@ rt::Ref<rt::Array<rt::String>> noteTypes = [] {
 }();
 
 rt::String noteTypeNamed(const rt::Value& index) {
-  if (!index.isNumber()) return rt::String();
-  const int32_t i = rt::toInt(index.toFloat());
-  return i >= 0 && i < noteTypes->length() ? noteTypes->get(i) : rt::String();
+  // Compared before it is made an Int, which would wrap a number far past the list into it.
+  const double i = index.toFloat();
+  if (!index.isNumber() || !(i >= 0 && i < noteTypes->length())) return rt::String();
+  return noteTypes->get(static_cast<int32_t>(i));
 }
 
 }  // namespace backend::chart

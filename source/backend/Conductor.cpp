@@ -2,6 +2,7 @@
 
 #include "runtime/Num.h"
 #include "runtime/Trace.h"
+#include "source/backend/BeatCounting.h"
 #include "source/backend/Dyn.h"
 #include "source/backend/Rating.h"
 #include "source/backend/Song.h"
@@ -113,8 +114,9 @@ void Conductor::mapBPMChanges(const rt::Value& song) {
         bpmChangeMap->push(tempoChange(totalSteps, totalPos, curBPM, calculateCrochet(curBPM) * 0.25));
       }
     }
-    const int32_t deltaSteps = rt::roundInt(getSectionBeats(song, i).toFloat() * 4);
-    totalSteps = rt::iadd(totalSteps, deltaSteps);
+    // Counted as the song's counters count it.
+    const int32_t deltaSteps = beats::stepsOfSection(getSectionBeats(song, i).toFloat());
+    totalSteps = beats::stepsAhead(totalSteps, deltaSteps);
     totalPos += calculateCrochet(curBPM) * 0.25 * deltaSteps;
   }
   RT_TRACE(rt::String("new BPM map VAVEZ ") + rt::Value(bpmChangeMap).toText());

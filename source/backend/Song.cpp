@@ -1,5 +1,6 @@
 #include "source/backend/Song.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -80,13 +81,6 @@ namespace {
   rt::throwError(file + ": " + problem);
 }
 
-// Why a chart's "notes" cannot be played, or null when they are a list.
-rt::String notesFault(const rt::Value& sections) {
-  if (sections.isNull()) return "no notes";
-  if (!sections.as<rt::DynArray>()) return "\"notes\" is not a list";
-  return rt::String();
-}
-
 // The chart's text as a value. Whatever follows the last closing brace (a comment, stray
 // bytes) is cut off first; when what is left is no JSON, the whole text is read to name
 // its first real problem, which the cut may have moved (a file cut short would read as
@@ -107,44 +101,6 @@ rt::Value parseChartText(const rt::String& file, const rt::String& rawJson) {
   }
 }
 
-// Says one fault of a chart, its source first.
-using Report = std::function<void(const rt::String&)>;
-
-// Sections that are no record read as empty ones: play, the tempo map and the old
-// layout's conversion find no notes there, and the later sections keep their places.
-void replaceBrokenSections(const rt::Ref<rt::DynArray>& sections, const Report& report) {
-  for (int32_t s = 0; s < sections->length(); ++s) {
-    const rt::Value section = sections->get(s);
-    if (section.as<rt::Record>()) continue;
-    report("section " + rt::Value(s).toText() + " is not a record (" + section.toText() + "); it stands empty");
-    sections->set(s, rt::record({{"sectionNotes", rt::make<rt::DynArray>()}}));
-  }
-}
-
-// Null event entries and null sub-events are taken out: play would stop on them, and
-// events keep no places (they are ordered by their times).
-void dropNullEvents(const rt::Value& value, const Report& report) {
-  // Calls keep(element, its index in the file) for each element that is not null.
-  auto dropNulls = [&report](const rt::Ref<rt::DynArray>& list, const rt::String& what, const auto& keep) {
-    for (int32_t at = 0, read = 0; at < list->length(); ++read) {
-      const rt::Value element = list->get(at);
-      if (!element.isNull()) {
-        keep(element, read);
-        ++at;
-        continue;
-      }
-      report(what + rt::Value(read).toText() + " is null; it is skipped");
-      list->removeAt(at);
-    }
-  };
-  if (const auto events = value.as<rt::DynArray>()) {
-    dropNulls(events, "event ", [&](const rt::Value& entry, int32_t index) {
-      if (const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>())
-        dropNulls(subEvents, "event " + rt::Value(index).toText() + "'s sub-event ", [](const rt::Value&, int32_t) {});
-    });
-  }
-}
-
 }  // namespace
 
 rt::Ref<rt::Record> Song::loadFromJson(const rt::String& jsonInput, const rt::String& folder) {
@@ -162,15 +118,18 @@ rt::Ref<rt::Record> Song::loadFromJson(const rt::String& jsonInput, const rt::St
   }
   rt::Ref<rt::Record> songJson = parseChartText(file, rawJson).as<rt::Record>();
   if (!songJson) refuseChart(file, "no \"song\" record");
-  const Report trace = [&file](const rt::String& fault) { RT_TRACE(file + ": " + fault); };
-  if (jsonInput != "events") {
-    const rt::Value sections = songJson->get("notes");
-    if (const rt::String fault = notesFault(sections); !fault.isNull()) refuseChart(file, fault);
-    replaceBrokenSections(sections.as<rt::DynArray>(), trace);
+  const chart::Report trace = [&file](const rt::String& fault) { RT_TRACE(file + ": " + fault); };
+  const bool eventsOnly = jsonInput == "events";
+  if (!eventsOnly) {
+    if (const rt::String fault = chart::notesFault(songJson->get("notes")); !fault.isNull()) refuseChart(file, fault);
+    // Before the old layout's conversion, which reads every section.
+    chart::checkRecord(songJson, trace);
     StageData::loadDirectory(songJson);
   }
   onLoadJson(songJson);
-  dropNullEvents(songJson->get("events"), trace);
+  // After it: what it turned into events is no note.
+  chart::checkEntries(songJson, trace);
+  if (!eventsOnly) chart::scrollSpeed(songJson, trace);
   return songJson;
 }
 
@@ -256,10 +215,7 @@ double playedTempo(const rt::Ref<rt::Record>& chart) {
 double Song::songEnd(const rt::Ref<rt::Record>& chart, double instrumentalMs) {
   if (instrumentalMs > 0) return instrumentalMs;
   double last = 0;
-  forEachNote(chart, [&](const rt::Value&, const rt::Ref<rt::DynArray>& entry) {
-    const double time = entry->get(0).toFloat();
-    if (time > last && std::isfinite(time)) last = time;
-  });
+  forEachNote(chart, [&](const rt::Value&, const chart::NoteEntry& note) { last = std::max(last, note.time); });
   const double section = Conductor::calculateCrochet(playedTempo(chart)) * 4;
   return std::isfinite(section) && section > 0 ? last + section : last;
 }
@@ -279,8 +235,8 @@ double Song::sustainPieces(double length, double stepCrochet) {
 double Song::noteCount(const rt::Ref<rt::Record>& chart, double end) {
   const double step = Conductor::calculateCrochet(playedTempo(chart)) * 0.25;
   double count = 0;
-  forEachNote(chart, [&](const rt::Value&, const rt::Ref<rt::DynArray>& entry) {
-    count += 1 + sustainPieces(cutSustain(entry->get(0).toFloat(), entry->get(2).toFloat(), end), step);
+  forEachNote(chart, [&](const rt::Value&, const chart::NoteEntry& note) {
+    count += 1 + sustainPieces(cutSustain(note.time, note.sustain, end), step);
   });
   return count;
 }
@@ -326,15 +282,7 @@ void forEachTempo(const rt::Ref<rt::Record>& chart, const char* chartTempo, cons
 }  // namespace
 
 void Song::checkForPlay(const rt::Ref<rt::Record>& chart, const std::function<void(const rt::String&)>& report) {
-  const auto& names = chart::names();
-  const rt::Value sections = chart->get(names.notes);
-  if (const rt::String fault = notesFault(sections); !fault.isNull()) {
-    report(fault + "; it plays without notes");
-    chart->set(names.notes, rt::make<rt::DynArray>());
-  } else {
-    replaceBrokenSections(sections.as<rt::DynArray>(), report);
-  }
-  dropNullEvents(chart->get(names.events), report);
+  chart::checkRecord(chart, report);
   forEachTempo(chart, "its tempo", "section ", [&](const rt::Value& bpm, const rt::String& where, bool ofSection) {
     try {
       refuseTempo(bpm, where);

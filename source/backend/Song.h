@@ -9,6 +9,8 @@
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "source/backend/ChartCheck.h"
+#include "source/backend/ChartData.h"
 #include "vexel/system/ScriptRanges.h"
 
 namespace backend {
@@ -49,9 +51,9 @@ class Song : public rt::Object {
 
   // "data/" + folder + "/" + chart + ".json" (both in their path form), mod folders
   // first. A missing chart throws to the caller; so does one that cannot be played, with
-  // its file and its first real problem (no JSON, no "song" record, no notes). A section
-  // that is not a record becomes an empty one, with a diagnostic line naming its index;
-  // a null event entry or sub-event is taken out, with one too.
+  // its file and its first real problem (no JSON, no "song" record, no notes). Then the
+  // chart check (ChartCheck.h) runs on it, each fault a diagnostic line after the file's
+  // path: what it sets right is set, what play passes over stays.
   static rt::Ref<rt::Record> loadFromJson(const rt::String& jsonInput, const rt::String& folder);
   // The value of the root key "song" of strict JSON text.
   static rt::Value parseJSONshit(const rt::String& rawJson);
@@ -70,10 +72,11 @@ class Song : public rt::Object {
   // takes by name (vexel/system/ScriptRanges.h says why).
   static constexpr double kSlowestTempo = vexel::system::ranges::kSlowestTempo;
   static constexpr double kFastestTempo = vexel::system::ranges::kFastestTempo;
-  // Each note entry of the chart's sections with its section, as play reads them: what
-  // is no list is passed over.
+  // Each note entry of the chart's sections as play takes it (chart::readNote), with its
+  // section: an entry that makes no note is passed over, its fault handed to `report`
+  // when one is given.
   template <class F>
-  static void forEachNote(const rt::Ref<rt::Record>& chart, F&& visit);
+  static void forEachNote(const rt::Ref<rt::Record>& chart, F&& visit, const chart::Report& report = {});
   // Where the chart's sustains end: the instrumental's length in ms, or without one a
   // section (four beats) after the last note.
   static double songEnd(const rt::Ref<rt::Record>& chart, double instrumentalMs);
@@ -90,11 +93,10 @@ class Song : public rt::Object {
   // Throws when a chart may not have the tempo, saying why; `where` names it first ("The
   // chart's tempo").
   static void refuseTempo(const rt::Value& bpm, const rt::String& where);
-  // The chart file's checks on a chart that play takes after scripts may have changed it
-  // (PlayState.SONG), each fault handed to `report` in the chart file's words and coped
-  // with: notes that are no list become an empty one, sections that are no record stand
-  // empty, null events are taken out. A tempo a chart may not have is said too: the clock
-  // keeps its own for the chart's, and the tempo map passes over a section's.
+  // The chart file's checks of the record on a chart that play takes after scripts may
+  // have changed it (PlayState.SONG, chart::checkRecord), each fault handed to `report`
+  // in the chart file's words. A tempo a chart may not have is said too: the clock keeps
+  // its own for the chart's, and the tempo map passes over a section's.
   static void checkForPlay(const rt::Ref<rt::Record>& chart, const std::function<void(const rt::String&)>& report);
   // Throws when the chart's tempo or a section's new one is no number from kSlowestTempo
   // to kFastestTempo, or when play would make more than kMostNotes of the chart, sustains
@@ -105,13 +107,14 @@ class Song : public rt::Object {
 };
 
 template <class F>
-void Song::forEachNote(const rt::Ref<rt::Record>& chart, F&& visit) {
-  const auto sections = chart ? chart->get("notes").as<rt::DynArray>() : nullptr;
+void Song::forEachNote(const rt::Ref<rt::Record>& chart, F&& visit, const chart::Report& report) {
+  const chart::Names& names = chart::names();
+  const auto sections = chart ? chart->get(names.notes).as<rt::DynArray>() : nullptr;
   for (int32_t s = 0; sections && s < sections->length(); ++s) {
     const rt::Value section = sections->get(s);
-    const auto entries = rt::Reflect::field(section, "sectionNotes").as<rt::DynArray>();
+    const auto entries = chart::field(section, names.sectionNotes).as<rt::DynArray>();
     for (int32_t n = 0; entries && n < entries->length(); ++n)
-      if (const auto entry = entries->get(n).as<rt::DynArray>()) visit(section, entry);
+      if (const auto note = chart::readNote(entries->get(n), s, n, report)) visit(section, *note);
   }
 }
 

@@ -301,11 +301,9 @@ void Character::loadMappedAnims() {
     if (!backend::PlayRun::SONG) rt::throwNullObject();
     const rt::String song = Paths::formatToSongPath(backend::PlayRun::SONG->get("song").toText());
     auto chart = backend::Song::loadFromJson("speakerstand", song);
-    const rt::Value sections = dyn::get(chart, "notes");
-    for (int32_t s = 0; s < dyn::length(sections); ++s) {
-      const rt::Value notes = dyn::get(dyn::at(sections, s), "sectionNotes");
-      for (int32_t n = 0; n < dyn::length(notes); ++n) animationNotes->push(dyn::at(notes, n));
-    }
+    // Its notes as play takes them: the shots are timed and sorted by them.
+    backend::Song::forEachNote(
+        chart, [this](const rt::Value&, const backend::chart::NoteEntry& note) { animationNotes->push(note.entry); });
     mappedNotes = animationNotes;
     animationNotes->sort([this](const rt::Value& a, const rt::Value& b) { return sortAnims(a, b); });
   } catch (const std::exception&) {

@@ -48,17 +48,17 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   // timers, the countdown's images, the dialogue box) and gf, whom a stage may leave out,
   // may be null.
   c.field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos);
-  c.field("radorurivMap", &PlayState::radorurivMap).required();
-  c.field("dadMap", &PlayState::dadMap).required();
-  c.field("gfMap", &PlayState::gfMap).required();
-  c.field("variables", &PlayState::variables).required();
+  c.field("radorurivMap", &PlayState::radorurivMap).required().heldLoosely();
+  c.field("dadMap", &PlayState::dadMap).required().heldLoosely();
+  c.field("gfMap", &PlayState::gfMap).required().heldLoosely();
+  c.field("variables", &PlayState::variables).required().heldLoosely();
   c.field("hscriptArray", &PlayState::hscriptArray).required();
   c.field("instancesExclude", &PlayState::instancesExclude).required();
   c.field("modchartTweens", &PlayState::modchartTweens).required();
-  c.field("modchartSprites", &PlayState::modchartSprites).required();
+  c.field("modchartSprites", &PlayState::modchartSprites).required().heldLoosely();
   c.field("modchartTimers", &PlayState::modchartTimers).required();
   c.field("modchartSounds", &PlayState::modchartSounds).required();
-  c.field("modchartTexts", &PlayState::modchartTexts).required();
+  c.field("modchartTexts", &PlayState::modchartTexts).required().heldLoosely();
   c.field("modchartSaves", &PlayState::modchartSaves).required();
   c.field("BF_X", &PlayState::BF_X);
   c.field("BF_Y", &PlayState::BF_Y);

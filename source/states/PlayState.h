@@ -49,6 +49,10 @@
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 
+namespace backend::chart {
+struct EventEntry;
+}
+
 namespace states {
 
 class PlayState : public backend::MusicBeatState {
@@ -478,6 +482,10 @@ class PlayState : public backend::MusicBeatState {
   double chartTempo() const;
   // The chart file's checks on the chart play takes, each fault said on the debug text.
   void checkChart();
+  // Says a fault of the chart play takes on the debug text.
+  void sayChartFault(const rt::String& fault);
+  // Queues the chart event and hands it to the stages and scripts.
+  void pushEvent(const backend::chart::EventEntry& event);
 };
 
 }  // namespace states

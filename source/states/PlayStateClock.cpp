@@ -8,6 +8,7 @@
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "source/backend/ChartCheck.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
@@ -302,9 +303,13 @@ void PlayState::stepHit() {
 }
 
 void PlayState::sectionHit() {
-  // The chart is the scripts' to change: a section that is not there reads as null.
+  // The chart is the scripts' to change: a section that is not there reads as null, and
+  // the one that comes is checked as set-up checks every one.
   const auto& chartNames = backend::chart::names();
-  const rt::Value section = SONG ? backend::chart::at(SONG->get(chartNames.notes), curSection) : rt::Value();
+  const auto sections = SONG ? backend::chart::list(SONG->get(chartNames.notes)) : nullptr;
+  if (sections && curSection >= 0 && curSection < sections->length())
+    backend::chart::checkSection(sections, curSection, [this](const rt::String& fault) { sayChartFault(fault); });
+  const rt::Value section = backend::chart::at(sections, curSection);
   if (!section.isNull()) {
     if (generatedMusic && !endingSong && !isCameraOnForcedPos) moveCameraSection();
     auto& camera = VxG::camera;

@@ -7,6 +7,7 @@
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "source/backend/BaseStage.h"
+#include "source/backend/ChartCheck.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
@@ -51,8 +52,6 @@ rt::Value propertyValue(const rt::Value& current, const rt::String& text) {
   }
   return rt::Value(text);
 }
-
-int32_t roundHalfUp(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 // A value naming a side: lower case, blanks trimmed.
 rt::String sideWord(const rt::String& value) { return value.isNull() ? rt::String("") : rt::trim(value.toLowerCase()); }
@@ -112,7 +111,7 @@ void PlayState::triggerEvent(const rt::String& eventName, const rt::String& valu
     if (!girlfriendOnly && radoruriv) cheer(radoruriv, "hey", holdTime);
   } else if (eventName == "Set GF Speed") {
     if (flValue1.isNull() || flValue1.toFloat() < 1) flValue1 = rt::Value(1);
-    gfSpeed = roundHalfUp(flValue1.toFloat());
+    gfSpeed = rt::roundInt(flValue1.toFloat());
   } else if (eventName == "Add Camera Zoom") {
     if (ClientPrefs::data->camZooms && VxG::camera && VxG::camera->zoom < 1.35) {
       const double gameZoom = orDefault(flValue1, 0.015), hudZoom = orDefault(flValue2, 0.03);
@@ -122,7 +121,7 @@ void PlayState::triggerEvent(const rt::String& eventName, const rt::String& valu
   } else if (eventName == "Play Animation") {
     const rt::String who = sideWord(value2);
     // The number's default is filled in only when no side word decided.
-    const int32_t side = namesPlayer(who) || namesGirlfriend(who) ? 0 : roundHalfUp(orDefault(flValue2, 0));
+    const int32_t side = namesPlayer(who) || namesGirlfriend(who) ? 0 : rt::roundInt(orDefault(flValue2, 0));
     if (const rt::Ref<Character> character = characterNamed(*this, value2, side)) {
       character->playAnim(value1, true);
       character->specialAnim = true;
@@ -152,7 +151,7 @@ void PlayState::triggerEvent(const rt::String& eventName, const rt::String& valu
   } else if (eventName == "Change Scroll Speed") {
     if (songSpeedType != "constant") {
       const double multiplier = orDefault(flValue1, 1), duration = orDefault(flValue2, 0);
-      const double chartSpeed = SONG ? SONG->get("speed").toFloat() : 1;
+      const double chartSpeed = backend::chart::scrollSpeed(SONG);
       const double newSpeed = chartSpeed * ClientPrefs::getGameplaySetting("scrollspeed").toFloat() * multiplier;
       // Slower than play takes, every note would join it at once and never leave; faster,
       // each would pass in no time (and a tween there would be refused on its way).
@@ -217,6 +216,8 @@ void PlayState::changeCharacter(int32_t side, const rt::String& name) {
   rt::Ref<Character>& current = *s.current;
   if (!current) return;  // no girlfriend (or a script emptied the side): nothing to swap
   if (current->curCharacter != name) {
+    // A character a script destroyed is made again.
+    if (rt::Ref<Character> kept = s.map->get(name); kept && kept->_destroyed) s.map->remove(name);
     if (!s.map->exists(name)) addCharacterToList(name, side);
     rt::Ref<Character> next = s.map->get(name);
     if (next) {

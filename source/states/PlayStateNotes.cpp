@@ -187,8 +187,8 @@ void PlayState::decodeCountdownAhead() {
 // ---- notes in play ----
 
 void PlayState::noteStep(const rt::Ref<Note>& note, double fakeCrochet) {
-  // A lane without a receptor (a negative lane in the chart) skips following and
-  // clipping; the hit and the kill check still run.
+  // A lane without a receptor (a script's: the chart's lanes all have one) skips following
+  // and clipping; the hit and the kill check still run.
   const auto strum = laneStrum(note->mustPress ? playerStrums : opponentStrums, note->noteData);
   if (strum) note->followStrumNote(strum, fakeCrochet, songSpeed / playbackRate);
   if (note->mustPress) {
@@ -294,13 +294,14 @@ void PlayState::beatHit() {
 }
 
 void PlayState::characterBopper(int32_t beat) {
-  auto bop = [beat](const rt::Ref<objects::Character>& character, int32_t interval) {
+  // In 64 bits: a chart's "Set GF Speed" or a script may give any count.
+  auto bop = [beat](const rt::Ref<objects::Character>& character, int64_t interval) {
     // An interval of 0 (only a script can set one) never dances.
     if (!character || interval == 0 || beat % interval != 0) return;
     if (rt::startsWith(character->getAnimationName(), "sing") || character->stunned) return;
     character->dance();
   };
-  if (gf) bop(gf, gfSpeed * gf->danceEveryNumBeats);
+  if (gf) bop(gf, int64_t{gfSpeed} * gf->danceEveryNumBeats);
   if (radoruriv) bop(radoruriv, radoruriv->danceEveryNumBeats);
   if (dad) bop(dad, dad->danceEveryNumBeats);
 }

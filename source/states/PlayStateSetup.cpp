@@ -161,9 +161,11 @@ void PlayState::setUpChart() {
 // The chart was read from its file and checked then, but scripts may have changed it since
 // (and then restarted the song).
 void PlayState::checkChart() {
-  backend::Song::checkForPlay(SONG, [this](const rt::String& fault) {
-    addTextToDebug("PlayState.SONG: " + fault, static_cast<int32_t>(0xFFFF0000));
-  });
+  backend::Song::checkForPlay(SONG, [this](const rt::String& fault) { sayChartFault(fault); });
+}
+
+void PlayState::sayChartFault(const rt::String& fault) {
+  addTextToDebug("PlayState.SONG: " + fault, static_cast<int32_t>(0xFFFF0000));
 }
 
 double PlayState::chartTempo() const {

@@ -11,6 +11,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/BaseStage.h"
+#include "source/backend/ChartCheck.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
@@ -51,12 +52,15 @@ bool sortNotesByTime(const rt::Ref<Note>& a, const rt::Ref<Note>& b) {
 }  // namespace
 
 void PlayState::generateSong(const rt::String&) {
-  const double chartSpeed = SONG->get("speed").toFloat();
+  // Scripts may have changed the chart since set-up checked it.
+  const backend::chart::Report sayFault = [this](const rt::String& fault) { sayChartFault(fault); };
+  backend::chart::checkRecord(SONG, sayFault);
+  const double chartSpeed = backend::chart::scrollSpeed(SONG, sayFault);
   double speed = chartSpeed;
   songSpeedType = ClientPrefs::getGameplaySetting("scrolltype").toText();
   if (songSpeedType == "multiplicative") speed = chartSpeed * ClientPrefs::getGameplaySetting("scrollspeed").toFloat();
   else if (songSpeedType == "constant") speed = ClientPrefs::getGameplaySetting("scrollspeed").toFloat();
-  // Notes scroll at the nearest speed play takes (a chart may give none, a script any).
+  // Notes scroll at the nearest speed play takes (the player's setting may give any).
   using vexel::system::ranges::kFastestScroll, vexel::system::ranges::kSlowestScroll;
   set_songSpeed(std::isnan(speed) ? 1 : std::clamp(speed, kSlowestScroll, kFastestScroll));
 
@@ -92,13 +96,10 @@ void PlayState::generateSong(const rt::String&) {
   const rt::String eventsAsset = backend::Paths::getPath(eventsKey, "TEXT", nullptr, false);
   if (backend::files::isFile(backend::Paths::modFolders(eventsKey)) || backend::files::isFile(eventsAsset) ||
       prism::Assets::exists(eventsAsset, "TEXT")) {
+    // Its faults were said as it was read.
     rt::Ref<rt::Record> eventsChart = backend::Song::loadFromJson("events", songName);
-    if (auto entries = eventsChart ? eventsChart->get("events").as<rt::DynArray>() : nullptr) {
-      for (const rt::Value& entry : *entries) {
-        const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>();
-        for (int32_t i = 0; subEvents && i < subEvents->length(); ++i) makeEvent(entry, i);
-      }
-    }
+    backend::chart::forEachEvent(eventsChart ? eventsChart->get("events") : rt::Value(),
+                                 [this](const backend::chart::EventEntry& event) { pushEvent(event); });
   }
 
   const bool pixel = get_isPixelStage();
@@ -126,31 +127,28 @@ void PlayState::generateSong(const rt::String&) {
   const auto& chartNames = backend::chart::names();
   const rt::Object* flagsOf = nullptr;
   bool mustHit = false, gfSection = false;
-  backend::Song::forEachNote(tooMany ? nullptr : SONG, [&](const rt::Value& section,
-                                                           const rt::Ref<rt::DynArray>& entry) {
+  const auto makeNote = [&](const rt::Value& section, const backend::chart::NoteEntry& entry) {
     if (!section.isObject() || section.asObject().get() != flagsOf) {
       flagsOf = section.isObject() ? section.asObject().get() : nullptr;
-      mustHit = backend::chart::field(section, chartNames.mustHitSection).toBool();
-      gfSection = backend::chart::field(section, chartNames.gfSection) == rt::Value(true);
+      mustHit = backend::chart::flag(section, chartNames.mustHitSection);
+      gfSection = backend::chart::flag(section, chartNames.gfSection);
     }
-    const double t = entry->get(0).toFloat();
-    const double code = entry->get(1).toFloat();
-    const int32_t lane = rt::toInt(std::fmod(code, 4.0));
-    const bool mustPress = code > 3 ? !mustHit : mustHit;
-    const bool gfNote = gfSection && code < 4;
+    const double t = entry.time;
+    // Lanes 4 to 7 are the other side's.
+    const int32_t lane = entry.lane % 4;
+    const bool mustPress = entry.lane > 3 ? !mustHit : mustHit;
+    const bool gfNote = gfSection && entry.lane < 4;
     rt::Ref<Note> previous = unspawnNotes->length() > 0 ? unspawnNotes->get(unspawnNotes->length() - 1) : nullptr;
     auto head = rt::make<Note>(t, lane, previous);
     head->mustPress = mustPress;
-    const double sustain = entry->get(2).toFloat();
-    const double cut = backend::Song::cutSustain(t, sustain, songEnd);
-    head->sustainLength = sustain;
-    if (cut < sustain) {
+    const double cut = backend::Song::cutSustain(t, entry.sustain, songEnd);
+    head->sustainLength = entry.sustain;
+    if (cut < entry.sustain) {
       head->sustainLength = cut;
       ++sustainsCut;
     }
     head->gfNote = gfNote;
-    const rt::Value type = entry->get(3);
-    head->setChartType(type, backend::chart::noteTypeNamed(type));
+    head->setChartType(entry.type, backend::chart::noteTypeNamed(entry.type));
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
 
@@ -168,18 +166,21 @@ void PlayState::generateSong(const rt::String&) {
     }
     placeSide(head);
     if (noteTypes->indexOf(head->noteType) < 0) noteTypes->push(head->noteType);
-  });
+  };
+  // Too many notes: the entries' faults are still said, and none is made.
+  backend::Song::forEachNote(
+      SONG,
+      [&](const rt::Value& section, const backend::chart::NoteEntry& entry) {
+        if (!tooMany) makeNote(section, entry);
+      },
+      sayFault);
   if (sustainsCut > 0)
     RT_TRACE("Sustains cut at the song's end (" + rt::Value::exactFloat(songEnd).toText() + " ms): " +
              rt::Value(sustainsCut).toText());
   skins.reset();
 
-  if (const auto events = SONG->get("events").as<rt::DynArray>()) {
-    for (const rt::Value& entry : *events) {
-      const auto subEvents = rt::Reflect::getIndex(entry, 1).as<rt::DynArray>();
-      for (int32_t i = 0; subEvents && i < subEvents->length(); ++i) makeEvent(entry, i);
-    }
-  }
+  backend::chart::forEachEvent(
+      SONG->get("events"), [this](const backend::chart::EventEntry& event) { pushEvent(event); }, sayFault);
   std::stable_sort(unspawnNotes->items().begin(), unspawnNotes->items().end(), sortNotesByTime);
   generatedMusic = true;
 }
@@ -220,13 +221,15 @@ void PlayState::generateStaticArrows(int32_t player) {
 }
 
 void PlayState::makeEvent(const rt::Value& event, int32_t i) {
-  const rt::Value sub = rt::Reflect::getIndex(rt::Reflect::getIndex(event, 1), i);
-  auto text = [&](int32_t k) { return rt::Value(rt::Convert<rt::String>::from(rt::Reflect::getIndex(sub, k))); };
-  auto note = rt::record(
-      {{"strumTime", rt::Value::exactFloat(rt::Reflect::getIndex(event, 0).toFloat() + ClientPrefs::data->noteOffset)},
-       {"event", text(0)},
-       {"value1", text(1)},
-       {"value2", text(2)}});
+  // A script's entry: what the chart's walk would pass over is passed over.
+  if (const auto taken = backend::chart::readEvent(event, 0, i)) pushEvent(*taken);
+}
+
+void PlayState::pushEvent(const backend::chart::EventEntry& event) {
+  auto note = rt::record({{"strumTime", rt::Value::exactFloat(event.time + ClientPrefs::data->noteOffset)},
+                          {"event", rt::Value(event.name)},
+                          {"value1", rt::Value(event.value1)},
+                          {"value2", rt::Value(event.value2)}});
   eventNotes->push(note);
   eventPushed(note);
   // The scripts get empty texts for values the chart left out; the queued event keeps them absent.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,6 +35,56 @@ std::string closingText() {
 }
 
 }  // namespace
+
+// Named, not anonymous, so the program's symbol table names them in a stack.
+namespace nativefault {
+
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void writeThroughNull() {
+  volatile int* volatile target = nullptr;
+  *target = 1;
+}
+
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void divideByZero() {
+  volatile int one = 1, zero = 0;
+  volatile int quotient = one / zero;
+  (void)quotient;
+}
+
+volatile bool deeper = true;
+[[gnu::noinline]] int overflowTheStack(int depth) {
+  volatile char room[1024];
+  room[0] = static_cast<char>(depth);
+  return (deeper ? overflowTheStack(depth + 1) : 0) + room[0];
+}
+
+// Ends by the signal. The sanitizer build's report, which follows ours for the faults the
+// sanitizer takes too, exits with a code of its own.
+auto endsBy(int signal) {
+  return [signal](int status) {
+    if (WIFSIGNALED(status)) return WTERMSIG(status) == signal;
+#if defined(VX_SANITIZE)
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+#else
+    return false;
+#endif
+  };
+}
+
+[[noreturn]] void crash(void (*cause)()) {
+  Main::watchNativeFaults();
+  cause();
+  std::abort();  // not reached: that would be a report of the wrong signal
+}
+
+size_t frameLines(const std::string& report) {
+  size_t n = 0;
+  for (size_t at = report.find("[0x"); at != std::string::npos; at = report.find("[0x", at + 1)) ++n;
+  return n;
+}
+
+const char* const kSavedLine = "Crash dump saved in crash/VornEngine_[-0-9_']+\\.txt\n";
+
+}  // namespace nativefault
 
 TEST(CrashFile, NameIsTheLocalDateWithBlanksAndColonsReplaced) {
   struct Case { int32_t year, month, day, hour, minute, second; const char* expected; };
@@ -126,4 +180,74 @@ TEST_F(CrashHandlerDeathTest, ThePresenceClientIsShutDownAfterTheReport) {
   // A replaced shutdown that fails does not change how the process ends.
   EXPECT_EXIT(crashWithShutdown(rt::closure([](rt::Args) -> rt::Value { rt::throwError("no pipe"); })),
               ::testing::ExitedWithCode(1), "Uncaught Error: boom");
+}
+
+TEST_F(CrashHandlerDeathTest, EachNativeFaultWritesItsSignalAndStackAndEndsByIt) {
+  using namespace nativefault;
+  struct Case {
+    const char* what;
+    int signal;
+    void (*cause)();
+    const char* happened;
+  };
+  const Case cases[] = {
+      {"raised SIGSEGV", SIGSEGV, [] { raise(SIGSEGV); }, "SIGSEGV (segmentation fault) sent by process "},
+      {"raised SIGBUS", SIGBUS, [] { raise(SIGBUS); }, "SIGBUS (bus error) sent by process "},
+      {"raised SIGFPE", SIGFPE, [] { raise(SIGFPE); }, "SIGFPE (arithmetic error) sent by process "},
+      {"raised SIGILL", SIGILL, [] { raise(SIGILL); }, "SIGILL (illegal instruction) sent by process "},
+      {"abort", SIGABRT, [] { std::abort(); }, "SIGABRT (abort) sent by process "},
+      {"a write through null", SIGSEGV, writeThroughNull, "SIGSEGV (segmentation fault) at address 0x0\n"},
+      {"an integer division by zero", SIGFPE, divideByZero, "SIGFPE (arithmetic error) at address 0x"},
+      // Caught on the alternate stack: the thread's own has no room left.
+      {"a stack overflow", SIGSEGV, [] { overflowTheStack(0); }, "SIGSEGV (segmentation fault) at address 0x"},
+  };
+  const std::string closing = closingText() + "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(crash(c.cause), endsBy(c.signal), kSavedLine);
+
+    const std::vector<std::string> files = crashFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0], kCrashFileName)) << files[0];
+    const std::string report = folder.read("crash/" + files[0]);
+    EXPECT_EQ(report.rfind("\nUncaught Signal: " + std::string(c.happened), 0), 0u) << report;
+    EXPECT_GE(frameLines(report), 3u) << report;
+    ASSERT_GE(report.size(), closing.size());
+    EXPECT_EQ(report.substr(report.size() - closing.size()), closing);
+    // The stack starts at the fault, not in the handler.
+    if (c.cause == writeThroughNull) {
+      const size_t firstFrame = report.find('\n', 1) + 1;
+      EXPECT_NE(report.substr(firstFrame, report.find('\n', firstFrame) - firstFrame).find("writeThroughNull"),
+                std::string::npos)
+          << report;
+    }
+    std::filesystem::remove_all(folder.path() / "crash");
+  }
+}
+
+TEST_F(CrashHandlerDeathTest, ANativeFaultKeepsATakenFileAndTakesTheNextName) {
+  // Every name the next seconds could take is taken.
+  rt::FileSystem::createDirectory("crash");
+  const double now = rt::Date::now()->getTime();
+  for (int second = 0; second < 3; ++second)
+    folder.write(Main::crashFileName(*rt::Date::fromTime(now + second * 1000.0)).text(), "taken");
+  EXPECT_EXIT(nativefault::crash([] { raise(SIGILL); }), nativefault::endsBy(SIGILL),
+              "Crash dump saved in crash/VornEngine_[-0-9_']+_2\\.txt\n");
+
+  size_t taken = 0;
+  for (const std::string& name : crashFiles()) {
+    const std::string text = folder.read("crash/" + name);
+    if (text == "taken") ++taken;
+    else EXPECT_EQ(text.rfind("\nUncaught Signal: SIGILL", 0), 0u) << name;
+  }
+  EXPECT_EQ(taken, 3u);
+  EXPECT_EQ(crashFiles().size(), 4u);
+}
+
+TEST_F(CrashHandlerDeathTest, ANativeFaultWithoutAFolderPutsItsReportOnStandardError) {
+  folder.write("crash", "a file where the folder should be");
+  EXPECT_EXIT(nativefault::crash([] { raise(SIGABRT); }), nativefault::endsBy(SIGABRT),
+              "\nUncaught Signal: SIGABRT \\(abort\\).*Please report this error.*\n"
+              "Crash dump could not be saved: crash/VornEngine_[-0-9_']+\\.txt: Not a directory\n");
+  EXPECT_EQ(folder.read("crash"), "a file where the folder should be");
 }

@@ -124,6 +124,8 @@ TEST(Reach, HeldReachesEveryKindOfHolderAtAnyDepthByTheShortestWay) {
   EXPECT_FALSE(w.root->rows.peek()) << "a field made on its first read is not made by the walk";
   // A leaf keeps nothing in storage: it is met, not entered.
   EXPECT_EQ(reach.nodeOf(w.inArray.get()), -1);
+  EXPECT_TRUE(reach.reached(w.inArray.get()));
+  EXPECT_FALSE(reach.reached(w.weakOnly.get()));
 }
 
 TEST(Reach, ByNameReadsWhatAScriptReadsWeakLinksAndGettersIncluded) {

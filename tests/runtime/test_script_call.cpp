@@ -1,9 +1,10 @@
 // A script's destroy and kill by name against the guard: refused at once outside a script's
-// call, put off inside one and judged again by what holds the object when the outermost
-// call ends.
+// call; inside one a destroy, and a kill the guard refuses, wait for the outermost call's end
+// and are judged by what holds the object then.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ class ScriptCallTest : public ::testing::Test {
   void SetUp() override { Reflect::setCallGuard(&refuseHeld); }
   void TearDown() override {
     Reflect::setCallGuard(nullptr);
+    Reflect::setDestroyJudge({});
     held().clear();
   }
   static void destroyByName(const Ref<Crate>& crate) {
@@ -125,15 +127,44 @@ TEST_F(ScriptCallTest, OnlyTheOutermostCallJudgesWhatWasPutOff) {
   EXPECT_EQ(crate->destroys, 0);
 }
 
-TEST_F(ScriptCallTest, AnAllowedDestroyInsideACallRunsAtOnce) {
-  // A script emptying a group destroys its first member until none is left: each destroy
-  // must take effect before the next line runs.
-  auto crate = make<Crate>();
-  ScriptCall call;
-  destroyByName(crate);
-  EXPECT_EQ(crate->destroys, 1);
-  EXPECT_TRUE(call.finish().empty());
-  EXPECT_EQ(crate->destroys, 1);
+// The destroys of one call are judged together, by one look at what the engine holds, as
+// the call ends: one nothing holds goes ahead then, in the order asked.
+int judgements = 0;
+std::vector<String> judgeHeld(std::span<Object* const> targets) {
+  ++judgements;
+  std::vector<String> refusals;
+  for (Object* o : targets) refusals.push_back(refuseHeld(o, Guarded::Destroy));
+  return refusals;
+}
+
+TEST_F(ScriptCallTest, TheDestroysOfACallAreJudgedTogetherAsItEndsAndGoAheadInOrder) {
+  Reflect::setDestroyJudge({&judgeHeld, nullptr});
+  judgements = 0;
+  auto first = make<Crate>();
+  auto kept = make<Crate>();
+  auto second = make<Crate>();
+  held().insert(kept.get());
+  std::vector<String> refusals;
+  {
+    ScriptCall call;
+    destroyByName(first);
+    destroyByName(kept);
+    destroyByName(second);
+    EXPECT_EQ(first->destroys + second->destroys, 0) << "put off until the call ends";
+    EXPECT_EQ(judgements, 0);
+    refusals = call.finish();
+  }
+  EXPECT_EQ(judgements, 1);
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0].text(), "Cannot destroy a held crate");
+  EXPECT_EQ(first->destroys, 1);
+  EXPECT_EQ(second->destroys, 1);
+  EXPECT_EQ(kept->destroys, 0);
+  // Outside a call the judge answers one destroy, now.
+  auto alone = make<Crate>();
+  destroyByName(alone);
+  EXPECT_EQ(alone->destroys, 1);
+  EXPECT_EQ(judgements, 2);
 }
 
 }  // namespace

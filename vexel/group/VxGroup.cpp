@@ -10,6 +10,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/system/ScriptGuard.h"
 #include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxSignal.h"
 
@@ -576,7 +577,8 @@ void VxTypedGroup::destroy() {
     PassMark mark(*this, PassDestroy);
     for (int32_t n = length; n > 0 && !list->empty(); --n) {
       auto m = list->shift();
-      if (m && !(m->_passing & PassDestroy)) m->destroy();
+      // A member the engine still holds elsewhere is spared a script's judged destroy.
+      if (m && !(m->_passing & PassDestroy) && !system::sparedFromDestroy(m.get())) m->destroy();
     }
   }
   members = nullptr;

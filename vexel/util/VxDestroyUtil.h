@@ -7,6 +7,7 @@
 #include "runtime/Array.h"
 #include "runtime/Object.h"
 #include "runtime/Reflect.h"
+#include "vexel/system/ScriptGuard.h"
 
 namespace vexel::util {
 
@@ -26,13 +27,15 @@ class IVxPooled : public IVxDestroyable {
 class VxDestroyUtil : public rt::Object {
   RT_CLASS(VxDestroyUtil, rt::Object, "vexel.util.VxDestroyUtil")
  public:
+  // What the engine still holds is spared while a script's judged destroys run (a
+  // script's own sprite may hold the state's animation controller).
   template <class T>
   static rt::Ref<T> destroy(const rt::Ref<T>& object) {
-    if (object) static_cast<IVxDestroyable&>(*object).destroy();
+    if (object && !system::sparedFromDestroy(object.get())) static_cast<IVxDestroyable&>(*object).destroy();
     return nullptr;
   }
   static std::nullptr_t destroy(IVxDestroyable* object) {
-    if (object) object->destroy();
+    if (object && !system::sparedFromDestroy(dynamic_cast<rt::Object*>(object))) object->destroy();
     return nullptr;
   }
 

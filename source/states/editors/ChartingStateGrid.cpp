@@ -1,9 +1,11 @@
 // The note grid: the checkered background of the shown and the next section, and the
 // notes, sustain bars and labels drawn over it, rebuilt after every change; the icons
 // over the two halves.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "source/backend/ChartCheck.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
@@ -256,9 +258,12 @@ rt::Ref<Note> ChartingState::setupNoteData(const Entry& entry, bool isNextSectio
 
 ChartingState::Sprite ChartingState::setupSusNote(const rt::Ref<Note>& note, double) {
   const double z = zoom();
-  const int32_t h = rt::floorInt(
-      vexel::math::VxMath::remapToRange(note->sustainLength, 0, Conductor::stepCrochet * 16, 0, GRID_SIZE * 16 * z) +
-      GRID_SIZE * z - GRID_SIZE * 0.5);
+  // No longer than play makes one: a bar for any length the chart gives would be a picture
+  // too large to make.
+  const double length = std::min(note->sustainLength, backend::chart::kLongestSustain);
+  const int32_t h =
+      rt::floorInt(vexel::math::VxMath::remapToRange(length, 0, Conductor::stepCrochet * 16, 0, GRID_SIZE * 16 * z) +
+                   GRID_SIZE * z - GRID_SIZE * 0.5);
   const int32_t least = rt::toInt(GRID_SIZE * z / 2 + GRID_SIZE / 2.0);
   const int32_t height = std::max({h, least, 1});
   auto bar = rt::make<vexel::VxSprite>(note->x + GRID_SIZE * 0.5 - 4, note->y + GRID_SIZE / 2.0);

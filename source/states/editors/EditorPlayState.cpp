@@ -351,23 +351,18 @@ void EditorPlayState::generateSong(const rt::String& songName) {
   std::optional<objects::NoteSkinBatch> skins(std::in_place);
   // Sustains end with the song, as in play: a length the chart gives is not trusted.
   const double songEnd = backend::Song::songEnd(song, inst->get_length());
-  backend::Song::forEachNote(song, [&](const rt::Value& section, const rt::Ref<rt::DynArray>& entry) {
-    const rt::Value timeValue = entry->get(0), laneValue = entry->get(1);
-    // An entry without a time or with a lane no receptor has is no note.
-    if (!timeValue.isNumber() || !laneValue.isNumber()) return;
-    const double time = timeValue.toFloat(), code = laneValue.toFloat();
-    if (!(code >= 0 && code < 8)) return;
+  backend::Song::forEachNote(song, [&](const rt::Value& section, const chart::NoteEntry& entry) {
+    const double time = entry.time;
     if (startPos > time) return;
-    const int32_t lane = rt::toInt(std::fmod(code, 4.0));
+    // Lanes 4 to 7 are the other side's.
+    const int32_t lane = entry.lane % 4;
     const bool mustHit = chart::flag(section, n.mustHitSection);
-    const bool mustPress = code > 3 ? !mustHit : mustHit;
+    const bool mustPress = entry.lane > 3 ? !mustHit : mustHit;
     rt::Ref<Note> previous = unspawnNotes->length() > 0 ? unspawnNotes->get(unspawnNotes->length() - 1) : nullptr;
     auto head = rt::make<Note>(time, lane, previous, false, false, creator);
     head->mustPress = mustPress;
-    const rt::Value sustain = entry->get(2);
-    head->sustainLength = sustain.isNumber() ? backend::Song::cutSustain(time, sustain.toFloat(), songEnd) : 0;
-    const rt::Value type = entry->get(3);
-    head->setChartType(type, chart::noteTypeNamed(type));
+    head->sustainLength = backend::Song::cutSustain(time, entry.sustain, songEnd);
+    head->setChartType(entry.type, chart::noteTypeNamed(entry.type));
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
     heads_->push(head);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "game/support/GameplayTest.h"
@@ -79,7 +80,10 @@ TEST_F(ConductorTest, TempoMapHoldsOnlyRealChangesTimedAtTheirNewTempo) {
 
 TEST_F(ConductorTest, SectionLengthsRoundHalfUpToWholeSteps) {
   struct Case { const char* beats; int steps; };
-  const Case cases[] = {{"2.5", 10}, {"2.625", 11}, {"2.375", 10}, {"null", 16}, {"0", 0}};
+  // As the song's counters count them: a negative length is none, one past an Int's steps
+  // the most an Int holds.
+  const Case cases[] = {{"2.5", 10}, {"2.625", 11}, {"2.375", 10},       {"null", 16},
+                        {"0", 0},    {"-7", 0},     {"1e300", INT32_MAX}};
   for (const Case& c : cases) {
     rt::TraceCapture quiet;
     Conductor::mapBPMChanges(chart(std::string(R"({"bpm": 100, "notes": [{"sectionBeats": )") + c.beats +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -11,6 +12,8 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
+#include "source/backend/ChartCheck.h"
+#include "source/backend/ChartData.h"
 #include "source/backend/Mods.h"
 #include "source/backend/Song.h"
 #include "source/backend/StageData.h"
@@ -136,11 +139,19 @@ TEST_F(SongTest, ASectionThatIsNotARecordStandsEmptyWithOneLineNamingItsIndex) {
 
 TEST_F(SongTest, NullEventsAndSubEventsAreSkippedWithOneLineNamingTheirIndex) {
   rt::TraceCapture trace;
-  gametest::writeText("mods/data/holes/holes.json", chartText(R"("bpm": 100, "notes": [], "events": [
-      null, [0, [null, ["Hey!", "1", "2"], null]], null, [500, [null]]])"));
-  EXPECT_EQ(json(Song::loadFromJson("holes", "holes")->get("events")), R"([[0,[["Hey!","1","2"]]],[500,[]]])");
+  // The entries stay where they are; play passes over them.
+  const char* kEvents = R"([null,[0,[null,["Hey!","1","2"],null]],null,[500,[null]]])";
+  gametest::writeText("mods/data/holes/holes.json",
+                      chartText(R"("bpm": 100, "notes": [], "events": )" + std::string(kEvents)));
+  const rt::Value events = Song::loadFromJson("holes", "holes")->get("events");
+  EXPECT_EQ(json(events), kEvents);
+  std::vector<std::string> played;
+  backend::chart::forEachEvent(events, [&](const backend::chart::EventEntry& e) {
+    played.push_back(e.name.text() + " " + e.value1.text() + " " + e.value2.text());
+  });
+  EXPECT_EQ(played, std::vector<std::string>{"Hey! 1 2"});
   gametest::writeText("mods/data/holes/events.json", R"({"song": {"events": [null, [0, [null]]]}})");
-  EXPECT_EQ(json(Song::loadFromJson("events", "holes")->get("events")), "[[0,[]]]");
+  EXPECT_EQ(json(Song::loadFromJson("events", "holes")->get("events")), "[null,[0,[null]]]");
   std::vector<std::string> lines;
   for (const auto& line : trace.lines())
     if (line.find("is null; it is skipped") != std::string::npos) lines.push_back(line);
@@ -343,5 +354,27 @@ TEST_F(SongTest, BuiltInStageTableAndTheChartsStageFolder) {
     StageData::loadDirectory(rt::Json::parse(l.chart));
     if (l.folder) EXPECT_EQ(StageData::forceNextDirectory.text(), l.folder) << l.chart;
     else EXPECT_TRUE(StageData::forceNextDirectory.isNull()) << l.chart;
+  }
+}
+
+// A type given as a number names a built-in type only within their list: one far past it
+// must not wrap into it as it is made an Int.
+TEST_F(SongTest, ANoteTypeGivenAsANumberNamesABuiltInOnlyWithinTheirList) {
+  struct Case {
+    rt::Value type;
+    const char* named;  // null for none
+  };
+  const Case cases[] = {{rt::Value(1), "Alt Animation"},
+                        {rt::Value::exactFloat(5.5), "No Animation"},
+                        {rt::Value::exactFloat(4294967297.0), nullptr},
+                        {rt::Value::exactFloat(1e300), nullptr},
+                        {rt::Value::exactFloat(std::nan("")), nullptr},
+                        {rt::Value(-1), nullptr},
+                        {rt::Value(6), nullptr},
+                        {rt::Value("1"), nullptr}};
+  for (const Case& c : cases) {
+    const rt::String named = backend::chart::noteTypeNamed(c.type);
+    EXPECT_EQ(named.isNull() ? std::string("(none)") : named.text(), c.named ? c.named : "(none)")
+        << c.type.toText().text();
   }
 }

@@ -178,6 +178,13 @@ tempo_line='function onCreatePost() {
   if (PlayState.SONG.bpm > 0) { PlayState.SONG.bpm = 0; VxG.resetState(); }
   setVar("misuseCount", 1);
 }'
+# A note whose lane is no number, pushed into the song's empty second section, the song
+# started again on it: play passes the note over and goes on past its time.
+nan_lane='function onCreatePost() {
+  var sn = PlayState.SONG.notes[1].sectionNotes;
+  if (sn.length == 0) { sn.push([3000, Math.NaN, 0]); VxG.resetState(); }
+  setVar("misuseCount", sn.length);
+}'
 # The arrays of objects are the play state's own list too, as it stands when onCreatePost
 # runs: every member that is such an array, and every member's member list (the groups'),
 # found by what the array refuses (a number pushed into an array of objects is the
@@ -254,6 +261,103 @@ function eventEarlyTrigger(name, a, b, time) {
   return 0;
 }'
 
+# Every way an object is held below the play state, its class's statics and VxG's statics,
+# at any depth: each field of a class once, each list's elements and each map's entries once,
+# with the first object found held that way that has a destroy, in "deepObjects" (and, for
+# Lua, the ones a path can name: "deepRoots" and "deepPaths"). Three objects of a class are
+# looked into, which meets every field of its kind at once.
+deep_lister='var deepObjects = [];
+var deepRoots = [];
+var deepPaths = [];
+var kinds = new Map();
+var looked = new Map();
+var seen = new ObjectMap();
+var queue = [];
+function meet(v, kind, root, path) {
+  if (v == null || !Reflect.isObject(v) || Std.isOfType(v, String) || Reflect.isFunction(v)) return;
+  if (!kinds.exists(kind) && Reflect.isFunction(Reflect.field(v, "destroy"))) {
+    kinds.set(kind, true);
+    deepObjects.push(v);
+    if (path != null) { deepRoots.push(root); deepPaths.push(path); }
+  }
+  if (seen.exists(v)) return;
+  seen.set(v, true);
+  queue.push([v, kind, root, path]);
+}
+function lookInto(v, kind, root, path) {
+  if (Std.isOfType(v, Array)) {
+    for (i in 0...v.length) meet(v[i], kind + "[]", root, path == null ? null : path + "[" + i + "]");
+    return;
+  }
+  // A class scripts may not name is left out.
+  var cls = null;
+  var name = null;
+  try { cls = Type.getClass(v); if (cls != null) name = Type.getClassName(cls); } catch (e:Dynamic) { return; }
+  if (cls == null) {
+    if (Reflect.isFunction(Reflect.field(v, "keys")) && Reflect.isFunction(Reflect.field(v, "get"))) {
+      for (k in v.keys()) meet(v.get(k), kind + "{}", root, null);
+    } else {
+      for (f in Reflect.fields(v)) meet(Reflect.field(v, f), "record." + f, root, path == null ? null : path + "." + f);
+    }
+    return;
+  }
+  var n = looked.exists(name) ? looked.get(name) : 0;
+  if (n >= 3) return;
+  looked.set(name, n + 1);
+  var fields = [];
+  try { fields = Type.getInstanceFields(cls); } catch (e:Dynamic) {}
+  for (f in fields) {
+    var x = null;
+    try { x = Reflect.getProperty(v, f); } catch (e:Dynamic) {}
+    meet(x, name + "." + f, root, path == null ? f : path + "." + f);
+  }
+}
+function listDeep() {
+  queue.push([game, "", "game", null]);
+  for (c in ["states.PlayState", "vexel.VxG"]) {
+    var cls = Type.resolveClass(c);
+    for (f in Type.getClassFields(cls)) {
+      var x = null;
+      try { x = Reflect.getProperty(cls, f); } catch (e:Dynamic) {}
+      meet(x, c + "." + f, c, f);
+    }
+  }
+  var at = 0;
+  while (at < queue.length) {
+    var q = queue[at];
+    at++;
+    lookInto(q[0], q[1], q[2], q[3]);
+  }
+  setVar("deepRoots", deepRoots);
+  setVar("deepPaths", deepPaths);
+  setVar("misuseCount", deepObjects.length);
+}'
+# Each frame from the first destroys a few of them by name, a call each frame.
+deep_misuse_hx='
+function onCreatePost() { listDeep(); }
+var next = 0;
+function onUpdatePost(elapsed) {
+  for (i in 0...8) {
+    if (next >= deepObjects.length) return;
+    try { deepObjects[next].destroy(); } catch (e:Dynamic) {}
+    next++;
+  }
+}'
+deep_misuse_lua='local next = 1
+function onCreatePost()
+  runKestrelCode([==['"$deep_lister"'
+listDeep();]==])
+end
+function onUpdatePost(elapsed)
+  local roots, paths = getVar("deepRoots"), getVar("deepPaths")
+  for i = 1, 8 do
+    if next > #paths then return end
+    if roots[next] == "game" then callMethod(paths[next] .. ".destroy", {})
+    else callMethodFromClass(roots[next], paths[next] .. ".destroy", {}) end
+    next = next + 1
+  end
+end'
+
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end.
 play_misuse() {
@@ -263,19 +367,27 @@ play_misuse() {
   game_with_mod "$run" broken "protocol.hx=$protocol" "$@"
   start_game "$name" "$run" SDL_AUDIODRIVER=dummy
   enter_story "$run" "misuse: started"
+  # The note keys, pressed now and then while the song plays.
+  (while kill -0 "$game" 2>/dev/null; do
+    DISPLAY="$display" xdotool key --window "$window" Left Down Up Right 2>/dev/null
+    sleep 0.2
+  done) &
+  local presser=$!
   if ! told=$(wait_for "$run" "misuse: ${count:-[0-9]}.*" 60); then
+    kill "$presser" 2>/dev/null
     if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds"
     else wait "$game"; echo "$name: the game ended with $?"; game=""; fi
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
   fi
+  kill "$presser" 2>/dev/null
   quit_game "$name" "$run"
   echo "$name: $told; ended with 0"
 }
 
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-fields reach numbers song arrays walks}; do
+for kind in ${2:-fields reach numbers song arrays chart destroy-deep walks}; do
   case "$kind" in
     fields)
       play_misuse fields-hscript "misuse.hx=$field_lister
@@ -297,6 +409,12 @@ $array_misuse_hx"
       # The lister's file stands before the protocol's in the list of HScript scripts, whose
       # first slot the Lua script empties.
       play_misuse arrays-lua "lister.hx=$array_lister" "misuse.lua=$array_misuse_lua" ;;
+    chart)
+      play_misuse nan-lane-hscript "misuse.hx=$nan_lane" ;;
+    destroy-deep)
+      play_misuse destroy-deep-hscript "misuse.hx=$deep_lister
+$deep_misuse_hx"
+      play_misuse destroy-deep-lua "misuse.lua=$deep_misuse_lua" ;;
     walks)
       # The protocol's line must come from the second state, whose count is 2.
       count=2

@@ -5,6 +5,7 @@
 // debug text, and the rest of the script runs either way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,30 @@ TEST_P(ScriptDestroy, ACharacterSwappedTheUsualWayGoesAndItsSuccessorPlays) {
   EXPECT_EQ(old->animation, nullptr);
   EXPECT_GE(game->dadGroup->get_members()->indexOf(game->dad), 0);
   EXPECT_TRUE(game->dad->exists);
+  game->cpuControlled = true;
+  playsOn(5, 3600, 10000);
+}
+
+// The state's lists of characters a song may change to hold them loosely: one a script took
+// out of its group and destroyed goes, and is made again when the song changes to it.
+TEST_F(MisuseTest, AWaitingCharacterDestroyedIsMadeAgainWhenTheSongChangesToIt) {
+  const std::vector<std::string> errors = start(
+      "game.addCharacterToList('gf', 1);\n"
+      "  var c = game.dadMap.get('gf');\n"
+      "  setVar('waiting', c);\n"
+      "  game.dadGroup.remove(c, true);\n"
+      "  c.destroy();",
+      false);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const auto waiting = game->variables->get("waiting").as<objects::Character>();
+  ASSERT_TRUE(waiting);
+  EXPECT_FALSE(waiting->exists) << "destroyed";
+  game->triggerEvent("Change Character", "dad", "gf", 0);
+  ASSERT_TRUE(game->dad);
+  EXPECT_NE(game->dad, waiting);
+  EXPECT_EQ(game->dad->curCharacter, "gf");
+  EXPECT_TRUE(game->dad->exists);
+  EXPECT_GE(game->dadGroup->get_members()->indexOf(game->dad), 0);
   game->cpuControlled = true;
   playsOn(5, 3600, 10000);
 }
@@ -119,6 +144,104 @@ TEST_P(ScriptDestroy, WhatWouldStopTheStateIsRefusedAsTheCallEndsAndTheScriptGoe
     playsOn(5, 3600, 10000);
     if (HasFatalFailure()) return;
   }
+}
+
+// A destroyed object given back by name to a field the engine reads unchecked is refused
+// there, in a later call as in the same one (where the destroy, judged as the call ends,
+// finds it held).
+TEST_F(MisuseTest, ADestroyedObjectIsNotTakenBackWhereTheEngineReadsIt) {
+  writeFile("mods/scripts/back.hx",
+            "function onCreatePost() {\n"
+            "  var c = new Character(0, 0, 'dad');\n"
+            "  setVar('gone', c);\n"
+            "  c.destroy();\n"
+            "  var d = new Character(0, 0, 'dad');\n"
+            "  d.destroy();\n"
+            "  game.gf = d;\n"
+            "}\n"
+            "var once = false;\n"
+            "function onUpdate(elapsed) {\n"
+            "  if (once) return;\n"
+            "  once = true;\n"
+            "  game.dad = getVar('gone');\n"
+            "}\n");
+  chart();
+  play();
+  rt::FileSystem::deleteFile("mods/scripts/back.hx");
+  frame();
+  const std::vector<std::string> errors = errorLines();
+  ASSERT_EQ(errors.size(), 2u);
+  const auto said = [&](const char* text) {
+    return std::any_of(errors.begin(), errors.end(),
+                       [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(said("(onCreatePost) - mods/scripts/back.hx: Cannot destroy gf while the state holds it"));
+  EXPECT_TRUE(said("(onUpdate) - mods/scripts/back.hx:13: Cannot set dad to a destroyed object"));
+  EXPECT_FALSE(game->variables->get("gone").as<objects::Character>()->exists);
+  EXPECT_FALSE(game->dad->isDestroyed());
+  EXPECT_FALSE(game->gf->isDestroyed());
+  game->cpuControlled = true;
+  playsOn(5, 3600, 10000);
+}
+
+// An open sub-state's flags are kept as the running state's are: turned off from the
+// sub-state's own update, each is set back with its line, and the sub-state goes on
+// stepping until the script closes it, when the song goes on.
+TEST_F(MisuseTest, AnOpenSubStatesFlagsTurnedOffAreSetBackAndItGoesOnUntilClosed) {
+  writeFile("mods/scripts/sub.hx",
+            "var subs = Type.resolveClass('veradid.CustomSubstate');\n"
+            "var updates = 0;\n"
+            "function onCreatePost() { subs.openCustomSubstate('menu', true); }\n"
+            "function onCustomSubstateUpdate(name, elapsed) {\n"
+            "  updates++;\n"
+            "  setVar('updates', updates);\n"
+            "  var open = VxG.state.subState;\n"
+            "  open.active = false;\n"
+            "  open.exists = false;\n"
+            "  open.visible = false;\n"
+            "  if (updates == 10) subs.closeCustomSubstate();\n"
+            "}\n");
+  chart();
+  play();
+  rt::FileSystem::deleteFile("mods/scripts/sub.hx");
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(game->variables->get("updates").toInt(), 10);
+  EXPECT_FALSE(game->subState) << "closed";
+  const std::vector<std::string> errors = errorLines();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Cannot leave the open sub-state with active false"), std::string::npos) << errors[0];
+  game->paused = false;
+  game->cpuControlled = true;
+  playsOn(5);
+}
+
+// A script's own group holding the state's opponent, destroyed: the group goes, and the
+// opponent, whom the state still holds, is spared the group's destroy of its members; so is
+// the animation controller a script's sprite was given.
+TEST_P(ScriptDestroy, WhatAScriptsOwnObjectHoldsOfTheStatesIsSparedItsDestroy) {
+  const char* hscript =
+      "var g = Type.createInstance(Type.resolveClass('vexel.group.VxTypedGroup'), []);\n"
+      "  g.add(game.dad);\n"
+      "  setVar('group', g);\n"
+      "  g.destroy();\n"
+      "  var s = new VxSprite();\n"
+      "  s.animation = game.radoruriv.animation;\n"
+      "  s.destroy();";
+  const char* lua =
+      "runKestrelCode(\"var g = Type.createInstance(Type.resolveClass('vexel.group.VxTypedGroup'), []); "
+      "g.add(game.dad); setVar('group', g);\")\n"
+      "  callMethod('variables.get', {'group'})\n"
+      "  runKestrelCode(\"getVar('group').destroy();\")";
+  const std::vector<std::string> errors = start(inLua() ? lua : hscript, inLua());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const auto group = game->variables->get("group").as<vexel::group::VxTypedGroup>();
+  ASSERT_TRUE(group);
+  EXPECT_FALSE(group->exists) << "the script's group was destroyed";
+  EXPECT_TRUE(game->dad->exists);
+  EXPECT_TRUE(game->dad->animation);
+  EXPECT_TRUE(game->radoruriv->animation);
+  game->cpuControlled = true;
+  playsOn(5, 3600, 10000);
 }
 
 // Every flag the play state binds by name (its own and its bases'), turned the other way:

@@ -62,7 +62,7 @@ class MisusedNumbers : public MisuseTest {
     MisuseTest::SetUp();
     backend::ClientPrefs::data->gameplaySettings->set("practice", true);
   }
-  std::vector<std::string> start(const std::string& body, bool lua) {
+  std::vector<std::string> start(const std::string& body, bool lua) override {
     Conductor::offset = Conductor::safeZoneOffset = 0;
     return MisuseTest::start(body, lua);
   }
@@ -92,16 +92,6 @@ class MisusedNumbers : public MisuseTest {
       EXPECT_GT(game->curStep, fromStep);
       EXPECT_LE(game->curStep - fromStep, 4000);
     }
-  }
-
-  // Starts the state with the HScript body, which ends by starting the song again: the
-  // state it restarts on becomes `game`. The body is gone from the mod by then.
-  void restartWith(const std::string& body) {
-    start(body + "\n  VxG.resetState();", false);
-    for (int i = 0; i < 5 && PlayState::instance == game; ++i) frame();
-    ASSERT_NE(PlayState::instance, game) << "the song did not start again";
-    game = PlayState::instance;
-    ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
   }
 };
 

@@ -35,7 +35,7 @@ class MisuseTest : public gametest::PlayStateTest {
     return errors;
   }
   // Starts the play state with the script; the state must have come through its set-up.
-  std::vector<std::string> start(const std::string& body, bool lua) {
+  virtual std::vector<std::string> start(const std::string& body, bool lua) {
     const std::string file = lua ? "mods/scripts/broken.lua" : "mods/scripts/broken.hx";
     writeFile(file, lua ? "luaDebugMode = true\nfunction onCreatePost()\n  " + body + "\nend\n"
                         : "function onCreatePost() {\n  " + body + "\n}\n");
@@ -45,6 +45,15 @@ class MisuseTest : public gametest::PlayStateTest {
     EXPECT_EQ(vexel::VxG::get_state().get(), game.get());
     EXPECT_TRUE(game->exists);
     return errorLines();
+  }
+  // Starts the state with the HScript body, which ends by starting the song again: the
+  // state it restarts on becomes `game`. The body is gone from the mod by then.
+  void restartWith(const std::string& body) {
+    start(body + "\n  VxG.resetState();", false);
+    for (int i = 0; i < 5 && PlayState::instance == game; ++i) frame();
+    ASSERT_NE(PlayState::instance, game) << "the song did not start again";
+    game = PlayState::instance;
+    ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
   }
   // Plays frames, at least `frames` and on until the song has played `songMs` (at most
   // `limitMs` of play): the state stays current and steps and draws its members once a

@@ -92,19 +92,22 @@ TEST_F(ChartEditor, SectionSizeFollowsTheZoomAndTheZoomTextReadsIt) {
   EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 1280);
 }
 
-TEST_F(ChartEditor, SustainBarsAreAGridCellAndAHalfForAStepAndAtLeastOneCell) {
+TEST_F(ChartEditor, SustainBarsAreAGridCellAndAHalfForAStepAtLeastOneCellAndAtMostAMinutesLength) {
   open([](const rt::Ref<rt::Record>& song) {
     auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
     notes->clear();
     notes->push(parse("[0, 1, 125]"));
     notes->push(parse("[500, 2, 1]"));
+    // Drawn no longer than play makes one (a minute): 16 steps of 125 ms a 640 px cell.
+    notes->push(parse("[1000, 3, 5e9]"));
   });
-  ASSERT_EQ(editor->curRenderedSustains->length, 2);
+  ASSERT_EQ(editor->curRenderedSustains->length, 3);
   std::vector<double> heights;
   editor->curRenderedSustains->forEachAliveDo(
       [&](const rt::Ref<vexel::VxBasic>& m) { heights.push_back(rt::dynamicCast<vexel::VxSprite>(m)->get_height()); });
   EXPECT_DOUBLE_EQ(heights[0], 60);
   EXPECT_DOUBLE_EQ(heights[1], 40);
+  EXPECT_DOUBLE_EQ(heights[2], 60000.0 / 2000 * 640 + 20);
 }
 
 TEST_F(ChartEditor, SectionsStartAfterTheSumOfTheEarlierOnesAndPlaybackAdvancesThem) {
