@@ -521,6 +521,39 @@ TEST_F(Walks, TheCallbacksAndArraysAreFoundMechanically) {
   RecordProperty("arrays", static_cast<int>(found.size()));
 }
 
+// A script that, told of each chart event as the song is made, pushes another into the
+// chart's event list, or into the entry's own list of events: the walk takes the entries
+// and events there when it began (a walk reaching what is pushed would push 5000), so each
+// event is told of once and the song is made and plays.
+TEST_F(Walks, AScriptPushingAnEventForEveryEventPushedLeavesTheWalkOverTheChartsEvents) {
+  struct Push {
+    const char* code;
+    bool intoTheEntry;
+  } pushes[] = {
+      {"PlayState.SONG.events.push([t + 1, [['walks', '', '']]]);", false},
+      {"PlayState.SONG.events[0][1].push(['walks', '', '']);", true},
+  };
+  for (const Push& push : pushes) {
+    SCOPED_TRACE(push.code);
+    writeFile("mods/scripts/pusher.hx", std::string("var pushed = 0;\n"
+                                                    "function onEventPushed(name, a, b, t) {\n"
+                                                    "  if (pushed++ < 5000) ") +
+                                            push.code + "\n}\n");
+    chart();
+    PlayState::SONG->set("events", rt::Json::parse(R"([[600, [["walks", "a", "b"]]]])"));
+    play();
+    rt::FileSystem::deleteFile("mods/scripts/pusher.hx");
+    ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
+    // Every event queued was told of once, and each telling pushed one.
+    const int32_t told = game->eventNotes->length();
+    EXPECT_LT(told, 100);
+    const rt::Value events = PlayState::SONG->get("events");
+    const auto entry = rt::Reflect::getIndex(rt::Reflect::getIndex(events, 0), 1).as<rt::ArrayBase>();
+    EXPECT_EQ((push.intoTheEntry ? entry : events.as<rt::ArrayBase>())->length(), 1 + told);
+    playsOn(3);
+  }
+}
+
 // A script listener that adds another on every call, and a script walking a group that adds
 // a member on every visit, would each keep one pass going for ever: the game frozen in its
 // frame. Each pass ends at its bound and says so, and the song plays on.
