@@ -55,6 +55,21 @@ double longestStep(const char* what, double seconds) {
   return seconds;
 }
 
+double fixedStepMs(const char* what, double ms) {
+  if (!within(ms, 1, 1000)) refuse(what, text(ms), "a fixed step must last from 1 to 1000 ms");
+  return ms;
+}
+
+double fixedStepSeconds(const char* what, double seconds) {
+  if (!within(seconds, 0.001, 1)) refuse(what, text(seconds), "a fixed step must last from 0.001 to 1 second");
+  return seconds;
+}
+
+double catchUpMs(const char* what, double ms) {
+  if (!within(ms, 0, 2000)) refuse(what, text(ms), "a frame must catch up on 0 to 2000 ms");
+  return ms;
+}
+
 double volume(const char* what, double volume) {
   if (std::isnan(volume)) refuse(what, text(volume), "a volume must be a number (it is kept within 0 to 1)");
   return volume;

@@ -1,11 +1,14 @@
 #include "vexel/util/VxTimer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxArrayUtil.h"
+#include "vexel/util/VxCatchUp.h"
 
 namespace vexel::util {
 
@@ -85,13 +88,18 @@ void VxTimer::cancel() {
 
 void VxTimer::update(double elapsed) {
   _timeCounter += elapsed;
-  while (_timeCounter >= time && active && !finished) {
-    _timeCounter -= time;
-    ++_loopsCounter;
-    if (loops > 0 && _loopsCounter >= loops) finished = true;
-    // An endless timer of no length would count forever: one loop per update.
-    if (time == 0 && loops <= 0) break;
-  }
+  if (!active || finished) return;
+  // The loops the time holds, up to the last one and the most an update takes; an endless
+  // timer of no length counts one an update.
+  int32_t most = time == 0 && loops <= 0 ? 1 : catchup::kMostSteps;
+  if (loops > 0) most = static_cast<int32_t>(std::clamp<int64_t>(int64_t{loops} - _loopsCounter, 1, most));
+  const int32_t counted = catchup::wholePeriods(_timeCounter, time, most);
+  if (counted == 0) return;
+  _loopsCounter = static_cast<int32_t>(std::min<int64_t>(int64_t{_loopsCounter} + counted, INT32_MAX));
+  if (loops > 0 && _loopsCounter >= loops) finished = true;
+  // Past the most, the time of the loops not counted goes too.
+  if (counted == catchup::kMostSteps) _timeCounter = catchup::leftOver(_timeCounter, time);
+  else _timeCounter -= counted * time;
 }
 
 void VxTimer::onLoopFinished() {

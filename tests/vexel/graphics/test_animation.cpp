@@ -11,6 +11,7 @@
 #include "support/ThrownText.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/util/VxCatchUp.h"
 
 namespace {
 
@@ -247,6 +248,32 @@ TEST_F(AnimationTest, AOneFrameLoopShownAgainHeedsADurationItsCallbackChanges) {
     EXPECT_EQ(sprite->shown - before, k.shows) << k.how;
     EXPECT_EQ(anim->curFrame, 0) << k.how;
     EXPECT_NEAR(anim->_frameTimer, k.timer, 1e-9) << k.how;
+  }
+}
+
+// A frame rate or time scale asking for more frames than an update can show (a script's
+// number): the update shows at most the most steps an update takes and ends, the time past
+// them dropped; in a one-frame loop, and in one of many frames.
+TEST_F(AnimationTest, AnUpdateShowsAtMostTheMostFramesWhateverTheRateOrScale) {
+  constexpr int32_t most = vexel::util::catchup::kMostSteps;
+  struct Case {
+    const char* how;
+    int frames;
+    double rate, timeScale;
+  };
+  for (const Case& k :
+       {Case{"one frame at 1e300 a second", 1, 1e300, 1}, Case{"three frames at 1e300", 3, 1e300, 1},
+        Case{"one frame scaled by 1e300", 1, 10, 1e300}, Case{"three frames scaled by 1e300", 3, 10, 1e300}}) {
+    auto sprite = spriteOf(k.frames);
+    auto& c = *sprite->animation;
+    c.add("loop", k.frames == 1 ? ints({0}) : ints({0, 1, 2}), k.rate);
+    c.play("loop");
+    auto anim = c.get_curAnim();
+    anim->timeScale = k.timeScale;
+    const int before = sprite->shown;
+    anim->update(0.016);
+    EXPECT_LE(sprite->shown - before, most) << k.how;
+    EXPECT_LT(anim->_frameTimer, anim->getCurrentFrameDuration()) << k.how;
   }
 }
 
