@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/prism/BitmapData.h"
 #include "runtime/Error.h"
 #include "runtime/Value.h"
 
@@ -26,6 +27,13 @@ constexpr int32_t kLargestSide = 16384;
 void size(const char* what, int32_t width, int32_t height) {
   if (!within(width, 1, kLargestSide) || !within(height, 1, kLargestSide))
     refuse(what, text(width) + " x " + text(height), "a size must be from 1 x 1 to 16384 x 16384");
+}
+
+void pictureSize(const char* what, int32_t width, int32_t height) {
+  constexpr int32_t largest = prism::BitmapData::kLargestSide;
+  if (!within(width, 0, largest) || !within(height, 0, largest))
+    refuse(what, text(width) + " x " + text(height),
+           "a picture must be from 0 x 0 to " + text(largest) + " x " + text(largest) + " pixels");
 }
 
 int32_t side(const char* what, int32_t value) {

@@ -14,6 +14,8 @@ namespace vexel::system::ranges {
 void size(const char* what, int32_t width, int32_t height);
 // One side of the game: from 1 to 16384.
 int32_t side(const char* what, int32_t value);
+// A picture made from a size, in pixels: from 0 x 0 to the largest side a frame draws.
+void pictureSize(const char* what, int32_t width, int32_t height);
 // Frames or updates a second: 1 to 1000 either side of 0 (the sign is dropped).
 int32_t framerate(const char* what, int32_t rate);
 // A factor on the time of a step: 0 to 100.

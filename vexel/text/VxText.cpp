@@ -524,6 +524,10 @@ std::vector<prism::Affine> borderCopies(VxText& text) {
   int32_t iterations = rt::toInt(text.borderSize * text.borderQuality);
   if (iterations <= 0) iterations = 1;
   const double delta = text.borderSize / iterations;
+  // A copy further off than the picture's larger side draws nothing into it.
+  const double reach = text.graphic ? std::max(text.graphic->width, text.graphic->height) : 0;
+  if (std::fabs(delta) > 0 && iterations > reach / std::fabs(delta) + 1)
+    iterations = static_cast<int32_t>(reach / std::fabs(delta)) + 1;
   std::vector<prism::Affine> copies;
   auto copy = [&](double x, double y) {
     matrix.translate(x, y);
@@ -625,14 +629,15 @@ void VxText::regenGraphic() {
   double textHeight = textField->textHeight();
   int32_t newHeight = rt::ceilInt(_autoHeight ? textHeight : textField->get_height()) + (_autoHeight ? VERTICAL_GUTTER : 0);
   if (textHeight == 0) newHeight = oldHeight;
-  // Past the GPU's largest texture the picture could not be shown at all: the part that
-  // fits is drawn.
+  // Past the GPU's largest texture, or the largest field the kit draws, the picture could
+  // not be shown at all: the part that fits is drawn.
   static int32_t largestTexture = 0;
   if (largestTexture <= 0 && VxG::bitmap) largestTexture = VxG::bitmap->get_maxTextureSize();
-  if (largestTexture > 0) {
-    newWidth = std::min(newWidth, largestTexture);
-    newHeight = std::min(newHeight, largestTexture);
-  }
+  const int32_t side = largestTexture > 0 ? std::min(largestTexture, prism::TextField::kMostRenderedSide)
+                                          : prism::TextField::kMostRenderedSide;
+  newWidth = std::min(newWidth, side);
+  newHeight = static_cast<int32_t>(
+      std::min<int64_t>(std::min(newHeight, side), prism::TextField::kMostRenderedPixels / std::max(newWidth, 1)));
 
   const bool remade = oldWidth != newWidth || oldHeight != newHeight || !graphic;
   // No border, or one in one colour: the field is laid out and drawn once, in its own
