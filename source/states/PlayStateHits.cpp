@@ -51,7 +51,7 @@ double flashSeconds(double playbackRate) { return Conductor::stepCrochet * 1.25 
 // The sing animation of a lane (|min(last lane, lane)|), null past the list.
 rt::String singAnimation(const rt::Ref<backend::TextList>& animations, int32_t noteData) {
   if (!animations) return nullptr;
-  const int32_t index = std::abs(std::min(animations->length() - 1, noteData));
+  const int32_t index = Note::laneIndex(std::min(animations->length() - 1, noteData));
   return index < animations->length() ? animations->get(index) : rt::String();
 }
 
@@ -119,7 +119,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   }
 
   if (cpuControlled) {
-    strumPlayAnim(false, std::abs(note->noteData), flashSeconds(playbackRate));
+    strumPlayAnim(false, Note::laneIndex(note->noteData), flashSeconds(playbackRate));
   } else if (auto strum = laneStrum(playerStrums, note->noteData)) {
     // Stays lit until the key goes up.
     strum->playAnim(hitNames().confirm, true);
@@ -160,7 +160,7 @@ void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
 
   // Without a track of its own the opponent sings on the shared voices.
   if (vocals && (!opponentVocals || opponentVocals->get_length() <= 0)) vocals->set_volume(1);
-  strumPlayAnim(true, std::abs(note->noteData), flashSeconds(playbackRate));
+  strumPlayAnim(true, Note::laneIndex(note->noteData), flashSeconds(playbackRate));
   note->hitByOpponent = true;
   callNoteEvent(hitNames().opponentNoteHit, note, lane);
   if (!note->isSustainNote) invalidateNote(note);
