@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -465,6 +466,9 @@ TEST_F(AnimationTest, AddKeepsOnlyFramesTheSpriteHas) {
   EXPECT_EQ(c.getByName("good")->frames, good);
   c.add("edge", ints({0, 5, 4}));  // 5 is one past the last of five frames
   EXPECT_EQ(c.getByName("edge")->frames->items(), (Ints{0, 4}));
+  c.add("below", ints({-1, 1, INT32_MIN}));  // a script's NaN is the lowest Int
+  EXPECT_EQ(c.getByName("below")->frames->items(), (Ints{1}));
+  EXPECT_TRUE(log.saw("Could not add frames below 0 to animation: \"below\""));
   c.add("none", ints({7, 8}));
   EXPECT_FALSE(c.exists("none"));
   EXPECT_TRUE(log.saw("Could not create animation: \"none\", no valid frames were given"));
