@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "game/support/ScriptMisuseTest.h"
-#include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "vexel/VxG.h"
 
 namespace {
 
 using backend::Conductor;
-using gametest::MisuseTest;
 using states::PlayState;
 
 // Numbers no song gives: a step, a beat or a rate of these would stand still, race or
@@ -54,46 +52,9 @@ rt::Ref<rt::Record> firstSection() {
   return PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>();
 }
 
-// Songs played in practice (no death ends their play), each on a clock with no offsets
-// (a value taken there stays for every later song).
-class MisusedNumbers : public MisuseTest {
+// The fixture's songs, which a test may also start again.
+class MisusedNumbers : public gametest::NumberMisuseTest {
  protected:
-  void SetUp() override {
-    MisuseTest::SetUp();
-    backend::ClientPrefs::data->gameplaySettings->set("practice", true);
-  }
-  std::vector<std::string> start(const std::string& body, bool lua) {
-    Conductor::offset = Conductor::safeZoneOffset = 0;
-    return MisuseTest::start(body, lua);
-  }
-
-  // Three seconds of frames, through the countdown into the song: the state steps and
-  // draws its members once a frame, and (unless a flag was set) over the last second its
-  // song moves on by most of it, whatever a value did to the clock once (the music pulls it
-  // back), and by steps, no more than the fastest tempo a chart may have takes.
-  void keepsPlaying(bool songMoves = true) {
-    auto counter = rt::make<gametest::PassCounter>();
-    game->add(counter);
-    double from = 0;
-    int32_t fromStep = 0;
-    int played = 0;
-    for (; played < 180; ++played) {
-      if (played == 120) {
-        from = Conductor::songPosition;
-        fromStep = game->curStep;
-      }
-      frame();
-      ASSERT_EQ(vexel::VxG::get_state().get(), game.get()) << "after " << played + 1 << " frames";
-    }
-    EXPECT_EQ(counter->updates, played);
-    EXPECT_EQ(counter->draws, played);
-    if (songMoves) {
-      EXPECT_GT(Conductor::songPosition - from, 500);
-      EXPECT_GT(game->curStep, fromStep);
-      EXPECT_LE(game->curStep - fromStep, 4000);
-    }
-  }
-
   // Starts the state with the HScript body, which ends by starting the song again: the
   // state it restarts on becomes `game`. The body is gone from the mod by then.
   void restartWith(const std::string& body) {
