@@ -718,7 +718,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
   const int32_t w = static_cast<int32_t>(std::ceil(width)), h = static_cast<int32_t>(std::ceil(height));
   if (w <= 0 || h <= 0) return nullptr;
   // A font with absurd metrics would ask for gigabytes; nothing that large draws as one texture.
-  if (w > kMostRenderedSide || h > kMostRenderedSide || int64_t(w) * h > kMostRenderedPixels) return nullptr;
+  if (!drawsAtSize(w, h)) return nullptr;
   const int32_t scroll = get_scrollH();
   if (pixels_ && rendered_ && laidOut_ && *rendered_ == *laidOut_ && renderedScroll_ == scroll &&
       pixels_->get_width() == w && pixels_->get_height() == h)

@@ -629,15 +629,19 @@ void VxText::regenGraphic() {
   double textHeight = textField->textHeight();
   int32_t newHeight = rt::ceilInt(_autoHeight ? textHeight : textField->get_height()) + (_autoHeight ? VERTICAL_GUTTER : 0);
   if (textHeight == 0) newHeight = oldHeight;
-  // Past the GPU's largest texture, or the largest field the kit draws, the picture could
-  // not be shown at all: the part that fits is drawn.
+  // A field past the largest the kit draws (a size, spacing or width by name) shows no ink:
+  // the picture keeps its size, blank, rather than taking a texture's worth of memory for
+  // nothing. Past the GPU's largest texture the picture could not be shown at all: the part
+  // that fits is drawn.
   static int32_t largestTexture = 0;
   if (largestTexture <= 0 && VxG::bitmap) largestTexture = VxG::bitmap->get_maxTextureSize();
-  const int32_t side = largestTexture > 0 ? std::min(largestTexture, prism::TextField::kMostRenderedSide)
-                                          : prism::TextField::kMostRenderedSide;
-  newWidth = std::min(newWidth, side);
-  newHeight = static_cast<int32_t>(
-      std::min<int64_t>(std::min(newHeight, side), prism::TextField::kMostRenderedPixels / std::max(newWidth, 1)));
+  if (!prism::TextField::drawsAtSize(newWidth, newHeight)) {
+    newWidth = oldWidth;
+    newHeight = oldHeight;
+  } else if (largestTexture > 0) {
+    newWidth = std::min(newWidth, largestTexture);
+    newHeight = std::min(newHeight, largestTexture);
+  }
 
   const bool remade = oldWidth != newWidth || oldHeight != newHeight || !graphic;
   // No border, or one in one colour: the field is laid out and drawn once, in its own

@@ -144,8 +144,8 @@ TEST_F(TextSpriteTest, ATextLongerThanAnyScreenShowsIsCutWithOneLine) {
 }
 
 // Sizes, spacing and borders by name past any picture a frame draws: the text's picture
-// stays within the largest field the kit draws, each side and all of it, and its border's
-// copies stop at the picture's edge.
+// stays within the largest field the kit draws, each side and all of it (a field past it
+// shows no ink, and the picture keeps its size), and its border's copies stop at its edge.
 TEST_F(TextSpriteTest, NumbersPastAnyPictureKeepItWithinTheLargestFieldDrawn) {
   const struct {
     const char* name;
