@@ -365,7 +365,8 @@ TextField::KeyInputs TextField::state() {
                             double(displayAsPassword)};
   static_assert(sizeof numbers == sizeof inputs.numbers);
   std::memcpy(inputs.numbers, numbers, sizeof numbers);
-  assert(inputs.numbers[kWidthNumber] == width && inputs.numbers[kHeightNumber] == height);
+  assert(std::memcmp(&inputs.numbers[kWidthNumber], &width, sizeof width) == 0 &&
+         std::memcmp(&inputs.numbers[kHeightNumber], &height, sizeof height) == 0);
   return inputs;
 }
 

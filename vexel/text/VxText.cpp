@@ -371,7 +371,7 @@ double VxText::set_borderQuality(double value) {
 
 double VxText::set_fieldWidth(double value) {
   if (!textField) return value;
-  if (value <= 0) {
+  if (!(value > 0)) {  // NaN too: no width to wrap at
     set_wordWrap(false);
     set_autoSize(true);
     _autoHeight = true;
@@ -386,7 +386,7 @@ double VxText::set_fieldWidth(double value) {
 
 double VxText::set_fieldHeight(double value) {
   if (!textField) return value;
-  if (value <= 0) {
+  if (!(value > 0)) {
     _autoHeight = true;
   } else {
     _autoHeight = false;

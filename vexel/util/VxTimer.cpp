@@ -65,7 +65,7 @@ rt::Ref<VxTimer> VxTimer::start(double t, rt::Value callback, int32_t n) {
   active = true;
   finished = false;
   time = std::fabs(t);
-  loops = n < 0 ? -n : n;
+  loops = n < 0 ? rt::isub(0, n) : n;  // the lowest Int (a script's NaN) wraps to itself: endless
   onComplete = std::move(callback);
   _timeCounter = 0;
   _loopsCounter = 0;

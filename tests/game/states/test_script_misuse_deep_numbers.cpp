@@ -244,7 +244,6 @@ TEST_P(EveryReachedNumber, TakesAnyNumberAndPlayGoesOn) {
   watchdog.rest();
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryReachedNumber, gametest::everyNumberInEachLanguage(),
-                         gametest::nameOfNumberAndLanguage);
+VX_EACH_NUMBER_IN_EACH_LANGUAGE(EveryReachedNumber);
 
 }  // namespace

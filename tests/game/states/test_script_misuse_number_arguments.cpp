@@ -10,6 +10,7 @@
 #include <chrono>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -118,7 +119,7 @@ constexpr Call kHScriptCalls[] = {
     {"SoundFrontEnd.play", "VxG.sound.play(Paths.sound('confirmMenu'), $);"},
     {"SoundFrontEnd.load", "VxG.sound.load(Paths.sound('confirmMenu'), $).play();"},
     {"SoundFrontEnd.loadHelper",
-     "VxG.sound.loadHelper(new VxSound().loadEmbedded(Paths.sound('confirmMenu')), $, "
+     "import vexel.sound.VxSound; VxG.sound.loadHelper(new VxSound().loadEmbedded(Paths.sound('confirmMenu')), $, "
      "VxG.sound.defaultSoundGroup, true);"},
     {"SoundFrontEnd.stream", "VxG.sound.stream('assets/shared/sounds/confirmMenu.ogg', $);"},
     {"SoundFrontEnd.playMusic", "VxG.sound.playMusic(Paths.music('breezeLoop'), $);"},
@@ -391,6 +392,19 @@ TEST_F(EveryNumberArgument, TheTablesHoldEveryFunctionOfTheirKindsEachLanguageOf
       EXPECT_TRUE(tried.count(name) || kHScriptTakesNoNumber.count(name)) << "HScript's " << name << " is in no table";
 }
 
+// Each call is one the language takes: given a number it means (1), it leaves no error
+// line, so the numbers below try what the row names.
+TEST_F(EveryNumberArgument, EachCallGivenAPlainNumberLeavesNoError) {
+  for (const bool lua : {false, true}) {
+    for (const Call& c : lua ? std::span<const Call>(kLuaCalls) : std::span<const Call>(kHScriptCalls)) {
+      const std::string code = withNumber(c.code, "1");
+      SCOPED_TRACE(code);
+      const std::vector<std::string> errors = start(lua ? kLuaPrelude + code : code, lua);
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+  }
+}
+
 // Each call given the number: the song plays on.
 TEST_P(EveryNumberArgument, TakesAnyNumberAndPlayGoesOn) {
   const auto& [number, language] = GetParam();
@@ -409,7 +423,6 @@ TEST_P(EveryNumberArgument, TakesAnyNumberAndPlayGoesOn) {
   watchdog.rest();
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryNumberArgument, gametest::everyNumberInEachLanguage(),
-                         gametest::nameOfNumberAndLanguage);
+VX_EACH_NUMBER_IN_EACH_LANGUAGE(EveryNumberArgument);
 
 }  // namespace

@@ -28,8 +28,8 @@ struct Number {
   const char* hscript;
   const char* lua;
 };
-constexpr Number kNumbers[] = {{"1e-300", "1e-300"}, {"1e-5", "1e-5"},   {"1e9", "1e9"},
-                               {"Math.NaN", "0/0"},  {"1e300", "1e300"}, {"-1e300", "-1e300"}};
+constexpr Number kNumbers[] = {{"0", "0"},          {"1e-300", "1e-300"}, {"1e-5", "1e-5"},    {"1e9", "1e9"},
+                               {"Math.NaN", "0/0"}, {"1e300", "1e300"},   {"-1e300", "-1e300"}};
 
 // What a script sets, as HScript and the Lua bridge name it.
 struct Target {

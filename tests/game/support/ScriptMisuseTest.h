@@ -154,12 +154,21 @@ constexpr Language kLanguages[] = {{"HScript", false}, {"Lua", true}};
 inline void PrintTo(const Number& n, std::ostream* out) { *out << n.name; }
 inline void PrintTo(const Language& l, std::ostream* out) { *out << l.name; }
 using NumberAndLanguage = std::tuple<Number, Language>;
-inline auto everyNumberInEachLanguage() {
-  return ::testing::Combine(::testing::ValuesIn(kNumbers), ::testing::ValuesIn(kLanguages));
+inline auto eachLanguageWith(const Number& number) {
+  return ::testing::Combine(::testing::Values(number), ::testing::ValuesIn(kLanguages));
 }
-inline std::string nameOfNumberAndLanguage(const ::testing::TestParamInfo<NumberAndLanguage>& info) {
-  return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+inline std::string languageOf(const ::testing::TestParamInfo<NumberAndLanguage>& info) {
+  return std::get<1>(info.param).name;
 }
+// The suite's tests for each number in each language: a suite of its own a number
+// ("Zero/Suite.Test/HScript"), which the sanitizer build runs as a process of its own.
+#define VX_EACH_NUMBER_IN_EACH_LANGUAGE(Suite)                                                                    \
+  INSTANTIATE_TEST_SUITE_P(Zero, Suite, gametest::eachLanguageWith(gametest::kNumbers[0]), gametest::languageOf); \
+  INSTANTIATE_TEST_SUITE_P(Tiny, Suite, gametest::eachLanguageWith(gametest::kNumbers[1]), gametest::languageOf); \
+  INSTANTIATE_TEST_SUITE_P(HugeNegative, Suite, gametest::eachLanguageWith(gametest::kNumbers[2]),                \
+                           gametest::languageOf);                                                                 \
+  INSTANTIATE_TEST_SUITE_P(Huge, Suite, gametest::eachLanguageWith(gametest::kNumbers[3]), gametest::languageOf); \
+  INSTANTIATE_TEST_SUITE_P(NaN, Suite, gametest::eachLanguageWith(gametest::kNumbers[4]), gametest::languageOf)
 
 // A name as a parameterised test's name: whatever is no letter or digit becomes "_".
 inline std::string testNameOf(std::string name) {
