@@ -1,23 +1,28 @@
 #include "vexel/VxGame.h"
 
+#include <algorithm>
+
 #include "platform/gale/System.h"
 #include "platform/prism/Event.h"
 #include "platform/prism/Stage.h"
+#include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
-#include "vexel/system/frontEnds/VCRFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/system/frontEnds/VCRFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/system/ui/VxSoundTray.h"
-#include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/util/VxCatchUp.h"
 
 namespace vexel {
 
@@ -38,6 +43,15 @@ class VxIntroSplash : public system::VxSplash {
 RT_REGISTER(VxIntroSplash)
 void VxIntroSplash::bind(rt::ClassBuilder<VxIntroSplash>& c) { c.constructor<rt::Value>({"nextState"}); }
 
+namespace {
+// The fixed step by name: one of no length would stop the steps, one too long would
+// rush the game through its time.
+double checkedStepMs(double ms) { return system::ranges::fixedStepMs("set VxG.game._stepMS to", ms); }
+double checkedStepSeconds(double s) { return system::ranges::fixedStepSeconds("set VxG.game._stepSeconds to", s); }
+// Past the slowest draws' bound a frame would catch up on more than the game can show.
+double checkedCatchUp(double ms) { return system::ranges::catchUpMs("set VxG.game._maxAccumulation to", ms); }
+}  // namespace
+
 RT_REGISTER(VxGame)
 void VxGame::bind(rt::ClassBuilder<VxGame>& c) {
   c.field("focusLostFramerate", &VxGame::focusLostFramerate);
@@ -50,9 +64,9 @@ void VxGame::bind(rt::ClassBuilder<VxGame>& c) {
   c.field("_startTime", &VxGame::_startTime);
   c.field("_accumulator", &VxGame::_accumulator);
   c.field("_elapsedMS", &VxGame::_elapsedMS);
-  c.field("_stepMS", &VxGame::_stepMS);
-  c.field("_stepSeconds", &VxGame::_stepSeconds);
-  c.field("_maxAccumulation", &VxGame::_maxAccumulation);
+  c.field("_stepMS", &VxGame::_stepMS).checkedBy(&checkedStepMs);
+  c.field("_stepSeconds", &VxGame::_stepSeconds).checkedBy(&checkedStepSeconds);
+  c.field("_maxAccumulation", &VxGame::_maxAccumulation).checkedBy(&checkedCatchUp);
   c.field("_lostFocus", &VxGame::_lostFocus);
   c.field("_filters", &VxGame::_filters);
   c.field("_inputContainer", &VxGame::_inputContainer);
@@ -114,14 +128,14 @@ void VxGame::construct(int32_t gameWidth, int32_t gameHeight, rt::Value initialS
 }
 
 int32_t VxGame::readTimer() { return rt::call(getTimer, {}).toInt(); }
-int32_t VxGame::getTicks() { return readTimer() - _startTime; }
+int32_t VxGame::getTicks() { return rt::isub(readTimer(), _startTime); }
 
 void VxGame::create(rt::Value) {
   rt::Ref<prism::Stage> st = stage();
   if (!st) return;
   removeEventListener("addedToStage", rt::bind(this, &VxGame::create));
   _startTime = readTimer();
-  _total = readTimer() - _startTime;
+  _total = getTicks();
   VxG::set_fullscreen(_startFullscreen);
   st->scaleMode = prism::StageScaleMode::NoScale;
   st->align = prism::StageAlign::TopLeft;
@@ -179,7 +193,8 @@ void VxGame::resizeGame(int32_t width, int32_t height) {
 
 void VxGame::onEnterFrame(rt::Value) {
   ticks = getTicks();
-  _elapsedMS = static_cast<double>(ticks - _total);
+  // A clock set back (or a start time moved by name) counts no time.
+  _elapsedMS = std::max(0.0, static_cast<double>(ticks) - _total);
   _total = ticks;
   if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
   if (_lostFocus && VxG::autoPause) return;
@@ -188,11 +203,17 @@ void VxGame::onEnterFrame(rt::Value) {
     else if (_nextState.isNull()) return;
   }
   if (VxG::fixedTimestep) {
-    _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
-    while (_stepMS > 0 && _accumulator >= _stepMS) {  // no step length yet: no steps
+    // By name the time to catch up on may stand at no number or below nothing, and its
+    // bound below a step: either would stop the steps for good.
+    if (!(_accumulator >= 0)) _accumulator = 0;
+    _accumulator = std::min(_accumulator + _elapsedMS, std::max(_maxAccumulation, _stepMS));
+    // No step length yet: no steps.
+    const int32_t steps = _stepMS > 0 ? util::catchup::wholePeriods(_accumulator, _stepMS) : 0;
+    for (int32_t i = 0; i < steps; ++i) {
       step();
       _accumulator -= _stepMS;
     }
+    if (steps == util::catchup::kMostSteps) _accumulator = util::catchup::leftOver(_accumulator, _stepMS);
   } else {
     step();
   }

@@ -24,6 +24,7 @@
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/math/VxAngle.h"
 #include "vexel/math/VxRotatedBounds.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
@@ -184,6 +185,12 @@ VxSprite::Ref VxSprite::makeGraphic(int32_t width, int32_t height, int32_t fill,
   GraphicRef graph = VxG::bitmap->create(width, height, fill, unique, key);
   set_frames(graph->get_imageFrame());
   return self();
+}
+
+VxSprite::Ref VxSprite::makeGraphicByName(int32_t width, int32_t height, int32_t fill, bool unique,
+                                          const rt::String& key) {
+  system::ranges::pictureSize("make a graphic of", width, height);
+  return makeGraphic(width, height, fill, unique, key);
 }
 
 VxSprite::Ref VxSprite::setFrames(FramesRef newFrames, bool saveAnimations) {
@@ -1221,7 +1228,7 @@ void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
            {"graphic", {"rotations", 16}, {"frame", -1}, {"antialiasing", false}, {"autoBuffer", false}, {"key", rt::Value()}});
   c.method("loadRotatedFrame", &VxSprite::loadRotatedFrame,
            {"Frame", {"rotations", 16}, {"antialiasing", false}, {"autoBuffer", false}});
-  c.method("makeGraphic", &VxSprite::makeGraphic,
+  c.method("makeGraphic", &VxSprite::makeGraphicByName,
            {"width", "height", {"color", -1}, {"unique", false}, {"key", rt::Value()}});
   c.method("graphicLoaded", &VxSprite::graphicLoaded);
   c.method("setFrames", &VxSprite::setFrames, {"Frames", {"saveAnimations", true}});

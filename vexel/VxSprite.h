@@ -260,6 +260,8 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   bool _framePixelsShown = false;
   bool paintsShared();
   BitmapRef updateFramePixelsByName();
+  // A script's picture is refused past the largest a bitmap takes.
+  Ref makeGraphicByName(int32_t width, int32_t height, int32_t color, bool unique, const rt::String& key);
   Ref self() { return Ref(this); }
   // The flips a draw applies: the sprite's own against its frame's, then its animation's.
   struct Flips {

@@ -50,8 +50,8 @@ void BitmapData::bind(rt::ClassBuilder<BitmapData>& c) {
 }
 
 void BitmapData::construct(int32_t width, int32_t height, bool transparent, int32_t fillColor) {
-  width_ = std::max(0, width);
-  height_ = std::max(0, height);
+  width_ = static_cast<int32_t>(std::clamp<int64_t>(width, 0, kMostPixels));
+  height_ = static_cast<int32_t>(std::clamp<int64_t>(height, 0, kMostPixels / std::max(width_, 1)));
   transparent_ = transparent;
   noteChange(std::nullopt);
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), normalise(static_cast<uint32_t>(fillColor)));

@@ -24,6 +24,12 @@ class Rectangle;
 class BitmapData : public rt::Object {
   RT_CLASS(BitmapData, rt::Object, "prism.display.BitmapData")
  public:
+  // The largest side of a picture a script may ask for: the largest texture the common GL
+  // contexts take, which the processor's renderer keeps as its own.
+  static constexpr int32_t kLargestSide = 16384;
+  // The most pixels a bitmap holds, a gigabyte of them: a larger one is made with fewer rows.
+  static constexpr int64_t kMostPixels = int64_t{kLargestSide} * kLargestSide;
+
   // Made in two phases so that embedded-picture subclasses can replace the content.
   void construct(int32_t width, int32_t height, bool transparent = true, int32_t fillColor = -1);
 

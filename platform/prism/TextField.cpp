@@ -212,11 +212,6 @@ double advanceOf(FT_Face face, const TextField::Resolved& f, int32_t cp, int32_t
   return glyph.ok ? glyph.advanceX / 64.0 : f.size * 0.5;
 }
 
-// The largest field drawn (a font with absurd metrics would ask for gigabytes; nothing
-// that large draws as one texture).
-constexpr int32_t kMaxRenderedSide = 16384;
-constexpr int64_t kMaxRenderedPixels = int64_t(1) << 24;
-
 // The most pixels one glyph renders at: a real font's glyph at any text size the game
 // shows is far smaller. A broken font's glyph past it has no ink: one thousands of pixels
 // a side took a gigabyte and half a minute to render, and no field showed more than a
@@ -370,7 +365,8 @@ TextField::KeyInputs TextField::state() {
                             double(displayAsPassword)};
   static_assert(sizeof numbers == sizeof inputs.numbers);
   std::memcpy(inputs.numbers, numbers, sizeof numbers);
-  assert(inputs.numbers[kWidthNumber] == width && inputs.numbers[kHeightNumber] == height);
+  assert(std::memcmp(&inputs.numbers[kWidthNumber], &width, sizeof width) == 0 &&
+         std::memcmp(&inputs.numbers[kHeightNumber], &height, sizeof height) == 0);
   return inputs;
 }
 
@@ -723,7 +719,7 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
   const int32_t w = static_cast<int32_t>(std::ceil(width)), h = static_cast<int32_t>(std::ceil(height));
   if (w <= 0 || h <= 0) return nullptr;
   // A font with absurd metrics would ask for gigabytes; nothing that large draws as one texture.
-  if (w > kMaxRenderedSide || h > kMaxRenderedSide || int64_t(w) * h > kMaxRenderedPixels) return nullptr;
+  if (!drawsAtSize(w, h)) return nullptr;
   const int32_t scroll = get_scrollH();
   if (pixels_ && rendered_ && laidOut_ && *rendered_ == *laidOut_ && renderedScroll_ == scroll &&
       pixels_->get_width() == w && pixels_->get_height() == h)

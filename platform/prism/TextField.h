@@ -70,6 +70,13 @@ class TextField : public DisplayObject {
  public:
   // The gap between the field's edge and its text, on every side.
   static constexpr double GUTTER = 2;
+  // The largest field drawn, a side and all of it (a font with absurd metrics, or a size
+  // or spacing by name, would ask for gigabytes; nothing that large draws as one texture).
+  static constexpr int32_t kMostRenderedSide = 16384;
+  static constexpr int64_t kMostRenderedPixels = int64_t(1) << 24;
+  static bool drawsAtSize(int32_t w, int32_t h) {
+    return w <= kMostRenderedSide && h <= kMostRenderedSide && int64_t{w} * h <= kMostRenderedPixels;
+  }
 
   TextField() : defaultTextFormat(rt::make<TextFormat>("_sans", 12, 0)) { kinds_ |= KindTextField; }
 

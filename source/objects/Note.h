@@ -8,7 +8,9 @@
 // notes of a chain (prevNote, nextNote, parent) are weak, so a head that is its own
 // previous note, or a chain dropped without destroy, is still freed. A head keeps its
 // trail (tail) strongly.
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "runtime/Array.h"
 #include "runtime/Map.h"
@@ -131,6 +133,10 @@ class Note : public vexel::VxSprite {
   void clipToStrumNote(const rt::Ref<StrumNote>& myStrum);
   void resizeByRatio(double ratio);
   double set_multSpeed(double value);
+
+  // A lane's place in a list of lanes: its distance from 0, the lowest Int (the lane of a
+  // NaN by name), which has none, the highest, past every list.
+  static int32_t laneIndex(int32_t lane) { return lane == INT32_MIN ? INT32_MAX : std::abs(lane); }
 
  private:
   // set_noteType after the skin reset: what the type itself changes, once per new type.

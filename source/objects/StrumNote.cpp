@@ -83,7 +83,7 @@ void StrumNote::construct(double px, double py, int32_t leData, int32_t side) {
 
 void StrumNote::reloadNote() {
   const rt::String lastAnim = animation->_curAnim ? animation->_curAnim->name : rt::String();
-  const int32_t lane = std::abs(rt::imod(noteData, 4));
+  const int32_t lane = rt::imod(Note::laneIndex(noteData), 4);
   if (PlayRun::isPixelStage()) {
     auto graphic = Paths::image("pixelUI/" + texture);
     // A missing grid leaves the receptor without frames.

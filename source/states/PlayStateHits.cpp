@@ -49,14 +49,10 @@ void playHey(const rt::Ref<Character>& character, const char* name) {
 // How long a confirm flash lasts when nobody holds a key: a step and a quarter.
 double flashSeconds(double playbackRate) { return Conductor::stepCrochet * 1.25 / 1000 / playbackRate; }
 
-// A lane as an index: its distance from 0 (a script may give a note any lane), the
-// farthest held to the largest Int.
-int32_t laneIndex(int32_t lane) { return lane == INT32_MIN ? INT32_MAX : std::abs(lane); }
-
 // The sing animation of a lane (|min(last lane, lane)|), null past the list.
 rt::String singAnimation(const rt::Ref<backend::TextList>& animations, int32_t noteData) {
   if (!animations) return nullptr;
-  const int32_t index = laneIndex(std::min(animations->length() - 1, noteData));
+  const int32_t index = Note::laneIndex(std::min(animations->length() - 1, noteData));
   return index < animations->length() ? animations->get(index) : rt::String();
 }
 
@@ -90,7 +86,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   if (!note) rt::throwNullObject();
   if (note->wasGoodHit || (cpuControlled && note->ignoreNote)) return;
   const bool isSus = note->isSustainNote;
-  const rt::Value lane(laneIndex(note->noteData));
+  const rt::Value lane(Note::laneIndex(note->noteData));
   callNoteEvent(hitNames().goodNoteHitPre, note, lane);
   note->wasGoodHit = true;
 
@@ -124,7 +120,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   }
 
   if (cpuControlled) {
-    strumPlayAnim(false, laneIndex(note->noteData), flashSeconds(playbackRate));
+    strumPlayAnim(false, Note::laneIndex(note->noteData), flashSeconds(playbackRate));
   } else if (auto strum = laneStrum(playerStrums, note->noteData)) {
     // Stays lit until the key goes up.
     strum->playAnim(hitNames().confirm, true);
@@ -165,7 +161,7 @@ void PlayState::opponentNoteHit(const rt::Ref<Note>& note) {
 
   // Without a track of its own the opponent sings on the shared voices.
   if (vocals && (!opponentVocals || opponentVocals->get_length() <= 0)) vocals->set_volume(1);
-  strumPlayAnim(true, laneIndex(note->noteData), flashSeconds(playbackRate));
+  strumPlayAnim(true, Note::laneIndex(note->noteData), flashSeconds(playbackRate));
   note->hitByOpponent = true;
   callNoteEvent(hitNames().opponentNoteHit, note, lane);
   if (!note->isSustainNote) invalidateNote(note);

@@ -232,7 +232,7 @@ void PlayState::playMissAnimation(int32_t direction, const rt::Ref<Note>& note, 
   if (!singer || (note && note->noMissAnimation) || !singer->hasMissAnimations) return;
   const int32_t count = singAnimations ? singAnimations->length() : 0;
   // A lane past the end of the list has no animation.
-  const int32_t lane = std::abs(std::min(count - 1, direction));
+  const int32_t lane = Note::laneIndex(std::min(count - 1, direction));
   if (lane < count) singer->playAnim(singAnimations->get(lane) + "miss" + (note ? note->animSuffix : rt::String("")), true);
   if (singer != gf && lastCombo > 5 && gf && gf->animOffsets && gf->animOffsets->exists("sad")) {
     gf->playAnim("sad");

@@ -7,6 +7,7 @@
 #include "source/veradid/ScriptCallbacks.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace veradid {
@@ -65,8 +66,10 @@ rt::Value characterPlayAnim(const CallbackContext& c, const ScriptArgs& a) {
 
 rt::Value luaSpriteMakeGraphic(const CallbackContext& c, const ScriptArgs& a) {
   deprecated("luaSpriteMakeGraphic", "makeGraphic");
-  if (auto sprite = scriptSprite(c, a))
+  if (auto sprite = scriptSprite(c, a)) {
+    vexel::system::ranges::pictureSize("make a graphic of", a.integer(1), a.integer(2));
     sprite->makeGraphic(a.integer(1), a.integer(2), backend::CoolUtil::colorFromString(a.text(3)));
+  }
   return rt::Value();
 }
 

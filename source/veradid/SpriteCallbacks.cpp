@@ -9,6 +9,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxGroup.h"
+#include "vexel/system/ScriptRanges.h"
 
 namespace veradid::callbacks {
 
@@ -85,8 +86,10 @@ rt::Value makeAnimatedLuaSprite(const CallbackContext& c, const ScriptArgs& a) {
 }
 
 rt::Value makeGraphic(const CallbackContext&, const ScriptArgs& a) {
-  if (auto sprite = LuaUtils::getObjectDirectly(a.text(0), false).as<VxSprite>())
+  if (auto sprite = LuaUtils::getObjectDirectly(a.text(0), false).as<VxSprite>()) {
+    vexel::system::ranges::pictureSize("make a graphic of", a.integer(1, 256), a.integer(2, 256));
     sprite->makeGraphic(a.integer(1, 256), a.integer(2, 256), backend::CoolUtil::colorFromString(a.textOr(3, "FFFFFF")));
+  }
   return rt::Value();
 }
 

@@ -5,6 +5,7 @@
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/util/VxCatchUp.h"
 
 namespace vexel::animation {
 
@@ -122,7 +123,8 @@ void VxAnimation::update(double elapsed) {
   // A duration of 0 or below never advances (a negative one would loop forever).
   if (d <= 0 || finished || paused) return;
   _frameTimer += elapsed * timeScale;
-  while (_frameTimer > d && !finished) {
+  // A frame rate or time scale by name may ask for more frames than an update shows.
+  for (int32_t shownFrames = 0; !finished && util::catchup::anotherStep(_frameTimer, d, shownFrames);) {
     _frameTimer -= d;
     int32_t last = get_numFrames() - 1;
     int32_t next;

@@ -383,10 +383,12 @@ void VxAnimationController::addFrames(const rt::String& name, const rt::Ref<Inde
     return;
   }
   rt::Ref<IndexList> working = frames;
-  bool invalid = false;
+  bool invalid = false, negative = false;
   for (int32_t i = working->length() - 1; i >= 0; --i) {
-    if ((*working)[static_cast<size_t>(i)] >= numFrames) {
-      invalid = true;
+    const int32_t index = (*working)[static_cast<size_t>(i)];
+    // Outside the frames an update would find none to show (a script's NaN is the lowest Int).
+    if (index < 0 || index >= numFrames) {
+      (index < 0 ? negative : invalid) = true;
       if (working == frames) working = frames->copy();
       working->items().erase(working->items().begin() + i);
     }
@@ -400,6 +402,7 @@ void VxAnimationController::addFrames(const rt::String& name, const rt::Ref<Inde
   if (invalid)
     VxG::log->warn(rt::String("Could not add frames above ") + rt::String(rt::intToText(numFrames - 1)) +
                    " to animation: \"" + name + "\"");
+  if (negative) VxG::log->warn(rt::String("Could not add frames below 0 to animation: \"") + name + "\"");
 }
 
 void VxAnimationController::addByIndices(rt::String name, rt::String prefix, rt::Ref<IndexList> indices,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/prism/BitmapData.h"
 #include "runtime/Error.h"
 #include "runtime/Value.h"
 
@@ -26,6 +27,13 @@ constexpr int32_t kLargestSide = 16384;
 void size(const char* what, int32_t width, int32_t height) {
   if (!within(width, 1, kLargestSide) || !within(height, 1, kLargestSide))
     refuse(what, text(width) + " x " + text(height), "a size must be from 1 x 1 to 16384 x 16384");
+}
+
+void pictureSize(const char* what, int32_t width, int32_t height) {
+  constexpr int32_t largest = prism::BitmapData::kLargestSide;
+  if (!within(width, 0, largest) || !within(height, 0, largest))
+    refuse(what, text(width) + " x " + text(height),
+           "a picture must be from 0 x 0 to " + text(largest) + " x " + text(largest) + " pixels");
 }
 
 int32_t side(const char* what, int32_t value) {
@@ -53,6 +61,21 @@ double longestStep(const char* what, double seconds) {
   if (!(seconds > 0 && seconds <= 60))
     refuse(what, text(seconds), "a step's longest time must be above 0 and at most 60 seconds");
   return seconds;
+}
+
+double fixedStepMs(const char* what, double ms) {
+  if (!within(ms, 1, 1000)) refuse(what, text(ms), "a fixed step must last from 1 to 1000 ms");
+  return ms;
+}
+
+double fixedStepSeconds(const char* what, double seconds) {
+  if (!within(seconds, 0.001, 1)) refuse(what, text(seconds), "a fixed step must last from 0.001 to 1 second");
+  return seconds;
+}
+
+double catchUpMs(const char* what, double ms) {
+  if (!within(ms, 0, 2000)) refuse(what, text(ms), "a frame must catch up on 0 to 2000 ms");
+  return ms;
 }
 
 double volume(const char* what, double volume) {

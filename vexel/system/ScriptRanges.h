@@ -14,6 +14,8 @@ namespace vexel::system::ranges {
 void size(const char* what, int32_t width, int32_t height);
 // One side of the game: from 1 to 16384.
 int32_t side(const char* what, int32_t value);
+// A picture made from a size, in pixels: from 0 x 0 to the largest side a frame draws.
+void pictureSize(const char* what, int32_t width, int32_t height);
 // Frames or updates a second: 1 to 1000 either side of 0 (the sign is dropped).
 int32_t framerate(const char* what, int32_t rate);
 // A factor on the time of a step: 0 to 100.
@@ -22,6 +24,13 @@ double timeScale(const char* what, double scale);
 double stepTime(const char* what, double seconds);
 // The longest time a step may cover, in seconds: above 0, at most 60.
 double longestStep(const char* what, double seconds);
+// The time the game's fixed step covers, as the update frame rates (1 to 1000 a second)
+// give it: from 1 to 1000 ms, or from 0.001 to 1 second.
+double fixedStepMs(const char* what, double ms);
+double fixedStepSeconds(const char* what, double seconds);
+// The longest time one frame of the game catches up on, in ms: from 0 to 2000, as the draw
+// frame rates (1 to 1000 a second) give it.
+double catchUpMs(const char* what, double ms);
 // A volume: any number, which the volume keeps within 0 to 1.
 double volume(const char* what, double volume);
 // How long a camera effect runs, in seconds: a finite number (0 or below ends it at once).

@@ -371,7 +371,7 @@ double VxText::set_borderQuality(double value) {
 
 double VxText::set_fieldWidth(double value) {
   if (!textField) return value;
-  if (value <= 0) {
+  if (!(value > 0)) {  // NaN too: no width to wrap at
     set_wordWrap(false);
     set_autoSize(true);
     _autoHeight = true;
@@ -386,7 +386,7 @@ double VxText::set_fieldWidth(double value) {
 
 double VxText::set_fieldHeight(double value) {
   if (!textField) return value;
-  if (value <= 0) {
+  if (!(value > 0)) {
     _autoHeight = true;
   } else {
     _autoHeight = false;
@@ -524,6 +524,10 @@ std::vector<prism::Affine> borderCopies(VxText& text) {
   int32_t iterations = rt::toInt(text.borderSize * text.borderQuality);
   if (iterations <= 0) iterations = 1;
   const double delta = text.borderSize / iterations;
+  // A copy further off than the picture's larger side draws nothing into it.
+  const double reach = text.graphic ? std::max(text.graphic->width, text.graphic->height) : 0;
+  if (std::fabs(delta) > 0 && iterations > reach / std::fabs(delta) + 1)
+    iterations = static_cast<int32_t>(reach / std::fabs(delta)) + 1;
   std::vector<prism::Affine> copies;
   auto copy = [&](double x, double y) {
     matrix.translate(x, y);
@@ -625,11 +629,16 @@ void VxText::regenGraphic() {
   double textHeight = textField->textHeight();
   int32_t newHeight = rt::ceilInt(_autoHeight ? textHeight : textField->get_height()) + (_autoHeight ? VERTICAL_GUTTER : 0);
   if (textHeight == 0) newHeight = oldHeight;
-  // Past the GPU's largest texture the picture could not be shown at all: the part that
-  // fits is drawn.
+  // A field past the largest the kit draws (a size, spacing or width by name) shows no ink:
+  // the picture keeps its size, blank, rather than taking a texture's worth of memory for
+  // nothing. Past the GPU's largest texture the picture could not be shown at all: the part
+  // that fits is drawn.
   static int32_t largestTexture = 0;
   if (largestTexture <= 0 && VxG::bitmap) largestTexture = VxG::bitmap->get_maxTextureSize();
-  if (largestTexture > 0) {
+  if (!prism::TextField::drawsAtSize(newWidth, newHeight)) {
+    newWidth = oldWidth;
+    newHeight = oldHeight;
+  } else if (largestTexture > 0) {
     newWidth = std::min(newWidth, largestTexture);
     newHeight = std::min(newHeight, largestTexture);
   }

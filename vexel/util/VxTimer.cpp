@@ -1,11 +1,14 @@
 #include "vexel/util/VxTimer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxArrayUtil.h"
+#include "vexel/util/VxCatchUp.h"
 #include "vexel/util/VxPassBound.h"
 
 namespace vexel::util {
@@ -63,7 +66,7 @@ rt::Ref<VxTimer> VxTimer::start(double t, rt::Value callback, int32_t n) {
   active = true;
   finished = false;
   time = std::fabs(t);
-  loops = n < 0 ? -n : n;
+  loops = n < 0 ? rt::isub(0, n) : n;  // the lowest Int (a script's NaN) wraps to itself: endless
   onComplete = std::move(callback);
   _timeCounter = 0;
   _loopsCounter = 0;
@@ -86,13 +89,18 @@ void VxTimer::cancel() {
 
 void VxTimer::update(double elapsed) {
   _timeCounter += elapsed;
-  while (_timeCounter >= time && active && !finished) {
-    _timeCounter -= time;
-    ++_loopsCounter;
-    if (loops > 0 && _loopsCounter >= loops) finished = true;
-    // An endless timer of no length would count forever: one loop per update.
-    if (time == 0 && loops <= 0) break;
-  }
+  if (!active || finished) return;
+  // The loops the time holds, up to the last one and the most an update takes; an endless
+  // timer of no length counts one an update.
+  int32_t most = time == 0 && loops <= 0 ? 1 : catchup::kMostSteps;
+  if (loops > 0) most = static_cast<int32_t>(std::clamp<int64_t>(int64_t{loops} - _loopsCounter, 1, most));
+  const int32_t counted = catchup::wholePeriods(_timeCounter, time, most);
+  if (counted == 0) return;
+  _loopsCounter = static_cast<int32_t>(std::min<int64_t>(int64_t{_loopsCounter} + counted, INT32_MAX));
+  if (loops > 0 && _loopsCounter >= loops) finished = true;
+  // Past the most, the time of the loops not counted goes too.
+  if (counted == catchup::kMostSteps) _timeCounter = catchup::leftOver(_timeCounter, time);
+  else _timeCounter -= counted * time;
 }
 
 void VxTimer::onLoopFinished() {

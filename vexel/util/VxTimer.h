@@ -5,6 +5,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxBasic.h"
 #include "vexel/util/IVxDestroyable.h"
@@ -41,7 +42,7 @@ class VxTimer : public rt::Object, public IVxDestroyable {
 
   double get_timeLeft() const { return time - _timeCounter; }
   double get_elapsedTime() const { return _timeCounter; }
-  int32_t get_loopsLeft() const { return loops - _loopsCounter; }
+  int32_t get_loopsLeft() const { return rt::isub(loops, _loopsCounter); }
   int32_t get_elapsedLoops() const { return _loopsCounter; }
   double get_progress() const { return time > 0 ? _timeCounter / time : 0; }
 

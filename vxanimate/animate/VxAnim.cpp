@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/Function.h"
+#include "vexel/util/VxCatchUp.h"
 #include "vexel/util/VxStringUtil.h"
 #include "vxanimate/VxAnimate.h"
 #include "vxanimate/data/AnimationViews.h"
@@ -221,7 +222,7 @@ void VxAnim::update(double elapsed) {
   if (!params()) return;
   _tick += elapsed;
   // A negative frame rate steps nothing, as 0 does (whose delay is infinite).
-  while (frameDelay > 0 && _tick > frameDelay) {
+  for (int32_t steps = 0; frameDelay > 0 && vexel::util::catchup::anotherStep(_tick, frameDelay, steps);) {
     set_curFrame(get_reversed() ? get_curFrame() - 1 : get_curFrame() + 1);
     get_curSymbol()->fireCallbacks(rt::Value(get_curFrame()));
     _tick -= frameDelay;

@@ -644,7 +644,7 @@ void EditorPlayState::goodNoteHit(const rt::Ref<Note>& note) {
 void EditorPlayState::opponentNoteHit(const rt::Ref<Note>& note) {
   if (!note) return;
   if (chart::flag(PlayState::SONG, chart::names().needsVoices) && !hasLength(opponentVocals)) vocals->set_volume(1);
-  if (auto strum = laneStrum(opponentStrums, std::abs(note->noteData))) {
+  if (auto strum = laneStrum(opponentStrums, Note::laneIndex(note->noteData))) {
     strum->playAnim("confirm", true);
     strum->resetAnim = Conductor::stepCrochet * 1.25 / 1000 / playbackRate;
   }

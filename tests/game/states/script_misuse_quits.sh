@@ -358,6 +358,30 @@ function onUpdatePost(elapsed)
   end
 end'
 
+# Numbers past what a frame catches up on or draws, deep in what the play state holds: a
+# timer of next to no time looping for ever, a receptor's animation at a frame rate and a
+# time scale no frame shows, and a text sized past any picture, in the first update (the
+# receptors are made after onCreatePost). The timer, a time scale and the text from Lua too.
+deep_hx='var done = false;
+function onUpdatePost(elapsed) {
+  if (done) return;
+  done = true;
+  new VxTimer().start(1e-300, function(t) {}, 0);
+  game.strumLineNotes.members[0].animation.curAnim.frameRate = 1e300;
+  game.strumLineNotes.members[1].animation.timeScale = 1e300;
+  game.scoreTxt.size = 100000;
+  setVar("misuseCount", 4);
+}'
+deep_lua='local done = false
+function onUpdatePost(elapsed)
+  if done then return end
+  done = true
+  runTimer("deep", 1e-300, 0)
+  setPropertyFromGroup("playerStrums", 2, "animation.timeScale", 1e300)
+  setProperty("scoreTxt.size", 100000)
+  setVar("misuseCount", 3)
+end'
+
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end.
 play_misuse() {
@@ -381,13 +405,16 @@ play_misuse() {
     exit 1
   fi
   kill "$presser" 2>/dev/null
+  # The most memory the game held, for the report (a picture too large shows here).
+  local peak
+  peak=$(awk '/^VmHWM/ { printf "%d MB", $2 / 1024 }' "/proc/$game/status" 2>/dev/null)
   quit_game "$name" "$run"
-  echo "$name: $told; ended with 0"
+  echo "$name: $told; ended with 0; peak memory ${peak:-unknown}"
 }
 
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-fields reach numbers song arrays chart destroy-deep walks}; do
+for kind in ${2:-fields reach numbers numbers-deep song arrays chart destroy-deep walks}; do
   case "$kind" in
     fields)
       play_misuse fields-hscript "misuse.hx=$field_lister
@@ -400,6 +427,9 @@ $reach_misuse_hx"
     numbers)
       play_misuse numbers-hscript "misuse.hx=$number_misuse_hx"
       play_misuse numbers-lua "lister.hx=$number_lister" "misuse.lua=$number_misuse_lua" ;;
+    numbers-deep)
+      play_misuse numbers-deep-hscript "misuse.hx=$deep_hx"
+      play_misuse numbers-deep-lua "misuse.lua=$deep_lua" ;;
     song)
       play_misuse song-hscript "misuse.hx=$song_misuse_hx"
       play_misuse tempo-again-hscript "misuse.hx=$tempo_line" ;;

@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "game/support/ScriptMisuseTest.h"
-#include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "vexel/VxG.h"
 
 namespace {
 
 using backend::Conductor;
-using gametest::MisuseTest;
 using states::PlayState;
 
 // Numbers no song gives: a step, a beat or a rate of these would stand still, race or
@@ -30,8 +28,8 @@ struct Number {
   const char* hscript;
   const char* lua;
 };
-constexpr Number kNumbers[] = {{"1e-300", "1e-300"}, {"1e-5", "1e-5"},   {"1e9", "1e9"},
-                               {"Math.NaN", "0/0"},  {"1e300", "1e300"}, {"-1e300", "-1e300"}};
+constexpr Number kNumbers[] = {{"0", "0"},          {"1e-300", "1e-300"}, {"1e-5", "1e-5"},    {"1e9", "1e9"},
+                               {"Math.NaN", "0/0"}, {"1e300", "1e300"},   {"-1e300", "-1e300"}};
 
 // What a script sets, as HScript and the Lua bridge name it.
 struct Target {
@@ -54,46 +52,8 @@ rt::Ref<rt::Record> firstSection() {
   return PlayState::SONG->get("notes").as<rt::DynArray>()->get(0).as<rt::Record>();
 }
 
-// Songs played in practice (no death ends their play), each on a clock with no offsets
-// (a value taken there stays for every later song).
-class MisusedNumbers : public MisuseTest {
- protected:
-  void SetUp() override {
-    MisuseTest::SetUp();
-    backend::ClientPrefs::data->gameplaySettings->set("practice", true);
-  }
-  std::vector<std::string> start(const std::string& body, bool lua) override {
-    Conductor::offset = Conductor::safeZoneOffset = 0;
-    return MisuseTest::start(body, lua);
-  }
-
-  // Three seconds of frames, through the countdown into the song: the state steps and
-  // draws its members once a frame, and (unless a flag was set) over the last second its
-  // song moves on by most of it, whatever a value did to the clock once (the music pulls it
-  // back), and by steps, no more than the fastest tempo a chart may have takes.
-  void keepsPlaying(bool songMoves = true) {
-    auto counter = rt::make<gametest::PassCounter>();
-    game->add(counter);
-    double from = 0;
-    int32_t fromStep = 0;
-    int played = 0;
-    for (; played < 180; ++played) {
-      if (played == 120) {
-        from = Conductor::songPosition;
-        fromStep = game->curStep;
-      }
-      frame();
-      ASSERT_EQ(vexel::VxG::get_state().get(), game.get()) << "after " << played + 1 << " frames";
-    }
-    EXPECT_EQ(counter->updates, played);
-    EXPECT_EQ(counter->draws, played);
-    if (songMoves) {
-      EXPECT_GT(Conductor::songPosition - from, 500);
-      EXPECT_GT(game->curStep, fromStep);
-      EXPECT_LE(game->curStep - fromStep, 4000);
-    }
-  }
-};
+// The fixture's songs.
+class MisusedNumbers : public gametest::NumberMisuseTest {};
 
 // What one walk below sets: a static of the clock, a field of the play state (by name), or
 // the numbers of the song's record or of its first section (known once a song is loaded).

@@ -2,11 +2,16 @@
 // A play state whose only mod script runs a body in onCreatePost, in either script language,
 // and the check that it then plays on: the state stays current, steps and draws its members
 // once a frame, and its clock moves by the frames' time.
+#include <gtest/gtest.h>
+
 #include <cctype>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/support/PlayStateTest.h"
+#include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "vexel/VxBasic.h"
 #include "vexel/VxG.h"
@@ -35,10 +40,15 @@ class MisuseTest : public gametest::PlayStateTest {
     return errors;
   }
   // Starts the play state with the script; the state must have come through its set-up.
-  virtual std::vector<std::string> start(const std::string& body, bool lua) {
+  std::vector<std::string> start(const std::string& body, bool lua) {
+    return startScript(lua ? "luaDebugMode = true\nfunction onCreatePost()\n  " + body + "\nend\n"
+                           : "function onCreatePost() {\n  " + body + "\n}\n",
+                       lua);
+  }
+  // The same with the whole script's text.
+  virtual std::vector<std::string> startScript(const std::string& script, bool lua) {
     const std::string file = lua ? "mods/scripts/broken.lua" : "mods/scripts/broken.hx";
-    writeFile(file, lua ? "luaDebugMode = true\nfunction onCreatePost()\n  " + body + "\nend\n"
-                        : "function onCreatePost() {\n  " + body + "\n}\n");
+    writeFile(file, script);
     chart();
     play();
     rt::FileSystem::deleteFile(file);
@@ -75,6 +85,48 @@ class MisuseTest : public gametest::PlayStateTest {
   }
 };
 
+// Songs played in practice (no death ends their play), each on a clock with no offsets
+// (a value taken there stays for every later song), for scripts giving numbers no song
+// gives.
+class NumberMisuseTest : public MisuseTest {
+ protected:
+  void SetUp() override {
+    MisuseTest::SetUp();
+    backend::ClientPrefs::data->gameplaySettings->set("practice", true);
+  }
+  std::vector<std::string> startScript(const std::string& script, bool lua) override {
+    backend::Conductor::offset = backend::Conductor::safeZoneOffset = 0;
+    return MisuseTest::startScript(script, lua);
+  }
+
+  // Three seconds of frames, through the countdown into the song: the state steps and
+  // draws its members once a frame, and (unless a flag was set) over the last second its
+  // song moves on by most of it, whatever a value did to the clock once (the music pulls it
+  // back), and by steps, no more than the fastest tempo a chart may have takes.
+  void keepsPlaying(bool songMoves = true) {
+    auto counter = rt::make<PassCounter>();
+    game->add(counter);
+    double from = 0;
+    int32_t fromStep = 0;
+    int played = 0;
+    for (; played < 180; ++played) {
+      if (played == 120) {
+        from = backend::Conductor::songPosition;
+        fromStep = game->curStep;
+      }
+      frame();
+      ASSERT_EQ(vexel::VxG::get_state().get(), game.get()) << "after " << played + 1 << " frames";
+    }
+    EXPECT_EQ(counter->updates, played);
+    EXPECT_EQ(counter->draws, played);
+    if (songMoves) {
+      EXPECT_GT(backend::Conductor::songPosition - from, 500);
+      EXPECT_GT(game->curStep, fromStep);
+      EXPECT_LE(game->curStep - fromStep, 4000);
+    }
+  }
+};
+
 // The instance members the play state binds by name that `keep` takes, its class's and its
 // bases', each name once (where a class and its base both bind it, the class's).
 template <class Keep>
@@ -85,6 +137,43 @@ std::vector<std::string> playStateMembers(Keep keep) {
       if (keep(m) && c->findMember(m.name) == &m) names.push_back(m.name.text());
   return names;
 }
+
+// Numbers no frame can catch up on or draw, each with its spelling in HScript and in Lua,
+// and the two languages: the parameters of the tests giving them, each a process of its own.
+struct Number {
+  const char* name;
+  const char* hscript;
+  const char* lua;
+};
+constexpr Number kNumbers[] = {{"Zero", "0", "0"},
+                               {"Tiny", "1e-300", "1e-300"},
+                               {"HugeNegative", "-1e300", "-1e300"},
+                               {"Huge", "1e300", "1e300"},
+                               {"NaN", "Math.NaN", "0/0"}};
+struct Language {
+  const char* name;
+  bool lua;
+};
+constexpr Language kLanguages[] = {{"HScript", false}, {"Lua", true}};
+// Named in test listings by their names.
+inline void PrintTo(const Number& n, std::ostream* out) { *out << n.name; }
+inline void PrintTo(const Language& l, std::ostream* out) { *out << l.name; }
+using NumberAndLanguage = std::tuple<Number, Language>;
+inline auto eachLanguageWith(const Number& number) {
+  return ::testing::Combine(::testing::Values(number), ::testing::ValuesIn(kLanguages));
+}
+inline std::string languageOf(const ::testing::TestParamInfo<NumberAndLanguage>& info) {
+  return std::get<1>(info.param).name;
+}
+// The suite's tests for each number in each language: a suite of its own a number
+// ("Zero/Suite.Test/HScript"), which the sanitizer build runs as a process of its own.
+#define VX_EACH_NUMBER_IN_EACH_LANGUAGE(Suite)                                                                    \
+  INSTANTIATE_TEST_SUITE_P(Zero, Suite, gametest::eachLanguageWith(gametest::kNumbers[0]), gametest::languageOf); \
+  INSTANTIATE_TEST_SUITE_P(Tiny, Suite, gametest::eachLanguageWith(gametest::kNumbers[1]), gametest::languageOf); \
+  INSTANTIATE_TEST_SUITE_P(HugeNegative, Suite, gametest::eachLanguageWith(gametest::kNumbers[2]),                \
+                           gametest::languageOf);                                                                 \
+  INSTANTIATE_TEST_SUITE_P(Huge, Suite, gametest::eachLanguageWith(gametest::kNumbers[3]), gametest::languageOf); \
+  INSTANTIATE_TEST_SUITE_P(NaN, Suite, gametest::eachLanguageWith(gametest::kNumbers[4]), gametest::languageOf)
 
 // A name as a parameterised test's name: whatever is no letter or digit becomes "_".
 inline std::string testNameOf(std::string name) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "platform/prism/Event.h"
 #include "platform/prism/FileReference.h"
 #include "platform/prism/Stage.h"
-#include "vexel/support/EngineHarness.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
-#include "vexel/system/frontEnds/VCRFrontEnd.h"
+#include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/system/frontEnds/VCRFrontEnd.h"
+#include "vexel/util/VxCatchUp.h"
 
 using namespace vexel;
 using vxtest::frame;
@@ -53,6 +57,36 @@ TEST_F(FrameLoop, FramesEveryTenMillisecondsStepOnAboutThreeOfFive) {
   for (int i = 0; i < 30; ++i) steps += updatesDuring(10);
   EXPECT_EQ(steps, 17);  // 300 ms of 16.667 ms steps, the remainder carried
   EXPECT_EQ(probe()->draws - draws, 30);
+}
+
+// The loop's own numbers a script wrote by name (those not refused there): the time to catch
+// up on at no number or far below nothing, its bound below a step, the start or the last
+// frame's time moved to the lowest Int. Each frame after still steps.
+TEST_F(FrameLoop, NumbersOfTheLoopGivenByNameLeaveItStepping) {
+  struct Case {
+    const char* how;
+    void (*misuse)(VxGame&);
+  };
+  const Case cases[] = {
+      {"no time to catch up on", [](VxGame& g) { g._accumulator = std::numeric_limits<double>::quiet_NaN(); }},
+      {"far below none", [](VxGame& g) { g._accumulator = -1e300; }},
+      {"a bound below a step", [](VxGame& g) { g._maxAccumulation = -1e300; }},
+      {"the start moved", [](VxGame& g) { g._startTime = INT32_MIN; }},
+      {"the last frame moved", [](VxGame& g) { g._total = INT32_MIN; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    vxtest::resetLoop();
+    c.misuse(game());
+    updatesDuring(17);  // a clock set back counts no time
+    for (int i = 0; i < 3; ++i) EXPECT_GE(updatesDuring(17), 1);
+  }
+  // Far past it: a frame takes at most the most steps an update takes.
+  vxtest::resetLoop();
+  game()._maxAccumulation = 1e300;
+  game()._accumulator = 1e300;
+  EXPECT_EQ(updatesDuring(17), util::catchup::kMostSteps);
+  EXPECT_LT(game()._accumulator, game()._stepMS) << "the time past them is dropped";
 }
 
 TEST_F(FrameLoop, FixedStepElapsedIsTheStepLengthTimesTheTimeScale) {

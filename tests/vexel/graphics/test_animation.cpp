@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "support/ThrownText.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/util/VxCatchUp.h"
 
 namespace {
 
@@ -250,6 +252,32 @@ TEST_F(AnimationTest, AOneFrameLoopShownAgainHeedsADurationItsCallbackChanges) {
   }
 }
 
+// A frame rate or time scale asking for more frames than an update can show (a script's
+// number): the update shows at most the most steps an update takes and ends, the time past
+// them dropped; in a one-frame loop, and in one of many frames.
+TEST_F(AnimationTest, AnUpdateShowsAtMostTheMostFramesWhateverTheRateOrScale) {
+  constexpr int32_t most = vexel::util::catchup::kMostSteps;
+  struct Case {
+    const char* how;
+    int frames;
+    double rate, timeScale;
+  };
+  for (const Case& k :
+       {Case{"one frame at 1e300 a second", 1, 1e300, 1}, Case{"three frames at 1e300", 3, 1e300, 1},
+        Case{"one frame scaled by 1e300", 1, 10, 1e300}, Case{"three frames scaled by 1e300", 3, 10, 1e300}}) {
+    auto sprite = spriteOf(k.frames);
+    auto& c = *sprite->animation;
+    c.add("loop", k.frames == 1 ? ints({0}) : ints({0, 1, 2}), k.rate);
+    c.play("loop");
+    auto anim = c.get_curAnim();
+    anim->timeScale = k.timeScale;
+    const int before = sprite->shown;
+    anim->update(0.016);
+    EXPECT_LE(sprite->shown - before, most) << k.how;
+    EXPECT_LT(anim->_frameTimer, anim->getCurrentFrameDuration()) << k.how;
+  }
+}
+
 TEST_F(AnimationTest, ANegativeDurationNeverSteps) {
   auto sprite = spriteOf(3);
   auto& c = *sprite->animation;
@@ -438,6 +466,9 @@ TEST_F(AnimationTest, AddKeepsOnlyFramesTheSpriteHas) {
   EXPECT_EQ(c.getByName("good")->frames, good);
   c.add("edge", ints({0, 5, 4}));  // 5 is one past the last of five frames
   EXPECT_EQ(c.getByName("edge")->frames->items(), (Ints{0, 4}));
+  c.add("below", ints({-1, 1, INT32_MIN}));  // a script's NaN is the lowest Int
+  EXPECT_EQ(c.getByName("below")->frames->items(), (Ints{1}));
+  EXPECT_TRUE(log.saw("Could not add frames below 0 to animation: \"below\""));
   c.add("none", ints({7, 8}));
   EXPECT_FALSE(c.exists("none"));
   EXPECT_TRUE(log.saw("Could not create animation: \"none\", no valid frames were given"));

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -109,6 +111,27 @@ TEST_F(Sprite, SolidColourGraphicsAreSharedAndUseCounted) {
   int32_t uses = a->graphic->useCount;
   a->set_graphic(a->graphic);  // the same graphic again takes no second use
   EXPECT_EQ(a->graphic->useCount, uses);
+}
+
+// A picture larger than a frame draws, asked for by name (a script's): refused with a line,
+// the sprite's graphic kept.
+TEST_F(Sprite, APictureLargerThanAFrameDrawsIsRefusedByName) {
+  auto s = make<VxSprite>();
+  s->makeGraphic(4, 4);
+  const auto before = s->graphic;
+  for (const auto& [width, height] : {std::pair{100000, 10}, {10, 16385}, {-1, 10}}) {
+    const rt::Value args[] = {rt::Value(width), rt::Value(height)};
+    const std::string thrown = vxtest::thrownText([&] { rt::Reflect::callNamed(rt::Value(s), "makeGraphic", args); });
+    EXPECT_EQ(thrown.rfind("Cannot make a graphic of " + std::to_string(width) + " x " + std::to_string(height) +
+                               ": a picture must be from 0 x 0 to 16384 x 16384 pixels",
+                           0),
+              0u)
+        << thrown;
+    EXPECT_EQ(s->graphic.get(), before.get());
+  }
+  const rt::Value largest[] = {rt::Value(16384), rt::Value(1)};
+  rt::Reflect::callNamed(rt::Value(s), "makeGraphic", largest);
+  EXPECT_EQ(s->frameWidth, 16384);
 }
 
 TEST_F(Sprite, TheLastUserOfAThrowawayGraphicTakesItFromTheCache) {

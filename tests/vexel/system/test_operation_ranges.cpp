@@ -171,6 +171,16 @@ TEST_P(OperationRanges, ValuesOutsideARangeAreRefusedAndTheGameGoesOn) {
       {{"cameras", "update", false, {kNaN}}, "Cannot update the cameras by NaN: a step's time must be from 0 to 60"},
       {{"plugins", "update", false, {1e300}}, "Cannot update the plug-ins by 1e+300: "},
       {{"sound", "update", false, {-0.5}}, "Cannot update the sounds by -0.5: "},
+      // The game's own step: none stops the steps, past a second it rushes the game's
+      // time, and a frame catching up on more than the slowest draws ask runs steps for it.
+      {{"game", "_stepMS", true, {0}}, "Cannot set VxG.game._stepMS to 0: a fixed step must last from 1 to 1000 ms"},
+      {{"game", "_stepMS", true, {1e-300}}, "Cannot set VxG.game._stepMS to 1e-300: "},
+      {{"game", "_stepSeconds", true, {kNaN}},
+       "Cannot set VxG.game._stepSeconds to NaN: a fixed step must last from 0.001 to 1 second"},
+      {{"game", "_stepSeconds", true, {1e300}}, "Cannot set VxG.game._stepSeconds to 1e+300: "},
+      {{"game", "_maxAccumulation", true, {1e300}},
+       "Cannot set VxG.game._maxAccumulation to 1e+300: a frame must catch up on 0 to 2000 ms"},
+      {{"game", "_maxAccumulation", true, {kNaN}}, "Cannot set VxG.game._maxAccumulation to NaN: "},
       // The quad tree: no division, or cells so small it would split them for ever.
       {{"", "worldDivisions", true, {0}},
        "Cannot set VxG.worldDivisions to 0: the world (1300 x 740) must be divided from 1 to 1020 times, into "

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
@@ -140,6 +141,31 @@ TEST_F(TextSpriteTest, ATextLongerThanAnyScreenShowsIsCutWithOneLine) {
   auto made = rt::make<VxText>(0, 0, 400, rt::String(std::string(VxText::MOST_CHARACTERS + 1, 'A') + "\xC3\xA9"));
   EXPECT_EQ(made->text.length(), VxText::MOST_CHARACTERS);
   EXPECT_EQ(made->textField->text.length(), VxText::MOST_CHARACTERS);
+}
+
+// Sizes, spacing and borders by name past any picture a frame draws: the text's picture
+// stays within the largest field the kit draws, each side and all of it (a field past it
+// shows no ink, and the picture keeps its size), and its border's copies stop at its edge.
+TEST_F(TextSpriteTest, NumbersPastAnyPictureKeepItWithinTheLargestFieldDrawn) {
+  const struct {
+    const char* name;
+    rt::Value value;
+  } cases[] = {{"size", rt::Value(100000)},
+               {"fieldWidth", rt::Value(1e9)},
+               {"fieldHeight", rt::Value(1e9)},
+               {"letterSpacing", rt::Value(1e7)},
+               {"borderSize", rt::Value(1e9)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = makeText("Score: 0 | Misses: 0 | Rating: ?", 600);
+    t->setBorderStyle(VxTextBorderStyle::OUTLINE, static_cast<int32_t>(0xFF000000u), 2, 1);
+    rt::Reflect::setProperty(t, c.name, c.value);
+    t->regenGraphic();
+    const prism::BitmapData& picture = *t->graphic->bitmap;
+    EXPECT_LE(picture.get_width(), prism::TextField::kMostRenderedSide);
+    EXPECT_LE(picture.get_height(), prism::TextField::kMostRenderedSide);
+    EXPECT_LE(int64_t{picture.get_width()} * picture.get_height(), prism::TextField::kMostRenderedPixels);
+  }
 }
 
 TEST_F(TextSpriteTest, EachTextHasAGraphicOfItsOwn) {

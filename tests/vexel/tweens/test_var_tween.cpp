@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -101,6 +102,20 @@ TEST(VarTween, FieldErrorsComeFromTheFirstUpdateAfterTheDelay) {
     m.step(0.5);  // still within the delay
     EXPECT_EQ(vxtest::thrownText([&] { m.step(0.1); }), c.message);
   }
+}
+
+// A number field a script left at NaN is still a number: the tween starts it from 0 and
+// ends where it was sent, rather than failing the frame it starts in.
+TEST(VarTween, ANumberFieldAtNaNStartsFromZero) {
+  Tweens m;
+  auto target = make<TweenTarget>();
+  target->alpha = std::numeric_limits<double>::quiet_NaN();
+  m.manager->tween(Value(target), Value(record({{"alpha", 1}})), 1, record({{"startDelay", 0.5}}));
+  m.step(0.5);
+  m.step(0.5);
+  EXPECT_DOUBLE_EQ(target->alpha, 0.5);
+  m.step(0.5);
+  EXPECT_DOUBLE_EQ(target->alpha, 1);
 }
 
 TEST(VarTween, IsTweenOfMatchesTheObjectHoldingTheLastField) {

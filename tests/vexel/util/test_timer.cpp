@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
-#include "vexel/support/EngineHarness.h"
 #include "support/ThrownText.h"
 #include "vexel/VxG.h"
+#include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
+#include "vexel/util/VxCatchUp.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace rt;
@@ -105,6 +107,42 @@ TEST(VxTimer, ZeroLengthTimers) {
   t.manager->update(0.016);
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
   EXPECT_FALSE(endless->finished);
+}
+
+// Times and steps no update can count out one loop at a time (a script's number): an
+// update counts at most the most steps an update takes, drops the time past them and
+// calls back once; one that counts no loop leaves the timer for a later update.
+TEST(VxTimer, AnUpdateCountsAtMostTheMostLoopsWhateverTheNumbers) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr int32_t most = vexel::util::catchup::kMostSteps;
+  const struct {
+    double time, elapsed;
+    int32_t loops, counted;
+  } cases[] = {
+      {1e-300, 0.016, 0, most}, {5e-324, 0.016, 0, most},
+      {1e-300, 0.016, 5, 5},  // no more than it has left
+      {1, 1e300, 0, most},      {1, std::numeric_limits<double>::infinity(), 0, most},
+      {1, kNaN, 0, 0},          {1, -1e300, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.time) + " s, an update of " + std::to_string(c.elapsed));
+    Timers t;
+    std::vector<int> seen;
+    auto timer = t.timer()->start(c.time, t.recorder(seen), c.loops);
+    t.manager->update(c.elapsed);
+    EXPECT_EQ(timer->get_elapsedLoops(), c.counted);
+    EXPECT_EQ(seen.size(), c.counted > 0 ? 1u : 0u);
+    if (c.counted == most) {
+      EXPECT_LT(timer->_timeCounter, c.time);
+    }
+  }
+  // A counter given a time no subtraction changes drops it all.
+  Timers t;
+  auto timer = t.timer()->start(1, Value(), 0);
+  timer->_timeCounter = 1e300;
+  t.manager->update(0.016);
+  EXPECT_EQ(timer->get_elapsedLoops(), most);
+  EXPECT_LT(timer->_timeCounter, 1);
 }
 
 TEST(VxTimer, LoopReportsOnlyTheLoopsReachedPerPass) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <cmath>
 
@@ -190,6 +191,17 @@ TEST_F(ControllerTest, ANonPositiveFrameRateStepsNothing) {
     anim->onComplete = counter(completed);
     anim->update(5);
     EXPECT_EQ(anim->get_curFrame(), 0) << rate;
+  }
+}
+
+// A frame rate or a time no update can count out a frame at a time (a script's number):
+// the update steps at most the most an update takes and ends, the time past them dropped.
+TEST_F(ControllerTest, AnUpdateStepsAtMostTheMostFramesWhateverTheRate) {
+  for (const auto& [rate, elapsed] : {std::pair{1e300, 0.016}, {24.0, 1e300}}) {
+    anim->set_framerate(rate);
+    anim->play("", true);
+    anim->update(elapsed);
+    EXPECT_LT(anim->_tick, anim->frameDelay) << rate << ", " << elapsed;
   }
 }
 

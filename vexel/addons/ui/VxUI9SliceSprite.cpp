@@ -345,10 +345,11 @@ void VxUI9SliceSprite::bitmapFillRect(BitmapRef canvas, rt::Ref<prism::Rectangle
   if (pw == rw && ph == rh) temp->copyPixels(piece, piece->get_rect(), _staticPointZero, nullptr, nullptr, false);
   else temp->draw(piece, _staticMatrix, nullptr, std::nullopt, nullptr, smooth);
   if (tile != 0) {
+    // Repeats past the bitmap's edge (a size by name larger than a bitmap takes) copy nothing.
     auto& at = *_staticPoint;
     if (tile & TILE_H) {
       at.setTo(0, 0);
-      while (rw > at.x) {
+      while (rw > at.x && at.x < temp->get_width()) {
         at.x += copy.width;
         temp->copyPixels(temp, _staticRect, _staticPoint, nullptr, nullptr, false);
       }
@@ -356,7 +357,7 @@ void VxUI9SliceSprite::bitmapFillRect(BitmapRef canvas, rt::Ref<prism::Rectangle
     if (tile & TILE_V) {
       at.setTo(0, 0);
       copy.width = temp->get_width();
-      while (rh > at.y) {
+      while (rh > at.y && at.y < temp->get_height()) {
         at.y += copy.height;
         temp->copyPixels(temp, _staticRect, _staticPoint, nullptr, nullptr, false);
       }
