@@ -38,6 +38,7 @@ using gametest::Number;
 struct Call {
   const char* function;
   const char* code;
+  const char* plain = "1";  // a number the call means
 };
 
 // What HScript scripts call on the engine, one number argument a row.
@@ -243,7 +244,8 @@ constexpr Call kLuaCalls[] = {
     {"addAnimationBySymbolIndices", "addAnimationBySymbolIndices('a', 'n', 'limbs/arm', '0,1', $, true)"},
     {"addAnimationBySymbolIndices", "addAnimationBySymbolIndices('a', 'n', 'limbs/arm', {$}, 24, true, $, $)"},
     {"makeVxAnimateSprite", "makeVxAnimateSprite('n', $, $, 'atlasStandin') addLuaSprite('n')"},
-    {"loadGraphic", "loadGraphic('s', 'characters/dad', $, $)"},
+    // A frame a pixel wide would cut the sheet into 1.8 million frames.
+    {"loadGraphic", "loadGraphic('s', 'characters/dad', $, $)", "100"},
     {"makeGraphic", "makeGraphic('s', $, 10, 'FFFFFF')"},
     {"makeGraphic", "makeGraphic('s', 10, $, 'FFFFFF')"},
     {"luaSpriteMakeGraphic", "luaSpriteMakeGraphic('s', $, $, 'FFFFFF')"},
@@ -392,12 +394,12 @@ TEST_F(EveryNumberArgument, TheTablesHoldEveryFunctionOfTheirKindsEachLanguageOf
       EXPECT_TRUE(tried.count(name) || kHScriptTakesNoNumber.count(name)) << "HScript's " << name << " is in no table";
 }
 
-// Each call is one the language takes: given a number it means (1), it leaves no error
-// line, so the numbers below try what the row names.
+// Each call is one the language takes: given a number it means (1 unless its row says),
+// it leaves no error line, so the numbers below try what the row names.
 TEST_F(EveryNumberArgument, EachCallGivenAPlainNumberLeavesNoError) {
   for (const bool lua : {false, true}) {
     for (const Call& c : lua ? std::span<const Call>(kLuaCalls) : std::span<const Call>(kHScriptCalls)) {
-      const std::string code = withNumber(c.code, "1");
+      const std::string code = withNumber(c.code, c.plain);
       SCOPED_TRACE(code);
       const std::vector<std::string> errors = start(lua ? kLuaPrelude + code : code, lua);
       EXPECT_TRUE(errors.empty()) << errors.front();

@@ -85,14 +85,15 @@ class MisuseTest : public gametest::PlayStateTest {
   }
 };
 
-// Songs played in practice (no death ends their play), each on a clock with no offsets
-// (a value taken there stays for every later song), for scripts giving numbers no song
-// gives.
+// Songs played in practice and by the bot (no death ends their play, also when a script
+// turns one of the two off), each on a clock with no offsets (a value taken there stays for
+// every later song), for scripts giving numbers no song gives.
 class NumberMisuseTest : public MisuseTest {
  protected:
   void SetUp() override {
     MisuseTest::SetUp();
     backend::ClientPrefs::data->gameplaySettings->set("practice", true);
+    backend::ClientPrefs::data->gameplaySettings->set("botplay", true);
   }
   std::vector<std::string> startScript(const std::string& script, bool lua) override {
     backend::Conductor::offset = backend::Conductor::safeZoneOffset = 0;
