@@ -223,6 +223,11 @@ TEST_P(EveryReachedNumber, TakesAnyNumberAndPlayGoesOn) {
   });
   const std::vector<std::vector<Field>> all = batches(reached_);
   ASSERT_GT(all.size(), 20u);
+  size_t fields = 0, luaFields = 0;
+  for (const std::vector<Field>& batch : all)
+    for (const Field& f : batch) ++fields, luaFields += !f.lua.empty();
+  RecordProperty("fields", static_cast<int>(fields));
+  RecordProperty("lua_fields", static_cast<int>(luaFields));
   vxtest::Watchdog watchdog(std::chrono::seconds(30));
   const std::string given = std::string(" given ") + number.hscript + " by " + language.name;
   for (size_t k = 0; k < all.size(); ++k) {
