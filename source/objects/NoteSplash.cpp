@@ -12,7 +12,6 @@
 #include "source/backend/animation/VornAnimationController.h"
 #include "source/objects/Note.h"
 #include "vexel/VxG.h"
-#include "vexel/math/VxMath.h"
 #include "vexel/math/VxRandom.h"
 
 namespace objects {
@@ -145,8 +144,10 @@ void NoteSplash::setupNoteSplash(double px, double py, int32_t lane, const rt::R
     auto offsets = config->get("offsets").as<rt::ArrayBase>();
     // A configuration without offset lines adds none.
     if (offsets && offsets->length() > 0) {
-      const int32_t colours = Note::colArray ? Note::colArray->length() : 0;
-      const int32_t index = vexel::math::VxMath::wrap(lane + (set - 1) * colours, 0, offsets->length() - 1);
+      const int64_t colours = Note::colArray ? Note::colArray->length() : 0;
+      // Wide: a script may have left any Int in the lane or the count of sets.
+      const int64_t at = lane + (static_cast<int64_t>(set) - 1) * colours, count = offsets->length();
+      const auto index = static_cast<int32_t>((at % count + count) % count);
       const rt::Value pair = offsets->getValue(index);
       const double ox = rt::Reflect::getIndex(pair, 0).toFloat();
       const double oy = rt::Reflect::getIndex(pair, 1).toFloat();

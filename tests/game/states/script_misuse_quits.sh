@@ -96,8 +96,9 @@ function onUpdatePost(elapsed)
   local roots, paths = getVar("reachRoots"), getVar("reachPaths")
   for i = 1, 8 do
     if next > #paths then return end
-    if roots[next] == "game" then callMethod(paths[next] .. ".destroy", {})
-    else callMethodFromClass(roots[next], paths[next] .. ".destroy", {}) end
+    -- A path through what is gone now fails alone: the walk goes on.
+    if roots[next] == "game" then pcall(callMethod, paths[next] .. ".destroy", {})
+    else pcall(callMethodFromClass, roots[next], paths[next] .. ".destroy", {}) end
     next = next + 1
   end
 end'
@@ -312,7 +313,7 @@ function lookInto(v, kind, root, path) {
     meet(x, name + "." + f, root, path == null ? f : path + "." + f);
   }
 }
-function listDeep() {
+function listStart() {
   queue.push([game, "", "game", null]);
   for (c in ["states.PlayState", "vexel.VxG"]) {
     var cls = Type.resolveClass(c);
@@ -322,38 +323,62 @@ function listDeep() {
       meet(x, c + "." + f, c, f);
     }
   }
-  var at = 0;
-  while (at < queue.length) {
+}
+// Looks into n more of what was met, a call a frame (the whole walk in one call runs past
+// a call'"'"'s time budget in the sanitizer build); true once all of it was looked into.
+var at = 0;
+function listSome(n) {
+  var end = at + n;
+  while (at < queue.length && at < end) {
     var q = queue[at];
     at++;
     lookInto(q[0], q[1], q[2], q[3]);
   }
+  if (at < queue.length) return false;
   setVar("deepRoots", deepRoots);
   setVar("deepPaths", deepPaths);
-  setVar("misuseCount", deepObjects.length);
+  return true;
 }'
-# Each frame from the first destroys a few of them by name, a call each frame.
+# Each frame from the first looks into more, and once all is listed destroys a few of them
+# by name, a call each frame; the count is given once all were destroyed.
 deep_misuse_hx='
-function onCreatePost() { listDeep(); }
+function onCreatePost() { listStart(); }
+var listed = false;
 var next = 0;
 function onUpdatePost(elapsed) {
+  if (!listed) {
+    listed = listSome(300);
+    return;
+  }
   for (i in 0...8) {
-    if (next >= deepObjects.length) return;
+    if (next >= deepObjects.length) {
+      setVar("misuseCount", next);
+      return;
+    }
     try { deepObjects[next].destroy(); } catch (e:Dynamic) {}
     next++;
   }
 }'
-deep_misuse_lua='local next = 1
+deep_misuse_lua='local listed, next = false, 1
+local roots, paths
 function onCreatePost()
   runKestrelCode([==['"$deep_lister"'
-listDeep();]==])
+listStart();]==])
 end
 function onUpdatePost(elapsed)
-  local roots, paths = getVar("deepRoots"), getVar("deepPaths")
+  if not listed then
+    listed = runKestrelFunction("listSome", {300})
+    if listed then roots, paths = getVar("deepRoots"), getVar("deepPaths") end
+    return
+  end
   for i = 1, 8 do
-    if next > #paths then return end
-    if roots[next] == "game" then callMethod(paths[next] .. ".destroy", {})
-    else callMethodFromClass(roots[next], paths[next] .. ".destroy", {}) end
+    if next > #paths then
+      setVar("misuseCount", #paths)
+      return
+    end
+    -- A path through what is gone now fails alone: the walk goes on.
+    if roots[next] == "game" then pcall(callMethod, paths[next] .. ".destroy", {})
+    else pcall(callMethodFromClass, roots[next], paths[next] .. ".destroy", {}) end
     next = next + 1
   end
 end'
