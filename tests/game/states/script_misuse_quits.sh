@@ -324,12 +324,13 @@ function listStart() {
     }
   }
 }
-// Looks into n more of what was met, a call a frame (the whole walk in one call runs past
-// a call'"'"'s time budget in the sanitizer build); true once all of it was looked into.
+// Looks into more of what was met for ms milliseconds, a call a frame (the whole walk in
+// one call runs past a call'"'"'s time budget in the sanitizer build); true once all of it was
+// looked into.
 var at = 0;
-function listSome(n) {
-  var end = at + n;
-  while (at < queue.length && at < end) {
+function listSome(ms) {
+  var end = VxG.game.getTimer() + ms;
+  while (at < queue.length && VxG.game.getTimer() < end) {
     var q = queue[at];
     at++;
     lookInto(q[0], q[1], q[2], q[3]);
@@ -347,7 +348,7 @@ var listed = false;
 var next = 0;
 function onUpdatePost(elapsed) {
   if (!listed) {
-    listed = listSome(300);
+    listed = listSome(100);
     return;
   }
   for (i in 0...8) {
@@ -367,7 +368,7 @@ listStart();]==])
 end
 function onUpdatePost(elapsed)
   if not listed then
-    listed = runKestrelFunction("listSome", {300})
+    listed = runKestrelFunction("listSome", {100})
     if listed then roots, paths = getVar("deepRoots"), getVar("deepPaths") end
     return
   end
