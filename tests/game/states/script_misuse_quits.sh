@@ -91,15 +91,17 @@ function onUpdatePost(elapsed) {
     next++;
   }
 }'
+# A Lua destroy loop's step: the object at "next" destroyed by its path from its root.
+lua_destroy_next='    -- A path through what is gone now fails alone: the walk goes on.
+    if roots[next] == "game" then pcall(callMethod, paths[next] .. ".destroy", {})
+    else pcall(callMethodFromClass, roots[next], paths[next] .. ".destroy", {}) end
+    next = next + 1'
 reach_misuse_lua='local next = 1
 function onUpdatePost(elapsed)
   local roots, paths = getVar("reachRoots"), getVar("reachPaths")
   for i = 1, 8 do
     if next > #paths then return end
-    -- A path through what is gone now fails alone: the walk goes on.
-    if roots[next] == "game" then pcall(callMethod, paths[next] .. ".destroy", {})
-    else pcall(callMethodFromClass, roots[next], paths[next] .. ".destroy", {}) end
-    next = next + 1
+'"$lua_destroy_next"'
   end
 end'
 # The numbers no song gives, for the clock, the play state and the song's record.
@@ -377,10 +379,7 @@ function onUpdatePost(elapsed)
       setVar("misuseCount", #paths)
       return
     end
-    -- A path through what is gone now fails alone: the walk goes on.
-    if roots[next] == "game" then pcall(callMethod, paths[next] .. ".destroy", {})
-    else pcall(callMethodFromClass, roots[next], paths[next] .. ".destroy", {}) end
-    next = next + 1
+'"$lua_destroy_next"'
   end
 end'
 
