@@ -79,9 +79,12 @@ int main(int argc, char** argv) {
     long made = 0;
   };
   auto refill = [&](const VxUIDropDownMenu::Entries& data, Refills& into) {
-    std::vector<VxUIButton::Ref> before(menu->list->begin(), menu->list->end());
+    std::vector<VxUIButton::Ref> before;
     std::unordered_set<const VxUIButton*> had;
-    for (const auto& button : before) had.insert(button.get());
+    for (const auto& button : *menu->list) {
+      before.push_back(button);
+      had.insert(button.get());
+    }
     auto start = std::chrono::steady_clock::now();
     menu->setData(data);
     into.us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();

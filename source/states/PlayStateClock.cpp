@@ -21,6 +21,7 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/misc/VarTween.h"
+#include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace states {
@@ -192,8 +193,10 @@ void PlayState::spawnNotes() {
   double window = spawnTime * playbackRate;
   if (songSpeed < 1) window /= songSpeed;
   if (first->multSpeed < 1) window /= first->multSpeed;
-  while (const rt::Ref<Note> note = firstNote()) {
-    if (note->strumTime - Conductor::songPosition >= window) return;
+  // A script told of a spawn may queue another note due now on every call.
+  const vexel::util::VxPassBound bound(unspawnNotes->length(), "PlayState.spawnNotes");
+  for (int32_t taken = 0; const rt::Ref<Note> note = firstNote(); ++taken) {
+    if (note->strumTime - Conductor::songPosition >= window || !bound.takesAnother(taken)) return;
     notes->insert(0, note);
     note->spawned = true;
     const rt::Value luaArgs[] = {rt::Value(notes->members->indexOf(note)), rt::Value(note->noteData),

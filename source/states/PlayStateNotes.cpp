@@ -15,6 +15,7 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/misc/VarTween.h"
+#include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxSort.h"
 
 namespace states {
@@ -232,14 +233,16 @@ void PlayState::keepHeadForItsTrail(const rt::Ref<Note>& removed, const rt::Ref<
 // ---- chart events ----
 
 void PlayState::checkEventNote() {
-  while (eventNotes->length() > 0) {
+  // An event's script may queue another event due now on every call.
+  const vexel::util::VxPassBound bound(eventNotes->length(), "PlayState.checkEventNote");
+  for (int32_t taken = 0; eventNotes->length() > 0; ++taken) {
     const rt::Ref<EventNote> first = eventNotes->get(0);
     if (!first) {  // an empty slot (a script's): no event, taken out
       eventNotes->dropFront(1);
       continue;
     }
     const double t = first->get("strumTime").toFloat();
-    if (Conductor::songPosition < t) return;
+    if (Conductor::songPosition < t || !bound.takesAnother(taken)) return;
     auto text = [&](const char* key) {
       const rt::Value v = first->get(key);
       return v.isNull() ? rt::String("") : v.toText();

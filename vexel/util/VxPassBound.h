@@ -1,10 +1,11 @@
 #pragma once
 // How far one pass reaches over a list it reads live, so that what is appended while it
 // runs is visited in it (a signal's dispatch, a group's update and draw, a manager's walk
-// over its timers or tweens): 1000 places past the list's length when the pass began. An
-// entry that appends another on every visit would otherwise keep one pass going for ever:
-// past the bound the rest wait for the next pass (so such a list grows by 1000 a pass), and
-// the engine's log says so once for each pass cut.
+// over its timers or tweens, the play state's queues of notes and events due): 1000 places
+// past the list's length when the pass began. An entry that appends another on every visit
+// would otherwise keep one pass going for ever: past the bound the rest wait for the next
+// pass (so such a list grows by 1000 a pass), and the engine's log says so once for each
+// pass cut.
 #include <algorithm>
 #include <cstdint>
 
@@ -26,6 +27,9 @@ class VxPassBound {
     cut();
     return false;
   }
+  // Whether a pass that takes the entries off its list's front as it goes (a queue of what
+  // is due) takes another, `taken` so far.
+  bool takesAnother(int32_t taken) const { return reaches(taken, taken + 1); }
 
  private:
   void cut() const;

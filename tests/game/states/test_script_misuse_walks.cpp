@@ -594,6 +594,38 @@ TEST_F(Walks, AScriptAddingAListenerOrMemberOnEveryCallEndsEachPassAtItsBound) {
   EXPECT_EQ(listeners.signal->handlers->length() - listeners.before.size(), 1u + 1001 + 2002);
 }
 
+// A script putting the note it is told of back at the front of the queue of notes to spawn,
+// and one putting the event being triggered back at the front of the queue of events, would
+// keep the frame's pass over that queue going for ever. Each pass ends at its bound and says
+// so, and the song plays on.
+TEST_F(Walks, AScriptQueueingANoteOrEventDueNowOnEveryCallEndsEachPassAtItsBound) {
+  struct Queue {
+    const char* pass;
+    const char* script;
+  };
+  const Queue queues[] = {
+      {"PlayState.spawnNotes", "function onSpawnNote(note) { game.unspawnNotes.insert(0, note); }\n"},
+      {"PlayState.checkEventNote",
+       "PlayState.SONG.events.push([100, [['again', '', '']]]);\n"
+       "function onEvent(name, a, b, time) { game.eventNotes.insert(0, game.eventNotes[0]); }\n"},
+  };
+  for (const Queue& q : queues) {
+    SCOPED_TRACE(q.pass);
+    vxtest::LogCapture log;
+    writeFile("mods/scripts/queue.hx", q.script);
+    chart();
+    play();
+    rt::FileSystem::deleteFile("mods/scripts/queue.hx");
+    ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
+    playsOn(3, 300, 5000);
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+    const std::string cut = std::string(q.pass) + ": stopped";
+    EXPECT_GT(std::count_if(log.texts.begin(), log.texts.end(),
+                            [&](const std::string& t) { return t.find(cut) != std::string::npos; }),
+              1);
+  }
+}
+
 // Each shard takes every kShards-th case, so CTest runs the shards side by side; in suites
 // of two, as the sanitizer build runs a suite a process.
 constexpr int kShards = 8;
