@@ -15,6 +15,7 @@
 //   getters), weak links included. What a script can reach by name.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/Reflect.h"
@@ -54,7 +55,8 @@ class Reach {
   // in its turn. A visit may end the walk with stop().
   template <class Visit>
   void run(Visit&& visit) {
-    runWith(VisitRef(&visit, [](void* v, const Met& m) { return (*static_cast<Visit*>(v))(m); }));
+    using Callable = std::remove_reference_t<Visit>;
+    runWith(VisitRef{&visit, [](void* v, const Met& m) { return (*static_cast<Callable*>(v))(m); }});
   }
 
   // The node of an entered object, or -1.
