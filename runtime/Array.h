@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/Convert.h"
+#include "runtime/HeldWalk.h"
 #include "runtime/OwnKind.h"
 #include "runtime/Value.h"
 
@@ -161,33 +162,12 @@ class Array final : public ArrayBase {
   std::vector<T>& items() { return whole(); }
   const std::vector<T>& items() const { return whole(); }
 
-  // The walk range-for takes: by index over the array held for the walk, so a body that
-  // replaces the field that held it frees nothing under it, each element handed out by
-  // value, so emptying the array frees nothing the body uses. It visits the elements there
-  // when it began that are still there: a body that pushes on every step cannot make it
-  // endless. It allocates nothing.
-  struct End {};
-  class Walk {
-   public:
-    explicit Walk(const Array& array) : array_(&array), bound_(array.length()) {
-      // An array no reference counts (one on the stack) is never shared, nor freed by one.
-      if (array.refCount() > 0) held_ = Ref<const Array>(&array);
-    }
-    T operator*() const { return array_->get(index_); }
-    Walk& operator++() {
-      ++index_;
-      return *this;
-    }
-    bool operator!=(End) const { return index_ < bound_ && index_ < array_->length(); }
-
-   private:
-    Ref<const Array> held_;
-    const Array* array_;
-    int32_t index_ = 0;
-    int32_t bound_;
-  };
+  // A walk that calls out walks the array itself (HeldWalk.h).
+  using Walk = HeldWalk<Array, T>;
   Walk begin() const { return Walk(*this); }
-  End end() const { return {}; }
+  HeldWalkEnd end() const { return {}; }
+  size_t walkLength() const { return static_cast<size_t>(length()); }
+  T walkAt(size_t i) const { return get(static_cast<int32_t>(i)); }
 
   // Dynamic view.
   Value getValue(int32_t i) const override { return Convert<T>::to(get(i)); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Convert.h"
+#include "runtime/HeldWalk.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -70,30 +71,12 @@ class OrderedMap final : public MapBase {
   // The entries in place, for work that calls nothing while it holds them.
   const std::vector<std::pair<K, V>>& items() const { return entries_; }
 
-  // The walk range-for takes, as an array's: by index over the map held for the walk, each
-  // entry handed out by value, the entries there when it began that are still there (one
-  // removed meanwhile moves those after it down a place, so the walk passes one over).
-  struct End {};
-  class Walk {
-   public:
-    explicit Walk(const OrderedMap& map) : map_(&map), bound_(map.entries_.size()) {
-      if (map.refCount() > 0) held_ = Ref<const OrderedMap>(&map);
-    }
-    std::pair<K, V> operator*() const { return map_->entries_[index_]; }
-    Walk& operator++() {
-      ++index_;
-      return *this;
-    }
-    bool operator!=(End) const { return index_ < bound_ && index_ < map_->entries_.size(); }
-
-   private:
-    Ref<const OrderedMap> held_;
-    const OrderedMap* map_;
-    size_t index_ = 0;
-    size_t bound_;
-  };
+  // A walk that calls out walks the map itself (HeldWalk.h).
+  using Walk = HeldWalk<OrderedMap, std::pair<K, V>>;
   Walk begin() const { return Walk(*this); }
-  End end() const { return {}; }
+  HeldWalkEnd end() const { return {}; }
+  size_t walkLength() const { return entries_.size(); }
+  std::pair<K, V> walkAt(size_t i) const { return entries_[i]; }
   Ref<OrderedMap> copy() const { auto m = make<OrderedMap>(); m->entries_ = entries_; m->index_ = index_; return m; }
 
   bool existsValue(const Value& key) const override { return exists(Convert<K>::from(key)); }

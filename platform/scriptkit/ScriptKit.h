@@ -123,7 +123,7 @@ class ScriptKit : public rt::Object {
   void setSpecialObject(rt::Value object, bool includeFunctions = false,
                         rt::Ref<rt::Array<rt::String>> exclusions = nullptr);
 
-  bool isDestroyed() const { return destroyed_; }
+  bool isDestroyed() const override { return destroyed_; }
   rt::String get_scriptFile() const { return scriptFile; }
   rt::Value get_returnValue() const { return returnValue; }
   rt::Ref<ScriptError> get_parsingException() const { return parsingException; }

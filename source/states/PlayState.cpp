@@ -40,6 +40,17 @@ double checkedRate(double rate) { return ranges::rate("set playbackRate to", rat
 double checkedScrollSpeed(double speed) { return ranges::scrollSpeed("set songSpeed to", speed); }
 double checkedStartTime(double ms) { return ranges::songTime("set PlayState.startOnTime to", ms); }
 
+// Sustains are sized for the scroll speed and the rate: a change of either resizes every note.
+void resizeNotesByRatio(const rt::Ref<PlayState::Group>& notes, const rt::Ref<PlayState::NoteList>& unspawned,
+                        double ratio) {
+  auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
+    if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
+  };
+  if (notes)
+    for (const auto& member : *notes->members) resize(member);
+  for (const auto& note : *unspawned) resize(note);
+}
+
 }  // namespace
 
 RT_REGISTER(PlayState)
@@ -484,14 +495,7 @@ rt::Value PlayState::callReplaceable(const char* field, const rt::Value& functio
 double PlayState::set_songSpeed(double value) {
   if (generatedMusic) {
     const double ratio = value / songSpeed;
-    if (ratio != 1) {
-      auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
-        if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
-      };
-      if (notes)
-        for (const auto& member : *notes->members) resize(member);
-      for (const auto& note : *unspawnNotes) resize(note);
-    }
+    if (ratio != 1) resizeNotesByRatio(notes, unspawnNotes, ratio);
   }
   songSpeed = value;
   noteKillOffset = std::max(Conductor::stepCrochet, 350 / value * playbackRate);
@@ -504,14 +508,7 @@ double PlayState::set_playbackRate(double value) {
     if (opponentVocals) opponentVocals->set_pitch(value);
     if (vexel::VxG::sound && vexel::VxG::sound->music) vexel::VxG::sound->music->set_pitch(value);
     const double ratio = playbackRate / value;
-    if (ratio != 1) {
-      auto resize = [ratio](const rt::Ref<vexel::VxBasic>& member) {
-        if (auto note = rt::dynamicCast<objects::Note>(member)) note->resizeByRatio(ratio);
-      };
-      if (notes)
-        for (const auto& member : *notes->members) resize(member);
-      for (const auto& note : *unspawnNotes) resize(note);
-    }
+    if (ratio != 1) resizeNotesByRatio(notes, unspawnNotes, ratio);
   }
   playbackRate = value;
   vexel::VxG::animationTimeScale = value;
