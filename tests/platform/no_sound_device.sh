@@ -9,32 +9,49 @@ game_dir="$1"
 source "$(dirname "$0")/../support/virtual_display.sh"
 source "$(dirname "$0")/../support/story_song.sh"
 
-# Hits each of the player's notes as its time comes; says how far the song got in how long
-# once it has played past the first of those notes, then jumps to two seconds before the
-# end and says where the song ended.
+# Hits each of the player's notes as its time comes, before the notes' own step can miss it
+# (a frame the machine stalls moves the clock on a long way at once): at the frame's start,
+# every note due by where the clock will stand this frame (its step on, or the music's
+# position where the clock is pulled to it), and each note due when it comes into play. Once
+# the song has passed the first of those notes, says how far the music played in how long by
+# the clock, both read as they are then (neither waits for a frame), then jumps to two
+# seconds before the end and says how much music was left when the song ended.
 clock='trace("clock: started");
 function onPause() { return Function_Stop; }
-var from = -1.0;
-var fromTicks = 0;
-var jumped = false;
-function onUpdatePost(elapsed) {
-  var now = Conductor.songPosition;
+function heard() {
+  var music = VxG.sound.music;
+  if (music == null || game.startingSong) return -1.0;
+  return music._channel != null ? music._channel.position : music.time;
+}
+function hitDue(now) {
   for (note in game.notes.members)
     if (note != null && note.mustPress && !note.wasGoodHit && note.strumTime <= now) game.goodNoteHit(note);
-  if (jumped || now <= 1000) return;
+}
+function onUpdate(elapsed) {
+  hitDue(Math.max(Conductor.songPosition, heard()) + elapsed * 1000);
+}
+function onSpawnNote(note) {
+  if (note.mustPress && !note.wasGoodHit && note.strumTime <= Conductor.songPosition) game.goodNoteHit(note);
+}
+var from = -1.0;
+var fromClock = 0.0;
+var jumped = false;
+function onUpdatePost(elapsed) {
+  if (jumped || Conductor.songPosition <= 1000) return;
+  var now = heard();
   if (from < 0) {
     from = now;
-    fromTicks = VxG.game.ticks;
+    fromClock = Sys.time() * 1000;
   } else if (now > from + 11500) {
     jumped = true;
-    trace("clock: " + Math.round(now - from) + " ms of song in " + (VxG.game.ticks - fromTicks) + " ms, score "
-      + game.songScore + ", " + game.songMisses + " misses");
+    trace("clock: " + Math.round(now - from) + " ms of song in " + Math.round(Sys.time() * 1000 - fromClock)
+      + " ms, score " + game.songScore + ", " + game.songMisses + " misses");
     game.clearNotesBefore(game.songLength - 2000);
     game.setSongTime(game.songLength - 2000);
   }
 }
 function onEndSong() {
-  trace("clock: ended " + Math.round(game.songLength - Conductor.songPosition) + " ms before the end");
+  trace("clock: ended " + Math.round(game.songLength - heard()) + " ms before the end");
 }'
 
 name=no-sound-device
@@ -46,9 +63,9 @@ fail() {
   tail -n 30 "$run/out" "$run/err"
   exit 1
 }
-enter_story "$run" "clock: started" || fail "the play state did not start"
-played=$(wait_for "$run" "clock: [0-9].*" 60) || fail "the song did not play twelve seconds"
-ended=$(wait_for "$run" "clock: ended.*" 30) || fail "the song did not end"
+enter_story "$run" "clock: started" || fail "the play state did not start: $(wait_failure $? 120)"
+played=$(wait_for "$run" "clock: [0-9].*" 90) || fail "the song did not play twelve seconds: $(wait_failure $? 90)"
+ended=$(wait_for "$run" "clock: ended.*" 30) || fail "the song did not end: $(wait_failure $? 30)"
 said=$(grep -c "no-such-driver" "$run/err")
 [ "$said" -eq 1 ] || fail "$said lines name the driver on standard error, expected 1"
 

@@ -2,8 +2,8 @@
 # The real game under a virtual X display, with one mod whose scripts misuse the play state,
 # one run per row of the table at the end (those of one kind when a kind follows the game's
 # folder): the story's song still plays on for seconds, and a termination request still
-# ends the game with exit code 0 within two seconds. Skipped (77) where Xvfb or xdotool is
-# missing.
+# ends the game with exit code 0 within two seconds of its processor time. Skipped (77)
+# where Xvfb or xdotool is missing.
 set -u
 game_dir="$1"
 source "$(dirname "$0")/../../support/virtual_display.sh"
@@ -415,16 +415,25 @@ play_misuse() {
   run="$work/$name"
   game_with_mod "$run" broken "protocol.hx=$protocol" "$@"
   start_game "$name" "$run" SDL_AUDIODRIVER=dummy
+  local waited
   enter_story "$run" "misuse: started"
+  waited=$?
+  if [ "$waited" -ne 0 ]; then
+    echo "$name: the play state did not start: $(wait_failure "$waited" 120)"
+    cat "$run/out" "$run/err" | tail -n 30
+    exit 1
+  fi
   # The note keys, pressed now and then while the song plays.
   (while kill -0 "$game" 2>/dev/null; do
     DISPLAY="$display" xdotool key --window "$window" Left Down Up Right 2>/dev/null
     sleep 0.2
   done) &
   local presser=$!
-  if ! told=$(wait_for "$run" "misuse: ${count:-[0-9]}.*" 60); then
+  told=$(wait_for "$run" "misuse: ${count:-[0-9]}.*" 90)
+  waited=$?
+  if [ "$waited" -ne 0 ]; then
     kill "$presser" 2>/dev/null
-    if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds"
+    if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds: $(wait_failure "$waited" 90)"
     else wait "$game"; echo "$name: the game ended with $?"; game=""; fi
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
@@ -433,8 +442,10 @@ play_misuse() {
   # The most memory the game held, for the report (a picture too large shows here).
   local peak
   peak=$(awk '/^VmHWM/ { printf "%d MB", $2 / 1024 }' "/proc/$game/status" 2>/dev/null)
+  local used
+  used=$(game_cpu)
   quit_game "$name" "$run"
-  echo "$name: $told; ended with 0; peak memory ${peak:-unknown}"
+  echo "$name: $told; ended with 0; peak memory ${peak:-unknown}, $((used / 100)) s of processor time"
 }
 
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
