@@ -15,6 +15,7 @@
 #include "source/backend/Controls.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/Song.h"
+#include "source/states/HitRules.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
@@ -289,15 +290,7 @@ void PlayState::resyncVocals() {
 // ---- steps and sections ----
 
 void PlayState::stepHit() {
-  const rt::Ref<VxSound> music = VxG::sound->music;
-  if (SONG && SONG->get("needsVoices").toBool() && music && music->get_time() >= -ClientPrefs::data->noteOffset) {
-    const double reference = Conductor::songPosition - Conductor::offset;
-    const double tolerance = 20 * playbackRate;
-    auto drifted = [&](const rt::Ref<VxSound>& track, bool always) {
-      return track && (always || track->get_length() > 0) && std::abs(track->get_time() - reference) > tolerance;
-    };
-    if (drifted(music, true) || drifted(vocals, false) || drifted(opponentVocals, false)) resyncVocals();
-  }
+  if (hitRules::audioDrifted(vocals, opponentVocals, playbackRate)) resyncVocals();
   MusicBeatState::stepHit();
   if (curStep == lastStepHit) return;
   lastStepHit = curStep;

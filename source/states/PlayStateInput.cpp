@@ -10,6 +10,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
+#include "source/states/HitRules.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
@@ -74,22 +75,15 @@ void PlayState::keyPressed(int32_t key) {
   if (notes)
     for (const auto& member : *notes->members) {
       auto* note = rt::castExactFirst<Note>(member.get());
-      if (note && !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
-          !note->wasGoodHit && !note->blockHit && !note->isSustainNote && note->noteData == key)
+      if (note && !laneBlocked(note->noteData) && hitRules::awaitsPlayer(*note) && !note->isSustainNote &&
+          note->noteData == key)
         candidates.push_back(rt::Ref<Note>(note));
     }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
 
-  if (!candidates.empty()) {
-    rt::Ref<Note> hit = candidates[0];
-    if (candidates.size() > 1 && candidates[1]->noteData == hit->noteData) {
-      const rt::Ref<Note>& second = candidates[1];
-      // A stacked copy of the same note goes without a miss.
-      if (std::abs(second->strumTime - hit->strumTime) < 1.0) invalidateNote(second);
-      else if (hit->strumTime > second->strumTime) hit = second;
-    }
-    goodNoteHit(hit);
+  if (const hitRules::Press press = hitRules::choosePress(candidates); press.hit) {
+    // A stacked copy of the same note goes without a miss.
+    if (press.copy) invalidateNote(press.copy);
+    goodNoteHit(press.hit);
   } else if (!backend::ClientPrefs::data->ghostTapping) {
     callOnScripts("onGhostTap", laneArg);
     noteMissPress(key);
@@ -204,9 +198,7 @@ void PlayState::keysCheck() {
         // The walk holds the member; its head is looked up only for a piece that could be held.
         Note* note = rt::castExactFirst<Note>(member.get());
         if (!note || !note->isSustainNote || !held(note->noteData)) return;
-        const bool holdable = !laneBlocked(note->noteData) && note->canBeHit && note->mustPress && !note->tooLate &&
-                              !note->wasGoodHit && !note->blockHit;
-        if (!holdable) return;
+        if (laneBlocked(note->noteData) || !hitRules::awaitsPlayer(*note)) return;
         if (unifiedSustains) {
           const auto parent = note->parent.lock();
           if (!parent || !parent->wasGoodHit) return;

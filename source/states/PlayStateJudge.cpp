@@ -10,6 +10,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
+#include "source/states/HitRules.h"
 #include "source/states/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
@@ -148,9 +149,7 @@ void PlayState::noteMiss(const rt::Ref<Note>& daNote) {
   if (notes && daNote->mustPress) {
     notes->forEachAlive(rt::closure([this, daNote](rt::Args args) {
       auto other = args.empty() ? nullptr : args[0].as<Note>();
-      if (other && other != daNote && other->noteData == daNote->noteData &&
-          other->isSustainNote == daNote->isSustainNote && std::abs(daNote->strumTime - other->strumTime) < 1)
-        invalidateNote(other);
+      if (other && hitRules::isStackedCopy(*daNote, *other)) invalidateNote(other);
       return rt::Value();
     }));
   }
@@ -167,41 +166,13 @@ void PlayState::noteMissPress(int32_t direction) {
   callOnScripts("noteMissPress", args);
 }
 
-namespace {
-
-// A piece of a missed long note: passes unhit and uncharged from now on.
-void dropPiece(const rt::Ref<Note>& piece) {
-  if (!piece) return;
-  piece->missed = true;
-  piece->ignoreNote = true;
-  piece->canBeHit = false;
-  piece->tooLate = true;
-}
-
-}  // namespace
-
 void PlayState::noteMissCommon(int32_t direction, const rt::Ref<Note>& note) {
   double cost = note ? note->missHealth : 0.05;
   if (note && unifiedSustains) {
     // One long note, one charge: the first miss of it drops the rest.
     if (note->missed) return;
-    const rt::Ref<Note> parent = note->parent.lock();
-    if (!parent) {
-      if (note->tail && note->tail->length() > 0) {
-        note->set_alpha(0.35);
-        for (const auto& piece : *note->tail) {
-          if (piece) piece->set_alpha(note->alpha);
-          dropPiece(piece);
-        }
-        note->missed = true;
-        note->canBeHit = false;
-        cost *= note->tail->length() + 1;
-      }
-    } else if (parent->wasGoodHit && parent->tail && parent->tail->length() > 0) {
-      for (const auto& piece : *parent->tail) {
-        if (piece != note) dropPiece(piece);
-      }
-    }
+    if (const rt::Ref<Note> whole = hitRules::dropMissedLongNote(note, note->parent.lock()))
+      cost *= whole->tail->length() + 1;
   }
 
   if (instakillOnMiss) {

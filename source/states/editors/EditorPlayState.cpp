@@ -21,6 +21,7 @@
 #include "source/backend/Song.h"
 #include "source/objects/NoteSkinBatch.h"
 #include "source/objects/SustainTrail.h"
+#include "source/states/HitRules.h"
 #include "source/states/PlayState.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
@@ -475,16 +476,7 @@ rt::String EditorPlayState::readout() const {
 void EditorPlayState::stepHit() {
   // Before the music starts nothing plays that could drift, and resyncing would start
   // the music early at its start position.
-  const auto& music = VxG::sound->music;
-  if (!startingSong && music && chart::flag(PlayState::SONG, chart::names().needsVoices) &&
-      music->get_time() >= -ClientPrefs::data->noteOffset) {
-    const double reference = Conductor::songPosition - Conductor::offset;
-    const double tolerance = 20 * playbackRate;
-    auto drifted = [&](double time) { return std::abs(time - reference) > tolerance; };
-    if (drifted(music->get_time()) || (hasLength(vocals) && drifted(vocals->get_time())) ||
-        (hasLength(opponentVocals) && drifted(opponentVocals->get_time())))
-      resyncVocals();
-  }
+  if (!startingSong && hitRules::audioDrifted(vocals, opponentVocals, playbackRate)) resyncVocals();
   MusicBeatSubstate::stepHit();
   lastStepHit = curStep;
 }
@@ -550,20 +542,12 @@ void EditorPlayState::keyPressed(int32_t key) {
   std::vector<rt::Ref<Note>> candidates;
   for (const auto& member : *notes->members) {
     auto* note = rt::castExactFirst<Note>(member.get());
-    if (note && note->exists && note->canBeHit && note->mustPress && !note->tooLate && !note->wasGoodHit &&
-        !note->blockHit && !note->isSustainNote && note->noteData == key)
+    if (note && note->exists && hitRules::awaitsPlayer(*note) && !note->isSustainNote && note->noteData == key)
       candidates.push_back(rt::Ref<Note>(note));
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return PlayState::sortHitNotes(a, b) < 0; });
-  if (!candidates.empty()) {
-    rt::Ref<Note> hit = candidates[0];
-    if (candidates.size() > 1 && candidates[1]->noteData == hit->noteData) {
-      const rt::Ref<Note>& second = candidates[1];
-      if (std::abs(second->strumTime - hit->strumTime) < 1.0) invalidateNote(second);
-      else if (second->strumTime < hit->strumTime) hit = second;
-    }
-    goodNoteHit(hit);
+  if (const hitRules::Press press = hitRules::choosePress(candidates); press.hit) {
+    if (press.copy) invalidateNote(press.copy);
+    goodNoteHit(press.hit);
   }
   Conductor::songPosition = lastTime;
 
@@ -602,8 +586,7 @@ void EditorPlayState::keysCheck() {
   if (notes->length > 0) {
     notes->forEachAliveDo([this, &isHeld](const rt::Ref<vexel::VxBasic>& member) {
       Note* note = rt::castExactFirst<Note>(member.get());
-      if (!note || !note->isSustainNote || !isHeld(note->noteData)) return;
-      if (!note->canBeHit || !note->mustPress || note->tooLate || note->wasGoodHit || note->blockHit) return;
+      if (!note || !note->isSustainNote || !isHeld(note->noteData) || !hitRules::awaitsPlayer(*note)) return;
       if (unifiedSustains) {
         const auto parent = note->parent.lock();
         if (!parent || !parent->wasGoodHit) return;
@@ -659,37 +642,16 @@ void EditorPlayState::noteMiss(const rt::Ref<Note>& daNote) {
     std::vector<rt::Ref<Note>> stacked;
     notes->forEachAliveDo([&](const rt::Ref<vexel::VxBasic>& member) {
       auto other = rt::castExactFirst<Note>(member);
-      if (other && other != daNote && other->noteData == daNote->noteData &&
-          other->isSustainNote == daNote->isSustainNote && std::abs(daNote->strumTime - other->strumTime) < 1)
-        stacked.push_back(other);
+      if (other && hitRules::isStackedCopy(*daNote, *other)) stacked.push_back(other);
     });
     for (const auto& other : stacked) invalidateNote(other);
   }
   if (unifiedSustains) {
     const auto parent = daNote->parent.lock();
-    if (!daNote->isSustainNote || !parent) {
-      if (daNote->tail->length() > 0) {
-        daNote->set_alpha(0.35);
-        for (const auto& piece : *daNote->tail) {
-          if (!piece) continue;
-          piece->set_alpha(daNote->alpha);
-          piece->missed = piece->ignoreNote = piece->tooLate = true;
-          piece->canBeHit = false;
-        }
-        daNote->missed = true;
-        daNote->canBeHit = false;
-      }
-      if (daNote->missed) return;
-    } else {
-      if (daNote->missed) return;
-      if (parent->wasGoodHit && parent->tail->length() > 0) {
-        for (const auto& piece : *parent->tail) {
-          if (!piece || piece == daNote) continue;
-          piece->missed = piece->ignoreNote = piece->tooLate = true;
-          piece->canBeHit = false;
-        }
-      }
-    }
+    const bool head = !daNote->isSustainNote || !parent;
+    if (!head && daNote->missed) return;
+    // A long note let pass whole, or a head missed before, counts no miss here.
+    if (hitRules::dropMissedLongNote(daNote, head ? nullptr : parent) || (head && daNote->missed)) return;
   }
   ++songMisses;
   ++totalPlayed;

@@ -13,6 +13,7 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/backend/Highscore.h"
+#include "source/backend/NoteTypesConfig.h"
 #include "source/backend/WeekData.h"
 #include "source/objects/Note.h"
 #include "source/states/FreeplayState.h"
@@ -20,9 +21,12 @@
 #include "source/states/StoryMenuState.h"
 #include "source/substates/GameOverSubstate.h"
 #include "source/veradid/HScript.h"
+#include "source/veradid/JambleLua.h"
 #include "source/veradid/LuaUtils.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/util/VxTimer.h"
@@ -392,12 +396,22 @@ TEST_F(SongEnd, TearDownSaysGoodbyeOnceAndClearsTheSharedPlaces) {
     return rt::Value();
   });
   auto luaMarks = script("function onDestroy() mark('lua') end");
-  auto hx = rt::make<veradid::HScript>(nullptr, rt::String("function onDestroy() order.push('hx');"),
-                                       rt::Value(rt::record({{"order", order}})));
+  // The music's pitch is put back after the scripts' goodbyes, which may still change it.
+  auto music = rt::make<vexel::sound::VxSound>();
+  const rt::Ref<vexel::sound::VxSound> heldMusic = vexel::VxG::sound->music;
+  vexel::VxG::sound->music = music;
+  music->set_pitch(1.5);
+  auto hx =
+      rt::make<veradid::HScript>(nullptr, rt::String("function onDestroy() { order.push('hx'); music.pitch = 2; }"),
+                                 rt::Value(rt::record({{"order", order}, {"music", music}})));
   game->hscriptArray->push(hx);
   game->hscriptArray->push(nullptr);
   objects::Note::globalRgbShaders->push(nullptr);
+  veradid::JambleLua::customFunctions->set("shared", rt::closure([](rt::Args) { return rt::Value(); }));
+  backend::NoteTypesConfig::loadNoteTypeData("Hurt Note");
+  ASSERT_TRUE(backend::NoteTypesConfig::noteTypesData->exists("Hurt Note"));
   game->destroy();
+  vexel::VxG::sound->music = heldMusic;
   ASSERT_EQ(order->length(), 2);
   EXPECT_EQ(order->get(0), rt::Value("lua"));
   EXPECT_EQ(order->get(1), rt::Value("hx"));
@@ -408,4 +422,7 @@ TEST_F(SongEnd, TearDownSaysGoodbyeOnceAndClearsTheSharedPlaces) {
   EXPECT_EQ(objects::Note::globalRgbShaders->length(), 0);
   EXPECT_EQ(PlayState::instance, nullptr);
   EXPECT_EQ(vexel::VxG::animationTimeScale, 1);
+  EXPECT_EQ(music->get_pitch(), 1);
+  EXPECT_EQ(backend::NoteTypesConfig::noteTypesData->size(), 0);
+  EXPECT_EQ(veradid::JambleLua::customFunctions->size(), 0);
 }

@@ -485,6 +485,18 @@ TEST_F(LongNotes, AnUnhitHeadCostsItsWholeLengthOnceWithUnifiedSustains) {
   longNote(10000, 4);
   for (double t = 10000; t < 10000 + Conductor::stepCrochet * 4 + game->noteKillOffset + 50; t += 10) frameAt(t);
   EXPECT_EQ(game->songMisses, 5);
+  // The first piece passes with its head, and a spawned note goes before the ones in play:
+  // judged first, it misses the long note whole, charged once.
+  game->unifiedSustains = true;
+  game->set_health(2);
+  game->songMisses = 0;
+  auto second = longNote(5000, 4);
+  game->noteMiss(second->tail->get(0));
+  game->noteMiss(second);
+  EXPECT_NEAR(game->health, 2 - 5 * 0.0475 * 6, 1e-9);
+  EXPECT_EQ(game->songMisses, 1);
+  EXPECT_DOUBLE_EQ(second->alpha, 0.35);
+  for (const auto& piece : second->tail->items()) EXPECT_TRUE(piece->missed && piece->ignoreNote);
 }
 
 TEST_F(LongNotes, ReleasingAHitSustainEarlyMissesTheNextPieceOnceAndDropsTheRest) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+
 #include "runtime/Reflect.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/display/VxBackdrop.h"
@@ -219,6 +223,36 @@ TEST_P(BackdropPixels, ScaledCopiesOffWholePixelsDrawThroughTheirMatrix) {
   vxtest::expectNear(vxtest::readPixel(-16 + 64 * 7 + 40, 110), vxtest::rgb(0x000000), 2, "its clear half");
   vxtest::expectNear(vxtest::readPixel(100, 150), vxtest::rgb(0x000000), 2, "below the row");
   vxtest::expectNear(vxtest::readPixel(100, 80), vxtest::rgb(0x000000), 2, "above the row");
+  vxtest::game()._state->remove(b);
+  b->destroy();
+}
+
+// A faint white backdrop over a coloured camera, faded and tinted after its first draw
+// (the key-binding page fades its grid in): every draw shows the strength it has then.
+TEST_P(BackdropPixels, AFadeOrATintSinceTheFirstDrawShowsAtTheStrengthItHasNow) {
+  const uint32_t under = 0x3060A0;
+  VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u | under));
+  const auto faint = static_cast<int32_t>(0x33FFFFFFu);  // white at 0.2
+  auto b = rt::make<VxBackdrop>(rt::Value(rt::make<prism::BitmapData>(64, 64, true, faint)));
+  vxtest::game()._state->add(b);
+  struct Case {
+    double alpha;
+    uint32_t tint;
+  } cases[] = {{0.5, 0xFFFFFF}, {1, 0xFFFFFF}, {1, 0xFF0000}, {0.5, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("alpha " + std::to_string(c.alpha) + ", tint " + std::to_string(c.tint));
+    b->set_alpha(c.alpha);
+    b->set_color(static_cast<int32_t>(c.tint));
+    show();
+    const double strength = 0.2 * c.alpha;
+    auto over = [&](int shift) {
+      const double below = (under >> shift) & 0xFF, above = (c.tint >> shift) & 0xFF;
+      return static_cast<uint32_t>(std::lround(below + (above - below) * strength)) << shift;
+    };
+    const uint32_t want = over(16) | over(8) | over(0);
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{300, 500}, std::pair{1270, 710}})
+      vxtest::expectNear(vxtest::readPixel(x, y), vxtest::rgb(want), 2, "over the camera");
+  }
   vxtest::game()._state->remove(b);
   b->destroy();
 }

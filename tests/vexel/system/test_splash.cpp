@@ -2,6 +2,9 @@
 // every setting it changed put back.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
@@ -10,6 +13,8 @@
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxSignal.h"
 
 using namespace vexel;
 using vexel::system::VxSplash;
@@ -78,6 +83,93 @@ TEST_F(Splash, DrawsTheLogoFadesAndHandsOverWithSettingsRestored) {
   EXPECT_TRUE(VxG::keys->enabled);
   EXPECT_FALSE(sprite->parent());
   EXPECT_FALSE(text->parent());
+}
+
+// The signals of a game reset and the switches after it, in order; a state is named by
+// its class.
+class StartSignals {
+ public:
+  StartSignals() {
+    auto& s = *VxG::signals;
+    listen(s.preGameReset, "preGameReset");
+    listen(s.postGameReset, "postGameReset");
+    listen(s.preGameStart, "preGameStart");
+    listen(s.postGameStart, "postGameStart");
+    created_ = rt::closure([this](rt::Args args) {
+      seen.push_back("preStateCreate " + rt::Type::getClassName(rt::Type::getClass(args[0])).text());
+      return rt::Value();
+    });
+    s.preStateCreate->add(created_);
+  }
+  ~StartSignals() {
+    for (auto& [signal, listener] : plain_) signal->remove(listener);
+    VxG::signals->preStateCreate->remove(created_);
+  }
+  std::vector<std::string> seen;
+
+ private:
+  void listen(const rt::Ref<util::VxSignal0>& signal, const char* name) {
+    rt::Value listener = rt::closure([this, name](rt::Args) {
+      seen.push_back(name);
+      return rt::Value();
+    });
+    signal->add(listener);
+    plain_.emplace_back(signal, listener);
+  }
+  std::vector<std::pair<rt::Ref<util::VxSignal0>, rt::Value>> plain_;
+  rt::Value created_;
+};
+
+// A game whose splash is not skipped: its first reset shows the splash in front of the
+// first state, without the game-start signals; the splash's outro marks the game as
+// started, so the first state comes with them; a later reset goes straight there.
+TEST_F(Splash, TheFirstResetShowsItInFrontOfTheFirstStateWhoseSwitchStartsTheGame) {
+  using Seen = std::vector<std::string>;
+  VxGame& g = vxtest::game();
+  g._skipSplash = false;
+  StartSignals signals;
+  VxG::resetGame();
+  vxtest::step();
+  auto splash = rt::dynamicCast<VxSplash>(g._state);
+  ASSERT_TRUE(splash);
+  EXPECT_EQ(signals.seen, (Seen{"preGameReset", "postGameReset", "preStateCreate vexel._VxGame.VxIntroSplash"}));
+  EXPECT_TRUE(g._skipSplash);
+  EXPECT_FALSE(g._gameJustStarted);
+  EXPECT_FALSE(VxG::fixedTimestep);  // the splash runs on the frames' own time
+  // The request it hands over at its end is the game's first state.
+  EXPECT_EQ(splash->nextState.value, g._initialState.value);
+
+  signals.seen.clear();
+  run(0.7);
+  EXPECT_EQ(splash->_curPart, 5);
+  EXPECT_FALSE(g._gameJustStarted);  // only its outro says the game starts
+  run(3.2);
+  vxtest::frame(17);
+  ASSERT_TRUE(vxtest::probe());
+  EXPECT_EQ(vxtest::probe()->created, 1);
+  EXPECT_EQ(signals.seen, (Seen{"preGameStart", "preStateCreate vxtest.ProbeState", "postGameStart"}));
+  EXPECT_FALSE(g._gameJustStarted);
+  EXPECT_TRUE(VxG::fixedTimestep);
+
+  signals.seen.clear();
+  VxG::resetGame();
+  vxtest::step();
+  EXPECT_TRUE(vxtest::probe());
+  EXPECT_EQ(signals.seen, (Seen{"preGameReset", "postGameReset", "preGameStart", "preStateCreate vxtest.ProbeState",
+                                "postGameStart"}));
+}
+
+// Made by name, as a script may, with or without the state it leads to.
+TEST_F(Splash, TheGamesOwnSplashIsMadeByNameWithOrWithoutTheStateItLeadsTo) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel._VxGame.VxIntroSplash");
+  ASSERT_TRUE(cls);
+  auto bare = rt::Type::createInstance(cls, {}).as<VxSplash>();
+  ASSERT_TRUE(bare);
+  EXPECT_TRUE(bare->nextState.isNull());
+  const rt::Value next[] = {rt::Value(rt::make<vxtest::ProbeState>())};
+  auto leading = rt::Type::createInstance(cls, next).as<VxSplash>();
+  ASSERT_TRUE(leading);
+  EXPECT_EQ(leading->nextState.value, next[0]);
 }
 
 }  // namespace

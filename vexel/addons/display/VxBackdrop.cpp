@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/prism/BitmapData.h"
+#include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -350,8 +351,10 @@ void VxBackdrop::regenGraphic(rt::Ref<VxCamera> camera) {
     _prevDrawParams->set("tilesX", rt::Value(-1));
     return;
   }
-  if (matchPrevDrawParams(tilesX, tilesY)) return;
+  const PaintedColor color = colorNow();
+  if (matchPrevDrawParams(tilesX, tilesY) && color == paintedColor_) return;
   setDrawParams(tilesX, tilesY);
+  paintedColor_ = color;
   _blitOffset.set(0, 0);
   int32_t width = rt::ceilInt(tileX * tilesX), height = rt::ceilInt(tileY * tilesY);
   if (repeatAxes != VxAxes::XY) {
@@ -397,6 +400,13 @@ void VxBackdrop::regenGraphic(rt::Ref<VxCamera> camera) {
     }
   }
   image->unlock();
+}
+
+VxBackdrop::PaintedColor VxBackdrop::colorNow() const {
+  if (!useColorTransform || !colorTransform) return {1, 1, 1, 1, 0, 0, 0, 0};
+  const prism::ColorTransform& c = *colorTransform;
+  return {c.redMultiplier, c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier,
+          c.redOffset,     c.greenOffset,     c.blueOffset,     c.alphaOffset};
 }
 
 void VxBackdrop::setDrawParams(int32_t tilesX, int32_t tilesY) {

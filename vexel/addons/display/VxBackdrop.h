@@ -4,6 +4,7 @@
 // draw, so moving the sprite scrolls the pattern. Directly, each visible copy is one quad
 // of a single batch; through the pre-rendered image (drawBlit), a block of copies painted
 // once is repeated instead.
+#include <array>
 #include <cstdint>
 
 #include "runtime/Record.h"
@@ -66,6 +67,12 @@ class VxBackdrop : public VxSprite {
   // copy is `tile` long; 0 when the mode's numbers or the tile size make no sense.
   int32_t blitTiles(double view, double tile, bool isX) const;
   rt::Ref<math::VxMatrix> _copyMatrix;  // reused for every copy
+  // The pre-rendered image is painted from the frame pixels, which carry the sprite's
+  // colour and alpha; blit rendering copies it as it is, so a fade or a tint since it was
+  // painted paints it again.
+  using PaintedColor = std::array<double, 8>;
+  PaintedColor colorNow() const;
+  PaintedColor paintedColor_{1, 1, 1, 1, 0, 0, 0, 0};
 };
 
 }  // namespace vexel::addons::display

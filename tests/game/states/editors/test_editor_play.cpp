@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/support/AcceptKey.h"
@@ -23,8 +24,10 @@
 #include "support/VirtualController.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/sound/VxSoundGroup.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxTimer.h"
@@ -43,6 +46,7 @@ class EditorPlay : public PlayStateTest {
  protected:
   rt::Ref<ChartingState> editor;
   rt::Ref<EditorPlayState> test;
+  double openRate = 1;  // the editor's playback rate the test play opens at
 
   void SetUp() override {
     PlayStateTest::SetUp();
@@ -63,6 +67,9 @@ class EditorPlay : public PlayStateTest {
   // The editor on "chart-test" after the change, moved on by `sections`, then Escape
   // into the test play.
   void openTestPlay(int sections = 0, const std::function<void(const rt::Ref<rt::Record>&)>& change = nullptr) {
+    // Each opening starts from the editor's first section of a song it has not shown.
+    ChartingState::curSec = 0;
+    ChartingState::lastSong = "";
     auto song = chart("chart-test");
     if (change) change(song);
     PlayState::SONG = song;
@@ -70,10 +77,17 @@ class EditorPlay : public PlayStateTest {
     vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
     gametest::switchTo(editor);
     gametest::step(17);
+    editor->playbackSpeed = openRate;
     for (int i = 0; i < sections; ++i) gametest::pressKey(SDLK_d);
     gametest::pressKey(SDLK_ESCAPE);
     test = rt::dynamicCast<EditorPlayState>(editor->subState);
     ASSERT_TRUE(test);
+  }
+  // Section 1's notes (from 2000 ms, where openTestPlay(1) opens) replaced by these entries.
+  static std::function<void(const rt::Ref<rt::Record>&)> sectionOne(const char* entries) {
+    return [entries](const rt::Ref<rt::Record>& song) {
+      rt::Reflect::setField(song->get("notes").as<rt::DynArray>()->get(1), "sectionNotes", rt::Json::parse(entries));
+    };
   }
   // Every section's notes replaced by these entries, all in section 0.
   static std::function<void(const rt::Ref<rt::Record>&)> notesOnly(const char* entries) {
@@ -435,6 +449,151 @@ TEST_F(EditorPlay, TheEditorBeneathShowsFromItsPictureAsDrawnLiveAndDrawsAgainOn
   // The editor itself again, no longer dimmed by the test play.
   show();
   EXPECT_NE(beneath(), held);
+}
+
+// Two player notes of one lane less than 1 ms apart are one note: a press hits one and
+// takes the other out of play, and let pass the pair costs one miss. At 1 ms apart they
+// are two.
+TEST_F(EditorPlay, StackedNotesAreOneNoteToHitOrToMiss) {
+  struct Case {
+    const char* notes;
+    bool press;
+    int hits, misses;
+  } cases[] = {{"[[2250, 1, 0], [2250.5, 1, 0]]", true, 1, 0},
+               {"[[2250, 1, 0], [2250.5, 1, 0]]", false, 0, 1},
+               {"[[2250, 1, 0], [2251, 1, 0]]", true, 1, 1},
+               {"[[2250, 1, 0], [2251, 1, 0]]", false, 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.notes) + (c.press ? " pressed" : " let pass"));
+    openTestPlay(1, sectionOne(c.notes));
+    ASSERT_TRUE(runUntilClock(2250 - 8));
+    if (c.press) {
+      keyEvent(SDL_KEYDOWN, SDLK_s);
+      keyEvent(SDL_KEYUP, SDLK_s);
+    }
+    ASSERT_TRUE(runUntilClock(2251 + 400));
+    EXPECT_EQ(test->songHits, c.hits);
+    EXPECT_EQ(test->songMisses, c.misses);
+    for (const auto& note : made()) EXPECT_GT(note->strumTime, 4000) << "left in play at " << note->strumTime;
+    closeByEscape();
+  }
+}
+
+// A hurt note hit is a miss: the combo goes, the hit sound plays, a splash shows at the
+// receptor and the note leaves play.
+TEST_F(EditorPlay, AHurtNoteHitIsAMissWithItsSoundAndASplash) {
+  openTestPlay(1, sectionOne("[[2250, 1, 0, \"Hurt Note\"]]"));
+  auto hurt = made().front();
+  ASSERT_TRUE(hurt->hitCausesMiss);
+  auto hitSounds = [] {
+    int32_t n = 0;
+    for (const auto& member : vexel::VxG::sound->list->members->items()) {
+      auto sound = rt::dynamicCast<vexel::sound::VxSound>(member);
+      n += sound && sound->alive && sound->get_playing() && sound->get_volume() == 0.5 ? 1 : 0;
+    }
+    return n;
+  };
+  ASSERT_TRUE(runUntilClock(2250 - 8));
+  const int32_t sounds = hitSounds();
+  const int32_t splashes = test->grpNoteSplashes->countLiving();
+  test->combo = 7;
+  const double hitsoundVolume = ClientPrefs::data->hitsoundVolume;
+  ClientPrefs::data->hitsoundVolume = 0.5;
+  keyEvent(SDL_KEYDOWN, SDLK_s);
+  ClientPrefs::data->hitsoundVolume = hitsoundVolume;
+  EXPECT_EQ(test->songMisses, 1);
+  EXPECT_EQ(test->songHits, 0);
+  EXPECT_EQ(test->combo, 0);
+  EXPECT_EQ(test->vocals->get_volume(), 0);
+  EXPECT_EQ(hitSounds(), sounds + 1);
+  EXPECT_EQ(test->grpNoteSplashes->countLiving(), splashes + 1);
+  EXPECT_FALSE(hurt->exists);
+  EXPECT_EQ(test->notes->members->indexOf(hurt), -1);
+  EXPECT_EQ(score(), rt::String("Hits: 0 | Misses: 1 | Rating: 0% - SDCB"));
+  keyEvent(SDL_KEYUP, SDLK_s);
+}
+
+// A long note (a head and three pieces) let pass, or hit and let go at once: each piece
+// passed is a miss of its own, unless sustains are one note, when a long note let pass
+// fades and costs nothing here, and one let go costs one miss for the rest.
+TEST_F(EditorPlay, ALongNoteLetPassOrLetGoCostsWhatItsSustainsSay) {
+  struct Case {
+    bool unified, hitHead;
+    int misses;
+  } cases[] = {{false, false, 4}, {false, true, 3}, {true, false, 0}, {true, true, 1}};
+  const bool savedUnified = ClientPrefs::data->unifiedSustains;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unified ? "one note" : "pieces") + (c.hitHead ? ", let go" : ", let pass"));
+    ClientPrefs::data->unifiedSustains = c.unified;
+    openTestPlay(1, sectionOne("[[2250, 1, 250]]"));
+    rt::Ref<Note> head;
+    std::vector<rt::Ref<Note>> pieces;
+    for (const auto& note : made()) {
+      if (note->strumTime > 3000) continue;  // the notes of sections 2 and 3
+      if (note->isSustainNote) pieces.push_back(note);
+      else head = note;
+    }
+    ASSERT_TRUE(head);
+    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_TRUE(runUntilClock(2250 - 8));
+    if (c.hitHead) {
+      keyEvent(SDL_KEYDOWN, SDLK_s);
+      keyEvent(SDL_KEYUP, SDLK_s);
+    }
+    ASSERT_TRUE(runUntilClock(2250 + 250 + 400));
+    EXPECT_EQ(test->songHits, c.hitHead ? 1 : 0);
+    EXPECT_EQ(test->songMisses, c.misses);
+    if (c.unified && !c.hitHead) {
+      EXPECT_DOUBLE_EQ(head->alpha, 0.35);
+      for (const auto& piece : pieces) EXPECT_TRUE(piece->ignoreNote && piece->missed) << piece->strumTime;
+    }
+    closeByEscape();
+  }
+  ClientPrefs::data->unifiedSustains = savedUnified;
+}
+
+// At a step the voices are put back on the music when the clock is more than 20 ms
+// times the playback rate away from it.
+TEST_F(EditorPlay, AudioDriftingBeyondTheToleranceIsRealignedOnTheNextStep) {
+  struct Case {
+    double rate, drift;
+    bool realigned;
+  };
+  for (const Case& c : {Case{1, 19.5, false}, Case{1, 20.5, true}, Case{2, 39.5, false}, Case{2, 40.5, true}}) {
+    SCOPED_TRACE("rate " + std::to_string(c.rate) + ", drift " + std::to_string(c.drift));
+    openRate = c.rate;
+    openTestPlay(1);
+    ASSERT_DOUBLE_EQ(test->playbackRate, c.rate);
+    ASSERT_TRUE(runUntil([&] { return !test->startingSong; }, 1000));
+    auto untilNextStep = [&] {
+      const int32_t stepNow = test->curStep;
+      ASSERT_TRUE(runUntil([&] { return test->curStep != stepNow; }, 1000));
+    };
+    // Far off first, so the voices are in step with the music when the drift starts.
+    Conductor::songPosition += 100;
+    untilNextStep();
+    const double inStep = Conductor::songPosition - test->vocals->get_time();
+    ASSERT_NEAR(inStep, 0, 20 * c.rate);
+    Conductor::songPosition += c.drift;
+    untilNextStep();
+    EXPECT_NEAR(Conductor::songPosition - test->vocals->get_time() - inStep, c.realigned ? 0 : c.drift, 0.5);
+    closeByEscape();
+  }
+  openRate = 1;
+}
+
+// While the song finishes (its end delayed by the note offset) nothing is realigned.
+TEST_F(EditorPlay, WhileTheSongFinishesTheVoicesAreLeftAlone) {
+  openTestPlay(1);
+  ASSERT_TRUE(runUntil([&] { return !test->startingSong; }, 1000));
+  playFor(100);
+  test->finishTimer = rt::make<vexel::util::VxTimer>();
+  Conductor::songPosition = 3000;
+  const double voices = test->vocals->get_time();
+  test->resyncVocals();
+  EXPECT_DOUBLE_EQ(Conductor::songPosition, 3000);
+  EXPECT_DOUBLE_EQ(test->vocals->get_time(), voices);
+  test->finishTimer = nullptr;
 }
 
 }  // namespace
