@@ -15,7 +15,23 @@
 //
 // Under the address sanitizer its own operator new stays in place, for its checks of
 // mismatched new and delete.
+//
+// A block charged to an account comes from the allocator's heap for charges, which takes
+// its memory only from a range reserved for it alone: a block inside the range is a charged
+// one, whose record (its account) lies just before it. So a free tells a charged block by
+// its address, without a lookup, and outside a charge nothing is added to either path but
+// that comparison.
 #if !defined(RT_ADDRESS_SANITIZER)
+
+#include <mimalloc.h>
+
+struct rt::HeapAccount::Record {
+  std::atomic<int64_t> bytes{0};
+  std::atomic<int64_t> holds{1};  // the account itself and each block charged to it
+  std::atomic<int64_t> budget{INT64_MAX};
+  std::atomic<bool> refused{false};
+  std::atomic<int64_t> roomCeiling{INT64_MAX};  // the bound once a block was refused
+};
 
 namespace {
 
@@ -35,16 +51,10 @@ __attribute__((tls_model("initial-exec"))) thread_local Tally* mine = nullptr;
 __attribute__((tls_model("initial-exec"))) thread_local bool released = false;
 __attribute__((tls_model("initial-exec"))) thread_local uint64_t allocations = 0;
 
-// The growth limit of the thread, as a ceiling on its tally less what exempt scopes
-// added to it.
-constexpr int64_t kNoCeiling = INT64_MAX;
-// What a refusal leaves for the error's way out: its messages and reports.
-constexpr int64_t kRoomAfterRefusal = 16 << 20;
-__attribute__((tls_model("initial-exec"))) thread_local int64_t ceiling = kNoCeiling;
-__attribute__((tls_model("initial-exec"))) thread_local bool roomGiven = false;
-__attribute__((tls_model("initial-exec"))) thread_local uint64_t refusals = 0;
-__attribute__((tls_model("initial-exec"))) thread_local int64_t exempted = 0;
-__attribute__((tls_model("initial-exec"))) thread_local int exemptDepth = 0;
+using Account = rt::HeapAccount::Record;
+
+// The account the thread's blocks are charged to now, if any.
+__attribute__((tls_model("initial-exec"))) thread_local Account* charging = nullptr;
 
 struct ReleaseAtThreadExit {
   ~ReleaseAtThreadExit() {
@@ -83,29 +93,115 @@ void count(int64_t delta) {
     t->bytes.store(t->bytes.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
 }
 
-Tally* tallyOfThisThread() { return mine ? mine : claimTally(); }
+// ---- charged blocks ----
 
-int64_t tallied() { return tallyOfThisThread()->bytes.load(std::memory_order_relaxed); }
+// Space before a charged block for its account, keeping the block as aligned as any.
+constexpr std::size_t kRecordRoom = 16;
+// What a refusal leaves for the error's way out: its messages and reports.
+constexpr int64_t kRoomAfterRefusal = 16 << 20;
+// The range reserved for charged blocks (address space, taken as it is used); a smaller
+// one where the system refuses it, down to the last.
+constexpr std::size_t kChargedRange = std::size_t{16} << 30;
+constexpr std::size_t kSmallestChargedRange = std::size_t{1} << 30;
 
-// The growth the limits see.
-int64_t counted() { return tallied() - exempted; }
+std::atomic<uintptr_t> chargedBase{0};
+std::atomic<uintptr_t> chargedSpan{0};
+mi_arena_id_t chargedArena = 0;
+__attribute__((tls_model("initial-exec"))) thread_local mi_heap_t* chargedHeap = nullptr;
 
-// A block the thread's growth limit refuses, checked before any memory is taken.
-bool refused(std::size_t size) {
-  if (ceiling == kNoCeiling || exemptDepth > 0) return false;
-  const int64_t now = counted();  // below 0 once blocks of other threads were freed here
-  if (static_cast<__int128>(now) + static_cast<__int128>(size) <= ceiling) return false;
-  ++refusals;
-  if (!roomGiven) {
-    roomGiven = true;
-    ceiling = std::max(ceiling, now) + kRoomAfterRefusal;  // the ceiling is below kNoCeiling here
+bool isCharged(const void* block) {
+  return reinterpret_cast<uintptr_t>(block) - chargedBase.load(std::memory_order_relaxed) <
+         chargedSpan.load(std::memory_order_relaxed);
+}
+
+bool reserveChargedRange() {
+  static const bool reserved = [] {
+    for (std::size_t size = kChargedRange; size >= kSmallestChargedRange; size /= 2) {
+      mi_arena_id_t arena = 0;
+      if (mi_reserve_os_memory_ex(size, false, false, true, &arena) != 0) continue;
+      std::size_t span = 0;
+      void* base = mi_arena_area(arena, &span);
+      if (!base || span == 0) continue;
+      chargedArena = arena;
+      chargedBase.store(reinterpret_cast<uintptr_t>(base), std::memory_order_relaxed);
+      chargedSpan.store(span, std::memory_order_release);
+      return true;
+    }
+    return false;
+  }();
+  return reserved;
+}
+
+// The thread's heap for charges; null once its thread-exit clean-up began (the allocator
+// takes the heap back then) or where no range could be reserved.
+mi_heap_t* heapForCharges() {
+  if (!chargedHeap && !released && reserveChargedRange()) chargedHeap = mi_heap_new_in_arena(chargedArena);
+  return released ? nullptr : chargedHeap;
+}
+
+void letGo(Account* account) {
+  if (account->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    account->~Account();
+    std::free(account);
+  }
+}
+
+// A block of `size` and its record that the account's budget refuses, checked before any
+// memory is taken.
+bool refusedBy(Account& account, std::size_t size) {
+  const int64_t now = account.bytes.load(std::memory_order_relaxed);
+  const bool before = account.refused.load(std::memory_order_relaxed);
+  const int64_t ceiling = (before ? account.roomCeiling : account.budget).load(std::memory_order_relaxed);
+  if (static_cast<__int128>(now) + static_cast<__int128>(size) + kRecordRoom <= ceiling) return false;
+  if (!before) {
+    account.roomCeiling.store(
+        static_cast<int64_t>(std::min<__int128>(INT64_MAX, static_cast<__int128>(std::max(ceiling, now)) + kRoomAfterRefusal)),
+        std::memory_order_relaxed);
+    account.refused.store(true, std::memory_order_relaxed);
   }
   return true;
 }
 
+// A block charged to the account, its record before it; null when refused or where the
+// thread has no heap for charges (then the caller's plain allocation takes over).
+void* allocateCharged(Account& account, std::size_t size, std::size_t align, bool& refused) {
+  mi_heap_t* heap = heapForCharges();
+  if (!heap) return nullptr;
+  refused = refusedBy(account, size) || size > PTRDIFF_MAX - kRecordRoom;
+  if (refused) return nullptr;
+  const std::size_t whole = size + kRecordRoom;
+  void* block = align > kRecordRoom ? mi_heap_malloc_aligned_at(heap, whole, align, kRecordRoom)
+                                    : mi_heap_malloc(heap, whole);
+  if (!block) {
+    refused = true;  // the reserved range is full
+    return nullptr;
+  }
+  const auto usable = static_cast<int64_t>(mi_usable_size(block));
+  *static_cast<Account**>(block) = &account;
+  account.holds.fetch_add(1, std::memory_order_relaxed);
+  account.bytes.fetch_add(usable, std::memory_order_relaxed);
+  count(usable);
+  return static_cast<char*>(block) + kRecordRoom;
+}
+
+void releaseCharged(void* given) noexcept {
+  void* block = static_cast<char*>(given) - kRecordRoom;
+  Account* account = *static_cast<Account**>(block);
+  const auto usable = static_cast<int64_t>(mi_usable_size(block));
+  count(-usable);
+  account->bytes.fetch_sub(usable, std::memory_order_relaxed);
+  mi_free(block);
+  letGo(account);
+}
+
+// ---- every block ----
+
 void* allocate(std::size_t size) {
   ++allocations;
-  if (refused(size)) return nullptr;
+  if (Account* account = charging) [[unlikely]] {
+    bool refused = false;
+    if (void* block = allocateCharged(*account, size, 0, refused); block || refused) return block;
+  }
   void* block = std::malloc(size ? size : 1);
   if (block) count(static_cast<int64_t>(malloc_usable_size(block)));
   return block;
@@ -115,8 +211,11 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
   const std::size_t align = static_cast<std::size_t>(alignment);
   // aligned_alloc wants a size that is a multiple of the alignment.
   ++allocations;
+  if (Account* account = charging) [[unlikely]] {
+    bool refused = false;
+    if (void* block = allocateCharged(*account, size, align, refused); block || refused) return block;
+  }
   const std::size_t rounded = ((size ? size : 1) + align - 1) / align * align;
-  if (refused(rounded)) return nullptr;
   void* block = std::aligned_alloc(align, rounded);
   if (block) count(static_cast<int64_t>(malloc_usable_size(block)));
   return block;
@@ -143,6 +242,10 @@ void* allocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
 
 void release(void* block) noexcept {
   if (!block) return;
+  if (isCharged(block)) [[unlikely]] {
+    releaseCharged(block);
+    return;
+  }
   count(-static_cast<int64_t>(malloc_usable_size(block)));
   std::free(block);
 }
@@ -191,31 +294,25 @@ bool heapTallyKept() { return true; }
 
 uint64_t heapAllocationsOnThisThread() { return allocations; }
 
-HeapGrowthLimit::HeapGrowthLimit(int64_t bytes)
-    : start_(counted()), outerCeiling_(ceiling), outerRoomGiven_(roomGiven), refusalsBefore_(refusals) {
-  const int64_t now = start_;
-  const int64_t cap = static_cast<int64_t>(
-      std::min<__int128>(kNoCeiling, static_cast<__int128>(now) + std::max<int64_t>(0, bytes)));
-  if (cap < ceiling) {
-    ceiling = cap;
-    roomGiven = false;
-  }
+// Records are the allocator's own blocks, never charged or counted: a block may outlive its
+// account's owner.
+HeapAccount::HeapAccount() {
+  void* raw = std::malloc(sizeof(Record));
+  if (!raw) throw std::bad_alloc();
+  record_ = ::new (raw) Record;
 }
 
-HeapGrowthLimit::~HeapGrowthLimit() {
-  ceiling = outerCeiling_;
-  roomGiven = outerRoomGiven_;
-}
+HeapAccount::~HeapAccount() { letGo(record_); }
 
-bool HeapGrowthLimit::reached() const { return refusals != refusalsBefore_; }
+int64_t HeapAccount::bytes() const { return record_->bytes.load(std::memory_order_relaxed); }
 
-int64_t HeapGrowthLimit::grown() const { return counted() - start_; }
+void HeapAccount::setBudget(int64_t bytes) { record_->budget.store(bytes, std::memory_order_relaxed); }
 
-HeapGrowthExempt::HeapGrowthExempt() : start_(exemptDepth++ == 0 ? tallied() : 0) {}
+bool HeapAccount::reached() const { return record_->refused.load(std::memory_order_relaxed); }
 
-HeapGrowthExempt::~HeapGrowthExempt() {
-  if (--exemptDepth == 0) exempted += tallied() - start_;
-}
+HeapAccount::Charge::Charge(HeapAccount& account) : previous_(charging) { charging = account.record_; }
+
+HeapAccount::Charge::~Charge() { charging = static_cast<Account*>(previous_); }
 
 int64_t heapBytesInUse() {
   int64_t sum = shared.bytes.load(std::memory_order_relaxed);
@@ -231,13 +328,14 @@ namespace rt {
 bool heapTallyKept() { return false; }
 int64_t heapBytesInUse() { return 0; }
 uint64_t heapAllocationsOnThisThread() { return 0; }
-HeapGrowthLimit::HeapGrowthLimit(int64_t)
-    : start_(0), outerCeiling_(0), outerRoomGiven_(false), refusalsBefore_(0) {}
-HeapGrowthLimit::~HeapGrowthLimit() { (void)start_, (void)outerCeiling_, (void)outerRoomGiven_, (void)refusalsBefore_; }
-bool HeapGrowthLimit::reached() const { return false; }
-int64_t HeapGrowthLimit::grown() const { return 0; }
-HeapGrowthExempt::HeapGrowthExempt() : start_(0) {}
-HeapGrowthExempt::~HeapGrowthExempt() { (void)start_; }
+struct HeapAccount::Record {};
+HeapAccount::HeapAccount() : record_(nullptr) {}
+HeapAccount::~HeapAccount() { (void)record_; }
+int64_t HeapAccount::bytes() const { return 0; }
+void HeapAccount::setBudget(int64_t) {}
+bool HeapAccount::reached() const { return false; }
+HeapAccount::Charge::Charge(HeapAccount&) : previous_(nullptr) {}
+HeapAccount::Charge::~Charge() { (void)previous_; }
 }  // namespace rt
 
 #endif

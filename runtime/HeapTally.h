@@ -13,8 +13,8 @@
 
 namespace rt {
 
-// True when this build keeps the figures (the address sanitizer's build keeps its own
-// allocator in place, and both figures then stay 0).
+// True when this build keeps the figures and the accounts (the address sanitizer's build
+// keeps its own allocator in place: both figures then stay 0 and accounts charge nothing).
 bool heapTallyKept();
 
 // Usable bytes of every block operator new has handed out and delete not taken back, in
@@ -24,43 +24,48 @@ int64_t heapBytesInUse();
 // Blocks operator new has handed out on the calling thread so far.
 uint64_t heapAllocationsOnThisThread();
 
-// While alive, caps how far the calling thread's heap may grow from where it stood at the
-// start: a block that would take it past the cap is refused (operator new throws
-// std::bad_alloc) before any memory is taken. After the first refusal a little room is
-// left for the error's own way out, then blocks are refused again. A limit made inside
-// another can only lower the cap. Without the figures (the sanitizer's build) nothing is
-// refused.
-class HeapGrowthLimit {
+// The heap bytes one owner's work made that are still alive: a script's calls, say. While a
+// `Charge` of the account runs on a thread, every block that thread's operator new hands out
+// is charged to it, and the block keeps the account, so its free credits the same account
+// whenever and on whichever thread it comes. A block that would take the account past its
+// budget is refused (operator new throws std::bad_alloc) before any memory is taken; after
+// the first refusal a little room is left for the error's own way out, then blocks are
+// refused again. Charged blocks come from a heap of their own in a reserved range, which is
+// how a free knows one; outside a charge a block costs what it did before. Without the
+// figures (the sanitizer's build) nothing is charged or refused.
+class HeapAccount {
  public:
-  explicit HeapGrowthLimit(int64_t bytes);
-  ~HeapGrowthLimit();
-  HeapGrowthLimit(const HeapGrowthLimit&) = delete;
-  HeapGrowthLimit& operator=(const HeapGrowthLimit&) = delete;
+  HeapAccount();
+  // Blocks still alive keep what they need of the account until they are freed.
+  ~HeapAccount();
+  HeapAccount(const HeapAccount&) = delete;
+  HeapAccount& operator=(const HeapAccount&) = delete;
 
-  // Whether a block was refused while this limit was alive.
+  // Bytes of the blocks charged to the account and not yet freed (their usable sizes and
+  // the record each keeps). Always 0 without the figures.
+  int64_t bytes() const;
+  // The most bytes the account may hold (no bound until set).
+  void setBudget(int64_t bytes);
+  // Whether a block was ever refused to the account.
   bool reached() const;
-  // How far the calling thread's heap has grown (or shrunk, below 0) since the limit was
-  // made, exempt scopes aside. Always 0 without the figures.
-  int64_t grown() const;
+
+  // While alive, the calling thread's blocks are charged to the account; a charge made
+  // inside another takes over until it ends.
+  class Charge {
+   public:
+    explicit Charge(HeapAccount& account);
+    ~Charge();
+    Charge(const Charge&) = delete;
+    Charge& operator=(const Charge&) = delete;
+
+   private:
+    void* previous_;
+  };
+
+  struct Record;
 
  private:
-  int64_t start_;
-  int64_t outerCeiling_;
-  bool outerRoomGiven_;
-  uint64_t refusalsBefore_;
-};
-
-// While alive, what the calling thread's heap grows by is no growth to the limits around
-// it: decoded pictures and sounds are the game's caches, whoever asked for them.
-class HeapGrowthExempt {
- public:
-  HeapGrowthExempt();
-  ~HeapGrowthExempt();
-  HeapGrowthExempt(const HeapGrowthExempt&) = delete;
-  HeapGrowthExempt& operator=(const HeapGrowthExempt&) = delete;
-
- private:
-  int64_t start_;
+  Record* record_;
 };
 
 }  // namespace rt

@@ -15,7 +15,6 @@
 #include "platform/gale/Log.h"
 #include "platform/gale/OggPages.h"
 #include "runtime/FileSystem.h"
-#include "runtime/HeapTally.h"
 
 namespace gale {
 
@@ -206,7 +205,6 @@ rt::Ref<AudioBuffer> bufferOf(const rt::Ref<rt::Bytes>& bytes, Decoded decoded) 
 
 rt::Ref<AudioBuffer> AudioBuffer::fromBytes(const rt::Ref<rt::Bytes>& bytes) {
   if (!bytes || bytes->length() == 0) return nullptr;
-  rt::HeapGrowthExempt samples;  // the game's memory, whatever script asked for it
   return bufferOf(bytes, decodeVorbis(*bytes));
 }
 
@@ -215,7 +213,6 @@ rt::Ref<AudioBuffer> AudioBuffer::fromFile(const rt::String& path) {
   std::optional<DecodedFile> file = soundsAhead().take(path);
   if (!file) {
     try {
-      rt::HeapGrowthExempt samples;
       file = decodeFile(rt::FileSystem::readBytes(path));
     } catch (const std::exception&) {
       return nullptr;

@@ -19,7 +19,6 @@
 #include "platform/gale/RenderContext.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
-#include "runtime/HeapTally.h"
 
 // The decoder's declarations; its body is StbImageDecoder.cpp.
 #define STBI_NO_STDIO
@@ -309,10 +308,7 @@ void Image::adopt(const rt::Ref<ImageBuffer>& decoded, const rt::Value& callback
 bool Image::decodeAndAdopt(const rt::Ref<rt::Bytes>& bytes, const rt::Value& callback, bool fileRead) {
   if (!bytes || bytes->length() == 0) return false;
   rt::Ref<ImageBuffer> decoded;
-  {
-    rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
-    decoded = decode(bytes->data(), maxSide());
-  }
+  decoded = decode(bytes->data(), maxSide());
   if (!decoded) return false;
   // Only bytes this kit read itself: a caller's bytes may change after.
   if (fileRead) decoded->keepFileBytes(bytes);
@@ -368,7 +364,6 @@ bool Image::__fromFile(const rt::String& path, const rt::Value& callback) {
   }
   rt::Ref<rt::Bytes> bytes;
   try {
-    rt::HeapGrowthExempt file;
     bytes = rt::FileSystem::readBytes(path);
   } catch (const std::exception&) {
     return false;

@@ -1,6 +1,5 @@
 #include "platform/prism/Assets.h"
 
-#include "runtime/HeapTally.h"
 
 namespace prism {
 
@@ -68,13 +67,9 @@ rt::Ref<BitmapData> Assets::getBitmapData(const rt::String& id, bool useCache) {
   if (caching) {
     if (auto hit = cache->getBitmapData(id)) return hit;
   }
-  rt::Ref<BitmapData> bitmap;
-  {
-    rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
-    // A picture decoded ahead is taken in the worker's form, with no copy made of it here.
-    bitmap = BitmapData::fromDecodedAhead(imageFile(id));
-    if (!bitmap) bitmap = BitmapData::fromImage(gale::Assets::getImage(id, false));
-  }
+  // A picture decoded ahead is taken in the worker's form, with no copy made of it here.
+  rt::Ref<BitmapData> bitmap = BitmapData::fromDecodedAhead(imageFile(id));
+  if (!bitmap) bitmap = BitmapData::fromImage(gale::Assets::getImage(id, false));
   if (bitmap && caching) cache->setBitmapData(id, bitmap);
   return bitmap;
 }

@@ -9,7 +9,6 @@
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "platform/prism/utils/ByteArray.h"
-#include "runtime/HeapTally.h"
 
 namespace prism {
 
@@ -136,7 +135,6 @@ void BitmapData::dispose() {
 
 rt::Ref<BitmapData> BitmapData::fromFile(const rt::String& path) {
   if (path.isNull()) return nullptr;
-  rt::HeapGrowthExempt picture;  // the game's memory, whatever script asked for it
   if (auto ahead = fromDecodedAhead(path)) return ahead;
   return fromImage(gale::Image::fromFile(path));
 }

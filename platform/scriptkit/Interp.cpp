@@ -3,14 +3,12 @@
 #include <chrono>
 #include <exception>
 #include <new>
-#include <optional>
 #include <string>
 #include <typeinfo>
 
 #include "platform/scriptkit/Interp.h"
 #include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Error.h"
-#include "runtime/HeapTally.h"
 #include "runtime/NativeStack.h"
 
 namespace scriptkit {
@@ -26,9 +24,6 @@ constexpr int kStepsPerCheck = 1024;
 std::chrono::steady_clock::time_point gCallStarted;
 enum class Past { Nothing, TimeBudget, MemoryLimit };
 Past gPast = Past::Nothing;
-// The heap's growth limit of the outermost call, and whether the last one ran past it.
-std::optional<rt::HeapGrowthLimit> gHeapLimit;
-bool gPastMemory = false;
 
 std::string pastText(Past past) {
   if (past == Past::MemoryLimit)
@@ -44,21 +39,14 @@ void startBudget() {
   gCallStarted = std::chrono::steady_clock::now();
   gStepsToCheck = kStepsPerCheck;
   gPast = Past::Nothing;
-  gPastMemory = false;
-  gHeapLimit.emplace(static_cast<int64_t>(std::min(ScriptKit::memoryLimit, 9e18)));
 }
 
-void endBudget() {
-  gPastMemory = pastMemoryLimit();
-  gHeapLimit.reset();
-}
-
-bool pastMemoryLimit() { return gPastMemory || (gHeapLimit && gHeapLimit->reached()); }
+bool pastMemoryLimit(const Interp& in) { return in.memory.reached(); }
 
 void checkBudget(Frame& f) {
   if (gPast == Past::Nothing) {
     const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - gCallStarted;
-    if (pastMemoryLimit()) {
+    if (pastMemoryLimit(*f.in)) {
       gPast = Past::MemoryLimit;
     } else if (ran.count() > ScriptKit::timeBudget) {
       gPast = Past::TimeBudget;
@@ -71,7 +59,7 @@ void checkBudget(Frame& f) {
 }
 
 void checkMemory(Frame& f) {
-  if (!pastMemoryLimit()) return;
+  if (!pastMemoryLimit(*f.in)) return;
   gPast = Past::MemoryLimit;
   overBudget(f);
 }
@@ -175,13 +163,14 @@ Interp::~Interp() {
   cells_ = nullptr;
 }
 
-RunScope::RunScope(Interp* i) : in(i), savedLine(i->line), savedAt(i->at) {
+RunScope::RunScope(Interp* i) : in(i), savedLine(i->line), savedAt(i->at), charge(i->memory) {
+  in->memory.setBudget(static_cast<int64_t>(std::clamp(ScriptKit::memoryLimit, 0.0, 9e18)));
   ++in->activeRuns;
   if (gRunningCalls++ == 0) startBudget();
 }
 
 RunScope::~RunScope() {
-  if (--gRunningCalls == 0) endBudget();
+  --gRunningCalls;
   // A fault keeps the line where it happened, for its report.
   if (std::uncaught_exceptions() == 0) {
     in->line = savedLine;
@@ -293,7 +282,7 @@ rt::Value ScriptFunction::call(rt::Args args) {
     error->kit = owner;
     ScriptKit::reportError(error);
   } catch (const std::exception& e) {
-    reportFault(pastMemoryLimit() ? stopPastMemory(*in) : rt::caughtValue(e), owner);
+    reportFault(pastMemoryLimit(*in) ? stopPastMemory(*in) : rt::caughtValue(e), owner);
   } catch (...) {
     reportFault(rt::Value("Unknown fault"), owner);
   }

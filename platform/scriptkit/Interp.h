@@ -11,6 +11,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/HeapTally.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
 
@@ -167,6 +168,8 @@ struct Interp {
   bool destroyed = false;
   bool releasePending = false;
   bool overBudget = false;  // its code ran past the time budget of a call: it is to stop
+  // What its calls made that is still alive, held to ScriptKit::memoryLimit.
+  rt::HeapAccount memory;
 
   Var* findVar(const rt::String& n) const {
     auto it = vars.find(n);
@@ -186,13 +189,15 @@ struct Interp {
   std::deque<rt::String> names_;
 };
 
-// Marks an interpreter busy for the length of a run or call.
+// Marks an interpreter busy for the length of a run or call, and charges what it makes
+// meanwhile to the interpreter's memory.
 struct RunScope {
   explicit RunScope(Interp* in);
   ~RunScope();
   Interp* in;
   int savedLine;
   const rt::String* savedAt;
+  rt::HeapAccount::Charge charge;
 };
 
 // The native stack: a script call refuses to start past this address.
@@ -208,9 +213,10 @@ extern int gRunningCalls;
 
 // The time budget of the outermost call (ScriptKit::timeBudget): loop turns and calls
 // count steps, and every few steps the clock is read. Past the budget every step fails,
-// so no try in a script keeps it running; the outermost boundary starts it afresh. The
-// call's memory limit (ScriptKit::memoryLimit) caps the heap's growth while it runs: a
-// refused block fails where it was asked for, and from then on every step fails too.
+// so no try in a script keeps it running; the outermost boundary starts it afresh. An
+// interpreter's memory (ScriptKit::memoryLimit) bounds what its calls made and still hold,
+// call after call: a refused block fails where it was asked for, and from then on every
+// step of that interpreter fails too.
 class OverBudget final : public rt::Thrown {
  public:
   OverBudget(rt::Value message, rt::String script, int32_t line)
@@ -220,11 +226,10 @@ class OverBudget final : public rt::Thrown {
 };
 extern int gStepsToCheck;
 void startBudget();
-void endBudget();
 [[noreturn]] void overBudget(Frame& f);
 void checkBudget(Frame& f);
-// Whether the outermost call (running, or the last one) ran past its memory limit.
-bool pastMemoryLimit();
+// Whether the interpreter's calls ran past its memory limit.
+bool pastMemoryLimit(const Interp& in);
 // Throws OverBudget once past the memory limit: a script's try cannot catch a refusal.
 void checkMemory(Frame& f);
 // Marks the interpreter as past the memory limit and stops it; gives the fault to report.

@@ -39,7 +39,7 @@ rt::Ref<ScriptError> caughtError(Interp& in, const std::exception& e) {
     ScriptKit::stopOverBudget();
     return ScriptError::make(over->script, over->line, over->value());
   }
-  if (pastMemoryLimit()) return ScriptError::make(in.where(), in.line, stopPastMemory(in));
+  if (pastMemoryLimit(in)) return ScriptError::make(in.where(), in.line, stopPastMemory(in));
   return ScriptError::make(in.where(), in.line, rt::caughtValue(e));
 }
 
@@ -336,7 +336,7 @@ double ScriptKit::memoryLimit = 256.0 * 1024 * 1024;
 void ScriptKit::stopOverBudget() {
   const std::vector<ScriptKit*> kits = liveKits();  // destroy takes each off the list
   for (ScriptKit* kit : kits)
-    if (kit->core_->overBudget) kit->destroy();
+    if (kit->core_->overBudget || pastMemoryLimit(*kit->core_)) kit->destroy();
 }
 
 void ScriptKit::destroy() {

@@ -34,10 +34,14 @@
 //   stops at too). The outermost call has a time budget
 //   (`ScriptKit::timeBudget`): loop turns and calls count steps (`countStep`), every few the
 //   clock is read; past it every step throws `OverBudget`, which a script's `try` lets
-//   through, and the boundary destroys the interpreter whose code ran past it. It has a
-//   memory limit too (`ScriptKit::memoryLimit`), a heap growth limit for its length: the
-//   refused block fails where it was asked for, a `try` that sees the fault or the next
-//   check throws `OverBudget`, and the boundary stops the interpreter as for time.
+//   through, and the boundary destroys the interpreter whose code ran past it. Each
+//   interpreter has a memory budget too (`ScriptKit::memoryLimit`), across its calls: while
+//   one runs, every block the thread takes is charged to the interpreter's `rt::HeapAccount`
+//   (`runtime/HeapTally.h`) and credited back when it is freed, whenever that is, so what
+//   it keeps call after call (its variables, what it hands the engine, the pictures and
+//   sounds it loads) counts until it is gone. A block past the budget is refused where it
+//   was asked for; a `try` that sees the fault or the next check throws `OverBudget`, and
+//   the boundary stops the interpreter as for time. The sanitizer's build charges nothing.
 // - `hscript::Parser` and `hscript::Interp` (`HScript.h`) give the kit the classic shape the
 //   debugger's console uses: a parsed text (`Expr`) runs in any such interpreter, whose names
 //   live in its `variables` and `locals` maps (pushed into the kit's variables before a run,
@@ -137,8 +141,8 @@ class ScriptKit : public rt::Object {
   // runs past it is stopped: the fault is reported as any other, and the interpreter is
   // destroyed. No real script comes near it.
   static double timeBudget;
-  // Bytes the heap may grow by while such a call runs (decoded pictures and sounds, the
-  // game's caches, aside); past it the interpreter is stopped as past the time budget.
+  // Bytes an interpreter's calls may have made and still hold, pictures and sounds they
+  // loaded included; past it the interpreter is stopped as past the time budget.
   static double memoryLimit;
   // Destroys the interpreters whose code ran past the time budget or memory limit (after
   // a call caught it).

@@ -72,8 +72,7 @@ struct LuaStateLimits {
   int entered = 0;  // the game's steps and calls on the state now running, nested included
   std::chrono::steady_clock::time_point started;  // of the outermost of them
   int resumes = 0;  // coroutines now running inside coroutines
-  int callbacks = 0;  // the script's callbacks now running, nested included
-  int64_t keptByCallbacks = 0;  // the game's heap the script's callbacks left behind
+  rt::HeapAccount callbacksMade;  // the game's heap the script's callbacks made and is still alive
   bool outOfMemory = false;
   bool outOfTime = false;
   bool exceeded() const { return outOfMemory || outOfTime; }
@@ -107,7 +106,7 @@ void* allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
     return nullptr;
   }
   if (newSize > had &&
-      static_cast<double>(limits->used - had + newSize) + static_cast<double>(limits->keptByCallbacks) >
+      static_cast<double>(limits->used - had + newSize) + static_cast<double>(limits->callbacksMade.bytes()) >
           JambleLua::memoryLimit) {
     limits->outOfMemory = true;
     return nullptr;
@@ -438,19 +437,20 @@ void JambleLua::checkLimits(lua_State* state) {
 int64_t JambleLua::memoryLeft(lua_State* state) {
   const Limits* limits = limitsOf(state);
   const double left =
-      memoryLimit - (limits ? static_cast<double>(limits->used) + static_cast<double>(limits->keptByCallbacks) : 0.0);
+      memoryLimit -
+      (limits ? static_cast<double>(limits->used) + static_cast<double>(limits->callbacksMade.bytes()) : 0.0);
   return static_cast<int64_t>(std::clamp(left, 0.0, 9e18));
 }
 
-JambleLua::CallbackMemory::CallbackMemory(lua_State* state)
-    : limits_(limitsOf(state)), outermost_(limits_ && limits_->callbacks++ == 0), limit_(memoryLeft(state)) {}
-
-JambleLua::CallbackMemory::~CallbackMemory() {
+JambleLua::CallbackMemory::CallbackMemory(lua_State* state) : limits_(limitsOf(state)) {
   if (!limits_) return;
-  --limits_->callbacks;
-  // Nested callbacks are inside the outermost one's growth.
-  if (outermost_) limits_->keptByCallbacks = std::max<int64_t>(0, limits_->keptByCallbacks + limit_.grown());
+  // What the state holds leaves the rest of the limit to what the callbacks made.
+  rt::HeapAccount& made = limits_->callbacksMade;
+  made.setBudget(static_cast<int64_t>(std::clamp(memoryLimit - static_cast<double>(limits_->used), 0.0, 9e18)));
+  charge_.emplace(made);
 }
+
+bool JambleLua::CallbackMemory::reached() const { return limits_ && limits_->callbacksMade.reached(); }
 
 void JambleLua::ranOutOfMemory(lua_State* state) {
   if (Limits* limits = limitsOf(state)) limits->outOfMemory = true;

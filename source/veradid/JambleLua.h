@@ -27,9 +27,11 @@
 //   a hook: the compiler is off in script states, and the C pattern matcher never did, so
 //   the string library's `find`, `match`, `gmatch` and `gsub` are our own (`LuaPatterns`,
 //   the language and answers of LuaJIT's), whose matcher checks the limits every few
-//   thousand steps (`JambleLua::checkLimits`, which the hook calls too). A callback runs
-//   under a heap growth limit of what its script has left of its memory limit, so what it
-//   copies from the script counts; past it the script is stopped as for its own memory.
+//   thousand steps (`JambleLua::checkLimits`, which the hook calls too). What a callback
+//   takes from the game's heap is charged to its script (`rt::HeapAccount`, credited back
+//   as it is freed) and counts with the state against the memory limit, so what it copies
+//   from the script, keeps call after call or loads (pictures, sounds) counts while it
+//   lives; past it the script is stopped as for its own memory.
 //   Native frames that Lua's own stack limit does not see are bounded too: resumes nest at
 //   most 200 deep (`coroutine.resume` and `wrap` counted), and the hook fails any
 //   instruction run near the native stack's floor. The game's own steps on a state (global reads and writes, calls,
@@ -62,6 +64,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "runtime/Array.h"
 #include "runtime/HeapTally.h"
@@ -153,22 +156,21 @@ class JambleLua : public rt::Object {
   static int64_t memoryLeft(lua_State* state);
   // A callback ran past what was left: the script is stopped as past its memory limit.
   static void ranOutOfMemory(lua_State* state);
-  // While a callback of the script runs: the game's heap may grow by what the script has
-  // left of its limit, and what the outermost callback leaves behind (a copy the game
-  // keeps, less what it frees) stays counted against the script, so copies kept call
-  // after call cannot grow without end.
+  // While a callback of the script runs, what it takes from the game's heap is charged to
+  // the script: it may hold what the state leaves of the limit, and what the game keeps of
+  // it (a copy, a picture) stays counted until it is freed, so copies kept call after call
+  // cannot grow without end.
   class CallbackMemory {
    public:
     explicit CallbackMemory(lua_State* state);
-    ~CallbackMemory();
     CallbackMemory(const CallbackMemory&) = delete;
     CallbackMemory& operator=(const CallbackMemory&) = delete;
-    bool reached() const { return limit_.reached(); }
+    // Whether the script's callbacks were refused a block.
+    bool reached() const;
 
    private:
     LuaStateLimits* limits_;
-    bool outermost_;
-    rt::HeapGrowthLimit limit_;
+    std::optional<rt::HeapAccount::Charge> charge_;
   };
   // Nested script calls now running, across all scripts.
   static int32_t nestedCalls();

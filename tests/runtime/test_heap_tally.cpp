@@ -73,39 +73,73 @@ struct Block {
 using Held = std::unique_ptr<Block>;
 Held take(int64_t bytes) { return std::make_unique<Block>(bytes); }
 
-// A growth limit refuses the block that would pass it, before taking it, and leaves a
-// little room for the error's way out; blocks freed inside give their room back, other
-// threads are not limited, and an exempt scope's growth is none to the limits around it.
-TEST_F(HeapTally, AGrowthLimitRefusesTheBlockPastItsCapAndNoOtherThreads) {
-  rt::HeapGrowthLimit limit(2 * kBlock);
+struct alignas(64) Wide {
+  char bytes[256];
+};
+
+// An account refuses the block that would pass its budget, before taking it, and leaves a
+// little room for the error's way out; blocks freed give their room back, and other threads
+// and blocks made outside a charge are not counted.
+TEST_F(HeapTally, AnAccountRefusesTheBlockPastItsBudgetAndNothingOutsideItsCharge) {
+  rt::HeapAccount account;
+  account.setBudget(2 * kBlock);
+  Held outside = take(4 * kBlock);
+  EXPECT_EQ(account.bytes(), 0);
+  rt::HeapAccount::Charge charge(account);
   Held first = take(kBlock);
+  EXPECT_GE(account.bytes(), kBlock);
   Held over;
   EXPECT_THROW(over = take(2 * kBlock), std::bad_alloc);
-  EXPECT_TRUE(limit.reached());
+  EXPECT_TRUE(account.reached());
   Held afterwards = take(1 << 20);  // the error's room
   EXPECT_THROW(over = take(4 * kBlock), std::bad_alloc);
   first.reset();
   EXPECT_NO_THROW(over = take(kBlock));
   std::thread([] { EXPECT_NO_THROW(take(4 * kBlock)); }).join();
-  over.reset();
-  {
-    rt::HeapGrowthExempt cache;
-    over = take(4 * kBlock);
-  }
-  EXPECT_NO_THROW(first = take(kBlock));
+  // The first block's room came back (a block's usable size may be up to half again its own).
+  EXPECT_LT(account.bytes(), 2 * kBlock);
 }
 
-TEST_F(HeapTally, AGrowthLimitInsideAnotherOnlyLowersTheCap) {
-  rt::HeapGrowthLimit outer(kBlock);
+// A charged block credits its account when it is freed, whenever and on whichever thread,
+// also once the account's owner is gone; the heap's figure counts it as any other.
+TEST_F(HeapTally, ChargedBlocksAreCreditedWheneverAndWhereverTheyAreFreed) {
+  const int64_t start = rt::heapBytesInUse();
+  auto account = std::make_unique<rt::HeapAccount>();
+  std::vector<Held> kept;
+  std::unique_ptr<Wide> wide;
   {
-    rt::HeapGrowthLimit wider(8 * kBlock);
-    EXPECT_THROW(take(2 * kBlock), std::bad_alloc);
-    EXPECT_TRUE(wider.reached());
+    rt::HeapAccount::Charge charge(*account);
+    for (int i = 0; i < 1000; ++i) kept.push_back(take(1000 + i));
+    kept.push_back(take(kBlock));
+    wide = std::make_unique<Wide>();
   }
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.get()) % alignof(Wide), 0u);
+  const int64_t charged = account->bytes();
+  EXPECT_GE(charged, kBlock + 1000 * 1000);
+  EXPECT_GE(rt::heapBytesInUse() - start, charged);
+  std::thread([&] { kept.resize(500); }).join();
+  EXPECT_LT(account->bytes(), charged - 500 * 1000);
+  account.reset();
+  kept.clear();
+  wide.reset();
+  EXPECT_LT(rt::heapBytesInUse() - start, 1 << 20);
+}
+
+// A charge inside another takes the blocks until it ends; then the outer one has them again.
+TEST_F(HeapTally, AChargeInsideAnotherTakesOverUntilItEnds) {
+  rt::HeapAccount outer, inner;
+  rt::HeapAccount::Charge outerCharge(outer);
+  Held a = take(kBlock);
+  Held b;
   {
-    rt::HeapGrowthLimit narrower(kBlock / 4);
-    EXPECT_THROW(take(kBlock / 2), std::bad_alloc);
+    rt::HeapAccount::Charge innerCharge(inner);
+    b = take(2 * kBlock);
   }
-  EXPECT_TRUE(outer.reached());
-  EXPECT_NO_THROW(take(kBlock / 2));
+  Held c = take(kBlock);
+  EXPECT_GE(outer.bytes(), 2 * kBlock);
+  EXPECT_LT(outer.bytes(), 3 * kBlock);
+  EXPECT_GE(inner.bytes(), 2 * kBlock);
+  EXPECT_LT(inner.bytes(), 3 * kBlock);
+  b.reset();
+  EXPECT_LT(inner.bytes(), 1 << 10);
 }

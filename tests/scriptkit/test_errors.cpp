@@ -163,9 +163,9 @@ TEST_F(KitErrors, ACallPastItsTimeBudgetFailsAndItsInterpreterStops) {
   EXPECT_EQ(kittest::run("var t = 0; for (i in 0...1000) t += i; t"), "Int 499500");
 }
 
-// A call whose heap grows past the memory limit (a setting, lowered here) fails where the
-// block was refused, whatever the script catches, and its interpreter stops, as past the
-// time budget; a single block past the limit is refused before it is taken.
+// A call that takes the interpreter's memory past its limit (a setting, lowered here) fails
+// where the block was refused, whatever the script catches, and its interpreter stops, as
+// past the time budget; a single block past the limit is refused before it is taken.
 TEST_F(KitErrors, ACallPastItsMemoryLimitFailsAndItsInterpreterStops) {
   if (!rt::heapTallyKept()) GTEST_SKIP() << "the sanitizer's allocator keeps no heap figures";
   const double saved = ScriptKit::memoryLimit;
@@ -196,11 +196,67 @@ TEST_F(KitErrors, ACallPastItsMemoryLimitFailsAndItsInterpreterStops) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0]->message.text(), "hscript:2" + past);
   EXPECT_TRUE(held->isDestroyed());
-  // The limit is a call's: calls that together keep more each stay within it.
-  auto keeping = kit("var kept = [];\nfunction f() { kept.push(StringTools.lpad('', 'x', 3000000)); return kept.length; }");
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(describe(keeping->call(rt::String("f"))->returnValue), "Int " + std::to_string(i));
   ScriptKit::memoryLimit = saved;
   EXPECT_EQ(kittest::run("var s = 'x'; for (i in 0...20) s += s; s.length"), "Int 1048576");
+}
+
+// The limit holds across an interpreter's calls: what each call made and what is still
+// alive counts, wherever it is held (the interpreter's variables, the engine's hands), and
+// what is freed, by whoever and whenever, counts no more. Each interpreter has its own.
+TEST_F(KitErrors, TheMemoryLimitCountsWhatTheCallsKeptUntilItIsFreed) {
+  if (!rt::heapTallyKept()) GTEST_SKIP() << "the sanitizer's allocator charges nothing to a script";
+  const double saved = ScriptKit::memoryLimit;
+  ScriptKit::memoryLimit = 8 * 1024 * 1024;
+  const std::string past = "the script was stopped: it ran past its memory limit of 8 MB";
+  std::vector<rt::Value> given;  // what the engine keeps of the scripts
+  const rt::Value give = rt::closure([&](rt::Args args) {
+    given.push_back(args.empty() ? rt::Value() : args[0]);
+    return rt::Value();
+  });
+  const char* const oneMegabyte = "StringTools.lpad('', 'x', 1048576)";
+  struct Case {
+    const char* name;
+    std::string code;
+    bool stops;  // within 20 calls
+    bool engineLetsGo;  // the engine drops what it was given after each call
+  };
+  const Case cases[] = {
+      {"kept", "var kept = [];\nfunction f() {\n  kept.push(" + std::string(oneMegabyte) + ");\n}", true, false},
+      {"replaced", "var kept = [];\nfunction f() {\n  kept = [" + std::string(oneMegabyte) + "];\n}", false, false},
+      {"given", "function f() {\n  give(" + std::string(oneMegabyte) + ");\n}", true, false},
+      {"givenAndDropped", "function f() {\n  give(" + std::string(oneMegabyte) + ");\n}", false, true},
+  };
+  for (const Case& c : cases) {
+    auto k = kit(c.code);
+    k->set(rt::String("give"), give);
+    int calls = 0;
+    rt::Ref<scriptkit::CallResult> r;
+    while (calls < 20) {
+      ++calls;
+      r = k->call(rt::String("f"));
+      if (c.engineLetsGo) given.clear();
+      if (!r->succeeded) break;
+    }
+    if (c.stops) {
+      EXPECT_FALSE(r->succeeded) << c.name;
+      EXPECT_LE(calls, 9) << c.name;  // eight of a megabyte and a little
+      ASSERT_EQ(r->exceptions->length(), 1) << c.name;
+      EXPECT_NE(r->exceptions->get(0)->message.text().find(past), std::string::npos) << c.name;
+      EXPECT_TRUE(k->isDestroyed()) << c.name;
+    } else {
+      EXPECT_TRUE(r->succeeded) << c.name << ": " << r->exceptions->get(0)->message.text();
+      EXPECT_EQ(calls, 20) << c.name;
+      EXPECT_FALSE(k->isDestroyed()) << c.name;
+    }
+    given.clear();
+  }
+  // One interpreter near its limit leaves another its own (a megabyte of text takes half
+  // again in the heap, and twice that while it is made: three of them come near eight).
+  auto near = kit("var kept = [];\nfunction f() { for (i in 0...3) kept.push(StringTools.lpad('', 'x', 1048576)); }");
+  auto other = kit("var kept = [];\nfunction f() { for (i in 0...3) kept.push(StringTools.lpad('', 'x', 1048576)); }");
+  EXPECT_TRUE(near->call(rt::String("f"))->succeeded);
+  EXPECT_TRUE(other->call(rt::String("f"))->succeeded);
+  ScriptKit::memoryLimit = saved;
 }
 
 TEST_F(KitErrors, CyclesThroughCapturedVariablesAreFreedWithTheInterpreter) {

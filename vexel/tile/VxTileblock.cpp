@@ -10,6 +10,7 @@
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxDrawBound.h"
 #include "vexel/util/VxSpriteUtil.h"
 
 namespace vexel::tile {
@@ -70,9 +71,14 @@ rt::Ref<VxTileblock> VxTileblock::loadFrames(rt::Ref<VxTileFrames> tileFrames, i
   if (grown) makeGraphic(rt::toInt(blockWidth), rt::toInt(blockHeight), 0, true);
   else util::VxSpriteUtil::fill(self(), 0);
 
-  const int32_t across = rt::toInt(blockWidth / tileWidth), down = rt::toInt(blockHeight / tileHeight);
+  int32_t across = rt::toInt(blockWidth / tileWidth), down = rt::toInt(blockHeight / tileHeight);
+  util::VxDrawBound("VxTileblock tiles").grid(across, down);
   // One draw per cell, then the frame's own for a filled one: a seeded generator
   // gives the same block.
+  struct Laying {
+    bool& flag;
+    ~Laying() { flag = false; }
+  } laying{_layingTiles = true};
   for (int32_t row = 0; row < down; ++row) {
     for (int32_t column = 0; column < across; ++column) {
       if (VxG::random->float_() * total > empties) {
@@ -82,8 +88,14 @@ rt::Ref<VxTileblock> VxTileblock::loadFrames(rt::Ref<VxTileFrames> tileFrames, i
       }
     }
   }
+  _layingTiles = false;
   dirty = true;
+  if (VxG::renderBlit) calcFrame();
   return self();
+}
+
+void VxTileblock::calcFrame(bool runOnTileRenderer) {
+  if (!_layingTiles) VxSprite::calcFrame(runOnTileRenderer);
 }
 
 void VxTileblock::setTile(int32_t x, int32_t y, int32_t index) {

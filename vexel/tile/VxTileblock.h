@@ -29,8 +29,12 @@ class VxTileblock : public VxSprite {
   // Stamps frame index over the cell (x, y), in tiles; nothing before tiles are loaded.
   void setTile(int32_t x, int32_t y, int32_t index);
   void destroy() override;
+  // While the block lays its tiles the frame's pixels are brought up to date once, after the
+  // last stamp, rather than after each (in blit rendering that copies the whole frame).
+  void calcFrame(bool runOnTileRenderer = false) override;
 
  private:
+  bool _layingTiles = false;
   rt::Ref<VxTileblock> self() { return rt::Ref<VxTileblock>(this); }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/prism/geom/ColorTransform.h"
 #include "runtime/Num.h"
+#include "vexel/util/VxDrawBound.h"
 
 namespace vexel::util {
 
@@ -160,6 +161,10 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::copyBorderPixels(const Bitmap& bitmap
                                                             int32_t borderX, int32_t borderY,
                                                             int32_t horizontalFrames, int32_t verticalFrames) {
   prism::BitmapData& b = *bitmapData;
+  // A column or row copied per pixel of a border, each side of each frame.
+  VxDrawBound bound("VxBitmapDataUtil border copies");
+  bound.grid(borderX, horizontalFrames);
+  bound.grid(borderY, verticalFrames);
   auto column = rt::make<prism::Rectangle>(0, 0, 1, b.get_height());
   auto at = rt::make<prism::Point>();
   b.lock();
@@ -214,7 +219,8 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::addSpacesAndBorders(const Bitmap& bit
   // No frame size on an axis: the region is one frame there.
   if (frameW <= 0) frameW = std::max(1, whole(regionW));
   if (frameH <= 0) frameH = std::max(1, whole(regionH));
-  const int32_t perRow = whole(regionW / frameW), perColumn = whole(regionH / frameH);
+  int32_t perRow = whole(regionW / frameW), perColumn = whole(regionH / frameH);
+  VxDrawBound("VxBitmapDataUtil frames").grid(perRow, perColumn);
   int32_t spaceX = 0, spaceY = 0, borderX = 0, borderY = 0;
   if (spacing) {
     spaceX = whole(spacing->x);

@@ -407,13 +407,71 @@ function onUpdatePost(elapsed)
   setVar("misuseCount", 3)
 end'
 
+# Memory a script keeps call after call, a little each call: twenty strings of a megabyte a
+# frame, kept by an HScript script or by the game for a Lua script, and a picture of 64 MB
+# loaded a frame, 24 of them asked for. Each is stopped with its line at its limit of 256 MB,
+# the game's peak staying within it and a little. And a backdrop of a 10 px picture at a
+# scale of 0.001, which lays the draw bound's copies a frame and says so in one line.
+memory_strings_hx='setVar("misuseCount", 20);
+var kept = [];
+function onUpdate(elapsed) { for (i in 0...20) kept.push(StringTools.lpad("", "x", 1048576)); }'
+memory_strings_lua='setVar("misuseCount", 20)
+local n = 0
+function onUpdate(elapsed)
+  for i = 1, 20 do
+    n = n + 1
+    setVar("kept" .. n, string.rep("x", 1048576))
+  end
+end'
+memory_pictures_hx='setVar("misuseCount", 24);
+var kept = [];
+function onUpdate(elapsed) {
+  if (kept.length < 24) kept.push(prism.display.BitmapData.fromFile("mods/broken/images/big.png"));
+}'
+backdrop_hx='function onCreatePost() {
+  var b = new vexel.addons.display.VxBackdrop(new prism.display.BitmapData(10, 10, true, -1));
+  b.scale.set(0.001, 0.001);
+  game.add(b);
+  setVar("misuseCount", 1);
+}'
+# big_picture RUN: the mod's picture of 4096 x 4096 pixels in one colour, 64 MB decoded.
+big_picture() {
+  mkdir -p "$1/mods/broken/images"
+  python3 - "$1/mods/broken/images/big.png" <<'PNG'
+import struct, sys, zlib
+side = 4096
+pixels = zlib.compress((b"\0" + b"\xff\x20\x20\xff" * side) * side, 9)
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+header = struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+PNG
+}
+# within NAME MB LINE [ONCE]: the run's peak memory stayed below MB, and LINE is in its
+# output (once, with ONCE).
+within() {
+  local name="$1" most="$2" line="$3" once="${4:-}" seen
+  seen=$(grep -c -F "$line" "$work/$name/out")
+  if [ "$seen" -eq 0 ] || { [ -n "$once" ] && [ "$seen" -ne 1 ]; }; then
+    echo "$name: \"$line\" said $seen times"
+    exit 1
+  fi
+  if [ -z "$peak_mb" ] || [ "$peak_mb" -ge "$most" ]; then
+    echo "$name: peak memory ${peak_mb:-unknown} MB, not below $most MB"
+    exit 1
+  fi
+}
+
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
-# Plays the story's song to three seconds in the real game, then asks it to end.
+# Plays the story's song to three seconds in the real game, then asks it to end. A
+# function named in $mod_files adds to the mod's copy first, given its folder.
 play_misuse() {
   local name="$1" told
   shift
   run="$work/$name"
   game_with_mod "$run" broken "protocol.hx=$protocol" "$@"
+  [ -n "${mod_files:-}" ] && "$mod_files" "$run"
   start_game "$name" "$run" SDL_AUDIODRIVER=dummy
   local waited
   enter_story "$run" "misuse: started"
@@ -440,18 +498,29 @@ play_misuse() {
   fi
   kill "$presser" 2>/dev/null
   # The most memory the game held, for the report (a picture too large shows here).
-  local peak
-  peak=$(awk '/^VmHWM/ { printf "%d MB", $2 / 1024 }' "/proc/$game/status" 2>/dev/null)
+  peak_mb=$(awk '/^VmHWM/ { printf "%d", $2 / 1024 }' "/proc/$game/status" 2>/dev/null)
   local used
   used=$(game_cpu)
   quit_game "$name" "$run"
-  echo "$name: $told; ended with 0; peak memory ${peak:-unknown}, $((used / 100)) s of processor time"
+  echo "$name: $told; ended with 0; peak memory ${peak_mb:-unknown} MB, $((used / 100)) s of processor time"
 }
 
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-fields reach numbers numbers-deep song arrays chart destroy-deep walks}; do
+for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks}; do
   case "$kind" in
+    memory)
+      stopped="was stopped: it ran past its memory limit of 256 MB"
+      play_misuse memory-strings-hscript "misuse.hx=$memory_strings_hx"
+      within memory-strings-hscript 1024 "$stopped"
+      play_misuse memory-strings-lua "misuse.lua=$memory_strings_lua"
+      within memory-strings-lua 1024 "$stopped"
+      mod_files=big_picture
+      play_misuse memory-pictures-hscript "misuse.hx=$memory_pictures_hx"
+      mod_files=""
+      within memory-pictures-hscript 1024 "$stopped"
+      play_misuse backdrop-hscript "misuse.hx=$backdrop_hx"
+      within backdrop-hscript 1024 "VxBackdrop tiles: laid " once ;;
     fields)
       play_misuse fields-hscript "misuse.hx=$field_lister
 $field_misuse_hx"

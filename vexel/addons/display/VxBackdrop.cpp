@@ -199,6 +199,7 @@ void VxBackdrop::drawSimple(const rt::Ref<VxCamera>& camera) {
     tilesY = rt::floorInt((bottom - top) / sizeY + 0.5);
     at->set_y(modMin(at->y + frameHeight, frameHeight + spacing->y, view->y) - frameHeight);
   }
+  _tilesBound.grid(tilesX, tilesY);
   view->put();
   if (drawBlit) {
     at->set_x(at->x + _blitOffset->x);
@@ -281,6 +282,7 @@ void VxBackdrop::drawComplex(const rt::Ref<VxCamera>& camera) {
     view->put();
     bounds->put();
   }
+  _tilesBound.grid(tilesX, tilesY);
   at->set_x(at->x + origin->x);
   at->set_y(at->y + origin->y);
   if (drawBlit) {
@@ -345,6 +347,7 @@ void VxBackdrop::regenGraphic(rt::Ref<VxCamera> camera) {
   if (repeatAxes.get_x()) tilesX = blitTiles(view->width, tileX, true);
   if (repeatAxes.get_y()) tilesY = blitTiles(view->height, tileY, false);
   view->put();
+  _tilesBound.grid(tilesX, tilesY);
   // Settings that give no copy count make no image, rather than an endless one.
   if (tilesX < 1 || tilesY < 1) {
     _blitGraphic = nullptr;

@@ -3,13 +3,15 @@
 // optional gap between copies. The copies are laid out afresh for every camera in every
 // draw, so moving the sprite scrolls the pattern. Directly, each visible copy is one quad
 // of a single batch; through the pre-rendered image (drawBlit), a block of copies painted
-// once is repeated instead.
+// once is repeated instead. Either way a draw lays at most the draw bound's copies
+// (`util::VxDrawBound`), however small the scale or the picture.
 #include <array>
 #include <cstdint>
 
 #include "runtime/Record.h"
 #include "vexel/VxSprite.h"
 #include "vexel/util/VxAxes.h"
+#include "vexel/util/VxDrawBound.h"
 
 namespace vexel::addons::display {
 
@@ -73,6 +75,7 @@ class VxBackdrop : public VxSprite {
   using PaintedColor = std::array<double, 8>;
   PaintedColor colorNow() const;
   PaintedColor paintedColor_{1, 1, 1, 1, 0, 0, 0, 0};
+  util::VxDrawBound _tilesBound{"VxBackdrop tiles"};
 };
 
 }  // namespace vexel::addons::display

@@ -5,6 +5,7 @@
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxDrawBound.h"
 
 namespace vexel::addons::display {
 
@@ -40,12 +41,15 @@ rt::Ref<prism::BitmapData> VxGridOverlay::createGrid(int32_t cellWidth, int32_t 
   cellHeight = cell(cellHeight);
   auto grid = rt::make<prism::BitmapData>(width, height, true);
   bool rowStartsWithFirst = true;
-  // Both bounds are inclusive: a size that is a multiple of the cell gets one more cell,
-  // wholly outside and clipped away.
-  for (int64_t y = 0; y <= height; y += cellHeight) {
+  // Cells over the picture as made (a size past what a bitmap holds gives fewer rows). Both
+  // ends are inclusive: a size that is a multiple of the cell gets one more cell, wholly
+  // outside and clipped away.
+  int32_t across = grid->get_width() / cellWidth + 1, down = grid->get_height() / cellHeight + 1;
+  util::VxDrawBound("VxGridOverlay cells").grid(across, down);
+  for (int32_t row = 0; row < down; ++row) {
     bool first = rowStartsWithFirst;
-    for (int64_t x = 0; x <= width; x += cellWidth) {
-      grid->fillRect(static_cast<int32_t>(x), static_cast<int32_t>(y), cellWidth, cellHeight, first ? color1 : color2);
+    for (int32_t column = 0; column < across; ++column) {
+      grid->fillRect(column * cellWidth, row * cellHeight, cellWidth, cellHeight, first ? color1 : color2);
       first = !first;
     }
     if (alternate) rowStartsWithFirst = !rowStartsWithFirst;

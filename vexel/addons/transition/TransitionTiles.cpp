@@ -5,6 +5,7 @@
 
 #include "runtime/Num.h"
 #include "runtime/Record.h"
+#include "vexel/util/VxDrawBound.h"
 
 namespace vexel::addons::transition {
 
@@ -31,8 +32,9 @@ void TransitionTiles::construct(rt::Ref<TransitionData> data) {
   // A tile size that is missing or not positive gives no grid: the effect then finishes
   // at its first update instead of dividing by it.
   const bool sized = !widthValue.isNull() && !heightValue.isNull() && tileW > 0 && tileH > 0;
-  const int32_t cols = sized ? rt::ceilInt(region->width / tileW) : 0;
-  const int32_t rows = sized ? rt::ceilInt(region->height / tileH) : 0;
+  int32_t cols = sized ? rt::ceilInt(region->width / tileW) : 0;
+  int32_t rows = sized ? rt::ceilInt(region->height / tileH) : 0;
+  util::VxDrawBound("TransitionTiles tiles").grid(cols, rows);
   const double delayStep = data->duration / std::max(cols, rows);
   const double dx = delayStep * std::fabs(data->direction.get_x());
   const double dy = delayStep * std::fabs(data->direction.get_y());

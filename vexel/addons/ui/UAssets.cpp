@@ -12,6 +12,7 @@
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxDrawBound.h"
 
 namespace vexel::addons::ui {
 
@@ -220,8 +221,9 @@ U::BitmapRef U::scaleTileBmp(String key, double scale, int32_t tileWidth, int32_
   BitmapRef source = assetBitmap(key);
   if (!source) source = cachedBitmap(key);
   if (!source) return nullptr;
-  const int32_t across = rt::toInt(static_cast<double>(source->get_width()) / tileWidth);
-  const int32_t down = rt::toInt(static_cast<double>(source->get_height()) / tileHeight);
+  int32_t across = rt::toInt(static_cast<double>(source->get_width()) / tileWidth);
+  int32_t down = rt::toInt(static_cast<double>(source->get_height()) / tileHeight);
+  util::VxDrawBound("U tiles").grid(across, down);
   if (frameWidth == -1) frameWidth = rt::toInt(tileWidth * scale);
   if (frameHeight == -1) {
     frameHeight = rt::toInt(tileHeight * scale);

@@ -12,6 +12,7 @@
 #include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
+#include "vexel/util/VxDrawBound.h"
 
 namespace vexel::graphics::frames {
 
@@ -114,6 +115,7 @@ VxTileFrames::Ref VxTileFrames::fromGraphic(rt::Ref<VxGraphic> graphic, VxPoint 
   double stepX = size->x + spacing->x, stepY = size->y + spacing->y;
   tiles->numRows = countTiles(r->height, size->y, spacing->y);
   tiles->numCols = countTiles(r->width, size->x, spacing->x);
+  util::VxDrawBound("VxTileFrames frames").grid(tiles->numCols, tiles->numRows);
   for (int32_t row = 0; row < tiles->numRows; ++row)
     for (int32_t col = 0; col < tiles->numCols; ++col)
       tiles->addSpriteSheetFrame(VxRect::weak(r->x + col * stepX, r->y + row * stepY, size->x, size->y));
@@ -140,6 +142,7 @@ VxTileFrames::Ref VxTileFrames::fromFrame(VxFrame::Ref frame, VxPoint size, VxPo
   double stepX = size->x + spacing->x, stepY = size->y + spacing->y;
   tiles->numRows = countTiles(frame->sourceSize->y, size->y, spacing->y);
   tiles->numCols = countTiles(frame->sourceSize->x, size->x, spacing->x);
+  util::VxDrawBound("VxTileFrames frames").grid(tiles->numCols, tiles->numRows);
   RectRef work = VxRect::get(0, 0, size->x, size->y);
   for (int32_t row = 0; row < tiles->numRows; ++row) {
     for (int32_t col = 0; col < tiles->numCols; ++col) {

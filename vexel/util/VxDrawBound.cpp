@@ -1,0 +1,38 @@
+#include "vexel/util/VxDrawBound.h"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/Value.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+
+namespace vexel::util {
+
+int32_t VxDrawBound::copies(double wanted) {
+  if (!(wanted >= 1)) return 0;
+  if (wanted <= kMostCopies) return static_cast<int32_t>(wanted);
+  cut(wanted);
+  return kMostCopies;
+}
+
+void VxDrawBound::grid(int32_t& across, int32_t& down) {
+  across = std::max(across, 0);
+  down = std::max(down, 0);
+  const int64_t wanted = int64_t{across} * down;
+  if (wanted <= kMostCopies) return;
+  cut(static_cast<double>(wanted));
+  across = std::min(across, kMostCopies);
+  down = std::min(down, kMostCopies / across);
+}
+
+void VxDrawBound::cut(double wanted) {
+  if (told_) return;
+  told_ = true;
+  const std::string text = std::string(what_) + ": laid " + std::to_string(kMostCopies) + " of the " +
+                           rt::Value::exactFloat(wanted).toText().text() +
+                           " copies its scale and size ask for, the most one object lays in a draw.";
+  if (VxG::log) VxG::log->warnAuthors(rt::String(text));
+}
+
+}  // namespace vexel::util
