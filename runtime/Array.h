@@ -18,6 +18,15 @@
 
 namespace rt {
 
+// What an array's owner lets a script put into it: handed each element a script writes
+// (HScript's `a[0] = v`, push, insert, unshift; Lua's setProperty('a[0]', v)), converted to
+// the array's kind, before it is stored, it throws to refuse it and the array keeps what it
+// held. The engine's own writes are not checked.
+class ElementCheck : public Object {
+ public:
+  virtual void check(const Value& element) const = 0;
+};
+
 // The by-value view every typed array gives reflection, scripts and serialisers.
 class ArrayBase : public Object {
  public:
@@ -31,6 +40,17 @@ class ArrayBase : public Object {
   // A new array of this element type.
   virtual Ref<ArrayBase> emptyLike() const = 0;
   String toString() const override;  // "[a,b,c]"
+  // The owner's check of what scripts write into it (null: none); a copy has none.
+  void checkElementsBy(Ref<ElementCheck> check) { elementCheck_ = std::move(check); }
+  const Ref<ElementCheck>& elementCheck() const { return elementCheck_; }
+
+ protected:
+  void checkScriptElement(const Value& converted) const {
+    if (elementCheck_ && Reflect::OwnKindOnly::held()) elementCheck_->check(converted);
+  }
+
+ private:
+  Ref<ElementCheck> elementCheck_;
 };
 
 template <class T>
@@ -65,12 +85,14 @@ class Array final : public ArrayBase {
     if (pos > n) pos = n;
     insertAt(static_cast<size_t>(pos), std::move(v));
   }
-  // Removes the first equal element.
+  // Removes the first equal element where it is found, and nothing when there is none:
+  // the way to take out an element found by a search, whose -1 handed to splice would
+  // take out the last one. From the front, nothing after it moves.
   bool remove(const T& v) {
-    std::vector<T>& items = whole();
-    auto it = std::find(items.begin(), items.end(), v);
-    if (it == items.end()) return false;
-    eraseAt(static_cast<size_t>(it - items.begin()), 1);
+    const int32_t at = indexOf(v);
+    if (at < 0) return false;
+    if (at == 0) dropFront(1);
+    else eraseAt(static_cast<size_t>(at), 1);
     return true;
   }
   int32_t indexOf(const T& v, int32_t from = 0) const {
@@ -171,9 +193,9 @@ class Array final : public ArrayBase {
 
   // Dynamic view.
   Value getValue(int32_t i) const override { return Convert<T>::to(get(i)); }
-  void setValue(int32_t i, const Value& v) override { set(i, element(v)); }
-  void pushValue(const Value& v) override { push(element(v)); }
-  void insertValue(int32_t pos, const Value& v) override { insert(pos, element(v)); }
+  void setValue(int32_t i, const Value& v) override { set(i, checkedElement(v)); }
+  void pushValue(const Value& v) override { push(checkedElement(v)); }
+  void insertValue(int32_t pos, const Value& v) override { insert(pos, checkedElement(v)); }
   Value removeAt(int32_t i) override {
     if (i < 0 || i >= length()) return Value();
     Value v = Convert<T>::to(whole()[i]);
@@ -203,6 +225,11 @@ class Array final : public ArrayBase {
       if (!v.isNull() && Convert<T>::to(converted).isNull() && Reflect::OwnKindOnly::held())
         detail::refuseElement(classNameOf(static_cast<T*>(nullptr)), v);
     }
+    return converted;
+  }
+  T checkedElement(const Value& v) const {
+    T converted = element(v);
+    if (elementCheck()) checkScriptElement(Convert<T>::to(converted));
     return converted;
   }
   template <class U>

@@ -2,9 +2,11 @@
 // Number rules every layer shares. Int is 32-bit and wraps; Float is a 64-bit double.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace rt {
 
@@ -16,6 +18,20 @@ inline int32_t toInt(double d) noexcept {
   if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int32_t>(d);
   return toIntBeyondRange(d);
 }
+// A number to an integer of type I by the rule for a number that becomes a count, a size,
+// an index, a channel or a code: truncated towards zero and held to I's range, NaN giving 0.
+// (A cast of a number past the range is undefined; this is the one way across.)
+template <class I = int32_t>
+constexpr I clampToInt(double d) noexcept {
+  static_assert(std::is_integral_v<I> && !std::is_same_v<I, bool>);
+  using Limits = std::numeric_limits<I>;
+  if (d != d) return 0;
+  if (d <= static_cast<double>(Limits::min())) return Limits::min();
+  // I's largest value may round up to a power of two as a double: at or past that, it.
+  if (d >= static_cast<double>(Limits::max())) return Limits::max();
+  return static_cast<I>(d);
+}
+
 // Floor and ceiling through that conversion, so floor(3e9) wraps to 3e9 - 2^32.
 int32_t floorInt(double d) noexcept;
 int32_t ceilInt(double d) noexcept;

@@ -52,6 +52,46 @@ struct Param {
 };
 using Params = std::vector<Param>;
 
+// What kind of value a bound function's parameter takes, as its C++ type tells: enough for
+// a caller by name that knows nothing else of the function (a test handing every function
+// a number) to make its arguments.
+struct ParamType {
+  enum class Kind : uint8_t { Number, Bool, Text, Numbers, Object, Any, Other };
+  Kind kind = Kind::Other;
+  const char* className = nullptr;  // an object's class, by its dotted name, where it has one
+};
+using ParamTypes = std::vector<ParamType>;
+
+template <class T>
+class Array;
+namespace detail {
+template <class P>
+struct ParamTypeOf {
+  static constexpr ParamType get() {
+    using K = ParamType::Kind;
+    if constexpr (std::is_same_v<P, bool>) return {K::Bool};
+    else if constexpr (std::is_arithmetic_v<P>) return {K::Number};
+    else if constexpr (std::is_same_v<P, String>) return {K::Text};
+    else if constexpr (std::is_same_v<P, Value>) return {K::Any};
+    else return {K::Other};
+  }
+};
+template <class U>
+struct ParamTypeOf<Ref<U>> {
+  static constexpr ParamType get() {
+    if constexpr (std::is_same_v<U, Array<int32_t>> || std::is_same_v<U, Array<double>>) return {ParamType::Kind::Numbers};
+    else if constexpr (requires { U::className; }) return {ParamType::Kind::Object, U::className};
+    else return {ParamType::Kind::Object};
+  }
+};
+template <class U>
+struct ParamTypeOf<WeakRef<U>> : ParamTypeOf<Ref<U>> {};
+template <class... P>
+ParamTypes paramTypesOf() {
+  return {ParamTypeOf<std::remove_cvref_t<P>>::get()...};
+}
+}  // namespace detail
+
 // Fills in defaults: an omitted or null argument that has a default takes it.
 ValueList applyDefaults(Args args, const Params* params);
 
@@ -238,6 +278,7 @@ struct Member {
   std::function<Value(Object*)> bindTo;
   std::function<Value(Object*, Args)> invoke;
   Params params;
+  ParamTypes paramTypes;  // a method's, one a parameter of its C++ function
 
   bool isMethod() const { return bindTo != nullptr; }
   bool isField() const { return read != nullptr || getter != nullptr; }
@@ -255,6 +296,7 @@ struct StaticMemberInfo {
   std::function<Value(const Value&)> setter;
   Value function;                               // static function value
   Params params;
+  ParamTypes paramTypes;                        // a static function's, as Member::paramTypes
 };
 
 class ClassValue;
@@ -297,6 +339,7 @@ class ClassInfo {
   std::function<Value(Args)> construct_;
   std::function<Value()> constructEmpty_;
   Params constructorParams_;
+  ParamTypes constructorTypes_;  // a constructor's with typed arguments
   std::function<bool(const Object*)> instanceTest_;
   mutable Ref<Object> value_;
 };
@@ -359,8 +402,16 @@ inline std::function<void(Object*, double)> checkedFloat(std::function<void(Obje
   return [write = std::move(write), check](Object* o, double v) { write(o, check(v)); };
 }
 template <class F> struct MemberFn;
-template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> { using Ret = R; static constexpr bool isConst = false; };
-template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> { using Ret = R; static constexpr bool isConst = true; };
+template <class T, class R, class... P> struct MemberFn<R (T::*)(P...)> {
+  using Ret = R;
+  static constexpr bool isConst = false;
+  static ParamTypes paramTypes() { return paramTypesOf<P...>(); }
+};
+template <class T, class R, class... P> struct MemberFn<R (T::*)(P...) const> {
+  using Ret = R;
+  static constexpr bool isConst = true;
+  static ParamTypes paramTypes() { return paramTypesOf<P...>(); }
+};
 
 template <class T, class R, class... P>
 Value bindReflected(Object* o, R (T::*m)(P...), const Params* params, std::optional<Reflect::Guarded> guard) {
@@ -494,6 +545,7 @@ class ClassBuilder {
   ClassBuilder& method(const char* name, M m, Params params = {}) {
     Member& mem = add(name);
     mem.params = std::move(params);
+    mem.paramTypes = detail::MemberFn<M>::paramTypes();
     const Params* p = &mem.params;
     // An object's destroy and kill by name pass the engine's guard first.
     std::optional<Reflect::Guarded> guard;
@@ -550,6 +602,7 @@ class ClassBuilder {
   ClassBuilder& staticMethod(const char* name, R (*f)(P...), Params params = {}) {
     StaticMemberInfo& s = addStatic(name);
     s.params = std::move(params);
+    s.paramTypes = detail::paramTypesOf<P...>();
     s.function = Value(make<StaticMember>(reinterpret_cast<const void*>(f), detail::invokeStatic(f), &s.params));
     return *this;
   }
@@ -558,6 +611,7 @@ class ClassBuilder {
   template <class... P>
   ClassBuilder& constructor(Params params = {}) {
     info_.constructorParams_ = std::move(params);
+    info_.constructorTypes_ = detail::paramTypesOf<P...>();
     const Params* p = &info_.constructorParams_;
     info_.construct_ = [p](Args args) { return withDefaults(args, p, detail::constructWith<T, P...>); };
     return *this;

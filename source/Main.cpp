@@ -17,6 +17,7 @@
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "source/Cache.h"
 #include "source/backend/Achievements.h"
 #include "source/backend/ClientPrefs.h"
@@ -134,8 +135,8 @@ void Main::fitToStage(int32_t stageWidth, int32_t stageHeight) {
     return;
   }
   game->set("zoom", rt::Value::exactFloat(zoom));
-  game->set("width", static_cast<int32_t>(std::ceil(stageWidth / zoom)));
-  game->set("height", static_cast<int32_t>(std::ceil(stageHeight / zoom)));
+  game->set("width", rt::clampToInt(std::ceil(stageWidth / zoom)));
+  game->set("height", rt::clampToInt(std::ceil(stageHeight / zoom)));
 }
 
 void Main::setupGame() {

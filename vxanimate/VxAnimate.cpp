@@ -322,8 +322,8 @@ void VxAnimate::draw() {
   parseElement(anim->curInstance, anim->get_curFrame(), _matrix, colorTransform, true, rt::Value(), nullptr);
   width = _flashRect->width;
   height = _flashRect->height;
-  frameWidth = static_cast<int32_t>(width);
-  frameHeight = static_cast<int32_t>(height);
+  frameWidth = rt::clampToInt(width);
+  frameHeight = rt::clampToInt(height);
   if (showPivot) {
     CameraList cameras = getCamerasLegacy();
     if (_pivot) {

@@ -15,6 +15,7 @@
 #include "platform/gale/System.h"
 #include "platform/gale/TextInput.h"
 #include "runtime/Error.h"
+#include "runtime/Num.h"
 
 namespace gale {
 
@@ -112,7 +113,7 @@ void Application::waitForWork() {
       std::this_thread::yield();
       return;
     }
-    timeout = std::min(timeout, static_cast<int>(remaining));
+    timeout = std::min(timeout, rt::clampToInt<int>(remaining));
   }
   SDL_WaitEventTimeout(nullptr, timeout);
 }

@@ -16,6 +16,7 @@
 #include "platform/gale/AudioSource.h"
 #include "platform/gale/Log.h"
 #include "platform/gale/System.h"
+#include "runtime/Num.h"
 
 namespace gale {
 
@@ -205,7 +206,7 @@ void AudioDevice::advanceForTesting(double ms) {
   {
     std::lock_guard<std::mutex> hold(device.mixer_.lock());
     const double exact = ms * kOutputRate / 1000.0 + device.pendingFrames_;
-    const int frames = static_cast<int>(std::floor(exact));
+    const int frames = rt::clampToInt<int>(std::floor(exact));
     device.pendingFrames_ = exact - frames;
     std::vector<float> block(static_cast<size_t>(2 * std::max(frames, 0)));
     // The block was being heard over the ms that just passed.

@@ -1,4 +1,5 @@
 #include "platform/gale/AudioMixer.h"
+#include "runtime/Num.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,7 @@ bool mixVoice(AudioVoice& v, const SampleAt& sampleAt, float* out, int32_t frame
       }
     }
     // Linear interpolation between the two source frames around the read position.
-    const int64_t a = std::min<int64_t>(static_cast<int64_t>(v.frame), last);
+    const int64_t a = std::min<int64_t>(rt::clampToInt<int64_t>(v.frame), last);
     const int64_t b = std::min<int64_t>(a + 1, last);
     const float t = static_cast<float>(v.frame - static_cast<double>(a));
     auto channel = [&](int32_t ch) {
@@ -194,8 +195,8 @@ void AudioMixer::framesAhead(int32_t frames, std::vector<FramesAhead>& ahead) {
     if (!v.pcm || !v.pcm->samples.file() || v.pcm->sampleRate <= 0) return;
     const double step = usablePitch(v.pitch) * v.pcm->sampleRate / outputRate_;
     // The frames around every read position of the block, as mixVoice reads them.
-    const auto from = static_cast<int64_t>(v.frame);
-    const auto to = static_cast<int64_t>(std::min(v.frame + step * count, v.endFrame)) + 2;
+    const auto from = rt::clampToInt<int64_t>(v.frame);
+    const auto to = rt::clampToInt<int64_t>(std::min(v.frame + step * count, v.endFrame)) + 2;
     v.readerOf(v.pcm->samples.file());
     ahead.push_back({v.reader, from, to});
   };

@@ -16,6 +16,7 @@
 #include "platform/prism/geom/Rectangle.h"
 #include "platform/prism/utils/ByteArray.h"
 #include "runtime/Error.h"
+#include "runtime/Num.h"
 
 namespace prism {
 
@@ -23,7 +24,7 @@ namespace {
 
 int32_t whole(double v) {
   if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+  return rt::clampToInt(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 cpu::PixelRegion whole(const BitmapData& b) { return {0, 0, b.pixelWidth(), b.pixelHeight()}; }

@@ -26,6 +26,7 @@
 #include "platform/prism/geom/Affine.h"
 #include "platform/prism/geom/Matrix.h"
 #include "platform/prism/geom/Rectangle.h"
+#include "runtime/Num.h"
 
 namespace prism::cpu {
 
@@ -57,7 +58,7 @@ inline Rgba unpackColour(uint32_t argb) {
 inline uint32_t packColour(const Rgba& c) {
   auto channel = [](double v) {
     if (!(v > 0)) return 0u;  // also catches NaN
-    return static_cast<uint32_t>(std::min(255.0, std::floor(v + 0.5)));
+    return rt::clampToInt<uint32_t>(std::min(255.0, std::floor(v + 0.5)));
   };
   return (channel(c.a * 255.0) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
@@ -229,7 +230,7 @@ PixelRegion reach(const Matrix& m, double w, double h, double margin, const Pixe
   double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
   double x0 = *std::min_element(xs, xs + 4) - margin, x1 = *std::max_element(xs, xs + 4) + margin;
   double y0 = *std::min_element(ys, ys + 4) - margin, y1 = *std::max_element(ys, ys + 4) + margin;
-  auto toInt = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+  auto toInt = [](double v) { return rt::clampToInt(std::clamp(v, -1e9, 1e9)); };
   PixelRegion box{toInt(std::floor(x0)), toInt(std::floor(y0)), toInt(std::ceil(x1)), toInt(std::ceil(y1))};
   return box.intersect(region);
 }
@@ -282,7 +283,7 @@ class TexelBlend {
   [[gnu::always_inline]] uint32_t sameColour(uint32_t pixel, uint32_t texel) const {
     const double ao = overAlpha(texelAlpha_[texel >> 24], kAlphaFraction[pixel >> 24]);
     if (ao <= 0) return target_.normalisePixel(0);
-    const auto alpha = static_cast<uint32_t>(std::min(255.0, ao * 255.0 + 0.5));
+    const auto alpha = rt::clampToInt<uint32_t>(std::min(255.0, ao * 255.0 + 0.5));
     return target_.normalisePixel((alpha << 24) | (texel & 0xFFFFFF));
   }
 
@@ -305,11 +306,11 @@ bool keepsAxes(const Matrix& inv) {
 // own arithmetic; any row's centre serves, the inverse keeping the axes.
 int32_t columnRead(const Matrix& inv, int32_t x, double anyY, int32_t sw) {
   const double fu = std::floor(inv.a * (x + 0.5) + inv.c * anyY + inv.tx);
-  return fu < 0 || fu >= sw ? -1 : static_cast<int32_t>(fu);
+  return fu < 0 || fu >= sw ? -1 : rt::clampToInt(fu);
 }
 int32_t rowRead(const Matrix& inv, int32_t y, double anyX, int32_t sh) {
   const double fv = std::floor(inv.b * anyX + inv.d * (y + 0.5) + inv.ty);
-  return fv < 0 || fv >= sh ? -1 : static_cast<int32_t>(fv);
+  return fv < 0 || fv >= sh ? -1 : rt::clampToInt(fv);
 }
 
 // Whether floor(scale * (i + 0.5) + offset), the reads' arithmetic along an axis the inverse
@@ -625,7 +626,7 @@ std::pair<int32_t, int32_t> rowSpan(const Coverage& coverage, const PixelRegion&
     to = std::max(to, x);
   }
   if (!(from < to)) return {0, 0};
-  auto column = [](double x) { return static_cast<int32_t>(std::clamp(std::ceil(x - 0.5), -1e9, 1e9)); };
+  auto column = [](double x) { return rt::clampToInt(std::clamp(std::ceil(x - 0.5), -1e9, 1e9)); };
   return {std::max(area.x0, column(from)), std::min(area.x1, column(to))};
 }
 
@@ -648,7 +649,7 @@ std::pair<int32_t, int32_t> sourceSpan(const Matrix& inv, double cy, double uLo,
   keep(inv.a, inv.c * cy + inv.tx, uLo, uHi);
   keep(inv.b, inv.d * cy + inv.ty, vLo, vHi);
   if (!(from <= to)) return {0, 0};
-  auto column = [](double x) { return static_cast<int32_t>(std::clamp(x, -1e9, 1e9)); };
+  auto column = [](double x) { return rt::clampToInt(std::clamp(x, -1e9, 1e9)); };
   return {std::max(columns.first, column(std::floor(from - 0.5) - 1)),
           std::min(columns.second, column(std::ceil(to - 0.5) + 2))};
 }
@@ -680,8 +681,8 @@ bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv
   if (!onlyAlpha) return false;
   const double alpha = *onlyAlpha;
   const int32_t sw = source.pixelWidth(), sh = source.pixelHeight();
-  const int32_t dx = static_cast<int32_t>(std::floor(inv.a * (area.x0 + 0.5) + inv.tx)) - area.x0;
-  const int32_t dy = static_cast<int32_t>(std::floor(inv.d * (area.y0 + 0.5) + inv.ty)) - area.y0;
+  const int32_t dx = rt::clampToInt(std::floor(inv.a * (area.x0 + 0.5) + inv.tx) - area.x0);
+  const int32_t dy = rt::clampToInt(std::floor(inv.d * (area.y0 + 0.5) + inv.ty) - area.y0);
   if (!readsShifted(inv.a, inv.tx, area.x0, area.x1, sw, dx, !coverage.sourceArea) ||
       !readsShifted(inv.d, inv.ty, area.y0, area.y1, sh, dy, !coverage.sourceArea))
     return false;
@@ -690,7 +691,7 @@ bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv
   if (coverage.sourceArea) {
     // Column x samples the source at x + 0.5 + inv.tx, row y at y + 0.5 + inv.ty.
     const std::array<double, 4>& a = *coverage.sourceArea;
-    auto first = [](double edge, double at) { return static_cast<int64_t>(std::ceil(std::clamp(edge - at, -1e9, 1e9))); };
+    auto first = [](double edge, double at) { return rt::clampToInt<int64_t>(std::ceil(std::clamp(edge - at, -1e9, 1e9))); };
     x0 = std::max(x0, first(a[0], 0.5 + inv.tx));
     x1 = std::min(x1, first(a[1], 0.5 + inv.tx));
     y0 = std::max(y0, first(a[2], 0.5 + inv.ty));
@@ -702,7 +703,7 @@ bool drawShifted(BitmapData& target, const BitmapData& source, const Matrix& inv
   const uint32_t* src = source.pixels().data();
   // Each texel alpha's weight in 1/65536 once the alpha multiplier took it, rounded.
   uint32_t weight[256];
-  for (uint32_t a = 0; a < 256; ++a) weight[a] = static_cast<uint32_t>(kAlphaFraction[a] * alpha * 65536.0 + 0.5);
+  for (uint32_t a = 0; a < 256; ++a) weight[a] = rt::clampToInt<uint32_t>(kAlphaFraction[a] * alpha * 65536.0 + 0.5);
   auto blendOver = [&](uint32_t pixel, uint32_t texel) {
     const uint32_t a = texel >> 24;
     if (alpha == 1) {
@@ -885,7 +886,7 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       if (!smoothing) {
         double fu = std::floor(u), fv = std::floor(v);
         if (fu < 0 || fv < 0 || fu >= sw || fv >= sh) continue;
-        drawTexel(static_cast<size_t>(py) * tw + px0, texel(static_cast<int32_t>(fu), static_cast<int32_t>(fv)));
+        drawTexel(static_cast<size_t>(py) * tw + px0, texel(rt::clampToInt(fu), rt::clampToInt(fv)));
         continue;
       }
       if (keptInArea) {
@@ -894,7 +895,7 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
       }
       double fu = u - 0.5, fv = v - 0.5;
       if (fu < -1 || fv < -1 || fu >= sw || fv >= sh) continue;
-      int32_t ix = static_cast<int32_t>(std::floor(fu)), iy = static_cast<int32_t>(std::floor(fv));
+      int32_t ix = rt::clampToInt(std::floor(fu)), iy = rt::clampToInt(std::floor(fv));
       double tx = fu - ix, ty = fv - iy;
       // Interpolated premultiplied, so transparent neighbours add no colour.
       double r = 0, g = 0, b = 0, a = 0;
@@ -923,9 +924,9 @@ void drawBitmap(BitmapData& target, const BitmapData& sourceBitmap, const Matrix
         const double kept = kAlphaFraction[pixel >> 24] * (1 - sa), ao = sa + kept;
         auto channel = [&](double straight, int shift) {
           const double v = (straight * sa + double((pixel >> shift) & 0xFF) * kept) / ao;
-          return static_cast<uint32_t>(std::min(255.0, std::floor(v + 0.5))) << shift;
+          return rt::clampToInt<uint32_t>(std::min(255.0, std::floor(v + 0.5))) << shift;
         };
-        px[index] = target.normalisePixel((static_cast<uint32_t>(std::min(255.0, std::floor(ao * 255.0 + 0.5))) << 24) |
+        px[index] = target.normalisePixel((rt::clampToInt<uint32_t>(std::min(255.0, std::floor(ao * 255.0 + 0.5))) << 24) |
                                           channel(r / a, 16) | channel(g / a, 8) | channel(b / a, 0));
         continue;
       }

@@ -18,6 +18,7 @@
 #include "platform/prism/TextField.h"
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Rectangle.h"
+#include "runtime/Num.h"
 
 namespace prism::cpu {
 
@@ -55,7 +56,7 @@ bool drawsAsOne(DisplayObject& object) {
 }
 
 PixelRegion regionOf(double x0, double y0, double x1, double y1) {
-  auto at = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+  auto at = [](double v) { return rt::clampToInt(std::clamp(v, -1e9, 1e9)); };
   return {at(std::floor(x0)), at(std::floor(y0)), at(std::ceil(x1)), at(std::ceil(y1))};
 }
 
@@ -108,8 +109,8 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
   if (clip) {
     const std::optional<ClipLayer> in = clipLayer(*clip, own.matrix);
     if (!in || in->width > 1e5 || in->height > 1e5) return;
-    width = static_cast<int32_t>(std::ceil(in->width));
-    height = static_cast<int32_t>(std::ceil(in->height));
+    width = rt::clampToInt(std::ceil(in->width));
+    height = rt::clampToInt(std::ceil(in->height));
     content = in->content;
     laid = Affine{1 / in->scaleX, 0, 0, 1 / in->scaleY, 0, 0}.then(own.matrix);
     shown.sourceArea = std::array<double, 4>{0, in->width, 0, in->height};

@@ -288,7 +288,7 @@ rt::Ref<DisplayObject> DisplayObjectContainer::addChildAt(const rt::Ref<DisplayO
   if (auto oldParent = child->parent(); oldParent.get() == this) {
     // Only the order changes: no events.
     if (index < 0 || index >= numChildren()) raise<RangeError>("The supplied index is out of bounds");
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    if (const auto at = std::find(children_.begin(), children_.end(), child); at != children_.end()) children_.erase(at);
     children_.insert(children_.begin() + index, child);
     return child;
   } else if (oldParent) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/prism/Graphics.h"
+#include "runtime/Num.h"
 
 namespace prism {
 
@@ -14,7 +15,7 @@ int32_t arcSegments(double radius, double sweep) {
   radius = std::abs(radius);
   if (!(radius > 0.05) || !std::isfinite(radius)) return 1;
   double step = 2 * std::acos(1 - 0.05 / radius);
-  return std::clamp(static_cast<int32_t>(std::ceil(std::abs(sweep) / step)), 2, 1024);
+  return std::clamp(rt::clampToInt(std::ceil(std::abs(sweep) / step)), 2, 1024);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ void Graphics::curveTo(double controlX, double controlY, double anchorX, double 
     }
   }
   double length = std::hypot(controlX - penX, controlY - penY) + std::hypot(anchorX - controlX, anchorY - controlY);
-  int32_t n = std::isfinite(length) ? std::clamp(static_cast<int32_t>(std::ceil(length / 2)), 4, 256) : 1;
+  int32_t n = std::isfinite(length) ? std::clamp(rt::clampToInt(std::ceil(length / 2)), 4, 256) : 1;
   for (int32_t i = 1; i < n; ++i) {
     double t = static_cast<double>(i) / n, u = 1 - t;
     lineTo(u * u * penX + 2 * u * t * controlX + t * t * anchorX, u * u * penY + 2 * u * t * controlY + t * t * anchorY);

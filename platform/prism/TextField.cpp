@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/prism/Font.h"
+#include "runtime/Num.h"
 
 namespace prism {
 
@@ -71,7 +72,7 @@ FT_Face faceFor(const TextField::Resolved& f) {
   if (!font || !font->hasData()) font = Font::findFont("_sans");
   if (!font || !font->hasData()) return nullptr;
   auto face = static_cast<FT_Face>(font->nativeFace());
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1.0, std::round(f.size))));
+  FT_Set_Pixel_Sizes(face, 0, rt::clampToInt<FT_UInt>(std::max(1.0, std::round(f.size))));
   // Italic is a shear when the font has no slanted face of its own.
   FT_Matrix shear{0x10000, f.italic ? 0x3000 : 0, 0, 0x10000};
   FT_Set_Transform(face, &shear, nullptr);
@@ -155,7 +156,7 @@ struct GlyphCache {
   static inline uint64_t made = 0;
 
   static uint64_t key(const TextField::Resolved& f, uint32_t id) {
-    const uint64_t pixels = static_cast<uint32_t>(std::max(1.0, std::round(f.size)));
+    const uint64_t pixels = rt::clampToInt<uint32_t>(std::max(1.0, std::round(f.size)));
     return (pixels << 34) | (uint64_t(f.italic) << 33) | (uint64_t(f.bold) << 32) | id;
   }
   static GlyphCache& of(FT_Face face) {
@@ -562,7 +563,7 @@ void TextField::extendLayout(const std::u32string& added, const Resolved& f) {
 
 int32_t TextField::maxScrollH() {
   layout();
-  return std::max(0, static_cast<int32_t>(std::ceil(textWidth_ + 2 * GUTTER - width)));
+  return std::max(0, rt::clampToInt(std::ceil(textWidth_ + 2 * GUTTER - width)));
 }
 
 int32_t TextField::get_scrollH() { return std::clamp(scrollH_, 0, maxScrollH()); }
@@ -716,7 +717,7 @@ std::vector<cpu::PixelRegion> TextField::changedBoxes(const std::vector<Drawn>& 
 
 rt::Ref<BitmapData> TextField::renderedPixels() {
   layout();
-  const int32_t w = static_cast<int32_t>(std::ceil(width)), h = static_cast<int32_t>(std::ceil(height));
+  const int32_t w = rt::clampToInt(std::ceil(width)), h = rt::clampToInt(std::ceil(height));
   if (w <= 0 || h <= 0) return nullptr;
   // A font with absurd metrics would ask for gigabytes; nothing that large draws as one texture.
   if (!drawsAtSize(w, h)) return nullptr;
@@ -749,9 +750,9 @@ rt::Ref<BitmapData> TextField::renderedPixels() {
     if (f.underline) {
       const double from = std::max(0.0, std::floor(g.x - scroll)),
                    to = std::min(double(w), std::ceil(g.x - scroll + g.advance));
-      if (static_cast<int32_t>(from) < static_cast<int32_t>(to)) {
-        d.underlineFrom = static_cast<int32_t>(from);
-        d.underlineTo = static_cast<int32_t>(to);
+      if (rt::clampToInt(from) < rt::clampToInt(to)) {
+        d.underlineFrom = rt::clampToInt(from);
+        d.underlineTo = rt::clampToInt(to);
         d.underlineY = static_cast<int32_t>(std::lround(g.baseline)) + 1;
         const int64_t lineRow = std::clamp<int64_t>(d.underlineY, 0, h);
         const bool inked = x0 < x1;

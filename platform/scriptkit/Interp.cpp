@@ -10,6 +10,7 @@
 #include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Error.h"
 #include "runtime/NativeStack.h"
+#include "runtime/Num.h"
 
 namespace scriptkit {
 

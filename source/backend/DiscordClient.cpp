@@ -244,8 +244,8 @@ void DiscordClient::changePresence(rt::String details, rt::String state, rt::Str
   p.largeImageKey = "icon";
   p.largeImageText = "Engine Version: " + CoolUtil::engineVersion;
   p.smallImageKey = smallImageKey;
-  p.startTimestamp = static_cast<int64_t>(std::trunc(start / 1000));
-  p.endTimestamp = static_cast<int64_t>(std::trunc(end / 1000));
+  p.startTimestamp = rt::clampToInt<int64_t>(std::trunc(start / 1000));
+  p.endTimestamp = rt::clampToInt<int64_t>(std::trunc(end / 1000));
   {
     std::lock_guard<std::recursive_mutex> hold(libraryLock());
     presenceRecord().fill(p);

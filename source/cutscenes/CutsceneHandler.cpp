@@ -127,9 +127,9 @@ void CutsceneHandler::update(double elapsed) {
     const rt::Value pair = timedEvents->get(0);
     auto entry = pair.as<rt::DynArray>();
     callOrWarn(entry && entry->length() > 1 ? entry->get(1) : rt::Value(), "a timed entry without a function");
-    // An entry may file another before itself: take off this one, wherever it is now.
-    const int32_t at = timedEvents->indexOf(pair);
-    timedEvents->splice(at < 0 ? 0 : at, 1);
+    // An entry may file another before itself, or take itself off: this one goes, wherever
+    // it is now, and no other.
+    timedEvents->remove(pair);
   }
 }
 

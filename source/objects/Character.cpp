@@ -6,6 +6,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
@@ -391,7 +392,7 @@ void Character::recalculateDanceIdle() {
   } else if (last != danceIdle) {
     double count = danceEveryNumBeats;
     count *= danceIdle ? 0.5 : 2;
-    danceEveryNumBeats = static_cast<int32_t>(std::floor(std::max(count, 1.0) + 0.5));
+    danceEveryNumBeats = rt::clampToInt(std::floor(std::max(count, 1.0) + 0.5));
   }
   settingCharacterUp = false;
 }

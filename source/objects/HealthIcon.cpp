@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
@@ -44,8 +45,8 @@ void HealthIcon::changeIcon(const rt::String& name, bool allowGPU) {
   auto graphic = Paths::image(path, nullptr, allowGPU);
   // Without even the fallback face the icon keeps what it showed.
   if (graphic) {
-    loadGraphic(graphic, true, static_cast<int32_t>(std::floor(graphic->width * 0.5)),
-                static_cast<int32_t>(std::floor(graphic->height)));
+    loadGraphic(graphic, true, rt::clampToInt(std::floor(graphic->width * 0.5)),
+                rt::clampToInt(std::floor(graphic->height)));
     iconOffsets->set(0, (get_width() - 150) * 0.5);
     iconOffsets->set(1, (get_height() - 150) * 0.5);
     updateHitbox();

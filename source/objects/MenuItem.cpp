@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Num.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "vexel/VxG.h"
@@ -50,7 +51,7 @@ void MenuItem::update(double elapsed) {
   set_y(target + (y - target) * std::exp(-elapsed * 10.2));
   if (isFlashing) {
     _flashingElapsed += elapsed;
-    const int64_t n = static_cast<int64_t>(std::floor(vexel::VxG::updateFramerate * _flashingElapsed * flashes_ps));
+    const int64_t n = rt::clampToInt<int64_t>(std::floor(vexel::VxG::updateFramerate * _flashingElapsed * flashes_ps));
     set_color(n % 2 == 0 ? _flashColor : kWhite);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Num.h"
 #include "source/backend/Controls.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/MenuSound.h"
@@ -71,7 +72,7 @@ bool isNumberKind(const rt::String& kind) { return kind == "int" || kind == "flo
 
 // A number row's value as the row holds it: whole for "int", rounded for the others.
 rt::Value numberValue(const rt::String& kind, double value, int32_t decimals) {
-  if (kind == "int") return rt::Value(static_cast<int32_t>(std::floor(value + 0.5)));
+  if (kind == "int") return rt::Value(rt::clampToInt(std::floor(value + 0.5)));
   return rt::Value(vexel::math::VxMath::roundDecimal(value, decimals));
 }
 
@@ -183,8 +184,8 @@ void BaseOptionsMenu::changeSelection(int32_t change) {
 void BaseOptionsMenu::placeDescription() {
   descText->set_y(std::min(kDescriptionTop, VxG::height - descText->get_height()));
   descBox->setPosition(descText->x - kBoxAbove, descText->y - kBoxAbove);
-  descBox->setGraphicSize(static_cast<int32_t>(descText->get_width() + 20),
-                          static_cast<int32_t>(descText->get_height() + 25));
+  descBox->setGraphicSize(rt::clampToInt(descText->get_width() + 20),
+                          rt::clampToInt(descText->get_height() + 25));
   descBox->updateHitbox();
 }
 
@@ -244,7 +245,7 @@ void BaseOptionsMenu::changeValue(const rt::Ref<Option>& option, double elapsed)
           const double step = row.changeValue.toFloat();
           holdValue = substates::rowrules::stepped(kind, row.readValue().toFloat(), left ? -step : step, row.minValue,
                                                    row.maxValue, row.decimals);
-          row.writeValue(kind == "int" ? rt::Value(static_cast<int32_t>(holdValue)) : rt::Value(holdValue));
+          row.writeValue(kind == "int" ? rt::Value(rt::clampToInt(holdValue)) : rt::Value(holdValue));
         } else if (kind == "string" && row.options && row.options->length() > 0) {
           const int32_t n =
               substates::rowrules::nextChoice(row.curOption, row.options->length(), controls->get_UI_LEFT_P());

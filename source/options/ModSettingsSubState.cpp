@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "source/backend/Controls.h"
 #include "source/backend/Mods.h"
@@ -132,7 +133,7 @@ void ModSettingsSubState::addSetting(const rt::Value& entry) {
     if (const rt::Value v = entryField(entry, "scroll"); v.isNumber() || v.isBool()) row->scrollSpeed = v.toFloat();
     if (const rt::Value v = entryField(entry, "decimals"); v.isNumber() || v.isBool()) {
       const double d = v.toFloat();
-      if (std::isfinite(d)) row->decimals = static_cast<int32_t>(std::trunc(d));
+      if (std::isfinite(d)) row->decimals = rt::clampToInt(std::trunc(d));
     }
 
     rt::Value value;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "source/backend/Achievements.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -284,7 +285,7 @@ void AchievementsMenuState::update(double elapsed) {
       const int32_t oldRow = curSelected / MAX_PER_ROW;
       const int32_t rowSize = std::min(MAX_PER_ROW, count - oldRow * MAX_PER_ROW);
       curSelected += step;
-      int32_t newRow = static_cast<int32_t>(std::floor(static_cast<double>(curSelected) / MAX_PER_ROW));
+      int32_t newRow = rt::clampToInt(std::floor(static_cast<double>(curSelected) / MAX_PER_ROW));
       if (curSelected >= count) newRow++;
       if (newRow != oldRow) curSelected += newRow < oldRow ? rowSize : -rowSize;
       _changeSelection();
@@ -296,7 +297,7 @@ void AchievementsMenuState::update(double elapsed) {
         const int32_t column = curSelected - (curSelected / MAX_PER_ROW) * MAX_PER_ROW;
         curSelected += vertical * MAX_PER_ROW;
         if (curSelected < 0) {
-          curSelected += static_cast<int32_t>(std::ceil(static_cast<double>(count) / MAX_PER_ROW)) * MAX_PER_ROW;
+          curSelected += rt::clampToInt(std::ceil(static_cast<double>(count) / MAX_PER_ROW)) * MAX_PER_ROW;
           if (curSelected >= count) curSelected -= MAX_PER_ROW;
         }
         if (curSelected >= count) curSelected = column;

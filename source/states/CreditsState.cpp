@@ -5,6 +5,7 @@
 
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -243,9 +244,9 @@ void CreditsState::update(double elapsed) {
         holdTime = 0;
       }
       if (controls.get_UI_DOWN() || controls.get_UI_UP()) {
-        const int32_t last = static_cast<int32_t>(std::floor((holdTime - kHoldDelay) * 10));
+        const int32_t last = rt::clampToInt(std::floor((holdTime - kHoldDelay) * 10));
         holdTime += elapsed;
-        const int32_t next = static_cast<int32_t>(std::floor((holdTime - kHoldDelay) * 10));
+        const int32_t next = rt::clampToInt(std::floor((holdTime - kHoldDelay) * 10));
         if (holdTime > kHoldDelay && next - last > 0)
           changeSelection((next - last) * (controls.get_UI_UP() ? -step : step));
       }

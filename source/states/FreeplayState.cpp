@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
@@ -399,7 +400,7 @@ void FreeplayState::updateTexts(double elapsed) {
 
   const double count = songs->length();
   const auto bound = [&](double at) {
-    return static_cast<int32_t>(std::floor(std::max(0.0, std::min(count, at)) + 0.5));
+    return rt::clampToInt(std::floor(std::max(0.0, std::min(count, at)) + 0.5));
   };
   const int32_t first = bound(lerpSelected - _drawDistance);
   const int32_t last = bound(lerpSelected + _drawDistance);
@@ -418,7 +419,7 @@ void FreeplayState::updateTexts(double elapsed) {
 // ---- the frame ----
 
 void FreeplayState::easeScore(double elapsed) {
-  lerpScore = static_cast<int32_t>(
+  lerpScore = rt::clampToInt(
       std::floor(intendedScore + std::exp(-24 * elapsed) * (lerpScore - intendedScore)));
   lerpRating = intendedRating + std::exp(-12 * elapsed) * (lerpRating - intendedRating);
   if (std::abs(lerpScore - intendedScore) <= 10) lerpScore = intendedScore;
@@ -455,7 +456,7 @@ void FreeplayState::listInput(double elapsed, int32_t step) {
       holdTime += elapsed;
       const double after = std::floor((holdTime - kHoldDelay) * 10);
       if (holdTime > kHoldDelay && after - before > 0)
-        changeSelection(static_cast<int32_t>(after - before) * (up ? -step : step));
+        changeSelection(rt::clampToInt(after - before) * (up ? -step : step));
     }
     if (const int32_t wheel = VxG::mouse ? VxG::mouse->wheel : 0; wheel != 0) {
       backend::playMenuSound("scrollMenu", 0.2);

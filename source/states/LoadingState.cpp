@@ -4,6 +4,7 @@
 #include "platform/prism/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -180,10 +181,10 @@ void LoadingState::checkLibrary(const rt::String& library) {
 void LoadingState::update(double elapsed) {
   MusicBeatState::update(elapsed);
   const double wide = 0.88 * VxG::width;
-  zindle->setGraphicSize(static_cast<int32_t>(wide + 0.9 * (zindle->get_width() - wide)), 0);
+  zindle->setGraphicSize(rt::clampToInt(wide + 0.9 * (zindle->get_width() - wide)), 0);
   zindle->updateHitbox();
   if (backend::Controls::instance->get_ACCEPT()) {
-    zindle->setGraphicSize(static_cast<int32_t>(zindle->get_width() + 60), 0);
+    zindle->setGraphicSize(rt::clampToInt(zindle->get_width() + 60), 0);
     zindle->updateHitbox();
   }
   if (callbacks) {

@@ -1,6 +1,7 @@
 #include "source/states/MainMenuState.h"
 
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -119,7 +120,7 @@ void MainMenuState::create() {
   persistentUpdate = persistentDraw = true;
 
   auto bg = picture(-80, 0, "menuBG full");
-  bg->setGraphicSize(static_cast<int32_t>(bg->frameWidth * 1.175), 0);
+  bg->setGraphicSize(rt::clampToInt(bg->frameWidth * 1.175), 0);
   bg->updateHitbox();
   bg->screenCenter();
   add(bg);

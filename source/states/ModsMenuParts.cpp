@@ -6,6 +6,7 @@
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/TolerantJson.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -71,7 +72,7 @@ int32_t packInteger(const rt::Value& v) {
   if (v.isBool()) return v.asBool() ? 1 : 0;
   if (!v.isNumber()) return 0;
   const double n = v.toFloat();
-  return std::isfinite(n) ? static_cast<int32_t>(std::trunc(n)) : 0;
+  return std::isfinite(n) ? rt::clampToInt(std::trunc(n)) : 0;
 }
 
 // "color": up to three components, each held to 0..255; a missing one takes 170, 0, 255.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -163,7 +164,7 @@ void ModsMenuState::create() {
       return rt::Value();
     });
   };
-  const auto listWidth = static_cast<int32_t>(bgList->get_width());
+  const auto listWidth = rt::clampToInt(bgList->get_width());
   buttonReload = rt::make<MenuButton>(bgList->x, bgList->y + bgList->get_height() + 20, listWidth, 80, "RELOAD",
                                       nullptr, action(&ModsMenuState::reload));
   add(buttonReload);

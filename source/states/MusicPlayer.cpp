@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/Num.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
 #include "source/backend/Paths.h"
@@ -104,7 +105,7 @@ void MusicPlayer::construct(rt::Ref<states::FreeplayState> owner) {
   }
   progressBar = rt::make<vexel::ui::VxBar>(timeTxt->x, timeTxt->y + timeTxt->get_height(),
                                            vexel::ui::VxBarFillDirection::LEFT_TO_RIGHT,
-                                           std::max(1, static_cast<int32_t>(timeTxt->get_width())), 8, rt::Value(), "",
+                                           std::max(1, rt::clampToInt(timeTxt->get_width())), 8, rt::Value(), "",
                                            0, kInfinity);
   progressBar->createFilledBar(static_cast<int32_t>(0xFFFFFFFF), static_cast<int32_t>(0xFF000000));
   add(progressBar);
@@ -281,7 +282,7 @@ void MusicPlayer::positionSong() {
   playbackTxt->x = playbackBG->x - playbackTxt->get_width() / 2;
   playbackTxt->y = playbackTxt->get_height();
 
-  progressBar->setGraphicSize(static_cast<int32_t>(songTxt->get_width()), 5);
+  progressBar->setGraphicSize(rt::clampToInt(songTxt->get_width()), 5);
   progressBar->y = songTxt->y + songTxt->get_height() + 10;
   progressBar->x = songTxt->x + songTxt->get_width() / 2 - 15;
   if (isShort) {

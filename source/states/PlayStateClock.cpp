@@ -205,7 +205,7 @@ void PlayState::spawnNotes() {
     callOnLuas(frameNames().onSpawnNote, luaArgs);
     const rt::Value hxArgs[] = {rt::Value(note)};
     callOnHScript(frameNames().onSpawnNote, hxArgs);
-    unspawnNotes->splice(unspawnNotes->indexOf(note), 1);
+    unspawnNotes->remove(note);  // a script told of the spawn may have taken it out already
   }
 }
 

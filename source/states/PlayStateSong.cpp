@@ -152,7 +152,7 @@ void PlayState::generateSong(const rt::String&) {
     head->scrollFactor.set(0, 0);
     unspawnNotes->push(head);
 
-    const auto pieces = static_cast<int32_t>(backend::Song::sustainPieces(head->sustainLength, Conductor::stepCrochet));
+    const auto pieces = rt::clampToInt(backend::Song::sustainPieces(head->sustainLength, Conductor::stepCrochet));
     for (int32_t k = 0; k < pieces; ++k) {
       previous = unspawnNotes->get(unspawnNotes->length() - 1);
       auto piece = rt::make<Note>(t + Conductor::stepCrochet * k, lane, previous, true);

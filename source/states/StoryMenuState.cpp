@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Num.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -171,12 +172,12 @@ void StoryMenuState::create() {
   txtWeekTitle->setFormat("Solvanne Mono", 32, static_cast<int32_t>(0xFFFFFFFF), "right");
   txtWeekTitle->set_alpha(0.7);
 
-  auto backdrop = block(0, kBarHeight, VxG::width, static_cast<int32_t>(kBackdropHeight), 0xFFF9CF51);
+  auto backdrop = block(0, kBarHeight, VxG::width, rt::clampToInt(kBackdropHeight), 0xFFF9CF51);
   bgSprite = rt::make<vexel::VxSprite>(0, kBarHeight);
 
   grpWeekText = rt::make<Group>();
   add(grpWeekText);
-  add(block(0, 0, VxG::width, static_cast<int32_t>(kBarHeight), 0xFF000000));
+  add(block(0, 0, VxG::width, rt::clampToInt(kBarHeight), 0xFF000000));
   grpWeekCharacters = rt::make<Group>();
   grpLocks = rt::make<Group>();
   add(grpLocks);
@@ -440,7 +441,7 @@ void StoryMenuState::browse() {
 }
 
 void StoryMenuState::update(double elapsed) {
-  lerpScore = static_cast<int32_t>(std::floor(intendedScore + std::exp(-30 * elapsed) * (lerpScore - intendedScore)));
+  lerpScore = rt::clampToInt(std::floor(intendedScore + std::exp(-30 * elapsed) * (lerpScore - intendedScore)));
   if (std::abs(intendedScore - lerpScore) < 10) lerpScore = intendedScore;
   scoreText->set_text("WEEK SCORE:" + rt::String(rt::intToText(lerpScore)));
 

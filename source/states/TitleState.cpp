@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "runtime/TolerantJson.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
@@ -272,7 +273,7 @@ void TitleState::startIntro() {
     auto backdrop = rt::make<VxSprite>(0, 0, rt::Value(Paths::image("menuBG")));
     backdrop->set_antialiasing(antialiasing);
     backdrop->scrollFactor->set(0, 0);
-    backdrop->setGraphicSize(static_cast<int32_t>(backdrop->get_width() * 1.175));
+    backdrop->setGraphicSize(rt::clampToInt(backdrop->get_width() * 1.175));
     backdrop->updateHitbox();
     backdrop->screenCenter();
     add(backdrop);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
@@ -236,7 +237,7 @@ void GameplayChangersSubstate::stepOnce(const rt::Ref<GameplayOption>& row, bool
     const double step = option.changeValue.toFloat();
     holdValue = rowrules::stepped(kind, option.getValue().toFloat(), left ? -step : step, option.minValue,
                                   option.maxValue, option.decimals);
-    option.setValue(kind == "int" ? rt::Value(static_cast<int32_t>(holdValue)) : rt::Value(holdValue));
+    option.setValue(kind == "int" ? rt::Value(rt::clampToInt(holdValue)) : rt::Value(holdValue));
   } else if (kind == "string" && option.options && option.options->length() > 0) {
     const int32_t n = rowrules::nextChoice(option.curOption, option.options->length(), left);
     option.curOption = n;
@@ -256,7 +257,7 @@ void GameplayChangersSubstate::holdStep(const rt::Ref<GameplayOption>& row, doub
   holdValue = std::max(std::min(holdValue, upper), lower);
   const rt::String kind = option.get_type();
   if (kind == "int") {
-    option.setValue(rt::Value(static_cast<int32_t>(std::floor(holdValue + 0.5))));
+    option.setValue(rt::Value(rt::clampToInt(std::floor(holdValue + 0.5))));
   } else if (kind == "float" || kind == "percent") {
     // The stored value moves in whole steps while the held one moves smoothly.
     const double step = option.changeValue.toFloat();

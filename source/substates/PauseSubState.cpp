@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/Num.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
 #include "source/backend/Difficulty.h"
@@ -89,7 +90,7 @@ void PauseSubState::construct() {
   if (!songName.isNull()) {
     pauseMusic->loadEmbedded(rt::Value(Paths::music(songName)), true, true);
     pauseMusic->set_volume(0);
-    const int32_t half = static_cast<int32_t>(pauseMusic->get_length() / 2);
+    const int32_t half = rt::clampToInt(pauseMusic->get_length() / 2);
     pauseMusic->play(false, VxG::random->int_(0, half));
     VxG::sound->list->add(pauseMusic);
   }

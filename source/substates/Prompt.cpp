@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "vexel/text/VxText.h"
 
 namespace substates {
@@ -92,8 +93,8 @@ void Prompt::create() {
 void Prompt::makeSelectorGraphic(rt::Ref<vexel::VxSprite> target, int32_t w, int32_t h, int32_t color) {
   target->makeGraphic(w, h, color);
   auto pixels = target->get_pixels();
-  const int32_t width = static_cast<int32_t>(target->get_width());
-  const int32_t height = static_cast<int32_t>(target->get_height());
+  const int32_t width = rt::clampToInt(target->get_width());
+  const int32_t height = rt::clampToInt(target->get_height());
   pixels->fillRect(0, 190, width, 5, 0);
   pixels->fillRect(0, 0, cornerSize, cornerSize, 0);
   drawCircleCornerOnSelector(target, false, false, color);
@@ -116,8 +117,8 @@ void Prompt::drawCircleCornerOnSelector(rt::Ref<vexel::VxSprite> target, bool fl
   auto pixels = target->get_pixels();
   for (int i = 0; i < 7; ++i) {
     const Row& r = rows[i];
-    const int32_t x = flipX ? static_cast<int32_t>(antiX) : r.x;
-    const int32_t y = static_cast<int32_t>(std::trunc(std::fabs(antiY - r.d)));
+    const int32_t x = flipX ? rt::clampToInt(antiX) : r.x;
+    const int32_t y = rt::clampToInt(std::trunc(std::fabs(antiY - r.d)));
     pixels->fillRect(x, y, r.w, r.h, color);
     if (i < 2 && flipY) antiY += 1;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/Num.h"
 #include "source/backend/Controls.h"
 #include "source/backend/Difficulty.h"
 #include "source/backend/Highscore.h"
@@ -86,7 +87,7 @@ void ResetScoreSubState::construct(const rt::String& songName, int32_t difficult
 
   if (songMode()) {
     icon = rt::make<objects::HealthIcon>(character);
-    icon->setGraphicSize(static_cast<int32_t>(icon->get_width() * f));
+    icon->setGraphicSize(rt::clampToInt(icon->get_width() * f));
     icon->updateHitbox();
     icon->setPosition(second->x - icon->get_width() + 10 * f, second->y - 30);
     icon->set_alpha(0);

@@ -35,7 +35,6 @@ void CustomVxColor::bind(rt::ClassBuilder<CustomVxColor>& c) {
 
 namespace {
 constexpr int32_t argb(uint32_t v) { return static_cast<int32_t>(v); }
-int32_t channel(double unit) { return static_cast<int32_t>(std::floor(unit * 255 + 0.5)); }
 }  // namespace
 
 int32_t CustomVxColor::TRANSPARENT = argb(0x00000000);
@@ -61,8 +60,9 @@ int32_t CustomVxColor::fromRGB(int32_t red, int32_t green, int32_t blue, int32_t
   return static_cast<int32_t>(c(alpha) << 24 | c(red) << 16 | c(green) << 8 | c(blue));
 }
 
+// The engine colour's rule for fractions, which limits any number to a channel.
 int32_t CustomVxColor::fromRGBFloat(double red, double green, double blue, double alpha) {
-  return fromRGB(channel(red), channel(green), channel(blue), channel(alpha));
+  return vexel::util::VxColor::fromRGBFloat(red, green, blue, alpha).value;
 }
 
 int32_t CustomVxColor::fromCMYK(double cyan, double magenta, double yellow, double black, double alpha) {

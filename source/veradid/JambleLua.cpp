@@ -17,6 +17,7 @@
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/NativeStack.h"
+#include "runtime/Num.h"
 #include "runtime/PathCheck.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
@@ -439,7 +440,7 @@ int64_t JambleLua::memoryLeft(lua_State* state) {
   const double left =
       memoryLimit -
       (limits ? static_cast<double>(limits->used) + static_cast<double>(limits->callbacksMade.bytes()) : 0.0);
-  return static_cast<int64_t>(std::clamp(left, 0.0, 9e18));
+  return rt::clampToInt<int64_t>(std::clamp(left, 0.0, 9e18));
 }
 
 JambleLua::CallbackMemory::CallbackMemory(lua_State* state) : limits_(limitsOf(state)) {

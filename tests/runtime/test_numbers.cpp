@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "runtime/Error.h"
@@ -33,6 +34,32 @@ TEST(FloatToInt, TruncatesAndWrapsLikeA32BitInt) {
       {2147483648.0, INT32_MIN}, {4294967296.0 + 5, 5}, {-2147483649.0, INT32_MAX}, {1e300, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(toInt(c.value), c.expected) << c.value;
+}
+
+// The rule for a number that becomes a count, a size or an index: truncated, held to the
+// integer type's range, NaN giving 0, for the numbers a script may give any function.
+TEST(FloatToInt, ClampedToTheTypesRangeWithNaNAsZero) {
+  struct Case { double value; int32_t int32; uint8_t byte; int64_t int64; };
+  const Case cases[] = {
+      {0, 0, 0, 0},
+      {1e-300, 0, 0, 0},
+      {-1e300, INT32_MIN, 0, INT64_MIN},
+      {1e300, INT32_MAX, 255, INT64_MAX},
+      {kNaN, 0, 0, 0},
+      {2147483648.0, INT32_MAX, 255, 2147483648LL},
+      {-2147483649.0, INT32_MIN, 0, -2147483649LL},
+      {9223372036854775807.0, INT32_MAX, 255, INT64_MAX},
+      {kInf, INT32_MAX, 255, INT64_MAX},
+      {-kInf, INT32_MIN, 0, INT64_MIN},
+      {2.9, 2, 2, 2},
+      {-2.9, -2, 0, -2},
+      {300.5, 300, 255, 300},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(clampToInt(c.value), c.int32) << c.value;
+    EXPECT_EQ(clampToInt<uint8_t>(c.value), c.byte) << c.value;
+    EXPECT_EQ(clampToInt<int64_t>(c.value), c.int64) << c.value;
+  }
 }
 
 TEST(FloatToInt, FloorAndCeilGoThroughTheIntConversion) {

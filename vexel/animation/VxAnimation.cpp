@@ -5,6 +5,7 @@
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/util/VxCatchUp.h"
 
 namespace vexel::animation {
@@ -23,7 +24,10 @@ void VxAnimation::bind(rt::ClassBuilder<VxAnimation>& c) {
   c.field("reversed", &VxAnimation::reversed);
   c.field("flipX", &VxAnimation::flipX);
   c.field("flipY", &VxAnimation::flipY);
-  c.field("frames", &VxAnimation::frames);
+  c.field("frames", &VxAnimation::frames)
+      .property(&VxAnimation::get_frames, &VxAnimation::set_frames)
+      .plainReadUsesGetter()
+      .plainWriteUsesSetter();
   c.field("timeScale", &VxAnimation::timeScale);
   c.field("_frameTimer", &VxAnimation::_frameTimer);
   c.method("play", &VxAnimation::play, {{"force", false}, {"reversed", false}, {"frame", 0}});
@@ -38,6 +42,8 @@ void VxAnimation::bind(rt::ClassBuilder<VxAnimation>& c) {
   c.method("set_delay", &VxAnimation::set_delay, {"value"});
   c.method("set_curFrame", &VxAnimation::set_curFrame, {"frame"});
   c.method("get_numFrames", &VxAnimation::get_numFrames);
+  c.method("get_frames", &VxAnimation::get_frames);
+  c.method("set_frames", &VxAnimation::set_frames, {"value"});
   c.method("set_frameRate", &VxAnimation::set_frameRate, {"value"});
   c.method("getCurrentFrameDuration", &VxAnimation::getCurrentFrameDuration);
   c.method("clone", &VxAnimation::clone, {"newParent"});
@@ -177,6 +183,44 @@ void VxAnimation::finish() {
 void VxAnimation::reverse() {
   reversed = !reversed;
   if (finished) play(false, reversed, 0);
+}
+
+namespace {
+// A frame index must name a frame of the sheet the animation's sprite shows: the engine
+// reads the frame's duration there each update.
+class FrameIndexCheck final : public rt::ElementCheck {
+ public:
+  explicit FrameIndexCheck(const VxAnimation* animation) : animation_(animation) {}
+  void check(const rt::Value& index) const override {
+    const VxAnimation* animation = animation_.peek();
+    const auto controller = animation ? animation->owner() : nullptr;
+    system::ranges::frameIndex("put the frame", index.toInt(), controller ? controller->get_numFrames() : 0);
+  }
+
+ private:
+  rt::WeakRef<VxAnimation> animation_;
+};
+}  // namespace
+
+const rt::Ref<rt::ElementCheck>& VxAnimation::frameCheck() {
+  if (!frameCheck_) frameCheck_ = rt::make<FrameIndexCheck>(this);
+  return frameCheck_;
+}
+
+rt::Ref<VxAnimation::Frames> VxAnimation::get_frames() {
+  rt::Ref<Frames> own = frames.get();
+  if (own) own->checkElementsBy(frameCheck());
+  return own;
+}
+
+// Only scripts call it (the engine writes the field itself), by name or as a method.
+rt::Ref<VxAnimation::Frames> VxAnimation::set_frames(rt::Ref<Frames> value) {
+  if (value) {
+    for (const int32_t index : *value) frameCheck()->check(rt::Value(index));
+    value->checkElementsBy(frameCheck());
+  }
+  frames = value;
+  return value;
 }
 
 VxBaseAnimation::Ref VxAnimation::clone(rt::Ref<VxAnimationController> newParent) {

@@ -53,11 +53,17 @@ class VxAnimation : public VxBaseAnimation {
   double get_delay() const { return frameDuration; }
   double set_delay(double value) { return frameDuration = value; }
   int32_t get_numFrames() const { return frames.peek() ? frames.peek()->length() : 0; }
+  // frames by name: the animation's own list, which refuses a frame index past the
+  // sprite's sheet that a script writes into it, as a list put in its place does.
+  rt::Ref<Frames> get_frames();
+  rt::Ref<Frames> set_frames(rt::Ref<Frames> value);
   double getCurrentFrameDuration();
   VxBaseAnimation::Ref clone(rt::Ref<VxAnimationController> newParent) override;
   void destroy() override;
 
  private:
+  rt::Ref<rt::ElementCheck> frameCheck_;  // made at the first read or write of frames by name
+  const rt::Ref<rt::ElementCheck>& frameCheck();
   int32_t randomPosition() const;
   void notifyFinished();
 };

@@ -267,8 +267,9 @@ class FirstEntryRemover {
  public:
   explicit FirstEntryRemover(std::vector<VxPoint>& points) : points_(points) {}
   void removeEntryAt(size_t at) {
-    at = static_cast<size_t>(std::find(points_.begin(), points_.end(), points_[at]) - points_.begin());
-    points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(at));
+    size_t first = 0;
+    while (!(points_[first] == points_[at])) ++first;  // the entry itself at the latest
+    points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(first));
   }
 
  private:

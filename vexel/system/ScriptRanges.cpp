@@ -47,6 +47,14 @@ int32_t framerate(const char* what, int32_t rate) {
   return rate;
 }
 
+int32_t frameIndex(const char* what, int32_t index, int32_t frames) {
+  if (index < 0 || index >= frames)
+    refuse(what, text(index),
+           frames > 0 ? "a frame index must be from 0 to " + text(frames - 1) + ", the sheet's frames"
+                      : std::string("the sheet has no frames"));
+  return index;
+}
+
 double timeScale(const char* what, double scale) {
   if (!within(scale, 0, 100)) refuse(what, text(scale), "a time scale must be a number from 0 to 100");
   return scale;

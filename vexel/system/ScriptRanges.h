@@ -39,6 +39,8 @@ double duration(const char* what, double seconds);
 double intensity(const char* what, double intensity);
 // Decimals shown in debug texts: 0 to 15, as many as a Float holds.
 int32_t decimals(const char* what, int32_t count);
+// A frame of a sprite's sheet, by its index: from 0 to one below the sheet's count.
+int32_t frameIndex(const char* what, int32_t index, int32_t frames);
 // Subdivisions of the quad tree over a world of that size: from 1 to as many as leave
 // its cells a pixel or more.
 int32_t divisions(const char* what, int32_t count, double worldWidth, double worldHeight);

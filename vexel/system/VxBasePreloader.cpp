@@ -5,6 +5,7 @@
 #include "platform/prism/Stage.h"
 #include "runtime/Date.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 
 namespace vexel::system {
 
@@ -41,7 +42,7 @@ void DefaultPreloader::onAddedToStage(rt::Value event) {
 void DefaultPreloader::onProgress(rt::Value event) {
   auto progress = event.as<prism::ProgressEvent>();
   if (!progress) rt::throwNullObject();
-  onUpdate(static_cast<int32_t>(progress->bytesLoaded), static_cast<int32_t>(progress->bytesTotal));
+  onUpdate(rt::clampToInt(progress->bytesLoaded), rt::clampToInt(progress->bytesTotal));
 }
 
 void DefaultPreloader::onComplete(rt::Value event) {

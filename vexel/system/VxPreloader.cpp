@@ -5,6 +5,7 @@
 
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/VxVersion.h"
@@ -85,8 +86,8 @@ void VxPreloader::create() {
   addChild(_buffer);
   auto st = stage();
   if (!st) rt::throwNullObject();
-  _width = static_cast<int32_t>(st->stageWidth() / _buffer->scaleX);
-  _height = static_cast<int32_t>(st->stageHeight() / _buffer->scaleY);
+  _width = rt::clampToInt(st->stageWidth() / _buffer->scaleX);
+  _height = rt::clampToInt(st->stageHeight() / _buffer->scaleY);
 
   _buffer->addChild(rt::make<prism::Bitmap>(rt::make<prism::BitmapData>(_width, _height, false, 0x00345E)));
 
@@ -160,7 +161,7 @@ void VxPreloader::create() {
 void VxPreloader::update(double percent) {
   const double p = percent;
   _bmpBar->scaleX = p * (_width - 8);
-  _text->text = rt::Value(VxG::VERSION).toText() + " " + rt::Value(static_cast<int32_t>(p * 100)).toText() + "%";
+  _text->text = rt::Value(VxG::VERSION).toText() + " " + rt::Value(rt::clampToInt(p * 100)).toText() + "%";
 
   if (p < 0.1) {
     setAlpha(*_logoGlow, 0);

@@ -527,7 +527,7 @@ std::vector<prism::Affine> borderCopies(VxText& text) {
   // A copy further off than the picture's larger side draws nothing into it.
   const double reach = text.graphic ? std::max(text.graphic->width, text.graphic->height) : 0;
   if (std::fabs(delta) > 0 && iterations > reach / std::fabs(delta) + 1)
-    iterations = static_cast<int32_t>(reach / std::fabs(delta)) + 1;
+    iterations = rt::clampToInt(reach / std::fabs(delta)) + 1;
   std::vector<prism::Affine> copies;
   auto copy = [&](double x, double y) {
     matrix.translate(x, y);
@@ -604,7 +604,7 @@ prism::cpu::PixelRegion reachOfBox(std::span<const prism::Affine> placements, co
     }
   }
   if (!(std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom))) return whole;
-  auto at = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+  auto at = [](double v) { return rt::clampToInt(std::clamp(v, -1e9, 1e9)); };
   return prism::cpu::PixelRegion{at(std::floor(left)) - 1, at(std::floor(top)) - 1, at(std::ceil(right)) + 1,
                                  at(std::ceil(bottom)) + 1}
       .intersect(whole);

@@ -259,7 +259,7 @@ VxBitmapDataUtil::Bitmap VxBitmapDataUtil::generateRotations(const Bitmap& brush
   int32_t cell = std::max(image.get_width(), image.get_height());
   if (autoBuffer) cell = whole(cell * 1.5);
   const int32_t rows = whole(std::sqrt(static_cast<double>(rotations)));
-  const int32_t perRow = static_cast<int32_t>(std::ceil(static_cast<double>(rotations) / rows));
+  const int32_t perRow = rt::clampToInt(std::ceil(static_cast<double>(rotations) / rows));
   auto result = rt::make<prism::BitmapData>(cell * perRow, cell * rows, true, 0);
   const double step = 360.0 / rotations;
   const int32_t centreX = whole(image.get_width() * 0.5), centreY = whole(image.get_height() * 0.5);

@@ -15,11 +15,7 @@ namespace vexel::util {
 namespace {
 
 // Float fraction to channel: halves round up, anything not a number gives 0.
-int32_t floatChannel(double v) {
-  double scaled = std::floor(v * 255 + 0.5);
-  if (!(scaled > 0)) return 0;
-  return scaled >= 255 ? 255 : static_cast<int32_t>(scaled);
-}
+int32_t floatChannel(double v) { return VxColor::boundChannel(rt::clampToInt(std::floor(v * 255 + 0.5))); }
 
 void setChannel(VxColor& c, int shift, int32_t channel) {
   uint32_t v = static_cast<uint32_t>(c.value) & ~(0xFFu << shift);
@@ -174,9 +170,7 @@ VxColor VxColor::getInverted(VxColor c) {
 
 VxColor VxColor::interpolate(VxColor color1, VxColor color2, double factor) {
   auto channel = [&](int32_t (*get)(VxColor)) {
-    double d = (get(color2) - get(color1)) * factor + get(color1);
-    if (!(d > 0)) return 0;  // negative, zero or not a number
-    return d >= 255 ? 255 : static_cast<int32_t>(d);
+    return boundChannel(rt::clampToInt((get(color2) - get(color1)) * factor + get(color1)));
   };
   return fromRGB(channel(&get_red), channel(&get_green), channel(&get_blue), channel(&get_alpha));
 }

@@ -5,6 +5,7 @@
 #include "platform/prism/geom/Matrix.h"
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/gl/FilterPasses.h"
+#include "runtime/Num.h"
 
 namespace vxanimate::display {
 
@@ -38,7 +39,7 @@ void paintQuads(prism::BitmapData& image, const prism::Graphics::Command& quads,
     const size_t j = quads.indices.empty() ? i : static_cast<size_t>(quads.indices[i]);
     if (j * 4 + 3 >= quads.data1.size()) continue;
     const double rx = quads.data1[j * 4], ry = quads.data1[j * 4 + 1];
-    const int32_t rw = static_cast<int32_t>(quads.data1[j * 4 + 2]), rh = static_cast<int32_t>(quads.data1[j * 4 + 3]);
+    const int32_t rw = rt::clampToInt(quads.data1[j * 4 + 2]), rh = rt::clampToInt(quads.data1[j * 4 + 3]);
     if (rw <= 0 || rh <= 0) continue;
     auto piece = rt::make<prism::BitmapData>(rw, rh, true, 0);
     piece->copyPixels(input->bitmap, rt::make<prism::Rectangle>(rx, ry, rw, rh), rt::make<prism::Point>(0, 0));
@@ -71,8 +72,8 @@ rt::Ref<prism::BitmapData> VxAnimateFilterRenderer::graphicstoBitmapData(rt::Ref
   const auto& graphics = canvas->graphics();
   prism::GraphicsBounds bounds = graphics->bounds();
   if (!(bounds.width > 0 && bounds.height > 0)) return nullptr;
-  auto image = rt::make<prism::BitmapData>(static_cast<int32_t>(std::ceil(bounds.width)),
-                                           static_cast<int32_t>(std::ceil(bounds.height)), true, 0);
+  auto image = rt::make<prism::BitmapData>(rt::clampToInt(std::ceil(bounds.width)),
+                                           rt::clampToInt(std::ceil(bounds.height)), true, 0);
   // Vector drawing goes through the kit's own path; the batches' quads are replayed here.
   image->draw(canvas, rt::make<prism::Matrix>(1, 0, 0, 1, -bounds.x, -bounds.y), nullptr, std::nullopt, nullptr,
               true);
@@ -92,8 +93,8 @@ rt::Ref<prism::BitmapData> VxAnimateFilterRenderer::applyFilter(rt::Ref<prism::B
                                                                 rt::Ref<prism::FilterList> filters,
                                                                 rt::Ref<prism::Rectangle> area) {
   if (!filters || filters->length() == 0) return image;
-  int32_t w = static_cast<int32_t>(std::ceil(area->width));
-  int32_t h = static_cast<int32_t>(std::ceil(area->height));
+  int32_t w = rt::clampToInt(std::ceil(area->width));
+  int32_t h = rt::clampToInt(std::ceil(area->height));
   auto work = rt::make<prism::BitmapData>(w, h, true, 0);
   work->copyPixels(image, image->get_rect(),
                    rt::make<prism::Point>((w - image->get_width()) * 0.5, (h - image->get_height()) * 0.5));

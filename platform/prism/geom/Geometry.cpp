@@ -150,7 +150,7 @@ void Rectangle::bind(rt::ClassBuilder<Rectangle>& k) {
 // --- ColorTransform
 
 int32_t ColorTransform::get_color() const {
-  auto channel = [](double v) { return static_cast<int32_t>(v) & 0xFF; };
+  auto channel = [](double v) { return rt::clampToInt(v) & 0xFF; };
   return (channel(redOffset) << 16) | (channel(greenOffset) << 8) | channel(blueOffset);
 }
 
@@ -193,7 +193,7 @@ rt::Ref<ColorTransform> ColorTransform::clone() const {
 uint32_t ColorTransform::apply(uint32_t argb) const {
   auto channel = [](uint32_t v, double m, double o) {
     double r = std::round(v * m + o);
-    return static_cast<uint32_t>(std::clamp(r, 0.0, 255.0));
+    return rt::clampToInt<uint32_t>(std::clamp(r, 0.0, 255.0));
   };
   return (channel(argb >> 24, alphaMultiplier, alphaOffset) << 24) |
          (channel((argb >> 16) & 0xFF, redMultiplier, redOffset) << 16) |

@@ -7,6 +7,7 @@
 #include "platform/gale/RenderThread.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/gl/Renderer.h"
+#include "runtime/Num.h"
 
 namespace prism::gl {
 
@@ -128,8 +129,8 @@ void FilterPasses::draw(const Target& source, const Target& target, Shader& shad
       }
     } else {
       switch (n) {
-        case 1: glUniform1i(at, static_cast<GLint>(values[0])); break;
-        case 2: glUniform2i(at, static_cast<GLint>(values[0]), static_cast<GLint>(values[1])); break;
+        case 1: glUniform1i(at, rt::clampToInt<GLint>(values[0])); break;
+        case 2: glUniform2i(at, rt::clampToInt<GLint>(values[0]), rt::clampToInt<GLint>(values[1])); break;
         default: break;
       }
     }

@@ -23,6 +23,7 @@
 #include "platform/prism/TextField.h"
 #include "platform/prism/geom/Matrix.h"
 #include "platform/prism/gl/TextureUpload.h"
+#include "runtime/Num.h"
 
 namespace prism::gl {
 
@@ -1179,10 +1180,10 @@ bool Renderer::renderClippedInPlace(DisplayObject& object, const Context& own) {
   const double bottom =
       std::min({y1, double(own.targetHeight), scissor_.on ? double(scissor_.y + scissor_.height) : 1e18});
   if (right <= left || bottom <= top) return true;
-  box.x = static_cast<int32_t>(left);
-  box.y = static_cast<int32_t>(top);
-  box.width = static_cast<int32_t>(right - left);
-  box.height = static_cast<int32_t>(bottom - top);
+  box.x = rt::clampToInt(left);
+  box.y = rt::clampToInt(top);
+  box.width = rt::clampToInt(right - left);
+  box.height = rt::clampToInt(bottom - top);
 
   const Scissor outer = scissor_;
   scissor_ = box;
@@ -1221,8 +1222,8 @@ void Renderer::renderLayer(DisplayObject& object, const Context& parent, const C
     if (!in) return;
     scaleX = in->scaleX;
     scaleY = in->scaleY;
-    width = static_cast<int32_t>(std::ceil(in->width));
-    height = static_cast<int32_t>(std::ceil(in->height));
+    width = rt::clampToInt(std::ceil(in->width));
+    height = rt::clampToInt(std::ceil(in->height));
     content = in->content;
   }
   if (width <= 0 || height <= 0) return;
@@ -1339,11 +1340,11 @@ void Renderer::renderGraphicsOnProcessor(const Graphics& graphics, const Context
   }
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   // Only the part on the target is rasterised.
-  const int32_t left = static_cast<int32_t>(std::clamp(std::floor(x0 - pixelMargin), 0.0, double(context.targetWidth)));
-  const int32_t top = static_cast<int32_t>(std::clamp(std::floor(y0 - pixelMargin), 0.0, double(context.targetHeight)));
-  const int32_t right = static_cast<int32_t>(std::clamp(std::ceil(x1 + pixelMargin), 0.0, double(context.targetWidth)));
+  const int32_t left = rt::clampToInt(std::clamp(std::floor(x0 - pixelMargin), 0.0, double(context.targetWidth)));
+  const int32_t top = rt::clampToInt(std::clamp(std::floor(y0 - pixelMargin), 0.0, double(context.targetHeight)));
+  const int32_t right = rt::clampToInt(std::clamp(std::ceil(x1 + pixelMargin), 0.0, double(context.targetWidth)));
   const int32_t bottom =
-      static_cast<int32_t>(std::clamp(std::ceil(y1 + pixelMargin), 0.0, double(context.targetHeight)));
+      rt::clampToInt(std::clamp(std::ceil(y1 + pixelMargin), 0.0, double(context.targetHeight)));
   if (right <= left || bottom <= top) return;
   auto raster = rt::make<BitmapData>(right - left, bottom - top, true, 0);
   const Matrix placed(m.a, m.b, m.c, m.d, m.tx - left, m.ty - top);
@@ -1735,7 +1736,7 @@ bool Renderer::clearRectangle(const Context& context, const std::vector<std::pai
   yEnd = std::min({yEnd, double(context.targetHeight), scissor_.on ? double(scissor_.y + scissor_.height) : 1e18});
   if (xEnd <= x || yEnd <= y) return true;
   const Scissor outer = scissor_;
-  scissor_ = Scissor{true, int32_t(x), int32_t(y), int32_t(xEnd - x), int32_t(yEnd - y)};
+  scissor_ = Scissor{true, rt::clampToInt(x), rt::clampToInt(y), rt::clampToInt(xEnd - x), rt::clampToInt(yEnd - y)};
   applyScissor(context);
   glClearColor(float(r), float(g), float(b), 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -1819,7 +1820,7 @@ void uploadUniform(Renderer::Program& program, GLint location, const ShaderFillS
       many.resize(used);
       out = many.data();
     }
-    for (size_t i = 0; i < used; ++i) out[i] = static_cast<GLint>(values[i]);
+    for (size_t i = 0; i < used; ++i) out[i] = rt::clampToInt<GLint>(values[i]);
     switch (n) {
       case 1: glUniform1iv(location, count, out); break;
       case 2: glUniform2iv(location, count, out); break;

@@ -427,8 +427,8 @@ void CharacterEditorState::update(double elapsed) {
   if (offsetChanged && !record.isNull()) {
     const rt::Value offsets = rt::Reflect::field(record, "offsets");
     if (auto list = offsets.as<rt::ArrayBase>()) {
-      rt::Reflect::setIndex(offsets, 0, rt::Value(static_cast<int32_t>(offset->x)));
-      rt::Reflect::setIndex(offsets, 1, rt::Value(static_cast<int32_t>(offset->y)));
+      rt::Reflect::setIndex(offsets, 0, rt::Value(rt::clampToInt(offset->x)));
+      rt::Reflect::setIndex(offsets, 1, rt::Value(rt::clampToInt(offset->y)));
       const rt::String anim = rt::Reflect::field(record, "anim").toText();
       if (auto row = rt::dynamicCast<vexel::text::VxText>(animsTxtGroup->members->get(curAnim)))
         row->set_text(anim + ": " + offsetsText(offsets));
@@ -476,7 +476,7 @@ void CharacterEditorState::stepFrames(double elapsed, double moveFactor) {
       const bool backwards = (holdingFrameTime > 0.5 && back) || tapBack;
       character->set_animPaused(true);
       if (holdingFrameTime <= 0.5 || holdingFrameElapsed > 0.1) {
-        frame = vexel::math::VxMath::wrap(frame + static_cast<int32_t>(backwards ? -moveFactor : moveFactor), 0,
+        frame = vexel::math::VxMath::wrap(frame + rt::clampToInt(backwards ? -moveFactor : moveFactor), 0,
                                           length - 1);
         if (atlas) atlas->anim->set_curFrame(frame);
         else if (shown) shown->set_curFrame(frame);
@@ -518,7 +518,7 @@ void CharacterEditorState::getEvent(rt::String id, rt::Value sender, rt::Value, 
     auto& list = character->healthColorArray;
     if (!list) list = rt::make<rt::Array<int32_t>>();
     while (list->length() <= i) list->push(0);
-    list->set(i, static_cast<int32_t>(std::floor(value + 0.5)));
+    list->set(i, rt::clampToInt(std::floor(value + 0.5)));
     updateHealthBar();
   };
   if (stepper == scaleStepper) {

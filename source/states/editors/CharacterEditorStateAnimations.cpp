@@ -123,7 +123,7 @@ void CharacterEditorState::onAddUpdateAnimation() {
   auto record = rt::make<rt::Record>();
   record->set("anim", anim);
   record->set("name", animationNameInputText->text);
-  record->set("fps", static_cast<int32_t>(std::floor(animationFramerate->value + 0.5)));
+  record->set("fps", rt::clampToInt(std::floor(animationFramerate->value + 0.5)));
   record->set("loop", animationLoopCheckBox->checked);
   auto indexList = rt::make<rt::DynArray>();
   for (int32_t index : *indices) indexList->push(index);

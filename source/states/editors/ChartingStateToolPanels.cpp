@@ -132,9 +132,9 @@ void appendCustomEvents(rt::DynArray& catalogue) {
 rt::Ref<vexel::ui::VxButton> squareButton(double x, double y, const char* label, rt::Value onClick,
                                           const rt::Ref<vexel::ui::VxButton>& sizeOf = nullptr) {
   auto button = rt::make<vexel::ui::VxButton>(x, y, label, std::move(onClick));
-  const double side = static_cast<int32_t>(button->get_height());
+  const double side = rt::clampToInt(button->get_height());
   if (sizeOf)
-    button->setGraphicSize(static_cast<int32_t>(sizeOf->get_width()), static_cast<int32_t>(sizeOf->get_height()));
+    button->setGraphicSize(rt::clampToInt(sizeOf->get_width()), rt::clampToInt(sizeOf->get_height()));
   else
     button->setGraphicSize(side, side);
   button->updateHitbox();

@@ -5,6 +5,7 @@
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/Sound.h"
+#include "runtime/Num.h"
 #include "source/backend/Conductor.h"
 #include "source/states/editors/ChartingState.h"
 #include "vexel/VxG.h"
@@ -64,7 +65,7 @@ void putRow(const rt::Ref<ChartingState::PeakRows>& rows, int32_t row, double va
 // The display kit's rectangle fill: each of x, y, width and height cut to a whole pixel.
 int32_t whole(double v) {
   if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+  return rt::clampToInt(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "source/states/editors/DialogueCharacterEditorState.h"
 
 #include "platform/gale/TextInput.h"
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
@@ -183,7 +184,7 @@ void DialogueCharacterEditorState::create() {
   box->animation->addByPrefix("normal", "speech bubble normal", 24);
   box->animation->addByPrefix("center", "speech bubble middle", 24);
   box->animation->play("normal", true);
-  box->setGraphicSize(static_cast<int32_t>(box->get_width() * 0.9));
+  box->setGraphicSize(rt::clampToInt(box->get_width() * 0.9));
   box->updateHitbox();
   hudGroup->add(box);
 

@@ -368,7 +368,7 @@ void EditorPlayState::generateSong(const rt::String& songName) {
     unspawnNotes->push(head);
     heads_->push(head);
 
-    const auto pieces = static_cast<int32_t>(backend::Song::sustainPieces(head->sustainLength, Conductor::stepCrochet));
+    const auto pieces = rt::clampToInt(backend::Song::sustainPieces(head->sustainLength, Conductor::stepCrochet));
     for (int32_t k = 0; k < pieces; ++k) {
       previous = unspawnNotes->get(unspawnNotes->length() - 1);
       auto piece = rt::make<Note>(time + Conductor::stepCrochet * k, lane, previous, true, false, creator);

@@ -1,5 +1,6 @@
 #include "source/states/editors/MenuCharacterEditorState.h"
 
+#include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/DiscordClient.h"
@@ -132,7 +133,7 @@ void MenuCharacterEditorState::create() {
   }
 
   auto band = rt::make<vexel::VxSprite>(0, 56);
-  band->makeGraphic(static_cast<int32_t>(W), 386, kBand);
+  band->makeGraphic(rt::clampToInt(W), 386, kBand);
   add(band);
   add(grpWeekCharacters);
 

@@ -197,7 +197,7 @@ void NoteSplashDebugState::create() {
   add(savedText);
 
   missingTextBG = rt::make<vexel::VxSprite>(0, 0);
-  missingTextBG->makeGraphic(static_cast<int32_t>(W), static_cast<int32_t>(H), kBlack);
+  missingTextBG->makeGraphic(rt::clampToInt(W), rt::clampToInt(H), kBlack);
   missingTextBG->set_alpha(0.6);
   missingTextBG->set_visible(false);
   add(missingTextBG);
@@ -392,8 +392,8 @@ void NoteSplashDebugState::getEvent(rt::String name, rt::Value sender, rt::Value
   } else if (stepper->name == "min_fps") {
     if (stepper->value > stepperMaxFps->value) stepperMaxFps->set_value(stepper->value);
   }
-  config->set("minFps", rt::Value(static_cast<int32_t>(std::trunc(stepperMinFps->value))));
-  config->set("maxFps", rt::Value(static_cast<int32_t>(std::trunc(stepperMaxFps->value))));
+  config->set("minFps", rt::Value(rt::clampToInt(std::trunc(stepperMinFps->value))));
+  config->set("maxFps", rt::Value(rt::clampToInt(std::trunc(stepperMaxFps->value))));
 }
 
 rt::String NoteSplashDebugState::configText(const rt::Ref<rt::Record>& config) {
@@ -428,9 +428,9 @@ void NoteSplashDebugState::saveFile() {
   // Frame rates a stepper never changed and that read as no number are written as the
   // steppers show them.
   if (!config->get("minFps").isNumber())
-    config->set("minFps", rt::Value(static_cast<int32_t>(std::trunc(stepperMinFps->value))));
+    config->set("minFps", rt::Value(rt::clampToInt(std::trunc(stepperMinFps->value))));
   if (!config->get("maxFps").isNumber())
-    config->set("maxFps", rt::Value(static_cast<int32_t>(std::trunc(stepperMaxFps->value))));
+    config->set("maxFps", rt::Value(rt::clampToInt(std::trunc(stepperMaxFps->value))));
 
   const rt::String path = configPath();
   const rt::String temporary = path + ".saving";

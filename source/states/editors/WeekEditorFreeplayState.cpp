@@ -59,7 +59,7 @@ namespace {
 using Editor = WeekEditorState;
 
 // Math.round: halves upwards.
-int32_t roundHalfUp(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
+int32_t roundHalfUp(double value) { return rt::clampToInt(std::floor(value + 0.5)); }
 
 int32_t channel(double value) { return std::clamp(roundHalfUp(value), 0, 255); }
 

@@ -133,7 +133,7 @@ void WeekEditorState::create() {
   weekThing->set_antialiasing(smoothing());
   add(weekThing);
 
-  add(block(0, 0, VxG::width, static_cast<int32_t>(kBarHeight), 0xFF000000));
+  add(block(0, 0, VxG::width, rt::clampToInt(kBarHeight), 0xFF000000));
   grpWeekCharacters = rt::make<vexel::group::VxTypedGroup>();
 
   lock = rt::make<vexel::VxSprite>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Num.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "vexel/VxG.h"
@@ -77,7 +78,7 @@ void StageWeek1::eventCalled(const rt::String& eventName, const rt::String&, con
   if (!dorurodedBlack) makeSpotlight();
   const double number = flValue1.isNumber() ? flValue1.toFloat() : 0;
   const double rounded = std::floor(number + 0.5);
-  const int32_t v = std::isfinite(rounded) ? static_cast<int32_t>(rounded) : 0;
+  const int32_t v = std::isfinite(rounded) ? rt::clampToInt(rounded) : 0;
   if (v >= 1 && v <= 3) {
     if (v == 1) {
       dorurodedBlack->visible = true;

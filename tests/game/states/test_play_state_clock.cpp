@@ -111,6 +111,26 @@ TEST_F(SongClock, NotesEnteringTogetherSpawnInTimeOrderEachAtTheFrontAndTellTheS
   EXPECT_EQ(game->hscriptArray->get(0)->call("spawns")->returnValue, rt::Value(3));
 }
 
+// A script told of a spawn that takes the note out of the queue itself: the spawn takes
+// out nothing more, and the notes still to come stay, the last among them.
+TEST_F(SongClock, ANoteAScriptTookOutOfTheQueueAtItsSpawnIsTheOnlyOneItLoses) {
+  writeFile("mods/scripts/spawns.hx", "function onSpawnNote(n) { game.unspawnNotes.remove(n); }");
+  auto notes = rt::make<rt::DynArray>();
+  for (double t : {1000.0, 1250.0, 5000.0, 6000.0, 7000.0})
+    notes->push(rt::Value(rt::DynArray::of({rt::Value::exactFloat(t), rt::Value(0), rt::Value(0)})));
+  auto section = rt::make<rt::Record>();
+  section->set("sectionNotes", rt::Value(notes));
+  section->set("mustHitSection", true);
+  chart()->set("notes", rt::Value(rt::DynArray::of({rt::Value(section)})));
+  play();
+  holdClockAt(0);
+  gametest::step(17);
+  ASSERT_EQ(spawnedCount(), 2);
+  std::vector<double> queued;
+  for (const auto& note : game->unspawnNotes->items()) queued.push_back(note->strumTime);
+  EXPECT_EQ(queued, (std::vector<double>{5000, 6000, 7000}));
+}
+
 TEST_F(SongClock, AStartTimeSkipsTheCountdownAndStartsTheMusicThere) {
   // The first frame's hook sees the clock the countdown set, before the frame moves it.
   writeFile("mods/scripts/start.lua", "first = nil\nfunction onUpdate() if first == nil then"

@@ -1,14 +1,15 @@
-// Mod scripts handing any number to the timer, tween, camera effect, sound, animation and
-// picture functions they call, from onCreatePost in both languages: HScript calls the
-// engine's methods directly, Lua the bridge's callbacks. A number no frame can catch up on
-// or draw is held to what it can, or refused as the script's error, and the song plays
-// on, the state stepping and drawing its members once a frame. The tables are checked
-// against what each language is offered, so a function added later is tried too.
+// Mod scripts handing any number to the functions they call, from onCreatePost in both
+// languages, in calls that mean something: HScript calls the engine's timer, tween, camera
+// effect, sound, animation and picture methods, the chart events and its own functions
+// directly, Lua every callback of the bridge that takes a number. A number no frame can
+// catch up on or draw is held to what it can, or refused as the script's error, and the
+// song plays on, the state stepping and drawing its members once a frame. The tables are
+// checked against what each language is offered, so a function added later is tried too
+// (every method and static function, in plainer calls, is the walk of every function).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -186,6 +187,26 @@ constexpr Call kHScriptCalls[] = {
     {"VxText.set_letterSpacing", "game.scoreTxt.letterSpacing = $;"},
     {"VxText.set_borderSize", "game.scoreTxt.borderSize = $;"},
     {"VxText.setFormat", "game.scoreTxt.setFormat(null, $);"},
+    {"VxAnimation.set_frames", "game.dad.animation.curAnim.frames = [$];"},
+    // The chart events read their numbers from texts.
+    {"PlayState.triggerEvent", "game.triggerEvent('Hey!', 'bf', '' + $, 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Set GF Speed', '' + $, '', 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Add Camera Zoom', '' + $, '' + $, 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Play Animation', 'idle', '' + $, 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Camera Follow Pos', '' + $, '' + $, 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Alt Idle Animation', '' + $, '-alt', 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Screen Shake', $ + ', ' + $, $ + ', 0.05', 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Change Character', '' + $, 'dad', 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Change Scroll Speed', '' + $, '' + $, 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Play Sound', 'confirmMenu', '' + $, 0);"},
+    {"PlayState.triggerEvent", "game.triggerEvent('Set Property', 'dad.x', '' + $, 0);"},
+    // The functions every HScript script is given.
+    {"debugPrint", "debugPrint('misuse', $);"},
+    {"gamepadAnalogX", "gamepadAnalogX($, true);"},
+    {"gamepadAnalogY", "gamepadAnalogY($, false);"},
+    {"gamepadJustPressed", "gamepadJustPressed($, 'A');"},
+    {"gamepadPressed", "gamepadPressed($, 'A');"},
+    {"gamepadReleased", "gamepadReleased($, 'A');"},
 };
 
 // What Lua scripts call through the bridge, one number argument a row. "s" is a sprite of
@@ -258,22 +279,102 @@ constexpr Call kLuaCalls[] = {
     {"setTextWidth", "setTextWidth('t', $)"},
     {"setTextHeight", "setTextHeight('t', $)"},
     {"setTextBorder", "setTextBorder('t', $, '000000')"},
+    {"setLuaSpriteScrollFactor", "setLuaSpriteScrollFactor('s', $, $)"},
+    {"setScrollFactor", "setScrollFactor('s', $, $)"},
+    {"makeLuaSprite", "makeLuaSprite('n', 'characters/dad', $, $) addLuaSprite('n')"},
+    {"addOffset", "addOffset('dad', 'idle', $, $)"},
+    {"getPixelColor", "getPixelColor('s', $, $)"},
+    {"setCharacterX", "setCharacterX('dad', $)"},
+    {"setCharacterY", "setCharacterY('boyfriend', $)"},
+    {"setObjectOrder", "setObjectOrder('s', $)"},
+    {"updateHitboxFromGroup", "updateHitboxFromGroup('strumLineNotes', $)"},
+    {"getPropertyFromGroup", "getPropertyFromGroup('strumLineNotes', $, 'x')"},
+    {"setPropertyFromGroup", "setPropertyFromGroup('strumLineNotes', $, 'alpha', 1)"},
+    {"removeFromGroup", "removeFromGroup('strumLineNotes', $, true)"},
+    {"insertToCustomSubstate",
+     "openCustomSubstate('c', false) insertToCustomSubstate('t', $) closeCustomSubstate()"},
+    {"setHealth", "setHealth($)"},
+    {"addHealth", "addHealth($)"},
+    {"setScore", "setScore($)"},
+    {"addScore", "addScore($)"},
+    {"setMisses", "setMisses($)"},
+    {"addMisses", "addMisses($)"},
+    {"setHits", "setHits($)"},
+    {"addHits", "addHits($)"},
+    {"setRatingPercent", "setRatingPercent($)"},
+    {"getRandomInt", "getRandomInt($, 10)"},
+    {"getRandomInt", "getRandomInt(0, $, '1,2')"},
+    {"getRandomFloat", "getRandomFloat($, 1)"},
+    {"getRandomFloat", "getRandomFloat(0, $)"},
+    {"getRandomBool", "getRandomBool($)"},
+    {"gamepadAnalogX", "gamepadAnalogX($, true)"},
+    {"gamepadAnalogY", "gamepadAnalogY($)"},
+    {"gamepadJustPressed", "gamepadJustPressed($, 'A')"},
+    {"gamepadPressed", "gamepadPressed($, 'A')"},
+    {"gamepadReleased", "gamepadReleased($, 'A')"},
+    {"initLuaShader", "initLuaShader('tint', $)"},
+    {"setShaderFloat", "setSpriteShader('s', 'tint') setShaderFloat('s', 'level', $)"},
+    {"setShaderInt", "setSpriteShader('s', 'tint') setShaderInt('s', 'count', $)"},
+    {"setShaderFloatArray", "setSpriteShader('s', 'tint') setShaderFloatArray('s', 'levels', {$, $})"},
+    {"setShaderIntArray", "setSpriteShader('s', 'tint') setShaderIntArray('s', 'counts', {$, $})"},
+    {"setAchievementScore",
+     "callMethodFromClass('backend.Achievements', 'createAchievement', {'misuse', {maxScore = 10}}) "
+     "setAchievementScore('misuse', $, false)"},
+    {"addAchievementScore",
+     "callMethodFromClass('backend.Achievements', 'createAchievement', {'misuse', {maxScore = 10}}) "
+     "addAchievementScore('misuse', $, false)"},
+    {"changeDiscordPresence", "changeDiscordPresence('misuse', 'misuse', nil, true, $)"},
+    // The bridge's own pattern functions in Lua's string library.
+    {"string.find", "string.find('misuse', 's', $)"},
+    {"string.match", "string.match('misuse', 's', $)"},
+    {"string.gsub", "string.gsub('misuse', 's', 'z', $)"},
+    // The chart events read their numbers from texts.
+    {"triggerEvent", "triggerEvent('Hey!', 'bf', tostring($))"},
+    {"triggerEvent", "triggerEvent('Set GF Speed', tostring($), '')"},
+    {"triggerEvent", "triggerEvent('Add Camera Zoom', tostring($), tostring($))"},
+    {"triggerEvent", "triggerEvent('Play Animation', 'idle', tostring($))"},
+    {"triggerEvent", "triggerEvent('Camera Follow Pos', tostring($), tostring($))"},
+    {"triggerEvent", "triggerEvent('Alt Idle Animation', tostring($), '-alt')"},
+    {"triggerEvent", "triggerEvent('Screen Shake', tostring($) .. ', ' .. tostring($), tostring($) .. ', 0.05')"},
+    {"triggerEvent", "triggerEvent('Change Character', tostring($), 'dad')"},
+    {"triggerEvent", "triggerEvent('Change Scroll Speed', tostring($), tostring($))"},
+    {"triggerEvent", "triggerEvent('Play Sound', 'confirmMenu', tostring($))"},
+    {"triggerEvent", "triggerEvent('Set Property', 'dad.x', tostring($))"},
 };
 
-// Lua functions of those kinds that take no number (or only a sprite's place, which the
-// walk of every number field gives any number).
+// The Lua functions no row above tries: those that take no number (or only a sprite's place,
+// which the walk of every number field gives any number); those that pass a value on to a
+// field, a function or a script, which the walks of every field and every function give
+// any number; and loadSong, whose number picks the chart that the song starts again on.
 const std::set<std::string> kLuaTakesNoNumber = {
-    "cancelTween",      "cancelTimer",         "cameraSetTarget",     "precacheSound",     "precacheMusic",
-    "stopSound",        "pauseSound",          "resumeSound",         "soundFadeCancel",   "getSoundVolume",
-    "getSoundTime",     "getSoundPitch",       "luaSoundExists",      "characterPlayAnim", "luaSpritePlayAnimation",
-    "loadAnimateAtlas", "getGraphicMidpointX", "getGraphicMidpointY", "getTextSize",       "getTextWidth",
-    "setTextAutoSize"};
-
-// The Lua functions of the kinds these tables try: timers, tweens, camera effects, sounds,
-// animations, and what sizes a picture or a text.
-const std::regex kLuaKinds(
-    "Tween|Timer|camera|Sound|Music|music|Anim|anim|Graphic|scale|makeLuaText|"
-    "Text(Size|Width|Height|Border|AutoSize)");
+    // no number
+    "VxColor", "achievementExists", "addCharacterToList", "addHScript", "addKestrelLibrary", "addLuaScript", "addLuaSprite", "addLuaText",
+    "anyGamepadJustPressed", "anyGamepadPressed", "anyGamepadReleased", "cameraSetTarget", "cancelTimer",
+    "cancelTween", "changeDiscordClientID", "characterDance", "characterPlayAnim", "checkFileExists", "close", "closeCustomSubstate",
+    "debugPrint", "deleteFile", "directoryFileList", "endSong", "eraseSaveData", "exitSong", "flushSaveData",
+    "getCharacterX", "getCharacterY", "getColorFromHex", "getColorFromName", "getColorFromString",
+    "getDataFromSave", "getGlobalFromScript", "getGraphicMidpointX", "getGraphicMidpointY", "getHealth", "getHits",
+    "getAchievementScore", "getMidpointX", "getMidpointY", "getMisses", "getModSetting", "getMouseX", "getMouseY", "getObjectOrder",
+    "getProperty", "getPropertyFromClass", "getPropertyLuaSprite", "getRunningScripts", "getScore",
+    "getScreenPositionX", "getScreenPositionY", "getShaderBool", "getShaderBoolArray", "getShaderFloat",
+    "getShaderFloatArray", "getShaderInt", "getShaderIntArray", "getSongPosition", "getSoundPitch", "getSoundTime",
+    "getSoundVolume", "getTextFont", "getTextFromFile", "getTextSize", "getTextString", "getTextWidth", "getVar",
+    "initSaveData", "instanceArg", "isAchievementUnlocked", "isRunning", "keyJustPressed", "keyPressed", "keyReleased", "keyboardJustPressed",
+    "keyboardPressed", "keyboardReleased", "loadAnimateAtlas", "loadFrames", "luaSoundExists", "luaSpriteExists",
+    "luaSpritePlayAnimation", "luaTextExists", "mouseClicked", "mousePressed", "mouseReleased", "objectsOverlap",
+    "openCustomSubstate", "pauseSound", "precacheImage", "precacheMusic", "precacheSound", "removeHScript",
+    "removeLuaScript", "removeLuaSprite", "removeLuaText", "removeSpriteShader", "restartSong", "resumeSound",
+    "runKestrelCode", "saveFile", "screenCenter", "setBlendMode", "setHealthBarColors", "setLuaSpriteCamera",
+    "setObjectCamera", "setRatingFC", "setRatingName", "setShaderBool", "setShaderBoolArray", "setShaderSampler2D",
+    "setSpriteShader", "setTextAlignment", "setTextAutoSize", "setTextColor", "setTextFont", "setTextItalic",
+    "setTextString", "setTimeBarColors", "soundFadeCancel", "startCountdown", "startDialogue", "startVideo",
+    "stopSound", "stringEndsWith", "stringSplit", "stringStartsWith", "stringTrim", "unlockAchievement", "updateHitbox",
+    // a value passed on
+    "addInstance", "callMethod", "callMethodFromClass", "callOnHScript", "callOnLuas", "callOnScripts", "callScript",
+    "createInstance", "runKestrelFunction", "setDataFromSave", "setGlobalFromScript", "setOnHScript", "setOnLuas",
+    "setOnScripts", "setProperty", "setPropertyFromClass", "setPropertyLuaSprite", "setVar",
+    // the song started again
+    "loadSong"};
 
 // HScript methods of those classes that take a number are the table's; these take none.
 const std::set<std::string> kHScriptTakesNoNumber = {"VxTimerManager.add",
@@ -357,8 +458,35 @@ constexpr const char* kLuaPrelude =
     "addLuaSprite('s') makeVxAnimateSprite('a', 0, 0, 'atlasStandin') addLuaSprite('a') "
     "makeLuaText('t', 'hello', 200, 0, 0) addLuaText('t') playSound('confirmMenu', 1, 'm')\n  ";
 
+// A shader the Lua calls put on their sprite, with a uniform of each kind they set.
+constexpr const char* kTint =
+    "#pragma header\n"
+    "uniform float level;\n"
+    "uniform int count;\n"
+    "uniform float levels[2];\n"
+    "uniform int counts[2];\n"
+    "void main(void)\n"
+    "{\n"
+    "  gl_FragColor = vec4(level + levels[1], float(count + counts[1]), 0.0, 1.0);\n"
+    "}\n";
+
 class EveryNumberArgument : public gametest::NumberMisuseTest,
-                            public ::testing::WithParamInterface<gametest::NumberAndLanguage> {};
+                            public ::testing::WithParamInterface<gametest::NumberAndLanguage> {
+ protected:
+  void SetUp() override {
+    gametest::NumberMisuseTest::SetUp();
+    shadersWere_ = backend::ClientPrefs::data->shaders;
+    backend::ClientPrefs::data->shaders = true;
+    writeFile("mods/shaders/tint.frag", kTint);
+  }
+  void TearDown() override {
+    backend::ClientPrefs::data->shaders = shadersWere_;
+    gametest::NumberMisuseTest::TearDown();
+  }
+
+ private:
+  bool shadersWere_ = false;
+};
 
 // The tables hold every function of those kinds each language is offered.
 TEST_F(EveryNumberArgument, TheTablesHoldEveryFunctionOfTheirKindsEachLanguageOffers) {
@@ -369,13 +497,9 @@ TEST_F(EveryNumberArgument, TheTablesHoldEveryFunctionOfTheirKindsEachLanguageOf
   for (const auto& [name, function] : veradid::Lua_helper::callbacks->items()) offered.push_back(name.text());
   for (const rt::Ref<veradid::JambleLua>& script : game->luaArray->items())
     for (const auto& [name, function] : script->callbacks->items()) offered.push_back(name.text());
-  size_t ofTheKinds = 0;
-  for (const std::string& name : offered) {
-    if (!std::regex_search(name, kLuaKinds)) continue;
-    ++ofTheKinds;
+  for (const std::string& name : offered)
     EXPECT_TRUE(tried.count(name) || kLuaTakesNoNumber.count(name)) << "Lua's " << name << " is in no table";
-  }
-  EXPECT_GT(ofTheKinds, 50u);
+  EXPECT_GT(offered.size(), 200u);
 
   tried.clear();
   for (const Call& c : kHScriptCalls) tried.insert(c.function);

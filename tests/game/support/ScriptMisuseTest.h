@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/support/PlayStateTest.h"
+#include "support/Watchdog.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "vexel/VxBasic.h"
@@ -150,7 +154,8 @@ constexpr Number kNumbers[] = {{"Zero", "0", "0"},
                                {"Tiny", "1e-300", "1e-300"},
                                {"HugeNegative", "-1e300", "-1e300"},
                                {"Huge", "1e300", "1e300"},
-                               {"NaN", "Math.NaN", "0/0"}};
+                               {"NaN", "Math.NaN", "0/0"},
+                               {"PastInt", "2147483648", "2147483648"}};
 struct Language {
   const char* name;
   bool lua;
@@ -174,7 +179,64 @@ inline std::string languageOf(const ::testing::TestParamInfo<NumberAndLanguage>&
   INSTANTIATE_TEST_SUITE_P(HugeNegative, Suite, gametest::eachLanguageWith(gametest::kNumbers[2]),                \
                            gametest::languageOf);                                                                 \
   INSTANTIATE_TEST_SUITE_P(Huge, Suite, gametest::eachLanguageWith(gametest::kNumbers[3]), gametest::languageOf); \
-  INSTANTIATE_TEST_SUITE_P(NaN, Suite, gametest::eachLanguageWith(gametest::kNumbers[4]), gametest::languageOf)
+  INSTANTIATE_TEST_SUITE_P(NaN, Suite, gametest::eachLanguageWith(gametest::kNumbers[4]), gametest::languageOf); \
+  INSTANTIATE_TEST_SUITE_P(PastInt, Suite, gametest::eachLanguageWith(gametest::kNumbers[5]), gametest::languageOf)
+
+// A way from the play state ("game."), the engine's statics ("VxG.") or the play state's
+// statics ("PlayState.") as HScript names it, in the Lua bridge's terms: the class it starts
+// from ("" for the play state) and the path, a map's entries by key. None where a step is one
+// the bridge's paths cannot name.
+struct LuaPath {
+  std::string fromClass;
+  std::string path;
+};
+std::optional<LuaPath> luaPathOf(const std::string& hscript);
+
+// The number fields of some holders (an object's, or a class's statics), read and written
+// back as the engine does (not as a script: no rule of a script's own holds).
+struct NumberFields {
+  rt::Ref<rt::Object> holder;          // null for a class's statics
+  const rt::ClassInfo* cls = nullptr;  // the holder's, or the statics'
+  std::vector<std::pair<rt::String, rt::Value>> values;
+
+  rt::Value read(const rt::String& name) const;
+  void readAll();
+  // Every number that is not what it was read as gets it back.
+  void putBack() const;
+};
+// The numbers a script can change that outlive a play state: every class's number statics,
+// and the number fields of the objects that a second play state reaches by name too (the
+// engine's). Given the first state and a way to make the second.
+std::vector<NumberFields> lastingNumbers(const rt::Ref<states::PlayState>& first,
+                                         const std::function<rt::Ref<states::PlayState>()>& second);
+
+// The failures the checks of a play report, each its text, kept out of the test's result.
+std::vector<std::string> failuresOf(const std::function<void()>& play);
+
+// Plays each batch of items (`play` given one batch); a batch that fails is played again an
+// item at a time, and the test fails naming the items that fail alone. Items of one batch
+// are what cannot hide each other's fault; the watchdog names the batch or item running.
+template <class Item, class Play, class Name>
+void playEachBatch(const std::vector<std::vector<Item>>& batches, const std::string& given, Play play, Name name,
+                   vxtest::Watchdog& watchdog) {
+  for (size_t k = 0; k < batches.size(); ++k) {
+    std::string names;
+    for (const Item& item : batches[k]) names += "\n  " + name(item);
+    watchdog.watch("The batch " + std::to_string(k) + given + ", its items:" + names);
+    const std::vector<std::string> failures = failuresOf([&] { play(batches[k]); });
+    if (failures.empty()) continue;
+    std::string alone;
+    for (const Item& item : batches[k]) {
+      watchdog.watch(name(item) + given);
+      const std::vector<std::string> own = failuresOf([&] { play(std::vector<Item>{item}); });
+      if (!own.empty()) alone += "\n  " + name(item) + ": " + own.front();
+    }
+    ADD_FAILURE() << "batch " << k << given << ": " << failures.front()
+                  << "\nthose failing alone:" << (alone.empty() ? std::string(" none") : alone)
+                  << "\nthe batch:" << names;
+  }
+  watchdog.rest();
+}
 
 // A name as a parameterised test's name: whatever is no letter or digit becomes "_".
 inline std::string testNameOf(std::string name) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "runtime/Reflect.h"
@@ -19,6 +20,11 @@ TEST(CustomVxColor, ConstructorsClampAndPack) {
       {CustomVxColor::fromRGB(300, -5, 128), 0xFFFF0080, "channels clamped"},
       {CustomVxColor::fromRGB(1, 2, 3, 0), 0x00010203, "alpha given"},
       {CustomVxColor::fromRGBFloat(1, 0.5, 0), 0xFFFF8000, "0.5 rounds up to 128"},
+      {CustomVxColor::fromRGBFloat(1e7, 0, 0), 0xFFFF0000, "a red far past 1 is 255"},
+      {CustomVxColor::fromRGBFloat(1e9, -1e9, std::nan(""), 1e300), 0xFFFF0000, "far out either way, or no number"},
+      {CustomVxColor::fromRGBFloat(0, 0, 1, -1e300), 0x000000FF, "an alpha far below 0 is 0"},
+      {CustomVxColor::fromCMYK(-1e9, 1, 1, 0), 0xFFFF0000, "a cyan far below 0"},
+      {CustomVxColor::fromHSL(0, 1e9, 0.5, 1), 0xFFFF0000, "a saturation far past 1"},
       {CustomVxColor::fromCMYK(0, 0, 0, 1), 0xFF000000, "all black"},
       {CustomVxColor::fromCMYK(0, 1, 1, 0), 0xFFFF0000, "no cyan"},
       {CustomVxColor::fromHSL(0, 1, 0.5), 0xFFFF0000, "red"},

@@ -114,7 +114,7 @@ void FontDef::construct(String n, String ext, String f, rt::Ref<prism::TextForma
 }
 
 int32_t FontDef::get_size() {
-  if (format) _size = format->size.isNumber() ? static_cast<int32_t>(format->size.toFloat()) : 0;
+  if (format) _size = format->size.isNumber() ? rt::clampToInt(format->size.toFloat()) : 0;
   return _size;
 }
 
@@ -220,7 +220,7 @@ text::VxText::Ref FontDef::applyVx(text::VxText::Ref text) {
                                                    : String("left");
   }
   const String font = file.isNull() || file.empty() ? String() : file;
-  const int32_t size = format->size.isNumber() ? static_cast<int32_t>(format->size.toFloat()) : 0;
+  const int32_t size = format->size.isNumber() ? rt::clampToInt(format->size.toFloat()) : 0;
   const int32_t colour = format->color.isNull() ? static_cast<int32_t>(0xFFFFFFFF) : format->color.toInt();
   // setFormat puts border size and quality back to 1; callers that want them apply the border too.
   text->setFormat(font, size, colour, align, border->style, border->color, true);

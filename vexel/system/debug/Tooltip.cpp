@@ -6,6 +6,7 @@
 #include "platform/prism/Stage.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/system/debug/DebuggerUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
@@ -150,8 +151,8 @@ void TooltipOverlay::updateSize() {
   if (!maxSize || !textField || !_background || !_shadow) rt::throwNullObject();
   // The height is measured before the field takes its new width, as the text wraps in
   // the width it has now.
-  _width = static_cast<int32_t>(std::trunc(maxSize->x > 0 ? std::abs(maxSize->x) : textField->textWidth())) + 8;
-  _height = static_cast<int32_t>(std::trunc(maxSize->y > 0 ? std::abs(maxSize->y) : textField->textHeight())) + 8;
+  _width = rt::clampToInt(std::trunc(maxSize->x > 0 ? std::abs(maxSize->x) : textField->textWidth()) + 8);
+  _height = rt::clampToInt(std::trunc(maxSize->y > 0 ? std::abs(maxSize->y) : textField->textHeight()) + 8);
   _background->scaleX = _width;
   _background->scaleY = _height;
   _shadow->scaleX = _width;

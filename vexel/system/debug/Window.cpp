@@ -7,6 +7,7 @@
 #include "platform/prism/Stage.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/system/debug/DebuggerUtil.h"
 #include "vexel/system/debug/VxDebugger.h"
@@ -74,7 +75,7 @@ rt::Ref<prism::Bitmap> filledBitmap(int32_t width, int32_t height, int32_t color
 }
 
 // |value| truncated towards zero.
-int32_t wholeSize(double value) { return static_cast<int32_t>(std::trunc(std::abs(value))); }
+int32_t wholeSize(double value) { return rt::clampToInt(std::trunc(std::abs(value))); }
 
 // Raised to the lower limit, then lowered to the upper one, which wins when they cross.
 double clampUpperWins(double value, double low, double high) { return std::min(std::max(value, low), high); }
@@ -174,8 +175,8 @@ void Window::resize(double width, double height) {
 
 void Window::updateSize() {
   if (!minSize || !maxSize) rt::throwNullObject();
-  _width = static_cast<int32_t>(std::trunc(clampUpperWins(_width, minSize->x, maxSize->x)));
-  _height = static_cast<int32_t>(std::trunc(clampUpperWins(_height, minSize->y, maxSize->y)));
+  _width = rt::clampToInt(std::trunc(clampUpperWins(_width, minSize->x, maxSize->x)));
+  _height = rt::clampToInt(std::trunc(clampUpperWins(_height, minSize->y, maxSize->y)));
   if (!_header || !_background || !_shadow || !_title) rt::throwNullObject();
   _header->scaleX = _width;
   _background->scaleX = _width;

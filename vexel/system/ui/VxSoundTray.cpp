@@ -8,6 +8,7 @@
 #include "platform/prism/TextFormatAlign.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
+#include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -38,7 +39,7 @@ void VxSoundTray::bind(rt::ClassBuilder<VxSoundTray>& c) {
   c.constructor<>();
 }
 
-int32_t VxSoundTray::volumeStep(double volume) { return static_cast<int32_t>(std::floor(volume * 10 + 0.5)); }
+int32_t VxSoundTray::volumeStep(double volume) { return rt::clampToInt(std::floor(volume * 10 + 0.5)); }
 
 rt::String VxSoundTray::barPath(int32_t step) {
   return rt::String("assets/shared/images/soundtray/bars/bar") + rt::String(std::to_string(step)) + ".png";
