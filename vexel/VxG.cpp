@@ -340,7 +340,7 @@ bool VxG::overlap(rt::Ref<VxBasic> objectOrGroup1, rt::Ref<VxBasic> objectOrGrou
       VxQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height, nullptr);
   quadTree->load(objectOrGroup1, objectOrGroup2, std::move(notifyCallback), std::move(processCallback));
   bool result = quadTree->execute();
-  quadTree->destroy();
+  quadTree->destroy();  // destroy reviewed: the tree made for this call alone
   return result;
 }
 
@@ -446,7 +446,7 @@ rt::Ref<input::mouse::VxMouse> VxG::set_mouse(rt::Ref<input::mouse::VxMouse> new
   rt::Ref<input::mouse::VxMouse> old = mouse;
   if (inputs->replace_vexel_input_mouse_VxMouse(old, newMouse)) {
     mouse = newMouse;
-    old->destroy();
+    util::VxDestroyUtil::discard(old);
     return newMouse;
   }
   return old;

@@ -278,9 +278,9 @@ void VxGame::draw() {
 void VxGame::switchState() {
   VxG::cameras->reset();
   VxG::inputs->onStateSwitch();
-  VxG::sound->destroy();
+  VxG::sound->destroy();  // destroy reviewed: the sound front end ends its sounds, not itself
   VxG::signals->preStateSwitch->dispatch0();
-  if (_state) _state->destroy();
+  util::VxDestroyUtil::discard(_state);
   VxG::bitmap->clearCache();
   _state = _nextState.createInstance();
   if (!_state) {

@@ -260,6 +260,7 @@ VxSprite::FrameRef VxSprite::set_frame(FrameRef value) {
   } else {
     return nullptr;
   }
+  // destroy reviewed: the sprite's own picture of its frame, made again as it is drawn
   if (VxG::renderTile) _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
   if (clipRect) {
     // Clipping writes into the working frame as it stands, so it is made first.
@@ -959,7 +960,7 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
     _sharedFramePixels = framePixels.get();
   }
   if (VxG::renderTile && useFramePixels) {
-    _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
+    _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);  // destroy reviewed: its own, made again
     _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, rt::String(), false);
     _ownFrame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_ownFrame);
   }

@@ -75,7 +75,7 @@ void VxState::resetSubState() {
   if (rt::Ref<VxSubState> old = subState) {
     if (!old->closeCallback.isNull()) rt::call(old->closeCallback, {});
     if (_subStateClosed) _subStateClosed->dispatch1(rt::Value(old));
-    if (destroySubStates) old->destroy();
+    if (destroySubStates) util::VxDestroyUtil::discard(old);
   }
   subState = _requestedSubState;
   _requestedSubState = nullptr;

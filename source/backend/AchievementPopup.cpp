@@ -112,7 +112,7 @@ void AchievementPopup::construct(const rt::String& achieve, const rt::Value& onF
   drawTextAt(text, textOr(definition, "description", "Description not found"), kTextX, 65);
   g.endFill();
   if (text->graphic && text->graphic->bitmap) text->graphic->bitmap->dispose();
-  text->destroy();
+  text->destroy();  // destroy reviewed: made here to paint the notice
 
   // Held weakly: a notice dropped without destroy leaves listeners that do nothing.
   rt::WeakRef<AchievementPopup> self(rt::Ref<AchievementPopup>(this));
@@ -162,7 +162,7 @@ void AchievementPopup::update(const rt::Value&) {
     y = (vexel::tweens::VxEase::elasticOut(lerpTime) * (intendedY + kHeight) - kHeight) * lastScale;
   } else {
     y -= VxG::height * 2 * elapsed * lastScale;
-    if (y <= -kHeight * lastScale) destroy();
+    if (y <= -kHeight * lastScale) destroy();  // destroy reviewed: the notice ends itself once out of sight
   }
 }
 

@@ -84,7 +84,7 @@ void BaseStage::construct() {
     if (vexel::VxG::log)
       vexel::VxG::log->advanced(rt::Value("Invalid state for the stage added!"), vexel::system::frontEnds::LogStyle::WARNING, false);
     else RT_TRACE("Invalid state for the stage added!");
-    destroy();
+    destroy();  // destroy reviewed: a stage with no state ends as it starts
     return;
   }
   const rt::Value self[] = {rt::Value(rt::Ref<BaseStage>(this))};

@@ -490,7 +490,7 @@ void Paths::clearUnusedMemory() {
     currentTrackedAssets->remove(key);
     graphic->persist = false;
     graphic->set_destroyOnNoUse(true);
-    graphic->destroy();
+    graphic->destroy();  // destroy reviewed: the picture cache's sweep
   }
   gale::Image::dropDecodedAhead();
   gale::AudioBuffer::dropDecodedAhead();
@@ -505,7 +505,7 @@ void Paths::clearStoredMemory() {
     if (!graphic || currentTrackedAssets->exists(key)) continue;
     prism::Assets::cache->removeBitmapData(key);
     engineCache.remove(key);
-    graphic->destroy();
+    graphic->destroy();  // destroy reviewed: the picture cache's sweep
   }
   for (const rt::String& key : currentTrackedSounds->keys()) {
     if (localTrackedAssets->contains(key) || dumpExclusions->contains(key) || !currentTrackedSounds->get(key))

@@ -103,10 +103,10 @@ void CutsceneHandler::finish() {
     }
     sprite->kill();
     if (game) game->remove(sprite);
-    sprite->destroy();
+    vexel::util::VxDestroyUtil::discard(sprite);
   }
   kill();
-  destroy();
+  vexel::util::VxDestroyUtil::discard(rt::Ref<CutsceneHandler>(this));
   if (game) game->remove(rt::Ref<vexel::VxBasic>(this));
 }
 

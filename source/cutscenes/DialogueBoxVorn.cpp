@@ -392,7 +392,7 @@ void DialogueBoxVorn::discard(const rt::Ref<vexel::VxSprite>& member) {
   if (!member) return;
   member->kill();
   remove(member, true);
-  member->destroy();
+  vexel::util::VxDestroyUtil::discard(member);
 }
 
 }  // namespace cutscenes

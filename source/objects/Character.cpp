@@ -501,10 +501,7 @@ void Character::destroy() {
 }
 
 void Character::destroyAtlas() {
-  if (atlas) {
-    atlas->destroy();
-    atlas = nullptr;
-  }
+  atlas = vexel::util::VxDestroyUtil::discard(atlas);
 }
 
 }  // namespace objects

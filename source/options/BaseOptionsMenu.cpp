@@ -373,7 +373,7 @@ void BaseOptionsMenu::updateBind(rt::String text, rt::Ref<Option> option) {
   }
   grpTexts->insert(at, shown);
   grpTexts->remove(old, true);
-  old->destroy();
+  vexel::util::VxDestroyUtil::discard(old);
 }
 
 void BaseOptionsMenu::playstationCheck(rt::Ref<objects::Alphabet> alpha) {

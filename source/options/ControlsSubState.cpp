@@ -221,7 +221,7 @@ void ControlsSubState::createTexts() {
     // From a copy: a member's destroy takes its slot out of the group.
     const auto members = group->members->copy();
     for (const rt::Ref<vexel::VxBasic>& member : *members)
-      if (member && vexel::group::VxTypedGroup::isLiving(*member)) member->destroy();
+      if (member && vexel::group::VxTypedGroup::isLiving(*member)) vexel::util::VxDestroyUtil::discard(member);
     group->clear();
   }
 
@@ -337,7 +337,7 @@ void ControlsSubState::updateAlt(bool doSwap) {
 }
 
 void ControlsSubState::swapMode() {
-  if (colorTween) colorTween->destroy();
+  vexel::util::VxDestroyUtil::discard(colorTween);
   colorTween = vexel::tweens::VxTween::color(
       bg, 0.5, bg->color, onKeyboardMode ? gamepadColor : keyboardColor,
       rt::record({{"ease", vexel::tweens::VxEase::fn(vexel::tweens::VxEase::linear)}}));
@@ -448,7 +448,7 @@ void ControlsSubState::updateBind(int32_t num, const rt::String& text) {
   old->kill();
   grpBinds->remove(old);
   grpBinds->insert(num, shown);
-  old->destroy();
+  vexel::util::VxDestroyUtil::discard(old);
 }
 
 void ControlsSubState::playstationCheck(rt::Ref<objects::Alphabet> alpha) {

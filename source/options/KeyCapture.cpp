@@ -59,7 +59,7 @@ void close(vexel::group::VxTypedGroup& page, const Overlay& overlay) {
        {rt::Ref<vexel::VxBasic>(overlay.black), rt::Ref<vexel::VxBasic>(overlay.heading),
         rt::Ref<vexel::VxBasic>(overlay.help)}) {
     if (!part) continue;
-    part->destroy();
+    vexel::util::VxDestroyUtil::discard(part);
     page.remove(part, true);
   }
 }

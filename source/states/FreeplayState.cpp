@@ -311,7 +311,7 @@ void FreeplayState::destroy() {
 void FreeplayState::destroyFreeplayVocals() {
   if (vocals) {
     vocals->cleanup(vocals->autoDestroy, true);
-    vocals->destroy();
+    vexel::util::VxDestroyUtil::discard(vocals);
   }
   vocals = nullptr;
 }

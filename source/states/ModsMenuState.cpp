@@ -317,7 +317,7 @@ void ModsMenuState::updateModDisplayData() {
 
   if (colorTween) {
     colorTween->cancel();
-    colorTween->destroy();
+    vexel::util::VxDestroyUtil::discard(colorTween);
   }
   const rt::WeakRef<ModsMenuState> self(rt::Ref<ModsMenuState>(this));
   colorTween = vexel::tweens::VxTween::color(bg, 1, bg->color, cur->bgColor,

@@ -68,7 +68,7 @@ void PlayState::clearPopUp() {
   for (const auto& member : shown) {
     auto sprite = rt::dynamicCast<VxSprite>(member);
     if (!sprite) continue;
-    sprite->destroy();
+    vexel::util::VxDestroyUtil::discard(sprite);
     comboGroup->remove(sprite);
   }
 }
@@ -135,8 +135,8 @@ void PlayState::showPopUp(const rt::Ref<backend::Rating>& rating, int32_t shownC
   };
   popUpFades_[0] = fade(ratingSprite, 1, rt::Value());
   popUpFades_[1] = fade(comboSprite, 2, rt::closure([comboSprite, ratingSprite](rt::Args) {
-                          comboSprite->destroy();
-                          ratingSprite->destroy();
+                          vexel::util::VxDestroyUtil::discard(comboSprite);
+                          vexel::util::VxDestroyUtil::discard(ratingSprite);
                           return rt::Value();
                         }));
 }

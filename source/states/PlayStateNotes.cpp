@@ -163,7 +163,7 @@ rt::Ref<vexel::VxSprite> PlayState::createCountdownSprite(const rt::String& imag
                                 auto game = self.lock();
                                 auto done = weakSprite.lock();
                                 if (game && done) game->remove(done);
-                                if (done) done->destroy();
+                                vexel::util::VxDestroyUtil::discard(done);
                                 return rt::Value();
                               })}});
   vexel::tweens::VxTween::tween(rt::Value(sprite), rt::Value(rt::record({{"alpha", 0}})), Conductor::crochet / 1000,
@@ -214,7 +214,7 @@ void PlayState::invalidateNote(const rt::Ref<Note>& note) {
   const rt::Ref<Note> head = note->parent.lock();
   note->kill();
   if (notes) notes->remove(note, true);
-  note->destroy();
+  vexel::util::VxDestroyUtil::discard(note);
   keepHeadForItsTrail(note, head);
 }
 
@@ -264,7 +264,7 @@ void PlayState::clearNotesBefore(double time) {
     clear(note);
     note->kill();
     unspawnNotes->remove(note);
-    note->destroy();
+    vexel::util::VxDestroyUtil::discard(note);
   }
   if (!notes) return;
   for (int32_t i = notes->members->length() - 1; i >= 0; --i) {

@@ -420,7 +420,7 @@ void LuaUtils::cancelTween(const rt::String& tag) {
   rt::Ref<vexel::tweens::VxTween> tween = tweens.get(tag);
   if (!tween) rt::throwNullObject();
   tween->cancel();
-  tween->destroy();
+  vexel::util::VxDestroyUtil::discard(tween);
   tweens.remove(tag);
 }
 
@@ -430,7 +430,7 @@ void LuaUtils::cancelTimer(const rt::String& tag) {
   rt::Ref<vexel::util::VxTimer> timer = timers.get(tag);
   if (!timer) rt::throwNullObject();
   timer->cancel();
-  timer->destroy();
+  vexel::util::VxDestroyUtil::discard(timer);
   timers.remove(tag);
 }
 
@@ -442,7 +442,7 @@ void dropMember(const rt::Ref<vexel::VxBasic>& object) {
   object->kill();
   const rt::Value args[] = {rt::Value(object), rt::Value(true)};
   rt::Reflect::callNamed(rt::Value(PlayState::instance), "remove", args);
-  object->destroy();
+  vexel::util::VxDestroyUtil::discard(object);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ rt::Value removeLuaSprite(const CallbackContext& c, const ScriptArgs& a) {
   const rt::Value args[] = {rt::Value(sprite), rt::Value(true)};
   call(LuaUtils::getTargetInstance(), "remove", args);
   if (destroy) {
-    sprite->destroy();
+    vexel::util::VxDestroyUtil::discard(sprite);
     game.modchartSprites->remove(tag);
   }
   return rt::Value();

@@ -145,7 +145,7 @@ rt::Value removeLuaText(const CallbackContext& c, const ScriptArgs& a) {
   const rt::Value args[] = {rt::Value(text), rt::Value(true)};
   rt::Reflect::callNamed(LuaUtils::getTargetInstance(), "remove", args);
   if (destroy) {
-    text->destroy();
+    vexel::util::VxDestroyUtil::discard(text);
     texts.remove(tag);
   }
   return rt::Value();

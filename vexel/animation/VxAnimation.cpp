@@ -139,7 +139,8 @@ void VxAnimation::update(double elapsed) {
     else next = curFrame + 1;
     const int32_t shown = curFrame;
     set_curFrame(next);
-    if (finished) break;
+    // A frame callback may have destroyed the animation (its controller's animations cleared).
+    if (finished || !parent.peek()) break;
     // A one-frame loop shows its frame again many times a second: with no frame callback
     // to run, nothing between the two reads can change what the duration reads.
     if (curFrame == shown && showsAgainUnchanged(parent)) continue;
@@ -157,6 +158,7 @@ void VxAnimation::play(bool force, bool reverse, int32_t frame) {
   reversed = reverse;
   _frameTimer = 0;
   finished = frameDuration == 0;
+  const bool owned = parent.peek() != nullptr;
   int32_t last = get_numFrames() - 1;
   if (frame < 0) {
     set_curFrame(randomPosition());
@@ -165,7 +167,10 @@ void VxAnimation::play(bool force, bool reverse, int32_t frame) {
     set_curFrame(reversed ? last - p : p);
   }
   if (finished) {
-    if (!owner()) rt::throwNullObject();
+    if (!owner()) {
+      if (owned) return;  // its frame callback destroyed it
+      rt::throwNullObject();
+    }
     notifyFinished();
   }
 }

@@ -162,8 +162,9 @@ int32_t VxAnimationController::get_numFrames() const {
 // ---- playback ----
 
 void VxAnimationController::update(double elapsed) {
-  if (_curAnim) {
-    _curAnim->update(VxG::animationTimeScale * timeScale * elapsed);
+  if (VxAnimation::Ref anim = _curAnim) {
+    // Held here: a frame callback may let the controller go of it.
+    anim->update(VxG::animationTimeScale * timeScale * elapsed);
   } else if (_prerotated) {
     _prerotated->set_angle(sprite()->spriteAngle());
   }
@@ -190,9 +191,11 @@ void VxAnimationController::play(rt::String animName, bool force, bool reversed,
     oldFlipY = _curAnim->flipY;
     _curAnim->stop();
   }
-  _curAnim = _animations->get(animName);
-  _curAnim->play(force, reversed, frame);
-  if (oldFlipX != _curAnim->flipX || oldFlipY != _curAnim->flipY) {
+  // Held here: the frame callback its first frame runs may let the controller go of it.
+  const VxAnimation::Ref anim = _animations->get(animName);
+  _curAnim = anim;
+  anim->play(force, reversed, frame);
+  if (oldFlipX != anim->flipX || oldFlipY != anim->flipY) {
     if (SpriteHandle s = sprite()) s->markDirty();
   }
 }
@@ -234,7 +237,7 @@ void VxAnimationController::remove(rt::String name) {
   _animations->remove(name);
   // The current animation is about to be destroyed: nothing is current any more.
   if (_curAnim == anim) _curAnim = nullptr;
-  anim->destroy();
+  util::VxDestroyUtil::discard(anim);
 }
 
 void VxAnimationController::rename(rt::String oldName, rt::String newName) {
@@ -251,8 +254,7 @@ void VxAnimationController::rename(rt::String oldName, rt::String newName) {
 
 void VxAnimationController::clearAnimations() {
   if (_animations) {
-    for (const auto& [name, anim] : *_animations)
-      if (anim) anim->destroy();
+    for (const auto& [name, anim] : *_animations) util::VxDestroyUtil::discard(anim);
   }
   // An empty map nothing else holds is as good as a new one.
   if (!_animations || _animations->size() > 0 || _animations->refCount() > 1)
@@ -575,8 +577,7 @@ void VxAnimationController::createPrerotated(Ref parent) {
 }
 
 void VxAnimationController::clearPrerotated() {
-  if (_prerotated) _prerotated->destroy();
-  _prerotated = nullptr;
+  _prerotated = util::VxDestroyUtil::discard(_prerotated);
 }
 
 }  // namespace vexel::animation

@@ -11,6 +11,7 @@
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/ScriptGuard.h"
+#include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxSignal.h"
 
@@ -413,7 +414,7 @@ int32_t VxTypedGroup::set_maxSize(int32_t size) {
     members->splice(maxSize, 1);
     if (m) {
       onMemberRemove(m);
-      m->destroy();
+      util::VxDestroyUtil::discard(m);
     }
     --length;
   }

@@ -24,7 +24,7 @@ VxObject::RectRef shiftedClip(const VxObject::RectRef& rect, const VxSprite& mem
 }
 
 void releaseCallbackPoint(VxPoint& point) {
-  if (point) point->destroy();
+  if (point) point->destroy();  // destroy reviewed: the group's own point for a callback
   point = nullptr;
 }
 }  // namespace

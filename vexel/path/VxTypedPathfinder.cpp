@@ -171,7 +171,7 @@ VxTypedPathfinder::Points VxTypedPathfinder::findPath(const MapRef& map, VxPoint
   path->get(0).copyFrom(start);
   path->get(path->length() - 1).copyFrom(end);
   path = simplifyPath(data, path, simplify);
-  data->destroy();
+  data->destroy();  // destroy reviewed: the search's own data
   return path;
 }
 
@@ -179,7 +179,7 @@ VxTypedPathfinder::IntArray VxTypedPathfinder::findPathIndices(const MapRef& map
                                                                int32_t endIndex) {
   Data data = makeData(map, startIndex, endIndex);
   IntArray indices = findPathIndicesHelper(data);
-  data->destroy();
+  data->destroy();  // destroy reviewed: the search's own data
   return indices;
 }
 

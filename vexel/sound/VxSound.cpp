@@ -105,7 +105,7 @@ void VxSound::construct() {
 }
 
 void VxSound::reset() {
-  destroy();
+  destroy();  // destroy reviewed: the sound resets itself for what it plays next
   x = y = 0;
   _time = 0;
   _paused = false;

@@ -1,5 +1,6 @@
 #include "vexel/system/ScriptGuard.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -47,9 +48,22 @@ String refusalOfHold(const Hold& hold) {
                 " holds it: " + advice);
 }
 
+// The current state and its open sub-states as the outermost script call found them.
+struct FoundState {
+  rt::WeakRef<VxState> state;
+  bool active = false;
+  bool exists = false;
+  bool visible = false;
+};
+std::vector<FoundState> found;
+
+// A state the call found running is still being stepped when the call returns, though a
+// switch by name inside the call made another current.
 bool isRunningState(Object* o, const rt::Ref<VxState>& running) {
   for (rt::Ref<VxState> s = running; s; s = s->subState)
     if (s.get() == o || s->_requestedSubState.get() == o) return true;
+  for (const FoundState& was : found)
+    if (was.state.peek() == o) return true;
   return false;
 }
 
@@ -88,7 +102,12 @@ std::vector<std::optional<Hold>> findHolds(std::span<Object* const> targets, con
   judgedWalk = std::make_unique<rt::Reach>(rt::Reach::Fields::Held);
   rt::Reach& reach = *judgedWalk;
   int stateRoots = 0;
-  for (rt::Ref<VxState> s = running; s; s = s->subState) {
+  std::vector<rt::Ref<VxState>> states;
+  for (rt::Ref<VxState> s = running; s; s = s->subState) states.push_back(s);
+  for (const FoundState& was : found)
+    if (rt::Ref<VxState> s = was.state.lock(); s && std::find(states.begin(), states.end(), s) == states.end())
+      states.push_back(s);
+  for (const rt::Ref<VxState>& s : states) {
     reach.addRoot(rt::Value(s), String());
     ++stateRoots;
     for (const rt::ClassInfo* c = s->getClass(); c; c = c->base()) {
@@ -165,15 +184,6 @@ String scriptCallRefusal(Object* o, rt::Reflect::Guarded kind) {
 }
 
 namespace {
-// The current state and its open sub-states as the outermost script call found them.
-struct FoundState {
-  rt::WeakRef<VxState> state;
-  bool active = false;
-  bool exists = false;
-  bool visible = false;
-};
-std::vector<FoundState> found;
-
 bool stillRunning(const VxState* state) {
   for (rt::Ref<VxState> s = VxG::game ? VxG::game->_state : nullptr; s; s = s->subState)
     if (s.get() == state) return true;

@@ -118,7 +118,7 @@ void VxBasePreloader::onEnterFrame(rt::Value event) {
   if (_loaded && (minimum <= 0 || elapsed / minimum >= 1)) {
     if (auto st = frameSource_.lock()) st->removeEventListener(prism::Event::ENTER_FRAME, frameListener_);
     DefaultPreloader::onLoaded();
-    destroy();
+    destroy();  // destroy reviewed: the preloader ends itself as the game starts
     _destroyed = true;
   }
 }

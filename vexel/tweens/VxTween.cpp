@@ -476,7 +476,7 @@ rt::Ref<VxTween> VxTweenManager::add(rt::Ref<VxTween> tween, bool start) {
 rt::Ref<VxTween> VxTweenManager::remove(rt::Ref<VxTween> tween, bool destroy) {
   if (!tween) return nullptr;
   tween->set_active(false);
-  if (destroy) tween->destroy();
+  if (destroy) util::VxDestroyUtil::discard(tween);
   if (_tweens) {
     auto& items = _tweens->items();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -495,7 +495,7 @@ void VxTweenManager::clear() {
   for (int32_t i = 0; list && i < list->length(); ++i) {
     if (auto tween = list->get(i)) {
       tween->set_active(false);
-      tween->destroy();
+      util::VxDestroyUtil::discard(tween);
     }
   }
   if (list) list->clear();

@@ -525,7 +525,7 @@ VxBar::ImageFrameRef VxBar::set_frontFrames(ImageFrameRef v) {
   if (v) {
     _frontFrame = v->get_frame()->copyTo(_frontFrame);
   } else if (_frontFrame) {
-    _frontFrame->destroy();
+    _frontFrame->destroy();  // destroy reviewed: the bar's own copy of the frame
     _frontFrame = nullptr;
   }
   return v;

@@ -62,6 +62,17 @@ rt::Value byNameRemoveChild(rt::Value parent, rt::Value child) {
 
 }  // namespace
 
+void VxDestroyUtil::discard(rt::Object* object, std::function<void()> destroy) {
+  if (!object || !rt::Reflect::ScriptCall::running()) {
+    destroy();
+    return;
+  }
+  rt::Reflect::guarded(object, rt::Reflect::Guarded::Destroy, {}, [destroy = std::move(destroy)](rt::Args) {
+    destroy();
+    return rt::Value();
+  });
+}
+
 RT_REGISTER(VxDestroyUtil)
 void VxDestroyUtil::bind(rt::ClassBuilder<VxDestroyUtil>& c) {
   c.staticMethod("destroy", &byNameDestroy, {"object"});

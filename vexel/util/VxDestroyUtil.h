@@ -3,6 +3,7 @@
 // null, so that the caller clears its reference in the same statement:
 //   _sprite = VxDestroyUtil::destroy(_sprite);
 #include <cstdint>
+#include <functional>
 
 #include "runtime/Array.h"
 #include "runtime/Object.h"
@@ -38,6 +39,18 @@ class VxDestroyUtil : public rt::Object {
     if (object && !system::sparedFromDestroy(dynamic_cast<rt::Object*>(object))) object->destroy();
     return nullptr;
   }
+
+  // What one of the engine's methods took out or is done with, destroyed: at once, or, on a
+  // script's call (a method or a setter by name, a script language's callback), put off to the
+  // outermost call's end and judged with the script's own destroys by name, so it goes ahead
+  // only where nothing the running states or the engine hold still holds it.
+  template <class T>
+  static rt::Ref<T> discard(const rt::Ref<T>& object) {
+    // The call put off holds the object until it runs.
+    if (object) discard(object.get(), [o = object.get()] { o->destroy(); });
+    return nullptr;
+  }
+  static void discard(rt::Object* object, std::function<void()> destroy);
 
   template <class T>
   static rt::Ref<T> put(const rt::Ref<T>& object) {

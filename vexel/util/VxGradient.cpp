@@ -127,7 +127,7 @@ rt::Ref<VxSprite> VxGradient::overlayGradientOnVxSprite(const rt::Ref<VxSprite>&
   if (dest->get_height() < height) height = rt::toInt(dest->get_height());
   rt::Ref<VxSprite> gradient = createGradientVxSprite(width, height, colors, chunkSize, rotation, interpolate);
   dest->stamp(gradient, destX, destY);
-  gradient->destroy();
+  gradient->destroy();  // destroy reviewed: painted here and copied
   return dest;
 }
 

@@ -150,8 +150,11 @@ class VxPool final : public VxPoolBase, public IVxPool<T> {
     return rt::call(_constructor, {}).template as<T>();
   }
   static void destroyOf(T& object) {
-    if constexpr (std::is_base_of_v<IVxDestroyable, T>) static_cast<IVxDestroyable&>(object).destroy();
-    else if (auto* d = dynamic_cast<IVxDestroyable*>(&object)) d->destroy();
+    IVxDestroyable* d = nullptr;
+    if constexpr (std::is_base_of_v<IVxDestroyable, T>) d = &object;
+    else d = dynamic_cast<IVxDestroyable*>(&object);
+    // destroy reviewed: what was put back is the pool's alone
+    if (d) d->destroy();
   }
   void reset() {
     typed_ = rt::make<Storage>();

@@ -518,7 +518,7 @@ bool VxSave::bind(String name, String path) {
     report("Error:" + error->message() + " name:" + quoted(name) + ", path:" + quoted(path) + ".", true);
     return false;
   }
-  destroy();
+  destroy();  // destroy reviewed: bound again at once
   _sharedObject = store;
   status = VxSaveStatus::BOUND(name, path);
   data = _sharedObject->data;
@@ -556,7 +556,7 @@ bool VxSave::flush(int32_t minFileSize) {
 
 bool VxSave::close(int32_t minFileSize) {
   bool saved = flush(minFileSize);
-  destroy();
+  util::VxDestroyUtil::discard(Ref<VxSave>(this));
   return saved;
 }
 
@@ -589,12 +589,12 @@ bool VxSave::mergeDataFrom(String name, String path, bool overwrite, bool eraseS
   if (!checkStatus()) return false;
   auto other = rt::make<VxSave>();
   if (!other->bind(name, path)) {
-    other->destroy();
+    other->destroy();  // destroy reviewed: made here
     return false;
   }
   bool result = mergeData(other->data, overwrite, minFileSize);
   if (eraseSave) other->erase();
-  other->destroy();
+  other->destroy();  // destroy reviewed: made here
   return result;
 }
 

@@ -67,6 +67,7 @@ bool VxBaseSignal::has(Value listener) {
   return getHandler(std::move(listener)) != nullptr;
 }
 
+// destroy reviewed: the signal's own records of its listeners; a dispatch holds what it calls
 void VxBaseSignal::removeAll() { VxDestroyUtil::destroyArray(handlers); }
 
 void VxBaseSignal::destroy() {
@@ -110,7 +111,7 @@ void VxBaseSignal::removeHandler(Ref<VxSignalHandler> handler) {
       break;
     }
   }
-  handler->destroy();
+  handler->destroy();  // destroy reviewed: the signal's own record of the listener
 }
 
 void VxBaseSignal::dispatchArgs(rt::Args args) {

@@ -82,6 +82,7 @@ void SymbolParameters::construct(Found found) {
   _cacheBitmapMatrix.makeOnRead();
 }
 
+// destroy reviewed: its own picture of the filters
 void SymbolParameters::dropFilterBitmap() { _filterBitmap = vexel::util::VxDestroyUtil::destroy(_filterBitmap); }
 
 std::optional<SymbolT> SymbolParameters::set_type(std::optional<SymbolT> value) {

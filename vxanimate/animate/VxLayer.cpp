@@ -201,7 +201,7 @@ VxKeyFrame::Ref VxLayer::place(VxKeyFrame::Ref key, const VxKeyFrame::Ref& at, i
     key->storeDuration(key->duration + at->duration - 1);
     _keyframes->insert(pos, key);
     _keyframes->remove(at);
-    at->destroy();
+    vexel::util::VxDestroyUtil::discard(at);
   } else {
     int32_t oldDuration = at->duration;
     int32_t gap = std::abs(i - at->index);

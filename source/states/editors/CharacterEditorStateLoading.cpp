@@ -40,7 +40,7 @@ void CharacterEditorState::addCharacter(bool reload) {
     index = indexOf(character.get());
     wasPlayer = character->isPlayer;
     remove(character, true);
-    character->destroy();
+    vexel::util::VxDestroyUtil::discard(character);
   }
   const bool isPlayer = reload ? wasPlayer : !predictCharacterIsNotPlayer(_char);
   character = rt::make<Character>(0, 0, _char, isPlayer);

@@ -36,7 +36,7 @@ double musicLength() {
 void destroyMembers(const ChartingState::Group& group) {
   std::vector<rt::Ref<vexel::VxBasic>> living;
   group->forEachAliveDo([&](const rt::Ref<vexel::VxBasic>& member) { living.push_back(member); });
-  for (const auto& member : living) member->destroy();
+  for (const auto& member : living) vexel::util::VxDestroyUtil::discard(member);
   group->clear();
 }
 

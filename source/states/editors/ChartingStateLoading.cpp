@@ -84,8 +84,7 @@ void ChartingState::showLoadError(const rt::String& error) {
     auto self = weak.lock();
     if (!self || !self->missingText) return rt::Value();
     self->remove(self->missingText, true);
-    self->missingText->destroy();
-    self->missingText = nullptr;
+    self->missingText = vexel::util::VxDestroyUtil::discard(self->missingText);
     return rt::Value();
   }));
   backend::playMenuSound("cancelMenu");
@@ -96,7 +95,7 @@ void ChartingState::loadSong() {
   for (auto* track : {&vocals, &opponentVocals}) {
     if (!*track) continue;
     (*track)->stop();
-    (*track)->destroy();
+    vexel::util::VxDestroyUtil::discard(*track);
   }
   vocals = rt::make<vexel::sound::VxSound>();
   opponentVocals = rt::make<vexel::sound::VxSound>();

@@ -664,7 +664,7 @@ void EditorPlayState::invalidateNote(const rt::Ref<Note>& note) {
   if (!note) return;
   note->kill();
   notes->remove(note, true);
-  note->destroy();
+  vexel::util::VxDestroyUtil::discard(note);
 }
 
 void EditorPlayState::spawnNoteSplashOnNote(const rt::Ref<Note>& note) {
@@ -700,12 +700,11 @@ void EditorPlayState::endSong() {
   for (const auto& track : {vocals, opponentVocals}) {
     if (!track) continue;
     track->pause();
-    track->destroy();
+    vexel::util::VxDestroyUtil::discard(track);
   }
   if (finishTimer) {
     finishTimer->cancel();
-    finishTimer->destroy();
-    finishTimer = nullptr;
+    finishTimer = vexel::util::VxDestroyUtil::discard(finishTimer);
   }
   close();
 }

@@ -151,7 +151,7 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
     digit->set_visible(!hideHud);
     if (showComboNum) underReceptors(digit);
     fadeOut(digit, 2, rt::closure([digit](rt::Args) {
-              digit->destroy();
+              vexel::util::VxDestroyUtil::discard(digit);
               return rt::Value();
             }));
     xMax = std::max(xMax, digit->x);
@@ -161,8 +161,8 @@ void EditorPlayState::popUpScore(const rt::Ref<objects::Note>& note) {
   fadeOut(ratingSprite, 1, rt::Value());
   // The fades keep their sprites alive, also past a closed test play.
   fadeOut(comboSprite, 2, rt::closure([comboSprite, ratingSprite](rt::Args) {
-            comboSprite->destroy();
-            ratingSprite->destroy();
+            vexel::util::VxDestroyUtil::discard(comboSprite);
+            vexel::util::VxDestroyUtil::discard(ratingSprite);
             return rt::Value();
           }));
 }

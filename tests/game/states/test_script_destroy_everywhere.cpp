@@ -6,14 +6,11 @@
 // pressed: the engine never reads what a destroy left behind.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "game/support/AcceptKey.h"
 #include "game/support/ScriptMisuseTest.h"
 #include "runtime/Reach.h"
 #include "source/backend/Conductor.h"
@@ -105,27 +102,6 @@ class DestroyEverywhere : public MisuseTest, public ::testing::WithParamInterfac
     chart();
     play();
     rt::FileSystem::deleteFile(file);
-  }
-  // A frame with the note keys going down (or up) as it starts.
-  void frameWithKeys(bool down) {
-    for (SDL_Keycode key : {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT})
-      gametest::keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, key);
-    frame();
-  }
-  // Frames with the keys going down and up, in which the state stays current and steps its
-  // members once a frame and draws them (the window also draws as a key event is polled).
-  void pressingKeys(int frames) {
-    // The test's songs last four seconds: each stretch of play starts it from its beginning.
-    if (backend::Conductor::songPosition > 0) game->setSongTime(0);
-    auto counter = rt::make<gametest::PassCounter>();
-    game->add(counter);
-    for (int i = 0; i < frames; ++i) {
-      ASSERT_NO_THROW(frameWithKeys(i % 4 == 0)) << "frame " << i;
-      ASSERT_EQ(vexel::VxG::get_state().get(), game.get()) << "frame " << i;
-    }
-    EXPECT_EQ(counter->updates, frames);
-    EXPECT_GE(counter->draws, frames);
-    game->remove(counter, true);
   }
 };
 

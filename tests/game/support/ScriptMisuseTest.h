@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
+#include "game/support/AcceptKey.h"
 #include "game/support/PlayStateTest.h"
 #include "support/Watchdog.h"
 #include "source/backend/ClientPrefs.h"
@@ -86,6 +89,27 @@ class MisuseTest : public gametest::PlayStateTest {
     EXPECT_EQ(counter->updates, played);
     EXPECT_EQ(counter->draws, played);
     EXPECT_NEAR(backend::Conductor::songPosition - songAt, played * stepMs * game->playbackRate, 1e-6);
+  }
+  // A frame with the note keys going down (or up) as it starts.
+  void frameWithKeys(bool down) {
+    for (SDL_Keycode key : {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT})
+      keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, key);
+    frame();
+  }
+  // Frames with the keys going down and up, in which the state stays current and steps its
+  // members once a frame and draws them (the window also draws as a key event is polled).
+  void pressingKeys(int frames) {
+    // The test's songs last four seconds: each stretch of play starts it from its beginning.
+    if (backend::Conductor::songPosition > 0) game->setSongTime(0);
+    auto counter = rt::make<PassCounter>();
+    game->add(counter);
+    for (int i = 0; i < frames; ++i) {
+      ASSERT_NO_THROW(frameWithKeys(i % 4 == 0)) << "frame " << i;
+      ASSERT_EQ(vexel::VxG::get_state().get(), game.get()) << "frame " << i;
+    }
+    EXPECT_EQ(counter->updates, frames);
+    EXPECT_GE(counter->draws, frames);
+    game->remove(counter, true);
   }
 };
 

@@ -109,7 +109,9 @@ void U::destroyThing(rt::Value thing) {
     clearArray(array);
     return;
   }
-  if (auto* destroyable = dynamic_cast<util::IVxDestroyable*>(thing.asObject().get())) destroyable->destroy();
+  auto* destroyable = dynamic_cast<util::IVxDestroyable*>(thing.asObject().get());
+  // destroy reviewed: run by discard, which judges it
+  if (destroyable) util::VxDestroyUtil::discard(thing.asObject().get(), [destroyable] { destroyable->destroy(); });
 }
 
 rt::Ref<rt::Array<U::IntArray>> U::copy_arr_arr_i(rt::Ref<rt::Array<IntArray>> array) {

@@ -63,7 +63,7 @@ void updateUI(Screen& s, double elapsed) {
 template <class Screen>
 void dropUI(Screen& s) {
   if (!s._ui) return;
-  s._ui->destroy();
+  util::VxDestroyUtil::discard(s._ui);
   s.remove(s._ui, true);
   s._ui = nullptr;
 }
@@ -71,7 +71,7 @@ void dropUI(Screen& s) {
 template <class Screen>
 void dropTooltips(Screen& s) {
   if (!s.tooltips) return;
-  s.tooltips->destroy();
+  util::VxDestroyUtil::discard(s.tooltips);
   s.tooltips = nullptr;
 }
 
@@ -81,7 +81,7 @@ template <class Screen>
 rt::Ref<rt::Xml> remakeUI(Screen& s) {
   if (s._ui) {
     s.remove(s._ui, true);
-    s._ui->destroy();
+    util::VxDestroyUtil::discard(s._ui);
     s._ui = nullptr;
   }
   s._ui = s.createUI(nullptr, rt::Ref<rt::Object>(&s), nullptr, s._tongue, "");

@@ -511,7 +511,7 @@ VxUI::WidgetRef VxUI::removeAsset(String key, bool destroyIt) {
     _asset_index->remove(key);
   }
   if (destroyIt && widget) {
-    widget->destroy();
+    util::VxDestroyUtil::discard(widget);
     return nullptr;
   }
   return widget;
@@ -526,7 +526,7 @@ VxUI::WidgetRef VxUI::replaceAsset(String key, WidgetRef replacement, bool cente
   _asset_index->remove(key);
   _asset_index->set(key, replacement);
   if (destroyOld) {
-    old->destroy();
+    util::VxDestroyUtil::discard(old);
     return nullptr;
   }
   return old;

@@ -267,7 +267,7 @@ void VxUICursor::_addToKeys(const Inputs& list, VxBaseMultiInput::Ref in) {
   if (!list || !in) return;
   for (const auto& known : *list)
     if (known->equals(in)) {
-      in->destroy();
+      util::VxDestroyUtil::discard(in);
       return;
     }
   list->push(std::move(in));

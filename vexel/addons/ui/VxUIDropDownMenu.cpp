@@ -329,7 +329,7 @@ void VxUIDropDownMenu::setData(Entries dataList) {
       surplus->set_visible(false);
       surplus->set_active(false);
       remove(surplus, true);
-      surplus->destroy();
+      util::VxDestroyUtil::discard(surplus);
     }
     if (dataList->length() > 0) {
       selectSomething(dataList->get(0)->name, dataList->get(0)->label);

@@ -337,7 +337,7 @@ void VxUITabMenu::replaceBack(VxSprite::Ref sprite) {
   sprite->set_y(_back->y);
   VxSprite::Ref old = _back;
   _back = sprite;
-  old->destroy();
+  util::VxDestroyUtil::discard(old);
 }
 
 bool VxUITabMenu::set_skipButtonUpdate(bool value) {

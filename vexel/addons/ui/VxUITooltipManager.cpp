@@ -209,13 +209,13 @@ void VxUITooltipManager::remove(rt::Ref<VxObject> thing) {
   if (found == current) hide(found);
   auto entry = list->get(found);
   list->splice(found, 1);
-  entry->destroy();
+  util::VxDestroyUtil::discard(entry);
 }
 
 void VxUITooltipManager::clear() {
   while (list && list->length() > 0) {
     auto entry = list->pop();
-    if (entry) entry->destroy();
+    if (entry) util::VxDestroyUtil::discard(entry);
   }
 }
 

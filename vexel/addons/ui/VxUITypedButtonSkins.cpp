@@ -212,7 +212,7 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   }
   VxG::bitmap->add(rt::Value(strip), true, key);
   this->loadGraphic(rt::Value(key), true, width, height);
-  for (auto& sprite : sprites) sprite->destroy();
+  for (auto& sprite : sprites) sprite->destroy();  // destroy reviewed: painted here for the strip
 }
 
 template <class T>

@@ -489,7 +489,7 @@ rt::Ref<VxUIInputText> VxUI::_loadInputText(XmlRef data) {
       refused = "VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).";
   }
   if (refused) {
-    input->destroy();
+    input->destroy();  // destroy reviewed: made here, refused before it was handed out
     prism::raise<prism::Error>(refused);
   }
   input->setFormat(face, size, color, align);

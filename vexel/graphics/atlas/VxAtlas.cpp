@@ -535,7 +535,7 @@ void VxAtlas::deleteSubtree(VxNode::Ref node) {
   if (!node) return;
   deleteSubtree(node->left);
   deleteSubtree(node->right);
-  node->destroy();
+  util::VxDestroyUtil::discard(node);
 }
 
 void VxAtlas::clear() {
@@ -560,7 +560,7 @@ void VxAtlas::destroy() {
 }
 
 void VxAtlas::onClear(rt::Value) {
-  if (!persist || (_graphic && _graphic->useCount < 1)) destroy();
+  if (!persist || (_graphic && _graphic->useCount < 1)) util::VxDestroyUtil::discard(rt::Ref<VxAtlas>(this));
 }
 
 }  // namespace vexel::graphics::atlas

@@ -183,7 +183,7 @@ void VxGamepadManager::removeByID(int32_t gamepadID) {
       _activeGamepads->set(slot, nullptr);
       deviceDisconnected->dispatch1(rt::Value(gamepad));
     }
-    util::VxDestroyUtil::destroy(gamepad);
+    util::VxDestroyUtil::discard(gamepad);
   }
   if (lastActive == gamepad) lastActive = nullptr;
   if (firstActive == gamepad) firstActive = nullptr;

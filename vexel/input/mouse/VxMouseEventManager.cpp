@@ -117,7 +117,7 @@ rt::Ref<VxObject> VxMouseEventManager::remove(rt::Ref<VxObject> object) {
     rt::Ref<VxMouseEvent> event = list->get(i);
     if (event && event->object == object) {
       list->removeAt(i);
-      event->destroy();
+      util::VxDestroyUtil::discard(event);
     } else {
       ++i;
     }
@@ -129,7 +129,7 @@ void VxMouseEventManager::removeAll() {
   if (_list) {
     // Destroying runs no callbacks, so the list cannot change under the walk.
     for (const auto& event : *_list)
-      if (event) event->destroy();
+      util::VxDestroyUtil::discard(event);
     _list->clear();
   }
   _overList = rt::make<EventList>();
@@ -139,7 +139,9 @@ void VxMouseEventManager::removeAll() {
 
 void VxMouseEventManager::clearRegistry() {
   _overList = _downList = _clickList = nullptr;
-  _list = util::VxDestroyUtil::destroyArray(_list);
+  if (_list)
+    for (const auto& event : *_list) util::VxDestroyUtil::discard(event);
+  _list = nullptr;
 }
 
 void VxMouseEventManager::reorder() {

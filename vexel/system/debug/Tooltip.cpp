@@ -41,7 +41,7 @@ bool Tooltip::remove(rt::Ref<prism::Sprite> element) {
     rt::Ref<TooltipOverlay> tooltip = _tooltips->get(i);
     if (tooltip && tooltip->owner == element) {
       _tooltips->splice(i, 1);
-      tooltip->destroy();
+      util::VxDestroyUtil::discard(tooltip);
       return true;
     }
   }

@@ -271,7 +271,7 @@ void Window::saveWindowVisibility() {
   VxG::save->flush();
 }
 
-void Window::close() { destroy(); }
+void Window::close() { util::VxDestroyUtil::discard(rt::Ref<Window>(this)); }
 
 void Window::destroy() {
   minSize = maxSize = nullptr;

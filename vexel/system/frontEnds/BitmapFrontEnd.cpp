@@ -130,6 +130,7 @@ void BitmapFrontEnd::removeKey(rt::String key) {
 void BitmapFrontEnd::remove(GraphicRef graphic) {
   if (!graphic) return;
   removeKey(graphic->key);
+  // destroy reviewed: the picture cache destroys what leaves it; who holds it must let go
   if (!graphic->get_isDestroyed()) graphic->destroy();
 }
 
@@ -137,6 +138,7 @@ void BitmapFrontEnd::removeByKey(rt::String key) {
   if (key.isNull()) return;
   GraphicRef graphic = get(key);
   removeKey(key);
+  // destroy reviewed: the picture cache destroys what leaves it; who holds it must let go
   if (graphic) graphic->destroy();
 }
 
@@ -160,7 +162,7 @@ void BitmapFrontEnd::clearCache() {
   sweep([this](const rt::String& key, const GraphicRef& g) {
     if (!g->persist && g->useCount < 1) {
       removeKey(key);
-      g->destroy();
+      g->destroy();  // destroy reviewed: the picture cache's sweep
     }
   });
 }
@@ -179,7 +181,7 @@ void BitmapFrontEnd::reset() {
   for (const rt::String& key : _cache->keys()) {
     GraphicRef graphic = _cache->get(key);
     removeKey(key);
-    if (graphic) graphic->destroy();
+    if (graphic) graphic->destroy();  // destroy reviewed: the picture cache's sweep
   }
   // The white pixel's graphic is gone; the next read makes a new one.
   _whitePixel = nullptr;

@@ -9,6 +9,7 @@
 #include "vexel/VxSprite.h"
 #include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel::system::frontEnds {
@@ -91,21 +92,14 @@ void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
   if (VxG::renderTile)
     for (int32_t i = 0; i < list->length(); ++i)
       if (auto other = list->get(i)) other->ID = i;
-  if (destroy) camera->destroy();
+  if (destroy) util::VxDestroyUtil::discard(camera);
   cameraRemoved->dispatch1(rt::Value(camera));
 }
 
 void CameraFrontEnd::removeByName(rt::Ref<VxCamera> camera, bool destroy) {
-  // The main camera stays in the list when its destroy is refused; any other leaves it, and
-  // its destroy is then judged as a destroy by name is.
+  // The main camera stays in the list when its destroy is refused; any other leaves it.
   if (destroy && camera == VxG::camera) rt::Reflect::checkDestroy(camera.get());
-  const bool listed = camera && list->indexOf(camera) >= 0;
-  remove(camera, false);
-  if (destroy && listed)
-    rt::Reflect::guarded(camera.get(), rt::Reflect::Guarded::Destroy, {}, [camera](rt::Args) {
-      camera->destroy();
-      return rt::Value();
-    });
+  remove(camera, destroy);
 }
 
 void CameraFrontEnd::reset(rt::Ref<VxCamera> newCamera) {
