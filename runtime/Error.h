@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/CallStack.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -15,15 +16,15 @@ class Thrown : public std::exception {
   const Value& value() const noexcept { return value_; }
   // The thrown value's text ("Null Object Reference", a message, a value's text form).
   const char* what() const noexcept override { return text_.c_str(); }
-  // Named on first use: many thrown values are caught and dropped without it.
-  const std::vector<std::string>& stack() const;
-  std::string stackText() const;  // one "Called from ..." line per frame
+  // The call stack taken at the throw, innermost first; named on first use, since many
+  // thrown values are caught and dropped without it.
+  const std::vector<StackEntry>& stack() const;
 
  private:
   Value value_;
   std::string text_;
-  std::vector<void*> frames_;
-  mutable std::vector<std::string> stack_;
+  CallStack taken_;
+  mutable std::vector<StackEntry> stack_;
   mutable bool named_ = false;
 };
 
@@ -35,8 +36,5 @@ class Thrown : public std::exception {
 // The thrown value of any exception a caller caught: the value of a Thrown, the
 // message of another std::exception.
 Value caughtValue(const std::exception& e);
-
-// The current call stack, innermost first, without the capturing frames.
-std::vector<std::string> captureStack(int skipFrames = 0);
 
 }  // namespace rt

@@ -194,8 +194,11 @@ rt::String Main::crashFilePath(const rt::Date& date) {
   }
 }
 
-rt::String Main::crashReport(const rt::Value& error) {
-  return rt::String("\nUncaught Error: ") + error.toText() + kReportClosing;
+rt::String Main::crashReport(const rt::Value& error, const std::vector<rt::StackEntry>& stack) {
+  std::string positions;
+  for (const rt::StackEntry& entry : stack)
+    if (entry.isPosition()) positions += entry.file + " (line " + std::to_string(entry.line) + ")\n";
+  return rt::String(positions) + "\nUncaught Error: " + error.toText() + kReportClosing;
 }
 
 void Main::watchNativeFaults() {
@@ -204,17 +207,17 @@ void Main::watchNativeFaults() {
 
 void Main::onCrash(rt::Value event) {
   rt::Value error;
-  std::vector<std::string> stack;
+  std::vector<rt::StackEntry> stack;
   if (auto uncaught = event.as<prism::UncaughtErrorEvent>()) {
     error = uncaught->error();
     stack = uncaught->stack();
   }
   const rt::String path = crashFilePath(*rt::Date::now());
 
-  // Our call-stack entries are function names without a source position: none of them
-  // adds a line to the report, and each goes to standard output.
-  for (const std::string& frame : stack) printLine(frame);
-  const rt::String report = crashReport(error);
+  // Entries without a source position (a library's functions) go to standard output.
+  for (const rt::StackEntry& entry : stack)
+    if (!entry.isPosition()) printLine(entry.text);
+  const rt::String report = crashReport(error, stack);
 
   // Unlike a bare handler, a folder or file that cannot be written must not keep the
   // player from the report, the alert and the exit.

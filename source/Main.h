@@ -7,8 +7,10 @@
 // The game's root-package classes (Main, Cache) live in the global namespace; the
 // other packages are namespaces of their own (backend, debug, veradid, ...).
 #include <cstdint>
+#include <vector>
 
 #include "platform/prism/DisplayObject.h"
+#include "runtime/CallStack.h"
 #include "runtime/Date.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
@@ -43,8 +45,10 @@ class Main : public prism::Sprite {
   // when that file exists, the first free of the same name with "_2", "_3"... added.
   static rt::String crashFileName(const rt::Date& date);
   static rt::String crashFilePath(const rt::Date& date);
-  // The report for an error value: "\nUncaught Error: " + its text + the closing text.
-  static rt::String crashReport(const rt::Value& error);
+  // The report for an error value and its call stack: "file (line N)" for each entry of
+  // the stack that is a source position, then "\nUncaught Error: " + the error's text +
+  // the closing text.
+  static rt::String crashReport(const rt::Value& error, const std::vector<rt::StackEntry>& stack = {});
   // Native faults (segmentation fault, bus error, arithmetic error, illegal instruction,
   // abort) write a crash file too: "\nUncaught Signal: " + the signal and its address,
   // the native stack, the closing text; "Crash dump saved in" goes to standard error and

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
-  libluajit-5.1-dev libpcre2-dev libpugixml-dev libmimalloc-dev
+  libluajit-5.1-dev libpcre2-dev libpugixml-dev libmimalloc-dev libdw-dev
   libfreetype-dev libpng-dev libdeflate-dev libstb-dev zlib1g-dev libvorbis-dev libcairo2-dev
   libgtest-dev fonts-dejavu-core fonts-liberation
   python3 python3-fonttools python3-pil python3-numpy vorbis-tools

@@ -88,6 +88,9 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAlternateStackSize = size_t{64} * 1024;
 constexpr int kMaxFrames = 128;
 constexpr int kMaxAttempts = 1000;
+// How long a fault on another thread waits for the first one's report to be written, and
+// then for the process to end: a report whose writer stopped must not hold it for ever.
+constexpr int kWaitMilliseconds = 3000;
 
 FaultGuard::Report settings{};
 struct sigaction before[std::size(kSignals)]{};
@@ -96,6 +99,9 @@ long utcOffset = 0;
 char pathStorage[4096];
 char lineStorage[4096];
 void* frames[kMaxFrames];
+// The thread writing the report, and whether it is written.
+std::atomic<pid_t> reporter{0};
+std::atomic<bool> reportWritten{false};
 
 const char* signalText(int signal) {
   switch (signal) {
@@ -201,21 +207,54 @@ void handOver(int signal, siginfo_t* info, void* context) {
   }
 }
 
-void onFault(int signal, siginfo_t* info, void* context) {
-  // A fault from here on, in the handler or on another thread, ends the process at once.
+[[noreturn]] void endBy(int signal) {
   for (int s : kSignals) setDefault(s);
-  static std::atomic<bool> reporting{false};
-  if (reporting.exchange(true)) {
-    for (;;) pause();  // another thread's report is being written; its end ends this one
-  }
-  writeReport(signal, info, context);
-  handOver(signal, info, context);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
   pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
   _exit(128 + signal);
+}
+
+// Sleeps until the flag is set or the wait's time is up; whether it was set.
+bool waitFor(const std::atomic<bool>* flag) {
+  const timespec step{0, 10 * 1000 * 1000};
+  for (int waited = 0; waited < kWaitMilliseconds; waited += 10) {
+    if (flag && flag->load()) return true;
+    nanosleep(&step, nullptr);
+  }
+  return flag && flag->load();
+}
+
+// A fault on another thread while the first one's report is written: the report's end
+// ends the process. When it does not come, this fault says so and ends it.
+[[noreturn]] void awaitReport(int signal) {
+  if (waitFor(&reportWritten)) {
+    waitFor(nullptr);  // the hand-over that follows it (a sanitizer's report) ends the process
+    endBy(signal);
+  }
+  char storage[512];  // the stopped report may still be using the handler's own
+  FixedText line(storage, sizeof storage);
+  line.add(settings.heading).add(signalText(signal)).add(" while the report of an earlier fault was written,");
+  writeAll(STDERR_FILENO, line.add(" which did not finish\n").text());
+  endBy(signal);
+}
+
+void onFault(int signal, siginfo_t* info, void* context) {
+  const pid_t self = gettid();
+  pid_t first = 0;
+  if (!reporter.compare_exchange_strong(first, self)) {
+    if (first != self) awaitReport(signal);
+    // Sent from outside meanwhile, it lets the report go on; a fault in the handler's own
+    // steps leaves nothing more to do.
+    if (info && info->si_code <= 0) return;
+    endBy(signal);
+  }
+  writeReport(signal, info, context);
+  reportWritten = true;
+  handOver(signal, info, context);
+  endBy(signal);
 }
 
 // A thread that has one already (a sanitizer gives each thread its own) keeps it.
@@ -244,9 +283,10 @@ void FaultGuard::install(const Report& report) {
     giveAlternateStack();
     struct sigaction action {};
     action.sa_sigaction = onFault;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    // It stays in place and nothing is held back while it runs: a second fault, on this
+    // thread or another, comes to it too instead of ending the process mid-report.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (int s : kSignals) sigaddset(&action.sa_mask, s);
     for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &before[i]);
     return true;
   }();

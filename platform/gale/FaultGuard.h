@@ -4,7 +4,10 @@
 // can be read), names it in one line on standard error, and the process ends by the same
 // signal. A signal handler may call only async-signal-safe functions, so everything it
 // needs is made at installation: its settings, an alternate stack (a stack overflow is
-// caught too, on the installing thread) and the stack reader's library.
+// caught too, on the installing thread) and the stack reader's library. One report is
+// written: a fault on another thread meanwhile waits for it and for the process's end
+// (a few seconds each at most; a report that does not finish is said on standard error
+// and the process ends by the later signal).
 #include <cstddef>
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/CallStack.h"
 #include "runtime/Object.h"
 #include "runtime/String.h"
 #include "runtime/Value.h"
@@ -72,16 +73,16 @@ class UncaughtErrorEvent : public Event {
  public:
   static constexpr const char* UNCAUGHT_ERROR = "uncaughtError";
 
-  UncaughtErrorEvent(rt::Value error, std::vector<std::string> stack)
+  UncaughtErrorEvent(rt::Value error, std::vector<rt::StackEntry> stack)
       : Event(UNCAUGHT_ERROR, true, true), error_(std::move(error)), stack_(std::move(stack)) {}
 
   // The thrown value, and the call stack recorded where it was thrown (innermost first).
   const rt::Value& error() const { return error_; }
-  const std::vector<std::string>& stack() const { return stack_; }
+  const std::vector<rt::StackEntry>& stack() const { return stack_; }
 
  private:
   rt::Value error_;
-  std::vector<std::string> stack_;
+  std::vector<rt::StackEntry> stack_;
 };
 
 }  // namespace prism

@@ -125,7 +125,7 @@ void Stage::onMouseWheel(int32_t delta) { dispatchMouse(MouseEvent::MOUSE_WHEEL,
 
 bool Stage::handleError(const std::exception& error) {
   if (!uncaughtErrorEvents_->hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) return false;
-  std::vector<std::string> stack;
+  std::vector<rt::StackEntry> stack;
   if (auto* thrown = dynamic_cast<const rt::Thrown*>(&error)) stack = thrown->stack();
   uncaughtErrorEvents_->dispatchEvent(rt::make<UncaughtErrorEvent>(rt::caughtValue(error), std::move(stack)));
   return true;

@@ -5,9 +5,11 @@
 #include <new>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/scriptkit/Interp.h"
 #include "platform/scriptkit/ScriptKit.h"
+#include "runtime/CallStack.h"
 #include "runtime/Error.h"
 #include "runtime/NativeStack.h"
 #include "runtime/Num.h"
@@ -206,6 +208,24 @@ bool usable(ScriptFunction* fn, const rt::Ref<ScriptKit>& kit) {
 
 const char* const kDestroyed = "The interpreter of this function was destroyed";
 
+// A running script function among the thread's script calls, for the call stack of an
+// error raised meanwhile. Its line is the interpreter's now, or the one it was on when
+// the next function of the same interpreter inside it started.
+class RunningFunction final : public rt::ScriptFrames {
+ public:
+  RunningFunction(const Interp& in, const rt::String* text)
+      : rt::ScriptFrames(&in), in_(in), text_(text), callerLine_(in.line) {}
+  void record(std::vector<rt::ScriptPosition>& out, const rt::ScriptFrames* inner) const override {
+    const int line = inner ? static_cast<const RunningFunction*>(inner)->callerLine_ : in_.line;
+    out.push_back({text_ ? *text_ : in_.name, line});
+  }
+
+ private:
+  const Interp& in_;
+  const rt::String* text_;
+  int callerLine_;
+};
+
 }  // namespace
 
 rt::Value invoke(ScriptFunction* fn, rt::Args args) {
@@ -215,6 +235,7 @@ rt::Value invoke(ScriptFunction* fn, rt::Args args) {
   for (int i = 0; i < p.slots; ++i) new (slots + i) rt::Value();
   SlotsGuard guard{slots, p.slots};
   Frame f{slots, fn, fn->in, Ctl::None, {}, fn->unit->name};
+  const RunningFunction running(*fn->in, f.where);
   fn->in->line = p.line;  // a body that is one expression sets no line of its own
   fn->in->at = f.where;
   countStep(f);
@@ -316,6 +337,7 @@ rt::Value runMain(Interp& in, const rt::Ref<Unit>& unit) {
   SlotsGuard guard{slots, p.slots};
   for (int s : p.boxedAtStart) slots[s] = rt::Value(rt::make<Cell>(&in));
   Frame f{slots, nullptr, &in, Ctl::None, {}, unit->name};
+  const RunningFunction running(in, f.where);
   in.at = f.where;
   for (auto& [name, proto] : p.hoisted) in.var(name).value = makeClosure(f, unit, proto);
   rt::Value r = p.body->eval(f);

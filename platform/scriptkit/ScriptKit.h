@@ -26,7 +26,9 @@
 //   a function stored in a variable it captures is a cycle counting alone cannot free.
 //   Script functions hold their interpreter weakly and fail quietly once it is gone.
 // - A fault names the text its code came from (a function keeps its file's name after a
-//   later `doString`) and the line of the statement running.
+//   later `doString`) and the line of the statement running. Each running function is
+//   one of the thread's script calls (`rt::ScriptFrames`), so the call stack of an error
+//   raised under it holds the function's text and line.
 // - Faults never reach the engine: `execute`/`doString` keep them in `parsingException`,
 //   `call` in its `CallResult`, and a script function called from native code while no
 //   script call runs reports to the error hook and gives null. Deep recursion stops at a

@@ -10,10 +10,12 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gale/Application.h"
 #include "platform/gale/System.h"
 #include "platform/gale/Window.h"
+#include "runtime/CallStack.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/NativeStack.h"
@@ -153,7 +155,48 @@ int runProtected(lua_State* state) {
   return 0;
 }
 
+// Frames a script state has on its stack (LuaJIT finds a level by walking to it).
+int stackDepth(lua_State* state) {
+  lua_Debug ar;
+  int known = 0, past = 1;
+  while (lua_getstack(state, past - 1, &ar)) {
+    known = past;
+    past *= 2;
+  }
+  while (past - known > 1) {
+    const int mid = known + (past - known) / 2;
+    if (lua_getstack(state, mid - 1, &ar)) known = mid;
+    else past = mid;
+  }
+  return known;
+}
+
+// A step into a script state among the thread's script calls, for the call stack of an
+// error raised meanwhile: the state's script frames above the depth it had when the step
+// began (the bridge's own and the libraries' functions have no line).
+class StepIntoState final : public rt::ScriptFrames {
+ public:
+  static constexpr int kMostLevels = 256;  // a level is found by walking to it
+  explicit StepIntoState(lua_State* state) : rt::ScriptFrames(state), state_(state), depth_(stackDepth(state)) {}
+  void record(std::vector<rt::ScriptPosition>& out, const rt::ScriptFrames* inner) const override {
+    const int now = stackDepth(state_);
+    const int first = inner ? now - static_cast<const StepIntoState*>(inner)->depth_ : 0;
+    const int last = std::min(now - depth_, first + kMostLevels);
+    for (int level = std::max(first, 0); level < last; ++level) {
+      lua_Debug ar;
+      if (!lua_getstack(state_, level, &ar) || !lua_getinfo(state_, "Sl", &ar)) break;
+      if (ar.currentline <= 0) continue;
+      out.push_back({rt::String(ar.source && ar.source[0] == '@' ? ar.source + 1 : ar.short_src), ar.currentline});
+    }
+  }
+
+ private:
+  lua_State* state_;
+  int depth_;
+};
+
 int protect(lua_State* state, const std::function<void(lua_State*)>& body, std::string* error = nullptr) {
+  const StepIntoState step(state);
   Protected p{&body, {}, false};
   const int base = lua_gettop(state);
   // The time budget runs from the outermost step into the state.

@@ -36,7 +36,9 @@
 //   most 200 deep (`coroutine.resume` and `wrap` counted), and the hook fails any
 //   instruction run near the native stack's floor. The game's own steps on a state (global reads and writes, calls,
 //   value crossing) run inside `lua_cpcall`, so a hostile metatable on `_G` or an allocation
-//   failure is a Lua error there; no C++ exception crosses a Lua frame.
+//   failure is a Lua error there; no C++ exception crosses a Lua frame. Each such step is
+//   one of the thread's script calls (`rt::ScriptFrames`): an error raised under it has
+//   the script's frames (chunk and line) in its call stack.
 // - Every callback is one native trampoline with its name as upvalue, handed to
 //   `CallbackHandler::call`. The registry keeps the owning script of a state, so a callback
 //   made from a coroutine finds its script. Calls into scripts nest through callbacks and are

@@ -9,21 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "game/support/CameraFault.h"
+#include "game/support/ScriptTest.h"
 #include "game/support/WorkingFolder.h"
 #include "platform/prism/Event.h"
+#include "platform/prism/Stage.h"
 #include "runtime/Date.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
 #include "source/Main.h"
 #include "source/backend/DiscordClient.h"
+#include "source/veradid/HScript.h"
+#include "support/Headless.h"
 
 namespace {
 
 const std::regex kCrashFileName(R"(VornEngine_\d{4}-\d{2}-\d{2}_\d{2}'\d{2}'\d{2}(_\d+)?\.txt)");
 
 // Runs the handler as the stage would, with standard output going to "stdout.txt".
-[[noreturn]] void crash(const rt::Value& error, std::vector<std::string> stack = {}) {
+[[noreturn]] void crash(const rt::Value& error, std::vector<rt::StackEntry> stack = {}) {
   if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
   auto main = rt::make<Main>();  // off the stage: nothing is set up
   main->onCrash(rt::Value(rt::make<prism::UncaughtErrorEvent>(error, std::move(stack))));
@@ -127,10 +132,13 @@ class CrashHandlerDeathTest : public ::testing::Test {
 };
 
 TEST_F(CrashHandlerDeathTest, WritesTheDatedFileReportsAndEndsWithCodeOne) {
-  EXPECT_EXIT(crash("boom", {"frame one", "frame two"}), ::testing::ExitedWithCode(1),
-              "Error!: \nUncaught Error: boom\n");
+  const std::vector<rt::StackEntry> stack = {rt::StackEntry::other("frame one"),
+                                             rt::StackEntry::position("vexel/VxCamera.cpp", 12),
+                                             rt::StackEntry::other("frame two")};
+  EXPECT_EXIT(crash("boom", stack), ::testing::ExitedWithCode(1),
+              "Error!: vexel/VxCamera.cpp \\(line 12\\)\n\nUncaught Error: boom\n");
 
-  const std::string report = Main::crashReport("boom").text();
+  const std::string report = Main::crashReport("boom", stack).text();
   ASSERT_EQ(crashFiles().size(), 1u);
   const std::string name = crashFiles()[0];
   EXPECT_TRUE(std::regex_match(name, kCrashFileName)) << name;
@@ -250,4 +258,58 @@ TEST_F(CrashHandlerDeathTest, ANativeFaultWithoutAFolderPutsItsReportOnStandardE
               "\nUncaught Signal: SIGABRT \\(abort\\).*Please report this error.*\n"
               "Crash dump could not be saved: crash/VornEngine_[-0-9_']+\\.txt: Not a directory\n");
   EXPECT_EQ(folder.read("crash"), "a file where the folder should be");
+}
+
+// A script's call whose error reaches the crash handler (one a guarded step it started let
+// escape) is reported with the script's own lines among the engine's.
+class CrashInAScriptDeathTest : public gametest::ScriptTest {
+ protected:
+  // What the scripts call: the engine raises an error in a step the stage guards.
+  static rt::Value crashInTheEngine(rt::Args) {
+    vxtest::stage().guard(gametest::followWithoutScroll);
+    return rt::Value();
+  }
+};
+
+TEST_F(CrashInAScriptDeathTest, TheReportNamesTheScriptsFileAndLinesInBothLanguages) {
+  offer("crashNow", &CrashInAScriptDeathTest::crashInTheEngine);
+  writeFile("mods/scripts/crash.hx", "function inner() {\n  crashNow();\n}\nfunction outer() {\n  inner();\n}\n");
+  writeFile("mods/scripts/crash.lua", "function inner()\n  crashNow()\nend\nfunction outer()\n  inner()\nend\n");
+  struct Case {
+    const char* file;
+    void (*callOuter)(const char* file);
+  };
+  const Case cases[] = {
+      {"mods/scripts/crash.hx",
+       [](const char* file) {
+         auto hscript = rt::make<veradid::HScript>(nullptr, rt::String(file));
+         hscript->set("crashNow", rt::closure(&CrashInAScriptDeathTest::crashInTheEngine));
+         hscript->executeFunction("outer");
+       }},
+      {"mods/scripts/crash.lua",
+       [](const char* file) { rt::make<veradid::JambleLua>(rt::String(file))->call("outer"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EXIT(
+        {
+          if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+          c.callOuter(c.file);
+        },
+        ::testing::ExitedWithCode(1), "");
+    const std::vector<std::string> files = folder.entries("crash");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string report = folder.read("crash/" + files[0]);
+    // Inside out: the engine's line, the script's inner function at its call, the outer
+    // one at its call of inner, then the error.
+    const size_t engine = report.find("vexel/VxCamera.cpp (line ");
+    const size_t inner = report.find(std::string(c.file) + " (line 2)\n");
+    const size_t outer = report.find(std::string(c.file) + " (line 5)\n");
+    const size_t error = report.find("\nUncaught Error: Null Object Reference\n");
+    EXPECT_LT(engine, inner) << report;
+    EXPECT_LT(inner, outer) << report;
+    EXPECT_LT(outer, error) << report;
+    EXPECT_NE(error, std::string::npos) << report;
+    std::filesystem::remove_all(folder.path() / "crash");
+  }
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "game/support/CameraFault.h"
 #include "game/support/GameHarness.h"
 #include "game/support/WorkingFolder.h"
 #include "platform/prism/Stage.h"
@@ -29,6 +31,9 @@ namespace {
 const gametest::StartUp& setUp() { return gametest::startUp(); }
 Main& game() { return *setUp().main; }
 
+const int32_t kFrameFailsAt = __LINE__ + 1;
+void failTheFrame() { rt::throwError("frame failed"); }
+
 }  // namespace
 
 TEST(MainSetupDeathTest, AnErrorEscapingAStageHandlerEndsInTheCrashHandler) {
@@ -37,15 +42,40 @@ TEST(MainSetupDeathTest, AnErrorEscapingAStageHandlerEndsInTheCrashHandler) {
       {
         game();
         if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
-        vxtest::stage().guard([] { rt::throwError("frame failed"); });
+        vxtest::stage().guard(failTheFrame);
       },
-      ::testing::ExitedWithCode(1), "Error!: \nUncaught Error: frame failed\n");
-  EXPECT_EQ(folder.entries("crash").size(), 1u);
-  // The throw point's frames went to standard output ahead of the report.
+      ::testing::ExitedWithCode(1), "Error!: ([^\n]+ \\(line [0-9]+\\)\n)+\nUncaught Error: frame failed\n");
+  ASSERT_EQ(folder.entries("crash").size(), 1u);
+  // The report starts with the throw point's source positions; the frames without one
+  // went to standard output ahead of it.
+  const std::string report = folder.read("crash/" + folder.entries("crash")[0]);
+  EXPECT_NE(report.find("tests/game/test_main_setup.cpp (line " + std::to_string(kFrameFailsAt) + ")\n"),
+            std::string::npos)
+      << report;
   const std::string out = folder.read("stdout.txt");
-  const size_t report = out.find(Main::crashReport("frame failed").text());
-  ASSERT_NE(report, std::string::npos);
-  EXPECT_LT(out.find("throwError"), report);
+  const size_t reported = out.find(report.substr(0, report.size() - 1));
+  ASSERT_NE(reported, std::string::npos) << out;
+  EXPECT_LT(out.find("testing::"), reported) << out;
+}
+
+// As a script's null written into the game camera's scroll does on the next frame.
+TEST(MainSetupDeathTest, AnEngineErrorsReportNamesTheEnginesSourceLinesItPassed) {
+  gametest::WorkingFolder folder;
+  EXPECT_EXIT(
+      {
+        game();
+        if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+        vxtest::stage().guard(gametest::followWithoutScroll);
+      },
+      ::testing::ExitedWithCode(1), "Uncaught Error: Null Object Reference\n");
+  ASSERT_EQ(folder.entries("crash").size(), 1u);
+  const std::string report = folder.read("crash/" + folder.entries("crash")[0]);
+  const size_t error = report.find("\nUncaught Error: Null Object Reference\n");
+  ASSERT_NE(error, std::string::npos) << report;
+  EXPECT_TRUE(std::regex_search(report.substr(0, error), std::regex("(^|\n)vexel/VxCamera\\.cpp \\(line [0-9]+\\)\n")))
+      << report;
+  // Every line before the error is a source position.
+  EXPECT_TRUE(std::regex_match(report.substr(0, error), std::regex("([^\n]+ \\(line [0-9]+\\)\n)+"))) << report;
 }
 
 TEST(MainRecord, StartsWithTheBaseSettingsAndWaitsForTheStage) {

@@ -2,7 +2,13 @@
 // script fault; the interpreter stays usable afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Fixtures.h"
+#include "runtime/CallStack.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Trace.h"
 
@@ -86,6 +92,51 @@ TEST_F(KitErrors, FaultsOfNestedFunctionsNameTheirOwnLine) {
   EXPECT_EQ(k->call(rt::String("b"))->exceptions->get(0)->message.text(), "hscript:3: deep");
   auto after = kit("function a() return 1;\nfunction b() {\n  var v = a();\n  return v.x.y;\n}");
   EXPECT_EQ(after->call(rt::String("b"))->exceptions->get(0)->message.text(), "hscript:4: Null Object Reference");
+}
+
+// An error raised in native code a script called has the running functions in its call
+// stack, each at the line it was on, among the native frames: a function of another
+// interpreter between two of one interpreter's keeps its own line.
+TEST_F(KitErrors, AnErrorRaisedUnderAScriptCallHasEachRunningFunctionInItsStack) {
+  auto first =
+      kit("function inner() {\n  return native();\n}\nfunction outer() {\n  var unused = 1;\n"
+          "  return other();\n}\ninner");
+  auto second = kit("\n\n\n\n\n\n\n\n\nfunction viaSecond() {\n  return inner();\n}\nviaSecond");
+  first->set(rt::String("other"), second->returnValue);
+  second->set(rt::String("inner"), first->returnValue);
+  std::vector<rt::StackEntry> stack;
+  int32_t nativeLine = 0;
+  first->set(rt::String("native"), rt::closure([&](rt::Args) {
+               try {
+                 nativeLine = __LINE__ + 1;
+                 rt::throwError("raised");
+               } catch (const rt::Thrown& thrown) {
+                 stack = thrown.stack();
+               }
+               return rt::Value();
+             }));
+  const int32_t callLine = __LINE__ + 1;
+  const bool ran = first->call(rt::String("outer"))->succeeded;
+  ASSERT_TRUE(ran);
+
+  std::vector<int32_t> scriptLines;
+  size_t native = stack.size(), firstScript = stack.size(), lastScript = 0, caller = stack.size();
+  for (size_t i = 0; i < stack.size(); ++i) {
+    const rt::StackEntry& e = stack[i];
+    if (e.file == "hscript") {
+      scriptLines.push_back(e.line);
+      firstScript = std::min(firstScript, i);
+      lastScript = i;
+    } else if (e.file == "tests/scriptkit/test_errors.cpp") {
+      if (e.line == nativeLine) native = i;
+      if (e.line == callLine) caller = i;
+    }
+  }
+  // inner at its call of native, viaSecond at its call of inner, outer at its call of other.
+  EXPECT_EQ(scriptLines, (std::vector<int32_t>{2, 11, 6}));
+  EXPECT_LT(native, firstScript);
+  EXPECT_LT(lastScript, caller);
+  EXPECT_LT(caller, stack.size());
 }
 
 TEST_F(KitErrors, FunctionsOfAGoneInterpreterFailQuietly) {

@@ -9,6 +9,9 @@
 
 #include "game/support/ScriptTest.h"
 #include "runtime/Array.h"
+#include "runtime/CallStack.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
@@ -346,6 +349,48 @@ TEST_F(LuaScript, ThisScriptCallbacksFindTheirCallerAfterANestedCall) {
   game->callOnLuas("onUpdate");
   EXPECT_TRUE(a->closed);
   EXPECT_FALSE(b->closed);
+}
+
+// An error raised in a game function a script called has the script's running functions
+// in its call stack, each at its line, where the game's calls into the script ran: here a
+// call into the same script from inside one of its own.
+TEST_F(LuaScript, AnErrorRaisedUnderAScriptCallHasEachRunningFunctionInItsStack) {
+  std::vector<rt::StackEntry> stack;
+  int32_t raisedAt = 0, calledBackAt = 0;
+  offer("raiseHere", [&](rt::Args) {
+    try {
+      raisedAt = __LINE__ + 1;
+      rt::throwError("raised");
+    } catch (const rt::Thrown& thrown) {
+      stack = thrown.stack();
+    }
+    return rt::Value();
+  });
+  offer("callBack", [&](rt::Args args) {
+    calledBackAt = __LINE__ + 1;
+    return rt::call(args[0], {});
+  });
+  writeFile("mods/scripts/nested.lua",
+            "function inner()\n  raiseHere()\nend\nfunction outer()\n  callBack(inner)\nend\n");
+  auto s = script("mods/scripts/nested.lua");
+  s->call("outer");
+
+  std::vector<int32_t> scriptLines;
+  std::vector<size_t> scriptAt;
+  size_t raised = stack.size(), calledBack = stack.size();
+  for (size_t i = 0; i < stack.size(); ++i) {
+    if (stack[i].file.ends_with("mods/scripts/nested.lua")) {
+      scriptLines.push_back(stack[i].line);
+      scriptAt.push_back(i);
+    } else if (stack[i].file == "tests/game/veradid/test_lua_script.cpp") {
+      if (stack[i].line == raisedAt) raised = i;
+      if (stack[i].line == calledBackAt) calledBack = i;
+    }
+  }
+  ASSERT_EQ(scriptLines, (std::vector<int32_t>{2, 5}));
+  EXPECT_LT(raised, scriptAt[0]);
+  EXPECT_LT(scriptAt[0], calledBack);
+  EXPECT_LT(calledBack, scriptAt[1]);
 }
 
 TEST_F(LuaScript, LuaFunctionsHeldByTheGameAreCalledSafely) {
