@@ -70,13 +70,27 @@ class Array final : public ArrayBase {
     if (i < 0) return;
     std::vector<T>& items = whole();
     if (i >= length()) items.resize(static_cast<size_t>(i) + 1, Convert<T>::empty());
+    else if (walks_ && !sameAs(items[i], v)) Walk::Walks::replacing(*this, static_cast<size_t>(i));
     items[i] = std::move(v);
   }
-  T& operator[](size_t i) { return whole().at(i); }
+  // Reading only: an element is changed through set (or the storage, mutableItems).
   const T& operator[](size_t i) const { return whole().at(i); }
+  // An element appended lies past every running walk's end: nothing to tell them.
   int32_t push(T v) { whole().push_back(std::move(v)); return length(); }
-  T pop() { if (empty()) return Convert<T>::empty(); T v = std::move(items_.back()); items_.pop_back(); return v; }
-  T shift() { if (empty()) return Convert<T>::empty(); T v = std::move(items_[head_]); dropFront(1); return v; }
+  T pop() {
+    if (empty()) return Convert<T>::empty();
+    if (walks_) Walk::Walks::removing(*this, items_.size() - head_ - 1, 1);
+    T v = std::move(items_.back());
+    items_.pop_back();
+    return v;
+  }
+  T shift() {
+    if (empty()) return Convert<T>::empty();
+    if (walks_) Walk::Walks::removing(*this, 0, 1);
+    T v = std::move(items_[head_]);
+    dropStoredFront(1);
+    return v;
+  }
   void unshift(T v) { insertAt(0, std::move(v)); }
   // Inserts at pos; a negative pos counts from the end, positions are clamped.
   void insert(int32_t pos, T v) {
@@ -95,6 +109,13 @@ class Array final : public ArrayBase {
     else eraseAt(static_cast<size_t>(at), 1);
     return true;
   }
+  // Removes len elements from pos (as many as there are), returning none of them.
+  void erase(int32_t pos, int32_t len) {
+    const int32_t n = length();
+    if (pos < 0 || pos >= n || len <= 0) return;
+    if (pos == 0) dropFront(len);
+    else eraseAt(static_cast<size_t>(pos), static_cast<size_t>(std::min(len, n - pos)));
+  }
   int32_t indexOf(const T& v, int32_t from = 0) const {
     for (int32_t i = std::max(0, from); i < length(); ++i) if (items_[head_ + i] == v) return i;
     return -1;
@@ -104,14 +125,8 @@ class Array final : public ArrayBase {
   // they are half the list or a use needs the list whole.
   void dropFront(int32_t n) {
     const size_t count = static_cast<size_t>(std::clamp(n, 0, length()));
-    for (size_t i = head_; i < head_ + count; ++i) items_[i] = Convert<T>::empty();  // let go in order
-    head_ += count;
-    if (head_ == items_.size()) {
-      items_.clear();
-      head_ = 0;
-    } else if (head_ >= kFewestLeftFront && head_ * 2 >= items_.size()) {
-      compact();
-    }
+    if (walks_ && count) Walk::Walks::removing(*this, 0, count);
+    dropStoredFront(count);
   }
   bool contains(const T& v) const { return indexOf(v) >= 0; }
   // Removes len elements from pos and returns them (negative pos counts from the end).
@@ -120,16 +135,18 @@ class Array final : public ArrayBase {
     if (pos < 0) pos = std::max(0, n + pos);
     if (pos > n || len <= 0) return make<Array>();
     len = std::min(len, n - pos);
+    // The walks are told while the elements are still there to be told of.
+    if (walks_) Walk::Walks::removing(*this, static_cast<size_t>(pos), static_cast<size_t>(len));
     if (pos == 0) {  // from the front: nothing after them moves
       const auto first = items_.begin() + static_cast<ptrdiff_t>(head_);
       auto out = make<Array>(std::vector<T>(std::make_move_iterator(first), std::make_move_iterator(first + len)));
-      dropFront(len);
+      dropStoredFront(static_cast<size_t>(len));
       return out;
     }
     std::vector<T>& items = whole();
     auto out = make<Array>(std::vector<T>(std::make_move_iterator(items.begin() + pos),
                                           std::make_move_iterator(items.begin() + pos + len)));
-    eraseAt(static_cast<size_t>(pos), static_cast<size_t>(len));
+    eraseStored(static_cast<size_t>(pos), static_cast<size_t>(len));
     return out;
   }
   Ref<Array> slice(int32_t pos, int32_t end = INT32_MAX) const {
@@ -150,13 +167,20 @@ class Array final : public ArrayBase {
   }
   void reverse() {
     std::vector<T>& items = whole();
+    if (walks_) Walk::Walks::reordering(*this);
     std::reverse(items.begin(), items.end());
   }
   void clear() {
+    if (walks_ && length() > 0) Walk::Walks::removing(*this, 0, static_cast<size_t>(length()));
     items_.clear();
     head_ = 0;
   }
-  void resize(int32_t n) { whole().resize(std::max(0, n), Convert<T>::empty()); }
+  void resize(int32_t n) {
+    const int32_t was = length();
+    n = std::max(0, n);
+    if (walks_ && n < was) Walk::Walks::removing(*this, static_cast<size_t>(n), static_cast<size_t>(was - n));
+    whole().resize(static_cast<size_t>(n), Convert<T>::empty());
+  }
   // Stable: equal elements keep their order. Our own merge sort rather than the standard
   // one, which reads out of bounds when a comparison is inconsistent (scripts shuffle by
   // sorting with a random answer). The work happens on a copy, so a comparison that
@@ -176,13 +200,20 @@ class Array final : public ArrayBase {
       }
       from.swap(to);
     }
+    if (walks_) Walk::Walks::reordering(*this);
     whole().swap(from);
   }
 
   // The storage, for work that calls nothing while it holds it: a walk that calls out
   // walks the array itself.
-  std::vector<T>& items() { return whole(); }
   const std::vector<T>& items() const { return whole(); }
+  // The storage to change in place. The walks running over the array can follow no change
+  // made there: each takes what it has still to visit first.
+  std::vector<T>& mutableItems() {
+    std::vector<T>& items = whole();
+    if (walks_) Walk::Walks::reordering(*this);
+    return items;
+  }
 
   // A walk that calls out walks the array itself (HeldWalk.h).
   using Walk = HeldWalk<Array, T>;
@@ -190,6 +221,9 @@ class Array final : public ArrayBase {
   HeldWalkEnd end() const { return {}; }
   size_t walkLength() const { return static_cast<size_t>(length()); }
   T walkAt(size_t i) const { return get(static_cast<int32_t>(i)); }
+  T walkKept(size_t i) const { return get(static_cast<int32_t>(i)); }
+  static T walkFrom(const T& kept) { return kept; }
+  static Value walkValueOf(const T& item) { return Convert<T>::to(item); }
 
   // Dynamic view.
   Value getValue(int32_t i) const override { return Convert<T>::to(get(i)); }
@@ -242,6 +276,12 @@ class Array final : public ArrayBase {
     return classNameOf(static_cast<Ref<U>*>(nullptr));
   }
 
+  // An element replaced by an equal one is no change to the walks.
+  static bool sameAs(const T& a, const T& b) {
+    if constexpr (requires { a == b; }) return a == b;
+    else return false;
+  }
+
   // A counted reference is one pointer that nothing points back at, so the elements after
   // a removal or insertion move by their bytes: a long list of notes taken from its front
   // costs a memory move instead of a swap and a count check per element.
@@ -260,8 +300,20 @@ class Array final : public ArrayBase {
     eraseStored(0, dropped);
   }
 
+  // The first count elements let go of, the walks told already.
+  void dropStoredFront(size_t count) {
+    for (size_t i = head_; i < head_ + count; ++i) items_[i] = Convert<T>::empty();  // let go in order
+    head_ += count;
+    if (head_ == items_.size()) {
+      items_.clear();
+      head_ = 0;
+    } else if (head_ >= kFewestLeftFront && head_ * 2 >= items_.size()) {
+      compact();
+    }
+  }
   void eraseAt(size_t pos, size_t len) {
     whole();
+    if (walks_) Walk::Walks::removing(*this, pos, len);
     eraseStored(pos, len);
   }
   // Erases stored slots as they lie, gap or not.
@@ -280,6 +332,7 @@ class Array final : public ArrayBase {
   }
   void insertAt(size_t pos, T v) {
     std::vector<T>& items = whole();
+    if (walks_) Walk::Walks::inserting(*this, pos, 1);
     if constexpr (kMovesByBytes) {
       items.emplace_back();
       T* d = items.data();
@@ -295,6 +348,10 @@ class Array final : public ArrayBase {
   // Mutable: a read that needs the list whole first closes the gap dropFront left.
   mutable std::vector<T> items_;
   mutable size_t head_ = 0;
+  // The walks running over the array, the latest first; null when none, so a change with
+  // no walk pays one test for them.
+  template <class, class> friend class HeldWalk;
+  mutable Walk* walks_ = nullptr;
 };
 
 using DynArray = Array<Value>;

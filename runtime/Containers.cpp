@@ -7,6 +7,8 @@
 
 namespace rt {
 
+WalkWatch* WalkWatch::watching = nullptr;
+
 String ArrayBase::toString() const {
   std::string out = "[";
   for (int32_t i = 0; i < length(); ++i) {

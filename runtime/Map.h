@@ -46,6 +46,8 @@ class OrderedMap final : public MapBase {
     if (at == npos) return std::nullopt;
     return entries_[at].second;
   }
+  // A new key goes last, past every running walk's end; a new value for a key keeps its
+  // entry where it is, and a walk reaching it hands out the value then.
   void set(const K& k, V v) {
     const size_t at = locate(k);
     if (at != npos) { entries_[at].second = std::move(v); return; }
@@ -56,11 +58,16 @@ class OrderedMap final : public MapBase {
   bool remove(const K& k) {
     const size_t at = locate(k);
     if (at == npos) return false;
+    if (walks_) Walk::Walks::removing(*this, at, 1);
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
     reindex();
     return true;
   }
-  void clear() { entries_.clear(); index_.clear(); }
+  void clear() {
+    if (walks_ && !entries_.empty()) Walk::Walks::removing(*this, 0, entries_.size());
+    entries_.clear();
+    index_.clear();
+  }
   int32_t size() const override { return static_cast<int32_t>(entries_.size()); }
   std::vector<K> keys() const {
     std::vector<K> out;
@@ -77,6 +84,10 @@ class OrderedMap final : public MapBase {
   HeldWalkEnd end() const { return {}; }
   size_t walkLength() const { return entries_.size(); }
   std::pair<K, V> walkAt(size_t i) const { return entries_[i]; }
+  // A walk going through its copy keeps the keys and reads each value as it reaches it.
+  K walkKept(size_t i) const { return entries_[i].first; }
+  std::pair<K, V> walkFrom(const K& key) const { return {key, get(key)}; }
+  static Value walkValueOf(const std::pair<K, V>& item) { return Convert<K>::to(item.first); }
   Ref<OrderedMap> copy() const { auto m = make<OrderedMap>(); m->entries_ = entries_; m->index_ = index_; return m; }
 
   bool existsValue(const Value& key) const override { return exists(Convert<K>::from(key)); }
@@ -119,6 +130,9 @@ class OrderedMap final : public MapBase {
 
   std::vector<std::pair<K, V>> entries_;
   std::unordered_map<K, size_t> index_;  // from kIndexedFrom entries on
+  // The walks running over the map, the latest first (HeldWalk.h).
+  template <class, class> friend class HeldWalk;
+  mutable Walk* walks_ = nullptr;
 };
 
 template <class V = Value> using StringMap = OrderedMap<String, V>;

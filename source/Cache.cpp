@@ -101,9 +101,9 @@ void Cache::create() {
       if (auto screen = self.lock()) screen->stopLoading();
     });
   }
-  worker_ = std::thread([this] {
+  worker_ = std::thread([this, images = images->items(), music = music->items()] {
     workerOf = this;
-    cache();
+    cacheListed(images, music);
   });
 
   MusicBeatState::create();
@@ -151,6 +151,11 @@ void Cache::runHandedOver() {
 }
 
 void Cache::cache() {
+  const std::vector<rt::String> imageList = images->items(), musicList = music->items();
+  cacheListed(imageList, musicList);
+}
+
+void Cache::cacheListed(const std::vector<rt::String>& images, const std::vector<rt::String>& music) {
   try {
     for (const char* part : {"/Voices", "/Inst"}) {
       const rt::String key = backend::Paths::formatToSongPath(kWarmUpSong) + part;
@@ -166,7 +171,7 @@ void Cache::cache() {
       });
     }
     for (const char* folder : kImageFolders) {
-      for (const rt::String& name : *images) {
+      for (const rt::String& name : images) {
         if (beforeImageForTesting) beforeImageForTesting(*this);
         if (handover_->stop) return;
         const rt::String file = rt::String(folder) + "/" + name;
@@ -182,7 +187,7 @@ void Cache::cache() {
         });
       }
     }
-    for (const rt::String& name : *music) onMainThread([name] { RT_TRACE(name); });
+    for (const rt::String& name : music) onMainThread([name] { RT_TRACE(name); });
     onMainThread([] { VxG::switchState(vexel::NextState::fromState(rt::make<states::TitleState>())); });
   } catch (...) {
     // Raised again on the main thread, inside its step, where the crash handler sees it.

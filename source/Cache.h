@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Map.h"
@@ -43,8 +44,12 @@ class Cache : public backend::MusicBeatState {
   void create() override;
   void update(double elapsed) override;
   void destroy() override;
-  // The worker's body.
+  // The worker's body, over the lists as they are now.
   void cache();
+
+  // The worker's body over its own copies of the lists: a list walked on two threads at
+  // once would have its walks registered from both.
+  void cacheListed(const std::vector<rt::String>& images, const std::vector<rt::String>& music);
 
   // Stops the worker before its next image and waits for it; what it handed over and
   // the main thread has not carried out yet is dropped.

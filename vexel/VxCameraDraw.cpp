@@ -304,7 +304,7 @@ void VxCamera::drawTrianglesBlit(const GraphicRef& graphic, const FloatList& ver
     at.set(0, 0);
   }
   _bounds->set(0, 0, width, height);
-  auto& placed = drawVertices()->items();
+  auto& placed = drawVertices()->mutableItems();
   placed.clear();
   const double px = at->x, py = at->y;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -972,7 +972,7 @@ struct NewNode final : Node {
 struct ArrayNode final : Node {
   Value eval(Frame& f) const override {
     auto a = rt::make<rt::DynArray>();
-    a->items().reserve(items.size());
+    a->mutableItems().reserve(items.size());
     for (auto& n : items) a->push(n->eval(f));
     return Value(a);
   }

@@ -134,7 +134,8 @@ rt::String Paths::modFolders(const rt::String& key) {
     if (files::exists(path)) return path;
   }
   if (auto global = Mods::getGlobalMods()) {
-    for (const rt::String& folder : *global) {
+    // The loading screen's worker finds files here beside the main thread.
+    for (const rt::String& folder : global->items()) {  // raw walk: looks at files only
       const rt::String path = "mods/" + folder + "/" + key;
       if (files::exists(path)) return path;
     }
@@ -186,7 +187,7 @@ rt::String Paths::video(const rt::String& key) {
 bool Paths::fileExists(const rt::String& key, const rt::String& type, bool ignoreMods, const rt::String& library) {
   if (!ignoreMods) {
     if (auto global = Mods::getGlobalMods()) {
-      for (const rt::String& folder : *global)
+      for (const rt::String& folder : global->items())  // raw walk: looks at files only
         if (files::exists("mods/" + folder + "/" + key)) return true;
     }
     if (files::exists("mods/" + Mods::currentModDirectory + "/" + key) || files::exists("mods/" + key)) return true;

@@ -80,7 +80,7 @@ void CutsceneHandler::start() {
 
 void CutsceneHandler::timer(double time, const rt::Value& func) {
   timedEvents->push(rt::Value(rt::make<rt::DynArray>(std::initializer_list<rt::Value>{rt::Value::exactFloat(time), func})));
-  auto& items = timedEvents->items();
+  auto& items = timedEvents->mutableItems();
   std::stable_sort(items.begin(), items.end(), [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
 }
 
@@ -95,8 +95,7 @@ void CutsceneHandler::finish() {
   callOrWarn(finishCallback, "no finishCallback set");
   if (finishCallback2.isFunction()) rt::call(finishCallback2, {});
   const rt::Ref<backend::MusicBeatState> game = PlayRun::screen();
-  for (int32_t i = 0; i < objects->length(); ++i) {
-    const rt::Ref<vexel::VxSprite> sprite = objects->get(i);
+  for (const auto& sprite : *objects) {
     if (!sprite) {
       warn("an empty entry in objects");
       continue;

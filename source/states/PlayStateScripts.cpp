@@ -3,12 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/StartLengthWalk.h"
 #include "runtime/Trace.h"
 #include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/DebugLuaText.h"
 #include "source/veradid/HScript.h"
 #include "source/veradid/LuaUtils.h"
+#include "vexel/util/VxPassBound.h"
 
 namespace states {
 
@@ -77,9 +79,11 @@ rt::Value PlayState::callOnLuas(const rt::String& funcToCall, rt::Args args, boo
     return excludeValues->indexOf(v) >= 0;
   };
   std::vector<rt::Ref<veradid::JambleLua>> closedScripts;
+  // A script started during the walk is reached in it (up to the pass bound).
   rt::Ref<LuaList> scripts = luaArray;
-  for (int32_t i = 0; i < scripts->length(); ++i) {
-    rt::Ref<veradid::JambleLua> script = scripts->get(i);
+  vexel::util::VxLiveLengthWalk<rt::Ref<veradid::JambleLua>> walk(scripts, "PlayState.callOnLuas");
+  while (walk.next()) {
+    const rt::Ref<veradid::JambleLua>& script = walk.item();
     if (!script) continue;
     if (script->closed) {
       closedScripts.push_back(script);
@@ -105,12 +109,13 @@ rt::Value PlayState::callOnHScript(const rt::String& funcToCall, rt::Args args, 
   rt::Value returnVal = LuaUtils::Function_Continue;
   // A copy: the caller's list stays as it was given.
   auto ignored = rt::make<rt::DynArray>();
-  if (excludeValues) ignored->items() = excludeValues->items();
+  if (excludeValues) ignored->mutableItems() = excludeValues->items();
   ignored->push(LuaUtils::Function_Continue);
-  const rt::Ref<HScriptList> scripts = hscriptArray;
-  const int32_t count = scripts ? scripts->length() : 0;
-  for (int32_t i = 0; i < count; ++i) {
-    rt::Ref<veradid::HScript> script = i < scripts->length() ? scripts->get(i) : nullptr;
+  // Scripts added during the walk are not reached; a slot the walk's length no longer
+  // reaches is empty.
+  rt::StartLengthWalk<rt::Ref<veradid::HScript>> walk(hscriptArray);
+  while (walk.next()) {
+    const rt::Ref<veradid::HScript>& script = walk.item();
     if (!script || !script->exists(funcToCall) || listed(exclusions, script->origin)) continue;
     rt::Ref<veradid::HScript::CallResult> result = script->callArgs(funcToCall, args);
     if (!result || !result->succeeded) {
@@ -172,10 +177,8 @@ void PlayState::setOnScripts(const rt::String& variable, const rt::Value& arg,
 void PlayState::setOnLuas(const rt::String& variable, const rt::Value& arg,
                           const rt::Ref<backend::TextList>& exclusions) {
   if (!luaArray) return;
-  for (int32_t i = 0; i < luaArray->length(); ++i) {
-    rt::Ref<veradid::JambleLua> script = luaArray->get(i);
+  for (const auto& script : *luaArray)
     if (script && !listed(exclusions, script->scriptName)) script->set(variable, arg);
-  }
 }
 
 void PlayState::setOnHScript(const rt::String& variable, const rt::Value& arg,
@@ -204,9 +207,8 @@ rt::String scriptPath(const rt::String& file) {
 bool PlayState::startLuasNamed(const rt::String& luaFile) {
   const rt::String path = scriptPath(luaFile);
   if (path.isNull()) return false;
-  for (int32_t i = 0; i < luaArray->length(); ++i) {
-    if (luaArray->get(i) && luaArray->get(i)->scriptName == path) return false;
-  }
+  for (const auto& script : *luaArray)
+    if (script && script->scriptName == path) return false;
   rt::make<veradid::JambleLua>(path);
   return true;
 }
@@ -264,10 +266,10 @@ void PlayState::addLua(const rt::Ref<veradid::JambleLua>& script) {
 }
 
 void PlayState::stopScripts() {
-  rt::Ref<LuaList> scripts = luaArray;
-  if (scripts) {
-    for (int32_t i = 0; i < scripts->length(); ++i) {
-      rt::Ref<veradid::JambleLua> script = scripts->get(i);
+  // Each script there at the start and still there is told once, whatever its onDestroy
+  // does to the lists.
+  if (luaArray) {
+    for (const auto& script : *luaArray) {
       if (!script) continue;
       script->call("onDestroy");
       script->stop();

@@ -394,9 +394,9 @@ void PlayState::startSongScripts() {
     for (const auto& event : *eventNotes)
       if (event)
         event->set("strumTime", rt::Value::exactFloat(event->get("strumTime").toFloat() - eventEarlyTrigger(event)));
-    std::stable_sort(eventNotes->items().begin(), eventNotes->items().end(), [](const auto& a, const auto& b) {
-      return sortByTime(rt::Value(a), rt::Value(b)) < 0;
-    });
+    auto& queue = eventNotes->mutableItems();
+    std::stable_sort(queue.begin(), queue.end(),
+                     [](const auto& a, const auto& b) { return sortByTime(rt::Value(a), rt::Value(b)) < 0; });
   }
   startScriptsIn("data/" + songName + "/");
 }

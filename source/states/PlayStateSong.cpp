@@ -181,7 +181,8 @@ void PlayState::generateSong(const rt::String&) {
 
   backend::chart::forEachEvent(
       SONG->get("events"), [this](const backend::chart::EventEntry& event) { pushEvent(event); }, sayFault);
-  std::stable_sort(unspawnNotes->items().begin(), unspawnNotes->items().end(), sortNotesByTime);
+  auto& queue = unspawnNotes->mutableItems();
+  std::stable_sort(queue.begin(), queue.end(), sortNotesByTime);
   generatedMusic = true;
 }
 

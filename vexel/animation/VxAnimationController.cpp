@@ -392,7 +392,7 @@ void VxAnimationController::addFrames(const rt::String& name, const rt::Ref<Inde
     if (index < 0 || index >= numFrames) {
       (index < 0 ? negative : invalid) = true;
       if (working == frames) working = frames->copy();
-      working->items().erase(working->items().begin() + i);
+      working->erase(i, 1);
     }
   }
   if (working->length() == 0) {
@@ -551,7 +551,7 @@ rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFr
     const VxFrame::Ref& f = (*frames)[static_cast<size_t>(i)];
     if (auto graphic = f->parent.lock(); !graphic || graphic->get_isDestroyed()) {
       removed->unshift(f);
-      frames->items().erase(frames->items().begin() + i);
+      frames->erase(i, 1);
     }
   }
   return removed;

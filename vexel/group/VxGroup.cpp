@@ -174,7 +174,7 @@ rt::Ref<VxBasic> VxTypedGroup::remove(rt::Ref<VxBasic> object, bool splice) {
   int32_t at = indexOf(object.get());
   if (at < 0) return nullptr;
   if (splice) {
-    members->items().erase(members->items().begin() + at);
+    members->erase(at, 1);
     --length;
   } else {
     members->set(at, nullptr);
@@ -195,8 +195,9 @@ rt::Ref<VxBasic> VxTypedGroup::replace(rt::Ref<VxBasic> oldObject, rt::Ref<VxBas
 void VxTypedGroup::clear() {
   length = 0;
   if (_memberRemoved) {
-    for (int32_t i = 0; i < members->length(); ++i)
-      if (auto m = members->get(i)) onMemberRemove(m);
+    util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.clear");
+    while (slots.next())
+      if (const rt::Ref<VxBasic>& m = slots.item()) onMemberRemove(m);
   }
   members->clear();
 }
@@ -236,13 +237,12 @@ void VxTypedGroup::walkEach(const Test& test, bool enterFailing, const rt::Value
 
 template <class Test>
 int32_t VxTypedGroup::firstIndexWhere(const Test& test, rt::Ref<VxBasic>* found) {
-  MemberList list = members;
-  const util::VxPassBound bound(list->length(), "VxGroup search");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
-    auto m = list->get(i);
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup search");
+  while (slots.next()) {
+    const rt::Ref<VxBasic>& m = slots.item();
     if (m && test(m)) {
       if (found) *found = m;
-      return i;
+      return slots.at();
     }
   }
   return -1;
@@ -513,11 +513,10 @@ class PassMark {
 void VxTypedGroup::update(double elapsed) {
   if (_passing & PassUpdate) return;
   PassMark mark(*this, PassUpdate);
-  MemberList list = members;
-  const util::VxPassBound bound(list->length(), "VxGroup.update");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
-    prefetchMembersAhead(list->items(), static_cast<size_t>(i));
-    auto m = list->get(i);
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.update");
+  while (slots.next()) {
+    prefetchMembersAhead(slots.list().items(), static_cast<size_t>(slots.at()));
+    const rt::Ref<VxBasic>& m = slots.item();
     if (m && m->exists && m->active && !(m->_passing & PassUpdate)) m->update(elapsed);
   }
 }
@@ -527,11 +526,10 @@ void VxTypedGroup::draw() {
   PassMark mark(*this, PassDraw);
   CameraList previous = VxCamera::_defaultCameras;
   if (_cameras) VxCamera::_defaultCameras = _cameras;
-  MemberList list = members;
-  const util::VxPassBound bound(list->length(), "VxGroup.draw");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
-    prefetchMembersAhead(list->items(), static_cast<size_t>(i));
-    auto m = list->get(i);
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.draw");
+  while (slots.next()) {
+    prefetchMembersAhead(slots.list().items(), static_cast<size_t>(slots.at()));
+    const rt::Ref<VxBasic>& m = slots.item();
     if (m && m->exists && m->visible && !(m->_passing & PassDraw)) m->draw();
   }
   VxCamera::_defaultCameras = previous;
@@ -540,10 +538,9 @@ void VxTypedGroup::draw() {
 void VxTypedGroup::killMembers() {
   if (_passing & PassKill) return;
   PassMark mark(*this, PassKill);
-  MemberList list = members;
-  const util::VxPassBound bound(list->length(), "VxGroup.killMembers");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
-    auto m = list->get(i);
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.killMembers");
+  while (slots.next()) {
+    const rt::Ref<VxBasic>& m = slots.item();
     if (m && m->exists && !(m->_passing & PassKill)) m->kill();
   }
 }
@@ -551,10 +548,9 @@ void VxTypedGroup::killMembers() {
 void VxTypedGroup::reviveMembers() {
   if (_passing & PassRevive) return;
   PassMark mark(*this, PassRevive);
-  MemberList list = members;
-  const util::VxPassBound bound(list->length(), "VxGroup.reviveMembers");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
-    auto m = list->get(i);
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.reviveMembers");
+  while (slots.next()) {
+    const rt::Ref<VxBasic>& m = slots.item();
     if (m && !m->exists && !(m->_passing & PassRevive)) m->revive();
   }
 }

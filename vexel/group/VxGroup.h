@@ -106,10 +106,9 @@ class VxTypedGroup : public VxBasic {
   rt::Ref<VxBasic> addNew(const rt::ClassInfo* objectClass, const rt::Value& factory);
   template <class Test, class Visit>
   void walk(const Test& test, bool enterFailing, bool recurse, Visit& visit) {
-    MemberList list = members;
-    const util::VxPassBound bound(list->length(), "VxGroup.forEach");
-    for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
-      auto m = list->get(i);
+    util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.forEach");
+    while (slots.next()) {
+      const rt::Ref<VxBasic>& m = slots.item();
       if (!m) continue;
       bool passes = test(*m);
       if (!passes && !enterFailing) continue;

@@ -226,14 +226,14 @@ class VxTypedSpriteGroup : public VxSprite {
   rt::Ref<VxBasic> getFirstAvailableByName(rt::Value objectClass, bool force);
 };
 
-// Reads the inner group and its list afresh before every step: a visit may append,
-// remove, clear or even destroy the group.
+// Reads the inner group's list's length before every step: a visit may append (up to the
+// pass bound), remove, clear or even destroy the group.
 template <class Visit>
 void VxTypedSpriteGroup::eachMember(const Visit& visit) {
-  for (int32_t i = 0; group && group->members && i < group->members->length(); ++i) {
-    rt::Ref<VxBasic> member = group->members->get(i);
-    if (auto sprite = rt::dynamicCast<VxSprite>(member)) visit(sprite);
-  }
+  if (!group || !group->members) return;
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(group->members, "VxSpriteGroup.transformChildren");
+  while (slots.next())
+    if (auto sprite = rt::dynamicCast<VxSprite>(slots.item())) visit(sprite);
 }
 
 template <class Visit>

@@ -251,7 +251,7 @@ VxTypedPathfinder::Data VxTypedPathfinder::compute(const Data& data, bool stopOn
 
 VxTypedPathfinder::Points VxTypedPathfinder::getPathPointsFromIndices(const Data& data, const IntArray& indices) {
   auto points = rt::make<rt::Array<VxPoint>>();
-  points->items().reserve(static_cast<size_t>(indices->length()));
+  points->mutableItems().reserve(static_cast<size_t>(indices->length()));
   tile::VxBaseTilemap& map = *data->map;
   for (int32_t index : *indices) points->push(map.getTileCoordsByIndex(index, true));
   return points;
@@ -316,7 +316,7 @@ bool onLine(const VxBasePoint& prev, const VxBasePoint& node, const VxBasePoint&
 }  // namespace
 
 void VxTypedPathfinder::simplifyLine(const Data&, const Points& list) {
-  std::vector<VxPoint>& points = list->items();
+  std::vector<VxPoint>& points = list->mutableItems();
   if (points.size() < 3) return;
   // Backwards, so that a removal never shifts the part still to be visited: a point's
   // next neighbour is the nearest one after it still in the list.
@@ -341,7 +341,7 @@ namespace {
 // sees the point after the next one.
 template <class Clear>
 void dropSeenPoints(const VxTypedPathfinder::Points& list, Clear&& clear) {
-  std::vector<VxPoint>& points = list->items();
+  std::vector<VxPoint>& points = list->mutableItems();
   if (points.size() < 3) return;
   if (!allDistinct(points)) {
     FirstEntryRemover remover(points);

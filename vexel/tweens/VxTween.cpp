@@ -444,21 +444,22 @@ bool VxTweenManager::prefetchesTweensAhead = true;
 void VxTweenManager::update(double elapsed) {
   rt::Ref<VxTweenManager> keep(this);
   std::vector<rt::Ref<VxTween>> ended;  // allocates only in a step where a tween ends
-  auto list = _tweens;
+  if (!_tweens) return;
   // A tween's callbacks may start more: those are stepped now too, up to a bound.
-  const util::VxPassBound bound(list ? list->length() : 0, "VxTweenManager.update");
-  for (int32_t i = 0; list && bound.reaches(i, list->length()); ++i) {
+  util::VxLiveLengthWalk<rt::Ref<VxTween>> tweens(_tweens, "VxTweenManager.update");
+  while (tweens.next()) {
     // Most tweens wait out a delay and are touched once a step: the one two ahead is
     // asked for while this one runs.
-    if (prefetchesTweensAhead && i + 2 < list->length()) {
-      if (const auto* ahead = reinterpret_cast<const char*>(list->items()[static_cast<size_t>(i) + 2].get())) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-        __builtin_prefetch(ahead + 128);
-        __builtin_prefetch(ahead + 192);
+    const size_t ahead = static_cast<size_t>(tweens.at()) + 2;
+    if (prefetchesTweensAhead && ahead < tweens.list().items().size()) {
+      if (const auto* next = reinterpret_cast<const char*>(tweens.list().items()[ahead].get())) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 64);
+        __builtin_prefetch(next + 128);
+        __builtin_prefetch(next + 192);
       }
     }
-    rt::Ref<VxTween> tween = list->get(i);
+    const rt::Ref<VxTween>& tween = tweens.item();
     if (!tween || !tween->active) continue;
     tween->update(elapsed);
     if (tween->finished) ended.push_back(tween);
@@ -478,7 +479,7 @@ rt::Ref<VxTween> VxTweenManager::remove(rt::Ref<VxTween> tween, bool destroy) {
   tween->set_active(false);
   if (destroy) util::VxDestroyUtil::discard(tween);
   if (_tweens) {
-    auto& items = _tweens->items();
+    auto& items = _tweens->mutableItems();
     for (size_t i = 0; i < items.size(); ++i) {
       if (items[i] == tween) {
         items[i] = items.back();
@@ -492,13 +493,15 @@ rt::Ref<VxTween> VxTweenManager::remove(rt::Ref<VxTween> tween, bool destroy) {
 
 void VxTweenManager::clear() {
   auto list = _tweens;
-  for (int32_t i = 0; list && i < list->length(); ++i) {
-    if (auto tween = list->get(i)) {
+  if (!list) return;
+  util::VxLiveLengthWalk<rt::Ref<VxTween>> tweens(list, "VxTweenManager.clear");
+  while (tweens.next()) {
+    if (const rt::Ref<VxTween>& tween = tweens.item()) {
       tween->set_active(false);
       util::VxDestroyUtil::discard(tween);
     }
   }
-  if (list) list->clear();
+  list->clear();
 }
 
 void VxTweenManager::completeOne(const rt::Ref<VxTween>& tween) {
@@ -506,16 +509,14 @@ void VxTweenManager::completeOne(const rt::Ref<VxTween>& tween) {
 }
 
 void VxTweenManager::completeAll() {
-  auto list = _tweens;
-  const util::VxPassBound bound(list->length(), "VxTweenManager.completeAll");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i)
-    if (auto tween = list->get(i)) completeOne(tween);
+  util::VxLiveLengthWalk<rt::Ref<VxTween>> tweens(_tweens, "VxTweenManager.completeAll");
+  while (tweens.next())
+    if (const rt::Ref<VxTween>& tween = tweens.item()) completeOne(tween);
 }
 
 void VxTweenManager::forEach(rt::Value function) {
-  auto list = _tweens;
-  const util::VxPassBound bound(list->length(), "VxTweenManager.forEach");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) rt::callWith(function, list->get(i));
+  util::VxLiveLengthWalk<rt::Ref<VxTween>> tweens(_tweens, "VxTweenManager.forEach");
+  while (tweens.next()) rt::callWith(function, tweens.item());
 }
 
 void VxTweenManager::forEachTweensOf(rt::Value object, Paths paths, rt::Value function) {

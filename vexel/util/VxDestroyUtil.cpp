@@ -16,7 +16,8 @@ template <class I>
 rt::Value releaseEach(const rt::Value& array, void (*release)(I*)) {
   auto a = array.as<rt::ArrayBase>();
   if (!a) return rt::Value();
-  for (int32_t i = 0; i < a->length(); ++i) release(interfaceOf<I>(a->getValue(i)));
+  const VxPassBound bound(a->length(), "VxDestroyUtil.destroyArray");
+  for (int32_t i = 0; bound.reaches(i, a->length()); ++i) release(interfaceOf<I>(a->getValue(i)));
   while (a->length() > 0) a->removeAt(a->length() - 1);
   return rt::Value();
 }

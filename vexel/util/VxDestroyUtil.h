@@ -9,6 +9,7 @@
 #include "runtime/Object.h"
 #include "runtime/Reflect.h"
 #include "vexel/system/ScriptGuard.h"
+#include "vexel/util/VxPassBound.h"
 
 namespace vexel::util {
 
@@ -64,18 +65,20 @@ class VxDestroyUtil : public rt::Object {
 
   // Every element is handed to destroy (or put); the array is emptied but stays the
   // same array object. The length is read again before each step because an element's
-  // clean-up may change the array.
-  template <class A>
-  static rt::Ref<A> destroyArray(const rt::Ref<A>& array) {
+  // clean-up may change the array (up to the pass bound).
+  template <class T>
+  static rt::Ref<rt::Array<T>> destroyArray(const rt::Ref<rt::Array<T>>& array) {
     if (!array) return nullptr;
-    for (int32_t i = 0; i < array->length(); ++i) destroy(array->get(i));
+    VxLiveLengthWalk<T> each(array, "VxDestroyUtil.destroyArray");
+    while (each.next()) destroy(each.item());
     array->clear();
     return nullptr;
   }
-  template <class A>
-  static rt::Ref<A> putArray(const rt::Ref<A>& array) {
+  template <class T>
+  static rt::Ref<rt::Array<T>> putArray(const rt::Ref<rt::Array<T>>& array) {
     if (!array) return nullptr;
-    for (int32_t i = 0; i < array->length(); ++i) put(array->get(i));
+    VxLiveLengthWalk<T> each(array, "VxDestroyUtil.putArray");
+    while (each.next()) put(each.item());
     array->clear();
     return nullptr;
   }

@@ -8,6 +8,9 @@
 // pass cut.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+
+#include "runtime/Array.h"
 
 namespace vexel::util {
 
@@ -36,6 +39,48 @@ class VxPassBound {
 
   int32_t limit_;
   const char* pass_;
+};
+
+// A pass by index that reads its list's length before each place, for the passes whose
+// rule that is (a group's passes, a signal's dispatch, the cameras' update, the tween and
+// timer managers' steps, the plug-ins' update and draw, the Lua scripts' dispatch): what is
+// appended meanwhile is visited, up to the bound above, and a removal at or before its place
+// makes it pass one over. It takes the list once; a null list is the null-object error.
+// Every other walk that calls out is the range-for, which keeps its place (HeldWalk.h).
+template <class T>
+class VxLiveLengthWalk {
+ public:
+  VxLiveLengthWalk(rt::Ref<rt::Array<T>> list, const char* pass)
+      : list_(std::move(list)), bound_(list_->length(), pass) {
+    if (rt::WalkWatch* watch = rt::WalkWatch::watching) watch->began(this, rt::WalkWatch::Rule::ByLiveLength, *list_);
+  }
+  VxLiveLengthWalk(const VxLiveLengthWalk&) = delete;
+  VxLiveLengthWalk& operator=(const VxLiveLengthWalk&) = delete;
+  ~VxLiveLengthWalk() {
+    if (rt::WalkWatch* watch = rt::WalkWatch::watching) watch->ended(this, ended_);
+  }
+
+  // To the next place, while the list reaches it and the bound allows it.
+  bool next() {
+    if (!bound_.reaches(++at_, list_->length())) {
+      ended_ = true;
+      return false;
+    }
+    item_ = list_->get(at_);
+    if (rt::WalkWatch* watch = rt::WalkWatch::watching) watch->visited(this, rt::Convert<T>::to(item_), at_);
+    return true;
+  }
+  const T& item() const { return item_; }
+  int32_t at() const { return at_; }
+  // The list walked, to read ahead of the place.
+  const rt::Array<T>& list() const { return *list_; }
+
+ private:
+  rt::Ref<rt::Array<T>> list_;
+  VxPassBound bound_;
+  int32_t at_ = -1;
+  bool ended_ = false;
+  T item_ = rt::Convert<T>::empty();
 };
 
 }  // namespace vexel::util

@@ -140,9 +140,8 @@ class VxPool final : public VxPoolBase, public IVxPool<T> {
   }
   void store(const rt::Ref<T>& object) {
     Storage& s = storage();
-    auto& items = s.items();
-    if (static_cast<size_t>(_count) < items.size()) items[static_cast<size_t>(_count)] = object;
-    else items.push_back(object);
+    if (_count < s.length()) s.set(_count, object);
+    else s.push(object);
     ++_count;
   }
   rt::Ref<T> makeNew() {

@@ -104,10 +104,9 @@ void VxBaseSignal::removeHandler(Ref<VxSignalHandler> handler) {
     pendingRemove->push(std::move(handler));
     return;
   }
-  auto& items = handlers->items();
-  for (auto it = items.begin(); it != items.end(); ++it) {
-    if (it->get() == handler.get()) {
-      items.erase(it);
+  for (int32_t i = 0; i < handlers->length(); ++i) {
+    if (handlers->items()[static_cast<size_t>(i)].get() == handler.get()) {
+      handlers->erase(i, 1);
       break;
     }
   }
@@ -120,10 +119,9 @@ void VxBaseSignal::dispatchArgs(rt::Args args) {
   processingListeners = true;
   // The array as it is now; entries appended meanwhile are reached (up to the bound), an
   // emptied one ends the walk.
-  Ref<VxSignalHandlers> list = handlers;
-  const VxPassBound bound(list->length(), "VxSignal.dispatch");
-  for (int32_t i = 0; bound.reaches(i, list->length()); ++i) {
-    Ref<VxSignalHandler> handler = list->get(i);
+  VxLiveLengthWalk<Ref<VxSignalHandler>> entries(handlers, "VxSignal.dispatch");
+  while (entries.next()) {
+    const Ref<VxSignalHandler>& handler = entries.item();
     if (!handler) continue;  // an empty slot a script wrote into the list
     rt::call(handler->listener, args);
     if (!handlers) {

@@ -44,7 +44,7 @@ int32_t VxSort::byYOfValues(int32_t order, const rt::Value& obj1, const rt::Valu
 }
 
 void VxSort::sortByYOfValues(int32_t order, rt::Array<rt::Ref<VxBasic>>& members) {
-  std::vector<rt::Ref<VxBasic>>& items = members.items();
+  std::vector<rt::Ref<VxBasic>>& items = members.mutableItems();
   auto byName = [&] {
     members.sort([order](const rt::Ref<VxBasic>& a, const rt::Ref<VxBasic>& b) {
       return byYOfValues(order, rt::Value(a), rt::Value(b));

@@ -152,7 +152,7 @@ void VxTimerManager::add(rt::Ref<VxTimer> timer) { _timers->push(std::move(timer
 
 void VxTimerManager::remove(rt::Ref<VxTimer> timer) {
   if (!_timers) return;
-  auto& items = _timers->items();
+  auto& items = _timers->mutableItems();
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i] == timer) {
       items[i] = items.back();
@@ -165,8 +165,10 @@ void VxTimerManager::remove(rt::Ref<VxTimer> timer) {
 void VxTimerManager::update(double elapsed) {
   rt::Ref<VxTimerManager> self(this);
   std::vector<rt::Ref<VxTimer>> looped;  // allocates only when a timer loops
-  for (int32_t i = 0; _timers && i < _timers->length(); ++i) {
-    rt::Ref<VxTimer> timer = _timers->get(i);
+  if (!_timers) return;
+  VxLiveLengthWalk<rt::Ref<VxTimer>> timers(_timers, "VxTimerManager.update");
+  while (timers.next()) {
+    const rt::Ref<VxTimer>& timer = timers.item();
     if (!timer || !timer->active || timer->finished || !(timer->time >= 0)) continue;
     int32_t before = timer->get_elapsedLoops();
     timer->update(elapsed);
@@ -193,8 +195,9 @@ void VxTimerManager::completeAll() {
 void VxTimerManager::clear() { VxArrayUtil::clearArray(_timers); }
 
 void VxTimerManager::forEach(rt::Value function) {
-  const VxPassBound bound(_timers ? _timers->length() : 0, "VxTimerManager.forEach");
-  for (int32_t i = 0; _timers && bound.reaches(i, _timers->length()); ++i) rt::callWith(function, _timers->get(i));
+  if (!_timers) return;
+  VxLiveLengthWalk<rt::Ref<VxTimer>> timers(_timers, "VxTimerManager.forEach");
+  while (timers.next()) rt::callWith(function, timers.item());
 }
 
 void VxTimerManager::destroy() {

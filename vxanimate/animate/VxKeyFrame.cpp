@@ -67,7 +67,7 @@ VxKeyFrame::Ref VxKeyFrame::fromJSON(const rt::Value& frame) {
   auto key = rt::make<VxKeyFrame>(index, duration, nullptr,
                                   rt::Value(data::AnimationData::colorEffectOf(Frame::get_C(frame))), std::move(name));
   if (auto elements = Frame::get_E(frame)) {
-    key->_elements->items().reserve(static_cast<size_t>(elements->length()));
+    key->_elements->mutableItems().reserve(static_cast<size_t>(elements->length()));
     data::view::forEach(*elements, [&](const rt::Value& e) { key->adopt(VxElement::fromJSON(e)); });
   }
   key->set_filters(data::AnimationData::fromFilterJson(Frame::get_F(frame)));
@@ -112,8 +112,9 @@ VxElement::Ref VxKeyFrame::get(int32_t position) const {
 void VxKeyFrame::fireCallbacks() {
   // The length is read again each time: a callback may add callbacks that run in this pass
   // (up to a bound).
-  const vexel::util::VxPassBound bound(callbacks ? callbacks->length() : 0, "VxKeyFrame.fireCallbacks");
-  for (int32_t i = 0; callbacks && bound.reaches(i, callbacks->length()); ++i) rt::call(callbacks->get(i), {});
+  if (!callbacks) return;
+  vexel::util::VxLiveLengthWalk<rt::Value> each(callbacks, "VxKeyFrame.fireCallbacks");
+  while (each.next()) rt::call(each.item(), {});
 }
 
 void VxKeyFrame::removeCallbacks() { callbacks = rt::make<rt::DynArray>(); }

@@ -23,8 +23,9 @@ void VxLabel::construct(rt::String name_, int32_t frame_) {
 
 void VxLabel::fireCallbacks() {
   // A callback may add callbacks that run in this pass (up to a bound).
-  const vexel::util::VxPassBound bound(callbacks ? callbacks->length() : 0, "VxLabel.fireCallbacks");
-  for (int32_t i = 0; callbacks && bound.reaches(i, callbacks->length()); ++i) rt::call(callbacks->get(i), {});
+  if (!callbacks) return;
+  vexel::util::VxLiveLengthWalk<rt::Value> each(callbacks, "VxLabel.fireCallbacks");
+  while (each.next()) rt::call(each.item(), {});
 }
 
 rt::String VxLabel::toString() const {

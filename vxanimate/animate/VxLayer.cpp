@@ -63,7 +63,7 @@ VxLayer::Ref VxLayer::fromJSON(const rt::Value& json) {
   if (present(Layers::keys_LT)) layer->set_type(LayerType::Clipper());
   else if (present(Layers::keys_Clpb)) layer->set_type(LayerType::Clipped(Layers::get_Clpb(json)));
   if (auto frames = Layers::get_FR(json)) {
-    layer->_keyframes->items().reserve(static_cast<size_t>(frames->length()) + 1);  // a placeholder may lead
+    layer->_keyframes->mutableItems().reserve(static_cast<size_t>(frames->length()) + 1);  // a placeholder may lead
     int32_t endBeforeLast = std::numeric_limits<int32_t>::min();
     data::view::forEach(*frames, [&](const rt::Value& frame) {
       if (auto key = VxKeyFrame::fromJSON(frame)) layer->addRead(std::move(key), endBeforeLast);

@@ -39,7 +39,7 @@ VxTimeline::Ref VxTimeline::fromJSON(const rt::Value& json) {
   auto list = data::Timeline::get_L(json);
   if (!list) return nullptr;
   auto layers = rt::make<LayerList>();
-  layers->items().reserve(static_cast<size_t>(list->length()));
+  layers->mutableItems().reserve(static_cast<size_t>(list->length()));
   data::view::forEach(*list, [&](const rt::Value& entry) {
     if (auto layer = VxLayer::fromJSON(entry)) layers->push(layer);
   });

@@ -58,7 +58,7 @@ double sampleAt(const std::vector<uint8_t>& bytes, int64_t offset) {
 
 void putRow(const rt::Ref<ChartingState::PeakRows>& rows, int32_t row, double value) {
   if (!rows) return;
-  if (row < rows->length()) (*rows)[row] += value;
+  if (row < rows->length()) rows->set(row, rows->get(row) + value);
   else rows->push(value);
 }
 

@@ -382,7 +382,8 @@ void EditorPlayState::generateSong(const rt::String& songName) {
     placeOnItsSide(*head, mustPress, lane);
   });
   skins.reset();
-  std::stable_sort(unspawnNotes->items().begin(), unspawnNotes->items().end(),
+  auto& queue = unspawnNotes->mutableItems();
+  std::stable_sort(queue.begin(), queue.end(),
                    [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return a->strumTime < b->strumTime; });
 }
 
@@ -449,7 +450,7 @@ void EditorPlayState::spawnNotes() {
     note->spawned = true;
     ++taken;
   }
-  if (taken > 0) unspawnNotes->items().erase(unspawnNotes->items().begin(), unspawnNotes->items().begin() + taken);
+  if (taken > 0) unspawnNotes->erase(0, taken);
 }
 
 void EditorPlayState::noteStep(const rt::Ref<Note>& note, double beatLength) {

@@ -170,7 +170,7 @@ TEST_F(ConductorTest, JudgementTakesTheFirstWideEnoughWindowElseTheLastRating) {
   EXPECT_EQ(Conductor::judgeNote(ratings, 100)->name.text(), "poor");
 
   // Empty slots (a script's) rate nothing: the last rating there takes what the others miss.
-  (*ratings)[0] = nullptr;
+  ratings->set(0, nullptr);
   EXPECT_EQ(Conductor::judgeNote(ratings, 1)->name.text(), "good");
   ratings->push(nullptr);
   EXPECT_EQ(Conductor::judgeNote(ratings, 1e9)->name.text(), "poor");

@@ -189,19 +189,19 @@ TEST_F(ActionsTest, ResetRestoresTheDefaultsOfTheAskedDevice) {
 
 TEST_F(ActionsTest, ClearInvalidKeysTakesOutUnsetEntriesInPlace) {
   auto keys = ClientPrefs::keyBinds->get("note_left");
-  keys->items() = {-1, 65, -1};
-  ClientPrefs::gamepadBinds->get("note_left")->items() = {13, -1};
+  keys->mutableItems() = {-1, 65, -1};
+  ClientPrefs::gamepadBinds->get("note_left")->mutableItems() = {13, -1};
   ClientPrefs::clearInvalidKeys("note_left");
   EXPECT_EQ(listText(keys), "[65]");
   EXPECT_EQ(listText(ClientPrefs::gamepadBinds->get("note_left")), "[13]");
-  ClientPrefs::keyBinds->get("volume_up")->items() = {-1, 107};
+  ClientPrefs::keyBinds->get("volume_up")->mutableItems() = {-1, 107};
   ClientPrefs::clearInvalidKeys("volume_up");
   EXPECT_EQ(listText(ClientPrefs::keyBinds->get("volume_up")), "[107]");
   EXPECT_FALSE(ClientPrefs::gamepadBinds->exists("volume_up"));
 }
 
 TEST_F(ActionsTest, AnUnsetEntryLeftInAListAnswersWhileNothingIsPressed) {
-  ClientPrefs::keyBinds->get("reset")->items() = {-1};
+  ClientPrefs::keyBinds->get("reset")->mutableItems() = {-1};
   gametest::step(17);
   EXPECT_TRUE(controls.pressed("reset"));
 }
@@ -231,12 +231,12 @@ TEST_F(ActionsTest, VolumeKeysFollowTheBindsAndCanBeSwitchedOff) {
 }
 
 TEST_F(ActionsTest, SavedBindsComeBackAsTheSameLists) {
-  ClientPrefs::keyBinds->get("ui_down")->items() = {75, 40};
-  ClientPrefs::gamepadBinds->get("back")->items() = {3};
+  ClientPrefs::keyBinds->get("ui_down")->mutableItems() = {75, 40};
+  ClientPrefs::gamepadBinds->get("back")->mutableItems() = {3};
   ClientPrefs::saveKeyBinds();
   vexel::util::VxSharedObject::forgetAllForTesting();  // read back from the file
-  ClientPrefs::keyBinds->get("ui_down")->items() = {1};
-  ClientPrefs::gamepadBinds->get("back")->items() = {1};
+  ClientPrefs::keyBinds->get("ui_down")->mutableItems() = {1};
+  ClientPrefs::gamepadBinds->get("back")->mutableItems() = {1};
   ClientPrefs::loadKeyBinds();
   EXPECT_EQ(listText(ClientPrefs::keyBinds->get("ui_down")), "[75,40]");
   EXPECT_EQ(listText(ClientPrefs::gamepadBinds->get("back")), "[3]");

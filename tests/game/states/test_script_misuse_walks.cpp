@@ -28,6 +28,7 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/veradid/JambleLua.h"
+#include "support/WalkLog.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
@@ -35,6 +36,7 @@
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/frontEnds/PluginFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 
 namespace {
@@ -54,6 +56,20 @@ class WalkNames : public rt::Object {
   }
   static bool misused() { return fired().count("misused") > 0; }
   static void fire(const rt::String& name) { fired().insert(name.text()); }
+  // How many times each name was told.
+  static std::map<std::string, int>& told() {
+    static std::map<std::string, int> names;
+    return names;
+  }
+  static void tell(const rt::String& name) { ++told()[name.text()]; }
+  // The walks a script's callback misuses the lists of, while a test watches them.
+  static vxtest::WalkLog*& walks() {
+    static vxtest::WalkLog* log = nullptr;
+    return log;
+  }
+  static void misuseWalks() {
+    if (walks()) walks()->misuse();
+  }
 };
 
 }  // namespace
@@ -62,6 +78,8 @@ RT_REGISTER(WalkNames)
 void WalkNames::bind(rt::ClassBuilder<WalkNames>& c) {
   c.staticMethod("fire", &WalkNames::fire);
   c.staticMethod("misused", &WalkNames::misused);
+  c.staticMethod("tell", &WalkNames::tell);
+  c.staticMethod("misuseWalks", &WalkNames::misuseWalks);
 }
 
 namespace {
@@ -487,6 +505,17 @@ class Walks : public MisuseTest {
   bool recording_ = false;
 };
 
+// The engine's own post-update listeners and plug-ins, put back in the end.
+struct KeptListeners {
+  rt::Ref<vexel::util::VxSignal0> signal = vexel::VxG::signals->postUpdate;
+  std::vector<rt::Ref<vexel::util::VxSignalHandler>> before = signal->handlers->items();
+  std::vector<rt::Ref<vexel::VxBasic>> plugins = vexel::VxG::plugins->list->items();
+  ~KeptListeners() {
+    signal->handlers->mutableItems() = before;
+    vexel::VxG::plugins->list->mutableItems() = plugins;
+  }
+};
+
 // The recording reaches the callbacks whose walks were found to fall over and those of every
 // part of the play through, in the languages the engine asks, and the arrays found are past
 // any list made by hand.
@@ -518,7 +547,85 @@ TEST_F(Walks, TheCallbacksAndArraysAreFoundMechanically) {
     EXPECT_TRUE(has(path)) << path;
   EXPECT_GT(found.size(), 50u);
   RecordProperty("callbacks", static_cast<int>(cases.size()));
+  RecordProperty("lua callbacks", static_cast<int>(std::count_if(cases.begin(), cases.end(),
+                                                                 [](const auto& c) { return c.second; })));
   RecordProperty("arrays", static_cast<int>(found.size()));
+}
+
+// In every callback a play through makes, in each language (HScript's timer, tween and
+// signal listener among them), every walk running then has its list's first element taken
+// out, its current one taken out and put back at the front, and the first put back at the
+// end. Each range-for visits every element there from its start to its end once and no
+// other; a walk by index keeps its own rule (the Lua scripts' dispatch reads the length
+// live, the HScript scripts' dispatch walks the length it began with); and the state plays on.
+TEST_F(Walks, EveryWalkRunningInACallbackKeepsItsPlaceWhileItsListChanges) {
+  std::string hscript =
+      "function misuse() gametest.WalkNames.misuseWalks();\n"
+      "function onCreatePost() {\n"
+      "  misuse();\n"
+      "  new VxTimer().start(0.2, function(t) misuse());\n"
+      "  VxTween.num(0, 1, 0.2, {onComplete: function(t) misuse()});\n"
+      "  VxG.signals.postUpdate.add(misuse);\n"
+      "}\n";
+  for (const auto& [name, lua] : callbacks())
+    if (lua && name != "onCreatePost") hscript += "function " + name + "(a, b, c, d, e) { misuse(); }\n";
+  const std::string luaScript =
+      "setmetatable(_G, {__index = function(_, name)\n"
+      "  return function() callMethodFromClass('gametest.WalkNames', 'misuseWalks', {}) end\n"
+      "end})\n" +
+      kLuaCompletions;
+  for (const bool lua : {true, false}) {
+    SCOPED_TRACE(lua ? "Lua" : "HScript");
+    const std::string file = lua ? "mods/scripts/misuser.lua" : "mods/scripts/misuser.hx";
+    writeFile(file, lua ? luaScript : hscript);
+    vxtest::WalkLog walks;
+    WalkNames::walks() = &walks;
+    playThrough();
+    gametest::switchTo(rt::make<vexel::VxState>());  // onDestroy
+    WalkNames::walks() = nullptr;
+    rt::FileSystem::deleteFile(file);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(walks.faults.empty()) << walks.faults.size() << " walks broke their rule, the first: "
+                                      << walks.faults.front();
+    using Rule = vxtest::WalkLog::Rule;
+    EXPECT_GT(walks.misuses, 100);
+    EXPECT_GT(walks.finished[Rule::Exact], 1000);
+    EXPECT_GT(walks.finished[Rule::ByLiveLength], 1000);
+    EXPECT_GT(walks.finished[Rule::ByStartLength], 100);
+    const std::string language = lua ? "lua " : "hscript ";
+    RecordProperty(language + "misuses", walks.misuses);
+    RecordProperty(language + "range-for walks", walks.finished[Rule::Exact]);
+    RecordProperty(language + "live walks", walks.finished[Rule::ByLiveLength]);
+    RecordProperty(language + "start length walks", walks.finished[Rule::ByStartLength]);
+  }
+}
+
+// Three scripts; the first starts the song again once and, as the state ends, takes itself
+// out of the list of HScript scripts in its onDestroy. Each one's onDestroy still runs once.
+TEST_F(Walks, AScriptTakingItselfOutOfItsListInItsOnDestroyLeavesNoOtherUntold) {
+  for (const char* name : {"a1", "a2", "a3"}) {
+    const bool first = std::string(name) == "a1";
+    writeFile(std::string("mods/scripts/") + name + ".hx",
+              std::string("function onDestroy() {\n  gametest.WalkNames.tell('onDestroy ") + name + "');\n" +
+                  (first ? "  game.hscriptArray.remove(this);\n" : "") + "}\n" +
+                  (first ? "function onCreatePost() {\n"
+                           "  if (gametest.WalkNames.misused()) return;\n"
+                           "  gametest.WalkNames.fire('misused');\n"
+                           "  VxG.resetState();\n"
+                           "}\n"
+                         : ""));
+  }
+  WalkNames::fired().clear();
+  WalkNames::told().clear();
+  chart();
+  play();
+  const rt::Ref<PlayState> was = game;
+  ASSERT_TRUE(runUntil([&] { return nextSong(was); }, 200)) << "the song did not start again";
+  for (const char* name : {"a1", "a2", "a3"}) {
+    EXPECT_EQ(WalkNames::told()[std::string("onDestroy ") + name], 1) << name;
+    rt::FileSystem::deleteFile(std::string("mods/scripts/") + name + ".hx");
+  }
+  playsOn(3);
 }
 
 // A script that, told of each chart event as the song is made, pushes another into the
@@ -569,19 +676,18 @@ TEST_F(Walks, AScriptAddingAListenerOrMemberOnEveryCallEndsEachPassAtItsBound) {
             "}\n"
             "function onUpdate(elapsed) {\n"
             "  if (spawned != null) spawned.forEach(function(m) spawned.add(new VxSprite()));\n"
+            "}\n"
+            "function startPluggingIn() {\n"
+            "  VxTween.num(0, 1, 1000, {onUpdate: function(t) VxG.plugins.addPlugin(VxTween.globalManager)});\n"
             "}\n");
   chart();
   play();
   rt::FileSystem::deleteFile("mods/scripts/spawn.hx");
   ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
-  // The engine's own listeners are put back in the end.
-  struct Listeners {
-    rt::Ref<vexel::util::VxSignal0> signal = vexel::VxG::signals->postUpdate;
-    std::vector<rt::Ref<vexel::util::VxSignalHandler>> before = signal->handlers->items();
-    ~Listeners() { signal->handlers->items() = before; }
-  } listeners;
+  const KeptListeners listeners;
   vxtest::LogCapture log;
   game->callOnHScript("startSpawning");
+  game->callOnHScript("startPluggingIn");
   playsOn(2);
   EXPECT_TRUE(errorLines().empty()) << errorLines().front();
   auto cuts = [&](const std::string& pass) {
@@ -590,8 +696,59 @@ TEST_F(Walks, AScriptAddingAListenerOrMemberOnEveryCallEndsEachPassAtItsBound) {
   };
   EXPECT_EQ(cuts("VxSignal.dispatch"), 2);
   EXPECT_EQ(cuts("VxGroup.forEach"), 2);
+  // A tween adding its own manager as a plug-in on every step is stepped again by the same
+  // pass, up to its bound, which each visit of it moves on by one.
+  EXPECT_EQ(cuts("PluginFrontEnd.update"), 2);
+  EXPECT_EQ(vexel::VxG::plugins->list->length() - listeners.plugins.size(), 1001u + 2002);
   // Each pass reached 1000 past the length it began with: 1, then 1002.
   EXPECT_EQ(listeners.signal->handlers->length() - listeners.before.size(), 1u + 1001 + 2002);
+}
+
+// In a frame where each visit of every walk adds to its list the entry it was handed, every
+// pass by its list's live length ends at its bound and says so (the groups' passes, the
+// signals' dispatches, the cameras', the timer and tween managers' steps, the plug-ins',
+// the input managers' and the Lua scripts' dispatch among them), every other walk visits
+// none of what was added, and the song plays on.
+TEST_F(Walks, EveryLivePassEndsAtItsBoundInAFrameWhereEachVisitAddsToItsList) {
+  writeFile("mods/scripts/live.lua", "function onUpdate(elapsed) end\nrunTimer('live', 100)\n");
+  writeFile("mods/scripts/live.hx",
+            "function onCreatePost() {\n"
+            "  new VxTimer().start(100, function(t) {});\n"
+            "  VxTween.num(0, 1, 100);\n"
+            "}\n"
+            "function listen() VxG.signals.postUpdate.add(function() {});\n");
+  chart();
+  play();
+  rt::FileSystem::deleteFile("mods/scripts/live.lua");
+  rt::FileSystem::deleteFile("mods/scripts/live.hx");
+  ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
+  playsOn(3);
+  const KeptListeners listeners;
+  game->callOnHScript("listen");
+  vxtest::LogCapture log;
+  {
+    vxtest::WalkLog walks;
+    walks.growsEach = true;
+    frame();
+    walks.growsEach = false;
+    EXPECT_TRUE(walks.faults.empty()) << walks.faults.size() << " walks broke their rule, the first: "
+                                      << walks.faults.front();
+    using Rule = vxtest::WalkLog::Rule;
+    for (const Rule rule : {Rule::Exact, Rule::ByLiveLength, Rule::ByStartLength})
+      EXPECT_GT(walks.grown[rule], 0) << static_cast<int>(rule);
+    RecordProperty("live passes", walks.finished[Rule::ByLiveLength]);
+    RecordProperty("range-for walks", walks.finished[Rule::Exact]);
+    RecordProperty("start length walks", walks.finished[Rule::ByStartLength]);
+  }
+  for (const char* pass : {"VxGroup.update", "VxGroup.draw", "VxSignal.dispatch", "CameraFrontEnd.update",
+                           "VxTimerManager.update", "VxTweenManager.update", "PluginFrontEnd.update",
+                           "PluginFrontEnd.draw", "InputFrontEnd.update", "PlayState.callOnLuas"})
+    EXPECT_TRUE(log.saw(std::string(pass) + ": stopped at ")) << pass;
+  RecordProperty("passes cut", static_cast<int>(std::count_if(log.texts.begin(), log.texts.end(), [](const auto& t) {
+                   return t.find(": stopped at ") != std::string::npos;
+                 })));
+  ASSERT_EQ(vexel::VxG::get_state().get(), game.get());
+  playsOn(3);
 }
 
 // A script putting the note it is told of back at the front of the queue of notes to spawn,

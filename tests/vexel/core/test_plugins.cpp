@@ -65,7 +65,7 @@ class Plugins : public ::testing::Test {
     savedOnTop_ = VxG::plugins->drawOnTop;
   }
   void TearDown() override {
-    VxG::plugins->list->items() = saved_;
+    VxG::plugins->list->mutableItems() = saved_;
     VxG::plugins->drawOnTop = savedOnTop_;
   }
   static vexel::system::frontEnds::PluginFrontEnd& plugins() { return *VxG::plugins; }

@@ -220,7 +220,7 @@ TEST_F(FrameTest, ATargetUsedAgainShowsWhatANewOneWould) {
       {"copy, source flipped", Copy, 0, [](VxFrame& s, VxFrame&, VxRect&) { s.flipX = true; }},
       {"copy, source renamed", Copy, 0, [](VxFrame& s, VxFrame&, VxRect&) { s.name = "other"; }},
       {"copy, target rectangle written", Copy, 0, [](VxFrame&, VxFrame& t, VxRect&) { t.frame->width = 1; }},
-      {"copy, target matrix written", Copy, 0, [](VxFrame&, VxFrame& t, VxRect&) { (*t.blitMatrix)[4] = 9; }},
+      {"copy, target matrix written", Copy, 0, [](VxFrame&, VxFrame& t, VxRect&) { t.blitMatrix->set(4, 9); }},
       {"copy, target emptied", Copy, 0, [](VxFrame&, VxFrame& t, VxRect&) { t.type = VxFrameKind::EMPTY; }},
       {"clip again", Clip, 0, nothing},
       {"clip of a turned frame again", Clip, 90, nothing},
@@ -331,7 +331,7 @@ TEST_F(FrameTest, TheWorkingFrameAlwaysShowsWhatANewCopyWould) {
       {"working frame's type and matrix written, shown again",
        [&] {
          working()->type = VxFrameKind::EMPTY;
-         (*working()->tileMatrix)[0] = 2;
+         working()->tileMatrix->set(0, 2);
          sprite->set_frame(frameAt(1));
        }},
       {"clipped", [&] { sprite->set_clipRect(VxRect::get(1, 1, 2, 2)); }},

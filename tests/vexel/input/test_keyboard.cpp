@@ -229,7 +229,7 @@ TEST(KeyLists, AnswerFromTheManagersKeys) {
   for (int32_t i = 0; i < keys->_keyListArray->length(); ++i) (*keys->_keyListArray)[i]->current = 1;
   EXPECT_TRUE(keys->released->get_NONE());
   (*keys->_keyListArray)[5]->current = -1;
-  (*keys->_keyListArray)[5] = nullptr;  // null entries are skipped
+  keys->_keyListArray->set(5, nullptr);  // null entries are skipped
   EXPECT_TRUE(keys->released->get_NONE());
   EXPECT_EQ(pressed->check(65), pressed->get_A());
   EXPECT_FALSE(pressed->check(-2));

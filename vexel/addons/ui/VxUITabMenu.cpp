@@ -247,8 +247,8 @@ void VxUITabMenu::stackTabs() {
 void VxUITabMenu::showTabId(String name) {
   _selected_tab = -1;
   _selected_tab_id = "";
-  for (int32_t i = 0; i < _tabs->length(); ++i) {
-    const VxSprite::Ref& tab = _tabs->get(i);
+  // A button's handler may change the tabs.
+  for (const auto& tab : *_tabs) {
     auto* button = buttonOf(tab);
     if (!button) continue;
     button->set_toggled(false);
@@ -256,7 +256,7 @@ void VxUITabMenu::showTabId(String name) {
     if (tabName(tab) == name) {
       button->set_toggled(true);
       _selected_tab_id = name;
-      _selected_tab = i;
+      _selected_tab = _tabs->indexOf(tab);
     }
   }
   _showOnlyGroup(name);

@@ -75,7 +75,7 @@ namespace {
 rt::Ref<rt::Array<double>> zeroMatrix() { return rt::make<rt::Array<double>>(std::vector<double>(6, 0.0)); }
 
 void writeMatrix(const VxMatrix& m, rt::Array<double>& out) {
-  out.items() = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+  out.mutableItems() = {m.a, m.b, m.c, m.d, m.tx, m.ty};
 }
 void readMatrix(const rt::Array<double>& in, VxMatrix& m) {
   m.setTo(in[0], in[1], in[2], in[3], in[4], in[5]);

@@ -78,7 +78,7 @@ class VxCornerRuns final : public prism::DeferredValues {
 
   void writeOut() override {
     read_ = true;
-    std::vector<double>& out = list_->items();
+    std::vector<double>& out = list_->mutableItems();
     const size_t at = out.size();
     out.resize(at + heldBack());
     double* p = out.data() + at;

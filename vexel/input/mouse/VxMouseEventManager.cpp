@@ -272,10 +272,9 @@ void fire(const VxMouseEvent& event, rt::Value VxMouseEvent::*callback) {
 
 // A callback for every listed button of the registration in the given state.
 void fireForButtons(const VxMouseEvent& event, rt::Value VxMouseEvent::*callback, int32_t state) {
-  rt::Ref<VxMouseEvent::ButtonList> buttons = event.mouseButtons;
-  if (!buttons) return;
-  for (int32_t i = 0; i < buttons->length(); ++i) {
-    rt::Ref<VxMouseButton> button = VxMouseButton::getByID(buttons->get(i));
+  if (!event.mouseButtons) return;
+  for (const auto id : *event.mouseButtons) {
+    rt::Ref<VxMouseButton> button = VxMouseButton::getByID(id);
     if (button && button->current == state) fire(event, callback);
   }
 }

@@ -10,6 +10,7 @@
 #include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel::system::frontEnds {
@@ -87,7 +88,7 @@ void CameraFrontEnd::remove(rt::Ref<VxCamera> camera, bool destroy) {
   }
   if (camera->flashSprite && VxG::game->getChildIndex(camera->flashSprite) >= 0)
     VxG::game->removeChild(camera->flashSprite);
-  list->items().erase(list->items().begin() + at);
+  list->erase(at, 1);
   defaults->remove(camera);
   if (VxG::renderTile)
     for (int32_t i = 0; i < list->length(); ++i)
@@ -187,10 +188,11 @@ bool keepsThisFrame(const rt::Ref<VxCamera>& c) {
 }  // namespace
 
 void CameraFrontEnd::update(double elapsed) {
-  for (int32_t i = 0; i < list->length(); ++i) {
-    auto c = list->get(i);
-    if (takesPart(c, c && c->active)) c->update(elapsed);
-  }
+  // A camera a fade's or flash's completion appends is updated in this pass (up to the
+  // pass bound).
+  util::VxLiveLengthWalk<rt::Ref<VxCamera>> cameras(list, "CameraFrontEnd.update");
+  while (cameras.next())
+    if (const rt::Ref<VxCamera>& c = cameras.item(); takesPart(c, c && c->active)) c->update(elapsed);
 }
 
 void CameraFrontEnd::lock() {

@@ -4,6 +4,7 @@
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/touch/VxTouchManager.h"
+#include "vexel/util/VxPassBound.h"
 
 namespace vexel::system::frontEnds {
 
@@ -51,34 +52,34 @@ rt::Ref<input::mouse::VxMouse> InputFrontEnd::replace_vexel_input_mouse_VxMouse(
   return newInput;
 }
 
-input::IVxInputManager* InputFrontEnd::manager(int32_t i) const {
-  return dynamic_cast<input::IVxInputManager*>(list->get(i).asObject().get());
-}
 
 void InputFrontEnd::onStateSwitch() {
   if (resetOnStateSwitch) reset();
 }
 
-// Passes read the length before each entry, so a manager added meanwhile is visited.
+// Passes read the length before each entry, so a manager added meanwhile is visited (up to
+// the pass bound).
+template <class Pass>
+void InputFrontEnd::eachManager(const char* name, const Pass& pass) {
+  util::VxLiveLengthWalk<rt::Value> entries(list, name);
+  while (entries.next())
+    if (auto* m = dynamic_cast<input::IVxInputManager*>(entries.item().asObject().get())) pass(*m);
+}
+
 void InputFrontEnd::reset() {
-  for (int32_t i = 0; i < list->length(); ++i)
-    if (auto* m = manager(i)) m->reset();
+  eachManager("InputFrontEnd.reset", [](input::IVxInputManager& m) { m.reset(); });
 }
 void InputFrontEnd::update() {
-  for (int32_t i = 0; i < list->length(); ++i)
-    if (auto* m = manager(i)) m->update();
+  eachManager("InputFrontEnd.update", [](input::IVxInputManager& m) { m.update(); });
 }
 void InputFrontEnd::onFocus() {
-  for (int32_t i = 0; i < list->length(); ++i)
-    if (auto* m = manager(i)) m->onFocus();
+  eachManager("InputFrontEnd.onFocus", [](input::IVxInputManager& m) { m.onFocus(); });
 }
 void InputFrontEnd::onFocusLost() {
-  for (int32_t i = 0; i < list->length(); ++i)
-    if (auto* m = manager(i)) m->onFocusLost();
+  eachManager("InputFrontEnd.onFocusLost", [](input::IVxInputManager& m) { m.onFocusLost(); });
 }
 void InputFrontEnd::destroy() {
-  for (int32_t i = 0; i < list->length(); ++i)
-    if (auto* m = manager(i)) m->destroy();
+  eachManager("InputFrontEnd.destroy", [](input::IVxInputManager& m) { m.destroy(); });
   list->clear();
 }
 

@@ -42,8 +42,9 @@ class InputFrontEnd : public rt::Object {
 
  private:
   rt::Value addInput(const rt::Value& input);
-  // The manager interface of list entry i (null for entries that are not managers).
-  input::IVxInputManager* manager(int32_t i) const;
+  // One pass over the entries that are managers.
+  template <class Pass>
+  void eachManager(const char* name, const Pass& pass);
 };
 
 }  // namespace vexel::system::frontEnds

@@ -6,6 +6,7 @@
 #include "vexel/input/mouse/VxMouseEventManager.h"
 #include "vexel/system/ScriptRanges.h"
 #include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxPassBound.h"
 #include "vexel/util/VxTimer.h"
 
 namespace vexel::system::frontEnds {
@@ -85,10 +86,12 @@ bool PluginFrontEnd::removeAllByType(const rt::ClassInfo* type) {
   return removed;
 }
 
+// Both passes read the list's length before each plug-in, as a plug-in may add another
+// (up to the pass bound).
 void PluginFrontEnd::update(double elapsed) {
-  const auto plugins = list;
-  for (int32_t i = 0; i < plugins->length(); ++i) {
-    auto p = plugins->get(i);
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> plugins(list, "PluginFrontEnd.update");
+  while (plugins.next()) {
+    const rt::Ref<VxBasic>& p = plugins.item();
     if (p && p->exists && p->active) p->update(elapsed);
   }
 }
@@ -99,9 +102,9 @@ void PluginFrontEnd::updateByName(double elapsed) {
 }
 
 void PluginFrontEnd::draw() {
-  const auto plugins = list;
-  for (int32_t i = 0; i < plugins->length(); ++i) {
-    auto p = plugins->get(i);
+  util::VxLiveLengthWalk<rt::Ref<VxBasic>> plugins(list, "PluginFrontEnd.draw");
+  while (plugins.next()) {
+    const rt::Ref<VxBasic>& p = plugins.item();
     if (p && p->exists && p->visible) p->draw();
   }
 }

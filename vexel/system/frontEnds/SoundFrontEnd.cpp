@@ -175,8 +175,9 @@ void SoundFrontEnd::destroy(bool includePersistent) {
     music->destroy();
     music = nullptr;
   }
-  for (int32_t i = 0; i < list->members->length(); ++i) {
-    auto s = rt::dynamicCast<VxSound>(list->members->get(i));
+  // A sound's destroy may take it out of the group.
+  for (const auto& member : *list->members) {
+    auto s = rt::dynamicCast<VxSound>(member);
     if (s && (includePersistent || !s->persist)) s->destroy();
   }
 }
