@@ -15,11 +15,9 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from walk_check import without_comments_and_texts  # noqa: E402
+from source_tree import project_root, sources, without_comments_and_texts
 
 SCANNED = ["vexel", "vxanimate", "source"]
-EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 MARK = "destroy reviewed:"
 # The helpers themselves.
 OWN = ("vexel/util/VxDestroyUtil.h", "vexel/util/VxDestroyUtil.cpp")
@@ -73,19 +71,10 @@ def enclosing_function(spans, at):
     return best[1] if best else None
 
 
-def sources(root):
-    for top in SCANNED:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith(EXTENSIONS):
-                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-
-
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    root = project_root()
     faults = 0
-    for path in sources(root):
+    for path in sources(root, SCANNED):
         if path in OWN:
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:

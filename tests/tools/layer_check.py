@@ -12,6 +12,8 @@ import os
 import re
 import sys
 
+from source_tree import EXTENSIONS, LAYERED as SCANNED, project_root, sources as layered_sources
+
 # (path prefix, rank, why it sits there); the longest matching prefix wins.
 LAYERS = [
     ("runtime/", 0, "the language rules everything else relies on"),
@@ -32,8 +34,6 @@ LAYERS = [
     ("ApplicationMain.cpp", 11, "the program entry"),
     ("ManifestResources.", 11, "the start-up asset registration beside the entry"),
 ]
-SCANNED = ["runtime", "platform", "vexel", "vxanimate", "source"]
-EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
@@ -61,16 +61,11 @@ def sources(root):
     for name in sorted(os.listdir(root)):
         if name.endswith(EXTENSIONS) and os.path.isfile(os.path.join(root, name)):
             yield name
-    for top in SCANNED:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith(EXTENSIONS):
-                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+    yield from layered_sources(root)
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    root = project_root()
     faults = 0
     for path in sources(root):
         own = layer_of(path)

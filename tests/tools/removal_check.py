@@ -18,7 +18,7 @@ import os
 import re
 import sys
 
-from walk_check import sources, without_comments_and_texts
+from source_tree import project_root, sources, without_comments_and_texts
 
 SEARCH = r"\b(?:indexOf|lastIndexOf|getChildIndex)\s*\("
 ITERATOR_SEARCH = r"\b(?:find|find_if)\s*\("
@@ -85,7 +85,7 @@ def unchecked_search(code, removal_at, argument, searches):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    root = project_root()
     faults = 0
     for path in sources(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:

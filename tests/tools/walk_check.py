@@ -19,44 +19,10 @@ import os
 import re
 import sys
 
-SCANNED = ["runtime", "platform", "vexel", "vxanimate", "source"]
-EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
+from source_tree import project_root, sources, without_comments_and_texts
+
 FOR = re.compile(r"\bfor\s*\(")
 MARK = "raw walk:"
-
-
-def without_comments_and_texts(text):
-    """The text with comments and string literals blanked, lines kept where they were."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            end = text.find("\n", i)
-            end = n if end < 0 else end
-            out.append(" " * (end - i))
-            i = end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:end]))
-            i = end
-        elif c == '"' and text[i - 1:i] == "R" and (raw := re.match(r'"([^ ()\\]*)\(', text[i:])):
-            end = text.find(")" + raw.group(1) + '"', i)
-            end = n if end < 0 else end + len(raw.group(1)) + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:end]))
-            i = end
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            j = min(j + 1, n) if j < n and text[j] == c else j
-            out.append(" " * (j - i))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def range_of(code, start):
@@ -121,17 +87,8 @@ def counted_walk_calling_out(code, start):
     return bound.group(1)
 
 
-def sources(root):
-    for top in SCANNED:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith(EXTENSIONS):
-                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-
-
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    root = project_root()
     faults = 0
     for path in sources(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
