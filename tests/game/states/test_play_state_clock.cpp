@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ class SongClock : public PlayStateTest {
     Conductor::songPosition = ms;
   }
   int32_t spawnedCount() const { return game->notes->length; }
+  // One section of the player's notes at these times, all in the first lane.
+  void chartOneSection(std::initializer_list<double> times) {
+    auto notes = rt::make<rt::DynArray>();
+    for (double t : times)
+      notes->push(rt::Value(rt::DynArray::of({rt::Value::exactFloat(t), rt::Value(0), rt::Value(0)})));
+    auto section = rt::make<rt::Record>();
+    section->set("sectionNotes", rt::Value(notes));
+    section->set("mustHitSection", true);
+    chart()->set("notes", rt::Value(rt::DynArray::of({rt::Value(section)})));
+  }
 };
 
 TEST_F(SongClock, TheMusicStartsAtTheSongsZeroAndKeepsPaceWithTheClock) {
@@ -93,13 +104,7 @@ TEST_F(SongClock, NotesEnteringTogetherSpawnInTimeOrderEachAtTheFrontAndTellTheS
             " seen = seen .. i .. ':' .. time .. ';' end\nfunction spawns() return seen end");
   writeFile("mods/scripts/spawns.hx", "var seen = 0; function onSpawnNote(n) { seen += 1; }"
                                       " function spawns() { return seen; }");
-  auto notes = rt::make<rt::DynArray>();
-  for (double t : {1000.0, 1250.0, 1500.0})
-    notes->push(rt::Value(rt::DynArray::of({rt::Value::exactFloat(t), rt::Value(0), rt::Value(0)})));
-  auto section = rt::make<rt::Record>();
-  section->set("sectionNotes", rt::Value(notes));
-  section->set("mustHitSection", true);
-  chart()->set("notes", rt::Value(rt::DynArray::of({rt::Value(section)})));
+  chartOneSection({1000.0, 1250.0, 1500.0});
   play();
   holdClockAt(0);
   gametest::step(17);
@@ -115,13 +120,7 @@ TEST_F(SongClock, NotesEnteringTogetherSpawnInTimeOrderEachAtTheFrontAndTellTheS
 // out nothing more, and the notes still to come stay, the last among them.
 TEST_F(SongClock, ANoteAScriptTookOutOfTheQueueAtItsSpawnIsTheOnlyOneItLoses) {
   writeFile("mods/scripts/spawns.hx", "function onSpawnNote(n) { game.unspawnNotes.remove(n); }");
-  auto notes = rt::make<rt::DynArray>();
-  for (double t : {1000.0, 1250.0, 5000.0, 6000.0, 7000.0})
-    notes->push(rt::Value(rt::DynArray::of({rt::Value::exactFloat(t), rt::Value(0), rt::Value(0)})));
-  auto section = rt::make<rt::Record>();
-  section->set("sectionNotes", rt::Value(notes));
-  section->set("mustHitSection", true);
-  chart()->set("notes", rt::Value(rt::DynArray::of({rt::Value(section)})));
+  chartOneSection({1000.0, 1250.0, 5000.0, 6000.0, 7000.0});
   play();
   holdClockAt(0);
   gametest::step(17);
