@@ -1,6 +1,8 @@
 #include "runtime/Array.h"
+#include "runtime/List.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
+#include "runtime/WalkGuard.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +11,12 @@ namespace rt {
 
 WalkWatch* WalkWatch::watching = nullptr;
 
+// Each container's text enters it on the thread's walk to text, so one met again inside
+// itself, or past the walk's depth, shows the stop's text instead.
+
 String ArrayBase::toString() const {
+  const WalkStep step(WalkPath::text(), this);
+  if (!step.entered()) return String(WalkPath::textOf(step.stop()));
   std::string out = "[";
   for (int32_t i = 0; i < length(); ++i) {
     if (i) out += ",";
@@ -19,6 +26,8 @@ String ArrayBase::toString() const {
 }
 
 String MapBase::toString() const {
+  const WalkStep step(WalkPath::text(), this);
+  if (!step.entered()) return String(WalkPath::textOf(step.stop()));
   std::string out = "[";
   bool first = true;
   for (auto& [k, v] : entries()) {
@@ -27,6 +36,19 @@ String MapBase::toString() const {
     out += k.toText().text() + " => " + v.toText().text();
   }
   return String(out + "]");
+}
+
+String List::toString() const {
+  const WalkStep step(WalkPath::text(), this);
+  if (!step.entered()) return String(WalkPath::textOf(step.stop()));
+  std::string out = "{";
+  bool first = true;
+  for (auto& v : items_) {
+    if (!first) out += ", ";
+    first = false;
+    out += v.toText().text();
+  }
+  return String(out + "}");
 }
 
 Record::~Record() {
@@ -124,6 +146,8 @@ Ref<Record> Record::copy() const {
 
 String Record::toString() const {
   if (size_ == 0) return String("{}");
+  const WalkStep step(WalkPath::text(), this);
+  if (!step.entered()) return String(WalkPath::textOf(step.stop()));
   std::string out = "{ ";
   bool first = true;
   for (auto& [k, v] : fields()) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "runtime/Error.h"
+#include "runtime/WalkGuard.h"
 
 namespace rt {
 
@@ -45,6 +46,8 @@ String EnumValue::toString() const {
   std::string out = enum_->valueTextPrefix().isNull() ? std::string() : enum_->valueTextPrefix().text();
   out += constructorName().text();
   if (args_.empty()) return String(out);
+  const WalkStep step(WalkPath::text(), this);
+  if (!step.entered()) return String(WalkPath::textOf(step.stop()));
   out += "(";
   for (size_t i = 0; i < args_.size(); ++i) {
     if (i) out += ",";

@@ -12,9 +12,11 @@
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/Map.h"
+#include "runtime/NativeStack.h"
 #include "runtime/Num.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "runtime/WalkGuard.h"
 
 namespace rt {
 
@@ -102,7 +104,7 @@ class Reader {
   }
 
   Value value(int depth) {
-    if (depth > kMaxDepth) fail("nesting too deep");
+    if (depth > kMaxDepth || nativeStackNearEnd()) fail("nesting too deep");
     char c = peek();
     switch (c) {
       case '{': return object(depth);
@@ -494,10 +496,10 @@ class Writer {
  private:
   void object(const Value& v, int depth) {
     const Object* o = v.asObject().get();
-    for (const Object* open : stack_) {
-      if (open == o) throwError("JSON: cannot write a structure that contains itself");
-    }
-    stack_.push_back(o);
+    const WalkStep step(path_, o);
+    if (step.stop() == WalkStop::Cycle) throwError("JSON: cannot write a structure that contains itself");
+    if (step.stop() == WalkStop::Depth)
+      throwError("JSON: cannot write a structure nested deeper than " + intToText(WalkPath::kMostDepth) + " levels");
     switch (o->objectKind()) {
       case ObjectKind::Record: {
         auto fields = static_cast<const Record*>(o)->fields();
@@ -546,7 +548,6 @@ class Writer {
         out_ += "null";
         break;
     }
-    stack_.pop_back();
   }
 
   template <class Get>
@@ -574,7 +575,7 @@ class Writer {
 
   std::string& out_;
   std::string_view indent_;
-  std::vector<const Object*> stack_;
+  WalkPath path_{"JSON"};
 };
 
 }  // namespace

@@ -27,16 +27,7 @@ class List final : public Object {
   }
   void clear() { items_.clear(); }
   const std::list<Value>& items() const { return items_; }
-  String toString() const override {
-    std::string out = "{";
-    bool first = true;
-    for (auto& v : items_) {
-      if (!first) out += ", ";
-      first = false;
-      out += v.toText().text();
-    }
-    return String(out + "}");
-  }
+  String toString() const override;  // "{a, b}"
 
  private:
   std::list<Value> items_;

@@ -60,8 +60,13 @@ class Object {
   WeakControl* weakControl() const;
 
  private:
-  void lastReleased() const noexcept;  // deletes the object
+  friend class WalkPath;
+  // Deletes the object; past a depth of nested releases (a list nested 300,000 deep), the
+  // deletion waits for the outermost release, so freeing never runs the stack out.
+  void lastReleased() const noexcept;
   mutable std::atomic<int32_t> refs_{0};
+  // The walk whose path holds the object now (WalkGuard.h), in the space beside the count.
+  mutable std::atomic<uint32_t> walkMark_{0};
   mutable std::atomic<WeakControl*> weak_{nullptr};
 };
 

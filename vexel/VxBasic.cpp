@@ -1,5 +1,6 @@
 #include "vexel/VxBasic.h"
 
+#include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/group/VxContainer.h"
 #include "vexel/util/VxStringUtil.h"
@@ -84,7 +85,11 @@ rt::Ref<VxCamera> VxBasic::set_camera(rt::Ref<VxCamera> value) {
 
 CameraList VxBasic::getCameras() {
   if (_cameras) return _cameras;
-  if (auto c = get_container()) return c->getCameras();
+  // Up the containers, each once: a container a script linked by name back into the chain
+  // ends it where it comes back.
+  thread_local rt::WalkPath path("VxBasic.getCameras");
+  const rt::WalkStep step(path, this);
+  if (auto c = step.entered() ? get_container() : nullptr) return c->getCameras();
   return VxCamera::_defaultCameras;
 }
 

@@ -40,16 +40,8 @@ class VxBasic : public rt::Object, public util::IVxDestroyable {
   // The bytes from the object's start a pass reads (see prefetchForPass), beside the flags
   // the walk reads.
   uint16_t _passBytes = 0;
-  // The group passes under way through this object (update, draw, destroy, kill, revive):
-  // a group a script left inside itself is passed over where a pass meets it again.
-  uint8_t _passing = 0;
   // Set by destroy, for the engine's lists that cope with a destroyed object in them.
   bool _destroyed = false;
-  static constexpr uint8_t PassUpdate = 1;
-  static constexpr uint8_t PassDraw = 2;
-  static constexpr uint8_t PassDestroy = 4;
-  static constexpr uint8_t PassKill = 8;
-  static constexpr uint8_t PassRevive = 16;
   CameraList _cameras;
   rt::WeakRef<group::VxTypedContainer> container;  // set and cleared by the container
 

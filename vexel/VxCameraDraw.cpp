@@ -16,6 +16,7 @@
 #include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
 #include "runtime/ExactCast.h"
+#include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -57,7 +58,9 @@ void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
 // Resets every batch of a camera's stack of one kind and hands it to the free list.
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
-  for (rt::Ref<Item> item = head; item;) {
+  // A chain a script linked into a loop by name ends where it comes back.
+  rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength);
+  for (rt::Ref<Item> item = head; item && path.enter(item.get()) == rt::WalkStop::None;) {
     rt::Ref<Item> older = rt::dynamicCast<Item>(item->nextTyped);
     item->reset();
     linkFirst(item, freeHead);
@@ -349,7 +352,10 @@ void VxCamera::clearDrawStack() {
 }
 
 void VxCamera::render() {
-  for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(rt::Ref<VxCamera>(this));
+  rt::WalkPath path("VxCamera.render", rt::WalkPath::kAnyLength);
+  for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item && path.enter(item.get()) == rt::WalkStop::None;
+       item = item->next)
+    item->render(rt::Ref<VxCamera>(this));
 }
 
 }  // namespace vexel

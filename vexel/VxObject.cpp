@@ -401,7 +401,9 @@ bool VxObject::overlapsAtCallback(rt::Ref<VxBasic> objectOrGroup, double px, dou
 
 bool VxObject::overlaps(rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace, rt::Ref<VxCamera> camera) {
   if (auto group = group::VxTypedGroup::resolveGroup(objectOrGroup)) {
-    return group->anyDo([&](const rt::Ref<VxBasic>& m) { return overlapsCallback(m, 0, 0, inScreenSpace, camera); });
+    const rt::WalkStep step(group::VxTypedGroup::searchPath(), group.get());
+    return step.entered() &&
+           group->anyDo([&](const rt::Ref<VxBasic>& m) { return overlapsCallback(m, 0, 0, inScreenSpace, camera); });
   }
   if (objectOrGroup->vexelType == TILEMAP) {
     return rt::dynamicCast<VxObject>(objectOrGroup)->overlaps(self(), inScreenSpace, camera);
@@ -424,7 +426,9 @@ bool VxObject::overlaps(rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace, rt::
 bool VxObject::overlapsAt(double px, double py, rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace,
                           rt::Ref<VxCamera> camera) {
   if (auto group = group::VxTypedGroup::resolveGroup(objectOrGroup)) {
-    return group->anyDo([&](const rt::Ref<VxBasic>& m) { return overlapsAtCallback(m, px, py, inScreenSpace, camera); });
+    const rt::WalkStep step(group::VxTypedGroup::searchPath(), group.get());
+    return step.entered() &&
+           group->anyDo([&](const rt::Ref<VxBasic>& m) { return overlapsAtCallback(m, px, py, inScreenSpace, camera); });
   }
   if (objectOrGroup->vexelType == TILEMAP) {
     Ref tilemap = rt::dynamicCast<VxObject>(objectOrGroup);

@@ -50,7 +50,26 @@ void VxState::construct() {
   destroySubStates = true;
 }
 
+namespace {
+// The chain of sub-states as the state's update, draw and destroy go up it: a sub-state met
+// again (a script's own loop) or past the walks' depth is not entered.
+rt::WalkPath& updateChain() {
+  thread_local rt::WalkPath path("VxState.tryUpdate");
+  return path;
+}
+rt::WalkPath& drawChain() {
+  thread_local rt::WalkPath path("VxState.draw");
+  return path;
+}
+rt::WalkPath& destroyChain() {
+  thread_local rt::WalkPath path("VxState.destroy");
+  return path;
+}
+}  // namespace
+
 void VxState::tryUpdate(double elapsed) {
+  const rt::WalkStep step(updateChain(), this);
+  if (!step.entered()) return;
   if (persistentUpdate || !subState) update(elapsed);
   if (_requestSubStateReset) {
     _requestSubStateReset = false;
@@ -60,6 +79,8 @@ void VxState::tryUpdate(double elapsed) {
 }
 
 void VxState::draw() {
+  const rt::WalkStep step(drawChain(), this);
+  if (!step.entered()) return;
   if (persistentDraw || !subState) VxTypedContainer::draw();
   if (subState) rt::Ref<VxSubState>(subState)->draw();
 }
@@ -113,7 +134,8 @@ void VxState::destroy() {
   if (_subStateOpened) _subStateOpened->destroy();
   if (_subStateClosed) _subStateClosed->destroy();
   if (subState) {
-    subState->destroy();
+    const rt::WalkStep step(destroyChain(), this);
+    if (step.entered()) subState->destroy();
     subState = nullptr;
   }
   VxTypedContainer::destroy();
@@ -170,8 +192,11 @@ void VxSubState::destroy() {
   closeCallback = nullptr;
   openCallback = nullptr;
   _parentState = nullptr;
-  // Its unique graphic would otherwise stay in use in the cache for good.
-  if (_bgSprite) _bgSprite->destroy();
+  // Its unique graphic would otherwise stay in use in the cache for good. A background a
+  // script linked by name back to this sub-state, or into a loop, is destroyed once.
+  thread_local rt::WalkPath path("VxSubState.destroy's background");
+  const rt::WalkStep step(path, this);
+  if (_bgSprite && step.entered()) _bgSprite->destroy();
   _bgSprite = nullptr;
 }
 

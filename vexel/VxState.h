@@ -1,6 +1,9 @@
 #pragma once
 // A screen: a container of engine objects with a lifecycle of its own and one slot for
 // an open sub-state. Opening and closing sub-states is deferred to the next tryUpdate.
+#include <type_traits>
+
+#include "runtime/WalkGuard.h"
 #include "vexel/group/VxContainer.h"
 #include "vexel/util/VxSignal.h"
 #include "vexel/util/typeLimit/NextState.h"
@@ -43,9 +46,24 @@ class VxState : public group::VxTypedContainer {
 
   void draw() override;
   void destroy() override;
+
+  // The state and the sub-states open over it, from the bottom up, each once: a sub-state
+  // a script made the sub-state of itself, or of one above it, ends the chain where it
+  // comes back, and so does a chain past the walks' depth. A visit answering false stops.
+  template <class Visit>
+  static void eachOpen(rt::Ref<VxState> state, Visit&& visit);
 };
 
 }  // namespace vexel
 
 // Sub-states are states; the state's slot for one needs the complete class.
 #include "vexel/VxSubState.h"
+
+template <class Visit>
+void vexel::VxState::eachOpen(rt::Ref<VxState> state, Visit&& visit) {
+  rt::WalkPath path("the sub-states");
+  for (; state && path.enter(state.get()) == rt::WalkStop::None; state = state->subState) {
+    if constexpr (std::is_void_v<decltype(visit(state))>) visit(state);
+    else if (!visit(state)) return;
+  }
+}

@@ -345,7 +345,7 @@ void VxAnimate::parseElement(VxElement::Ref instance, int32_t frame, MatrixRef m
   VxElement::Ref target;
   if (offscreen) target = rt::Reflect::field(filterInstance, rt::String("instance")).as<VxElement>();
   Level& top = level(0);
-  _walking.clear();
+  _walking.leaveAll();
   walk(instance.operator->(), frame, matrix ? *matrix : *top.identity, colour ? *colour : *top.plain, mainSymbol,
        target.get(), offscreen, cameras, 1);
 }
@@ -399,18 +399,16 @@ void VxAnimate::walk(VxElement* instance, int32_t frame, const VxMatrix& parent,
     if (f < 0) f = 0;
     if (f > length - 1) f = length - 1;
   }
-  const VxSymbol* key = symbol.get();
-  if (std::find(_walking.begin(), _walking.end(), key) != _walking.end()) {
-    data::reportError("The symbol " + data::quoted(symbol->name) + " contains itself; it is not drawn inside itself");
-    return;
-  }
   if (depth >= static_cast<size_t>(MAX_DEPTH)) {
     data::reportError(rt::String("Symbols nest too deeply to be drawn"));
     return;
   }
-  _walking.push_back(key);
-  walkLayers(instance, *symbol, f, parent, mainSymbol, target, offscreen, cameras, depth);
-  _walking.pop_back();
+  const rt::WalkStep step(_walking, symbol.get());
+  if (step.stop() == rt::WalkStop::Cycle) {
+    data::reportError("The symbol " + data::quoted(symbol->name) + " contains itself; it is not drawn inside itself");
+    return;
+  }
+  if (step.entered()) walkLayers(instance, *symbol, f, parent, mainSymbol, target, offscreen, cameras, depth);
 }
 
 void VxAnimate::walkLayers(VxElement* instance, const VxSymbol& symbol, int32_t f, const VxMatrix& parent,

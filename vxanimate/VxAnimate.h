@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "runtime/WalkGuard.h"
 #include "vexel/VxSprite.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/sound/VxSoundGroup.h"
@@ -79,7 +80,7 @@ class VxAnimate : public vexel::VxSprite {
   // A deque: a level's references stay valid while deeper levels are added.
   std::deque<Level> _levels;
   // The symbols being walked, outermost first: a symbol met again inside itself is skipped.
-  std::vector<const animate::VxSymbol*> _walking;
+  rt::WalkPath _walking{"VxAnimate's walk over its symbols", rt::WalkPath::kAnyLength};
 
   Level& level(size_t depth);
   void walk(animate::VxElement* instance, int32_t frame, const vexel::math::VxMatrix& parent,

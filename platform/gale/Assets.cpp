@@ -166,7 +166,9 @@ rt::Ref<AudioBuffer> Assets::getAudioBuffer(const rt::String& id, bool useCache)
 rt::Ref<rt::Array<rt::String>> Assets::list(const rt::String& type) {
   auto out = rt::make<rt::Array<rt::String>>();
   for (const auto& [name, library] : libraries()) {
-    for (const auto& id : *library->list(type)) out->push(name == "default" ? id : name + ":" + id);
+    // Held for the loop: a range over the list's dereference would not keep a fresh list alive.
+    const auto ids = library->list(type);
+    for (const auto& id : *ids) out->push(name == "default" ? id : name + ":" + id);
   }
   return out;
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/prism/Bitmap.h"
 #include "platform/prism/Error.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/TextField.h"
 #include "runtime/Error.h"
+#include "runtime/WalkGuard.h"
 
 namespace prism {
 
@@ -279,12 +281,42 @@ rt::Ref<DisplayObject> DisplayObjectContainer::addChild(const rt::Ref<DisplayObj
   return addChildAt(child, oldParent.get() == this ? numChildren() - 1 : numChildren());
 }
 
+namespace {
+// How many levels the object's tree spans, itself included; past the walks' bound the
+// count ends there.
+int32_t levelsOf(const DisplayObject& object, rt::WalkPath& path) {
+  const rt::WalkStep step(path, &object);
+  if (!step.entered()) return rt::WalkPath::kMostDepth + 1;
+  int32_t most = 0;
+  if (object.is(DisplayObject::KindContainer))
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(object).children()) {
+      most = std::max(most, levelsOf(*c, path));
+      if (most > rt::WalkPath::kMostDepth) break;
+    }
+  return most + 1;
+}
+}  // namespace
+
+// The display list is a tree no deeper than the walks' bound, so every walk over it (the
+// renderers', the stage's, the events') ends: nothing may join it inside itself, or below
+// that depth. The listeners of the child's removal from its old parent run in between and
+// may move this container, so the check is made again after them.
+void DisplayObjectContainer::checkPlaceFor(const DisplayObject& child) const {
+  if (&child == this) raise<ArgumentError>("An object cannot be added as a child of itself");
+  int32_t above = 1;
+  for (auto p = parent(); p; p = p->parent(), ++above) {
+    if (p.get() == &child) raise<ArgumentError>("An object cannot be added as a child of one of its children");
+  }
+  rt::WalkPath path("the display list's depth");
+  if (above + levelsOf(child, path) > rt::WalkPath::kMostDepth)
+    raise<ArgumentError>(("An object cannot be added where the display list would be nested more than " +
+                          std::to_string(rt::WalkPath::kMostDepth) + " levels deep")
+                             .c_str());
+}
+
 rt::Ref<DisplayObject> DisplayObjectContainer::addChildAt(const rt::Ref<DisplayObject>& child, int32_t index) {
   if (!child) rt::throwNullObject();
-  if (child.get() == this) raise<ArgumentError>("An object cannot be added as a child of itself");
-  for (auto p = parent(); p; p = p->parent()) {
-    if (p.get() == child.get()) raise<ArgumentError>("An object cannot be added as a child of one of its children");
-  }
+  checkPlaceFor(*child);
   if (auto oldParent = child->parent(); oldParent.get() == this) {
     // Only the order changes: no events.
     if (index < 0 || index >= numChildren()) raise<RangeError>("The supplied index is out of bounds");
@@ -293,6 +325,7 @@ rt::Ref<DisplayObject> DisplayObjectContainer::addChildAt(const rt::Ref<DisplayO
     return child;
   } else if (oldParent) {
     oldParent->removeChild(child);
+    checkPlaceFor(*child);
   }
   if (index < 0 || index > numChildren()) raise<RangeError>("The supplied index is out of bounds");
 

@@ -211,6 +211,8 @@ class DisplayObjectContainer : public DisplayObject {
 
  private:
   void announceStage(const rt::Ref<DisplayObject>& object, const char* type);
+  // Throws where the child may not join this container.
+  void checkPlaceFor(const DisplayObject& child) const;
 
   std::vector<rt::Ref<DisplayObject>> children_;
 };

@@ -9,6 +9,7 @@
 #include "runtime/Error.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
+#include "runtime/WalkGuard.h"
 
 namespace scriptkit {
 
@@ -167,6 +168,9 @@ rt::Value arrayMember(Frame* f, const rt::Ref<rt::ArrayBase>& a, int id, rt::Arg
       return rt::Value(false);
     case Join: {
       rt::String sep = textArg(x, 0);
+      // The array's elements are its text: an element holding it shows the cycle's text.
+      const rt::WalkStep step(rt::WalkPath::text(), a.get());
+      if (!step.entered()) return rt::Value(rt::String(rt::WalkPath::textOf(step.stop())));
       std::string out;
       for (int32_t i = 0; i < n; ++i) {
         if (i) out += sep.text();

@@ -17,6 +17,7 @@
 #include "runtime/PathCheck.h"
 #include "runtime/Record.h"
 #include "runtime/StringTools.h"
+#include "runtime/WalkGuard.h"
 
 namespace scriptkit {
 
@@ -414,11 +415,18 @@ class TypeClass final : public rt::Object {
     return Value(rt::make<rt::DynArray>(ev->args()));
   }
   static bool enumEq(Value a, Value b) {
+    rt::WalkPath path("Type.enumEq");
+    return enumEqOn(path, a, b);
+  }
+  // Past the walk's depth two values are not found equal.
+  static bool enumEqOn(rt::WalkPath& path, const Value& a, const Value& b) {
     auto x = a.as<rt::EnumValue>(), y = b.as<rt::EnumValue>();
-    if (!x || !y) return a == b;
+    if (!x || !y || x == y) return a == b;
     if (x->enumInfo() != y->enumInfo() || x->index() != y->index() || x->args().size() != y->args().size()) return false;
+    const rt::WalkStep step(path, x.get());
+    if (!step.entered()) return false;
     for (size_t i = 0; i < x->args().size(); ++i)
-      if (!enumEq(x->args()[i], y->args()[i])) return false;
+      if (!enumEqOn(path, x->args()[i], y->args()[i])) return false;
     return true;
   }
 };

@@ -63,17 +63,16 @@ void appendBase64(std::string& out, const std::vector<uint8_t>& data) {
   }
 }
 
-// Enters one container level; the guard leaves it however the write ends.
-struct DepthGuard {
-  int32_t& depth;
-  explicit DepthGuard(int32_t& d) : depth(d) {
-    if (++depth > Serializer::MAX_DEPTH) {
-      --depth;
-      throwError("Cannot serialize a value nested deeper than " + String(intToText(Serializer::MAX_DEPTH)) +
-                 " levels");
-    }
+// Enters one container on the writer's path; the step leaves it however the write ends.
+struct ContainerStep {
+  WalkStep step;
+  ContainerStep(WalkPath& path, const Object* o) : step(path, o) {
+    if (step.entered()) return;
+    const String deeper = "nested deeper than " + String(intToText(Serializer::MAX_DEPTH)) + " levels";
+    if (step.stop() == WalkStop::Cycle)
+      throwError("Cannot serialize a value that contains itself: it would be " + deeper);
+    throwError("Cannot serialize a value " + deeper);
   }
-  ~DepthGuard() { --depth; }
 };
 
 }  // namespace
@@ -171,7 +170,7 @@ void Serializer::serializeObject(const Ref<Object>& o) {
     return;
   }
 
-  DepthGuard guard(depth_);
+  const ContainerStep entered(path_, o.get());
   switch (kind) {
     case ObjectKind::Record: {
       if (useCache && serializeRef(o.get())) return;
@@ -305,7 +304,7 @@ void Serializer::serializeEnum(const Ref<Object>& o) {
       }
     }
   }
-  DepthGuard guard(depth_);
+  const ContainerStep entered(path_, o.get());
   if (useEnumIndex) {
     buf += 'j';
     serializeString(name);

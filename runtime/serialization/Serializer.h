@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/Value.h"
+#include "runtime/WalkGuard.h"
 
 namespace rt::serialization {
 
@@ -21,8 +22,8 @@ class Serializer : public Object {
   static bool USE_ENUM_INDEX;
   static const char* const BASE64;
 
-  // Containers nested deeper than this are refused: without the object cache a value
-  // that contains itself would otherwise recurse until the stack runs out.
+  // Containers nested deeper than this, and a container inside itself (without the object
+  // cache), are refused.
   static constexpr int32_t MAX_DEPTH = 1000;
 
   std::string buf;
@@ -47,7 +48,7 @@ class Serializer : public Object {
   void serializeInstance(const Ref<Object>& o);
   void serializeEnum(const Ref<Object>& o);
   [[noreturn]] void refuse(const Value& v);
-  int32_t depth_ = 0;
+  WalkPath path_{"the save format", MAX_DEPTH};
 };
 
 }  // namespace rt::serialization

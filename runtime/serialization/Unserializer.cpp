@@ -10,6 +10,7 @@
 #include "runtime/Error.h"
 #include "runtime/List.h"
 #include "runtime/Map.h"
+#include "runtime/NativeStack.h"
 #include "runtime/Num.h"
 #include "runtime/Record.h"
 #include "runtime/serialization/Serializer.h"
@@ -207,7 +208,7 @@ Value Unserializer::readEnumArgs(const EnumInfo* e, const String& constructor, i
 }
 
 Value Unserializer::unserialize() {
-  if (depth_ >= MAX_DEPTH) fail("Nesting too deep at position " + std::to_string(pos));
+  if (depth_ >= MAX_DEPTH || nativeStackNearEnd()) fail("Nesting too deep at position " + std::to_string(pos));
   DepthGuard guard(depth_);
   if (pos >= length) fail("Unexpected end of text at position " + std::to_string(pos));
   spend(1);

@@ -9,6 +9,7 @@
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "runtime/WalkGuard.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Dyn.h"
@@ -501,6 +502,11 @@ void Character::destroy() {
 }
 
 void Character::destroyAtlas() {
+  // An atlas a script linked by name back to this character, or into a loop through
+  // others, is destroyed once.
+  thread_local rt::WalkPath path("Character.destroyAtlas");
+  const rt::WalkStep step(path, this);
+  if (!step.entered()) return;
   atlas = vexel::util::VxDestroyUtil::discard(atlas);
 }
 

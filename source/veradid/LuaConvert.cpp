@@ -17,7 +17,7 @@ namespace {
 
 struct Pusher {
   lua_State* state;
-  std::vector<const rt::Object*> path;  // objects being converted, outermost first
+  rt::WalkPath path{"the conversion to Lua"};
 
   bool push(const rt::Value& value) {
     switch (value.kind()) {
@@ -40,10 +40,9 @@ struct Pusher {
     if (kind != rt::ObjectKind::Array && kind != rt::ObjectKind::Record && kind != rt::ObjectKind::StringMap &&
         kind != rt::ObjectKind::ObjectMap)
       return false;
-    if (static_cast<int>(path.size()) >= kMaxDepth) return false;
-    if (std::find(path.begin(), path.end(), object.get()) != path.end()) return false;
     if (!lua_checkstack(state, 4)) return false;
-    path.push_back(object.get());
+    const rt::WalkStep step(path, object.get());
+    if (!step.entered()) return false;
     lua_newtable(state);
     const int table = lua_gettop(state);
     if (kind == rt::ObjectKind::Array) {
@@ -56,7 +55,6 @@ struct Pusher {
     } else {
       for (const auto& [key, v] : static_cast<rt::MapBase*>(object.get())->entries()) setField(table, key.toText(), v);
     }
-    path.pop_back();
     return true;
   }
 
@@ -70,9 +68,9 @@ struct Pusher {
 
 struct Reader {
   lua_State* state;
-  std::vector<const void*> path;  // tables being read, outermost first
+  rt::WalkPath path{"the conversion from Lua"};
 
-  rt::Value read(int index, int depth) {
+  rt::Value read(int index) {
     switch (lua_type(state, index)) {
       case LUA_TBOOLEAN: return rt::Value(lua_toboolean(state, index) != 0);
       case LUA_TNUMBER: return rt::Value(static_cast<double>(lua_tonumber(state, index)));
@@ -81,7 +79,7 @@ struct Reader {
         const char* text = lua_tolstring(state, index, &length);
         return rt::Value(rt::String(std::string_view(text, length)));
       }
-      case LUA_TTABLE: return readTable(index, depth);
+      case LUA_TTABLE: return readTable(index);
       case LUA_TFUNCTION: return JambleLua::functionValue(state, index);
       default: return rt::Value();
     }
@@ -89,10 +87,12 @@ struct Reader {
 
   // Whole-number keys not below 0 make a list; a sparse one whose largest key is far
   // beyond its entry count stays a record, so a single huge key cannot exhaust memory.
-  rt::Value readTable(int index, int depth) {
-    const void* id = lua_topointer(state, index);
-    if (depth >= kMaxDepth || std::find(path.begin(), path.end(), id) != path.end()) return rt::Value();
+  rt::Value readTable(int index) {
     if (!lua_checkstack(state, 4)) return rt::Value();
+    // Entered before its keys are counted: they may be many, and the table is read only
+    // when it is neither on the path nor past its bound.
+    const rt::WalkStep step(path, lua_topointer(state, index));
+    if (!step.entered()) return rt::Value();
     if (index < 0) index = lua_gettop(state) + index + 1;
     bool listKeys = true;
     double largest = -1;
@@ -106,14 +106,13 @@ struct Reader {
       if (key < 0 || std::floor(key) != key) listKeys = false;
       else largest = std::max(largest, key);
     }
-    path.push_back(id);
     rt::Value out;
     if (count > 0 && listKeys && largest <= std::max(65536.0, 2.0 * count)) {
       auto list = rt::make<rt::DynArray>();
       lua_pushnil(state);
       while (lua_next(state, index) != 0) {
         const auto key = static_cast<int32_t>(lua_tonumber(state, -2));
-        rt::Value v = read(-1, depth + 1);
+        rt::Value v = read(-1);
         if (key >= 1) list->set(key - 1, std::move(v));  // key 0 has no place
         lua_pop(state, 1);
       }
@@ -130,12 +129,11 @@ struct Reader {
         } else if (lua_type(state, -2) == LUA_TNUMBER) {
           name = rt::Value(static_cast<double>(lua_tonumber(state, -2))).toText();
         }
-        if (!name.isNull()) record->set(name, read(-1, depth + 1));
+        if (!name.isNull()) record->set(name, read(-1));
         lua_pop(state, 1);
       }
       out = rt::Value(record);
     }
-    path.pop_back();
     return out;
   }
 };
@@ -143,13 +141,13 @@ struct Reader {
 }  // namespace
 
 bool push(lua_State* state, const rt::Value& value) {
-  Pusher pusher{state, {}};
+  Pusher pusher{state};
   return pusher.push(value);
 }
 
 rt::Value read(lua_State* state, int index) {
-  Reader reader{state, {}};
-  return reader.read(index, 0);
+  Reader reader{state};
+  return reader.read(index);
 }
 
 }  // namespace veradid::luaconvert

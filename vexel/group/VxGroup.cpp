@@ -10,6 +10,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
+#include "runtime/WalkGuard.h"
 #include "vexel/system/ScriptGuard.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxPassBound.h"
@@ -491,67 +492,81 @@ namespace {
   }
 }
 
-// Marks a pass through an object for as long as it runs, thrown out of or not.
-class PassMark {
- public:
-  PassMark(VxBasic& object, uint8_t pass) : object_(object), pass_(pass) { object_._passing |= pass_; }
-  ~PassMark() { object_._passing &= static_cast<uint8_t>(~pass_); }
-  PassMark(const PassMark&) = delete;
-  PassMark& operator=(const PassMark&) = delete;
-
- private:
-  VxBasic& object_;
-  uint8_t pass_;
-};
+// Each kind of pass keeps the groups it is inside of on a path of its thread (a member's
+// own update or draw goes on the pass the group began).
+rt::WalkPath& updatePath() {
+  thread_local rt::WalkPath path("VxGroup.update");
+  return path;
+}
+rt::WalkPath& drawPath() {
+  thread_local rt::WalkPath path("VxGroup.draw");
+  return path;
+}
+rt::WalkPath& killPath() {
+  thread_local rt::WalkPath path("VxGroup.killMembers");
+  return path;
+}
+rt::WalkPath& revivePath() {
+  thread_local rt::WalkPath path("VxGroup.reviveMembers");
+  return path;
+}
+rt::WalkPath& destroyPath() {
+  thread_local rt::WalkPath path("VxGroup.destroy");
+  return path;
+}
 }  // namespace
 
 // Passes take the array once and read its length before each slot, so members added
 // during a pass are visited in it (up to a bound, VxPassBound.h). A group that holds itself
 // at any depth (a script may write the member array directly) meets itself again in its
 // own pass: that member is passed over, and a walk reached again through a member of
-// another kind returns.
+// another kind returns; so does a pass past the walks' depth.
 void VxTypedGroup::update(double elapsed) {
-  if (_passing & PassUpdate) return;
-  PassMark mark(*this, PassUpdate);
+  rt::WalkPath& path = updatePath();
+  const rt::WalkStep step(path, this);
+  if (!step.entered()) return;
   util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.update");
   while (slots.next()) {
     prefetchMembersAhead(slots.list().items(), static_cast<size_t>(slots.at()));
     const rt::Ref<VxBasic>& m = slots.item();
-    if (m && m->exists && m->active && !(m->_passing & PassUpdate)) m->update(elapsed);
+    if (m && m->exists && m->active && !path.holds(m.get())) m->update(elapsed);
   }
 }
 
 void VxTypedGroup::draw() {
-  if (_passing & PassDraw) return;
-  PassMark mark(*this, PassDraw);
+  rt::WalkPath& path = drawPath();
+  const rt::WalkStep step(path, this);
+  if (!step.entered()) return;
   CameraList previous = VxCamera::_defaultCameras;
   if (_cameras) VxCamera::_defaultCameras = _cameras;
   util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.draw");
   while (slots.next()) {
     prefetchMembersAhead(slots.list().items(), static_cast<size_t>(slots.at()));
     const rt::Ref<VxBasic>& m = slots.item();
-    if (m && m->exists && m->visible && !(m->_passing & PassDraw)) m->draw();
+    if (m && m->exists && m->visible && !path.holds(m.get())) m->draw();
   }
   VxCamera::_defaultCameras = previous;
 }
 
 void VxTypedGroup::killMembers() {
-  if (_passing & PassKill) return;
-  PassMark mark(*this, PassKill);
+  rt::WalkPath& path = killPath();
+  const rt::WalkStep step(path, this);
+  if (!step.entered()) return;
   util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.killMembers");
   while (slots.next()) {
     const rt::Ref<VxBasic>& m = slots.item();
-    if (m && m->exists && !(m->_passing & PassKill)) m->kill();
+    if (m && m->exists && !path.holds(m.get())) m->kill();
   }
 }
 
 void VxTypedGroup::reviveMembers() {
-  if (_passing & PassRevive) return;
-  PassMark mark(*this, PassRevive);
+  rt::WalkPath& path = revivePath();
+  const rt::WalkStep step(path, this);
+  if (!step.entered()) return;
   util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.reviveMembers");
   while (slots.next()) {
     const rt::Ref<VxBasic>& m = slots.item();
-    if (m && !m->exists && !(m->_passing & PassRevive)) m->revive();
+    if (m && !m->exists && !path.holds(m.get())) m->revive();
   }
 }
 
@@ -571,11 +586,12 @@ void VxTypedGroup::destroy() {
   if (_memberRemoved) _memberRemoved->destroy();
   // A group that holds itself is not destroyed again from inside its own destroy.
   if (MemberList list = members) {
-    PassMark mark(*this, PassDestroy);
-    for (int32_t n = length; n > 0 && !list->empty(); --n) {
+    rt::WalkPath& path = destroyPath();
+    const rt::WalkStep step(path, this);
+    for (int32_t n = length; step.entered() && n > 0 && !list->empty(); --n) {
       auto m = list->shift();
       // A member the engine still holds elsewhere is spared a script's judged destroy.
-      if (m && !(m->_passing & PassDestroy) && !system::sparedFromDestroy(m.get())) m->destroy();
+      if (m && !path.holds(m.get()) && !system::sparedFromDestroy(m.get())) m->destroy();
     }
   }
   members = nullptr;
@@ -586,6 +602,11 @@ rt::Ref<VxTypedGroup> VxTypedGroup::resolveGroup(rt::Ref<VxBasic> object) {
   if (object->vexelType == 2) return rt::dynamicCast<VxTypedGroup>(object);
   if (object->vexelType == 4) return rt::Reflect::getProperty(rt::Value(object), "group").as<VxTypedGroup>();
   return nullptr;
+}
+
+rt::WalkPath& VxTypedGroup::searchPath() {
+  thread_local rt::WalkPath path("the search through nested groups");
+  return path;
 }
 
 rt::Ref<VxTypedGroup> VxTypedGroup::resolveSelectionGroup(rt::Value object) {

@@ -2,6 +2,7 @@
 // Ordered member groups: every screen and layer holds, updates and draws its objects
 // through one. Members sit in slots; taking one out without splicing leaves an empty
 // slot that the next add fills.
+#include "runtime/WalkGuard.h"
 #include "vexel/VxBasic.h"
 #include "vexel/group/VxTypedGroupIterator.h"
 #include "vexel/util/VxPassBound.h"
@@ -100,20 +101,36 @@ class VxTypedGroup : public VxBasic {
   rt::Ref<VxTypedGroupKeyValueIterator> keyValueIterator();
 
   static rt::Ref<VxTypedGroup> resolveGroup(rt::Ref<VxBasic> object);
+  // The path of this thread's searches through nested groups (the overlap tests, the quad
+  // tree's filling): a group met again inside itself, or past the depth, is not searched.
+  static rt::WalkPath& searchPath();
   static rt::Ref<VxTypedGroup> resolveSelectionGroup(rt::Value object);
 
  private:
   rt::Ref<VxBasic> addNew(const rt::ClassInfo* objectClass, const rt::Value& factory);
   template <class Test, class Visit>
   void walk(const Test& test, bool enterFailing, bool recurse, Visit& visit) {
+    if (!recurse) return walkIn(nullptr, test, enterFailing, visit);
+    rt::WalkPath path("VxGroup.forEach");
+    const rt::WalkStep top(path, this);
+    walkIn(&path, test, enterFailing, visit);
+  }
+  // With a path, nested groups are walked too: one that holds a group the walk is inside
+  // of (a script may write a member array directly), or lies past the walk's depth, is not
+  // entered.
+  template <class Test, class Visit>
+  void walkIn(rt::WalkPath* path, const Test& test, bool enterFailing, Visit& visit) {
     util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(members, "VxGroup.forEach");
     while (slots.next()) {
       const rt::Ref<VxBasic>& m = slots.item();
       if (!m) continue;
       bool passes = test(*m);
       if (!passes && !enterFailing) continue;
-      if (recurse) {
-        if (auto nested = resolveGroup(m)) nested->walk(test, enterFailing, recurse, visit);
+      if (path) {
+        if (auto nested = resolveGroup(m)) {
+          const rt::WalkStep step(*path, nested.get());
+          if (step.entered()) nested->walkIn(path, test, enterFailing, visit);
+        }
       }
       if (passes) visit(m);
     }

@@ -227,6 +227,11 @@ int32_t VxTypedSpriteGroup::set_maxSize(int32_t size) { return group ? group->se
 
 // ---------------------------------------------------------------- frame and lifecycle
 
+rt::WalkPath& VxTypedSpriteGroup::memberWalk() {
+  thread_local rt::WalkPath path("VxSpriteGroup's walk over its members");
+  return path;
+}
+
 void VxTypedSpriteGroup::update(double elapsed) {
   if (!group) return;
   group->update(elapsed);

@@ -210,6 +210,7 @@ class VxTypedSpriteGroup : public VxSprite {
   void multiTransformChildren_Float(rt::Ref<rt::Array<rt::Value>> functions, rt::Ref<rt::Array<double>> values);
 
  private:
+  static rt::WalkPath& memberWalk();
   template <class Visit>
   void eachMember(const Visit& visit);
   template <class Visit>
@@ -230,7 +231,10 @@ class VxTypedSpriteGroup : public VxSprite {
 // pass bound), remove, clear or even destroy the group.
 template <class Visit>
 void VxTypedSpriteGroup::eachMember(const Visit& visit) {
-  if (!group || !group->members) return;
+  // A sprite group among its own members at any depth would pass a transform to itself
+  // without end: a group the walk is inside of is not walked again.
+  const rt::WalkStep step(memberWalk(), this);
+  if (!step.entered() || !group || !group->members) return;
   util::VxLiveLengthWalk<rt::Ref<VxBasic>> slots(group->members, "VxSpriteGroup.transformChildren");
   while (slots.next())
     if (auto sprite = rt::dynamicCast<VxSprite>(slots.item())) visit(sprite);

@@ -96,7 +96,8 @@ math::VxPoint VxPointer::getPosition(math::VxPoint result) { return fill(std::mo
 bool VxPointer::overlaps(rt::Ref<VxBasic> objectOrGroup, rt::Ref<VxCamera> camera) {
   if (rt::Ref<group::VxTypedGroup> g = group::VxTypedGroup::resolveGroup(objectOrGroup)) {
     bool result = false;
-    if (!g->members) return false;
+    const rt::WalkStep step(group::VxTypedGroup::searchPath(), g.get());
+    if (!g->members || !step.entered()) return false;
     for (int32_t i = 0; i < g->members->length(); ++i) {
       rt::Ref<VxBasic> member = (*g->members)[i];
       if (member && member->exists && overlaps(member, camera)) result = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Num.h"
+#include "vexel/util/VxRetryBound.h"
 
 namespace vexel::math {
 
@@ -18,10 +19,6 @@ double platformUnit() {
   static std::mt19937_64 engine{std::random_device{}()};
   return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
 }
-
-// A float draw whose exclusions never let go gives up after this many tries and keeps
-// its last draw; any reachable value outside the exclusions is found long before.
-constexpr int32_t kMaxFloatTries = 1 << 20;
 
 int32_t channel(int32_t color, int shift) { return static_cast<int32_t>((static_cast<uint32_t>(color) >> shift) & 0xFF); }
 int32_t limitChannel(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
@@ -88,9 +85,24 @@ int32_t VxRandom::int_(int32_t min, int32_t max, const rt::Ref<rt::Array<int32_t
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
     if (static_cast<double>(inside.size()) >= range) return draw();
   }
+  // The generator's own states (whole numbers from 1 to 2147483646, which every step keeps
+  // there) go through every value of a range an Int holds, so their retry finds a value
+  // left out of the exclusions and is the generator's alone. A state a script wrote
+  // elsewhere (0 draws 0 for ever) retries within the engine's bound.
+  const bool reachesEveryValue = range <= MODULUS - 1 && internalSeed >= 1 && internalSeed <= MODULUS - 1 &&
+                                 internalSeed == std::floor(internalSeed);
+  util::VxRetryBound bound("VxRandom.int", "the last value drawn is given, as if nothing were excluded");
+  double before = internalSeed;
   int32_t v = draw();
-  while (excludes->contains(v)) v = draw();
+  while (excludes->contains(v) && (reachesEveryValue || bound.another(stepMoved(before)))) {
+    before = internalSeed;
+    v = draw();
+  }
   return v;
+}
+
+bool VxRandom::stepMoved(double before) const {
+  return !(internalSeed == before || (std::isnan(internalSeed) && std::isnan(before)));
 }
 
 double VxRandom::float_(double min, double max, const rt::Ref<rt::Array<double>>& excludes) {
@@ -101,9 +113,15 @@ double VxRandom::float_(double min, double max, const rt::Ref<rt::Array<double>>
     min = min - max;
   }
   double range = max - min;
+  double before = internalSeed;
   double v = unit() * range + min;
   if (!excludes) return v;
-  for (int32_t tries = 1; tries < kMaxFloatTries && excludes->contains(v); ++tries) v = unit() * range + min;
+  // A range of few distinct Floats may be excluded whole, whatever the state.
+  util::VxRetryBound bound("VxRandom.float", "the last value drawn is given, as if nothing were excluded");
+  while (excludes->contains(v) && bound.another(stepMoved(before))) {
+    before = internalSeed;
+    v = unit() * range + min;
+  }
   return v;
 }
 

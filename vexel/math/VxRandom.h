@@ -72,6 +72,8 @@ class VxRandom : public rt::Object {
   rt::Value getObjectAnyByName(rt::Value objects, rt::Value weights, int32_t start, rt::Value end);
   int32_t colorByName(rt::Value min, rt::Value max, rt::Value alpha, bool greyScale);
   double unit() { return generate() / MODULUS; }
+  // Whether the last step left the state other than `before` (NaN stays NaN).
+  bool stepMoved(double before) const;
   int32_t pickIndex(int32_t length, const rt::Ref<rt::Array<double>>& weights, int32_t start,
                     std::optional<int32_t> end);
 };

@@ -60,8 +60,12 @@ std::vector<FoundState> found;
 // A state the call found running is still being stepped when the call returns, though a
 // switch by name inside the call made another current.
 bool isRunningState(Object* o, const rt::Ref<VxState>& running) {
-  for (rt::Ref<VxState> s = running; s; s = s->subState)
-    if (s.get() == o || s->_requestedSubState.get() == o) return true;
+  bool open = false;
+  VxState::eachOpen(running, [&](const rt::Ref<VxState>& s) {
+    open = s.get() == o || s->_requestedSubState.get() == o;
+    return !open;
+  });
+  if (open) return true;
   for (const FoundState& was : found)
     if (was.state.peek() == o) return true;
   return false;
@@ -103,7 +107,10 @@ std::vector<std::optional<Hold>> findHolds(std::span<Object* const> targets, con
   rt::Reach& reach = *judgedWalk;
   int stateRoots = 0;
   std::vector<rt::Ref<VxState>> states;
-  for (rt::Ref<VxState> s = running; s; s = s->subState) states.push_back(s);
+  VxState::eachOpen(running, [&](const rt::Ref<VxState>& s) {
+    states.push_back(s);
+    return true;
+  });
   for (const FoundState& was : found)
     if (rt::Ref<VxState> s = was.state.lock(); s && std::find(states.begin(), states.end(), s) == states.end())
       states.push_back(s);
@@ -114,7 +121,7 @@ std::vector<std::optional<Hold>> findHolds(std::span<Object* const> targets, con
       reach.addStatics(c, shortName(c));
       ++stateRoots;
     }
-  }
+  });
   reach.addStatics(&VxG::staticClass(), shortName(&VxG::staticClass()));
   size_t left = targets.size();
   reach.run([&](const rt::Reach::Met& met) {
@@ -185,16 +192,19 @@ String scriptCallRefusal(Object* o, rt::Reflect::Guarded kind) {
 
 namespace {
 bool stillRunning(const VxState* state) {
-  for (rt::Ref<VxState> s = VxG::game ? VxG::game->_state : nullptr; s; s = s->subState)
-    if (s.get() == state) return true;
-  return false;
+  bool found = false;
+  VxState::eachOpen(VxG::game ? VxG::game->_state : nullptr, [&](const rt::Ref<VxState>& s) {
+    found = s.get() == state;
+    return !found;
+  });
+  return found;
 }
 }  // namespace
 
 void beginScriptCall() {
   found.clear();
-  for (rt::Ref<VxState> s = VxG::game ? VxG::game->_state : nullptr; s; s = s->subState)
-    found.push_back({s, s->active, s->exists, s->visible});
+  VxState::eachOpen(VxG::game ? VxG::game->_state : nullptr,
+                    [](const rt::Ref<VxState>& s) { found.push_back({s, s->active, s->exists, s->visible}); });
 }
 
 std::vector<String> endScriptCall() {

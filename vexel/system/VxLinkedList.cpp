@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/WalkGuard.h"
 #include "vexel/VxObject.h"
 
 namespace vexel::system {
@@ -45,7 +46,9 @@ void VxLinkedList::destroy() {
   // chain before this node.
   static std::vector<VxLinkedList*> chain;
   size_t base = chain.size();  // a destroy started while another one frees stays apart
-  for (VxLinkedList* n = this; n && n->exists; n = n->next.get()) {
+  // A chain a script linked into a loop by name ends where it comes back.
+  rt::WalkPath path("VxLinkedList.destroy", rt::WalkPath::kAnyLength);
+  for (VxLinkedList* n = this; n && n->exists && path.enter(n) == rt::WalkStop::None; n = n->next.get()) {
     n->object = nullptr;
     chain.push_back(n);
   }

@@ -3,10 +3,20 @@
 #include <cmath>
 
 #include "runtime/Num.h"
+#include "runtime/WalkGuard.h"
 #include "vexel/VxObject.h"
 #include "vexel/group/VxGroup.h"
 
 namespace vexel::system {
+
+namespace {
+// The trees a walk from a root down its children is inside of: a child a script linked by
+// name to a tree above it, or itself, is not walked again.
+rt::WalkPath& treeWalk() {
+  thread_local rt::WalkPath path("VxQuadTree's walk over its trees");
+  return path;
+}
+}  // namespace
 
 int32_t VxQuadTree::divisions = 0;
 int32_t VxQuadTree::_min = 0;
@@ -126,10 +136,14 @@ void VxQuadTree::reset(double px, double py, double w, double h, Ref parent) {
   _headA = _tailA = VxLinkedList::recycle();
   _headB = _tailB = VxLinkedList::recycle();
   if (parent) {
-    if (parent->_headA->object)
-      for (VxLinkedList* n = parent->_headA.get(); n; n = n->next.get()) append(_tailA, n->object);
-    if (parent->_headB->object)
-      for (VxLinkedList* n = parent->_headB.get(); n; n = n->next.get()) append(_tailB, n->object);
+    // A list a script linked into a loop by name is copied up to where it comes back.
+    auto copy = [this](const ListRef& from, ListRef& tail) {
+      rt::WalkPath path("VxQuadTree's copy of its parent's list", rt::WalkPath::kAnyLength);
+      for (VxLinkedList* n = from.get(); n && path.enter(n) == rt::WalkStop::None; n = n->next.get())
+        append(tail, n->object);
+    };
+    if (parent->_headA->object) copy(parent->_headA, _tailA);
+    if (parent->_headB->object) copy(parent->_headB, _tailB);
   } else {
     // A count of 0 or less would make the smallest side 0 (or negative) and subdivision
     // would never end; it counts as 1 here.
@@ -180,7 +194,8 @@ void VxQuadTree::add(rt::Ref<VxBasic> objectOrGroup, int32_t list) {
     store(rt::dynamicCast<VxObject>(objectOrGroup));
     return;
   }
-  for (int32_t i = 0; i < group->length; ++i) {
+  const rt::WalkStep step(group::VxTypedGroup::searchPath(), group.get());
+  for (int32_t i = 0; step.entered() && i < group->length; ++i) {
     rt::Ref<VxBasic> basic = group->members->get(i);
     if (!basic || !basic->exists) continue;
     if (group::VxTypedGroup::resolveGroup(basic)) add(basic, list);
@@ -195,10 +210,13 @@ VxQuadTree::Ref VxQuadTree::child(Ref& slot, double px, double py) {
 
 void VxQuadTree::addObject() {
   const double left = _objectLeftEdge, right = _objectRightEdge, top = _objectTopEdge, bottom = _objectBottomEdge;
+  // Before this tree is on the walk's path: its list walk enters it itself.
   if (!_canSubdivide || (_leftEdge >= left && _rightEdge <= right && _topEdge >= top && _bottomEdge <= bottom)) {
     addToList();
     return;
   }
+  const rt::WalkStep step(treeWalk(), this);
+  if (!step.entered()) return;
   if (left > _leftEdge && right < _midpointX) {
     if (top > _topEdge && bottom < _midpointY) {
       child(_northWestTree, _leftEdge, _topEdge)->addObject();
@@ -230,6 +248,8 @@ void VxQuadTree::addObject() {
 }
 
 void VxQuadTree::addToList() {
+  const rt::WalkStep step(treeWalk(), this);
+  if (!step.entered()) return;
   append(_list == A_LIST ? _tailA : _tailB, _object);
   if (!_canSubdivide) return;
   if (_northWestTree) _northWestTree->addToList();
@@ -240,9 +260,12 @@ void VxQuadTree::addToList() {
 
 bool VxQuadTree::execute() {
   if (_inCallback) return false;
+  const rt::WalkStep step(treeWalk(), this);
+  if (!step.entered()) return false;
   bool overlapProcessed = false;
   if (_headA->object) {
-    for (ListRef node = _headA; node; node = node->next) {
+    rt::WalkPath path("VxQuadTree.execute's list", rt::WalkPath::kAnyLength);
+    for (ListRef node = _headA; node && path.enter(node.get()) == rt::WalkStop::None; node = node->next) {
       _object = node->object;
       _iterator = _useBothLists ? _headB : node->next;
       if (_object && _object->exists && _object->allowCollisions > 0 && _iterator && _iterator->object && overlapNode())
@@ -283,8 +306,11 @@ bool VxQuadTree::overlapNode() {
 
   // Walked with a plain pointer: this loop runs for every pair sharing a node. The static
   // iterator is brought up to date before the callbacks, which may read or move it.
+  // Its nodes are held by the tree's lists; a node met again (a list a callback linked into
+  // a loop by name) ends the pass.
+  rt::WalkPath path("VxQuadTree.overlapNode's list", rt::WalkPath::kAnyLength, false);
   VxLinkedList* it = _iterator.get();
-  while (it) {
+  while (it && path.enter(it) == rt::WalkStop::None) {
     VxObject* checkObject = it->object.get();
     if (!checkObject || checkObject == object.get() || !checkObject->exists || checkObject->allowCollisions <= 0) {
       it = it->next.get();
@@ -317,6 +343,8 @@ void VxQuadTree::destroy() {
   // A tree already on the free list stays where it is: linking it in twice would make
   // the list a loop.
   if (!exists) return;
+  const rt::WalkStep step(treeWalk(), this);
+  if (!step.entered()) return;
   auto freeList = [](ListRef& list) {
     if (list) list->destroy();
     list = nullptr;

@@ -22,8 +22,10 @@ bool isObjectKind(const VxBasic& b) { return b.vexelType == OBJECT || b.vexelTyp
 // An entity that is no group, object or tile map (a plain VxBasic) overlaps nothing.
 bool VxBaseTilemap::overlaps(rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace, rt::Ref<VxCamera> camera) {
   if (auto group = group::VxTypedGroup::resolveGroup(objectOrGroup)) {
-    return group->anyDo(
-        [&](const rt::Ref<VxBasic>& m) { return tilemapOverlapsCallback(m, 0, 0, inScreenSpace, camera); });
+    const rt::WalkStep step(group::VxTypedGroup::searchPath(), group.get());
+    return step.entered() && group->anyDo([&](const rt::Ref<VxBasic>& m) {
+      return tilemapOverlapsCallback(m, 0, 0, inScreenSpace, camera);
+    });
   }
   if (isObjectKind(*objectOrGroup)) return overlapsWithCallback(rt::dynamicCast<VxObject>(objectOrGroup));
   return false;
@@ -32,8 +34,10 @@ bool VxBaseTilemap::overlaps(rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace,
 bool VxBaseTilemap::overlapsAt(double px, double py, rt::Ref<VxBasic> objectOrGroup, bool inScreenSpace,
                                rt::Ref<VxCamera> camera) {
   if (auto group = group::VxTypedGroup::resolveGroup(objectOrGroup)) {
-    return group->anyDo(
-        [&](const rt::Ref<VxBasic>& m) { return tilemapOverlapsAtCallback(m, px, py, inScreenSpace, camera); });
+    const rt::WalkStep step(group::VxTypedGroup::searchPath(), group.get());
+    return step.entered() && group->anyDo([&](const rt::Ref<VxBasic>& m) {
+      return tilemapOverlapsAtCallback(m, px, py, inScreenSpace, camera);
+    });
   }
   if (isObjectKind(*objectOrGroup)) {
     _point.set(px, py);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/Num.h"
+#include "runtime/WalkGuard.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/tweens/misc/AngleTween.h"
@@ -275,10 +276,17 @@ void VxTween::cancel() {
 }
 
 void VxTween::cancelChain() {
-  rt::Ref<VxTween> keep(this);
-  if (_nextTweenInChain) _nextTweenInChain->cancelChain();
-  _chainedTweens = nullptr;
-  cancel();
+  // The chain from this tween on, each once (a chain a script linked back into itself by
+  // name ends where it comes back); the last is cancelled first, as each tween cancels the
+  // rest of the chain before itself.
+  std::vector<rt::Ref<VxTween>> chain;
+  rt::WalkPath path("VxTween.cancelChain", rt::WalkPath::kAnyLength);
+  for (rt::Ref<VxTween> t(this); t && path.enter(t.get()) == rt::WalkStop::None; t = t->_nextTweenInChain)
+    chain.push_back(t);
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
+    (*t)->_chainedTweens = nullptr;
+    (*t)->cancel();
+  }
 }
 
 void VxTween::destroy() {

@@ -1,6 +1,20 @@
 #include "vexel/util/VxBitmapDataPool.h"
 
+#include "runtime/WalkGuard.h"
+
 namespace vexel::util {
+
+namespace {
+// The pool's nodes from the head on, each once: a list a script linked into a loop by name
+// (its head's next the head) ends where it comes back. A visit answering false stops.
+template <class Visit>
+void eachNode(Visit&& visit) {
+  rt::WalkPath path("VxBitmapDataPool's list", rt::WalkPath::kAnyLength);
+  for (VxBitmapDataPool::Node node = VxBitmapDataPool::_head; node && path.enter(node.get()) == rt::WalkStop::None;
+       node = node->next)
+    if (!visit(node)) return;
+}
+}  // namespace
 
 int32_t VxBitmapDataPool::maxLength = 8;
 int32_t VxBitmapDataPool::length = 0;
@@ -33,16 +47,15 @@ void VxBitmapDataPool::evictTail() {
 rt::Ref<prism::BitmapData> VxBitmapDataPool::get(int32_t width, int32_t height, bool transparent,
                                                  std::optional<int32_t> fillColor, bool exactSize) {
   rt::Ref<prism::BitmapData> found;
-  for (Node node = _head; node; node = node->next) {
+  eachNode([&](const Node& node) {
     const prism::BitmapData& b = *node->bmd;
     bool fits = b.get_transparent() == transparent && b.get_width() >= width && b.get_height() >= height &&
                 (!exactSize || (b.get_width() == width && b.get_height() == height));
-    if (fits) {
-      found = node->bmd;
-      unlink(node);
-      break;
-    }
-  }
+    if (!fits) return true;
+    found = node->bmd;
+    unlink(node);
+    return false;
+  });
   if (!found) return rt::make<prism::BitmapData>(width, height, transparent, fillColor.value_or(-1));
   if (fillColor) {
     _rect()->setTo(0, 0, width, height);
@@ -55,8 +68,9 @@ void VxBitmapDataPool::put(const rt::Ref<prism::BitmapData>& bmd) {
   if (!bmd) return;
   // Deliberately unlike a plain list: a bitmap already held is not added again, or it
   // could be handed to two users, or disposed while one of them still draws with it.
-  for (Node node = _head; node; node = node->next)
-    if (node->bmd == bmd) return;
+  bool held = false;
+  eachNode([&](const Node& node) { return !(held = node->bmd == bmd); });
+  if (held) return;
   if (length >= maxLength) {
     if (!_tail) return;  // no room at all
     evictTail();
@@ -69,8 +83,10 @@ void VxBitmapDataPool::put(const rt::Ref<prism::BitmapData>& bmd) {
 }
 
 void VxBitmapDataPool::clear() {
-  for (Node node = _head; node; node = node->next)
+  eachNode([](const Node& node) {
     if (node->bmd) node->bmd->dispose();
+    return true;
+  });
   // Unlink front to back so no long chain is freed recursively.
   while (_head) {
     Node next = _head->next;
@@ -83,7 +99,9 @@ void VxBitmapDataPool::clear() {
 
 int32_t VxBitmapDataPool::set_maxLength(int32_t value) {
   if (value == maxLength) return value;
-  while (_tail && length > value) evictTail();
+  // The tails taken, each once: a list linked into a loop ends where a tail comes back.
+  rt::WalkPath tails("VxBitmapDataPool.set_maxLength", rt::WalkPath::kAnyLength);
+  while (_tail && length > value && tails.enter(_tail.get()) == rt::WalkStop::None) evictTail();
   maxLength = value;
   return value;
 }

@@ -281,6 +281,9 @@ class ChartingState : public backend::MusicBeatState {
   // ---- saving ----
   void saveLevel();
   void saveEvents();
+  // The chart's JSON text, or null where the JSON writer refuses it (a chart a script made
+  // hold itself, or nested past the walks' depth): nothing is saved then.
+  static rt::String chartJson(const rt::Value& record, std::string_view indent);
   static int32_t sortByTime(const rt::Value& a, const rt::Value& b);
   void onSaveComplete(rt::Value event = {});
   void onSaveCancel(rt::Value event = {});

@@ -200,7 +200,9 @@ void ChartingState::autosaveSong() {
   if (!VxG::save) return;
   auto record = rt::make<rt::Record>();
   record->set("song", _song);
-  rt::Reflect::setField(VxG::save->data, "autosave", rt::Json::stringify(record));
+  const rt::String json = chartJson(rt::Value(record), {});
+  if (json.isNull()) return;
+  rt::Reflect::setField(VxG::save->data, "autosave", json);
   VxG::save->flush();
 }
 

@@ -22,11 +22,19 @@ void ChartingState::sortEvents() {
   if (events && events->length() >= 2) events->sort(&ChartingState::sortByTime);
 }
 
+rt::String ChartingState::chartJson(const rt::Value& record, std::string_view indent) {
+  try {
+    return rt::Json::stringify(record, indent);
+  } catch (const rt::Thrown&) {
+    return rt::String();
+  }
+}
+
 void ChartingState::saveLevel() {
   sortEvents();
   auto record = rt::make<rt::Record>();
   record->set("song", _song);
-  const rt::String json = rt::Json::stringify(record, "\t");
+  const rt::String json = chartJson(rt::Value(record), "\t");
   if (!json.isNull() && json.length() > 0)
     openSaveDialog(rt::trim(json), backend::Paths::formatToSongPath(_song->get("song").toText()) + ".json");
 }
@@ -37,7 +45,7 @@ void ChartingState::saveEvents() {
   events->set("events", _song->get(chart::names().events));
   auto record = rt::make<rt::Record>();
   record->set("song", events);
-  const rt::String json = rt::Json::stringify(record, "\t");
+  const rt::String json = chartJson(rt::Value(record), "\t");
   if (!json.isNull() && json.length() > 0) openSaveDialog(rt::trim(json), "events.json");
 }
 

@@ -462,6 +462,39 @@ within() {
     exit 1
   fi
 }
+# What ended the game in a native crash or froze it: a value, a group, a sub-state, a tween
+# chain and the picture pool's list linked into themselves, a nesting 300,000 deep made text
+# and pushed into the song's record before the song starts again, and draws retried from a
+# generator whose state stays 0.
+cycles_hx="$walks_restart"'
+var cycled = false;
+function onUpdatePost(elapsed) {
+  if (cycled || PlayState.SONG.walked != 1) return;
+  cycled = true;
+  var a = []; a.push(a); trace(a);
+  var g = new vexel.group.VxTypedGroup(); g.members.push(g); game.add(g); g.forEach(function(m) {}, true);
+  VxG.mouse.overlaps(g);
+  var s = new vexel.VxSubState(); s.subState = s; game.subState = s;
+  var d:Dynamic = 1; for (i in 0...300000) d = [d]; Std.string(d);
+  PlayState.SONG.notes[0].sectionNotes.push(d);
+  var t = VxTween.num(0, 1, 1); t._nextTweenInChain = t; t.cancelChain();
+  vexel.util.VxBitmapDataPool.put(new prism.display.BitmapData(4, 4));
+  vexel.util.VxBitmapDataPool._head.next = vexel.util.VxBitmapDataPool._head;
+  vexel.util.VxBitmapDataPool.get(8, 8);
+  VxG.random.internalSeed = 0; VxG.random.int(0, 1, [0]); VxG.random.float(0, 1, [0]);
+}'
+cycles_lua='local cycled = false
+function onUpdatePost(elapsed)
+  if cycled then return end
+  cycled = true
+  local t = {1} t[2] = t setVar("cycle", t)
+  local d = 1 for i = 1, 300000 do d = {d} end setVar("deep", d)
+  callMethod("notes.members.push", {instanceArg("notes")})
+  setPropertyFromClass("vexel.VxG", "random.internalSeed", 0)
+  getRandomInt(0, 1, "0")
+  getRandomFloat(0, 1, "0")
+  setVar("misuseCount", 1)
+end'
 
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end. A
@@ -507,7 +540,7 @@ play_misuse() {
 
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks}; do
+for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -557,6 +590,11 @@ $deep_misuse_hx"
       play_misuse walks-destroy-replace "misuse.hx=$walks_destroy_replace"
       play_misuse walks-early-push "misuse.hx=$walks_early_push"
       count="" ;;
+    cycles)
+      count=2
+      play_misuse cycles-hscript "misuse.hx=$cycles_hx"
+      count=""
+      play_misuse cycles-lua "misuse.lua=$cycles_lua" ;;
     *) echo "no misuse runs of kind $kind"; exit 2 ;;
   esac
 done

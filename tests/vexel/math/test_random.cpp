@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
+#include <vector>
 
+#include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 
 using namespace rt;
 using vexel::math::VxRandom;
@@ -180,4 +185,65 @@ TEST(RandomByName, MembersAndCreation) {
   EXPECT_EQ(callWith(rangeBound, -3), Value(1));
   Value unseeded = Type::createInstance(cls, {});
   EXPECT_GE(Reflect::field(unseeded, "initialSeed").toInt(), 1);
+}
+
+// A state a script writes where no step moves it (0, the modulus, which steps to 0, not a
+// number, the infinities, which step to not a number), or below 0 where every value the
+// draws give is excluded: each retry ends with the last value drawn, said once on the log.
+TEST(RandomRetries, ARetryThatCanFindNoValueEndsWithTheLastDraw) {
+  vxtest::game();
+  static const int32_t nanDraw = rt::toInt(std::nan(""));
+  static const double nanDrawn = nanDraw;
+  struct Case {
+    const char* what;
+    double state;
+    std::function<double(VxRandom&)> draw;
+    double answer;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"int from 0", 0, [](VxRandom& r) { return r.int_(0, 1, ints({0})); }, 0, "VxRandom.int"},
+      {"int from the modulus", 2147483647, [](VxRandom& r) { return r.int_(0, 1, ints({0})); }, 0, "VxRandom.int"},
+      // A state of NaN draws whatever the number rule makes of NaN, each time.
+      {"int from NaN", std::nan(""), [](VxRandom& r) { return r.int_(0, 1, ints({0, nanDraw})); }, nanDrawn,
+       "VxRandom.int"},
+      {"int from infinity", HUGE_VAL, [](VxRandom& r) { return r.int_(5, 6, ints({nanDraw})); }, nanDrawn,
+       "VxRandom.int"},
+      {"int from below 0", -5, [](VxRandom& r) { return r.int_(0, 1, ints({-1, -2})); }, -1, "VxRandom.int"},
+      {"float from 0", 0, [](VxRandom& r) { return r.float_(0, 1, floats({0})); }, 0, "VxRandom.float"},
+      {"float from NaN", std::nan(""), [](VxRandom& r) { return r.float_(2, 3, floats({std::nan("")})); },
+       std::nan(""), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxtest::LogCapture log;
+    auto r = seeded(1);
+    r->internalSeed = c.state;
+    const double got = c.draw(*r);
+    if (std::isnan(c.answer)) EXPECT_TRUE(std::isnan(got)) << got;
+    else if (c.state < 0) EXPECT_LT(got, 0);
+    else EXPECT_EQ(got, c.answer);
+    if (c.logged) {
+      EXPECT_EQ(log.texts.size(), 1u);
+      if (!log.texts.empty()) {
+        EXPECT_NE(log.texts[0].find(std::string(c.logged) + ": stopped after "), std::string::npos) << log.texts[0];
+      }
+    }
+  }
+}
+
+// The generator's own states draw as its rule says however long the retry: one value left
+// of 2000 is found after as many steps as a plain loop takes.
+TEST(RandomRetries, TheGeneratorsOwnStatesRetryUntilTheyFindTheValueLeft) {
+  std::vector<int32_t> all;
+  for (int32_t i = 0; i < 2000; ++i)
+    if (i != 1234) all.push_back(i);
+  for (int32_t seed : {1, 42, 2147483646}) {
+    auto r = seeded(seed), plain = seeded(seed);
+    EXPECT_EQ(r->int_(0, 1999, ints(all)), 1234);
+    int32_t v;
+    do v = plain->int_(0, 1999);
+    while (v != 1234);
+    EXPECT_EQ(r->internalSeed, plain->internalSeed) << seed;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/prism/BitmapData.h"
 #include "runtime/Function.h"
+#include "runtime/WalkGuard.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/U.h"
@@ -242,8 +243,8 @@ VxUI::Ref VxUI::allocate(XmlRef data, rt::Ref<rt::Object> owner, Ref superIndex,
 
 rt::Ref<VxState> VxUI::getLeafUIState() {
   if (!VxG::game) return nullptr;
-  rt::Ref<VxState> leaf = VxG::game->_state;
-  while (leaf && leaf->subState) leaf = leaf->subState;
+  rt::Ref<VxState> leaf;
+  VxState::eachOpen(VxG::game->_state, [&](const rt::Ref<VxState>& s) { leaf = s; });
   return leaf && interfaces::IVxUIState::of(leaf.get()) ? leaf : nullptr;
 }
 
@@ -309,10 +310,29 @@ String VxUI::formatFromCode(String text, String code) {
 
 interfaces::IEventGetter* VxUI::owner() const { return interfaces::IEventGetter::of(_ptr.lock().get()); }
 
+namespace {
+// The containers an event or a request is being passed up from: an owner a script linked
+// by name back to the container, or into a loop through others, is not passed it again.
+rt::WalkPath& ownerChain() {
+  thread_local rt::WalkPath path("VxUI's pass to its owner");
+  return path;
+}
+// The containers a search by key is going up the indexes of: a parent a script linked by
+// name back to the container, or into a loop, ends the search where it comes back.
+rt::WalkPath& indexChain() {
+  thread_local rt::WalkPath path("VxUI's search through its parents' indexes");
+  return path;
+}
+}  // namespace
+
 void VxUI::getEvent(String name, rt::Value sender, rt::Value data, ParamList params) {
   auto* o = owner();
   if (!o) return;
-  o->getEvent(name, sender, data, params);
+  {
+    const rt::WalkStep step(ownerChain(), this);
+    if (!step.entered()) return;
+    o->getEvent(name, sender, data, params);
+  }
   // A nested container usually has this one as its owner and passes the event straight
   // back: the fan-out already running answers that, so it ends.
   if (name == "post_load" && !_postLoadFanningOut && _asset_index) {
@@ -329,7 +349,9 @@ void VxUI::getEvent(String name, rt::Value sender, rt::Value data, ParamList par
 
 rt::Value VxUI::getRequest(String name, rt::Value sender, rt::Value data, ParamList params) {
   auto* o = owner();
-  return o ? o->getRequest(name, std::move(sender), std::move(data), std::move(params)) : rt::Value();
+  const rt::WalkStep step(ownerChain(), this);
+  if (!o || !step.entered()) return rt::Value();
+  return o->getRequest(name, std::move(sender), std::move(data), std::move(params));
 }
 
 void VxUI::callEvent(String name, rt::Value sender, rt::Value data, ParamList params) {
@@ -399,20 +421,23 @@ bool present(const String& s) { return !s.isNull() && !s.empty(); }
 
 VxUI::WidgetRef VxUI::getAsset(String key, bool recursive) {
   if (auto found = lookUp(_asset_index, key); found && *found) return *found;
-  auto parent = _superIndexUI.lock();
+  const rt::WalkStep step(indexChain(), this);
+  auto parent = step.entered() ? _superIndexUI.lock() : nullptr;
   if (recursive && parent) return parent->getAsset(key, recursive);
   return nullptr;
 }
 
 bool VxUI::hasAsset(String key, bool recursive) {
   if (lookUp(_asset_index, key)) return true;
-  auto parent = _superIndexUI.lock();
+  const rt::WalkStep step(indexChain(), this);
+  auto parent = step.entered() ? _superIndexUI.lock() : nullptr;
   return recursive && parent && parent->hasAsset(key, recursive);
 }
 
 rt::Ref<VxTypedUIGroup> VxUI::getGroup(String key, bool recursive) {
   if (auto found = lookUp(_group_index, key); found && *found) return *found;
-  auto parent = _superIndexUI.lock();
+  const rt::WalkStep step(indexChain(), this);
+  auto parent = step.entered() ? _superIndexUI.lock() : nullptr;
   if (recursive && parent) return parent->getGroup(key, recursive);
   return nullptr;
 }
@@ -420,8 +445,10 @@ rt::Ref<VxTypedUIGroup> VxUI::getGroup(String key, bool recursive) {
 VxUI::XmlRef VxUI::getDefinition(String key, bool recursive) {
   if (key.isNull()) return nullptr;
   XmlRef found = lookUp(_definition_index, key).value_or(nullptr);
-  auto parent = _superIndexUI.lock();
-  if (!found && recursive && parent) found = parent->getDefinition(key, recursive);
+  if (!found && recursive) {
+    const rt::WalkStep step(indexChain(), this);
+    if (auto parent = step.entered() ? _superIndexUI.lock() : nullptr) found = parent->getDefinition(key, recursive);
+  }
   // Definitions of included documents carry the prefix.
   if (!found && key.indexOf("include:") < 0) return getDefinition("include:" + key, recursive);
   return found;
@@ -429,14 +456,16 @@ VxUI::XmlRef VxUI::getDefinition(String key, bool recursive) {
 
 VxUI::XmlRef VxUI::getMode(String key, bool recursive) {
   if (auto found = lookUp(_mode_index, key); found && *found) return *found;
-  auto parent = _superIndexUI.lock();
+  const rt::WalkStep step(indexChain(), this);
+  auto parent = step.entered() ? _superIndexUI.lock() : nullptr;
   if (recursive && parent) return parent->getMode(key, recursive);
   return nullptr;
 }
 
 String VxUI::getVariable(String key, bool recursive) {
   if (auto found = lookUp(_variable_index, key); found && !found->isNull()) return *found;
-  auto parent = _superIndexUI.lock();
+  const rt::WalkStep step(indexChain(), this);
+  auto parent = step.entered() ? _superIndexUI.lock() : nullptr;
   if (recursive && parent) return parent->getVariable(key, recursive);
   return String();
 }

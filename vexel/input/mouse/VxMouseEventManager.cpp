@@ -155,6 +155,8 @@ void VxMouseEventManager::reorder() {
 
 void VxMouseEventManager::traverseVxGroup(rt::Ref<group::VxTypedGroup> group, rt::Ref<EventList> result) {
   if (!group || !group->members || !result) return;
+  const rt::WalkStep step(group::VxTypedGroup::searchPath(), group.get());
+  if (!step.entered()) return;
   auto members = group->members;  // a callback-free walk, but nested groups may share members
   for (int32_t i = 0; i < members->length(); ++i) {
     rt::Ref<VxBasic> member = members->get(i);

@@ -88,10 +88,12 @@ rt::String BitmapFrontEnd::generateKey(rt::String systemKey, rt::String userKey,
 rt::String BitmapFrontEnd::getUniqueKey(rt::String baseKey) {
   if (baseKey.isNull()) baseKey = "pixels";
   if (!checkCache(baseKey)) return baseKey;
+  // The cache holds finitely many keys, so the search ends; a counter a script set to the
+  // largest Int goes on from the smallest.
   int32_t i = _lastUniqueKeyIndex;
   rt::String candidate;
   do {
-    ++i;
+    i = static_cast<int32_t>(static_cast<uint32_t>(i) + 1u);
     candidate = baseKey + rt::String(rt::intToText(i));
   } while (checkCache(candidate));
   _lastUniqueKeyIndex = i;

@@ -3,6 +3,7 @@
 // area (world coordinates; hit boxes that only touch it are outside).
 #include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
+#include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
@@ -15,6 +16,12 @@ namespace {
 // Whether the walk looks at the member at all: a hidden or dead member is skipped with
 // everything inside it.
 bool looked(const rt::Ref<VxBasic>& member) { return member && member->visible && member->exists; }
+
+// The nested groups a query is inside of: one met again inside itself is not entered.
+rt::WalkPath& lookPath() {
+  thread_local rt::WalkPath path("the interaction window's search");
+  return path;
+}
 
 bool inside(VxObject& object, const math::VxRect& area, const rt::Ref<math::VxRect>& scratch) {
   auto box = object.getHitbox(scratch);
@@ -55,7 +62,8 @@ void Interaction::addItemsWithinArea(rt::Ref<ObjectList> items, rt::Ref<MemberAr
     rt::Ref<VxBasic> member = members->get(i);
     if (!looked(member)) continue;
     if (rt::Ref<group::VxTypedGroup> group = group::VxTypedGroup::resolveGroup(member)) {
-      addItemsWithinArea(items, group->members, area);
+      const rt::WalkStep step(lookPath(), group.get());
+      if (step.entered()) addItemsWithinArea(items, group->members, area);
     } else if (auto object = rt::dynamicCast<VxObject>(member)) {
       if (!area) rt::throwNullObject();
       if (inside(*object, *area, scratch)) items->push(object);
@@ -66,8 +74,7 @@ void Interaction::addItemsWithinArea(rt::Ref<ObjectList> items, rt::Ref<MemberAr
 void Interaction::addItemsWithinState(rt::Ref<ObjectList> items, rt::Ref<VxState> state,
                                       rt::Ref<math::VxRect> area) {
   if (!state) rt::throwNullObject();
-  addItemsWithinArea(items, state->members, area);
-  if (state->subState) addItemsWithinState(items, state->subState, area);
+  VxState::eachOpen(state, [&](const rt::Ref<VxState>& s) { addItemsWithinArea(items, s->members, area); });
 }
 
 rt::Ref<ObjectList> Interaction::getItemsWithinState(rt::Ref<VxState> state, rt::Ref<math::VxRect> area) {
@@ -83,8 +90,10 @@ rt::Ref<VxObject> Interaction::getTopItemWithinArea(rt::Ref<MemberArray> members
     rt::Ref<VxBasic> member = members->get(i);
     if (!looked(member)) continue;
     // The first group met answers for everything below it.
-    if (rt::Ref<group::VxTypedGroup> group = group::VxTypedGroup::resolveGroup(member))
-      return getTopItemWithinArea(group->members, area);
+    if (rt::Ref<group::VxTypedGroup> group = group::VxTypedGroup::resolveGroup(member)) {
+      const rt::WalkStep step(lookPath(), group.get());
+      return step.entered() ? getTopItemWithinArea(group->members, area) : nullptr;
+    }
     if (auto object = rt::dynamicCast<VxObject>(member)) {
       if (!area) rt::throwNullObject();
       if (inside(*object, *area, scratch)) return object;
@@ -95,8 +104,9 @@ rt::Ref<VxObject> Interaction::getTopItemWithinArea(rt::Ref<MemberArray> members
 
 rt::Ref<VxObject> Interaction::getTopItemWithinState(rt::Ref<VxState> state, rt::Ref<math::VxRect> area) {
   if (!state) rt::throwNullObject();
-  if (state->subState) return getTopItemWithinState(state->subState, area);
-  return getTopItemWithinArea(state->members, area);
+  rt::Ref<VxState> top;
+  VxState::eachOpen(state, [&](const rt::Ref<VxState>& s) { top = s; });
+  return getTopItemWithinArea(top->members, area);
 }
 
 }  // namespace vexel::system::debug::interaction
