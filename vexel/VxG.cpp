@@ -7,6 +7,7 @@
 #include "platform/gale/System.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/Stage.h"
+#include "runtime/Error.h"
 #include "runtime/Regex.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxGame.h"
@@ -260,6 +261,9 @@ void VxG::boot() {
 }
 
 void VxG::init(rt::Ref<VxGame> g, int32_t w, int32_t h) {
+  // One game a process: a second, or the first started again, would take the engine over
+  // from the running one (its inputs, plug-ins, sound and save).
+  if (game) rt::throwError("Cannot start a game while one runs");
   game = std::move(g);
   width = w < 0 ? -w : w;
   height = h < 0 ? -h : h;

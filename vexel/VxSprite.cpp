@@ -1020,6 +1020,9 @@ VxSprite::BitmapRef VxSprite::set_pixels(BitmapRef pixels) {
 
 VxSprite::Ref VxSprite::loadRotatedGraphic(const rt::Value& source, int32_t rotations, int32_t frameIndex,
                                            bool smooth, bool autoBuffer, const rt::String& givenKey) {
+  // The sheet holds one rotation at the least (the rotations' builder makes one): the step
+  // and the key say the same, and the animation never takes a remainder by 0.
+  rotations = std::max(1, rotations);
   GraphicRef graph = VxG::bitmap->add(source, false, givenKey);
   if (!graph) return self();
   BitmapRef brush = graph->bitmap;

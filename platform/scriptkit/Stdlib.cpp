@@ -517,7 +517,15 @@ class SysClass final : public rt::Object {
   static double time() { return rt::Date::now()->getTime() / 1000.0; }
   static double cpuTime() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
   static String systemName() { return String("Linux"); }
-  static void sleep(double seconds) { rt::sleepSeconds(seconds); }
+  // A script sleeps within its frame: longer, the game would stand still and not answer
+  // a request to end.
+  static constexpr double kLongestSleep = 1;
+  static void sleep(double seconds) {
+    if (seconds > kLongestSleep)
+      rt::throwError(String("Cannot sleep for " + Value::exactFloat(seconds).toText().text() +
+                            " seconds: a script sleeps at most " + Value(kLongestSleep).toText().text() + " second"));
+    rt::sleepSeconds(seconds);
+  }
   static void print(Value v) {
     std::string t = v.toText().text();
     std::fwrite(t.data(), 1, t.size(), stdout);

@@ -11,6 +11,7 @@
 #include "source/backend/DiscordClient.h"
 #include "source/debug/FPSCounter.h"
 #include "vexel/VxG.h"
+#include "vexel/system/ScriptRanges.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxSave.h"
@@ -109,7 +110,11 @@ void ClientPrefs::bind(rt::ClassBuilder<ClientPrefs>& c) {
   c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);
   c.staticMethod("saveSettings", &ClientPrefs::saveSettings);
   c.staticMethod("displayFramerate", &ClientPrefs::displayFramerate);
-  c.staticMethod("applyFramerate", &ClientPrefs::applyFramerate, {"rate"});
+  // By name the rate is checked as the engine's own frame rates are.
+  c.staticMethod(
+      "applyFramerate",
+      +[](int32_t rate) { applyFramerate(vexel::system::ranges::framerate("apply the frame rate", rate)); },
+      {"rate"});
   c.staticMethod("getGameplaySetting", &ClientPrefs::getGameplaySetting,
                  {"name", {"defaultValue", rt::Value()}, {"customDefaultValue", false}});
   c.staticMethod("loadDefaultKeys", &ClientPrefs::loadDefaultKeys);

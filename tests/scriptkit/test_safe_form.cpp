@@ -46,6 +46,11 @@ TEST(ScriptSafeForm, SysHasNoProcessesEnvironmentExitOrFolderChange) {
             "Int 0");
   EXPECT_EQ(run("Sys.systemName()"), "String Linux");
   EXPECT_EQ(run("Sys.time() > 1.7e9 && Sys.cpuTime() >= 0"), "Bool true");
+  // A sleep that would stand the game still is refused; a short one, or none, sleeps.
+  for (const char* seconds : {"1.5", "2147483648"})
+    EXPECT_EQ(run("try { Sys.sleep(" + std::string(seconds) + "); 'slept'; } catch (e:String) { e; }"),
+              "String Cannot sleep for " + std::string(seconds) + " seconds: a script sleeps at most 1 second");
+  EXPECT_EQ(run("Sys.sleep(0.001); Sys.sleep(-1e300); Sys.sleep(Math.NaN); 'slept'"), "String slept");
 }
 
 // A working folder with a mods folder, a file outside both and links leading out.

@@ -1,6 +1,9 @@
 #include "vxanimate/motion/AdjustColor.h"
 
 #include <cmath>
+#include <string>
+
+#include "runtime/Error.h"
 
 namespace vxanimate::motion {
 
@@ -24,6 +27,11 @@ void DynamicMatrix::bind(rt::ClassBuilder<DynamicMatrix>& c) {
 
 void DynamicMatrix::create(int32_t width, int32_t height) {
   if (width < 1 || height < 1) return;
+  // A product takes a side's cube of steps: past this a script's matrix would hold a frame
+  // for minutes, and its storage the memory, where colours need 5 x 5.
+  if (width > kLargestSide || height > kLargestSide)
+    rt::throwError(rt::String("Cannot make a matrix of " + std::to_string(width) + " x " + std::to_string(height) +
+                              ": a side must be from 1 to " + std::to_string(kLargestSide)));
   m_width = width;
   m_height = height;
   m_matrix.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0);

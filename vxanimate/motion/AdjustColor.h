@@ -16,6 +16,7 @@ class DynamicMatrix : public rt::Object {
  public:
   static constexpr int32_t MATRIX_ORDER_PREPEND = 0;
   static constexpr int32_t MATRIX_ORDER_APPEND = 1;
+  static constexpr int32_t kLargestSide = 256;
 
   int32_t m_width = 0;
   int32_t m_height = 0;

@@ -94,20 +94,53 @@ class Arguments {
       default: return none;
     }
   }
+  // The play state only where nothing else fits: an object handed on is one the call may
+  // hide or change, and a state hidden draws none of its members.
   std::string object(const char* className) const {
     const rt::ClassInfo* wanted = className ? rt::Type::resolveClass(className) : nullptr;
+    if (!wanted) return lua_ ? "nil" : "null";
+    const Reached* chosen = nullptr;
     for (const Reached& r : objects_) {
-      if (!wanted || !r.cls->isSubclassOf(wanted)) continue;
-      if (!lua_) return r.hscript;
-      if (!r.lua) break;
-      return r.lua->fromClass.empty() ? "instanceArg('" + r.lua->path + "')"
-                                      : "instanceArg('" + r.lua->path + "', '" + r.lua->fromClass + "')";
+      if (!r.cls->isSubclassOf(wanted)) continue;
+      chosen = &r;
+      if (r.hscript != "game") break;
     }
-    return lua_ ? "nil" : "null";
+    if (chosen && !lua_) return chosen->hscript;
+    if (chosen && chosen->lua)
+      return chosen->lua->fromClass.empty()
+                 ? "instanceArg('" + chosen->lua->path + "')"
+                 : "instanceArg('" + chosen->lua->path + "', '" + chosen->lua->fromClass + "')";
+    return made(*wanted);
   }
+  // None reached: one made with no arguments, where each has a default or takes any value.
+  std::string made(const rt::ClassInfo& cls) const {
+    const rt::Params& params = cls.constructorParams_;
+    const rt::ParamTypes& types = cls.constructorTypes_;
+    bool plain = cls.canCreate() && params.size() == types.size();
+    for (size_t i = 0; plain && i < params.size(); ++i) plain = params[i].hasDefault || types[i].kind == Kind::Any;
+    if (!plain) return lua_ ? "nil" : "null";
+    const std::string name = cls.name().text();
+    if (!lua_) return "Type.createInstance(Type.resolveClass('" + name + "'), [])";
+    std::string tag = "arg_" + name;
+    std::replace(tag.begin(), tag.end(), '.', '_');
+    madeInLua_.push_back("pcall(createInstance, '" + tag + "', '" + name + "', {})");
+    return "instanceArg('" + tag + "')";
+  }
+
+ public:
+  // The Lua statements making the objects the last list named, taken once.
+  std::string takeMade() const {
+    std::string out;
+    for (const std::string& m : madeInLua_) out += m + " ";
+    madeInLua_.clear();
+    return out;
+  }
+
+ private:
 
   const std::vector<Reached>& objects_;
   bool lua_;
+  mutable std::vector<std::string> madeInLua_;
 };
 
 bool takesANumber(const rt::ParamTypes& types) {
@@ -122,7 +155,10 @@ void callsOf(std::vector<Call>& out, const std::string& name, const rt::Params& 
              const Arguments& hscript, const Arguments& lua, Code code) {
   for (size_t i = 0; i < types.size(); ++i) {
     if (types[i].kind != Kind::Number && types[i].kind != Kind::Numbers) continue;
-    const auto [hx, lu] = code(hscript.list(params, types, i), lua.list(params, types, i));
+    const std::string luaArgs = lua.list(params, types, i);
+    const std::string making = lua.takeMade();
+    auto [hx, lu] = code(hscript.list(params, types, i), luaArgs);
+    if (!lu.empty()) lu = making + lu;
     out.push_back({name + " #" + std::to_string(i + 1), hx, lu});
   }
 }
@@ -168,10 +204,7 @@ std::map<std::string, std::vector<Call>> everyCall(const std::vector<Reached>& o
                                  "pcall(callMethodFromClass, '" + dotted + "', '" + function + "', {" + lu + "})"};
               });
     }
-    // A game made takes the engine over from the running one, whatever its numbers: the
-    // application makes it once.
-    const bool aGame = cls->isSubclassOf(&vexel::VxGame::staticClass());
-    if (cls->canCreate() && !aGame && takesANumber(cls->constructorTypes_)) {
+    if (cls->canCreate() && takesANumber(cls->constructorTypes_)) {
       callsOf(calls, dotted + ".new", cls->constructorParams_, cls->constructorTypes_, hscript, lua,
               [&](const std::string& hx, const std::string& lu) {
                 return std::pair{"try { Type.createInstance(" + resolved + ", [" + hx + "]); } catch (e:Dynamic) {}",
@@ -234,8 +267,7 @@ class EveryNumberFunction : public gametest::NumberMisuseTest,
 
 // Each batch given the number from the language: the song plays on. A batch that fails is
 // played again a call at a time, to name the calls that fail alone.
-// Not yet run in the gate: what it finds is still to be made sound (see the commit log).
-TEST_P(EveryNumberFunction, DISABLED_TakesAnyNumberAndPlayGoesOn) {
+TEST_P(EveryNumberFunction, TakesAnyNumberAndPlayGoesOn) {
   const auto& [number, language] = GetParam();
   start("", false);
   const std::vector<Reached> objects = objectsReached(game);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <limits>
 
 #include "platform/prism/Event.h"
@@ -87,6 +88,31 @@ TEST_F(FrameLoop, NumbersOfTheLoopGivenByNameLeaveItStepping) {
   game()._accumulator = 1e300;
   EXPECT_EQ(updatesDuring(17), util::catchup::kMostSteps);
   EXPECT_LT(game()._accumulator, game()._stepMS) << "the time past them is dropped";
+}
+
+// A game made or started by name while one runs is refused before it touches the engine.
+TEST_F(FrameLoop, ASecondGameIsRefusedAndTheRunningOneKeepsTheEngine) {
+  VxGame* const running = VxG::game.get();
+  const int32_t width = VxG::width;
+  const auto* keys = VxG::keys.get();
+  const rt::Value size[] = {rt::Value(100), rt::Value(100)};
+  const rt::Value again[] = {rt::Value(VxG::game), rt::Value(100), rt::Value(100)};
+  const std::function<void()> ways[] = {
+      [&] { rt::Type::createInstance(&VxGame::staticClass(), size); },
+      [&] { rt::Reflect::callMethod(rt::Value(), rt::Reflect::getStatic(VxG::staticClass(), "init").value(), again); },
+  };
+  for (const auto& start : ways) {
+    try {
+      start();
+      ADD_FAILURE() << "a second game was started";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "Cannot start a game while one runs");
+    }
+  }
+  EXPECT_EQ(VxG::game.get(), running);
+  EXPECT_EQ(VxG::width, width);
+  EXPECT_EQ(VxG::keys.get(), keys);
+  EXPECT_GE(updatesDuring(17), 1);
 }
 
 TEST_F(FrameLoop, FixedStepElapsedIsTheStepLengthTimesTheTimeScale) {

@@ -375,15 +375,19 @@ TEST_F(Sprite, StampNeedsGraphicsOnBothSides) {
 }
 
 TEST_F(Sprite, PreRotatedSheets) {
+  // No rotations, or fewer, make a sheet of one: the sprite turns through it without error.
   struct Case { int rotations; bool autoBuffer; int sheet, cell, frames; };
-  for (Case c : {Case{16, false, 128, 32, 16}, Case{16, true, 192, 48, 16}, Case{10, false, 128, 32, 12}}) {
+  for (Case c : {Case{16, false, 128, 32, 16}, Case{16, true, 192, 48, 16}, Case{10, false, 128, 32, 12},
+                 Case{0, false, 32, 32, 1}, Case{-5, false, 32, 32, 1}}) {
     auto s = make<VxSprite>();
     s->loadRotatedGraphic(rt::Value(bitmap(32, 32)), c.rotations, -1, false, c.autoBuffer);
     SCOPED_TRACE(c.rotations);
     EXPECT_EQ(s->graphic->width, c.sheet);
     EXPECT_EQ(s->get_numFrames(), c.frames);
     EXPECT_EQ(s->frameWidth, c.cell);
-    EXPECT_EQ(s->bakedRotationAngle, 360.0 / c.rotations);
+    EXPECT_EQ(s->bakedRotationAngle, 360.0 / std::max(1, c.rotations));
+    s->set_angle(100);
+    s->update(0.1);
     EXPECT_EQ(s->origin->x, c.cell / 2);
     EXPECT_EQ(s->get_width(), 32);
   }

@@ -2,7 +2,10 @@
 // colour-effect objects, adjust-colour matrices and bevel filter they are made into.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "vxanimate/data/AnimationData.h"
 #include "vxanimate/data/AnimationEnums.h"
@@ -194,6 +197,20 @@ TEST_F(ColorFilterReaderTest, AdjustColorCombinesItsFourSettings) {
   EXPECT_EQ(five->getValue(0, 5), 0);
   five->setValue(0, 5, 9);
   EXPECT_EQ(five->getValue(0, 5), 0);
+  // Past its largest side a matrix is refused, and one made keeps its storage.
+  EXPECT_EQ(rt::make<motion::DynamicMatrix>(256, 256)->getWidth(), 256);
+  for (const auto& [w, h] : {std::pair{257, 1}, {1, INT32_MAX}}) {
+    try {
+      rt::make<motion::DynamicMatrix>(w, h);
+      ADD_FAILURE() << w << " x " << h << " was made";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot make a matrix of " + std::to_string(w) + " x " + std::to_string(h) +
+                                           ": a side must be from 1 to 256");
+    }
+  }
+  EXPECT_THROW(five->create(5, 300), std::exception);
+  EXPECT_EQ(five->getHeight(), 5);
+  EXPECT_EQ(five->getValue(0, 0), 1);
 }
 
 TEST_F(ColorFilterReaderTest, BevelFilterConstructionSetsItsMarginsAndPasses) {
