@@ -1,5 +1,6 @@
 #include "vexel/animation/VxPrerotatedAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/Error.h"
@@ -26,7 +27,9 @@ void VxPrerotatedAnimation::construct(rt::Ref<VxAnimationController> owner, doub
   angle = 0;
   VxBaseAnimation::construct(std::move(owner), PREROTATED);
   baked = step;
-  rotations = rt::floorInt(360 / baked + 0.5);
+  // A step that makes no whole rotation (0, past 360, negative, NaN) gives a sheet of one,
+  // as a rotation count below one does where the sheet is made.
+  rotations = std::max(1, rt::floorInt(360 / baked + 0.5));
 }
 
 double VxPrerotatedAnimation::set_angle(double value) {

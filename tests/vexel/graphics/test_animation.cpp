@@ -605,6 +605,15 @@ TEST_F(AnimationTest, TheAngleChoosesTheBakedFrame) {
   }
   EXPECT_EQ(rt::make<VxPrerotatedAnimation>(nullptr, 7)->rotations, 51);
   EXPECT_EQ(rt::make<VxPrerotatedAnimation>(nullptr, 8)->rotations, 45);
+  // No whole rotation in the step: one frame for every angle, never a division by zero.
+  for (double step : {0.0, -10.0, 1000.0, std::nan("")}) {
+    auto one = rt::make<VxPrerotatedAnimation>(nullptr, step);
+    EXPECT_EQ(one->rotations, 1) << step;
+    for (double angle : {0.0, 90.0, -45.0}) {
+      one->set_angle(angle);
+      EXPECT_EQ(one->curIndex, 0) << step << " " << angle;
+    }
+  }
   auto anim = rt::make<VxPrerotatedAnimation>(nullptr, 10);
   anim->set_angle(20);
   EXPECT_EQ(vxtest::thrownText([&] { anim->set_angle(std::nan("")); }), "angle must not be NaN");
