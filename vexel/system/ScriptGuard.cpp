@@ -121,7 +121,7 @@ std::vector<std::optional<Hold>> findHolds(std::span<Object* const> targets, con
       reach.addStatics(c, shortName(c));
       ++stateRoots;
     }
-  });
+  }
   reach.addStatics(&VxG::staticClass(), shortName(&VxG::staticClass()));
   size_t left = targets.size();
   reach.run([&](const rt::Reach::Met& met) {
