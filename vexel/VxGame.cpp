@@ -132,7 +132,9 @@ int32_t VxGame::getTicks() { return rt::isub(readTimer(), _startTime); }
 
 void VxGame::create(rt::Value) {
   rt::Ref<prism::Stage> st = stage();
-  if (!st) return;
+  // The game starts once: called again by name, it would step every frame twice over and
+  // start the first state under the one running.
+  if (!st || _state) return;
   removeEventListener("addedToStage", rt::bind(this, &VxGame::create));
   _startTime = readTimer();
   _total = getTicks();

@@ -112,7 +112,15 @@ TEST_F(FrameLoop, ASecondGameIsRefusedAndTheRunningOneKeepsTheEngine) {
   EXPECT_EQ(VxG::game.get(), running);
   EXPECT_EQ(VxG::width, width);
   EXPECT_EQ(VxG::keys.get(), keys);
-  EXPECT_GE(updatesDuring(17), 1);
+  const int updates = updatesDuring(17);
+  EXPECT_GE(updates, 1);
+  // Its start called again by name starts nothing under the running state, and steps the
+  // game no more often.
+  const auto* state = VxG::get_state().get();
+  const rt::Value none[] = {rt::Value()};
+  rt::Reflect::callMethod(rt::Value(VxG::game), rt::Reflect::getProperty(rt::Value(VxG::game), "create"), none);
+  EXPECT_EQ(VxG::get_state().get(), state);
+  EXPECT_EQ(updatesDuring(17), updates);
 }
 
 TEST_F(FrameLoop, FixedStepElapsedIsTheStepLengthTimesTheTimeScale) {
