@@ -21,6 +21,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "vexel/VxBasic.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 
@@ -39,6 +40,13 @@ class PassCounter : public vexel::VxBasic {
 // Plays a play state whose only mod script runs a body in onCreatePost.
 class MisuseTest : public gametest::PlayStateTest {
  protected:
+  // A script may write anything into the batches the cameras keep for reuse, which outlive
+  // the song: the next test starts with none kept.
+  void TearDown() override {
+    PlayStateTest::TearDown();
+    vexel::VxCamera::_storageTilesHead = nullptr;
+    vexel::VxCamera::_storageTrianglesHead = nullptr;
+  }
   // The error lines scripts left on the debug text.
   std::vector<std::string> errorLines() const {
     std::vector<std::string> errors;
