@@ -22,6 +22,8 @@
 #include "source/backend/Conductor.h"
 #include "vexel/VxBasic.h"
 #include "vexel/VxCamera.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/graphics/tile/VxDrawTrianglesItem.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 
