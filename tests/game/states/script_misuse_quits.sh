@@ -496,6 +496,10 @@ function onUpdatePost(elapsed)
   setVar("misuseCount", 1)
 end'
 
+# The processor time a run has to play three seconds of the song: a kind's work in its
+# frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
+# quiet machine, and more where other programs share the cores and their caches.
+song_cpu=180
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end. A
 # function named in $mod_files adds to the mod's copy first, given its folder.
@@ -520,11 +524,11 @@ play_misuse() {
     sleep 0.2
   done) &
   local presser=$!
-  told=$(wait_for "$run" "misuse: ${count:-[0-9]}.*" 90)
+  told=$(wait_for "$run" "misuse: ${count:-[0-9]}.*" "$song_cpu")
   waited=$?
   if [ "$waited" -ne 0 ]; then
     kill "$presser" 2>/dev/null
-    if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds: $(wait_failure "$waited" 90)"
+    if kill -0 "$game" 2>/dev/null; then echo "$name: the song did not play three seconds: $(wait_failure "$waited" "$song_cpu")"
     else wait "$game"; echo "$name: the game ended with $?"; game=""; fi
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
