@@ -494,7 +494,10 @@ TEST_F(EveryNumberArgument, TheTablesHoldEveryFunctionOfTheirKindsEachLanguageOf
   std::set<std::string> tried;
   for (const Call& c : kLuaCalls) tried.insert(c.function);
   std::vector<std::string> offered;
-  for (const auto& [name, function] : veradid::Lua_helper::callbacks->items()) offered.push_back(name.text());
+  // A name with no function there routes to a script's own callback (one an earlier script
+  // made): the running scripts' own are listed next.
+  for (const auto& [name, function] : veradid::Lua_helper::callbacks->items())
+    if (!function.isNull()) offered.push_back(name.text());
   for (const rt::Ref<veradid::JambleLua>& script : game->luaArray->items())
     for (const auto& [name, function] : script->callbacks->items()) offered.push_back(name.text());
   for (const std::string& name : offered)

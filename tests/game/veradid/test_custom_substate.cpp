@@ -17,6 +17,9 @@ class CustomSubstates : public CallbackSetTest {
  protected:
   void SetUp() override {
     CallbackSetTest::SetUp();
+    // A sub-state a script of an earlier test left open is not this test's.
+    CustomSubstate::instance = nullptr;
+    CustomSubstate::name = "unnamed";
     run("seen = {}\n"
         "function onCustomSubstateCreate(name) seen[#seen + 1] = 'create ' .. name"
         " seen[#seen + 1] = tostring(insertToCustomSubstate('spr')) end\n"
