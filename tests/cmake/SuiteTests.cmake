@@ -4,7 +4,10 @@
 # sanitizers' set-up and the leak check's scan) take seconds, more than most tests.
 #
 #   cmake -D PROGRAM=... -D PREFIX=dir. -D OUTPUT=file -D TEST_LIST=name_TESTS
-#         -D WORKING_DIR=... -P SuiteTests.cmake
+#         -D WORKING_DIR=... -D OWN_PROCESS=own_process_suites.txt -P SuiteTests.cmake
+#
+# The suites OWN_PROCESS names run a process a test instead; those it marks "cycles" with
+# the leak check off (the file says why).
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -36,8 +39,29 @@ macro(add_process test filter cost)
   string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] COST ${cost})\n")
   list(APPEND names "${test}")
 endmacro()
+set(own "")
+set(cyclic "")
+set(cyclic_names "")
+file(STRINGS "${OWN_PROCESS}" own_lines REGEX "^[A-Za-z]")
+foreach(line IN LISTS own_lines)
+  string(REGEX MATCH "^[A-Za-z0-9_]+" own_name "${line}")
+  list(APPEND own "${own_name}")
+  if(line MATCHES " cycles$")
+    list(APPEND cyclic "${own_name}")
+  endif()
+endforeach()
 foreach(suite IN LISTS suites)
   list(LENGTH tests_${suite} count)
+  string(REGEX REPLACE "^.*/" "" base "${suite}")
+  if(base IN_LIST own)
+    foreach(one IN LISTS tests_${suite})
+      add_process("${PREFIX}${suite}.${one}" "${suite}.${one}" 1)
+      if(base IN_LIST cyclic)
+        list(APPEND cyclic_names "${PREFIX}${suite}.${one}")
+      endif()
+    endforeach()
+    continue()
+  endif()
   math(EXPR parts "(${count} + ${most_in_one} - 1) / ${most_in_one}")
   if(parts LESS 2)
     add_process("${PREFIX}${suite}" "${suite}.*" ${count})
@@ -53,4 +77,5 @@ foreach(suite IN LISTS suites)
   endif()
 endforeach()
 string(APPEND script "set(${TEST_LIST} [==[${names}]==])\n")
+string(APPEND script "set(${TEST_LIST}_CYCLES [==[${cyclic_names}]==])\n")
 file(WRITE "${OUTPUT}" "${script}")

@@ -85,6 +85,12 @@ LoopedGroup loopedGroup(const std::string& how) {
     g.top->add(sprites);
     sprites->group->members->push(g.top);
     sprites->group->members->push(sprites);
+    // The sprite group holds itself too: its loop is undone with the top's.
+    g.undo = [top = g.top, sprites] {
+      top->members->clear();
+      sprites->group->members->clear();
+    };
+    return g;
   }
   g.undo = [top = g.top] { top->members->clear(); };
   return g;
