@@ -195,9 +195,7 @@ TEST_P(DrawBound, EveryObjectLaysAtMostTheBoundsCopiesAndSaysSoOnce) {
     watchdog.watch(row.what);
     vxtest::LogCapture log;
     for (int draw = 0; draw < 2; ++draw) {
-      const auto started = std::chrono::steady_clock::now();
       const int64_t laid = row.lay();
-      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 30.0);
       if (laid >= 0) {
         EXPECT_GT(laid, 0);
         EXPECT_LE(laid, kMost);

@@ -71,7 +71,7 @@ void VxUIDropDownHeader::construct(int32_t width, VxSprite::Ref bg, rt::Ref<VxUI
   const double side = background->get_height();
   button->resize(side, side);
   button->set_width(width);
-  button->offset->set_x(button->offset->x - (width - button->frameWidth));
+  button->offset->set_x(button->offset->x - (static_cast<double>(width) - button->frameWidth));
   button->set_x(offset->x);
   if (button->label) button->label->offset->set_x(button->label->offset->x + button->offset->x);
   text = label ? label : rt::make<VxUIText>(0, 0, rt::toInt(background->get_width()), String(""));
