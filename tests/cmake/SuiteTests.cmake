@@ -8,6 +8,7 @@
 #
 # The suites OWN_PROCESS names run a process a test instead; those it marks "cycles" with
 # the leak check off (the file says why).
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
