@@ -275,7 +275,7 @@ VxTileFrames::Ref VxTileFrames::combineTileFrames(rt::Ref<rt::Array<Ref>> tileSe
 }
 
 VxFrame::Ref VxTileFrames::getByTilePosition(int32_t column, int32_t row) const {
-  return getByIndex(row * numCols + column);
+  return getByIndex(rt::iadd(rt::imul(row, numCols), column));  // the Int type's arithmetic
 }
 
 void VxTileFrames::destroy() {
