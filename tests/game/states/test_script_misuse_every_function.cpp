@@ -283,7 +283,9 @@ TEST_P(EveryNumberFunction, TakesAnyNumberAndPlayGoesOn) {
   RecordProperty("calls", static_cast<int>(calls));
   RecordProperty("lua_calls", static_cast<int>(luaCalls));
   EXPECT_GT(byClass.size(), 100u);
-  vxtest::Watchdog watchdog(std::chrono::seconds(30));
+  // A freeze, not a slow build: a batch takes seconds here and several times that with the
+  // sanitizers.
+  vxtest::Watchdog watchdog(std::chrono::seconds(240));
   gametest::playEachBatch(
       batches(byClass), std::string(" given ") + number.hscript + " by " + language.name,
       [&](const std::vector<Call>& batch) { playWith(batch, number, language.lua); },
