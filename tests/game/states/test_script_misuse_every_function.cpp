@@ -283,9 +283,13 @@ TEST_P(EveryNumberFunction, TakesAnyNumberAndPlayGoesOn) {
   RecordProperty("calls", static_cast<int>(calls));
   RecordProperty("lua_calls", static_cast<int>(luaCalls));
   EXPECT_GT(byClass.size(), 100u);
-  // A freeze, not a slow build: a batch takes seconds here and several times that with the
+  // A freeze, not a slow build: a batch takes seconds here and many times that with the
   // sanitizers.
+#ifdef VX_SANITIZE
+  vxtest::Watchdog watchdog(std::chrono::seconds(900));
+#else
   vxtest::Watchdog watchdog(std::chrono::seconds(240));
+#endif
   gametest::playEachBatch(
       batches(byClass), std::string(" given ") + number.hscript + " by " + language.name,
       [&](const std::vector<Call>& batch) { playWith(batch, number, language.lua); },
