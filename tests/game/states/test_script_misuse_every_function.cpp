@@ -268,6 +268,12 @@ class EveryNumberFunction : public gametest::NumberMisuseTest,
 // Each batch given the number from the language: the song plays on. A batch that fails is
 // played again a call at a time, to name the calls that fail alone.
 TEST_P(EveryNumberFunction, TakesAnyNumberAndPlayGoesOn) {
+#ifdef VX_SANITIZE
+  // Given extreme numbers, some functions ask for as much memory as a script's budget
+  // allows; the sanitizer build keeps no budget (its allocator is the sanitizer's), so there
+  // the walk would take the machine's memory instead.
+  GTEST_SKIP() << "a script's memory budget is not kept in the sanitizer build";
+#endif
   const auto& [number, language] = GetParam();
   start("", false);
   const std::vector<Reached> objects = objectsReached(game);
