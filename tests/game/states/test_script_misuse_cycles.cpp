@@ -92,7 +92,7 @@ const std::set<std::string> kLeftOut = {
     "close", "removeLuaScript", "removeHScript", "addLuaScript", "addHScript", "startLuasNamed",
     "startHScriptsNamed", "initHScript", "initLuaScript",
     // the window and the process, and the crash handler run on purpose
-    "onCrash", "exit", "quit", "fullscreen", "set_fullscreen", "resizeWindow", "resizeGame", "openURL", "openfl",
+    "onCrash", "exit", "quit", "fullscreen", "set_fullscreen", "resizeWindow", "resizeGame", "openURL",
 };
 
 // One object of each class the play state reaches by name (the first the walk meets, by
