@@ -25,10 +25,7 @@ uint32_t freshWalk() {
 
 void WalkPath::setStopLog(StopLog log) { stopLog.store(log); }
 
-WalkPath& WalkPath::text() {
-  thread_local WalkPath path("to text");
-  return path;
-}
+WalkPath& WalkPath::text() { return threadWalk<"to text">(); }
 
 bool WalkPath::room() {
   if (depth_ < kInlineSteps + moreCapacity_) return true;

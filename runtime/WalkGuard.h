@@ -16,6 +16,8 @@
 // its own. A walk whose levels pass through calls that take no path (to text through each
 // element's toString, a group's update through each member's update) shares a path of its
 // thread (`text()`, or one of the walk's own).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -91,6 +93,21 @@ class WalkPath {
   Step* more_ = nullptr;  // past the inline steps, while the path is that deep
   int32_t moreCapacity_ = 0;
 };
+
+// A walk's name as a template argument (`threadWalk<"VxGroup.update">()`).
+template <size_t N>
+struct WalkName {
+  char text[N];
+  constexpr WalkName(const char (&name)[N]) { std::copy_n(name, N, text); }  // NOLINT: implicit on purpose
+};
+
+// This thread's path of the walk `Name`: for a walk whose levels pass through calls that
+// take no path (a group's update through each member's update, a chain of sub-states).
+template <WalkName Name>
+WalkPath& threadWalk() {
+  thread_local WalkPath path(Name.text);
+  return path;
+}
 
 // One object entered for a scope: left as the scope ends, thrown out of or not.
 class WalkStep {

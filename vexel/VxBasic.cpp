@@ -87,8 +87,7 @@ CameraList VxBasic::getCameras() {
   if (_cameras) return _cameras;
   // Up the containers, each once: a container a script linked by name back into the chain
   // ends it where it comes back.
-  thread_local rt::WalkPath path("VxBasic.getCameras");
-  const rt::WalkStep step(path, this);
+  const rt::WalkStep step(rt::threadWalk<"VxBasic.getCameras">(), this);
   if (auto c = step.entered() ? get_container() : nullptr) return c->getCameras();
   return VxCamera::_defaultCameras;
 }

@@ -53,18 +53,9 @@ void VxState::construct() {
 namespace {
 // The chain of sub-states as the state's update, draw and destroy go up it: a sub-state met
 // again (a script's own loop) or past the walks' depth is not entered.
-rt::WalkPath& updateChain() {
-  thread_local rt::WalkPath path("VxState.tryUpdate");
-  return path;
-}
-rt::WalkPath& drawChain() {
-  thread_local rt::WalkPath path("VxState.draw");
-  return path;
-}
-rt::WalkPath& destroyChain() {
-  thread_local rt::WalkPath path("VxState.destroy");
-  return path;
-}
+rt::WalkPath& updateChain() { return rt::threadWalk<"VxState.tryUpdate">(); }
+rt::WalkPath& drawChain() { return rt::threadWalk<"VxState.draw">(); }
+rt::WalkPath& destroyChain() { return rt::threadWalk<"VxState.destroy">(); }
 }  // namespace
 
 void VxState::tryUpdate(double elapsed) {
@@ -194,8 +185,7 @@ void VxSubState::destroy() {
   _parentState = nullptr;
   // Its unique graphic would otherwise stay in use in the cache for good. A background a
   // script linked by name back to this sub-state, or into a loop, is destroyed once.
-  thread_local rt::WalkPath path("VxSubState.destroy's background");
-  const rt::WalkStep step(path, this);
+  const rt::WalkStep step(rt::threadWalk<"VxSubState.destroy's background">(), this);
   if (_bgSprite && step.entered()) _bgSprite->destroy();
   _bgSprite = nullptr;
 }

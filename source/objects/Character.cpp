@@ -504,8 +504,7 @@ void Character::destroy() {
 void Character::destroyAtlas() {
   // An atlas a script linked by name back to this character, or into a loop through
   // others, is destroyed once.
-  thread_local rt::WalkPath path("Character.destroyAtlas");
-  const rt::WalkStep step(path, this);
+  const rt::WalkStep step(rt::threadWalk<"Character.destroyAtlas">(), this);
   if (!step.entered()) return;
   atlas = vexel::util::VxDestroyUtil::discard(atlas);
 }

@@ -18,7 +18,7 @@ import os
 import re
 import sys
 
-from source_tree import project_root, sources, without_comments_and_texts
+from source_tree import bracket_depths, project_root, sources, statement_end, without_comments_and_texts
 
 SEARCH = r"\b(?:indexOf|lastIndexOf|getChildIndex)\s*\("
 ITERATOR_SEARCH = r"\b(?:find|find_if)\s*\("
@@ -28,34 +28,10 @@ ASSIGNED = re.compile(r"\b([A-Za-z_]\w*)\s*=(?!=)")
 
 def first_argument(code, start):
     """The first argument of the call whose '(' is at start."""
-    depth = 0
-    for j in range(start, len(code)):
-        c = code[j]
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                return code[start + 1:j]
-        elif c == "," and depth == 1:
+    for j, c, depth in bracket_depths(code, start):
+        if (c in ")]}" and depth == 0) or (c == "," and depth == 1):
             return code[start + 1:j]
     return code[start + 1:]
-
-
-def statement_end(code, start):
-    """The end of the statement that starts at start: its ';' at the same depth."""
-    depth = 0
-    for j in range(start, len(code)):
-        c = code[j]
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-            if depth < 0:
-                return j
-        elif c == ";" and depth == 0:
-            return j
-    return len(code)
 
 
 def compared(name, code):

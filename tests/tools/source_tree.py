@@ -55,3 +55,29 @@ def without_comments_and_texts(text):
             out.append(c)
             i += 1
     return "".join(out)
+
+
+def bracket_depths(code, start):
+    """Each (offset, character, depth) from start on, the depth counting the brackets open
+    after the character: an opening bracket counts itself, a closing one no longer does."""
+    depth = 0
+    for j in range(start, len(code)):
+        c = code[j]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        yield j, c, depth
+
+
+def closing(code, start):
+    """The offset just past the bracket that closes the one at start."""
+    return next((j + 1 for j, c, depth in bracket_depths(code, start) if c in ")]}" and depth == 0), len(code))
+
+
+def statement_end(code, start):
+    """The end of the statement that starts at start: its ';' at the same depth."""
+    for j, c, depth in bracket_depths(code, start):
+        if (c in ")]}" and depth < 0) or (c == ";" and depth == 0):
+            return j
+    return len(code)

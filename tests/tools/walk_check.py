@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-from source_tree import project_root, sources, without_comments_and_texts
+from source_tree import bracket_depths, closing, project_root, sources, statement_end, without_comments_and_texts
 
 FOR = re.compile(r"\bfor\s*\(")
 MARK = "raw walk:"
@@ -27,39 +27,19 @@ MARK = "raw walk:"
 
 def range_of(code, start):
     """The range expression of the for whose '(' is at start, or None for a counted for."""
-    depth, colon = 0, None
-    for j in range(start, len(code)):
-        c = code[j]
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                return code[colon + 1:j].strip() if colon is not None else None
-        elif c == ";" and depth == 1:
+    colon = None
+    for j, c, depth in bracket_depths(code, start):
+        if c in ")]}" and depth == 0:
+            return code[colon + 1:j].strip() if colon is not None else None
+        if c == ";" and depth == 1:
             return None
-        elif c == ":" and depth == 1 and colon is None:
-            if code[j + 1:j + 2] == ":" or code[j - 1:j] == ":":
-                continue
+        if c == ":" and depth == 1 and colon is None and ":" not in (code[j + 1:j + 2], code[j - 1:j]):
             colon = j
     return None
 
 
 LENGTH = re.compile(r"(\w+(?:(?:\.|->)\w+)*)\s*(?:\.|->)\s*length\s*\(\s*\)")
 CALLS_OUT = re.compile(r"\brt::call(With|Args)?\s*\(|->call(Args)?\s*\(|\bcallOn\w*\s*\(|->dispatch\w*\s*\(")
-
-
-def closing(code, start):
-    """The index just past the bracket that closes the one at start."""
-    depth = 0
-    for j in range(start, len(code)):
-        if code[j] in "([{":
-            depth += 1
-        elif code[j] in ")]}":
-            depth -= 1
-            if depth == 0:
-                return j + 1
-    return len(code)
 
 
 def counted_walk_calling_out(code, start):
@@ -73,15 +53,7 @@ def counted_walk_calling_out(code, start):
     j = head_end
     while j < len(code) and code[j].isspace():
         j += 1
-    if code[j:j + 1] == "{":
-        body = code[j:closing(code, j)]
-    else:
-        depth, k = 0, j
-        while k < len(code) and not (code[k] == ";" and depth == 0):
-            depth += code[k] in "([{"
-            depth -= code[k] in ")]}"
-            k += 1
-        body = code[j:k + 1]
+    body = code[j:closing(code, j)] if code[j:j + 1] == "{" else code[j:statement_end(code, j) + 1]
     if not CALLS_OUT.search(body):
         return None
     return bound.group(1)

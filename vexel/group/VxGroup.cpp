@@ -494,26 +494,11 @@ namespace {
 
 // Each kind of pass keeps the groups it is inside of on a path of its thread (a member's
 // own update or draw goes on the pass the group began).
-rt::WalkPath& updatePath() {
-  thread_local rt::WalkPath path("VxGroup.update");
-  return path;
-}
-rt::WalkPath& drawPath() {
-  thread_local rt::WalkPath path("VxGroup.draw");
-  return path;
-}
-rt::WalkPath& killPath() {
-  thread_local rt::WalkPath path("VxGroup.killMembers");
-  return path;
-}
-rt::WalkPath& revivePath() {
-  thread_local rt::WalkPath path("VxGroup.reviveMembers");
-  return path;
-}
-rt::WalkPath& destroyPath() {
-  thread_local rt::WalkPath path("VxGroup.destroy");
-  return path;
-}
+rt::WalkPath& updatePath() { return rt::threadWalk<"VxGroup.update">(); }
+rt::WalkPath& drawPath() { return rt::threadWalk<"VxGroup.draw">(); }
+rt::WalkPath& killPath() { return rt::threadWalk<"VxGroup.killMembers">(); }
+rt::WalkPath& revivePath() { return rt::threadWalk<"VxGroup.reviveMembers">(); }
+rt::WalkPath& destroyPath() { return rt::threadWalk<"VxGroup.destroy">(); }
 }  // namespace
 
 // Passes take the array once and read its length before each slot, so members added
@@ -604,10 +589,7 @@ rt::Ref<VxTypedGroup> VxTypedGroup::resolveGroup(rt::Ref<VxBasic> object) {
   return nullptr;
 }
 
-rt::WalkPath& VxTypedGroup::searchPath() {
-  thread_local rt::WalkPath path("the search through nested groups");
-  return path;
-}
+rt::WalkPath& VxTypedGroup::searchPath() { return rt::threadWalk<"the search through nested groups">(); }
 
 rt::Ref<VxTypedGroup> VxTypedGroup::resolveSelectionGroup(rt::Value object) {
   return resolveGroup(object.as<VxBasic>());

@@ -227,10 +227,7 @@ int32_t VxTypedSpriteGroup::set_maxSize(int32_t size) { return group ? group->se
 
 // ---------------------------------------------------------------- frame and lifecycle
 
-rt::WalkPath& VxTypedSpriteGroup::memberWalk() {
-  thread_local rt::WalkPath path("VxSpriteGroup's walk over its members");
-  return path;
-}
+rt::WalkPath& VxTypedSpriteGroup::memberWalk() { return rt::threadWalk<"VxSpriteGroup's walk over its members">(); }
 
 void VxTypedSpriteGroup::update(double elapsed) {
   if (!group) return;

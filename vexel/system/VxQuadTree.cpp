@@ -12,10 +12,7 @@ namespace vexel::system {
 namespace {
 // The trees a walk from a root down its children is inside of: a child a script linked by
 // name to a tree above it, or itself, is not walked again.
-rt::WalkPath& treeWalk() {
-  thread_local rt::WalkPath path("VxQuadTree's walk over its trees");
-  return path;
-}
+rt::WalkPath& treeWalk() { return rt::threadWalk<"VxQuadTree's walk over its trees">(); }
 }  // namespace
 
 int32_t VxQuadTree::divisions = 0;

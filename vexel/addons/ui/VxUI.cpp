@@ -313,16 +313,10 @@ interfaces::IEventGetter* VxUI::owner() const { return interfaces::IEventGetter:
 namespace {
 // The containers an event or a request is being passed up from: an owner a script linked
 // by name back to the container, or into a loop through others, is not passed it again.
-rt::WalkPath& ownerChain() {
-  thread_local rt::WalkPath path("VxUI's pass to its owner");
-  return path;
-}
+rt::WalkPath& ownerChain() { return rt::threadWalk<"VxUI's pass to its owner">(); }
 // The containers a search by key is going up the indexes of: a parent a script linked by
 // name back to the container, or into a loop, ends the search where it comes back.
-rt::WalkPath& indexChain() {
-  thread_local rt::WalkPath path("VxUI's search through its parents' indexes");
-  return path;
-}
+rt::WalkPath& indexChain() { return rt::threadWalk<"VxUI's search through its parents' indexes">(); }
 }  // namespace
 
 void VxUI::getEvent(String name, rt::Value sender, rt::Value data, ParamList params) {

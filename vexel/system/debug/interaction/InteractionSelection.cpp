@@ -18,10 +18,7 @@ namespace {
 bool looked(const rt::Ref<VxBasic>& member) { return member && member->visible && member->exists; }
 
 // The nested groups a query is inside of: one met again inside itself is not entered.
-rt::WalkPath& lookPath() {
-  thread_local rt::WalkPath path("the interaction window's search");
-  return path;
-}
+rt::WalkPath& lookPath() { return rt::threadWalk<"the interaction window's search">(); }
 
 bool inside(VxObject& object, const math::VxRect& area, const rt::Ref<math::VxRect>& scratch) {
   auto box = object.getHitbox(scratch);
