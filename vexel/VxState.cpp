@@ -108,6 +108,8 @@ void VxState::startOutro(rt::Value onOutroComplete) { rt::call(onOutroComplete, 
 int32_t VxState::get_bgColor() { return VxG::cameras->get_bgColor(); }
 int32_t VxState::set_bgColor(int32_t value) { return VxG::cameras->set_bgColor(value); }
 
+rt::Ref<VxState> VxState::openAbove() const { return subState; }
+
 rt::Ref<util::VxSignal1> VxState::get_subStateOpened() {
   if (!_subStateOpened) _subStateOpened = rt::make<util::VxSignal1>();
   return _subStateOpened;

@@ -52,6 +52,10 @@ class VxState : public group::VxTypedContainer {
   // comes back, and so does a chain past the walks' depth. A visit answering false stops.
   template <class Visit>
   static void eachOpen(rt::Ref<VxState> state, Visit&& visit);
+
+ private:
+  // The sub-state open over this one, as a state (defined where the sub-state is complete).
+  rt::Ref<VxState> openAbove() const;
 };
 
 }  // namespace vexel
@@ -62,7 +66,7 @@ class VxState : public group::VxTypedContainer {
 template <class Visit>
 void vexel::VxState::eachOpen(rt::Ref<VxState> state, Visit&& visit) {
   rt::WalkPath path("the sub-states");
-  for (; state && path.enter(state.get()) == rt::WalkStop::None; state = state->subState) {
+  for (; state && path.enter(state.get()) == rt::WalkStop::None; state = state->openAbove()) {
     if constexpr (std::is_void_v<decltype(visit(state))>) visit(state);
     else if (!visit(state)) return;
   }
