@@ -452,6 +452,9 @@ PNG
 # output (once, with ONCE).
 within() {
   local name="$1" most="$2" line="$3" once="${4:-}" seen
+  # The sanitizer's shadow and its checks' records take about a gigabyte more of any run
+  # (its plain runs peak at 1.3 to 1.5 GB).
+  [ -n "$sanitized" ] && most=$((most + 1200))
   seen=$(grep -c -F "$line" "$work/$name/out")
   if [ "$seen" -eq 0 ] || { [ -n "$once" ] && [ "$seen" -ne 1 ]; }; then
     echo "$name: \"$line\" said $seen times"
