@@ -512,7 +512,7 @@ play_misuse() {
   run="$work/$name"
   game_with_mod "$run" broken "protocol.hx=$protocol" "$@"
   [ -n "${mod_files:-}" ] && "$mod_files" "$run"
-  start_game "$name" "$run" SDL_AUDIODRIVER=dummy ${game_env:-}
+  start_game "$name" "$run" SDL_AUDIODRIVER=dummy
   local waited
   enter_story "$run" "misuse: started"
   waited=$?
@@ -556,18 +556,16 @@ for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart dest
       if [ -n "$sanitized" ]; then
         # Its allocator is the sanitizer's, which keeps no script memory budget.
         echo "memory budget runs: left to the normal build"
-        play_misuse backdrop-hscript "misuse.hx=$backdrop_hx"
-        within backdrop-hscript 1024 "VxBackdrop tiles: laid " once
-        continue
+      else
+        play_misuse memory-strings-hscript "misuse.hx=$memory_strings_hx"
+        within memory-strings-hscript 1024 "$stopped"
+        play_misuse memory-strings-lua "misuse.lua=$memory_strings_lua"
+        within memory-strings-lua 1024 "$stopped"
+        mod_files=big_picture
+        play_misuse memory-pictures-hscript "misuse.hx=$memory_pictures_hx"
+        mod_files=""
+        within memory-pictures-hscript 1024 "$stopped"
       fi
-      play_misuse memory-strings-hscript "misuse.hx=$memory_strings_hx"
-      within memory-strings-hscript 1024 "$stopped"
-      play_misuse memory-strings-lua "misuse.lua=$memory_strings_lua"
-      within memory-strings-lua 1024 "$stopped"
-      mod_files=big_picture
-      play_misuse memory-pictures-hscript "misuse.hx=$memory_pictures_hx"
-      mod_files=""
-      within memory-pictures-hscript 1024 "$stopped"
       play_misuse backdrop-hscript "misuse.hx=$backdrop_hx"
       within backdrop-hscript 1024 "VxBackdrop tiles: laid " once ;;
     fields)
@@ -607,14 +605,10 @@ $deep_misuse_hx"
       play_misuse walks-early-push "misuse.hx=$walks_early_push"
       count="" ;;
     cycles)
-      # Values a script links into themselves are never freed by their counts: the leak
-      # check would name them at the game's end.
-      [ -n "$sanitized" ] && game_env="ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
       count=2
       play_misuse cycles-hscript "misuse.hx=$cycles_hx"
       count=""
-      play_misuse cycles-lua "misuse.lua=$cycles_lua"
-      game_env="" ;;
+      play_misuse cycles-lua "misuse.lua=$cycles_lua" ;;
     *) echo "no misuse runs of kind $kind"; exit 2 ;;
   esac
 done

@@ -17,6 +17,7 @@
 
 #include "game/support/ScriptMisuseTest.h"
 #include "platform/scriptkit/ScriptKit.h"
+#include "runtime/HeapTally.h"
 #include "runtime/Reach.h"
 #include "support/Watchdog.h"
 
@@ -268,12 +269,10 @@ class EveryNumberFunction : public gametest::NumberMisuseTest,
 // Each batch given the number from the language: the song plays on. A batch that fails is
 // played again a call at a time, to name the calls that fail alone.
 TEST_P(EveryNumberFunction, TakesAnyNumberAndPlayGoesOn) {
-#ifdef VX_SANITIZE
   // Given extreme numbers, some functions ask for as much memory as a script's budget
-  // allows; the sanitizer build keeps no budget (its allocator is the sanitizer's), so there
-  // the walk would take the machine's memory instead.
-  GTEST_SKIP() << "a script's memory budget is not kept in the sanitizer build";
-#endif
+  // allows; without the budget (the sanitizer build's allocator is the sanitizer's) the walk
+  // would take the machine's memory instead.
+  if (!rt::heapTallyKept()) GTEST_SKIP() << "a script's memory budget is not kept in this build";
   const auto& [number, language] = GetParam();
   start("", false);
   const std::vector<Reached> objects = objectsReached(game);
@@ -289,13 +288,8 @@ TEST_P(EveryNumberFunction, TakesAnyNumberAndPlayGoesOn) {
   RecordProperty("calls", static_cast<int>(calls));
   RecordProperty("lua_calls", static_cast<int>(luaCalls));
   EXPECT_GT(byClass.size(), 100u);
-  // A freeze, not a slow build: a batch takes seconds here and many times that with the
-  // sanitizers.
-#ifdef VX_SANITIZE
-  vxtest::Watchdog watchdog(std::chrono::seconds(900));
-#else
+  // A freeze, not a slow build: a batch takes seconds.
   vxtest::Watchdog watchdog(std::chrono::seconds(240));
-#endif
   gametest::playEachBatch(
       batches(byClass), std::string(" given ") + number.hscript + " by " + language.name,
       [&](const std::vector<Call>& batch) { playWith(batch, number, language.lua); },
