@@ -247,7 +247,7 @@ class Parser {
       auto e = node(op == Op::None ? Kind::Assign : Kind::Compound, line);
       e->op = op;
       e->kids.push_back(std::move(lhs));
-      e->kids.push_back(assignment());
+      e->kids.push_back(expr());  // counted: a chain of assignments recurses
       return e;
     }
     return lhs;
@@ -259,9 +259,9 @@ class Parser {
     auto e = node(Kind::Ternary, cur().line);
     next();
     e->kids.push_back(std::move(c));
-    e->kids.push_back(assignment());
+    e->kids.push_back(expr());
     expect(":");
-    e->kids.push_back(assignment());
+    e->kids.push_back(expr());  // counted: a chain of ternaries recurses
     return e;
   }
 
@@ -281,12 +281,19 @@ class Parser {
     return -1;
   }
 
+  // A loop that puts each new node over the last adds a level a turn, with no recursion
+  // to count it: past the bound it is refused here, before the tree grows long.
+  void chainLink(int& links) {
+    if (++links > kMostTreeHeight) fail("Expression nested too deeply");
+  }
+
   ExprPtr binary(int minPrec) {
     ExprPtr lhs = unary();
-    for (;;) {
+    for (int links = 0;;) {
       Op op = Op::None;
       int p = precedence(cur(), op);
       if (p < 0 || p < minPrec) return lhs;
+      chainLink(links);
       int line = cur().line;
       if (cur().isWord("is")) {
         next();
@@ -364,7 +371,7 @@ class Parser {
 
   ExprPtr postfix(ExprPtr e) {
     bool safe = false;  // after "?." the rest of the chain short-circuits on null
-    for (;;) {
+    for (int links = 0;; chainLink(links)) {
       int line = cur().line;
       if (cur().is(".") || cur().is("?.")) {
         safe = safe || cur().is("?.");
@@ -809,11 +816,35 @@ class Parser {
   int depth_ = 0;
 };
 
+// Chains nested in one another (a chain in brackets in a chain) stack their levels:
+// the whole tree's height is measured once, without recursion, before any walk over it.
+void refuseTooTall(Expr& root) {
+  std::vector<std::pair<Expr*, int>> pending{{&root, 1}};
+  while (!pending.empty()) {
+    auto [e, level] = pending.back();
+    pending.pop_back();
+    if (level > kMostTreeHeight) throw ParseError{e->line, "Expression nested too deeply"};
+    forEachChild(*e, [&, level = level](ExprPtr& kid) { pending.emplace_back(kid.get(), level + 1); });
+  }
+}
+
 }  // namespace
+
+Expr::~Expr() {
+  std::vector<ExprPtr> pending;
+  auto take = [&](ExprPtr& kid) { pending.push_back(std::move(kid)); };
+  forEachChild(*this, take);
+  while (!pending.empty()) {
+    ExprPtr e = std::move(pending.back());
+    pending.pop_back();
+    forEachChild(*e, take);
+  }  // each node freed here owns no subtree any more
+}
 
 void parseProgram(std::string_view text, Tree& tree) {
   Parser p(tokenize(text), tree);
   tree.main = p.program();
+  refuseTooTall(*tree.main->body);
 }
 
 }  // namespace scriptkit

@@ -88,6 +88,10 @@ struct Expr {
   int upIndex = -1;
   // Switch-pattern captures declared by this pattern (constructor arguments).
   Expr(Kind k, int l) : kind(k), line(l) {}
+  // Takes the subtrees apart one by one: a chain a loop built can be deeper than the stack.
+  ~Expr();
+  Expr(const Expr&) = delete;
+  Expr& operator=(const Expr&) = delete;
 };
 
 struct Param {
@@ -115,6 +119,30 @@ struct FuncDef {
   std::vector<Upvalue> upvalues;
   int slots = 0;
 };
+
+// Calls f with each subtree an expression owns (an ExprPtr&, never null).
+template <class F>
+void forEachChild(Expr& e, F&& f) {
+  for (auto& k : e.kids)
+    if (k) f(k);
+  for (auto& c : e.cases) {
+    for (auto& p : c.patterns)
+      if (p) f(p);
+    if (c.guard) f(c.guard);
+    if (c.body) f(c.body);
+  }
+  for (auto& c : e.catches)
+    if (c.body) f(c.body);
+  if (e.fn) {
+    for (auto& p : e.fn->params)
+      if (p.fallback) f(p.fallback);
+    if (e.fn->body) f(e.fn->body);
+  }
+}
+
+// The most levels a tree may have: each walk over it (resolving, compiling, running,
+// freeing compiled code) takes stack by the level.
+constexpr int kMostTreeHeight = 400;
 
 // One parsed text.
 struct Tree {

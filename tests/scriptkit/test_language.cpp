@@ -365,6 +365,40 @@ TEST(ScriptLanguage, ParseFaultsNameTheLine) {
   });
 }
 
+// A chain of one operator is parsed in a loop, but every later walk goes a level a link:
+// past the bound it is refused as a deep nesting is, whatever builds it.
+TEST(ScriptLanguage, LongChainsAreRefusedNotWalked) {
+  auto repeat = [](const std::string& head, const std::string& link, int n, const std::string& tail = "") {
+    std::string s = head;
+    s.reserve(head.size() + link.size() * static_cast<size_t>(n) + tail.size());
+    for (int i = 0; i < n; ++i) s += link;
+    return s + tail;
+  };
+  constexpr int kLong = 300000;
+  const char* refused = "error: hscript:1: Expression nested too deeply";
+  std::vector<std::string> chains;
+  for (const char* op : {"+", "-", "*", "/", "%", "<<", ">>", ">>>", "&", "|", "^", "==", "!=", "<", "<=", ">",
+                         ">=", "&&", "||", "??", "..."})
+    chains.push_back(repeat("1", std::string(op) + "1", kLong));
+  chains.push_back(repeat("'a'", "+'a'", kLong));
+  chains.push_back(repeat("var a = 1; a", " = a", kLong, " = 1"));
+  chains.push_back(repeat("var a = 1; a", " += a", kLong, " += 1"));
+  chains.push_back(repeat("1", " is Int", kLong));
+  chains.push_back(repeat("true ? 1 : ", "true ? 1 : ", kLong, "2"));
+  chains.push_back(repeat("var a = {b: null}; a", ".b", kLong));
+  chains.push_back(repeat("var a = {b: null}; a", "?.b", kLong));
+  chains.push_back(repeat("function f() return f; f", "()", kLong));
+  chains.push_back(repeat("var a = [0]; a", "[0]", kLong));
+  // Chains in brackets in chains: each short, their levels stacked past the bound.
+  std::string stacked = "1";
+  for (int i = 0; i < 4; ++i) stacked = repeat("(" + stacked + ")", "+1", 150);
+  chains.push_back(stacked);
+  for (const auto& source : chains) EXPECT_EQ(run(source), refused) << source.substr(0, 40);
+  // Within the bound a chain runs.
+  EXPECT_EQ(run(repeat("1", "+1", 300)), "Int 301");
+  EXPECT_EQ(run(repeat("var a = {b: null}; a.b = a; a", ".b", 300, " == a")), "Bool true");
+}
+
 TEST(ScriptLanguage, TraceWritesTheScriptNameAndLine) {
   rt::TraceCapture capture;
   EXPECT_EQ(run("\ntrace('hi', 2);\n1"), "Int 1");

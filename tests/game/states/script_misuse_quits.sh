@@ -499,6 +499,27 @@ function onUpdatePost(elapsed)
   setVar("misuseCount", 1)
 end'
 
+# Chains of one operator 300,000 long, in a file of the mod and through the Lua callback
+# that runs HScript text: each is refused at loading with its line, and the song plays on.
+chain_files() {
+  python3 - "$1/mods/broken/scripts" <<'CHAINS'
+import sys
+folder = sys.argv[1]
+terms = 300000
+with open(folder + "/chain.hx", "w") as f:
+    f.write("function onCreatePost() { var x = 1" + "+1" * terms + "; trace(x); }\n")
+with open(folder + "/strings.hx", "w") as f:
+    f.write("function onCreatePost() { var s = \"a\"" + " + \"a\"" * terms + "; trace(s.length); }\n")
+CHAINS
+}
+chain_count_hx='setVar("misuseCount", 1);'
+# (The first text a Lua script runs makes its interpreter, which keeps a refusal unsaid.)
+chain_lua='function onCreatePost()
+  runKestrelCode("var started = 1;")
+  runKestrelCode("var x = 1" .. string.rep("+1", 300000) .. "; trace(x);")
+  setVar("misuseCount", 1)
+end'
+
 # The processor time a run has to play three seconds of the song: a kind's work in its
 # frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
 # quiet machine, and more where other programs share the cores and their caches.
@@ -549,7 +570,7 @@ play_misuse() {
 sanitized="${ASAN_OPTIONS:+yes}"
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles}; do
+for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -604,6 +625,13 @@ $deep_misuse_hx"
       play_misuse walks-destroy-replace "misuse.hx=$walks_destroy_replace"
       play_misuse walks-early-push "misuse.hx=$walks_early_push"
       count="" ;;
+    chains)
+      mod_files=chain_files
+      play_misuse chains-hscript "count.hx=$chain_count_hx"
+      mod_files=""
+      within chains-hscript 1024 "Expression nested too deeply"
+      play_misuse chains-lua "misuse.lua=$chain_lua"
+      within chains-lua 1024 "Expression nested too deeply" ;;
     cycles)
       count=2
       play_misuse cycles-hscript "misuse.hx=$cycles_hx"
