@@ -33,13 +33,19 @@ rt::Value MultiCallback::add(const rt::String& name) {
   const rt::String id = rt::String(std::to_string(length)) + ":" + (name.isNull() ? rt::String("untitled") : name);
   length++;
   numRemaining++;
-  rt::WeakRef<MultiCallback> self(this);
-  rt::Value fn = rt::closure([self, id](rt::Args) {
-    if (rt::Ref<MultiCallback> owner = self.lock()) owner->fire(id);
+  // The function handed out keeps the set, so it fires whoever else still holds the set;
+  // the pending map's copy holds the set weakly, or every unfired entry would keep its
+  // own set alive for ever.
+  rt::WeakRef<MultiCallback> weak(this);
+  unfired->set(id, rt::closure([weak, id](rt::Args) {
+    if (rt::Ref<MultiCallback> owner = weak.lock()) owner->fire(id);
+    return rt::Value();
+  }));
+  rt::Ref<MultiCallback> self(this);
+  return rt::closure([self, id](rt::Args) {
+    self->fire(id);
     return rt::Value();
   });
-  unfired->set(id, fn);
-  return fn;
 }
 
 void MultiCallback::fire(const rt::String& id) {

@@ -23,8 +23,7 @@ class MultiCallback : public rt::Object {
   // A null logId keeps it silent.
   void construct(rt::Value callback, const rt::String& logId = nullptr);
 
-  // The returned function fires the entry "<length>:<id>"; it holds this object weakly,
-  // since the pending map holds the function.
+  // The returned function fires the entry "<length>:<id>" and keeps this object alive.
   rt::Value add(const rt::String& id = "untitled");
   rt::Ref<rt::Array<rt::String>> getFired() const;
   rt::Ref<rt::Array<rt::String>> getUnfired() const;

@@ -107,11 +107,23 @@ TEST(MultiCallback, MadeByNameAndFreedWithItsPendingEntries) {
   call(entry);
   EXPECT_EQ(done.calls, 1);
 
-  // An entry fired after its set is gone does nothing; the set was not kept alive by it.
+  // A pending entry keeps its set: fired after every other holder let go, it still
+  // completes the set, which is freed with the entry.
   rt::WeakRef<MultiCallback> weak(made.as<MultiCallback>().get());
   rt::Value pending = rt::Reflect::callNamed(made, "add", {});
   made = rt::Value();
-  EXPECT_FALSE(weak.lock());
+  ASSERT_TRUE(weak.lock());
   call(pending);
-  EXPECT_EQ(done.calls, 1);
+  EXPECT_EQ(done.calls, 2);
+  entry = pending = rt::Value();
+  EXPECT_FALSE(weak.lock());
+
+  // A set dropped together with its entries is freed though they never fired.
+  auto dropped = rt::make<MultiCallback>(done.fn());
+  rt::WeakRef<MultiCallback> gone(dropped.get());
+  rt::Value never = dropped->add("never");
+  dropped = nullptr;
+  never = rt::Value();
+  EXPECT_FALSE(gone.lock());
+  EXPECT_EQ(done.calls, 2);
 }
