@@ -216,7 +216,7 @@ void GameplayChangersSubstate::update(double elapsed) {
     } else if (controls->get_UI_LEFT() || controls->get_UI_RIGHT()) {
       const bool pressed = controls->get_UI_LEFT_P() || controls->get_UI_RIGHT_P();
       if (holdTime > kHoldDelay || pressed) {
-        if (pressed) stepOnce(row, controls->get_UI_LEFT());
+        if (pressed) stepOnce(row, controls->get_UI_LEFT(), controls->get_UI_LEFT_P());
         else if (kind != "string") holdStep(row, elapsed, controls->get_UI_LEFT());
       }
       if (kind != "string") holdTime += elapsed;
@@ -230,7 +230,7 @@ void GameplayChangersSubstate::update(double elapsed) {
   MusicBeatSubstate::update(elapsed);
 }
 
-void GameplayChangersSubstate::stepOnce(const rt::Ref<GameplayOption>& row, bool left) {
+void GameplayChangersSubstate::stepOnce(const rt::Ref<GameplayOption>& row, bool left, bool leftPressed) {
   GameplayOption& option = *row;
   const rt::String kind = option.get_type();
   if (kind == "int" || kind == "float" || kind == "percent") {
@@ -239,7 +239,7 @@ void GameplayChangersSubstate::stepOnce(const rt::Ref<GameplayOption>& row, bool
                                   option.maxValue, option.decimals);
     option.setValue(kind == "int" ? rt::Value(rt::clampToInt(holdValue)) : rt::Value(holdValue));
   } else if (kind == "string" && option.options && option.options->length() > 0) {
-    const int32_t n = rowrules::nextChoice(option.curOption, option.options->length(), left);
+    const int32_t n = rowrules::nextChoice(option.curOption, option.options->length(), leftPressed);
     option.curOption = n;
     option.setValue(rt::Value(option.options->get(n)));
     if (option.name == "Scroll Type") followScrollType(option.getValue().toText() == "constant");

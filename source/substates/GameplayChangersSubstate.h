@@ -42,7 +42,9 @@ class GameplayChangersSubstate : public backend::MusicBeatSubstate {
 
  private:
   void addRow(int32_t index, const rt::Ref<GameplayOption>& option);
-  void stepOnce(const rt::Ref<GameplayOption>& row, bool left);
+  // `left`: left is held (the way of a number's step); `leftPressed`: left went down in
+  // this frame (the way of a choice's step).
+  void stepOnce(const rt::Ref<GameplayOption>& row, bool left, bool leftPressed);
   void holdStep(const rt::Ref<GameplayOption>& row, double elapsed, bool left);
   void resetAll();
   // The scroll speed's limit and its "X" follow the scroll type: a constant speed is the

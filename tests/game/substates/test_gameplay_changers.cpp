@@ -109,6 +109,16 @@ TEST_F(GameplayChangersTest, TheScrollTypeDecidesTheScrollSpeedsLimitAndMark) {
   EXPECT_EQ(settings()->get("scrolltype").toText(), "multiplicative");
   EXPECT_EQ(number("scrollspeed"), 3);
   EXPECT_EQ(textOf("Scroll Speed"), "3X");
+
+  // A choice steps the way of the key that went down, even while the other is held.
+  menu->getOptionByName("Scroll Type")->options->push("third");
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LEFT);
+  gametest::step(17);
+  EXPECT_EQ(settings()->get("scrolltype").toText(), "third");
+  gametest::pressKey(SDLK_RIGHT);
+  EXPECT_EQ(settings()->get("scrolltype").toText(), "multiplicative");
+  gametest::keyEvent(SDL_KEYUP, SDLK_LEFT);
+  gametest::step(17);
 }
 
 TEST_F(GameplayChangersTest, HoldingMovesInWholeStepsAfterHalfASecond) {
