@@ -434,6 +434,8 @@ void StoryMenuState::browse() {
     openSubState(rt::make<substates::GameplayChangersSubstate>());
   } else if (controls->get_RESET()) {
     persistentUpdate = false;
+    // The prompt names its week by its place in the whole week list; the shown position
+    // would erase another week's score once a hidden week is left out.
     openSubState(rt::make<substates::ResetScoreSubState>("", curDifficulty, "", chosenWeekIndex()));
   } else if (controls->get_ACCEPT()) {
     selectWeek();
