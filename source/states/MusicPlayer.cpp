@@ -38,6 +38,7 @@ void MusicPlayer::bind(rt::ClassBuilder<MusicPlayer>& c) {
   c.method("pauseOrResume", &MusicPlayer::pauseOrResume, {{"resume", false}});
   c.method("positionSong", &MusicPlayer::positionSong);
   c.method("setPlaybackRate", &MusicPlayer::setPlaybackRate);
+  c.method("set_playbackRate", &MusicPlayer::set_playbackRate, {"value"});
   c.method("updatePlaybackTxt", &MusicPlayer::updatePlaybackTxt);
   c.method("updateTimeTxt", &MusicPlayer::updateTimeTxt);
   c.constructor<rt::Ref<states::FreeplayState>>({"instance"});

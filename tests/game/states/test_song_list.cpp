@@ -504,6 +504,13 @@ TEST_F(SongListTest, RateKeysStepHoldAndStayWithinBounds) {
     player()->updatePlaybackTxt();
     EXPECT_EQ(player()->playbackTxt->text, c.text) << c.rate;
   }
+  // By name too: the setter rounds, holds to the bounds and returns what it stored, and
+  // leaves the sounds' rate alone.
+  const rt::Value rate[] = {rt::Value(1.234)};
+  const rt::Value stored = rt::Reflect::callNamed(rt::Value(player()), "set_playbackRate", rate);
+  EXPECT_DOUBLE_EQ(stored.toFloat(), 1.23);
+  EXPECT_DOUBLE_EQ(player()->playbackRate, 1.23);
+  EXPECT_DOUBLE_EQ(music()->get_pitch(), 1.55);
 
   // Held past 0.6 s the rate climbs a step every frame, up to the bound.
   player()->set_playbackRate(1);
