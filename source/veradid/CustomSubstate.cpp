@@ -119,7 +119,7 @@ bool CustomSubstate::insertToCustomSubstate(const rt::String& tag, int32_t pos) 
 namespace {
 
 rt::Value open(const CallbackContext&, const ScriptArgs& a) {
-  CustomSubstate::openCustomSubstate(a.text(0), a.flag(1));
+  CustomSubstate::openCustomSubstate(a.text(0), a.wholeFlag(1));
   return rt::Value();
 }
 rt::Value close(const CallbackContext&, const ScriptArgs&) { return CustomSubstate::closeCustomSubstate(); }

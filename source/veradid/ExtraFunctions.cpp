@@ -103,7 +103,7 @@ rt::Value anyGamepad(const CallbackContext&, const ScriptArgs& a) {
 }
 template <bool X>
 rt::Value gamepadAnalog(const CallbackContext&, const ScriptArgs& a) {
-  return ExtraFunctions::gamepadAxis(X, a.integer(0), a.flag(1, true));
+  return ExtraFunctions::gamepadAxis(X, a.integer(0), a.wholeFlag(1, true));
 }
 template <int32_t State>
 rt::Value gamepad(const CallbackContext&, const ScriptArgs& a) {
@@ -195,7 +195,7 @@ rt::String deletable(const rt::String& path) {
 
 rt::Value checkFileExists(const CallbackContext&, const ScriptArgs& a) {
   const rt::String name = a.textOr(0, "");
-  if (a.flag(1)) return existsReadable(name);
+  if (a.wholeFlag(1)) return existsReadable(name);
   if (existsReadable(backend::Paths::modFolders(name))) return true;
   return existsReadable(backend::Paths::getSharedPath(name));
 }
@@ -203,8 +203,9 @@ rt::Value checkFileExists(const CallbackContext&, const ScriptArgs& a) {
 rt::Value saveFile(const CallbackContext&, const ScriptArgs& a) {
   const rt::String path = a.textOr(0, "");
   try {
-    const rt::String target = PathCheck::allowed(a.flag(2) ? path : backend::Paths::mods(path), PathCheck::Use::Write);
-    rt::FileSystem::writeText(target, a.textOr(1, ""));
+    const rt::String target = PathCheck::allowed(a.wholeFlag(2) ? path : backend::Paths::mods(path), PathCheck::Use::Write);
+    // Without content there is nothing to write: the file is left as it was.
+    rt::FileSystem::writeText(target, a.text(1));
     return true;
   } catch (const std::exception& e) {
     traceProblem(rt::String("saveFile: Error trying to save ") + path + ": " + rt::caughtValue(e).toText());
@@ -215,7 +216,7 @@ rt::Value saveFile(const CallbackContext&, const ScriptArgs& a) {
 rt::Value deleteFile(const CallbackContext&, const ScriptArgs& a) {
   const rt::String path = a.textOr(0, "");
   rt::String target;
-  if (!a.flag(1)) {
+  if (!a.wholeFlag(1)) {
     const rt::String modded = backend::Paths::modFolders(path);
     if (isFileReadable(modded)) target = modded;
   }
@@ -241,7 +242,7 @@ rt::Value getTextFromFile(const CallbackContext&, const ScriptArgs& a) {
   if (!PathCheck::isAllowed(backend::Paths::modFolders(key), PathCheck::Use::Read) ||
       !PathCheck::isAllowed(backend::Paths::getSharedPath(key), PathCheck::Use::Read))
     return rt::Value();
-  return backend::Paths::getTextFromFile(key, a.flag(1));
+  return backend::Paths::getTextFromFile(key, a.wholeFlag(1));
 }
 
 rt::Value directoryFileList(const CallbackContext&, const ScriptArgs& a) {

@@ -76,7 +76,7 @@ rt::Ref<HScript::CallResult> HScript::executeCode(rt::String funcToRun, rt::Ref<
   const rt::String msg = e->toString();
   if (rt::Ref<JambleLua> parent = parentLua.lock()) {
     JambleLua::luaTrace(origin + ": " + parent->lastCalledFunction + " - " + msg, false, false, kRed);
-  } else if (states::PlayState::instance) {
+  } else if (states::PlayState::instance) {  // no play state: no debug text to show it on
     states::PlayState::instance->addTextToDebug(origin + " - " + msg, kRed);
   }
   return nullptr;

@@ -111,7 +111,7 @@ void HScript::preset() {
   };
   auto analog = [](bool x) {
     return function([x](const ScriptArgs& a) -> rt::Value {
-      return ExtraFunctions::gamepadAxis(x, a.integer(0), a.flag(1, true));
+      return ExtraFunctions::gamepadAxis(x, a.integer(0), a.wholeFlag(1, true));
     });
   };
   auto gamepad = [](int32_t state) {

@@ -25,6 +25,8 @@ class ScriptArgs {
   rt::String text(size_t i) const { return given(i) ? (*this)[i].toText() : rt::String(); }
   rt::String textOr(size_t i, const rt::String& fallback) const { return given(i) ? (*this)[i].toText() : fallback; }
   bool flag(size_t i, bool fallback = false) const { return given(i) ? (*this)[i].toBool() : fallback; }
+  // The input, file and sub-state callbacks read a switch by its integer value: 0.5 is off.
+  bool wholeFlag(size_t i, bool fallback = false) const { return given(i) ? (*this)[i].toInt() != 0 : fallback; }
   double number(size_t i, double fallback = 0) const {
     if (!given(i)) return fallback;
     const rt::Value& v = (*this)[i];

@@ -3,8 +3,14 @@
 #include <string>
 
 #include "game/support/CallbackSetTest.h"
+#include "source/backend/Paths.h"
 #include "source/veradid/CustomSubstate.h"
+#include "source/veradid/HScript.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 using gametest::CallbackSetTest;
 using veradid::CustomSubstate;
@@ -44,12 +50,23 @@ class CustomSubstates : public CallbackSetTest {
 TEST_F(CustomSubstates, OpenedAtTheNextUpdateFilledByScriptsAndClosedOnce) {
   EXPECT_EQ(run("return closeCustomSubstate()"), rt::Value(false));
   run("makeLuaSprite('spr')");
+  auto hx = rt::make<veradid::HScript>(nullptr, rt::String(""));
+  game->hscriptArray->push(hx);
+  vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 0.8);
+  const double lerp = vexel::VxG::camera->followLerp;
+  vexel::VxG::camera->set_followLerp(0.04);
   // Nothing to insert into before the play state's next update.
   EXPECT_EQ(run("openCustomSubstate('menu', true) return insertToCustomSubstate('spr')"), rt::Value(false));
   EXPECT_TRUE(game->paused);
   EXPECT_FALSE(game->persistentUpdate);
   EXPECT_TRUE(game->persistentDraw);
   EXPECT_FALSE(CustomSubstate::instance);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  EXPECT_EQ(vexel::VxG::camera->followLerp, 0);
+  vexel::VxG::camera->set_followLerp(lerp);
+  // Interpreted scripts hear the name at once, and the sub-state there was then: none.
+  EXPECT_EQ(hx->doString("customSubstateName"), rt::Value("menu"));
+  EXPECT_TRUE(hx->doString("customSubstate").isNull());
   nextUpdate();
   auto open = CustomSubstate::instance;
   ASSERT_TRUE(open);
@@ -71,18 +88,21 @@ TEST_F(CustomSubstates, OpenedAtTheNextUpdateFilledByScriptsAndClosedOnce) {
   run("insertToCustomSubstate('number')");
   EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Invalid Cast"), std::string::npos);
 
+  hx->set("customSubstate", rt::Value(open));
   EXPECT_EQ(run("return closeCustomSubstate()"), rt::Value(true));
   EXPECT_EQ(run("return closeCustomSubstate()"), rt::Value(false));
   nextUpdate();
   EXPECT_NE(seen().find("destroy menu menu"), std::string::npos) << seen();
   EXPECT_EQ(CustomSubstate::name, "unnamed");
+  EXPECT_EQ(hx->doString("customSubstateName"), rt::Value("unnamed"));
+  EXPECT_TRUE(hx->doString("customSubstate").isNull());
   // Inserted objects die with the sub-state, though the play state still keeps them.
   EXPECT_FALSE(spr->exists);
   EXPECT_TRUE(game->modchartSprites->exists("spr"));
 }
 
 TEST_F(CustomSubstates, WithoutPausingThePlayStateGoesOn) {
-  run("openCustomSubstate('hud')");
+  run("openCustomSubstate('hud', 0.5)");  // a switch reads by its integer value: off
   EXPECT_FALSE(game->paused);
   nextUpdate();
   ASSERT_TRUE(CustomSubstate::instance);

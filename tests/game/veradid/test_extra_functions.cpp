@@ -136,12 +136,18 @@ TEST_F(ExtraFunctions, FilesStayInsideTheModFolders) {
   EXPECT_EQ(run("return getTextFromFile('note.txt')"), rt::Value("from mods"));
   EXPECT_EQ(run("return getTextFromFile('data/info.txt')"), rt::Value("shared"));
   EXPECT_EQ(run("return getTextFromFile('note.txt', true) == nil"), rt::Value(true));
+  // A switch reads by its integer value: 0.5 is off, so the mod folders are still searched.
+  EXPECT_EQ(run("return getTextFromFile('note.txt', 0.5)"), rt::Value("from mods"));
   EXPECT_EQ(answers("tostring(checkFileExists('note.txt')), tostring(checkFileExists('data/info.txt')),"
                     "tostring(checkFileExists('mods/note.txt', true)), tostring(checkFileExists('gone.txt'))"),
             "true,true,true,false");
 
   // A relative path writes below "mods/", never above it.
   EXPECT_EQ(run("return saveFile('written.txt', 'hello')"), rt::Value(true));
+  EXPECT_EQ(rt::FileSystem::readText("mods/written.txt"), "hello");
+  // Without content nothing is written: the file stays as it was.
+  EXPECT_EQ(run("return saveFile('written.txt')"), rt::Value(false));
+  EXPECT_EQ(debugLines().front().rfind("saveFile: Error trying to save written.txt: ", 0), 0u) << debugLines().front();
   EXPECT_EQ(rt::FileSystem::readText("mods/written.txt"), "hello");
   EXPECT_EQ(run("return saveFile('../escape.txt', 'out')"), rt::Value(false));
   EXPECT_FALSE(rt::FileSystem::exists("escape.txt"));

@@ -147,6 +147,9 @@ TEST_F(HScriptObject, ReachableByNameWithItsFields) {
   auto s = made.as<HScript>();
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->exists("Math"));
+  auto lua = script("x = 1");
+  rt::Reflect::setProperty(made, "parentLua", rt::Value(lua));
+  EXPECT_EQ(rt::Reflect::getProperty(made, "parentLua"), rt::Value(lua));
   rt::Reflect::setProperty(made, "parentLua", rt::Value("not a script"));
   EXPECT_EQ(s->parentLua.lock(), nullptr);
   rt::Reflect::setProperty(made, "origin", rt::Value("renamed"));

@@ -33,7 +33,7 @@ class HScriptBridge : public ScriptTest {
   }
   void TearDown() override {
     for (const rt::Ref<HScript>& h : made_) h->destroy();
-    for (const char* name : {"VxText", "Countdown"}) scriptkit::ScriptKit::globalVariables()->remove(name);
+    for (const char* name : {"VxText", "Countdown", "VxColor"}) scriptkit::ScriptKit::globalVariables()->remove(name);
     for (const char* name : {"fromHx"}) {
       JambleLua::customFunctions->remove(name);
       veradid::Lua_helper::callbacks->remove(name);
@@ -77,6 +77,9 @@ TEST_F(HScriptBridge, ThePresetNamesTheGamesClasses) {
   // VxColor is the scripts' colour class: plain Ints.
   EXPECT_EQ(eval(h, "VxColor.fromRGB(255, 0, 0)"), rt::Value(argb(0xFFFF0000)));
   EXPECT_EQ(eval(h, "VxColor.RED"), rt::Value(argb(0xFFFF0000)));
+  // A null argument takes its default, or counts as 0 where there is none.
+  EXPECT_EQ(eval(h, "VxColor.fromRGB(255, 0, 0, null)"), rt::Value(argb(0xFFFF0000)));
+  EXPECT_EQ(eval(h, "VxColor.fromRGB(null, 0, 255)"), rt::Value(argb(0xFF0000FF)));
   EXPECT_EQ(eval(h, "Countdown.GO"), eval(h, "Countdown.GO"));
   EXPECT_EQ(eval(h, "buildTarget"), rt::Value("windows"));
   EXPECT_EQ(eval(h, "Function_StopAll"), veradid::LuaUtils::Function_StopAll);
@@ -176,8 +179,12 @@ TEST_F(HScriptBridge, LuaScriptsRunCodeInOneInterpreterOfTheirOwn) {
   EXPECT_EQ(run("return runKestrelFunction('bad') == nil"), rt::Value(true));
   EXPECT_EQ(lastLine().rfind("ERROR (scripts/host.lua: bad) - ", 0), 0u) << lastLine();
   EXPECT_NE(lastLine().find("broken"), std::string::npos);
-  // A later load that does not parse is shown; earlier functions stay callable.
-  run("runKestrelCode('function (')");
+  // A function that is missing or fails gives the value of the code's own run.
+  EXPECT_EQ(run("return runKestrelCode('7;', nil, 'absent')"), rt::Value(7));
+  EXPECT_EQ(run("return runKestrelCode('8;', nil, 'bad')"), rt::Value(8));
+  // A later load that does not parse is shown and leaves no value; earlier functions
+  // stay callable.
+  EXPECT_EQ(run("return runKestrelCode('function (') == nil"), rt::Value(true));
   EXPECT_EQ(lastLine().rfind("ERROR ON LOADING (scripts/host.lua): ", 0), 0u) << lastLine();
   EXPECT_EQ(run("return runKestrelFunction('twice', {1})"), rt::Value(2));
 }
@@ -208,6 +215,9 @@ TEST_F(HScriptBridge, LibrariesAddedFromLuaReachEveryInterpreter) {
   EXPECT_EQ(eval(before, "VxText"), rt::Value(vexel::text::VxText::staticClass().asValue()));
   EXPECT_FALSE(eval(hx(""), "new VxText(0, 0, 0, 'made')").isNull());
   EXPECT_FALSE(eval(own, "Countdown").isNull());
+  // Under one of the preset's names, the preset's class wins in interpreters made later.
+  scriptkit::ScriptKit::globalVariables()->set("VxColor", vexel::text::VxText::staticClass().asValue());
+  EXPECT_EQ(eval(hx(""), "VxColor.fromRGB(255, 0, 0)"), rt::Value(argb(0xFFFF0000)));
   // A refused class is stored for no one; the script's own interpreter reports it.
   lua->set("luaDebugMode", true);
   run("addKestrelLibrary('VxSave', 'vexel.util')");

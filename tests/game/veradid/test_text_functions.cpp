@@ -84,9 +84,11 @@ TEST_F(TextFunctions, BordersColoursAndAlignment) {
     EXPECT_EQ(t->get_alignment(), c.aligned) << c.given;
   }
 
-  run("setTextSize('t', 30) setTextWidth('t', 250) setTextItalic('t', true) setTextAutoSize('t', false)");
+  run("setTextSize('t', 30) setTextWidth('t', 250) setTextItalic('t', true) setTextAutoSize('t', false)"
+      " setTextHeight('t', 40)");
   EXPECT_EQ(run("return getTextSize('t')"), rt::Value(30));
   EXPECT_EQ(run("return getTextWidth('t')"), rt::Value(250));
+  EXPECT_DOUBLE_EQ(t->get_fieldHeight(), 40);
   EXPECT_TRUE(t->get_italic());
   EXPECT_FALSE(t->get_autoSize());
 }
@@ -105,6 +107,11 @@ TEST_F(TextFunctions, MissingTextsAnswerTheirFailureValueAndReportInDebugMode) {
   EXPECT_EQ(game->scoreTxt->text, "Score: 0");
   // A play-state field that is no text counts as missing.
   EXPECT_EQ(run("return setTextSize('camHUD', 3)"), rt::Value(false));
+  // So does, for its text, a text whose text is null.
+  run("makeLuaText('blank', '')");
+  tagged("blank")->text = nullptr;
+  EXPECT_EQ(run("return getTextString('blank') == nil"), rt::Value(true));
+  EXPECT_EQ(debugLines().front(), "getTextString: Object blank doesn't exist!");
 }
 
 TEST_F(TextFunctions, RemovingCanKeepTheTextForLater) {
