@@ -132,6 +132,20 @@ TEST_F(NoteKeys, NotesThatCannotBeTakenLeaveThePressEmpty) {
   EXPECT_EQ(receptor(0), "pressed");
 }
 
+// Scripts block lanes by writing the field by name, a whole list from Lua or one entry
+// from HScript.
+TEST_F(NoteKeys, LanesAScriptBlocksByNameTakeNoPress) {
+  script("setProperty('strumsBlocked', {false, true})");
+  auto hx = rt::make<veradid::HScript>(nullptr, rt::String("function block() { game.strumsBlocked[3] = true; }"));
+  hx->call("block");
+  ASSERT_EQ(game->strumsBlocked->length(), 4);
+  for (int lane = 0; lane < 4; ++lane) {
+    auto note = spawn(0, lane);
+    game->keyPressed(lane);
+    EXPECT_EQ(note->wasGoodHit, lane == 0 || lane == 2) << lane;
+  }
+}
+
 TEST_F(NoteKeys, PressesAndReleasesOutsidePlayDoNothing) {
   probe({"onKeyPressPre", "onKeyReleasePre"});
   auto note = spawn(0, 0);
