@@ -413,6 +413,10 @@ class PlayState : public backend::MusicBeatState {
   // then, unless a Lua script stopped it, to the HScript scripts with the note. The lane
   // is the note's noteData unless the event gives it in a form of its own.
   void callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane = {});
+  // The same with the type and sustain flag given: a hit tells both of its events what
+  // the note was when the hit began, whatever a script changed in between.
+  void callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane,
+                     const rt::Value& type, bool sustain);
 
   // ---- the stages of create (PlayStateSetup.cpp), in their order ----
   // The run's settings: callbacks, the instance, playback rate, keys and modifiers.

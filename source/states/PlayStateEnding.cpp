@@ -326,9 +326,7 @@ void PlayState::openPauseMenu() {
   }
   openSubState(rt::make<substates::PauseSubState>());
   if (autoUpdateRPC)
-    backend::DiscordClient::changePresence(detailsPausedText,
-                                           (SONG ? SONG->get("song").toText() : rt::String()) + " (" +
-                                               storyDifficultyText + ")",
+    backend::DiscordClient::changePresence(detailsPausedText, presenceState(),
                                            iconP2 ? iconP2->getCharacter() : rt::String());
 }
 

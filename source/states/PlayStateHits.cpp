@@ -87,7 +87,8 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   if (note->wasGoodHit || (cpuControlled && note->ignoreNote)) return;
   const bool isSus = note->isSustainNote;
   const rt::Value lane(Note::laneIndex(note->noteData));
-  callNoteEvent(hitNames().goodNoteHitPre, note, lane);
+  const rt::Value type(note->noteType);
+  callNoteEvent(hitNames().goodNoteHitPre, note, lane, type, isSus);
   note->wasGoodHit = true;
 
   const double hitsoundVolume = ClientPrefs::data->hitsoundVolume;
@@ -133,7 +134,7 @@ void PlayState::goodNoteHit(const rt::Ref<Note>& note) {
   }
   if (!(unifiedSustains && isSus)) set_health(health + note->hitHealth * healthGain);
 
-  callNoteEvent(hitNames().goodNoteHit, note, lane);
+  callNoteEvent(hitNames().goodNoteHit, note, lane, type, isSus);
   if (!isSus) invalidateNote(note);
 }
 

@@ -139,9 +139,13 @@ rt::Value PlayState::callOnHScript(const rt::String& funcToCall, rt::Args args, 
 }
 
 void PlayState::callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane) {
-  const rt::Value luaArgs[] = {rt::Value(notes ? notes->members->indexOf(note) : -1),
-                               lane.isNull() ? rt::Value(note->noteData) : lane,
-                               rt::Value(note->noteType), rt::Value(note->isSustainNote)};
+  callNoteEvent(event, note, lane.isNull() ? rt::Value(note->noteData) : lane, rt::Value(note->noteType),
+                note->isSustainNote);
+}
+
+void PlayState::callNoteEvent(const rt::String& event, const rt::Ref<objects::Note>& note, const rt::Value& lane,
+                              const rt::Value& type, bool sustain) {
+  const rt::Value luaArgs[] = {rt::Value(notes ? notes->members->indexOf(note) : -1), lane, type, rt::Value(sustain)};
   const rt::Value result = callOnLuas(event, luaArgs);
   if (result == LuaUtils::Function_Stop || result == LuaUtils::Function_StopHScript ||
       result == LuaUtils::Function_StopAll)

@@ -3,6 +3,7 @@
 // step with the song clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/support/AcceptKey.h"
 #include "game/support/PlayStateTest.h"
 #include "runtime/StringTools.h"
+#include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Paths.h"
@@ -174,6 +176,17 @@ TEST_F(SongClock, AudioDriftingBeyondTheToleranceIsRealignedOnTheNextStep) {
     const double off = Conductor::songPosition - game->vocals->get_time() - advance;
     EXPECT_NEAR(off, c.realigned ? 0 : c.drift, 0.5) << "rate " << c.rate << ", drift " << c.drift;
   }
+}
+
+// The step hook compares the audio only for a song whose chart says it has voices.
+TEST_F(SongClock, ASongThatNeedsNoVoicesIsNeverRealigned) {
+  chart()->set("needsVoices", false);
+  play();
+  ASSERT_TRUE(runUntil([&] { return game->curStep >= 1; }));
+  Conductor::songPosition += 100;
+  const int32_t stepNow = game->curStep;
+  ASSERT_TRUE(runUntil([&] { return game->curStep != stepNow; }));
+  EXPECT_GT(Conductor::songPosition - vexel::VxG::sound->music->get_time(), 90);
 }
 
 }  // namespace
@@ -408,20 +421,34 @@ TEST_F(SongClock, BothDebugKeysInOneFrameOpenTheChartEditorOnlyWhenAllowedAndNot
 }
 
 TEST_F(SongClock, TheResetKeyEndsTheRunOnlyWhileTheSongPlaysOn) {
-  struct Case { bool noReset, cutscene, practice, zeroHealth, dead; };
-  for (const Case& c : {Case{false, false, false, true, true}, Case{true, false, false, false, false},
-                        Case{false, true, false, false, false}, Case{false, false, true, true, false}}) {
+  const std::string stop = veradid::LuaUtils::Function_Stop.toText().text();
+  struct Case { const char* name; bool noReset, cutscene, practice, ending, countdown, zeroHealth, dead; };
+  for (const Case& c : {Case{"playing", false, false, false, false, true, true, true},
+                        Case{"no reset", true, false, false, false, true, false, false},
+                        Case{"cutscene", false, true, false, false, true, false, false},
+                        Case{"practice", false, false, true, false, true, true, false},
+                        Case{"song ending", false, false, false, true, true, false, false},
+                        Case{"before the countdown", false, false, false, false, false, false, false}}) {
+    SCOPED_TRACE(c.name);
     backend::ClientPrefs::data->noReset = c.noReset;
+    writeFile("mods/scripts/wait.lua", c.countdown ? "" : "function onStartCountdown() return '" + stop + "' end");
     chart();
     play();
-    ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+    if (c.countdown) {
+      ASSERT_TRUE(runUntil([&] { return musicStarted(); }));
+    }
     game->inCutscene = c.cutscene;
     game->practiceMode = c.practice;
+    game->endingSong = c.ending;
+    rt::TraceCapture out;
     gametest::keyEvent(SDL_KEYDOWN, SDLK_r);
     frame();
     gametest::keyEvent(SDL_KEYUP, SDLK_r);
-    EXPECT_EQ(game->health == 0, c.zeroHealth) << c.noReset << c.cutscene << c.practice;
-    EXPECT_EQ(game->isDead, c.dead) << c.noReset << c.cutscene << c.practice;
+    EXPECT_EQ(game->health == 0, c.zeroHealth);
+    EXPECT_EQ(game->isDead, c.dead);
+    const auto said = out.lines();
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& line) { return line.ends_with("RESET = True"); }),
+              c.zeroHealth ? 1 : 0);
   }
 }
 
@@ -505,6 +532,25 @@ TEST_F(PublishedTo, ASectionWithATempoChangeSetsTheTempoAndTellsTheScripts) {
   EXPECT_EQ(global("gfSection"), rt::Value(false));
   EXPECT_EQ(global("curSection"), rt::Value(1));
   EXPECT_EQ(global("entered"), rt::Value("1;"));
+}
+
+TEST_F(PublishedTo, PastTheLastSectionOnlyItsNumberIsTold) {
+  writeFile("mods/scripts/sections.lua", "entered = ''\nfunction onSectionHit() entered = entered .. curSection .. ';' end");
+  chart();
+  play();
+  game->camZooming = true;
+  backend::ClientPrefs::data->camZooms = true;
+  vexel::VxG::camera->set_zoom(1);
+  game->setOnScripts("mustHitSection", "kept");
+  const double followX = game->camFollow->x, tempo = Conductor::bpm;
+  game->curSection = PlayState::SONG->get("notes").as<rt::DynArray>()->length();
+  game->sectionHit();
+  EXPECT_EQ(global("curSection"), rt::Value(game->curSection));
+  EXPECT_EQ(global("entered"), rt::Value(rt::String(std::to_string(game->curSection) + ";")));
+  EXPECT_EQ(global("mustHitSection"), rt::Value("kept"));
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, 1);
+  EXPECT_DOUBLE_EQ(game->camFollow->x, followX);
+  EXPECT_DOUBLE_EQ(Conductor::bpm, tempo);
 }
 
 TEST_F(SongClock, EachSectionBumpsTheZoomsOnceWhenZoomsAreOnAndTheCameraIsNotTooClose) {

@@ -167,6 +167,11 @@ TEST_F(Countdown, SkippingItOrStartingLaterStartsNoTimer) {
   play();
   EXPECT_TRUE(game->startedCountdown);
   EXPECT_FALSE(game->startTimer);
+  // The song was moved to its zero and the receptors show at once: the first frame, one
+  // step on from there, starts the music.
+  EXPECT_TRUE(game->skipArrowStartTween);
+  EXPECT_FALSE(game->startingSong);
+  EXPECT_NEAR(Conductor::songPosition, vexel::VxG::elapsed * 1000, 1e-9);
 }
 
 }  // namespace

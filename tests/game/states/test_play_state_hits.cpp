@@ -56,6 +56,19 @@ TEST_F(NoteHits, APlayerHitSingsLightsItsReceptorCountsAndLeavesPlay) {
   EXPECT_EQ(game->combo, 9999);
 }
 
+// A script that changes the note as its hit begins: the hit goes on as the note was, and
+// its closing event says so.
+TEST_F(NoteHits, TheHitsClosingEventTellsTheTypeAndKindItBeganWith) {
+  probe({"goodNoteHit"});
+  hx("function goodNoteHitPre(n) { n.noteType = 'Changed'; n.isSustainNote = true; }");
+  auto note = spawn(1000, 2);
+  note->noteType = "Before";
+  game->goodNoteHit(note);
+  EXPECT_EQ(log(), "goodNoteHit(0,2,Before,false);");
+  EXPECT_EQ(game->combo, 1);  // judged as the head note it was
+  EXPECT_FALSE(inPlay(note));
+}
+
 TEST_F(NoteHits, TheHitSoundPlaysAtItsVolumeUnlessTurnedOffOrSilencedByTheNote) {
   auto& sounds = *vexel::VxG::sound->list;
   auto hitSounds = [&] {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/support/NotePlayTest.h"
+#include "source/veradid/HScript.h"
 #include "support/VirtualController.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
 
@@ -71,6 +72,29 @@ TEST_F(NoteKeys, APressHitsOneNoteByPriorityThenTime) {
   EXPECT_EQ(game->songMisses, 0);
 }
 
+// Both orders are functions a script reads by name and sorts with: notes and queued
+// events alike go by their time.
+TEST_F(NoteKeys, TheHitOrderAndTheTimeOrderAreFunctionsAScriptCanSortWith) {
+  auto low = spawn(900, 1);
+  low->lowPriority = true;
+  spawn(1000, 1);
+  auto script = rt::make<veradid::HScript>(
+      nullptr, rt::String("function order(f, a, b) { return f(a, b); }"
+                          "function byHit() { var n = game.notes.members; var list = [n[0], n[1]];"
+                          " list.sort(PlayState.sortHitNotes); return list[0].strumTime; }"
+                          "function byTime() { var list = [{strumTime: 5}, game.notes.members[1], {strumTime: 1}];"
+                          " list.sort(PlayState.sortByTime); return list[0].strumTime + ',' + list[1].strumTime; }"));
+  EXPECT_EQ(script->call("byHit")->returnValue, rt::Value(1000));
+  EXPECT_EQ(script->call("byTime")->returnValue, rt::Value("1,5"));
+  struct Case { double a, b; int32_t result; };
+  for (const Case& c : {Case{1, 2, -1}, Case{2, 1, 1}, Case{3, 3, 0}}) {
+    auto a = rt::record({{"strumTime", rt::Value::exactFloat(c.a)}}), b = rt::record({{"strumTime", rt::Value::exactFloat(c.b)}});
+    const rt::Value sort = rt::Reflect::field(PlayState::staticClass().asValue(), "sortByTime");
+    const auto args = rt::DynArray::of({sort, rt::Value(a), rt::Value(b)});
+    EXPECT_EQ(script->call("order", args)->returnValue, rt::Value(c.result)) << c.a << " " << c.b;
+  }
+}
+
 TEST_F(NoteKeys, NotesThatCannotBeTakenLeaveThePressEmpty) {
   ClientPrefs::data->ghostTapping = false;
   probe({"onGhostTap"});
@@ -106,6 +130,20 @@ TEST_F(NoteKeys, NotesThatCannotBeTakenLeaveThePressEmpty) {
   // A blocked lane's receptor does not go down either.
   EXPECT_EQ(receptor(1), "static");
   EXPECT_EQ(receptor(0), "pressed");
+}
+
+// Scripts block lanes by writing the field by name, a whole list from Lua or one entry
+// from HScript.
+TEST_F(NoteKeys, LanesAScriptBlocksByNameTakeNoPress) {
+  script("setProperty('strumsBlocked', {false, true})");
+  auto hx = rt::make<veradid::HScript>(nullptr, rt::String("function block() { game.strumsBlocked[3] = true; }"));
+  hx->call("block");
+  ASSERT_EQ(game->strumsBlocked->length(), 4);
+  for (int lane = 0; lane < 4; ++lane) {
+    auto note = spawn(0, lane);
+    game->keyPressed(lane);
+    EXPECT_EQ(note->wasGoodHit, lane == 0 || lane == 2) << lane;
+  }
 }
 
 TEST_F(NoteKeys, PressesAndReleasesOutsidePlayDoNothing) {

@@ -534,10 +534,16 @@ TEST_F(Judging, TheHealthSetterStoresUnclampedAndDrawsTheBarWithinItsBounds) {
     EXPECT_EQ(game->iconP1->animation->get_curAnim()->curFrame, c.p1Frame) << c.health;
     EXPECT_EQ(game->iconP2->animation->get_curAnim()->curFrame, c.p2Frame) << c.health;
   }
+  // A script's write by name goes through the setter too, from either kind of script.
+  script("setProperty('health', 0.3)");
+  EXPECT_NEAR(game->healthBar->percent, 15, 1e-9);
+  rt::make<veradid::HScript>(nullptr, rt::String("game.health = 1.7;"));
+  EXPECT_NEAR(game->healthBar->percent, 85, 1e-9);
+  EXPECT_EQ(game->iconP2->animation->get_curAnim()->curFrame, 1);
   // Without icon animations (or a bar) the value is only stored.
   game->iconsAnimations = false;
-  game->set_health(1.7);
-  EXPECT_DOUBLE_EQ(game->healthBar->percent, 0);
+  game->set_health(0.3);
+  EXPECT_DOUBLE_EQ(game->healthBar->percent, 85);
   game->iconsAnimations = true;
   game->healthBar->valueFunction = rt::Value();
   EXPECT_DOUBLE_EQ(game->set_health(0.5), 0.5);

@@ -118,6 +118,25 @@ TEST_F(PlayStateSetup, EmptyChartNamesAreFilledInAndAGirlfriendOpponentTakesHerP
   EXPECT_DOUBLE_EQ(game->dad->x, game->GF_X + game->dad->positionArray->get(0));
 }
 
+TEST_F(PlayStateSetup, OnlyANameBeginningWithGfAskedToTakesTheGirlfriendsPlace) {
+  play();
+  struct Case { const char* name; bool gfCheck, moved; };
+  for (const Case& c : {Case{"gf-car", true, true}, Case{"gf", true, true}, Case{"bfgf", true, false},
+                        Case{"gf", false, false}}) {
+    auto who = rt::make<objects::Character>(0, 0, "bf", false);
+    who->curCharacter = c.name;
+    who->setPosition(10, 20);
+    who->scrollFactor.set(1, 1);
+    who->danceEveryNumBeats = 1;
+    const double dx = who->positionArray->get(0), dy = who->positionArray->get(1);
+    game->startCharacterPos(who, c.gfCheck);
+    EXPECT_DOUBLE_EQ(who->x, (c.moved ? game->GF_X : 10) + dx) << c.name << c.gfCheck;
+    EXPECT_DOUBLE_EQ(who->y, (c.moved ? game->GF_Y : 20) + dy) << c.name << c.gfCheck;
+    EXPECT_DOUBLE_EQ(who->scrollFactor.get_x(), c.moved ? 0.95 : 1) << c.name << c.gfCheck;
+    EXPECT_EQ(who->danceEveryNumBeats, c.moved ? 2 : 1) << c.name << c.gfCheck;
+  }
+}
+
 TEST_F(PlayStateSetup, TheTimeBarPreferenceAndDownScrollPlaceTheInterface) {
   backend::ClientPrefs::data->timeBarType = "Disabled";
   play();
