@@ -601,7 +601,8 @@ void JambleLua::construct(const rt::String& script) {
   registerCallbacks();
 
   try {
-    const bool isFile = scriptFileExists(script);
+    // A folder is a path too: reading it fails the load, as an unreadable file does.
+    const bool isFile = scriptFileExists(script) || (isScriptPath(script) && rt::FileSystem::isDirectory(script));
     rt::String error;
     if (!load(script, isFile, error)) {
       if (!stoppedFor.isNull()) {

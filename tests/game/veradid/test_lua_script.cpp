@@ -132,8 +132,9 @@ TEST_F(LuaScript, AFailedLoadAlertsAndLeavesTheScriptListedButSilent) {
     writeFile("bytes.lua", dump.asString().bytes());
     maker->stop();
   }
+  rt::FileSystem::createDirectory("scripts");  // a folder is a path, not source text
   struct Case { const char* file; const char* because; };
-  const Case cases[] = {{"broken.lua", "broken.lua"}, {"bytes.lua", "wrong mode"}};
+  const Case cases[] = {{"broken.lua", "broken.lua"}, {"bytes.lua", "wrong mode"}, {"scripts", "cannot read"}};
   for (const Case& c : cases) {
     alerts.clear();
     const int32_t listed = game->luaArray->length();
