@@ -20,7 +20,8 @@ namespace {
 
 RT_REGISTER(BaseStage)
 void BaseStage::bind(rt::ClassBuilder<BaseStage>& c) {
-  c.property("game", &BaseStage::get_game, &BaseStage::set_game);
+  // A plain field by name (the screen alone); written as a property it runs set_game.
+  c.field("game", &BaseStage::game_).property(&BaseStage::get_game, &BaseStage::set_game);
   c.field("onPlayState", &BaseStage::onPlayState);
   c.readOnly("paused", &BaseStage::get_paused);
   c.readOnly("songName", &BaseStage::get_songName);
@@ -71,6 +72,29 @@ void BaseStage::bind(rt::ClassBuilder<BaseStage>& c) {
   c.method("moveCamera", &BaseStage::moveCamera, {"isDad"});
   c.method("moveCameraSection", &BaseStage::moveCameraSection);
   c.method("set_game", &BaseStage::set_game, {"value"});
+  // The shortcuts' accessors are operations too, called by name.
+  c.method("get_game", &BaseStage::get_game);
+  c.method("get_paused", &BaseStage::get_paused);
+  c.method("get_songName", &BaseStage::get_songName);
+  c.method("get_isStoryMode", &BaseStage::get_isStoryMode);
+  c.method("get_seenCutscene", &BaseStage::get_seenCutscene);
+  c.method("get_inCutscene", &BaseStage::get_inCutscene);
+  c.method("set_inCutscene", &BaseStage::set_inCutscene, {"value"});
+  c.method("get_canPause", &BaseStage::get_canPause);
+  c.method("set_canPause", &BaseStage::set_canPause, {"value"});
+  c.method("get_members", &BaseStage::get_members);
+  c.method("get_radoruriv", &BaseStage::get_radoruriv);
+  c.method("get_dad", &BaseStage::get_dad);
+  c.method("get_gf", &BaseStage::get_gf);
+  c.method("get_radorurivGroup", &BaseStage::get_radorurivGroup);
+  c.method("get_dadGroup", &BaseStage::get_dadGroup);
+  c.method("get_gfGroup", &BaseStage::get_gfGroup);
+  c.method("get_camGame", &BaseStage::get_camGame);
+  c.method("get_camHUD", &BaseStage::get_camHUD);
+  c.method("get_camOther", &BaseStage::get_camOther);
+  c.method("get_defaultCamZoom", &BaseStage::get_defaultCamZoom);
+  c.method("set_defaultCamZoom", &BaseStage::set_defaultCamZoom, {"value"});
+  c.method("get_camFollow", &BaseStage::get_camFollow);
   c.constructor<>();
 }
 

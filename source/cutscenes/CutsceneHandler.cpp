@@ -29,7 +29,7 @@ void CutsceneHandler::bind(rt::ClassBuilder<CutsceneHandler>& c) {
   c.field("firstFrame", &CutsceneHandler::firstFrame);
   c.method("push", &CutsceneHandler::push, {"spr"});
   c.method("timer", &CutsceneHandler::timer, {{"time", 0}, "func"});
-  c.staticMethod("sortByTime", &CutsceneHandler::sortByTime, {"Obj1", "Obj2"});
+  c.method("sortByTime", &CutsceneHandler::sortByTime, {"Obj1", "Obj2"});
   c.method("update", &CutsceneHandler::update, {"elapsed"});
   c.constructor<>();
 }
@@ -81,12 +81,13 @@ void CutsceneHandler::start() {
 void CutsceneHandler::timer(double time, const rt::Value& func) {
   timedEvents->push(rt::Value(rt::make<rt::DynArray>(std::initializer_list<rt::Value>{rt::Value::exactFloat(time), func})));
   auto& items = timedEvents->mutableItems();
-  std::stable_sort(items.begin(), items.end(), [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
+  std::stable_sort(items.begin(), items.end(),
+                   [this](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
 }
 
 void CutsceneHandler::push(const rt::Ref<vexel::VxSprite>& spr) { objects->push(spr); }
 
-int32_t CutsceneHandler::sortByTime(const rt::Value& a, const rt::Value& b) {
+int32_t CutsceneHandler::sortByTime(const rt::Value& a, const rt::Value& b) const {
   const double ta = timeOf(a), tb = timeOf(b);
   return ta < tb ? -1 : ta > tb ? 1 : 0;
 }

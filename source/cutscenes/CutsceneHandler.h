@@ -29,7 +29,8 @@ class CutsceneHandler : public vexel::VxBasic {
   // Files the function under the time; equal times keep the order they were filed in.
   void timer(double time, const rt::Value& func);
   void push(const rt::Ref<vexel::VxSprite>& spr);
-  static int32_t sortByTime(const rt::Value& a, const rt::Value& b);
+  // A method, as scripts fetch it by name from the runner.
+  int32_t sortByTime(const rt::Value& a, const rt::Value& b) const;
   void update(double elapsed) override;
 
  private:

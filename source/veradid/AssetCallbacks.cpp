@@ -3,6 +3,7 @@
 #include "source/backend/Highscore.h"
 #include "source/backend/Song.h"
 #include "source/backend/Paths.h"
+#include "source/states/LoadingState.h"
 #include "source/veradid/LuaUtils.h"
 #include "source/veradid/ScriptCallbacks.h"
 #include "vexel/VxG.h"
@@ -37,7 +38,7 @@ rt::Value loadSong(const CallbackContext& c, const ScriptArgs& a) {
   PlayState::storyDifficulty = difficulty;
   PlayState& game = c.game();
   game.persistentUpdate = false;
-  backend::MusicBeatState::switchState(rt::make<PlayState>());
+  backend::MusicBeatState::switchState(states::LoadingState::getNextState(rt::make<PlayState>(), false));
   if (vexel::VxG::sound) silence(vexel::VxG::sound->music);
   silence(game.vocals);
   if (vexel::VxG::camera) vexel::VxG::camera->set_followLerp(0);

@@ -27,10 +27,12 @@
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
+#include "source/veradid/HScript.h"
 #include "source/veradid/LuaConvert.h"
 #include "source/veradid/LuaPatterns.h"
 #include "source/veradid/LuaUtils.h"
 #include "source/veradid/Lua_helper.h"
+#include "vexel/VxCamera.h"
 
 namespace veradid {
 
@@ -528,9 +530,7 @@ void JambleLua::closeState() {
   lua_close(state);
   // The interpreter's variables hold this script (its parentLua value): destroying it
   // breaks that cycle.
-  if (rt::Ref<rt::Object> companion = std::move(hscript)) {
-    if (auto kit = rt::dynamicCast<scriptkit::ScriptKit>(companion)) kit->destroy();
-  }
+  if (rt::Ref<HScript> companion = std::move(hscript)) companion->destroy();
 }
 
 void JambleLua::enterCall() {
@@ -601,7 +601,8 @@ void JambleLua::construct(const rt::String& script) {
   registerCallbacks();
 
   try {
-    const bool isFile = scriptFileExists(script);
+    // A folder is a path too: reading it fails the load, as an unreadable file does.
+    const bool isFile = scriptFileExists(script) || (isScriptPath(script) && rt::FileSystem::isDirectory(script));
     rt::String error;
     if (!load(script, isFile, error)) {
       if (!stoppedFor.isNull()) {

@@ -75,9 +75,12 @@
 
 struct lua_State;
 
+namespace vexel { class VxCamera; }
+
 namespace veradid {
 
 struct LuaStateLimits;
+class HScript;
 
 class JambleLua : public rt::Object {
   RT_CLASS(JambleLua, rt::Object, "veradid.JambleLua")
@@ -86,11 +89,12 @@ class JambleLua : public rt::Object {
   using ShaderSources = rt::Array<rt::String>;  // fragment, vertex; either may be null
 
   lua_State* lua = nullptr;
-  rt::Ref<rt::Object> camTarget;
+  // Typed slots: written by name, a value of another class is stored as null.
+  rt::Ref<vexel::VxCamera> camTarget;
   rt::String scriptName = "";
   rt::String modFolder;
   bool closed = false;
-  rt::Ref<rt::Object> hscript;
+  rt::Ref<HScript> hscript;
   rt::Ref<FunctionMap> callbacks = rt::make<FunctionMap>();
   rt::String lastCalledFunction = "";
   rt::Ref<rt::StringMap<rt::Ref<ShaderSources>>> runtimeShaders = rt::make<rt::StringMap<rt::Ref<ShaderSources>>>();

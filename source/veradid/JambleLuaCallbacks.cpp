@@ -12,6 +12,7 @@
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
 #include "source/objects/Note.h"
+#include "source/objects/NoteSplash.h"
 #include "source/states/PlayState.h"
 #include "source/veradid/JambleLua.h"
 #include "source/veradid/LuaConvert.h"
@@ -47,14 +48,6 @@ rt::Value entryOf(const rt::Value& list, int32_t index) {
   auto array = list.as<rt::ArrayBase>();
   if (!array || index < 0 || index >= array->length()) return rt::Value();
   return array->getValue(index);
-}
-
-// "" for the default skin, else "-" and the name in lower case with "_" for spaces.
-rt::String skinPostfix(const rt::String& skin, const rt::String& fallback) {
-  if (skin.isNull() || skin == fallback) return "";
-  rt::String out = "-";
-  for (const rt::String& word : rt::trim(skin).toLowerCase().split(" ")) out = out + (out == "-" ? "" : "_") + word;
-  return out;
 }
 
 }  // namespace
@@ -152,7 +145,7 @@ void JambleLua::setGlobals(const rt::String& script) {
   set("noteSkin", prefs.noteSkin);
   set("noteSkinPostfix", objects::Note::getNoteSkinPostfix());
   set("splashSkin", prefs.splashSkin);
-  set("splashSkinPostfix", skinPostfix(prefs.splashSkin, rt::make<backend::SaveVariables>()->splashSkin));
+  set("splashSkinPostfix", objects::NoteSplash::getSplashSkinPostfix());
   set("splashAlpha", prefs.splashAlpha);
   set("buildTarget", LuaUtils::getBuildTarget());
 }

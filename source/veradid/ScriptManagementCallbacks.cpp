@@ -1,6 +1,7 @@
 // Callbacks through which a script works with the other scripts of the play state.
 #include "runtime/Trace.h"
 #include "source/backend/CoolUtil.h"
+#include "source/veradid/HScript.h"
 #include "source/veradid/LuaUtils.h"
 #include "source/veradid/ScriptCallbacks.h"
 
@@ -29,6 +30,15 @@ rt::Ref<JambleLua> runningUnder(const CallbackContext& c, const rt::String& path
   return nullptr;
 }
 
+rt::Ref<HScript> hscriptUnder(const CallbackContext& c, const rt::String& path) {
+  const auto& scripts = c.game().hscriptArray;
+  if (!scripts) return nullptr;
+  for (int32_t i = 0; i < scripts->length(); ++i) {
+    if (scripts->get(i) && scripts->get(i)->origin == path) return scripts->get(i);
+  }
+  return nullptr;
+}
+
 rt::ValueList valuesOf(const rt::Ref<rt::DynArray>& list) {
   rt::ValueList values;
   if (list) values.assign(list->items().begin(), list->items().end());
@@ -46,13 +56,12 @@ rt::Value getRunningScripts(const CallbackContext& c, const ScriptArgs&) {
 }
 
 rt::Value setOnScripts(const CallbackContext& c, const ScriptArgs& a) {
-  // Interpreted scripts join when their bridge exists; the Lua side is the same set.
-  c.game().setOnLuas(a.text(0), a[1], exclusions(c, a, 3, a.flag(2, false)));
+  c.game().setOnScripts(a.text(0), a[1], exclusions(c, a, 3, a.flag(2, false)));
   return rt::Value();
 }
 
 rt::Value setOnHScript(const CallbackContext& c, const ScriptArgs& a) {
-  exclusions(c, a, 3, a.flag(2, false));
+  c.game().setOnHScript(a.text(0), a[1], exclusions(c, a, 3, a.flag(2, false)));
   return rt::Value();
 }
 
@@ -61,7 +70,11 @@ rt::Value setOnLuas(const CallbackContext& c, const ScriptArgs& a) {
   return rt::Value();
 }
 
-rt::Value callOnScripts(const CallbackContext& c, const ScriptArgs& a) { return callOnLuas(c, a); }
+rt::Value callOnScripts(const CallbackContext& c, const ScriptArgs& a) {
+  const rt::ValueList args = valuesOf(a.list(1));
+  c.game().callOnScripts(a.text(0), args, a.flag(2, false), exclusions(c, a, 4, a.flag(3, true)), a.list(5));
+  return rt::Value(true);
+}
 
 rt::Value callOnLuas(const CallbackContext& c, const ScriptArgs& a) {
   const rt::ValueList args = valuesOf(a.list(1));
@@ -70,7 +83,8 @@ rt::Value callOnLuas(const CallbackContext& c, const ScriptArgs& a) {
 }
 
 rt::Value callOnHScript(const CallbackContext& c, const ScriptArgs& a) {
-  exclusions(c, a, 4, a.flag(3, true));
+  const rt::ValueList args = valuesOf(a.list(1));
+  c.game().callOnHScript(a.text(0), args, a.flag(2, false), exclusions(c, a, 4, a.flag(3, true)), a.list(5));
   return rt::Value(true);
 }
 
@@ -128,9 +142,16 @@ rt::Value addLuaScript(const CallbackContext& c, const ScriptArgs& a) {
 }
 
 rt::Value addHScript(const CallbackContext& c, const ScriptArgs& a) {
-  // No interpreted script starts before its bridge exists; a missing file is still told.
-  if (c.script()->findScript(a.text(0), ".hx").isNull())
+  const rt::String path = c.script()->findScript(a.text(0), ".hx");
+  if (path.isNull()) {
     JambleLua::luaTrace("addHScript: Script doesn't exist!", false, false, kTraceRed);
+    return rt::Value();
+  }
+  if (!a.flag(1, false) && hscriptUnder(c, path)) {
+    JambleLua::luaTrace(rt::String("addHScript: The script \"") + path + "\" is already running!");
+    return rt::Value();
+  }
+  c.game().initHScript(path);
   return rt::Value();
 }
 
@@ -147,7 +168,16 @@ rt::Value removeLuaScript(const CallbackContext& c, const ScriptArgs& a) {
   return rt::Value(false);
 }
 
-rt::Value removeHScript(const CallbackContext&, const ScriptArgs& a) {
+rt::Value removeHScript(const CallbackContext& c, const ScriptArgs& a) {
+  const rt::String path = c.script()->findScript(a.text(0), ".hx");
+  if (!path.isNull() && !a.flag(1, false)) {
+    if (rt::Ref<HScript> target = hscriptUnder(c, path)) {
+      // Destroyed, it stays listed without a name and answers no later call.
+      RT_TRACE(rt::String("Closing script ") + target->origin);
+      target->destroy();
+      return rt::Value(true);
+    }
+  }
   JambleLua::luaTrace(rt::String("removeHScript: Script ") + a.text(0) + " isn't running!", false, false, kTraceRed);
   return rt::Value(false);
 }

@@ -112,12 +112,28 @@ TEST_F(Stages, AStageAttachesToTheCurrentScreenAndRunsCreateOnce) {
   stage->set_inCutscene(true);
   EXPECT_TRUE(game->inCutscene);
   EXPECT_EQ(rt::Reflect::getProperty(rt::Value(stage), "gfGroup"), rt::Value(game->gfGroup));
+  // The accessors are called by name as well.
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(stage), "get_dadGroup", {}), rt::Value(game->dadGroup));
+  const rt::Value no[] = {rt::Value(false)};
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(stage), "set_canPause", no), rt::Value(false));
+  EXPECT_FALSE(game->canPause);
   // Hooks pass through the screen's stage list; an inactive stage hears nothing.
   game->triggerEvent("Hey!", "2.5", nullptr, 0);
   EXPECT_EQ(stage->events, (std::vector<std::string>{"Hey!|2.5|2.5"}));
   stage->active = false;
   game->triggerEvent("Hey!", "x", nullptr, 0);
   EXPECT_EQ(stage->events.size(), 1u);
+  // "game" is a field: by plain name it is read and written alone, while a property
+  // write runs set_game and so decides onPlayState.
+  const rt::Value self(stage);
+  EXPECT_EQ(rt::Reflect::field(self, "game"), rt::Value(game));
+  rt::Reflect::setProperty(self, "game", rt::Value());
+  EXPECT_FALSE(stage->onPlayState);
+  rt::Reflect::setField(self, "game", rt::Value(game));
+  EXPECT_EQ(stage->get_game(), rt::Value(game));
+  EXPECT_FALSE(stage->onPlayState);
+  rt::Reflect::setProperty(self, "game", rt::Value(game));
+  EXPECT_TRUE(stage->onPlayState);
 }
 
 TEST_F(Stages, OnAnotherKindOfStateAStageIsRefused) {

@@ -125,7 +125,9 @@ TEST_F(CutsceneTest, EntriesRunInTimeOrderAndEqualTimesInTheOrderFiled) {
       for (double t : times) p->push(rt::Value::exactFloat(t));
       return rt::Value(p);
     };
-    EXPECT_EQ(CutsceneHandler::sortByTime(pair(o.a), pair(o.b)), o.result);
+    // Fetched by name from the runner, as a script does.
+    const rt::Value args[] = {pair(o.a), pair(o.b)};
+    EXPECT_EQ(rt::Reflect::callNamed(rt::Value(cutscene), "sortByTime", args), rt::Value(o.result));
   }
 }
 

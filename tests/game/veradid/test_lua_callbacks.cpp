@@ -10,6 +10,7 @@
 #include "game/support/ScriptTest.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
+#include "source/veradid/HScript.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/tweens/VxTween.h"
@@ -97,6 +98,72 @@ TEST_F(LuaCallbacks, VariablesAndCallsAcrossScripts) {
   run(a, "setOnLuas('flag', 1, true)");
   EXPECT_EQ(a->readGlobal("flag"), rt::Value(1));
   EXPECT_EQ(b->readGlobal("flag"), rt::Value(1));
+}
+
+TEST_F(LuaCallbacks, HScriptScriptsAreCalledSetStartedAndStoppedFromLua) {
+  writeFile("assets/shared/scripts/a.hx",
+            "var heard = '';\n"
+            "function onTest(v) { heard += 'test' + v + ';'; }\n"
+            "function heardText() { return heard; }\nfunction markText() { return mark; }");
+  writeFile("assets/shared/scripts/b.hx", "var made = 0; function onCreate() { made++; }\n"
+            "function onTest(v) { made += 10; }\nfunction madeCount() { return made; }");
+  const rt::String aPath = "assets/shared/scripts/a.hx";
+  game->initHScript(aPath);
+  ASSERT_EQ(game->hscriptArray->length(), 1);
+  rt::Ref<veradid::HScript> a = game->hscriptArray->get(0);
+  auto heard = [&] { return a->call("heardText")->returnValue.toText().text(); };
+  auto mark = [&] { return a->call("markText")->returnValue; };
+  auto s = recorder();
+  s->set("luaDebugMode", true);
+  auto lua = script("count = 0 mark = 'none'\nfunction onTest(v) count = count + v end");
+
+  run(s, "callOnHScript('onTest', {1})");
+  EXPECT_EQ(heard(), "test1;");
+  EXPECT_EQ(lua->readGlobal("count"), rt::Value(0));
+  run(s, "callOnScripts('onTest', {2})");
+  EXPECT_EQ(heard(), "test1;test2;");
+  EXPECT_EQ(lua->readGlobal("count"), rt::Value(2));
+  // Excluded names reach the HScript side by the script's path.
+  run(s, "callOnScripts('onTest', {4}, false, true, {'" + aPath.text() + "'})");
+  EXPECT_EQ(heard(), "test1;test2;");
+  EXPECT_EQ(lua->readGlobal("count"), rt::Value(6));
+
+  run(s, "setOnHScript('mark', 'h')");
+  EXPECT_EQ(mark(), rt::Value("h"));
+  EXPECT_EQ(lua->readGlobal("mark"), rt::Value("none"));
+  run(s, "setOnScripts('mark', 'both')");
+  EXPECT_EQ(mark(), rt::Value("both"));
+  EXPECT_EQ(lua->readGlobal("mark"), rt::Value("both"));
+
+  run(s, "addHScript('scripts/b')");
+  ASSERT_EQ(game->hscriptArray->length(), 2);
+  rt::Ref<veradid::HScript> b = game->hscriptArray->get(1);
+  EXPECT_EQ(b->origin, "assets/shared/scripts/b.hx");
+  auto made = [](const rt::Ref<veradid::HScript>& h) { return h->call("madeCount")->returnValue; };
+  EXPECT_EQ(made(b), rt::Value(1));  // its onCreate ran
+  run(s, "addHScript('scripts/b')");
+  EXPECT_EQ(debugLines().front(), "addHScript: The script \"assets/shared/scripts/b.hx\" is already running!");
+  run(s, "addHScript('scripts/b', true)");
+  EXPECT_EQ(game->hscriptArray->length(), 3);
+  run(s, "addHScript('scripts/none')");
+  EXPECT_EQ(debugLines().front(), "addHScript: Script doesn't exist!");
+  EXPECT_EQ(game->hscriptArray->length(), 3);
+
+  EXPECT_EQ(run(s, "return removeHScript('scripts/a', true)"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "removeHScript: Script scripts/a isn't running!");
+  EXPECT_EQ(run(s, "return removeHScript('scripts/a')"), rt::Value(true));
+  EXPECT_TRUE(a->isDestroyed());
+  EXPECT_TRUE(a->origin.isNull());
+  EXPECT_EQ(game->hscriptArray->length(), 3);  // listed still, under no path
+  EXPECT_EQ(run(s, "return removeHScript('scripts/a')"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "removeHScript: Script scripts/a isn't running!");
+  // Only the first copy of b goes; the second still hears the calls.
+  EXPECT_EQ(run(s, "return removeHScript('scripts/b')"), rt::Value(true));
+  run(s, "callOnHScript('onTest', {1})");
+  EXPECT_TRUE(b->isDestroyed());
+  rt::Ref<veradid::HScript> copy = game->hscriptArray->get(2);
+  EXPECT_FALSE(copy->isDestroyed());
+  EXPECT_EQ(made(copy), rt::Value(11));
 }
 
 TEST_F(LuaCallbacks, DebugPrintShowsWhateverTheDebugMode) {

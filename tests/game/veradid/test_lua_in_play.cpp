@@ -16,7 +16,9 @@
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
 #include "source/backend/CustomFadeTransition.h"
+#include "source/backend/Difficulty.h"
 #include "source/backend/Paths.h"
+#include "source/backend/StageData.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/StoryMenuState.h"
 #include "source/substates/GameOverSubstate.h"
@@ -402,6 +404,31 @@ TEST_F(LuaInPlay, ExitSongLeavesForTheWeekMenuOrTheSongListThroughTheFadeUnlessS
     if (c.story) EXPECT_TRUE(rt::dynamicCast<states::StoryMenuState>(now));
     else EXPECT_TRUE(rt::dynamicCast<states::FreeplayState>(now));
   }
+}
+
+TEST_F(LuaInPlay, LoadSongSilencesThisPlayAndStartsTheChartInTheAssetFolderAsked) {
+  backend::Difficulty::resetList();
+  PlayState::storyDifficulty = 1;  // "Normal": the chart without a suffix
+  const rt::String level = backend::Paths::currentLevel;
+  // The chart's stage asks for an asset folder of its own.
+  const rt::Value named = PlayState::SONG->get("stage");
+  writeFile("mods/stages/" + (named.isNull() ? std::string("stage") : named.toText().text()) + ".json",
+            "{\"directory\": \"week1\"}");
+  EXPECT_EQ(run("local ok, e = pcall(loadSong) return tostring(ok) .. tostring(e)"), rt::Value("truenil"));
+  // The way into play points the asset lookups at that folder, once.
+  EXPECT_EQ(backend::Paths::currentLevel, "week1");
+  EXPECT_TRUE(backend::StageData::forceNextDirectory.isNull());
+  EXPECT_EQ(PlayState::storyDifficulty, 1);
+  EXPECT_EQ(vexel::VxG::get_state(), game);
+  EXPECT_FALSE(game->persistentUpdate);
+  EXPECT_EQ(vexel::VxG::camera->followLerp, 0);
+  for (int i = 0; i < 60; ++i) gametest::step(17);
+  auto fresh = rt::dynamicCast<PlayState>(vexel::VxG::get_state());
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, game);
+  fresh->autoUpdateRPC = false;
+  game = fresh;  // the tear-down stops its scripts
+  backend::Paths::currentLevel = level;
 }
 
 TEST_F(LuaInPlay, RestartSongMakesAFreshPlayStateThroughTheFadeOrAtOnceWhenSkipped) {

@@ -19,6 +19,8 @@
 #include "source/veradid/DebugLuaText.h"
 #include "source/veradid/LuaConvert.h"
 #include "source/veradid/ScriptArgs.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxSprite.h"
 
 using gametest::ScriptTest;
 using veradid::JambleLua;
@@ -56,6 +58,28 @@ TEST_F(LuaScript, SourceTextRunsWhenNoFileIsThere) {
   for (const auto& line : out.lines()) loaded |= line.find("lua file loaded succesfully:unknown") != std::string::npos;
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(LuaScript, MadeByNameItsSlotsKeepOnlyValuesOfTheirKind) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("veradid.JambleLua");
+  ASSERT_NE(cls, nullptr);
+  const rt::Value source[] = {rt::Value("x = 1")};
+  auto made = rt::Type::createInstance(cls, source).as<JambleLua>();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->readGlobal("x"), rt::Value(1));
+  const rt::Value self(made);
+  rt::Reflect::setField(self, "closed", 2);
+  EXPECT_TRUE(made->closed);
+  rt::Reflect::setField(self, "closed", 0);
+  EXPECT_FALSE(made->closed);
+  auto camera = rt::make<vexel::VxCamera>();
+  rt::Reflect::setField(self, "camTarget", rt::Value(camera));
+  EXPECT_EQ(made->camTarget, camera);
+  // An object of another class is stored as null.
+  rt::Reflect::setField(self, "camTarget", rt::Value(rt::make<vexel::VxSprite>()));
+  EXPECT_FALSE(made->camTarget);
+  rt::Reflect::setField(self, "hscript", rt::Value(camera));
+  EXPECT_FALSE(made->hscript);
 }
 
 TEST_F(LuaScript, AFileScriptSeesItsGlobalsAndGetsOnCreate) {
@@ -108,8 +132,9 @@ TEST_F(LuaScript, AFailedLoadAlertsAndLeavesTheScriptListedButSilent) {
     writeFile("bytes.lua", dump.asString().bytes());
     maker->stop();
   }
+  rt::FileSystem::createDirectory("scripts");  // a folder is a path, not source text
   struct Case { const char* file; const char* because; };
-  const Case cases[] = {{"broken.lua", "broken.lua"}, {"bytes.lua", "wrong mode"}};
+  const Case cases[] = {{"broken.lua", "broken.lua"}, {"bytes.lua", "wrong mode"}, {"scripts", "cannot read"}};
   for (const Case& c : cases) {
     alerts.clear();
     const int32_t listed = game->luaArray->length();
