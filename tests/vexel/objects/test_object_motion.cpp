@@ -426,6 +426,13 @@ TEST_F(ObjectMotion, ByNameConstructionFieldsAndAccessors) {
   EXPECT_EQ(o->allowCollisions, 0);
   EXPECT_FALSE(rt::Reflect::getProperty(rt::Value(o), "solid").toBool());
 
+  // pixelPerfectRender: the setter takes a Bool (null counts as false); a plain write
+  // stores the value as it is, null included.
+  rt::Reflect::setProperty(rt::Value(o), "pixelPerfectRender", rt::Value());
+  EXPECT_EQ(o->pixelPerfectRender, rt::Value(false));
+  rt::Reflect::setField(rt::Value(o), "pixelPerfectRender", rt::Value());
+  EXPECT_TRUE(o->pixelPerfectRender.isNull());
+
   auto separate = rt::Reflect::getStatic(*cls, "separate");
   ASSERT_TRUE(separate.has_value());
   EXPECT_TRUE(separate->isFunction());
