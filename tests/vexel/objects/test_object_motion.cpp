@@ -229,6 +229,17 @@ TEST_F(ObjectMotion, ScreenPositionRoundsTheWorldPositionOnlyThenSubtractsScaled
   o->set_x(4294967296.0 + 5.5);
   o->getScreenPosition(o->_point, cam);
   EXPECT_DOUBLE_EQ(o->_point->x, 5);
+
+  // A callback point sees each step: the world position, the whole one, then the scroll taken off.
+  std::vector<double> xs;
+  auto watched = rt::make<math::VxCallbackPoint>(rt::closure([&](rt::Args a) {
+    xs.push_back(a[0].as<math::VxBasePoint>()->x);
+    return rt::Value();
+  }));
+  o->set_x(10.7);
+  o->scrollFactor.set(1, 1);
+  o->getScreenPosition(VxPoint(watched), cam);
+  EXPECT_EQ(xs, (std::vector<double>{10.7, 10.7, 10, 10, 9.5, 9.5}));  // x, then y, after each write
 }
 
 TEST_F(ObjectMotion, DefaultFormsUseTheMainCamera) {
