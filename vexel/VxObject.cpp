@@ -312,10 +312,19 @@ VxObject::RectRef VxObject::getRotatedBounds(RectRef newRect) {
   return newRect->getRotatedBounds(angle, nullptr, newRect);
 }
 
-VxPoint VxObject::getScreenPosition(VxPoint result, const rt::Ref<VxCamera>& camera) {
+VxPoint VxObject::getScreenPosition(VxPoint result, const rt::Ref<VxCamera>& cameraOrDefault) {
   if (!result) result = VxBasePoint::get(0, 0);
-  const ScreenPosition at = screenPositionOn(camera);
-  result.set(at.x, at.y);
+  const VxCamera& camera = cameraOrDefault ? *cameraOrDefault : *VxG::camera;
+  // Step by step through the point's setters, so that a callback point sees each write;
+  // the numbers are screenPositionOf's.
+  result.set(x, y);
+  if (pixelPerfectPosition) {
+    result->set_x(rt::floorInt(result->x));
+    result->set_y(rt::floorInt(result->y));
+  }
+  const double scrolledX = camera.scroll->x * scrollFactor->x, scrolledY = camera.scroll->y * scrollFactor->y;
+  result->set_x(result->x - scrolledX);
+  result->set_y(result->y - scrolledY);
   return result;
 }
 

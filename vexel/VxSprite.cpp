@@ -1087,8 +1087,10 @@ VxPoint VxSprite::untransformToPixels(VxPoint result) {
 
 VxPoint VxSprite::transformScreenToPixels(VxPoint screenPoint, rt::Ref<VxCamera> camera, VxPoint result) {
   result = getScreenPosition(result, camera);
-  result->set_x(-(result->x - screenPoint->x));
-  result->set_y(-(result->y - screenPoint->y));
+  // point - result, as result - point negated; the point is released at the end.
+  result->set_x(result->x - screenPoint->x);
+  result->set_y(result->y - screenPoint->y);
+  result.negate();
   untransformToPixels(result);
   screenPoint->putWeak();
   return result;
@@ -1103,8 +1105,10 @@ VxPoint VxSprite::transformWorldToPixels(VxPoint worldPoint, rt::Ref<VxCamera> c
 
 VxPoint VxSprite::transformWorldToPixelsSimple(VxPoint worldPoint, VxPoint result) {
   result = getPosition(result);
-  result->set_x(-(result->x - worldPoint->x));
-  result->set_y(-(result->y - worldPoint->y));
+  // point - result, as result - point negated; the point is released at the end.
+  result->set_x(result->x - worldPoint->x);
+  result->set_y(result->y - worldPoint->y);
+  result.negate();
   untransformToPixels(result);
   worldPoint->putWeak();
   return result;

@@ -41,6 +41,8 @@ void VxMatrix::bind(rt::ClassBuilder<VxMatrix>& c) {
   c.method("rotateBy180", &VxMatrix::rotateBy180);
   c.method("rotateByPositive90", &VxMatrix::rotateByPositive90);
   c.method("rotateByNegative90", &VxMatrix::rotateByNegative90);
+  c.method("transformX", &VxMatrix::transformX, {"px", "py"});
+  c.method("transformY", &VxMatrix::transformY, {"px", "py"});
   // Omitted arguments take the identity's values.
   c.constructor<double, double, double, double, double, double>(
       {{"a", 1}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 0}, {"ty", 0}});

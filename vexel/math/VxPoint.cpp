@@ -3,6 +3,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/prism/geom/Point.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Num.h"
 #include "runtime/Reflect.h"
@@ -821,10 +822,9 @@ void VxPoint_Impl_::bind(rt::ClassBuilder<VxPoint_Impl_>& c) {
   c.staticMethod("zero", +[](P p) { return p.zero(); }, {"this"});
   c.staticMethod("clone", +[](P p, P q) { return p.clone(q); }, {"this", "point"});
   c.staticMethod("copyTo", +[](P p, P q) { return p.copyTo(q); }, {"this", "point"});
-  // Without a target there is no display-kit class to make one from by name.
   c.staticMethod("copyToFlash", +[](P p, V q) {
     double x = p->x, y = p->y;
-    if (q.isNull()) return q;
+    if (q.isNull()) q = V(rt::make<prism::Point>(0.0, 0.0));
     FlashPoint f(q);
     f->x = x;
     f->y = y;

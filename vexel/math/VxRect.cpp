@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/prism/geom/Rectangle.h"
 #include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "vexel/math/VxRotatedBounds.h"
@@ -235,8 +236,7 @@ VxRect::Ref VxRect::copyFromFlashByName(rt::Value rect) {
 }
 
 rt::Value VxRect::copyToFlashByName(rt::Value rect) {
-  // Without a target there is no display-kit class to make one from by name.
-  if (rect.isNull()) return rect;
+  if (rect.isNull()) rect = rt::Value(rt::make<prism::Rectangle>());
   setFlashField(rect, "x", x);
   setFlashField(rect, "y", y);
   setFlashField(rect, "width", width);

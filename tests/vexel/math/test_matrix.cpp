@@ -76,3 +76,17 @@ TEST(Matrix, KitOperations) {
   n->rotateWithTrig(std::cos(0.5), std::sin(0.5));
   EXPECT_EQ(fields(*m), fields(*n));
 }
+
+TEST(MatrixByName, RotationsAndSingleCoordinateTransforms) {
+  Value m(make<VxMatrix>(2.0, 0.0, 0.0, 3.0, 1.0, -1.0));
+  auto call = [&](const char* name, std::vector<Value> args = {}) { return Reflect::callNamed(m, name, args); };
+  EXPECT_EQ(call("transformX", {Value(4), Value(5)}), Value(9));   // 4 * 2 + 5 * 0 + 1
+  EXPECT_EQ(call("transformY", {Value(4), Value(5)}), Value(14));  // 4 * 0 + 5 * 3 - 1
+  EXPECT_EQ(call("rotateByPositive90"), m);
+  EXPECT_EQ(fields(*m.as<VxMatrix>()), (std::vector<double>{-0.0, 2, -3, 0, 1, 1}));
+  call("rotateByNegative90");
+  call("rotateBy180");
+  EXPECT_EQ(fields(*m.as<VxMatrix>()), (std::vector<double>{-2, -0.0, -0.0, -3, -1, 1}));
+  call("rotateWithTrig", {Value(0), Value(1)});
+  EXPECT_EQ(Reflect::field(m, "b"), Value(-2));
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/prism/geom/Point.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
@@ -208,6 +209,15 @@ TEST(PointByName, StaticFunctionsOfThePointType) {
   EXPECT_EQ(Reflect::field(kit, "x"), Value(2.5));
   callWith(fn("addToFlash"), Value(VxPoint::get(1, 1).ref()), kit);
   EXPECT_EQ(Reflect::field(kit, "y"), Value(0));
+  // With no target, or a null one, a new display-kit point is made.
+  for (bool leftOut : {true, false}) {
+    Value from(VxPoint::get(2.5, -1).ref());
+    Value made = leftOut ? callWith(fn("copyToFlash"), from) : callWith(fn("copyToFlash"), from, Value());
+    auto madePoint = made.as<prism::Point>();
+    ASSERT_TRUE(madePoint) << leftOut;
+    EXPECT_EQ(madePoint->x, 2.5);
+    EXPECT_EQ(madePoint->y, -1);
+  }
   EXPECT_FALSE(Reflect::getStatic(*impl, "EPSILON"));
   EXPECT_FALSE(Reflect::getStatic(*impl, "_point1"));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/prism/geom/Rectangle.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
@@ -167,4 +168,14 @@ TEST(RectByName, PropertiesStaticsAndCreation) {
   Value empty = Type::createEmptyInstance(cls);
   EXPECT_EQ(Reflect::field(empty, "x"), Value(0));
   EXPECT_FALSE(Reflect::field(empty, "_inPool").toBool());
+  // copyToFlash with no target, or a null one, makes a display-kit rectangle.
+  Value from(VxRect::get(1, 2, 3, 4));
+  for (bool leftOut : {true, false}) {
+    const Value nullTarget[] = {Value()};
+    Value made = Reflect::callNamed(from, "copyToFlash", leftOut ? Args() : Args(nullTarget));
+    auto kit = made.as<prism::Rectangle>();
+    ASSERT_TRUE(kit) << leftOut;
+    EXPECT_EQ(kit->x, 1);
+    EXPECT_EQ(kit->height, 4);
+  }
 }

@@ -229,6 +229,17 @@ TEST_F(ObjectMotion, ScreenPositionRoundsTheWorldPositionOnlyThenSubtractsScaled
   o->set_x(4294967296.0 + 5.5);
   o->getScreenPosition(o->_point, cam);
   EXPECT_DOUBLE_EQ(o->_point->x, 5);
+
+  // A callback point sees each step: the world position, the whole one, then the scroll taken off.
+  std::vector<double> xs;
+  auto watched = rt::make<math::VxCallbackPoint>(rt::closure([&](rt::Args a) {
+    xs.push_back(a[0].as<math::VxBasePoint>()->x);
+    return rt::Value();
+  }));
+  o->set_x(10.7);
+  o->scrollFactor.set(1, 1);
+  o->getScreenPosition(VxPoint(watched), cam);
+  EXPECT_EQ(xs, (std::vector<double>{10.7, 10.7, 10, 10, 9.5, 9.5}));  // x, then y, after each write
 }
 
 TEST_F(ObjectMotion, DefaultFormsUseTheMainCamera) {
@@ -425,6 +436,13 @@ TEST_F(ObjectMotion, ByNameConstructionFieldsAndAccessors) {
   rt::Reflect::setProperty(rt::Value(o), "solid", rt::Value(false));
   EXPECT_EQ(o->allowCollisions, 0);
   EXPECT_FALSE(rt::Reflect::getProperty(rt::Value(o), "solid").toBool());
+
+  // pixelPerfectRender: the setter takes a Bool (null counts as false); a plain write
+  // stores the value as it is, null included.
+  rt::Reflect::setProperty(rt::Value(o), "pixelPerfectRender", rt::Value());
+  EXPECT_EQ(o->pixelPerfectRender, rt::Value(false));
+  rt::Reflect::setField(rt::Value(o), "pixelPerfectRender", rt::Value());
+  EXPECT_TRUE(o->pixelPerfectRender.isNull());
 
   auto separate = rt::Reflect::getStatic(*cls, "separate");
   ASSERT_TRUE(separate.has_value());

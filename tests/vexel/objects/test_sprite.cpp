@@ -407,6 +407,122 @@ TEST_F(Sprite, CloneIsAPlainSpriteWithTheSameFrames) {
   EXPECT_EQ(counting->loads, 2);  // once inside the frames setter, once itself
 }
 
+TEST_F(Sprite, SetFramesKeepsTheAnimationsAndPlaysTheRunningOneAgainWhenAsked) {
+  auto s = spriteOf(64, 16, true);
+  s->animation->add("walk", rt::newArray<int32_t>({0, 1, 2, 3}), 30, true);
+  s->animation->add("idle", rt::newArray<int32_t>({0}), 30, true);
+  s->animation->play("walk", false, true, 2);
+  const int32_t index = s->animation->frameIndex, curFrame = s->animation->get_curAnim()->curFrame;
+  auto other = spriteOf(64, 16, true, 0, 0);
+  other->graphic->bitmap->fillRect(0, 0, 64, 16, static_cast<int32_t>(0xFF00FF00u));
+
+  s->setFrames(other->frames);
+  EXPECT_EQ(s->frames.get(), other->frames.get());
+  EXPECT_EQ(s->graphic.get(), other->graphic.get());
+  EXPECT_TRUE(s->animation->exists("idle"));
+  ASSERT_TRUE(s->animation->get_curAnim());
+  EXPECT_EQ(s->animation->get_name(), rt::String("walk"));
+  EXPECT_TRUE(s->animation->get_curAnim()->reversed);
+  EXPECT_EQ(s->animation->get_curAnim()->curFrame, curFrame);
+  EXPECT_EQ(s->frame.get(), other->frames->frames->get(index).get());  // the old index, in the new frames
+
+  s->setFrames(other->frames, false);  // without saving, the animations go
+  EXPECT_FALSE(s->animation->exists("walk"));
+  EXPECT_FALSE(s->animation->get_curAnim());
+}
+
+TEST_F(Sprite, ADestroyedGraphicIsReplacedByThePlaceholderAtTheOldHitBoxSize) {
+  auto s = spriteOf(10, 10);
+  s->setSize(30, 20);
+  s->graphic->destroy();
+  // The placeholder as the cache holds it once loaded (the image is the program's asset).
+  auto placeholder = VxG::bitmap->add(rt::Value(bitmap(6, 4)), false, VxSprite::DEFAULT_GRAPHIC);
+  placeholder->persist = true;
+  LogCapture log;
+  s->checkEmptyFrame();
+  EXPECT_TRUE(log.saw("Cannot render a destroyed graphic, the placeholder image will be used instead"));
+  EXPECT_EQ(s->graphic.get(), placeholder.get());
+  EXPECT_EQ(s->frameWidth, 6);
+  EXPECT_EQ(s->get_width(), 30);
+  EXPECT_EQ(s->get_height(), 20);
+  s->destroy();
+  VxG::bitmap->remove(placeholder);  // other tests cache a placeholder of their own
+}
+
+TEST_F(Sprite, PixelsShowABitmapAsTheWholeGraphic) {
+  auto s = make<VxSprite>();
+  EXPECT_FALSE(s->get_pixels());
+  auto b = bitmap(6, 4);
+  EXPECT_EQ(s->set_pixels(b).get(), b.get());
+  ASSERT_TRUE(s->graphic);
+  EXPECT_EQ(s->get_pixels().get(), b.get());
+  EXPECT_EQ(s->frameWidth, 6);
+  EXPECT_EQ(s->frameHeight, 4);
+  EXPECT_EQ(VxG::bitmap->get(s->graphic->key).get(), s->graphic.get());  // cached under a fresh key
+  // A bitmap the cache knows shows the graphic it is cached in.
+  auto second = make<VxSprite>();
+  rt::Reflect::setProperty(rt::Value(second), "pixels", rt::Value(b));
+  EXPECT_EQ(second->graphic.get(), s->graphic.get());
+}
+
+TEST_F(Sprite, ARotatedFrameWithoutANameIsKeyedByItsRectangle) {
+  auto strip = spriteOf(64, 16, true);
+  auto frame = strip->frames->frames->get(1);
+  ASSERT_TRUE(frame->name.isNull());
+  const rt::String pixelsKey = strip->graphic->key + ":" + frame->frame->toString();
+  auto s = make<VxSprite>();
+  s->loadRotatedFrame(frame, 4);
+  ASSERT_TRUE(VxG::bitmap->get(pixelsKey));
+  EXPECT_EQ(VxG::bitmap->get(pixelsKey)->width, 16);
+  EXPECT_EQ(s->graphic->key, pixelsKey + ":4:false");
+  EXPECT_EQ(s->bakedRotationAngle, 90);
+  EXPECT_EQ(s->get_numFrames(), 4);
+}
+
+TEST_F(Sprite, TheSimplePathNeedsNoTurnScaleOrBlendAndWholePixels) {
+  auto s = spriteOf(8, 8);
+  EXPECT_FALSE(s->isSimpleRenderBlit(nullptr));  // no camera: the sprite's own unset flag counts as false
+  s->set_pixelPerfectRender(true);
+  EXPECT_TRUE(s->isSimpleRenderBlit(nullptr));
+  s->set_angle(45);
+  EXPECT_FALSE(s->isSimpleRenderBlit(nullptr));
+  s->bakedRotationAngle = 10;  // a baked rotation needs no turn of the matrix
+  EXPECT_TRUE(s->isSimpleRenderBlit(nullptr));
+  s->scale->set_x(-1);
+  EXPECT_FALSE(s->isSimpleRenderBlit(nullptr));
+  s->scale->set_x(1);
+  s->set_blend(prism::BlendMode::ADD);
+  EXPECT_FALSE(s->isSimpleRenderBlit(nullptr));
+  s->set_blend(std::nullopt);
+  // With a camera, the sprite's own flag or else the camera's.
+  s->pixelPerfectRender = rt::Value();
+  const bool cameraWasWhole = VxG::camera->pixelPerfectRender;
+  VxG::camera->pixelPerfectRender = true;
+  EXPECT_TRUE(s->isSimpleRenderBlit(VxG::camera));
+  VxG::camera->pixelPerfectRender = false;
+  EXPECT_FALSE(s->isSimpleRenderBlit(VxG::camera));
+  VxG::camera->pixelPerfectRender = cameraWasWhole;
+  // Tile rendering never takes the simple path.
+  s->set_pixelPerfectRender(true);
+  ASSERT_TRUE(VxG::renderTile);
+  EXPECT_FALSE(s->isSimpleRender(nullptr));
+}
+
+TEST_F(Sprite, FramePixelsInTileRenderingOnlyWhenAsked) {
+  ASSERT_TRUE(VxG::renderTile);
+  auto s = spriteOf(8, 4);
+  EXPECT_FALSE(s->useFramePixels);
+  EXPECT_TRUE(s->set_useFramePixels(true));
+  ASSERT_TRUE(s->framePixels);
+  ASSERT_TRUE(s->_frameGraphic);  // the sprite now draws its own painting
+  EXPECT_EQ(s->workingFrame()->parent.lock().get(), s->_frameGraphic.get());
+  EXPECT_FALSE(s->dirty);
+  EXPECT_FALSE(s->set_useFramePixels(false));
+  EXPECT_FALSE(s->_frameGraphic);  // the frame applied again drops it
+  EXPECT_TRUE(s->dirty);
+  EXPECT_EQ(s->workingFrame()->parent.lock().get(), s->graphic.get());
+}
+
 // Blit rendering paints each sprite's frame into its frame pixels; sprites whose
 // paintings would be alike hold one.
 using BlitSprite = vxtest::Blitting<Sprite>;
