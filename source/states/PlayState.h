@@ -403,12 +403,10 @@ class PlayState : public backend::MusicBeatState {
     rt::String image(const rt::String& name) const;
   };
   static PopUpStyle popUpStyle();
-  // Destroys the last pop-up and ends its fades.
+  // Destroys and removes what the last pop-up put into the combo group.
   void clearPopUp();
   void showPopUp(const rt::Ref<backend::Rating>& rating, int32_t shownCombo);
   void playMissAnimation(int32_t direction, const rt::Ref<objects::Note>& note, int32_t lastCombo);
-  // The fades of the pop-up on screen: the rating image's, then the combo image's.
-  rt::WeakRef<vexel::tweens::VxTween> popUpFades_[2];
   // A note event: to the Lua scripts with the note's index, lane, type and sustain flag,
   // then, unless a Lua script stopped it, to the HScript scripts with the note. The lane
   // is the note's noteData unless the event gives it in a form of its own.

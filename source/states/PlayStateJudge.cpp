@@ -58,11 +58,8 @@ void PlayState::popUpScore(const rt::Ref<Note>& note) {
 }
 
 void PlayState::clearPopUp() {
-  // The fades of the pop-up being cleared end with it, the combo image's completion too
-  // (that image may never have joined the group).
-  for (const auto& fade : popUpFades_) {
-    if (auto tween = fade.lock()) tween->cancel();
-  }
+  // The earlier pop-up's fades run on: its combo image, which may never have joined the
+  // group, is destroyed by its own fade's end, which finds the rest already destroyed.
   if (!comboGroup || !comboGroup->group) return;
   const auto shown = comboGroup->group->members->items();
   for (const auto& member : shown) {
@@ -133,12 +130,12 @@ void PlayState::showPopUp(const rt::Ref<backend::Rating>& rating, int32_t shownC
     return vexel::tweens::VxTween::tween(rt::Value(target), rt::Value(rt::record({{"alpha", 0}})),
                                          0.2 / playbackRate, options);
   };
-  popUpFades_[0] = fade(ratingSprite, 1, rt::Value());
-  popUpFades_[1] = fade(comboSprite, 2, rt::closure([comboSprite, ratingSprite](rt::Args) {
-                          vexel::util::VxDestroyUtil::discard(comboSprite);
-                          vexel::util::VxDestroyUtil::discard(ratingSprite);
-                          return rt::Value();
-                        }));
+  fade(ratingSprite, 1, rt::Value());
+  fade(comboSprite, 2, rt::closure([comboSprite, ratingSprite](rt::Args) {
+         vexel::util::VxDestroyUtil::discard(comboSprite);
+         vexel::util::VxDestroyUtil::discard(ratingSprite);
+         return rt::Value();
+       }));
 }
 
 // ---- misses ----

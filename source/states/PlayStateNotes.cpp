@@ -31,8 +31,9 @@ struct CountdownImages {
   rt::String ready, set, go;
 };
 
-// The sounds of the counted ticks, "3" to "go" (a suffix for the stage's style follows).
-constexpr const char* kCountdownSounds[] = {"intro3", "intro2", "intro1", "introGo"};
+// The sounds of the first tick and of "go" (a suffix for the stage's style follows); the
+// ticks between them are silent.
+constexpr const char* kCountdownSounds[] = {"intro3", "introGo"};
 
 // The three images of the stage's interface style.
 CountdownImages countdownImages(const rt::String& ui) {
@@ -108,12 +109,10 @@ void PlayState::countdownTick(int32_t loopsLeft, int32_t counter) {
       break;
     case 1:
       countdownReady = createCountdownSprite(images.ready, antialias);
-      sound("intro2");
       tick = Countdown::TWO;
       break;
     case 2:
       countdownSet = createCountdownSprite(images.set, antialias);
-      sound("intro1");
       tick = Countdown::ONE;
       break;
     case 3:
@@ -181,8 +180,7 @@ void PlayState::decodeCountdownAhead() {
   const CountdownImages images = countdownImages(stageUI);
   backend::Paths::decodeAhead({images.ready, images.set, images.go});
   const rt::String& suffix = introSoundsSuffix;
-  backend::Paths::decodeSoundsAhead({kCountdownSounds[0] + suffix, kCountdownSounds[1] + suffix,
-                                     kCountdownSounds[2] + suffix, kCountdownSounds[3] + suffix});
+  backend::Paths::decodeSoundsAhead({kCountdownSounds[0] + suffix, kCountdownSounds[1] + suffix});
 }
 
 // ---- notes in play ----

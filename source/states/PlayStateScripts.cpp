@@ -270,23 +270,26 @@ void PlayState::addLua(const rt::Ref<veradid::JambleLua>& script) {
 }
 
 void PlayState::stopScripts() {
-  // Each script there at the start and still there is told once, whatever its onDestroy
-  // does to the lists.
-  if (luaArray) {
-    for (const auto& script : *luaArray) {
-      if (!script) continue;
-      script->call("onDestroy");
-      script->stop();
-    }
+  // Every script listed as the tear-down begins is told once, Lua scripts first, whatever
+  // the onDestroy calls do to the lists meanwhile: one taken out of its list before its
+  // turn is still told, one closed or destroyed before its turn is not.
+  const std::vector<rt::Ref<veradid::JambleLua>> luas =
+      luaArray ? luaArray->items() : std::vector<rt::Ref<veradid::JambleLua>>{};
+  const std::vector<rt::Ref<veradid::HScript>> hscripts =
+      hscriptArray ? hscriptArray->items() : std::vector<rt::Ref<veradid::HScript>>{};
+  for (const auto& script : luas) {
+    if (!script || script->closed) continue;
+    script->call("onDestroy");
+    script->stop();
   }
   luaArray = rt::make<LuaList>();
   veradid::JambleLua::customFunctions->clear();
+  for (const auto& script : hscripts) {
+    if (!script || script->isDestroyed()) continue;
+    script->call("onDestroy");  // never throws: a failure stays in its result
+    script->destroy();
+  }
   if (hscriptArray) {
-    for (const auto& script : *hscriptArray) {
-      if (!script) continue;
-      script->call("onDestroy");  // never throws: a failure stays in its result
-      script->destroy();
-    }
     while (hscriptArray->length() > 0) hscriptArray->pop();
   } else {
     hscriptArray = rt::make<HScriptList>();

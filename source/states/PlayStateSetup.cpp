@@ -145,6 +145,7 @@ void PlayState::setUpCameras() {
 }
 
 void PlayState::setUpChart() {
+  // No folder given means the song's own: the chart sits in its song's folder.
   if (!SONG) SONG = backend::Song::loadFromJson("prelude", "prelude");
   checkChart();
   Conductor::mapBPMChanges(rt::Value(SONG));

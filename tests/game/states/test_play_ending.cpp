@@ -426,3 +426,54 @@ TEST_F(SongEnd, TearDownSaysGoodbyeOnceAndClearsTheSharedPlaces) {
   EXPECT_EQ(backend::NoteTypesConfig::noteTypesData->size(), 0);
   EXPECT_EQ(veradid::JambleLua::customFunctions->size(), 0);
 }
+
+// The goodbyes may change the lists: every script listed as the tear-down began is told
+// once, one taken out of its list before its turn too; one closed before its turn is not.
+TEST_F(SongEnd, TearDownTellsEveryScriptListedAsItBeganOnceWhateverTheGoodbyesDo) {
+  struct Case {
+    const char* l1;     // what the first Lua script's goodbye does besides
+    const char* a1;     // what the first HScript script's goodbye does besides
+    bool a2Twice;       // the second HScript script listed twice
+    const char* heard;  // "n2": the list held two scripts then
+  } cases[] = {
+      {"callMethod('luaArray.pop', {}); mark('n' .. getProperty('luaArray.length'))",
+       "var all = PlayState.instance.hscriptArray; all.pop(); heard.push('n' + all.length);", false,
+       "l1;n2;l2;l3;a1;n2;a2;a3;"},
+      {"removeLuaScript('mods/scripts/l3.lua')",
+       "var all = PlayState.instance.hscriptArray; all[all.length - 1].destroy();", true, "l1;l2;a1;a2;"},
+  };
+  for (const Case& c : cases) {
+    auto heard = rt::make<rt::DynArray>();
+    offer("mark", [heard](rt::Args a) {
+      heard->push(a.empty() ? rt::Value() : a[0]);
+      return rt::Value();
+    });
+    game = quiet(rt::make<PlayState>());
+    PlayState::instance = game;
+    std::vector<rt::Ref<veradid::JambleLua>> luas;
+    for (const char* name : {"l1", "l2", "l3"}) {
+      const std::string besides = std::string(name) == "l1" ? c.l1 : "";
+      const std::string path = std::string("mods/scripts/") + name + ".lua";
+      writeFile(path, std::string("function onDestroy() mark('") + name + "'); " + besides + " end");
+      luas.push_back(script(path));
+    }
+    const rt::Value vars(rt::record({{"heard", heard}}));
+    std::vector<rt::Ref<veradid::HScript>> hscripts;
+    for (const char* name : {"a1", "a2", "a3"}) {
+      const std::string besides = std::string(name) == "a1" ? c.a1 : "";
+      auto hx = rt::make<veradid::HScript>(
+          nullptr, rt::String(std::string("function onDestroy() { heard.push('") + name + "'); " + besides + " }"),
+          vars);
+      hscripts.push_back(hx);
+      game->hscriptArray->push(hx);
+      if (c.a2Twice && std::string(name) == "a2") game->hscriptArray->push(hx);
+    }
+    ASSERT_EQ(game->luaArray->length(), 3);
+    game->destroy();
+    std::string told;
+    for (const auto& name : *heard) told += name.toText().text() + ";";
+    EXPECT_EQ(told, c.heard);
+    for (const auto& lua : luas) EXPECT_TRUE(lua->closed);
+    for (const auto& hx : hscripts) EXPECT_TRUE(hx->isDestroyed());
+  }
+}

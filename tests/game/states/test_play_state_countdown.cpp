@@ -72,21 +72,21 @@ TEST_F(Countdown, AStopFromAScriptLeavesTheCountdownToIt) {
   EXPECT_EQ(game->strumLineNotes->length, 0);
 }
 
-TEST_F(Countdown, EachOfTheFourCountedTicksPlaysItsOwnSoundInTheStagesStyle) {
+TEST_F(Countdown, OnlyTheFirstTickAndTheGoPlayASoundInTheStagesStyle) {
   for (const char* ui : {"normal", "pixel"}) {
     SCOPED_TRACE(ui);
     writeFile("mods/stages/styled.json", std::string(R"({"stageUI": ")") + ui + "\"}");
     chart()->set("stage", "styled");
     play();
     EXPECT_EQ(game->introSoundsSuffix, std::string(ui) == "pixel" ? "-pixel" : "");
-    const std::vector<std::vector<std::string>> heard = {{"intro3"}, {"intro2"}, {"intro1"}, {"introGo"}, {}};
+    const std::vector<std::vector<std::string>> heard = {{"intro3"}, {}, {}, {"introGo"}, {}};
     for (size_t i = 0; i < heard.size(); ++i) {
       vexel::VxG::sound->destroy(true);  // the tick before's sound out of the way
       ticks(1);
       EXPECT_EQ(countdownSoundsPlaying(), heard[i]) << "tick " << i;
     }
     // Each is a sound of its own.
-    for (const char* name : {"intro3", "intro2", "intro1", "introGo"}) {
+    for (const char* name : {"intro3", "introGo"}) {
       const auto sound = backend::Paths::sound(rt::String(name) + game->introSoundsSuffix);
       ASSERT_TRUE(sound) << name;
       EXPECT_GT(sound->get_length(), 0) << name;

@@ -60,6 +60,29 @@ TEST_F(ScriptDispatch, HScriptStopsEndTheirWalkAndExclusionsGoByOrigin) {
   EXPECT_TRUE(debugLines().empty());
 }
 
+// Reached by name from a script, each of the three walks the scripts it names, with the
+// defaults for what the call leaves out.
+TEST_F(ScriptDispatch, TheThreeDispatchMethodsReachedByNameWalkTheirScripts) {
+  auto lua = script(
+      "heard = ''\nfunction onPing(a) heard = heard .. tostring(a) .. ';' end\n"
+      "function said() return heard end");
+  auto h =
+      hx("var heard = ''; function onPing(a) { heard += a + ';'; } function said() { return heard; }\n"
+         "function ping() {\n"
+         "  var all = [PlayState.instance.callOnScripts('onPing', ['s']),\n"
+         "             PlayState.instance.callOnLuas('onPing', ['l']),\n"
+         "             PlayState.instance.callOnHScript('onPing', ['h']),\n"
+         "             PlayState.instance.callOnLuas('onPing')];\n"
+         "  return all.join(',');\n"
+         "}");
+  const auto pinged = h->call("ping");
+  ASSERT_TRUE(pinged && pinged->succeeded);
+  const std::string go = LuaUtils::Function_Continue.toText().text();
+  EXPECT_EQ(pinged->returnValue, rt::Value(rt::String(go + "," + go + "," + go + "," + go)));
+  EXPECT_EQ(lua->call("said"), rt::Value("s;l;nil;"));
+  EXPECT_EQ(h->call("said")->returnValue, rt::Value("s;h;"));
+}
+
 TEST_F(ScriptDispatch, AFailedHScriptCallShowsTheFirstLineOfItsErrorInRed) {
   hx("function onUpdate() { throw 'first line\\nsecond line'; }");
   hx("function onUpdate() { return 4; }", "later.hx");

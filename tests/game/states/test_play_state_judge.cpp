@@ -13,6 +13,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "source/veradid/HScript.h"
+#include "vexel/tweens/misc/VarTween.h"
 
 namespace {
 
@@ -186,22 +187,40 @@ TEST_F(Judging, TheRatingFadesAfterOneBeatAndTheComboImageTakesBothAwayAfterTwo)
   }
 }
 
-TEST_F(Judging, TheNextHitClearsThePopUpAndEndsItsFades) {
+TEST_F(Judging, ThreeHitsInOneBeatClearTheEarlierPopUpsWhoseFadesStillEndThem) {
   const auto& running = vexel::tweens::VxTween::globalManager->_tweens;
-  hitAt(0);
-  const auto first = popUp();
-  const int tweens = running->length();
-  tick(0.1);
-  hitAt(0, 2);
-  // The first combo image's fade never joined the group, and ends all the same.
-  EXPECT_EQ(running->length(), tweens);
-  for (const auto& sprite : first) {
-    EXPECT_EQ(sprite->frames, nullptr);
-    EXPECT_FALSE(vexel::tweens::VxTween::globalManager->containsTweensOf(rt::Value(sprite)));
+  game->showCombo = false;
+  const double beat = Conductor::crochet / 1000, fade = 0.2, gap = beat / 4;
+  std::vector<std::vector<rt::Ref<VxSprite>>> shown;
+  std::vector<rt::Ref<VxSprite>> comboImages;  // never in the group
+  for (int hit = 0; hit < 3; ++hit) {
+    if (hit > 0) tick(gap);
+    hitAt(0, hit + 1);
+    shown.push_back(popUp());
+    auto last = rt::dynamicCast<vexel::tweens::misc::VarTween>(running->get(running->length() - 1));
+    ASSERT_TRUE(last);
+    comboImages.push_back(last->_object.as<VxSprite>());
+    ASSERT_TRUE(comboImages.back());
+    EXPECT_TRUE(std::find(shown.back().begin(), shown.back().end(), comboImages.back()) == shown.back().end());
+  }
+  // Each hit destroyed what the one before put into the group at once; the earlier
+  // fades, the combo images' among them, run on.
+  auto& tweens = *vexel::tweens::VxTween::globalManager;
+  for (int hit = 0; hit < 2; ++hit) {
+    for (const auto& sprite : shown[hit]) EXPECT_EQ(sprite->frames, nullptr) << hit;
+    EXPECT_TRUE(comboImages[hit]->frames) << hit;
+    EXPECT_TRUE(tweens.containsTweensOf(rt::Value(shown[hit][0]))) << hit;
+    EXPECT_TRUE(tweens.containsTweensOf(rt::Value(comboImages[hit]))) << hit;
   }
   EXPECT_EQ(popUp().size(), 2u);
-  tick(10);
-  EXPECT_TRUE(popUp()[1]->exists);
+  frames(2 * beat + fade - gap);
+  EXPECT_EQ(comboImages[0]->frames, nullptr) << "the first fade's end destroys its combo image";
+  EXPECT_TRUE(comboImages[2]->frames);
+  frames(2 * gap);
+  for (const auto& combo : comboImages) EXPECT_EQ(combo->frames, nullptr);
+  EXPECT_EQ(shown[2][0]->frames, nullptr) << "the last rating image goes with its combo image";
+  EXPECT_TRUE(popUp()[1]->exists) << "the digits stay until the next hit";
+  EXPECT_TRUE(popUp()[1]->frames);
 }
 
 TEST_F(Judging, APixelStageTakesThePixelImagesUnsmoothedAndZoomed) {

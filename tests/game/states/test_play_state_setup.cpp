@@ -9,6 +9,7 @@
 #include "platform/prism/KeyboardEvent.h"
 #include "runtime/Json.h"
 #include "source/backend/Mods.h"
+#include "vexel/support/LogCapture.h"
 
 namespace {
 
@@ -217,6 +218,31 @@ TEST_F(PlayStateSetup, PreloadedCharactersAreMadeOnceAndOnlyForAGirlfriendThatEx
   EXPECT_DOUBLE_EQ(game->dadMap->get("bf")->alpha, 0.00001);
   game->addCharacterToList("bf", 7);
   EXPECT_EQ(game->radorurivMap->size(), 1);  // only the starting player
+}
+
+TEST_F(PlayStateSetup, AShaderByNameTakesItsFilesSourceAndAMissingOneIsWarnedOf) {
+  const bool shaders = backend::ClientPrefs::data->shaders;
+  backend::ClientPrefs::data->shaders = true;
+  writeFile("mods/shaders/tint.frag", "#pragma header\n// the tint's own\nvoid main() {}\n");
+  vxtest::LogCapture log;
+  auto tint = game->createRuntimeShader("tint");
+  ASSERT_TRUE(tint);
+  EXPECT_NE(tint->get_glFragmentSource().indexOf("the tint's own"), -1);
+  EXPECT_TRUE(game->runtimeShaders->exists("tint"));
+  EXPECT_TRUE(log.texts.empty());
+  // Missing: the log's warning, and a shader of the engine's own sources.
+  auto missing = game->createRuntimeShader("nowhere");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->get_glFragmentSource().indexOf("the tint's own"), -1);
+  EXPECT_TRUE(log.saw("Shader nowhere is missing!"));
+  // With shaders off, a plain shader and no warning.
+  log.texts.clear();
+  backend::ClientPrefs::data->shaders = false;
+  auto off = game->createRuntimeShader("tint");
+  ASSERT_TRUE(off);
+  EXPECT_EQ(off->get_glFragmentSource().indexOf("the tint's own"), -1);
+  EXPECT_TRUE(log.texts.empty());
+  backend::ClientPrefs::data->shaders = shaders;
 }
 
 TEST_F(PlayStateSetup, ObjectsGoJustBehindACharacterLayer) {
