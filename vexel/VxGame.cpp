@@ -60,8 +60,8 @@ void VxGame::bind(rt::ClassBuilder<VxGame>& c) {
   c.field("ticks", &VxGame::ticks);
   c.field("filtersEnabled", &VxGame::filtersEnabled);
   c.field("_gameJustStarted", &VxGame::_gameJustStarted);
-  c.property("_initialState", &VxGame::get__initialState, &VxGame::set__initialState)
-      .plainReadUsesGetter()
+  c.field("_initialState", &VxGame::_initialState)
+      .property(&VxGame::get__initialState, &VxGame::set__initialState)
       .plainWriteUsesSetter();
   c.field("_state", &VxGame::_state);
   c.field("_total", &VxGame::_total);
@@ -79,8 +79,8 @@ void VxGame::bind(rt::ClassBuilder<VxGame>& c) {
       .plainWriteUsesSetter();
   c.field("_skipSplash", &VxGame::_skipSplash);
   c.field("_startFullscreen", &VxGame::_startFullscreen);
-  c.property("_nextState", &VxGame::get__nextState, &VxGame::set__nextState)
-      .plainReadUsesGetter()
+  c.field("_nextState", &VxGame::_nextState)
+      .property(&VxGame::get__nextState, &VxGame::set__nextState)
       .plainWriteUsesSetter();
   c.field("_resetGame", &VxGame::_resetGame);
   c.field("getTimer", &VxGame::getTimer);
