@@ -19,7 +19,10 @@
 
 class ApplicationMain {
  public:
-  static void main() { create(nullptr); }
+  static void main() {
+    gale::System::registerEntryPoint("Solvenna", [](const rt::Ref<rt::Record>& config) { create(config); });
+    create(nullptr);
+  }
 
   // config: overrides of window or context attributes by name, and "rootPath" (none
   // from main). Ends with the process.

@@ -35,6 +35,8 @@ void ManifestResources::init(rt::Ref<rt::Record> config) {
 
   if (config && config->has("rootPath")) {
     rt::Value root = config->get("rootPath");
+    // A field holding null names no folder (its text "null/" would lose every font and
+    // manifest): the application directory serves, as with no field.
     if (!root.isNull()) {
       rootPath = root.toText();
       if (!rootPath.view().ends_with("/")) rootPath = rootPath + "/";

@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 #include "runtime/String.h"
 #include "runtime/Value.h"
 
 namespace vexel {
 
 class IVxBasic {
+  RT_INTERFACE(IVxBasic, "vexel.IVxBasic")
  public:
   virtual ~IVxBasic() = default;
 

@@ -9,6 +9,7 @@
 namespace vexel {
 
 class IVxSprite : public IVxBasic {
+  RT_INTERFACE(IVxSprite, "vexel.IVxSprite")
  public:
   // The fields, as VxObject and VxSprite have them.
   virtual double get_x() const = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gale/System.h"
+#include "platform/prism/Assets.h"
 #include "platform/prism/Event.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Num.h"
@@ -59,6 +60,9 @@ void VxGame::bind(rt::ClassBuilder<VxGame>& c) {
   c.field("ticks", &VxGame::ticks);
   c.field("filtersEnabled", &VxGame::filtersEnabled);
   c.field("_gameJustStarted", &VxGame::_gameJustStarted);
+  c.field("_initialState", &VxGame::_initialState)
+      .property(&VxGame::get__initialState, &VxGame::set__initialState)
+      .plainWriteUsesSetter();
   c.field("_state", &VxGame::_state);
   c.field("_total", &VxGame::_total);
   c.field("_startTime", &VxGame::_startTime);
@@ -70,8 +74,14 @@ void VxGame::bind(rt::ClassBuilder<VxGame>& c) {
   c.field("_lostFocus", &VxGame::_lostFocus);
   c.field("_filters", &VxGame::_filters);
   c.field("_inputContainer", &VxGame::_inputContainer);
+  c.property("_customSoundTray", &VxGame::get__customSoundTray, &VxGame::set__customSoundTray)
+      .plainReadUsesGetter()
+      .plainWriteUsesSetter();
   c.field("_skipSplash", &VxGame::_skipSplash);
   c.field("_startFullscreen", &VxGame::_startFullscreen);
+  c.field("_nextState", &VxGame::_nextState)
+      .property(&VxGame::get__nextState, &VxGame::set__nextState)
+      .plainWriteUsesSetter();
   c.field("_resetGame", &VxGame::_resetGame);
   c.field("getTimer", &VxGame::getTimer);
   c.method("create", &VxGame::create, {"event"});
@@ -127,6 +137,26 @@ void VxGame::construct(int32_t gameWidth, int32_t gameHeight, rt::Value initialS
   addEventListener("addedToStage", rt::bindWeak(this, &VxGame::create));
 }
 
+rt::Value VxGame::set__initialState(rt::Value value) {
+  _initialState = NextState::fromScript(std::move(value));
+  return _initialState.value;
+}
+
+rt::Value VxGame::set__nextState(rt::Value value) {
+  _nextState = NextState::fromScript(std::move(value));
+  return _nextState.value;
+}
+
+rt::Value VxGame::get__customSoundTray() const {
+  return _customSoundTray ? _customSoundTray->asValue() : rt::Value();
+}
+
+// Anything but a class leaves none: the next start makes no tray.
+rt::Value VxGame::set__customSoundTray(rt::Value value) {
+  _customSoundTray = rt::classInfoOf(value);
+  return get__customSoundTray();
+}
+
 int32_t VxGame::readTimer() { return rt::call(getTimer, {}).toInt(); }
 int32_t VxGame::getTicks() { return rt::isub(readTimer(), _startTime); }
 
@@ -156,6 +186,11 @@ void VxGame::create(rt::Value) {
   st->addEventListener("enterFrame", rt::bind(this, &VxGame::onEnterFrame));
   st->addEventListener("resize", rt::bind(this, &VxGame::onResize));
   resizeGame(st->stageWidth(), st->stageHeight());
+  // The graphic cache in place when the kit's libraries change reloads what came from them.
+  prism::Assets::addEventListener(prism::Event::CHANGE, rt::closure([](rt::Args args) {
+                                    VxG::bitmap->onAssetsReload(args.empty() ? rt::Value() : args[0]);
+                                    return rt::Value();
+                                  }));
 }
 
 void VxGame::onFocusLost(rt::Value) {
@@ -209,13 +244,16 @@ void VxGame::onEnterFrame(rt::Value) {
     // bound below a step: either would stop the steps for good.
     if (!(_accumulator >= 0)) _accumulator = 0;
     _accumulator = std::min(_accumulator + _elapsedMS, std::max(_maxAccumulation, _stepMS));
-    // No step length yet: no steps.
-    const int32_t steps = _stepMS > 0 ? util::catchup::wholePeriods(_accumulator, _stepMS) : 0;
-    for (int32_t i = 0; i < steps; ++i) {
+    // Each test and subtraction takes the step length in force then: a step may change the
+    // update rate. No step length yet: no steps.
+    for (int32_t steps = 0; _stepMS > 0 && _accumulator >= _stepMS; ++steps) {
+      if (steps == util::catchup::kMostSteps) {
+        _accumulator = util::catchup::leftOver(_accumulator, _stepMS);
+        break;
+      }
       step();
       _accumulator -= _stepMS;
     }
-    if (steps == util::catchup::kMostSteps) _accumulator = util::catchup::leftOver(_accumulator, _stepMS);
   } else {
     step();
   }
@@ -286,10 +324,12 @@ void VxGame::switchState() {
   VxG::bitmap->clearCache();
   _state = _nextState.createInstance();
   if (!_state) {
-    // A script's maker that gave no state: the game goes on from its first state.
+    // A script's maker that gave no state: the game goes on from its first state (or, when
+    // a script's first state gives none either, from an empty one).
     VxG::log->error(rt::Value(rt::String("Cannot switch: the state's maker gave no state; back to the first state")));
     _nextState = _initialState;
-    _state = _nextState.createInstance();
+    _state = _nextState.isNull() ? nullptr : _nextState.createInstance();
+    if (!_state) _state = rt::make<VxState>();
   }
   _state->_constructor = _nextState;
   _nextState = NextState();

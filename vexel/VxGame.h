@@ -54,6 +54,15 @@ class VxGame : public prism::Sprite {
   int32_t getTicks();
   void setFilters(rt::Value filters) { _filters = std::move(filters); }
 
+  // By name the two requests take what a script may give as a state request (a state, a
+  // state class, a function making one, or null), and the tray class a class or null.
+  rt::Value get__initialState() const { return _initialState.value; }
+  rt::Value set__initialState(rt::Value value);
+  rt::Value get__nextState() const { return _nextState.value; }
+  rt::Value set__nextState(rt::Value value);
+  rt::Value get__customSoundTray() const;
+  rt::Value set__customSoundTray(rt::Value value);
+
   void step();
   void handleReplayRequests() {}
   void update();

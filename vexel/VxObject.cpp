@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Num.h"
+#include "vexel/IVxSprite.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObjectPlacement.h"
@@ -45,6 +46,10 @@ double VxObject::SEPARATE_BIAS = 4.0;
 bool VxObject::defaultMoves = true;
 VxObject::RectRef VxObject::_firstSeparateVxRect = VxRect::get(0, 0, 0, 0);
 VxObject::RectRef VxObject::_secondSeparateVxRect = VxRect::get(0, 0, 0, 0);
+
+// The two object interfaces by dotted name, for instance tests.
+RT_REGISTER_INTERFACE(IVxBasic)
+RT_REGISTER_INTERFACE(IVxSprite)
 
 RT_REGISTER(VxObject)
 void VxObject::bind(rt::ClassBuilder<VxObject>& c) {

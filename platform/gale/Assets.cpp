@@ -71,12 +71,21 @@ void Assets::registerLibrary(const rt::String& name, const rt::Ref<AssetLibrary>
     unloadLibrary(name);
     return;
   }
-  libraries().set(libraryName(name), library);
+  const rt::String key = libraryName(name);
+  const rt::Ref<AssetLibrary> replaced = libraries().get(key);
+  libraries().set(key, library);
+  if (replaced && replaced != library) onChange().dispatch();
+}
+
+Signal<>& Assets::onChange() {
+  static Signal<> signal;
+  return signal;
 }
 
 void Assets::unloadLibrary(const rt::String& name) {
   rt::String key = libraryName(name);
-  if (auto library = libraries().get(key)) library->unload();
+  auto library = libraries().get(key);
+  if (library) library->unload();
   libraries().remove(key);
   // Cached assets of that library go with it.
   rt::String prefix = key + ":";
@@ -88,6 +97,7 @@ void Assets::unloadLibrary(const rt::String& name) {
   drop(*cache->image);
   drop(*cache->font);
   drop(*cache->audio);
+  if (library) onChange().dispatch();
 }
 
 rt::Ref<AssetLibrary> Assets::loadLibrary(const rt::String& name) {

@@ -3,6 +3,7 @@
 // manifest lies, and typed getters by asset id. An id "lib:path" names the asset "path"
 // of the library "lib"; an id without ":" is an asset of the library "default".
 #include "platform/gale/AssetLibrary.h"
+#include "platform/gale/Signal.h"
 
 namespace gale {
 
@@ -37,6 +38,9 @@ class Assets : public rt::Object {
   static bool hasLibrary(const rt::String& name);
   static void registerLibrary(const rt::String& name, const rt::Ref<AssetLibrary>& library);
   static void unloadLibrary(const rt::String& name);
+  // Raised when a registered library is replaced by another or unloaded: what ids of it
+  // give may have changed. A library registered under a new name changes no id's asset.
+  static Signal<>& onChange();
   // Reads the library's manifest (from libraryPaths, else the name as a path), makes the
   // library, preloads it and registers it. Throws the error text on failure:
   // "There is no asset library with an ID of \"name\"" (no manifest to read),

@@ -81,6 +81,31 @@ void System::setArguments(int argc, const char* const* argv) {
 
 const std::vector<std::string>& System::arguments() { return argumentList(); }
 
+namespace {
+std::vector<std::pair<std::string, System::EntryPoint>>& entryPoints() {
+  static std::vector<std::pair<std::string, System::EntryPoint>> entries;
+  return entries;
+}
+}  // namespace
+
+void System::registerEntryPoint(const rt::String& fileName, EntryPoint entry) {
+  const std::string name = textOf(fileName);
+  for (auto& [known, fn] : entryPoints()) {
+    if (known == name) {
+      fn = std::move(entry);
+      return;
+    }
+  }
+  entryPoints().emplace_back(name, std::move(entry));
+}
+
+System::EntryPoint System::entryPoint(const rt::String& fileName) {
+  const std::string name = textOf(fileName);
+  for (const auto& [known, fn] : entryPoints())
+    if (known == name) return fn;
+  return {};
+}
+
 rt::String System::storageDirectory(const rt::String& company, const rt::String& file) {
   const std::string org = textOf(company);
   const std::string app = textOf(file);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Record.h"
 #include "runtime/String.h"
 
 namespace gale {
@@ -23,6 +24,13 @@ class System {
   // The process arguments, recorded once by the program entry (argv[0] excluded).
   static void setArguments(int argc, const char* const* argv);
   static const std::vector<std::string>& arguments();
+
+  // The program's entry points by the file name they start (the function takes a
+  // configuration record of overrides, or null). A second registration of a name
+  // replaces the first; an unknown name gives an empty function.
+  using EntryPoint = std::function<void(const rt::Ref<rt::Record>& config)>;
+  static void registerEntryPoint(const rt::String& fileName, EntryPoint entry);
+  static EntryPoint entryPoint(const rt::String& fileName);
 
   // The per-user storage folder root/company/file/, with its closing separator,
   // created when missing. An empty company leaves its level out.

@@ -45,7 +45,33 @@ void Assets::bind(rt::ClassBuilder<Assets>& c) {
   c.staticMethod("getSound", &Assets::getSound, {"id", {"useCache", true}});
   c.staticMethod("getPath", &Assets::getPath, {"id"});
   c.staticMethod("list", &Assets::list, {"type"});
+  c.staticMethod("addEventListener", &Assets::addEventListener,
+                 {"type", "listener", {"useCapture", false}, {"priority", 0}});
+  c.staticMethod("removeEventListener", &Assets::removeEventListener, {"type", "listener", {"useCapture", false}});
+  c.staticMethod("hasEventListener", &Assets::hasEventListener, {"type"});
+  c.staticMethod("dispatchEvent", &Assets::dispatchEvent, {"event"});
 }
+
+namespace {
+// Made on first use; from then on the window kit's library changes reach it as "change".
+EventDispatcher& assetEvents() {
+  static rt::Ref<EventDispatcher> events = [] {
+    auto made = rt::make<EventDispatcher>();
+    gale::Assets::onChange().add([] { assetEvents().dispatchEvent(rt::make<Event>(Event::CHANGE)); });
+    return made;
+  }();
+  return *events;
+}
+}  // namespace
+
+void Assets::addEventListener(const rt::String& type, const rt::Value& listener, bool useCapture, int32_t priority) {
+  assetEvents().addEventListener(type, listener, useCapture, priority);
+}
+void Assets::removeEventListener(const rt::String& type, const rt::Value& listener, bool useCapture) {
+  assetEvents().removeEventListener(type, listener, useCapture);
+}
+bool Assets::hasEventListener(const rt::String& type) { return assetEvents().hasEventListener(type); }
+bool Assets::dispatchEvent(const rt::Ref<Event>& event) { return assetEvents().dispatchEvent(event); }
 
 bool Assets::exists(const rt::String& id, const rt::String& type) { return gale::Assets::exists(id, type); }
 

@@ -3,6 +3,7 @@
 // sounds by asset id, with a shared cache by id.
 #include "platform/gale/Assets.h"
 #include "platform/prism/BitmapData.h"
+#include "platform/prism/EventDispatcher.h"
 #include "platform/prism/Font.h"
 #include "platform/prism/Sound.h"
 
@@ -50,6 +51,14 @@ class Assets : public rt::Object {
   static rt::Ref<Sound> getSound(const rt::String& id, bool useCache = true);
   static rt::String getPath(const rt::String& id);
   static rt::Ref<rt::Array<rt::String>> list(const rt::String& type = nullptr);
+
+  // The kit's "change" event, raised when its asset libraries change (one replaced by
+  // another, or unloaded).
+  static void addEventListener(const rt::String& type, const rt::Value& listener, bool useCapture = false,
+                               int32_t priority = 0);
+  static void removeEventListener(const rt::String& type, const rt::Value& listener, bool useCapture = false);
+  static bool hasEventListener(const rt::String& type);
+  static bool dispatchEvent(const rt::Ref<Event>& event);
 };
 
 }  // namespace prism

@@ -21,6 +21,7 @@ class Event : public rt::Object {
   static constexpr const char* ACTIVATE = "activate";
   static constexpr const char* ADDED = "added";
   static constexpr const char* ADDED_TO_STAGE = "addedToStage";
+  static constexpr const char* CHANGE = "change";
   static constexpr const char* DEACTIVATE = "deactivate";
   static constexpr const char* ENTER_FRAME = "enterFrame";
   static constexpr const char* REMOVED = "removed";

@@ -21,8 +21,10 @@
 #include "source/veradid/Lua_helper.h"
 #include "support/Headless.h"
 #include "vexel/VxBoot.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 using backend::ClientPrefs;
 
@@ -208,8 +210,28 @@ TEST(MainSetup, CrashHandlerScriptEntryAndPresenceClientAreInPlace) {
   EXPECT_TRUE(setUp().presenceInitialized);
 }
 
-TEST(MainSetup, AStageResizeReachesTheResizeListenerWithoutError) {
+// Every resize drops the render cache of each filtered camera's sprite and of the game
+// object; a camera without filters keeps its own.
+TEST(MainSetup, AStageResizeDropsTheRenderCacheOfFilteredCamerasAndTheGame) {
   game();
-  // The default camera has no filters; the game object is there.
-  EXPECT_NO_THROW(vxtest::stage().dispatchEvent(rt::make<prism::Event>("resize")));
+  auto filtered = vexel::VxG::cameras->add(rt::make<vexel::VxCamera>(), false);
+  filtered->setFilters(rt::Value(rt::make<rt::DynArray>()));
+  auto plain = vexel::VxG::camera;
+  ASSERT_TRUE(plain && plain->filters.isNull());
+  const rt::Ref<rt::Object> cache = rt::make<rt::Object>();
+  for (prism::Sprite* sprite : {filtered->flashSprite.get(), plain->flashSprite.get(),
+                                static_cast<prism::Sprite*>(vexel::VxG::game.get())}) {
+    sprite->__cacheBitmap = cache;
+    sprite->__cacheBitmapData = cache;
+  }
+  vxtest::stage().dispatchEvent(rt::make<prism::Event>("resize"));
+  EXPECT_FALSE(filtered->flashSprite->__cacheBitmap);
+  EXPECT_FALSE(filtered->flashSprite->__cacheBitmapData);
+  EXPECT_FALSE(vexel::VxG::game->__cacheBitmap);
+  EXPECT_FALSE(vexel::VxG::game->__cacheBitmapData);
+  EXPECT_EQ(plain->flashSprite->__cacheBitmap, cache);
+  EXPECT_EQ(plain->flashSprite->__cacheBitmapData, cache);
+  vexel::VxG::cameras->remove(filtered);
+  plain->flashSprite->__cacheBitmap = nullptr;
+  plain->flashSprite->__cacheBitmapData = nullptr;
 }

@@ -5,10 +5,12 @@
 
 #include "ManifestResources.h"
 #include "platform/gale/Assets.h"
+#include "platform/gale/Resources.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Assets.h"
 #include "platform/prism/Font.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Reflect.h"
 #include "runtime/Xml.h"
 #include "support/Headless.h"
 
@@ -153,7 +155,13 @@ TEST_F(DefaultLibrary, EveryEmbeddedImageIdGivesItsPicture) {
     const rt::ClassInfo* cls = rt::Type::resolveClass(classOf(e.id));
     ASSERT_TRUE(cls) << e.id;
     EXPECT_TRUE(cls->isSubclassOf(&gale::Image::staticClass()));
-    EXPECT_EQ(rt::Reflect::getStatic(*cls, "resourceName")->toText(), "__ASSET__:image_" + classOf(e.id));
+    // Its block is named after it; the class lists the static holding that name and no
+    // other, but offers no access to it by name.
+    EXPECT_TRUE(gale::Resources::exists("__ASSET__:image_" + classOf(e.id))) << e.id;
+    EXPECT_EQ(cls->staticNames(), std::vector<rt::String>{"resourceName"}) << e.id;
+    EXPECT_FALSE(rt::Reflect::getStatic(*cls, "resourceName").has_value()) << e.id;
+    EXPECT_FALSE(rt::Reflect::getStatic(*cls, "resourceName", rt::Access::Property).has_value()) << e.id;
+    EXPECT_FALSE(rt::Reflect::setStatic(*cls, "resourceName", "other").has_value()) << e.id;
   }
 }
 
@@ -169,10 +177,15 @@ TEST_F(DefaultLibrary, ImageClassesIgnoreTheirArgumentsAndMakeDistinctImages) {
   EXPECT_EQ(a->buffer->data, b->buffer->data);
 }
 
-TEST_F(DefaultLibrary, AMissingBlockGivesAnEmptyImageAndNoBitmap) {
+// The block replaced by bytes that are no picture (a later block of a name replaces the
+// earlier one), then put back.
+TEST_F(DefaultLibrary, ABlockThatDoesNotDecodeGivesAnEmptyImageAndNoBitmap) {
+  const char* block = "__ASSET__:image___ASSET__vexel_vexel_ui_img_box_png";
+  static const std::vector<uint8_t> kept = gale::Resources::get(block)->data();
+  static const unsigned char notAPicture[] = {'n', 'o'};
+  const gale::Resources::Block broken{block, notAPicture, sizeof notAPicture};
+  gale::Resources::addBlocks(&broken, 1);
   const rt::ClassInfo* cls = rt::Type::resolveClass("__ASSET__vexel_vexel_ui_img_box_png");
-  rt::Value saved = *rt::Reflect::getStatic(*cls, "resourceName");
-  rt::Reflect::setStatic(*cls, "resourceName", "__ASSET__:image___asset__vexel_vexel_ui_img_box_png");
   auto image = rt::Type::createInstance(cls, {}).as<gale::Image>();
   ASSERT_TRUE(image);
   EXPECT_FALSE(image->buffer);
@@ -180,7 +193,8 @@ TEST_F(DefaultLibrary, AMissingBlockGivesAnEmptyImageAndNoBitmap) {
   EXPECT_EQ(image->height, -1);
   prism::Assets::cache->clear();
   EXPECT_FALSE(prism::Assets::getBitmapData("vexel/vexel-ui/img/box.png"));
-  rt::Reflect::setStatic(*cls, "resourceName", saved);
+  const gale::Resources::Block restored{block, kept.data(), kept.size()};
+  gale::Resources::addBlocks(&restored, 1);
   EXPECT_TRUE(prism::Assets::getBitmapData("vexel/vexel-ui/img/box.png", false));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/prism/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Function.h"
 #include "support/Headless.h"
 
 namespace {
@@ -294,6 +296,39 @@ TEST_F(AssetLibraryTest, DisplayKitBitmapsAreCachedByIdWhileReadable) {
   ASSERT_TRUE(b);
   EXPECT_NE(b.get(), a.get());
   EXPECT_FALSE(prism::Assets::getBitmapData("lib:made.png"));  // an image without pixels
+}
+
+// "change" tells of a library that an id already named being replaced or going; a
+// library under a new name, or the same one again, changes no id's asset.
+TEST_F(AssetLibraryTest, TheDisplayKitSaysChangeWhenALibraryIsReplacedOrUnloaded) {
+  int changes = 0;
+  const rt::Value listener = rt::closure([&changes](rt::Args args) {
+    EXPECT_EQ(args[0].as<prism::Event>()->type(), "change");
+    ++changes;
+    return rt::Value();
+  });
+  prism::Assets::addEventListener("change", listener);
+  EXPECT_TRUE(prism::Assets::hasEventListener("change"));
+  auto library = gale::Assets::loadLibrary("lib");
+  struct Case { const char* what; std::function<void()> act; int changes; };
+  const Case cases[] = {
+      {"a new name", [] {}, 0},
+      {"the same library again", [&] { gale::Assets::registerLibrary("lib", library); }, 0},
+      {"another library in its place", [&] { gale::Assets::loadLibrary("lib"); }, 1},
+      {"unloaded", [] { gale::Assets::unloadLibrary("lib"); }, 1},
+      {"unloaded when not there", [] { gale::Assets::unloadLibrary("lib"); }, 0},
+      {"a null library in its place", [&] {
+         gale::Assets::registerLibrary("lib", library);
+         gale::Assets::registerLibrary("lib", nullptr);
+       }, 1},
+  };
+  for (const Case& c : cases) {
+    changes = 0;
+    c.act();
+    EXPECT_EQ(changes, c.changes) << c.what;
+  }
+  prism::Assets::removeEventListener("change", listener);
+  EXPECT_FALSE(prism::Assets::hasEventListener("change"));
 }
 
 TEST_F(AssetLibraryTest, BothCachesDropEntriesByIdPrefix) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gale/CommandLine.h"
+#include "platform/gale/System.h"
 #include "platform/gale/WindowAttributes.h"
 #include "runtime/Record.h"
 
@@ -108,3 +109,19 @@ TEST(WindowOptions, EachWayOfAskingForTheProcessorGivesASoftwareWindow) {
 }
 
 }  // namespace
+
+// The program's entry points are found by the file name they were registered under.
+TEST(EntryPoints, AreFoundByTheirFileNameAndAReRegistrationReplaces) {
+  std::vector<std::string> started;
+  gale::System::registerEntryPoint("Probe", [&](const rt::Ref<rt::Record>& config) {
+    started.push_back(config ? "first with config" : "first");
+  });
+  ASSERT_TRUE(gale::System::entryPoint("Probe"));
+  gale::System::entryPoint("Probe")(nullptr);
+  gale::System::entryPoint("Probe")(rt::record());
+  EXPECT_FALSE(gale::System::entryPoint("probe"));
+  EXPECT_FALSE(gale::System::entryPoint("Other"));
+  gale::System::registerEntryPoint("Probe", [&](const rt::Ref<rt::Record>&) { started.push_back("second"); });
+  gale::System::entryPoint("Probe")(nullptr);
+  EXPECT_EQ(started, (std::vector<std::string>{"first", "first with config", "second"}));
+}

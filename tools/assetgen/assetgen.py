@@ -913,7 +913,8 @@ def cpp_classes():
            '#include "runtime/Reflect.h"',
            ""]
 
-    def define(cls, base, body, resource=None):
+    # by_name: whether resourceName can be read and set by name; an image class only lists it.
+    def define(cls, base, body, resource=None, by_name=True):
         out.append("class %s : public %s {" % (cls, base))
         out.append('  RT_CLASS(%s, %s, "%s")' % (cls, base, cls))
         out.append(" public:")
@@ -925,8 +926,10 @@ def cpp_classes():
             out.append('rt::String %s::resourceName = "%s";' % (cls, resource))
         out.append("RT_REGISTER(%s)" % cls)
         out.append("void %s::bind(rt::ClassBuilder<%s>& c) {" % (cls, cls))
-        if resource is not None:
+        if resource is not None and by_name:
             out.append('  c.staticField("resourceName", &%s::resourceName);' % cls)
+        elif resource is not None:
+            out.append('  c.listedStatic("resourceName");')
         out.append("  c.constructor([](rt::Args) { return rt::Value(rt::make<%s>()); });" % cls)
         out.append("}")
         out.append("")
@@ -935,7 +938,7 @@ def cpp_classes():
         cls = image_class(asset_id)
         define(cls, "gale::Image", ["// Arguments of the base image are ignored: the picture decides the size.",
                                     "void construct() { __fromBytes(gale::Resources::get(resourceName)); }"],
-               "__ASSET__:image_" + cls)
+               "__ASSET__:image_" + cls, by_name=False)
     for asset_id, _ in DATA_FILES:
         cls = image_class(asset_id)
         define(cls, "rt::Bytes", ["void construct(int32_t length = 0, rt::Value data = {}) {",

@@ -168,4 +168,40 @@ rt::Ref<graphics::frames::bmfont::BMFont> VxAngelCodeAsset::parse() const {
   return graphics::frames::bmfont::BMFont::parse(value);
 }
 
+namespace {
+
+// The three described assets by name. A description is a plain value, not an object, so
+// each operation is a static taking the wrapped value.
+class VxXmlAssetByName : public rt::Object {
+  RT_CLASS(VxXmlAssetByName, rt::Object, "vexel.system.VxXmlAsset")
+};
+class VxJsonAssetByName : public rt::Object {
+  RT_CLASS(VxJsonAssetByName, rt::Object, "vexel.system.VxJsonAsset")
+};
+class VxAngelCodeAssetByName : public rt::Object {
+  RT_CLASS(VxAngelCodeAssetByName, rt::Object, "vexel.system.VxAngelCodeAsset")
+};
+
+}  // namespace
+
+RT_REGISTER(VxXmlAssetByName)
+void VxXmlAssetByName::bind(rt::ClassBuilder<VxXmlAssetByName>& c) {
+  c.staticMethod("getXml", +[](rt::Value asset) { return VxXmlAsset(std::move(asset)).getXml(); }, {"this"});
+  c.staticMethod("fromPath", +[](rt::String id) { return VxXmlAsset::fromPath(id); }, {"path"});
+  c.staticMethod("fromXmlString", +[](rt::String text) { return VxXmlAsset::fromXmlString(text); }, {"xmlString"});
+}
+
+RT_REGISTER(VxJsonAssetByName)
+void VxJsonAssetByName::bind(rt::ClassBuilder<VxJsonAssetByName>& c) {
+  c.staticMethod("getData", +[](rt::Value asset) { return VxJsonAsset(std::move(asset)).getData(); }, {"this"});
+  c.staticMethod("fromPath", +[](rt::String id) { return VxJsonAsset::fromPath(id); }, {"path"});
+  c.staticMethod("fromDataString", +[](rt::String text) { return VxJsonAsset::fromDataString(text); },
+                 {"dataString"});
+}
+
+RT_REGISTER(VxAngelCodeAssetByName)
+void VxAngelCodeAssetByName::bind(rt::ClassBuilder<VxAngelCodeAssetByName>& c) {
+  c.staticMethod("parse", +[](rt::Value asset) { return VxAngelCodeAsset(std::move(asset)).parse(); }, {"this"});
+}
+
 }  // namespace vexel::system

@@ -91,14 +91,7 @@ void VxBasePreloader::onInit() {
   st->scaleMode = prism::StageScaleMode::NoScale;
   st->align = prism::StageAlign::TopLeft;
   create();
-  frameSource_ = rt::WeakRef<prism::Stage>(st);
-  // Held weakly: a preloader dropped before it finished leaves a listener that does nothing.
-  rt::WeakRef<VxBasePreloader> self(this);
-  frameListener_ = rt::closure([self](rt::Args args) {
-    if (auto p = self.lock()) p->onEnterFrame(args.empty() ? rt::Value() : args[0]);
-    return rt::Value();
-  });
-  st->addEventListener(prism::Event::ENTER_FRAME, frameListener_);
+  addEventListener(prism::Event::ENTER_FRAME, rt::bindWeak(this, &VxBasePreloader::onEnterFrame));
 }
 
 void VxBasePreloader::onUpdate(int32_t bytesLoaded, int32_t bytesTotal) { DefaultPreloader::onUpdate(bytesLoaded, bytesTotal); }
@@ -116,7 +109,7 @@ void VxBasePreloader::onEnterFrame(rt::Value event) {
   if (minimum > 0 && _percent > elapsed / minimum) shown = elapsed / minimum;
   if (!_destroyed) update(shown);
   if (_loaded && (minimum <= 0 || elapsed / minimum >= 1)) {
-    if (auto st = frameSource_.lock()) st->removeEventListener(prism::Event::ENTER_FRAME, frameListener_);
+    removeEventListener(prism::Event::ENTER_FRAME, rt::bindWeak(this, &VxBasePreloader::onEnterFrame));
     DefaultPreloader::onLoaded();
     destroy();  // destroy reviewed: the preloader ends itself as the game starts
     _destroyed = true;

@@ -8,8 +8,6 @@
 #include "platform/prism/DisplayObject.h"
 #include "runtime/Reflect.h"
 
-namespace prism { class Stage; }
-
 namespace vexel::system {
 
 class DefaultPreloader : public prism::Sprite {
@@ -60,11 +58,6 @@ class VxBasePreloader : public DefaultPreloader {
   // wrapped in a Bitmap (or not), handed to onLoad at once and returned.
   rt::Ref<prism::Bitmap> createBitmap(const rt::Value& bitmapDataClass, const rt::Value& onLoad);
   rt::Ref<prism::BitmapData> loadBitmapData(const rt::Value& bitmapDataClass, const rt::Value& onLoad);
-
- private:
-  // Frames come from the stage's own "enterFrame".
-  rt::WeakRef<prism::Stage> frameSource_;
-  rt::Value frameListener_;
 };
 
 }  // namespace vexel::system

@@ -163,7 +163,9 @@ void VxSplash::bind(rt::ClassBuilder<VxSplash>& c) {
   c.field("_cachedBgColor", &VxSplash::_cachedBgColor);
   c.field("_cachedTimestep", &VxSplash::_cachedTimestep);
   c.field("_cachedAutoPause", &VxSplash::_cachedAutoPause);
-  c.property("nextState", &VxSplash::get_nextState, &VxSplash::set_nextState);
+  c.property("nextState", &VxSplash::get_nextState, &VxSplash::set_nextState)
+      .plainReadUsesGetter()
+      .plainWriteUsesSetter();
   c.staticField("muted", &VxSplash::muted);
   c.method("timerCallback", &VxSplash::timerCallback, {"Timer"});
   c.method("drawGreen", &VxSplash::drawGreen);

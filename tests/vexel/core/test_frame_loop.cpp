@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -11,7 +13,12 @@
 #include "vexel/VxG.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/frontEnds/InputFrontEnd.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/VCRFrontEnd.h"
+#include "vexel/system/ui/VxSoundTray.h"
+#include "vexel/util/VxSignal.h"
 #include "vexel/util/VxCatchUp.h"
 
 using namespace vexel;
@@ -51,6 +58,21 @@ TEST_F(FrameLoop, FasterUpdatesThanDrawsRunSeveralStepsPerFrame) {
   VxG::set_drawFramerate(60);
   EXPECT_EQ(updatesDuring(40), 3);
   EXPECT_NEAR(game()._accumulator, 32.333333 - 3 * 8.333333, 1e-5);
+}
+
+// A step that changes the update rate: the loop goes on, or stops, by the new step length.
+TEST_F(FrameLoop, TheStepsOfAFrameFollowAnUpdateRateChangedByAStep) {
+  VxG::set_updateFramerate(120);
+  VxG::set_drawFramerate(60);
+  int changes = 0;
+  const rt::Value slowDown = rt::closure([&changes](rt::Args) {
+    if (changes++ == 0) VxG::set_updateFramerate(60);
+    return rt::Value();
+  });
+  VxG::signals->postUpdate->add(slowDown);
+  EXPECT_EQ(updatesDuring(40), 1);  // 32.333 ms held; 15.667 left after one 16.667 ms step
+  VxG::signals->postUpdate->remove(slowDown);
+  EXPECT_NEAR(game()._accumulator, 32.333333 - 16.666667, 1e-5);
 }
 
 TEST_F(FrameLoop, FramesEveryTenMillisecondsStepOnAboutThreeOfFive) {
@@ -121,6 +143,45 @@ TEST_F(FrameLoop, ASecondGameIsRefusedAndTheRunningOneKeepsTheEngine) {
   rt::Reflect::callMethod(rt::Value(VxG::game), rt::Reflect::getProperty(rt::Value(VxG::game), "create"), none);
   EXPECT_EQ(VxG::get_state().get(), state);
   EXPECT_EQ(updatesDuring(17), updates);
+}
+
+// The two requests and the tray class are fields by name too; a request takes what a script
+// may switch to, and the tray class a class or nothing.
+TEST_F(FrameLoop, TheRequestsAndTheTrayClassAreFieldsByName) {
+  const rt::Value g(VxG::game);
+  EXPECT_EQ(rt::Reflect::field(g, "_initialState"), game()._initialState.value);
+  EXPECT_FALSE(rt::Reflect::field(g, "_initialState").isNull());
+  EXPECT_EQ(rt::classInfoOf(rt::Reflect::field(g, "_customSoundTray")), &system::ui::VxSoundTray::staticClass());
+  EXPECT_TRUE(rt::Reflect::field(g, "_nextState").isNull());
+
+  rt::Reflect::setField(g, "_nextState", vxtest::ProbeState::staticClass().asValue());
+  EXPECT_TRUE(game()._nextState.isClass());
+  const auto* before = probe().get();
+  frame(17);
+  ASSERT_TRUE(probe());
+  EXPECT_NE(probe().get(), before);
+  EXPECT_TRUE(rt::Reflect::field(g, "_nextState").isNull());
+
+  EXPECT_THROW(rt::Reflect::setField(g, "_nextState", 3), std::exception);
+  EXPECT_THROW(rt::Reflect::setField(g, "_initialState", "Cache"), std::exception);
+  EXPECT_TRUE(game()._nextState.isNull());
+  EXPECT_TRUE(game()._initialState.value.isFunction());
+
+  // A first state whose maker gives none either: the switch goes on with an empty state.
+  const rt::Value initial = rt::Reflect::field(g, "_initialState");
+  const rt::Value none = rt::closure([](rt::Args) { return rt::Value(); });
+  rt::Reflect::setField(g, "_initialState", none);
+  rt::Reflect::setField(g, "_nextState", none);
+  frame(17);
+  ASSERT_TRUE(VxG::get_state());
+  EXPECT_EQ(VxG::get_state()->getClass(), &VxState::staticClass());
+  rt::Reflect::setField(g, "_initialState", initial);
+  vxtest::resetLoop();
+
+  rt::Reflect::setField(g, "_customSoundTray", 3);
+  EXPECT_TRUE(rt::Reflect::field(g, "_customSoundTray").isNull());
+  rt::Reflect::setField(g, "_customSoundTray", system::ui::VxSoundTray::staticClass().asValue());
+  EXPECT_EQ(game()._customSoundTray, &system::ui::VxSoundTray::staticClass());
 }
 
 TEST_F(FrameLoop, FixedStepElapsedIsTheStepLengthTimesTheTimeScale) {
@@ -217,6 +278,32 @@ TEST_F(FrameLoop, FiltersReachTheGameSpriteOnlyWhileEnabled) {
   EXPECT_TRUE(game().filters.isNull());
   game().filtersEnabled = true;
   game().setFilters(rt::Value());
+}
+
+// A game of its own, in a process of its own: no size given takes the stage's, no first
+// state gives an empty state, and a start with fewer updates than draws warns once.
+TEST(GameStartDeathTest, DefaultsOfAGameMadeWithoutSizeOrFirstStateAndSlowUpdatesWarnOnce) {
+  EXPECT_EXIT(
+      {
+        game();
+        // The engine as before its first game: no game and no input managers.
+        VxG::game = nullptr;
+        VxG::mouse = nullptr;
+        VxG::inputs = rt::make<system::frontEnds::InputFrontEnd>();
+        vxtest::LogCapture log;
+        auto second = rt::make<VxGame>(0, 0, rt::Value(), 30, 60, true, false);
+        vxtest::stage().addChild(second);
+        int warned = 0;
+        for (const auto& text : log.texts)
+          warned += text.find("VxG.updateFramerate: The update framerate shouldn't be smaller than the draw "
+                              "framerate, since it can slow down your game.") != std::string::npos;
+        const bool stageSize = VxG::initialWidth == vxtest::stage().stageWidth() &&
+                               VxG::initialHeight == vxtest::stage().stageHeight();
+        std::fprintf(stderr, "warned %d, first state %s, stage size %s\n", warned,
+                     second->_state->getClass()->name().text().c_str(), stageSize ? "yes" : "no");
+        std::_Exit(0);  // the child leaves at once: its second game is never torn down
+      },
+      ::testing::ExitedWithCode(0), "warned 1, first state vexel.VxState, stage size yes\n");
 }
 
 TEST(FrameRates, SettersKeepTheirRulesAndWarn) {

@@ -96,4 +96,12 @@ TEST(ObjectInterfaces, CallsReachTheObjectsOwnMethodsAndAnyObjectCanBeAsked) {
   EXPECT_FALSE(IVxSprite::isImplementedBy(plain));
   EXPECT_FALSE(IVxSprite::isImplementedBy(rt::Value()));
   EXPECT_FALSE(IVxBasic::isImplementedBy(rt::Value(3)));
+
+  // By dotted name, as scripts ask.
+  for (const char* name : {"vexel.IVxBasic", "vexel.IVxSprite"}) {
+    const rt::ClassInfo* iface = rt::Type::resolveClass(name);
+    ASSERT_TRUE(iface) << name;
+    EXPECT_TRUE(rt::Type::isOfClass(asValue, iface)) << name;
+    EXPECT_FALSE(rt::Type::isOfClass(plain, iface)) << name;
+  }
 }

@@ -6,6 +6,7 @@
 #include "runtime/FileSystem.h"
 #include "runtime/Reflect.h"
 #include "support/Headless.h"
+#include "vexel/support/EngineHarness.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
@@ -289,7 +290,7 @@ class AssetGraphicTest : public vxtest::GraphicsTest {
     rt::FileSystem::createDirectory(dir);
     rt::FileSystem::writeBytes(dir + "radio.png",
                                *gale::Resources::get("__ASSET__:image___ASSET__vexel_vexel_ui_img_radio_png"));
-    auto manifest = gale::AssetManifest::parse(
+    manifest = gale::AssetManifest::parse(
         R"({"assets": [{"id": "radio.png", "path": "radio.png", "type": "IMAGE"}]})", dir);
     gale::Assets::registerLibrary("default", gale::AssetLibrary::fromManifest(manifest));
   }
@@ -297,7 +298,25 @@ class AssetGraphicTest : public vxtest::GraphicsTest {
     GraphicsTest::TearDown();
     gale::Assets::reset();
   }
+  rt::Ref<gale::AssetManifest> manifest;
 };
+
+// The game object, from its start, has the graphic cache reload its asset graphics when the
+// kit says its libraries changed.
+TEST_F(AssetGraphicTest, AReplacedLibraryReloadsTheGraphicsOfItsIds) {
+  vxtest::game();
+  auto g = VxGraphic::fromAssetKey("radio.png");
+  ASSERT_NE(g, nullptr);
+  auto rect = VxGraphic::fromRectangle(2, 2, 0, false, "rect");
+  const auto old = g->bitmap, rectBitmap = rect->bitmap;
+  prism::Assets::cache->clear();
+  gale::Assets::registerLibrary("default", gale::Assets::getLibrary("default"));  // no change
+  EXPECT_EQ(g->bitmap, old);
+  gale::Assets::registerLibrary("default", gale::AssetLibrary::fromManifest(manifest));
+  EXPECT_NE(g->bitmap, old);
+  EXPECT_EQ(g->width, old->get_width());
+  EXPECT_EQ(rect->bitmap, rectBitmap);  // made from no asset
+}
 
 TEST_F(AssetGraphicTest, AnAssetIsLoadedOnceAndReloadedOnRequest) {
   auto g = VxGraphic::fromAssetKey("radio.png");

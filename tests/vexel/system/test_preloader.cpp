@@ -73,7 +73,9 @@ TEST_F(PreloaderBase, WithoutMinimumTheFirstFrameShowsAllAndFinishes) {
   EXPECT_EQ(p->creates, 1);
   EXPECT_EQ(vxtest::stage().scaleMode, prism::StageScaleMode::NoScale);
   EXPECT_EQ(vxtest::stage().align, prism::StageAlign::TopLeft);
+  EXPECT_TRUE(p->hasEventListener("enterFrame"));  // it listens on itself
   vxtest::runFrames(3);
+  EXPECT_FALSE(p->hasEventListener("enterFrame"));
   EXPECT_EQ(p->updates, std::vector<double>{1.0});
   EXPECT_EQ(p->unloads, 1);
   EXPECT_EQ(p->destroys, 1);

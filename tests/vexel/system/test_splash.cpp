@@ -170,6 +170,10 @@ TEST_F(Splash, TheGamesOwnSplashIsMadeByNameWithOrWithoutTheStateItLeadsTo) {
   auto leading = rt::Type::createInstance(cls, next).as<VxSplash>();
   ASSERT_TRUE(leading);
   EXPECT_EQ(leading->nextState.value, next[0]);
+  // A field by name, read and written plainly too.
+  EXPECT_EQ(rt::Reflect::field(rt::Value(leading), "nextState"), next[0]);
+  rt::Reflect::setField(rt::Value(leading), "nextState", vxtest::ProbeState::staticClass().asValue());
+  EXPECT_TRUE(leading->nextState.isClass());
 }
 
 }  // namespace

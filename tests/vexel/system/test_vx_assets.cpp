@@ -6,6 +6,7 @@
 #include "vexel/graphics/frames/bmfont/BMFontBlocks.h"
 #include "vexel/support/EngineHarness.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/prism/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Reflect.h"
 #include "support/Headless.h"
 #include "vexel/VxBoot.h"
 #include "vexel/support/LogCapture.h"
@@ -104,6 +106,29 @@ TEST_F(VxAssetsTest, DescriptionsPreferTheAssetOverTheTextItself) {
   EXPECT_EQ(rt::Reflect::field(VxJsonAsset("[1, 2]").getData(), "from").toText().text(), "asset");
   EXPECT_EQ(rt::Reflect::field(VxJsonAsset("{\"json\": \"text\"}").getData(), "json").toText().text(), "text");
   EXPECT_EQ(VxJsonAsset(rt::Value(3)).getData().toInt(), 3);
+
+  // By name, as scripts call them: each operation a static taking the description.
+  const auto byName = [](const char* cls, const char* fn, rt::Value arg) {
+    const rt::ClassInfo* info = rt::Type::resolveClass(cls);
+    if (!info) throw std::runtime_error(std::string("no class ") + cls);
+    const rt::Value args[] = {std::move(arg)};
+    return rt::Reflect::callMethod(rt::Value(), *rt::Reflect::getStatic(*info, fn), args);
+  };
+  EXPECT_EQ(byName("vexel.system.VxXmlAsset", "getXml", "<xml-and-id/>").as<rt::Xml>()->firstElement()->nodeName().text(),
+            "from-asset");
+  EXPECT_EQ(byName("vexel.system.VxXmlAsset", "fromXmlString", "<xml-and-id/>")
+                .as<rt::Xml>()->firstElement()->nodeName().text(),
+            "xml-and-id");
+  EXPECT_EQ(byName("vexel.system.VxXmlAsset", "fromPath", "<xml-and-id/>").as<rt::Xml>()->firstElement()->nodeName().text(),
+            "from-asset");
+  EXPECT_EQ(rt::Reflect::field(byName("vexel.system.VxJsonAsset", "getData", "[1, 2]"), "from").toText().text(), "asset");
+  EXPECT_EQ(rt::Reflect::field(byName("vexel.system.VxJsonAsset", "fromPath", "[1, 2]"), "from").toText().text(), "asset");
+  EXPECT_EQ(byName("vexel.system.VxJsonAsset", "fromDataString", "[1, 2]").toText().text(), "[1,2]");
+  const rt::Value font = byName("vexel.system.VxAngelCodeAsset", "parse",
+                                rt::String("info face=\"Tiny\" size=8\ncommon lineHeight=9 base=7 scaleW=16 scaleH=16 "
+                                           "pages=1\npage id=0 file=\"tiny.png\"\nchars count=0\n"));
+  ASSERT_TRUE(font.as<vexel::graphics::frames::bmfont::BMFont>());
+  EXPECT_EQ(font.as<vexel::graphics::frames::bmfont::BMFont>()->info->face, "Tiny");
 }
 
 TEST(VxAssetsStatics, LogoIsFiveClosedFillsInAHundredSquare) {
