@@ -106,6 +106,7 @@ TEST(TextFormatRanges, MarkupGivesCleanTextAndRanges) {
       {"a*bc", rules({{m, "*"}}), "abc", {{1, 3}}},  // left open: to the end
       {"a***b", rules({{m, "**"}}), "a*b", {{1, 1}}},  // overlapping finds: harmless
       {"x**y**", rules({{m, "*"}, {n, "**"}}), "xy", {{1, 1}, {2, 2}, {1, 2}}},  // one marker inside another
+      {"abcde", rules({{m, ""}}), "abcde", {{0, 1}, {2, 3}, {4, 5}}},  // an empty marker is at every character
   };
   for (const Case& c : cases) {
     auto markup = fr::parseMarkup(c.input, *c.rules);
