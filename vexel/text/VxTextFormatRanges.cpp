@@ -59,14 +59,15 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
   std::u32string chars = rt::toCodePoints(input.isNull() ? std::string() : input.text());
   const int32_t length = static_cast<int32_t>(chars.size());
 
-  // The rules that can apply, each marker once in code points.
+  // The rules with a marker, each marker once in code points. A rule without a format
+  // makes no ranges, but its marker comes out of the text like every other.
   struct Rule {
     rt::Ref<VxTextFormat> format;
     std::u32string marker;
   };
   std::vector<Rule> usable;
   for (const auto& rule : rules) {
-    if (!rule || rule->marker.isNull() || !rule->format) continue;
+    if (!rule || rule->marker.isNull()) continue;
     usable.push_back({rule->format, rt::toCodePoints(rule->marker.text())});
   }
 
@@ -78,6 +79,7 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
   };
   std::vector<Open> found;
   for (const auto& [format, marker] : usable) {
+    if (!format) continue;
     bool open = false;
     // An empty marker occurs at every character, so its pairs take every other one.
     for (int32_t i = 0; i < length && i + static_cast<int32_t>(marker.size()) <= length; ++i) {

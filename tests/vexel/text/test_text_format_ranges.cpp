@@ -115,12 +115,17 @@ TEST(TextFormatRanges, MarkupGivesCleanTextAndRanges) {
     for (const auto& r : markup.ranges) spans.emplace_back(r.start, r.end);
     EXPECT_EQ(spans, c.spans) << c.input;
   }
-  // Rules without a marker or a format are passed over.
+  // A rule without a marker is passed over; one without a format makes no range, but its
+  // marker is taken out all the same, and the other rules' positions follow the text.
   auto list = rt::make<VxTextFormatMarkerPairList>();
   list->push(rt::make<VxTextFormatMarkerPair>(nullptr, rt::String("a")));
   list->push(rt::make<VxTextFormatMarkerPair>(m, rt::String()));
   list->push(nullptr);
-  auto markup = fr::parseMarkup("banana", *list);
-  EXPECT_EQ(markup.text, rt::String("banana"));
-  EXPECT_TRUE(markup.ranges.empty());
+  list->push(rt::make<VxTextFormatMarkerPair>(n, rt::String("*")));
+  auto markup = fr::parseMarkup("ba*na*na", *list);
+  EXPECT_EQ(markup.text, rt::String("bnn"));
+  ASSERT_EQ(markup.ranges.size(), 1u);
+  EXPECT_EQ(markup.ranges[0].format.get(), n.get());
+  EXPECT_EQ(markup.ranges[0].start, 1);
+  EXPECT_EQ(markup.ranges[0].end, 2);
 }
