@@ -103,7 +103,35 @@ void VxText::bind(rt::ClassBuilder<VxText>& c) {
   c.field("_borderColorTransform", &VxText::_borderColorTransform);
   c.field("_hasBorderAlpha", &VxText::_hasBorderAlpha);
   c.method("set_text", &VxText::set_text, {"text"});
+  c.method("get_size", &VxText::get_size);
   c.method("set_size", &VxText::set_size, {"size"});
+  c.method("get_letterSpacing", &VxText::get_letterSpacing);
+  c.method("set_letterSpacing", &VxText::set_letterSpacing, {"spacing"});
+  c.method("get_font", &VxText::get_font);
+  c.method("set_font", &VxText::set_font, {"font"});
+  c.method("get_embedded", &VxText::get_embedded);
+  c.method("get_systemFont", &VxText::get_systemFont);
+  c.method("set_systemFont", &VxText::set_systemFont, {"font"});
+  c.method("get_bold", &VxText::get_bold);
+  c.method("set_bold", &VxText::set_bold, {"value"});
+  c.method("get_italic", &VxText::get_italic);
+  c.method("set_italic", &VxText::set_italic, {"value"});
+  c.method("get_underline", &VxText::get_underline);
+  c.method("set_underline", &VxText::set_underline, {"value"});
+  c.method("get_wordWrap", &VxText::get_wordWrap);
+  c.method("set_wordWrap", &VxText::set_wordWrap, {"value"});
+  c.method("get_alignment", &VxText::get_alignment);
+  c.method("set_alignment", &VxText::set_alignment, {"alignment"});
+  c.method("set_borderStyle", &VxText::set_borderStyle, {"style"});
+  c.method("set_borderColor", &VxText::set_borderColor, {"color"});
+  c.method("set_borderSize", &VxText::set_borderSize, {"value"});
+  c.method("set_borderQuality", &VxText::set_borderQuality, {"value"});
+  c.method("get_fieldWidth", &VxText::get_fieldWidth);
+  c.method("set_fieldWidth", &VxText::set_fieldWidth, {"value"});
+  c.method("get_fieldHeight", &VxText::get_fieldHeight);
+  c.method("set_fieldHeight", &VxText::set_fieldHeight, {"value"});
+  c.method("get_autoSize", &VxText::get_autoSize);
+  c.method("set_autoSize", &VxText::set_autoSize, {"value"});
   c.method("setFormat", &VxText::setFormatByName,
            {"font", {"size", 8}, {"color", static_cast<int32_t>(0xFFFFFFFF)}, "alignment", "borderStyle",
             {"borderColor", 0}, {"embeddedFont", true}});

@@ -59,16 +59,16 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
   std::u32string chars = rt::toCodePoints(input.isNull() ? std::string() : input.text());
   const int32_t length = static_cast<int32_t>(chars.size());
 
-  // The rules that can apply, each marker once in code points.
+  // The rules with a marker, each marker once in code points. A rule without a format
+  // makes no ranges, but its marker comes out of the text like every other.
   struct Rule {
     rt::Ref<VxTextFormat> format;
     std::u32string marker;
   };
   std::vector<Rule> usable;
   for (const auto& rule : rules) {
-    if (!rule || rule->marker.isNull() || !rule->format) continue;
-    std::u32string marker = rt::toCodePoints(rule->marker.text());
-    if (!marker.empty()) usable.push_back({rule->format, std::move(marker)});
+    if (!rule || rule->marker.isNull()) continue;
+    usable.push_back({rule->format, rt::toCodePoints(rule->marker.text())});
   }
 
   // Pairs of occurrences per rule, found in the unchanged input.
@@ -79,8 +79,10 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
   };
   std::vector<Open> found;
   for (const auto& [format, marker] : usable) {
+    if (!format) continue;
     bool open = false;
-    for (int32_t i = 0; i + static_cast<int32_t>(marker.size()) <= length; ++i) {
+    // An empty marker occurs at every character, so its pairs take every other one.
+    for (int32_t i = 0; i < length && i + static_cast<int32_t>(marker.size()) <= length; ++i) {
       if (chars.compare(static_cast<size_t>(i), marker.size(), marker) != 0) continue;
       if (!open) found.push_back({format, i, -1});
       else found.back().end = i;
@@ -93,6 +95,7 @@ Markup parseMarkup(const rt::String& input, const VxTextFormatMarkerPairList& ru
   // before it. This also gives sound positions when markers overlap or hold each other.
   std::vector<bool> kept(chars.size(), true);
   for (const auto& [format, marker] : usable) {
+    if (marker.empty()) continue;  // takes nothing out
     std::vector<int32_t> rest;  // input indices of the characters still there
     for (int32_t i = 0; i < length; ++i) if (kept[static_cast<size_t>(i)]) rest.push_back(i);
     for (size_t j = 0; j + marker.size() <= rest.size();) {

@@ -106,6 +106,7 @@ TEST(TextFormatRanges, MarkupGivesCleanTextAndRanges) {
       {"a*bc", rules({{m, "*"}}), "abc", {{1, 3}}},  // left open: to the end
       {"a***b", rules({{m, "**"}}), "a*b", {{1, 1}}},  // overlapping finds: harmless
       {"x**y**", rules({{m, "*"}, {n, "**"}}), "xy", {{1, 1}, {2, 2}, {1, 2}}},  // one marker inside another
+      {"abcde", rules({{m, ""}}), "abcde", {{0, 1}, {2, 3}, {4, 5}}},  // an empty marker is at every character
   };
   for (const Case& c : cases) {
     auto markup = fr::parseMarkup(c.input, *c.rules);
@@ -114,12 +115,17 @@ TEST(TextFormatRanges, MarkupGivesCleanTextAndRanges) {
     for (const auto& r : markup.ranges) spans.emplace_back(r.start, r.end);
     EXPECT_EQ(spans, c.spans) << c.input;
   }
-  // Rules without a marker or a format are passed over.
+  // A rule without a marker is passed over; one without a format makes no range, but its
+  // marker is taken out all the same, and the other rules' positions follow the text.
   auto list = rt::make<VxTextFormatMarkerPairList>();
   list->push(rt::make<VxTextFormatMarkerPair>(nullptr, rt::String("a")));
   list->push(rt::make<VxTextFormatMarkerPair>(m, rt::String()));
   list->push(nullptr);
-  auto markup = fr::parseMarkup("banana", *list);
-  EXPECT_EQ(markup.text, rt::String("banana"));
-  EXPECT_TRUE(markup.ranges.empty());
+  list->push(rt::make<VxTextFormatMarkerPair>(n, rt::String("*")));
+  auto markup = fr::parseMarkup("ba*na*na", *list);
+  EXPECT_EQ(markup.text, rt::String("bnn"));
+  ASSERT_EQ(markup.ranges.size(), 1u);
+  EXPECT_EQ(markup.ranges[0].format.get(), n.get());
+  EXPECT_EQ(markup.ranges[0].start, 1);
+  EXPECT_EQ(markup.ranges[0].end, 2);
 }

@@ -412,6 +412,31 @@ TEST_F(TextSpriteTest, ReachableByName) {
   EXPECT_EQ(rt::Reflect::getProperty(t, "embedded"), rt::Value(true));
   rt::Reflect::callNamed(t, "setFormat", std::vector<rt::Value>{});
   EXPECT_EQ(rt::Reflect::getProperty(t, "size"), rt::Value(8));
+
+  // The accessors are methods of their own too, with the properties' effects.
+  auto text = t.as<VxText>();
+  auto call = [&](const char* name, std::vector<rt::Value> args = {}) { return rt::Reflect::callNamed(t, name, args); };
+  text->regenGraphic();
+  EXPECT_EQ(call("set_bold", {true}), rt::Value(true));
+  EXPECT_TRUE(text->get_bold());
+  EXPECT_TRUE(text->_regen);
+  EXPECT_EQ(call("get_bold"), rt::Value(true));
+  call("set_alignment", {"center"});
+  EXPECT_EQ(call("get_alignment"), rt::Value("center"));
+  call("set_fieldWidth", {120});
+  EXPECT_EQ(call("get_fieldWidth"), rt::Value(120));
+  EXPECT_EQ(call("get_wordWrap"), rt::Value(true));
+  EXPECT_EQ(call("get_autoSize"), rt::Value(false));
+  call("set_borderStyle", {textBorderStyleEnum().createByIndex(2)});
+  EXPECT_EQ(text->borderStyle, VxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(call("set_borderQuality", {3}), rt::Value(1));
+  call("set_systemFont", {"_sans"});
+  EXPECT_EQ(call("get_embedded"), rt::Value(false));
+  EXPECT_EQ(call("get_systemFont"), rt::Value("_sans"));
+  call("set_font", {rt::Value()});
+  EXPECT_EQ(call("get_font"), rt::Value(vexel::system::VxAssets::FONT_DEFAULT));
+  EXPECT_EQ(call("get_embedded"), rt::Value(true));
+  EXPECT_EQ(call("get_size"), rt::Value(8));
   t.as<VxText>()->destroy();
   EXPECT_EQ(rt::Reflect::getProperty(t, "fieldWidth"), rt::Value(0));
   EXPECT_EQ(rt::Reflect::getProperty(t, "autoSize"), rt::Value(false));

@@ -317,7 +317,11 @@ TEST_F(SaveTest, MisuseIsReportedAndNothingIsWritten) {
   EXPECT_FALSE(fresh->flush());
   EXPECT_FALSE(fresh->erase());
   EXPECT_FALSE(fresh->mergeDataFrom("other", rt::String()));
-  ASSERT_EQ(log.size(), 3u);
+  // Merging into an unbound slot copies nothing; with fields to copy it fails at the flush.
+  EXPECT_TRUE(fresh->mergeData(Value(rt::make<rt::Record>())));
+  EXPECT_FALSE(fresh->mergeData(Value(rt::record({{"a", 1}}))));
+  EXPECT_TRUE(fresh->data.isNull());
+  ASSERT_EQ(log.size(), 4u);
   for (auto& e : log) {
     EXPECT_EQ(e.text, "You must call VxSave.bind() before you can read or write data.");
     EXPECT_FALSE(e.error);

@@ -52,6 +52,15 @@ TEST(VxTimer, StartWithoutArgumentsRunsOneSecondOnceAndLeavesTheList) {
   EXPECT_FALSE(timer->active);
   EXPECT_FALSE(timer->_inManager);
   EXPECT_EQ(t.size(), 0);
+
+  // A script that passes null for the time and the loop count gets their defaults too.
+  const Value nulls[] = {Value(), Value(), Value()};
+  timer->time = 7;
+  timer->loops = 4;
+  Reflect::callNamed(Value(timer), "start", nulls);
+  EXPECT_EQ(timer->time, 1);
+  EXPECT_EQ(timer->loops, 1);
+  timer->cancel();
 }
 
 TEST(VxTimer, NegativeTimeAndLoopsRunAsTheirAbsoluteValues) {
