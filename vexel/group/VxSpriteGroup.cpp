@@ -578,10 +578,12 @@ double VxTypedSpriteGroup::extent(bool horizontal, bool maximum) {
   eachMember([&](const SpriteRef& member) {
     VxSprite& m = *member;
     double candidate;
-    if (m.vexelType == 4) {
-      auto& nested = static_cast<VxTypedSpriteGroup&>(m);
-      candidate = horizontal ? (maximum ? nested.findMaxX() : nested.findMinX())
-                             : (maximum ? nested.findMaxY() : nested.findMinY());
+    // The kind code is a plain field a script may write: a sprite that only claims to be a
+    // sprite group is measured as the object it is.
+    auto* nested = m.vexelType == 4 ? dynamic_cast<VxTypedSpriteGroup*>(&m) : nullptr;
+    if (nested) {
+      candidate = horizontal ? (maximum ? nested->findMaxX() : nested->findMinX())
+                             : (maximum ? nested->findMaxY() : nested->findMinY());
     } else {
       candidate = horizontal ? m.x : m.y;
       if (maximum) candidate += horizontal ? m.get_width() : m.get_height();

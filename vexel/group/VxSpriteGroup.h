@@ -91,9 +91,13 @@ class VxTypedSpriteGroup : public VxSprite {
   rt::Ref<rt::Array<math::VxPoint>> replaceColor(int32_t color, int32_t newColor, bool fetchPositions = false) override;
   // The box around every member's screen bounds on the camera (every member that is not
   // null counts, as for the size); an empty group is a point at its own screen position.
+  // The sprite's own measure would give the frame a group does not have: a point, whatever
+  // its members show, for every camera bound, wrap or pixel test made on the group.
   RectRef getScreenBounds(RectRef newRect = nullptr, const rt::Ref<VxCamera>& camera = nullptr) override;
   // The colour and alpha go through the group's setters (so the members follow by the
   // group's rules); then each member takes the multipliers and offsets with its own alpha.
+  // The sprite's own version writes into a colour transform a group does not have and fails,
+  // so a tint or brightness set on a group would raise instead of tinting.
   void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
                          double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
                          double blueOffset = 0, double alphaOffset = 0) override;
@@ -110,7 +114,8 @@ class VxTypedSpriteGroup : public VxSprite {
   void resetHelpers() override {}
   void calcFrame(bool = false) override {}
   void updateColorTransform() override {}
-  // Members animate in their own update; the group has no animation of its own.
+  // Members animate in their own update; the group has no animation of its own (the
+  // sprite's version would fail on the missing controller).
   void updateAnimation(double) override {}
   BitmapRef get_pixels() override { return nullptr; }
   BitmapRef set_pixels(BitmapRef value) override { return value; }

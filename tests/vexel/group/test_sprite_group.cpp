@@ -404,6 +404,16 @@ TEST_F(SpriteGroup, SizeFollowsTheMembers) {
   EXPECT_EQ(rt::Reflect::callNamed(rt::Value(g), "findMinYHelper", {}).toFloat(), 0);
   g->group->add(make<VxTypedSpriteGroup>(200, 0));
   EXPECT_EQ(g->get_width(), 190);
+
+  // A plain sprite whose kind code a script wrote to the sprite group's is still measured
+  // by its own box.
+  auto h = make<VxTypedSpriteGroup>();
+  auto claims = spriteAt(10, 20, 30, 40);
+  rt::Reflect::setField(rt::Value(claims), "vexelType", rt::Value(4));
+  h->group->add(claims);
+  EXPECT_EQ(h->get_width(), 30);
+  EXPECT_EQ(h->get_height(), 40);
+  EXPECT_EQ(h->findMaxX(), 40);
 }
 
 TEST_F(SpriteGroup, CloneHitTestsAndColourReplacementOfAnEmptyAndAFilledGroup) {
