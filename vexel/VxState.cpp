@@ -165,9 +165,8 @@ void VxSubState::draw() {
     CameraList cams = getCamerasLegacy();
     for (int32_t i = 0; i < cams->length(); ++i)
       if (auto cam = cams->get(i)) cam->fill(_bgColor);
-  } else if (_bgSprite && (static_cast<uint32_t>(_bgColor) >> 24) != 0) {
-    // A clear background changes no pixel; drawn, it costs a blend over every camera's view.
-    _bgSprite->draw();
+  } else if (_bgSprite) {
+    _bgSprite->draw();  // every frame, a clear colour too
   }
   VxState::draw();
 }

@@ -87,13 +87,12 @@ TEST_P(SubStateBackground, TheColourCoversTheCameras) {
   sub->destroy();
 }
 
-TEST_F(BackgroundSprite, AClearSubStateColourQueuesNothingOnTheCameras) {
-  // Every alpha but none is drawn, however faint; none would blend nothing over each view.
-  for (const uint32_t colour : {0x00000000u, 0x00FF00FFu, 0x01000000u}) {
+TEST_F(BackgroundSprite, ASubStateColourIsDrawnOnTheCamerasWhateverItsAlpha) {
+  for (const uint32_t colour : {0x00000000u, 0x00FF00FFu, 0x01000000u, 0xFF000000u}) {
     SCOPED_TRACE(colour);
     auto sub = rt::make<VxSubState>(static_cast<int32_t>(colour));
     sub->draw();
-    EXPECT_EQ(static_cast<bool>(VxG::camera->_headOfDrawStack), (colour >> 24) != 0);
+    EXPECT_TRUE(VxG::camera->_headOfDrawStack);
     VxG::camera->clearDrawStack();
     sub->destroy();
   }
