@@ -49,7 +49,8 @@ rt::Ref<math::VxRect>& VxCamera::renderRect() {
 const rt::EnumInfo& followStyleEnum() {
   static const rt::EnumInfo& e = rt::EnumRegistry::add(
       "vexel.VxCameraFollowStyle",
-      {{"LOCKON"}, {"PLATFORMER"}, {"TOPDOWN"}, {"TOPDOWN_TIGHT"}, {"SCREEN_BY_SCREEN"}, {"NO_DEAD_ZONE"}});
+      {{"LOCKON"}, {"PLATFORMER"}, {"TOPDOWN"}, {"TOPDOWN_TIGHT"}, {"SCREEN_BY_SCREEN"}, {"NO_DEAD_ZONE"}},
+      "VxCameraFollowStyle.");
   return e;
 }
 

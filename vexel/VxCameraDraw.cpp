@@ -273,7 +273,7 @@ void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData
       if (_useBlitMatrix) {
         blitPixels(*pixels, {1, 0, 0, 1, destPoint->x, destPoint->y}, std::nullopt, smoothing);
       } else {
-        _helperPoint->setTo(destPoint->x - rt::toInt(viewMarginX), destPoint->y - rt::toInt(viewMarginY));
+        _helperPoint->setTo(rt::toInt(destPoint->x - viewMarginX), rt::toInt(destPoint->y - viewMarginY));
         buffer->copyPixels(pixels, sourceRect, _helperPoint, nullptr, nullptr, true);
       }
     } else if (frame) {

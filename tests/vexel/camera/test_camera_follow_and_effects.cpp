@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Enum.h"
 #include "runtime/Function.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -50,6 +51,12 @@ TEST_F(CameraFollow, EachStyleBuildsItsDeadZone) {
   c->follow(box(0, 0, 10, 10));
   EXPECT_EQ(c->deadzone, first);
   EXPECT_FALSE(first->_inPool);
+  // Each style is one shared value, found by its name and named by its enum in its text.
+  const rt::EnumInfo* styles = rt::EnumRegistry::find("vexel.VxCameraFollowStyle");
+  ASSERT_TRUE(styles);
+  EXPECT_EQ(styles->create("LOCKON"), c->style);
+  EXPECT_EQ(c->style.toText().text(), "VxCameraFollowStyle.LOCKON");
+  EXPECT_EQ(styles->create("NO_DEAD_ZONE").toText().text(), "VxCameraFollowStyle.NO_DEAD_ZONE");
 }
 
 TEST_F(CameraFollow, LerpIsBoundedByTheUpdateRate) {

@@ -411,6 +411,21 @@ TEST_F(BlitCamera, TheBitmapScalesByTheZoomAndThroughTheBlitMatrixWhileZoomedOut
   EXPECT_EQ(c->_blitMatrix->a, 0.5);
 }
 
+TEST_F(BlitCamera, ACopyLandsAtItsPointLessTheMarginsCutToWholePixels) {
+  auto c = rt::make<VxCamera>(0.0, 0.0, 10, 10, 1.0);
+  c->set_zoom(2);  // margins of 2.5
+  auto red = rt::make<prism::BitmapData>(1, 1, true, static_cast<int32_t>(0xFFFF0000u));
+  auto whole = rt::make<prism::Rectangle>(0, 0, 1, 1);
+  struct Case { double x, y; int32_t landsX, landsY; };
+  for (Case k : {Case{3.2, 4.9, 0, 2}, Case{2, 2, 0, 0}, Case{7.9, 3.5, 5, 1}}) {
+    c->buffer->fillRect(c->_flashRect, 0);
+    c->copyPixels(nullptr, red, whole, rt::make<prism::Point>(k.x, k.y));
+    EXPECT_EQ(c->_helperPoint->x, k.landsX) << k.x;
+    EXPECT_EQ(c->_helperPoint->y, k.landsY) << k.y;
+    EXPECT_EQ(static_cast<uint32_t>(c->buffer->getPixel32(k.landsX, k.landsY)), 0xFFFF0000u) << k.x << "," << k.y;
+  }
+}
+
 TEST_F(BlitCamera, DisplayPropertiesReachTheBitmap) {
   auto c = rt::make<VxCamera>();
   c->set_alpha(0.25);

@@ -8,9 +8,11 @@
 
 #include "platform/prism/Event.h"
 #include "platform/prism/FileReference.h"
+#include "platform/prism/MouseEvent.h"
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
+#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/input/mouse/VxMouse.h"
@@ -258,6 +260,43 @@ TEST_F(FrameLoop, RecorderPauseHoldsTheLoopUnlessAStepIsRequested) {
   VxG::vcr->stepRequested = true;
   EXPECT_EQ(updatesDuring(17), 1);
   EXPECT_FALSE(VxG::vcr->stepRequested);
+}
+
+TEST_F(FrameLoop, PausingShowsTheSystemCursorOnceAndResumingHidesIt) {
+  auto& vcr = *VxG::vcr;
+  const rt::Value byName(VxG::vcr);
+  struct Case {
+    const char* what;
+    bool engineOnSystemCursor;
+    bool shownWhenPaused, shownWhenResumed;
+  };
+  for (const Case& k : {Case{"the engine's cursor", false, true, false},
+                        Case{"the engine on the system cursor", true, false, true}}) {
+    SCOPED_TRACE(k.what);
+    VxG::mouse->useSystemCursor = k.engineOnSystemCursor;
+    prism::Mouse::hide();
+    rt::Reflect::callNamed(byName, "pause", {});
+    EXPECT_TRUE(vcr.paused);
+    EXPECT_EQ(prism::Mouse::visible(), k.shownWhenPaused);
+    // Paused already: the second call leaves the cursor alone.
+    prism::Mouse::hide();
+    vcr.pause();
+    EXPECT_FALSE(prism::Mouse::visible());
+
+    prism::Mouse::show();
+    rt::Reflect::callNamed(byName, "resume", {});
+    EXPECT_FALSE(vcr.paused);
+    EXPECT_EQ(prism::Mouse::visible(), k.shownWhenResumed);
+    prism::Mouse::show();
+    vcr.resume();  // running: nothing changes
+    EXPECT_TRUE(prism::Mouse::visible());
+  }
+  // A plain write of the flag does not touch the cursor.
+  VxG::mouse->useSystemCursor = false;
+  prism::Mouse::hide();
+  vcr.paused = true;
+  EXPECT_FALSE(prism::Mouse::visible());
+  vcr.paused = false;
 }
 
 TEST_F(FrameLoop, AnInactiveStateBlocksUpdatesButIsStillDrawn) {

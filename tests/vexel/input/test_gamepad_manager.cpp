@@ -236,9 +236,12 @@ TEST(GamepadsInTheEngine, RegisteredAfterTheOtherInputs) {
   EXPECT_TRUE(list.get(1).as<vexel::input::mouse::VxMouse>());
   EXPECT_TRUE(list.get(2).as<vexel::input::touch::VxTouchManager>());
   EXPECT_EQ(list.get(3).as<VxGamepadManager>(), vexel::VxG::gamepads);
-  // A second manager is not registered: the one listed is returned.
-  EXPECT_EQ(vexel::VxG::inputs->add(rt::make<VxGamepadManager>()), vexel::VxG::gamepads);
+  // A second manager is not registered, though it is the one returned.
+  auto second = rt::make<VxGamepadManager>();
+  EXPECT_EQ(vexel::VxG::inputs->add(second), second);
   EXPECT_EQ(list.length(), 4);
+  EXPECT_EQ(list.get(3).as<VxGamepadManager>(), vexel::VxG::gamepads);
+  second->destroy();
 }
 
 // SDL's events are handled by the loop's poll; then one engine step runs.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "runtime/Record.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "vexel/VxBoot.h"
 #include "vexel/support/LogCapture.h"
@@ -52,6 +54,23 @@ TEST_F(LogFrontEndTraces, TurningTheRedirectOffRestoresTheHook) {
   RT_TRACE("plain");
   EXPECT_TRUE(anyLineHas(traces.lines(), "plain"));
   EXPECT_FALSE(log.saw("plain"));
+}
+
+// By name the hook takes the position record as a script has it: its extra values, when it
+// has any, follow the traced value in the one entry.
+TEST_F(LogFrontEndTraces, ATraceHandedInByNameIsOneEntryOfTheValueAndItsExtras) {
+  vxtest::LogCapture log;
+  const rt::Value front(rt::make<LogFrontEnd>());
+  auto extras = rt::make<rt::DynArray>();
+  extras->push(1);
+  extras->push(rt::Value(rt::String("b")));
+  auto position = rt::make<rt::Record>();
+  position->set("customParams", rt::Value(extras));
+  const rt::ValueList traced{rt::Value(rt::String("x")), rt::Value(position)};
+  const rt::ValueList alone{rt::Value(rt::String("alone")), rt::Value()};
+  rt::Reflect::callNamed(front, "processTraceData", traced);
+  rt::Reflect::callNamed(front, "processTraceData", alone);
+  EXPECT_EQ(log.texts, (std::vector<std::string>{"x 1 b", "alone"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/touch/VxTouchManager.h"
 #include "vexel/util/VxPassBound.h"
+#include "vexel/util/VxStringUtil.h"
 
 namespace vexel::system::frontEnds {
 
@@ -21,17 +22,19 @@ void InputFrontEnd::bind(rt::ClassBuilder<InputFrontEnd>& c) {
            {"oldInput", "newInput"});
   c.method("onStateSwitch", &InputFrontEnd::onStateSwitch);
   c.method("reset", &InputFrontEnd::reset);
+  c.method("update", &InputFrontEnd::update);
+  c.method("onFocus", &InputFrontEnd::onFocus);
+  c.method("onFocusLost", &InputFrontEnd::onFocusLost);
+  c.method("destroy", &InputFrontEnd::destroy);
   c.constructor<>();
 }
 
-rt::Value InputFrontEnd::addInput(const rt::Value& input) {
-  const rt::ClassInfo* cls = rt::Type::getClass(input);
-  for (const auto& existing : *list) {
-    const rt::ClassInfo* other = rt::Type::getClass(existing);
-    if (cls && other && other->name() == cls->name()) return existing;
-  }
+void InputFrontEnd::addInput(const rt::Value& input) {
+  // A null would be met by every pass.
+  if (input.isNull()) return;
+  for (int32_t i = 0; i < list->length(); ++i)
+    if (util::VxStringUtil::sameClassName(list->get(i), input, true)) return;
   list->push(input);
-  return input;
 }
 
 rt::Ref<input::keyboard::VxKeyboard> InputFrontEnd::add_vexel_input_keyboard_VxKeyboard(
@@ -46,12 +49,16 @@ rt::Ref<input::gamepad::VxGamepadManager> InputFrontEnd::add_vexel_input_gamepad
 
 rt::Ref<input::mouse::VxMouse> InputFrontEnd::replace_vexel_input_mouse_VxMouse(
     rt::Ref<input::mouse::VxMouse> oldInput, rt::Ref<input::mouse::VxMouse> newInput) {
-  int32_t at = list->indexOf(rt::Value(oldInput));
-  if (!oldInput || at < 0) return nullptr;
-  list->set(at, rt::Value(newInput));
-  return newInput;
+  return replace(std::move(oldInput), std::move(newInput));
 }
 
+bool InputFrontEnd::replaceInput(const rt::Value& oldInput, const rt::Value& newInput) {
+  // No null goes in: every pass would meet it.
+  const int32_t at = oldInput.isNull() || newInput.isNull() ? -1 : list->indexOf(oldInput);
+  if (at < 0) return false;
+  list->set(at, newInput);
+  return true;
+}
 
 void InputFrontEnd::onStateSwitch() {
   if (resetOnStateSwitch) reset();
@@ -80,7 +87,6 @@ void InputFrontEnd::onFocusLost() {
 }
 void InputFrontEnd::destroy() {
   eachManager("InputFrontEnd.destroy", [](input::IVxInputManager& m) { m.destroy(); });
-  list->clear();
 }
 
 }  // namespace vexel::system::frontEnds

@@ -18,19 +18,24 @@ class InputFrontEnd : public rt::Object {
   rt::Ref<rt::DynArray> list = rt::make<rt::DynArray>();
   bool resetOnStateSwitch = true;
 
-  // Appends the manager unless one of the same class is listed; returns the manager
-  // now listed under that class name.
+  // Appends the manager unless one of a class of the same simple name is listed; returns
+  // the manager it was given either way.
   template <class T>
   rt::Ref<T> add(rt::Ref<T> input) {
-    rt::Ref<T> listed = addInput(rt::Value(input)).template as<T>();
-    return listed ? listed : input;
+    addInput(rt::Value(input));
+    return input;
   }
   rt::Ref<input::keyboard::VxKeyboard> add_vexel_input_keyboard_VxKeyboard(rt::Ref<input::keyboard::VxKeyboard> i);
   rt::Ref<input::mouse::VxMouse> add_vexel_input_mouse_VxMouse(rt::Ref<input::mouse::VxMouse> i);
   rt::Ref<input::touch::VxTouchManager> add_vexel_input_touch_VxTouchManager(rt::Ref<input::touch::VxTouchManager> i);
   rt::Ref<input::gamepad::VxGamepadManager> add_vexel_input_gamepad_VxGamepadManager(
       rt::Ref<input::gamepad::VxGamepadManager> i);
-  // Puts the new mouse in the old one's place; null (and no change) when the old one is not listed.
+  // Puts the new device in the old one's place; null (and no change) when the old one is
+  // not listed. The old one is not destroyed.
+  template <class T>
+  rt::Ref<T> replace(rt::Ref<T> oldInput, rt::Ref<T> newInput) {
+    return replaceInput(rt::Value(oldInput), rt::Value(newInput)) ? newInput : nullptr;
+  }
   rt::Ref<input::mouse::VxMouse> replace_vexel_input_mouse_VxMouse(rt::Ref<input::mouse::VxMouse> oldInput,
                                                                      rt::Ref<input::mouse::VxMouse> newInput);
   void onStateSwitch();
@@ -38,10 +43,12 @@ class InputFrontEnd : public rt::Object {
   void update();
   void onFocus();
   void onFocusLost();
+  // Destroys every manager listed; the list keeps them.
   void destroy();
 
  private:
-  rt::Value addInput(const rt::Value& input);
+  void addInput(const rt::Value& input);
+  bool replaceInput(const rt::Value& oldInput, const rt::Value& newInput);
   // One pass over the entries that are managers.
   template <class Pass>
   void eachManager(const char* name, const Pass& pass);

@@ -16,6 +16,7 @@ void LogFrontEnd::bind(rt::ClassBuilder<LogFrontEnd>& c) {
   c.method("advanced", &LogFrontEnd::advanced, {"data", "style", {"fireOnce", false}});
   c.method("clear", &LogFrontEnd::clear);
   c.method("set_redirectTraces", &LogFrontEnd::set_redirectTraces, {"redirect"});
+  c.method("processTraceData", &LogFrontEnd::processTraceDataByName, {"data", "info"});
   c.constructor<>();
 }
 
@@ -69,6 +70,13 @@ void LogFrontEnd::processTraceData(const rt::Value& data, const rt::TracePos& in
   items->push(data);
   for (auto& extra : info.customParams) items->push(extra);
   advanced(rt::Value(items), LogStyle::NORMAL, false);
+}
+
+void LogFrontEnd::processTraceDataByName(rt::Value data, rt::Value info) {
+  rt::TracePos position;
+  if (auto extra = rt::Reflect::field(info, "customParams").as<rt::ArrayBase>())
+    for (int32_t i = 0; i < extra->length(); ++i) position.customParams.push_back(extra->getValue(i));
+  processTraceData(data, position);
 }
 
 }  // namespace vexel::system::frontEnds

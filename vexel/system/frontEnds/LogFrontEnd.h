@@ -35,6 +35,10 @@ class LogFrontEnd : public rt::Object {
 
   // Test and tooling hook: sees every entry (text, style) before any throw.
   static std::function<void(const rt::String& text, const LogStyle& style)> observer;
+
+ private:
+  // By name: the position record's extra values are its `customParams`, when it has any.
+  void processTraceDataByName(rt::Value data, rt::Value info);
 };
 
 }  // namespace vexel::system::frontEnds

@@ -1,12 +1,11 @@
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 
-#include <string>
-
 #include "vexel/input/mouse/VxMouseEvent.h"
 #include "vexel/input/mouse/VxMouseEventManager.h"
 #include "vexel/system/ScriptRanges.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/util/VxPassBound.h"
+#include "vexel/util/VxStringUtil.h"
 #include "vexel/util/VxTimer.h"
 
 namespace vexel::system::frontEnds {
@@ -27,12 +26,6 @@ void PluginFrontEnd::bind(rt::ClassBuilder<PluginFrontEnd>& c) {
 }
 
 namespace {
-std::string simpleName(const rt::Object& o) {
-  std::string name = o.getClass()->name().text();
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
 bool isInstance(const rt::Ref<VxBasic>& plugin, const rt::ClassInfo* type) {
   return plugin && type && plugin->getClass()->isSubclassOf(type);
 }
@@ -57,9 +50,8 @@ rt::Ref<VxBasic> PluginFrontEnd::addPlugin(rt::Ref<VxBasic> plugin) {
 
 rt::Ref<VxBasic> PluginFrontEnd::addIfUniqueType(rt::Ref<VxBasic> plugin) {
   if (!plugin) return plugin;
-  const std::string name = simpleName(*plugin);
   for (const auto& listed : *list)
-    if (listed && simpleName(*listed) == name) return plugin;
+    if (listed && util::VxStringUtil::sameClassName(rt::Value(listed), rt::Value(plugin), true)) return plugin;
   list->push(plugin);
   return plugin;
 }

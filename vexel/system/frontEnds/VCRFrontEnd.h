@@ -9,8 +9,10 @@ class VCRFrontEnd : public rt::Object {
  public:
   bool paused = false;
   bool stepRequested = false;
-  void pause() { paused = true; }
-  void resume() { paused = false; }
+  // A paused game hands the pointer back to the system cursor, unless the engine mouse
+  // already uses it; writing `paused` directly leaves the cursor alone.
+  void pause();
+  void resume();
 };
 
 }  // namespace vexel::system::frontEnds
