@@ -8,8 +8,7 @@ namespace vexel::util {
 
 rt::String stoppedLine(const char* what, const rt::Value& error, const VxMadeAt& made) {
   rt::String line = rt::String(what) + " stopped: " + error.toText();
-  if (made.known())
-    line = line + " (made at " + made.at().file + ":" + rt::String(rt::intToText(made.at().line)) + ")";
+  if (made.known()) line = line + " (made at " + made.at().file + ":" + rt::String(rt::intToText(made.at().line)) + ")";
   return line;
 }
 

@@ -6,8 +6,8 @@
 // error of the engine's passes is left to reach the crash report.
 #include <utility>
 
-#include "runtime/ScriptPlace.h"
 #include "runtime/Error.h"
+#include "runtime/ScriptPlace.h"
 
 namespace vexel::util {
 
