@@ -1,4 +1,5 @@
 #include "runtime/CallStack.h"
+#include "runtime/ScriptPlace.h"
 
 #include <cxxabi.h>
 #include <dwarf.h>
@@ -165,6 +166,26 @@ class Symbols {
   Dwfl* dwfl_;
 };
 
+// Each running script call on the thread, innermost first, with the nearest call inside it
+// of its owner (whose start shows where it is), while `visit` asks for more; few owners run
+// at once.
+template <class Visit>
+void eachScriptCall(Visit&& visit) {
+  std::vector<std::pair<const void*, const ScriptFrames*>> innerOf;
+  for (const ScriptFrames* call = ScriptFrames::innermost(); call; call = call->outer()) {
+    const ScriptFrames* inner = nullptr;
+    auto seen = innerOf.begin();
+    for (; seen != innerOf.end() && seen->first != call->owner(); ++seen) {}
+    if (seen != innerOf.end()) {
+      inner = seen->second;
+      seen->second = call;
+    } else {
+      innerOf.emplace_back(call->owner(), call);
+    }
+    if (!visit(*call, inner)) return;
+  }
+}
+
 }  // namespace
 
 [[gnu::noinline]] CallStack CallStack::here(int skipFrames) {
@@ -176,25 +197,31 @@ class Symbols {
   for (int i = 0; i < walk.count; ++i) stack.native_.push_back({frames[i].pc, frames[i].place});
 
   if (!ScriptFrames::innermost()) return stack;
-  // Each call learns the nearest call inside it of its owner; few owners run at once.
-  std::vector<std::pair<const void*, const ScriptFrames*>> innerOf;
   std::vector<ScriptPosition> positions;
-  for (const ScriptFrames* call = ScriptFrames::innermost(); call && stack.script_.size() < kMaxScriptFrames;
-       call = call->outer()) {
-    const ScriptFrames* inner = nullptr;
-    auto seen = innerOf.begin();
-    for (; seen != innerOf.end() && seen->first != call->owner(); ++seen) {}
-    if (seen != innerOf.end()) {
-      inner = seen->second;
-      seen->second = call;
-    } else {
-      innerOf.emplace_back(call->owner(), call);
-    }
+  eachScriptCall([&](const ScriptFrames& call, const ScriptFrames* inner) {
     positions.clear();
-    call->record(positions, inner);
-    for (ScriptPosition& at : positions) stack.script_.push_back({std::move(at), reinterpret_cast<uintptr_t>(call)});
-  }
+    call.record(positions, inner);
+    for (ScriptPosition& at : positions) stack.script_.push_back({std::move(at), reinterpret_cast<uintptr_t>(&call)});
+    return stack.script_.size() < kMaxScriptFrames;
+  });
   return stack;
+}
+
+bool nearestScriptPosition(ScriptPosition& out) {
+  if (!ScriptFrames::innermost()) return false;
+  // Kept for the thread: a script may make many things a frame.
+  thread_local std::vector<ScriptPosition> positions;
+  bool found = false;
+  eachScriptCall([&](const ScriptFrames& call, const ScriptFrames* inner) {
+    positions.clear();
+    call.record(positions, inner);
+    if (positions.empty()) return true;
+    out = std::move(positions.front());
+    found = true;
+    return false;
+  });
+  positions.clear();
+  return found;
 }
 
 std::vector<StackEntry> CallStack::entries() const {

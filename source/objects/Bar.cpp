@@ -54,6 +54,7 @@ void Bar::construct(double px, double py, const rt::String& image, const rt::Val
   bounds = rt::record({{"min", 0}, {"max", 1}});
   percent = 0;
   valueFunction = rt::Value();
+  madeAt = vexel::util::VxMadeAt::here();
   VxTypedSpriteGroup::construct(px, py);
 
   valueFunction = function;
@@ -95,7 +96,12 @@ void Bar::update(double elapsed) {
 void Bar::updatePercent() {
   // Read every frame: the names are made once.
   static const rt::String minName = rt::String::intern("min"), maxName = rt::String::intern("max");
-  double value = rt::call(valueFunction, rt::Args()).toFloat();
+  rt::Value read;
+  if (!vexel::util::stepAlone(
+          "A bar's value function", madeAt, [&] { read = rt::call(valueFunction, rt::Args()); },
+          [&] { enabled = false; }))
+    return;
+  double value = read.toFloat();
   const rt::Value lo = rt::Reflect::field(bounds, minName);
   const rt::Value hi = rt::Reflect::field(bounds, maxName);
   if (!lo.isNull() && lo.toFloat() > value) value = lo.toFloat();

@@ -7,6 +7,7 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "vexel/group/VxSpriteGroup.h"
+#include "vexel/util/VxPassFault.h"
 
 namespace objects {
 
@@ -25,12 +26,15 @@ class Bar : public vexel::group::VxTypedSpriteGroup {
   int32_t barHeight = 1;
   vexel::math::VxPoint barOffset;
   bool enabled = true;
+  vexel::util::VxMadeAt madeAt;  // where a script made the bar, for the line when its value fails
 
   void construct(double x, double y, const rt::String& image = "healthBar", const rt::Value& valueFunction = {},
                  double boundMin = 0, double boundMax = 1);
 
   void update(double elapsed) override;
-  // The percent of the value function's value, clamped to the bounds.
+  // The percent of the value function's value, clamped to the bounds. A function that fails
+  // there, where no script is on the stack to take its error, stops the bar's polling
+  // (`enabled` false: the percent stays), said in one line.
   void updatePercent();
   void setBounds(double min, double max);
   void setColors(const rt::Value& left = {}, const rt::Value& right = {});

@@ -6,6 +6,8 @@
 
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
+#include "runtime/ScriptPlace.h"
+#include "support/ScriptCall.h"
 
 namespace {
 
@@ -48,18 +50,7 @@ std::string shown(const std::vector<rt::StackEntry>& stack) {
   return text;
 }
 
-// A script call as an interpreter puts one on the thread: one frame, its file and line.
-class ScriptCall final : public rt::ScriptFrames {
- public:
-  ScriptCall(const char* file, int32_t line) : rt::ScriptFrames(this), file_(file), line_(line) {}
-  void record(std::vector<rt::ScriptPosition>& out, const rt::ScriptFrames*) const override {
-    out.push_back({rt::String(file_), line_});
-  }
-
- private:
-  const char* file_;
-  int32_t line_;
-};
+using vxtest::ScriptCall;
 
 [[gnu::noinline]] void middleInScript() {
   const ScriptCall call("inner.hx", 7);
@@ -111,6 +102,39 @@ TEST(CallStack, ScriptFramesStandAtThePlaceOfTheNativeFrameThatRanThem) {
   EXPECT_LT(outer, stack.size()) << shown(stack);
   // Once the calls ended, a stack has none of their frames.
   EXPECT_EQ(rt::ScriptFrames::innermost(), nullptr);
+}
+
+// Where a script made something: the innermost call's line, or an outer call's where the
+// innermost has none (a library function called from a script); nothing while none runs.
+TEST(CallStack, TheNearestScriptPositionIsTheInnermostCallsLine) {
+  struct Found {
+    bool found;
+    std::string file;
+    int32_t line;
+  };
+  auto nearest = [] {
+    rt::ScriptPosition at;
+    const bool found = rt::nearestScriptPosition(at);
+    return Found{found, at.file.isNull() ? std::string() : at.file.text(), at.line};
+  };
+  Found none = nearest();
+  EXPECT_FALSE(none.found);
+  const ScriptCall outerCall("outer.hx", 3);
+  Found one = nearest();
+  EXPECT_TRUE(one.found);
+  EXPECT_EQ(one.file, "outer.hx");
+  EXPECT_EQ(one.line, 3);
+  {
+    const ScriptCall innerCall("inner.hx", 7);
+    Found inner = nearest();
+    EXPECT_EQ(inner.file, "inner.hx");
+    EXPECT_EQ(inner.line, 7);
+  }
+  const ScriptCall noLine(nullptr, 0);
+  Found past = nearest();
+  EXPECT_TRUE(past.found);
+  EXPECT_EQ(past.file, "outer.hx");
+  EXPECT_EQ(past.line, 3);
 }
 
 TEST(CallStack, AFrameWithoutLineInformationIsAnEntryNamingItsFunctionAndModule) {

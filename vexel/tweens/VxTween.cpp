@@ -149,6 +149,7 @@ void VxTween::construct(Options options, rt::Ref<VxTweenManager> m) {
   ease = options->get(names.ease);
   setDelays(options->get(names.startDelay), options->get(names.loopDelay));
   manager = m ? m : globalManager;
+  madeAt = util::VxMadeAt::here();
 }
 
 Options VxTween::resolveTweenOptions(Options options) {
@@ -469,10 +470,11 @@ void VxTweenManager::update(double elapsed) {
     }
     const rt::Ref<VxTween>& tween = tweens.item();
     if (!tween || !tween->active) continue;
-    tween->update(elapsed);
-    if (tween->finished) ended.push_back(tween);
+    // Here no script is on the stack to take what a tween's step throws (a field of a
+    // script's tween that is not there, a callback of its that fails): that tween alone ends.
+    if (tween->stepAlone([&] { tween->update(elapsed); }) && tween->finished) ended.push_back(tween);
   }
-  for (auto& tween : ended) tween->finish();
+  for (auto& tween : ended) tween->stepAlone([&] { tween->finish(); });
 }
 
 rt::Ref<VxTween> VxTweenManager::add(rt::Ref<VxTween> tween, bool start) {

@@ -12,6 +12,7 @@
 #include "vexel/VxBasic.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPassFault.h"
 
 namespace vexel {
 class VxObject;
@@ -68,6 +69,7 @@ class VxTween : public rt::Object, public util::IVxDestroyable {
   bool _waitingForRestart = false;
   rt::Ref<VxTweenList> _chainedTweens;
   rt::Ref<VxTween> _nextTweenInChain;
+  util::VxMadeAt madeAt;  // where a script made the tween, for the line when it fails
 
   // options: a Record of "type", "onStart", "onUpdate", "onComplete", "ease",
   // "startDelay", "loopDelay" (all optional), or null.
@@ -94,6 +96,13 @@ class VxTween : public rt::Object, public util::IVxDestroyable {
   void restart();
   void cancel();
   void cancelChain();
+  // Runs one of this tween's steps of the manager's pass: an error it throws cancels this
+  // tween alone, said in one line; returns whether the step went through.
+  template <class Step>
+  bool stepAlone(Step&& step) {
+    return util::stepAlone(kStopped, madeAt, std::forward<Step>(step), [this] { cancel(); });
+  }
+  static constexpr const char* kStopped = "A tween";
 
   rt::Ref<VxTween> then(rt::Ref<VxTween> tween);
   rt::Ref<VxTween> wait(double delay);

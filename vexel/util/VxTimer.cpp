@@ -48,7 +48,10 @@ void VxTimer::bind(rt::ClassBuilder<VxTimer>& c) {
   c.constructor<rt::Ref<VxTimerManager>>({"manager"});
 }
 
-void VxTimer::construct(rt::Ref<VxTimerManager> m) { manager = m ? m : globalManager; }
+void VxTimer::construct(rt::Ref<VxTimerManager> m) {
+  manager = m ? m : globalManager;
+  madeAt = VxMadeAt::here();
+}
 
 // A callback that cannot be called is refused where it is given: kept, it would fail when
 // the timer runs out, in a later frame.
@@ -174,7 +177,9 @@ void VxTimerManager::update(double elapsed) {
     timer->update(elapsed);
     if (timer->get_elapsedLoops() != before) looped.push_back(timer);
   }
-  for (auto& timer : looped) timer->onLoopFinished();
+  // No script is on the stack here to take what a callback throws: that timer alone ends.
+  for (auto& timer : looped)
+    stepAlone("A timer", timer->madeAt, [&] { timer->onLoopFinished(); }, [&] { timer->cancel(); });
 }
 
 void VxTimerManager::completeAll() {

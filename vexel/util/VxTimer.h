@@ -9,6 +9,7 @@
 #include "runtime/Reflect.h"
 #include "vexel/VxBasic.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPassFault.h"
 
 namespace vexel::util {
 
@@ -28,6 +29,7 @@ class VxTimer : public rt::Object, public IVxDestroyable {
   double _timeCounter = 0;
   int32_t _loopsCounter = 0;
   bool _inManager = false;
+  VxMadeAt madeAt;  // where a script made the timer, for the line when its callback fails
 
   // No manager means the global one as it is now.
   void construct(rt::Ref<VxTimerManager> manager = nullptr);

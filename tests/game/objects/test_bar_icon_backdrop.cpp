@@ -7,6 +7,9 @@
 #include "game/support/GameplayTest.h"
 #include "game/support/PlayField.h"
 #include "runtime/Function.h"
+#include "support/ScriptCall.h"
+#include "support/ThrownText.h"
+#include "vexel/support/LogCapture.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/objects/BGSprite.h"
 #include "source/objects/Bar.h"
@@ -102,6 +105,32 @@ TEST_F(GaugeTest, ASteadyValueRedrawsNothingAndADisabledBarFreezes) {
   bar->valueFunction = rt::Value();
   bar->update(0);
   EXPECT_DOUBLE_EQ(bar->percent, 0);
+}
+
+// A value function that throws, where no script is on the stack to take it, stops the
+// bar's polling alone: the percent stays, said in one line with where a script made the bar.
+TEST_F(GaugeTest, AValueFunctionThatThrowsStopsThePollingWithALine) {
+  bool fails = false;
+  const rt::Value function = rt::closure([&](rt::Args) {
+    if (fails) rt::throwError("boom");
+    return rt::Value(1);
+  });
+  rt::Ref<Bar> bar;
+  {
+    const vxtest::ScriptCall call("mods/m/scripts/bar.hx", 9);
+    bar = rt::make<Bar>(0, 0, "healthBar", function, 0, 2);
+  }
+  bar->update(0);
+  EXPECT_DOUBLE_EQ(bar->percent, 50);
+  fails = true;
+  vxtest::LogCapture log;
+  EXPECT_EQ(vxtest::thrownText([&] { bar->update(0); }), "(nothing thrown)");
+  EXPECT_TRUE(log.saw("A bar's value function stopped: boom (made at mods/m/scripts/bar.hx:9)"))
+      << ::testing::PrintToString(log.texts);
+  EXPECT_FALSE(bar->enabled);
+  EXPECT_DOUBLE_EQ(bar->percent, 50);
+  bar->update(0);
+  EXPECT_EQ(log.texts.size(), 1u);
 }
 
 TEST_F(GaugeTest, EqualBoundsAndARemovedClipAreSurvived) {

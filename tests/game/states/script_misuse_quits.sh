@@ -520,6 +520,51 @@ chain_lua='function onCreatePost()
   setVar("misuseCount", 1)
 end'
 
+# Objects of a script's that fail in an engine pass over them, where no script is on the
+# stack to take the error: in the tween manager's (a field that is not there, a null root, a
+# properties record that holds itself, a number function that fails), in the timer
+# manager's (a callback that fails) and in the bars' reading of their values (the script's
+# bar, and the game's health bar given the script's function). Each object ends alone with
+# its line, and the song plays on.
+pass_errors_hx='function onCreatePost() {
+  VxTween.tween(game.radoruriv, {x: 100, zz: 1}, 1);
+  VxTween.tween(null, {x: 100}, 1);
+  var holds:Dynamic = {y: 100};
+  holds.self = holds;
+  VxTween.tween(game.radoruriv, holds, 1);
+  VxTween.num(0, 1, 1, null, VxTween.tween);
+  new VxTimer().start(0.1, VxTween.tween);
+  game.add(new objects.Bar(0, 0, "healthBar", VxTween.tween));
+  game.healthBar.valueFunction = VxTween.tween;
+  setVar("misuseCount", 7);
+}'
+# The same from Lua: startTween refuses a field that is not there at once, so the field
+# of its tween goes before the start delay has passed; the tween maker called by name;
+# a timer and a bar given a function that fails.
+pass_errors_lua='function onCreatePost()
+  setVar("rec", {x = 1})
+  startTween("gone", "rec", {x = 5}, 1, {startDelay = 0.2})
+  setProperty("rec.x", "gone")
+  callMethodFromClass("vexel.tweens.VxTween", "tween", {instanceArg("radoruriv"), {zz = 1}, 1})
+  createInstance("timer", "vexel.util.VxTimer", {})
+  callMethod("timer.start", {0.1, instanceArg("tween", "vexel.tweens.VxTween")})
+  createInstance("bar", "objects.Bar", {0, 0, "healthBar"})
+  callMethodFromClass("scriptkit.Reflect", "setField",
+    {instanceArg("bar"), "valueFunction", instanceArg("tween", "vexel.tweens.VxTween")})
+  addInstance("bar")
+  setVar("misuseCount", 4)
+end'
+# said NAME COUNT LINE: LINE is in the run's output COUNT times.
+said() {
+  local seen
+  seen=$(grep -c -F "$3" "$work/$1/out")
+  if [ "$seen" -ne "$2" ]; then
+    echo "$1: \"$3\" said $seen times, not $2; what stopped:"
+    grep -F " stopped: " "$work/$1/out" | head -n 20
+    exit 1
+  fi
+}
+
 # The processor time a run has to play three seconds of the song: a kind's work in its
 # frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
 # quiet machine, and more where other programs share the cores and their caches.
@@ -570,7 +615,7 @@ play_misuse() {
 sanitized="${ASAN_OPTIONS:+yes}"
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains}; do
+for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -637,6 +682,24 @@ $deep_misuse_hx"
       play_misuse cycles-hscript "misuse.hx=$cycles_hx"
       count=""
       play_misuse cycles-lua "misuse.lua=$cycles_lua" ;;
+    pass-errors)
+      unsupported="Unsupported properties container - use an object containing key/value pairs."
+      made="(made at mods/broken/scripts/misuse"
+      play_misuse pass-errors-hscript "misuse.hx=$pass_errors_hx"
+      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"zz\" $made.hx:2)"
+      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"x\" $made.hx:3)"
+      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"self\" $made.hx:6)"
+      said pass-errors-hscript 1 "A tween stopped: $unsupported $made.hx:7)"
+      said pass-errors-hscript 1 "A timer stopped: $unsupported $made.hx:8)"
+      said pass-errors-hscript 1 "A bar's value function stopped: $unsupported $made.hx:9)"
+      said pass-errors-hscript 2 "A bar's value function stopped: $unsupported"
+      play_misuse pass-errors-lua "misuse.lua=$pass_errors_lua"
+      # A Lua script is named by the whole path of its file.
+      made="(made at $work/pass-errors-lua/mods/broken/scripts/misuse.lua"
+      said pass-errors-lua 1 "A tween stopped: The property \"x\" is not numeric. $made:3)"
+      said pass-errors-lua 1 "A tween stopped: The object does not have the property \"zz\" $made:5)"
+      said pass-errors-lua 1 "A timer stopped: $unsupported $made:6)"
+      said pass-errors-lua 1 "A bar's value function stopped: $unsupported $made:8)" ;;
     *) echo "no misuse runs of kind $kind"; exit 2 ;;
   esac
 done

@@ -6,7 +6,9 @@
 
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "support/ScriptCall.h"
 #include "support/ThrownText.h"
+#include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
@@ -76,6 +78,57 @@ TEST(VxTweenManager, TweenCancellingItselfSkipsTheOneMovedIntoItsSlot) {
   EXPECT_EQ(m.size(), 1);
   m.step(0.5);
   EXPECT_DOUBLE_EQ(moved->value, 0.25);
+}
+
+// No script is on the stack in the manager's pass to take what a tween's step throws: a
+// callback, an ease or a number function that fails, in an update or in a finish, ends that
+// tween alone (cancelled in its step, as by a callback of its own), said in one line with
+// where a script made it, and the pass goes on with the rest.
+TEST(VxTweenManager, AStepThatThrowsEndsThatTweenAloneWithItsLine) {
+  vexel::boot();
+  const Value fails = closure([](Args) -> Value { rt::throwError("boom"); });
+  struct Case {
+    const char* what;
+    std::function<Ref<VxTween>(VxTweenManager&)> make;
+  };
+  const Case cases[] = {
+      {"onStart", [&](VxTweenManager& m) { return m.num(0, 1, 1, record({{"onStart", fails}})); }},
+      {"onUpdate", [&](VxTweenManager& m) { return m.num(0, 1, 1, record({{"onUpdate", fails}})); }},
+      {"ease", [&](VxTweenManager& m) { return m.num(0, 1, 1, record({{"ease", fails}})); }},
+      {"a number function", [&](VxTweenManager& m) { return m.num(0, 1, 1, nullptr, fails); }},
+      {"onComplete of a loop",
+       [&](VxTweenManager& m) { return m.num(0, 1, 1, record({{"onComplete", fails}, {"type", VxTween::LOOPING}})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tweens m;
+    int updates = 0;
+    m.manager->num(0, 1, 2, withCallback("onUpdate", [&](Ref<VxTween>) { ++updates; }));
+    Ref<VxTween> failing;
+    {
+      const vxtest::ScriptCall call("mods/m/scripts/s.hx", 12);
+      failing = c.make(*m.manager);
+    }
+    vxtest::LogCapture log;
+    EXPECT_EQ(vxtest::thrownText([&] {
+                m.step(0.5);
+                m.step(0.6);
+              }),
+              "(nothing thrown)");
+    EXPECT_TRUE(log.saw("A tween stopped: boom (made at mods/m/scripts/s.hx:12)")) << ::testing::PrintToString(log.texts);
+    EXPECT_EQ(log.texts.size(), 1u);
+    EXPECT_FALSE(failing->active);
+    EXPECT_EQ(m.size(), 1);
+    EXPECT_EQ(updates, 2);
+  }
+  // One the engine made says no place.
+  Tweens m;
+  m.manager->num(0, 1, 1, record({{"onStart", fails}}));
+  vxtest::LogCapture log;
+  m.step(0.5);
+  EXPECT_TRUE(log.saw("A tween stopped: boom"));
+  EXPECT_FALSE(log.saw("made at"));
+  EXPECT_EQ(m.size(), 0);
 }
 
 TEST(VxTweenManager, FinishesRunInWalkOrderEvenForACancelledSecond) {

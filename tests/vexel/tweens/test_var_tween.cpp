@@ -87,20 +87,49 @@ TEST(VarTween, SetUpErrorsAddNoTween) {
   EXPECT_EQ(m.size(), 0);
 }
 
+// The field errors come from the tween's update at the first step after the delay, the
+// infos before the failing one already holding their start values. Out of the manager's
+// pass, where no script is on the stack to take it, such an error ends that tween alone
+// with its line (cancelled in its step, as by a callback of its own); the others go on.
 TEST(VarTween, FieldErrorsComeFromTheFirstUpdateAfterTheDelay) {
+  vexel::boot();
   struct Case { Value object; const char* field; const char* message; };
   auto target = make<TweenTarget>();
   target->label = "text";
+  target->width = 4;
   const Case cases[] = {
       {Value(), "x", "The object does not have the property \"x\""},
       {Value(target), "missing", "The object does not have the property \"missing\""},
       {Value(target), "label", "The property \"label\" is not numeric."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto properties = [&] {
+      return c.object.isNull() ? Value(record({{c.field, 1}})) : Value(record({{"width", 5}, {c.field, 1}}));
+    };
+    const auto options = [] { return record({{"startDelay", 0.5}}); };
+    Tweens alone;
+    auto direct = alone.manager->tween(c.object, properties(), 1, options());
+    alone.step(0.5);  // still within the delay
+    EXPECT_EQ(vxtest::thrownText([&] { direct->update(0.1); }), c.message);
+
     Tweens m;
-    m.manager->tween(c.object, Value(record({{c.field, 1}})), 1, record({{"startDelay", 0.5}}));
-    m.step(0.5);  // still within the delay
-    EXPECT_EQ(vxtest::thrownText([&] { m.step(0.1); }), c.message);
+    auto other = make<TweenTarget>();
+    m.manager->tween(Value(other), Value(record({{"x", 10}})), 1);
+    auto failing = m.manager->tween(c.object, properties(), 1, options());
+    const auto infos = failing->_propertyInfos;
+    vxtest::LogCapture log;
+    m.step(0.5);
+    EXPECT_EQ(vxtest::thrownText([&] { m.step(0.1); }), "(nothing thrown)");
+    EXPECT_TRUE(log.saw(std::string("A tween stopped: ") + c.message)) << ::testing::PrintToString(log.texts);
+    EXPECT_FALSE(failing->active);
+    EXPECT_TRUE(failing->finished);
+    EXPECT_EQ(m.size(), 1);
+    EXPECT_DOUBLE_EQ(other->x, 6);
+    if (!c.object.isNull()) {
+      EXPECT_EQ(infos->get(0)->get("startValue").toFloat(), 4);
+      EXPECT_TRUE(std::isnan(infos->get(1)->get("startValue").toFloat()));
+    }
   }
 }
 

@@ -6,9 +6,12 @@
 
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "support/ScriptCall.h"
 #include "support/ThrownText.h"
+#include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 #include "vexel/util/VxCatchUp.h"
 #include "vexel/util/VxTimer.h"
@@ -219,6 +222,31 @@ TEST(VxTimer, CallbackOfAnEarlierTimerCancellingALaterOneInTheSamePass) {
   t.manager->update(1);
   EXPECT_EQ(order.size(), 3u);
   EXPECT_EQ(earlier->get_elapsedLoops(), 3);
+}
+
+// No script is on the stack in the manager's pass to take what a callback throws: that
+// timer alone ends (an endless one too), said in one line with where a script made it, and
+// the later timers of the pass still call back.
+TEST(VxTimer, ACallbackThatThrowsEndsThatTimerAloneWithItsLine) {
+  vexel::boot();
+  Timers t;
+  Ref<VxTimer> failing;
+  {
+    const vxtest::ScriptCall call("mods/m/scripts/s.lua", 4);
+    failing = t.timer();
+  }
+  failing->start(1, closure([](Args) -> Value { rt::throwError("boom"); }), 0);
+  std::vector<int> seen;
+  t.timer()->start(1, t.recorder(seen), 0);
+  vxtest::LogCapture log;
+  EXPECT_EQ(vxtest::thrownText([&] { t.manager->update(1); }), "(nothing thrown)");
+  EXPECT_TRUE(log.saw("A timer stopped: boom (made at mods/m/scripts/s.lua:4)")) << ::testing::PrintToString(log.texts);
+  EXPECT_TRUE(failing->finished);
+  EXPECT_FALSE(failing->active);
+  EXPECT_EQ(t.size(), 1);
+  t.manager->update(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log.texts.size(), 1u);
 }
 
 TEST(VxTimer, TimerStartedFromACallbackRunsFromTheNextPass) {

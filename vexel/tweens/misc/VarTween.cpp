@@ -4,8 +4,6 @@
 #include <limits>
 
 #include "runtime/Error.h"
-#include "vexel/VxG.h"
-#include "vexel/system/frontEnds/LogFrontEnd.h"
 
 namespace vexel::tweens::misc {
 
@@ -142,7 +140,7 @@ void VarTween::update(double elapsed) {
     // A field refused the value (one past its range, which a script's tween may reach): the
     // tween ends there, as cancelled, and says so in the log; the game goes on.
     --updating_;
-    if (VxG::log) VxG::log->warn(rt::Value("A tween stopped: " + refused.value().toText()));
+    util::sayStopped(kStopped, refused.value(), madeAt);
     cancel();
     return;
   } catch (...) {
