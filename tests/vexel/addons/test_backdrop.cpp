@@ -188,6 +188,63 @@ TEST_F(Backdrop, ARotatedPreRenderedImageDrawsACopyBeyondEachEnd) {
   EXPECT_EQ(alpha(2, 45), 0u);  // below the first copy's bottom edge: no row repeats
 }
 
+TEST_F(Backdrop, TheSimplePathAsksForPixelPerfectRenderingEvenWithThePreRenderedImage) {
+  struct Case {
+    VxAxes axes;
+    double scale;
+    bool drawBlit;
+    rt::Value pixelPerfect;  // the sprite's own setting; null counts as off
+    bool simple;
+  } cases[] = {
+      {VxAxes::XY, 1, false, rt::Value(true), true},  {VxAxes::XY, 1, false, rt::Value(), false},
+      {VxAxes::XY, 2, false, rt::Value(true), false}, {VxAxes::XY, 2, true, rt::Value(true), true},
+      {VxAxes::X, 2, true, rt::Value(false), false},  {VxAxes::NONE, 2, true, rt::Value(true), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int32_t>(c.axes) << " " << c.scale << " " << c.drawBlit);
+    auto b = backdrop(160, c.axes);
+    b->scale.set(c.scale, c.scale);
+    b->drawBlit = c.drawBlit;
+    b->pixelPerfectRender = c.pixelPerfect;
+    EXPECT_EQ(b->isSimpleRenderBlit(nullptr), c.simple);
+  }
+}
+
+TEST_F(Backdrop, AFramesScreenBoundsFollowScrollScaleAndThePreRenderedImage) {
+  struct Case {
+    double scaleX, factorX;
+    double x, y, width, height;
+  } cases[] = {
+      {1, 1, 5, 13, 160, 160},     // scrolled by (5, 7)
+      {2, 1, -75, 13, 320, 160},   // scaled about its origin
+      {1, 0.5, 8, 13, 160, 160},   // half the scroll, truncated
+  };
+  camera()->scroll.set(5, 7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scaleX);
+    auto b = backdrop();
+    b->setPosition(10, 20);
+    b->scale.set(c.scaleX, 1);
+    b->scrollFactor.set(c.factorX, 1);
+    auto r = b->getFrameScreenBounds(camera());
+    EXPECT_EQ(r->x, c.x);
+    EXPECT_EQ(r->y, c.y);
+    EXPECT_EQ(r->width, c.width);
+    EXPECT_EQ(r->height, c.height);
+    r->put();
+  }
+  auto blit = backdrop();
+  blit->setPosition(10, 20);
+  blit->drawBlit = true;
+  blit->regenGraphic(camera());
+  auto r = blit->getFrameScreenBounds(camera());
+  EXPECT_EQ(r->x, 10);  // at the sprite's own place, the image's size
+  EXPECT_EQ(r->y, 20);
+  EXPECT_EQ(r->width, 1440);
+  EXPECT_EQ(r->height, 960);
+  r->put();
+}
+
 // Tile rendering draws every copy as a quad; blit rendering copies a pre-rendered block
 // of copies, by pixel copies at whole pixels, else through its matrix.
 class BackdropPixels : public vxtest::DrawnBothWays {};

@@ -2,6 +2,7 @@
 
 #include "vexel/addons/TransitionFixture.h"
 #include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/addons/transition/Transition.h"
 #include "vexel/addons/transition/TransitionFade.h"
 
@@ -36,6 +37,9 @@ TEST_F(TransitionableState, WithoutDescriptionsNothingIsRequestedAndEveryOutroCo
   s->startOutro(counter(calls));
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(s->_exiting);
+  // The callback is called unconditionally: a null one is the caller's error.
+  EXPECT_EQ(vxtest::thrownValueText([&] { s->startOutro(rt::Value()); }), "Null Function Pointer");
+  EXPECT_EQ(vxtest::thrownValueText([&] { s->transitionOut(); }), "Null Function Pointer");
 }
 
 TEST_F(TransitionableState, TheEngineSwitchesOnlyWhenTheOutFadeHasCoveredTheScreen) {

@@ -161,10 +161,11 @@ rt::Value U::json(String id, String extension, String folder) {
 }
 
 U::XmlRef U::readXml(String path) {
-  // A path that leads outside the game folder, or to no regular file, reads as missing.
+  // A path that leads outside the game folder reads as missing. Something that is there
+  // but is no file (a folder, a pipe) is read all the same, and its error is the answer.
   if (!rt::PathCheck::isAllowed(path, rt::PathCheck::Use::Read)) return nullptr;
   const String resolved = rt::PathCheck::resolve(path);
-  if (!rt::FileSystem::isFile(resolved)) return nullptr;
+  if (!rt::FileSystem::exists(resolved)) return nullptr;
   return rt::Xml::parse(rt::FileSystem::readText(resolved))->firstElement();
 }
 

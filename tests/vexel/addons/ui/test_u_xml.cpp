@@ -263,6 +263,10 @@ TEST_F(UXmlFiles, PathsOutsideTheirFoldersAreRefusedOrReadAsMissing) {
   EXPECT_FALSE(U::readXml("mods/link/secret.xml"));  // a link out of the game folder
   EXPECT_FALSE(U::readAccess("mods/link/secret.xml"));
   EXPECT_FALSE(U::readXml("missing.xml"));
+  // Only a path where nothing is reads as missing: a folder there is a read that fails.
+  const std::string folder = vxtest::thrownText([] { U::readXml("mods/pack"); });
+  EXPECT_NE(folder.find("FileSystem.readText: "), std::string::npos) << folder;
+  EXPECT_NE(folder.find("is a folder"), std::string::npos) << folder;
 }
 
 }  // namespace
