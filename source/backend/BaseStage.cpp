@@ -1,6 +1,7 @@
 #include "source/backend/BaseStage.h"
 
 #include "runtime/Trace.h"
+#include "runtime/WalkGuard.h"
 #include "source/backend/MusicBeatState.h"
 #include "source/backend/PlayRun.h"
 #include "vexel/VxG.h"
@@ -123,27 +124,49 @@ rt::Value BaseStage::set_game(const rt::Value& screen) {
   return screen;
 }
 
-rt::Value BaseStage::screenField(const char* name) const { return rt::Reflect::getProperty(get_game(), name); }
+namespace {
+// A script may write any object into a stage's `game`: the stage itself, or another stage
+// that forwards back. Each forward keeps the path of the stages it passed through and ends,
+// doing nothing, where one closes a loop.
+template <class F>
+rt::Value forwardToScreen(const BaseStage& stage, F&& forward) {
+  rt::WalkStep step(rt::threadWalk<"BaseStage's forward to its screen">(), &stage);
+  if (!step.entered()) return rt::Value();
+  return forward(stage.get_game());
+}
+}  // namespace
+
+rt::Value BaseStage::screenField(const char* name) const {
+  return forwardToScreen(*this, [&](const rt::Value& game) { return rt::Reflect::getProperty(game, name); });
+}
 rt::String BaseStage::get_songName() const {
   const rt::Value v = screenField("songName");
   return v.isString() ? v.asString() : rt::String();
 }
 bool BaseStage::get_isStoryMode() const { return PlayRun::isStoryMode; }
 bool BaseStage::get_seenCutscene() const { return PlayRun::seenCutscene; }
+void BaseStage::setScreenField(const char* name, const rt::Value& value) const {
+  forwardToScreen(*this, [&](const rt::Value& game) {
+    rt::Reflect::setProperty(game, name, value);
+    return rt::Value();
+  });
+}
 bool BaseStage::set_inCutscene(bool value) {
-  rt::Reflect::setProperty(get_game(), "inCutscene", value);
+  setScreenField("inCutscene", value);
   return value;
 }
 bool BaseStage::set_canPause(bool value) {
-  rt::Reflect::setProperty(get_game(), "canPause", value);
+  setScreenField("canPause", value);
   return value;
 }
 double BaseStage::set_defaultCamZoom(double value) {
-  rt::Reflect::setProperty(get_game(), "defaultCamZoom", rt::Value::exactFloat(value));
+  setScreenField("defaultCamZoom", rt::Value::exactFloat(value));
   return screenField("defaultCamZoom").toFloat();
 }
 
-rt::Value BaseStage::call(const char* name, rt::Args args) const { return rt::Reflect::callNamed(get_game(), name, args); }
+rt::Value BaseStage::call(const char* name, rt::Args args) const {
+  return forwardToScreen(*this, [&](const rt::Value& game) { return rt::Reflect::callNamed(game, name, args); });
+}
 
 void BaseStage::add(const rt::Ref<vexel::VxBasic>& object) {
   const rt::Value args[] = {rt::Value(object)};

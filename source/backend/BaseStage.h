@@ -65,6 +65,7 @@ class BaseStage : public vexel::VxBasic {
 
   // ---- shortcuts: read on the screen every time ----
   rt::Value screenField(const char* name) const;
+  void setScreenField(const char* name, const rt::Value& value) const;
   bool get_paused() const { return screenField("paused").toBool(); }
   rt::String get_songName() const;
   bool get_isStoryMode() const;

@@ -172,9 +172,8 @@ rt::Value removeHScript(const CallbackContext& c, const ScriptArgs& a) {
   const rt::String path = c.script()->findScript(a.text(0), ".hx");
   if (!path.isNull() && !a.flag(1, false)) {
     if (rt::Ref<HScript> target = hscriptUnder(c, path)) {
-      // Destroyed, it stays listed without a name and answers no later call.
       RT_TRACE(rt::String("Closing script ") + target->origin);
-      target->destroy();
+      target->destroy();  // destroy reviewed: it stays listed without a name and answers no later call
       return rt::Value(true);
     }
   }
