@@ -800,6 +800,8 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.readOnly("viewBottom", &C::get_viewBottom);
   c.property("viewOffsetX", &C::get_viewOffsetX, &C::set_viewOffsetX);
   c.property("viewOffsetY", &C::get_viewOffsetY, &C::set_viewOffsetY);
+  c.method("set_viewOffsetX", &C::set_viewOffsetX, {"value"});
+  c.method("set_viewOffsetY", &C::set_viewOffsetY, {"value"});
   c.readOnly("viewOffsetWidth", &C::get_viewOffsetWidth);
   c.readOnly("viewOffsetHeight", &C::get_viewOffsetHeight);
   c.property("_filters", &C::get__filters, &C::set__filters);
@@ -884,6 +886,8 @@ void VxCamera::bind(rt::ClassBuilder<VxCamera>& c) {
   c.staticField("defaultZoom", &C::defaultZoom);
   c.staticField("_defaultCameras", &C::_defaultCameras);
   c.staticProperty("defaultCameras", &C::get_defaultCameras, &C::set_defaultCameras);
+  c.staticMethod("get_defaultCameras", &C::get_defaultCameras);
+  c.staticMethod("set_defaultCameras", &C::set_defaultCameras, {"value"});
   c.staticField("_storageTilesHead", &C::_storageTilesHead);
   c.staticField("_storageTrianglesHead", &C::_storageTrianglesHead);
   c.staticField("drawVertices", &C::drawVertices());

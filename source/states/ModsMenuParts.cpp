@@ -51,6 +51,8 @@ void MenuButton::bind(rt::ClassBuilder<MenuButton>& c) {
   c.field("_needACheck", &MenuButton::_needACheck);
   c.method("centerOnBg", &MenuButton::centerOnBg, {"spr"});
   c.method("setButtonVisibility", &MenuButton::setButtonVisibility, {"show"});
+  c.method("set_enabled", &MenuButton::set_enabled, {"value"});
+  c.method("set_onFocus", &MenuButton::set_onFocus, {"value"});
   c.method("setShown", &MenuButton::setShown, {"value"});
   c.method("update", &MenuButton::update, {"elapsed"});
   c.constructor<double, double, int32_t, int32_t, rt::String, rt::Ref<vexel::graphics::VxGraphic>, rt::Value, int32_t,

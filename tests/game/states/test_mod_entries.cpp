@@ -194,6 +194,18 @@ TEST_F(MenuButtonTest, ItStartsUnfocusedAndTakesTheFocusedLookOncePerChange) {
   EXPECT_FALSE(button->onFocus) << "and loses the focus at its update";
 }
 
+// A script turns buttons on and off and moves the focus through the setters by name.
+TEST_F(MenuButtonTest, ItsSettersCalledByNameChangeTheLook) {
+  const rt::Value self(button);
+  EXPECT_TRUE(rt::Reflect::callNamed(self, "set_onFocus", std::vector<rt::Value>{rt::Value(true)}) == rt::Value(true));
+  EXPECT_TRUE(button->onFocus);
+  EXPECT_TRUE(focusedLook());
+  EXPECT_TRUE(rt::Reflect::callNamed(self, "set_enabled", std::vector<rt::Value>{rt::Value(false)}) == rt::Value(false));
+  EXPECT_FALSE(button->enabled);
+  EXPECT_DOUBLE_EQ(button->alpha, 0.4);
+  EXPECT_FALSE(focusedLook());
+}
+
 TEST_F(MenuButtonTest, ThePointerGivesTheFocusAndAClickWhileFocusedRunsTheAction) {
   moveTo(200, 140);
   EXPECT_TRUE(button->onFocus);

@@ -66,6 +66,15 @@ TEST_F(CameraFrontEndTest, AddedCamerasStackBelowTheInputContainer) {
   EXPECT_EQ(indexInGame(c) + 1, input);
   EXPECT_EQ(list().defaults->length(), 3);  // c was added without the default flag
   EXPECT_EQ(VxCamera::get_defaultCameras(), list().defaults);
+  // The static accessors by name, as scripts reach them.
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.VxCamera");
+  ASSERT_NE(cls, nullptr);
+  const rt::Value none[] = {rt::Value()};
+  rt::call(*rt::Reflect::getStatic(*cls, "set_defaultCameras"), none);
+  EXPECT_EQ(VxCamera::get_defaultCameras(), nullptr);
+  const rt::Value defaults[] = {rt::Value(list().defaults)};
+  rt::call(*rt::Reflect::getStatic(*cls, "set_defaultCameras"), defaults);
+  EXPECT_TRUE(rt::call(*rt::Reflect::getStatic(*cls, "get_defaultCameras"), {}) == rt::Value(list().defaults));
 }
 
 TEST_F(CameraFrontEndTest, RemoveRenumbersInTileModeOnly) {

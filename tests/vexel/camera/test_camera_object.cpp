@@ -342,6 +342,11 @@ TEST_F(CameraObject, ViewQuantitiesFollowZoomAndScroll) {
   EXPECT_EQ(c->get_viewWidth(), 1260);
   c->set_zoom(1);
   EXPECT_EQ(c->get_viewMarginLeft(), 0);
+  // A script writes the aliases through their setters by name as well.
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(c), "set_viewOffsetX", std::vector<rt::Value>{rt::Value(12)}).toFloat(), 12);
+  rt::Reflect::callNamed(rt::Value(c), "set_viewOffsetY", std::vector<rt::Value>{rt::Value(7)});
+  EXPECT_EQ(c->viewMarginX, 12);
+  EXPECT_EQ(c->viewMarginY, 7);
 }
 
 TEST_F(CameraObject, ViewRectanglesAreInCameraSpace) {
