@@ -22,6 +22,7 @@
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxButton.h"
 #include "vexel/util/VxSave.h"
+#include "vexel/support/LogCapture.h"
 
 namespace {
 
@@ -336,6 +337,31 @@ TEST_F(ChartEditorPanels, TheVoiceBoxAndTheSectionLengthStepperWriteTheChart) {
   const auto sec = editor->_song->get("notes").as<rt::DynArray>()->get(0);
   EXPECT_DOUBLE_EQ(rt::Reflect::field(sec, "sectionBeats").toFloat(), 5);
   EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 800);
+}
+
+// A mod maker gives a section its own tempo from the panel: the box, then the stepper.
+TEST_F(ChartEditorPanels, TheChangeBpmBoxAndTheSectionTempoStepperGiveTheSectionItsOwnTempo) {
+  open();
+  auto page = showTab("Section");
+  const auto sec = editor->_song->get("notes").as<rt::DynArray>()->get(0);
+  ASSERT_FALSE(rt::Reflect::field(sec, "changeBPM").toBool());
+  const auto beats = editor->stepperBeats, tempo = editor->stepperSectionBPM;
+  EXPECT_EQ(std::vector<double>({beats->min, beats->max, beats->stepSize}), std::vector<double>({1, 7, 1}));
+  EXPECT_EQ(beats->decimals, 2) << "a section of 3.5 beats can be typed";
+  EXPECT_EQ(std::vector<double>({tempo->min, tempo->max, tempo->stepSize}), std::vector<double>({0, 999, 1}));
+  EXPECT_EQ(tempo->decimals, 1);
+  const double clockTempo = backend::Conductor::bpm;
+  EXPECT_DOUBLE_EQ(tempo->value, clockTempo) << "without a change of its own: the clock's tempo";
+
+  vxtest::LogCapture log;
+  clickOn(boxOn(page, "Change BPM"));
+  EXPECT_TRUE(rt::Reflect::field(sec, "changeBPM").toBool());
+  EXPECT_TRUE(log.saw("changed bpm shit"));
+  clickOn(tempo->button_plus);
+  EXPECT_DOUBLE_EQ(rt::Reflect::field(sec, "bpm").toFloat(), clockTempo + 1);
+  clickOn(boxOn(page, "Change BPM"));
+  EXPECT_FALSE(rt::Reflect::field(sec, "changeBPM").toBool());
+  EXPECT_DOUBLE_EQ(rt::Reflect::field(sec, "bpm").toFloat(), clockTempo + 1) << "the tempo stays, unused";
 }
 
 TEST_F(ChartEditorPanels, CopiedSectionsPasteLaterByTheirDistanceWithTheFiltersChosen) {
