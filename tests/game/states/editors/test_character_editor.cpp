@@ -21,6 +21,7 @@
 #include "source/states/PlayState.h"
 #include "source/states/editors/CharacterEditorState.h"
 #include "source/states/editors/MasterEditorMenu.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/VxCamera.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/addons/ui/VxSlider.h"
@@ -724,6 +725,41 @@ TEST_F(CharacterEditor, EditingTheCharactersFieldsChangesItAtOnce) {
   gametest::step(17);
   EXPECT_EQ(character()->vocalsFile, editor->vocalsInputText->text);
   EXPECT_NE(editor->vocalsInputText->text.length(), 0);
+
+  // The page's other steppers, each by one step.
+  const double singBefore = character()->singDuration;
+  click(editor->singDurationStepper->button_plus);
+  EXPECT_NEAR(character()->singDuration, singBefore + 0.1, 1e-9);
+  const double yBefore = character()->y;
+  click(editor->positionYStepper->button_plus);
+  EXPECT_EQ(json(character()->positionArray), "[10,10]");
+  EXPECT_DOUBLE_EQ(character()->y, yBefore + 10);
+  click(editor->positionCameraXStepper->button_plus);
+  click(editor->positionCameraYStepper->button_minus);
+  EXPECT_EQ(json(character()->cameraPosition), "[10,-10]");
+  // The pointer stands at the opponent's camera point: right of and above its middle.
+  const auto middle = character()->getMidpoint();
+  EXPECT_DOUBLE_EQ(editor->cameraFollowPointer->x, middle->x + 150 + 10);
+  EXPECT_DOUBLE_EQ(editor->cameraFollowPointer->y, middle->y - 100 - 10);
+  middle->put();
+  click(editor->scaleStepper->button_plus);
+  EXPECT_NEAR(character()->jsonScale, 1.1, 1e-9);
+  EXPECT_NEAR(character()->scale->x, 1.1, 1e-9);
+  EXPECT_NEAR(character()->scale->y, 1.1, 1e-9);
+  struct Bounds {
+    rt::Ref<vexel::addons::ui::VxUINumericStepper> stepper;
+    double min, max, step;
+    int32_t decimals;
+  };
+  const Bounds bounds[] = {{editor->singDurationStepper, 0, 999, 0.1, 1},  {editor->scaleStepper, 0.05, 10, 0.1, 1},
+                           {editor->positionXStepper, -9000, 9000, 10, 0}, {editor->positionCameraYStepper, -9000, 9000, 10, 0},
+                           {editor->healthColorStepperB, 0, 255, 20, 0}};
+  for (const Bounds& b : bounds) {
+    EXPECT_DOUBLE_EQ(b.stepper->min, b.min) << b.stepper->name.text();
+    EXPECT_DOUBLE_EQ(b.stepper->max, b.max);
+    EXPECT_DOUBLE_EQ(b.stepper->stepSize, b.step);
+    EXPECT_EQ(b.stepper->decimals, b.decimals);
+  }
 }
 
 // ---- texture-atlas characters ----
