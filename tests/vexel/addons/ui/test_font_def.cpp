@@ -164,6 +164,8 @@ TEST_F(FontDefs, ByNameTheFieldsComeInOrderWithTheSizeProperty) {
   EXPECT_EQ(def->format->size.toInt(), 21);
   EXPECT_EQ(def->_size, 21);
   EXPECT_NE(def->toString().text().find("{name:face,size:21,file:"), std::string::npos);
+  def->format->size = 30;  // written past the accessors: the text form reads the format as get_size does
+  EXPECT_NE(def->toString().text().find(",size:30,"), std::string::npos);
   EXPECT_TRUE(rt::Type::resolveClass("vexel.addons.ui.BorderDef"));
 }
 
