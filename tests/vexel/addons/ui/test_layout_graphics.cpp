@@ -8,6 +8,7 @@
 #include "support/Headless.h"
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUILine.h"
@@ -126,6 +127,72 @@ TEST_F(LayoutGraphics, SpritesAndBitmapRectangles) {
   EXPECT_FALSE(VxUI::_loadBitmapRect("strip", "4,0,4"));
   EXPECT_FALSE(VxUI::_loadBitmapRect("strip", ""));
   EXPECT_FALSE(VxUI::_loadBitmapRect("nothing", "0,0,1,1"));
+}
+
+TEST_F(LayoutGraphics, ScreenRatioVariantsScaleTheImageForTheGameArea) {
+  vxtest::TestLibrary library("layout-variants");
+  library.image("assets/gfx/pic.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFFFF0000u)));
+  library.image("assets/gfx/pic_w.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFF00FF00u)));
+  auto ui = load("<data/>");
+  // The game area is 1280 x 720, a ratio of 1.78.
+  struct Case { const char* sprite; const char* source; int w, h; };
+  for (const Case& c : {
+           Case{R"(<sprite src="pic"><scale screen_ratio="0" value="2"/></sprite>)", "assets/gfx/pic.png", 18, 18},
+           Case{R"(<sprite src="pic"><scale value="2"/></sprite>)", "assets/gfx/pic.png_36x36", 36, 36},
+           Case{R"(<sprite src="pic"><scale screen_ratio="1.78" tolerance="0.01" value="3"/></sprite>)",
+                "assets/gfx/pic.png_54x54", 54, 54},
+           // The first ratio misses; a negative one takes any game area.
+           Case{R"(<sprite src="pic"><scale screen_ratio="1.5" value="3"/><scale screen_ratio="-5" width="20" height="10"/></sprite>)",
+                "assets/gfx/pic.png_20x10", 20, 10},
+           Case{R"(<sprite src="pic"><scale to_height="9"/></sprite>)", "assets/gfx/pic.png_9x9", 9, 9},
+           Case{R"(<sprite src="pic"><scale scale_x="2" scale_y="1"/></sprite>)", "assets/gfx/pic.png_36x18", 36, 18},
+           // The suffix names the variant's image; its size comes from the image without it.
+           Case{R"(<sprite src="pic"><scale suffix="_w" value="2"/></sprite>)", "assets/gfx/pic_w.png_36x36", 36, 36},
+           Case{R"(<sprite src="pic"><scale width="0" height="5"/></sprite>)", "assets/gfx/pic.png", 18, 18},
+       }) {
+    const rt::String source = ui->loadScaledSrc(element(c.sprite));
+    EXPECT_EQ(source.text(), c.source) << c.sprite;
+    auto bitmap = U::getBmp(rt::Value(source));
+    ASSERT_TRUE(bitmap) << c.sprite;
+    EXPECT_EQ(bitmap->get_width(), c.w) << c.sprite;
+    EXPECT_EQ(bitmap->get_height(), c.h) << c.sprite;
+  }
+  EXPECT_EQ(ui->_scaledAssets->length(), 6);  // one per variant made; the plain images are not listed
+
+  // A 9-slice rectangle follows its image to the variant's size; at the image's own size it stays.
+  auto chrome = element(R"(<chrome src="pic"><scale_src value="2"/></chrome>)");
+  const rt::String doubled = ui->loadScaledSrc(chrome, "src", "scale_src");
+  auto slices = ui->load9SliceSprite_scaleSub(rt::Array<int32_t>::of({6, 6, 11, 11}), chrome, doubled, "src");
+  EXPECT_EQ(slices->items(), (std::vector<int32_t>{12, 12, 22, 22}));
+  auto same = ui->load9SliceSprite_scaleSub(rt::Array<int32_t>::of({6, 6, 11, 11}), chrome, "assets/gfx/pic.png", "src");
+  EXPECT_EQ(same->items(), (std::vector<int32_t>{6, 6, 11, 11}));
+
+  struct Smooth { const char* element; bool smooth; };
+  for (const Smooth& c : {Smooth{R"(<s smooth="" antialias="false"/>)", false},
+                          Smooth{R"(<s antialias="false"/>)", true},  // without "smooth" the default holds
+                          Smooth{R"(<s smooth="0"/>)", false},
+                          Smooth{R"(<s smooth=""/>)", true}}) {
+    EXPECT_EQ(ui->loadSmooth(element(c.element), true), c.smooth) << c.element;
+  }
+}
+
+TEST_F(LayoutGraphics, ASpriteGivenOneSideAndARatioWorksOutTheOther) {
+  vxtest::TestLibrary library("layout-ratio");
+  library.image("assets/gfx/wide.png", rt::make<prism::BitmapData>(40, 20, true, static_cast<int32_t>(0xFF00FF00u)));
+  auto ui = load(R"(<data>
+      <sprite name="a" src="wide" width="200" resize_ratio="2"/>
+      <sprite name="b" src="wide" height="100" resize_ratio="2"/>
+    </data>)");
+  auto a = rt::dynamicCast<VxUISprite>(ui->getAsset("a"));
+  auto b = rt::dynamicCast<VxUISprite>(ui->getAsset("b"));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->get_width(), 200);
+  EXPECT_EQ(a->get_height(), 100);
+  EXPECT_EQ(a->resize_ratio_axis, 1);
+  EXPECT_EQ(a->resize_ratio, 2);
+  EXPECT_EQ(b->get_width(), 50);
+  EXPECT_EQ(b->get_height(), 100);
+  EXPECT_EQ(b->resize_ratio_axis, 0);
 }
 
 class LayoutDrawing : public vxtest::DrawingTest {
