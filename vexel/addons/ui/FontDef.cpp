@@ -241,9 +241,12 @@ void FontDef::fromStr(String str, int32_t recursion) {
   str = FontFixer::fix(str);
   const String style = getFontStyle(str);
   setFontStyle(style);
+  // A missing text (a text field's default format may name no font) names no asset: only
+  // the style is set, as for a font that no asset matches.
+  const bool named = !str.isNull();
   String found = "";
   for (const String& e : *EXTENSION) {
-    if (rt::contains(str, e) && prism::Assets::exists(str, "FONT")) {
+    if (named && rt::contains(str, e) && prism::Assets::exists(str, "FONT")) {
       name = str;
       file = str;
       found = e;
@@ -252,7 +255,7 @@ void FontDef::fromStr(String str, int32_t recursion) {
   }
   if (found.empty()) {
     for (const String& e : *EXTENSION) {
-      if (prism::Assets::exists(str + e, "FONT")) {
+      if (named && prism::Assets::exists(str + e, "FONT")) {
         name = str;
         file = str + e;
         break;
