@@ -106,6 +106,34 @@ TEST_F(LayoutWidgets, TextsInputsCheckBoxesAndSteppers) {
   EXPECT_EQ(s->stepSize, 2);
 }
 
+TEST_F(LayoutWidgets, InputTextsMapTheirCaseFilterAndBackground) {
+  struct Case { const char* attributes; int32_t forceCase, filterMode, background; };
+  for (const Case& c : {
+           Case{"", VxInputText::ALL_CASES, VxInputText::NO_FILTER, 0},
+           Case{R"(force_case="UPPER")", VxInputText::UPPER_CASE, VxInputText::NO_FILTER, 0},
+           Case{R"(force_case="upper-case")", VxInputText::ALL_CASES, VxInputText::NO_FILTER, 0},  // no hyphen form
+           Case{R"(force_case="lower_case")", VxInputText::LOWER_CASE, VxInputText::NO_FILTER, 0},
+           Case{R"(filter="only_alpha_numeric")", VxInputText::ALL_CASES, VxInputText::ONLY_ALPHANUMERIC, 0},
+           Case{R"(filter="Numeric")", VxInputText::ALL_CASES, VxInputText::ONLY_NUMERIC, 0},
+           Case{R"(background="zzz")", VxInputText::ALL_CASES, VxInputText::NO_FILTER, 0},  // unreadable: transparent
+           Case{R"(background="0x80ff0000")", VxInputText::ALL_CASES, VxInputText::NO_FILTER,
+                static_cast<int32_t>(0x80FF0000u)},
+       }) {
+    auto ui = load(std::string("<data><input_text name=\"in\" ") + c.attributes + "/></data>");
+    auto in = rt::dynamicCast<VxUIInputText>(ui->getAsset("in"));
+    ASSERT_TRUE(in) << c.attributes;
+    EXPECT_EQ(in->forceCase, c.forceCase) << c.attributes;
+    EXPECT_EQ(in->filterMode, c.filterMode) << c.attributes;
+    EXPECT_EQ(in->backgroundColor, c.background) << c.attributes;
+    EXPECT_EQ(in->get_width(), 100) << c.attributes;
+    EXPECT_EQ(in->get_size(), 8) << c.attributes;
+    EXPECT_FALSE(in->params) << c.attributes;
+  }
+  // Underscores go before the refused one-letter forms are looked for.
+  EXPECT_EQ(vxtest::thrownValueText([&] { load(R"(<data><input_text filter="a_n"/></data>)"); }),
+            "Error: VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
+}
+
 TEST_F(LayoutWidgets, RefusedValuesStopTheLoadAsTheKitsErrorsOrAsMessages) {
   struct Case {
     const char* document;
