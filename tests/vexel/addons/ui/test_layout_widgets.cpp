@@ -4,6 +4,7 @@
 
 #include "runtime/Record.h"
 #include "support/ThrownText.h"
+#include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/LayoutFixture.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
@@ -203,6 +204,44 @@ TEST_F(LayoutTooltips, ElementsRegisterTooltipsWithTheOpenUIStatesManager) {
   ASSERT_TRUE(state->tooltips->defaultStyle);
   EXPECT_EQ(state->tooltips->defaultStyle->get("background").toInt() & 0xFFFFFF, 0x202020);
   EXPECT_EQ(state->tooltips->defaultStyle->get("topPadding").toInt(), 4);
+}
+
+TEST_F(LayoutTooltips, TextPartsKeepAnEarlierTextAndTakeTheirLookAfterTheirDefinition) {
+  auto ui = load(R"(<data><definition name="bd" text="FromDef" color="0xff00ff00" width="50"/></data>)");
+  auto tip = ui->_loadTooltipData(element(R"(<tooltip text="Tip" border="outline" x="3">
+      <title text="" width="40"/><body use_def="bd" text=""/></tooltip>)"));
+  EXPECT_EQ(tip->get("title").toText().text(), "Tip");  // an empty title text keeps the earlier one
+  EXPECT_EQ(tip->get("body").toText().text(), "");      // the text is read before the definition
+  EXPECT_TRUE(tip->get("anchor").isNull());
+  auto style = tip->get("style").as<rt::Record>();
+  EXPECT_EQ(style->get("titleWidth").toInt(), 40);  // but the title's look is the child's
+  EXPECT_EQ(style->get("bodyWidth").toInt(), 50);
+  EXPECT_EQ(static_cast<uint32_t>(style->get("titleFormat").as<FontDef>()->format->color.toInt()), 0xFF000000u);
+  EXPECT_EQ(static_cast<uint32_t>(style->get("bodyFormat").as<FontDef>()->format->color.toInt()), 0xFF00FF00u);
+  // "border" is the frame's thickness and, for the title, a text-border kind.
+  EXPECT_EQ(style->get("borderSize").toInt(), 0);  // "outline" is no number: 0, not the -1 of none
+  EXPECT_TRUE(style->get("autoSizeHorizontal").toBool());
+  EXPECT_TRUE(style->get("autoSizeVertical").toBool());
+  EXPECT_TRUE(style->get("arrow").isNull());
+
+  auto plain = ui->_loadTooltipData(element(R"(<tooltip text="Tip" border="2"/>)"));
+  auto plainStyle = plain->get("style").as<rt::Record>();
+  EXPECT_EQ(plainStyle->get("borderSize").toInt(), 2);
+  EXPECT_TRUE(plainStyle->get("bodyFormat").isNull());  // no body part: its look stays unset
+  EXPECT_EQ(plainStyle->get("bodyWidth").toInt(), -1);
+  EXPECT_EQ(plainStyle->get("titleBorder").as<BorderDef>()->style, text::VxTextBorderStyle::NONE);  // 2 is no kind
+  auto outlined = ui->_loadTooltipData(element(R"(<tooltip text="Tip" border="outline"/>)"));
+  EXPECT_EQ(outlined->get("style").as<rt::Record>()->get("titleBorder").as<BorderDef>()->style,
+            text::VxTextBorderStyle::OUTLINE);
+
+  struct Pads { const char* attributes; int left, top; };
+  for (const Pads& c : {Pads{R"(pad_all="4" pad_left="9")", 4, 4}, Pads{R"(pad_all="-1" pad_left="2")", 2, 0},
+                        Pads{R"(pad_top="3")", 0, 3}}) {
+    auto padded = ui->_loadTooltipData(element((std::string("<tooltip ") + c.attributes + "/>").c_str()));
+    auto look = padded->get("style").as<rt::Record>();
+    EXPECT_EQ(look->get("leftPadding").toInt(), c.left) << c.attributes;
+    EXPECT_EQ(look->get("topPadding").toInt(), c.top) << c.attributes;
+  }
 }
 
 }  // namespace
