@@ -373,3 +373,24 @@ TEST_F(LayoutChanges, AChangeSetsTextsLabelsSizesAndParametersWhereTheWidgetHasT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutLoading, CursorElementsListTheirWidgetsInTheOrderGiven) {
+  auto ui = load(R"(<data>
+      <region name="a"/><region name="b"/>
+      <cursor><list ids="b,missing,a"/><list ids="A"/></cursor>
+    </data>)");
+  ASSERT_TRUE(ui->cursorLists);
+  ASSERT_EQ(ui->cursorLists->length(), 2);
+  auto first = ui->cursorLists->get(0);
+  ASSERT_EQ(first->length(), 2);  // a name that finds nothing is left out
+  EXPECT_EQ(first->get(0), ui->getAsset("b"));
+  EXPECT_EQ(first->get(1), ui->getAsset("a"));
+  EXPECT_EQ(ui->cursorLists->get(1)->length(), 0);  // ids are used as written: A is not a
+
+  auto none = load(R"(<data><cursor/></data>)");
+  EXPECT_FALSE(none->cursorLists);  // without "list" children no lists are made
+}
+
+}  // namespace
