@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "platform/prism/BitmapData.h"
 #include "runtime/Record.h"
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -17,6 +19,7 @@
 #include "platform/gale/Resources.h"
 #include "vexel/support/EngineImages.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/support/TestLibrary.h"
 
 using namespace vexel;
 using namespace vexel::addons::ui;
@@ -72,6 +75,55 @@ TEST_F(LayoutWidgets, ButtonsTakeTheirLabelSizeParametersAndLabelColours) {
   ASSERT_TRUE(style);
   EXPECT_EQ(style->font->get_size(), 16);
   EXPECT_FALSE(ui->getLabelStyleFromDefinition("none"));
+}
+
+TEST_F(LayoutWidgets, GraphicChildrenFillTheLooksInOrderAndTheLastGivesTheTiling) {
+  vxtest::TestLibrary library("layout-button-graphics");
+  library.engineImage("vexel/vexel-ui/img/button.png");
+  library.image("assets/gfx/up.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFFFF0000u)));
+  library.image("assets/gfx/ov.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFF00FF00u)));
+  library.image("assets/gfx/dn.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFF0000FFu)));
+  library.image("assets/gfx/stack.png", rt::make<prism::BitmapData>(18, 54, true, static_cast<int32_t>(0xFF0000FFu)));
+  struct Case { const char* element; const char* looks; int32_t tile; };
+  for (const Case& c : {
+           // The fill-in runs after every child: what the pressed look copies depends on the order.
+           Case{R"(<button name="b"><graphic name="up" image="up"/><graphic name="over" image="ov"/></button>)",
+                "up|ov|up|", VxUI9SliceSprite::TILE_NONE},
+           Case{R"(<button name="b"><graphic name="over" image="ov"/><graphic name="up" image="up"/></button>)",
+                "up|ov|ov|", VxUI9SliceSprite::TILE_NONE},
+           Case{R"(<button_toggle name="b"><graphic name="pressed" image="dn" toggle="true"/><graphic name="up" image="up"/></button_toggle>)",
+                "up|up|up|up|up|dn|", VxUI9SliceSprite::TILE_NONE},
+           Case{R"(<button name="b"><graphic name="pressed" image="dn" toggle="true"/><graphic name="up" image="up"/></button>)",
+                "up|up|dn|", VxUI9SliceSprite::TILE_NONE},  // not a toggle: "toggle" is no toggled look
+           Case{R"(<button name="b"><graphic name="up" image="up" tile="h"/><graphic name="over" image="ov"/></button>)",
+                "up|ov|up|", VxUI9SliceSprite::TILE_NONE},  // the last child's rule, absent here
+           Case{R"(<button name="b"><graphic name="up" image="up"/><graphic name="highlight" image="ov" tile="VH"/></button>)",
+                "up|ov|up|", VxUI9SliceSprite::TILE_BOTH},
+           Case{R"(<button name="b"><graphic name="all" image="stack"/></button>)", "stack|", VxUI9SliceSprite::TILE_NONE},
+       }) {
+    auto ui = load(std::string("<data>") + c.element + "</data>");
+    auto button = rt::dynamicCast<VxUIButton>(ui->getAsset("b"));
+    ASSERT_TRUE(button && button->_slice9_assets) << c.element;
+    std::string looks;
+    for (int32_t i = 0; i < button->_slice9_assets->length(); ++i) {
+      const std::string path = button->_slice9_assets->get(i).toText().text();
+      looks += path.substr(path.rfind('/') + 1, path.find(".png") - path.rfind('/') - 1) + "|";
+    }
+    EXPECT_EQ(looks, c.looks) << c.element;
+    EXPECT_EQ(button->tile, c.tile) << c.element;
+  }
+  auto all = load(R"(<data><button name="b"><graphic name="all" image="stack"/></button></data>)");
+  auto stacked = rt::dynamicCast<VxUIButton>(all->getAsset("b"));
+  EXPECT_EQ(stacked->_src_w, 18);  // three stacked frames read from the image
+  EXPECT_EQ(stacked->_src_h, 18);
+
+  // "text_x" wins over "label_x"; "label_y" stands in for a missing "text_y".
+  auto shifted = load(R"(<data><button name="b" label="s" text_x="4" label_x="9" label_y="3"/></data>)");
+  auto label = rt::dynamicCast<VxUIButton>(shifted->getAsset("b"))->label;
+  auto plain = load(R"(<data><button name="b" label="s"/></data>)");
+  auto unshifted = rt::dynamicCast<VxUIButton>(plain->getAsset("b"))->label;
+  EXPECT_EQ(label->offset->x, unshifted->offset->x - 4);
+  EXPECT_EQ(label->offset->y, unshifted->offset->y - 3);
 }
 
 TEST_F(LayoutWidgets, TextsInputsCheckBoxesAndSteppers) {
