@@ -49,6 +49,43 @@ TEST_F(LayoutGraphics, TileTestsCountAtLeastOneTileEachWay) {
   EXPECT_EQ(wide->get_height(), 10);
 }
 
+TEST_F(LayoutGraphics, TileTestsRoundTheirSideAndPaintACheckerboard) {
+  const int32_t one = static_cast<int32_t>(0xFF111111u), two = static_cast<int32_t>(0xFF222222u);
+  struct Side { bool even; int32_t base; double area; int32_t side; };
+  for (const Side& c : {Side{true, -1, 14, 6}, Side{false, -1, 14, 7}, Side{false, 4, 20, 8}, Side{false, 0, 20, 10},
+                        Side{true, 4, 18, 8}}) {  // 9, then 8 even, then a multiple of 4
+    auto t = rt::make<VxUITileTest>(0, 0, 1, 1, 2, 2, one, two, c.even);
+    t->baseTileSize = c.base;
+    math::VxPoint p = t->constrain(c.area, c.area);
+    EXPECT_EQ(p->x, c.side) << c.area << " " << c.even << " " << c.base;
+    EXPECT_EQ(p->y, c.side);
+    p->put();
+  }
+
+  auto grid = rt::make<VxUITileTest>(0, 0, 10, 20, 4, 3, one, two);
+  EXPECT_EQ(grid->get_width(), 40);  // side min(40 / 4, 60 / 3) = 10
+  EXPECT_EQ(grid->get_height(), 30);
+  auto pixels = grid->get_pixels();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->get_width(), 4);  // one pixel per tile
+  EXPECT_EQ(pixels->get_height(), 3);
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(pixels->getPixel32(x, y), (x + y) % 2 == 0 ? two : one) << x << "," << y;
+  grid->resize(500, 500);  // redrawn, not resized
+  EXPECT_EQ(grid->get_width(), 40);
+  EXPECT_EQ(grid->get_height(), 30);
+
+  // The loader sets the multiple after construction: it counts from the next redraw.
+  auto ui = load(R"(<data><tile_test name="t" width="20" height="20" base_tile_size="4" floor_to_even="true"/></data>)");
+  auto loaded = rt::dynamicCast<VxUITileTest>(ui->getAsset("t"));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->baseTileSize, 4);
+  EXPECT_TRUE(loaded->floorToEven);
+  EXPECT_EQ(loaded->get_width(), 20);
+  loaded->resize(0, 0);
+  EXPECT_EQ(loaded->get_width(), 16);
+}
+
 TEST_F(LayoutGraphics, BoxesOfOneSizeColourAndThicknessShareTheirGraphic) {
   auto ui = load(R"(<data>
       <box name="a" width="100" height="40" thickness="2"/>
