@@ -4,6 +4,7 @@
 
 #include "platform/prism/Assets.h"
 #include "platform/prism/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "runtime/Xml.h"
 #include "support/Headless.h"
 #include "support/ThrownText.h"
@@ -84,6 +85,26 @@ TEST_F(LayoutGraphics, TileTestsRoundTheirSideAndPaintACheckerboard) {
   EXPECT_EQ(loaded->get_width(), 20);
   loaded->resize(0, 0);
   EXPECT_EQ(loaded->get_width(), 16);
+}
+
+TEST_F(LayoutGraphics, ALineScalesItsTwoPixelsAlongItsAxisAndByNameWritesRedrawIt) {
+  auto line = rt::make<VxUILine>(0, 0, LineAxis::HORIZONTAL, 100, 3, static_cast<int32_t>(0xFF000000u));
+  EXPECT_EQ(line->scale->x, 50);
+  EXPECT_EQ(line->scale->y, 1.5);
+  EXPECT_EQ(line->get_width(), 100);
+  EXPECT_EQ(line->get_height(), 3);
+  // A plain write by name goes through the setter, which redraws.
+  rt::Reflect::setField(rt::Value(line), "axis", lineAxisEnum().createByIndex(1));
+  EXPECT_EQ(line->axis, LineAxis::VERTICAL);
+  EXPECT_EQ(line->scale->x, 1.5);
+  EXPECT_EQ(line->scale->y, 50);
+  EXPECT_EQ(line->get_width(), 3);
+  EXPECT_EQ(line->get_height(), 100);
+  line->resize(80, 4);  // vertical: the height is the length
+  EXPECT_EQ(line->length, 4);
+  EXPECT_EQ(line->thickness, 80);
+  rt::Reflect::setField(rt::Value(line), "length", rt::Value(40));
+  EXPECT_EQ(line->get_height(), 40);
 }
 
 TEST_F(LayoutGraphics, BoxesOfOneSizeColourAndThicknessShareTheirGraphic) {
