@@ -113,8 +113,15 @@ void FontDef::construct(String n, String ext, String f, rt::Ref<prism::TextForma
   border = b ? b : rt::make<BorderDef>(VxTextBorderStyle::NONE, 0, 1, 1);
 }
 
+namespace {
+
+// A format's size as a whole number, truncated toward zero; an unset size reads as 0.
+int32_t formatSize(const prism::TextFormat& f) { return f.size.isNumber() ? rt::clampToInt(f.size.toFloat()) : 0; }
+
+}  // namespace
+
 int32_t FontDef::get_size() {
-  if (format) _size = format->size.isNumber() ? rt::clampToInt(format->size.toFloat()) : 0;
+  if (format) _size = formatSize(*format);
   return _size;
 }
 
@@ -220,7 +227,7 @@ text::VxText::Ref FontDef::applyVx(text::VxText::Ref text) {
                                                    : String("left");
   }
   const String font = file.isNull() || file.empty() ? String() : file;
-  const int32_t size = format->size.isNumber() ? rt::clampToInt(format->size.toFloat()) : 0;
+  const int32_t size = formatSize(*format);
   const int32_t colour = format->color.isNull() ? static_cast<int32_t>(0xFFFFFFFF) : format->color.toInt();
   // setFormat puts border size and quality back to 1; callers that want them apply the border too.
   text->setFormat(font, size, colour, align, border->style, border->color, true);
@@ -234,9 +241,12 @@ void FontDef::fromStr(String str, int32_t recursion) {
   str = FontFixer::fix(str);
   const String style = getFontStyle(str);
   setFontStyle(style);
+  // A missing text (a text field's default format may name no font) names no asset: only
+  // the style is set, as for a font that no asset matches.
+  const bool named = !str.isNull();
   String found = "";
   for (const String& e : *EXTENSION) {
-    if (rt::contains(str, e) && prism::Assets::exists(str, "FONT")) {
+    if (named && rt::contains(str, e) && prism::Assets::exists(str, "FONT")) {
       name = str;
       file = str;
       found = e;
@@ -245,7 +255,7 @@ void FontDef::fromStr(String str, int32_t recursion) {
   }
   if (found.empty()) {
     for (const String& e : *EXTENSION) {
-      if (prism::Assets::exists(str + e, "FONT")) {
+      if (named && prism::Assets::exists(str + e, "FONT")) {
         name = str;
         file = str + e;
         break;
@@ -318,7 +328,9 @@ String FontDef::toString() const {
            String(rt::intToText(border->color)) + ",size:" + rt::Value(border->size).toText() + ",quality:" +
            rt::Value(border->quality).toText() + "}";
   };
-  return "{name:" + name + ",size:" + rt::Value(_size).toText() + ",file:" + file + ",extension:" + extension +
+  // The size as get_size reads it: a format's size written directly shows, not a stale _size.
+  const int32_t size = format ? formatSize(*format) : _size;
+  return "{name:" + name + ",size:" + rt::Value(size).toText() + ",file:" + file + ",extension:" + extension +
          ",format:" + formatText() + ",border:" + borderText() + "}";
 }
 

@@ -150,6 +150,20 @@ TEST_F(FontDefs, ApplyingRestylesATextAndResetsItsBorderSizeAndQuality) {
   EXPECT_EQ(copied->border->size, 4);
   EXPECT_EQ(vxtest::thrownValueText([&] { def->applyVx(nullptr); }), "Null Object Reference");
   def->apply(nullptr, nullptr);  // both skipped
+
+  // A field whose format names no font copies its format all the same, with no font file.
+  auto field = rt::make<prism::TextField>();
+  field->defaultTextFormat->font = rt::String();
+  field->defaultTextFormat->size = 12;
+  field->defaultTextFormat->bold = true;
+  auto unnamed = FontDef::copyFromTextField(field);
+  EXPECT_EQ(unnamed->file.text(), "");
+  EXPECT_EQ(unnamed->get_size(), 12);
+  EXPECT_TRUE(unnamed->format->bold.toBool());
+  auto styled = withFile("fonts/verab.ttf");
+  styled->fromStr(rt::String());  // never fails: the style letter goes, the file stays
+  EXPECT_EQ(styled->file.text(), "fonts/vera.ttf");
+  EXPECT_EQ(styled->name.text(), "face");
 }
 
 TEST_F(FontDefs, ByNameTheFieldsComeInOrderWithTheSizeProperty) {
@@ -164,6 +178,8 @@ TEST_F(FontDefs, ByNameTheFieldsComeInOrderWithTheSizeProperty) {
   EXPECT_EQ(def->format->size.toInt(), 21);
   EXPECT_EQ(def->_size, 21);
   EXPECT_NE(def->toString().text().find("{name:face,size:21,file:"), std::string::npos);
+  def->format->size = 30;  // written past the accessors: the text form reads the format as get_size does
+  EXPECT_NE(def->toString().text().find(",size:30,"), std::string::npos);
   EXPECT_TRUE(rt::Type::resolveClass("vexel.addons.ui.BorderDef"));
 }
 

@@ -141,4 +141,35 @@ TEST_F(LayoutConditions, ATestWithAnythingInsideIsABlockAndNoTestOfItsElement) {
   EXPECT_TRUE(ui->getAsset("inside"));
 }
 
+TEST_F(LayoutConditions, VariableTestsSplitAtTheLongestOperatorAndCompareByType) {
+  auto ui = VxUI::allocate();
+  struct Split { const char* text; const char* variable; const char* op; const char* value; };
+  for (const Split& c : {Split{"score>=10", "score", ">=", "10"}, Split{"a!==b", "a", "!==", "b"},
+                         Split{"a!=b", "a", "!=", "b"}, Split{"a==b", "a", "==", "b"}, Split{"a=b", "a", "=", "b"},
+                         Split{"a<=b", "a", "<=", "b"}, Split{"a===b", "a", "==", "=b"}, Split{"=", "", "=", ""},
+                         // Three parts for "<" and no other operator: no test at all.
+                         Split{"a<b<c", nullptr, nullptr, nullptr}, Split{"nothing", nullptr, nullptr, nullptr}}) {
+    auto test = ui->parseVarValue(c.text);
+    if (!c.variable) {
+      EXPECT_FALSE(test) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(test) << c.text;
+    EXPECT_EQ(test->get("variable").toText().text(), c.variable) << c.text;
+    EXPECT_EQ(test->get("op").toText().text(), c.op) << c.text;
+    EXPECT_EQ(test->get("value").toText().text(), c.value) << c.text;
+  }
+
+  ui->setVariable("score", "12");
+  struct Compare { const char* key; const char* other; const char* type; const char* op; bool result; };
+  for (const Compare& c : {Compare{"score", "10", "int", ">=", true},
+                           Compare{"score", "10", "string", ">=", false},  // texts know no order
+                           Compare{"unset", "0", "int", "==", true},      // the empty text parses as 0
+                           Compare{"score", "12.0", "float", "==", true},
+                           Compare{"score", "TRUE", "bool", "!=", true},
+                           Compare{"score", "12", "number", "==", false}}) {  // a type outside the table
+    EXPECT_EQ(ui->checkVariable(c.key, c.other, c.type, c.op), c.result) << c.key << c.op << c.other << " " << c.type;
+  }
+}
+
 }  // namespace

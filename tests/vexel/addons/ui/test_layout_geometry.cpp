@@ -129,6 +129,41 @@ TEST_F(LayoutGeometry, PositionsTakeAnchorsCentringAndOffsets) {
   EXPECT_EQ(ui->getAsset("after")->x, 350);
 }
 
+class CountingRegion : public VxUIRegion {
+ public:
+  int resizes = 0;
+  void resize(double width, double height) override {
+    ++resizes;
+    VxUIRegion::resize(width, height);
+  }
+};
+
+TEST_F(LayoutGeometry, AnExactSizeResizesInOneCallAndOnlyWhenTheSizeDiffers) {
+  auto ui = VxUI::allocate();
+  auto exact = ui->calcMaxMinSize(element(R"(<e><exact_size width="100" height="50"/></e>)"));
+  ASSERT_TRUE(exact);
+  auto big = rt::make<CountingRegion>(0, 0, 120, 40);
+  big->resizes = 0;
+  ui->_resizeThing(big, rt::Value(exact));
+  EXPECT_EQ(big->resizes, 1);
+  EXPECT_EQ(big->get_width(), 100);
+  EXPECT_EQ(big->get_height(), 50);
+  ui->_resizeThing(big, rt::Value(exact));  // already the size: no call
+  EXPECT_EQ(big->resizes, 1);
+
+  // A given width narrows both limits; a maximum of 0 or less left after that is none.
+  auto given = ui->calcMaxMinSize(element(R"(<e><max_size width="80" height="30"/></e>)"), rt::Value(60), rt::Value());
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->get("min_width").toFloat(), 60);
+  EXPECT_EQ(given->get("max_width").toFloat(), 60);
+  EXPECT_EQ(given->get("max_height").toFloat(), 30);
+  auto open = ui->calcMaxMinSize(element(R"(<e><max_size width="0"/></e>)"), rt::Value(60), rt::Value());
+  EXPECT_EQ(open->get("min_width").toFloat(), 60);
+  EXPECT_TRUE(std::isinf(open->get("max_width").toFloat()));
+  auto wide = ui->calcMaxMinSize(element(R"(<e><max_size width="0"/></e>)"));
+  EXPECT_TRUE(std::isinf(wide->get("max_width").toFloat()));
+}
+
 TEST_F(LayoutGeometry, SizeLimitsClampAndTheAssetPropertyQueryReadsEdges) {
   auto ui = load(R"(<data>
       <region name="r" x="10" y="20" width="30" height="40"/>
@@ -145,7 +180,12 @@ TEST_F(LayoutGeometry, SizeLimitsClampAndTheAssetPropertyQueryReadsEdges) {
     double want;
   };
   for (const Case& c : {Case{0, "w", "r", 40}, Case{1, "w", "r", 10}, Case{0, "h", "r", 60}, Case{1, "h", "r.center", 40},
-                        Case{1, "", "r.halfwidth", 15}, Case{1, "w", "missing", -1}, Case{1, "w", "right", 1280}}) {
+                        Case{1, "", "r.halfwidth", 15}, Case{1, "w", "missing", -1}, Case{1, "w", "right", 1280},
+                        Case{2, "width", "r", 0}, Case{0, "x", "r", 0},  // a bare name measures only w and h
+                        Case{0, "w", "r.center", 25}, Case{0, "x", "r.center", 0},
+                        Case{0, "width", "r.centerx", 0}, Case{0, "x", "r.centerx", 25},
+                        Case{0, "x", "r.left.more", 10},  // pieces after the second are ignored
+                        Case{0, "w", "12.5", 12}}) {      // the digits after the point read as a property
     EXPECT_EQ(ui->getAssetProperty(c.index, c.dimension, c.reference), c.want) << c.reference;
   }
 }

@@ -4,10 +4,12 @@
 
 #include "platform/prism/Assets.h"
 #include "platform/prism/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "runtime/Xml.h"
 #include "support/Headless.h"
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUILine.h"
@@ -46,6 +48,63 @@ TEST_F(LayoutGraphics, TileTestsCountAtLeastOneTileEachWay) {
   EXPECT_EQ(wide->tileWidth, 10);
   EXPECT_EQ(wide->get_width(), 40);
   EXPECT_EQ(wide->get_height(), 10);
+}
+
+TEST_F(LayoutGraphics, TileTestsRoundTheirSideAndPaintACheckerboard) {
+  const int32_t one = static_cast<int32_t>(0xFF111111u), two = static_cast<int32_t>(0xFF222222u);
+  struct Side { bool even; int32_t base; double area; int32_t side; };
+  for (const Side& c : {Side{true, -1, 14, 6}, Side{false, -1, 14, 7}, Side{false, 4, 20, 8}, Side{false, 0, 20, 10},
+                        Side{true, 4, 18, 8}}) {  // 9, then 8 even, then a multiple of 4
+    auto t = rt::make<VxUITileTest>(0, 0, 1, 1, 2, 2, one, two, c.even);
+    t->baseTileSize = c.base;
+    math::VxPoint p = t->constrain(c.area, c.area);
+    EXPECT_EQ(p->x, c.side) << c.area << " " << c.even << " " << c.base;
+    EXPECT_EQ(p->y, c.side);
+    p->put();
+  }
+
+  auto grid = rt::make<VxUITileTest>(0, 0, 10, 20, 4, 3, one, two);
+  EXPECT_EQ(grid->get_width(), 40);  // side min(40 / 4, 60 / 3) = 10
+  EXPECT_EQ(grid->get_height(), 30);
+  auto pixels = grid->get_pixels();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->get_width(), 4);  // one pixel per tile
+  EXPECT_EQ(pixels->get_height(), 3);
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(pixels->getPixel32(x, y), (x + y) % 2 == 0 ? two : one) << x << "," << y;
+  grid->resize(500, 500);  // redrawn, not resized
+  EXPECT_EQ(grid->get_width(), 40);
+  EXPECT_EQ(grid->get_height(), 30);
+
+  // The loader sets the multiple after construction: it counts from the next redraw.
+  auto ui = load(R"(<data><tile_test name="t" width="20" height="20" base_tile_size="4" floor_to_even="true"/></data>)");
+  auto loaded = rt::dynamicCast<VxUITileTest>(ui->getAsset("t"));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->baseTileSize, 4);
+  EXPECT_TRUE(loaded->floorToEven);
+  EXPECT_EQ(loaded->get_width(), 20);
+  loaded->resize(0, 0);
+  EXPECT_EQ(loaded->get_width(), 16);
+}
+
+TEST_F(LayoutGraphics, ALineScalesItsTwoPixelsAlongItsAxisAndByNameWritesRedrawIt) {
+  auto line = rt::make<VxUILine>(0, 0, LineAxis::HORIZONTAL, 100, 3, static_cast<int32_t>(0xFF000000u));
+  EXPECT_EQ(line->scale->x, 50);
+  EXPECT_EQ(line->scale->y, 1.5);
+  EXPECT_EQ(line->get_width(), 100);
+  EXPECT_EQ(line->get_height(), 3);
+  // A plain write by name goes through the setter, which redraws.
+  rt::Reflect::setField(rt::Value(line), "axis", lineAxisEnum().createByIndex(1));
+  EXPECT_EQ(line->axis, LineAxis::VERTICAL);
+  EXPECT_EQ(line->scale->x, 1.5);
+  EXPECT_EQ(line->scale->y, 50);
+  EXPECT_EQ(line->get_width(), 3);
+  EXPECT_EQ(line->get_height(), 100);
+  line->resize(80, 4);  // vertical: the height is the length
+  EXPECT_EQ(line->length, 4);
+  EXPECT_EQ(line->thickness, 80);
+  rt::Reflect::setField(rt::Value(line), "length", rt::Value(40));
+  EXPECT_EQ(line->get_height(), 40);
 }
 
 TEST_F(LayoutGraphics, BoxesOfOneSizeColourAndThicknessShareTheirGraphic) {
@@ -126,6 +185,72 @@ TEST_F(LayoutGraphics, SpritesAndBitmapRectangles) {
   EXPECT_FALSE(VxUI::_loadBitmapRect("strip", "4,0,4"));
   EXPECT_FALSE(VxUI::_loadBitmapRect("strip", ""));
   EXPECT_FALSE(VxUI::_loadBitmapRect("nothing", "0,0,1,1"));
+}
+
+TEST_F(LayoutGraphics, ScreenRatioVariantsScaleTheImageForTheGameArea) {
+  vxtest::TestLibrary library("layout-variants");
+  library.image("assets/gfx/pic.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFFFF0000u)));
+  library.image("assets/gfx/pic_w.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFF00FF00u)));
+  auto ui = load("<data/>");
+  // The game area is 1280 x 720, a ratio of 1.78.
+  struct Case { const char* sprite; const char* source; int w, h; };
+  for (const Case& c : {
+           Case{R"(<sprite src="pic"><scale screen_ratio="0" value="2"/></sprite>)", "assets/gfx/pic.png", 18, 18},
+           Case{R"(<sprite src="pic"><scale value="2"/></sprite>)", "assets/gfx/pic.png_36x36", 36, 36},
+           Case{R"(<sprite src="pic"><scale screen_ratio="1.78" tolerance="0.01" value="3"/></sprite>)",
+                "assets/gfx/pic.png_54x54", 54, 54},
+           // The first ratio misses; a negative one takes any game area.
+           Case{R"(<sprite src="pic"><scale screen_ratio="1.5" value="3"/><scale screen_ratio="-5" width="20" height="10"/></sprite>)",
+                "assets/gfx/pic.png_20x10", 20, 10},
+           Case{R"(<sprite src="pic"><scale to_height="9"/></sprite>)", "assets/gfx/pic.png_9x9", 9, 9},
+           Case{R"(<sprite src="pic"><scale scale_x="2" scale_y="1"/></sprite>)", "assets/gfx/pic.png_36x18", 36, 18},
+           // The suffix names the variant's image; its size comes from the image without it.
+           Case{R"(<sprite src="pic"><scale suffix="_w" value="2"/></sprite>)", "assets/gfx/pic_w.png_36x36", 36, 36},
+           Case{R"(<sprite src="pic"><scale width="0" height="5"/></sprite>)", "assets/gfx/pic.png", 18, 18},
+       }) {
+    const rt::String source = ui->loadScaledSrc(element(c.sprite));
+    EXPECT_EQ(source.text(), c.source) << c.sprite;
+    auto bitmap = U::getBmp(rt::Value(source));
+    ASSERT_TRUE(bitmap) << c.sprite;
+    EXPECT_EQ(bitmap->get_width(), c.w) << c.sprite;
+    EXPECT_EQ(bitmap->get_height(), c.h) << c.sprite;
+  }
+  EXPECT_EQ(ui->_scaledAssets->length(), 6);  // one per variant made; the plain images are not listed
+
+  // A 9-slice rectangle follows its image to the variant's size; at the image's own size it stays.
+  auto chrome = element(R"(<chrome src="pic"><scale_src value="2"/></chrome>)");
+  const rt::String doubled = ui->loadScaledSrc(chrome, "src", "scale_src");
+  auto slices = ui->load9SliceSprite_scaleSub(rt::Array<int32_t>::of({6, 6, 11, 11}), chrome, doubled, "src");
+  EXPECT_EQ(slices->items(), (std::vector<int32_t>{12, 12, 22, 22}));
+  auto same = ui->load9SliceSprite_scaleSub(rt::Array<int32_t>::of({6, 6, 11, 11}), chrome, "assets/gfx/pic.png", "src");
+  EXPECT_EQ(same->items(), (std::vector<int32_t>{6, 6, 11, 11}));
+
+  struct Smooth { const char* element; bool smooth; };
+  for (const Smooth& c : {Smooth{R"(<s smooth="" antialias="false"/>)", false},
+                          Smooth{R"(<s antialias="false"/>)", true},  // without "smooth" the default holds
+                          Smooth{R"(<s smooth="0"/>)", false},
+                          Smooth{R"(<s smooth=""/>)", true}}) {
+    EXPECT_EQ(ui->loadSmooth(element(c.element), true), c.smooth) << c.element;
+  }
+}
+
+TEST_F(LayoutGraphics, ASpriteGivenOneSideAndARatioWorksOutTheOther) {
+  vxtest::TestLibrary library("layout-ratio");
+  library.image("assets/gfx/wide.png", rt::make<prism::BitmapData>(40, 20, true, static_cast<int32_t>(0xFF00FF00u)));
+  auto ui = load(R"(<data>
+      <sprite name="a" src="wide" width="200" resize_ratio="2"/>
+      <sprite name="b" src="wide" height="100" resize_ratio="2"/>
+    </data>)");
+  auto a = rt::dynamicCast<VxUISprite>(ui->getAsset("a"));
+  auto b = rt::dynamicCast<VxUISprite>(ui->getAsset("b"));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->get_width(), 200);
+  EXPECT_EQ(a->get_height(), 100);
+  EXPECT_EQ(a->resize_ratio_axis, 1);
+  EXPECT_EQ(a->resize_ratio, 2);
+  EXPECT_EQ(b->get_width(), 50);
+  EXPECT_EQ(b->get_height(), 100);
+  EXPECT_EQ(b->resize_ratio_axis, 0);
 }
 
 class LayoutDrawing : public vxtest::DrawingTest {

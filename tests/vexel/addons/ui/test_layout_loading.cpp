@@ -274,3 +274,123 @@ TEST_F(LayoutLoading, AModeSetOnANestedLayoutNamesItHereToo) {
 }
 
 }  // namespace
+
+#include "vexel/addons/ui/VxUIButton.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/VxUIGroup.h"
+#include "vexel/addons/ui/VxUIText.h"
+#include "vexel/support/EngineImages.h"
+
+namespace {
+
+// An owner that answers what the loader cannot build itself: a group for a custom one,
+// a region for an element of its own kind.
+class SupplyingOwner : public vxtest::RecordingOwner {
+ public:
+  struct Asked { std::string name; rt::Value data; ParamList params; };
+  std::vector<Asked> asked;
+  rt::Value getRequest(rt::String name, rt::Value, rt::Value data, ParamList params) override {
+    asked.push_back({name.text(), data, params});
+    if (name == "ui_get_group:") return rt::Value(rt::make<VxTypedUIGroup>());
+    if (name == "ui_get:thing") return rt::Value(rt::make<VxUIRegion>(0, 0, 7, 7));
+    return rt::Value();
+  }
+};
+
+TEST_F(LayoutLoading, TheOwnerSuppliesCustomGroupsAndElementsOfItsOwnKinds) {
+  auto owner = rt::make<SupplyingOwner>();
+  auto ui = VxUI::allocate(element(R"(<data>
+      <group name="g" custom="mine"/>
+      <thing name="t" use_def="d" group="g"/>
+      <definition name="d" width="3"/>
+    </data>)"),
+                           owner);
+  ASSERT_GE(owner->asked.size(), 2u);
+  EXPECT_EQ(owner->asked[0].name, "ui_get_group:");
+  EXPECT_EQ(owner->asked[0].data.toText().text(), "mine");
+  EXPECT_FALSE(owner->asked[0].params);
+  // The merged element as data, the element as written as the one parameter.
+  EXPECT_EQ(owner->asked[1].name, "ui_get:thing");
+  EXPECT_EQ(owner->asked[1].data.as<rt::Xml>()->get("width").text(), "3");
+  ASSERT_TRUE(owner->asked[1].params);
+  ASSERT_EQ(owner->asked[1].params->length(), 1);
+  EXPECT_FALSE(owner->asked[1].params->get(0).as<rt::Xml>()->exists("width"));
+  auto g = ui->getGroup("g");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->name.text(), "g");
+  ASSERT_TRUE(ui->getAsset("t"));
+  EXPECT_EQ(ui->getAsset("t")->get_width(), 7);
+  EXPECT_TRUE(g->group->members->contains(rt::Ref<VxBasic>(ui->getAsset("t"))));
+
+  // Without an owner nothing is asked: the custom group is a new one, the unknown element nothing.
+  auto orphan = VxUI::allocate(element(R"(<data><group name="g" custom="mine"/><thing name="t"/></data>)"));
+  EXPECT_TRUE(orphan->getGroup("g"));
+  EXPECT_FALSE(orphan->hasAsset("t"));
+}
+
+class LayoutChanges : public vxtest::LayoutTest {
+ protected:
+  vxtest::EngineImages skins_{"vexel/vexel-ui/img/button.png", "vexel/vexel-ui/img/check_box.png",
+                              "vexel/vexel-ui/img/check_mark.png"};
+};
+
+TEST_F(LayoutChanges, AChangeSetsTextsLabelsSizesAndParametersWhereTheWidgetHasThem) {
+  auto ui = load(R"(<data>
+      <text name="t" text="a"/>
+      <button name="b" label="x"/>
+      <checkbox name="c" label="y"/>
+      <region name="r" width="20" height="10"/>
+      <text name="p" text="q"><param type="int" value="1"/></text>
+    </data>)");
+  auto text = rt::dynamicCast<VxUIText>(ui->getAsset("t"));
+  ui->_changeThing(element(R"(<change name="t" text="new" width="50"/>)"));
+  EXPECT_EQ(text->text.text(), "new");
+  EXPECT_EQ(text->get_width(), 50);
+
+  auto button = rt::dynamicCast<VxUIButton>(ui->getAsset("b"));
+  ui->_changeThing(element(R"(<change name="b" text="T" label="L"/>)"));  // a button is no text
+  EXPECT_EQ(button->label->text.text(), "L");
+  ui->_changeThing(element(R"(<change name="c" label="CL"/>)"));
+  EXPECT_EQ(rt::dynamicCast<VxUICheckBox>(ui->getAsset("c"))->button->label->text.text(), "CL");
+
+  auto region = ui->getAsset("r");
+  ui->_changeThing(element(R"(<change name="r" width="40"/>)"));  // the height it had
+  EXPECT_EQ(region->get_width(), 40);
+  EXPECT_EQ(region->get_height(), 10);
+  ui->_changeThing(element(R"(<change name="r" width="-1" height="30"/>)"));  // -1 is no width
+  EXPECT_EQ(region->get_width(), 40);
+  EXPECT_EQ(region->get_height(), 30);
+  ui->_changeThing(element(R"(<change name="nothing" width="5"/>)"));
+
+  auto carrier = rt::dynamicCast<VxUIText>(ui->getAsset("p"));
+  ui->_changeThing(element(R"(<change name="p"><param type="string" value="z"/><param type="int" value="2"/></change>)"));
+  ASSERT_TRUE(carrier->params);
+  EXPECT_EQ(carrier->params->length(), 2);
+  ui->_changeThing(element(R"(<change name="p" text="w"/>)"));  // no "param" child: the list stays
+  EXPECT_EQ(carrier->params->length(), 2);
+  ui->_changeParamsThing(element(R"(<change name="p"/>)"));  // parameters only: none now
+  EXPECT_FALSE(carrier->params);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutLoading, CursorElementsListTheirWidgetsInTheOrderGiven) {
+  auto ui = load(R"(<data>
+      <region name="a"/><region name="b"/>
+      <cursor><list ids="b,missing,a"/><list ids="A"/></cursor>
+    </data>)");
+  ASSERT_TRUE(ui->cursorLists);
+  ASSERT_EQ(ui->cursorLists->length(), 2);
+  auto first = ui->cursorLists->get(0);
+  ASSERT_EQ(first->length(), 2);  // a name that finds nothing is left out
+  EXPECT_EQ(first->get(0), ui->getAsset("b"));
+  EXPECT_EQ(first->get(1), ui->getAsset("a"));
+  EXPECT_EQ(ui->cursorLists->get(1)->length(), 0);  // ids are used as written: A is not a
+
+  auto none = load(R"(<data><cursor/></data>)");
+  EXPECT_FALSE(none->cursorLists);  // without "list" children no lists are made
+}
+
+}  // namespace

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "platform/prism/BitmapData.h"
 #include "runtime/Record.h"
 #include "support/ThrownText.h"
+#include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/LayoutFixture.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -16,6 +19,7 @@
 #include "platform/gale/Resources.h"
 #include "vexel/support/EngineImages.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/support/TestLibrary.h"
 
 using namespace vexel;
 using namespace vexel::addons::ui;
@@ -73,6 +77,55 @@ TEST_F(LayoutWidgets, ButtonsTakeTheirLabelSizeParametersAndLabelColours) {
   EXPECT_FALSE(ui->getLabelStyleFromDefinition("none"));
 }
 
+TEST_F(LayoutWidgets, GraphicChildrenFillTheLooksInOrderAndTheLastGivesTheTiling) {
+  vxtest::TestLibrary library("layout-button-graphics");
+  library.engineImage("vexel/vexel-ui/img/button.png");
+  library.image("assets/gfx/up.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFFFF0000u)));
+  library.image("assets/gfx/ov.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFF00FF00u)));
+  library.image("assets/gfx/dn.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFF0000FFu)));
+  library.image("assets/gfx/stack.png", rt::make<prism::BitmapData>(18, 54, true, static_cast<int32_t>(0xFF0000FFu)));
+  struct Case { const char* element; const char* looks; int32_t tile; };
+  for (const Case& c : {
+           // The fill-in runs after every child: what the pressed look copies depends on the order.
+           Case{R"(<button name="b"><graphic name="up" image="up"/><graphic name="over" image="ov"/></button>)",
+                "up|ov|up|", VxUI9SliceSprite::TILE_NONE},
+           Case{R"(<button name="b"><graphic name="over" image="ov"/><graphic name="up" image="up"/></button>)",
+                "up|ov|ov|", VxUI9SliceSprite::TILE_NONE},
+           Case{R"(<button_toggle name="b"><graphic name="pressed" image="dn" toggle="true"/><graphic name="up" image="up"/></button_toggle>)",
+                "up|up|up|up|up|dn|", VxUI9SliceSprite::TILE_NONE},
+           Case{R"(<button name="b"><graphic name="pressed" image="dn" toggle="true"/><graphic name="up" image="up"/></button>)",
+                "up|up|dn|", VxUI9SliceSprite::TILE_NONE},  // not a toggle: "toggle" is no toggled look
+           Case{R"(<button name="b"><graphic name="up" image="up" tile="h"/><graphic name="over" image="ov"/></button>)",
+                "up|ov|up|", VxUI9SliceSprite::TILE_NONE},  // the last child's rule, absent here
+           Case{R"(<button name="b"><graphic name="up" image="up"/><graphic name="highlight" image="ov" tile="VH"/></button>)",
+                "up|ov|up|", VxUI9SliceSprite::TILE_BOTH},
+           Case{R"(<button name="b"><graphic name="all" image="stack"/></button>)", "stack|", VxUI9SliceSprite::TILE_NONE},
+       }) {
+    auto ui = load(std::string("<data>") + c.element + "</data>");
+    auto button = rt::dynamicCast<VxUIButton>(ui->getAsset("b"));
+    ASSERT_TRUE(button && button->_slice9_assets) << c.element;
+    std::string looks;
+    for (int32_t i = 0; i < button->_slice9_assets->length(); ++i) {
+      const std::string path = button->_slice9_assets->get(i).toText().text();
+      looks += path.substr(path.rfind('/') + 1, path.find(".png") - path.rfind('/') - 1) + "|";
+    }
+    EXPECT_EQ(looks, c.looks) << c.element;
+    EXPECT_EQ(button->tile, c.tile) << c.element;
+  }
+  auto all = load(R"(<data><button name="b"><graphic name="all" image="stack"/></button></data>)");
+  auto stacked = rt::dynamicCast<VxUIButton>(all->getAsset("b"));
+  EXPECT_EQ(stacked->_src_w, 18);  // three stacked frames read from the image
+  EXPECT_EQ(stacked->_src_h, 18);
+
+  // "text_x" wins over "label_x"; "label_y" stands in for a missing "text_y".
+  auto shifted = load(R"(<data><button name="b" label="s" text_x="4" label_x="9" label_y="3"/></data>)");
+  auto label = rt::dynamicCast<VxUIButton>(shifted->getAsset("b"))->label;
+  auto plain = load(R"(<data><button name="b" label="s"/></data>)");
+  auto unshifted = rt::dynamicCast<VxUIButton>(plain->getAsset("b"))->label;
+  EXPECT_EQ(label->offset->x, unshifted->offset->x - 4);
+  EXPECT_EQ(label->offset->y, unshifted->offset->y - 3);
+}
+
 TEST_F(LayoutWidgets, TextsInputsCheckBoxesAndSteppers) {
   auto ui = load(R"(<data>
       <text name="t" text="Hello" width="120" size="12" color="0xff0000"/>
@@ -104,6 +157,34 @@ TEST_F(LayoutWidgets, TextsInputsCheckBoxesAndSteppers) {
   EXPECT_EQ(s->min, 1);
   EXPECT_EQ(s->max, 5);
   EXPECT_EQ(s->stepSize, 2);
+}
+
+TEST_F(LayoutWidgets, InputTextsMapTheirCaseFilterAndBackground) {
+  struct Case { const char* attributes; int32_t forceCase, filterMode, background; };
+  for (const Case& c : {
+           Case{"", VxInputText::ALL_CASES, VxInputText::NO_FILTER, 0},
+           Case{R"(force_case="UPPER")", VxInputText::UPPER_CASE, VxInputText::NO_FILTER, 0},
+           Case{R"(force_case="upper-case")", VxInputText::ALL_CASES, VxInputText::NO_FILTER, 0},  // no hyphen form
+           Case{R"(force_case="lower_case")", VxInputText::LOWER_CASE, VxInputText::NO_FILTER, 0},
+           Case{R"(filter="only_alpha_numeric")", VxInputText::ALL_CASES, VxInputText::ONLY_ALPHANUMERIC, 0},
+           Case{R"(filter="Numeric")", VxInputText::ALL_CASES, VxInputText::ONLY_NUMERIC, 0},
+           Case{R"(background="zzz")", VxInputText::ALL_CASES, VxInputText::NO_FILTER, 0},  // unreadable: transparent
+           Case{R"(background="0x80ff0000")", VxInputText::ALL_CASES, VxInputText::NO_FILTER,
+                static_cast<int32_t>(0x80FF0000u)},
+       }) {
+    auto ui = load(std::string("<data><input_text name=\"in\" ") + c.attributes + "/></data>");
+    auto in = rt::dynamicCast<VxUIInputText>(ui->getAsset("in"));
+    ASSERT_TRUE(in) << c.attributes;
+    EXPECT_EQ(in->forceCase, c.forceCase) << c.attributes;
+    EXPECT_EQ(in->filterMode, c.filterMode) << c.attributes;
+    EXPECT_EQ(in->backgroundColor, c.background) << c.attributes;
+    EXPECT_EQ(in->get_width(), 100) << c.attributes;
+    EXPECT_EQ(in->get_size(), 8) << c.attributes;
+    EXPECT_FALSE(in->params) << c.attributes;
+  }
+  // Underscores go before the refused one-letter forms are looked for.
+  EXPECT_EQ(vxtest::thrownValueText([&] { load(R"(<data><input_text filter="a_n"/></data>)"); }),
+            "Error: VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
 }
 
 TEST_F(LayoutWidgets, RefusedValuesStopTheLoadAsTheKitsErrorsOrAsMessages) {
@@ -175,6 +256,44 @@ TEST_F(LayoutTooltips, ElementsRegisterTooltipsWithTheOpenUIStatesManager) {
   ASSERT_TRUE(state->tooltips->defaultStyle);
   EXPECT_EQ(state->tooltips->defaultStyle->get("background").toInt() & 0xFFFFFF, 0x202020);
   EXPECT_EQ(state->tooltips->defaultStyle->get("topPadding").toInt(), 4);
+}
+
+TEST_F(LayoutTooltips, TextPartsKeepAnEarlierTextAndTakeTheirLookAfterTheirDefinition) {
+  auto ui = load(R"(<data><definition name="bd" text="FromDef" color="0xff00ff00" width="50"/></data>)");
+  auto tip = ui->_loadTooltipData(element(R"(<tooltip text="Tip" border="outline" x="3">
+      <title text="" width="40"/><body use_def="bd" text=""/></tooltip>)"));
+  EXPECT_EQ(tip->get("title").toText().text(), "Tip");  // an empty title text keeps the earlier one
+  EXPECT_EQ(tip->get("body").toText().text(), "");      // the text is read before the definition
+  EXPECT_TRUE(tip->get("anchor").isNull());
+  auto style = tip->get("style").as<rt::Record>();
+  EXPECT_EQ(style->get("titleWidth").toInt(), 40);  // but the title's look is the child's
+  EXPECT_EQ(style->get("bodyWidth").toInt(), 50);
+  EXPECT_EQ(static_cast<uint32_t>(style->get("titleFormat").as<FontDef>()->format->color.toInt()), 0xFF000000u);
+  EXPECT_EQ(static_cast<uint32_t>(style->get("bodyFormat").as<FontDef>()->format->color.toInt()), 0xFF00FF00u);
+  // "border" is the frame's thickness and, for the title, a text-border kind.
+  EXPECT_EQ(style->get("borderSize").toInt(), 0);  // "outline" is no number: 0, not the -1 of none
+  EXPECT_TRUE(style->get("autoSizeHorizontal").toBool());
+  EXPECT_TRUE(style->get("autoSizeVertical").toBool());
+  EXPECT_TRUE(style->get("arrow").isNull());
+
+  auto plain = ui->_loadTooltipData(element(R"(<tooltip text="Tip" border="2"/>)"));
+  auto plainStyle = plain->get("style").as<rt::Record>();
+  EXPECT_EQ(plainStyle->get("borderSize").toInt(), 2);
+  EXPECT_TRUE(plainStyle->get("bodyFormat").isNull());  // no body part: its look stays unset
+  EXPECT_EQ(plainStyle->get("bodyWidth").toInt(), -1);
+  EXPECT_EQ(plainStyle->get("titleBorder").as<BorderDef>()->style, text::VxTextBorderStyle::NONE);  // 2 is no kind
+  auto outlined = ui->_loadTooltipData(element(R"(<tooltip text="Tip" border="outline"/>)"));
+  EXPECT_EQ(outlined->get("style").as<rt::Record>()->get("titleBorder").as<BorderDef>()->style,
+            text::VxTextBorderStyle::OUTLINE);
+
+  struct Pads { const char* attributes; int left, top; };
+  for (const Pads& c : {Pads{R"(pad_all="4" pad_left="9")", 4, 4}, Pads{R"(pad_all="-1" pad_left="2")", 2, 0},
+                        Pads{R"(pad_top="3")", 0, 3}}) {
+    auto padded = ui->_loadTooltipData(element((std::string("<tooltip ") + c.attributes + "/>").c_str()));
+    auto look = padded->get("style").as<rt::Record>();
+    EXPECT_EQ(look->get("leftPadding").toInt(), c.left) << c.attributes;
+    EXPECT_EQ(look->get("topPadding").toInt(), c.top) << c.attributes;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/WidgetImages.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/EngineImages.h"
 #include "vexel/support/LogCapture.h"
@@ -161,6 +162,27 @@ TEST_F(UIStates, AResizeRebuildsTheStateAtTheNextUpdateAndTheSubStateAtTheFifth)
   still->create();
   still->onResize(w, h);
   EXPECT_FALSE(still->_reload);
+}
+
+TEST_F(UIStates, AResizeThatSchedulesARebuildMeasuresTheScaleModeAgain) {
+  auto saved = VxG::scaleMode;
+  auto mode = rt::make<system::scaleModes::BaseScaleMode>();
+  VxG::scaleMode = mode;
+  auto s = rt::make<vxtest::RecordingState>();
+  s->create();
+  s->onResize(640, 360);  // the flag is clear: not measured
+  EXPECT_NE(mode->deviceSize->x, 640);
+  s->reload_ui_on_resize = true;
+  s->onResize(640, 360);
+  EXPECT_EQ(mode->deviceSize->x, 640);
+  EXPECT_EQ(mode->deviceSize->y, 360);
+  auto sub = rt::make<vxtest::RecordingSubState>();
+  sub->create();
+  sub->reload_ui_on_resize = true;
+  sub->onResize(320, 200);
+  EXPECT_EQ(mode->deviceSize->x, 320);
+  EXPECT_EQ(sub->_reload_countdown, 5);
+  VxG::scaleMode = saved;
 }
 
 TEST_F(UIStates, ReloadWithANullIdActsAsTheEmptyId) {
