@@ -159,9 +159,9 @@ void Cache::cacheListed(const std::vector<rt::String>& images, const std::vector
   try {
     for (const char* part : {"/Voices", "/Inst"}) {
       const rt::String key = backend::Paths::formatToSongPath(kWarmUpSong) + part;
+      // Missing or unreadable (a line says which): the sound object stays empty, plays
+      // nothing, and still joins the list.
       rt::Ref<prism::Sound> sound = backend::Paths::returnSound(nullptr, key, "songs");
-      // Missing or unreadable (a line says which): nothing to warm up.
-      if (!sound) continue;
       onMainThread([sound] {
         auto warmUp = rt::make<vexel::sound::VxSound>();
         warmUp->loadEmbedded(rt::Value(sound));
