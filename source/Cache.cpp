@@ -86,6 +86,7 @@ void Cache::create() {
                    vexel::text::VxTextBorderStyle::OUTLINE, static_cast<int32_t>(0xFF000000u));
   add(shitz);
 
+  // A folder named like a picture is no picture: only regular files are listed.
   for (const char* folder : kImageFolders)
     for (const rt::String& name : listFolder(folder))
       if (name.view().ends_with(".png") && backend::files::isFile(rt::String(folder) + "/" + name)) images->push(name);

@@ -253,6 +253,7 @@ ImageSource findImage(const rt::String& key, const rt::String& library) {
   const rt::String relative = "images/" + key + ".png";
   rt::String file = Paths::modFolders(relative);  // as modsImages
   if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
+  // Only a regular file can be decoded; a folder of the picture's name is passed over.
   if (files::isFile(file)) return {ImageSource::ModFile, file, nullptr};
   file = Paths::getPath(relative, "IMAGE", library);
   if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
