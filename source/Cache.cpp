@@ -86,6 +86,7 @@ void Cache::create() {
                    vexel::text::VxTextBorderStyle::OUTLINE, static_cast<int32_t>(0xFF000000u));
   add(shitz);
 
+  // A folder named like a picture is no picture: only regular files are listed.
   for (const char* folder : kImageFolders)
     for (const rt::String& name : listFolder(folder))
       if (name.view().ends_with(".png") && backend::files::isFile(rt::String(folder) + "/" + name)) images->push(name);
@@ -159,9 +160,9 @@ void Cache::cacheListed(const std::vector<rt::String>& images, const std::vector
   try {
     for (const char* part : {"/Voices", "/Inst"}) {
       const rt::String key = backend::Paths::formatToSongPath(kWarmUpSong) + part;
+      // Missing or unreadable (a line says which): the sound object stays empty, plays
+      // nothing, and still joins the list.
       rt::Ref<prism::Sound> sound = backend::Paths::returnSound(nullptr, key, "songs");
-      // Missing or unreadable (a line says which): nothing to warm up.
-      if (!sound) continue;
       onMainThread([sound] {
         auto warmUp = rt::make<vexel::sound::VxSound>();
         warmUp->loadEmbedded(rt::Value(sound));

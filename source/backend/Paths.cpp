@@ -176,6 +176,7 @@ rt::String Paths::shaderVertex(const rt::String& key, const rt::String& library)
 
 rt::String Paths::font(const rt::String& key) {
   const rt::String modded = modsFont(key);
+  // A folder under a font's name is no font: the asset path is the one that can load.
   return files::isFile(modded) ? modded : "assets/fonts/" + key;
 }
 
@@ -198,6 +199,7 @@ bool Paths::fileExists(const rt::String& key, const rt::String& type, bool ignor
 rt::String Paths::getTextFromFile(const rt::String& key, bool ignoreMods) {
   if (!ignoreMods) {
     const rt::String modded = modFolders(key);
+    // Only a regular file can be read whole; a folder of that name is passed over.
     if (files::isFile(modded)) return rt::FileSystem::readText(modded);
   }
   const rt::String shared = getSharedPath(key);
@@ -251,6 +253,7 @@ ImageSource findImage(const rt::String& key, const rt::String& library) {
   const rt::String relative = "images/" + key + ".png";
   rt::String file = Paths::modFolders(relative);  // as modsImages
   if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
+  // Only a regular file can be decoded; a folder of the picture's name is passed over.
   if (files::isFile(file)) return {ImageSource::ModFile, file, nullptr};
   file = Paths::getPath(relative, "IMAGE", library);
   if (auto cached = Paths::currentTrackedAssets->find(file)) return {ImageSource::Cached, file, *cached};
@@ -322,9 +325,9 @@ struct SoundSource {
 
 SoundSource findSound(const rt::String& path, const rt::String& key, const rt::String& library) {
   const rt::String ext = rt::String(".") + Paths::SOUND_EXT;
-  // A song's sounds have a library and no path: "songs/<song>/Inst.ogg", one separator.
-  rt::String modFolder = orEmpty(library);
-  if (!path.isNull() && !path.empty()) modFolder = modFolder.empty() ? path : modFolder + "/" + path;
+  // The library and "/", then the folder: a song's sounds (a library, no folder) are
+  // looked for at "songs//<song>/Inst.ogg", which the file system reads as one separator.
+  const rt::String modFolder = (library.isNull() ? rt::String("") : library + "/") + orEmpty(path);
   const rt::String modded = Paths::modFolders(modFolder + "/" + key + ext);
   if (files::isFile(modded)) return {true, modded, nullptr};
   const rt::String name = (path.isNull() ? rt::String("") : path + "/") + key + ext;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,14 +199,27 @@ TEST_F(LoadingScreen, AWarmUpSoundThatCannotBeReadIsSkippedWithOneLineAndTheTitl
   gametest::writeText("mods/songs/kessolin/Voices.ogg", "not a sound");
   gametest::writeText("mods/songs/kessolin/Inst.ogg", "");
   rt::TraceCapture traces;
+  std::set<const void*> before;
+  for (const auto& member : *vexel::VxG::sound->list->members) before.insert(member.get());
   gametest::switchTo(rt::make<Cache>());
   ASSERT_TRUE(untilTheSwitchIsRequested());
+  // Both warm-up sounds still join the list, empty and silent.
+  int empty = 0;
+  for (const auto& member : *vexel::VxG::sound->list->members) {
+    auto sound = rt::dynamicCast<vexel::sound::VxSound>(member);
+    if (sound && !before.count(member.get())) {
+      ++empty;
+      EXPECT_FALSE(sound->get_playing());
+      EXPECT_DOUBLE_EQ(sound->get_volume(), 0.00001);
+    }
+  }
+  EXPECT_EQ(empty, 2);
   gametest::step(16);
   EXPECT_TRUE(rt::dynamicCast<states::TitleState>(vexel::VxG::get_state()));
   std::vector<std::string> lines;
   for (const auto& line : traces.lines())
     if (line.find("it plays as none") != std::string::npos) lines.push_back(line);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find("Error loading sound from file: mods/songs/kessolin/Voices.ogg"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("Error loading sound from file: mods/songs/kessolin/Inst.ogg"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[0].find("Error loading sound from file: mods/songs//kessolin/Voices.ogg"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Error loading sound from file: mods/songs//kessolin/Inst.ogg"), std::string::npos) << lines[1];
 }

@@ -1,7 +1,9 @@
 #include "vxanimate/motion/AdjustColor.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "runtime/Error.h"
 
@@ -22,6 +24,8 @@ void DynamicMatrix::bind(rt::ClassBuilder<DynamicMatrix>& c) {
   c.method("multiplyNumber", &DynamicMatrix::multiplyNumber, {"value"});
   c.method("add", &DynamicMatrix::add, {"other"});
   c.method("multiply", &DynamicMatrix::multiply, {"other", {"order", MATRIX_ORDER_PREPEND}});
+  c.staticProperty("MATRIX_ORDER_PREPEND", [] { return MATRIX_ORDER_PREPEND; });
+  c.staticProperty("MATRIX_ORDER_APPEND", [] { return MATRIX_ORDER_APPEND; });
   c.constructor<int32_t, int32_t>({"width", "height"});
 }
 
@@ -89,6 +93,9 @@ void ColorMatrix::bind(rt::ClassBuilder<ColorMatrix>& c) {
   c.method("setSaturationMatrix", &ColorMatrix::setSaturationMatrix, {"value"});
   c.method("setHueMatrix", &ColorMatrix::setHueMatrix, {"angle"});
   c.method("getFlatArray", &ColorMatrix::getFlatArray);
+  c.staticProperty("lumR", [] { return lumR; });
+  c.staticProperty("lumG", [] { return lumG; });
+  c.staticProperty("lumB", [] { return lumB; });
   c.constructor<>();
 }
 
@@ -161,6 +168,14 @@ const double AdjustColor::s_arrayOfDeltaIndex[101] = {
 
 RT_REGISTER(AdjustColor)
 void AdjustColor::bind(rt::ClassBuilder<AdjustColor>& c) {
+  c.field("m_brightnessMatrix", &AdjustColor::m_brightnessMatrix);
+  c.field("m_contrastMatrix", &AdjustColor::m_contrastMatrix);
+  c.field("m_saturationMatrix", &AdjustColor::m_saturationMatrix);
+  c.field("m_hueMatrix", &AdjustColor::m_hueMatrix);
+  c.field("m_finalMatrix", &AdjustColor::m_finalMatrix);
+  c.staticProperty("s_arrayOfDeltaIndex", [] {
+    return rt::make<rt::Array<double>>(std::vector<double>(std::begin(s_arrayOfDeltaIndex), std::end(s_arrayOfDeltaIndex)));
+  });
   c.property("brightness", nullptr, &AdjustColor::set_brightness);
   c.property("contrast", nullptr, &AdjustColor::set_contrast);
   c.property("saturation", nullptr, &AdjustColor::set_saturation);

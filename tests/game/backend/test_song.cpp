@@ -175,7 +175,7 @@ TEST_F(SongTest, ASongWhoseInstrumentalCannotBeReadIsRefused) {
   gametest::writeText("mods/data/tune/tune.json", chartText(R"("song": "Tune", "bpm": 100, "notes": [])"));
   EXPECT_TRUE(Song::loadPlayable("tune", "tune"));  // none at all: the notes say where it ends
   gametest::writeText("mods/songs/tune/Inst.ogg", "not a sound");
-  EXPECT_EQ(thrownText([] { Song::loadPlayable("tune", "tune"); }), "Error loading sound from file: mods/songs/tune/Inst.ogg");
+  EXPECT_EQ(thrownText([] { Song::loadPlayable("tune", "tune"); }), "Error loading sound from file: mods/songs//tune/Inst.ogg");
 }
 
 TEST_F(SongTest, ATempoTheClockCannotCountByIsRefusedAndAnyOtherPlays) {

@@ -213,6 +213,30 @@ TEST_F(ColorFilterReaderTest, AdjustColorCombinesItsFourSettings) {
   EXPECT_EQ(five->getValue(0, 0), 1);
 }
 
+TEST_F(ColorFilterReaderTest, TheColourMatrixStaticsAndMatricesAreReachableByName) {
+  auto staticOf = [](const char* cls, const char* name) {
+    const rt::ClassInfo* info = rt::Type::resolveClass(cls);
+    return info ? rt::Reflect::getStatic(*info, name, rt::Access::Property).value_or(rt::Value()) : rt::Value();
+  };
+  EXPECT_EQ(staticOf("vxanimate.motion.DynamicMatrix", "MATRIX_ORDER_PREPEND"), rt::Value(0));
+  EXPECT_EQ(staticOf("vxanimate.motion.DynamicMatrix", "MATRIX_ORDER_APPEND"), rt::Value(1));
+  EXPECT_DOUBLE_EQ(staticOf("vxanimate.motion.ColorMatrix", "lumR").toFloat(), 0.3086);
+  EXPECT_DOUBLE_EQ(staticOf("vxanimate.motion.ColorMatrix", "lumG").toFloat(), 0.6094);
+  EXPECT_DOUBLE_EQ(staticOf("vxanimate.motion.ColorMatrix", "lumB").toFloat(), 0.082);
+  auto curve = staticOf("vxanimate.motion.AdjustColor", "s_arrayOfDeltaIndex").as<rt::Array<double>>();
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(curve->length(), 101);
+  EXPECT_DOUBLE_EQ(curve->get(67), 2);
+  EXPECT_DOUBLE_EQ(curve->get(100), 10);
+
+  auto adjust = rt::make<motion::AdjustColor>();
+  EXPECT_TRUE(rt::Reflect::field(rt::Value(adjust), "m_hueMatrix").isNull()) << "absent until hue is set";
+  rt::Reflect::setProperty(rt::Value(adjust), "hue", rt::Value(90));
+  auto hue = rt::Reflect::field(rt::Value(adjust), "m_hueMatrix").as<motion::ColorMatrix>();
+  ASSERT_TRUE(hue);
+  EXPECT_NEAR(hue->getValue(0, 2), 1, 1e-9);
+}
+
 TEST_F(ColorFilterReaderTest, BevelFilterConstructionSetsItsMarginsAndPasses) {
   auto bevel = rt::make<filters::BevelFilter>();
   EXPECT_EQ(bevel->__offsetX, 2);

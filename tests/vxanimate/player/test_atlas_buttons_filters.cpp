@@ -131,6 +131,25 @@ TEST_F(AtlasButton, ButtonSettingsMakeTheInstanceAButtonAndOtherSettingsApply) {
   EXPECT_TRUE(sprite->showPivot);
   EXPECT_FALSE(sprite->antialiasing) << "no Antialiasing turns it off";
 
+  // An instance that is a button already keeps its type and loop mode; the points given
+  // become the sprite's own, and a positive rate is taken as it stands.
+  auto button = placed<VxAnimate>(0, 0);
+  button->loadAtlasEx(rt::Value(sheet()), kSpritemap, rt::Value(rt::String(threeFrames("B"))));
+  button->anim->curInstance->symbol->loop = vxanimate::data::Loop::PlayOnce;
+  auto scroll = rt::make<vexel::math::VxBasePoint>(0.5, 0.25);
+  auto shift = rt::make<vexel::math::VxBasePoint>(3, 4);
+  auto again = rt::make<rt::Record>();
+  again->set("ButtonSettings", rt::Value(rt::make<rt::StringMap<rt::Value>>()));
+  again->set("FrameRate", rt::Value(30));
+  again->set("ScrollFactor", rt::Value(scroll));
+  again->set("Offset", rt::Value(shift));
+  button->setTheSettings(rt::Value(again));
+  EXPECT_EQ(button->anim->get_loopType(), vxanimate::data::Loop::PlayOnce);
+  EXPECT_DOUBLE_EQ(button->anim->framerate, 30);
+  EXPECT_DOUBLE_EQ(button->anim->frameDelay, 1.0 / 30);
+  EXPECT_EQ(button->scrollFactor.ptr(), scroll.get());
+  EXPECT_EQ(button->offset.ptr(), shift.get());
+
   // Settings that need an atlas, or of another kind, are skipped with an error line.
   auto bare = rt::make<VxAnimate>();
   auto odd = rt::make<rt::Record>();
