@@ -240,12 +240,19 @@ VxKeyFrame::Ref VxLayer::remove(rt::Value keyFrameOrIndex) {
 
 void VxLayer::rename(rt::String requested) {
   rt::String wanted = requested.isNull() ? rt::String("") : requested;
-  // No name asked for: the layer's own name, or a numbered one when it has none.
-  if (wanted.empty()) wanted = name.isNull() ? rt::String("") : name;
   auto timeline = _parent.lock();
-  if (wanted.empty()) wanted = "Layer " + rt::String(std::to_string(timeline ? timeline->get_length() : 1));
+  if (wanted.empty()) {
+    if (name.isNull() || name.empty()) {
+      wanted = "Layer " + rt::String(std::to_string(timeline ? timeline->get_length() : 1));
+    } else if (timeline && !timeline->_layers->contains(Ref(this))) {
+      // A named layer joining a timeline (its parent set before it is in the list) asks
+      // for its own name, so that a name another layer has gets " copy". Once in the list
+      // it would find itself: there, no name asked for leaves its name as it is.
+      wanted = name;
+    }
+  }
   if (timeline && timeline->getNamed(wanted)) wanted = wanted + " copy";
-  name = wanted;
+  if (!wanted.empty()) name = wanted;
 }
 
 rt::Ref<VxTimeline> VxLayer::set__parent(rt::Ref<VxTimeline> value) {

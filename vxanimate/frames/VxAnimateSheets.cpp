@@ -38,6 +38,12 @@ std::optional<SheetText> sheetText(const rt::String& path) {
   return std::nullopt;
 }
 
+// A sheet named as an asset: its text from the asset libraries only.
+std::optional<rt::String> assetText(const rt::String& path) {
+  if (path.isNull() || !prism::Assets::exists(path)) return std::nullopt;
+  return prism::Assets::getText(path);
+}
+
 // The path up to its last "/" ("" when it has none).
 rt::String folderOf(const rt::String& path) {
   int32_t slash = path.lastIndexOf("/");
@@ -216,9 +222,9 @@ void VxAnimateFrames::texturePackerHelper(rt::String name, rt::Value entry, rt::
 rt::Ref<VxAtlasFrames> VxAnimateFrames::fromStarling(rt::Value path, rt::Value image) {
   rt::Value data;
   if (path.isString()) {
-    auto sheet = sheetText(path.asString());
+    auto sheet = assetText(path.asString());
     if (!sheet) return nullptr;
-    data = rt::Value(PropertyList::parse(sheet->text));
+    data = rt::Value(PropertyList::parse(*sheet));
   } else {
     data = path;
   }
@@ -236,9 +242,9 @@ rt::Ref<VxAtlasFrames> VxAnimateFrames::fromStarling(rt::Value path, rt::Value i
 }
 
 rt::Ref<VxAtlasFrames> VxAnimateFrames::fromCocos2D(rt::String path, rt::Value image) {
-  auto sheet = sheetText(path);
+  auto sheet = assetText(path);
   if (!sheet) return nullptr;
-  rt::Value data = rt::Value(PropertyList::parse(sheet->text));
+  rt::Value data = rt::Value(PropertyList::parse(*sheet));
   rt::Value format = member(member(data, "metadata"), "format");
   if (format.isNumber() && format.toFloat() == 2) return fromStarling(rt::Value(path), image);
   if (image.isNull()) {
@@ -265,7 +271,10 @@ void VxAnimateFrames::cocosHelper(rt::String name, rt::Value entry, rt::Ref<VxAt
 
 rt::Ref<VxAtlasFrames> VxAnimateFrames::fromEaselJS(rt::String path, rt::Value image) {
   auto result = rt::make<VxAtlasFrames>(nullptr);
-  auto sheet = sheetText(path);
+  // The asset's text; a name that is no asset is looked for on the file system.
+  std::optional<SheetText> sheet;
+  if (auto text = assetText(path)) sheet = SheetText{*text, false};
+  else sheet = sheetText(path);
   if (!sheet) return result;
   static const std::string marker = "new createjs.SpriteSheet({";
   struct Sheet {

@@ -338,9 +338,16 @@ TEST_F(LayerTest, TimelinesNameAndPlaceTheirLayers) {
   EXPECT_FALSE(t->get(rt::Value(5)));
   EXPECT_EQ(t->get(rt::Value("Layer 1")).get(), second.get());
   EXPECT_FALSE(t->add(rt::Value(3.5)));
-  // Renaming a layer of a timeline to its own name finds itself.
+  // Renaming a layer of a timeline to its own name finds itself; asking for no name keeps
+  // the name of a layer already in the list, and numbers an unnamed one.
   last->rename("before last");
   EXPECT_EQ(last->name, "before last copy");
+  second->rename();
+  EXPECT_EQ(second->name, "Layer 1");
+  second->name = "";
+  second->rename();
+  EXPECT_EQ(second->name, "Layer 5");
+  second->name = "Layer 1";
 
   EXPECT_EQ(t->remove(rt::Value("end"))->name, "end");
   EXPECT_FALSE(t->remove(rt::Value(1)));

@@ -91,8 +91,23 @@ TEST_F(SheetTest, PackerJsonSheetsTurnAndSkip) {
   EXPECT_EQ(pixel(edge->getByName("e")), static_cast<uint32_t>(coordinate(1, 2)));
 }
 
+// The test sheets as the asset library "atlastest", for the readers that take asset names.
+struct SheetLibrary {
+  SheetLibrary() {
+    gale::Assets::libraryPaths->set("atlastest", gale::System::applicationDirectory() + "manifest/atlastest.json");
+    loaded = static_cast<bool>(gale::Assets::loadLibrary("atlastest"));
+  }
+  ~SheetLibrary() {
+    gale::Assets::unloadLibrary("atlastest");
+    prism::Assets::cache->clear();
+  }
+  bool loaded = false;
+};
+
 TEST_F(SheetTest, PropertyListSheetsInBothLayouts) {
-  auto starling = VxAnimateFrames::fromStarling(rt::Value(testData("sheets/starling.plist")));
+  SheetLibrary library;
+  ASSERT_TRUE(library.loaded);
+  auto starling = VxAnimateFrames::fromStarling(rt::Value("atlastest:sheets/starling.plist"));
   ASSERT_TRUE(starling);
   EXPECT_EQ(names(starling), (std::vector<std::string>{"red", "tall"}));
   auto tall = starling->getByName("tall");
@@ -101,7 +116,7 @@ TEST_F(SheetTest, PropertyListSheetsInBothLayouts) {
   EXPECT_EQ(tall->offset->y, 4);
   EXPECT_EQ(pixel(starling->getByName("red"), 5, 5), kRed);
 
-  auto cocos = VxAnimateFrames::fromCocos2D(testData("sheets/cocos.plist"));
+  auto cocos = VxAnimateFrames::fromCocos2D("atlastest:sheets/cocos.plist");
   ASSERT_TRUE(cocos);
   auto blue = cocos->getByName("blue");
   expectFrame(blue, 0, 16, 16, 16, 18, 20, 0);
@@ -109,10 +124,14 @@ TEST_F(SheetTest, PropertyListSheetsInBothLayouts) {
   EXPECT_EQ(pixel(blue, 1, 1), kBlue);
   // A layout-2 sheet handed to the layout-3 reader is read with the layout-2 names.
   vexel::VxG::bitmap->reset();
-  EXPECT_EQ(names(VxAnimateFrames::fromCocos2D(testData("sheets/starling.plist"))),
+  EXPECT_EQ(names(VxAnimateFrames::fromCocos2D("atlastest:sheets/starling.plist")),
             (std::vector<std::string>{"red", "tall"}));
   EXPECT_FALSE(VxAnimateFrames::fromStarling(rt::Value(rt::make<rt::Record>())));
-  EXPECT_FALSE(VxAnimateFrames::fromCocos2D(testData("sheets/missing.plist")));
+  EXPECT_FALSE(VxAnimateFrames::fromCocos2D("atlastest:sheets/missing.plist"));
+  // Their sheets are assets: a file that is no asset is not read.
+  vexel::VxG::bitmap->reset();
+  EXPECT_FALSE(VxAnimateFrames::fromStarling(rt::Value(testData("sheets/starling.plist"))));
+  EXPECT_FALSE(VxAnimateFrames::fromCocos2D(testData("sheets/cocos.plist")));
 }
 
 TEST_F(SheetTest, EaselJSLinesGiveNumberedFrames) {
@@ -128,13 +147,14 @@ TEST_F(SheetTest, EaselJSLinesGiveNumberedFrames) {
 }
 
 TEST_F(SheetTest, SheetsReadFromAnAssetLibrary) {
-  gale::Assets::libraryPaths->set("atlastest", gale::System::applicationDirectory() + "manifest/atlastest.json");
-  ASSERT_TRUE(gale::Assets::loadLibrary("atlastest"));
-  auto sparrow = VxAnimateFrames::fromSparrow(rt::Value("atlastest:sheets/sparrow.xml"));
-  auto starling = VxAnimateFrames::fromStarling(rt::Value("atlastest:sheets/starling.plist"));
-  auto easel = VxAnimateFrames::fromEaselJS("atlastest:sheets/easel.js");
-  gale::Assets::unloadLibrary("atlastest");
-  prism::Assets::cache->clear();
+  rt::Ref<vexel::graphics::frames::VxAtlasFrames> sparrow, starling, easel;
+  {
+    SheetLibrary library;
+    ASSERT_TRUE(library.loaded);
+    sparrow = VxAnimateFrames::fromSparrow(rt::Value("atlastest:sheets/sparrow.xml"));
+    starling = VxAnimateFrames::fromStarling(rt::Value("atlastest:sheets/starling.plist"));
+    easel = VxAnimateFrames::fromEaselJS("atlastest:sheets/easel.js");
+  }
   ASSERT_TRUE(sparrow);
   EXPECT_EQ(pixel(sparrow->getByName("red"), 1, 1), kRed);
   ASSERT_TRUE(starling);

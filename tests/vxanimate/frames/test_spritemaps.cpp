@@ -126,6 +126,19 @@ TEST_F(SpritemapTest, AMissingImageSkipsItsSpritemapWithAReport) {
   ASSERT_EQ(log.texts.size(), 1u);
   EXPECT_EQ(log.texts[0], "[ERROR] the image called \"gone.png\" does not exist in Path " + dir +
                               ", maybe you changed the image Path somewhere else?");
+
+  // From an archive: without its image entry a spritemap adds nothing and is reported.
+  log.texts.clear();
+  auto entries = vxanimate::zip::Zip::unzip(
+      vxanimate::zip::Zip::readZip(rt::FileSystem::readBytes(testData("atlas.zip"))));
+  auto kept = rt::make<vxanimate::zip::EntryList>();
+  for (const auto& e : *entries)
+    if (e->fileName.indexOf("spritemap1") >= 0 && e->fileName.indexOf(".json") >= 0) kept->push(e);
+  ASSERT_EQ(kept->length(), 1);
+  VxAnimateFrames::zip = kept;
+  EXPECT_EQ(VxAnimateFrames::fromTextureAtlas("stored.zip")->get_numFrames(), 0);
+  ASSERT_EQ(log.texts.size(), 1u);
+  EXPECT_EQ(log.texts[0], "[ERROR] the Image called \"spritemap1.png\" isnt in this zip file!");
 }
 
 TEST_F(SpritemapTest, ImageNamesStayInsideTheSpritemapsFolder) {

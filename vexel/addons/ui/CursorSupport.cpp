@@ -65,10 +65,15 @@ rt::Value GamepadAutoConnectPreference::GamepadID(int32_t id) {
   return gamepadAutoConnectPreferenceEnum().createByIndex(GAMEPAD_ID, args);
 }
 
+bool GamepadAutoConnectPreference::is(const rt::Value& value) {
+  auto e = value.as<rt::EnumValue>();
+  return e && e->enumInfo() == &gamepadAutoConnectPreferenceEnum();
+}
+
 rt::Ref<input::gamepad::VxGamepad> GamepadAutoConnectPreference::choose(
     const rt::Value& preference, const rt::Ref<input::gamepad::VxGamepadManager>& manager) {
+  if (!manager || !is(preference)) return nullptr;
   auto value = preference.as<rt::EnumValue>();
-  if (!manager || !value || value->enumInfo() != &gamepadAutoConnectPreferenceEnum()) return nullptr;
   switch (value->index()) {
     case FIRST_ACTIVE: return manager->getFirstActiveGamepad();
     case LAST_ACTIVE: return manager->lastActive;

@@ -60,6 +60,8 @@ struct GamepadAutoConnectPreference {
   static rt::Value FirstActive();
   static rt::Value LastActive();
   static rt::Value GamepadID(int32_t id);
+  // Whether the value is one of this enumeration's values.
+  static bool is(const rt::Value& value);
   // The gamepad the preference names in the manager; null for Never, an id outside the
   // manager's list, or anything that is no preference.
   static rt::Ref<input::gamepad::VxGamepad> choose(const rt::Value& preference,

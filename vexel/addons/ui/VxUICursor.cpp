@@ -59,12 +59,14 @@ int32_t compareLess(V a, V b) {
 
 RT_REGISTER(VxUICursor)
 void VxUICursor::bind(rt::ClassBuilder<VxUICursor>& c) {
-  c.field("callback", &VxUICursor::callback).unlisted();
+  c.field("callback", &VxUICursor::callback).property(nullptr, &VxUICursor::storeCallback).plainWriteUsesSetter().unlisted();
   c.field("wrap", &VxUICursor::wrap);
   c.field("location", &VxUICursor::location).property(nullptr, &VxUICursor::set_location);
   c.field("listIndex", &VxUICursor::listIndex).property(nullptr, &VxUICursor::set_listIndex);
   c.field("ignoreNextInput", &VxUICursor::ignoreNextInput);
-  c.field("gamepadAutoConnect", &VxUICursor::gamepadAutoConnect);
+  c.field("gamepadAutoConnect", &VxUICursor::gamepadAutoConnect)
+      .property(nullptr, &VxUICursor::storeAutoConnect)
+      .plainWriteUsesSetter();
   c.property("gamepad", &VxUICursor::get_gamepad, &VxUICursor::set_gamepad);
   c.field("_gamepad", &VxUICursor::_gamepad);
   c.field("keysUp", &VxUICursor::keysUp);
@@ -421,6 +423,14 @@ void VxUICursor::send(const char* event, const Widget& widget) {
 }
 
 bool VxUICursor::set_visible(bool value) { return VxUISprite::set_visible(value); }
+
+rt::Value VxUICursor::storeCallback(rt::Value value) {
+  return callback = value.isFunction() ? std::move(value) : rt::Value();
+}
+
+rt::Value VxUICursor::storeAutoConnect(rt::Value value) {
+  return gamepadAutoConnect = GamepadAutoConnectPreference::is(value) ? std::move(value) : rt::Value();
+}
 
 void VxUICursor::destroy() {
   VxUISprite::destroy();

@@ -125,6 +125,9 @@ class VxUICursor : public VxUISprite {
   static Widgets widgetsOf(const WidgetList& list);
 
  private:
+  // Writes by name: a value that is not a function, or not a preference, stores null.
+  rt::Value storeCallback(rt::Value value);
+  rt::Value storeAutoConnect(rt::Value value);
   void send(const char* event, const Widget& widget);
   // The zoomed mouse events at the focused widget's centre, then the cursor event; false
   // when nothing is focused.

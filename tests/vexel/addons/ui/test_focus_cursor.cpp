@@ -448,8 +448,19 @@ TEST_F(FocusCursor, ByNameTheCursorListsItsFieldsWithoutTheCallback) {
   auto made = rt::Type::createInstance(rt::Type::resolveClass("vexel.addons.ui.VxUICursor"), rt::Args());
   ASSERT_TRUE(made.as<VxUICursor>());
   EXPECT_EQ(made.as<VxUICursor>()->keysClick->length(), 1);
+  // A value of the wrong class stores null, in the object fields, the preference and the callback.
   rt::Reflect::setField(made, "anchor", rt::Value(5));
   EXPECT_FALSE(made.as<VxUICursor>()->anchor);
+  rt::Reflect::setField(made, "gamepadAutoConnect", GamepadAutoConnectPreference::LastActive());
+  EXPECT_EQ(made.as<VxUICursor>()->gamepadAutoConnect.toText(), "LastActive");
+  rt::Reflect::setField(made, "gamepadAutoConnect", rt::Value(5));
+  EXPECT_TRUE(made.as<VxUICursor>()->gamepadAutoConnect.isNull());
+  rt::Reflect::setProperty(made, "gamepadAutoConnect", rt::Value("FirstActive"));
+  EXPECT_TRUE(made.as<VxUICursor>()->gamepadAutoConnect.isNull());
+  rt::Reflect::setField(made, "callback", rt::closure([](rt::Args) { return rt::Value(); }));
+  EXPECT_TRUE(made.as<VxUICursor>()->callback.isFunction());
+  rt::Reflect::setField(made, "callback", rt::Value(5));
+  EXPECT_TRUE(made.as<VxUICursor>()->callback.isNull());
   made.as<VxUICursor>()->destroy();
 }
 
