@@ -11,11 +11,10 @@
 //
 // Batches, held pictures and blit buffers.
 //
-// - A camera's quad that matches no newest batch may join one of the last few batches of its
-//   kind (graphic, colour mode, blend, smoothing, shader) when it overlaps nothing queued
-//   since: each batch keeps a few boxes around what it holds, and a batch filled from outside
-//   the quad path, a triangle batch or a shader with its own vertex program covers anywhere.
-//   Notes of interleaved lanes (one palette shader per lane) so draw in a batch per lane.
+// - A draw joins the newest item of the draw stack when that is a batch of its kind with the
+//   same graphic, colour mode, blend, smoothing and shader, and starts a new one otherwise:
+//   no older batch is searched, so draws of graphics A, B, A make three batches and the
+//   stack keeps the draws' order exactly.
 //
 // - A display object whose owner knows it is still (`holdsPicture`, asked for each frame: the
 //   renderer lets it go as it draws) is shown from the layer its content was drawn into the
@@ -37,7 +36,6 @@
 //   laid into the buffer at once (`blitPixels`, `cpu::drawBitmap` with the view margins
 //   taken off); a frozen camera drops them (`_bufferHeld`), so its buffer keeps its picture.
 #include <optional>
-#include <vector>
 
 #include "platform/prism/BlendMode.h"
 #include "platform/prism/DisplayObject.h"
@@ -46,7 +44,6 @@
 #include "platform/prism/geom/Point.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "runtime/Enum.h"
-#include "vexel/graphics/tile/VxDrawBaseItem.h"
 #include "vexel/VxObject.h"
 #include "vexel/math/VxMatrix.h"
 #include "vexel/math/VxPoint.h"
@@ -355,18 +352,10 @@ class VxCamera : public VxBasic {
     const graphics::tile::VxGraphicsShader* shader;
     bool matches(const graphics::tile::VxDrawQuadsItem& item) const;
   };
+  // The only batch a draw may join: the newest item, when it is a quad batch of the key.
   bool newestBatchMatches(const QuadBatchKey& key) const;
-  // An older batch of the key the quad may join without changing what covers what.
-  graphics::tile::VxDrawQuadsItem* olderQuadBatch(const QuadBatchKey& key,
-                                                  const graphics::tile::VxDrawBaseItem::Box& box) const;
   // Starts a batch of the key as the newest item (and _headTiles).
   void newQuadBatch(const GraphicRef& graphic, const QuadBatchKey& key, const ShaderRef& shader);
-  // The quad's box on the camera, when its shader puts it where its matrix says.
-  static std::optional<graphics::tile::VxDrawBaseItem::Box> quadBox(const graphics::frames::VxFrame& frame,
-                                                                     const prism::Affine& matrix,
-                                                                     const graphics::tile::VxGraphicsShader* shader);
-  // Every item of the draw stack, oldest first.
-  std::vector<rt::Ref<graphics::tile::VxDrawBaseItem>> _drawOrder;
 };
 
 }  // namespace vexel

@@ -1,21 +1,14 @@
 // The camera's drawing. Tile rendering: draws join the newest batch when it matches, else
 // start one taken from the shared free lists; the camera list renders and clears the stack
-// every frame. A sprite's quad may also join a recent older batch of its kind when nothing
-// queued since overlaps it, so interleaved lanes of one atlas still draw in few batches
-// with the same picture. Blit rendering: every draw is laid into the camera's buffer at
-// once, on the processor.
+// every frame. Only the newest batch is ever joined: a draw costs a few comparisons and
+// the stack keeps the draws' order exactly. Blit rendering: every draw is laid into the
+// camera's buffer at once, on the processor.
 #include <algorithm>
-#include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
-#include "runtime/ExactCast.h"
 #include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -31,7 +24,6 @@ using graphics::tile::VxDrawBaseItem;
 using graphics::tile::VxDrawItemType;
 using graphics::tile::VxDrawQuadsItem;
 using graphics::tile::VxDrawTrianglesItem;
-using graphics::tile::VxGraphicsShader;
 
 namespace {
 // A draw without a colour transform carries no colour.
@@ -77,7 +69,6 @@ void VxCamera::pushDrawItem(const rt::Ref<VxDrawBaseItem>& item) {
   if (!_headOfDrawStack) _headOfDrawStack = item;
   if (_currentDrawItem) _currentDrawItem->next = item;
   _currentDrawItem = item;
-  _drawOrder.push_back(item);
 }
 
 [[gnu::always_inline]] inline bool VxCamera::QuadBatchKey::matches(const VxDrawQuadsItem& item) const {
@@ -95,24 +86,7 @@ const rt::Ref<VxDrawQuadsItem>& VxCamera::startQuadBatch(const GraphicRef& graph
                                                          const ShaderRef& shader) {
   const QuadBatchKey key{graphic.get(), colored, hasColorOffsets, blend, smooth, shader.get()};
   if (!newestBatchMatches(key)) newQuadBatch(graphic, key, shader);
-  // Its caller adds quads the camera does not see.
-  _headTiles->coverAnywhere();
   return _headTiles;
-}
-
-VxDrawQuadsItem* VxCamera::olderQuadBatch(const QuadBatchKey& key, const VxDrawBaseItem::Box& box) const {
-  // Only a stack the camera built itself, and only a few items back.
-  constexpr size_t kLookBack = 8;
-  if (_drawOrder.empty() || _drawOrder.back() != _currentDrawItem) return nullptr;
-  const size_t lowest = _drawOrder.size() > kLookBack ? _drawOrder.size() - kLookBack : 0;
-  for (size_t i = _drawOrder.size(); i-- > lowest;) {
-    VxDrawBaseItem* item = _drawOrder[i].get();
-    auto* quads = rt::castExactFirst<VxDrawQuadsItem>(item);
-    if (quads && key.matches(*quads)) return quads;
-    // The quad would be drawn before this item.
-    if (item->mayOverlap(box)) return nullptr;
-  }
-  return nullptr;
 }
 
 void VxCamera::newQuadBatch(const GraphicRef& graphic, const QuadBatchKey& key, const ShaderRef& shader) {
@@ -139,10 +113,8 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, b
   if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TRIANGLES && _headTriangles->graphics == graphic &&
       _headTriangles->antialiasing == smoothing && _headTriangles->colored == isColored &&
       _headTriangles->blending == blending && _headTriangles->blend == blend && !hasColorOffsets.isNull() &&
-      _headTriangles->hasColorOffsets == hasColorOffsets.toBool() && _headTriangles->shader == shader) {
-    _headTriangles->coverAnywhere();
+      _headTriangles->hasColorOffsets == hasColorOffsets.toBool() && _headTriangles->shader == shader)
     return _headTriangles;
-  }
   return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend, hasColorOffsets, shader);
 }
 
@@ -158,7 +130,6 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphi
   item->blend = blend;
   item->hasColorOffsets = !hasColorOffsets.isNull() && hasColorOffsets.toBool();
   item->shader = shader;
-  item->coverAnywhere();  // triangles land where their vertices say
   linkFirst(item, _headTriangles);
   pushDrawItem(item);
   return item;
@@ -212,55 +183,8 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::BitmapData* pixels, 
   const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = f.parent.lock());
   const QuadBatchKey key{graphic.get(), hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing,
                          shader.get()};
-  const auto box = quadBox(f, matrix, shader ? shader.get() : graphic ? graphic->shader.get() : nullptr);
-  VxDrawQuadsItem* item = newestBatchMatches(key) ? _headTiles.get() : nullptr;
-  // A quad apart from everything queued since an older batch of its kind joins that one.
-  if (!item && box) item = olderQuadBatch(key, *box);
-  if (!item) {
-    newQuadBatch(graphic, key, shader);
-    item = _headTiles.get();
-  }
-  if (box) item->cover(*box);
-  else item->coverAnywhere();
-  item->appendQuad(*f.frame, matrix, transform);
-}
-
-// Inline: every queued quad comes through here.
-[[gnu::always_inline]] inline std::optional<VxDrawBaseItem::Box> VxCamera::quadBox(
-    const graphics::frames::VxFrame& frame, const prism::Affine& m, const VxGraphicsShader* shader) {
-  if (!shader || !shader->placesVerticesPlainly()) return std::nullopt;
-  const double w = frame.frame->width, h = frame.frame->height;
-#if defined(__SSE2__)
-  // x and y side by side, each step one packed operation: the same numbers, compared in
-  // the same order, as the scalar form below.
-  const __m128d t = _mm_set_pd(m.ty, m.tx);
-  const __m128d abw = _mm_mul_pd(_mm_set_pd(m.b, m.a), _mm_set1_pd(w));
-  const __m128d cdh = _mm_mul_pd(_mm_set_pd(m.d, m.c), _mm_set1_pd(h));
-  const __m128d v1 = _mm_add_pd(abw, t), v2 = _mm_add_pd(cdh, t), v3 = _mm_add_pd(_mm_add_pd(abw, cdh), t);
-  // std::min(a, b) is b < a ? b : a, which is _mm_min_pd(b, a); std::max likewise.
-  const __m128d least = _mm_min_pd(v3, _mm_min_pd(v2, _mm_min_pd(v1, t)));
-  const __m128d greatest = _mm_max_pd(v3, _mm_max_pd(v2, _mm_max_pd(v1, t)));
-  // Finite exactly when x - x is zero.
-  const __m128d zero = _mm_setzero_pd();
-  const __m128d finite = _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(least, least), zero),
-                                    _mm_cmpeq_pd(_mm_sub_pd(greatest, greatest), zero));
-  if (_mm_movemask_pd(finite) != 3) return std::nullopt;
-  VxDrawBaseItem::Box box;
-  _mm_storeu_pd(&box.x0, least);
-  _mm_storeu_pd(&box.x1, greatest);
-  return box;
-#else
-  const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
-  const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
-  // In the order a scan for the least and the greatest compares them, without the scan.
-  auto least = [](const double (&v)[4]) { return std::min(std::min(std::min(v[0], v[1]), v[2]), v[3]); };
-  auto greatest = [](const double (&v)[4]) { return std::max(std::max(std::max(v[0], v[1]), v[2]), v[3]); };
-  // Quads that only touch share no pixel: a pixel belongs to the quad its centre lies in.
-  VxDrawBaseItem::Box box{least(xs), least(ys), greatest(xs), greatest(ys)};
-  if (!std::isfinite(box.x0) || !std::isfinite(box.y0) || !std::isfinite(box.x1) || !std::isfinite(box.y1))
-    return std::nullopt;
-  return box;
-#endif
+  if (!newestBatchMatches(key)) newQuadBatch(graphic, key, shader);
+  _headTiles->appendQuad(*f.frame, matrix, transform);
 }
 
 void VxCamera::copyPixels(const FrameRef& frame, const rt::Ref<prism::BitmapData>& pixels,
@@ -348,7 +272,6 @@ void VxCamera::clearDrawStack() {
   releaseAll(_headTriangles, _storageTrianglesHead);
   _currentDrawItem = nullptr;
   _headOfDrawStack = nullptr;
-  _drawOrder.clear();
 }
 
 void VxCamera::render() {

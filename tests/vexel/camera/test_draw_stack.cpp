@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
@@ -72,12 +71,12 @@ class DrawStack : public ::testing::Test {
 
 TEST_F(DrawStack, OnlyTheNewestCompatibleBatchIsJoinedAndItemsComeBackInOrder) {
   auto halfAlpha = rt::make<prism::ColorTransform>(1, 1, 1, 0.5);
-  // The last quad overlaps the one of b before it, so it may not join the first batch.
+  // A, A, B, A: the last A lies apart from everything and still does not rejoin the first.
   auto drawFrame = [&] {
     camera->drawPixels(frameOf(a), nullptr, at(0, 0));
     camera->drawPixels(frameOf(a), nullptr, at(10, 0), halfAlpha);
     camera->drawPixels(frameOf(b), nullptr, at(20, 0));
-    camera->drawPixels(frameOf(a), nullptr, at(22, 2));
+    camera->drawPixels(frameOf(a), nullptr, at(300, 300));
   };
   drawFrame();
   auto items = stackOf(camera);
@@ -104,95 +103,27 @@ TEST_F(DrawStack, OnlyTheNewestCompatibleBatchIsJoinedAndItemsComeBackInOrder) {
   EXPECT_FALSE(camera->_headOfDrawStack);
   EXPECT_FALSE(camera->_currentDrawItem);
   EXPECT_FALSE(camera->_headTiles);
+  EXPECT_FALSE(camera->_headTriangles);
   EXPECT_EQ(VxCamera::_storageTilesHead, items[0]);
   drawFrame();
   EXPECT_EQ(stackOf(camera), items);  // the same items, in the order they were started
   EXPECT_EQ(quadsIn(items[0]), 2);
 }
 
-TEST_F(DrawStack, AQuadApartFromEverythingSinceJoinsAnOlderBatchOfItsKind) {
-  // One shader per lane, as notes colour their lanes.
+// Notes of interleaved lanes, a shader a lane, drawn row by row: only the newest item is
+// joined, so every draw starts a batch of its own.
+TEST_F(DrawStack, InterleavedLanesStartABatchADraw) {
   auto lane = [] { return rt::make<graphics::tile::VxGraphicsShader>(); };
   const rt::Ref<graphics::tile::VxGraphicsShader> shaders[] = {lane(), lane(), lane()};
-  auto draw = [&](int laneIndex, double y) {
-    camera->drawPixels(frameOf(a), nullptr, at(laneIndex * 4, y), nullptr, std::nullopt, false, shaders[laneIndex]);
-  };
-  // Three lanes that touch but never overlap, drawn row by row: one batch per lane.
   for (int row = 0; row < 10; ++row)
-    for (int l = 0; l < 3; ++l) draw(l, row * 6);
-  auto items = stackOf(camera);
-  ASSERT_EQ(items.size(), 3u);
-  for (const auto& item : items) EXPECT_EQ(quadsIn(item), 10);
-
-  struct Case {
-    const char* what;
-    std::function<void()> between;
-    size_t items;
-  };
-  for (const Case& k : std::vector<Case>{
-           {"apart", [] {}, 2},
-           {"overlapping what came since",
-            [&] { camera->drawPixels(frameOf(a), nullptr, at(2, 6), nullptr, std::nullopt, false, shaders[1]); }, 3},
-           {"triangles since", [&] {
-              camera->drawTriangles(b, floats({100, 100, 110, 100, 100, 110}), ints({0, 1, 2}),
-                                    floats({0, 0, 1, 0, 0, 1}));
-            }, 4},
-           {"a batch filled from outside since",
-            [&] { camera->startQuadBatch(b, false)->addQuad(frameOf(b), at(100, 100)); }, 4},
-       }) {
-    camera->clearDrawStack();
-    draw(0, 0);
-    draw(1, 0);
-    k.between();
-    draw(0, 6);
-    EXPECT_EQ(stackOf(camera).size(), k.items) << k.what;
+    for (int l = 0; l < 3; ++l)
+      camera->drawPixels(frameOf(a), nullptr, at(l * 100, row * 6), nullptr, std::nullopt, false, shaders[l]);
+  const auto items = stackOf(camera);
+  ASSERT_EQ(items.size(), 30u);
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(quadsIn(items[i]), 1) << i;
+    EXPECT_EQ(rt::dynamicCast<VxDrawQuadsItem>(items[i])->shader, shaders[i % 3]) << i;
   }
-
-  // A shader with a vertex program of its own may move its quads anywhere.
-  auto moving = rt::make<graphics::tile::VxGraphicsShader>();
-  moving->set_glVertexSource(rt::String(graphics::tile::VxGraphicsShader::kVertexSource) + "\n");
-  camera->clearDrawStack();
-  camera->drawPixels(frameOf(a), nullptr, at(0, 0), nullptr, std::nullopt, false, shaders[0]);
-  camera->drawPixels(frameOf(a), nullptr, at(100, 0), nullptr, std::nullopt, false, moving);
-  camera->drawPixels(frameOf(a), nullptr, at(0, 6), nullptr, std::nullopt, false, shaders[0]);
-  EXPECT_EQ(stackOf(camera).size(), 3u);
-}
-
-TEST_F(DrawStack, AQuadsBoxFollowsItsMatrixAndAQuadWithoutAFiniteOneMayOverlapAnything) {
-  auto lane = [] { return rt::make<graphics::tile::VxGraphicsShader>(); };
-  const rt::Ref<graphics::tile::VxGraphicsShader> first = lane(), second = lane();
-  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-  struct Case {
-    const char* what;
-    double a, b, c, d, tx, ty;  // the matrix of the quad drawn between the two of the first lane
-    double x;                   // where the last quad of the first lane lands (its box: x to x + 4)
-    size_t items;
-  };
-  for (const Case& k : std::vector<Case>{
-           {"upright, apart", 1, 0, 0, 1, 10, 0, 14, 2},
-           {"upright, overlapping", 1, 0, 0, 1, 10, 0, 13, 3},
-           {"flipped, its box left of its place", -1, 0, 0, 1, 10, 0, 10, 2},
-           {"flipped, overlapping", -1, 0, 0, 1, 10, 0, 9, 3},
-           {"a quarter turn, its box left of its place", 0, 1, -1, 0, 10, 0, 10, 2},
-           {"a quarter turn, overlapping", 0, 1, -1, 0, 10, 0, 3, 3},
-           {"turned upside down, above its place", 1, 0, 0, -1, 10, 40, 10, 2},
-           {"an infinite scale", inf, 0, 0, 1, 10, 0, 500, 3},
-           {"a position that is not a number", 1, 0, 0, 1, nan, 0, 500, 3},
-           {"an infinite position", 1, 0, 0, 1, 10, -inf, 500, 3},
-       }) {
-    camera->clearDrawStack();
-    camera->drawPixels(frameOf(a), nullptr, at(-100, 0), nullptr, std::nullopt, false, first);
-    camera->drawPixels(frameOf(a), nullptr, rt::make<prism::Matrix>(k.a, k.b, k.c, k.d, k.tx, k.ty), nullptr,
-                       std::nullopt, false, second);
-    camera->drawPixels(frameOf(a), nullptr, at(k.x, 0), nullptr, std::nullopt, false, first);
-    EXPECT_EQ(stackOf(camera).size(), k.items) << k.what;
-  }
-  // A last quad without a finite box of its own joins no older batch.
-  camera->clearDrawStack();
-  camera->drawPixels(frameOf(a), nullptr, at(-100, 0), nullptr, std::nullopt, false, first);
-  camera->drawPixels(frameOf(a), nullptr, at(10, 0), nullptr, std::nullopt, false, second);
-  camera->drawPixels(frameOf(a), nullptr, at(nan, 0), nullptr, std::nullopt, false, first);
-  EXPECT_EQ(stackOf(camera).size(), 3u);
 }
 
 TEST_F(DrawStack, DrawsThatDifferInAnyBatchSettingSplit) {
@@ -207,6 +138,21 @@ TEST_F(DrawStack, DrawsThatDifferInAnyBatchSettingSplit) {
   };
   for (const Case& k : std::vector<Case>{
            {"same", [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), plain); }, 1},
+           {"graphic", [&] { camera->drawPixels(frameOf(b), nullptr, at(1, 1)); }, 2},
+           // A, A, B: the second A joins the first, B starts its own.
+           {"graphic after a join",
+            [&] {
+              camera->drawPixels(frameOf(a), nullptr, at(4, 0));
+              camera->drawPixels(frameOf(b), nullptr, at(8, 0));
+            },
+            2},
+           // A, B, B: the second B joins the newest item.
+           {"graphic twice",
+            [&] {
+              camera->drawPixels(frameOf(b), nullptr, at(4, 0));
+              camera->drawPixels(frameOf(b), nullptr, at(8, 0));
+            },
+            2},
            {"smoothing", [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), nullptr, std::nullopt, true); }, 2},
            {"shader",
             [&] { camera->drawPixels(frameOf(a), nullptr, at(1, 1), nullptr, std::nullopt, false, shader); }, 2},
@@ -218,6 +164,25 @@ TEST_F(DrawStack, DrawsThatDifferInAnyBatchSettingSplit) {
             [&] {
               camera->drawTriangles(a, floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}));
               camera->drawPixels(frameOf(a), nullptr, at(1, 1));
+            },
+            3},
+           // A, B, A: the last A lies apart from everything and still does not rejoin the first.
+           {"graphic between",
+            [&] {
+              camera->drawPixels(frameOf(b), nullptr, at(500, 500));
+              camera->drawPixels(frameOf(a), nullptr, at(8, 0));
+            },
+            3},
+           {"shader between",
+            [&] {
+              camera->drawPixels(frameOf(a), nullptr, at(500, 500), nullptr, std::nullopt, false, shader);
+              camera->drawPixels(frameOf(a), nullptr, at(8, 0));
+            },
+            3},
+           {"batch filled from outside between",
+            [&] {
+              camera->startQuadBatch(b, false)->addQuad(frameOf(b), at(500, 500));
+              camera->drawPixels(frameOf(a), nullptr, at(8, 0));
             },
             3},
        }) {
@@ -658,39 +623,31 @@ TEST_F(CameraBatchPixels, ColourTransformedTexelOverBlack) {
   EXPECT_EQ(vxtest::readPixel(112, 101), vxtest::rgb(0));
 }
 
-TEST_F(CameraBatchPixels, JoiningOlderBatchesDrawsWhatDrawingInOrderDraws) {
-  // Half-transparent lanes that touch, a quad over two lanes and quads over their own
-  // lane: where one covers another the order shows.
+TEST_F(CameraBatchPixels, InterleavedDrawsFillInTheOrderTheyWereDrawn) {
+  // Half-transparent lanes that touch, the third lane's quad of one row moved over the
+  // second's: where one covers another the order shows.
   auto red = graphicOf(10, 10, 0x80FF0000), green = graphicOf(10, 10, 0x8000FF00);
   const rt::Ref<graphics::tile::VxGraphicsShader> shaders[] = {rt::make<graphics::tile::VxGraphicsShader>(),
                                                                rt::make<graphics::tile::VxGraphicsShader>()};
-  auto picture = [&](bool inOrder) {
-    vxtest::frame(17);
-    auto& camera = *VxG::camera;
-    int32_t drawCalls = 0;
-    for (int row = 0; row < 6; ++row) {
-      for (int l = 0; l < 3; ++l) {
-        const auto& graphic = l == 1 ? green : red;
-        const double x = 100 + l * 10 + (row == 3 && l == 2 ? -5 : 0), y = 100 + row * 7;
-        camera.drawPixels(frameOf(graphic), nullptr, at(x, y), nullptr, std::nullopt, false, shaders[l % 2]);
-        // An empty batch filled from outside keeps every draw after the ones before it.
-        if (inOrder) camera.startQuadBatch(graphicOf(1, 1, 0), false);
-      }
+  vxtest::frame(17);
+  for (int row = 0; row < 6; ++row) {
+    for (int l = 0; l < 3; ++l) {
+      const auto& graphic = l == 1 ? green : red;
+      const double x = 100 + l * 10 + (row == 3 && l == 2 ? -5 : 0), y = 100 + row * 7;
+      VxG::camera->drawPixels(frameOf(graphic), nullptr, at(x, y), nullptr, std::nullopt, false, shaders[l % 2]);
     }
-    VxDrawBaseItem::drawCalls = 0;
-    VxG::cameras->render();
-    drawCalls = VxDrawBaseItem::drawCalls;
-    vxtest::stage().render();
-    std::vector<vxtest::Rgba> pixels;
-    for (int y = 98; y < 150; ++y)
-      for (int x = 98; x < 132; ++x) pixels.push_back(vxtest::readPixel(x, y));
-    return std::pair{pixels, drawCalls};
-  };
-  const auto [inOrder, inOrderCalls] = picture(true);
-  const auto [joined, joinedCalls] = picture(false);
-  EXPECT_EQ(inOrderCalls, 18);
-  EXPECT_LT(joinedCalls, 10);
-  EXPECT_TRUE(inOrder == joined);
+  }
+  VxDrawBaseItem::drawCalls = 0;
+  VxG::cameras->render();
+  // Only the newest batch is joined: a row's third quad and the next row's first (both red,
+  // one shader) follow each other and share one; every other draw starts its own.
+  EXPECT_EQ(VxDrawBaseItem::drawCalls, 13);
+  vxtest::stage().render();
+  vxtest::expectNear(vxtest::readPixel(102, 102), {128, 0, 0, 255}, 1, "red alone");
+  vxtest::expectNear(vxtest::readPixel(112, 102), {0, 128, 0, 255}, 1, "green alone");
+  vxtest::expectNear(vxtest::readPixel(117, 126), {128, 64, 0, 255}, 1, "red drawn over green");
+  vxtest::expectNear(vxtest::readPixel(122, 126), {128, 0, 0, 255}, 1, "red moved off its lane");
+  EXPECT_EQ(vxtest::readPixel(127, 126), vxtest::rgb(0));
 }
 
 }  // namespace

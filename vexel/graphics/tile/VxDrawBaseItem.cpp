@@ -1,7 +1,5 @@
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 
-#include <algorithm>
-
 #include "vexel/VxCamera.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
@@ -48,8 +46,6 @@ VxDrawBaseItem::VxDrawBaseItem() = default;
 VxDrawBaseItem::~VxDrawBaseItem() = default;
 
 void VxDrawBaseItem::reset() {
-  boxCount_ = 0;
-  coversAnywhere_ = false;
   graphics = nullptr;
   antialiasing = false;
   nextTyped = nullptr;
@@ -63,23 +59,6 @@ void VxDrawBaseItem::dispose() {
 }
 
 void VxDrawBaseItem::render(rt::Ref<VxCamera>) { ++drawCalls; }
-
-void VxDrawBaseItem::mergeWhereLeastGrown(const Box& box) {
-  int32_t best = 0;
-  double bestGrowth = boxes_[0].unionWith(box).area() - boxes_[0].area();
-  for (int32_t i = 1; i < boxCount_; ++i) {
-    const double growth = boxes_[i].unionWith(box).area() - boxes_[i].area();
-    if (growth < bestGrowth) best = i, bestGrowth = growth;
-  }
-  boxes_[best] = boxes_[best].unionWith(box);
-}
-
-bool VxDrawBaseItem::mayOverlap(const Box& box) const {
-  if (coversAnywhere_) return true;
-  for (int32_t i = 0; i < boxCount_; ++i)
-    if (boxes_[i].overlaps(box)) return true;
-  return false;
-}
 
 void VxDrawBaseItem::setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
   if (!parameter->value) parameter->value = rt::newArray<bool>();

@@ -2,7 +2,6 @@
 // One batch of a camera's draw stack: primitives of one graphic, colour mode, blend
 // mode, smoothing and shader, handed to the display kit as one shader fill. Items are
 // never destroyed: cameras reset them and recycle them through shared free lists.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -65,40 +64,6 @@ class VxDrawBaseItem : public rt::Object {
 
   static void setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value);
 
-  // Where a batch's primitives may land, in the camera's space: a few boxes around them,
-  // or anywhere once one was queued from outside the camera's quad path. A draw may join
-  // an older batch only when it overlaps nothing queued after that batch.
-  struct Box {
-    double x0, y0, x1, y1;
-    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    Box unionWith(const Box& o) const {
-      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-    }
-    double area() const { return (x1 - x0) * (y1 - y0); }
-  };
-  static constexpr int kMaxBoxes = 4;
-  void coverAnywhere() { coversAnywhere_ = true; }
-  // Takes a finite box in; a few stay apart, further ones merge where they grow least.
-  // Inline: every queued quad comes through here.
-  [[gnu::always_inline]] void cover(const Box& box) {
-    if (coversAnywhere_) return;
-    // Neighbours closer than this share a box: a lane's notes make one column.
-    constexpr double kNear = 32;
-    const Box near{box.x0 - kNear, box.y0 - kNear, box.x1 + kNear, box.y1 + kNear};
-    for (int32_t i = 0; i < boxCount_; ++i) {
-      if (near.overlaps(boxes_[i])) {
-        boxes_[i] = boxes_[i].unionWith(box);
-        return;
-      }
-    }
-    if (boxCount_ < kMaxBoxes) {
-      boxes_[boxCount_++] = box;
-      return;
-    }
-    mergeWhereLeastGrown(box);
-  }
-  bool mayOverlap(const Box& box) const;
-
  protected:
   // Points the shader (the item's own or the graphic's) at this batch's texture and
   // per-vertex values and starts its fill on the camera's canvas.
@@ -125,15 +90,6 @@ class VxDrawBaseItem : public rt::Object {
     colorMultipliers.append(multipliers, n);
     colorOffsets.append(offsets, n);
   }
-
- private:
-  // cover's step once every box is taken: the box joins the one it grows least (the first
-  // of equals).
-  void mergeWhereLeastGrown(const Box& box);
-
-  Box boxes_[kMaxBoxes] = {};
-  int32_t boxCount_ = 0;
-  bool coversAnywhere_ = false;
 };
 
 }  // namespace vexel::graphics::tile

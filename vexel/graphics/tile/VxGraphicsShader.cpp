@@ -78,11 +78,6 @@ void VxGraphicsShader::bind(rt::ClassBuilder<VxGraphicsShader>& c) {
   c.constructor<>();
 }
 
-rt::String VxGraphicsShader::set_glVertexSource(rt::String value) {
-  plainVertices_ = value == kVertexSource;
-  return GraphicsShader::set_glVertexSource(std::move(value));
-}
-
 void VxGraphicsShader::construct() {
   // Interned, every batch shader shares one copy of each text: the renderer picks its
   // program by the sources, and the same storage matches without reading them.

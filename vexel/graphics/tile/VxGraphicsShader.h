@@ -47,10 +47,6 @@ class VxGraphicsShader : public prism::GraphicsShader {
   // A subclass sets its own texts before this runs; only the missing ones are filled in.
   void construct();
 
-  rt::String set_glVertexSource(rt::String value) override;
-  // Whether its vertex program is the batch shader's own, which puts every vertex where
-  // the batch's matrices say: a draw's screen box is known only then.
-  bool placesVerticesPlainly() const { return plainVertices_; }
   // Its own program as the processor draws it, while the sources are its own: each batch
   // draw's texels through that draw's alpha and colour transform.
   const prism::cpu::FillProgram* processorProgram() const override;
@@ -58,9 +54,6 @@ class VxGraphicsShader : public prism::GraphicsShader {
   static const char* const kVertexSource;
   static const char* const kFragmentSource;
   static const char* const kFragmentHeader;  // VX_GRAPHICS_FRAGMENT_HEADER
-
- private:
-  bool plainVertices_ = false;
 };
 
 }  // namespace vexel::graphics::tile
