@@ -165,6 +165,27 @@ TEST_F(GamepadOnDevice, FlippedAxesAndStickModes) {
   EXPECT_DOUBLE_EQ(pad->getAnalogXAxisValue(stick), 0.9);
 }
 
+// A Wii remote before its attachment is set has no stick, a Joy-Con no right one: their
+// axes press no direction and read 0 as sticks.
+TEST_F(GamepadOnDevice, MissingSticksPressNoDirections) {
+  struct Case { VxGamepadModel model; int32_t axis, stickID; };
+  for (auto c : std::vector<Case>{{VxGamepadModel::WII_REMOTE, 0, ID::LEFT_ANALOG_STICK},
+                                  {VxGamepadModel::SWITCH_JOYCON_LEFT, 2, ID::RIGHT_ANALOG_STICK}}) {
+    auto fresh = manager->createByID(1, c.model);
+    fresh->_device = device;
+    EXPECT_FALSE(fresh->isAxisForAnalogStick(c.axis));
+    set(c.axis, 0.9);
+    fresh->update();
+    set(c.axis, -0.9);
+    fresh->update();
+    EXPECT_EQ(fresh->buttons->length(), 21) << rt::enumName(c.model).text();
+    EXPECT_EQ(fresh->getXAxis(c.stickID), 0.0);
+    EXPECT_EQ(fresh->analog->value->getXAxis(c.stickID), 0.0);
+    set(c.axis, 0);
+    manager->removeByID(1);
+  }
+}
+
 TEST_F(GamepadOnDevice, ModelChangeKeepsButtonsAndText) {
   set(6, 1);
   step();
