@@ -149,6 +149,13 @@ TEST_F(GamepadOnDevice, FlippedAxesAndStickModes) {
   step();
   EXPECT_TRUE(pad->checkStatus(ID::LEFT_STICK_DIGITAL_UP, 2));
   EXPECT_FALSE(pad->checkStatus(ID::LEFT_STICK_DIGITAL_DOWN, 1));
+  // The Wii remote flips axis 4, which belongs to none of its sticks: it keeps its sign.
+  pad->set_model(VxGamepadModel::WII_REMOTE);
+  pad->set_attachment(VxGamepadAttachment::NONE);
+  set(4, 0.8);
+  EXPECT_DOUBLE_EQ(pad->getAxisValue(4), 0.8);
+  set(4, 0);
+  pad->set_model(VxGamepadModel::PSVITA);
 
   auto stick = rt::make<VxGamepadAnalogStick>(0, 1, VxGamepadAnalogStick::Settings{
       .up = 40, .down = 41, .left = 42, .right = 43, .mode = VxAnalogToDigitalMode::ONLY_ANALOG});
