@@ -179,6 +179,15 @@ TEST_F(GamepadManagerTest, DestroyTellsNoDisconnection) {
   EXPECT_TRUE(disconnected.empty());
   EXPECT_FALSE(pad->connected);
   EXPECT_FALSE(manager->_gamepads);
+
+  // A destroyed manager hears no device events, even when another game-input object was
+  // put in the static after it started listening.
+  auto second = rt::make<VxGamepadManager>();
+  const auto kept = VxGamepadManager::_gameInput();
+  VxGamepadManager::_gameInput() = rt::make<prism::GameInput>();
+  second->destroy();
+  VxGamepadManager::_gameInput() = kept;
+  EXPECT_NO_THROW(plug("late pad"));
   manager = rt::make<VxGamepadManager>();  // for TearDown
 }
 

@@ -83,6 +83,9 @@ void VxGamepadManager::destroy() {
   stopListening();
 }
 
+// The listeners come off the object they were added to, even when a script has put
+// another one into `_gameInput` since: a destroyed manager, without its gamepad table,
+// must hear no more device events.
 void VxGamepadManager::stopListening() {
   if (listenedOn_) {
     listenedOn_->removeEventListener(prism::GameInputEvent::DEVICE_ADDED, addedListener_);
