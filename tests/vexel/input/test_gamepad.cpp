@@ -123,6 +123,24 @@ TEST_F(GamepadOnDevice, DeadZoneModes) {
   EXPECT_DOUBLE_EQ(pad->getAxis(ID::RIGHT_TRIGGER), 0.31);
 }
 
+// Axis ids the device does not have, and a device that is not enabled, read 0.
+TEST_F(GamepadOnDevice, OddAxesAndADisabledDeviceReadZero) {
+  set(0, 0.8);
+  set(20, 1);
+  for (int32_t axis : {-1, -3, 21, 99}) EXPECT_EQ(pad->getAxisValue(axis), 0.0) << axis;
+  EXPECT_DOUBLE_EQ(pad->getAxisValue(20), 1.0);
+  device->enabled = false;
+  EXPECT_EQ(pad->getAxisValue(0), 0.0);
+  EXPECT_EQ(pad->getXAxis(ID::LEFT_ANALOG_STICK), 0.0);
+  device->enabled = true;
+  EXPECT_DOUBLE_EQ(pad->getXAxis(ID::LEFT_ANALOG_STICK), 0.8);
+  pad->_device = nullptr;
+  EXPECT_EQ(pad->getAxisValue(0), 0.0);
+  pad->_device = device;
+  set(0, 0);
+  set(20, 0);
+}
+
 TEST_F(GamepadOnDevice, DirectionsPressOnlyAtThresholdCrossings) {
   struct Move { double from, to; int32_t right, left; };  // states after the step
   for (auto m : std::vector<Move>{{0.4, 0.5, 0, -99}, {0.6, 0.5, -1, -99}, {-0.9, 0.9, 2, -1}}) {
