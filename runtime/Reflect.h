@@ -598,6 +598,12 @@ class ClassBuilder {
     s.write = s.setter;
     return *this;
   }
+  // Plain reads of the named static run its property getter, as property reads do.
+  ClassBuilder& staticPlainReadUsesGetter(const char* name) {
+    StaticMemberInfo& s = addStatic(name);
+    s.read = s.getter;
+    return *this;
+  }
   template <class R, class... P>
   ClassBuilder& staticMethod(const char* name, R (*f)(P...), Params params = {}) {
     StaticMemberInfo& s = addStatic(name);

@@ -123,6 +123,24 @@ TEST_F(GamepadOnDevice, DeadZoneModes) {
   EXPECT_DOUBLE_EQ(pad->getAxis(ID::RIGHT_TRIGGER), 0.31);
 }
 
+// Axis ids the device does not have, and a device that is not enabled, read 0.
+TEST_F(GamepadOnDevice, OddAxesAndADisabledDeviceReadZero) {
+  set(0, 0.8);
+  set(20, 1);
+  for (int32_t axis : {-1, -3, 21, 99}) EXPECT_EQ(pad->getAxisValue(axis), 0.0) << axis;
+  EXPECT_DOUBLE_EQ(pad->getAxisValue(20), 1.0);
+  device->enabled = false;
+  EXPECT_EQ(pad->getAxisValue(0), 0.0);
+  EXPECT_EQ(pad->getXAxis(ID::LEFT_ANALOG_STICK), 0.0);
+  device->enabled = true;
+  EXPECT_DOUBLE_EQ(pad->getXAxis(ID::LEFT_ANALOG_STICK), 0.8);
+  pad->_device = nullptr;
+  EXPECT_EQ(pad->getAxisValue(0), 0.0);
+  pad->_device = device;
+  set(0, 0);
+  set(20, 0);
+}
+
 TEST_F(GamepadOnDevice, DirectionsPressOnlyAtThresholdCrossings) {
   struct Move { double from, to; int32_t right, left; };  // states after the step
   for (auto m : std::vector<Move>{{0.4, 0.5, 0, -99}, {0.6, 0.5, -1, -99}, {-0.9, 0.9, 2, -1}}) {
@@ -149,6 +167,13 @@ TEST_F(GamepadOnDevice, FlippedAxesAndStickModes) {
   step();
   EXPECT_TRUE(pad->checkStatus(ID::LEFT_STICK_DIGITAL_UP, 2));
   EXPECT_FALSE(pad->checkStatus(ID::LEFT_STICK_DIGITAL_DOWN, 1));
+  // The Wii remote flips axis 4, which belongs to none of its sticks: it keeps its sign.
+  pad->set_model(VxGamepadModel::WII_REMOTE);
+  pad->set_attachment(VxGamepadAttachment::NONE);
+  set(4, 0.8);
+  EXPECT_DOUBLE_EQ(pad->getAxisValue(4), 0.8);
+  set(4, 0);
+  pad->set_model(VxGamepadModel::PSVITA);
 
   auto stick = rt::make<VxGamepadAnalogStick>(0, 1, VxGamepadAnalogStick::Settings{
       .up = 40, .down = 41, .left = 42, .right = 43, .mode = VxAnalogToDigitalMode::ONLY_ANALOG});
@@ -163,6 +188,27 @@ TEST_F(GamepadOnDevice, FlippedAxesAndStickModes) {
   step();
   EXPECT_TRUE(pad->checkStatusRaw(43, 2));
   EXPECT_DOUBLE_EQ(pad->getAnalogXAxisValue(stick), 0.9);
+}
+
+// A Wii remote before its attachment is set has no stick, a Joy-Con no right one: their
+// axes press no direction and read 0 as sticks.
+TEST_F(GamepadOnDevice, MissingSticksPressNoDirections) {
+  struct Case { VxGamepadModel model; int32_t axis, stickID; };
+  for (auto c : std::vector<Case>{{VxGamepadModel::WII_REMOTE, 0, ID::LEFT_ANALOG_STICK},
+                                  {VxGamepadModel::SWITCH_JOYCON_LEFT, 2, ID::RIGHT_ANALOG_STICK}}) {
+    auto fresh = manager->createByID(1, c.model);
+    fresh->_device = device;
+    EXPECT_FALSE(fresh->isAxisForAnalogStick(c.axis));
+    set(c.axis, 0.9);
+    fresh->update();
+    set(c.axis, -0.9);
+    fresh->update();
+    EXPECT_EQ(fresh->buttons->length(), 21) << rt::enumName(c.model).text();
+    EXPECT_EQ(fresh->getXAxis(c.stickID), 0.0);
+    EXPECT_EQ(fresh->analog->value->getXAxis(c.stickID), 0.0);
+    set(c.axis, 0);
+    manager->removeByID(1);
+  }
 }
 
 TEST_F(GamepadOnDevice, ModelChangeKeepsButtonsAndText) {

@@ -26,6 +26,7 @@ using ID = VxGamepadInputID;
 namespace {
 
 TEST(GamepadModels, FromDeviceNames) {
+  auto manager = rt::make<VxGamepadManager>();
   struct Case { const char* name; VxGamepadModel model; };
   for (auto c : std::vector<Case>{
            {"Joy-Con (L)", VxGamepadModel::SWITCH_JOYCON_LEFT},
@@ -45,8 +46,9 @@ TEST(GamepadModels, FromDeviceNames) {
            {"my mFi pad", VxGamepadModel::MFI},
            {"PS Vita", VxGamepadModel::UNKNOWN},
            {"", VxGamepadModel::UNKNOWN}})
-    EXPECT_EQ(VxGamepadManager::getModelFromDeviceName(c.name), c.model) << c.name;
-  EXPECT_EQ(VxGamepadManager::getModelFromDeviceName(rt::String()), VxGamepadModel::UNKNOWN);
+    EXPECT_EQ(manager->getModelFromDeviceName(c.name), c.model) << c.name;
+  EXPECT_EQ(manager->getModelFromDeviceName(rt::String()), VxGamepadModel::UNKNOWN);
+  manager->destroy();
 }
 
 // A manager of its own over devices the test puts into the kit's list.
@@ -124,8 +126,16 @@ TEST_F(GamepadManagerTest, QueriesOverAllGamepads) {
   EXPECT_EQ(manager->getFirstActiveGamepad(), one);
   EXPECT_EQ(manager->getFirstActiveGamepadID(), 1);
   EXPECT_EQ(manager->get_numActiveGamepads(), 2);
-  auto ids = manager->getActiveGamepadIDs(rt::newArray<int32_t>({7}));
-  EXPECT_EQ(ids->items(), (std::vector<int32_t>{7, 1}));
+  // An array given by a script is the one appended to.
+  auto ids = rt::make<rt::DynArray>(std::vector<rt::Value>{rt::Value(7)});
+  rt::callWith(rt::Reflect::field(rt::Value(manager), "getActiveGamepadIDs"), rt::Value(ids));
+  ASSERT_EQ(ids->length(), 2);
+  EXPECT_EQ(ids->get(1).toInt(), 1);
+  auto pads = rt::make<rt::DynArray>();
+  EXPECT_EQ(manager->getActiveGamepads(pads), pads);
+  ASSERT_EQ(pads->length(), 1);
+  EXPECT_EQ(pads->get(0).as<VxGamepad>(), one);
+  EXPECT_EQ(manager->getActiveGamepadIDs()->length(), 1);
 
   EXPECT_EQ(manager->anyMovedXAxis(id::XInputID::LEFT_ANALOG_STICK), 0.0);
   one->_device->getControlAt(0)->setValue(-0.4);
@@ -169,6 +179,15 @@ TEST_F(GamepadManagerTest, DestroyTellsNoDisconnection) {
   EXPECT_TRUE(disconnected.empty());
   EXPECT_FALSE(pad->connected);
   EXPECT_FALSE(manager->_gamepads);
+
+  // A destroyed manager hears no device events, even when another game-input object was
+  // put in the static after it started listening.
+  auto second = rt::make<VxGamepadManager>();
+  const auto kept = VxGamepadManager::_gameInput();
+  VxGamepadManager::_gameInput() = rt::make<prism::GameInput>();
+  second->destroy();
+  VxGamepadManager::_gameInput() = kept;
+  EXPECT_NO_THROW(plug("late pad"));
   manager = rt::make<VxGamepadManager>();  // for TearDown
 }
 
@@ -183,9 +202,20 @@ TEST_F(GamepadManagerTest, ByName) {
   rt::Reflect::setField(v, "globalDeadZone", "0.4");
   EXPECT_EQ(manager->globalDeadZone.asString().text(), "0.4");  // kept unchanged
   manager->globalDeadZone = rt::Value();
-  auto input = rt::Reflect::getStatic(VxGamepadManager::staticClass(), "_gameInput", rt::Access::Property);
-  ASSERT_TRUE(input);
-  EXPECT_EQ(input->as<prism::GameInput>(), VxGamepadManager::_gameInput());
+  auto model = rt::callWith(rt::Reflect::field(v, "getModelFromDeviceName"), rt::Value("Joy-Con (L)"));
+  EXPECT_EQ(model.toText().text(), "SWITCH_JOYCON_LEFT");
+  // The static reads and writes as a plain field, as well as a property.
+  const rt::ClassInfo& cls = VxGamepadManager::staticClass();
+  const auto kept = VxGamepadManager::_gameInput();
+  for (auto access : {rt::Access::Plain, rt::Access::Property}) {
+    auto input = rt::Reflect::getStatic(cls, "_gameInput", access);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->as<prism::GameInput>(), kept);
+    rt::Reflect::setStatic(cls, "_gameInput", rt::Value(), access);
+    EXPECT_FALSE(VxGamepadManager::_gameInput());
+    rt::Reflect::setStatic(cls, "_gameInput", rt::Value(kept), access);
+    EXPECT_EQ(VxGamepadManager::_gameInput(), kept);
+  }
 }
 
 // The manager owns its gamepads and each gamepad its lists; the links back are weak, so

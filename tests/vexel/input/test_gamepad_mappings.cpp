@@ -176,6 +176,48 @@ TEST(GamepadMappings, ModelTables) {
   expectInverse(tables[8], {17, 18});
 }
 
+// The Wii remote, alone and through the Mayflash adapter: one whole table per attachment.
+TEST(GamepadMappings, WiiModelTablesPerAttachment) {
+  const std::vector<Row> wiiDpad = {{11, 22, "up"}, {12, 23, "down"}, {13, 24, "left"}, {14, 25, "right"}};
+  const std::vector<Row> dpad58 = {{11, 5, "up"}, {12, 6, "down"}, {13, 7, "left"}, {14, 8, "right"}};
+  const std::vector<Row> dpad47 = {{11, 4, "up"}, {12, 5, "down"}, {13, 6, "left"}, {14, 7, "right"}};
+  std::vector<ModelTable> tables = {
+      {"Wii alone", rt::make<WiiRemoteMapping>(Attachment::NONE),
+       join({{0, 11, "a"}, {1, 12, "b"}, {2, 9, "1"}, {3, 10, "2"}, {6, 14, "minus"}, {7, 13, "plus"},
+             {10, 15, "home"}, {26, 2, "<null>"}, {27, 3, "<null>"}},
+            wiiDpad)},
+      {"Wii nunchuk", rt::make<WiiRemoteMapping>(Attachment::WII_NUNCHUCK),
+       join(join({{0, 9, "a"}, {1, 10, "b"}, {2, 13, "1"}, {3, 14, "2"}, {4, 11, "c"}, {6, 16, "minus"},
+                  {7, 15, "plus"}, {10, 17, "home"}, {17, 12, "z"}, {26, 3, "<null>"}, {27, 2, "<null>"}},
+                 dpad58),
+            directions(28, -1))},
+      {"Wii classic", rt::make<WiiRemoteMapping>(Attachment::WII_CLASSIC_CONTROLLER),
+       join(join({{0, 10, "b"}, {1, 9, "a"}, {2, 11, "y"}, {3, 12, "x"}, {4, 15, "zl"}, {5, 16, "zr"},
+                  {6, 18, "minus"}, {7, 17, "plus"}, {10, 19, "home"}, {17, 13, "l"}, {18, 14, "r"}, {30, 20, "1"},
+                  {31, 21, "2"}},
+                 dpad58),
+            directions(28, 32))},
+      {"Mayflash alone", rt::make<MayflashWiiRemoteMapping>(Attachment::NONE),
+       join({{0, 10, "a"}, {1, 11, "b"}, {2, 8, "1"}, {3, 9, "2"}, {6, 12, "minus"}, {7, 13, "plus"},
+             {10, 19, "home"}},
+            wiiDpad)},
+      {"Mayflash nunchuk", rt::make<MayflashWiiRemoteMapping>(Attachment::WII_NUNCHUCK),
+       join(join({{0, 10, "a"}, {1, 11, "b"}, {2, 8, "1"}, {3, 9, "2"}, {4, 15, "c"}, {6, 12, "minus"},
+                  {7, 13, "plus"}, {10, 19, "home"}, {17, 14, "z"}, {28, 2, "<null>"}, {29, 3, "<null>"}},
+                 dpad47),
+            directions(26, -1))},
+      {"Mayflash classic", rt::make<MayflashWiiRemoteMapping>(Attachment::WII_CLASSIC_CONTROLLER),
+       join(join({{0, 10, "b"}, {1, 11, "a"}, {2, 8, "y"}, {3, 9, "x"}, {4, 14, "zl"}, {5, 15, "zr"},
+                  {6, 16, "minus"}, {7, 17, "plus"}, {10, 19, "home"}, {17, 12, "l"}, {18, 13, "r"}},
+                 dpad47),
+            directions(26, 30)),
+       {{30, -1, "1"}, {31, -1, "2"}}},
+  };
+  for (auto& t : tables) expectTable(t);
+  // The tilt and pointer axes are read by id but never reported back.
+  for (auto& t : tables) expectInverse(t, {26, 27, 28, 29});
+}
+
 TEST(GamepadMappings, RawCodesOutsideTheTables) {
   auto xinput = rt::make<XInputMapping>();
   expectIDs(*xinput, {{-1, ID::GUIDE}, {11, -1}, {0, -1}, {3, -1}, {29, -1}});

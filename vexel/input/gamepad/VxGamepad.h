@@ -34,7 +34,8 @@ class VxGamepad : public rt::Object, public util::IVxDestroyable {
   bool connected = false;
   std::optional<VxGamepadAttachment> attachment;
   VxGamepadDeadZoneMode deadZoneMode = VxGamepadDeadZoneMode::INDEPENDENT_AXES;
-  // The lists hold the gamepad too, so that one kept by a script stays usable.
+  // Each list links back to the gamepad weakly: one a script keeps after the gamepad is
+  // gone answers as an empty gamepad's would.
   rt::Ref<lists::VxGamepadButtonList> pressed;
   rt::Ref<lists::VxGamepadButtonList> released;
   rt::Ref<lists::VxGamepadButtonList> justPressed;

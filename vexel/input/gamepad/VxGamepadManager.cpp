@@ -21,6 +21,7 @@ void VxGamepadManager::bind(rt::ClassBuilder<VxGamepadManager>& c) {
   c.field("_gamepads", &Self::_gamepads);
   c.field("_activeGamepads", &Self::_activeGamepads);
   c.staticProperty("_gameInput", &Self::get__gameInput, &Self::set__gameInput);
+  c.staticPlainReadUsesGetter("_gameInput").staticPlainWriteUsesSetter("_gameInput");
   c.method("destroy", &Self::destroy);
   c.method("reset", &Self::reset);
   c.method("update", &Self::update);
@@ -31,7 +32,7 @@ void VxGamepadManager::bind(rt::ClassBuilder<VxGamepadManager>& c) {
   c.method("addGamepad", &Self::addGamepad, {"Device"});
   c.method("removeGamepad", &Self::removeGamepad, {"Device"});
   c.method("findGamepadIndex", &Self::findGamepadIndex, {"Device"});
-  c.staticMethod("getModelFromDeviceName", &Self::getModelFromDeviceName, {"name"});
+  c.method("getModelFromDeviceName", &Self::getModelFromDeviceName, {"name"});
   c.method("createByID", &Self::createByID, {"GamepadID", {"Model", rt::Value()}});
   c.method("removeByID", &Self::removeByID, {"GamepadID"});
   c.method("getByID", &Self::getByID, {"GamepadID"});
@@ -82,6 +83,9 @@ void VxGamepadManager::destroy() {
   stopListening();
 }
 
+// The listeners come off the object they were added to, even when a script has put
+// another one into `_gameInput` since: a destroyed manager, without its gamepad table,
+// must hear no more device events.
 void VxGamepadManager::stopListening() {
   if (listenedOn_) {
     listenedOn_->removeEventListener(prism::GameInputEvent::DEVICE_ADDED, addedListener_);
@@ -139,7 +143,7 @@ void VxGamepadManager::removeGamepad(const rt::Ref<prism::GameInputDevice>& devi
   }
 }
 
-VxGamepadModel VxGamepadManager::getModelFromDeviceName(const rt::String& deviceName) {
+VxGamepadModel VxGamepadManager::getModelFromDeviceName(const rt::String& deviceName) const {
   if (deviceName.isNull()) return VxGamepadModel::UNKNOWN;
   std::string name = deviceName.toLowerCase().text();
   std::erase(name, '-');
@@ -227,17 +231,17 @@ double VxGamepadManager::anyMovedYAxis(const rt::Ref<VxGamepadAnalogStick>& stic
   return 0;
 }
 
-rt::Ref<GamepadTable> VxGamepadManager::getActiveGamepads(rt::Ref<GamepadTable> output) const {
+rt::Ref<rt::ArrayBase> VxGamepadManager::getActiveGamepads(rt::Ref<rt::ArrayBase> output) const {
   if (!output) output = rt::make<GamepadTable>();
   for (const auto& gamepad : *_gamepads)
-    if (gamepad && gamepad->anyInput()) output->push(gamepad);
+    if (gamepad && gamepad->anyInput()) output->pushValue(rt::Value(gamepad));
   return output;
 }
 
-rt::Ref<rt::Array<int32_t>> VxGamepadManager::getActiveGamepadIDs(rt::Ref<rt::Array<int32_t>> output) const {
+rt::Ref<rt::ArrayBase> VxGamepadManager::getActiveGamepadIDs(rt::Ref<rt::ArrayBase> output) const {
   if (!output) output = rt::make<rt::Array<int32_t>>();
   for (const auto& gamepad : *_gamepads)
-    if (gamepad && gamepad->anyInput()) output->push(gamepad->id);
+    if (gamepad && gamepad->anyInput()) output->pushValue(rt::Value(gamepad->id));
   return output;
 }
 

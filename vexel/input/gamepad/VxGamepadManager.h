@@ -27,7 +27,8 @@ class VxGamepadManager : public rt::Object, public IVxInputManager {
   // By connection slot: a new gamepad takes the first empty one.
   rt::Ref<rt::Array<rt::Ref<VxGamepad>>> _activeGamepads;
 
-  // The kit's game-input object the manager listens on; made on first use.
+  // The kit's game-input object the manager listens on; made on first use (making it
+  // starts the controller service), read and written by name as a plain static.
   static rt::Ref<prism::GameInput>& _gameInput();
   static rt::Ref<prism::GameInput> get__gameInput() { return _gameInput(); }
   static rt::Ref<prism::GameInput> set__gameInput(rt::Ref<prism::GameInput> v) { return _gameInput() = std::move(v); }
@@ -48,7 +49,7 @@ class VxGamepadManager : public rt::Object, public IVxInputManager {
   void addGamepad(const rt::Ref<prism::GameInputDevice>& device);
   void removeGamepad(const rt::Ref<prism::GameInputDevice>& device);
   int32_t findGamepadIndex(const rt::Ref<prism::GameInputDevice>& device) const;
-  static VxGamepadModel getModelFromDeviceName(const rt::String& name);
+  VxGamepadModel getModelFromDeviceName(const rt::String& name) const;
 
   rt::Ref<VxGamepad> createByID(int32_t id, std::optional<VxGamepadModel> model = std::nullopt);
   void removeByID(int32_t id);
@@ -63,8 +64,10 @@ class VxGamepadManager : public rt::Object, public IVxInputManager {
   bool anyJustReleased(int32_t inputID) const { return anyHasState(inputID, -1); }
   double anyMovedXAxis(const rt::Ref<VxGamepadAnalogStick>& stick) const;
   double anyMovedYAxis(const rt::Ref<VxGamepadAnalogStick>& stick) const;
-  rt::Ref<rt::Array<rt::Ref<VxGamepad>>> getActiveGamepads(rt::Ref<rt::Array<rt::Ref<VxGamepad>>> output = nullptr) const;
-  rt::Ref<rt::Array<int32_t>> getActiveGamepadIDs(rt::Ref<rt::Array<int32_t>> output = nullptr) const;
+  // The array given (a script's own one too) is appended to and returned; without one, a
+  // new array of gamepads, respectively of Ints.
+  rt::Ref<rt::ArrayBase> getActiveGamepads(rt::Ref<rt::ArrayBase> output = nullptr) const;
+  rt::Ref<rt::ArrayBase> getActiveGamepadIDs(rt::Ref<rt::ArrayBase> output = nullptr) const;
   rt::Ref<VxGamepad> getFirstActiveGamepad() const;
   int32_t getFirstActiveGamepadID() const;
   int32_t get_numActiveGamepads() const;
