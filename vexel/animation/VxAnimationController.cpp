@@ -24,12 +24,15 @@ void VxAnimationController::bind(rt::ClassBuilder<VxAnimationController>& c) {
   c.readOnly("numFrames", &C::get_numFrames);
   c.readOnly("frames", &C::get_frames);
   c.field("timeScale", &C::timeScale);
-  c.field("_sprite", &C::_sprite);
+  c.field("_sprite", &C::_sprite).property(nullptr, &C::storeSprite).plainWriteUsesSetter();
   c.field("_curAnim", &C::_curAnim);
   c.field("_animations", &C::_animations);
   c.field("_prerotated", &C::_prerotated);
-  c.field("callback", &C::callback).unlisted();
-  c.field("finishCallback", &C::finishCallback).unlisted();
+  c.field("callback", &C::callback).property(nullptr, &C::storeCallback).plainWriteUsesSetter().unlisted();
+  c.field("finishCallback", &C::finishCallback)
+      .property(nullptr, &C::storeFinishCallback)
+      .plainWriteUsesSetter()
+      .unlisted();
   c.method("update", &C::update, {"elapsed"});
   c.method("play", &C::play, {"animName", {"force", false}, {"reversed", false}, {"frame", 0}});
   c.method("pause", &C::pause);
@@ -101,6 +104,16 @@ void VxAnimationController::construct(rt::Ref<rt::Object> owner) {
   _sprite = owner;
 }
 
+rt::Value VxAnimationController::storeCallback(rt::Value value) {
+  callback = value.isFunction() ? value : rt::Value();
+  return callback;
+}
+
+rt::Value VxAnimationController::storeFinishCallback(rt::Value value) {
+  finishCallback = value.isFunction() ? value : rt::Value();
+  return finishCallback;
+}
+
 // ---- the sprite ----
 
 IVxAnimatedSprite* VxAnimationController::SpriteHandle::operator->() const {
@@ -140,6 +153,11 @@ IVxAnimatedSprite* VxAnimationController::castAgain(const rt::Object* object) co
   castType_ = &typeid(*object);
   castSprite_ = animatedOf(const_cast<rt::Object*>(object), castType_);
   return castSprite_;
+}
+
+rt::Ref<rt::Object> VxAnimationController::storeSprite(rt::Ref<rt::Object> value) {
+  _sprite = value && interfaceOf(value.get()) ? value : nullptr;
+  return _sprite.lock();
 }
 
 VxAnimationController::SpriteHandle VxAnimationController::sprite() const {

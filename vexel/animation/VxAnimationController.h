@@ -152,6 +152,10 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   IVxAnimatedSprite* castAgain(const rt::Object* object) const;
 
   Ref self() { return Ref(this); }
+  // Writes by name of the callbacks and the sprite: a value of another kind stores none.
+  rt::Value storeCallback(rt::Value value);
+  rt::Value storeFinishCallback(rt::Value value);
+  rt::Ref<rt::Object> storeSprite(rt::Ref<rt::Object> value);
   // The animation stored under name, or a warning naming it.
   VxAnimation::Ref animationOrWarn(const rt::String& name);
   VxAnimation::Ref store(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate, bool looped,

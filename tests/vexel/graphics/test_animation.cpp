@@ -664,4 +664,32 @@ TEST_F(AnimationTest, ByNameCallsTakeTheirDefaults) {
   EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(0));  // plainly: stored only
 }
 
+// A script's write of the callbacks or the sprite stores what is of their kind, and none
+// for anything else, either way of writing.
+TEST_F(AnimationTest, ByNameWritesOfAnotherKindStoreNone) {
+  auto sprite = spriteOf(3);
+  auto& c = *sprite->animation;
+  rt::Value cv(sprite->animation);
+  const rt::Value fn = rt::closure([](rt::Args) { return rt::Value(); });
+  const rt::Value other(VxGraphic::fromRectangle(2, 2, 0));
+  for (const char* name : {"callback", "finishCallback"}) {
+    SCOPED_TRACE(name);
+    rt::Reflect::setField(cv, name, fn);
+    EXPECT_EQ(rt::Reflect::field(cv, name), fn);
+    rt::Reflect::setField(cv, name, rt::Value(5));
+    EXPECT_TRUE(rt::Reflect::field(cv, name).isNull());
+    rt::Reflect::setProperty(cv, name, fn);
+    rt::Reflect::setProperty(cv, name, other);
+    EXPECT_TRUE(rt::Reflect::field(cv, name).isNull());
+  }
+  c.add("a", ints({0, 1}));
+  c.play("a");  // no callback left to call
+  EXPECT_EQ(c.frameIndex, 0);
+  rt::Reflect::setField(cv, "_sprite", other);
+  EXPECT_TRUE(rt::Reflect::field(cv, "_sprite").isNull());
+  EXPECT_EQ(c.get_numFrames(), 0);
+  rt::Reflect::setField(cv, "_sprite", rt::Value(sprite));
+  EXPECT_EQ(c.get_numFrames(), 3);
+}
+
 }  // namespace
