@@ -1,5 +1,6 @@
 #include "vexel/animation/VxAnimationController.h"
 
+#include "runtime/InPlaceArray.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "vexel/VxG.h"
@@ -87,13 +88,13 @@ void VxAnimationController::bind(rt::ClassBuilder<VxAnimationController>& c) {
   c.method("appendByStringIndices", &C::appendByStringIndices, {"name", "prefix", "indices", "postfix"});
   c.method("appendByNames", &C::appendByNames, {"name", "frameNames"});
   c.method("appendByPrefix", &C::appendByPrefix, {"name", "prefix"});
-  c.method("byIndicesHelper", &C::byIndicesHelper, {"addTo", "prefix", "indices", "postfix"});
-  c.method("byStringIndicesHelper", &C::byStringIndicesHelper, {"addTo", "prefix", "indices", "postfix"});
-  c.method("byNamesHelper", &C::byNamesHelper, {"addTo", "frameNames"});
-  c.method("byPrefixHelper", &C::byPrefixHelper, {"addTo", "animFrames", "prefix"});
-  c.method("findByPrefix", &C::findByPrefix, {"animFrames", "prefix", {"logError", true}});
+  c.method("byIndicesHelper", &C::byIndicesHelperByName, {"addTo", "prefix", "indices", "postfix"});
+  c.method("byStringIndicesHelper", &C::byStringIndicesHelperByName, {"addTo", "prefix", "indices", "postfix"});
+  c.method("byNamesHelper", &C::byNamesHelperByName, {"addTo", "frameNames"});
+  c.method("byPrefixHelper", &C::byPrefixHelperByName, {"addTo", "animFrames", "prefix"});
+  c.method("findByPrefix", &C::findByPrefixByName, {"animFrames", "prefix", {"logError", true}});
   c.method("findSpriteFrame", &C::findSpriteFrame, {"prefix", "index", "postfix"});
-  c.method("removeInvalidFrames", &C::removeInvalidFrames, {"frames"});
+  c.method("removeInvalidFrames", &C::removeInvalidFramesByName, {"frames"});
   c.constructor<rt::Ref<rt::Object>>({"sprite"});
 }
 
@@ -572,6 +573,48 @@ rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFr
       frames->erase(i, 1);
     }
   }
+  return removed;
+}
+
+void VxAnimationController::findByPrefixByName(rt::Value animFrames, rt::String prefix, bool logError) {
+  rt::InPlaceArray<FrameRef> list(animFrames);
+  findByPrefix(list.typed(), prefix, logError);
+  list.writeBack();
+}
+
+void VxAnimationController::byIndicesHelperByName(rt::Value addTo, rt::String prefix, rt::Ref<IndexList> indices,
+                                                  rt::String postfix) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  byIndicesHelper(list.typed(), prefix, indices, postfix);
+  list.writeBack();
+}
+
+void VxAnimationController::byStringIndicesHelperByName(rt::Value addTo, rt::String prefix, rt::Ref<Names> indices,
+                                                        rt::String postfix) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  byStringIndicesHelper(list.typed(), prefix, indices, postfix);
+  list.writeBack();
+}
+
+void VxAnimationController::byNamesHelperByName(rt::Value addTo, rt::Ref<Names> frameNames) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  byNamesHelper(list.typed(), frameNames);
+  list.writeBack();
+}
+
+// The found frames are sorted in place too.
+void VxAnimationController::byPrefixHelperByName(rt::Value addTo, rt::Value animFrames, rt::String prefix) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  rt::InPlaceArray<FrameRef> found(animFrames);
+  byPrefixHelper(list.typed(), found.typed(), prefix);
+  found.writeBack();
+  list.writeBack();
+}
+
+rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFramesByName(rt::Value frames) {
+  rt::InPlaceArray<FrameRef> list(frames);
+  rt::Ref<FrameList> removed = removeInvalidFrames(list.typed());
+  list.writeBack();
   return removed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -558,6 +559,63 @@ TEST_F(AnimationTest, IndicesNamesAndAppends) {
   EXPECT_EQ(c.getByName("tail")->frames->items(), (Ints{5, 0, 1, 2, 3, 4}));
   c.appendByPrefix("tail", "jump");
   EXPECT_TRUE(log.saw("Could not append to animation: \"tail\", no frames were found with the prefix: \"jump\""));
+}
+
+// A script's arrays hold plain values: the helpers called by name fill, sort and thin the
+// script's own arrays, starting from what they already hold.
+TEST_F(AnimationTest, ByNameHelpersChangeAScriptsOwnArrays) {
+  auto sprite = spriteWith({"sing0002", "sing0000", "sing0001", "idle5"});
+  rt::Value c(sprite->animation);
+  auto dyn = [](std::vector<rt::Value> items) { return rt::make<rt::DynArray>(std::move(items)); };
+  auto text = [](const rt::Ref<rt::DynArray>& list) {
+    std::string out;
+    for (int32_t i = 0; i < list->length(); ++i) {
+      const rt::Value v = list->get(i);
+      out += (v.as<VxFrame>() ? v.as<VxFrame>()->name.text() : v.toText().text()) + " ";
+    }
+    return out;
+  };
+  auto frame = [&](int32_t i) { return rt::Value(sprite->frames->getByIndex(i)); };
+  struct Case {
+    const char* method;
+    std::function<std::vector<rt::Value>(const rt::Value& list)> args;
+    std::vector<rt::Value> before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"findByPrefix", [](const rt::Value& l) { return std::vector<rt::Value>{l, rt::Value("sing")}; }, {},
+       "sing0002 sing0000 sing0001 "},
+      {"byIndicesHelper",
+       [&](const rt::Value& l) { return std::vector<rt::Value>{l, rt::Value("sing"), rt::Value(ints({1, 0})), rt::Value("")}; },
+       {rt::Value(3)}, "3 2 1 "},
+      {"byStringIndicesHelper",
+       [&](const rt::Value& l) {
+         return std::vector<rt::Value>{l, rt::Value("sing"), dyn({rt::Value("0000")}), rt::Value("")};
+       },
+       {}, "1 "},
+      {"byNamesHelper", [&](const rt::Value& l) { return std::vector<rt::Value>{l, dyn({rt::Value("idle5")})}; }, {},
+       "3 "},
+      {"removeInvalidFrames", [](const rt::Value& l) { return std::vector<rt::Value>{l}; }, {}, "sing0002 sing0000 "},
+  };
+  auto strayGraphic = VxGraphic::fromRectangle(4, 4, 0);
+  auto stray = rt::make<VxFrame>(strayGraphic);
+  stray->name = "stray";
+  strayGraphic->destroy();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.method);
+    auto list = std::string(k.method) == "removeInvalidFrames" ? dyn({frame(0), rt::Value(stray), frame(1)})
+                                                                : dyn(k.before);
+    std::vector<rt::Value> args = k.args(rt::Value(list));
+    rt::Reflect::callNamed(c, k.method, rt::Args(args.data(), args.size()));
+    EXPECT_EQ(text(list), k.after);
+  }
+  // The prefix helper sorts the found frames in place and pushes their indices.
+  auto found = dyn({frame(0), frame(1), frame(2)});
+  auto indices = dyn({});
+  rt::Value prefixArgs[] = {rt::Value(indices), rt::Value(found), rt::Value("sing")};
+  rt::Reflect::callNamed(c, "byPrefixHelper", rt::Args(prefixArgs, 3));
+  EXPECT_EQ(text(found), "sing0000 sing0001 sing0002 ");
+  EXPECT_EQ(text(indices), "1 2 0 ");
 }
 
 TEST_F(AnimationTest, FramesOfDestroyedGraphicsNeverEnterAPrefixAnimation) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsFixture.h"
+#include "runtime/Reflect.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/atlas/VxAtlas.h"
 #include "vexel/graphics/atlas/VxNode.h"
@@ -123,6 +124,16 @@ TEST_F(RuntimeAtlasTest, QueuedImagesGoInLargestFirst) {
   EXPECT_EQ(atlas->_tempStorage, nullptr);
   EXPECT_TRUE(atlas->hasNodeWithName("x"));
   EXPECT_EQ(atlas->getNode("y")->get_x(), 0);  // the larger one went in first
+
+  // By name a script's own array of entries is sorted in place, then added.
+  auto script = rt::make<rt::DynArray>();
+  for (const auto& [w, key] : std::vector<std::pair<int32_t, const char*>>{{8, "s"}, {12, "t"}})
+    script->push(rt::Value(rt::record({{"bmd", rt::Value(image(w, w))}, {"keyStr", key}})));
+  rt::Value scriptArgs[] = {rt::Value(script)};
+  rt::Reflect::callNamed(rt::Value(atlas), "addFromAtlasObjects", rt::Args(scriptArgs, 1));
+  EXPECT_EQ(script->get(0).as<rt::Record>()->get("keyStr").toText(), "t");
+  EXPECT_TRUE(atlas->hasNodeWithName("s"));
+  EXPECT_EQ(atlas->_tempStorage, nullptr);
 
   auto bitmaps = rt::make<rt::Array<rt::Ref<prism::BitmapData>>>(std::vector<rt::Ref<prism::BitmapData>>{image(1, 1), image(2, 2)});
   auto keys = rt::make<rt::Array<rt::String>>(std::vector<rt::String>{"k"});

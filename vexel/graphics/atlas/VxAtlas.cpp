@@ -7,6 +7,7 @@
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "runtime/Function.h"
+#include "runtime/InPlaceArray.h"
 #include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -56,7 +57,7 @@ void VxAtlas::bind(rt::ClassBuilder<VxAtlas>& c) {
   c.method("addNodeWithSpacesAndBorders", &A::addNodeWithSpacesAndBorders,
            {"graphic", "key", "tileSize", "tileSpacing", "tileBorder", "region"});
   c.method("addNodes", &A::addNodes, {"bitmaps", "keys"});
-  c.method("addFromAtlasObjects", &A::addFromAtlasObjects, {"objects"});
+  c.method("addFromAtlasObjects", &A::addFromAtlasObjectsByName, {"objects"});
   c.method("createQueue", &A::createQueue);
   c.method("addToQueue", &A::addToQueue, {"data", "key"});
   c.method("generateFromQueue", &A::generateFromQueue);
@@ -440,6 +441,12 @@ void VxAtlas::addFromAtlasObjects(rt::Ref<Entries> objects) {
   for (const auto& e : std::vector<rt::Ref<rt::Record>>(objects->items()))
     addNode(e->get("bmd"), e->get("keyStr").isNull() ? rt::String() : e->get("keyStr").toText());
   _tempStorage = nullptr;
+}
+
+void VxAtlas::addFromAtlasObjectsByName(rt::Value objects) {
+  rt::InPlaceArray<rt::Ref<rt::Record>> list(objects);
+  addFromAtlasObjects(list.typed());
+  list.writeBack();
 }
 
 int32_t VxAtlas::bitmapSorter(rt::Ref<rt::Record> obj1, rt::Ref<rt::Record> obj2) {
