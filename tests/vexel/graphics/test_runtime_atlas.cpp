@@ -150,6 +150,15 @@ TEST_F(RuntimeAtlasTest, SizeSettersRefuseOutOfRange) {
   auto node = atlas->addNode(rt::Value(image(50, 50)), "after");
   EXPECT_EQ(node->get_x(), 300);
   EXPECT_EQ(atlas->get_width(), 351);
+
+  // Kept in powers of two, a growing size is rounded and the rounded size returned.
+  auto pot = rt::make<VxAtlas>("sizesPot", true);
+  EXPECT_EQ(pot->set_width(300), 512);
+  EXPECT_EQ(pot->get_width(), 512);
+  EXPECT_EQ(pot->set_height(200), 256);
+  EXPECT_EQ(pot->get_height(), 256);
+  EXPECT_EQ(pot->set_height(100), 100);  // not above the height: nothing changes
+  EXPECT_EQ(pot->get_height(), 256);
 }
 
 TEST_F(RuntimeAtlasTest, FramesAndTextOfThePackedImages) {

@@ -502,18 +502,19 @@ int32_t VxAtlas::set_maxHeight(int32_t value) {
   return maxHeight;
 }
 
+// Returns the width asked for, rounded when the atlas keeps powers of two.
 int32_t VxAtlas::set_width(int32_t value) {
   if (value > get_width()) {
-    int32_t v = rounded(value);
-    if (v <= maxWidth && root && root->get_width() < v) expandRoot(v, root->get_height(), false);
+    value = rounded(value);
+    if (value <= maxWidth && root && root->get_width() < value) expandRoot(value, root->get_height(), false);
   }
   return value;
 }
 
 int32_t VxAtlas::set_height(int32_t value) {
   if (value > get_height()) {
-    int32_t v = rounded(value);
-    if (v <= maxHeight && root && root->get_height() < v) expandRoot(root->get_width(), v, false);
+    value = rounded(value);
+    if (value <= maxHeight && root && root->get_height() < value) expandRoot(root->get_width(), value, false);
   }
   return value;
 }
