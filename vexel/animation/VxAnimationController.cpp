@@ -470,16 +470,19 @@ void VxAnimationController::append(rt::String name, rt::Ref<IndexList> frames) {
   VxAnimation::Ref anim = animationOrWarn(name);
   if (!anim) return;
   int32_t numFrames = get_numFrames();
-  bool invalid = false;
+  bool invalid = false, negative = false;
   // Read the length once: appending an animation's own list to it doubles it.
   std::vector<int32_t> given = frames->items();
   for (int32_t index : given) {
-    if (index < numFrames) anim->frames->push(index);
+    // As in add: below 0 an update would find no frame to show and fail.
+    if (index < 0) negative = true;
+    else if (index < numFrames) anim->frames->push(index);
     else invalid = true;
   }
   if (invalid)
     VxG::log->warn(rt::String("Could not append frames above ") + rt::String(rt::intToText(numFrames - 1)) +
                    " to animation: \"" + name + "\"");
+  if (negative) VxG::log->warn(rt::String("Could not append frames below 0 to animation: \"") + name + "\"");
 }
 
 void VxAnimationController::appendByIndices(rt::String name, rt::String prefix, rt::Ref<IndexList> indices,

@@ -546,9 +546,10 @@ TEST_F(AnimationTest, IndicesNamesAndAppends) {
   EXPECT_EQ(c.findSpriteFrame("idle", 5, ""), 5);
   EXPECT_EQ(c.findSpriteFrame("sing", 9, ""), -1);
 
-  c.append("pick", ints({0, 6}));
+  c.append("pick", ints({0, 6, -1}));
   EXPECT_EQ(c.getByName("pick")->frames->items(), (Ints{3, 1, 3, 0}));
   EXPECT_TRUE(log.saw("Could not append frames above 5 to animation: \"pick\""));
+  EXPECT_TRUE(log.saw("Could not append frames below 0 to animation: \"pick\""));
   auto own = c.getByName("pick")->frames;
   c.append("pick", own);
   EXPECT_EQ(own->length(), 8);
