@@ -1,5 +1,6 @@
 #include "vexel/animation/VxAnimationController.h"
 
+#include "runtime/InPlaceArray.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
 #include "vexel/VxG.h"
@@ -24,12 +25,15 @@ void VxAnimationController::bind(rt::ClassBuilder<VxAnimationController>& c) {
   c.readOnly("numFrames", &C::get_numFrames);
   c.readOnly("frames", &C::get_frames);
   c.field("timeScale", &C::timeScale);
-  c.field("_sprite", &C::_sprite);
+  c.field("_sprite", &C::_sprite).property(nullptr, &C::storeSprite).plainWriteUsesSetter();
   c.field("_curAnim", &C::_curAnim);
   c.field("_animations", &C::_animations);
   c.field("_prerotated", &C::_prerotated);
-  c.field("callback", &C::callback).unlisted();
-  c.field("finishCallback", &C::finishCallback).unlisted();
+  c.field("callback", &C::callback).property(nullptr, &C::storeCallback).plainWriteUsesSetter().unlisted();
+  c.field("finishCallback", &C::finishCallback)
+      .property(nullptr, &C::storeFinishCallback)
+      .plainWriteUsesSetter()
+      .unlisted();
   c.method("update", &C::update, {"elapsed"});
   c.method("play", &C::play, {"animName", {"force", false}, {"reversed", false}, {"frame", 0}});
   c.method("pause", &C::pause);
@@ -84,13 +88,13 @@ void VxAnimationController::bind(rt::ClassBuilder<VxAnimationController>& c) {
   c.method("appendByStringIndices", &C::appendByStringIndices, {"name", "prefix", "indices", "postfix"});
   c.method("appendByNames", &C::appendByNames, {"name", "frameNames"});
   c.method("appendByPrefix", &C::appendByPrefix, {"name", "prefix"});
-  c.method("byIndicesHelper", &C::byIndicesHelper, {"addTo", "prefix", "indices", "postfix"});
-  c.method("byStringIndicesHelper", &C::byStringIndicesHelper, {"addTo", "prefix", "indices", "postfix"});
-  c.method("byNamesHelper", &C::byNamesHelper, {"addTo", "frameNames"});
-  c.method("byPrefixHelper", &C::byPrefixHelper, {"addTo", "animFrames", "prefix"});
-  c.method("findByPrefix", &C::findByPrefix, {"animFrames", "prefix", {"logError", true}});
+  c.method("byIndicesHelper", &C::byIndicesHelperByName, {"addTo", "prefix", "indices", "postfix"});
+  c.method("byStringIndicesHelper", &C::byStringIndicesHelperByName, {"addTo", "prefix", "indices", "postfix"});
+  c.method("byNamesHelper", &C::byNamesHelperByName, {"addTo", "frameNames"});
+  c.method("byPrefixHelper", &C::byPrefixHelperByName, {"addTo", "animFrames", "prefix"});
+  c.method("findByPrefix", &C::findByPrefixByName, {"animFrames", "prefix", {"logError", true}});
   c.method("findSpriteFrame", &C::findSpriteFrame, {"prefix", "index", "postfix"});
-  c.method("removeInvalidFrames", &C::removeInvalidFrames, {"frames"});
+  c.method("removeInvalidFrames", &C::removeInvalidFramesByName, {"frames"});
   c.constructor<rt::Ref<rt::Object>>({"sprite"});
 }
 
@@ -99,6 +103,16 @@ void VxAnimationController::construct(rt::Ref<rt::Object> owner) {
   timeScale = 1.0;
   frameIndex = -1;
   _sprite = owner;
+}
+
+rt::Value VxAnimationController::storeCallback(rt::Value value) {
+  callback = value.isFunction() ? value : rt::Value();
+  return callback;
+}
+
+rt::Value VxAnimationController::storeFinishCallback(rt::Value value) {
+  finishCallback = value.isFunction() ? value : rt::Value();
+  return finishCallback;
 }
 
 // ---- the sprite ----
@@ -140,6 +154,11 @@ IVxAnimatedSprite* VxAnimationController::castAgain(const rt::Object* object) co
   castType_ = &typeid(*object);
   castSprite_ = animatedOf(const_cast<rt::Object*>(object), castType_);
   return castSprite_;
+}
+
+rt::Ref<rt::Object> VxAnimationController::storeSprite(rt::Ref<rt::Object> value) {
+  _sprite = value && interfaceOf(value.get()) ? value : nullptr;
+  return _sprite.lock();
 }
 
 VxAnimationController::SpriteHandle VxAnimationController::sprite() const {
@@ -451,16 +470,19 @@ void VxAnimationController::append(rt::String name, rt::Ref<IndexList> frames) {
   VxAnimation::Ref anim = animationOrWarn(name);
   if (!anim) return;
   int32_t numFrames = get_numFrames();
-  bool invalid = false;
+  bool invalid = false, negative = false;
   // Read the length once: appending an animation's own list to it doubles it.
   std::vector<int32_t> given = frames->items();
   for (int32_t index : given) {
-    if (index < numFrames) anim->frames->push(index);
+    // As in add: below 0 an update would find no frame to show and fail.
+    if (index < 0) negative = true;
+    else if (index < numFrames) anim->frames->push(index);
     else invalid = true;
   }
   if (invalid)
     VxG::log->warn(rt::String("Could not append frames above ") + rt::String(rt::intToText(numFrames - 1)) +
                    " to animation: \"" + name + "\"");
+  if (negative) VxG::log->warn(rt::String("Could not append frames below 0 to animation: \"") + name + "\"");
 }
 
 void VxAnimationController::appendByIndices(rt::String name, rt::String prefix, rt::Ref<IndexList> indices,
@@ -554,6 +576,48 @@ rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFr
       frames->erase(i, 1);
     }
   }
+  return removed;
+}
+
+void VxAnimationController::findByPrefixByName(rt::Value animFrames, rt::String prefix, bool logError) {
+  rt::InPlaceArray<FrameRef> list(animFrames);
+  findByPrefix(list.typed(), prefix, logError);
+  list.writeBack();
+}
+
+void VxAnimationController::byIndicesHelperByName(rt::Value addTo, rt::String prefix, rt::Ref<IndexList> indices,
+                                                  rt::String postfix) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  byIndicesHelper(list.typed(), prefix, indices, postfix);
+  list.writeBack();
+}
+
+void VxAnimationController::byStringIndicesHelperByName(rt::Value addTo, rt::String prefix, rt::Ref<Names> indices,
+                                                        rt::String postfix) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  byStringIndicesHelper(list.typed(), prefix, indices, postfix);
+  list.writeBack();
+}
+
+void VxAnimationController::byNamesHelperByName(rt::Value addTo, rt::Ref<Names> frameNames) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  byNamesHelper(list.typed(), frameNames);
+  list.writeBack();
+}
+
+// The found frames are sorted in place too.
+void VxAnimationController::byPrefixHelperByName(rt::Value addTo, rt::Value animFrames, rt::String prefix) {
+  rt::InPlaceArray<int32_t> list(addTo);
+  rt::InPlaceArray<FrameRef> found(animFrames);
+  byPrefixHelper(list.typed(), found.typed(), prefix);
+  found.writeBack();
+  list.writeBack();
+}
+
+rt::Ref<VxAnimationController::FrameList> VxAnimationController::removeInvalidFramesByName(rt::Value frames) {
+  rt::InPlaceArray<FrameRef> list(frames);
+  rt::Ref<FrameList> removed = removeInvalidFrames(list.typed());
+  list.writeBack();
   return removed;
 }
 

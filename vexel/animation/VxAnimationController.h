@@ -152,6 +152,18 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   IVxAnimatedSprite* castAgain(const rt::Object* object) const;
 
   Ref self() { return Ref(this); }
+  // Writes by name of the callbacks and the sprite: a value of another kind stores none.
+  rt::Value storeCallback(rt::Value value);
+  rt::Value storeFinishCallback(rt::Value value);
+  rt::Ref<rt::Object> storeSprite(rt::Ref<rt::Object> value);
+  // The by-name forms of the operations that fill or change a list they are given: a
+  // script's own array is changed in place as well.
+  void findByPrefixByName(rt::Value animFrames, rt::String prefix, bool logError);
+  void byIndicesHelperByName(rt::Value addTo, rt::String prefix, rt::Ref<IndexList> indices, rt::String postfix);
+  void byStringIndicesHelperByName(rt::Value addTo, rt::String prefix, rt::Ref<Names> indices, rt::String postfix);
+  void byNamesHelperByName(rt::Value addTo, rt::Ref<Names> frameNames);
+  void byPrefixHelperByName(rt::Value addTo, rt::Value animFrames, rt::String prefix);
+  rt::Ref<FrameList> removeInvalidFramesByName(rt::Value frames);
   // The animation stored under name, or a warning naming it.
   VxAnimation::Ref animationOrWarn(const rt::String& name);
   VxAnimation::Ref store(const rt::String& name, const rt::Ref<IndexList>& frames, double frameRate, bool looped,

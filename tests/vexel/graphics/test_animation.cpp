@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -545,9 +546,10 @@ TEST_F(AnimationTest, IndicesNamesAndAppends) {
   EXPECT_EQ(c.findSpriteFrame("idle", 5, ""), 5);
   EXPECT_EQ(c.findSpriteFrame("sing", 9, ""), -1);
 
-  c.append("pick", ints({0, 6}));
+  c.append("pick", ints({0, 6, -1}));
   EXPECT_EQ(c.getByName("pick")->frames->items(), (Ints{3, 1, 3, 0}));
   EXPECT_TRUE(log.saw("Could not append frames above 5 to animation: \"pick\""));
+  EXPECT_TRUE(log.saw("Could not append frames below 0 to animation: \"pick\""));
   auto own = c.getByName("pick")->frames;
   c.append("pick", own);
   EXPECT_EQ(own->length(), 8);
@@ -558,6 +560,63 @@ TEST_F(AnimationTest, IndicesNamesAndAppends) {
   EXPECT_EQ(c.getByName("tail")->frames->items(), (Ints{5, 0, 1, 2, 3, 4}));
   c.appendByPrefix("tail", "jump");
   EXPECT_TRUE(log.saw("Could not append to animation: \"tail\", no frames were found with the prefix: \"jump\""));
+}
+
+// A script's arrays hold plain values: the helpers called by name fill, sort and thin the
+// script's own arrays, starting from what they already hold.
+TEST_F(AnimationTest, ByNameHelpersChangeAScriptsOwnArrays) {
+  auto sprite = spriteWith({"sing0002", "sing0000", "sing0001", "idle5"});
+  rt::Value c(sprite->animation);
+  auto dyn = [](std::vector<rt::Value> items) { return rt::make<rt::DynArray>(std::move(items)); };
+  auto text = [](const rt::Ref<rt::DynArray>& list) {
+    std::string out;
+    for (int32_t i = 0; i < list->length(); ++i) {
+      const rt::Value v = list->get(i);
+      out += (v.as<VxFrame>() ? v.as<VxFrame>()->name.text() : v.toText().text()) + " ";
+    }
+    return out;
+  };
+  auto frame = [&](int32_t i) { return rt::Value(sprite->frames->getByIndex(i)); };
+  struct Case {
+    const char* method;
+    std::function<std::vector<rt::Value>(const rt::Value& list)> args;
+    std::vector<rt::Value> before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"findByPrefix", [](const rt::Value& l) { return std::vector<rt::Value>{l, rt::Value("sing")}; }, {},
+       "sing0002 sing0000 sing0001 "},
+      {"byIndicesHelper",
+       [&](const rt::Value& l) { return std::vector<rt::Value>{l, rt::Value("sing"), rt::Value(ints({1, 0})), rt::Value("")}; },
+       {rt::Value(3)}, "3 2 1 "},
+      {"byStringIndicesHelper",
+       [&](const rt::Value& l) {
+         return std::vector<rt::Value>{l, rt::Value("sing"), dyn({rt::Value("0000")}), rt::Value("")};
+       },
+       {}, "1 "},
+      {"byNamesHelper", [&](const rt::Value& l) { return std::vector<rt::Value>{l, dyn({rt::Value("idle5")})}; }, {},
+       "3 "},
+      {"removeInvalidFrames", [](const rt::Value& l) { return std::vector<rt::Value>{l}; }, {}, "sing0002 sing0000 "},
+  };
+  auto strayGraphic = VxGraphic::fromRectangle(4, 4, 0);
+  auto stray = rt::make<VxFrame>(strayGraphic);
+  stray->name = "stray";
+  strayGraphic->destroy();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.method);
+    auto list = std::string(k.method) == "removeInvalidFrames" ? dyn({frame(0), rt::Value(stray), frame(1)})
+                                                                : dyn(k.before);
+    std::vector<rt::Value> args = k.args(rt::Value(list));
+    rt::Reflect::callNamed(c, k.method, rt::Args(args.data(), args.size()));
+    EXPECT_EQ(text(list), k.after);
+  }
+  // The prefix helper sorts the found frames in place and pushes their indices.
+  auto found = dyn({frame(0), frame(1), frame(2)});
+  auto indices = dyn({});
+  rt::Value prefixArgs[] = {rt::Value(indices), rt::Value(found), rt::Value("sing")};
+  rt::Reflect::callNamed(c, "byPrefixHelper", rt::Args(prefixArgs, 3));
+  EXPECT_EQ(text(found), "sing0000 sing0001 sing0002 ");
+  EXPECT_EQ(text(indices), "1 2 0 ");
 }
 
 TEST_F(AnimationTest, FramesOfDestroyedGraphicsNeverEnterAPrefixAnimation) {
@@ -662,6 +721,34 @@ TEST_F(AnimationTest, ByNameCallsTakeTheirDefaults) {
   rt::Reflect::setField(c, "frameIndex", 2);
   EXPECT_EQ(sprite->animation->frameIndex, 2);
   EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(0));  // plainly: stored only
+}
+
+// A script's write of the callbacks or the sprite stores what is of their kind, and none
+// for anything else, either way of writing.
+TEST_F(AnimationTest, ByNameWritesOfAnotherKindStoreNone) {
+  auto sprite = spriteOf(3);
+  auto& c = *sprite->animation;
+  rt::Value cv(sprite->animation);
+  const rt::Value fn = rt::closure([](rt::Args) { return rt::Value(); });
+  const rt::Value other(VxGraphic::fromRectangle(2, 2, 0));
+  for (const char* name : {"callback", "finishCallback"}) {
+    SCOPED_TRACE(name);
+    rt::Reflect::setField(cv, name, fn);
+    EXPECT_EQ(rt::Reflect::field(cv, name), fn);
+    rt::Reflect::setField(cv, name, rt::Value(5));
+    EXPECT_TRUE(rt::Reflect::field(cv, name).isNull());
+    rt::Reflect::setProperty(cv, name, fn);
+    rt::Reflect::setProperty(cv, name, other);
+    EXPECT_TRUE(rt::Reflect::field(cv, name).isNull());
+  }
+  c.add("a", ints({0, 1}));
+  c.play("a");  // no callback left to call
+  EXPECT_EQ(c.frameIndex, 0);
+  rt::Reflect::setField(cv, "_sprite", other);
+  EXPECT_TRUE(rt::Reflect::field(cv, "_sprite").isNull());
+  EXPECT_EQ(c.get_numFrames(), 0);
+  rt::Reflect::setField(cv, "_sprite", rt::Value(sprite));
+  EXPECT_EQ(c.get_numFrames(), 3);
 }
 
 }  // namespace

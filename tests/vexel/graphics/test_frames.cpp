@@ -446,6 +446,33 @@ TEST_F(FrameTest, SortingByTheNumberInTheName) {
   EXPECT_TRUE(log.texts.empty());
 }
 
+// A script's array holds plain values: each of the three sorts by name sorts it in place.
+TEST_F(FrameTest, SortingByNameSortsAScriptsOwnArray) {
+  auto g = VxGraphic::fromRectangle(1, 1, 0);
+  struct Call {
+    const char* name;
+    std::vector<rt::Value> rest;
+  };
+  for (const Call& call : {Call{"sortFrames", {rt::Value("run")}}, Call{"sort", {rt::Value(3), rt::Value(0)}},
+                           Call{"sortHelper", {rt::Value(3), rt::Value(0)}}}) {
+    SCOPED_TRACE(call.name);
+    auto list = rt::make<rt::DynArray>();
+    for (const char* n : {"run10", "run2", "run1"}) {
+      auto f = rt::make<VxFrame>(g);
+      f->name = n;
+      list->push(rt::Value(f));
+    }
+    std::vector<rt::Value> args{rt::Value(list)};
+    args.insert(args.end(), call.rest.begin(), call.rest.end());
+    auto fn = rt::Reflect::getStatic(VxFrame::staticClass(), call.name);
+    ASSERT_TRUE(fn);
+    rt::call(*fn, rt::Args(args.data(), args.size()));
+    std::vector<std::string> order;
+    for (int32_t i = 0; i < list->length(); ++i) order.push_back(list->get(i).as<VxFrame>()->name.text());
+    EXPECT_EQ(order, (std::vector<std::string>{"run1", "run2", "run10"}));
+  }
+}
+
 TEST_F(FrameTest, DestroyReturnsItsPartsAndKeepsItsState) {
   auto g = VxGraphic::fromRectangle(4, 4, 0);
   auto f = makeFrame(g, 0, 0, 4, 4, 90, 4, 4);

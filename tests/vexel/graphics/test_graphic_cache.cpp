@@ -185,6 +185,27 @@ TEST_F(GraphicCacheTest, RegistryFilesOnceByKindAndUserText) {
   EXPECT_EQ(g->frameCollectionTypes->length(), 0);
 }
 
+// As scripts make them: the constructor names with their own argument counts, and USER
+// holding its argument as text.
+TEST_F(GraphicCacheTest, CollectionTypesByName) {
+  const rt::EnumInfo& types = VxFrameCollectionType::info();
+  rt::Value five[] = {rt::Value(5)};
+  auto user = types.createOrThrow("USER", rt::Args(five, 1)).as<rt::EnumValue>();
+  ASSERT_TRUE(user->args()[0].isString());
+  EXPECT_EQ(user->args()[0].asString(), rt::String("5"));
+  auto g = VxGraphic::fromRectangle(8, 8, 0);
+  EXPECT_EQ(g->getFramesCollections(user), g->getFramesCollections(VxFrameCollectionType::USER("5")));
+  EXPECT_EQ(types.createOrThrow("TILES").as<rt::EnumValue>(), VxFrameCollectionType::TILES());
+  struct Refused {
+    const char* name;
+    int32_t count;
+  };
+  for (const Refused& r : {Refused{"USER", 0}, Refused{"IMAGE", 1}, Refused{"NONE", 0}}) {
+    SCOPED_TRACE(r.name);
+    EXPECT_THROW(types.createOrThrow(r.name, rt::Args(five, static_cast<size_t>(r.count))), rt::Thrown);
+  }
+}
+
 TEST_F(GraphicCacheTest, EmptyFrameHasTheSizeAndNoArea) {
   auto g = VxGraphic::fromRectangle(8, 8, 0);
   auto f = g->getEmptyFrame(VxPoint::weak(12, 7));

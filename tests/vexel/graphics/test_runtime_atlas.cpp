@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsFixture.h"
+#include "runtime/Reflect.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/atlas/VxAtlas.h"
 #include "vexel/graphics/atlas/VxNode.h"
@@ -124,6 +125,16 @@ TEST_F(RuntimeAtlasTest, QueuedImagesGoInLargestFirst) {
   EXPECT_TRUE(atlas->hasNodeWithName("x"));
   EXPECT_EQ(atlas->getNode("y")->get_x(), 0);  // the larger one went in first
 
+  // By name a script's own array of entries is sorted in place, then added.
+  auto script = rt::make<rt::DynArray>();
+  for (const auto& [w, key] : std::vector<std::pair<int32_t, const char*>>{{8, "s"}, {12, "t"}})
+    script->push(rt::Value(rt::record({{"bmd", rt::Value(image(w, w))}, {"keyStr", key}})));
+  rt::Value scriptArgs[] = {rt::Value(script)};
+  rt::Reflect::callNamed(rt::Value(atlas), "addFromAtlasObjects", rt::Args(scriptArgs, 1));
+  EXPECT_EQ(script->get(0).as<rt::Record>()->get("keyStr").toText(), "t");
+  EXPECT_TRUE(atlas->hasNodeWithName("s"));
+  EXPECT_EQ(atlas->_tempStorage, nullptr);
+
   auto bitmaps = rt::make<rt::Array<rt::Ref<prism::BitmapData>>>(std::vector<rt::Ref<prism::BitmapData>>{image(1, 1), image(2, 2)});
   auto keys = rt::make<rt::Array<rt::String>>(std::vector<rt::String>{"k"});
   EXPECT_EQ(atlas->addNodes(bitmaps, keys), nullptr);
@@ -139,6 +150,15 @@ TEST_F(RuntimeAtlasTest, SizeSettersRefuseOutOfRange) {
   auto node = atlas->addNode(rt::Value(image(50, 50)), "after");
   EXPECT_EQ(node->get_x(), 300);
   EXPECT_EQ(atlas->get_width(), 351);
+
+  // Kept in powers of two, a growing size is rounded and the rounded size returned.
+  auto pot = rt::make<VxAtlas>("sizesPot", true);
+  EXPECT_EQ(pot->set_width(300), 512);
+  EXPECT_EQ(pot->get_width(), 512);
+  EXPECT_EQ(pot->set_height(200), 256);
+  EXPECT_EQ(pot->get_height(), 256);
+  EXPECT_EQ(pot->set_height(100), 100);  // not above the height: nothing changes
+  EXPECT_EQ(pot->get_height(), 256);
 }
 
 TEST_F(RuntimeAtlasTest, FramesAndTextOfThePackedImages) {

@@ -7,6 +7,7 @@
 #include "platform/prism/geom/ColorTransform.h"
 #include "platform/prism/geom/Rectangle.h"
 #include "runtime/Function.h"
+#include "runtime/InPlaceArray.h"
 #include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -56,7 +57,7 @@ void VxAtlas::bind(rt::ClassBuilder<VxAtlas>& c) {
   c.method("addNodeWithSpacesAndBorders", &A::addNodeWithSpacesAndBorders,
            {"graphic", "key", "tileSize", "tileSpacing", "tileBorder", "region"});
   c.method("addNodes", &A::addNodes, {"bitmaps", "keys"});
-  c.method("addFromAtlasObjects", &A::addFromAtlasObjects, {"objects"});
+  c.method("addFromAtlasObjects", &A::addFromAtlasObjectsByName, {"objects"});
   c.method("createQueue", &A::createQueue);
   c.method("addToQueue", &A::addToQueue, {"data", "key"});
   c.method("generateFromQueue", &A::generateFromQueue);
@@ -442,6 +443,12 @@ void VxAtlas::addFromAtlasObjects(rt::Ref<Entries> objects) {
   _tempStorage = nullptr;
 }
 
+void VxAtlas::addFromAtlasObjectsByName(rt::Value objects) {
+  rt::InPlaceArray<rt::Ref<rt::Record>> list(objects);
+  addFromAtlasObjects(list.typed());
+  list.writeBack();
+}
+
 int32_t VxAtlas::bitmapSorter(rt::Ref<rt::Record> obj1, rt::Ref<rt::Record> obj2) {
   BitmapRef a = bitmapOf(obj1), b = bitmapOf(obj2);
   if (allowRotation) return b->get_width() * b->get_height() - a->get_width() * a->get_height();
@@ -495,18 +502,19 @@ int32_t VxAtlas::set_maxHeight(int32_t value) {
   return maxHeight;
 }
 
+// Returns the width asked for, rounded when the atlas keeps powers of two.
 int32_t VxAtlas::set_width(int32_t value) {
   if (value > get_width()) {
-    int32_t v = rounded(value);
-    if (v <= maxWidth && root && root->get_width() < v) expandRoot(v, root->get_height(), false);
+    value = rounded(value);
+    if (value <= maxWidth && root && root->get_width() < value) expandRoot(value, root->get_height(), false);
   }
   return value;
 }
 
 int32_t VxAtlas::set_height(int32_t value) {
   if (value > get_height()) {
-    int32_t v = rounded(value);
-    if (v <= maxHeight && root && root->get_height() < v) expandRoot(root->get_width(), v, false);
+    value = rounded(value);
+    if (value <= maxHeight && root && root->get_height() < value) expandRoot(root->get_width(), value, false);
   }
   return value;
 }

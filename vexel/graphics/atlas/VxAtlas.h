@@ -109,6 +109,8 @@ class VxAtlas : public rt::Object, public util::IVxDestroyable {
                       bool rotated = false);
   bool fits(int64_t w, int64_t h) const;
   int32_t rounded(int32_t v) const { return powerOfTwo ? getNextPowerOfTwo(v) : v; }
+  // By name a script's own array of entries is sorted in place as well.
+  void addFromAtlasObjectsByName(rt::Value objects);
   rt::Value onClearListener_;
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/prism/geom/ColorTransform.h"
+#include "runtime/InPlaceArray.h"
 #include "runtime/Num.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -62,9 +63,22 @@ void VxFrame::bind(rt::ClassBuilder<VxFrame>& c) {
   c.method("destroy", &VxFrame::destroy);
   c.method("toString", &VxFrame::toString);
   c.method("set_frame", &VxFrame::set_frame, {"value"});
-  c.staticMethod("sortFrames", &VxFrame::sortFrames, {"frames", "prefix", "postfix", {"warn", true}});
-  c.staticMethod("sort", &VxFrame::sort, {"frames", "prefixLength", "postfixLength", {"warn", true}});
-  c.staticMethod("sortHelper", &VxFrame::sortHelper, {"frames", "prefixLength", "postfixLength", {"warn", true}});
+  // By name a script's own array of frames is sorted in place as well.
+  c.staticMethod("sortFrames", +[](rt::Value frames, rt::String prefix, rt::String postfix, bool warn) {
+    rt::InPlaceArray<Ref> list(frames);
+    sortFrames(list.typed(), prefix, postfix, warn);
+    list.writeBack();
+  }, {"frames", "prefix", "postfix", {"warn", true}});
+  c.staticMethod("sort", +[](rt::Value frames, int32_t prefixLength, int32_t postfixLength, bool warn) {
+    rt::InPlaceArray<Ref> list(frames);
+    sort(list.typed(), prefixLength, postfixLength, warn);
+    list.writeBack();
+  }, {"frames", "prefixLength", "postfixLength", {"warn", true}});
+  c.staticMethod("sortHelper", +[](rt::Value frames, int32_t prefixLength, int32_t postfixLength, bool warn) {
+    rt::InPlaceArray<Ref> list(frames);
+    sortHelper(list.typed(), prefixLength, postfixLength, warn);
+    list.writeBack();
+  }, {"frames", "prefixLength", "postfixLength", {"warn", true}});
   c.staticMethod("sortByName", &VxFrame::sortByName, {"frame1", "frame2", "prefixLength", "postfixLength"});
   c.staticMethod("checkValidName", &VxFrame::checkValidName, {"name", "prefixLength", "postfixLength"});
   c.constructor<rt::Ref<VxGraphic>, int32_t, bool, bool, double>(

@@ -1,11 +1,18 @@
 #include "vexel/graphics/frames/VxFrameCollectionType.h"
 
+#include "runtime/Convert.h"
+
 namespace vexel::graphics::frames {
+
+namespace {
+// USER carries a text: made by name from a number (or anything else), it holds its text.
+rt::ValueList textArg(rt::Args a) { return {rt::Value(rt::Convert<rt::String>::from(a[0]))}; }
+}  // namespace
 
 const rt::EnumInfo& VxFrameCollectionType::info() {
   static const rt::EnumInfo& e = rt::EnumRegistry::add(
       "vexel.graphics.frames.VxFrameCollectionType",
-      {{"IMAGE"}, {"TILES"}, {"ATLAS"}, {"FONT"}, {"USER", 1}, {"FILTER"}});
+      {{"IMAGE"}, {"TILES"}, {"ATLAS"}, {"FONT"}, {"USER", 1, textArg}, {"FILTER"}});
   return e;
 }
 
