@@ -65,6 +65,7 @@ RT_REGISTER(DisplayObjectContainer)
 void DisplayObjectContainer::bind(rt::ClassBuilder<DisplayObjectContainer>& c) {
   using C = DisplayObjectContainer;
   c.readOnly("numChildren", &C::numChildren).plainReadUsesGetter();
+  c.field("mouseChildren", &C::mouseChildren);
   c.method("addChild", &C::addChild, {"child"});
   c.method("addChildAt", &C::addChildAt, {"child", "index"});
   c.method("removeChild", &C::removeChild, {"child"});
@@ -170,10 +171,15 @@ DisplayObject* topmostHit(DisplayObject& object, double x, double y) {
     y += clip->y;
   }
   if (object.is(DisplayObject::KindContainer)) {
-    const auto& children = static_cast<DisplayObjectContainer&>(object).children();
+    const auto& container = static_cast<DisplayObjectContainer&>(object);
+    const auto& children = container.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       if (*it)
-        if (DisplayObject* hit = topmostHit(**it, x, y)) return hit;
+        if (DisplayObject* hit = topmostHit(**it, x, y)) {
+          if (container.mouseChildren) return hit;
+          return object.mouseEnabled ? &object : nullptr;
+        }
+    if (!container.mouseChildren && !object.mouseEnabled) return nullptr;
   }
   return object.hitsOwnContent(x, y) ? &object : nullptr;
 }

@@ -187,6 +187,11 @@ class DisplayObjectContainer : public DisplayObject {
   DisplayObjectContainer() { kinds_ |= KindContainer; }
   ~DisplayObjectContainer() override;
 
+  // When false, the children are no targets of pointer events of their own: a point over
+  // one of them is over this container, or, with mouseEnabled false too, over whatever
+  // lies below (the pointer goes through).
+  bool mouseChildren = true;
+
   int32_t numChildren() const { return static_cast<int32_t>(children_.size()); }
   // Adds on top; a child that has a parent leaves it first. Returns the child.
   rt::Ref<DisplayObject> addChild(const rt::Ref<DisplayObject>& child);
@@ -235,9 +240,9 @@ class Sprite : public DisplayObjectContainer {
 };
 
 // The object a pointer event at the stage point goes to: of the topmost visible bitmap,
-// text field or drawing under the point (inside every clip rectangle above it), the
-// first of it and its parents that is a sprite or a text field with mouseEnabled; the
-// root itself when there is none.
+// text field or drawing under the point (inside every clip rectangle above it, and not
+// kept from the pointer by a container's mouseChildren), the first of it and its parents
+// that is a sprite or a text field with mouseEnabled; the root itself when there is none.
 rt::Ref<DisplayObject> hitTarget(DisplayObjectContainer& root, double stageX, double stageY);
 
 }  // namespace prism

@@ -115,6 +115,19 @@ TEST_F(PointerTargets, TheTargetIsTheTopmostShownThingsNearestEnabledSpriteOrTex
   EXPECT_EQ(targetAt(130, 130).get(), root.get());
   root->mouseEnabled = false;
   EXPECT_EQ(targetAt(130, 130).get(), &vxtest::stage());
+  root->mouseEnabled = true;
+
+  // A container whose children are kept from the pointer is the target for them; with
+  // its own mouseEnabled off as well, the pointer goes through to what lies below.
+  high->mouseEnabled = true;
+  auto cover = boxSprite(0, 0, 50, 50);
+  high->addChild(cover);
+  EXPECT_EQ(targetAt(130, 130).get(), cover.get());
+  high->mouseChildren = false;
+  EXPECT_EQ(targetAt(130, 130).get(), high.get());
+  high->mouseEnabled = false;
+  EXPECT_EQ(targetAt(130, 130).get(), low.get());
+  EXPECT_EQ(targetAt(160, 160).get(), &vxtest::stage());  // nothing below it there
 }
 
 TEST_F(PointerTargets, PlacementsAndClipRectanglesAreUndoneOnTheWayDown) {

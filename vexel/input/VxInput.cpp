@@ -1,6 +1,11 @@
 #include "vexel/input/VxInput.h"
 
+#include "vexel/input/IVxInputManager.h"
+
 namespace vexel::input {
+
+RT_REGISTER_INTERFACE(IVxInput)
+RT_REGISTER_INTERFACE(IVxInputManager)
 
 RT_REGISTER(VxInput)
 void VxInput::bind(rt::ClassBuilder<VxInput>& c) {

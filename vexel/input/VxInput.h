@@ -19,6 +19,7 @@ struct InputStatus {
 
 // The read-only view buttons and touch points are read through.
 class IVxInput {
+  RT_INTERFACE(IVxInput, "vexel.input.IVxInput")
  public:
   virtual ~IVxInput() = default;
   virtual bool get_justReleased() const = 0;

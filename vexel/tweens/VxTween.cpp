@@ -7,6 +7,7 @@
 #include "runtime/Num.h"
 #include "runtime/WalkGuard.h"
 #include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"
@@ -340,15 +341,15 @@ rt::Ref<misc::VarTween> VxTween::tween(rt::Value object, rt::Value values, doubl
 rt::Ref<misc::NumTween> VxTween::num(double from, double to, double duration, Options options, rt::Value fn) {
   return globalManager->num(from, to, duration, options, fn);
 }
-rt::Ref<misc::AngleTween> VxTween::angle(rt::Ref<rt::Object> sprite, double from, double to, double duration,
+rt::Ref<misc::AngleTween> VxTween::angle(rt::Ref<VxSprite> sprite, double from, double to, double duration,
                                          Options options) {
   return globalManager->angle(sprite, from, to, duration, options);
 }
-rt::Ref<misc::ColorTween> VxTween::color(rt::Ref<rt::Object> sprite, double duration, int32_t from, int32_t to,
+rt::Ref<misc::ColorTween> VxTween::color(rt::Ref<VxSprite> sprite, double duration, int32_t from, int32_t to,
                                          Options options) {
   return globalManager->color(sprite, duration, from, to, options);
 }
-rt::Ref<misc::ShakeTween> VxTween::shake(rt::Ref<rt::Object> sprite, double intensity, double duration,
+rt::Ref<misc::ShakeTween> VxTween::shake(rt::Ref<VxSprite> sprite, double intensity, double duration,
                                          int32_t axes, Options options) {
   return globalManager->shake(sprite, intensity, duration, axes, options);
 }
@@ -611,21 +612,21 @@ rt::Ref<misc::NumTween> VxTweenManager::num(double from, double to, double durat
   return add(t);
 }
 
-rt::Ref<misc::AngleTween> VxTweenManager::angle(rt::Ref<rt::Object> sprite, double from, double to,
+rt::Ref<misc::AngleTween> VxTweenManager::angle(rt::Ref<VxSprite> sprite, double from, double to,
                                                 double duration, Options options) {
   auto t = rt::make<misc::AngleTween>(options, rt::Ref<VxTweenManager>(this));
   t->tween(from, to, duration, sprite);
   return add(t);
 }
 
-rt::Ref<misc::ColorTween> VxTweenManager::color(rt::Ref<rt::Object> sprite, double duration, int32_t from,
+rt::Ref<misc::ColorTween> VxTweenManager::color(rt::Ref<VxSprite> sprite, double duration, int32_t from,
                                                 int32_t to, Options options) {
   auto t = rt::make<misc::ColorTween>(options, rt::Ref<VxTweenManager>(this));
   t->tween(duration, from, to, sprite);
   return add(t);
 }
 
-rt::Ref<misc::ShakeTween> VxTweenManager::shake(rt::Ref<rt::Object> sprite, double intensity, double duration,
+rt::Ref<misc::ShakeTween> VxTweenManager::shake(rt::Ref<VxSprite> sprite, double intensity, double duration,
                                                 int32_t axes, Options options) {
   auto t = rt::make<misc::ShakeTween>(options, rt::Ref<VxTweenManager>(this));
   t->tween(sprite, intensity, duration, axes);

@@ -16,6 +16,7 @@
 
 namespace vexel {
 class VxObject;
+class VxSprite;
 }
 
 
@@ -116,11 +117,11 @@ class VxTween : public rt::Object, public util::IVxDestroyable {
                                        rt::Ref<rt::Record> options = nullptr);
   static rt::Ref<misc::NumTween> num(double fromValue, double toValue, double duration = 1,
                                      rt::Ref<rt::Record> options = nullptr, rt::Value tweenFunction = {});
-  static rt::Ref<misc::AngleTween> angle(rt::Ref<rt::Object> sprite, double fromAngle, double toAngle,
+  static rt::Ref<misc::AngleTween> angle(rt::Ref<VxSprite> sprite, double fromAngle, double toAngle,
                                          double duration = 1, rt::Ref<rt::Record> options = nullptr);
-  static rt::Ref<misc::ColorTween> color(rt::Ref<rt::Object> sprite, double duration, int32_t fromColor,
+  static rt::Ref<misc::ColorTween> color(rt::Ref<VxSprite> sprite, double duration, int32_t fromColor,
                                          int32_t toColor, rt::Ref<rt::Record> options = nullptr);
-  static rt::Ref<misc::ShakeTween> shake(rt::Ref<rt::Object> sprite, double intensity = 0.05, double duration = 1,
+  static rt::Ref<misc::ShakeTween> shake(rt::Ref<VxSprite> sprite, double intensity = 0.05, double duration = 1,
                                          int32_t axes = 0x11, rt::Ref<rt::Record> options = nullptr);
   static rt::Ref<misc::FlickerTween> flicker(rt::Ref<VxBasic> basic, double duration = 1, double period = 0.08,
                                              rt::Ref<rt::Record> options = nullptr);
@@ -194,11 +195,11 @@ class VxTweenManager : public VxBasic {
                                 rt::Ref<rt::Record> options = nullptr);
   rt::Ref<misc::NumTween> num(double fromValue, double toValue, double duration = 1,
                               rt::Ref<rt::Record> options = nullptr, rt::Value tweenFunction = {});
-  rt::Ref<misc::AngleTween> angle(rt::Ref<rt::Object> sprite, double fromAngle, double toAngle, double duration = 1,
+  rt::Ref<misc::AngleTween> angle(rt::Ref<VxSprite> sprite, double fromAngle, double toAngle, double duration = 1,
                                   rt::Ref<rt::Record> options = nullptr);
-  rt::Ref<misc::ColorTween> color(rt::Ref<rt::Object> sprite, double duration, int32_t fromColor, int32_t toColor,
+  rt::Ref<misc::ColorTween> color(rt::Ref<VxSprite> sprite, double duration, int32_t fromColor, int32_t toColor,
                                   rt::Ref<rt::Record> options = nullptr);
-  rt::Ref<misc::ShakeTween> shake(rt::Ref<rt::Object> sprite, double intensity = 0.05, double duration = 1,
+  rt::Ref<misc::ShakeTween> shake(rt::Ref<VxSprite> sprite, double intensity = 0.05, double duration = 1,
                                   int32_t axes = 0x11, rt::Ref<rt::Record> options = nullptr);
   rt::Ref<misc::FlickerTween> flicker(rt::Ref<VxBasic> basic, double duration = 1, double period = 0.08,
                                              rt::Ref<rt::Record> options = nullptr);

@@ -3,6 +3,8 @@
 #include "runtime/Function.h"
 #include "support/ThrownText.h"
 #include "vexel/input/VxInput.h"
+#include "vexel/input/touch/VxTouch.h"
+#include "vexel/input/touch/VxTouchManager.h"
 
 using vexel::input::VxInput;
 
@@ -118,4 +120,15 @@ TEST(InputState, ByName) {
   std::vector<std::string> names;
   for (auto& n : VxInput::staticClass().fieldNames()) names.push_back(n.text());
   EXPECT_EQ(names, (std::vector<std::string>{"ID", "justReleased", "released", "pressed", "justPressed", "current", "last"}));
+
+  // The two interfaces answer by their dotted names: inputs and touch points are read
+  // through the one, the input managers driven through the other.
+  const rt::ClassInfo* readable = rt::Type::resolveClass("vexel.input.IVxInput");
+  const rt::ClassInfo* driven = rt::Type::resolveClass("vexel.input.IVxInputManager");
+  ASSERT_TRUE(readable);
+  ASSERT_TRUE(driven);
+  EXPECT_TRUE(rt::Type::isOfClass(v, readable));
+  EXPECT_FALSE(rt::Type::isOfClass(v, driven));
+  EXPECT_TRUE(rt::Type::isOfClass(rt::Value(rt::make<vexel::input::touch::VxTouch>()), readable));
+  EXPECT_TRUE(rt::Type::isOfClass(rt::Value(rt::make<vexel::input::touch::VxTouchManager>()), driven));
 }

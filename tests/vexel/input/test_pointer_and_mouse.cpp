@@ -277,6 +277,13 @@ TEST_F(Mouse, CursorImageAndSystemCursor) {
   EXPECT_EQ(m->cursor->bitmapData->get_height(), 32);
   EXPECT_TRUE(m->cursorContainer->visible);
   EXPECT_FALSE(prism::Mouse::visible());
+  // The cursor under the pointer never takes the pointer's events.
+  EXPECT_FALSE(m->cursorContainer->mouseEnabled);
+  EXPECT_FALSE(m->cursorContainer->mouseChildren);
+  const rt::Ref<prism::DisplayObject> target =
+      prism::hitTarget(*VxG::get_stage(), m->cursorContainer->x + 2, m->cursorContainer->y + 4);
+  EXPECT_NE(target.get(), m->cursorContainer.get());
+  EXPECT_NE(target.get(), m->cursor.get());
   m->set_useSystemCursor(true);
   EXPECT_FALSE(m->cursorContainer->visible);
   EXPECT_TRUE(prism::Mouse::visible());

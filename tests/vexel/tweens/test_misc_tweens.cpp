@@ -7,6 +7,7 @@
 #include "runtime/Record.h"
 #include "support/ThrownText.h"
 #include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/tweens/TweenTarget.h"
@@ -53,16 +54,17 @@ TEST(NumTween, ReportsEveryUpdateIncludingDelayAndTheExactEnd) {
 }
 
 TEST(AngleTween, SpriteFollowsTheWrappedAngle) {
+  vxtest::game();
   Tweens m;
-  auto sprite = make<TweenTarget>();
+  auto sprite = make<vexel::VxSprite>();
   auto t = m.manager->angle(sprite, 370, 730, 2, record({{"startDelay", 1}}));
   EXPECT_EQ(sprite->angle, 10);  // set at once, before the delay
   EXPECT_TRUE(t->isTweenOf(Value(sprite), "angle"));
   EXPECT_TRUE(t->isTweenOf(Value(sprite)));
   EXPECT_FALSE(t->isTweenOf(Value(sprite), "color"));
+  sprite->angle = 99;
   m.step(0.5);
-  EXPECT_EQ(sprite->angle, 10);
-  EXPECT_EQ(sprite->angleWrites, 2);
+  EXPECT_EQ(sprite->angle, 10);  // set again during the delay
   m.step(1.5);
   EXPECT_EQ(t->angle, 550);
   EXPECT_EQ(sprite->angle, 190);
@@ -72,7 +74,7 @@ TEST(AngleTween, SpriteFollowsTheWrappedAngle) {
 
   struct Case { double from, to, end; };
   for (Case c : {Case{0, 720, 0}, Case{0, -30, -30}, Case{0, -370, -10}}) {
-    auto s = make<TweenTarget>();
+    auto s = make<vexel::VxSprite>();
     m.manager->angle(s, c.from, c.to, 1);
     m.step(1);
     EXPECT_EQ(s->angle, c.end) << c.to;
@@ -81,16 +83,44 @@ TEST(AngleTween, SpriteFollowsTheWrappedAngle) {
 }
 
 TEST(ColorTween, InterpolatesChannelsAndSetsColourAndAlpha) {
+  vxtest::game();
   Tweens m;
-  auto sprite = make<TweenTarget>();
+  auto sprite = make<vexel::VxSprite>();
+  const int32_t before = sprite->color;
   auto t = m.manager->color(sprite, 2, static_cast<int32_t>(0xFF000000u), 0x00FFFFFF);
-  EXPECT_EQ(sprite->color, 0);  // untouched until the first update
+  EXPECT_EQ(sprite->color, before);  // untouched until the first update
   EXPECT_TRUE(t->isTweenOf(Value(sprite), "color"));
   EXPECT_FALSE(t->isTweenOf(Value(sprite), "angle"));
   m.step(1);
   EXPECT_EQ(static_cast<uint32_t>(t->color), 0x7F7F7F7Fu);
-  EXPECT_EQ(sprite->color, t->color);
+  EXPECT_EQ(sprite->color & 0xFFFFFF, t->color & 0xFFFFFF);
   EXPECT_DOUBLE_EQ(sprite->alpha, 127 / 255.0);
+}
+
+// The sprite of the angle, colour and shake tweens is a sprite: any other object, written
+// by name or given to the set-up by name, counts as none.
+TEST(AngleTween, AnObjectThatIsNoSpriteCountsAsNone) {
+  vxtest::game();
+  Tweens m;
+  auto other = make<TweenTarget>();
+  for (const char* kind : {"vexel.tweens.misc.AngleTween", "vexel.tweens.misc.ColorTween",
+                           "vexel.tweens.misc.ShakeTween"}) {
+    SCOPED_TRACE(kind);
+    Value args[] = {Value(), Value(m.manager)};
+    Value t = Type::createInstance(Type::resolveClass(kind), Args(args));
+    Reflect::setField(t, "sprite", Value(make<vexel::VxSprite>()));
+    EXPECT_FALSE(Reflect::field(t, "sprite").isNull());
+    Reflect::setField(t, "sprite", Value(other));
+    EXPECT_TRUE(Reflect::field(t, "sprite").isNull());
+  }
+  const Value angleArgs[] = {Value(0), Value(90), Value(1), Value(other)};
+  auto angle = make<AngleTween>(nullptr, m.manager);
+  Reflect::callNamed(Value(angle), "tween", Args(angleArgs));
+  m.manager->add(angle);
+  m.step(1);
+  EXPECT_FALSE(angle->sprite);
+  EXPECT_EQ(other->angle, 0);
+  EXPECT_EQ(angle->angle, 90);
 }
 
 TEST(ColorTween, OvershootingEasingClampsChannels) {
@@ -111,7 +141,7 @@ TEST(ColorTween, OvershootingEasingClampsChannels) {
 TEST(ShakeTween, ShakesWithinTheSizeAndRestoresOnDestroy) {
   vxtest::game();  // the shared random generator
   Tweens m;
-  auto sprite = make<TweenTarget>();
+  auto sprite = make<vexel::VxSprite>();
   sprite->width = 100;
   sprite->height = 40;
   sprite->offset->x = 3;
@@ -135,7 +165,7 @@ TEST(ShakeTween, ShakesWithinTheSizeAndRestoresOnDestroy) {
 TEST(ShakeTween, OneAxisDrawsOneValuePerUpdateButRestoresBoth) {
   vxtest::game();
   Tweens m;
-  auto sprite = make<TweenTarget>();
+  auto sprite = make<vexel::VxSprite>();
   sprite->width = 100;
   sprite->height = 40;
   auto t = m.manager->shake(sprite, 0.1, 1, 0x01);
@@ -160,8 +190,8 @@ TEST(TweenMakers, DefaultsByNameAndForwardingToTheGlobalManager) {
   auto saved = VxTween::globalManager;
   Tweens m;
   VxTween::globalManager = m.manager;
-  auto sprite = make<TweenTarget>();
-  sprite->offset = vexel::math::VxPoint::get(0, 0).ref();
+  vxtest::game();
+  auto sprite = make<vexel::VxSprite>();
   const ClassInfo& cls = VxTween::staticClass();
   const Value shakeArgs[] = {Value(sprite), Value(), Value()};
   auto shake = callWith(*Reflect::getStatic(cls, "shake"), Value(sprite)).as<ShakeTween>();

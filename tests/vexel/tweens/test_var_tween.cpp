@@ -97,10 +97,14 @@ TEST(VarTween, FieldErrorsComeFromTheFirstUpdateAfterTheDelay) {
   auto target = make<TweenTarget>();
   target->label = "text";
   target->width = 4;
+  auto unset = make<TweenTarget>();  // a number field a script left at NaN
+  unset->width = 4;
+  unset->alpha = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
       {Value(), "x", "The object does not have the property \"x\""},
       {Value(target), "missing", "The object does not have the property \"missing\""},
       {Value(target), "label", "The property \"label\" is not numeric."},
+      {Value(unset), "alpha", "The property \"alpha\" is not numeric."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -131,20 +135,6 @@ TEST(VarTween, FieldErrorsComeFromTheFirstUpdateAfterTheDelay) {
       EXPECT_TRUE(std::isnan(infos->get(1)->get("startValue").toFloat()));
     }
   }
-}
-
-// A number field a script left at NaN is still a number: the tween starts it from 0 and
-// ends where it was sent, rather than failing the frame it starts in.
-TEST(VarTween, ANumberFieldAtNaNStartsFromZero) {
-  Tweens m;
-  auto target = make<TweenTarget>();
-  target->alpha = std::numeric_limits<double>::quiet_NaN();
-  m.manager->tween(Value(target), Value(record({{"alpha", 1}})), 1, record({{"startDelay", 0.5}}));
-  m.step(0.5);
-  m.step(0.5);
-  EXPECT_DOUBLE_EQ(target->alpha, 0.5);
-  m.step(0.5);
-  EXPECT_DOUBLE_EQ(target->alpha, 1);
 }
 
 TEST(VarTween, IsTweenOfMatchesTheObjectHoldingTheLastField) {

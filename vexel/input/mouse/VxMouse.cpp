@@ -127,6 +127,10 @@ void VxMouse::construct(rt::Ref<prism::Sprite> container) {
   _wheelUsed = false;
   _visibleWhenFocusLost = true;
   cursorContainer = std::move(container);
+  if (cursorContainer) {  // the cursor never takes the pointer's events
+    cursorContainer->mouseChildren = false;
+    cursorContainer->mouseEnabled = false;
+  }
   _leftButton = rt::make<VxMouseButton>(VxMouseButton::LEFT);
   prism::Application* app = prism::Application::current();
   _stage = app ? app->stage() : nullptr;

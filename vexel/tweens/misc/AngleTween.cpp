@@ -18,12 +18,12 @@ void AngleTween::bind(rt::ClassBuilder<AngleTween>& c) {
 }
 
 namespace {
-void writeAngle(const rt::Ref<rt::Object>& sprite, double angle) {
+void writeAngle(const rt::Ref<VxSprite>& sprite, double angle) {
   rt::Reflect::setProperty(rt::Value(sprite), "angle", rt::Value::exactFloat(std::fmod(angle, 360)));
 }
 }  // namespace
 
-rt::Ref<AngleTween> AngleTween::tween(double from, double to, double d, rt::Ref<rt::Object> s) {
+rt::Ref<AngleTween> AngleTween::tween(double from, double to, double d, rt::Ref<VxSprite> s) {
   angle = from;
   _start = from;
   _range = to - from;

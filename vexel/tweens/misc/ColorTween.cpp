@@ -18,7 +18,7 @@ void ColorTween::bind(rt::ClassBuilder<ColorTween>& c) {
   c.constructor<rt::Ref<rt::Record>, rt::Ref<VxTweenManager>>({"options", "manager"});
 }
 
-rt::Ref<ColorTween> ColorTween::tween(double d, int32_t from, int32_t to, rt::Ref<rt::Object> s) {
+rt::Ref<ColorTween> ColorTween::tween(double d, int32_t from, int32_t to, rt::Ref<VxSprite> s) {
   startColor = from;
   color = from;
   endColor = to;

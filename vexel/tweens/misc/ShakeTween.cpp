@@ -21,7 +21,7 @@ void ShakeTween::bind(rt::ClassBuilder<ShakeTween>& c) {
 }
 
 namespace {
-rt::Value offsetOf(const rt::Ref<rt::Object>& sprite) {
+rt::Value offsetOf(const rt::Ref<VxSprite>& sprite) {
   rt::Value offset = rt::Reflect::getProperty(rt::Value(sprite), "offset");
   if (offset.isNull()) rt::throwNullObject();
   return offset;
@@ -29,7 +29,7 @@ rt::Value offsetOf(const rt::Ref<rt::Object>& sprite) {
 double number(const rt::Value& target, const char* name) { return rt::Reflect::getProperty(target, name).toFloat(); }
 }  // namespace
 
-rt::Ref<ShakeTween> ShakeTween::tween(rt::Ref<rt::Object> s, double i, double d, int32_t a) {
+rt::Ref<ShakeTween> ShakeTween::tween(rt::Ref<VxSprite> s, double i, double d, int32_t a) {
   intensity = i;
   sprite = std::move(s);
   duration = d;

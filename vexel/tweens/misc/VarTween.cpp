@@ -76,9 +76,6 @@ void VarTween::setStartValues() {
     rt::Value value = rt::Reflect::getProperty(object, field);
     if (value.isNull()) rt::throwError(rt::String("The object does not have the property ") + quoted(field));
     double start = dynamicFloat(value);
-    // A number field a script left at NaN starts from 0, so the tween still ends where it
-    // was sent (thrown here, the error would end the frame).
-    if (std::isnan(start) && value.isNumber()) value = rt::Value(start = 0);
     if (std::isnan(start)) rt::throwError(rt::String("The property ") + quoted(field) + rt::String(" is not numeric."));
     info->set(kStart, value);
     info->set(kRange, rt::Value::exactFloat(info->get(kRange).toFloat() - start));
