@@ -19,6 +19,7 @@
 #include "support/VirtualController.h"
 #include "vexel/VxGame.h"
 #include "vexel/sound/VxSound.h"
+#include "vexel/text/VxText.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 using states::MainMenuState;
@@ -73,6 +74,12 @@ TEST_F(ModsMenuScreen, WithoutModsOnlyTheWaitingMessageAndRELOADShow) {
   ASSERT_TRUE(menu->noModsTxt);
   EXPECT_TRUE(isMember(menu->noModsTxt));
   EXPECT_EQ(menu->noModsTxt->text.text().rfind("NO MODS INSTALLED\nPRESS BACK TO EXIT OR INSTALL A MOD", 0), 0u);
+  bool listNote = false;
+  for (const auto& member : *menu->members) {
+    const auto note = rt::dynamicCast<vexel::text::VxText>(member);
+    listNote = listNote || (note && note->text == rt::String("No Mods found.") && note->x == 55 && note->y == 55);
+  }
+  EXPECT_TRUE(listNote) << "the list panel's own note, where the rows would be";
   EXPECT_FALSE(isMember(menu->bgList));
   EXPECT_FALSE(isMember(menu->modsGroup));
   EXPECT_FALSE(menu->bgTitle || menu->bgDescription || menu->settingsButton);
@@ -89,6 +96,7 @@ TEST_F(ModsMenuScreen, AFolderMadeWhileItWaitsIsFoundWithinASecond) {
   openMenu();
   writeMod("fresh");
   const auto waiting = menu;
+  rt::TraceCapture trace;
   ASSERT_TRUE(framesUntil([&] { return current<ModsMenuState>() && current<ModsMenuState>() != waiting; }, 80));
   auto reopened = current<ModsMenuState>();
   EXPECT_NE(reopened, menu);
@@ -96,6 +104,9 @@ TEST_F(ModsMenuScreen, AFolderMadeWhileItWaitsIsFoundWithinASecond) {
   EXPECT_EQ(reopened->row(0)->folder, rt::String("fresh"));
   EXPECT_EQ(listFile(), "fresh|1");
   EXPECT_EQ(vexel::VxG::autoPause, backend::ClientPrefs::data->autoPause);
+  bool said = false;
+  for (const auto& l : trace.lines()) said = said || l.find("mod(s) found! reloading") != l.npos;
+  EXPECT_TRUE(said);
 }
 
 TEST_F(ModsMenuScreen, FiveRowsShowAroundTheSelection) {
@@ -116,6 +127,20 @@ TEST_F(ModsMenuScreen, FiveRowsShowAroundTheSelection) {
   menu->changeSelectedMod();
   EXPECT_EQ(menu->centerMod, 2);
   EXPECT_EQ(visibleRows(), (std::vector<int>{0, 1, 2, 3, 4}));
+
+  // A slot emptied under the screen is reported with its folder and skipped; the rows
+  // after it are still placed.
+  const rt::Ref<vexel::VxBasic> gone = menu->row(1);
+  menu->modsGroup->members->set(1, nullptr);
+  menu->centerMod = 3;
+  rt::TraceCapture trace;
+  menu->updateItemPositions();
+  bool reported = false;
+  for (const auto& l : trace.lines()) reported = reported || l.find("Mod #1 is null, maybe it was m1") != l.npos;
+  EXPECT_TRUE(reported);
+  EXPECT_NEAR(menu->row(2)->y, 131, 1);
+  EXPECT_FALSE(menu->row(0)->visible);
+  menu->modsGroup->members->set(1, gone);
 }
 
 TEST_F(ModsMenuScreen, TheSelectedModFillsThePanels) {
