@@ -287,6 +287,43 @@ TEST_F(CharacterEditor, AShorterListReusesTheRowsAndHighlightsTheFirst) {
   EXPECT_EQ(count(72, true), 0);
 }
 
+TEST_F(CharacterEditor, ThePageOpensOnTheSteppersOwnDefaultsUntilTheCharacterIsReloaded) {
+  modCharacter("slow", R"("sing_duration": 6, "scale": 2, )", idleAnims(1));
+  open("slow");
+  // The sing and scale steppers start at their own values, not the file's; the character keeps the file's.
+  EXPECT_DOUBLE_EQ(editor->singDurationStepper->value, 4);
+  EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 1);
+  EXPECT_DOUBLE_EQ(character()->singDuration, 6);
+  EXPECT_DOUBLE_EQ(character()->jsonScale, 2);
+  EXPECT_EQ(editor->vocalsInputText->text, "");  // no postfix
+  press("Settings", "Reload Char");
+  EXPECT_DOUBLE_EQ(editor->singDurationStepper->value, 6);
+  EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 2);
+  EXPECT_EQ(editor->vocalsInputText->text, "");
+}
+
+TEST_F(CharacterEditor, TheCharacterListTakesTheListFileThenEveryCharacterFileOnce) {
+  gametest::writeText("mods/data/characterList.txt", "zed\nhero\n");
+  modCharacter("hero", "", idleAnims(1));
+  gametest::writeText("mods/characters/Volta.JSON", R"({"image": "characters/dad", "animations": []})");
+  gametest::writeText("mods/characters/notes.txt", "not a character");
+  open("hero");
+  const auto& list = editor->characterList;
+  const auto count = [&](const char* name) {
+    int n = 0;
+    for (const rt::String& entry : *list) n += entry == name;
+    return n;
+  };
+  EXPECT_EQ(count("hero"), 1);
+  EXPECT_EQ(count("Volta"), 1);  // the extension's case does not matter; five characters are cut
+  EXPECT_EQ(count("Volta.JSON"), 0);
+  EXPECT_EQ(count("notes"), 0);
+  EXPECT_EQ(count("notes.txt"), 0);
+  EXPECT_LT(list->indexOf("zed"), list->indexOf("hero"));    // at its place in the list file
+  EXPECT_LT(list->indexOf("hero"), list->indexOf("Volta"));  // files found come after the lists
+  EXPECT_EQ(editor->charDropDown->get_selectedLabel(), "hero");
+}
+
 TEST_F(CharacterEditor, TheBarTakesTheCharactersColourClampedToAByte) {
   modCharacter("loud", R"("healthbar_colors": [300, 20, -5], )", idleAnims(1));
   open("loud");
@@ -703,6 +740,81 @@ TEST_F(CharacterEditor, ControlKeysCopyPasteResetAndUndoTheOffset) {
   EXPECT_EQ(editor->curAnim, 2);
   EXPECT_EQ(animOf(character()), "a2");
   EXPECT_EQ(static_cast<uint32_t>(rows()[2]->color) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(CharacterEditor, TheViewKeysMoveAndZoomWithinBoundsAndF12TogglesTheSilhouettes) {
+  open("dad");
+  const auto hold = [](std::initializer_list<SDL_Keycode> keys, int frames) {
+    for (SDL_Keycode k : keys) gametest::keyEvent(SDL_KEYDOWN, k);
+    for (int i = 0; i < frames; ++i) gametest::step(17);
+    for (SDL_Keycode k : keys) gametest::keyEvent(SDL_KEYUP, k);
+    gametest::step(17);
+  };
+  auto& scroll = vexel::VxG::camera->scroll;
+  double before = scroll->x;
+  hold({SDLK_j}, 10);
+  const double plain = before - scroll->x;
+  EXPECT_GT(plain, 0);
+  before = scroll->x;
+  hold({SDLK_LSHIFT, SDLK_j}, 10);
+  EXPECT_NEAR(before - scroll->x, plain * 4, 1e-6);
+  before = scroll->x;
+  hold({SDLK_LCTRL, SDLK_l}, 10);
+  EXPECT_NEAR(scroll->x - before, plain / 4, 1e-6);
+  before = scroll->y;
+  hold({SDLK_k}, 10);
+  EXPECT_NEAR(scroll->y - before, plain, 1e-6);
+  before = scroll->y;
+  hold({SDLK_i}, 10);
+  EXPECT_NEAR(before - scroll->y, plain, 1e-6);
+
+  hold({SDLK_LSHIFT, SDLK_e}, 60);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, 3);
+  EXPECT_EQ(editor->cameraZoomText->text, "Zoom: 3x");
+  gametest::pressKey(SDLK_r);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, 1);
+  EXPECT_EQ(editor->cameraZoomText->text, "Zoom: 1x");
+  hold({SDLK_LSHIFT, SDLK_q}, 60);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, 0.1);
+  EXPECT_EQ(editor->cameraZoomText->text, "Zoom: 0.1x");
+
+  EXPECT_TRUE(editor->silhouettes->visible);
+  gametest::pressKey(SDLK_F12);
+  EXPECT_FALSE(editor->silhouettes->visible);
+  gametest::pressKey(SDLK_F12);
+  EXPECT_TRUE(editor->silhouettes->visible);
+}
+
+TEST_F(CharacterEditor, FrameKeysStepThroughTheShownAnimationAndWrap) {
+  open("dad");
+  const auto anim = character()->animation->get_curAnim();
+  ASSERT_TRUE(anim);
+  const int32_t last = anim->get_numFrames() - 1;
+  ASSERT_GE(last, 4);
+  const auto shows = [&](int32_t frame) {
+    EXPECT_EQ(anim->curFrame, frame);
+    EXPECT_EQ(editor->frameAdvanceText->text.text(),
+              "Frames: ( " + std::to_string(frame) + " / " + std::to_string(last) + " )");
+    EXPECT_EQ(static_cast<uint32_t>(editor->frameAdvanceText->color) & 0xFFFFFF, 0xFFFFFFu);
+  };
+  // The editor opens on the animation's last frame.
+  gametest::pressKey(SDLK_d);
+  shows(0);
+  EXPECT_TRUE(character()->get_animPaused());
+  gametest::pressKey(SDLK_a);
+  shows(last);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::pressKey(SDLK_d);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  shows(3);
+
+  // With no animation at all the read-out says so in red.
+  modCharacter("bare", "", "");
+  open("bare");
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(editor->frameAdvanceText->text, "ERROR: No Animation Found");
+  EXPECT_EQ(static_cast<uint32_t>(editor->frameAdvanceText->color) & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST_F(CharacterEditor, EditingTheCharactersFieldsChangesItAtOnce) {

@@ -259,6 +259,25 @@ TEST_F(NoteSplashEditor, TheFrameRateBoundsPushEachOther) {
   EXPECT_EQ(editor->config->get("minFps"), rt::Value(12));
   press(SDLK_SPACE);
   EXPECT_DOUBLE_EQ(editor->splash(0)->animation->_curAnim->frameRate, 12);
+
+  // Both steppers hold 1 to 60 in whole steps; the record keeps a range read outside that
+  // until a stepper changes it.
+  writeSkin("wide", {1}, "note splash\n0 90\n1 2\n3 4\n5 6\n7 8");
+  load("wide");
+  EXPECT_DOUBLE_EQ(editor->stepperMinFps->value, 1);
+  EXPECT_DOUBLE_EQ(editor->stepperMaxFps->value, 60);
+  EXPECT_EQ(editor->config->get("minFps"), rt::Value(0));
+  EXPECT_EQ(editor->config->get("maxFps"), rt::Value(90));
+  for (const auto& stepper : {editor->stepperMinFps, editor->stepperMaxFps}) {
+    EXPECT_DOUBLE_EQ(stepper->stepSize, 1);
+    EXPECT_EQ(stepper->decimals, 0);
+  }
+  EXPECT_EQ(editor->stepperMinFps->name, "min_fps");
+  EXPECT_EQ(editor->stepperMaxFps->name, "max_fps");
+  auto minus = editor->stepperMaxFps->button_minus;
+  click(minus->x + minus->get_width() / 2, minus->y + minus->get_height() / 2);
+  EXPECT_EQ(editor->config->get("minFps"), rt::Value(1));
+  EXPECT_EQ(editor->config->get("maxFps"), rt::Value(59));
 }
 
 TEST_F(NoteSplashEditor, QAndEForceAFrameWithinTheLongestAnimation) {
