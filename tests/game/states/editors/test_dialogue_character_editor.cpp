@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "runtime/Trace.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/TextAssets.h"
+#include "source/cutscenes/DialogueCharacter.h"
 #include "source/states/editors/DialogueCharacterEditorState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/addons/ui/VxUIButton.h"
@@ -145,6 +147,27 @@ TEST_F(DialogueCharacterEditor, ThePositionBoxesPlaceThePortraitAndTurnTheBubble
   editor->getEvent(vexel::addons::ui::VxUINumericStepper::CHANGE_EVENT, rt::Value(editor->xStepper), rt::Value(30));
   EXPECT_DOUBLE_EQ(editor->character->x, 470);
   EXPECT_EQ(rt::Json::stringify(rt::Reflect::field(editor->character->jsonFile, "position")), "[30,0]");
+
+  // The stepper buttons write the record and rebuild the portrait: position in tens, scale in twentieths.
+  clickOn(editor->yStepper->button_minus);
+  EXPECT_EQ(rt::Json::stringify(rt::Reflect::field(editor->character->jsonFile, "position")), "[30,-10]");
+  const double frameWidth = editor->character->frameWidth;
+  clickOn(editor->scaleStepper->button_plus);
+  EXPECT_NEAR(rt::Reflect::field(editor->character->jsonFile, "scale").toFloat(), 1.05, 1e-9);
+  EXPECT_DOUBLE_EQ(editor->character->get_width(),
+                   std::trunc(frameWidth * cutscenes::DialogueCharacter::DEFAULT_SCALE * 1.05));
+  struct Bounds {
+    rt::Ref<vexel::addons::ui::VxUINumericStepper> stepper;
+    double min, max, step;
+    int32_t decimals;
+  };
+  for (const Bounds& b : {Bounds{editor->xStepper, -2000, 2000, 10, 0}, Bounds{editor->yStepper, -2000, 2000, 10, 0},
+                          Bounds{editor->scaleStepper, 0.1, 10, 0.05, 2}}) {
+    EXPECT_DOUBLE_EQ(b.stepper->min, b.min) << b.stepper->name.text();
+    EXPECT_DOUBLE_EQ(b.stepper->max, b.max);
+    EXPECT_DOUBLE_EQ(b.stepper->stepSize, b.step);
+    EXPECT_EQ(b.stepper->decimals, b.decimals);
+  }
 }
 
 TEST_F(DialogueCharacterEditor, OnTheAnimationsTabTheKeysMoveTheGhostsOffsets) {

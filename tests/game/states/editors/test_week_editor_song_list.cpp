@@ -132,6 +132,17 @@ TEST_F(WeekEditorSongList, SteppersWriteTheSelectedSongsColour) {
   EXPECT_EQ(colourOf(0), "[146,13,253]");
   EXPECT_EQ(colourOf(1), "[146,113,253]");
   expectTint(146, 13, 253, "a stepper's change");
+
+  // Each stepper moves in steps of 20 and holds the colour within a byte.
+  for (const auto& stepper : {page->bgColorStepperR, page->bgColorStepperG, page->bgColorStepperB}) {
+    EXPECT_DOUBLE_EQ(stepper->stepSize, 20);
+    EXPECT_DOUBLE_EQ(stepper->min, 0);
+    EXPECT_DOUBLE_EQ(stepper->max, 255);
+    EXPECT_EQ(stepper->decimals, 0);
+  }
+  click(page->bgColorStepperB->button_plus);
+  click(page->bgColorStepperR->button_minus);
+  EXPECT_EQ(colourOf(0), "[126,13,255]");
 }
 
 TEST_F(WeekEditorSongList, TypedIconNamesChangeTheIconAndStayInTheRecord) {
