@@ -239,6 +239,20 @@ TEST_F(DialogueCharacterEditor, CharacterTabKeysScrollTheAnimationsAndMoveAndZoo
   frame();
   EXPECT_LT(editor->camGame->zoom, 1);
   EXPECT_GE(editor->camGame->zoom, 0.1);
+  // Held long enough, Q stops at 0.1 and E at 1.
+  const auto holdFor = [&](SDL_Keycode key, int count) {
+    gametest::keyEvent(SDL_KEYDOWN, key);
+    frames(count, 20);
+    gametest::keyEvent(SDL_KEYUP, key);
+    frame();
+  };
+  holdFor(SDLK_q, 300);
+  EXPECT_DOUBLE_EQ(editor->camGame->zoom, 0.1);
+  holdFor(SDLK_e, 300);
+  EXPECT_DOUBLE_EQ(editor->camGame->zoom, 1);
+  holdFor(SDLK_e, 10);
+  EXPECT_DOUBLE_EQ(editor->camGame->zoom, 1);
+  holdFor(SDLK_q, 30);
   press(SDLK_h);
   EXPECT_FALSE(editor->hudGroup->visible);
   press(SDLK_r);

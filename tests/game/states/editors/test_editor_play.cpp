@@ -142,6 +142,13 @@ TEST_F(EditorPlay, OpensFromTheEditorsPositionWithAScoreLineAtZeroAndALeadInOfOn
   ASSERT_TRUE(runUntil([&] { return !test->startingSong; }, 1000));
   EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 40);
+  // The timing read-out: seconds cut to a tenth, the length in full, then the counters.
+  playFor(17);
+  ASSERT_GT(test->songLength, 0);
+  ASSERT_LT(Conductor::songPosition, 2100);
+  const std::string gap = "\n\t\t\t\t\t\t\n";
+  EXPECT_EQ(test->dataTxt->text.text(), "Time: 2 / " + rt::Value(test->songLength / 1000).toText().text() + gap +
+                                            "Section: 1" + gap + "Beat: 4" + gap + "Step: 16");
 }
 
 TEST_F(EditorPlay, SongGenerationKeepsNotesFromTheStartSplitsSustainsAndSkipsMalformedEntries) {
