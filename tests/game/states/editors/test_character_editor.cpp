@@ -165,6 +165,42 @@ TEST_F(CharacterEditor, EscapeLeavesForTheEditorsMenuWithItsMusicOrForPlay) {
   EXPECT_NE(rt::dynamicCast<states::PlayState>(vexel::VxG::get_state()), nullptr);
 }
 
+TEST_F(CharacterEditor, TheHelpListsTheKeysSixteenPixelsApartCountingItsBlankLines) {
+  open();
+  std::vector<rt::Ref<vexel::text::VxText>> lines;
+  for (const auto& m : *editor->helpTexts->get_members()) lines.push_back(rt::dynamicCast<vexel::text::VxText>(m));
+  ASSERT_EQ(lines.size(), 35u);  // 37 pieces, two of them empty
+  const auto find = [&](const char* text) -> rt::Ref<vexel::text::VxText> {
+    for (const auto& line : lines)
+      if (line->text == text) return line;
+    ADD_FAILURE() << "no line " << text;
+    return lines[0];
+  };
+  const auto top = find("CAMERA");
+  EXPECT_EQ(top, lines[0]);
+  EXPECT_DOUBLE_EQ(top->y, (vexel::VxG::height - top->get_height()) / 2 - 18.5 * 16);
+  EXPECT_DOUBLE_EQ(top->x, (vexel::VxG::width - 600) / 2.0);
+  EXPECT_EQ(lines[1]->text, "\t\t");  // a separator: drawn blank, still a line
+  EXPECT_DOUBLE_EQ(lines[1]->y - top->y, 16);
+  EXPECT_DOUBLE_EQ(find("CHARACTER")->y - top->y, 10 * 16);  // past an empty piece
+  EXPECT_DOUBLE_EQ(find("Ctrl + V - Paste Copied Offset on Current Animation")->y - top->y, 16 * 16);
+  EXPECT_DOUBLE_EQ(find("Hold Control - Move camera 4x slower")->y - top->y, 36 * 16);
+  EXPECT_EQ(lines.back()->text, "Hold Control - Move camera 4x slower");
+  for (const char* text : {"F12 - Toggle Silhouettes", "A/D - Frame Advance (Back/Forward)",
+                           "Arrow Keys/Mouse & Right Click - Move Offset",
+                           "Hold Shift - Move Offsets 10x faster and Camera 4x faster"})
+    find(text);
+  EXPECT_FALSE(editor->helpTexts->visible);
+  bool tip = false;
+  for (const auto& m : *editor->members)
+    if (auto t = rt::dynamicCast<vexel::text::VxText>(m); t && t->text == "Press F1 for Help") {
+      tip = true;
+      EXPECT_DOUBLE_EQ(t->x, vexel::VxG::width - 300);
+      EXPECT_DOUBLE_EQ(t->y, vexel::VxG::height - 24);
+    }
+  EXPECT_TRUE(tip);
+}
+
 TEST_F(CharacterEditor, TypingInAFieldStopsTheKeysAndSwitchesTheVolumeKeysOff) {
   open();
   click(editor->imageInputText);
@@ -740,6 +776,28 @@ TEST_F(CharacterEditor, ControlKeysCopyPasteResetAndUndoTheOffset) {
   EXPECT_EQ(editor->curAnim, 2);
   EXPECT_EQ(animOf(character()), "a2");
   EXPECT_EQ(static_cast<uint32_t>(rows()[2]->color) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(CharacterEditor, TheIconAndImageFieldsWriteTheCharacterAsTyped) {
+  open("dad");
+  const auto typed = [&](const rt::Ref<vexel::addons::ui::VxUIInputText>& field, const char* text) {
+    field->set_text(text);
+    editor->getEvent(vexel::addons::ui::VxUIInputText::CHANGE_EVENT, rt::Value(field), rt::Value());
+  };
+  typed(editor->healthIconInputText, "bf");
+  EXPECT_EQ(character()->healthIcon, "bf");
+  EXPECT_EQ(editor->healthIcon->getCharacter(), "bf");
+  EXPECT_EQ(backend::DiscordClient::presence().smallImageKey, "bf");
+  // The image name is taken at once but loaded only by "Reload Image".
+  const auto frames = character()->frames;
+  typed(editor->imageInputText, "characters/elsewhere");
+  EXPECT_EQ(character()->imageFile, "characters/elsewhere");
+  EXPECT_EQ(character()->frames, frames);
+  EXPECT_EQ(rt::Reflect::field(editor->characterRecord(), "image"), rt::Value("characters/elsewhere"));
+  // Only the change events act.
+  editor->healthIconInputText->set_text("gf");
+  editor->getEvent("click_check_box", rt::Value(editor->healthIconInputText), rt::Value());
+  EXPECT_EQ(character()->healthIcon, "bf");
 }
 
 TEST_F(CharacterEditor, TheViewKeysMoveAndZoomWithinBoundsAndF12TogglesTheSilhouettes) {
