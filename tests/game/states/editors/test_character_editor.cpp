@@ -739,6 +739,15 @@ TEST_F(CharacterEditor, ArrowsMoveTheOffsetTenTimesWithShiftAndTheRowShowsIt) {
   EXPECT_DOUBLE_EQ(character()->offset->y, -9);
   EXPECT_EQ(rows()[0]->text, "a0: [51,-9]");
   EXPECT_EQ(json(character()->animOffsets->get("a0")), "[51,-9]");
+  // A held arrow moves once at once, then waits 0.6 s, then repeats 60 times a second.
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RIGHT);
+  for (int i = 0; i < 35; ++i) gametest::step(17);  // under 0.6 s
+  EXPECT_DOUBLE_EQ(character()->offset->x, 50);
+  for (int i = 0; i < 60; ++i) gametest::step(17);  // about a second more
+  gametest::keyEvent(SDL_KEYUP, SDLK_RIGHT);
+  gametest::step(17);
+  EXPECT_NEAR(character()->offset->x, 50 - 60, 2);
+  EXPECT_EQ(rows()[0]->text, "a0: [" + rt::String(rt::intToText(static_cast<int32_t>(character()->offset->x))) + ",-9]");
   // Space replays; the frame read-out names the frames.
   gametest::pressKey(SDLK_SPACE);
   EXPECT_EQ(editor->frameAdvanceText->text.text().rfind("Frames: ( ", 0), 0u);
