@@ -12,6 +12,7 @@
 #include "game/support/AcceptKey.h"
 #include "game/support/LabelRoom.h"
 #include "game/support/MouseEvent.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
@@ -991,6 +992,22 @@ TEST_F(CharacterEditor, TheOpacitySliderWritesTheGhostsAlphaByName) {
 }
 
 // The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(CharacterEditor, ThePagesReadAsTheyTellTheirUser) {
+  open();
+  const auto page = [&](const rt::Ref<vexel::addons::ui::VxUITabMenu>& box, const char* name) {
+    return gametest::panelTexts(box->getTabGroup(name)->get_members());
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(page(editor->UI_box, "Ghost"), (Texts{"Make Ghost", "Highlight Ghost"}));
+  EXPECT_EQ(page(editor->UI_box, "Settings"), (Texts{"Character:", "Playable Character", "Reload Char", "Load Template"}));
+  EXPECT_EQ(page(editor->UI_characterbox, "Character"),
+            (Texts{"Image file name:", "Health icon name:", "Vocals File Postfix:", "Sing Animation length:", "Scale:",
+                   "Character X/Y:", "Camera X/Y:", "Health bar R/G/B:", "Reload Image", "Get Icon Color", "Flip X",
+                   "No Antialiasing", "Save Character"}));
+  EXPECT_EQ(editor->UI_box->get_selected_tab_id(), "Settings");
+  EXPECT_EQ(editor->UI_characterbox->get_selected_tab_id(), "Character");
+}
+
 TEST_F(CharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   const gametest::WidgetFace face;
   open();

@@ -13,6 +13,7 @@
 #include "game/support/EditorScreenTest.h"
 #include "game/support/LabelRoom.h"
 #include "game/support/MouseEvent.h"
+#include "game/support/PanelTexts.h"
 #include "platform/gale/TextInput.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/FileSystem.h"
@@ -638,6 +639,19 @@ TEST_F(DialogueCharacterEditor, IsMadeAndReadByName) {
 }
 
 // The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(DialogueCharacterEditor, ThePagesReadAsTheyTellTheirUser) {
+  openEditor();
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(gametest::panelTexts(editor->UI_typebox->getTabGroup("Character Type")->get_members()),
+            (Texts{"Left", "Center", "Right"}));
+  EXPECT_EQ(gametest::panelTexts(editor->UI_mainbox->getTabGroup("Animations")->get_members()),
+            (Texts{"Animations:", "Animation name:", "Loop name on .XML file:", "Idle/Finished name on .XML file:",
+                   "Add/Update", "Remove"}));
+  EXPECT_EQ(gametest::panelTexts(editor->UI_mainbox->getTabGroup("Character")->get_members()),
+            (Texts{"Image file name:", "Position Offset:", "Scale:", "No Antialiasing", "Reload Image",
+                   "Load Character", "Save Character"}));
+}
+
 TEST_F(DialogueCharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   const gametest::WidgetFace face;
   openEditor();

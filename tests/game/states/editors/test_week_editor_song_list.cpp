@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/support/LabelRoom.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/WeekEditorTest.h"
 #include "platform/gale/TextInput.h"
 #include "runtime/Json.h"
@@ -207,6 +208,13 @@ TEST_F(WeekEditorSongList, ANameWiderThan980PixelsIsSqueezed) {
 }
 
 // The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(WeekEditorSongList, ThePageReadsAsItTellsItsUser) {
+  openOn();
+  EXPECT_EQ(gametest::panelTexts(page->UI_box->getTabGroup("Freeplay")->get_members()),
+            (std::vector<std::string>{"Selected background Color R/G/B:", "Selected icon:", "Copy Color", "Paste Color",
+                                      "Hide Week from Freeplay?"}));
+}
+
 TEST_F(WeekEditorSongList, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   const gametest::WidgetFace face;
   openOn();
