@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "game/support/AcceptKey.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/PlayStateTest.h"
 #include "runtime/Json.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
+#include "source/backend/DiscordClient.h"
 #include "source/backend/Song.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
@@ -25,6 +27,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/sound/VxSoundGroup.h"
@@ -126,6 +129,11 @@ TEST_F(EditorPlay, OpensFromTheEditorsPositionWithAScoreLineAtZeroAndALeadInOfOn
   EXPECT_DOUBLE_EQ(test->startOffset, 500);
   EXPECT_EQ(score(), rt::String("Hits: 0 | Misses: 0 | Rating: ?"));
   EXPECT_EQ(test->ratingFC, rt::String("Clear"));
+  const auto texts = gametest::panelTexts(test->members);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Press ESC to Go Back to Chart Editor"), texts.end());
+  EXPECT_EQ(backend::DiscordClient::presence().details, "Playtesting on Chart Editor");
+  EXPECT_EQ(backend::DiscordClient::presence().state, rt::Reflect::field(PlayState::SONG, "song").toText());
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
   // The notes of sections 1 to 3, none of section 0.
   std::vector<double> times;
   for (const auto& note : made()) times.push_back(note->strumTime);
