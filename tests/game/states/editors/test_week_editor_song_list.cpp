@@ -6,16 +6,21 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "game/support/LabelRoom.h"
 #include "game/support/PanelTexts.h"
 #include "game/support/WeekEditorTest.h"
 #include "platform/gale/TextInput.h"
 #include "runtime/Json.h"
+#include "source/backend/Paths.h"
 #include "source/objects/Alphabet.h"
 #include "source/objects/HealthIcon.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "source/states/editors/WeekEditorFreeplayState.h"
+#include "vexel/VxG.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 using states::editors::MasterEditorMenu;
 using states::editors::WeekEditorFreeplayState;
@@ -174,6 +179,15 @@ TEST_F(WeekEditorSongList, TypedIconNamesChangeTheIconAndStayInTheRecord) {
   EXPECT_EQ(first->weekFile, page->weekFile);
   pressToLeave(SDLK_ESCAPE);
   EXPECT_TRUE(current<MasterEditorMenu>());
+}
+
+TEST_F(WeekEditorSongList, EscapeLeavesForTheEditorsMenuWithItsMusic) {
+  openOn();
+  pressToLeave(SDLK_ESCAPE);
+  EXPECT_TRUE(current<MasterEditorMenu>());
+  ASSERT_TRUE(vexel::VxG::sound->music);
+  EXPECT_EQ(vexel::VxG::sound->music->_sound, backend::Paths::music("menuLoop"));
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
 }
 
 TEST_F(WeekEditorSongList, TheHideCheckBoxWritesHideFreeplay) {
