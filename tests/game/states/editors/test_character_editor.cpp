@@ -337,6 +337,15 @@ TEST_F(CharacterEditor, ThePageOpensOnTheSteppersOwnDefaultsUntilTheCharacterIsR
   EXPECT_DOUBLE_EQ(editor->singDurationStepper->value, 6);
   EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 2);
   EXPECT_EQ(editor->vocalsInputText->text, "");
+  // A scale step reloads the image, keeps the animation shown and leaves the camera where it is.
+  const double scrollX = vexel::VxG::camera->scroll->x, scrollY = vexel::VxG::camera->scroll->y;
+  const std::string shown = animOf(character());
+  click(editor->scaleStepper->button_plus);
+  EXPECT_NEAR(character()->jsonScale, 2.1, 1e-9);
+  EXPECT_NEAR(character()->scale->x, 2.1, 1e-9);
+  EXPECT_EQ(animOf(character()), shown);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->scroll->x, scrollX);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->scroll->y, scrollY);
 }
 
 TEST_F(CharacterEditor, TheCharacterListTakesTheListFileThenEveryCharacterFileOnce) {
