@@ -12,6 +12,7 @@
 #include "game/support/AcceptKey.h"
 #include "game/support/LabelRoom.h"
 #include "game/support/MouseEvent.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
@@ -165,6 +166,42 @@ TEST_F(CharacterEditor, EscapeLeavesForTheEditorsMenuWithItsMusicOrForPlay) {
   EXPECT_NE(rt::dynamicCast<states::PlayState>(vexel::VxG::get_state()), nullptr);
 }
 
+TEST_F(CharacterEditor, TheHelpListsTheKeysSixteenPixelsApartCountingItsBlankLines) {
+  open();
+  std::vector<rt::Ref<vexel::text::VxText>> lines;
+  for (const auto& m : *editor->helpTexts->get_members()) lines.push_back(rt::dynamicCast<vexel::text::VxText>(m));
+  ASSERT_EQ(lines.size(), 35u);  // 37 pieces, two of them empty
+  const auto find = [&](const char* text) -> rt::Ref<vexel::text::VxText> {
+    for (const auto& line : lines)
+      if (line->text == text) return line;
+    ADD_FAILURE() << "no line " << text;
+    return lines[0];
+  };
+  const auto top = find("CAMERA");
+  EXPECT_EQ(top, lines[0]);
+  EXPECT_DOUBLE_EQ(top->y, (vexel::VxG::height - top->get_height()) / 2 - 18.5 * 16);
+  EXPECT_DOUBLE_EQ(top->x, (vexel::VxG::width - 600) / 2.0);
+  EXPECT_EQ(lines[1]->text, "\t\t");  // a separator: drawn blank, still a line
+  EXPECT_DOUBLE_EQ(lines[1]->y - top->y, 16);
+  EXPECT_DOUBLE_EQ(find("CHARACTER")->y - top->y, 10 * 16);  // past an empty piece
+  EXPECT_DOUBLE_EQ(find("Ctrl + V - Paste Copied Offset on Current Animation")->y - top->y, 16 * 16);
+  EXPECT_DOUBLE_EQ(find("Hold Control - Move camera 4x slower")->y - top->y, 36 * 16);
+  EXPECT_EQ(lines.back()->text, "Hold Control - Move camera 4x slower");
+  for (const char* text : {"F12 - Toggle Silhouettes", "A/D - Frame Advance (Back/Forward)",
+                           "Arrow Keys/Mouse & Right Click - Move Offset",
+                           "Hold Shift - Move Offsets 10x faster and Camera 4x faster"})
+    find(text);
+  EXPECT_FALSE(editor->helpTexts->visible);
+  bool tip = false;
+  for (const auto& m : *editor->members)
+    if (auto t = rt::dynamicCast<vexel::text::VxText>(m); t && t->text == "Press F1 for Help") {
+      tip = true;
+      EXPECT_DOUBLE_EQ(t->x, vexel::VxG::width - 300);
+      EXPECT_DOUBLE_EQ(t->y, vexel::VxG::height - 24);
+    }
+  EXPECT_TRUE(tip);
+}
+
 TEST_F(CharacterEditor, TypingInAFieldStopsTheKeysAndSwitchesTheVolumeKeysOff) {
   open();
   click(editor->imageInputText);
@@ -285,6 +322,52 @@ TEST_F(CharacterEditor, AShorterListReusesTheRowsAndHighlightsTheFirst) {
   EXPECT_GT(count(52, false), 5);
   EXPECT_EQ(count(52, true), 0);
   EXPECT_EQ(count(72, true), 0);
+}
+
+TEST_F(CharacterEditor, ThePageOpensOnTheSteppersOwnDefaultsUntilTheCharacterIsReloaded) {
+  modCharacter("slow", R"("sing_duration": 6, "scale": 2, )", idleAnims(1));
+  open("slow");
+  // The sing and scale steppers start at their own values, not the file's; the character keeps the file's.
+  EXPECT_DOUBLE_EQ(editor->singDurationStepper->value, 4);
+  EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 1);
+  EXPECT_DOUBLE_EQ(character()->singDuration, 6);
+  EXPECT_DOUBLE_EQ(character()->jsonScale, 2);
+  EXPECT_EQ(editor->vocalsInputText->text, "");  // no postfix
+  press("Settings", "Reload Char");
+  EXPECT_DOUBLE_EQ(editor->singDurationStepper->value, 6);
+  EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 2);
+  EXPECT_EQ(editor->vocalsInputText->text, "");
+  // A scale step reloads the image, keeps the animation shown and leaves the camera where it is.
+  const double scrollX = vexel::VxG::camera->scroll->x, scrollY = vexel::VxG::camera->scroll->y;
+  const std::string shown = animOf(character());
+  click(editor->scaleStepper->button_plus);
+  EXPECT_NEAR(character()->jsonScale, 2.1, 1e-9);
+  EXPECT_NEAR(character()->scale->x, 2.1, 1e-9);
+  EXPECT_EQ(animOf(character()), shown);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->scroll->x, scrollX);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->scroll->y, scrollY);
+}
+
+TEST_F(CharacterEditor, TheCharacterListTakesTheListFileThenEveryCharacterFileOnce) {
+  gametest::writeText("mods/data/characterList.txt", "zed\nhero\n");
+  modCharacter("hero", "", idleAnims(1));
+  gametest::writeText("mods/characters/Volta.JSON", R"({"image": "characters/dad", "animations": []})");
+  gametest::writeText("mods/characters/notes.txt", "not a character");
+  open("hero");
+  const auto& list = editor->characterList;
+  const auto count = [&](const char* name) {
+    int n = 0;
+    for (const rt::String& entry : *list) n += entry == name;
+    return n;
+  };
+  EXPECT_EQ(count("hero"), 1);
+  EXPECT_EQ(count("Volta"), 1);  // the extension's case does not matter; five characters are cut
+  EXPECT_EQ(count("Volta.JSON"), 0);
+  EXPECT_EQ(count("notes"), 0);
+  EXPECT_EQ(count("notes.txt"), 0);
+  EXPECT_LT(list->indexOf("zed"), list->indexOf("hero"));    // at its place in the list file
+  EXPECT_LT(list->indexOf("hero"), list->indexOf("Volta"));  // files found come after the lists
+  EXPECT_EQ(editor->charDropDown->get_selectedLabel(), "hero");
 }
 
 TEST_F(CharacterEditor, TheBarTakesTheCharactersColourClampedToAByte) {
@@ -666,6 +749,15 @@ TEST_F(CharacterEditor, ArrowsMoveTheOffsetTenTimesWithShiftAndTheRowShowsIt) {
   EXPECT_DOUBLE_EQ(character()->offset->y, -9);
   EXPECT_EQ(rows()[0]->text, "a0: [51,-9]");
   EXPECT_EQ(json(character()->animOffsets->get("a0")), "[51,-9]");
+  // A held arrow moves once at once, then waits 0.6 s, then repeats 60 times a second.
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RIGHT);
+  for (int i = 0; i < 35; ++i) gametest::step(17);  // under 0.6 s
+  EXPECT_DOUBLE_EQ(character()->offset->x, 50);
+  for (int i = 0; i < 60; ++i) gametest::step(17);  // about a second more
+  gametest::keyEvent(SDL_KEYUP, SDLK_RIGHT);
+  gametest::step(17);
+  EXPECT_NEAR(character()->offset->x, 50 - 60, 2);
+  EXPECT_EQ(rows()[0]->text, "a0: [" + rt::String(rt::intToText(static_cast<int32_t>(character()->offset->x))) + ",-9]");
   // Space replays; the frame read-out names the frames.
   gametest::pressKey(SDLK_SPACE);
   EXPECT_EQ(editor->frameAdvanceText->text.text().rfind("Frames: ( ", 0), 0u);
@@ -703,6 +795,103 @@ TEST_F(CharacterEditor, ControlKeysCopyPasteResetAndUndoTheOffset) {
   EXPECT_EQ(editor->curAnim, 2);
   EXPECT_EQ(animOf(character()), "a2");
   EXPECT_EQ(static_cast<uint32_t>(rows()[2]->color) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(CharacterEditor, TheIconAndImageFieldsWriteTheCharacterAsTyped) {
+  open("dad");
+  const auto typed = [&](const rt::Ref<vexel::addons::ui::VxUIInputText>& field, const char* text) {
+    field->set_text(text);
+    editor->getEvent(vexel::addons::ui::VxUIInputText::CHANGE_EVENT, rt::Value(field), rt::Value());
+  };
+  typed(editor->healthIconInputText, "bf");
+  EXPECT_EQ(character()->healthIcon, "bf");
+  EXPECT_EQ(editor->healthIcon->getCharacter(), "bf");
+  EXPECT_EQ(backend::DiscordClient::presence().smallImageKey, "bf");
+  // The image name is taken at once but loaded only by "Reload Image".
+  const auto frames = character()->frames;
+  typed(editor->imageInputText, "characters/elsewhere");
+  EXPECT_EQ(character()->imageFile, "characters/elsewhere");
+  EXPECT_EQ(character()->frames, frames);
+  EXPECT_EQ(rt::Reflect::field(editor->characterRecord(), "image"), rt::Value("characters/elsewhere"));
+  // Only the change events act.
+  editor->healthIconInputText->set_text("gf");
+  editor->getEvent("click_check_box", rt::Value(editor->healthIconInputText), rt::Value());
+  EXPECT_EQ(character()->healthIcon, "bf");
+}
+
+TEST_F(CharacterEditor, TheViewKeysMoveAndZoomWithinBoundsAndF12TogglesTheSilhouettes) {
+  open("dad");
+  const auto hold = [](std::initializer_list<SDL_Keycode> keys, int frames) {
+    for (SDL_Keycode k : keys) gametest::keyEvent(SDL_KEYDOWN, k);
+    for (int i = 0; i < frames; ++i) gametest::step(17);
+    for (SDL_Keycode k : keys) gametest::keyEvent(SDL_KEYUP, k);
+    gametest::step(17);
+  };
+  auto& scroll = vexel::VxG::camera->scroll;
+  double before = scroll->x;
+  hold({SDLK_j}, 10);
+  const double plain = before - scroll->x;
+  EXPECT_GT(plain, 0);
+  before = scroll->x;
+  hold({SDLK_LSHIFT, SDLK_j}, 10);
+  EXPECT_NEAR(before - scroll->x, plain * 4, 1e-6);
+  before = scroll->x;
+  hold({SDLK_LCTRL, SDLK_l}, 10);
+  EXPECT_NEAR(scroll->x - before, plain / 4, 1e-6);
+  before = scroll->y;
+  hold({SDLK_k}, 10);
+  EXPECT_NEAR(scroll->y - before, plain, 1e-6);
+  before = scroll->y;
+  hold({SDLK_i}, 10);
+  EXPECT_NEAR(before - scroll->y, plain, 1e-6);
+
+  hold({SDLK_LSHIFT, SDLK_e}, 60);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, 3);
+  EXPECT_EQ(editor->cameraZoomText->text, "Zoom: 3x");
+  gametest::pressKey(SDLK_r);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, 1);
+  EXPECT_EQ(editor->cameraZoomText->text, "Zoom: 1x");
+  hold({SDLK_LSHIFT, SDLK_q}, 60);
+  EXPECT_DOUBLE_EQ(vexel::VxG::camera->zoom, 0.1);
+  EXPECT_EQ(editor->cameraZoomText->text, "Zoom: 0.1x");
+
+  EXPECT_TRUE(editor->silhouettes->visible);
+  gametest::pressKey(SDLK_F12);
+  EXPECT_FALSE(editor->silhouettes->visible);
+  gametest::pressKey(SDLK_F12);
+  EXPECT_TRUE(editor->silhouettes->visible);
+}
+
+TEST_F(CharacterEditor, FrameKeysStepThroughTheShownAnimationAndWrap) {
+  open("dad");
+  const auto anim = character()->animation->get_curAnim();
+  ASSERT_TRUE(anim);
+  const int32_t last = anim->get_numFrames() - 1;
+  ASSERT_GE(last, 4);
+  const auto shows = [&](int32_t frame) {
+    EXPECT_EQ(anim->curFrame, frame);
+    EXPECT_EQ(editor->frameAdvanceText->text.text(),
+              "Frames: ( " + std::to_string(frame) + " / " + std::to_string(last) + " )");
+    EXPECT_EQ(static_cast<uint32_t>(editor->frameAdvanceText->color) & 0xFFFFFF, 0xFFFFFFu);
+  };
+  // The editor opens on the animation's last frame.
+  gametest::pressKey(SDLK_d);
+  shows(0);
+  EXPECT_TRUE(character()->get_animPaused());
+  gametest::pressKey(SDLK_a);
+  shows(last);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::pressKey(SDLK_d);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  shows(3);
+
+  // With no animation at all the read-out says so in red.
+  modCharacter("bare", "", "");
+  open("bare");
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(editor->frameAdvanceText->text, "ERROR: No Animation Found");
+  EXPECT_EQ(static_cast<uint32_t>(editor->frameAdvanceText->color) & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST_F(CharacterEditor, EditingTheCharactersFieldsChangesItAtOnce) {
@@ -812,6 +1001,22 @@ TEST_F(CharacterEditor, TheOpacitySliderWritesTheGhostsAlphaByName) {
 }
 
 // The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(CharacterEditor, ThePagesReadAsTheyTellTheirUser) {
+  open();
+  const auto page = [&](const rt::Ref<vexel::addons::ui::VxUITabMenu>& box, const char* name) {
+    return gametest::panelTexts(box->getTabGroup(name)->get_members());
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(page(editor->UI_box, "Ghost"), (Texts{"Make Ghost", "Highlight Ghost"}));
+  EXPECT_EQ(page(editor->UI_box, "Settings"), (Texts{"Character:", "Playable Character", "Reload Char", "Load Template"}));
+  EXPECT_EQ(page(editor->UI_characterbox, "Character"),
+            (Texts{"Image file name:", "Health icon name:", "Vocals File Postfix:", "Sing Animation length:", "Scale:",
+                   "Character X/Y:", "Camera X/Y:", "Health bar R/G/B:", "Reload Image", "Get Icon Color", "Flip X",
+                   "No Antialiasing", "Save Character"}));
+  EXPECT_EQ(editor->UI_box->get_selected_tab_id(), "Settings");
+  EXPECT_EQ(editor->UI_characterbox->get_selected_tab_id(), "Character");
+}
+
 TEST_F(CharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   const gametest::WidgetFace face;
   open();

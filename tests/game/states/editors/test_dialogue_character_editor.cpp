@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/support/EditorScreenTest.h"
 #include "game/support/LabelRoom.h"
 #include "game/support/MouseEvent.h"
+#include "game/support/PanelTexts.h"
 #include "platform/gale/TextInput.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/FileSystem.h"
@@ -19,6 +21,7 @@
 #include "runtime/Trace.h"
 #include "source/backend/DiscordClient.h"
 #include "source/backend/TextAssets.h"
+#include "source/cutscenes/DialogueCharacter.h"
 #include "source/states/editors/DialogueCharacterEditorState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/addons/ui/VxUIButton.h"
@@ -145,6 +148,27 @@ TEST_F(DialogueCharacterEditor, ThePositionBoxesPlaceThePortraitAndTurnTheBubble
   editor->getEvent(vexel::addons::ui::VxUINumericStepper::CHANGE_EVENT, rt::Value(editor->xStepper), rt::Value(30));
   EXPECT_DOUBLE_EQ(editor->character->x, 470);
   EXPECT_EQ(rt::Json::stringify(rt::Reflect::field(editor->character->jsonFile, "position")), "[30,0]");
+
+  // The stepper buttons write the record and rebuild the portrait: position in tens, scale in twentieths.
+  clickOn(editor->yStepper->button_minus);
+  EXPECT_EQ(rt::Json::stringify(rt::Reflect::field(editor->character->jsonFile, "position")), "[30,-10]");
+  const double frameWidth = editor->character->frameWidth;
+  clickOn(editor->scaleStepper->button_plus);
+  EXPECT_NEAR(rt::Reflect::field(editor->character->jsonFile, "scale").toFloat(), 1.05, 1e-9);
+  EXPECT_DOUBLE_EQ(editor->character->get_width(),
+                   std::trunc(frameWidth * cutscenes::DialogueCharacter::DEFAULT_SCALE * 1.05));
+  struct Bounds {
+    rt::Ref<vexel::addons::ui::VxUINumericStepper> stepper;
+    double min, max, step;
+    int32_t decimals;
+  };
+  for (const Bounds& b : {Bounds{editor->xStepper, -2000, 2000, 10, 0}, Bounds{editor->yStepper, -2000, 2000, 10, 0},
+                          Bounds{editor->scaleStepper, 0.1, 10, 0.05, 2}}) {
+    EXPECT_DOUBLE_EQ(b.stepper->min, b.min) << b.stepper->name.text();
+    EXPECT_DOUBLE_EQ(b.stepper->max, b.max);
+    EXPECT_DOUBLE_EQ(b.stepper->stepSize, b.step);
+    EXPECT_EQ(b.stepper->decimals, b.decimals);
+  }
 }
 
 TEST_F(DialogueCharacterEditor, OnTheAnimationsTabTheKeysMoveTheGhostsOffsets) {
@@ -216,6 +240,20 @@ TEST_F(DialogueCharacterEditor, CharacterTabKeysScrollTheAnimationsAndMoveAndZoo
   frame();
   EXPECT_LT(editor->camGame->zoom, 1);
   EXPECT_GE(editor->camGame->zoom, 0.1);
+  // Held long enough, Q stops at 0.1 and E at 1.
+  const auto holdFor = [&](SDL_Keycode key, int count) {
+    gametest::keyEvent(SDL_KEYDOWN, key);
+    frames(count, 20);
+    gametest::keyEvent(SDL_KEYUP, key);
+    frame();
+  };
+  holdFor(SDLK_q, 300);
+  EXPECT_DOUBLE_EQ(editor->camGame->zoom, 0.1);
+  holdFor(SDLK_e, 300);
+  EXPECT_DOUBLE_EQ(editor->camGame->zoom, 1);
+  holdFor(SDLK_e, 10);
+  EXPECT_DOUBLE_EQ(editor->camGame->zoom, 1);
+  holdFor(SDLK_q, 30);
   press(SDLK_h);
   EXPECT_FALSE(editor->hudGroup->visible);
   press(SDLK_r);
@@ -601,6 +639,19 @@ TEST_F(DialogueCharacterEditor, IsMadeAndReadByName) {
 }
 
 // The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(DialogueCharacterEditor, ThePagesReadAsTheyTellTheirUser) {
+  openEditor();
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(gametest::panelTexts(editor->UI_typebox->getTabGroup("Character Type")->get_members()),
+            (Texts{"Left", "Center", "Right"}));
+  EXPECT_EQ(gametest::panelTexts(editor->UI_mainbox->getTabGroup("Animations")->get_members()),
+            (Texts{"Animations:", "Animation name:", "Loop name on .XML file:", "Idle/Finished name on .XML file:",
+                   "Add/Update", "Remove"}));
+  EXPECT_EQ(gametest::panelTexts(editor->UI_mainbox->getTabGroup("Character")->get_members()),
+            (Texts{"Image file name:", "Position Offset:", "Scale:", "No Antialiasing", "Reload Image",
+                   "Load Character", "Save Character"}));
+}
+
 TEST_F(DialogueCharacterEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   const gametest::WidgetFace face;
   openEditor();

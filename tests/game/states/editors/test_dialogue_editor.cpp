@@ -5,10 +5,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/support/LabelRoom.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/WeekEditorTest.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
@@ -529,6 +531,17 @@ TEST_F(DialogueEditor, IsMadeAndReadByName) {
 }
 
 // The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(DialogueEditor, ThePageReadsAsItTellsItsUser) {
+  openEditor();
+  EXPECT_EQ(gametest::panelTexts(editor->UI_box->getTabGroup("Dialogue Line")->get_members()),
+            (std::vector<std::string>{"Interval/Speed (ms):", "Character:", "Sound file name:", "Text:", "Angry Textbox",
+                                      "Load Dialogue", "Save Dialogue"}));
+  const auto screen = gametest::panelTexts(editor->members);
+  EXPECT_NE(std::find(screen.begin(), screen.end(),
+                      "Press O to remove the current dialogue line, Press P to add another line after the current one."),
+            screen.end());
+}
+
 TEST_F(DialogueEditor, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   const gametest::WidgetFace face;
   openEditor();

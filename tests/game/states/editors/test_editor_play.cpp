@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "game/support/AcceptKey.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/PlayStateTest.h"
 #include "runtime/Json.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Controls.h"
+#include "source/backend/DiscordClient.h"
 #include "source/backend/Song.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
@@ -25,6 +27,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/sound/VxSoundGroup.h"
@@ -126,6 +129,11 @@ TEST_F(EditorPlay, OpensFromTheEditorsPositionWithAScoreLineAtZeroAndALeadInOfOn
   EXPECT_DOUBLE_EQ(test->startOffset, 500);
   EXPECT_EQ(score(), rt::String("Hits: 0 | Misses: 0 | Rating: ?"));
   EXPECT_EQ(test->ratingFC, rt::String("Clear"));
+  const auto texts = gametest::panelTexts(test->members);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Press ESC to Go Back to Chart Editor"), texts.end());
+  EXPECT_EQ(backend::DiscordClient::presence().details, "Playtesting on Chart Editor");
+  EXPECT_EQ(backend::DiscordClient::presence().state, rt::Reflect::field(PlayState::SONG, "song").toText());
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
   // The notes of sections 1 to 3, none of section 0.
   std::vector<double> times;
   for (const auto& note : made()) times.push_back(note->strumTime);
@@ -142,6 +150,13 @@ TEST_F(EditorPlay, OpensFromTheEditorsPositionWithAScoreLineAtZeroAndALeadInOfOn
   ASSERT_TRUE(runUntil([&] { return !test->startingSong; }, 1000));
   EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 40);
+  // The timing read-out: seconds cut to a tenth, the length in full, then the counters.
+  playFor(17);
+  ASSERT_GT(test->songLength, 0);
+  ASSERT_LT(Conductor::songPosition, 2100);
+  const std::string gap = "\n\t\t\t\t\t\t\n";
+  EXPECT_EQ(test->dataTxt->text.text(), "Time: 2 / " + rt::Value(test->songLength / 1000).toText().text() + gap +
+                                            "Section: 1" + gap + "Beat: 4" + gap + "Step: 16");
 }
 
 TEST_F(EditorPlay, SongGenerationKeepsNotesFromTheStartSplitsSustainsAndSkipsMalformedEntries) {

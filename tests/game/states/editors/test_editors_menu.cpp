@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/support/MenuScreenTest.h"
 #include "game/support/MenuSounds.h"
 #include "runtime/FileSystem.h"
+#include "source/backend/DiscordClient.h"
 #include "source/backend/Mods.h"
 #include "source/objects/Alphabet.h"
 #include "source/states/editors/CharacterEditorState.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxG.h"
+#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace {
@@ -54,8 +57,14 @@ class EditorsMenu : public MenuScreenTest {
 
 TEST_F(EditorsMenu, RowsSettleAtTheirPlacesAndTheSelectedOneIsOpaque) {
   openMenu();
-  ASSERT_EQ(menu->options->length(), 7);
-  EXPECT_EQ(gametest::soundsPlaying("scrollMenu"), 2);  // the folder line and the selection
+  std::vector<std::string> labels;
+  for (const rt::String& label : *menu->options) labels.push_back(label.text());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Chart Editor", "Character Editor", "Week Editor", "Menu Character Editor",
+                                              "Dialogue Editor", "Dialogue Portrait Editor", "Note Splash Debug"}));
+  for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(row(i)->text, menu->options->get(i));
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu", 0.4), 2);  // the folder line and the selection
+  EXPECT_EQ(backend::DiscordClient::presence().details, "Editors Main Menu");
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
   frames(60);
   EXPECT_NEAR(row(0)->x, 90, 0.5);
   EXPECT_NEAR(row(0)->y, 320, 0.5);

@@ -5,12 +5,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/support/LabelRoom.h"
 #include "game/support/MenuScreenTest.h"
 #include "game/support/MouseEvent.h"
+#include "game/support/PanelTexts.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "runtime/StringTools.h"
@@ -110,6 +112,14 @@ TEST_F(NoteSplashEditor, OpensOnTheDefaultSkinWithSetOnePlayingOnEveryDirection)
   EXPECT_DOUBLE_EQ(editor->selection->x, 220);
   EXPECT_DOUBLE_EQ(editor->selection->y, 270);
   EXPECT_EQ(editor->offsetsText->text.text(), "[10,10]");
+  const std::string help =
+      "Press SPACE to Reset animation\n\n\t\t\tPress ENTER twice to save to the loaded Note Splash PNG's folder\n\n"
+      "\t\t\tA/D change selected note - Arrow Keys to change offset (Hold shift for 10x)\n\n\t\t\tCtrl + C/V - Copy & Paste";
+  EXPECT_EQ(help.size(), 209u);
+  const auto texts = gametest::panelTexts(editor->members);
+  for (const std::string& text : {std::string("Image Name:"), std::string("Animation Name:"),
+                                  std::string("Min/Max Framerate:"), help})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
   const double pairs[4][2] = {{10, 10}, {12, 10}, {14, 10}, {16, 10}};
   for (int32_t i = 0; i < 4; ++i) {
     auto s = editor->splash(i);
@@ -259,6 +269,25 @@ TEST_F(NoteSplashEditor, TheFrameRateBoundsPushEachOther) {
   EXPECT_EQ(editor->config->get("minFps"), rt::Value(12));
   press(SDLK_SPACE);
   EXPECT_DOUBLE_EQ(editor->splash(0)->animation->_curAnim->frameRate, 12);
+
+  // Both steppers hold 1 to 60 in whole steps; the record keeps a range read outside that
+  // until a stepper changes it.
+  writeSkin("wide", {1}, "note splash\n0 90\n1 2\n3 4\n5 6\n7 8");
+  load("wide");
+  EXPECT_DOUBLE_EQ(editor->stepperMinFps->value, 1);
+  EXPECT_DOUBLE_EQ(editor->stepperMaxFps->value, 60);
+  EXPECT_EQ(editor->config->get("minFps"), rt::Value(0));
+  EXPECT_EQ(editor->config->get("maxFps"), rt::Value(90));
+  for (const auto& stepper : {editor->stepperMinFps, editor->stepperMaxFps}) {
+    EXPECT_DOUBLE_EQ(stepper->stepSize, 1);
+    EXPECT_EQ(stepper->decimals, 0);
+  }
+  EXPECT_EQ(editor->stepperMinFps->name, "min_fps");
+  EXPECT_EQ(editor->stepperMaxFps->name, "max_fps");
+  auto minus = editor->stepperMaxFps->button_minus;
+  click(minus->x + minus->get_width() / 2, minus->y + minus->get_height() / 2);
+  EXPECT_EQ(editor->config->get("minFps"), rt::Value(1));
+  EXPECT_EQ(editor->config->get("maxFps"), rt::Value(59));
 }
 
 TEST_F(NoteSplashEditor, QAndEForceAFrameWithinTheLongestAnimation) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/support/LabelRoom.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/WeekEditorTest.h"
 #include "runtime/Json.h"
 #include "source/backend/DiscordClient.h"
@@ -301,6 +302,17 @@ TEST_F(WeekEditor, BothPagesAreMadeAndReachedByName) {
   rt::Reflect::setField(rt::Value(editor->weekFile), "storyName", rt::Value("By name"));
   rt::Reflect::callNamed(rt::Value(editor), "updateText", {});
   EXPECT_EQ(editor->txtWeekTitle->text, "BY NAME");
+}
+
+TEST_F(WeekEditor, ThePagesReadAsTheyTellTheirUser) {
+  openOn();
+  EXPECT_EQ(gametest::panelTexts(editor->UI_box->getTabGroup("Week")->get_members()),
+            (std::vector<std::string>{"Songs:", "Characters:", "Background Asset:", "Display Name:",
+                                      "Week Name (for Reset Score Menu):", "Week File:", "Hide Week from Story Mode?"}));
+  EXPECT_EQ(gametest::panelTexts(editor->UI_box->getTabGroup("Other")->get_members()),
+            (std::vector<std::string>{"Week File name of the Week you have\nto finish for Unlocking:", "Difficulties:",
+                                      "Default difficulties are \"Easy, Normal, Hard\"\nwithout quotes.",
+                                      "Hidden until Unlocked", "Week starts Locked"}));
 }
 
 TEST_F(WeekEditor, TypedImageNamesFindModFilesButNothingOutsideTheGameFolder) {

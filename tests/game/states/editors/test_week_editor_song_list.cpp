@@ -6,15 +6,21 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "game/support/LabelRoom.h"
+#include "game/support/PanelTexts.h"
 #include "game/support/WeekEditorTest.h"
 #include "platform/gale/TextInput.h"
 #include "runtime/Json.h"
+#include "source/backend/Paths.h"
 #include "source/objects/Alphabet.h"
 #include "source/objects/HealthIcon.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "source/states/editors/WeekEditorFreeplayState.h"
+#include "vexel/VxG.h"
+#include "vexel/sound/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 using states::editors::MasterEditorMenu;
 using states::editors::WeekEditorFreeplayState;
@@ -132,6 +138,17 @@ TEST_F(WeekEditorSongList, SteppersWriteTheSelectedSongsColour) {
   EXPECT_EQ(colourOf(0), "[146,13,253]");
   EXPECT_EQ(colourOf(1), "[146,113,253]");
   expectTint(146, 13, 253, "a stepper's change");
+
+  // Each stepper moves in steps of 20 and holds the colour within a byte.
+  for (const auto& stepper : {page->bgColorStepperR, page->bgColorStepperG, page->bgColorStepperB}) {
+    EXPECT_DOUBLE_EQ(stepper->stepSize, 20);
+    EXPECT_DOUBLE_EQ(stepper->min, 0);
+    EXPECT_DOUBLE_EQ(stepper->max, 255);
+    EXPECT_EQ(stepper->decimals, 0);
+  }
+  click(page->bgColorStepperB->button_plus);
+  click(page->bgColorStepperR->button_minus);
+  EXPECT_EQ(colourOf(0), "[126,13,255]");
 }
 
 TEST_F(WeekEditorSongList, TypedIconNamesChangeTheIconAndStayInTheRecord) {
@@ -162,6 +179,15 @@ TEST_F(WeekEditorSongList, TypedIconNamesChangeTheIconAndStayInTheRecord) {
   EXPECT_EQ(first->weekFile, page->weekFile);
   pressToLeave(SDLK_ESCAPE);
   EXPECT_TRUE(current<MasterEditorMenu>());
+}
+
+TEST_F(WeekEditorSongList, EscapeLeavesForTheEditorsMenuWithItsMusic) {
+  openOn();
+  pressToLeave(SDLK_ESCAPE);
+  EXPECT_TRUE(current<MasterEditorMenu>());
+  ASSERT_TRUE(vexel::VxG::sound->music);
+  EXPECT_EQ(vexel::VxG::sound->music->_sound, backend::Paths::music("menuLoop"));
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
 }
 
 TEST_F(WeekEditorSongList, TheHideCheckBoxWritesHideFreeplay) {
@@ -196,6 +222,13 @@ TEST_F(WeekEditorSongList, ANameWiderThan980PixelsIsSqueezed) {
 }
 
 // The panels' labels as their face draws them stop short of the widgets beside them.
+TEST_F(WeekEditorSongList, ThePageReadsAsItTellsItsUser) {
+  openOn();
+  EXPECT_EQ(gametest::panelTexts(page->UI_box->getTabGroup("Freeplay")->get_members()),
+            (std::vector<std::string>{"Selected background Color R/G/B:", "Selected icon:", "Copy Color", "Paste Color",
+                                      "Hide Week from Freeplay?"}));
+}
+
 TEST_F(WeekEditorSongList, EveryPanelLabelKeepsClearOfTheWidgetsBesideIt) {
   const gametest::WidgetFace face;
   openOn();
