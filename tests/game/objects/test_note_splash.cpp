@@ -315,6 +315,14 @@ TEST_F(SplashTest, ANotesSplashSettingsColourAndSmoothIt) {
   note->noteSplashData->set("useGlobalShader", true);
   splash->setupNoteSplash(0, 0, 1, note);
   EXPECT_EQ(uniform(splash->rgbShader->shader->r), uniform(Note::globalRgbShaders->get(1)->shader->r));
+  EXPECT_EQ(uniform(splash->rgbShader->shader->mult), (std::vector<double>{1}));
+  // A chart that turns note colours off leaves the splash uncoloured, note or none.
+  PlayState::SONG = rt::record({{"disableNoteRGB", true}});
+  splash->setupNoteSplash(0, 0, 1, note);
+  EXPECT_EQ(uniform(splash->rgbShader->shader->mult), (std::vector<double>{0}));
+  splash->rgbShader->shader->mult->value = rt::make<rt::Array<double>>(std::initializer_list<double>{1});
+  splash->setupNoteSplash(0, 0, 1);
+  EXPECT_EQ(uniform(splash->rgbShader->shader->mult), (std::vector<double>{0}));
   // Pixel stages are never smoothed.
   PlayState::stageUI = "pixel";
   splash->setupNoteSplash(0, 0, 1, note);
