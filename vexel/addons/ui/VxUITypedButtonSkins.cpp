@@ -162,16 +162,26 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
       bitmaps[0] = all;
     }
   } else {
+    const bool blank = assets->length() == 0 || (assets->get(0).isString() && assets->get(0).asString().empty());
+    const bool sliced = slice9 && slice9->length() > 0 && slice9->get(0) && slice9->get(0)->length() > 0;
     if (VxG::bitmap->checkCache(key)) {
+      // Images taken as they are set the strip's frame size on the first build; cutting the
+      // cached strip by the requested size instead would leave a later button without frames.
+      if (!blank && !sliced) {
+        BitmapRef up = getBmp(assets->get(0));
+        if (!up) rt::throwNullObject();
+        width = up->get_width();
+        height = up->get_height();
+      }
       this->loadGraphic(rt::Value(key), true, width, height);
       return;
     }
     while (assets->length() < slots) assets->push(rt::Value(""));
-    if (assets->get(0).isString() && assets->get(0).asString().empty()) {
+    if (blank) {
       bitmaps[0] = rt::make<prism::BitmapData>(width, height * 3, true, 0x00000000);
       _no_graphic = true;
     } else {
-      if (slice9 && slice9->length() > 0 && slice9->get(0) && slice9->get(0)->length() > 0) {
+      if (sliced) {
         while (slice9->length() < assets->length()) slice9->push(nullptr);
         for (int32_t i = 0; i < slots && i < assets->length(); ++i) {
           if (i > 0 && isEmptyAsset(assets->get(i))) continue;

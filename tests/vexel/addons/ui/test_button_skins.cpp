@@ -123,6 +123,26 @@ TEST_F(ButtonSkins, FourImagesMakeAToggleSkinWhoseToggledLooksShowTheFirst) {
   for (int32_t look = 0; look < 6; ++look) EXPECT_EQ(at(b->graphic->bitmap, 5, look * 6 + 3), want[look]) << look;
 }
 
+TEST_F(ButtonSkins, ASecondButtonWithTheSameRequestGetsTheCachedStripAtTheFirstOnesSize) {
+  VxG::bitmap->add(rt::Value(solid(10, 6, 0xFF0000AA)), false, "skin-up")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(10, 6, 0xFF0000BB)), false, "skin-over")->persist = true;
+  auto slices = [] { return rt::newArray<rt::Ref<rt::Array<int32_t>>>({rt::newArray<int32_t>({2, 2, 8, 4})}); };
+  struct Case { const char* name; bool sliced; int32_t w, h, frames; };
+  const Case cases[] = {{"images as they are", false, 10, 6, 2}, {"sliced images", true, 80, 20, 2}};
+  for (const Case& c : cases) {
+    auto first = rt::make<Button>();
+    first->loadGraphicSlice9(assets({"skin-up", "skin-over"}), 80, 20, c.sliced ? slices() : nullptr);
+    auto second = rt::make<Button>();
+    second->loadGraphicSlice9(assets({"skin-up", "skin-over"}), 80, 20, c.sliced ? slices() : nullptr);
+    EXPECT_EQ(second->graphic, first->graphic) << c.name;
+    for (const auto& b : {first, second}) {
+      EXPECT_EQ(b->get_width(), c.w) << c.name;
+      EXPECT_EQ(b->get_height(), c.h) << c.name;
+      EXPECT_EQ(b->get_numFrames(), c.frames) << c.name;
+    }
+  }
+}
+
 TEST_F(ButtonSkins, ALookWithoutAPictureIsATransparentFrameOfTheButtonsSize) {
   // One one-frame image in toggle mode: the toggled half has no up look.
   auto b = rt::make<Button>();
