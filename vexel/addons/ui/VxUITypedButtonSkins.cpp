@@ -131,6 +131,8 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   rt::String base = listText(assets, assetText) + "_slice9=" + listText(slice9, intsText) + "_src=" + decimal(_src_w) +
                     "x" + decimal(_src_h);
   rt::String key = base + "_final=" + decimal(width) + "x" + decimal(height) + "_fi=" + intsText(_frame_indeces);
+  // Tiled and stretched slices paint different strips from the same images.
+  if (tile != 0) key = key + "_tile=" + decimal(tile);
 
   if (assets->length() == 1) {
     BitmapRef all = getBmp(assets->get(0));

@@ -7,6 +7,7 @@
 #include "platform/prism/geom/Point.h"
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/WidgetFixture.h"
@@ -16,6 +17,7 @@
 
 using namespace vexel;
 using addons::ui::U;
+using addons::ui::VxUI9SliceSprite;
 using addons::ui::VxUIAssets;
 using addons::ui::VxUIButton;
 using Button = addons::ui::VxUITypedButton<VxSprite>;
@@ -141,6 +143,24 @@ TEST_F(ButtonSkins, ASecondButtonWithTheSameRequestGetsTheCachedStripAtTheFirstO
       EXPECT_EQ(b->get_numFrames(), c.frames) << c.name;
     }
   }
+}
+
+TEST_F(ButtonSkins, ARequestThatDiffersOnlyInItsTilingPaintsAStripOfItsOwn) {
+  // A black frame around a middle whose left column is red: stretched, the red column
+  // widens; tiled, it repeats.
+  auto image = solid(9, 9, 0xFF000000);
+  image->fillRect(3, 3, 3, 3, static_cast<int32_t>(0xFF00FF00u));
+  image->fillRect(3, 3, 1, 3, static_cast<int32_t>(0xFFFF0000u));
+  VxG::bitmap->add(rt::Value(image), false, "striped")->persist = true;
+  auto slices = [] { return rt::newArray<rt::Ref<rt::Array<int32_t>>>({rt::newArray<int32_t>({3, 3, 6, 6})}); };
+  auto stretched = rt::make<Button>();
+  stretched->loadGraphicSlice9(assets({"striped", "striped"}), 30, 9, slices(), VxUI9SliceSprite::TILE_NONE);
+  auto tiled = rt::make<Button>();
+  tiled->loadGraphicSlice9(assets({"striped", "striped"}), 30, 9, slices(), VxUI9SliceSprite::TILE_BOTH);
+  EXPECT_NE(tiled->graphic, stretched->graphic);
+  EXPECT_EQ(at(stretched->graphic->bitmap, 7, 4), 0xFFFF0000u);
+  EXPECT_EQ(at(tiled->graphic->bitmap, 7, 4), 0xFF00FF00u);
+  EXPECT_EQ(at(tiled->graphic->bitmap, 9, 4), 0xFFFF0000u);
 }
 
 TEST_F(ButtonSkins, ALookWithoutAPictureIsATransparentFrameOfTheButtonsSize) {
