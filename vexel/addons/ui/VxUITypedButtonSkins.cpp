@@ -134,6 +134,17 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   // Tiled and stretched slices paint different strips from the same images.
   if (tile != 0) key = key + "_tile=" + decimal(tile);
 
+  // Looks of one image used at their own size (no slices) may be smaller than the request;
+  // a strip the requested frame does not fit into would leave the button with no frame at
+  // all, so such a strip is cut by the size of its looks.
+  int32_t lookW = 0, lookH = 0;
+  auto fitToLooks = [&](const BitmapRef& strip) {
+    if (lookW > 0 && lookH > 0 && strip && (width > strip->get_width() || height > strip->get_height())) {
+      width = lookW;
+      height = lookH;
+    }
+  };
+
   if (assets->length() == 1) {
     BitmapRef all = getBmp(assets->get(0));
     if (_src_w == 0 || _src_h == 0) rt::throwValue(rt::Value(rt::make<prism::Error>(kAmbiguous)));
@@ -141,7 +152,12 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
     const bool stacked = all->get_height() > _src_h;
     base = base + "_all" + (stacked ? "_multiframe" : "");
     key = key + "_all" + (stacked ? "_multiframe" : "");
-    if (VxG::bitmap->checkCache(key)) {
+    if (!(stacked && slice9)) {
+      lookW = stacked ? _src_w : all->get_width();
+      lookH = stacked ? _src_h : all->get_height();
+    }
+    if (auto cached = VxG::bitmap->get(key)) {
+      fitToLooks(cached->bitmap);
       this->loadGraphic(rt::Value(key), true, width, height);
       return;
     }
@@ -222,6 +238,7 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   } else {
     strip = assembleButtonFrames(orTransparent(look(0), width, height), look(1), look(2));
   }
+  fitToLooks(strip);
   VxG::bitmap->add(rt::Value(strip), true, key);
   this->loadGraphic(rt::Value(key), true, width, height);
   for (auto& sprite : sprites) sprite->destroy();  // destroy reviewed: painted here for the strip

@@ -145,6 +145,27 @@ TEST_F(ButtonSkins, ASecondButtonWithTheSameRequestGetsTheCachedStripAtTheFirstO
   }
 }
 
+TEST_F(ButtonSkins, OneImageSmallerThanTheRequestWithoutSlicesIsCutByTheSizeOfItsLooks) {
+  VxG::bitmap->add(rt::Value(solid(18, 54, 0xFF00AA00)), false, "small-stack")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(18, 18, 0xFF00BB00)), false, "small-one")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(100, 30, 0xFF00CC00)), false, "large-one")->persist = true;
+  // A one-frame image at least as large as the request is cut by the request.
+  struct Case { const char* image; int32_t srcW, srcH, w, h, frames; };
+  const Case cases[] = {
+      {"small-stack", 18, 18, 18, 18, 3}, {"small-one", 18, 18, 18, 18, 1}, {"large-one", 100, 30, 80, 20, 1}};
+  for (const Case& c : cases) {
+    for (int32_t again = 0; again < 2; ++again) {  // built, then taken from the cache
+      auto b = placed<Button>(100, 100);
+      b->loadGraphicSlice9(assets({c.image}), 80, 20, nullptr, 0, -1, false, c.srcW, c.srcH);
+      EXPECT_EQ(b->get_width(), c.w) << c.image << again;
+      EXPECT_EQ(b->get_height(), c.h) << c.image << again;
+      EXPECT_EQ(b->get_numFrames(), c.frames) << c.image << again;
+      update();
+      vxtest::stage().render();
+    }
+  }
+}
+
 TEST_F(ButtonSkins, ARequestThatDiffersOnlyInItsTilingPaintsAStripOfItsOwn) {
   // A black frame around a middle whose left column is red: stretched, the red column
   // widens; tiled, it repeats.
