@@ -134,9 +134,9 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   // Tiled and stretched slices paint different strips from the same images.
   if (tile != 0) key = key + "_tile=" + decimal(tile);
 
-  // Looks of one image used at their own size (no slices) may be smaller than the request;
-  // a strip the requested frame does not fit into would leave the button with no frame at
-  // all, so such a strip is cut by the size of its looks.
+  // Looks used at their own size (not painted by slices) may be smaller than the frame size
+  // the steps below arrive at; a strip that frame does not fit into would leave the button
+  // with no frame at all, so such a strip is cut by the size of its up look.
   int32_t lookW = 0, lookH = 0;
   auto fitToLooks = [&](const BitmapRef& strip) {
     if (lookW > 0 && lookH > 0 && strip && (width > strip->get_width() || height > strip->get_height())) {
@@ -182,15 +182,28 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   } else {
     const bool blank = assets->length() == 0 || (assets->get(0).isString() && assets->get(0).asString().empty());
     const bool sliced = slice9 && slice9->length() > 0 && slice9->get(0) && slice9->get(0)->length() > 0;
-    if (VxG::bitmap->checkCache(key)) {
+    // The up look is the image its index names, painted to the size when sliced; one taken
+    // as it is may be smaller than the first image, which sizes the frames.
+    if (!blank) {
+      const int32_t up = _frame_indeces->length() > 0 ? _frame_indeces->get(0) : 0;
+      const bool painted = sliced && (up == 0 || (up < slice9->length() && slice9->get(up)));
+      if (!painted && up < assets->length() && !isEmptyAsset(assets->get(up))) {
+        if (BitmapRef look = getBmp(assets->get(up))) {
+          lookW = look->get_width();
+          lookH = look->get_height();
+        }
+      }
+    }
+    if (auto cached = VxG::bitmap->get(key)) {
       // Images taken as they are set the strip's frame size on the first build; cutting the
       // cached strip by the requested size instead would leave a later button without frames.
       if (!blank && !sliced) {
-        BitmapRef up = getBmp(assets->get(0));
-        if (!up) rt::throwNullObject();
-        width = up->get_width();
-        height = up->get_height();
+        BitmapRef first = getBmp(assets->get(0));
+        if (!first) rt::throwNullObject();
+        width = first->get_width();
+        height = first->get_height();
       }
+      fitToLooks(cached->bitmap);
       this->loadGraphic(rt::Value(key), true, width, height);
       return;
     }

@@ -166,6 +166,22 @@ TEST_F(ButtonSkins, OneImageSmallerThanTheRequestWithoutSlicesIsCutByTheSizeOfIt
   }
 }
 
+TEST_F(ButtonSkins, AnUpLookSmallerThanTheFirstImageStillGivesTheButtonItsFrames) {
+  VxG::bitmap->add(rt::Value(solid(20, 20, 0xFF00AA00)), false, "first-big")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(10, 10, 0xFF00BB00)), false, "then-small")->persist = true;
+  for (int32_t again = 0; again < 2; ++again) {  // built, then taken from the cache
+    auto b = placed<Button>(100, 100);
+    b->loadGraphicSlice9(assets({"first-big", "then-small"}), 80, 20, nullptr, 0, -1, false, 0, 0,
+                         rt::newArray<int32_t>({1, 0, 0}));
+    EXPECT_EQ(b->get_width(), 10) << again;
+    EXPECT_EQ(b->get_height(), 10) << again;
+    EXPECT_EQ(b->get_numFrames(), 3) << again;
+    EXPECT_EQ(at(b->graphic->bitmap, 5, 5), 0xFF00BB00u) << again;
+    update();
+    vxtest::stage().render();
+  }
+}
+
 TEST_F(ButtonSkins, ARequestThatDiffersOnlyInItsTilingPaintsAStripOfItsOwn) {
   // A black frame around a middle whose left column is red: stretched, the red column
   // widens; tiled, it repeats.
