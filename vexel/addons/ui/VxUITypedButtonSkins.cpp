@@ -131,6 +131,19 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   rt::String base = listText(assets, assetText) + "_slice9=" + listText(slice9, intsText) + "_src=" + decimal(_src_w) +
                     "x" + decimal(_src_h);
   rt::String key = base + "_final=" + decimal(width) + "x" + decimal(height) + "_fi=" + intsText(_frame_indeces);
+  // Tiled and stretched slices paint different strips from the same images.
+  if (tile != 0) key = key + "_tile=" + decimal(tile);
+
+  // Looks used at their own size (not painted by slices) may be smaller than the frame size
+  // the steps below arrive at; a strip that frame does not fit into would leave the button
+  // with no frame at all, so such a strip is cut by the size of its up look.
+  int32_t lookW = 0, lookH = 0;
+  auto fitToLooks = [&](const BitmapRef& strip) {
+    if (lookW > 0 && lookH > 0 && strip && (width > strip->get_width() || height > strip->get_height())) {
+      width = lookW;
+      height = lookH;
+    }
+  };
 
   if (assets->length() == 1) {
     BitmapRef all = getBmp(assets->get(0));
@@ -139,7 +152,12 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
     const bool stacked = all->get_height() > _src_h;
     base = base + "_all" + (stacked ? "_multiframe" : "");
     key = key + "_all" + (stacked ? "_multiframe" : "");
-    if (VxG::bitmap->checkCache(key)) {
+    if (!(stacked && slice9)) {
+      lookW = stacked ? _src_w : all->get_width();
+      lookH = stacked ? _src_h : all->get_height();
+    }
+    if (auto cached = VxG::bitmap->get(key)) {
+      fitToLooks(cached->bitmap);
       this->loadGraphic(rt::Value(key), true, width, height);
       return;
     }
@@ -162,16 +180,39 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
       bitmaps[0] = all;
     }
   } else {
-    if (VxG::bitmap->checkCache(key)) {
+    const bool blank = assets->length() == 0 || (assets->get(0).isString() && assets->get(0).asString().empty());
+    const bool sliced = slice9 && slice9->length() > 0 && slice9->get(0) && slice9->get(0)->length() > 0;
+    // The up look is the image its index names, painted to the size when sliced; one taken
+    // as it is may be smaller than the first image, which sizes the frames.
+    if (!blank) {
+      const int32_t up = _frame_indeces->length() > 0 ? _frame_indeces->get(0) : 0;
+      const bool painted = sliced && (up == 0 || (up < slice9->length() && slice9->get(up)));
+      if (!painted && up < assets->length() && !isEmptyAsset(assets->get(up))) {
+        if (BitmapRef look = getBmp(assets->get(up))) {
+          lookW = look->get_width();
+          lookH = look->get_height();
+        }
+      }
+    }
+    if (auto cached = VxG::bitmap->get(key)) {
+      // Images taken as they are set the strip's frame size on the first build; cutting the
+      // cached strip by the requested size instead would leave a later button without frames.
+      if (!blank && !sliced) {
+        BitmapRef first = getBmp(assets->get(0));
+        if (!first) rt::throwNullObject();
+        width = first->get_width();
+        height = first->get_height();
+      }
+      fitToLooks(cached->bitmap);
       this->loadGraphic(rt::Value(key), true, width, height);
       return;
     }
     while (assets->length() < slots) assets->push(rt::Value(""));
-    if (assets->get(0).isString() && assets->get(0).asString().empty()) {
+    if (blank) {
       bitmaps[0] = rt::make<prism::BitmapData>(width, height * 3, true, 0x00000000);
       _no_graphic = true;
     } else {
-      if (slice9 && slice9->length() > 0 && slice9->get(0) && slice9->get(0)->length() > 0) {
+      if (sliced) {
         while (slice9->length() < assets->length()) slice9->push(nullptr);
         for (int32_t i = 0; i < slots && i < assets->length(); ++i) {
           if (i > 0 && isEmptyAsset(assets->get(i))) continue;
@@ -210,6 +251,7 @@ void VxUITypedButton<T>::loadGraphicSlice9(AssetList assets, int32_t width, int3
   } else {
     strip = assembleButtonFrames(orTransparent(look(0), width, height), look(1), look(2));
   }
+  fitToLooks(strip);
   VxG::bitmap->add(rt::Value(strip), true, key);
   this->loadGraphic(rt::Value(key), true, width, height);
   for (auto& sprite : sprites) sprite->destroy();  // destroy reviewed: painted here for the strip

@@ -7,6 +7,7 @@
 #include "platform/prism/geom/Point.h"
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/WidgetFixture.h"
@@ -16,6 +17,7 @@
 
 using namespace vexel;
 using addons::ui::U;
+using addons::ui::VxUI9SliceSprite;
 using addons::ui::VxUIAssets;
 using addons::ui::VxUIButton;
 using Button = addons::ui::VxUITypedButton<VxSprite>;
@@ -121,6 +123,81 @@ TEST_F(ButtonSkins, FourImagesMakeAToggleSkinWhoseToggledLooksShowTheFirst) {
   EXPECT_EQ(b->get_numFrames(), 6);
   const uint32_t want[] = {0xFF110000, 0xFF220000, 0xFF330000, 0xFF110000, 0xFF110000, 0xFF110000};
   for (int32_t look = 0; look < 6; ++look) EXPECT_EQ(at(b->graphic->bitmap, 5, look * 6 + 3), want[look]) << look;
+}
+
+TEST_F(ButtonSkins, ASecondButtonWithTheSameRequestGetsTheCachedStripAtTheFirstOnesSize) {
+  VxG::bitmap->add(rt::Value(solid(10, 6, 0xFF0000AA)), false, "skin-up")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(10, 6, 0xFF0000BB)), false, "skin-over")->persist = true;
+  auto slices = [] { return rt::newArray<rt::Ref<rt::Array<int32_t>>>({rt::newArray<int32_t>({2, 2, 8, 4})}); };
+  struct Case { const char* name; bool sliced; int32_t w, h, frames; };
+  const Case cases[] = {{"images as they are", false, 10, 6, 2}, {"sliced images", true, 80, 20, 2}};
+  for (const Case& c : cases) {
+    auto first = rt::make<Button>();
+    first->loadGraphicSlice9(assets({"skin-up", "skin-over"}), 80, 20, c.sliced ? slices() : nullptr);
+    auto second = rt::make<Button>();
+    second->loadGraphicSlice9(assets({"skin-up", "skin-over"}), 80, 20, c.sliced ? slices() : nullptr);
+    EXPECT_EQ(second->graphic, first->graphic) << c.name;
+    for (const auto& b : {first, second}) {
+      EXPECT_EQ(b->get_width(), c.w) << c.name;
+      EXPECT_EQ(b->get_height(), c.h) << c.name;
+      EXPECT_EQ(b->get_numFrames(), c.frames) << c.name;
+    }
+  }
+}
+
+TEST_F(ButtonSkins, OneImageSmallerThanTheRequestWithoutSlicesIsCutByTheSizeOfItsLooks) {
+  VxG::bitmap->add(rt::Value(solid(18, 54, 0xFF00AA00)), false, "small-stack")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(18, 18, 0xFF00BB00)), false, "small-one")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(100, 30, 0xFF00CC00)), false, "large-one")->persist = true;
+  // A one-frame image at least as large as the request is cut by the request.
+  struct Case { const char* image; int32_t srcW, srcH, w, h, frames; };
+  const Case cases[] = {
+      {"small-stack", 18, 18, 18, 18, 3}, {"small-one", 18, 18, 18, 18, 1}, {"large-one", 100, 30, 80, 20, 1}};
+  for (const Case& c : cases) {
+    for (int32_t again = 0; again < 2; ++again) {  // built, then taken from the cache
+      auto b = placed<Button>(100, 100);
+      b->loadGraphicSlice9(assets({c.image}), 80, 20, nullptr, 0, -1, false, c.srcW, c.srcH);
+      EXPECT_EQ(b->get_width(), c.w) << c.image << again;
+      EXPECT_EQ(b->get_height(), c.h) << c.image << again;
+      EXPECT_EQ(b->get_numFrames(), c.frames) << c.image << again;
+      update();
+      vxtest::stage().render();
+    }
+  }
+}
+
+TEST_F(ButtonSkins, AnUpLookSmallerThanTheFirstImageStillGivesTheButtonItsFrames) {
+  VxG::bitmap->add(rt::Value(solid(20, 20, 0xFF00AA00)), false, "first-big")->persist = true;
+  VxG::bitmap->add(rt::Value(solid(10, 10, 0xFF00BB00)), false, "then-small")->persist = true;
+  for (int32_t again = 0; again < 2; ++again) {  // built, then taken from the cache
+    auto b = placed<Button>(100, 100);
+    b->loadGraphicSlice9(assets({"first-big", "then-small"}), 80, 20, nullptr, 0, -1, false, 0, 0,
+                         rt::newArray<int32_t>({1, 0, 0}));
+    EXPECT_EQ(b->get_width(), 10) << again;
+    EXPECT_EQ(b->get_height(), 10) << again;
+    EXPECT_EQ(b->get_numFrames(), 3) << again;
+    EXPECT_EQ(at(b->graphic->bitmap, 5, 5), 0xFF00BB00u) << again;
+    update();
+    vxtest::stage().render();
+  }
+}
+
+TEST_F(ButtonSkins, ARequestThatDiffersOnlyInItsTilingPaintsAStripOfItsOwn) {
+  // A black frame around a middle whose left column is red: stretched, the red column
+  // widens; tiled, it repeats.
+  auto image = solid(9, 9, 0xFF000000);
+  image->fillRect(3, 3, 3, 3, static_cast<int32_t>(0xFF00FF00u));
+  image->fillRect(3, 3, 1, 3, static_cast<int32_t>(0xFFFF0000u));
+  VxG::bitmap->add(rt::Value(image), false, "striped")->persist = true;
+  auto slices = [] { return rt::newArray<rt::Ref<rt::Array<int32_t>>>({rt::newArray<int32_t>({3, 3, 6, 6})}); };
+  auto stretched = rt::make<Button>();
+  stretched->loadGraphicSlice9(assets({"striped", "striped"}), 30, 9, slices(), VxUI9SliceSprite::TILE_NONE);
+  auto tiled = rt::make<Button>();
+  tiled->loadGraphicSlice9(assets({"striped", "striped"}), 30, 9, slices(), VxUI9SliceSprite::TILE_BOTH);
+  EXPECT_NE(tiled->graphic, stretched->graphic);
+  EXPECT_EQ(at(stretched->graphic->bitmap, 7, 4), 0xFFFF0000u);
+  EXPECT_EQ(at(tiled->graphic->bitmap, 7, 4), 0xFF00FF00u);
+  EXPECT_EQ(at(tiled->graphic->bitmap, 9, 4), 0xFFFF0000u);
 }
 
 TEST_F(ButtonSkins, ALookWithoutAPictureIsATransparentFrameOfTheButtonsSize) {

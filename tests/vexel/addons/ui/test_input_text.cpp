@@ -248,6 +248,14 @@ TEST_F(InputText, SettersOfLinesParamsAndTheBackground) {
   EXPECT_FALSE(bare->backgroundSprite);
 }
 
+TEST_F(InputText, InsertSubstringPlacesTheTextWithinTheBaseWhateverTheIndex) {
+  struct Case { const char* base; int32_t index; const char* want; };
+  for (const Case& c : {Case{"abc", 0, "Xabc"}, Case{"abc", 1, "aXbc"}, Case{"abc", 3, "abcX"}, Case{"abc", -2, "Xabc"},
+                        Case{"abc", 9, "abcX"}, Case{"", 0, "X"}, Case{"\u00e9\u00e8", 1, "\u00e9X\u00e8"}}) {
+    EXPECT_EQ(Field::insertSubstring(c.base, "X", c.index).text(), c.want) << c.base << " at " << c.index;
+  }
+}
+
 TEST_F(InputText, DestroyStopsTheKeysTheBlinkingAndTheTextInput) {
   auto f = field("abc");
   focus(f);

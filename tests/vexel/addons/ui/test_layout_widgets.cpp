@@ -116,6 +116,17 @@ TEST_F(LayoutWidgets, GraphicChildrenFillTheLooksInOrderAndTheLastGivesTheTiling
   auto stacked = rt::dynamicCast<VxUIButton>(all->getAsset("b"));
   EXPECT_EQ(stacked->_src_w, 18);  // three stacked frames read from the image
   EXPECT_EQ(stacked->_src_h, 18);
+  // A second such button takes the first one's cached skin at the same size.
+  auto twice = load(R"(<data><button name="b1"><graphic name="up" image="up"/><graphic name="over" image="ov"/></button>)"
+                    R"(<button name="b2"><graphic name="up" image="up"/><graphic name="over" image="ov"/></button></data>)");
+  auto first = rt::dynamicCast<VxUIButton>(twice->getAsset("b1"));
+  auto second = rt::dynamicCast<VxUIButton>(twice->getAsset("b2"));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->graphic, first->graphic);
+  EXPECT_EQ(second->get_numFrames(), first->get_numFrames());
+  EXPECT_GT(second->get_numFrames(), 0);
+  EXPECT_EQ(second->get_width(), first->get_width());
+  EXPECT_EQ(second->get_height(), first->get_height());
 
   // "text_x" wins over "label_x"; "label_y" stands in for a missing "text_y".
   auto shifted = load(R"(<data><button name="b" label="s" text_x="4" label_x="9" label_y="3"/></data>)");

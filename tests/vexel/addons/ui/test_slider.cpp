@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -162,6 +163,37 @@ TEST_F(Slider, TheSliderFadesWhileThePointerIsOverTheTrackUnlessTurnedOff) {
   pointAt(150, 200);
   update();
   EXPECT_EQ(s->alpha, 0.7);
+}
+
+TEST_F(Slider, TheHoverSoundPlaysOnEachEntryAndTheClickSoundOncePerPress) {
+  auto s = slider(rt::Value(knob), "rate");
+  s->hoverSound = "hover";
+  s->clickSound = "click";
+  // Neither asset exists: each play asks the sound kit for it, which says so in the log.
+  vxtest::LogCapture log;
+  auto plays = [&](const char* id) {
+    const std::string asked = std::string("ID of '") + id + "'";
+    return std::count_if(log.texts.begin(), log.texts.end(), [&](const std::string& t) { return t.find(asked) != t.npos; });
+  };
+  pointAt(150, 125);
+  update();
+  update();
+  EXPECT_EQ(plays("hover"), 1);  // entering
+  press();
+  update();
+  update();
+  EXPECT_EQ(plays("click"), 1);  // one press, however long it is held
+  release();
+  update();
+  press();
+  update();
+  EXPECT_EQ(plays("click"), 2);
+  release();
+  pointAt(150, 200);
+  update();
+  pointAt(150, 125);
+  update();
+  EXPECT_EQ(plays("hover"), 2);  // entering again
 }
 
 TEST_F(Slider, EqualEndsOrATrackNoWiderThanTheHandleKeepTheHandleAtTheLeftAndWriteNothing) {

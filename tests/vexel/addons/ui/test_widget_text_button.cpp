@@ -45,6 +45,11 @@ TEST_F(WidgetTextButton, ADefaultButtonHasACentredDarkLabelOnTheBuiltInSkin) {
   update();
   EXPECT_EQ(label->x, 100);
   EXPECT_EQ(label->y, std::trunc(100 + (20 - label->get_height()) * 0.5 + 0.5));
+  // A new skin lays the label out again across the button's width.
+  b->resize(150, 30);
+  EXPECT_EQ(label->frameWidth, 150);
+  EXPECT_EQ(label->get_fieldWidth(), 150);
+  EXPECT_EQ(label->get_size(), 8);
 
   auto bare = placed<VxUIButton>(100, 200);
   EXPECT_FALSE(bare->label);
