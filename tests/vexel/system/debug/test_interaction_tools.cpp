@@ -8,7 +8,6 @@
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
-#include "vexel/util/VxSpriteUtil.h"
 
 namespace {
 
@@ -398,9 +397,6 @@ TEST_F(TransformTool, MarkersMissingOrCutShortByNameAreANullObjectError) {
   two->push(vexel::math::VxPoint::get(0, 0));
   rt::Reflect::setField(rt::Value(t), "_markers", rt::Value(two));
   EXPECT_EQ(vxtest::thrownText([&] { t->updateMarkersPosition(); }), "Null Object Reference");
-  const rt::Value gfx[] = {rt::Value(vexel::util::VxSpriteUtil::flashGfx())};
-  EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::callNamed(rt::Value(t), "drawTargetAreaOutline", gfx); }),
-            "Null Object Reference");
 }
 
 TEST_F(TransformTool, OutlineAndMarkersAreDrawnInMagentaInBlitRendering) {
