@@ -339,8 +339,8 @@ TEST_F(PathFollowing, ForcedImmovabilityHoldsWhileThePathRunsAndIsGivenBack) {
   o->update(0.1);
   EXPECT_TRUE(o->immovable);
   EXPECT_TRUE(p->_wasObjectImmovable == rt::Value(false));
-  // Changed while running, it acts on the object at once.
-  p->set_immovable(false);
+  // Changed while running (here by name, as a script does), it acts on the object at once.
+  rt::Reflect::setProperty(rt::Value(p), "immovable", rt::Value(false));
   EXPECT_FALSE(o->immovable);
   EXPECT_TRUE(p->_wasObjectImmovable.isNull());
   p->set_immovable(true);

@@ -138,7 +138,7 @@ TEST_F(Console, FieldListsFoldAccessorsAndPutUnderscoresLast) {
 TEST_F(Console, LinesGoToTheLogInTheConsoleStyle) {
   vxtest::LogCapture capture;
   ConsoleUtil::log(rt::Value("hello console"));
-  EXPECT_TRUE(capture.saw("hello console"));
+  EXPECT_EQ(capture.texts, std::vector<std::string>{"> hello console"});  // the console style's prefix
 }
 
 TEST_F(Console, BeforeInitEveryCommandIsANullObjectError) {

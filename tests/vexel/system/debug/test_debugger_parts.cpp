@@ -7,6 +7,7 @@
 #include "DebuggerFixture.h"
 #include "platform/prism/MouseEvent.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/debug/DebuggerUtil.h"
 #include "vexel/system/debug/interaction/tools/Pointer.h"
@@ -185,6 +186,13 @@ TEST_F(SystemButton, InToggleModeTheStateShowsAsTransparency) {
   made->set_toggled(true);  // shows a state without a click
   EXPECT_NEAR(double(made->alpha), 0.3, 1e-12);
   EXPECT_EQ(handled, 2);
+  // By name, a property write runs the setter; a plain field write only stores the flag.
+  rt::Reflect::setProperty(rt::Value(made), "toggled", rt::Value(false));
+  EXPECT_FALSE(made->toggled);
+  EXPECT_DOUBLE_EQ(double(made->alpha), 1.0);
+  rt::Reflect::setField(rt::Value(made), "toggled", rt::Value(true));
+  EXPECT_TRUE(made->toggled);
+  EXPECT_DOUBLE_EQ(double(made->alpha), 1.0);
 }
 
 TEST_F(SystemButton, APressIsRememberedWhileDisabledAndWhenReleasedElsewhere) {

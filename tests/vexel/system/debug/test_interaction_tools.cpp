@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "InteractionFixture.h"
+#include "runtime/Reflect.h"
+#include "support/ThrownText.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
@@ -50,7 +52,8 @@ TEST_F(PointerTool, ADragSpansTheRectangleWhicheverWayItGoes) {
   EXPECT_EQ(pointer->_selectionArea->x, 50);
   EXPECT_EQ(pointer->_selectionArea->height, 150);
   release(200, 150);
-  EXPECT_THROW(pointer->stopSelectionAndFindItems(), rt::Thrown);
+  EXPECT_EQ(vxtest::thrownText([&] { pointer->stopSelectionAndFindItems(); }),
+            "stopSelectionAndFindItems called when not selecting");
 }
 
 TEST_F(PointerTool, ShiftAddsOrTogglesAndAltTakesOut) {
@@ -150,6 +153,37 @@ TEST_F(MoverTool, AsTheActiveToolItMovesWithoutAKey) {
   dragTo(125, 300);
   EXPECT_EQ(a->x, 530);
   release(125, 300);
+}
+
+TEST_F(MoverTool, OnAMacKeyboardCommandIsTheShortcut) {
+  brain->removeTool(tool<Mover>());
+  brain->macKeyboard = true;
+  auto mover = rt::make<Mover>();
+  brain->addTool(mover);
+  EXPECT_EQ(mover->_shortcut.text(), "\u2318");
+  std::string tip;
+  for (const auto& t : vexel::system::debug::Tooltip::_tooltips->items())
+    if (t->owner == mover->button) tip = t->textField->text.text();
+  EXPECT_EQ(tip, "Mover (\u2318)");
+
+  auto a = sprite(500, 500, 20, 20);
+  selection()->add(a);
+  activate(tool<Pointer>());
+  keyDown(SDLK_LGUI);
+  press(100, 100);
+  dragTo(130, 90);
+  release(130, 90);
+  keyUp(SDLK_LGUI);
+  EXPECT_EQ(a->x, 530);
+  EXPECT_EQ(a->y, 490);
+  keyDown(SDLK_LCTRL);  // no shortcut here: the pointer tool drags its rectangle
+  press(100, 100);
+  dragTo(130, 90);
+  EXPECT_FALSE(mover->_dragging);
+  EXPECT_TRUE(tool<Pointer>()->_selectionHappening);
+  EXPECT_EQ(a->x, 530);
+  release(130, 90);
+  keyUp(SDLK_LCTRL);
 }
 
 class EraserTool : public vxtest::InteractionTest {};
@@ -349,6 +383,20 @@ TEST_F(TransformTool, ATargetDestroyedOrLeftBehindIsLetGo) {
   EXPECT_EQ(t->_target, next);
   VxG::signals->preStateSwitch->dispatch0();
   EXPECT_FALSE(t->_target);
+}
+
+TEST_F(TransformTool, MarkersMissingOrCutShortByNameAreANullObjectError) {
+  // Made by name and never given its window, the tool has no markers yet.
+  const rt::Value fresh =
+      rt::Type::createInstance(rt::Type::resolveClass("vexel.system.debug.interaction.tools.Transform"), {});
+  EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::callNamed(fresh, "updateMarkersPosition", {}); }),
+            "Null Object Reference");
+  auto t = take(sprite(100, 50, 40, 20));
+  auto two = rt::make<rt::Array<vexel::math::VxPoint>>();
+  two->push(vexel::math::VxPoint::get(0, 0));
+  two->push(vexel::math::VxPoint::get(0, 0));
+  rt::Reflect::setField(rt::Value(t), "_markers", rt::Value(two));
+  EXPECT_EQ(vxtest::thrownText([&] { t->updateMarkersPosition(); }), "Null Object Reference");
 }
 
 TEST_F(TransformTool, OutlineAndMarkersAreDrawnInMagentaInBlitRendering) {

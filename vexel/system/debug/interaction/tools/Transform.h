@@ -92,7 +92,9 @@ class Transform : public Tool {
   // False once the target was destroyed (its scale and origin are gone): the tool lets
   // it go, and any action on it ends.
   bool targetUsable();
-  const math::VxPoint& marker(int32_t i) const { return _markers->items()[static_cast<size_t>(i)]; }
+  // Read as any array entry is: the markers can be replaced by name, and a missing one
+  // is null, whose use is a null-object error rather than a read past the list.
+  math::VxPoint marker(int32_t i) const { return _markers->get(i); }
 };
 
 }  // namespace vexel::system::debug::interaction::tools
