@@ -5,6 +5,7 @@
 #include "vexel/input/VxInput.h"
 #include "vexel/input/touch/VxTouch.h"
 #include "vexel/input/touch/VxTouchManager.h"
+#include "vexel/support/EngineHarness.h"
 
 using vexel::input::VxInput;
 
@@ -129,6 +130,7 @@ TEST(InputState, ByName) {
   ASSERT_TRUE(driven);
   EXPECT_TRUE(rt::Type::isOfClass(v, readable));
   EXPECT_FALSE(rt::Type::isOfClass(v, driven));
+  vxtest::game();  // touch points take their place from the running engine
   EXPECT_TRUE(rt::Type::isOfClass(rt::Value(rt::make<vexel::input::touch::VxTouch>()), readable));
   EXPECT_TRUE(rt::Type::isOfClass(rt::Value(rt::make<vexel::input::touch::VxTouchManager>()), driven));
 }

@@ -187,10 +187,10 @@ TEST(ShakeTween, NullSpriteFailsBeforeAnythingIsAdded) {
 }
 
 TEST(TweenMakers, DefaultsByNameAndForwardingToTheGlobalManager) {
+  vxtest::game();  // first: booting the engine sets the global manager
   auto saved = VxTween::globalManager;
   Tweens m;
   VxTween::globalManager = m.manager;
-  vxtest::game();
   auto sprite = make<vexel::VxSprite>();
   const ClassInfo& cls = VxTween::staticClass();
   const Value shakeArgs[] = {Value(sprite), Value(), Value()};
