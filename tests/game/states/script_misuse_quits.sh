@@ -565,6 +565,50 @@ said() {
   fi
 }
 
+# Callbacks that each start two more, so that a frame's calls double from one frame to the
+# next while each call stays short: a timer's, a tween's and a signal's, from HScript and
+# from Lua. Each script is stopped once its calls of one frame run past the frame's budget.
+doubling_timer_hx='setVar("misuseCount", 1);
+function again(t) { new VxTimer().start(0, again); new VxTimer().start(0, again); }
+function onCreatePost() { again(null); }'
+doubling_tween_hx='setVar("misuseCount", 1);
+function again(t) { VxTween.num(0, 1, 0, {onComplete: again}); VxTween.num(0, 1, 0, {onComplete: again}); }
+function onCreatePost() { again(null); }'
+doubling_signal_hx='setVar("misuseCount", 1);
+function again() {
+  VxG.signals.postUpdate.addOnce(function() again());
+  VxG.signals.postUpdate.addOnce(function() again());
+}
+function onCreatePost() { again(); }'
+doubling_timer_lua='local n = 0
+function onTimerCompleted(tag)
+  for i = 1, 2 do n = n + 1 runTimer("t" .. n, 0) end
+end
+function onCreatePost()
+  setVar("misuseCount", 1)
+  runTimer("t0", 0)
+end'
+doubling_tween_lua='local n = 0
+function onTweenCompleted(tag)
+  for i = 1, 2 do n = n + 1 doTweenX("t" .. n, "dad", 100, 0) end
+end
+function onCreatePost()
+  setVar("misuseCount", 1)
+  doTweenX("t0", "dad", 100, 0)
+end'
+# A Lua function handed to the signal by the reflection callbacks.
+doubling_signal_lua='function again()
+  callMethodFromClass("vexel.VxG", "signals.postUpdate.addOnce", {function() again() end})
+  callMethodFromClass("vexel.VxG", "signals.postUpdate.addOnce", {function() again() end})
+end
+function onCreatePost()
+  setVar("misuseCount", 1)
+  again()
+end'
+# The line that stops each, and the processor time it may take from the play state's start.
+doubling_line="ran past its time budget of 2 s in one frame"
+doubling_cpu=10
+
 # The processor time a run has to play three seconds of the song: a kind's work in its
 # frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
 # quiet machine, and more where other programs share the cores and their caches.
@@ -586,6 +630,18 @@ play_misuse() {
     echo "$name: the play state did not start: $(wait_failure "$waited" 120)"
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
+  fi
+  # A run with $stop_line set: the line comes within $stop_cpu s of processor time.
+  if [ -n "${stop_line:-}" ]; then
+    local stop_start stopped_after
+    stop_start=$(game_cpu)
+    if ! wait_for "$run" "$stop_line" "$stop_cpu" >/dev/null; then
+      echo "$name: \"$stop_line\" not said within $stop_cpu s of processor time"
+      cat "$run/out" "$run/err" | tail -n 30
+      exit 1
+    fi
+    stopped_after=$(($(game_cpu) - stop_start))
+    echo "$name: \"$stop_line\" said after $((stopped_after / 100)).$((stopped_after % 100 / 10)) s of processor time"
   fi
   # The note keys, pressed now and then while the song plays.
   (while kill -0 "$game" 2>/dev/null; do
@@ -615,7 +671,7 @@ play_misuse() {
 sanitized="${ASAN_OPTIONS:+yes}"
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors}; do
+for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -677,6 +733,15 @@ $deep_misuse_hx"
       within chains-hscript 1024 "Expression nested too deeply"
       play_misuse chains-lua "misuse.lua=$chain_lua"
       within chains-lua 1024 "Expression nested too deeply" ;;
+    doubling)
+      stop_line="$doubling_line" stop_cpu=$doubling_cpu
+      for doubler in timer-hx tween-hx signal-hx timer-lua tween-lua signal-lua; do
+        language="${doubler#*-}"
+        text="doubling_${doubler%-*}_$language"
+        play_misuse "doubling-$doubler" "misuse.$language=${!text}"
+        within "doubling-$doubler" 1024 "$doubling_line" once
+      done
+      stop_line="" ;;
     cycles)
       count=2
       play_misuse cycles-hscript "misuse.hx=$cycles_hx"
