@@ -465,6 +465,28 @@ within() {
     exit 1
   fi
 }
+# said_once NAME PATTERN: the stop is shown once on the debug text (whose lines the play
+# state's scripts file traces; the Lua bridge writes the line to its log too), the functions
+# the stopped script left with the engine say nothing more, and the run's peak memory stayed
+# below 1 GB.
+said_once() {
+  local name="$1" pattern="$2" told most=1024
+  [ -n "$sanitized" ] && most=$((most + 1200))
+  told=$(grep -E "$pattern" "$work/$name/out" | grep -c "^PlayStateScripts.cpp")
+  if [ "$told" -ne 1 ]; then
+    echo "$name: the stop shown $told times"
+    exit 1
+  fi
+  told=$(grep -c -F "The interpreter of this function was destroyed" "$work/$name/out")
+  if [ "$told" -ne 0 ]; then
+    echo "$name: a call of the stopped script's functions reported $told times"
+    exit 1
+  fi
+  if [ -z "$peak_mb" ] || [ "$peak_mb" -ge "$most" ]; then
+    echo "$name: peak memory ${peak_mb:-unknown} MB, not below $most MB"
+    exit 1
+  fi
+}
 # What ended the game in a native crash or froze it: a value, a group, a sub-state, a tween
 # chain and the picture pool's list linked into themselves, a nesting 300,000 deep made text
 # and pushed into the song's record before the song starts again, and draws retried from a
@@ -566,13 +588,14 @@ said() {
 }
 
 # Callbacks that each start two more, so that a frame's calls double from one frame to the
-# next while each call stays short: a timer's, a tween's and a signal's, from HScript and
-# from Lua. Each script is stopped once its calls of one frame run past the frame's budget.
+# next while each call stays short: a timer's, a tween's (of no length a tween never ends)
+# and a signal's, from HScript and from Lua. Each script is stopped once its calls of one
+# frame run past the frame's budget.
 doubling_timer_hx='setVar("misuseCount", 1);
 function again(t) { new VxTimer().start(0, again); new VxTimer().start(0, again); }
 function onCreatePost() { again(null); }'
 doubling_tween_hx='setVar("misuseCount", 1);
-function again(t) { VxTween.num(0, 1, 0, {onComplete: again}); VxTween.num(0, 1, 0, {onComplete: again}); }
+function again(t) { VxTween.num(0, 1, 0.001, {onComplete: again}); VxTween.num(0, 1, 0.001, {onComplete: again}); }
 function onCreatePost() { again(null); }'
 doubling_signal_hx='setVar("misuseCount", 1);
 function again() {
@@ -590,11 +613,11 @@ function onCreatePost()
 end'
 doubling_tween_lua='local n = 0
 function onTweenCompleted(tag)
-  for i = 1, 2 do n = n + 1 doTweenX("t" .. n, "dad", 100, 0) end
+  for i = 1, 2 do n = n + 1 doTweenX("t" .. n, "dad", 100, 0.001) end
 end
 function onCreatePost()
   setVar("misuseCount", 1)
-  doTweenX("t0", "dad", 100, 0)
+  doTweenX("t0", "dad", 100, 0.001)
 end'
 # A Lua function handed to the signal by the reflection callbacks.
 doubling_signal_lua='function again()
@@ -605,9 +628,16 @@ function onCreatePost()
   setVar("misuseCount", 1)
   again()
 end'
-# The line that stops each, and the processor time it may take from the play state's start.
-doubling_line="ran past its time budget of 2 s in one frame"
-doubling_cpu=10
+# The line that stops each, and the main thread's processor time it may take from the play
+# state's start. What a million timers or tweens hold can reach the memory limit first.
+doubling_line="was stopped: it ran past its (time budget of 2 s in one frame|memory limit of 256 MB)"
+doubling_cpu=8
+
+# The game's main thread's processor time in hundredths of a second: its frames' own work,
+# without the renderer's threads.
+main_cpu() {
+  sed 's/.*) //' "/proc/$game/task/$game/stat" 2>/dev/null | awk -v hz="$cpu_hz" '{ printf "%d\n", ($12 + $13) * 100 / hz }'
+}
 
 # The processor time a run has to play three seconds of the song: a kind's work in its
 # frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
@@ -631,17 +661,23 @@ play_misuse() {
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
   fi
-  # A run with $stop_line set: the line comes within $stop_cpu s of processor time.
+  # A run with $stop_line set (a pattern): the line comes within $stop_cpu s of the main
+  # thread's processor time.
   if [ -n "${stop_line:-}" ]; then
-    local stop_start stopped_after
-    stop_start=$(game_cpu)
-    if ! wait_for "$run" "$stop_line" "$stop_cpu" >/dev/null; then
-      echo "$name: \"$stop_line\" not said within $stop_cpu s of processor time"
-      cat "$run/out" "$run/err" | tail -n 30
-      exit 1
-    fi
-    stopped_after=$(($(game_cpu) - stop_start))
-    echo "$name: \"$stop_line\" said after $((stopped_after / 100)).$((stopped_after % 100 / 10)) s of processor time"
+    local stop_start stopped_after started_at=$SECONDS
+    stop_start=$(main_cpu)
+    while ! grep -q -E "$stop_line" "$run/out"; do
+      stopped_after=$(($(main_cpu) - stop_start))
+      if ! kill -0 "$game" 2>/dev/null || [ "$stopped_after" -gt $((stop_cpu * 100)) ]; then
+        echo "$name: \"$stop_line\" not said within $stop_cpu s of the main thread's processor time"
+        cat "$run/out" "$run/err" | tail -n 30
+        exit 1
+      fi
+      sleep 0.1
+    done
+    stopped_after=$(($(main_cpu) - stop_start))
+    echo "$name: stopped after $((stopped_after / 100)).$((stopped_after % 100 / 10)) s of the main thread's" \
+      "processor time, $((SECONDS - started_at)) s on the clock"
   fi
   # The note keys, pressed now and then while the song plays.
   (while kill -0 "$game" 2>/dev/null; do
@@ -739,7 +775,7 @@ $deep_misuse_hx"
         language="${doubler#*-}"
         text="doubling_${doubler%-*}_$language"
         play_misuse "doubling-$doubler" "misuse.$language=${!text}"
-        within "doubling-$doubler" 1024 "$doubling_line" once
+        said_once "doubling-$doubler" "$doubling_line"
       done
       stop_line="" ;;
     cycles)
