@@ -590,12 +590,15 @@ said() {
 # Callbacks that each start two more, so that a frame's calls double from one frame to the
 # next while each call stays short: a timer's, a tween's (of no length a tween never ends)
 # and a signal's, from HScript and from Lua. Each script is stopped once its calls of one
-# frame run past the frame's budget.
+# frame run past the frame's budget, or once what its million timers or tweens hold runs
+# past its memory limit, whichever comes first. Each callback's comment "work" is where the
+# busy runs put some work in each call ($doubling_work_hx, $doubling_work_lua): a frame's
+# calls then reach its budget while their timers and tweens are a few thousand.
 doubling_timer_hx='setVar("misuseCount", 1);
-function again(t) { new VxTimer().start(0, again); new VxTimer().start(0, again); }
+function again(t) { /*work*/ new VxTimer().start(0, again); new VxTimer().start(0, again); }
 function onCreatePost() { again(null); }'
 doubling_tween_hx='setVar("misuseCount", 1);
-function again(t) { VxTween.num(0, 1, 0.001, {onComplete: again}); VxTween.num(0, 1, 0.001, {onComplete: again}); }
+function again(t) { /*work*/ VxTween.num(0, 1, 0.001, {onComplete: again}); VxTween.num(0, 1, 0.001, {onComplete: again}); }
 function onCreatePost() { again(null); }'
 doubling_signal_hx='setVar("misuseCount", 1);
 function again() {
@@ -605,6 +608,7 @@ function again() {
 function onCreatePost() { again(); }'
 doubling_timer_lua='local n = 0
 function onTimerCompleted(tag)
+  --[[work]]
   for i = 1, 2 do n = n + 1 runTimer("t" .. n, 0) end
 end
 function onCreatePost()
@@ -613,6 +617,7 @@ function onCreatePost()
 end'
 doubling_tween_lua='local n = 0
 function onTweenCompleted(tag)
+  --[[work]]
   for i = 1, 2 do n = n + 1 doTweenX("t" .. n, "dad", 100, 0.001) end
 end
 function onCreatePost()
@@ -628,9 +633,12 @@ function onCreatePost()
   setVar("misuseCount", 1)
   again()
 end'
+doubling_work_hx='var i = 0; while (i < 20000) i++;'
+doubling_work_lua='for i = 1, 200000 do end'
 # The line that stops each, and the main thread's processor time it may take from the play
-# state's start. What a million timers or tweens hold can reach the memory limit first.
-doubling_line="was stopped: it ran past its (time budget of 2 s in one frame|memory limit of 256 MB)"
+# state's start.
+doubling_line="was stopped: it ran past its time budget of 2 s in one frame"
+doubling_or_memory="was stopped: it ran past its (time budget of 2 s in one frame|memory limit of 256 MB)"
 doubling_cpu=8
 
 # The game's main thread's processor time in hundredths of a second: its frames' own work,
@@ -770,12 +778,22 @@ $deep_misuse_hx"
       play_misuse chains-lua "misuse.lua=$chain_lua"
       within chains-lua 1024 "Expression nested too deeply" ;;
     doubling)
-      stop_line="$doubling_line" stop_cpu=$doubling_cpu
-      for doubler in timer-hx tween-hx signal-hx timer-lua tween-lua signal-lua; do
-        language="${doubler#*-}"
-        text="doubling_${doubler%-*}_$language"
-        play_misuse "doubling-$doubler" "misuse.$language=${!text}"
-        said_once "doubling-$doubler" "$doubling_line"
+      stop_cpu=$doubling_cpu
+      for doubler in timer-hx tween-hx signal-hx timer-lua tween-lua signal-lua \
+        busy-timer-hx busy-tween-hx busy-timer-lua busy-tween-lua; do
+        language="${doubler##*-}"
+        kind_of="${doubler%-*}"
+        text="doubling_${kind_of#busy-}_$language"
+        doubling_text="${!text}"
+        busywork="doubling_work_$language"
+        stop_line="$doubling_line"
+        case "$doubler" in
+          busy-*) doubling_text="${doubling_text//\/\*work\*\//${!busywork}}"
+            doubling_text="${doubling_text//--\[\[work\]\]/${!busywork}}" ;;
+          timer-* | tween-*) stop_line="$doubling_or_memory" ;;
+        esac
+        play_misuse "doubling-$doubler" "misuse.$language=$doubling_text"
+        said_once "doubling-$doubler" "$stop_line"
       done
       stop_line="" ;;
     cycles)
