@@ -1,6 +1,11 @@
 #pragma once
 // Maps keyed by String, Int or object identity; they keep insertion order so every
-// walk over them is deterministic, and are shared by reference.
+// walk over them is deterministic, and are shared by reference. A removal from a large map
+// while no walk runs over it is put off: the entry leaves the index at once and lets go of
+// its key and value, and the entries close up when they are next read in order (or once
+// half of them are gone), so that removing many keys one by one (the tags of a million
+// timers that end in one frame) takes time that grows with their count, not its square.
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -58,37 +63,59 @@ class OrderedMap final : public MapBase {
   bool remove(const K& k) {
     const size_t at = locate(k);
     if (at == npos) return false;
+    if (entries_.size() >= kIndexedFrom && !walks_) {
+      // Put off (a walk's places follow only what it is told at once).
+      index_.erase(k);
+      entries_[at] = {K{}, Convert<V>::empty()};
+      removed_.push_back(at);
+      if (removed_.size() * 2 > entries_.size()) closeUp();
+      return true;
+    }
     if (walks_) Walk::Walks::removing(*this, at, 1);
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
     reindex();
     return true;
   }
   void clear() {
+    closeUp();
     if (walks_ && !entries_.empty()) Walk::Walks::removing(*this, 0, entries_.size());
     entries_.clear();
     index_.clear();
   }
-  int32_t size() const override { return static_cast<int32_t>(entries_.size()); }
+  int32_t size() const override { return static_cast<int32_t>(entries_.size() - removed_.size()); }
   std::vector<K> keys() const {
+    closeUp();
     std::vector<K> out;
     out.reserve(entries_.size());
     for (auto& e : entries_) out.push_back(e.first);
     return out;
   }
   // The entries in place, for work that calls nothing while it holds them.
-  const std::vector<std::pair<K, V>>& items() const { return entries_; }
+  const std::vector<std::pair<K, V>>& items() const {
+    closeUp();
+    return entries_;
+  }
 
   // A walk that calls out walks the map itself (HeldWalk.h).
   using Walk = HeldWalk<OrderedMap, std::pair<K, V>>;
   Walk begin() const { return Walk(*this); }
   HeldWalkEnd end() const { return {}; }
-  size_t walkLength() const { return entries_.size(); }
+  size_t walkLength() const {
+    closeUp();
+    return entries_.size();
+  }
   std::pair<K, V> walkAt(size_t i) const { return entries_[i]; }
   // A walk going through its copy keeps the keys and reads each value as it reaches it.
   K walkKept(size_t i) const { return entries_[i].first; }
   std::pair<K, V> walkFrom(const K& key) const { return {key, get(key)}; }
   static Value walkValueOf(const std::pair<K, V>& item) { return Convert<K>::to(item.first); }
-  Ref<OrderedMap> copy() const { auto m = make<OrderedMap>(); m->entries_ = entries_; m->index_ = index_; return m; }
+  Ref<OrderedMap> copy() const {
+    closeUp();
+    auto m = make<OrderedMap>();
+    m->entries_ = entries_;
+    m->index_ = index_;
+    return m;
+  }
 
   bool existsValue(const Value& key) const override { return exists(Convert<K>::from(key)); }
   Value getValue(const Value& key) const override {
@@ -98,6 +125,7 @@ class OrderedMap final : public MapBase {
   void setValue(const Value& key, const Value& v) override { set(Convert<K>::from(key), Convert<V>::from(v)); }
   bool removeValue(const Value& key) override { return remove(Convert<K>::from(key)); }
   std::vector<std::pair<Value, Value>> entries() const override {
+    closeUp();
     std::vector<std::pair<Value, Value>> out;
     for (auto& e : entries_) out.emplace_back(Convert<K>::to(e.first), Convert<V>::to(e.second));
     return out;
@@ -121,15 +149,32 @@ class OrderedMap final : public MapBase {
     auto it = index_.find(k);
     return it == index_.end() ? npos : it->second;
   }
-  void reindex() {
+  void reindex() const {
     index_.clear();
     if (entries_.size() < kIndexedFrom) return;
     index_.reserve(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
   }
+  // The removals put off, done: the entries left close up in their order.
+  void closeUp() const {
+    if (removed_.empty()) return;
+    std::vector<bool> gone(entries_.size());
+    for (size_t at : removed_) gone[at] = true;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (!gone[i]) {
+        if (kept != i) entries_[kept] = std::move(entries_[i]);
+        ++kept;
+      }
+    entries_.resize(kept);
+    removed_.clear();
+    reindex();
+  }
 
-  std::vector<std::pair<K, V>> entries_;
-  std::unordered_map<K, size_t> index_;  // from kIndexedFrom entries on
+  // Read in order, they close up first (closeUp): mutable, as that changes no entry.
+  mutable std::vector<std::pair<K, V>> entries_;
+  mutable std::unordered_map<K, size_t> index_;  // from kIndexedFrom entries on
+  mutable std::vector<size_t> removed_;  // the places of removals put off, in entries_
   // The walks running over the map, the latest first (HeldWalk.h).
   template <class, class> friend class HeldWalk;
   mutable Walk* walks_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/prism/Assets.h"
 #include "platform/prism/Event.h"
 #include "platform/prism/Stage.h"
+#include "runtime/FrameTime.h"
 #include "runtime/Num.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -229,6 +230,9 @@ void VxGame::resizeGame(int32_t width, int32_t height) {
 }
 
 void VxGame::onEnterFrame(rt::Value) {
+  // Scripts' calls are summed a frame at a time, from here to the next frame's start (the
+  // input handled between two frames with them), whether or not the game steps.
+  rt::FrameTime::beginFrame();
   ticks = getTicks();
   // A clock set back (or a start time moved by name) counts no time.
   _elapsedMS = std::max(0.0, static_cast<double>(ticks) - _total);

@@ -25,23 +25,35 @@ namespace {
 // Steps between two looks at the clock.
 constexpr int kStepsPerCheck = 1024;
 std::chrono::steady_clock::time_point gCallStarted;
-enum class Past { Nothing, TimeBudget, MemoryLimit };
+// The interpreter of the outermost call: what the call takes counts in its frame.
+Interp* gOutermost = nullptr;
+enum class Past { Nothing, TimeBudget, FrameBudget, MemoryLimit };
 Past gPast = Past::Nothing;
 
 std::string pastText(Past past) {
   if (past == Past::MemoryLimit)
     return "the script was stopped: it ran past its memory limit of " +
            rt::Value::exactFloat(ScriptKit::memoryLimit / (1024 * 1024)).toText().text() + " MB";
+  if (past == Past::FrameBudget)
+    return "the script was stopped: it ran past its time budget of " +
+           rt::Value::exactFloat(ScriptKit::frameTimeBudget).toText().text() + " s in one frame";
   return "the script was stopped: it ran past its time budget of " +
          rt::Value::exactFloat(ScriptKit::timeBudget).toText().text() + " s a call";
 }
 
 }  // namespace
 
-void startBudget() {
+void startBudget(Interp& in) {
   gCallStarted = std::chrono::steady_clock::now();
+  gOutermost = &in;
+  in.frameTime.start(gCallStarted);
   gStepsToCheck = kStepsPerCheck;
   gPast = Past::Nothing;
+  // Its calls of a frame ran past that budget: the call's first step stops it.
+  if (in.frameTime.past()) {
+    gPast = Past::FrameBudget;
+    gStepsToCheck = 0;
+  }
 }
 
 bool pastMemoryLimit(const Interp& in) { return in.memory.reached(); }
@@ -53,6 +65,8 @@ void checkBudget(Frame& f) {
       gPast = Past::MemoryLimit;
     } else if (ran.count() > ScriptKit::timeBudget) {
       gPast = Past::TimeBudget;
+    } else if (gOutermost && gOutermost->frameTime.pastAfter(ran.count(), ScriptKit::frameTimeBudget)) {
+      gPast = Past::FrameBudget;
     } else {
       gStepsToCheck = kStepsPerCheck;
       return;
@@ -69,8 +83,10 @@ void checkMemory(Frame& f) {
 
 void overBudget(Frame& f) {
   gStepsToCheck = 0;
-  f.in->overBudget = true;
-  throw OverBudget(rt::Value(rt::String(pastText(gPast))), f.in->where(), f.in->line);
+  // A frame's time is the outermost call's interpreter's, whoever's code ran at the look.
+  Interp& stopped = gPast == Past::FrameBudget && gOutermost ? *gOutermost : *f.in;
+  stopped.overBudget = true;
+  throw OverBudget(rt::Value(rt::String(pastText(gPast))), stopped.where(), stopped.line);
 }
 
 rt::Value stopPastMemory(Interp& in) {
@@ -169,11 +185,14 @@ Interp::~Interp() {
 RunScope::RunScope(Interp* i) : in(i), savedLine(i->line), savedAt(i->at), charge(i->memory) {
   in->memory.setBudget(static_cast<int64_t>(std::clamp(ScriptKit::memoryLimit, 0.0, 9e18)));
   ++in->activeRuns;
-  if (gRunningCalls++ == 0) startBudget();
+  if (gRunningCalls++ == 0) startBudget(*in);
 }
 
 RunScope::~RunScope() {
-  --gRunningCalls;
+  if (--gRunningCalls == 0) {
+    in->frameTime.end(ScriptKit::frameTimeBudget);
+    gOutermost = nullptr;
+  }
   // A fault keeps the line where it happened, for its report.
   if (std::uncaught_exceptions() == 0) {
     in->line = savedLine;
@@ -287,7 +306,10 @@ rt::Value ScriptFunction::call(rt::Args args) {
   }
   // Called by the engine while no script runs: a fault must not reach the engine.
   if (!usable(this, owner)) {
-    ScriptKit::reportError(ScriptError::make(rt::String("hscript"), 0, rt::Value(kDestroyed)));
+    // One stopped past a budget has said so: what it left with the engine (the timers a
+    // pass goes on firing, say, a million of them) calls it quietly.
+    if (!owner || !in->overBudget)
+      ScriptKit::reportError(ScriptError::make(rt::String("hscript"), 0, rt::Value(kDestroyed)));
     return rt::Value();
   }
   refreshStackLimit();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/Error.h"
+#include "runtime/FrameTime.h"
 #include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Reflect.h"
@@ -167,9 +168,11 @@ struct Interp {
   int activeRuns = 0;
   bool destroyed = false;
   bool releasePending = false;
-  bool overBudget = false;  // its code ran past the time budget of a call: it is to stop
+  bool overBudget = false;  // its code ran past a time budget (a call's, a frame's): it is to stop
   // What its calls made that is still alive, held to ScriptKit::memoryLimit.
   rt::HeapAccount memory;
+  // What its outermost calls took in this frame, held to ScriptKit::frameTimeBudget.
+  rt::FrameTime frameTime;
 
   Var* findVar(const rt::String& n) const {
     auto it = vars.find(n);
@@ -213,7 +216,10 @@ extern int gRunningCalls;
 
 // The time budget of the outermost call (ScriptKit::timeBudget): loop turns and calls
 // count steps, and every few steps the clock is read. Past the budget every step fails,
-// so no try in a script keeps it running; the outermost boundary starts it afresh. An
+// so no try in a script keeps it running; the outermost boundary starts it afresh. The
+// outermost calls into one interpreter in a frame are summed against
+// ScriptKit::frameTimeBudget: past it, the interpreter is stopped at the look that saw it
+// or at its next call's first step. An
 // interpreter's memory (ScriptKit::memoryLimit) bounds what its calls made and still hold,
 // call after call: a refused block fails where it was asked for, and from then on every
 // step of that interpreter fails too.
@@ -225,7 +231,7 @@ class OverBudget final : public rt::Thrown {
   int32_t line;
 };
 extern int gStepsToCheck;
-void startBudget();
+void startBudget(Interp& in);
 [[noreturn]] void overBudget(Frame& f);
 void checkBudget(Frame& f);
 // Whether the interpreter's calls ran past its memory limit.

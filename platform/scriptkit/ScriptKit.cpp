@@ -331,6 +331,7 @@ rt::Ref<CallResult> ScriptKit::callArgs(const String& name, rt::Args args) {
 }
 
 double ScriptKit::timeBudget = 1;
+double ScriptKit::frameTimeBudget = 2;
 double ScriptKit::memoryLimit = 256.0 * 1024 * 1024;
 
 void ScriptKit::stopOverBudget() {

@@ -36,7 +36,9 @@
 //   stops at too). The outermost call has a time budget
 //   (`ScriptKit::timeBudget`): loop turns and calls count steps (`countStep`), every few the
 //   clock is read; past it every step throws `OverBudget`, which a script's `try` lets
-//   through, and the boundary destroys the interpreter whose code ran past it. Each
+//   through, and the boundary destroys the interpreter whose code ran past it. The calls
+//   into an interpreter in one frame are summed against `ScriptKit::frameTimeBudget`
+//   (`rt::FrameTime`, reading the clock where the call's budget does). Each
 //   interpreter has a memory budget too (`ScriptKit::memoryLimit`), across its calls: while
 //   one runs, every block the thread takes is charged to the interpreter's `rt::HeapAccount`
 //   (`runtime/HeapTally.h`) and credited back when it is freed, whenever that is, so what
@@ -143,6 +145,10 @@ class ScriptKit : public rt::Object {
   // runs past it is stopped: the fault is reported as any other, and the interpreter is
   // destroyed. No real script comes near it.
   static double timeBudget;
+  // Seconds an interpreter's calls from outside may run in one frame, summed: many short
+  // calls (callbacks that each start two more) are stopped as one long call is. No real
+  // script comes near it either.
+  static double frameTimeBudget;
   // Bytes an interpreter's calls may have made and still hold, pictures and sounds they
   // loaded included; past it the interpreter is stopped as past the time budget.
   static double memoryLimit;

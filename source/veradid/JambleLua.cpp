@@ -18,6 +18,7 @@
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
+#include "runtime/FrameTime.h"
 #include "runtime/NativeStack.h"
 #include "runtime/Num.h"
 #include "runtime/PathCheck.h"
@@ -69,6 +70,7 @@ void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
 rt::Ref<JambleLua::FunctionMap> JambleLua::customFunctions = rt::make<JambleLua::FunctionMap>();
 rt::Ref<JambleLua> JambleLua::lastCalledScript;
 double JambleLua::timeBudget = 1;
+double JambleLua::frameTimeBudget = 2;
 double JambleLua::memoryLimit = 256.0 * 1024 * 1024;
 
 // What a state has used of its limits: kept by its allocator and read by its count hook.
@@ -76,11 +78,13 @@ struct LuaStateLimits {
   size_t used = 0;
   int entered = 0;  // the game's steps and calls on the state now running, nested included
   std::chrono::steady_clock::time_point started;  // of the outermost of them
+  rt::FrameTime frameTime;  // what the outermost of them took in this frame
   int resumes = 0;  // coroutines now running inside coroutines
   rt::HeapAccount callbacksMade;  // the game's heap the script's callbacks made and is still alive
   bool outOfMemory = false;
-  bool outOfTime = false;
-  bool exceeded() const { return outOfMemory || outOfTime; }
+  bool outOfTime = false;       // a call's budget
+  bool outOfFrameTime = false;  // a frame's
+  bool exceeded() const { return outOfMemory || outOfTime || outOfFrameTime; }
 };
 
 namespace {
@@ -201,11 +205,18 @@ int protect(lua_State* state, const std::function<void(lua_State*)>& body, std::
   const StepIntoState step(state);
   Protected p{&body, {}, false};
   const int base = lua_gettop(state);
-  // The time budget runs from the outermost step into the state.
+  // The time budget runs from the outermost step into the state, whose time counts in the
+  // state's frame; past the frame's budget, the state's next instruction fails.
   Limits* limits = limitsOf(state);
-  if (limits && limits->entered++ == 0) limits->started = std::chrono::steady_clock::now();
+  if (limits && limits->entered++ == 0) {
+    limits->started = std::chrono::steady_clock::now();
+    limits->frameTime.start(limits->started);
+  }
   const int status = lua_cpcall(state, &runProtected, &p);
-  if (limits) --limits->entered;
+  if (limits && --limits->entered == 0 && limits->frameTime.end(JambleLua::frameTimeBudget) && !limits->exceeded()) {
+    limits->outOfFrameTime = true;
+    lua_sethook(state, &budgetHook, LUA_MASKCOUNT, 1);
+  }
   if (status != 0) {
     if (error) {
       const char* text = lua_tostring(state, -1);
@@ -470,6 +481,7 @@ void JambleLua::checkLimits(lua_State* state) {
   if (!limits->exceeded() && limits->entered > 0) {  // only the game's steps are timed
     const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - limits->started;
     if (ran.count() > timeBudget) limits->outOfTime = true;
+    else if (limits->frameTime.pastAfter(ran.count(), frameTimeBudget)) limits->outOfFrameTime = true;
   }
   if (limits->exceeded()) {
     lua_sethook(state, &budgetHook, LUA_MASKCOUNT, 1);
@@ -547,9 +559,12 @@ void JambleLua::leaveCall(const rt::String& func) {
   for (const rt::String& refusal : refusals)
     luaTrace("ERROR (" + func + "): " + refusal, false, false, static_cast<int32_t>(0xFFFF0000));
   if (!stoppedFor.isNull() || !limits_ || !limits_->exceeded()) return;
-  stoppedFor = limits_->outOfMemory
-                   ? "its memory limit of " + rt::Value::exactFloat(memoryLimit / (1024 * 1024)).toText() + " MB"
-                   : "its time budget of " + rt::Value::exactFloat(timeBudget).toText() + " s a call";
+  if (limits_->outOfMemory)
+    stoppedFor = "its memory limit of " + rt::Value::exactFloat(memoryLimit / (1024 * 1024)).toText() + " MB";
+  else if (limits_->outOfTime)
+    stoppedFor = "its time budget of " + rt::Value::exactFloat(timeBudget).toText() + " s a call";
+  else
+    stoppedFor = "its time budget of " + rt::Value::exactFloat(frameTimeBudget).toText() + " s in one frame";
   const rt::String line = "ERROR (" + func + "): " + scriptName + " was stopped: it ran past " + stoppedFor;
   writeLine(line);
   if (states::PlayState::instance) states::PlayState::instance->addTextToDebug(line, static_cast<int32_t>(0xFFFF0000));

@@ -21,7 +21,8 @@
 //   loader is text-only and file loaders take only relative paths inside the game folder
 //   (`rt::PathCheck`). Each state allocates through its own allocator, which refuses blocks
 //   past `JambleLua::memoryLimit`, and has a count hook that reads the clock against
-//   `JambleLua::timeBudget` from the outermost step into the state; past either, the hook
+//   `JambleLua::timeBudget` from the outermost step into the state, and the outermost steps
+//   of a frame are summed against `JambleLua::frameTimeBudget`; past any, the hook
 //   fails every instruction, so the error climbs out of the script's own `pcall`s, and the
 //   call's end stops the script (state closed, listed, silent). Compiled code never reaches
 //   a hook: the compiler is off in script states, and the C pattern matcher never did, so
@@ -112,6 +113,9 @@ class JambleLua : public rt::Object {
   // and bytes its state may hold. No real mod comes near either.
   static double timeBudget;
   static double memoryLimit;
+  // Seconds one script's calls may run in one frame, summed (`rt::FrameTime`): many short
+  // calls (callbacks that each start two more) are stopped as one long call is.
+  static double frameTimeBudget;
   // What the script ran past when it was stopped ("its time budget of 1 s"); null
   // while it runs.
   rt::String stoppedFor;

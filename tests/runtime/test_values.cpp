@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -460,6 +461,44 @@ TEST(Maps, KeepInsertionOrderThroughRemovals) {
   byObject->set(a, 1);
   byObject->set(b, 2);
   EXPECT_EQ(byObject->get(b), 2);
+}
+
+// Keys removed one by one from a large map (the tags of a million timers that end in one
+// frame) go in time that grows with their count, not its square; what they held is let go
+// at once, and the rest keep their order, beside new keys, read in whatever way.
+TEST(Maps, RemovingManyKeysOneByOneTakesTimeInTheirCount) {
+  constexpr int32_t kKeys = 200000;
+  auto m = make<IntMap<Ref<Record>>>();
+  const Ref<Record> held = make<Record>();
+  using Clock = std::chrono::steady_clock;
+  const auto made = Clock::now();
+  for (int32_t k = 0; k < kKeys; ++k) m->set(k, k == 0 ? held : Ref<Record>());
+  const auto ended = Clock::now();
+  const int32_t heldBefore = held->refCount();
+  EXPECT_TRUE(m->remove(0));
+  EXPECT_EQ(held->refCount(), heldBefore - 1);
+  for (int32_t k = 1; k < kKeys - 3; ++k) EXPECT_TRUE(m->remove(k));
+  // Against setting them: closing up the rest at each removal takes some thousand times longer.
+  EXPECT_LT(Clock::now() - ended, 20 * (ended - made));
+  EXPECT_EQ(m->size(), 3);
+  EXPECT_FALSE(m->exists(5));
+  EXPECT_FALSE(m->remove(5));
+  m->set(5, held);  // back, last
+  EXPECT_EQ(m->keys(), (std::vector<int32_t>{kKeys - 3, kKeys - 2, kKeys - 1, 5}));
+  EXPECT_EQ(m->get(5), held);
+  // Removals put off, then read as a walk, a copy and entries.
+  for (int32_t k = 100; k < 120; ++k) m->set(k, Ref<Record>());
+  for (int32_t k = 100; k < 110; ++k) m->remove(k);
+  std::vector<int32_t> walked;
+  for (const auto& [k, v] : *m) walked.push_back(k);
+  EXPECT_EQ(walked, (std::vector<int32_t>{kKeys - 3, kKeys - 2, kKeys - 1, 5, 110, 111, 112, 113, 114, 115, 116,
+                                          117, 118, 119}));
+  m->remove(kKeys - 2);
+  EXPECT_EQ(m->copy()->keys(), (std::vector<int32_t>{kKeys - 3, kKeys - 1, 5, 110, 111, 112, 113, 114, 115, 116,
+                                                     117, 118, 119}));
+  m->remove(110);
+  EXPECT_EQ(m->entries().size(), 12u);
+  EXPECT_EQ(m->size(), 12);
 }
 
 TEST(Maps, FindEveryKeyAsTheyGrowPastTheirIndexAndShrinkBelowIt) {

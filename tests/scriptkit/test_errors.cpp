@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "Fixtures.h"
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
+#include "runtime/FrameTime.h"
 #include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Trace.h"
@@ -212,6 +214,62 @@ TEST_F(KitErrors, ACallPastItsTimeBudgetFailsAndItsInterpreterStops) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(quick->call(rt::String("f"))->succeeded);
   ScriptKit::timeBudget = saved;
   EXPECT_EQ(kittest::run("var t = 0; for (i in 0...1000) t += i; t"), "Int 499500");
+}
+
+// An interpreter's calls from outside in one frame are summed against the frame's budget
+// (a setting, lowered here), however short each is. A function that has the engine call it
+// twice in the next frame (a timer's callback that starts two timers) doubles a frame's
+// calls until it is stopped, with one line; what it left with the engine then calls it
+// quietly. Calls that would run past the budget together pass a frame at a time.
+TEST_F(KitErrors, AnInterpretersCallsInOneFrameAreSummedAgainstTheFrameBudget) {
+  const double saved = ScriptKit::frameTimeBudget;
+  ScriptKit::frameTimeBudget = 0.05;
+  const std::string past = "the script was stopped: it ran past its time budget of 0.05 s in one frame";
+  std::vector<rt::Value> queued;
+  // A frame: the engine calls what was queued before it began, as the timer pass does.
+  const auto frame = [&] {
+    rt::FrameTime::beginFrame();
+    std::vector<rt::Value> pass;
+    pass.swap(queued);
+    for (const rt::Value& fn : pass) rt::call(fn, {});
+    return pass.size();
+  };
+  auto doubling = kit("function again() {\n  later(again);\n  later(again);\n}\nagain");
+  doubling->set(rt::String("later"), rt::closure([&](rt::Args a) {
+    queued.push_back(a[0]);
+    return rt::Value();
+  }));
+  queued.push_back(doubling->returnValue);
+  size_t frames = 0, most = 0;
+  // Unbounded, a frame's calls double: a few million give up.
+  while (!queued.empty() && queued.size() < (1u << 22)) {
+    most = std::max(most, frame());
+    ++frames;
+  }
+  EXPECT_TRUE(queued.empty()) << queued.size() << " calls queued after " << frames << " frames";
+  EXPECT_TRUE(doubling->isDestroyed());
+  ASSERT_EQ(reported.size(), 1u) << "calls in the frame it was stopped in: " << most;
+  EXPECT_EQ(reported[0]->message.text(), "hscript:1: " + past);
+  EXPECT_GT(most, static_cast<size_t>(rt::FrameTime::kUnreadEnds));
+
+  // Calls that each run 20 ms of loop turns (the clock read by a function of the test).
+  auto busy = kit("function busy() {\n  var until = now() + 0.02;\n  while (now() < until) {}\n}");
+  busy->set(rt::String("now"), rt::closure([](rt::Args) {
+    return rt::Value(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  }));
+  for (int i = 0; i < 4; ++i) {
+    rt::FrameTime::beginFrame();
+    for (int call = 0; call < 2; ++call) EXPECT_TRUE(busy->call(rt::String("busy"))->succeeded) << i << " " << call;
+  }
+  rt::FrameTime::beginFrame();
+  EXPECT_TRUE(busy->call(rt::String("busy"))->succeeded);
+  EXPECT_TRUE(busy->call(rt::String("busy"))->succeeded);
+  auto third = busy->call(rt::String("busy"));
+  EXPECT_FALSE(third->succeeded);
+  ASSERT_EQ(third->exceptions->length(), 1);
+  EXPECT_EQ(third->exceptions->get(0)->message.text(), "hscript:3: " + past);
+  EXPECT_TRUE(busy->isDestroyed());
+  ScriptKit::frameTimeBudget = saved;
 }
 
 // A call that takes the interpreter's memory past its limit (a setting, lowered here) fails

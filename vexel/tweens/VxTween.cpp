@@ -18,6 +18,7 @@
 #include "vexel/tweens/motion/LinearPath.h"
 #include "vexel/tweens/motion/Motion.h"
 #include "vexel/tweens/motion/QuadPath.h"
+#include "vexel/util/VxListPlace.h"
 #include "vexel/util/VxPassBound.h"
 
 namespace vexel::tweens {
@@ -480,7 +481,7 @@ void VxTweenManager::update(double elapsed) {
 
 rt::Ref<VxTween> VxTweenManager::add(rt::Ref<VxTween> tween, bool start) {
   if (!tween) return nullptr;
-  _tweens->push(tween);
+  util::pushPlaced(*_tweens, tween);
   if (start) tween->start();
   return tween;
 }
@@ -489,16 +490,7 @@ rt::Ref<VxTween> VxTweenManager::remove(rt::Ref<VxTween> tween, bool destroy) {
   if (!tween) return nullptr;
   tween->set_active(false);
   if (destroy) util::VxDestroyUtil::discard(tween);
-  if (_tweens) {
-    auto& items = _tweens->mutableItems();
-    for (size_t i = 0; i < items.size(); ++i) {
-      if (items[i] == tween) {
-        items[i] = items.back();
-        items.pop_back();
-        break;
-      }
-    }
-  }
+  if (_tweens) util::takePlaced(*_tweens, tween);
   return tween;
 }
 

@@ -71,6 +71,7 @@ class VxTween : public rt::Object, public util::IVxDestroyable {
   rt::Ref<VxTweenList> _chainedTweens;
   rt::Ref<VxTween> _nextTweenInChain;
   util::VxMadeAt madeAt;  // where a script made the tween, for the line when it fails
+  int32_t _listPlace = -1;  // in its manager's list (VxListPlace.h)
 
   // options: a Record of "type", "onStart", "onUpdate", "onComplete", "ease",
   // "startDelay", "loopDelay" (all optional), or null.

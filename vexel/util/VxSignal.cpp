@@ -1,5 +1,8 @@
 #include "vexel/util/VxSignal.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "vexel/util/VxPassBound.h"
 
 namespace vexel::util {
@@ -132,8 +135,27 @@ void VxBaseSignal::dispatchArgs(rt::Args args) {
     if (handler->dispatchOnce) removeHandler(handler);
   }
   processingListeners = false;
-  for (int32_t i = 0; i < pendingRemove->length(); ++i) removeHandler(pendingRemove->get(i));
-  if (pendingRemove->length() > 0) pendingRemove = rt::make<VxSignalHandlers>();
+  if (pendingRemove->length() > 0) removePending();
+}
+
+void VxBaseSignal::removePending() {
+  // One pass over the list for all of them: a dispatch of a million one-shot listeners
+  // (each adding two more) must not search the list once for each. Each takes off the
+  // first entry that is it, as a removal alone does.
+  const Ref<VxSignalHandlers> pending = pendingRemove;
+  std::unordered_map<const VxSignalHandler*, int32_t> owed;
+  for (const Ref<VxSignalHandler>& handler : pending->items())  // raw walk: counts, calls nothing
+    if (handler) ++owed[handler.get()];
+  auto& items = handlers->mutableItems();
+  std::erase_if(items, [&](const Ref<VxSignalHandler>& handler) {
+    auto it = handler ? owed.find(handler.get()) : owed.end();
+    if (it == owed.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+  });
+  for (int32_t i = 0; i < pending->length(); ++i)
+    if (const Ref<VxSignalHandler> handler = pending->get(i)) handler->destroy();  // destroy reviewed: as removeHandler
+  pendingRemove = rt::make<VxSignalHandlers>();
 }
 
 RT_REGISTER(VxSignal0)

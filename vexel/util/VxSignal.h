@@ -64,6 +64,10 @@ class VxBaseSignal : public IVxSignal {
  protected:
   // The dispatch every numbered class runs with its own argument count.
   void dispatchArgs(rt::Args args);
+
+ private:
+  // Takes the removals a dispatch put off from the list, in one pass over it.
+  void removePending();
 };
 
 class VxSignal0 : public VxBaseSignal {

@@ -9,6 +9,7 @@
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxArrayUtil.h"
 #include "vexel/util/VxCatchUp.h"
+#include "vexel/util/VxListPlace.h"
 #include "vexel/util/VxPassBound.h"
 
 namespace vexel::util {
@@ -151,18 +152,10 @@ void VxTimerManager::construct() {
   if (VxG::signals) VxG::signals->preStateSwitch->add(rt::bind(this, &VxTimerManager::clear));
 }
 
-void VxTimerManager::add(rt::Ref<VxTimer> timer) { _timers->push(std::move(timer)); }
+void VxTimerManager::add(rt::Ref<VxTimer> timer) { pushPlaced(*_timers, std::move(timer)); }
 
 void VxTimerManager::remove(rt::Ref<VxTimer> timer) {
-  if (!_timers) return;
-  auto& items = _timers->mutableItems();
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (items[i] == timer) {
-      items[i] = items.back();
-      items.pop_back();
-      return;
-    }
-  }
+  if (_timers) takePlaced(*_timers, timer);
 }
 
 void VxTimerManager::update(double elapsed) {

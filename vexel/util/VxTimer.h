@@ -30,6 +30,7 @@ class VxTimer : public rt::Object, public IVxDestroyable {
   int32_t _loopsCounter = 0;
   bool _inManager = false;
   VxMadeAt madeAt;  // where a script made the timer, for the line when its callback fails
+  int32_t _listPlace = -1;  // in its manager's list (VxListPlace.h)
 
   // No manager means the global one as it is now.
   void construct(rt::Ref<VxTimerManager> manager = nullptr);

@@ -465,6 +465,28 @@ within() {
     exit 1
   fi
 }
+# said_once NAME PATTERN: the stop is shown once on the debug text (whose lines the play
+# state's scripts file traces; the Lua bridge writes the line to its log too), the functions
+# the stopped script left with the engine say nothing more, and the run's peak memory stayed
+# below 1 GB.
+said_once() {
+  local name="$1" pattern="$2" told most=1024
+  [ -n "$sanitized" ] && most=$((most + 1200))
+  told=$(grep -E "$pattern" "$work/$name/out" | grep -c "^PlayStateScripts.cpp")
+  if [ "$told" -ne 1 ]; then
+    echo "$name: the stop shown $told times"
+    exit 1
+  fi
+  told=$(grep -c -F "The interpreter of this function was destroyed" "$work/$name/out")
+  if [ "$told" -ne 0 ]; then
+    echo "$name: a call of the stopped script's functions reported $told times"
+    exit 1
+  fi
+  if [ -z "$peak_mb" ] || [ "$peak_mb" -ge "$most" ]; then
+    echo "$name: peak memory ${peak_mb:-unknown} MB, not below $most MB"
+    exit 1
+  fi
+}
 # What ended the game in a native crash or froze it: a value, a group, a sub-state, a tween
 # chain and the picture pool's list linked into themselves, a nesting 300,000 deep made text
 # and pushed into the song's record before the song starts again, and draws retried from a
@@ -565,6 +587,66 @@ said() {
   fi
 }
 
+# Callbacks that each start two more, so that a frame's calls double from one frame to the
+# next while each call stays short: a timer's, a tween's (of no length a tween never ends)
+# and a signal's, from HScript and from Lua. Each script is stopped once its calls of one
+# frame run past the frame's budget, or once what its million timers or tweens hold runs
+# past its memory limit, whichever comes first. Each callback's comment "work" is where the
+# busy runs put some work in each call ($doubling_work_hx, $doubling_work_lua): a frame's
+# calls then reach its budget while their timers and tweens are a few thousand.
+doubling_timer_hx='setVar("misuseCount", 1);
+function again(t) { /*work*/ new VxTimer().start(0, again); new VxTimer().start(0, again); }
+function onCreatePost() { again(null); }'
+doubling_tween_hx='setVar("misuseCount", 1);
+function again(t) { /*work*/ VxTween.num(0, 1, 0.001, {onComplete: again}); VxTween.num(0, 1, 0.001, {onComplete: again}); }
+function onCreatePost() { again(null); }'
+doubling_signal_hx='setVar("misuseCount", 1);
+function again() {
+  VxG.signals.postUpdate.addOnce(function() again());
+  VxG.signals.postUpdate.addOnce(function() again());
+}
+function onCreatePost() { again(); }'
+doubling_timer_lua='local n = 0
+function onTimerCompleted(tag)
+  --[[work]]
+  for i = 1, 2 do n = n + 1 runTimer("t" .. n, 0) end
+end
+function onCreatePost()
+  setVar("misuseCount", 1)
+  runTimer("t0", 0)
+end'
+doubling_tween_lua='local n = 0
+function onTweenCompleted(tag)
+  --[[work]]
+  for i = 1, 2 do n = n + 1 doTweenX("t" .. n, "dad", 100, 0.001) end
+end
+function onCreatePost()
+  setVar("misuseCount", 1)
+  doTweenX("t0", "dad", 100, 0.001)
+end'
+# A Lua function handed to the signal by the reflection callbacks.
+doubling_signal_lua='function again()
+  callMethodFromClass("vexel.VxG", "signals.postUpdate.addOnce", {function() again() end})
+  callMethodFromClass("vexel.VxG", "signals.postUpdate.addOnce", {function() again() end})
+end
+function onCreatePost()
+  setVar("misuseCount", 1)
+  again()
+end'
+doubling_work_hx='var i = 0; while (i < 20000) i++;'
+doubling_work_lua='for i = 1, 200000 do end'
+# The line that stops each, and the main thread's processor time it may take from the play
+# state's start.
+doubling_line="was stopped: it ran past its time budget of 2 s in one frame"
+doubling_or_memory="was stopped: it ran past its (time budget of 2 s in one frame|memory limit of 256 MB)"
+doubling_cpu=8
+
+# The game's main thread's processor time in hundredths of a second: its frames' own work,
+# without the renderer's threads.
+main_cpu() {
+  sed 's/.*) //' "/proc/$game/task/$game/stat" 2>/dev/null | awk -v hz="$cpu_hz" '{ printf "%d\n", ($12 + $13) * 100 / hz }'
+}
+
 # The processor time a run has to play three seconds of the song: a kind's work in its
 # frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
 # quiet machine, and more where other programs share the cores and their caches.
@@ -586,6 +668,24 @@ play_misuse() {
     echo "$name: the play state did not start: $(wait_failure "$waited" 120)"
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
+  fi
+  # A run with $stop_line set (a pattern): the line comes within $stop_cpu s of the main
+  # thread's processor time.
+  if [ -n "${stop_line:-}" ]; then
+    local stop_start stopped_after started_at=$SECONDS
+    stop_start=$(main_cpu)
+    while ! grep -q -E "$stop_line" "$run/out"; do
+      stopped_after=$(($(main_cpu) - stop_start))
+      if ! kill -0 "$game" 2>/dev/null || [ "$stopped_after" -gt $((stop_cpu * 100)) ]; then
+        echo "$name: \"$stop_line\" not said within $stop_cpu s of the main thread's processor time"
+        cat "$run/out" "$run/err" | tail -n 30
+        exit 1
+      fi
+      sleep 0.1
+    done
+    stopped_after=$(($(main_cpu) - stop_start))
+    echo "$name: stopped after $((stopped_after / 100)).$((stopped_after % 100 / 10)) s of the main thread's" \
+      "processor time, $((SECONDS - started_at)) s on the clock"
   fi
   # The note keys, pressed now and then while the song plays.
   (while kill -0 "$game" 2>/dev/null; do
@@ -615,7 +715,7 @@ play_misuse() {
 sanitized="${ASAN_OPTIONS:+yes}"
 # The runs of one kind, or of every kind: each kind is a test of its own, so they run side
 # by side.
-for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors}; do
+for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -677,6 +777,25 @@ $deep_misuse_hx"
       within chains-hscript 1024 "Expression nested too deeply"
       play_misuse chains-lua "misuse.lua=$chain_lua"
       within chains-lua 1024 "Expression nested too deeply" ;;
+    doubling)
+      stop_cpu=$doubling_cpu
+      for doubler in timer-hx tween-hx signal-hx timer-lua tween-lua signal-lua \
+        busy-timer-hx busy-tween-hx busy-timer-lua busy-tween-lua; do
+        language="${doubler##*-}"
+        kind_of="${doubler%-*}"
+        text="doubling_${kind_of#busy-}_$language"
+        doubling_text="${!text}"
+        busywork="doubling_work_$language"
+        stop_line="$doubling_line"
+        case "$doubler" in
+          busy-*) doubling_text="${doubling_text//\/\*work\*\//${!busywork}}"
+            doubling_text="${doubling_text//--\[\[work\]\]/${!busywork}}" ;;
+          timer-* | tween-*) stop_line="$doubling_or_memory" ;;
+        esac
+        play_misuse "doubling-$doubler" "misuse.$language=$doubling_text"
+        said_once "doubling-$doubler" "$stop_line"
+      done
+      stop_line="" ;;
     cycles)
       count=2
       play_misuse cycles-hscript "misuse.hx=$cycles_hx"

@@ -14,12 +14,14 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/support/GameHarness.h"
+#include "game/support/RaisedBudgets.h"
 #include "game/support/ScriptMisuseTest.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/scriptkit/ScriptKit.h"
@@ -184,12 +186,11 @@ class Cycles : public gametest::NumberMisuseTest {
  protected:
   void SetUp() override {
     NumberMisuseTest::SetUp();
-    budgets_ = {veradid::JambleLua::timeBudget, scriptkit::ScriptKit::timeBudget};
-    veradid::JambleLua::timeBudget = scriptkit::ScriptKit::timeBudget = 120;
+    budgets_.emplace(120);
     gameChildren_ = vexel::VxG::game->children();
   }
   void TearDown() override {
-    std::tie(veradid::JambleLua::timeBudget, scriptkit::ScriptKit::timeBudget) = budgets_;
+    budgets_.reset();
     // What a script put on the game's own display list outlives its state: taken off for
     // the next test.
     const auto children = vexel::VxG::game->children();
@@ -242,7 +243,7 @@ class Cycles : public gametest::NumberMisuseTest {
   }
 
  private:
-  std::pair<double, double> budgets_;
+  std::optional<gametest::RaisedBudgets> budgets_;
   std::vector<rt::Ref<prism::DisplayObject>> gameChildren_;
 };
 

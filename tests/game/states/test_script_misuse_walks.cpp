@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "game/support/AcceptKey.h"
+#include "game/support/RaisedBudgets.h"
 #include "game/support/ScriptMisuseTest.h"
 #include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Array.h"
@@ -330,11 +332,10 @@ class Walks : public MisuseTest {
     backend::ClientPrefs::data->gameplaySettings->set("practice", true);
     backend::ClientPrefs::data->ghostTapping = false;
     // A misuse of every array is one long call in each language.
-    budgets_ = {veradid::JambleLua::timeBudget, scriptkit::ScriptKit::timeBudget};
-    veradid::JambleLua::timeBudget = scriptkit::ScriptKit::timeBudget = 60;
+    budgets_.emplace(60);
   }
   void TearDown() override {
-    std::tie(veradid::JambleLua::timeBudget, scriptkit::ScriptKit::timeBudget) = budgets_;
+    budgets_.reset();
     MisuseTest::TearDown();
   }
   // Frames until the song has played songMs (at most 8 s of play): the state stays current
@@ -501,7 +502,7 @@ class Walks : public MisuseTest {
   }
 
  private:
-  std::pair<double, double> budgets_;
+  std::optional<gametest::RaisedBudgets> budgets_;
   bool recording_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/RaisedBudgets.h"
 #include "game/support/ScriptTest.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
@@ -300,11 +301,7 @@ TEST_F(LuaCallbacks, TweensOfWrongValuesAreRefusedAtTheCallAndLaterFramesRunOn) 
   s->set("luaDebugMode", true);
   // Some 250 refused calls, each writing its line: a sanitizer build on a loaded host can
   // take longer than the 1 s budget, which is not what this test is about.
-  struct Budget {
-    double saved = JambleLua::timeBudget;
-    Budget() { JambleLua::timeBudget = 30; }
-    ~Budget() { JambleLua::timeBudget = saved; }
-  } budget;
+  const gametest::RaisedBudgets budgets(30);
   // Run whole, each call on its own: a value the tween itself refuses (a number for
   // the record of values) fails only its call, as a script error.
   run(s,

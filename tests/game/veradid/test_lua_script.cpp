@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "runtime/Array.h"
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
+#include "runtime/FrameTime.h"
 #include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Map.h"
@@ -447,6 +450,7 @@ TEST_F(LuaScript, AScriptThatStopsItselfMidCallIsClosedWhenTheCallReturns) {
 // play on. The limits are settings: lowered here so each case ends at once.
 TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
   const double savedBudget = JambleLua::timeBudget, savedLimit = JambleLua::memoryLimit;
+  const double savedFrameBudget = JambleLua::frameTimeBudget;
   const auto ranPast = [](const char* what) {
     return std::string(what) == "time" ? "its time budget of 0.05 s a call" : "its memory limit of 8 MB";
   };
@@ -492,6 +496,7 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
     if (counted && !rt::heapTallyKept()) continue;  // the sanitizer's allocator counts nothing
     const bool time = std::string(c.what) == "time";
     JambleLua::timeBudget = time ? 0.05 : 30;
+    JambleLua::frameTimeBudget = time ? savedFrameBudget : 30;
     JambleLua::memoryLimit = time ? savedLimit : 8 * 1024 * 1024;
     const std::string file = std::string("mods/scripts/") + c.name + ".lua";
     writeFile(file, std::string("created = true\n") + c.code);
@@ -508,6 +513,7 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
     EXPECT_EQ(JambleLua::nestedCalls(), 0) << c.name;
   }
   JambleLua::timeBudget = savedBudget;
+  JambleLua::frameTimeBudget = savedFrameBudget;
   JambleLua::memoryLimit = savedLimit;
   EXPECT_TRUE(kept.empty());
   if (rt::heapTallyKept()) {
@@ -519,6 +525,69 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
   game->callOnLuas("onUpdate");
   EXPECT_EQ(eval(after, "return count"), rt::Value(1));
   EXPECT_TRUE(after->stoppedFor.isNull());
+}
+
+// A script's calls in one frame are summed against the frame's budget (a setting, lowered
+// here), however short each is. A function the game calls twice in the next frame for each
+// call (a timer's callback that starts two timers) doubles a frame's calls until it is
+// stopped, with one red line; what it left with the game is silent then. Calls that would
+// run past the budget together pass a frame at a time.
+TEST_F(LuaScript, AScriptsCallsInOneFrameAreSummedAgainstTheFrameBudget) {
+  const double saved = JambleLua::frameTimeBudget;
+  JambleLua::frameTimeBudget = 0.05;
+  const std::string past = " was stopped: it ran past its time budget of 0.05 s in one frame";
+  std::vector<rt::Value> queued;
+  offer("later", [&](rt::Args a) {
+    if (!a.empty()) queued.push_back(a[0]);
+    return rt::Value();
+  });
+  offer("now", [](rt::Args) {
+    return rt::Value(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  });
+  // A frame: the game calls what was queued before it began, as the timer pass does.
+  const auto frame = [&] {
+    rt::FrameTime::beginFrame();
+    std::vector<rt::Value> pass;
+    pass.swap(queued);
+    for (const rt::Value& fn : pass) rt::call(fn, {});
+    return pass.size();
+  };
+  const auto stopLines = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : debugLines())
+      if (line.find(" was stopped: ") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  writeFile("mods/scripts/doubling.lua", "function again()\n  later(again)\n  later(again)\nend\nlater(again)");
+  auto doubling = script("mods/scripts/doubling.lua");
+  size_t frames = 0, most = 0;
+  // Unbounded, a frame's calls double: a few million give up.
+  while (!queued.empty() && queued.size() < (1u << 22)) {
+    most = std::max(most, frame());
+    ++frames;
+  }
+  EXPECT_TRUE(queued.empty()) << queued.size() << " calls queued after " << frames << " frames";
+  EXPECT_EQ(doubling->lua, nullptr);
+  EXPECT_EQ(doubling->stoppedFor.text(), "its time budget of 0.05 s in one frame");
+  EXPECT_EQ(stopLines(), std::vector<std::string>{"ERROR (function value): mods/scripts/doubling.lua" + past})
+      << "calls in the frame it was stopped in: " << most;
+  EXPECT_GT(most, static_cast<size_t>(rt::FrameTime::kUnreadEnds));
+
+  // Calls that each run 20 ms of instructions.
+  writeFile("mods/scripts/busy.lua", "function busy()\n  local stop = now() + 0.02\n  while now() < stop do end\nend");
+  auto busy = script("mods/scripts/busy.lua");
+  for (int i = 0; i < 4; ++i) {
+    rt::FrameTime::beginFrame();
+    for (int call = 0; call < 2; ++call) busy->call("busy");
+  }
+  EXPECT_TRUE(busy->stoppedFor.isNull());
+  rt::FrameTime::beginFrame();
+  for (int call = 0; call < 3; ++call) busy->call("busy");
+  EXPECT_EQ(busy->lua, nullptr);
+  EXPECT_EQ(busy->stoppedFor.text(), "its time budget of 0.05 s in one frame");
+  EXPECT_EQ(stopLines().size(), 2u);
+  EXPECT_TRUE(contains(debugLines(), "ERROR (busy): mods/scripts/busy.lua" + past));
+  JambleLua::frameTimeBudget = saved;
 }
 
 // Coroutines resumed inside coroutines, and library functions calling back into Lua,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,6 +177,24 @@ TEST(VxTweenManager, RemoveWithoutDestroyKeepsTheTweenReusable) {
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(m.manager->add(Ref<VxTween>(), true));
   EXPECT_FALSE(m.manager->remove(nullptr));
+}
+
+// A step in which a great many tweens end takes each off at its place, not after a search
+// along the list.
+TEST(VxTweenManager, AStepEndingManyTweensTakesEachOffAtItsPlace) {
+  Tweens m;
+  constexpr int kTweens = 300000;
+  int completed = 0;
+  const Ref<Record> options = withCallback("onComplete", [&](Ref<VxTween>) { ++completed; });
+  using Clock = std::chrono::steady_clock;
+  const auto made = Clock::now();
+  for (int i = 0; i < kTweens; ++i) m.manager->num(0, 1, 0.5, options);
+  const auto ended = Clock::now();
+  m.step(1);
+  EXPECT_EQ(completed, kTweens);
+  EXPECT_EQ(m.size(), 0);
+  // Against making them: a search from the front for each takes some hundred times longer.
+  EXPECT_LT(Clock::now() - ended, 20 * (ended - made));
 }
 
 TEST(VxTweenManager, PerObjectOperationsFollowFieldPaths) {

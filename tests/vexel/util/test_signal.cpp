@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,34 @@ TEST_F(SignalTest, ThrowingListenerLeavesRemovalsQueuedForTheNextDispatch) {
   EXPECT_FALSE(signal->has(bomb));
   EXPECT_FALSE(signal->has(victim));
   EXPECT_FALSE(signal->processingListeners);
+}
+
+// A dispatch to a great many one-shot listeners takes them all off in one pass over the
+// list, not a search for each; what no dispatch-once listener is stays, in its order.
+TEST_F(SignalTest, ADispatchToManyOneShotListenersTakesThemOffInOnePass) {
+  constexpr int kListeners = 300000;
+  int heard = 0;
+  const Value once = rt::closure([&](rt::Args) {
+    ++heard;
+    return Value();
+  });
+  Value first = recorder("first"), last = recorder("last");
+  signal->add(first);
+  using Clock = std::chrono::steady_clock;
+  const auto made = Clock::now();
+  // Straight onto the list: adding one by one looks for it among the others.
+  for (int i = 0; i < kListeners; ++i) signal->handlers->push(rt::make<VxSignalHandler>(once, true));
+  const auto ended = Clock::now();
+  signal->add(last);
+  dispatch();
+  // Against making them: a search along the list for each takes some thousand times longer.
+  EXPECT_LT(Clock::now() - ended, 40 * (ended - made));
+  EXPECT_EQ(heard, kListeners);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
+  ASSERT_EQ(signal->handlers->length(), 2);
+  EXPECT_EQ(signal->handlers->get(0)->listener, first);
+  EXPECT_EQ(signal->handlers->get(1)->listener, last);
+  EXPECT_EQ(signal->pendingRemove->length(), 0);
 }
 
 TEST_F(SignalTest, DispatchWithoutListenersAppliesLeftoverRemovals) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 #include <string>
 #include <vector>
@@ -355,6 +357,31 @@ TEST(VxTimerManager, RemovalMovesTheLastTimerIntoTheGap) {
   EXPECT_EQ(t.manager->_timers->items(), (std::vector<Ref<VxTimer>>{a, d, c}));
   t.manager->remove(b);  // absent: nothing changes
   EXPECT_EQ(t.size(), 3);
+}
+
+// A pass in which a great many timers end (callbacks that each start two more double them
+// a pass) takes each off at its place, not after a search along the list; a list reordered
+// by name behind the manager's back still loses the right timer.
+TEST(VxTimerManager, APassEndingManyTimersTakesEachOffAtItsPlace) {
+  Timers t;
+  constexpr int kTimers = 300000;
+  using Clock = std::chrono::steady_clock;
+  const auto made = Clock::now();
+  for (int i = 0; i < kTimers; ++i) t.timer()->start(0.5);
+  const auto ended = Clock::now();
+  t.manager->update(1);
+  EXPECT_EQ(t.size(), 0);
+  // Against making them: a search from the front for each takes some hundred times longer.
+  EXPECT_LT(Clock::now() - ended, 20 * (ended - made));
+
+  auto a = t.timer()->start(), b = t.timer()->start(), c = t.timer()->start();
+  auto& items = t.manager->_timers->mutableItems();
+  std::reverse(items.begin(), items.end());
+  a->cancel();
+  c->cancel();
+  EXPECT_EQ(t.manager->_timers->items(), (std::vector<Ref<VxTimer>>{b}));
+  b->cancel();
+  EXPECT_EQ(t.size(), 0);
 }
 
 TEST(VxTimerManager, ForEachVisitsEveryTimerAndNullFunctionFails) {

@@ -1,0 +1,8 @@
+#include "runtime/FrameTime.h"
+
+namespace rt {
+
+// One count for the program, whichever library reads it.
+std::atomic<uint64_t> FrameTime::frames_{0};
+
+}  // namespace rt
