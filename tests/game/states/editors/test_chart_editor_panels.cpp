@@ -13,6 +13,7 @@
 #include "runtime/Json.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
+#include "source/objects/HealthIcon.h"
 #include "source/substates/Prompt.h"
 #include "vexel/addons/ui/VxInputText.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
@@ -155,7 +156,7 @@ class ChartEditorPanels : public ChartEditor {
 
 TEST_F(ChartEditorPanels, CharacterDropDownsListTheListFilesThenTheFoldersAndSetTheChart) {
   writeFile("mods/data/characterList.txt", "dad\nbf-dead\n\ndad\n");
-  writeFile("mods/characters/pico.json", "{}");
+  writeFile("mods/characters/pico.json", R"({"healthicon": "pico-face"})");
   writeFile("mods/characters/pico-dead.json", "{}");
   writeFile("mods/characters/dad.json", "{}");
   writeFile("mods/characters/folder.json/x.json", "{}");
@@ -167,6 +168,8 @@ TEST_F(ChartEditorPanels, CharacterDropDownsListTheListFilesThenTheFoldersAndSet
   pick(opponent, 2);
   EXPECT_EQ(editor->_song->get("player2").toText(), rt::String("pico"));
   EXPECT_FALSE(opponent->dropPanel->visible);
+  // The icons over the grid take the new opponent's at once.
+  EXPECT_TRUE(editor->leftIcon->getCharacter() == "pico-face" || editor->rightIcon->getCharacter() == "pico-face");
 }
 
 TEST_F(ChartEditorPanels, TheStageDropDownListsTheListFilesThenTheStageFoldersAndSetsOnlyTheStage) {
@@ -215,6 +218,45 @@ TEST_F(ChartEditorPanels, TheTempoStepperSetsTheSongsTempoAndTheSustainStep) {
   EXPECT_DOUBLE_EQ(editor->stepperSusLength->stepSize, std::ceil(60000.0 / 121 / 4 / 2));
 }
 
+// The steppers show the chart's tempo and speed within their ranges; the chart keeps its
+// own values until a stepper is used.
+TEST_F(ChartEditorPanels, TheSongSteppersClampWhatTheyShowAndTheSpeedStepperWritesTheSpeed) {
+  open([](const rt::Ref<rt::Record>& song) {
+    song->set("bpm", 500);
+    song->set("speed", 25);
+  });
+  showTab("Song");
+  const auto tempo = editor->blockPressWhileTypingOnStepper->get(0), speed = editor->blockPressWhileTypingOnStepper->get(1);
+  ASSERT_EQ(speed->name, rt::String("song_speed"));
+  EXPECT_EQ(std::vector<double>({tempo->min, tempo->max, tempo->stepSize}), std::vector<double>({1, 400, 1}));
+  EXPECT_EQ(tempo->decimals, 3);
+  EXPECT_EQ(std::vector<double>({speed->min, speed->max, speed->stepSize}), std::vector<double>({0.1, 10, 0.1}));
+  EXPECT_EQ(speed->decimals, 2);
+  EXPECT_DOUBLE_EQ(tempo->value, 400);
+  EXPECT_DOUBLE_EQ(speed->value, 10);
+  EXPECT_DOUBLE_EQ(editor->_song->get("speed").toFloat(), 25);
+  EXPECT_DOUBLE_EQ(editor->_song->get("bpm").toFloat(), 500);
+  clickOn(speed->button_minus);
+  EXPECT_NEAR(editor->_song->get("speed").toFloat(), 9.9, 1e-9);
+
+  open([](const rt::Ref<rt::Record>& song) { song->remove("speed"); });
+  EXPECT_DOUBLE_EQ(editor->blockPressWhileTypingOnStepper->get(1)->value, 0.1) << "no speed reads as 0";
+  EXPECT_FALSE(editor->_song->has("speed"));
+}
+
+// The audio is looked for under the name field's text, saved or not.
+TEST_F(ChartEditorPanels, ReloadAudioLooksUnderThePathFormOfTheTypedName) {
+  open();
+  auto page = showTab("Song");
+  clickOn(editor->UI_songTitle);
+  gametest::pressKey(SDLK_END);
+  for (int i = editor->UI_songTitle->text.length(); i > 0; --i) gametest::pressKey(SDLK_BACKSPACE);
+  type("My Song: Re?mix");
+  gametest::pressKey(SDLK_RETURN);
+  clickOn(buttonOn(page, "Reload Audio"));
+  EXPECT_EQ(editor->currentSongName, rt::String("my-song--remix"));
+}
+
 TEST_F(ChartEditorPanels, AStepperFieldTakesTheKeysAndTheVolumeKeysWhileFocused) {
   open();
   showTab("Song");
@@ -240,13 +282,23 @@ TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {
   clickOn(buttonOn(page, "Clear notes"));
   auto prompt = rt::dynamicCast<substates::Prompt>(editor->subState);
   ASSERT_TRUE(prompt);
+  EXPECT_EQ(prompt->theText, rt::String("This action will clear current progress.\n\nProceed?"));
   EXPECT_GT(sectionNotes(0)->length(), 0);
+  const auto settings = [&] {
+    std::vector<std::string> out;
+    for (const rt::Value& sec : *editor->_song->get("notes").as<rt::DynArray>())
+      for (const char* key : {"sectionBeats", "mustHitSection", "bpm", "changeBPM"})
+        out.push_back(rt::Json::stringify(rt::Reflect::field(sec, key)).text());
+    return out;
+  };
+  const auto before = settings();
   clickOn(prompt->buttonAccept);
   gametest::step(17);
   EXPECT_FALSE(editor->subState);
   const int32_t sections = editor->_song->get("notes").as<rt::DynArray>()->length();
   EXPECT_EQ(sections, 4);
   for (int32_t i = 0; i < sections; ++i) EXPECT_EQ(sectionNotes(i)->length(), 0) << i;
+  EXPECT_EQ(settings(), before) << "the sections keep their beats, tempo and flags";
   EXPECT_GT(events()->length(), 0);
 
   editor->ignoreWarnings = true;
@@ -481,6 +533,14 @@ TEST_F(ChartEditorPanels, TheNotePanelRetypesRetimesAndStretchesTheSelectedNote)
   clickOn(editor->stepperSusLength->button_plus);
   EXPECT_DOUBLE_EQ(note->get(2).toFloat(), editor->stepperSusLength->value);
   EXPECT_GT(note->get(2).toFloat(), 0);
+  // Half a step at a time, up to 64 steps.
+  const auto sustain = editor->stepperSusLength;
+  EXPECT_EQ(std::vector<double>({sustain->min, sustain->max, sustain->stepSize}),
+            std::vector<double>({0, backend::Conductor::stepCrochet * 64, backend::Conductor::stepCrochet / 2}));
+  EXPECT_EQ(sustain->decimals, 0);
+  sustain->set_value(backend::Conductor::stepCrochet * 64);
+  clickOn(sustain->button_plus);
+  EXPECT_DOUBLE_EQ(note->get(2).toFloat(), backend::Conductor::stepCrochet * 64);
 
   // An event selected: the choice is kept for new notes, the event is left alone.
   auto event = events()->get(0).as<rt::DynArray>();

@@ -221,6 +221,11 @@ TEST_F(ToolPanels, ChoosingAnEventRenamesTheShownEventAndShowsItsDescription) {
   clickOn(editor->value1InputText);
   type("4");
   EXPECT_EQ(chart::at(group()->get(1).as<rt::DynArray>()->get(0), 1).toText(), rt::String("BF4"));
+  gametest::pressKey(SDLK_RETURN);
+  clickOn(editor->value2InputText);
+  type("0.5");
+  EXPECT_EQ(chart::at(group()->get(1).as<rt::DynArray>()->get(0), 2).toText(), rt::String("0.5"));
+  EXPECT_EQ(chart::at(group()->get(1).as<rt::DynArray>()->get(0), 1).toText(), rt::String("BF4"));
 }
 
 TEST_F(ToolPanels, ChoosingAnEventWithANoteSelectedOnlyShowsTheDescription) {
@@ -411,6 +416,27 @@ TEST_F(ToolPanels, DataFieldsStartEmptyAndWriteTheChartAsTheyAreTyped) {
   EXPECT_EQ(editor->_song->get("gameOverSound").toText(), rt::String(""));
   gametest::pressKey(SDLK_RETURN);
   EXPECT_FALSE(editor->gameOverSoundInputText->hasFocus);
+
+  // Each field writes its own key and no other.
+  const char* keys[] = {"gameOverChar", "gameOverSound", "gameOverLoop", "gameOverEnd", "arrowSkin", "splashSkin"};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const std::string others = [&] {
+      std::string all;
+      for (size_t j = 0; j < std::size(keys); ++j)
+        if (j != i) all += rt::Json::stringify(editor->_song->get(keys[j])).text() + ";";
+      return all;
+    }();
+    clickOn(fields[i]);
+    type("q");
+    gametest::pressKey(SDLK_RETURN);
+    EXPECT_EQ(editor->_song->get(keys[i]).toText(), rt::String("q")) << keys[i];
+    std::string after;
+    for (size_t j = 0; j < std::size(keys); ++j)
+      if (j != i) after += rt::Json::stringify(editor->_song->get(keys[j])).text() + ";";
+    EXPECT_EQ(after, others) << keys[i];
+    fields[i]->set_text("");
+    editor->_song->set(keys[i], "");
+  }
 }
 
 TEST_F(ToolPanels, TheNoteTextureShowsOnTheGridOnlyAfterChangeNotes) {

@@ -199,6 +199,24 @@ TEST_F(MenuCharacterEditor, SpacePlaysTheConfirmAnimationOnTheBoyfriendSlotThenI
   EXPECT_EQ(animName(slot(1)), "idle");
 }
 
+TEST_F(MenuCharacterEditor, TheIdleBoxNamesTheIdleFramesShownAfterAReload) {
+  openEditor();
+  clickOn(editor->idleInputText);
+  ASSERT_TRUE(editor->idleInputText->hasFocus);
+  press(SDLK_END);
+  for (int32_t i = 0; i < 4; ++i) press(SDLK_BACKSPACE);
+  type("Cheer");
+  press(SDLK_RETURN);
+  EXPECT_EQ(editor->characterFile->get("idle_anim").toText().text(), "M Dad Cheer");
+  EXPECT_EQ(editor->characterFile->get("image").toText().text(), "Menu_Dad");
+  EXPECT_EQ(editor->characterFile->get("confirm_anim").toText().text(), "M Dad Idle");
+  show();
+  vxtest::expectNear(pixel(220, 170), overBand(kEdited, 1), 3, "not before the reload");
+  clickOn(button("Reload Char"));
+  show();
+  vxtest::expectNear(pixel(220, 170), overBand(kCheer, 1), 3, "the new idle frames");
+}
+
 TEST_F(MenuCharacterEditor, WhileTypingTheKeysTypeAndEnterLeavesTheBox) {
   openEditor();
   clickOn(editor->imageInputText);
@@ -232,6 +250,13 @@ TEST_F(MenuCharacterEditor, FlipAndScaleApplyToTheSelectedSlot) {
   clickBox(editor->flipXCheckbox);
   EXPECT_TRUE(slot(0)->flipX);
   EXPECT_EQ(editor->characterFile->get("flipX"), rt::Value(true));
+  const auto scale = editor->scaleStepper;
+  EXPECT_EQ(std::vector<double>({scale->value, scale->min, scale->max, scale->stepSize}),
+            std::vector<double>({1, 0.1, 30, 0.05}));
+  EXPECT_EQ(scale->decimals, 2);
+  clickOn(scale->button_plus);
+  EXPECT_NEAR(editor->characterFile->get("scale").toFloat(), 1.05, 1e-9);
+  EXPECT_NEAR(slot(0)->get_width(), 105, 1e-6) << "a scale change reloads the slot";
   editor->scaleStepper->set_value(0.5);
   editor->getEvent(vexel::addons::ui::VxUINumericStepper::CHANGE_EVENT, rt::Value(editor->scaleStepper),
                    rt::Value(0.5));
