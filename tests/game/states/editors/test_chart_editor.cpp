@@ -29,6 +29,7 @@
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/text/VxText.h"
+#include "vexel/support/LogCapture.h"
 
 namespace {
 
@@ -588,6 +589,42 @@ TEST_F(ChartEditor, TheSavedFileHoldsTheChartUnderSongTabIndented) {
   const rt::Value back = rt::Json::parse(rt::String(text));
   EXPECT_EQ(rt::Reflect::field(rt::Reflect::field(back, "song"), "song").toText(), rt::String("Chart Test"));
   EXPECT_EQ(rt::Reflect::field(rt::Reflect::field(back, "song"), "notes").as<rt::ArrayBase>()->length(), 4);
+}
+
+// The events file holds the events alone under "song", and each outcome of the dialog is
+// told in the log as the chart's own is.
+TEST_F(ChartEditor, TheEventsFileHoldsOnlyTheEventsAndEachOutcomeIsLogged) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("events", parse("[]")); });
+  const std::string path = (folder.path() / "events.json").string();
+  prism::FileDialogAnswer::Outcome outcome = prism::FileDialogAnswer::Outcome::Select;
+  prism::FileReference::setProviderForTesting([&](const prism::FileDialogRequest&) -> std::optional<prism::FileDialogAnswer> {
+    return prism::FileDialogAnswer{outcome, path, ""};
+  });
+  {
+    vxtest::LogCapture log;
+    editor->saveEvents();
+    vxtest::runFrames(1);
+    EXPECT_EQ(folder.read("events.json"), "{\n\t\"song\": {\n\t\t\"events\": []\n\t}\n}");
+    EXPECT_TRUE(log.saw("Successfully saved LEVEL DATA."));
+  }
+  editor->_song->remove("events");
+  editor->saveEvents();
+  vxtest::runFrames(1);
+  EXPECT_EQ(folder.read("events.json"), "{\n\t\"song\": {\n\t\t\"events\": null\n\t}\n}");
+
+  for (auto [answer, line] : {std::pair{prism::FileDialogAnswer::Outcome::Error, "Problem saving Level data"},
+                              std::pair{prism::FileDialogAnswer::Outcome::Cancel, ""}}) {
+    outcome = answer;
+    vxtest::LogCapture log;
+    editor->saveLevel();
+    vxtest::runFrames(1);
+    if (*line) {
+      EXPECT_TRUE(log.saw(line));
+    } else {
+      EXPECT_TRUE(log.texts.empty()) << "a cancelled dialog says nothing";
+    }
+    EXPECT_FALSE(editor->_file);
+  }
 }
 
 TEST_F(ChartEditor, AutosaveStoresTheChartOnOneLine) {

@@ -254,6 +254,19 @@ TEST_F(ToolPanels, WithNoSavedSwitchesEveryBoxStartsClearAndFalseIsWrittenUnderE
   for (const auto& stepper : {editor->metronomeStepper, editor->metronomeOffsetStepper, editor->instVolume,
                                editor->voicesVolume, editor->voicesOppVolume})
     EXPECT_GE(editor->blockPressWhileTypingOnStepper->indexOf(stepper), 0);
+  EXPECT_DOUBLE_EQ(editor->metronomeOffsetStepper->value, 0);
+  struct Range {
+    ChartingState::Stepper stepper;
+    double step, min, max;
+  };
+  for (const Range& r : {Range{editor->metronomeStepper, 5, 1, 1500}, Range{editor->metronomeOffsetStepper, 25, 0, 1000},
+                         Range{editor->instVolume, 0.1, 0, 1}, Range{editor->voicesVolume, 0.1, 0, 1},
+                         Range{editor->voicesOppVolume, 0.1, 0, 1}}) {
+    EXPECT_EQ(std::vector<double>({r.stepper->stepSize, r.stepper->min, r.stepper->max}),
+              std::vector<double>({r.step, r.min, r.max}))
+        << r.stepper->name.text();
+    EXPECT_EQ(r.stepper->decimals, 1) << r.stepper->name.text();
+  }
 }
 
 TEST_F(ToolPanels, OneWaveformSourceAtMostStartsCheckedAndAClickKeepsItSo) {
