@@ -268,8 +268,11 @@ TEST_F(CharacterEditor, AShorterListReusesTheRowsAndHighlightsTheFirst) {
   gametest::writeText("mods/data/characterList.txt", "many\nfew\n");
   open("many");
   ASSERT_EQ(rows().size(), 10u);
+  const int32_t place = editor->members->indexOf(character());
+  ASSERT_GE(place, 0);
   choose(editor->charDropDown, "few");
   ASSERT_EQ(editor->_char, "few");
+  EXPECT_EQ(editor->members->indexOf(character()), place) << "the new character is drawn where the old one was";
   const auto visible = rows();
   ASSERT_EQ(visible.size(), 3u);
   EXPECT_EQ(editor->animsTxtGroup->members->length(), 10);  // killed, kept for reuse

@@ -375,6 +375,31 @@ TEST_F(ChartEditorPanels, SectionCheckBoxesSetTheShownSectionsFlags) {
   EXPECT_EQ(rt::Reflect::field(sec, "mustHitSection").toBool(), !mustHit);
   clickOn(boxOn(page, "Alt Animation"));
   EXPECT_TRUE(rt::Reflect::field(sec, "altAnim").toBool());
+  // A girlfriend section shows her head on the left at once.
+  ASSERT_FALSE(rt::Reflect::field(sec, "gfSection").toBool());
+  clickOn(boxOn(page, "GF section"));
+  EXPECT_TRUE(rt::Reflect::field(sec, "gfSection").toBool());
+  EXPECT_EQ(editor->leftIcon->getCharacter(), rt::String("gf"));
+}
+
+// The clipboard holds the section's own notes: what is done to them before the paste
+// is pasted too, and pasting adds beside what is there.
+TEST_F(ChartEditorPanels, PastingOnTheCopiedSectionDoublesItWithTheNotesAsTheyAreNow) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    rt::Reflect::field(sections->get(0), "sectionNotes").as<rt::DynArray>()->push(parse(R"([250, 1, 0, "Hey!"])"));
+    song->set("events", parse(R"([[0, [["A", "1", "2"]]], [2000, [["B", "", ""]]]])"));
+  });
+  auto page = showTab("Section");
+  clickOn(buttonOn(page, "Copy Section"));
+  clickOn(buttonOn(page, "Swap section"));
+  sectionNotes(0)->get(0).as<rt::DynArray>()->set(2, rt::Value(500));
+  clickOn(buttonOn(page, "Paste Section"));
+  EXPECT_EQ(rt::Json::stringify(rt::Value(sectionNotes(0))).text(), R"([[250,5,500,"Hey!"],[250,5,500,"Hey!"]])");
+  // The event at the section's start was copied; the one at the next section's start was not.
+  ASSERT_EQ(events()->length(), 3);
+  EXPECT_EQ(rt::Json::stringify(events()->get(2)).text(), R"([0,[["A","1","2"]]])");
 }
 
 TEST_F(ChartEditorPanels, TheVoiceBoxAndTheSectionLengthStepperWriteTheChart) {
@@ -477,7 +502,16 @@ TEST_F(ChartEditorPanels, CopyLastSectionCopiesFromCountSectionsAwayAndNothingOu
   for (const auto& s : membersOf<VxUINumericStepper>(page))
     if (s->name.isNull() || s->name.empty()) count = s;
   ASSERT_TRUE(count);
+  EXPECT_EQ(std::vector<double>({count->value, count->min, count->max, count->stepSize}),
+            std::vector<double>({1, -999, 999, 1}));
+  EXPECT_EQ(count->decimals, 0);
+  EXPECT_GE(editor->blockPressWhileTypingOnStepper->indexOf(count), 0);
   gametest::pressKey(SDLK_d);
+  count->set_value(0);
+  clickOn(buttonOn(page, "Copy last section"));  // 0: nothing
+  EXPECT_EQ(sectionNotes(1)->length(), 0);
+  EXPECT_EQ(events()->length(), 1);
+  count->set_value(1);
   clickOn(buttonOn(page, "Copy last section"));  // 1: section 0 into section 1
   ASSERT_EQ(sectionNotes(1)->length(), 1);
   EXPECT_DOUBLE_EQ(chart::at(sectionNotes(1)->get(0), 0).toFloat(), 2500);
