@@ -20,6 +20,7 @@
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
+#include "source/backend/DiscordClient.h"
 #include "source/objects/Note.h"
 #include "source/objects/StrumNote.h"
 #include "source/states/editors/ChartingState.h"
@@ -362,6 +363,43 @@ TEST_F(ChartEditor, SectionKeysMoveBetweenSectionsAndWrapBackwards) {
   gametest::pressKey(SDLK_a);
   gametest::pressKey(SDLK_a);
   EXPECT_EQ(ChartingState::curSec, 3);
+}
+
+TEST_F(ChartEditor, WithoutASongItEditsTheTestSongAndHandsItOnToPlay) {
+  PlayState::SONG = nullptr;
+  editor = rt::make<ChartingState>();
+  vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+  gametest::switchTo(editor);
+  gametest::step(17);
+  EXPECT_EQ(PlayState::SONG, editor->_song);
+  auto fields = rt::Json::parse(rt::Json::stringify(rt::Value(editor->_song)));
+  const auto notes = rt::Reflect::field(fields, "notes").as<rt::DynArray>();
+  ASSERT_EQ(notes->length(), 1);
+  EXPECT_DOUBLE_EQ(rt::Reflect::field(notes->get(0), "sectionBeats").toFloat(), 4);
+  rt::Reflect::setField(fields, "notes", rt::Value());
+  EXPECT_EQ(rt::Json::stringify(fields).text(),
+            R"({"song":"Test","notes":null,"events":[],"bpm":150,"needsVoices":true,"player1":"bf",)"
+            R"("player2":"dad","gfVersion":"gf","speed":1,"stage":"stage"})");
+  EXPECT_EQ(backend::DiscordClient::presence().details.text(), "Chart Editor");
+  EXPECT_EQ(backend::DiscordClient::presence().state.text(), "Test");
+}
+
+// The same song reopened keeps its section, within the chart; another song starts at the first.
+TEST_F(ChartEditor, ReopeningTheSameSongKeepsTheSectionAndAnotherStartsAtTheFirst) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "Chart-Test!"); });
+  EXPECT_EQ(editor->currentSongName, rt::String("chart-test"));
+  EXPECT_EQ(ChartingState::lastSong, rt::String("chart-test"));
+  EXPECT_EQ(backend::DiscordClient::presence().state.text(), "Chart Test!");
+  gametest::pressKey(SDLK_d);
+  gametest::pressKey(SDLK_d);
+  open();
+  EXPECT_EQ(ChartingState::curSec, 2);
+  ChartingState::curSec = 7;
+  open();
+  EXPECT_EQ(ChartingState::curSec, editor->_song->get("notes").as<rt::DynArray>()->length() - 1) << "the chart's last";
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "Another One"); });
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_EQ(ChartingState::lastSong, rt::String("another-one"));
 }
 
 TEST_F(ChartEditor, AChartWithoutSectionsOrInstrumentalGetsOne) {
