@@ -25,6 +25,8 @@
 #include "source/objects/StrumNote.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
+#include "source/states/editors/MasterEditorMenu.h"
+#include "vexel/math/VxMath.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -458,6 +460,110 @@ TEST_F(ChartEditor, EscapeTestPlaysFromThePositionAndLeavingItPutsThePlaybackBac
   EXPECT_FALSE(editor->playtesting);
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+}
+
+TEST_F(ChartEditor, BackspaceLeavesForTheEditorsMenuWithItsMusicAndAnAutosave) {
+  open();
+  PlayState::chartingMode = true;
+  rt::Reflect::setField(vexel::VxG::save->data, "autosave", rt::Value());
+  gametest::pressKey(SDLK_BACKSPACE);
+  EXPECT_FALSE(rt::Reflect::field(vexel::VxG::save->data, "autosave").isNull());
+  EXPECT_FALSE(PlayState::chartingMode);
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
+  for (int i = 0; i < 60 && !rt::dynamicCast<states::editors::MasterEditorMenu>(vexel::VxG::get_state()); ++i)
+    gametest::step(17);
+  EXPECT_TRUE(rt::dynamicCast<states::editors::MasterEditorMenu>(vexel::VxG::get_state()));
+  ASSERT_TRUE(vexel::VxG::sound->music);
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
+  EXPECT_TRUE(vexel::VxG::sound->music->looped);
+}
+
+TEST_F(ChartEditor, EnterPlaysTheEditedChartWithTheMusicStopped) {
+  open();
+  PlayState::SONG = nullptr;
+  rt::Reflect::setField(vexel::VxG::save->data, "autosave", rt::Value());
+  vexel::VxG::sound->music->play();
+  gametest::pressKey(SDLK_RETURN);
+  EXPECT_EQ(PlayState::SONG, editor->_song);
+  EXPECT_FALSE(rt::Reflect::field(vexel::VxG::save->data, "autosave").isNull());
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
+  EXPECT_FALSE(editor->vocals && editor->vocals->get_playing());
+  for (int i = 0; i < 60 && !rt::dynamicCast<PlayState>(vexel::VxG::get_state()); ++i) gametest::step(17);
+  EXPECT_TRUE(rt::dynamicCast<PlayState>(vexel::VxG::get_state()));
+}
+
+TEST_F(ChartEditor, TheStatusTextReadsTimeSectionBeatStepAndSnap) {
+  open();
+  gametest::pressKey(SDLK_d);
+  setMusicTime(3550);  // beat 7.1 of 120 bpm, step 28
+  gametest::step(17);
+  gametest::step(17);  // the beat is the one the frame before counted
+  const double length = vexel::VxG::sound->music->get_length();
+  EXPECT_EQ(editor->bpmTxt->text.text(),
+            "3.55 / " + rt::floatToText(vexel::math::VxMath::roundDecimal(length / 1000, 2)) +
+                "\nSection: 1\n\nBeat: 7.1\n\nStep: 28\n\nBeat Snap: 16th");
+}
+
+// The metronome keeps its own tempo and ticks once a frame whose position crossed one
+// of its beats, either way.
+TEST_F(ChartEditor, TheMetronomeTicksOnceForEachFrameThatCrossesItsBeat) {
+  open();
+  editor->metronome->set_checked(true);
+  editor->metronomeStepper->set_value(60);  // a beat a second, the chart's 120 aside
+  struct Case {
+    double from, to;
+    int ticks;
+  } cases[] = {{400, 450, 0}, {400, 600, 0}, {400, 1100, 1}, {400, 3600, 1}, {1600, 900, 1}};
+  for (const Case& c : cases) {
+    setMusicTime(c.from);
+    gametest::step(17);
+    const int32_t before = gametest::soundsPlaying("Metronome_Tick");
+    setMusicTime(c.to);
+    gametest::step(17);
+    EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick") - before, c.ticks) << c.from << " to " << c.to;
+  }
+  editor->metronome->set_checked(false);
+  setMusicTime(400);
+  gametest::step(17);
+  const int32_t before = gametest::soundsPlaying("Metronome_Tick");
+  setMusicTime(1100);
+  gametest::step(17);
+  EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick"), before) << "switched off";
+}
+
+TEST_F(ChartEditor, ShiftHeldBracketsMoveTheRateEveryFrameAndAltResetsIt) {
+  open();
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LEFTBRACKET);
+  for (int i = 0; i < 10; ++i) gametest::step(17);
+  EXPECT_NEAR(editor->playbackSpeed, 0.9, 0.015);
+  for (int i = 0; i < 60; ++i) gametest::step(17);
+  EXPECT_DOUBLE_EQ(editor->playbackSpeed, 0.5);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LEFTBRACKET);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_pitch(), 0.5);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LALT);
+  gametest::pressKey(SDLK_RIGHTBRACKET);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(editor->playbackSpeed, 1);
+}
+
+TEST_F(ChartEditor, WithAutoscrollOffTheStrumLineRunsPastTheGridAndTheSectionStays) {
+  open();
+  editor->disableAutoScrolling->set_checked(true);
+  setMusicTime(2500);
+  for (int i = 0; i < 3; ++i) gametest::step(17);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_GT(editor->strumLine->y, editor->gridBG->get_height());
+  // Past the music's end: back to its start and the first section.
+  editor->disableAutoScrolling->set_checked(false);
+  gametest::pressKey(SDLK_d);
+  setMusicTime(vexel::VxG::sound->music->get_length() + 500);
+  gametest::step(17);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_time(), 0);
 }
 
 TEST_F(ChartEditor, ClearingEmptiesEverySectionOrTheEventsAndKeepsTheSelection) {
