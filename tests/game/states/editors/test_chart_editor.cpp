@@ -23,6 +23,7 @@
 #include "source/backend/DiscordClient.h"
 #include "source/objects/Note.h"
 #include "source/objects/StrumNote.h"
+#include "source/states/editors/AttachedVxText.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
 #include "source/states/editors/MasterEditorMenu.h"
@@ -402,6 +403,38 @@ TEST_F(ChartEditor, ReopeningTheSameSongKeepsTheSectionAndAnotherStartsAtTheFirs
   open([](const rt::Ref<rt::Record>& song) { song->set("song", "Another One"); });
   EXPECT_EQ(ChartingState::curSec, 0);
   EXPECT_EQ(ChartingState::lastSong, rt::String("another-one"));
+}
+
+// A grid label made and steered by name, as a script would: it follows its note's place
+// with an offset, and takes its angle and opacity, from the next update on.
+TEST_F(ChartEditor, AnAttachedLabelFollowsItsSpriteFromTheNextUpdate) {
+  const rt::Value args[] = {rt::Value(3), rt::Value(4), rt::Value(100), rt::Value("2"), rt::Value(24), rt::Value(true)};
+  const rt::Value label = rt::Type::createInstance(rt::Type::resolveClass("states.editors.AttachedVxText"), args);
+  auto text = label.as<states::editors::AttachedVxText>();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, rt::String("2"));
+  EXPECT_EQ(text->get_size(), 24);
+  EXPECT_TRUE(rt::Reflect::field(label, "sprTracker").isNull());
+  EXPECT_EQ(rt::Reflect::field(label, "xAdd"), rt::Value(0.0));
+  text->set_alpha(0.7);
+  text->update(0.016);
+  EXPECT_EQ(std::vector<double>({text->x, text->y, text->alpha}), std::vector<double>({3, 4, 0.7})) << "nothing tracked";
+
+  auto note = rt::make<vexel::VxSprite>(40, 80);
+  note->set_alpha(0.4);
+  note->set_angle(30);
+  rt::Reflect::setField(label, "sprTracker", rt::Value(note));
+  rt::Reflect::setField(label, "xAdd", -32);
+  rt::Reflect::setField(label, "yAdd", 6);
+  EXPECT_DOUBLE_EQ(text->x, 3) << "not before the update";
+  const rt::Value elapsed[] = {rt::Value(0.016)};
+  rt::Reflect::callNamed(label, "update", elapsed);
+  EXPECT_EQ(std::vector<double>({text->x, text->y, text->angle, text->alpha}), std::vector<double>({8, 86, 30, 0.4}));
+  text->set_alpha(1);
+  text->yAdd = 10;
+  text->update(0.016);
+  EXPECT_DOUBLE_EQ(text->alpha, 0.4) << "the note's opacity wins each frame";
+  EXPECT_DOUBLE_EQ(text->y, 90);
 }
 
 TEST_F(ChartEditor, AChartWithoutSectionsOrInstrumentalGetsOne) {
