@@ -221,6 +221,21 @@ TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
   gametest::pressKey(SDLK_q);
   EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 125);
   EXPECT_EQ(editor->curRenderedSustains->length, 1);
+  gametest::pressKey(SDLK_q);
+  gametest::pressKey(SDLK_q);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 0) << "a sustain never goes below 0";
+  editor->changeNoteSustain(0.1);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 1) << "rounded up";
+
+  // Control and a click on an empty cell of lane 5 add it and its mirror in lane 1.
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+  click(250, 90);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LCTRL);
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 3);
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(1)).text(), "[250,5,0]");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(2)).text(), "[250,1,0]");
+  EXPECT_EQ(editor->curSelectedNote, sectionNotes(0)->getValue(1).as<rt::DynArray>());
 }
 
 TEST_F(ChartEditor, TheMarkerSnapsToTheRowOfTheNoteSnapOrFollowsThePointerWithShift) {
@@ -350,10 +365,18 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
 
 TEST_F(ChartEditor, ClickingTheEventsColumnAddsAnEventAtThatTime) {
   open([](const rt::Ref<rt::Record>& song) { song->set("events", rt::make<rt::DynArray>()); });
+  // The events panel's event and values go into the new one.
+  editor->eventDropDown->set_selectedId("2");
+  editor->value1InputText->set_text("BF");
+  editor->value2InputText->set_text("0.5");
   click(20, 330);  // row 8: 1000 ms
   auto events = editor->_song->get("events").as<rt::DynArray>();
   ASSERT_EQ(events->length(), 1);
   EXPECT_DOUBLE_EQ(events->getValue(0).as<rt::DynArray>()->get(0).toFloat(), 1000);
+  const std::string name = chart::at(editor->eventStuff->get(2), 0).toText().text();
+  EXPECT_EQ(rt::Json::stringify(chart::at(events->get(0), 1)).text(), R"([[")" + name + R"(","BF","0.5"]])");
+  EXPECT_EQ(editor->curSelectedNote, events->getValue(0).as<rt::DynArray>());
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 1 / 1"));
   EXPECT_EQ(editor->curRenderedNotes->length, 2);  // with the section's note
   EXPECT_EQ(editor->curRenderedNoteType->length, 1);  // the event's label
 }
@@ -366,6 +389,43 @@ TEST_F(ChartEditor, SectionKeysMoveBetweenSectionsAndWrapBackwards) {
   gametest::pressKey(SDLK_a);
   gametest::pressKey(SDLK_a);
   EXPECT_EQ(ChartingState::curSec, 3);
+  // Past the last section: back to the first, with the music.
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  // R goes back to the section's start, Shift and R to the song's.
+  gametest::pressKey(SDLK_d);
+  setMusicTime(2700);
+  gametest::step(17);
+  gametest::pressKey(SDLK_r);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::pressKey(SDLK_r);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  EXPECT_EQ(ChartingState::curSec, 0);
+}
+
+// In vortex mode a lane's number key puts a note at the strum line, or takes away the one there.
+TEST_F(ChartEditor, VortexNumberKeysToggleANoteOfTheirLaneAtTheStrumLine) {
+  open([](const rt::Ref<rt::Record>& song) {
+    rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  ChartingState::vortex = true;
+  setMusicTime(500);
+  gametest::step(17);
+  gametest::pressKey(SDLK_7);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_DOUBLE_EQ(chart::at(sectionNotes(0)->get(0), 0).toFloat(), 500);
+  EXPECT_EQ(chart::at(sectionNotes(0)->get(0), 1).toInt(), 6);
+  gametest::pressKey(SDLK_7);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
+  ChartingState::vortex = false;
+  gametest::pressKey(SDLK_7);
+  EXPECT_EQ(sectionNotes(0)->length(), 0) << "not without vortex";
 }
 
 TEST_F(ChartEditor, WithoutASongItEditsTheTestSongAndHandsItOnToPlay) {
@@ -718,6 +778,11 @@ TEST_F(ChartEditor, CharacterFilesThatAreMissingClimbOutOrDoNotParseFallBackToTh
     EXPECT_EQ(editor->characterFailed, c.failed) << c.name;
     EXPECT_TRUE(rt::Reflect::field(file, "animations").as<rt::ArrayBase>()) << c.name;
   }
+  // A player without a file shows the plain face over the grid.
+  editor->_song->set("player1", "nobody");
+  editor->updateJsonData();
+  EXPECT_EQ(editor->characterData->get("iconP1").toText(), rt::String("face"));
+  EXPECT_EQ(editor->characterData->get("vocalsP1").toText(), rt::String(""));
 }
 
 TEST_F(ChartEditor, SavingSortsTheEventsAndProposesTheSongPathName) {
