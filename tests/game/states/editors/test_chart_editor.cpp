@@ -188,6 +188,9 @@ TEST_F(ChartEditor, ClickingAnEmptyCellAddsANoteThereAndClickingItDeletesIt) {
   click(250, 90);
   EXPECT_EQ(sectionNotes(0)->length(), 0);
   EXPECT_EQ(editor->curRenderedNotes->length, 0);
+  // Below the section's grid nothing is added.
+  click(250, editor->gridBG->y + editor->gridBG->get_height() + 30);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
 }
 
 TEST_F(ChartEditor, OneClickDeletesEveryNoteUnderThePointer) {
@@ -215,6 +218,16 @@ TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
   gametest::step(17);
   ASSERT_TRUE(editor->curSelectedNote);
   EXPECT_EQ(sectionNotes(0)->length(), 1);
+  // Alt and a click select the note and give it the note panel's type.
+  editor->curSelectedNote = nullptr;
+  editor->currentType = 3;
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LALT);
+  click(140, 170);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(editor->curSelectedNote, sectionNotes(0)->getValue(0).as<rt::DynArray>());
+  EXPECT_EQ(editor->curSelectedNote->get(3).toText(), rt::String("Hurt Note"));
   gametest::pressKey(SDLK_e);
   gametest::pressKey(SDLK_e);
   EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 250);
@@ -227,14 +240,15 @@ TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
   editor->changeNoteSustain(0.1);
   EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 1) << "rounded up";
 
-  // Control and a click on an empty cell of lane 5 add it and its mirror in lane 1.
+  // Control and a click on an empty cell of lane 5 add it and its mirror in lane 1, both of
+  // the type the selected note set.
   gametest::keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
   click(250, 90);
   gametest::keyEvent(SDL_KEYUP, SDLK_LCTRL);
   gametest::step(17);
   ASSERT_EQ(sectionNotes(0)->length(), 3);
-  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(1)).text(), "[250,5,0]");
-  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(2)).text(), "[250,1,0]");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(1)).text(), R"([250,5,0,"Hurt Note"])");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(2)).text(), R"([250,1,0,"Hurt Note"])");
   EXPECT_EQ(editor->curSelectedNote, sectionNotes(0)->getValue(1).as<rt::DynArray>());
 }
 
