@@ -22,6 +22,8 @@
 #include "source/states/editors/MenuCharacterEditorState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/ui/VxUIButton.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/text/VxText.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/support/LogCapture.h"
 
@@ -123,6 +125,28 @@ TEST_F(MenuCharacterEditor, ShowsTheStartRecordInTheOpponentSlotOverTheBand) {
   vxtest::expectNear(pixel(860, 170), overBand(kGf, 0.2), 4, "girlfriend slot");
   vxtest::expectNear(pixel(40, 50), vxtest::Rgba{0, 0, 0, 255}, 3, "above the band");
   vxtest::expectNear(pixel(40, 445), vxtest::Rgba{0, 0, 0, 255}, 3, "below the band");
+}
+
+// The texts a mod maker reads: the hint under the band and the labels over the fields.
+TEST_F(MenuCharacterEditor, TheHintAndTheLabelsReadAsTheyShould) {
+  openEditor();
+  std::string hint;
+  for (const auto& member : *editor->members)
+    if (auto text = rt::dynamicCast<vexel::text::VxText>(member); text && text->y == 540) hint = text->text.text();
+  EXPECT_EQ(hint, "Arrow Keys - Change Offset (Hold shift for 10x speed)\n\t\t\t\n"
+                  "Space - Play \"Start Press\" animation (Radoruriv Character Type)");
+  std::vector<std::pair<std::string, double>> labels;
+  for (const auto& member : *editor->UI_mainbox->getTabGroup("Character")->get_members())
+    if (auto text = rt::dynamicCast<vexel::text::VxText>(member);
+        text && !rt::dynamicCast<vexel::addons::ui::VxUIInputText>(member))
+      if (text->text.text().back() == ':') labels.push_back({text->text.text(), text->y});
+  EXPECT_EQ(labels, (std::vector<std::pair<std::string, double>>{
+                        {"Image file name:", editor->imageInputText->y - 18},
+                        {"Idle animation on the .XML:", editor->idleInputText->y - 18},
+                        {"Start Press animation on the .XML:", editor->confirmInputText->y - 18},
+                        {"Scale:", editor->scaleStepper->y - 18}}));
+  EXPECT_EQ(editor->radorurivCheckbox->getLabel()->text.text(), "Radoruriv");
+  EXPECT_EQ(editor->flipXCheckbox->getLabel()->text.text(), "Flip X");
 }
 
 TEST_F(MenuCharacterEditor, ArrowsMoveThePositionByOneOrTenWithShift) {
