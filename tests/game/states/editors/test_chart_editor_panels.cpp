@@ -81,6 +81,18 @@ TEST_F(ChartEditor, TheHelpLinesStandEightPixelsUnderTheTabBox) {
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[0]->text.text(), "W/S or Mouse Wheel - Change Conductor's strum time");
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_DOUBLE_EQ(lines[i]->y, 25 + 398 + 8 + 12.0 * i) << i;
+  // Every line a mod maker reads, in order; the blank ones hold two tabs or nothing.
+  const std::string help =
+      "W/S or Mouse Wheel - Change Conductor's strum time\n\t\t\nA/D - Go to the previous/next section\n\t\t\n"
+      "Left/Right - Change Snap\n\t\t\nUp/Down - Change Conductor's Strum Time with Snapping"
+      "\nLeft Bracket / Right Bracket - Change Song Playback Rate (SHIFT to go Faster)\n\t\t\n"
+      "ALT + Left Bracket / Right Bracket - Reset Song Playback Rate"
+      "\nHold Shift to move 4x faster\n\t\t\nHold Control and click on an arrow to select it\n\t\t\n"
+      "Z/X - Zoom in/out\n\t\t\n\n\t\t\nEsc - Test your chart inside Chart Editor\n\t\t\n"
+      "Enter - Play your chart\n\t\t\nQ/E - Decrease/Increase Note Sustain Length\n\t\t\nSpace - Stop/Resume song";
+  std::string shown;
+  for (size_t i = 0; i < lines.size(); ++i) shown += (i ? "\n" : "") + lines[i]->text.text();
+  EXPECT_EQ(shown, help);
 }
 
 TEST_F(ChartEditor, TabCyclesTheFirstThreeTabsEitherWay) {
