@@ -221,6 +221,13 @@ TEST_F(MenuCharacterEditor, SpacePlaysTheConfirmAnimationOnTheBoyfriendSlotThenI
   vxtest::expectNear(pixel(540, 170), overBand(kCheer, 1), 3, "confirm frame");
   frames(10);  // two frames at 24 per second, then idle again
   EXPECT_EQ(animName(slot(1)), "idle");
+  // The return to idle does not wait for the typing to end.
+  press(SDLK_SPACE);
+  ASSERT_EQ(animName(slot(1)), "confirm");
+  editor->idleInputText->set_hasFocus(true);
+  frames(10);
+  EXPECT_EQ(animName(slot(1)), "idle");
+  EXPECT_TRUE(editor->idleInputText->hasFocus);
 }
 
 TEST_F(MenuCharacterEditor, TheIdleBoxNamesTheIdleFramesShownAfterAReload) {
