@@ -764,6 +764,7 @@ TEST_F(ChartEditor, AChartThatCannotBeLoadedShowsWhichFileIsMissingForFiveSecond
   auto kept = PlayState::SONG;
   editor->loadJson("My Song");
   EXPECT_EQ(PlayState::SONG, kept);
+  EXPECT_EQ(gametest::soundsPlaying("cancelMenu"), 1);
   ASSERT_TRUE(editor->missingText);
   EXPECT_EQ(editor->missingText->text.indexOf("ERROR WHILE LOADING CHART:\n"), 0);
   EXPECT_NE(editor->missingText->text.indexOf("my-song-hard.json"), -1);

@@ -13,6 +13,7 @@
 #include "runtime/Json.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/Difficulty.h"
 #include "source/objects/HealthIcon.h"
 #include "source/substates/Prompt.h"
 #include "vexel/addons/ui/VxInputText.h"
@@ -317,6 +318,27 @@ TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {
   clickOn(buttonOn(page, "Clear events"));
   gametest::step(17);
   EXPECT_EQ(events()->length(), 0);
+}
+
+// Reload JSON asks first, then opens the song's chart file afresh in a new editor.
+TEST_F(ChartEditorPanels, ReloadJsonAsksThenReopensTheChartFromItsFile) {
+  open();
+  PlayState::storyDifficulty = backend::Difficulty::list->indexOf(backend::Difficulty::defaultDifficulty);
+  auto page = showTab("Song");
+  editor->_song->set("speed", 7);
+  clickOn(buttonOn(page, "Reload JSON"));
+  auto prompt = rt::dynamicCast<substates::Prompt>(editor->subState);
+  ASSERT_TRUE(prompt);
+  EXPECT_EQ(PlayState::SONG, editor->_song) << "nothing before the answer";
+  vexel::addons::transition::VxTransitionableState::skipNextTransIn = true;
+  clickOn(prompt->buttonAccept);
+  gametest::step(17);
+  auto reopened = rt::dynamicCast<ChartingState>(vexel::VxG::get_state());
+  ASSERT_TRUE(reopened);
+  EXPECT_NE(reopened, editor);
+  EXPECT_EQ(reopened->_song, PlayState::SONG);
+  EXPECT_EQ(reopened->_song->get("song").toText(), rt::String("Chart Test"));
+  EXPECT_NE(reopened->_song->get("speed").toFloat(), 7);
 }
 
 TEST_F(ChartEditorPanels, LoadAutosaveWithoutAValidOneKeepsTheChartAndSaysSo) {
