@@ -314,6 +314,16 @@ TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {
   EXPECT_EQ(settings(), before) << "the sections keep their beats, tempo and flags";
   EXPECT_GT(events()->length(), 0);
 
+  // A cancelled prompt leaves the events.
+  const int32_t eventCount = events()->length();
+  clickOn(buttonOn(page, "Clear events"));
+  auto asked = rt::dynamicCast<substates::Prompt>(editor->subState);
+  ASSERT_TRUE(asked);
+  clickOn(asked->buttonNo);
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  EXPECT_EQ(events()->length(), eventCount);
+
   editor->ignoreWarnings = true;
   clickOn(buttonOn(page, "Clear events"));
   gametest::step(17);
