@@ -14,6 +14,7 @@
 
 #include "game/support/ChartEditorTest.h"
 #include "game/support/MenuSounds.h"
+#include "support/SdlEvents.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
@@ -163,6 +164,32 @@ TEST_F(ChartEditor, ArrowKeysSnapTheTimeToTheNextSixteenthEitherWay) {
   ChartingState::curQuant = 0;
   gametest::pressKey(SDLK_LEFT);
   EXPECT_EQ(ChartingState::quantization, 192);
+}
+
+// The wheel seeks four fifths of a step a notch, or to the next snap line when the charting
+// panel's quantization is on; up goes back.
+TEST_F(ChartEditor, TheWheelSeeksByFourFifthsOfAStepOrByTheSnap) {
+  open();
+  setMusicTime(1000);
+  gametest::step(17);
+  vxtest::mouseWheel(1);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 900, 0.5);
+  vxtest::mouseWheel(-2);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1100, 0.5);
+
+  editor->mouseQuant = true;
+  setMusicTime(1550);  // beat 3.1
+  gametest::step(17);
+  gametest::step(17);
+  vxtest::mouseWheel(1);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1375, 0.5);  // beat 2.75
+  gametest::step(17);
+  vxtest::mouseWheel(-1);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1500, 0.5);  // beat 3
 }
 
 TEST_F(ChartEditor, ClickingAnEmptyCellAddsANoteThereAndClickingItDeletesIt) {
