@@ -192,6 +192,29 @@ TEST_F(ChartEditor, TheWheelSeeksByFourFifthsOfAStepOrByTheSnap) {
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1500, 0.5);  // beat 3
 }
 
+// Holding S plays the time forward at 700 ms a second, W backward; Shift four times as fast,
+// Control a quarter; W wins over S.
+TEST_F(ChartEditor, HeldScrubKeysMoveTheTimeAtSevenHundredMillisecondsASecond) {
+  open();
+  struct Case {
+    std::vector<SDL_Keycode> held;
+    double perSecond;
+  } cases[] = {{{SDLK_s}, 700}, {{SDLK_w}, -700}, {{SDLK_LSHIFT, SDLK_s}, 2800},
+               {{SDLK_LCTRL, SDLK_w}, -175}, {{SDLK_w, SDLK_s}, -700}};
+  for (const Case& c : cases) {
+    setMusicTime(4000);
+    gametest::step(17);
+    for (SDL_Keycode key : c.held) gametest::keyEvent(SDL_KEYDOWN, key);
+    const double before = vexel::VxG::sound->music->get_time();
+    for (int i = 0; i < 10; ++i) gametest::step(17);
+    const double moved = vexel::VxG::sound->music->get_time() - before;
+    for (SDL_Keycode key : c.held) gametest::keyEvent(SDL_KEYUP, key);
+    gametest::step(17);
+    EXPECT_NEAR(moved / (10 * vexel::VxG::elapsed), c.perSecond, std::abs(c.perSecond) * 0.15) << c.perSecond;
+    EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  }
+}
+
 TEST_F(ChartEditor, ClickingAnEmptyCellAddsANoteThereAndClickingItDeletesIt) {
   open([](const rt::Ref<rt::Record>& song) {
     rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
