@@ -16,7 +16,9 @@
 #include "game/support/MenuSounds.h"
 #include "support/SdlEvents.h"
 #include "platform/gale/AudioBuffer.h"
+#include "platform/prism/Assets.h"
 #include "platform/prism/FileReference.h"
+#include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
@@ -805,6 +807,28 @@ TEST_F(ChartEditor, VortexArrowKeysSeekThroughTheMusicsTimeTween) {
   EXPECT_NEAR(chart::at(sectionNotes(0)->getValue(0), 0).toFloat(), 1625, 1);
   gametest::pressKey(SDLK_6);
   EXPECT_EQ(sectionNotes(0)->length(), 0);
+}
+
+// A character's vocals postfix names the song's voices file; without one it is "Player" or
+// "Opponent". The player's track falls back to the plain voices file, the opponent's does not.
+TEST_F(ChartEditor, TheCharactersVocalsPostfixNamesTheirVoicesFile) {
+  writeFile("mods/characters/singer.json", R"({"healthicon": "bf", "vocals_file": "alt"})");
+  open();
+  EXPECT_GT(editor->vocals->get_length(), 0) << "Voices-Player";
+  EXPECT_GT(editor->opponentVocals->get_length(), 0) << "Voices-Opponent";
+  open([](const rt::Ref<rt::Record>& song) {
+    song->set("player1", "singer");
+    song->set("player2", "singer");
+  });
+  EXPECT_EQ(editor->characterData->get("vocalsP1").toText(), rt::String("alt"));
+  EXPECT_DOUBLE_EQ(editor->vocals->get_length(), 0) << "no Voices-alt and no plain Voices";
+  EXPECT_DOUBLE_EQ(editor->opponentVocals->get_length(), 0);
+  const auto ogg = prism::Assets::getBytes("songs:assets/songs/chart-test/Voices-Player.ogg");
+  ASSERT_TRUE(ogg && ogg->length() > 0);
+  rt::FileSystem::createDirectory("mods/songs/chart-test");
+  rt::FileSystem::writeBytes("mods/songs/chart-test/Voices-alt.ogg", *ogg);
+  open([](const rt::Ref<rt::Record>& song) { song->set("player1", "singer"); });
+  EXPECT_GT(editor->vocals->get_length(), 0) << "Voices-alt from the mod folder";
 }
 
 TEST_F(ChartEditor, AChartThatCannotBeLoadedShowsWhichFileIsMissingForFiveSeconds) {
