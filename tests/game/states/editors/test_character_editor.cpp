@@ -11,11 +11,13 @@
 
 #include "game/support/AcceptKey.h"
 #include "game/support/LabelRoom.h"
+#include "game/support/MenuSounds.h"
 #include "game/support/MouseEvent.h"
 #include "game/support/PanelTexts.h"
 #include "game/support/PlayStateTest.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Json.h"
+#include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/DiscordClient.h"
 #include "source/states/TitleState.h"
@@ -33,6 +35,13 @@ namespace {
 using gametest::PlayStateTest;
 using objects::Character;
 using states::editors::CharacterEditorState;
+
+// Whether a diagnostic line holding the text was written.
+bool traced(const rt::TraceCapture& trace, const std::string& text) {
+  for (const std::string& line : trace.lines())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
 
 class CharacterEditor : public PlayStateTest {
  protected:
@@ -296,8 +305,11 @@ TEST_F(CharacterEditor, AShorterListReusesTheRowsAndHighlightsTheFirst) {
   gametest::writeText("mods/data/characterList.txt", "many\nfew\n");
   open("many");
   ASSERT_EQ(rows().size(), 10u);
+  const int32_t place = editor->members->indexOf(character());
+  ASSERT_GE(place, 0);
   choose(editor->charDropDown, "few");
   ASSERT_EQ(editor->_char, "few");
+  EXPECT_EQ(editor->members->indexOf(character()), place) << "the new character is drawn where the old one was";
   const auto visible = rows();
   ASSERT_EQ(visible.size(), 3u);
   EXPECT_EQ(editor->animsTxtGroup->members->length(), 10);  // killed, kept for reuse
@@ -411,8 +423,9 @@ TEST_F(CharacterEditor, AddUpdateKeepsTheOffsetsOfAReplacedAnimationAndMovesItLa
   editor->animationIndicesInputText->set_text("0,1");
   editor->animationFramerate->set_value(12.5);
   {
-    vxtest::LogCapture log;
+    rt::TraceCapture trace;
     press("Animations", "Add/Update");
+    EXPECT_TRUE(traced(trace, "Added/Updated animation: a1"));
   }
   const auto& list = character()->animationsArray;
   ASSERT_EQ(list->length(), 3);
@@ -438,7 +451,11 @@ TEST_F(CharacterEditor, AddUpdateKeepsTheOffsetsOfAReplacedAnimationAndMovesItLa
   EXPECT_TRUE(character()->animation->exists("fresh"));
 
   // Removing the playing one plays the first again.
-  press("Animations", "Remove");
+  {
+    rt::TraceCapture trace;
+    press("Animations", "Remove");
+    EXPECT_TRUE(traced(trace, "Removed animation: fresh"));
+  }
   EXPECT_EQ(list->length(), 3);
   EXPECT_FALSE(character()->animation->exists("fresh"));
   EXPECT_FALSE(character()->animOffsets->exists("fresh"));
@@ -473,6 +490,9 @@ TEST_F(CharacterEditor, ChoosingAnAnimationFillsTheFieldsButKeepsTheEditedOne) {
   EXPECT_EQ(editor->animationNameInputText->text, "idle");
   EXPECT_TRUE(editor->animationLoopCheckBox->checked);
   EXPECT_DOUBLE_EQ(editor->animationFramerate->value, 240);
+  const auto rate = editor->animationFramerate;
+  EXPECT_EQ(std::vector<double>({rate->min, rate->max, rate->stepSize}), std::vector<double>({0, 240, 1}));
+  EXPECT_EQ(rate->decimals, 0);
   EXPECT_EQ(editor->animationIndicesInputText->text, "2,4");
   choose(editor->animationDropDown, "b");
   EXPECT_EQ(editor->animationIndicesInputText->text, "");
@@ -570,6 +590,7 @@ TEST_F(CharacterEditor, ChoosingACharacterWithoutAFileChangesNothing) {
   EXPECT_FALSE(editor->check_player->checked);
   const auto shown = character();
   choose(editor->charDropDown, "ghosted");
+  EXPECT_EQ(gametest::soundsPlaying("cancelMenu"), 1);
   EXPECT_EQ(editor->_char, "dad");
   EXPECT_EQ(character(), shown);
   EXPECT_EQ(editor->charDropDown->get_selectedLabel(), "dad");
@@ -643,14 +664,18 @@ TEST_F(CharacterEditor, AGhostNeedsAShownAnimationAndNeverFollowsTheCharacter) {
   modCharacter("still", "", "");
   open("still");
   {
-    vxtest::LogCapture log;
+    rt::TraceCapture trace;
     press("Ghost", "Make Ghost");
-    EXPECT_FALSE(log.saw("created ghost image"));
+    EXPECT_FALSE(traced(trace, "created ghost image"));
   }
   EXPECT_FALSE(editor->ghost->visible);
   open("dad");
   character()->playAnim("singLEFT", true);
-  press("Ghost", "Make Ghost");
+  {
+    rt::TraceCapture trace;
+    press("Ghost", "Make Ghost");
+    EXPECT_TRUE(traced(trace, "created ghost image"));
+  }
   EXPECT_EQ(editor->ghost->animation->get_name(), "singLEFT");
   character()->playAnim("singUP", true);
   character()->set_x(character()->x + 40);

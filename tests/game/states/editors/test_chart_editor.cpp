@@ -14,21 +14,29 @@
 
 #include "game/support/ChartEditorTest.h"
 #include "game/support/MenuSounds.h"
+#include "support/SdlEvents.h"
 #include "platform/gale/AudioBuffer.h"
+#include "platform/prism/Assets.h"
 #include "platform/prism/FileReference.h"
+#include "runtime/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
+#include "source/backend/DiscordClient.h"
 #include "source/objects/Note.h"
 #include "source/objects/StrumNote.h"
+#include "source/states/editors/AttachedVxText.h"
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/EditorPlayState.h"
+#include "source/states/editors/MasterEditorMenu.h"
+#include "vexel/math/VxMath.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/text/VxText.h"
+#include "vexel/support/LogCapture.h"
 
 namespace {
 
@@ -160,6 +168,55 @@ TEST_F(ChartEditor, ArrowKeysSnapTheTimeToTheNextSixteenthEitherWay) {
   EXPECT_EQ(ChartingState::quantization, 192);
 }
 
+// The wheel seeks four fifths of a step a notch, or to the next snap line when the charting
+// panel's quantization is on; up goes back.
+TEST_F(ChartEditor, TheWheelSeeksByFourFifthsOfAStepOrByTheSnap) {
+  open();
+  setMusicTime(1000);
+  gametest::step(17);
+  vxtest::mouseWheel(1);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 900, 0.5);
+  vxtest::mouseWheel(-2);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1100, 0.5);
+
+  editor->mouseQuant = true;
+  setMusicTime(1550);  // beat 3.1
+  gametest::step(17);
+  gametest::step(17);
+  vxtest::mouseWheel(1);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1375, 0.5);  // beat 2.75
+  gametest::step(17);
+  vxtest::mouseWheel(-1);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1500, 0.5);  // beat 3
+}
+
+// Holding S plays the time forward at 700 ms a second, W backward; Shift four times as fast,
+// Control a quarter; W wins over S.
+TEST_F(ChartEditor, HeldScrubKeysMoveTheTimeAtSevenHundredMillisecondsASecond) {
+  open();
+  struct Case {
+    std::vector<SDL_Keycode> held;
+    double perSecond;
+  } cases[] = {{{SDLK_s}, 700}, {{SDLK_w}, -700}, {{SDLK_LSHIFT, SDLK_s}, 2800},
+               {{SDLK_LCTRL, SDLK_w}, -175}, {{SDLK_w, SDLK_s}, -700}};
+  for (const Case& c : cases) {
+    setMusicTime(4000);
+    gametest::step(17);
+    for (SDL_Keycode key : c.held) gametest::keyEvent(SDL_KEYDOWN, key);
+    const double before = vexel::VxG::sound->music->get_time();
+    for (int i = 0; i < 10; ++i) gametest::step(17);
+    const double moved = vexel::VxG::sound->music->get_time() - before;
+    for (SDL_Keycode key : c.held) gametest::keyEvent(SDL_KEYUP, key);
+    gametest::step(17);
+    EXPECT_NEAR(moved / (10 * vexel::VxG::elapsed), c.perSecond, std::abs(c.perSecond) * 0.15) << c.perSecond;
+    EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  }
+}
+
 TEST_F(ChartEditor, ClickingAnEmptyCellAddsANoteThereAndClickingItDeletesIt) {
   open([](const rt::Ref<rt::Record>& song) {
     rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
@@ -183,6 +240,9 @@ TEST_F(ChartEditor, ClickingAnEmptyCellAddsANoteThereAndClickingItDeletesIt) {
   click(250, 90);
   EXPECT_EQ(sectionNotes(0)->length(), 0);
   EXPECT_EQ(editor->curRenderedNotes->length, 0);
+  // Below the section's grid nothing is added.
+  click(250, editor->gridBG->y + editor->gridBG->get_height() + 30);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
 }
 
 TEST_F(ChartEditor, OneClickDeletesEveryNoteUnderThePointer) {
@@ -210,12 +270,38 @@ TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
   gametest::step(17);
   ASSERT_TRUE(editor->curSelectedNote);
   EXPECT_EQ(sectionNotes(0)->length(), 1);
+  // Alt and a click select the note and give it the note panel's type.
+  editor->curSelectedNote = nullptr;
+  editor->currentType = 3;
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LALT);
+  click(140, 170);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(editor->curSelectedNote, sectionNotes(0)->getValue(0).as<rt::DynArray>());
+  EXPECT_EQ(editor->curSelectedNote->get(3).toText(), rt::String("Hurt Note"));
   gametest::pressKey(SDLK_e);
   gametest::pressKey(SDLK_e);
   EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 250);
   gametest::pressKey(SDLK_q);
   EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 125);
   EXPECT_EQ(editor->curRenderedSustains->length, 1);
+  gametest::pressKey(SDLK_q);
+  gametest::pressKey(SDLK_q);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 0) << "a sustain never goes below 0";
+  editor->changeNoteSustain(0.1);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 1) << "rounded up";
+
+  // Control and a click on an empty cell of lane 5 add it and its mirror in lane 1, both of
+  // the type the selected note set.
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+  click(250, 90);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LCTRL);
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 3);
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(1)).text(), R"([250,5,0,"Hurt Note"])");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(2)).text(), R"([250,1,0,"Hurt Note"])");
+  EXPECT_EQ(editor->curSelectedNote, sectionNotes(0)->getValue(1).as<rt::DynArray>());
 }
 
 TEST_F(ChartEditor, TheMarkerSnapsToTheRowOfTheNoteSnapOrFollowsThePointerWithShift) {
@@ -345,10 +431,18 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
 
 TEST_F(ChartEditor, ClickingTheEventsColumnAddsAnEventAtThatTime) {
   open([](const rt::Ref<rt::Record>& song) { song->set("events", rt::make<rt::DynArray>()); });
+  // The events panel's event and values go into the new one.
+  editor->eventDropDown->set_selectedId("2");
+  editor->value1InputText->set_text("BF");
+  editor->value2InputText->set_text("0.5");
   click(20, 330);  // row 8: 1000 ms
   auto events = editor->_song->get("events").as<rt::DynArray>();
   ASSERT_EQ(events->length(), 1);
   EXPECT_DOUBLE_EQ(events->getValue(0).as<rt::DynArray>()->get(0).toFloat(), 1000);
+  const std::string name = chart::at(editor->eventStuff->get(2), 0).toText().text();
+  EXPECT_EQ(rt::Json::stringify(chart::at(events->get(0), 1)).text(), R"([[")" + name + R"(","BF","0.5"]])");
+  EXPECT_EQ(editor->curSelectedNote, events->getValue(0).as<rt::DynArray>());
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 1 / 1"));
   EXPECT_EQ(editor->curRenderedNotes->length, 2);  // with the section's note
   EXPECT_EQ(editor->curRenderedNoteType->length, 1);  // the event's label
 }
@@ -361,6 +455,112 @@ TEST_F(ChartEditor, SectionKeysMoveBetweenSectionsAndWrapBackwards) {
   gametest::pressKey(SDLK_a);
   gametest::pressKey(SDLK_a);
   EXPECT_EQ(ChartingState::curSec, 3);
+  // Past the last section: back to the first, with the music.
+  gametest::pressKey(SDLK_d);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  // R goes back to the section's start, Shift and R to the song's.
+  gametest::pressKey(SDLK_d);
+  setMusicTime(2700);
+  gametest::step(17);
+  gametest::pressKey(SDLK_r);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::pressKey(SDLK_r);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  EXPECT_EQ(ChartingState::curSec, 0);
+}
+
+// In vortex mode a lane's number key puts a note at the strum line, or takes away the one there.
+TEST_F(ChartEditor, VortexNumberKeysToggleANoteOfTheirLaneAtTheStrumLine) {
+  open([](const rt::Ref<rt::Record>& song) {
+    rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  ChartingState::vortex = true;
+  setMusicTime(500);
+  gametest::step(17);
+  gametest::pressKey(SDLK_7);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_DOUBLE_EQ(chart::at(sectionNotes(0)->get(0), 0).toFloat(), 500);
+  EXPECT_EQ(chart::at(sectionNotes(0)->get(0), 1).toInt(), 6);
+  gametest::pressKey(SDLK_7);
+  EXPECT_EQ(sectionNotes(0)->length(), 0);
+  ChartingState::vortex = false;
+  gametest::pressKey(SDLK_7);
+  EXPECT_EQ(sectionNotes(0)->length(), 0) << "not without vortex";
+}
+
+TEST_F(ChartEditor, WithoutASongItEditsTheTestSongAndHandsItOnToPlay) {
+  PlayState::SONG = nullptr;
+  editor = rt::make<ChartingState>();
+  vexel::addons::transition::VxTransitionableState::skipNextTransOut = true;
+  gametest::switchTo(editor);
+  gametest::step(17);
+  EXPECT_EQ(PlayState::SONG, editor->_song);
+  auto fields = rt::Json::parse(rt::Json::stringify(rt::Value(editor->_song)));
+  const auto notes = rt::Reflect::field(fields, "notes").as<rt::DynArray>();
+  ASSERT_EQ(notes->length(), 1);
+  EXPECT_DOUBLE_EQ(rt::Reflect::field(notes->get(0), "sectionBeats").toFloat(), 4);
+  rt::Reflect::setField(fields, "notes", rt::Value());
+  EXPECT_EQ(rt::Json::stringify(fields).text(),
+            R"({"song":"Test","notes":null,"events":[],"bpm":150,"needsVoices":true,"player1":"bf",)"
+            R"("player2":"dad","gfVersion":"gf","speed":1,"stage":"stage"})");
+  EXPECT_EQ(backend::DiscordClient::presence().details.text(), "Chart Editor");
+  EXPECT_EQ(backend::DiscordClient::presence().state.text(), "Test");
+}
+
+// The same song reopened keeps its section, within the chart; another song starts at the first.
+TEST_F(ChartEditor, ReopeningTheSameSongKeepsTheSectionAndAnotherStartsAtTheFirst) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "Chart-Test!"); });
+  EXPECT_EQ(editor->currentSongName, rt::String("chart-test"));
+  EXPECT_EQ(ChartingState::lastSong, rt::String("chart-test"));
+  EXPECT_EQ(backend::DiscordClient::presence().state.text(), "Chart Test!");
+  gametest::pressKey(SDLK_d);
+  gametest::pressKey(SDLK_d);
+  open();
+  EXPECT_EQ(ChartingState::curSec, 2);
+  ChartingState::curSec = 7;
+  open();
+  EXPECT_EQ(ChartingState::curSec, editor->_song->get("notes").as<rt::DynArray>()->length() - 1) << "the chart's last";
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "Another One"); });
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_EQ(ChartingState::lastSong, rt::String("another-one"));
+}
+
+// A grid label made and steered by name, as a script would: it follows its note's place
+// with an offset, and takes its angle and opacity, from the next update on.
+TEST_F(ChartEditor, AnAttachedLabelFollowsItsSpriteFromTheNextUpdate) {
+  const rt::Value args[] = {rt::Value(3), rt::Value(4), rt::Value(100), rt::Value("2"), rt::Value(24), rt::Value(true)};
+  const rt::Value label = rt::Type::createInstance(rt::Type::resolveClass("states.editors.AttachedVxText"), args);
+  auto text = label.as<states::editors::AttachedVxText>();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, rt::String("2"));
+  EXPECT_EQ(text->get_size(), 24);
+  EXPECT_TRUE(rt::Reflect::field(label, "sprTracker").isNull());
+  EXPECT_EQ(rt::Reflect::field(label, "xAdd"), rt::Value(0.0));
+  text->set_alpha(0.7);
+  text->update(0.016);
+  EXPECT_EQ(std::vector<double>({text->x, text->y, text->alpha}), std::vector<double>({3, 4, 0.7})) << "nothing tracked";
+
+  auto note = rt::make<vexel::VxSprite>(40, 80);
+  note->set_alpha(0.4);
+  note->set_angle(30);
+  rt::Reflect::setField(label, "sprTracker", rt::Value(note));
+  rt::Reflect::setField(label, "xAdd", -32);
+  rt::Reflect::setField(label, "yAdd", 6);
+  EXPECT_DOUBLE_EQ(text->x, 3) << "not before the update";
+  const rt::Value elapsed[] = {rt::Value(0.016)};
+  rt::Reflect::callNamed(label, "update", elapsed);
+  EXPECT_EQ(std::vector<double>({text->x, text->y, text->angle, text->alpha}), std::vector<double>({8, 86, 30, 0.4}));
+  text->set_alpha(1);
+  text->yAdd = 10;
+  text->update(0.016);
+  EXPECT_DOUBLE_EQ(text->alpha, 0.4) << "the note's opacity wins each frame";
+  EXPECT_DOUBLE_EQ(text->y, 90);
 }
 
 TEST_F(ChartEditor, AChartWithoutSectionsOrInstrumentalGetsOne) {
@@ -419,6 +619,110 @@ TEST_F(ChartEditor, EscapeTestPlaysFromThePositionAndLeavingItPutsThePlaybackBac
   EXPECT_FALSE(editor->playtesting);
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+}
+
+TEST_F(ChartEditor, BackspaceLeavesForTheEditorsMenuWithItsMusicAndAnAutosave) {
+  open();
+  PlayState::chartingMode = true;
+  rt::Reflect::setField(vexel::VxG::save->data, "autosave", rt::Value());
+  gametest::pressKey(SDLK_BACKSPACE);
+  EXPECT_FALSE(rt::Reflect::field(vexel::VxG::save->data, "autosave").isNull());
+  EXPECT_FALSE(PlayState::chartingMode);
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
+  for (int i = 0; i < 60 && !rt::dynamicCast<states::editors::MasterEditorMenu>(vexel::VxG::get_state()); ++i)
+    gametest::step(17);
+  EXPECT_TRUE(rt::dynamicCast<states::editors::MasterEditorMenu>(vexel::VxG::get_state()));
+  ASSERT_TRUE(vexel::VxG::sound->music);
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
+  EXPECT_TRUE(vexel::VxG::sound->music->looped);
+}
+
+TEST_F(ChartEditor, EnterPlaysTheEditedChartWithTheMusicStopped) {
+  open();
+  PlayState::SONG = nullptr;
+  rt::Reflect::setField(vexel::VxG::save->data, "autosave", rt::Value());
+  vexel::VxG::sound->music->play();
+  gametest::pressKey(SDLK_RETURN);
+  EXPECT_EQ(PlayState::SONG, editor->_song);
+  EXPECT_FALSE(rt::Reflect::field(vexel::VxG::save->data, "autosave").isNull());
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
+  EXPECT_FALSE(editor->vocals && editor->vocals->get_playing());
+  for (int i = 0; i < 60 && !rt::dynamicCast<PlayState>(vexel::VxG::get_state()); ++i) gametest::step(17);
+  EXPECT_TRUE(rt::dynamicCast<PlayState>(vexel::VxG::get_state()));
+}
+
+TEST_F(ChartEditor, TheStatusTextReadsTimeSectionBeatStepAndSnap) {
+  open();
+  gametest::pressKey(SDLK_d);
+  setMusicTime(3550);  // beat 7.1 of 120 bpm, step 28
+  gametest::step(17);
+  gametest::step(17);  // the beat is the one the frame before counted
+  const double length = vexel::VxG::sound->music->get_length();
+  EXPECT_EQ(editor->bpmTxt->text.text(),
+            "3.55 / " + rt::floatToText(vexel::math::VxMath::roundDecimal(length / 1000, 2)) +
+                "\nSection: 1\n\nBeat: 7.1\n\nStep: 28\n\nBeat Snap: 16th");
+}
+
+// The metronome keeps its own tempo and ticks once a frame whose position crossed one
+// of its beats, either way.
+TEST_F(ChartEditor, TheMetronomeTicksOnceForEachFrameThatCrossesItsBeat) {
+  open();
+  editor->metronome->set_checked(true);
+  editor->metronomeStepper->set_value(60);  // a beat a second, the chart's 120 aside
+  struct Case {
+    double from, to;
+    int ticks;
+  } cases[] = {{400, 450, 0}, {400, 600, 0}, {400, 1100, 1}, {400, 3600, 1}, {1600, 900, 1}};
+  for (const Case& c : cases) {
+    setMusicTime(c.from);
+    gametest::step(17);
+    const int32_t before = gametest::soundsPlaying("Metronome_Tick");
+    setMusicTime(c.to);
+    gametest::step(17);
+    EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick") - before, c.ticks) << c.from << " to " << c.to;
+  }
+  editor->metronome->set_checked(false);
+  setMusicTime(400);
+  gametest::step(17);
+  const int32_t before = gametest::soundsPlaying("Metronome_Tick");
+  setMusicTime(1100);
+  gametest::step(17);
+  EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick"), before) << "switched off";
+}
+
+TEST_F(ChartEditor, ShiftHeldBracketsMoveTheRateEveryFrameAndAltResetsIt) {
+  open();
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LEFTBRACKET);
+  for (int i = 0; i < 10; ++i) gametest::step(17);
+  EXPECT_NEAR(editor->playbackSpeed, 0.9, 0.015);
+  for (int i = 0; i < 60; ++i) gametest::step(17);
+  EXPECT_DOUBLE_EQ(editor->playbackSpeed, 0.5);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LEFTBRACKET);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_pitch(), 0.5);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LALT);
+  gametest::pressKey(SDLK_RIGHTBRACKET);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(editor->playbackSpeed, 1);
+}
+
+TEST_F(ChartEditor, WithAutoscrollOffTheStrumLineRunsPastTheGridAndTheSectionStays) {
+  open();
+  editor->disableAutoScrolling->set_checked(true);
+  setMusicTime(2500);
+  for (int i = 0; i < 3; ++i) gametest::step(17);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_GT(editor->strumLine->y, editor->gridBG->get_height());
+  // Past the music's end: back to its start and the first section.
+  editor->disableAutoScrolling->set_checked(false);
+  gametest::pressKey(SDLK_d);
+  setMusicTime(vexel::VxG::sound->music->get_length() + 500);
+  gametest::step(17);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_time(), 0);
 }
 
 TEST_F(ChartEditor, ClearingEmptiesEverySectionOrTheEventsAndKeepsTheSelection) {
@@ -505,6 +809,28 @@ TEST_F(ChartEditor, VortexArrowKeysSeekThroughTheMusicsTimeTween) {
   EXPECT_EQ(sectionNotes(0)->length(), 0);
 }
 
+// A character's vocals postfix names the song's voices file; without one it is "Player" or
+// "Opponent". The player's track falls back to the plain voices file, the opponent's does not.
+TEST_F(ChartEditor, TheCharactersVocalsPostfixNamesTheirVoicesFile) {
+  writeFile("mods/characters/singer.json", R"({"healthicon": "bf", "vocals_file": "alt"})");
+  open();
+  EXPECT_GT(editor->vocals->get_length(), 0) << "Voices-Player";
+  EXPECT_GT(editor->opponentVocals->get_length(), 0) << "Voices-Opponent";
+  open([](const rt::Ref<rt::Record>& song) {
+    song->set("player1", "singer");
+    song->set("player2", "singer");
+  });
+  EXPECT_EQ(editor->characterData->get("vocalsP1").toText(), rt::String("alt"));
+  EXPECT_DOUBLE_EQ(editor->vocals->get_length(), 0) << "no Voices-alt and no plain Voices";
+  EXPECT_DOUBLE_EQ(editor->opponentVocals->get_length(), 0);
+  const auto ogg = prism::Assets::getBytes("songs:assets/songs/chart-test/Voices-Player.ogg");
+  ASSERT_TRUE(ogg && ogg->length() > 0);
+  rt::FileSystem::createDirectory("mods/songs/chart-test");
+  rt::FileSystem::writeBytes("mods/songs/chart-test/Voices-alt.ogg", *ogg);
+  open([](const rt::Ref<rt::Record>& song) { song->set("player1", "singer"); });
+  EXPECT_GT(editor->vocals->get_length(), 0) << "Voices-alt from the mod folder";
+}
+
 TEST_F(ChartEditor, AChartThatCannotBeLoadedShowsWhichFileIsMissingForFiveSeconds) {
   open();
   backend::Difficulty::list = rt::make<rt::Array<rt::String>>(std::initializer_list<rt::String>{"Easy", "Normal", "Hard"});
@@ -512,6 +838,7 @@ TEST_F(ChartEditor, AChartThatCannotBeLoadedShowsWhichFileIsMissingForFiveSecond
   auto kept = PlayState::SONG;
   editor->loadJson("My Song");
   EXPECT_EQ(PlayState::SONG, kept);
+  EXPECT_EQ(gametest::soundsPlaying("cancelMenu"), 1);
   ASSERT_TRUE(editor->missingText);
   EXPECT_EQ(editor->missingText->text.indexOf("ERROR WHILE LOADING CHART:\n"), 0);
   EXPECT_NE(editor->missingText->text.indexOf("my-song-hard.json"), -1);
@@ -540,6 +867,11 @@ TEST_F(ChartEditor, CharacterFilesThatAreMissingClimbOutOrDoNotParseFallBackToTh
     EXPECT_EQ(editor->characterFailed, c.failed) << c.name;
     EXPECT_TRUE(rt::Reflect::field(file, "animations").as<rt::ArrayBase>()) << c.name;
   }
+  // A player without a file shows the plain face over the grid.
+  editor->_song->set("player1", "nobody");
+  editor->updateJsonData();
+  EXPECT_EQ(editor->characterData->get("iconP1").toText(), rt::String("face"));
+  EXPECT_EQ(editor->characterData->get("vocalsP1").toText(), rt::String(""));
 }
 
 TEST_F(ChartEditor, SavingSortsTheEventsAndProposesTheSongPathName) {
@@ -588,6 +920,42 @@ TEST_F(ChartEditor, TheSavedFileHoldsTheChartUnderSongTabIndented) {
   const rt::Value back = rt::Json::parse(rt::String(text));
   EXPECT_EQ(rt::Reflect::field(rt::Reflect::field(back, "song"), "song").toText(), rt::String("Chart Test"));
   EXPECT_EQ(rt::Reflect::field(rt::Reflect::field(back, "song"), "notes").as<rt::ArrayBase>()->length(), 4);
+}
+
+// The events file holds the events alone under "song", and each outcome of the dialog is
+// told in the log as the chart's own is.
+TEST_F(ChartEditor, TheEventsFileHoldsOnlyTheEventsAndEachOutcomeIsLogged) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("events", parse("[]")); });
+  const std::string path = (folder.path() / "events.json").string();
+  prism::FileDialogAnswer::Outcome outcome = prism::FileDialogAnswer::Outcome::Select;
+  prism::FileReference::setProviderForTesting([&](const prism::FileDialogRequest&) -> std::optional<prism::FileDialogAnswer> {
+    return prism::FileDialogAnswer{outcome, path, ""};
+  });
+  {
+    vxtest::LogCapture log;
+    editor->saveEvents();
+    vxtest::runFrames(1);
+    EXPECT_EQ(folder.read("events.json"), "{\n\t\"song\": {\n\t\t\"events\": []\n\t}\n}");
+    EXPECT_TRUE(log.saw("Successfully saved LEVEL DATA."));
+  }
+  editor->_song->remove("events");
+  editor->saveEvents();
+  vxtest::runFrames(1);
+  EXPECT_EQ(folder.read("events.json"), "{\n\t\"song\": {\n\t\t\"events\": null\n\t}\n}");
+
+  for (auto [answer, line] : {std::pair{prism::FileDialogAnswer::Outcome::Error, "Problem saving Level data"},
+                              std::pair{prism::FileDialogAnswer::Outcome::Cancel, ""}}) {
+    outcome = answer;
+    vxtest::LogCapture log;
+    editor->saveLevel();
+    vxtest::runFrames(1);
+    if (*line) {
+      EXPECT_TRUE(log.saw(line));
+    } else {
+      EXPECT_TRUE(log.texts.empty()) << "a cancelled dialog says nothing";
+    }
+    EXPECT_FALSE(editor->_file);
+  }
 }
 
 TEST_F(ChartEditor, AutosaveStoresTheChartOnOneLine) {

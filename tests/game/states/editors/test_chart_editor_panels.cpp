@@ -13,6 +13,8 @@
 #include "runtime/Json.h"
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
+#include "source/backend/Difficulty.h"
+#include "source/objects/HealthIcon.h"
 #include "source/substates/Prompt.h"
 #include "vexel/addons/ui/VxInputText.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
@@ -80,6 +82,18 @@ TEST_F(ChartEditor, TheHelpLinesStandEightPixelsUnderTheTabBox) {
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[0]->text.text(), "W/S or Mouse Wheel - Change Conductor's strum time");
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_DOUBLE_EQ(lines[i]->y, 25 + 398 + 8 + 12.0 * i) << i;
+  // Every line a mod maker reads, in order; the blank ones hold two tabs or nothing.
+  const std::string help =
+      "W/S or Mouse Wheel - Change Conductor's strum time\n\t\t\nA/D - Go to the previous/next section\n\t\t\n"
+      "Left/Right - Change Snap\n\t\t\nUp/Down - Change Conductor's Strum Time with Snapping"
+      "\nLeft Bracket / Right Bracket - Change Song Playback Rate (SHIFT to go Faster)\n\t\t\n"
+      "ALT + Left Bracket / Right Bracket - Reset Song Playback Rate"
+      "\nHold Shift to move 4x faster\n\t\t\nHold Control and click on an arrow to select it\n\t\t\n"
+      "Z/X - Zoom in/out\n\t\t\n\n\t\t\nEsc - Test your chart inside Chart Editor\n\t\t\n"
+      "Enter - Play your chart\n\t\t\nQ/E - Decrease/Increase Note Sustain Length\n\t\t\nSpace - Stop/Resume song";
+  std::string shown;
+  for (size_t i = 0; i < lines.size(); ++i) shown += (i ? "\n" : "") + lines[i]->text.text();
+  EXPECT_EQ(shown, help);
 }
 
 TEST_F(ChartEditor, TabCyclesTheFirstThreeTabsEitherWay) {
@@ -155,7 +169,7 @@ class ChartEditorPanels : public ChartEditor {
 
 TEST_F(ChartEditorPanels, CharacterDropDownsListTheListFilesThenTheFoldersAndSetTheChart) {
   writeFile("mods/data/characterList.txt", "dad\nbf-dead\n\ndad\n");
-  writeFile("mods/characters/pico.json", "{}");
+  writeFile("mods/characters/pico.json", R"({"healthicon": "pico-face"})");
   writeFile("mods/characters/pico-dead.json", "{}");
   writeFile("mods/characters/dad.json", "{}");
   writeFile("mods/characters/folder.json/x.json", "{}");
@@ -167,6 +181,8 @@ TEST_F(ChartEditorPanels, CharacterDropDownsListTheListFilesThenTheFoldersAndSet
   pick(opponent, 2);
   EXPECT_EQ(editor->_song->get("player2").toText(), rt::String("pico"));
   EXPECT_FALSE(opponent->dropPanel->visible);
+  // The icons over the grid take the new opponent's at once.
+  EXPECT_TRUE(editor->leftIcon->getCharacter() == "pico-face" || editor->rightIcon->getCharacter() == "pico-face");
 }
 
 TEST_F(ChartEditorPanels, TheStageDropDownListsTheListFilesThenTheStageFoldersAndSetsOnlyTheStage) {
@@ -215,6 +231,45 @@ TEST_F(ChartEditorPanels, TheTempoStepperSetsTheSongsTempoAndTheSustainStep) {
   EXPECT_DOUBLE_EQ(editor->stepperSusLength->stepSize, std::ceil(60000.0 / 121 / 4 / 2));
 }
 
+// The steppers show the chart's tempo and speed within their ranges; the chart keeps its
+// own values until a stepper is used.
+TEST_F(ChartEditorPanels, TheSongSteppersClampWhatTheyShowAndTheSpeedStepperWritesTheSpeed) {
+  open([](const rt::Ref<rt::Record>& song) {
+    song->set("bpm", 500);
+    song->set("speed", 25);
+  });
+  showTab("Song");
+  const auto tempo = editor->blockPressWhileTypingOnStepper->get(0), speed = editor->blockPressWhileTypingOnStepper->get(1);
+  ASSERT_EQ(speed->name, rt::String("song_speed"));
+  EXPECT_EQ(std::vector<double>({tempo->min, tempo->max, tempo->stepSize}), std::vector<double>({1, 400, 1}));
+  EXPECT_EQ(tempo->decimals, 3);
+  EXPECT_EQ(std::vector<double>({speed->min, speed->max, speed->stepSize}), std::vector<double>({0.1, 10, 0.1}));
+  EXPECT_EQ(speed->decimals, 2);
+  EXPECT_DOUBLE_EQ(tempo->value, 400);
+  EXPECT_DOUBLE_EQ(speed->value, 10);
+  EXPECT_DOUBLE_EQ(editor->_song->get("speed").toFloat(), 25);
+  EXPECT_DOUBLE_EQ(editor->_song->get("bpm").toFloat(), 500);
+  clickOn(speed->button_minus);
+  EXPECT_NEAR(editor->_song->get("speed").toFloat(), 9.9, 1e-9);
+
+  open([](const rt::Ref<rt::Record>& song) { song->remove("speed"); });
+  EXPECT_DOUBLE_EQ(editor->blockPressWhileTypingOnStepper->get(1)->value, 0.1) << "no speed reads as 0";
+  EXPECT_FALSE(editor->_song->has("speed"));
+}
+
+// The audio is looked for under the name field's text, saved or not.
+TEST_F(ChartEditorPanels, ReloadAudioLooksUnderThePathFormOfTheTypedName) {
+  open();
+  auto page = showTab("Song");
+  clickOn(editor->UI_songTitle);
+  gametest::pressKey(SDLK_END);
+  for (int i = editor->UI_songTitle->text.length(); i > 0; --i) gametest::pressKey(SDLK_BACKSPACE);
+  type("My Song: Re?mix");
+  gametest::pressKey(SDLK_RETURN);
+  clickOn(buttonOn(page, "Reload Audio"));
+  EXPECT_EQ(editor->currentSongName, rt::String("my-song--remix"));
+}
+
 TEST_F(ChartEditorPanels, AStepperFieldTakesTheKeysAndTheVolumeKeysWhileFocused) {
   open();
   showTab("Song");
@@ -240,19 +295,60 @@ TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {
   clickOn(buttonOn(page, "Clear notes"));
   auto prompt = rt::dynamicCast<substates::Prompt>(editor->subState);
   ASSERT_TRUE(prompt);
+  EXPECT_EQ(prompt->theText, rt::String("This action will clear current progress.\n\nProceed?"));
   EXPECT_GT(sectionNotes(0)->length(), 0);
+  const auto settings = [&] {
+    std::vector<std::string> out;
+    for (const rt::Value& sec : *editor->_song->get("notes").as<rt::DynArray>())
+      for (const char* key : {"sectionBeats", "mustHitSection", "bpm", "changeBPM"})
+        out.push_back(rt::Json::stringify(rt::Reflect::field(sec, key)).text());
+    return out;
+  };
+  const auto before = settings();
   clickOn(prompt->buttonAccept);
   gametest::step(17);
   EXPECT_FALSE(editor->subState);
   const int32_t sections = editor->_song->get("notes").as<rt::DynArray>()->length();
   EXPECT_EQ(sections, 4);
   for (int32_t i = 0; i < sections; ++i) EXPECT_EQ(sectionNotes(i)->length(), 0) << i;
+  EXPECT_EQ(settings(), before) << "the sections keep their beats, tempo and flags";
   EXPECT_GT(events()->length(), 0);
+
+  // A cancelled prompt leaves the events.
+  const int32_t eventCount = events()->length();
+  clickOn(buttonOn(page, "Clear events"));
+  auto asked = rt::dynamicCast<substates::Prompt>(editor->subState);
+  ASSERT_TRUE(asked);
+  clickOn(asked->buttonNo);
+  gametest::step(17);
+  EXPECT_FALSE(editor->subState);
+  EXPECT_EQ(events()->length(), eventCount);
 
   editor->ignoreWarnings = true;
   clickOn(buttonOn(page, "Clear events"));
   gametest::step(17);
   EXPECT_EQ(events()->length(), 0);
+}
+
+// Reload JSON asks first, then opens the song's chart file afresh in a new editor.
+TEST_F(ChartEditorPanels, ReloadJsonAsksThenReopensTheChartFromItsFile) {
+  open();
+  PlayState::storyDifficulty = backend::Difficulty::list->indexOf(backend::Difficulty::defaultDifficulty);
+  auto page = showTab("Song");
+  editor->_song->set("speed", 7);
+  clickOn(buttonOn(page, "Reload JSON"));
+  auto prompt = rt::dynamicCast<substates::Prompt>(editor->subState);
+  ASSERT_TRUE(prompt);
+  EXPECT_EQ(PlayState::SONG, editor->_song) << "nothing before the answer";
+  vexel::addons::transition::VxTransitionableState::skipNextTransIn = true;
+  clickOn(prompt->buttonAccept);
+  gametest::step(17);
+  auto reopened = rt::dynamicCast<ChartingState>(vexel::VxG::get_state());
+  ASSERT_TRUE(reopened);
+  EXPECT_NE(reopened, editor);
+  EXPECT_EQ(reopened->_song, PlayState::SONG);
+  EXPECT_EQ(reopened->_song->get("song").toText(), rt::String("Chart Test"));
+  EXPECT_NE(reopened->_song->get("speed").toFloat(), 7);
 }
 
 TEST_F(ChartEditorPanels, LoadAutosaveWithoutAValidOneKeepsTheChartAndSaysSo) {
@@ -323,6 +419,31 @@ TEST_F(ChartEditorPanels, SectionCheckBoxesSetTheShownSectionsFlags) {
   EXPECT_EQ(rt::Reflect::field(sec, "mustHitSection").toBool(), !mustHit);
   clickOn(boxOn(page, "Alt Animation"));
   EXPECT_TRUE(rt::Reflect::field(sec, "altAnim").toBool());
+  // A girlfriend section shows her head on the left at once.
+  ASSERT_FALSE(rt::Reflect::field(sec, "gfSection").toBool());
+  clickOn(boxOn(page, "GF section"));
+  EXPECT_TRUE(rt::Reflect::field(sec, "gfSection").toBool());
+  EXPECT_EQ(editor->leftIcon->getCharacter(), rt::String("gf"));
+}
+
+// The clipboard holds the section's own notes: what is done to them before the paste
+// is pasted too, and pasting adds beside what is there.
+TEST_F(ChartEditorPanels, PastingOnTheCopiedSectionDoublesItWithTheNotesAsTheyAreNow) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    rt::Reflect::field(sections->get(0), "sectionNotes").as<rt::DynArray>()->push(parse(R"([250, 1, 0, "Hey!"])"));
+    song->set("events", parse(R"([[0, [["A", "1", "2"]]], [2000, [["B", "", ""]]]])"));
+  });
+  auto page = showTab("Section");
+  clickOn(buttonOn(page, "Copy Section"));
+  clickOn(buttonOn(page, "Swap section"));
+  sectionNotes(0)->get(0).as<rt::DynArray>()->set(2, rt::Value(500));
+  clickOn(buttonOn(page, "Paste Section"));
+  EXPECT_EQ(rt::Json::stringify(rt::Value(sectionNotes(0))).text(), R"([[250,5,500,"Hey!"],[250,5,500,"Hey!"]])");
+  // The event at the section's start was copied; the one at the next section's start was not.
+  ASSERT_EQ(events()->length(), 3);
+  EXPECT_EQ(rt::Json::stringify(events()->get(2)).text(), R"([0,[["A","1","2"]]])");
 }
 
 TEST_F(ChartEditorPanels, TheVoiceBoxAndTheSectionLengthStepperWriteTheChart) {
@@ -425,7 +546,16 @@ TEST_F(ChartEditorPanels, CopyLastSectionCopiesFromCountSectionsAwayAndNothingOu
   for (const auto& s : membersOf<VxUINumericStepper>(page))
     if (s->name.isNull() || s->name.empty()) count = s;
   ASSERT_TRUE(count);
+  EXPECT_EQ(std::vector<double>({count->value, count->min, count->max, count->stepSize}),
+            std::vector<double>({1, -999, 999, 1}));
+  EXPECT_EQ(count->decimals, 0);
+  EXPECT_GE(editor->blockPressWhileTypingOnStepper->indexOf(count), 0);
   gametest::pressKey(SDLK_d);
+  count->set_value(0);
+  clickOn(buttonOn(page, "Copy last section"));  // 0: nothing
+  EXPECT_EQ(sectionNotes(1)->length(), 0);
+  EXPECT_EQ(events()->length(), 1);
+  count->set_value(1);
   clickOn(buttonOn(page, "Copy last section"));  // 1: section 0 into section 1
   ASSERT_EQ(sectionNotes(1)->length(), 1);
   EXPECT_DOUBLE_EQ(chart::at(sectionNotes(1)->get(0), 0).toFloat(), 2500);
@@ -481,6 +611,14 @@ TEST_F(ChartEditorPanels, TheNotePanelRetypesRetimesAndStretchesTheSelectedNote)
   clickOn(editor->stepperSusLength->button_plus);
   EXPECT_DOUBLE_EQ(note->get(2).toFloat(), editor->stepperSusLength->value);
   EXPECT_GT(note->get(2).toFloat(), 0);
+  // Half a step at a time, up to 64 steps.
+  const auto sustain = editor->stepperSusLength;
+  EXPECT_EQ(std::vector<double>({sustain->min, sustain->max, sustain->stepSize}),
+            std::vector<double>({0, backend::Conductor::stepCrochet * 64, backend::Conductor::stepCrochet / 2}));
+  EXPECT_EQ(sustain->decimals, 0);
+  sustain->set_value(backend::Conductor::stepCrochet * 64);
+  clickOn(sustain->button_plus);
+  EXPECT_DOUBLE_EQ(note->get(2).toFloat(), backend::Conductor::stepCrochet * 64);
 
   // An event selected: the choice is kept for new notes, the event is left alone.
   auto event = events()->get(0).as<rt::DynArray>();

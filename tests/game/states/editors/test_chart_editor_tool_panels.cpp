@@ -127,6 +127,56 @@ TEST_F(ToolPanels, WithoutModFoldersTheDropDownListsTheBuiltInEventsInOrder) {
   EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: None"));
 }
 
+// The built-in events as a mod maker reads them in the drop-down and its description box.
+TEST_F(ToolPanels, TheBuiltInEventsCarryTheirDescriptionsWordForWord) {
+  const std::pair<const char*, const char*> catalogue[] = {
+      {"",
+       "Nothing. Yep, that's right."},
+      {"Dor Uroded Spotlight",
+       "Used in Dor Uroded,\nValue 1: 0/1 = ON/OFF,\n2 = Target Dad\n3 = Target BF"},
+      {"Hey!",
+       "Plays the \"Hey!\" animation from Dorovud,\nValue 1: BF = Only Radoruriv, GF = Only Girlfriend,\nSomething else = Both.\nValue 2: Custom animation duration,\nleave it blank for 0.6s"},
+      {"Set GF Speed",
+       "Sets GF head bopping speed,\nValue 1: 1 = Normal speed,\n2 = 1/2 speed, 4 = 1/4 speed etc.\nUsed on Kessolin during the beatbox parts.\n\nWarning: Value must be integer!"},
+      {"Zedezo Zidi",
+       "Exclusive to the skyline stage\nValue 1: 0/1/2 = OFF/ON/Reset Gradient\n \nIt is not meant for other stages."},
+      {"Clear Crowd",
+       "Meant for the highway stage only."},
+      {"Add Camera Zoom",
+       "Used on RAVA at its hardest part\nValue 1: Camera zoom add (Default: 0.015)\nValue 2: UI zoom add (Default: 0.03)\nLeave the values blank if you want to use Default."},
+      {"BG Crowd Expression",
+       "Should be used only in \"academy\" Stage!"},
+      {"Trigger BG Phantoms",
+       "Should be used only in \"academyEvil\" Stage!"},
+      {"Play Animation",
+       "Plays an animation on a Character,\nonce the animation is completed,\nthe animation changes to Idle\n\nValue 1: Animation to play.\nValue 2: Character (Dad, BF, GF)"},
+      {"Camera Follow Pos",
+       "Value 1: X\nValue 2: Y\n\nThe camera won't change the follow point\nafter using this, for getting it back\nto normal, leave both values blank."},
+      {"Alt Idle Animation",
+       "Sets a specified suffix after the idle animation name.\nYou can use this to trigger 'idle-alt' if you set\nValue 2 to -alt\n\nValue 1: Character to set (Dad, BF or GF)\nValue 2: New suffix (Leave it blank to disable)"},
+      {"Screen Shake",
+       "Value 1: Camera shake\nValue 2: HUD shake\n\nEvery value works as the following example: \"1, 0.05\".\nThe first number (1) is the duration.\nThe second number (0.05) is the intensity."},
+      {"Change Character",
+       "Value 1: Character to change (Dad, BF, GF)\nValue 2: New character's name"},
+      {"Change Scroll Speed",
+       "Value 1: Scroll Speed Multiplier (1 is default)\nValue 2: Time it takes to change fully in seconds."},
+      {"Set Property",
+       "Value 1: Variable name\nValue 2: New value"},
+      {"Play Sound",
+       "Value 1: Sound file name\nValue 2: Volume (Default: 1), ranges from 0 to 1"}};
+  open();
+  ASSERT_EQ(editor->eventStuff->length(), static_cast<int32_t>(std::size(catalogue)));
+  for (int32_t i = 0; i < editor->eventStuff->length(); ++i) {
+    EXPECT_EQ(chart::at(editor->eventStuff->get(i), 0).toText().text(), catalogue[i].first) << i;
+    EXPECT_EQ(chart::at(editor->eventStuff->get(i), 1).toText().text(), catalogue[i].second) << i;
+  }
+  // Choosing one shows its description.
+  showTab("Events");
+  clickOn(editor->eventDropDown->header->button);
+  clickOn(editor->eventDropDown->list->get(16));
+  EXPECT_EQ(editor->descText->text.text(), catalogue[16].second);
+}
+
 TEST_F(ToolPanels, CustomEventFilesJoinTheCatalogueOncePerNameInFolderOrder) {
   writeFile("mods/custom_events/Flash.txt", "from the root");
   writeFile("mods/custom_events/readme.txt", "not an event");
@@ -221,6 +271,11 @@ TEST_F(ToolPanels, ChoosingAnEventRenamesTheShownEventAndShowsItsDescription) {
   clickOn(editor->value1InputText);
   type("4");
   EXPECT_EQ(chart::at(group()->get(1).as<rt::DynArray>()->get(0), 1).toText(), rt::String("BF4"));
+  gametest::pressKey(SDLK_RETURN);
+  clickOn(editor->value2InputText);
+  type("0.5");
+  EXPECT_EQ(chart::at(group()->get(1).as<rt::DynArray>()->get(0), 2).toText(), rt::String("0.5"));
+  EXPECT_EQ(chart::at(group()->get(1).as<rt::DynArray>()->get(0), 1).toText(), rt::String("BF4"));
 }
 
 TEST_F(ToolPanels, ChoosingAnEventWithANoteSelectedOnlyShowsTheDescription) {
@@ -249,6 +304,19 @@ TEST_F(ToolPanels, WithNoSavedSwitchesEveryBoxStartsClearAndFalseIsWrittenUnderE
   for (const auto& stepper : {editor->metronomeStepper, editor->metronomeOffsetStepper, editor->instVolume,
                                editor->voicesVolume, editor->voicesOppVolume})
     EXPECT_GE(editor->blockPressWhileTypingOnStepper->indexOf(stepper), 0);
+  EXPECT_DOUBLE_EQ(editor->metronomeOffsetStepper->value, 0);
+  struct Range {
+    ChartingState::Stepper stepper;
+    double step, min, max;
+  };
+  for (const Range& r : {Range{editor->metronomeStepper, 5, 1, 1500}, Range{editor->metronomeOffsetStepper, 25, 0, 1000},
+                         Range{editor->instVolume, 0.1, 0, 1}, Range{editor->voicesVolume, 0.1, 0, 1},
+                         Range{editor->voicesOppVolume, 0.1, 0, 1}}) {
+    EXPECT_EQ(std::vector<double>({r.stepper->stepSize, r.stepper->min, r.stepper->max}),
+              std::vector<double>({r.step, r.min, r.max}))
+        << r.stepper->name.text();
+    EXPECT_EQ(r.stepper->decimals, 1) << r.stepper->name.text();
+  }
 }
 
 TEST_F(ToolPanels, OneWaveformSourceAtMostStartsCheckedAndAClickKeepsItSo) {
@@ -411,6 +479,27 @@ TEST_F(ToolPanels, DataFieldsStartEmptyAndWriteTheChartAsTheyAreTyped) {
   EXPECT_EQ(editor->_song->get("gameOverSound").toText(), rt::String(""));
   gametest::pressKey(SDLK_RETURN);
   EXPECT_FALSE(editor->gameOverSoundInputText->hasFocus);
+
+  // Each field writes its own key and no other.
+  const char* keys[] = {"gameOverChar", "gameOverSound", "gameOverLoop", "gameOverEnd", "arrowSkin", "splashSkin"};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const std::string others = [&] {
+      std::string all;
+      for (size_t j = 0; j < std::size(keys); ++j)
+        if (j != i) all += rt::Json::stringify(editor->_song->get(keys[j])).text() + ";";
+      return all;
+    }();
+    clickOn(fields[i]);
+    type("q");
+    gametest::pressKey(SDLK_RETURN);
+    EXPECT_EQ(editor->_song->get(keys[i]).toText(), rt::String("q")) << keys[i];
+    std::string after;
+    for (size_t j = 0; j < std::size(keys); ++j)
+      if (j != i) after += rt::Json::stringify(editor->_song->get(keys[j])).text() + ";";
+    EXPECT_EQ(after, others) << keys[i];
+    fields[i]->set_text("");
+    editor->_song->set(keys[i], "");
+  }
 }
 
 TEST_F(ToolPanels, TheNoteTextureShowsOnTheGridOnlyAfterChangeNotes) {

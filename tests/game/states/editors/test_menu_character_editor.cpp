@@ -22,6 +22,8 @@
 #include "source/states/editors/MenuCharacterEditorState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/ui/VxUIButton.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/text/VxText.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/support/LogCapture.h"
 
@@ -125,6 +127,28 @@ TEST_F(MenuCharacterEditor, ShowsTheStartRecordInTheOpponentSlotOverTheBand) {
   vxtest::expectNear(pixel(40, 445), vxtest::Rgba{0, 0, 0, 255}, 3, "below the band");
 }
 
+// The texts a mod maker reads: the hint under the band and the labels over the fields.
+TEST_F(MenuCharacterEditor, TheHintAndTheLabelsReadAsTheyShould) {
+  openEditor();
+  std::string hint;
+  for (const auto& member : *editor->members)
+    if (auto text = rt::dynamicCast<vexel::text::VxText>(member); text && text->y == 540) hint = text->text.text();
+  EXPECT_EQ(hint, "Arrow Keys - Change Offset (Hold shift for 10x speed)\n\t\t\t\n"
+                  "Space - Play \"Start Press\" animation (Radoruriv Character Type)");
+  std::vector<std::pair<std::string, double>> labels;
+  for (const auto& member : *editor->UI_mainbox->getTabGroup("Character")->get_members())
+    if (auto text = rt::dynamicCast<vexel::text::VxText>(member);
+        text && !rt::dynamicCast<vexel::addons::ui::VxUIInputText>(member))
+      if (text->text.text().back() == ':') labels.push_back({text->text.text(), text->y});
+  EXPECT_EQ(labels, (std::vector<std::pair<std::string, double>>{
+                        {"Image file name:", editor->imageInputText->y - 18},
+                        {"Idle animation on the .XML:", editor->idleInputText->y - 18},
+                        {"Start Press animation on the .XML:", editor->confirmInputText->y - 18},
+                        {"Scale:", editor->scaleStepper->y - 18}}));
+  EXPECT_EQ(editor->radorurivCheckbox->getLabel()->text.text(), "Radoruriv");
+  EXPECT_EQ(editor->flipXCheckbox->getLabel()->text.text(), "Flip X");
+}
+
 TEST_F(MenuCharacterEditor, ArrowsMoveThePositionByOneOrTenWithShift) {
   openEditor();
   holdWhile(SDLK_LSHIFT, SDLK_LEFT, 5);
@@ -197,6 +221,31 @@ TEST_F(MenuCharacterEditor, SpacePlaysTheConfirmAnimationOnTheBoyfriendSlotThenI
   vxtest::expectNear(pixel(540, 170), overBand(kCheer, 1), 3, "confirm frame");
   frames(10);  // two frames at 24 per second, then idle again
   EXPECT_EQ(animName(slot(1)), "idle");
+  // The return to idle does not wait for the typing to end.
+  press(SDLK_SPACE);
+  ASSERT_EQ(animName(slot(1)), "confirm");
+  editor->idleInputText->set_hasFocus(true);
+  frames(10);
+  EXPECT_EQ(animName(slot(1)), "idle");
+  EXPECT_TRUE(editor->idleInputText->hasFocus);
+}
+
+TEST_F(MenuCharacterEditor, TheIdleBoxNamesTheIdleFramesShownAfterAReload) {
+  openEditor();
+  clickOn(editor->idleInputText);
+  ASSERT_TRUE(editor->idleInputText->hasFocus);
+  press(SDLK_END);
+  for (int32_t i = 0; i < 4; ++i) press(SDLK_BACKSPACE);
+  type("Cheer");
+  press(SDLK_RETURN);
+  EXPECT_EQ(editor->characterFile->get("idle_anim").toText().text(), "M Dad Cheer");
+  EXPECT_EQ(editor->characterFile->get("image").toText().text(), "Menu_Dad");
+  EXPECT_EQ(editor->characterFile->get("confirm_anim").toText().text(), "M Dad Idle");
+  show();
+  vxtest::expectNear(pixel(220, 170), overBand(kEdited, 1), 3, "not before the reload");
+  clickOn(button("Reload Char"));
+  show();
+  vxtest::expectNear(pixel(220, 170), overBand(kCheer, 1), 3, "the new idle frames");
 }
 
 TEST_F(MenuCharacterEditor, WhileTypingTheKeysTypeAndEnterLeavesTheBox) {
@@ -232,6 +281,13 @@ TEST_F(MenuCharacterEditor, FlipAndScaleApplyToTheSelectedSlot) {
   clickBox(editor->flipXCheckbox);
   EXPECT_TRUE(slot(0)->flipX);
   EXPECT_EQ(editor->characterFile->get("flipX"), rt::Value(true));
+  const auto scale = editor->scaleStepper;
+  EXPECT_EQ(std::vector<double>({scale->value, scale->min, scale->max, scale->stepSize}),
+            std::vector<double>({1, 0.1, 30, 0.05}));
+  EXPECT_EQ(scale->decimals, 2);
+  clickOn(scale->button_plus);
+  EXPECT_NEAR(editor->characterFile->get("scale").toFloat(), 1.05, 1e-9);
+  EXPECT_NEAR(slot(0)->get_width(), 105, 1e-6) << "a scale change reloads the slot";
   editor->scaleStepper->set_value(0.5);
   editor->getEvent(vexel::addons::ui::VxUINumericStepper::CHANGE_EVENT, rt::Value(editor->scaleStepper),
                    rt::Value(0.5));
