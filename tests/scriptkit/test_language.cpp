@@ -396,7 +396,8 @@ TEST(ScriptLanguage, LongChainsAreRefusedNotWalked) {
   for (const auto& source : chains) EXPECT_EQ(run(source), refused) << source.substr(0, 40);
   // Within the bound a chain runs.
   EXPECT_EQ(run(repeat("1", "+1", 300)), "Int 301");
-  EXPECT_EQ(run(repeat("var a = {b: null}; a.b = a; a", ".b", 300, " == a")), "Bool true");
+  // The record that holds itself lets go of itself at the end: a cycle would outlive the run.
+  EXPECT_EQ(run(repeat("var a = {b: null}; a.b = a; var r = a", ".b", 300, " == a; a.b = null; r")), "Bool true");
 }
 
 TEST(ScriptLanguage, TraceWritesTheScriptNameAndLine) {

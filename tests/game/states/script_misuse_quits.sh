@@ -548,10 +548,11 @@ end'
 # manager's (a callback that fails) and in the bars' reading of their values (the script's
 # bar, and the game's health bar given the script's function). Each object ends alone with
 # its line, and the song plays on.
-pass_errors_hx='function onCreatePost() {
+pass_errors_hx='var holds:Dynamic = null;
+function onCreatePost() {
   VxTween.tween(game.radoruriv, {x: 100, zz: 1}, 1);
   VxTween.tween(null, {x: 100}, 1);
-  var holds:Dynamic = {y: 100};
+  holds = {y: 100};
   holds.self = holds;
   VxTween.tween(game.radoruriv, holds, 1);
   VxTween.num(0, 1, 1, null, VxTween.tween);
@@ -559,7 +560,9 @@ pass_errors_hx='function onCreatePost() {
   game.add(new objects.Bar(0, 0, "healthBar", VxTween.tween));
   game.healthBar.valueFunction = VxTween.tween;
   setVar("misuseCount", 7);
-}'
+}
+// A record that holds itself outlives every count of its holders: it lets go at the end.
+function onDestroy() { holds.self = null; }'
 # The same from Lua: startTween refuses a field that is not there at once, so the field
 # of its tween goes before the start delay has passed; the tween maker called by name;
 # a timer and a bar given a function that fails.
@@ -805,12 +808,12 @@ $deep_misuse_hx"
       unsupported="Unsupported properties container - use an object containing key/value pairs."
       made="(made at mods/broken/scripts/misuse"
       play_misuse pass-errors-hscript "misuse.hx=$pass_errors_hx"
-      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"zz\" $made.hx:2)"
-      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"x\" $made.hx:3)"
-      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"self\" $made.hx:6)"
-      said pass-errors-hscript 1 "A tween stopped: $unsupported $made.hx:7)"
-      said pass-errors-hscript 1 "A timer stopped: $unsupported $made.hx:8)"
-      said pass-errors-hscript 1 "A bar's value function stopped: $unsupported $made.hx:9)"
+      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"zz\" $made.hx:3)"
+      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"x\" $made.hx:4)"
+      said pass-errors-hscript 1 "A tween stopped: The object does not have the property \"self\" $made.hx:7)"
+      said pass-errors-hscript 1 "A tween stopped: $unsupported $made.hx:8)"
+      said pass-errors-hscript 1 "A timer stopped: $unsupported $made.hx:9)"
+      said pass-errors-hscript 1 "A bar's value function stopped: $unsupported $made.hx:10)"
       said pass-errors-hscript 2 "A bar's value function stopped: $unsupported"
       play_misuse pass-errors-lua "misuse.lua=$pass_errors_lua"
       # A Lua script is named by the whole path of its file.

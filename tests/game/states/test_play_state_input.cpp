@@ -84,6 +84,7 @@ TEST_F(NoteKeys, TheHitOrderAndTheTimeOrderAreFunctionsAScriptCanSortWith) {
                           " list.sort(PlayState.sortHitNotes); return list[0].strumTime; }"
                           "function byTime() { var list = [{strumTime: 5}, game.notes.members[1], {strumTime: 1}];"
                           " list.sort(PlayState.sortByTime); return list[0].strumTime + ',' + list[1].strumTime; }"));
+  game->hscriptArray->push(script);  // the play state's own: stopped with it
   EXPECT_EQ(script->call("byHit")->returnValue, rt::Value(1000));
   EXPECT_EQ(script->call("byTime")->returnValue, rt::Value("1,5"));
   struct Case { double a, b; int32_t result; };
@@ -137,6 +138,7 @@ TEST_F(NoteKeys, NotesThatCannotBeTakenLeaveThePressEmpty) {
 TEST_F(NoteKeys, LanesAScriptBlocksByNameTakeNoPress) {
   script("setProperty('strumsBlocked', {false, true})");
   auto hx = rt::make<veradid::HScript>(nullptr, rt::String("function block() { game.strumsBlocked[3] = true; }"));
+  game->hscriptArray->push(hx);
   hx->call("block");
   ASSERT_EQ(game->strumsBlocked->length(), 4);
   for (int lane = 0; lane < 4; ++lane) {
