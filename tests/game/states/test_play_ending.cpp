@@ -140,6 +140,8 @@ TEST_F(SongEnd, TheChartEditorsTestPlaySavesAndEarnsNothing) {
   EXPECT_EQ(savedScore(), 1200);
   EXPECT_FALSE(backend::Achievements::achievementsUnlocked->contains("debugger"));
   backend::Achievements::achievements->remove("debugger");
+  runFade();  // the way into the editor ends here, not in whatever test comes next
+  PlayState::chartingMode = false;
 }
 
 TEST_F(SongEnd, AWeekEndMarksTheWeekUnlessPracticedOrOutsideTheList) {
