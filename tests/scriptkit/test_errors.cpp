@@ -10,6 +10,7 @@
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
 #include "runtime/FrameTime.h"
+#include "support/FramePass.h"
 #include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Trace.h"
@@ -226,14 +227,7 @@ TEST_F(KitErrors, AnInterpretersCallsInOneFrameAreSummedAgainstTheFrameBudget) {
   ScriptKit::frameTimeBudget = 0.05;
   const std::string past = "the script was stopped: it ran past its time budget of 0.05 s in one frame";
   std::vector<rt::Value> queued;
-  // A frame: the engine calls what was queued before it began, as the timer pass does.
-  const auto frame = [&] {
-    rt::FrameTime::beginFrame();
-    std::vector<rt::Value> pass;
-    pass.swap(queued);
-    for (const rt::Value& fn : pass) rt::call(fn, {});
-    return pass.size();
-  };
+  const auto frame = [&] { return vxtest::runFramePass(queued); };
   auto doubling = kit("function again() {\n  later(again);\n  later(again);\n}\nagain");
   doubling->set(rt::String("later"), rt::closure([&](rt::Args a) {
     queued.push_back(a[0]);

@@ -14,6 +14,7 @@
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
 #include "runtime/FrameTime.h"
+#include "support/FramePass.h"
 #include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Map.h"
@@ -544,14 +545,7 @@ TEST_F(LuaScript, AScriptsCallsInOneFrameAreSummedAgainstTheFrameBudget) {
   offer("now", [](rt::Args) {
     return rt::Value(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
   });
-  // A frame: the game calls what was queued before it began, as the timer pass does.
-  const auto frame = [&] {
-    rt::FrameTime::beginFrame();
-    std::vector<rt::Value> pass;
-    pass.swap(queued);
-    for (const rt::Value& fn : pass) rt::call(fn, {});
-    return pass.size();
-  };
+  const auto frame = [&] { return vxtest::runFramePass(queued); };
   const auto stopLines = [&] {
     std::vector<std::string> lines;
     for (const std::string& line : debugLines())
