@@ -556,7 +556,7 @@ TEST_F(Judging, TheHealthSetterStoresUnclampedAndDrawsTheBarWithinItsBounds) {
   // A script's write by name goes through the setter too, from either kind of script.
   script("setProperty('health', 0.3)");
   EXPECT_NEAR(game->healthBar->percent, 15, 1e-9);
-  rt::make<veradid::HScript>(nullptr, rt::String("game.health = 1.7;"));
+  game->hscriptArray->push(rt::make<veradid::HScript>(nullptr, rt::String("game.health = 1.7;")));  // stopped with the state
   EXPECT_NEAR(game->healthBar->percent, 85, 1e-9);
   EXPECT_EQ(game->iconP2->animation->get_curAnim()->curFrame, 1);
   // Without icon animations (or a bar) the value is only stored.
