@@ -406,6 +406,13 @@ class PlayState : public backend::MusicBeatState {
   // Destroys and removes what the last pop-up put into the combo group.
   void clearPopUp();
   void showPopUp(const rt::Ref<backend::Rating>& rating, int32_t shownCombo);
+  // The last pop-up's fades by the sprite they fade: a clear ends those of the sprites it
+  // destroys; a combo image that never joined the group fades on to its own end.
+  struct PopUpFade {
+    rt::WeakRef<vexel::VxSprite> sprite;
+    rt::WeakRef<vexel::tweens::VxTween> tween;
+  };
+  std::vector<PopUpFade> popUpFades_;
   void playMissAnimation(int32_t direction, const rt::Ref<objects::Note>& note, int32_t lastCombo);
   // A note event: to the Lua scripts with the note's index, lane, type and sustain flag,
   // then, unless a Lua script stopped it, to the HScript scripts with the note. The lane

@@ -58,13 +58,18 @@ void PlayState::popUpScore(const rt::Ref<Note>& note) {
 }
 
 void PlayState::clearPopUp() {
-  // The earlier pop-up's fades run on: its combo image, which may never have joined the
-  // group, is destroyed by its own fade's end, which finds the rest already destroyed.
+  const auto fades = std::move(popUpFades_);
+  popUpFades_.clear();
   if (!comboGroup || !comboGroup->group) return;
   const auto shown = comboGroup->group->members->items();
   for (const auto& member : shown) {
     auto sprite = rt::dynamicCast<VxSprite>(member);
     if (!sprite) continue;
+    // A cleared sprite's fade, and its completion, end with it.
+    for (const auto& fade : fades) {
+      if (fade.sprite.lock() != sprite) continue;
+      if (auto tween = fade.tween.lock()) tween->cancel();
+    }
     vexel::util::VxDestroyUtil::discard(sprite);
     comboGroup->remove(sprite);
   }
@@ -130,12 +135,18 @@ void PlayState::showPopUp(const rt::Ref<backend::Rating>& rating, int32_t shownC
     return vexel::tweens::VxTween::tween(rt::Value(target), rt::Value(rt::record({{"alpha", 0}})),
                                          0.2 / playbackRate, options);
   };
-  fade(ratingSprite, 1, rt::Value());
-  fade(comboSprite, 2, rt::closure([comboSprite, ratingSprite](rt::Args) {
-         vexel::util::VxDestroyUtil::discard(comboSprite);
-         vexel::util::VxDestroyUtil::discard(ratingSprite);
-         return rt::Value();
-       }));
+  popUpFades_.push_back({ratingSprite, fade(ratingSprite, 1, rt::Value())});
+  // The rating image a later hit cleared is no longer this completion's to destroy.
+  const rt::WeakRef<SpriteGroup> group(comboGroup);
+  const auto stillShown = [group](const rt::Ref<VxSprite>& sprite) {
+    auto g = group.lock();
+    return g && g->group && g->group->members->contains(sprite);
+  };
+  popUpFades_.push_back({comboSprite, fade(comboSprite, 2, rt::closure([comboSprite, ratingSprite, stillShown](rt::Args) {
+                                            vexel::util::VxDestroyUtil::discard(comboSprite);
+                                            if (stillShown(ratingSprite)) vexel::util::VxDestroyUtil::discard(ratingSprite);
+                                            return rt::Value();
+                                          }))});
 }
 
 // ---- misses ----

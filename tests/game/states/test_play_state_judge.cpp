@@ -187,7 +187,7 @@ TEST_F(Judging, TheRatingFadesAfterOneBeatAndTheComboImageTakesBothAwayAfterTwo)
   }
 }
 
-TEST_F(Judging, ThreeHitsInOneBeatClearTheEarlierPopUpsWhoseFadesStillEndThem) {
+TEST_F(Judging, ThreeHitsInOneBeatClearTheEarlierPopUpsAndEndTheirFadesButAHiddenComboImagesOwn) {
   const auto& running = vexel::tweens::VxTween::globalManager->_tweens;
   game->showCombo = false;
   const double beat = Conductor::crochet / 1000, fade = 0.2, gap = beat / 4;
@@ -203,15 +203,16 @@ TEST_F(Judging, ThreeHitsInOneBeatClearTheEarlierPopUpsWhoseFadesStillEndThem) {
     ASSERT_TRUE(comboImages.back());
     EXPECT_TRUE(std::find(shown.back().begin(), shown.back().end(), comboImages.back()) == shown.back().end());
   }
-  // Each hit destroyed what the one before put into the group at once; the earlier
-  // fades, the combo images' among them, run on.
+  // Each hit destroyed what the one before put into the group, and the fades of those
+  // sprites ended with them; the combo images, never in the group, fade on.
   auto& tweens = *vexel::tweens::VxTween::globalManager;
   for (int hit = 0; hit < 2; ++hit) {
     for (const auto& sprite : shown[hit]) EXPECT_EQ(sprite->frames, nullptr) << hit;
     EXPECT_TRUE(comboImages[hit]->frames) << hit;
-    EXPECT_TRUE(tweens.containsTweensOf(rt::Value(shown[hit][0]))) << hit;
+    EXPECT_FALSE(tweens.containsTweensOf(rt::Value(shown[hit][0]))) << hit;
     EXPECT_TRUE(tweens.containsTweensOf(rt::Value(comboImages[hit]))) << hit;
   }
+  EXPECT_TRUE(tweens.containsTweensOf(rt::Value(shown[2][0])));
   EXPECT_EQ(popUp().size(), 2u);
   frames(2 * beat + fade - gap);
   EXPECT_EQ(comboImages[0]->frames, nullptr) << "the first fade's end destroys its combo image";
@@ -221,6 +222,14 @@ TEST_F(Judging, ThreeHitsInOneBeatClearTheEarlierPopUpsWhoseFadesStillEndThem) {
   EXPECT_EQ(shown[2][0]->frames, nullptr) << "the last rating image goes with its combo image";
   EXPECT_TRUE(popUp()[1]->exists) << "the digits stay until the next hit";
   EXPECT_TRUE(popUp()[1]->frames);
+  // A combo image shown in the group is cleared with the rest, its fade with it.
+  game->showCombo = true;
+  hitAt(0, 4);
+  const auto combo = popUp()[1];
+  ASSERT_TRUE(tweens.containsTweensOf(rt::Value(combo)));
+  hitAt(0, 5);
+  EXPECT_EQ(combo->frames, nullptr);
+  EXPECT_FALSE(tweens.containsTweensOf(rt::Value(combo)));
 }
 
 TEST_F(Judging, APixelStageTakesThePixelImagesUnsmoothedAndZoomed) {
