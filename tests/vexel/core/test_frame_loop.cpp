@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/prism/Assets.h"
 #include "platform/prism/Event.h"
 #include "platform/prism/FileReference.h"
 #include "platform/prism/MouseEvent.h"
@@ -329,6 +330,17 @@ TEST_F(FrameLoop, OnlyTileRenderingRebuildsCachedGraphicsOnAResize) {
   }
   VxG::renderTile = tile;
   VxG::renderBlit = blit;
+}
+
+// The game listens to the kit's libraries from its start: a change reloads the graphics
+// the cache made from them.
+TEST_F(FrameLoop, ALibraryChangeReloadsTheCachedGraphicsMadeFromThem) {
+  auto graphic = graphics::VxGraphic::fromClass(system::GraphicLogo::staticClass().asValue(), true);
+  ASSERT_TRUE(graphic);
+  auto before = graphic->bitmap;
+  prism::Assets::dispatchEvent(rt::make<prism::Event>(prism::Event::CHANGE));
+  EXPECT_NE(graphic->bitmap, before);
+  VxG::bitmap->remove(graphic);
 }
 
 TEST_F(FrameLoop, RecorderPauseHoldsTheLoopUnlessAStepIsRequested) {
