@@ -6,16 +6,22 @@
 #include <functional>
 #include <limits>
 
+#include "platform/prism/Assets.h"
 #include "platform/prism/Event.h"
 #include "platform/prism/FileReference.h"
 #include "platform/prism/MouseEvent.h"
 #include "platform/prism/Stage.h"
 #include "support/Headless.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/VxAssets.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/VCRFrontEnd.h"
@@ -27,6 +33,20 @@ using namespace vexel;
 using vxtest::frame;
 using vxtest::game;
 using vxtest::probe;
+
+namespace vxtest {
+// A state that notes its resizes in a shared journal.
+class ResizeProbe : public ProbeState {
+  RT_CLASS(ResizeProbe, ProbeState, "vxtest.ResizeProbe")
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void onResize(int32_t width, int32_t height) override {
+    if (journal) journal->push_back("state " + std::to_string(width) + "x" + std::to_string(height));
+  }
+};
+RT_REGISTER(ResizeProbe)
+void ResizeProbe::bind(rt::ClassBuilder<ResizeProbe>& c) { c.constructor<>(); }
+}  // namespace vxtest
 
 class FrameLoop : public ::testing::Test {
  protected:
@@ -252,6 +272,75 @@ TEST_F(FrameLoop, FocusLossWithoutAutoPauseKeepsRunning) {
   EXPECT_EQ(st.frameRate(), 60);
   EXPECT_EQ(updatesDuring(17), 1);
   st.dispatchEvent(rt::make<prism::Event>("activate"));
+}
+
+// Auto-pause is read at each focus event: turned off while away, the return leaves the
+// frame rate where the loss put it.
+TEST_F(FrameLoop, AutoPauseTurnedOffWhileAwayKeepsTheAwayFrameRate) {
+  prism::Stage& st = vxtest::stage();
+  game().focusLostFramerate = 24;
+  st.dispatchEvent(rt::make<prism::Event>("deactivate"));
+  EXPECT_EQ(st.frameRate(), 24);
+  VxG::autoPause = false;
+  st.dispatchEvent(rt::make<prism::Event>("activate"));
+  EXPECT_FALSE(game()._lostFocus);
+  EXPECT_EQ(st.frameRate(), 24);
+  game().focusLostFramerate = 10;
+  st.setFrameRate(VxG::drawFramerate);
+}
+
+TEST_F(FrameLoop, AResizeReachesTheStateBeforeTheCamerasAndTheSignal) {
+  std::vector<std::string> journal;
+  auto state = rt::make<vxtest::ResizeProbe>();
+  state->journal = &journal;
+  VxG::switchState(NextState::fromState(state));
+  vxtest::step();
+  ASSERT_EQ(game()._state, rt::Ref<VxState>(state));
+  auto note = [&](const char* what) {
+    return rt::closure([&journal, what](rt::Args) {
+      if (journal.empty() || journal.back() != what) journal.push_back(what);
+      return rt::Value();
+    });
+  };
+  rt::Value cameras = note("cameras"), signal = note("gameResized");
+  VxG::cameras->cameraResized->add(cameras);
+  VxG::signals->gameResized->add(signal);
+  vxtest::stage().dispatchEvent(rt::make<prism::Event>("resize"));
+  VxG::cameras->cameraResized->remove(cameras);
+  VxG::signals->gameResized->remove(signal);
+  const std::string size =
+      std::to_string(vxtest::stage().stageWidth()) + "x" + std::to_string(vxtest::stage().stageHeight());
+  EXPECT_EQ(journal, (std::vector<std::string>{"state " + size, "cameras", "gameResized"}));
+}
+
+// Tile rendering rebuilds every dumped graphic's bitmap at each resize; blitting leaves them.
+TEST_F(FrameLoop, OnlyTileRenderingRebuildsCachedGraphicsOnAResize) {
+  const bool tile = VxG::renderTile, blit = VxG::renderBlit;
+  for (bool tiles : {false, true}) {
+    VxG::renderTile = tiles;
+    VxG::renderBlit = !tiles;
+    auto graphic = graphics::VxGraphic::fromClass(system::GraphicLogo::staticClass().asValue(), true);
+    ASSERT_TRUE(graphic);
+    graphic->isDumped = true;
+    auto before = graphic->bitmap;
+    vxtest::stage().dispatchEvent(rt::make<prism::Event>("resize"));
+    EXPECT_EQ(graphic->isDumped, !tiles) << tiles;
+    EXPECT_EQ(graphic->bitmap != before, tiles) << tiles;
+    VxG::bitmap->remove(graphic);
+  }
+  VxG::renderTile = tile;
+  VxG::renderBlit = blit;
+}
+
+// The game listens to the kit's libraries from its start: a change reloads the graphics
+// the cache made from them.
+TEST_F(FrameLoop, ALibraryChangeReloadsTheCachedGraphicsMadeFromThem) {
+  auto graphic = graphics::VxGraphic::fromClass(system::GraphicLogo::staticClass().asValue(), true);
+  ASSERT_TRUE(graphic);
+  auto before = graphic->bitmap;
+  prism::Assets::dispatchEvent(rt::make<prism::Event>(prism::Event::CHANGE));
+  EXPECT_NE(graphic->bitmap, before);
+  VxG::bitmap->remove(graphic);
 }
 
 TEST_F(FrameLoop, RecorderPauseHoldsTheLoopUnlessAStepIsRequested) {
