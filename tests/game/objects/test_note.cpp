@@ -537,6 +537,13 @@ TEST_F(NoteTest, NotesTravelAlongTheirReceptorBySpeedAndTimeLeft) {
   auto piece = rt::make<Note>(1000, 0, note, true);
   piece->followStrumNote(strum, 600, 1);
   EXPECT_NEAR(piece->y, 50 - 450 - (piece->frameHeight * piece->scale->y - 56), 1e-9);
+  // On a pixel-art stage it is lifted a further 9.5 zoomed pixels; a head is not.
+  PlayState::stageUI = "pixel";
+  piece->followStrumNote(strum, 600, 1);
+  EXPECT_NEAR(piece->y, 50 - 450 - PlayState::daPixelZoom * 9.5 - (piece->frameHeight * piece->scale->y - 56), 1e-9);
+  note->copyY = true;
+  note->followStrumNote(strum, 600, 1);
+  EXPECT_NEAR(note->y, 50 - 450, 1e-9);
 }
 
 TEST_F(NoteTest, OnlyMiddlePiecesRescaleWithSpeed) {
