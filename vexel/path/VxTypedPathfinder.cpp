@@ -287,7 +287,8 @@ VxTypedPathfinder::Points VxTypedPathfinder::simplifyPath(const Data& data, Poin
     case VxPathSimplifier::Kind::RAY_STEP: simplifyRayStep(data, points, simplify.a); break;
     case VxPathSimplifier::Kind::RAY_BOX: simplifyRayBox(data, points, simplify.a, simplify.b); break;
     case VxPathSimplifier::Kind::CUSTOM:
-      points = rt::callWith(simplify.custom, data, points).as<rt::Array<VxPoint>>();
+      // A script's function answers with an array of its own kind: its points are taken.
+      points = rt::Convert<Points>::from(rt::callWith(simplify.custom, data, points));
       break;
   }
   return points;

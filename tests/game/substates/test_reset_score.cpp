@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "game/support/MenuOverlayTest.h"
+#include "game/support/MenuSounds.h"
 #include "source/backend/Difficulty.h"
 #include "source/backend/Highscore.h"
 #include "source/backend/WeekData.h"
@@ -53,10 +54,13 @@ TEST_F(ResetScoreTest, SongModeAsksWithTheIconAndErasesOnlyOnYes) {
   gametest::pressKey(SDLK_LEFT);
   EXPECT_TRUE(prompt->onYes);
   EXPECT_EQ(prompt->icon->animation->_curAnim->curFrame, 1);
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu", 1), 1);
   gametest::pressKey(SDLK_RIGHT);
   EXPECT_FALSE(prompt->onYes);
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu", 1), 2);
   gametest::pressAccept();  // "No": closes, score kept
   EXPECT_FALSE(field->state->subState);
+  EXPECT_EQ(gametest::soundsPlaying("cancelMenu", 1), 1);
   EXPECT_EQ(Highscore::getScore("Kessolin", 1), 500);
 
   auto yes = rt::make<ResetScoreSubState>("Kessolin", 1, "bf");
@@ -119,6 +123,7 @@ TEST_F(ResetScoreTest, FadesInToItsLimitsAndBackCancels) {
   gametest::pressKey(SDLK_LEFT);
   gametest::pressKey(SDLK_ESCAPE);
   EXPECT_FALSE(field->state->subState);
+  EXPECT_EQ(gametest::soundsPlaying("cancelMenu", 1), 1);
   EXPECT_EQ(Highscore::getScore("Kessolin", 1), 500);
 }
 

@@ -397,6 +397,17 @@ TEST_F(PathFinding, ACustomSimplifiersResultIsThePath) {
   Points path = map->findPath(VxPoint::get(8, 8), VxPoint::get(40, 8), VxPathSimplifier::CUSTOM(keepEnds), NONE);
   EXPECT_EQ(coords(path), (std::vector<std::pair<double, double>>{{8, 8}, {40, 8}}));
   EXPECT_TRUE(seen);
+  // A script's function answers with a list of its own kind: its points are the path.
+  auto scripted = rt::closure([](rt::Args a) {
+    auto list = a[1].as<rt::Array<VxPoint>>();
+    auto out = rt::make<rt::DynArray>();
+    out->push(rt::Value(list->get(0).ref()));
+    out->push(rt::Value(list->get(list->length() - 1).ref()));
+    return rt::Value(out);
+  });
+  Points fromScript = map->findPath(VxPoint::get(8, 8), VxPoint::get(40, 8), VxPathSimplifier::CUSTOM(scripted), NONE);
+  ASSERT_TRUE(fromScript);
+  EXPECT_EQ(coords(fromScript), (std::vector<std::pair<double, double>>{{8, 8}, {40, 8}}));
   // A null result is no path, though one was found.
   auto nothing = rt::closure([](rt::Args) { return rt::Value(); });
   EXPECT_FALSE(map->findPath(VxPoint::get(8, 8), VxPoint::get(40, 8), VxPathSimplifier::CUSTOM(nothing)));

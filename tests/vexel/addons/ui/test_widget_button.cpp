@@ -245,6 +245,16 @@ TEST_F(WidgetButton, ThePointerOverInputFollowsOverOutAndHiding) {
   update();
   b->set_visible(false);
   EXPECT_TRUE(b->get_justMousedOut());
+  // Back to normal without an out event (set from outside while nothing polls): the
+  // pointer is let go at the next update.
+  b->set_visible(true);
+  b->forceStateHandler("over_button");
+  b->set_skipButtonUpdate(true);
+  update();
+  EXPECT_TRUE(b->get_mouseIsOver());
+  b->set_status(vexel::ui::VxButtonStatus::NORMAL);
+  update();
+  EXPECT_TRUE(b->get_justMousedOut());
 }
 
 TEST_F(WidgetButton, CopyStyleTakesTheLabelLooksAndOffsetsNotTheSkin) {
