@@ -633,23 +633,21 @@ void Note::clipToStrumNote(const rt::Ref<StrumNote>& myStrum) {
   if (!isSustainNote) return;
   const bool clipped = mustPress ? (wasGoodHit || (previousWasHit() && !canBeHit)) : !ignoreNote;
   if (!clipped) return;
-  // A kept rectangle left as it was is not assigned again: the frame already shows it.
-  bool changed = !clipRect;
   RectRef rect = clipRect ? clipRect : rt::make<VxRect>(0, 0, frameWidth, frameHeight);
   if (myStrum->downScroll) {
     if (y - offset->y * scale->y + get_height() >= center) {
       rect->width = frameWidth;
       rect->height = (center - y) / scale->y;
       rect->y = frameHeight - rect->height;
-      changed = true;
     }
   } else if (y + offset->y * scale->y <= center) {
     rect->y = (center - y) / scale->y;
     rect->width = get_width() / scale->x;
     rect->height = get_height() / scale->y - rect->y;
-    changed = true;
   }
-  if (changed) set_clipRect(rect);
+  // Assigned again even when left as it was: a rectangle a script changed in place, or a
+  // frame it set, is shown clipped at once.
+  set_clipRect(rect);
 }
 
 Note::RectRef Note::set_clipRect(RectRef rect) {

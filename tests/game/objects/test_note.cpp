@@ -606,6 +606,12 @@ TEST_F(NoteTest, HoldPiecesAreClippedAtTheReceptorCentreOnceTheyCount) {
   auto theirs = make(false);
   theirs->clipToStrumNote(strum);
   EXPECT_TRUE(theirs->clipRect);
+  // Past the centre line the rectangle is left as it is, yet assigned again: a change made
+  // to it in place shows on the next call.
+  theirs->set_y(300);
+  theirs->clipRect->height = 5;
+  theirs->clipToStrumNote(strum);
+  EXPECT_DOUBLE_EQ(theirs->workingFrame()->frame->height, 5);
   auto ignored = make(false);
   ignored->ignoreNote = true;
   ignored->clipToStrumNote(strum);
