@@ -245,6 +245,18 @@ TEST_F(CollectionTest, BitmapWithBordersIsCachedAndCutWithoutItsBorder) {
   auto again = VxImageFrame::fromBitmapAddSpacesAndBorders(rt::Value(source), VxPoint::get(2, 2));
   EXPECT_EQ(again->parent.lock(), cached);
   EXPECT_NE(again, bordered);
+
+  // A weak border, given when the bordered copy is still to be made, cuts the same frame
+  // and is not taken for the new collection's own border.
+  auto other = VxGraphic::fromBitmapData(coordinateBitmap(30, 20), false, "other");
+  VxPoint weak = VxPoint::weak(2, 2);
+  auto fromWeak = VxImageFrame::fromBitmapAddSpacesAndBorders(rt::Value(other), weak);
+  ASSERT_NE(fromWeak, nullptr);
+  EXPECT_EQ(fromWeak->parent.lock(), VxG::bitmap->get("other_Border:2_2"));
+  EXPECT_EQ(fromWeak->border->x, 2);
+  EXPECT_NE(fromWeak->border.ptr(), weak.ptr());
+  EXPECT_EQ(fromWeak->get_frame()->frame->x, 2);
+  EXPECT_EQ(fromWeak->get_frame()->frame->width, 30);
 }
 
 }  // namespace

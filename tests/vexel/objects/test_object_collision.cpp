@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
@@ -320,6 +321,9 @@ TEST_F(ObjectCollision, TouchingQueriesAcrossUpdates) {
   a->touching = DOWN;
   EXPECT_TRUE(a->isTouching(DOWN));
   EXPECT_FALSE(a->isTouching(0));
+  // A script's null direction asks for no side.
+  rt::Value none[] = {rt::Value()};
+  EXPECT_FALSE(rt::Reflect::callNamed(rt::Value(a), "isTouching", rt::Args(none, 1)).toBool());
   EXPECT_TRUE(a->justTouched(DOWN));
   a->update(0);
   EXPECT_FALSE(a->isTouching(DOWN));

@@ -14,6 +14,9 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/math/VxMatrix.h"
+#include "runtime/Num.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/RenderMethod.h"
@@ -37,6 +40,22 @@ class LoadCountingSprite : public vexel::VxSprite {
 };
 RT_REGISTER(LoadCountingSprite)
 void LoadCountingSprite::bind(rt::ClassBuilder<LoadCountingSprite>&) {}
+
+// Records the cameras it is handed to and counts its frame refreshes.
+class HandOverSprite : public vexel::VxSprite {
+  RT_CLASS(HandOverSprite, vexel::VxSprite, "vxtest.HandOverSprite")
+ public:
+  std::vector<const vexel::VxCamera*> handedTo;
+  std::vector<bool> refreshes;
+  void drawSimple(const rt::Ref<vexel::VxCamera>& camera) override { handedTo.push_back(camera.get()); }
+  void drawComplex(const rt::Ref<vexel::VxCamera>& camera) override { handedTo.push_back(camera.get()); }
+  void calcFrame(bool runOnTileRenderer) override {
+    refreshes.push_back(runOnTileRenderer);
+    VxSprite::calcFrame(runOnTileRenderer);
+  }
+};
+RT_REGISTER(HandOverSprite)
+void HandOverSprite::bind(rt::ClassBuilder<HandOverSprite>&) {}
 
 }  // namespace vxtest
 
@@ -337,6 +356,110 @@ TEST_F(Sprite, ScreenBoundsAgainstTheViewMargins) {
   bounds->put();
 }
 
+// Each camera of the list that is visible, exists and sees the sprite gets it once; a
+// sprite that is wholly clear or clipped to nothing reaches none and is not refreshed.
+TEST_F(Sprite, DrawHandsTheFrameToEachCameraThatShowsIt) {
+  auto s = make<vxtest::HandOverSprite>();
+  s->loadGraphic(rt::Value(bitmap(10, 10)));
+  auto seeing = make<VxCamera>(0, 0, 100, 100, 1);
+  auto hidden = make<VxCamera>(0, 0, 100, 100, 1);
+  auto gone = make<VxCamera>(0, 0, 100, 100, 1);
+  auto elsewhere = make<VxCamera>(0, 0, 100, 100, 1);
+  hidden->visible = false;
+  gone->exists = false;
+  elsewhere->scroll.set(1000, 0);
+  s->set_cameras(rt::newArray<rt::Ref<VxCamera>>({hidden, seeing, gone, elsewhere}));
+  s->draw();
+  EXPECT_EQ(s->handedTo, std::vector<const VxCamera*>{seeing.get()});
+
+  struct Case { const char* how; double alpha; bool clipped; size_t handOvers; };
+  for (const Case& k : {Case{"clear", 0, false, 0}, Case{"nearly clear", 0.0001, false, 1},
+                        Case{"NaN alpha", std::nan(""), false, 1}, Case{"clipped to nothing", 1, true, 0}}) {
+    s->handedTo.clear();
+    s->set_clipRect(k.clipped ? VxRect::get(50, 50, 5, 5) : nullptr);
+    s->alpha = k.alpha;
+    s->dirty = true;
+    s->refreshes.clear();
+    s->draw();
+    EXPECT_EQ(s->handedTo.size(), k.handOvers) << k.how;
+    EXPECT_EQ(s->workingFrame()->type == graphics::frames::VxFrameKind::EMPTY, k.clipped) << k.how;
+    if (k.handOvers == 0) {
+      EXPECT_TRUE(s->refreshes.empty()) << k.how;
+      EXPECT_TRUE(s->dirty) << k.how;
+    }
+  }
+}
+
+// The complex draw's matrix and the screen bounds are those their steps give, worked out
+// here one by one with the matrix and rectangle operations, bit for bit.
+TEST_F(Sprite, TheComplexDrawAndTheScreenBoundsFollowTheirSteps) {
+  ASSERT_TRUE(VxG::renderTile);
+  struct Look { double x, y, angle, scaleX, scaleY, originX, originY, offsetX, offsetY, factor, baked;
+                bool flipX, wholeRender, wholePosition; };
+  const Look looks[] = {
+      {50.3, 60.7, 30, 1.5, -2, 3, 4, 1, 2, 0.5, 0, false, false, false},
+      {50.3, 60.7, 397, 1, 1, 3, 4, 1, 2, 0.5, 0, true, true, false},
+      {-10.5, 60.7, -45, 0.7, 1.3, 5, 1, -1, 2, 1.5, 0, false, true, true},
+      {10.7, -0.5, 45, 1, 1, 0, 0, 0, 0, 0, 10, false, true, false},  // baked: no turn, bounds still turn
+      {12.2, 13.9, 212, 2, 1, 7, 3, 0.5, 0.25, 1, 0, false, false, true},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.angle);
+    auto s = make<vxtest::HandOverSprite>();  // a class of its own: the overridable steps
+    s->loadGraphic(rt::Value(bitmap(16, 12)));
+    s->setPosition(l.x, l.y);
+    s->set_angle(l.angle);
+    s->scale.set(l.scaleX, l.scaleY);
+    s->origin.set(l.originX, l.originY);
+    s->offset.set(l.offsetX, l.offsetY);
+    s->scrollFactor.set(l.factor, l.factor);
+    s->bakedRotationAngle = l.baked;
+    s->set_flipX(l.flipX);
+    s->set_pixelPerfectRender(l.wholeRender);
+    s->pixelPerfectPosition = l.wholePosition;
+    auto camera = make<VxCamera>(0, 0, 200, 200, 1);
+    camera->scroll.set(-13.7, 5.2);
+    s->VxSprite::drawComplex(camera);
+    ASSERT_TRUE(camera->_headTiles);
+    const std::vector<double> drawn = camera->_headTiles->transforms.get()->items();
+
+    auto m = make<math::VxMatrix>();
+    s->workingFrame()->prepareMatrix(m, 0, s->checkFlipX(), s->checkFlipY());
+    m->translate(-s->origin->x, -s->origin->y);
+    m->scale(s->scale->x, s->scale->y);
+    if (s->bakedRotationAngle <= 0) {
+      s->updateTrig();
+      if (s->angle != 0) m->rotateWithTrig(s->_cosAngle, s->_sinAngle);
+    }
+    VxPoint at = s->getScreenPosition(VxPoint::get(0, 0), camera);
+    m->translate(at->x - s->offset->x + s->origin->x, at->y - s->offset->y + s->origin->y);
+    at.put();
+    if (s->isPixelPerfectRender(camera)) {
+      m->tx = rt::floorInt(m->tx);
+      m->ty = rt::floorInt(m->ty);
+    }
+    EXPECT_EQ(drawn, (std::vector<double>{m->a, m->b, m->c, m->d, m->tx, m->ty}));
+
+    auto want = VxRect::get(s->x, s->y, 0, 0);
+    if (s->pixelPerfectPosition) want->floor();
+    VxPoint scaledOrigin = VxPoint::get(s->origin->x * s->scale->x, s->origin->y * s->scale->y);
+    want->x += -static_cast<double>(rt::toInt(camera->scroll->x * s->scrollFactor->x)) - s->offset->x +
+               s->origin->x - scaledOrigin->x;
+    want->y += -static_cast<double>(rt::toInt(camera->scroll->y * s->scrollFactor->y)) - s->offset->y +
+               s->origin->y - scaledOrigin->y;
+    if (s->isPixelPerfectRender(camera)) want->floor();
+    want->width = std::abs(s->scale->x) * s->frameWidth;
+    want->height = std::abs(s->scale->y) * s->frameHeight;
+    want->getRotatedBounds(s->angle, scaledOrigin, want);
+    auto bounds = s->getScreenBounds(nullptr, camera);
+    EXPECT_EQ((std::vector<double>{bounds->x, bounds->y, bounds->width, bounds->height}),
+              (std::vector<double>{want->x, want->y, want->width, want->height}));
+    bounds->put();
+    want->put();
+    scaledOrigin.put();
+  }
+}
+
 TEST_F(Sprite, PixelQueriesAndOverlap) {
   auto s = spriteOf(10, 10);
   s->setPosition(0, 0);
@@ -584,6 +707,20 @@ TEST_F(BlitSprite, SpritesShowingAFrameAlikeShareOnePaintingThatNoneChanges) {
   first->destroy();
   EXPECT_TRUE(keeps->framePixels->get_readable());
   EXPECT_EQ(pixel(keeps, 1, 0), 0xFF00FF00u);
+}
+
+// Blitting, a forced redraw refreshes a clean sprite and an unforced one leaves it be.
+TEST_F(BlitSprite, DrawFrameRefreshesACleanSpriteOnlyWhenForced) {
+  auto s = make<vxtest::HandOverSprite>();
+  s->loadGraphic(rt::Value(bitmap(4, 4)));
+  s->updateFramePixels();
+  ASSERT_FALSE(s->dirty);
+  s->refreshes.clear();
+  s->drawFrame();
+  EXPECT_TRUE(s->refreshes.empty());
+  s->drawFrame(true);
+  EXPECT_EQ(s->refreshes, std::vector<bool>{false});
+  EXPECT_FALSE(s->dirty);
 }
 
 TEST_F(BlitSprite, FramePixelsReadByNameAreTheSpritesOwnAndStayItsPainting) {
