@@ -8,6 +8,7 @@
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/support/EngineHarness.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 namespace vxtest {
@@ -27,6 +28,18 @@ class GraphicsTest : public testing::Test {
     vexel::VxG::bitmap->reset();
     vexel::VxG::renderTile = savedTile;
     vexel::VxG::renderBlit = savedBlit;
+  }
+  // Starts the game object (once a program) under the render flags the test found: its
+  // start sets them, and those are what the tests after this one see.
+  void startGame() {
+    const bool tile = vexel::VxG::renderTile, blit = vexel::VxG::renderBlit;
+    vexel::VxG::renderTile = savedTile;
+    vexel::VxG::renderBlit = savedBlit;
+    vxtest::game();
+    savedTile = vexel::VxG::renderTile;
+    savedBlit = vexel::VxG::renderBlit;
+    vexel::VxG::renderTile = tile;
+    vexel::VxG::renderBlit = blit;
   }
   // A bitmap whose pixel (x, y) is 0xFF000000 | (x << 8) | y, so every pixel says where it was.
   static rt::Ref<prism::BitmapData> coordinateBitmap(int32_t w, int32_t h) {

@@ -293,7 +293,7 @@ TEST_F(FrameTest, ATargetsCallbackPointIsWrittenAgainEvenWhenItHoldsTheValues) {
 // A sprite's working frame, through everything an animation and a script do to it, against
 // a new copy (or clip) of the frame shown.
 TEST_F(FrameTest, TheWorkingFrameAlwaysShowsWhatANewCopyWould) {
-  vxtest::game();
+  startGame();
   auto sprite = rt::make<vexel::VxSprite>();
   sprite->loadGraphic(rt::Value(coordinateBitmap(16, 4)), true, 4, 4);
   const auto frameAt = [&](int32_t i) { return sprite->frames->frames->get(i); };

@@ -325,7 +325,7 @@ class AssetGraphicTest : public vxtest::GraphicsTest {
 // The game object, from its start, has the graphic cache reload its asset graphics when the
 // kit says its libraries changed.
 TEST_F(AssetGraphicTest, AReplacedLibraryReloadsTheGraphicsOfItsIds) {
-  vxtest::game();
+  startGame();
   auto g = VxGraphic::fromAssetKey("radio.png");
   ASSERT_NE(g, nullptr);
   auto rect = VxGraphic::fromRectangle(2, 2, 0, false, "rect");
