@@ -102,6 +102,21 @@ TEST_F(TileFramesTest, SpacedAndBorderedSheetsAreCachedAndCoverTheSourceTiles) {
   EXPECT_EQ(VxTileFrames::fromBitmapAddSpacesAndBorders(rt::Value(source), VxPoint::get(16, 16), VxPoint::get(2, 0),
                                                         VxPoint::get(1, 1)),
             tiles);
+
+  // Weak points, given when the spaced copy is still to be made, cut the same tiles and
+  // are not taken for the new collection's own.
+  auto other = VxGraphic::fromBitmapData(coordinateBitmap(32, 16), false, "other");
+  VxPoint size = VxPoint::weak(16, 16), spacing = VxPoint::weak(2, 0), border = VxPoint::weak(1, 1);
+  auto fromWeak = VxTileFrames::fromBitmapAddSpacesAndBorders(rt::Value(other), size, spacing, border);
+  ASSERT_NE(fromWeak, nullptr);
+  EXPECT_EQ(fromWeak->parent.lock(), VxG::bitmap->get("other_FrameSize:16_16_Spaces:2_0_Border:1_1"));
+  EXPECT_EQ(fromWeak->border->x, 1);
+  EXPECT_EQ(fromWeak->getByIndex(1)->frame->x, 21);
+  for (const VxPoint& weak : {size, spacing, border}) {
+    EXPECT_NE(fromWeak->border.ptr(), weak.ptr());
+    EXPECT_NE(fromWeak->tileSpacing.ptr(), weak.ptr());
+    EXPECT_NE(fromWeak->tileSize.ptr(), weak.ptr());
+  }
 }
 
 TEST_F(TileFramesTest, RowsOfGivenFrames) {

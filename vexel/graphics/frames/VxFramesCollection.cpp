@@ -159,6 +159,13 @@ rt::Ref<VxGraphic> VxFramesCollection::graphicWithSpacesAndBorders(rt::Value sou
   return VxG::bitmap->add(rt::Value(bitmap), false, key);
 }
 
+VxPoint VxFramesCollection::plainCopy(VxPoint& point) {
+  if (!point) return point;
+  VxPoint copy = VxPoint::get(point->x, point->y);
+  point.putWeak();
+  return copy;
+}
+
 namespace {
 void warnNoFrame(const rt::String& name) { VxG::log->warn(rt::String("No frame called ") + name); }
 }  // namespace

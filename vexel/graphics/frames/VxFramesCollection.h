@@ -76,6 +76,10 @@ class VxFramesCollection : public rt::Object, public util::IVxDestroyable {
   static rt::Ref<VxGraphic> graphicWithSpacesAndBorders(rt::Value source, math::VxPoint frameSize,
                                                         math::VxPoint spacing, math::VxPoint border,
                                                         VxFrame::RectRef region);
+  // A plain copy of a point, the point itself put back if weak: making the spaced copy
+  // gives weak points back to their pool, which hands them out again before a cut reads
+  // them. Null stays null.
+  static math::VxPoint plainCopy(math::VxPoint& point);
 };
 
 }  // namespace vexel::graphics::frames

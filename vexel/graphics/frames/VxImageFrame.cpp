@@ -128,10 +128,7 @@ VxImageFrame::Ref VxImageFrame::fromEmptyFrame(rt::Ref<VxGraphic> graphic, VxFra
 
 VxImageFrame::Ref VxImageFrame::fromBitmapAddSpacesAndBorders(rt::Value source, VxPoint frameBorder,
                                                               VxFrame::RectRef region) {
-  // Making the bordered copy gives a weak border back to its pool, and the pool hands it
-  // out again before the cut reads it: both read a plain copy, and the weak one goes back.
-  VxPoint held = frameBorder ? VxPoint::get(frameBorder->x, frameBorder->y) : frameBorder;
-  if (frameBorder) frameBorder.putWeak();
+  VxPoint held = plainCopy(frameBorder);
   rt::Ref<VxGraphic> bordered = graphicWithSpacesAndBorders(std::move(source), nullptr, nullptr, held, region);
   Ref result;
   if (bordered) result = rt::dynamicCast<VxImageFrame>(fromGraphic(bordered)->addBorder(held));

@@ -157,14 +157,19 @@ VxTileFrames::Ref VxTileFrames::fromFrame(VxFrame::Ref frame, VxPoint size, VxPo
 
 VxTileFrames::Ref VxTileFrames::fromBitmapAddSpacesAndBorders(rt::Value source, VxPoint size, VxPoint spacing,
                                                               VxPoint tileBorder, RectRef r) {
-  rt::Ref<VxGraphic> spaced = graphicWithSpacesAndBorders(std::move(source), size, spacing, tileBorder, r);
-  if (!spaced) return nullptr;
-  int32_t bx = tileBorder ? rt::toInt(tileBorder->x) : 0, by = tileBorder ? rt::toInt(tileBorder->y) : 0;
-  VxPoint cell = VxPoint::get(size->x + 2 * bx, size->y + 2 * by);
-  size.putWeak();
-  Ref tiles = fromGraphic(spaced, cell, nullptr, spacing);
-  if (!tileBorder) return tiles;
-  return rt::dynamicCast<VxTileFrames>(tiles->addBorder(tileBorder));
+  VxPoint heldSize = plainCopy(size), heldSpacing = plainCopy(spacing), heldBorder = plainCopy(tileBorder);
+  rt::Ref<VxGraphic> spaced = graphicWithSpacesAndBorders(std::move(source), heldSize, heldSpacing, heldBorder, r);
+  Ref result;
+  if (spaced) {
+    int32_t bx = heldBorder ? rt::toInt(heldBorder->x) : 0, by = heldBorder ? rt::toInt(heldBorder->y) : 0;
+    VxPoint cell = VxPoint::get(heldSize->x + 2 * bx, heldSize->y + 2 * by);
+    // The spacing becomes the cut collection's own.
+    Ref tiles = fromGraphic(spaced, cell, nullptr, heldSpacing);
+    result = heldBorder ? rt::dynamicCast<VxTileFrames>(tiles->addBorder(heldBorder)) : tiles;
+  }
+  heldSize.put();
+  if (heldBorder) heldBorder.put();
+  return result;
 }
 
 VxTileFrames::Ref VxTileFrames::fromFrameAddSpacesAndBorders(VxFrame::Ref frame, VxPoint size, VxPoint spacing,
