@@ -621,6 +621,39 @@ TEST_F(ChartEditor, EscapeTestPlaysFromThePositionAndLeavingItPutsThePlaybackBac
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
 }
 
+// Escape and Enter in one frame: the test play opens and the play state is never asked for.
+TEST_F(ChartEditor, EscapeAndEnterTogetherOnlyTestPlay) {
+  open();
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+  gametest::keyEvent(SDL_KEYUP, SDLK_RETURN);
+  EXPECT_TRUE(rt::dynamicCast<states::editors::EditorPlayState>(editor->subState));
+  for (int i = 0; i < 10; ++i) gametest::step(17);
+  EXPECT_EQ(vexel::VxG::get_state(), editor);
+}
+
+// The instrumental's time is put back inside it before anything reads it: below 0 it
+// rests at 0, past its end it stops at 0 with the first section shown.
+TEST_F(ChartEditor, ATimeOutsideTheInstrumentalRestsAtItsStart) {
+  open();
+  gametest::pressKey(SDLK_d);
+  ASSERT_EQ(ChartingState::curSec, 1);
+  setMusicTime(-300);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  gametest::pressKey(SDLK_d);
+  gametest::pressKey(SDLK_d);
+  ASSERT_EQ(ChartingState::curSec, 2);
+  vexel::VxG::sound->music->play();
+  setMusicTime(vexel::VxG::sound->music->get_length() + 300);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  EXPECT_EQ(ChartingState::curSec, 0);
+}
+
 TEST_F(ChartEditor, BackspaceLeavesForTheEditorsMenuWithItsMusicAndAnAutosave) {
   open();
   PlayState::chartingMode = true;

@@ -270,6 +270,20 @@ TEST_F(ChartEditorPanels, ReloadAudioLooksUnderThePathFormOfTheTypedName) {
   EXPECT_EQ(editor->currentSongName, rt::String("my-song--remix"));
 }
 
+// An open list holds off the editor's keys but, not being typed into, leaves the volume keys on.
+TEST_F(ChartEditorPanels, AnOpenListStopsTheKeysButNotTheVolumeKeys) {
+  open();
+  showTab("Song");
+  const DropDown list = editor->blockPressWhileScrolling->get(0);
+  clickOn(list->header);
+  ASSERT_TRUE(list->dropPanel->visible);
+  gametest::pressKey(SDLK_d);
+  gametest::pressKey(SDLK_x);
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_EQ(editor->curZoom, 2);
+  EXPECT_GT(vexel::VxG::sound->volumeUpKeys->length(), 0);
+}
+
 TEST_F(ChartEditorPanels, AStepperFieldTakesTheKeysAndTheVolumeKeysWhileFocused) {
   open();
   showTab("Song");

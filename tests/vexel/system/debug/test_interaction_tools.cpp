@@ -94,6 +94,23 @@ TEST_F(PointerTool, APressUnderAnotherToolStartsNothing) {
   EXPECT_FALSE(tool<Pointer>()->_selectionHappening);
 }
 
+// By name the flag takes a value's truth and the area a value of another class as null.
+TEST_F(PointerTool, ItsFieldsAreReadAndWrittenByName) {
+  auto pointer = tool<Pointer>();
+  const rt::Value p(pointer);
+  rt::Reflect::setField(p, "_selectionHappening", rt::Value(1));
+  EXPECT_TRUE(pointer->_selectionHappening);
+  EXPECT_TRUE(rt::Reflect::field(p, "_selectionHappening").toBool());
+  rt::Reflect::setField(p, "_selectionArea", rt::Value(rt::String("wide")));
+  EXPECT_FALSE(pointer->_selectionArea);
+  auto area = rt::make<vexel::math::VxRect>(1, 2, 3, 4);
+  rt::Reflect::setField(p, "_selectionArea", rt::Value(area));
+  EXPECT_EQ(pointer->_selectionArea, area);
+  pointer->stopSelection();
+  EXPECT_FALSE(pointer->_selectionHappening);
+  EXPECT_EQ(area->width, 0);
+}
+
 TEST_F(PointerTool, TheRectangleIsDrawnInDarkRedOnlyInBlitRendering) {
   VxG::camera->buffer = rt::make<prism::BitmapData>(400, 400, true, static_cast<int32_t>(0xFF000000u));
   press(100, 100);
