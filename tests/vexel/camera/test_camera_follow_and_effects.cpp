@@ -151,6 +151,27 @@ TEST_F(CameraFollow, FocusOnIgnoresBoundsUntilTheNextUpdate) {
   EXPECT_EQ(c->scroll->x, 405 - 640);
 }
 
+TEST_F(CameraFollow, BoundsFromARectangleSetTheWorldBoundsOnlyWhenAsked) {
+  auto saved = VxG::worldBounds->copyTo(math::VxRect::get());
+  auto c = camera();
+  VxG::worldBounds->set(-5, -5, 10, 10);
+  c->setScrollBoundsRect(100, 50, 2000, 1000);
+  EXPECT_EQ(c->minScrollX.toFloat(), 100);
+  EXPECT_EQ(c->maxScrollX.toFloat(), 2100);
+  EXPECT_EQ(c->minScrollY.toFloat(), 50);
+  EXPECT_EQ(c->maxScrollY.toFloat(), 1050);
+  EXPECT_EQ(VxG::worldBounds->x, -5);
+  EXPECT_EQ(c->scroll->x, 100);  // bound at once
+  rt::Reflect::callNamed(rt::Value(c), "setScrollBoundsRect", std::vector<rt::Value>{1, 2, 300, 400, true});
+  EXPECT_EQ(VxG::worldBounds->x, 1);
+  EXPECT_EQ(VxG::worldBounds->y, 2);
+  EXPECT_EQ(VxG::worldBounds->width, 300);
+  EXPECT_EQ(VxG::worldBounds->height, 400);
+  EXPECT_EQ(c->maxScrollY.toFloat(), 402);
+  VxG::worldBounds->copyFrom(saved);
+  saved->put();
+}
+
 TEST_F(CameraFollow, LeadMovesAheadOfAMovingSprite) {
   auto c = rt::make<VxCamera>(0.0, 0.0, 1280, 720, 1.0);
   auto target = rt::make<VxSprite>(0.0, 0.0);
