@@ -16,8 +16,10 @@ source "$(dirname "$0")/../../support/story_song.sh"
 protocol='trace("misuse: started");
 function onPause() { return Function_Stop; }
 var told = false;
+// Told once the song has played three seconds and the misuse has been counted: a busy
+// machine draws fewer frames of the misuse in those seconds.
 function onUpdatePost(elapsed) {
-  if (!told && Conductor.songPosition > 3000) {
+  if (!told && Conductor.songPosition > 3000 && getVar("misuseCount") != null) {
     told = true;
     trace("misuse: " + getVar("misuseCount") + " misused, song at " + Math.floor(Conductor.songPosition));
   }
