@@ -287,6 +287,12 @@ TEST_F(SpriteGroup, CamerasAreSharedAndFlagsCopied) {
   g->set_exists(false);  // cameras reach the members without an exists test
   g->set_cameras(list);
   EXPECT_EQ(m->_cameras.get(), list.get());
+  auto own = rt::make<VxCamera>();
+  g->set_camera(own);
+  EXPECT_EQ(m->get_camera(), own);
+  g->offset.set(3, 4);  // the points reach the members too
+  EXPECT_EQ(m->offset->x, 3);
+  EXPECT_EQ(m->offset->y, 4);
   g->set_exists(true);
 
   auto fresh = make<VxTypedSpriteGroup>();

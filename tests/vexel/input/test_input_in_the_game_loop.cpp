@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/prism/KeyboardEvent.h"
@@ -8,10 +9,12 @@
 #include "runtime/Function.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSubState.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxSignal.h"
 
@@ -78,4 +81,43 @@ TEST_F(InputInTheLoop, SwipesLiveForTheStepTheyAreMadeIn) {
   EXPECT_EQ(seen[1].swipes, 2);  // left and right, emptied at the end of that step
   EXPECT_EQ(seen[2].swipes, 0);
   EXPECT_EQ(VxG::swipes->length(), 0);
+}
+
+// A key held down through a state switch, a sub-state opening or a focus loss is let go
+// only where the engine resets its input devices.
+TEST_F(InputInTheLoop, HeldKeysAreLetGoOnlyWhereTheDevicesAreReset) {
+  struct Case {
+    const char* what;
+    bool resetOnStateSwitch, persistentUpdate, autoPause;
+    std::function<void()> act;
+    bool stillHeld;
+  };
+  auto switchState = [] { VxG::switchState(NextState::fromState(rt::make<vxtest::ProbeState>())); };
+  auto openSubState = [] { vxtest::probe()->openSubState(rt::make<VxSubState>()); };
+  auto loseFocus = [] { VxG::get_stage()->dispatchEvent(rt::make<prism::Event>("deactivate")); };
+  const std::vector<Case> cases{
+      {"state switch", true, false, true, switchState, false},
+      {"state switch, no reset on switches", false, false, true, switchState, true},
+      {"sub-state over a paused state", true, false, true, openSubState, false},
+      {"sub-state over a state updating on", true, true, true, openSubState, true},
+      {"sub-state, no reset on switches", false, false, true, openSubState, true},
+      {"focus loss with auto-pause", true, false, true, loseFocus, false},
+      {"focus loss without auto-pause", true, false, false, loseFocus, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxtest::resetLoop();
+    VxG::inputs->resetOnStateSwitch = c.resetOnStateSwitch;
+    VxG::autoPause = c.autoPause;
+    vxtest::probe()->persistentUpdate = c.persistentUpdate;
+    stage(rt::make<prism::KeyboardEvent>("keyDown", true, false, ' ', VxKey::SPACE));
+    step();
+    c.act();
+    step();
+    EXPECT_EQ(VxG::keys->checkStatus(VxKey::SPACE, 1), c.stillHeld);
+    VxG::get_stage()->dispatchEvent(rt::make<prism::Event>("activate"));
+    VxG::keys->reset();
+  }
+  VxG::inputs->resetOnStateSwitch = true;
+  vxtest::resetLoop();
 }

@@ -91,6 +91,16 @@ TEST_F(Touches, LifeOfOneFinger) {
   send("touchBegin", 9, 1, 1);
   EXPECT_EQ(t->getByID(9), touch);  // the pooled object comes back
   EXPECT_EQ(touch->input->current, 2);
+  // A tap within one step is never seen just pressed: its swipe starts where and when
+  // the object's previous use was.
+  const double startX = touch->justPressedPosition->x;
+  send("touchEnd", 9);
+  vxtest::clearSwipes();
+  t->update();
+  ASSERT_EQ(VxG::swipes->length(), 1);
+  auto tap = VxG::swipes->get(0).as<VxSwipe>();
+  EXPECT_EQ(tap->_startTimeInTicks, 100);
+  EXPECT_EQ(tap->startPosition->x, startX);
 }
 
 TEST_F(Touches, TapBetweenTwoStepsAndTwoFingers) {

@@ -199,6 +199,17 @@ TEST_F(BitmapFontTest, AngelCodeDescriptionFillsTheFont) {
   auto half = VxBitmapFont::findFont(VxG::bitmap->add(bitmap)->get_imageFrame()->get_frame());
   ASSERT_TRUE(half);
   EXPECT_TRUE(half->charExists('A'));
+
+  // Without an info or a common block nothing is read into the font.
+  for (const char* text : {"common lineHeight=2\nchar id=65 x=0 y=0 width=1 height=1\n",
+                           "info face=P size=1\nchar id=65 x=0 y=0 width=1 height=1\n"}) {
+    SCOPED_TRACE(text);
+    auto lacking = sheet(8, 8);
+    EXPECT_EQ(thrownText([&] { VxBitmapFont::fromAngelCode(lacking, rt::String(text)); }), "Null Object Reference");
+    auto empty = VxBitmapFont::findFont(VxG::bitmap->add(lacking)->get_imageFrame()->get_frame());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->frames->length(), 0);
+  }
 }
 
 TEST_F(BitmapFontTest, DefaultFontHasThePrintableCharactersButTheGraveAccent) {
