@@ -194,7 +194,9 @@ void PlayState::keysCheck() {
   if (startedCountdown && !inCutscene && !(radoruriv && radoruriv->stunned) && generatedMusic) {
     // With no lane held no piece can be, and the walk only reads.
     if (notes && notes->length > 0 && anyTrue(holdArray)) {
-      notes->forEachAliveDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
+      // Every member, as a press walks them: a piece a script killed but left in the group
+      // is still held.
+      notes->forEachDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
         // The walk holds the member; its head is looked up only for a piece that could be held.
         Note* note = rt::castExactFirst<Note>(member.get());
         if (!note || !note->isSustainNote || !held(note->noteData)) return;

@@ -67,6 +67,11 @@ class VxTypedGroup : public VxBasic {
   void forEachAliveDo(Visit&& visit) {
     walk(isLiving, false, false, visit);
   }
+  // forEach's walk for C++ callers: every member, dead or alive, empty slots passed over.
+  template <class Visit>
+  void forEachDo(Visit&& visit) {
+    walk([](const VxBasic&) { return true; }, false, false, visit);
+  }
   static bool isLiving(const VxBasic& m) { return m.exists && m.alive; }
   rt::Ref<VxBasic> getFirst(rt::Value function);
   rt::Ref<VxBasic> getFirstHelper(rt::Value function);

@@ -261,6 +261,8 @@ TEST_F(NoteKeys, AHeldKeyCarriesTheSustainPiecesOfItsLane) {
     auto head = spawn(0, 0);
     head->wasGoodHit = true;
     auto carried = piece(head, 50);
+    auto killed = piece(head, 50);
+    killed->kill();  // by a script, left in the group
     auto missedHead = spawn(0, 0);
     missedHead->canBeHit = false;
     auto orphan = piece(missedHead, 50);
@@ -271,6 +273,7 @@ TEST_F(NoteKeys, AHeldKeyCarriesTheSustainPiecesOfItsLane) {
     game->keysCheck();
     keyEvent(SDL_KEYUP, SDLK_a);
     EXPECT_TRUE(carried->wasGoodHit);
+    EXPECT_TRUE(killed->wasGoodHit);
     EXPECT_EQ(orphan->wasGoodHit, !unified);
     EXPECT_FALSE(otherLane->wasGoodHit);
     EXPECT_TRUE(inPlay(carried));
