@@ -257,6 +257,11 @@ TEST(GamepadButtonLists, ByName) {
   EXPECT_TRUE(rt::Reflect::field(pressed, "A").isNull());  // a property, not a field
   EXPECT_TRUE(rt::Reflect::getProperty(pressed, "a").isNull());
   EXPECT_FALSE(rt::Reflect::getProperty(pressed, "GUIDE").toBool());  // no raw code on XInput
+  // An id the model lacks is in no state at all, not even released.
+  EXPECT_FALSE(rt::Reflect::getProperty(rt::Value(pad->released), "GUIDE").toBool());
+  EXPECT_FALSE(pad->released->check(ID::GUIDE));
+  pad->getButton(pad->mapping->getRawID(ID::B));  // a button that is there and up
+  EXPECT_TRUE(pad->released->get_B());
   EXPECT_TRUE(rt::callWith(rt::Reflect::field(pressed, "get_A")).toBool());
   EXPECT_TRUE(rt::callWith(rt::Reflect::field(pressed, "check"), rt::Value(0)).toBool());
   EXPECT_THROW(rt::Reflect::setProperty(pressed, "A", true), rt::Thrown);

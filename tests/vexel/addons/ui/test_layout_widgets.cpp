@@ -286,6 +286,15 @@ TEST_F(LayoutTooltips, TextPartsKeepAnEarlierTextAndTakeTheirLookAfterTheirDefin
   EXPECT_TRUE(style->get("autoSizeHorizontal").toBool());
   EXPECT_TRUE(style->get("autoSizeVertical").toBool());
   EXPECT_TRUE(style->get("arrow").isNull());
+  {
+    // A missing arrow image is only logged; the tooltip keeps its path.
+    vxtest::LogCapture log;
+    auto arrowed = ui->_loadTooltipData(element(R"(<tooltip arrow="no_such_arrow"/>)"));
+    EXPECT_EQ(arrowed->get("style").as<rt::Record>()->get("arrow").toText().text(), "assets/gfx/no_such_arrow.png");
+    EXPECT_TRUE(log.saw("VxUI: U.xml_gfx() : couldn't load bmp \"arrow\""));
+    auto bare = ui->_loadTooltipData(element(R"(<tooltip arrow=""/>)"));
+    EXPECT_EQ(bare->get("style").as<rt::Record>()->get("arrow").toText().text(), "");
+  }
 
   auto plain = ui->_loadTooltipData(element(R"(<tooltip text="Tip" border="2"/>)"));
   auto plainStyle = plain->get("style").as<rt::Record>();
