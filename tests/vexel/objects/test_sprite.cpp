@@ -278,6 +278,26 @@ TEST_F(Sprite, FlipsFacingAndClipping) {
   EXPECT_EQ(clip->y, 1);
   EXPECT_EQ(clip->width, 11);
   EXPECT_EQ(clip->height, 9);
+
+  // The clip applies to the frame shown at once, and clearing it shows the whole frame.
+  auto framed = spriteOf(8, 4, true, 4, 4);
+  framed->animation->set_frameIndex(1);
+  framed->set_clipRect(VxRect::get(1, 1, 2, 2));
+  auto working = [&] { return rt::Reflect::getProperty(rt::Value(framed), "_frame").as<graphics::frames::VxFrame>(); };
+  EXPECT_EQ(working()->frame->width, 2);
+  EXPECT_EQ(working()->frame->x, 5);
+  framed->set_clipRect(nullptr);
+  EXPECT_FALSE(framed->clipRect);
+  EXPECT_EQ(working()->frame->width, 4);
+  EXPECT_EQ(working()->frame->x, 4);
+
+  // A record for the direction already faced waits for the next set_facing.
+  s->set_facing(util::VxDirectionFlags::RIGHT);
+  s->setFacingFlip(util::VxDirectionFlags::RIGHT, false, true);
+  EXPECT_FALSE(s->flipY);
+  s->set_facing(util::VxDirectionFlags::RIGHT);
+  EXPECT_FALSE(s->flipX);
+  EXPECT_TRUE(s->flipY);
 }
 
 TEST_F(Sprite, TheWorkingFrameCopiesTheFrameAsItWasWhenShown) {
