@@ -517,6 +517,29 @@ TEST_F(Sprite, StampNeedsGraphicsOnBothSides) {
   EXPECT_EQ(vxtest::thrownText([&] { target->stamp(bare); }), "Cannot stamp to or from a VxSprite with no graphics.");
 }
 
+// The simple path copies the brush's frame pixels unscaled at (x, y); the other path draws
+// them through the brush's own scale about its origin.
+TEST_F(Sprite, StampCopiesOrDrawsTheBrushByTheTargetsOwnLook) {
+  constexpr uint32_t RED = 0xFFFF0000u, BASE = 0xFF336699u;
+  for (bool simple : {true, false}) {
+    SCOPED_TRACE(simple);
+    auto target = spriteOf(8, 8);
+    target->pixelPerfectRender = rt::Value(simple);
+    auto brush = make<VxSprite>();
+    brush->loadGraphic(rt::Value(bitmap(2, 2, static_cast<int32_t>(RED))));
+    brush->scale.set(2, 2);
+    target->stamp(brush, 1, 1);
+    auto at = [&](int x, int y) { return static_cast<uint32_t>(target->graphic->bitmap->getPixel32(x, y)); };
+    // Simple: 2 x 2 at (1, 1). Otherwise scaled about the brush origin (1, 1), then moved
+    // by (1, 1) plus that origin: 4 x 4 from (0, 0).
+    EXPECT_EQ(at(0, 0), simple ? BASE : RED);
+    EXPECT_EQ(at(1, 1), RED);
+    EXPECT_EQ(at(2, 2), RED);
+    EXPECT_EQ(at(3, 3), simple ? BASE : RED);
+    EXPECT_EQ(at(4, 4), BASE);
+  }
+}
+
 TEST_F(Sprite, PreRotatedSheets) {
   // No rotations, or fewer, make a sheet of one: the sprite turns through it without error.
   struct Case { int rotations; bool autoBuffer; int sheet, cell, frames; };
@@ -792,3 +815,4 @@ TEST_F(Sprite, FieldsByName) {
 }
 
 }  // namespace
+
