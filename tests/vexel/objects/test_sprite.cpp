@@ -766,6 +766,18 @@ TEST_F(BlitSprite, DrawFrameRefreshesACleanSpriteOnlyWhenForced) {
   EXPECT_FALSE(s->dirty);
 }
 
+// Blitting, the stamped sprite repaints its frame pixels at once.
+TEST_F(BlitSprite, StampRepaintsTheFramePixels) {
+  auto target = spriteOf(4, 4);
+  target->updateFramePixels();
+  auto brush = make<VxSprite>();
+  brush->loadGraphic(rt::Value(bitmap(2, 2, static_cast<int32_t>(0xFFFF0000u))));
+  target->stamp(brush, 2, 2);
+  EXPECT_FALSE(target->dirty);
+  EXPECT_EQ(static_cast<uint32_t>(target->framePixels->getPixel32(3, 3)), 0xFFFF0000u);
+  EXPECT_EQ(static_cast<uint32_t>(target->framePixels->getPixel32(1, 1)), 0xFF336699u);
+}
+
 TEST_F(BlitSprite, FramePixelsReadByNameAreTheSpritesOwnAndStayItsPainting) {
   auto first = make<VxSprite>();
   first->loadGraphic(rt::Value(twoFrames()), true, 2, 2);
