@@ -54,6 +54,9 @@ TEST(Facade, VersionText) {
   auto v = rt::make<system::VxVersion>(10, 0, 12);
   system::VxVersion::sha = "0123456789abcdef0123456789abcdef01234567";
   EXPECT_EQ(v->toString().text(), "Vexel 10.0.12@0123456");
+  EXPECT_EQ((rt::String("v") + rt::Value(v).toText()).text(), "vVexel 10.0.12@0123456");
+  system::VxVersion::sha = "abc";  // shorter than 7: kept whole
+  EXPECT_EQ(v->toString().text(), "Vexel 10.0.12@abc");
   system::VxVersion::sha = "";
 }
 

@@ -132,5 +132,12 @@ TEST(AngleByName, FunctionsAndProperties) {
   EXPECT_EQ(callWith(fn("wrapAngle"), 190), Value(-170));
   EXPECT_EQ(callWith(fn("angleFromOrigin"), 0, 1, true), Value(90));
   EXPECT_EQ(callWith(fn("angleBetweenMouse"), Value(3)), Value(0));  // not an object: null, so 0
+  EXPECT_EQ(callWith(fn("wrapAngle")), Value(0));                       // a missing Float is 0
+  EXPECT_EQ(callWith(fn("angleFromFacing"), 1, Value()), Value((kPi / 180) * 180));  // a null flag: radians
+  EXPECT_EQ(thrownText([&] { callWith(fn("angleBetweenPoint"), 3, 3); }), "Null Object Reference");
+  Value made = callWith(fn("getCartesianCoords"), 5, 0, 3);              // not a point: a new one
+  ASSERT_TRUE(made.is<vexel::math::VxBasePoint>());
+  EXPECT_EQ(Reflect::getProperty(made, "x"), Value(5));
   EXPECT_TRUE(Type::createInstance(cls, {}).is<VxAngle>());
 }
+

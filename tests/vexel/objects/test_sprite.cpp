@@ -278,6 +278,26 @@ TEST_F(Sprite, FlipsFacingAndClipping) {
   EXPECT_EQ(clip->y, 1);
   EXPECT_EQ(clip->width, 11);
   EXPECT_EQ(clip->height, 9);
+
+  // The clip applies to the frame shown at once, and clearing it shows the whole frame.
+  auto framed = spriteOf(8, 4, true, 4, 4);
+  framed->animation->set_frameIndex(1);
+  framed->set_clipRect(VxRect::get(1, 1, 2, 2));
+  auto working = [&] { return rt::Reflect::getProperty(rt::Value(framed), "_frame").as<graphics::frames::VxFrame>(); };
+  EXPECT_EQ(working()->frame->width, 2);
+  EXPECT_EQ(working()->frame->x, 5);
+  framed->set_clipRect(nullptr);
+  EXPECT_FALSE(framed->clipRect);
+  EXPECT_EQ(working()->frame->width, 4);
+  EXPECT_EQ(working()->frame->x, 4);
+
+  // A record for the direction already faced waits for the next set_facing.
+  s->set_facing(util::VxDirectionFlags::RIGHT);
+  s->setFacingFlip(util::VxDirectionFlags::RIGHT, false, true);
+  EXPECT_FALSE(s->flipY);
+  s->set_facing(util::VxDirectionFlags::RIGHT);
+  EXPECT_FALSE(s->flipX);
+  EXPECT_TRUE(s->flipY);
 }
 
 TEST_F(Sprite, TheWorkingFrameCopiesTheFrameAsItWasWhenShown) {
@@ -495,6 +515,29 @@ TEST_F(Sprite, StampNeedsGraphicsOnBothSides) {
   auto bare = make<VxSprite>();
   bare->graphic = nullptr;
   EXPECT_EQ(vxtest::thrownText([&] { target->stamp(bare); }), "Cannot stamp to or from a VxSprite with no graphics.");
+}
+
+// The simple path copies the brush's frame pixels unscaled at (x, y); the other path draws
+// them through the brush's own scale about its origin.
+TEST_F(Sprite, StampCopiesOrDrawsTheBrushByTheTargetsOwnLook) {
+  constexpr uint32_t RED = 0xFFFF0000u, BASE = 0xFF336699u;
+  for (bool simple : {true, false}) {
+    SCOPED_TRACE(simple);
+    auto target = spriteOf(8, 8);
+    target->pixelPerfectRender = rt::Value(simple);
+    auto brush = make<VxSprite>();
+    brush->loadGraphic(rt::Value(bitmap(2, 2, static_cast<int32_t>(RED))));
+    brush->scale.set(2, 2);
+    target->stamp(brush, 1, 1);
+    auto at = [&](int x, int y) { return static_cast<uint32_t>(target->graphic->bitmap->getPixel32(x, y)); };
+    // Simple: 2 x 2 at (1, 1). Otherwise scaled about the brush origin (1, 1), then moved
+    // by (1, 1) plus that origin: 4 x 4 from (0, 0).
+    EXPECT_EQ(at(0, 0), simple ? BASE : RED);
+    EXPECT_EQ(at(1, 1), RED);
+    EXPECT_EQ(at(2, 2), RED);
+    EXPECT_EQ(at(3, 3), simple ? BASE : RED);
+    EXPECT_EQ(at(4, 4), BASE);
+  }
 }
 
 TEST_F(Sprite, PreRotatedSheets) {
@@ -723,6 +766,18 @@ TEST_F(BlitSprite, DrawFrameRefreshesACleanSpriteOnlyWhenForced) {
   EXPECT_FALSE(s->dirty);
 }
 
+// Blitting, the stamped sprite repaints its frame pixels at once.
+TEST_F(BlitSprite, StampRepaintsTheFramePixels) {
+  auto target = spriteOf(4, 4);
+  target->updateFramePixels();
+  auto brush = make<VxSprite>();
+  brush->loadGraphic(rt::Value(bitmap(2, 2, static_cast<int32_t>(0xFFFF0000u))));
+  target->stamp(brush, 2, 2);
+  EXPECT_FALSE(target->dirty);
+  EXPECT_EQ(static_cast<uint32_t>(target->framePixels->getPixel32(3, 3)), 0xFFFF0000u);
+  EXPECT_EQ(static_cast<uint32_t>(target->framePixels->getPixel32(1, 1)), 0xFF336699u);
+}
+
 TEST_F(BlitSprite, FramePixelsReadByNameAreTheSpritesOwnAndStayItsPainting) {
   auto first = make<VxSprite>();
   first->loadGraphic(rt::Value(twoFrames()), true, 2, 2);
@@ -772,3 +827,4 @@ TEST_F(Sprite, FieldsByName) {
 }
 
 }  // namespace
+
