@@ -252,6 +252,7 @@ TEST_F(EditorPlay, AKeyHitsTheNoteAtItsTimeAndALetPassNoteIsAMiss) {
   closeByEscape();
   EXPECT_FALSE(editor->subState);
   EXPECT_FALSE(editor->playtesting);
+  EXPECT_TRUE(vexel::VxG::mouse->visible);  // the cursor is back for the editor
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
 }
