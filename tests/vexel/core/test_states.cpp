@@ -142,12 +142,24 @@ TEST(SubStates, SignalsExistOnlyOnceAskedForAndSeeTheSubStateAfterItsCallbacks) 
 TEST(SubStates, DestroyingAStateDestroysItsOpenChainWhateverTheFlag) {
   Chain c;
   c.parent->destroySubStates = false;
-  c.parent->openSubState(sub(c.log, "a"));
+  auto a = sub(c.log, "a");
+  const bool hadBackground = static_cast<bool>(a->_bgSprite);
+  c.parent->openSubState(a);
   c.step();
   c.log.clear();
   c.parent->destroy();
   EXPECT_EQ(c.log, (Log{"a.destroy"}));
   EXPECT_FALSE(c.parent->subState);
+  // The destroyed sub-state lets go of its callbacks, its parent and its background; it
+  // stays created, and a colour given now is only kept.
+  EXPECT_TRUE(a->openCallback.isNull());
+  EXPECT_TRUE(a->closeCallback.isNull());
+  EXPECT_FALSE(a->_parentState.lock());
+  EXPECT_EQ(hadBackground, static_cast<bool>(vexel::VxG::renderTile));
+  EXPECT_FALSE(a->_bgSprite);
+  EXPECT_TRUE(a->_created);
+  EXPECT_EQ(a->set_bgColor(0x40000000), 0x40000000);
+  EXPECT_EQ(a->get_bgColor(), 0x40000000);
   // A reset from the destroyed state's request fails with the fixed message.
   try {
     c.parent->_constructor.createInstance();

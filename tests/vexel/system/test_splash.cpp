@@ -85,6 +85,32 @@ TEST_F(Splash, DrawsTheLogoFadesAndHandsOverWithSettingsRestored) {
   EXPECT_FALSE(text->parent());
 }
 
+// A resize centres the logo 20 scaled units above the middle and spreads the name's box
+// over the stage 80 scaled units below the logo, both scaled with the game.
+TEST_F(Splash, AResizePlacesAndScalesTheLogoAndTheNameWithTheGame) {
+  auto splash = rt::make<VxSplash>(NextState::fromState(rt::make<vxtest::ProbeState>()));
+  VxG::switchState(NextState::fromState(splash));
+  vxtest::frame(17);
+  ASSERT_EQ(vxtest::game()._state.get(), splash.get());
+  const double savedX = VxG::game->scaleX, savedY = VxG::game->scaleY;
+  VxG::game->scaleX = 2;
+  VxG::game->scaleY = 0.5;
+  splash->onResize(800, 600);
+  const auto& sprite = splash->_sprite;
+  const auto& text = splash->_text;
+  EXPECT_DOUBLE_EQ(sprite->x, 400);
+  EXPECT_DOUBLE_EQ(sprite->y, 300 - 20 * 0.5);
+  EXPECT_DOUBLE_EQ(text->width, 800 / 2.0);
+  EXPECT_DOUBLE_EQ(text->x, 0);
+  EXPECT_DOUBLE_EQ(text->y, sprite->y + 80 * 0.5);
+  EXPECT_DOUBLE_EQ(sprite->scaleX, 2);
+  EXPECT_DOUBLE_EQ(text->scaleX, 2);
+  EXPECT_DOUBLE_EQ(sprite->scaleY, 0.5);
+  EXPECT_DOUBLE_EQ(text->scaleY, 0.5);
+  VxG::game->scaleX = savedX;
+  VxG::game->scaleY = savedY;
+}
+
 // The signals of a game reset and the switches after it, in order; a state is named by
 // its class.
 class StartSignals {

@@ -252,6 +252,7 @@ TEST_F(EditorPlay, AKeyHitsTheNoteAtItsTimeAndALetPassNoteIsAMiss) {
   closeByEscape();
   EXPECT_FALSE(editor->subState);
   EXPECT_FALSE(editor->playtesting);
+  EXPECT_TRUE(vexel::VxG::mouse->visible);  // the cursor is back for the editor
   EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 2000, 0.5);
   EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
 }
@@ -565,6 +566,37 @@ TEST_F(EditorPlay, ALongNoteLetPassOrLetGoCostsWhatItsSustainsSay) {
     closeByEscape();
   }
   ClientPrefs::data->unifiedSustains = savedUnified;
+}
+
+// The opponent's notes play themselves at their time and cost the player nothing; the
+// section that changes the tempo sets it as the clock reaches it.
+TEST_F(EditorPlay, AnOpponentNotePlaysItselfAndATempoChangeTakesHoldAtItsSection) {
+  openTestPlay(1, [](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    rt::Reflect::setField(sections->get(1), "mustHitSection", true);
+    rt::Reflect::setField(sections->get(1), "sectionNotes", rt::Json::parse("[[2250, 5, 0]]"));
+    rt::Reflect::setField(sections->get(2), "changeBPM", true);
+    rt::Reflect::setField(sections->get(2), "bpm", 150);
+  });
+  rt::Ref<Note> theirs;
+  for (const auto& note : made())
+    if (note->strumTime == 2250) theirs = note;
+  ASSERT_TRUE(theirs);
+  ASSERT_FALSE(theirs->mustPress);
+  ASSERT_EQ(theirs->noteData, 1);
+  const auto receptor = rt::dynamicCast<objects::StrumNote>(test->opponentStrums->members->get(1));
+  ASSERT_TRUE(receptor);
+  ASSERT_TRUE(runUntil([&] { return theirs->hitByOpponent; }));
+  EXPECT_EQ(receptor->animation->get_name(), rt::String("confirm"));
+  // A step of 125 ms times 1.25, less the frame the receptor has counted down since.
+  EXPECT_NEAR(receptor->resetAnim, 125 * 1.25 / 1000, 0.02);
+  EXPECT_EQ(test->notes->members->indexOf(rt::Ref<vexel::VxBasic>(theirs)), -1);
+  EXPECT_EQ(test->songHits, 0);
+  EXPECT_EQ(test->songMisses, 0);
+  EXPECT_DOUBLE_EQ(Conductor::bpm, 120);
+  ASSERT_TRUE(runUntil([&] { return test->curSection == 2; }));
+  EXPECT_DOUBLE_EQ(Conductor::bpm, 150);
+  closeByEscape();
 }
 
 // At a step the voices are put back on the music when the clock is more than 20 ms

@@ -175,6 +175,18 @@ TEST_F(CheckBox, ByNameItIsMadeWithItsLabelAndAnswersAsLabelledAndClickable) {
   EXPECT_TRUE(c->mark->visible);
   rt::Reflect::setProperty(made, "skipButtonUpdate", true);
   EXPECT_TRUE(c->button->skipButtonUpdate);
+  rt::Reflect::setProperty(made, "text", rt::Value("Renamed"));
+  EXPECT_EQ(c->getLabel()->text.text(), "Renamed");
+  EXPECT_TRUE(c->checkbox_dirty);
+  const double buttonY = c->button->y;
+  rt::Reflect::setProperty(made, "textY", 3);
+  EXPECT_EQ(c->button->y, buttonY + 3);
+  rt::Reflect::setProperty(made, "params", rt::Value(rt::newArray<rt::Value>({rt::Value("p")})));
+  ASSERT_EQ(c->params->length(), 2);
+  EXPECT_TRUE(isCheckedRecord(c->params->get(1)));
+  rt::Reflect::setProperty(made, "visible", false);
+  EXPECT_FALSE(c->visible);
+  EXPECT_TRUE(c->mark->visible);  // the group's own flag only
   for (const char* i : {"ILabeled", "IVxUIClickable", "IHasParams", "IVxUIWidget"})
     EXPECT_TRUE(rt::Type::isOfClass(made, rt::Type::resolveClass(std::string("vexel.addons.ui.interfaces.") + i))) << i;
   EXPECT_NE(vxtest::thrownValueText([] { rt::make<VxUICheckBox>(0, 0, rt::Value(), rt::Value(), nullptr); }),
