@@ -85,4 +85,10 @@ bool audioDrifted(const rt::Ref<vexel::sound::VxSound>& vocals, const rt::Ref<ve
   return drifted(music, true) || drifted(vocals, false) || drifted(opponentVocals, false);
 }
 
+double musicPlayingPosition(double fallback) {
+  const auto& music = vexel::VxG::sound ? vexel::VxG::sound->music : nullptr;
+  if (!music) return fallback;
+  return music->_channel ? music->_channel->get_position() : music->get_time();
+}
+
 }  // namespace states::hitRules

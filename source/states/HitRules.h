@@ -39,6 +39,11 @@ Press choosePress(std::vector<rt::Ref<objects::Note>>& candidates);
 // rest of the tail out. `head` is the note's head when it is a piece, else null.
 rt::Ref<objects::Note> dropMissedLongNote(const rt::Ref<objects::Note>& note, const rt::Ref<objects::Note>& head);
 
+// Where the music plays now: a press between two frames is judged there, not at the clock
+// of the last frame. Its channel's position, or its time without a channel; the fallback
+// when there is no music.
+double musicPlayingPosition(double fallback);
+
 // On a step of a song with voices: the music, or a vocal track that has sound, is further
 // from the song clock than 20 ms times the playback rate.
 bool audioDrifted(const rt::Ref<vexel::sound::VxSound>& vocals, const rt::Ref<vexel::sound::VxSound>& opponentVocals,

@@ -33,14 +33,6 @@ int32_t eventKeyCode(const rt::Value& event) {
   return keyboard->keyCode;
 }
 
-// Where the music is playing now: a press between two frames is judged there, not at the
-// clock of the last frame.
-double musicPlayingPosition(double fallback) {
-  const auto& music = vexel::VxG::sound ? vexel::VxG::sound->music : nullptr;
-  if (!music) return fallback;
-  return music->_channel ? music->_channel->get_position() : music->get_time();
-}
-
 bool anyTrue(const std::vector<bool>& list) { return std::find(list.begin(), list.end(), true) != list.end(); }
 
 }  // namespace
@@ -69,7 +61,7 @@ void PlayState::keyPressed(int32_t key) {
   if (callOnScripts("onKeyPressPre", laneArg) == LuaUtils::Function_Stop) return;
 
   const double lastTime = Conductor::songPosition;
-  if (Conductor::songPosition >= 0) Conductor::songPosition = musicPlayingPosition(Conductor::songPosition);
+  if (Conductor::songPosition >= 0) Conductor::songPosition = hitRules::musicPlayingPosition(Conductor::songPosition);
 
   std::vector<rt::Ref<Note>> candidates;
   if (notes)

@@ -136,15 +136,10 @@ void PlayState::showPopUp(const rt::Ref<backend::Rating>& rating, int32_t shownC
                                          0.2 / playbackRate, options);
   };
   popUpFades_.push_back({ratingSprite, fade(ratingSprite, 1, rt::Value())});
-  // The rating image a later hit cleared is no longer this completion's to destroy.
-  const rt::WeakRef<SpriteGroup> group(comboGroup);
-  const auto stillShown = [group](const rt::Ref<VxSprite>& sprite) {
-    auto g = group.lock();
-    return g && g->group && g->group->members->contains(sprite);
-  };
-  popUpFades_.push_back({comboSprite, fade(comboSprite, 2, rt::closure([comboSprite, ratingSprite, stillShown](rt::Args) {
+  // A rating image a later hit cleared is already destroyed: this completion leaves it be.
+  popUpFades_.push_back({comboSprite, fade(comboSprite, 2, rt::closure([comboSprite, ratingSprite](rt::Args) {
                                             vexel::util::VxDestroyUtil::discard(comboSprite);
-                                            if (stillShown(ratingSprite)) vexel::util::VxDestroyUtil::discard(ratingSprite);
+                                            if (!ratingSprite->isDestroyed()) vexel::util::VxDestroyUtil::discard(ratingSprite);
                                             return rt::Value();
                                           }))});
 }

@@ -131,12 +131,6 @@ rt::Ref<StrumNote> laneStrum(const rt::Ref<vexel::group::VxTypedGroup>& side, in
 }
 
 // The music's position now: a press between two frames is judged there.
-double musicPlayingPosition() {
-  const auto& music = VxG::sound->music;
-  if (!music) return Conductor::songPosition;
-  return music->_channel ? music->_channel->get_position() : music->get_time();
-}
-
 bool hasLength(const rt::Ref<vexel::sound::VxSound>& track) { return track && track->get_length() > 0; }
 
 // Player notes go to the right half; with middle scroll the opponent's lanes stand
@@ -538,7 +532,7 @@ void EditorPlayState::keyPressed(int32_t key) {
   if (key < 0 || ended_) return;
   const double lastTime = Conductor::songPosition;
   // During the lead-in the music stands at the start: the clock is the time.
-  if (!startingSong && Conductor::songPosition >= 0) Conductor::songPosition = musicPlayingPosition();
+  if (!startingSong && Conductor::songPosition >= 0) Conductor::songPosition = hitRules::musicPlayingPosition(Conductor::songPosition);
 
   std::vector<rt::Ref<Note>> candidates;
   for (const auto& member : *notes->members) {
