@@ -48,6 +48,7 @@ double ChartingState::sectionStartTime(int32_t add) {
   const int32_t count = std::min(chart::length(notes), curSec + add);  // past the end adds nothing
   for (int32_t i = 0; i < count; ++i) {
     const rt::Value section = chart::at(notes, i);
+    if (section.isNull()) continue;  // a missing section has no length
     if (chart::flag(section, n.changeBPM)) tempo = chart::field(section, n.bpm).toFloat();
     position += 60000 / tempo * beatsOf(section);
   }

@@ -95,6 +95,32 @@ TEST_F(PlayDialogue, TheBoxOpensOverTheHudAndTellsTheScriptsOfEachLineAndSkip) {
   EXPECT_EQ(game->dialogueCount, 1);
 }
 
+TEST_F(PlayDialogue, TheFinishEndsTheSongOnlyWhenTheBoxOpenedAfterTheSongHadEnded) {
+  auto counter = script(
+      "starts = 0\nends = 0\n"
+      "function onStartCountdown() starts = starts + 1 end\n"
+      "function onEndSong() ends = ends + 1 return Function_Stop end");
+  // What follows is chosen when the box opens, whatever the flag says at its end.
+  const struct {
+    bool endingAtOpen, endingAtFinish;
+    int starts, ends;
+  } cases[] = {{false, true, 1, 0}, {true, false, 0, 1}};
+  for (const auto& c : cases) {
+    counter->set("starts", 0);
+    counter->set("ends", 0);
+    game->endingSong = c.endingAtOpen;
+    game->startDialogue(dialogueOf(R"({"portrait": "bf", "text": "one"})"));
+    auto box = game->vornDialogue;
+    ASSERT_TRUE(box);
+    game->endingSong = c.endingAtFinish;
+    rt::call(box->finishThing, {});
+    EXPECT_FALSE(game->vornDialogue) << c.endingAtOpen;
+    EXPECT_EQ(counter->readGlobal("starts"), rt::Value(c.starts)) << c.endingAtOpen;
+    EXPECT_EQ(counter->readGlobal("ends"), rt::Value(c.ends)) << c.endingAtOpen;
+    game->remove(box, true);
+  }
+}
+
 TEST_F(PlayDialogue, AnEmptyDialogueIsReportedAndPlayGoesOn) {
   vxtest::LogCapture log;
   game->startDialogue(dialogueOf(""));

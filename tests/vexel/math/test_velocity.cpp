@@ -5,6 +5,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
+#include "vexel/VxSprite.h"
 #include "vexel/math/VxVelocity.h"
 #include "vexel/support/MouseSource.h"
 
@@ -116,4 +117,15 @@ TEST(VelocityByName, TwelveFunctions) {
   Value made = callWith(fn("velocityFromAngle"), 0, 3);
   EXPECT_EQ(Reflect::field(made, "x"), Value(3));
   EXPECT_EQ(thrownText([&] { callWith(fn("moveTowardsPoint"), Value("no sprite"), Value(VxPoint::get().ref())); }), "Null Object Reference");
+  // A sprite by name: omitted options take their defaults, a point of another class is null.
+  auto s = make<vexel::VxSprite>();
+  callWith(fn("moveTowardsPoint"), Value(s), Value(VxPoint::get(0, 10).ref()));
+  EXPECT_NEAR(s->velocity->x, 0, 1e-14);
+  EXPECT_EQ(s->velocity->y, 60);
+  s->velocity.set(5, 5);
+  callWith(fn("accelerateFromAngle"), Value(s), 0, 10, 20);
+  EXPECT_EQ(s->velocity->x, 0);  // reset unless told otherwise
+  EXPECT_EQ(s->acceleration->x, 10);
+  EXPECT_EQ(s->maxVelocity->x, 20);
+  EXPECT_EQ(thrownText([&] { callWith(fn("accelerateTowardsPoint"), Value(s), Value("here"), 1, 1); }), "Null Object Reference");
 }

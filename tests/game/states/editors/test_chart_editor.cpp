@@ -149,6 +149,43 @@ TEST_F(ChartEditor, TempoChangesMoveTheSectionsAfterThem) {
   EXPECT_DOUBLE_EQ(editor->getStrumTime(80), 250);
 }
 
+TEST_F(ChartEditor, SectionsPastTheEndOrMissingAddNothingAndCountFourBeats) {
+  open();
+  auto notes = editor->_song->get("notes").as<rt::DynArray>();
+  ChartingState::curSec = 9;  // four sections of 2000 ms
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(), 8000);
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(-9), 0);
+  EXPECT_DOUBLE_EQ(editor->getSectionBeats(rt::Value(9)), 4);
+  const rt::Value second = notes->get(1);
+  notes->set(1, rt::Value());
+  EXPECT_DOUBLE_EQ(editor->sectionStartTime(), 6000);
+  EXPECT_DOUBLE_EQ(editor->getSectionBeats(rt::Value(1)), 4);
+  notes->set(1, second);
+  ChartingState::curSec = 0;
+}
+
+TEST_F(ChartEditor, TheStepCounterCountsFromTheLastTempoChangeThatBeganBeforeTheMusic) {
+  open();
+  using backend::Conductor;
+  const auto kept = Conductor::bpmChangeMap;
+  const double step = Conductor::stepCrochet;
+  Conductor::bpmChangeMap = rt::make<backend::TempoMap>();
+  setMusicTime(1000);
+  EXPECT_EQ(editor->recalculateSteps(), static_cast<int32_t>(std::floor(1000 / step)));
+  EXPECT_EQ(editor->curBeat, editor->curStep / 4);
+  auto change = rt::make<rt::Record>();
+  change->set("stepTime", 100);
+  change->set("songTime", 1000);
+  change->set("bpm", 60);
+  Conductor::bpmChangeMap->push(change);
+  EXPECT_EQ(editor->recalculateSteps(), static_cast<int32_t>(std::floor(1000 / step)));  // not yet begun
+  setMusicTime(1001);
+  EXPECT_EQ(editor->recalculateSteps(), 100);
+  EXPECT_EQ(editor->recalculateSteps(-2), 99);  // floors towards minus infinity
+  EXPECT_EQ(editor->curBeat, 24);
+  Conductor::bpmChangeMap = kept;
+}
+
 TEST_F(ChartEditor, ArrowKeysSnapTheTimeToTheNextSixteenthEitherWay) {
   open();
   // Beat 3.1 at 120 bpm.

@@ -203,6 +203,24 @@ TEST_F(MoverTool, OnAMacKeyboardCommandIsTheShortcut) {
   keyUp(SDLK_LCTRL);
 }
 
+// By name the flag takes a value's truth and the point a value of another class as null;
+// without a window the steps that read it raise the null-object error.
+TEST_F(MoverTool, ItsFieldsAreReachedByNameAndItNeedsItsWindow) {
+  const rt::Value m(tool<Mover>());
+  rt::Reflect::setField(m, "_dragging", rt::Value(1));
+  EXPECT_TRUE(tool<Mover>()->_dragging);
+  rt::Reflect::callNamed(m, "stopDragging", {});
+  EXPECT_FALSE(tool<Mover>()->_dragging);
+  rt::Reflect::setField(m, "_lastCursorPosition", rt::Value(rt::String("here")));
+  EXPECT_FALSE(tool<Mover>()->_lastCursorPosition);
+  rt::Reflect::setField(m, "_lastCursorPosition", rt::Value(vexel::math::VxPoint::get(3, 4).ref()));
+  EXPECT_EQ(tool<Mover>()->_lastCursorPosition->y, 4);
+  auto fresh = rt::make<Mover>();
+  for (const char* step : {"update", "startDragging", "doDragging"})
+    EXPECT_EQ(vxtest::thrownText([&] { rt::Reflect::callNamed(rt::Value(fresh), step, {}); }), "Null Object Reference")
+        << step;
+}
+
 class EraserTool : public vxtest::InteractionTest {};
 
 TEST_F(EraserTool, DeleteKillsTheSelectionAndLeavesItInTheState) {
