@@ -14,7 +14,7 @@ void ModchartAnimateSprite::bind(rt::ClassBuilder<ModchartAnimateSprite>& c) {
 }
 
 void ModchartAnimateSprite::construct(double x, double y, rt::String path, rt::Value settings) {
-  animOffsets = rt::make<ModchartSprite::Offsets>();
+  animOffsets = rt::make<rt::StringMap<>>();
   VxAnimate::construct(x, y, path, settings);
   antialiasing = backend::ClientPrefs::data->antialiasing;
 }

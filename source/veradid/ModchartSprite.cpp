@@ -13,7 +13,7 @@ void ModchartSprite::bind(rt::ClassBuilder<ModchartSprite>& c) {
 }
 
 void ModchartSprite::construct(double x, double y) {
-  animOffsets = rt::make<Offsets>();
+  animOffsets = rt::make<rt::StringMap<>>();
   VxSprite::construct(x, y);
   antialiasing = backend::ClientPrefs::data->antialiasing;
 }
@@ -29,13 +29,15 @@ void ModchartSprite::storeOffset(Offsets& offsets, const rt::String& name, doubl
   auto pair = rt::make<rt::Array<double>>();
   pair->push(x);
   pair->push(y);
-  offsets.set(name, pair);
+  offsets.setValue(name, pair);
 }
 
 void ModchartSprite::applyOffset(const rt::Ref<Offsets>& offsets, const rt::String& name, vexel::math::VxPoint& offset) {
-  if (!offsets || !offsets->exists(name)) return;
-  rt::Ref<rt::Array<double>> pair = offsets->get(name);
-  offset.set(pair ? pair->get(0) : 0, pair ? pair->get(1) : 0);
+  // Only names are keys: a map of other keys holds no animation's offset.
+  if (!offsets || offsets->objectKind() != rt::ObjectKind::StringMap || !offsets->existsValue(name)) return;
+  const auto pair = offsets->getValue(name).as<rt::ArrayBase>();
+  auto at = [&](int32_t i) { return pair && i < pair->length() ? pair->getValue(i).toFloat() : 0.0; };
+  offset.set(at(0), at(1));
 }
 
 }  // namespace veradid

@@ -9,7 +9,8 @@ namespace veradid {
 class ModchartSprite : public vexel::VxSprite {
   RT_CLASS(ModchartSprite, vexel::VxSprite, "veradid.ModchartSprite")
  public:
-  using Offsets = rt::StringMap<rt::Ref<rt::Array<double>>>;
+  // Name to [x, y]. Held as any map, so a map a script builds itself can be written here.
+  using Offsets = rt::MapBase;
   rt::Ref<Offsets> animOffsets;
 
   void construct(double x = 0, double y = 0);

@@ -78,8 +78,18 @@ TEST_F(SettingsPages, GameplayRowsAreBoundByNameWithTheirOwnSteps) {
   EXPECT_EQ(page->rpcTitle, "Gameplay Settings Menu");
   const char* variables[] = {"downScroll",     "opponentStrums", "ghostTapping", "autoPause",
                              "noReset",        "hitsoundVolume", "safeFrames",   "unifiedSustains"};
+  const char* names[] = {"Downscroll",           "Opponent Notes",  "Ghost Tapping", "Auto Pause",
+                         "Disable Reset Button", "Hitsound Volume", "Safe Frames",   "Sustains as One Note"};
   ASSERT_EQ(page->optionsArray->length(), 8);
-  for (int32_t i = 0; i < 8; i++) EXPECT_EQ(page->optionsArray->get(i)->variable, variables[i]);
+  for (int32_t i = 0; i < 8; i++) {
+    const auto option = page->optionsArray->get(i);
+    EXPECT_EQ(option->variable, variables[i]);
+    EXPECT_EQ(option->name, names[i]);
+    EXPECT_EQ(option->get_type(), i == 5 ? "percent" : i == 6 ? "float" : "bool") << names[i];
+  }
+  EXPECT_EQ(page->optionsArray->get(7)->description,
+            "If checked, Hold Notes can't be pressed if you miss,\nand count as a single Hit/Miss.\n"
+            "Uncheck this if you prefer the old Input System.");
   const auto hitsound = page->optionsArray->get(5);
   EXPECT_DOUBLE_EQ(hitsound->changeValue.toFloat(), 0.1);
   EXPECT_EQ(hitsound->decimals, 1);
@@ -148,6 +158,14 @@ TEST_F(SettingsPages, EveryHitSoundStepIsHeardAndAHeldOneRestartsItEachFrame) {
   EXPECT_GE(gametest::soundsPlaying("hitsound"), 3);
   gametest::keyEvent(SDL_KEYUP, SDLK_RIGHT);
   frame();
+
+  // Down to 0 the sound is still started, silently.
+  ClientPrefs::data->hitsoundVolume = 0.1;
+  frames(12);
+  ASSERT_EQ(gametest::soundsPlaying("hitsound"), 0);
+  press(SDLK_LEFT);
+  EXPECT_DOUBLE_EQ(ClientPrefs::data->hitsoundVolume, 0);
+  EXPECT_EQ(gametest::soundsPlaying("hitsound"), 1);
 }
 
 // ---- graphics ----

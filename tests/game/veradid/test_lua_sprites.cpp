@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/support/ScriptTest.h"
+#include "source/backend/ClientPrefs.h"
+#include "source/veradid/HScript.h"
 #include "source/veradid/ModchartSprite.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -113,4 +115,36 @@ TEST_F(LuaSprites, DrawOrderAndCharacterPositions) {
   EXPECT_EQ(run("return getMidpointX('mid') .. ',' .. getGraphicMidpointY('mid') .. ',' .. getMidpointX('ghost')"),
             rt::Value("30,50,0"));
   EXPECT_EQ(run("return tostring(mouseClicked()) .. tostring(mousePressed('right'))"), rt::Value("falsefalse"));
+}
+
+TEST_F(LuaSprites, OffsetsTakeEffectOnTheNextStartAndAnyScriptMapHoldsThem) {
+  for (bool smooth : {false, true}) {
+    backend::ClientPrefs::data->antialiasing = smooth;
+    auto plain = rt::make<veradid::ModchartSprite>();
+    EXPECT_EQ(plain->antialiasing, smooth);
+    EXPECT_DOUBLE_EQ(plain->x, 0);
+    EXPECT_DOUBLE_EQ(plain->y, 0);
+  }
+  run("makeLuaSprite('box') makeGraphic('box', 40, 40) addAnimation('box', 'idle', {0}) "
+      "addAnimation('box', 'run', {0}) playAnim('box', 'idle', true)");
+  auto box = rt::dynamicCast<veradid::ModchartSprite>(tagged("box"));
+  ASSERT_TRUE(box);
+  run("addOffset('box', 'idle', 1, 2) addOffset('box', 'idle', 30, -10)");
+  EXPECT_DOUBLE_EQ(box->offset->x, 0);  // playing already: waits for the next start
+  run("playAnim('box', 'idle', true)");
+  EXPECT_DOUBLE_EQ(box->offset->x, 30);
+  EXPECT_DOUBLE_EQ(box->offset->y, -10);
+
+  // A map the script builds, with a one-element pair: the missing y reads as 0.
+  auto hx = rt::make<veradid::HScript>(nullptr, rt::String("function f(s) { s.animOffsets = ['run' => [4]]; "
+                                                           "s.playAnim('run', true); return s.offset.x + ',' + s.offset.y; }"),
+                                       rt::Value());
+  auto result = hx->executeFunction("f", rt::make<rt::DynArray>(std::initializer_list<rt::Value>{rt::Value(box)}));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->returnValue, rt::Value("4,0"));
+  hx->destroy();
+  rt::Reflect::setProperty(box, "animOffsets", rt::Value(5));  // not a map: null
+  EXPECT_FALSE(box->animOffsets);
+  run("playAnim('box', 'idle', true)");
+  EXPECT_DOUBLE_EQ(box->offset->x, 4);
 }
