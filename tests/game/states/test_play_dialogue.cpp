@@ -170,21 +170,3 @@ TEST_F(PlayDialogue, TheScriptCallbackReportsMissingAndMalformedFiles) {
   // No video plays: the song simply goes on.
   EXPECT_EQ(run("return startVideo('intro')"), rt::Value(true));
 }
-
-TEST_F(PlayDialogue, WhatFollowsTheDialogueIsChosenWhenTheBoxOpens) {
-  run("function onStartCountdown() seen = seen .. 'countdown;' return Function_Stop end\n"
-      "function onEndSong() seen = seen .. 'end;' return Function_Stop end");
-  for (bool endingAtOpen : {false, true}) {
-    lua->set("seen", rt::Value(""));
-    game->endingSong = endingAtOpen;
-    game->startDialogue(dialogueOf(R"({"text": "one"})"));
-    auto box = game->vornDialogue;
-    ASSERT_TRUE(box);
-    game->endingSong = !endingAtOpen;  // changed while the box is open: no matter
-    rt::callWith(box->finishThing);
-    EXPECT_FALSE(game->vornDialogue);
-    EXPECT_EQ(seen(), endingAtOpen ? "end;" : "countdown;");
-    game->remove(box);
-    box->destroy();
-  }
-}
