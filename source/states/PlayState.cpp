@@ -238,8 +238,7 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.method("startCharacterScripts", &PlayState::startCharacterScripts, {"name"});
   c.method("getLuaObject", &PlayState::getLuaObject, {"tag", {"text", true}});
   c.method("startCharacterPos", &PlayState::startCharacterPos, {"char", {"gfCheck", false}});
-  c.method("startVideo", &PlayState::startVideo,
-           {"name", {"forMidSong", false}, {"canSkip", true}, {"loop", false}, {"playOnLoad", true}});
+  c.method("startVideo", &PlayState::startVideo, {"name"});
   c.method("startAndEnd", &PlayState::startAndEnd);
   c.method("startDialogue", &PlayState::startDialogue, {"dialogueFile", {"song", rt::Value()}});
   c.method("startCountdown", &PlayState::startCountdown);

@@ -325,8 +325,7 @@ class PlayState : public backend::MusicBeatState {
   // A script sprite, else (with texts) a script text, else a sprite kept in variables.
   rt::Ref<vexel::VxSprite> getLuaObject(const rt::String& tag, bool text = true);
   void startCharacterPos(const rt::Ref<objects::Character>& character, bool gfCheck = false);
-  void startVideo(const rt::String& name, bool forMidSong = false, bool canSkip = true, bool loop = false,
-                  bool playOnLoad = true);
+  void startVideo(const rt::String& name);
   void startAndEnd();
   void startDialogue(const rt::Value& dialogueFile, const rt::String& song = nullptr);
   void setSongTime(double time);

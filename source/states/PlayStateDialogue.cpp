@@ -59,7 +59,7 @@ void PlayState::skipDialogue() {
   callOnScripts("onSkipDialogue", args);
 }
 
-void PlayState::startVideo(const rt::String&, bool, bool, bool, bool) {
+void PlayState::startVideo(const rt::String&) {
   vexel::VxG::log->advanced(rt::Value("Platform not supported!"), vexel::system::debug::log::LogStyle::WARNING, false);
   startAndEnd();
 }
