@@ -784,6 +784,9 @@ $deep_misuse_hx"
       within chains-lua 1024 "Expression nested too deeply" ;;
     doubling)
       stop_cpu=$doubling_cpu
+      # The sanitizer's build runs each call a few times slower and keeps no memory budget,
+      # so only the time budget stops a doubling there: a timer's takes about 8 s.
+      [ -n "$sanitized" ] && stop_cpu=$((doubling_cpu * 3))
       for doubler in timer-hx tween-hx signal-hx timer-lua tween-lua signal-lua \
         busy-timer-hx busy-tween-hx busy-timer-lua busy-tween-lua; do
         language="${doubler##*-}"
