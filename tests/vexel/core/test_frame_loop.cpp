@@ -18,12 +18,12 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
-#include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/system/frontEnds/VCRFrontEnd.h"
 #include "vexel/system/ui/VxSoundTray.h"
 #include "vexel/util/VxSignal.h"
@@ -287,6 +287,11 @@ TEST_F(FrameLoop, AutoPauseTurnedOffWhileAwayKeepsTheAwayFrameRate) {
   EXPECT_EQ(st.frameRate(), 24);
   game().focusLostFramerate = 10;
   st.setFrameRate(VxG::drawFramerate);
+  // What the loss paused (sounds, the input devices, the mouse's cursor) is given back, as
+  // a return with auto-pause on does.
+  VxG::autoPause = true;
+  VxG::sound->onFocus();
+  VxG::inputs->onFocus();
 }
 
 TEST_F(FrameLoop, AResizeReachesTheStateBeforeTheCamerasAndTheSignal) {
