@@ -193,7 +193,11 @@ void DiscordClient::initialize() {
 }
 
 void DiscordClient::defaultShutdown() {
-  std::lock_guard<std::recursive_mutex> hold(libraryLock());
+  // The lock is waited for a second at most: a forked child (a crash report's) may find it
+  // held by a polling thread the child does not have, and a shutdown is not worth a hang.
+  std::unique_lock<std::recursive_mutex> hold(libraryLock(), std::defer_lock);
+  for (int tries = 0; tries < 100 && !hold.try_lock(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!hold.owns_lock()) return;
   discord::Discord_Shutdown();
   isInitialized = false;
 }
