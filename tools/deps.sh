@@ -10,7 +10,7 @@ packages=(
   python3 python3-fonttools python3-pil python3-numpy vorbis-tools
   fonts-league-spartan fonts-bebas-neue fonts-leckerli-one
   tesseract-ocr tesseract-ocr-eng
-  xvfb xdotool
+  xvfb xdotool x11-utils
   clang-14 libclang-rt-14-dev
   zenity  # the game's file dialogs (the tests use a stand-in)
 )
