@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "platform/gale/ExitGuard.h"
-#include "support/ProcessorTime.h"
 
 namespace {
 
@@ -27,12 +26,11 @@ void saysAskedToQuit(int) {
 }
 
 // A main thread that never comes back to its event loop (or an exit that takes its
-// time), for that many seconds of its own processor time (a loaded machine stretches them
-// on the clock, not the guard's grace); 99 when it gets out.
+// time); 99 when it gets out.
 [[noreturn]] void stuckFor(double seconds) {
-  using Clock = vxtest::ThreadTime;
-  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  while (Clock::now() < end) {}
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+  }
   _exit(99);
 }
 
