@@ -92,10 +92,12 @@ press_return() { DISPLAY="$display" xdotool key --window "$window" Return; }
 
 # enter_story RUN MARKER: Enter on the title, Enter on "Story Mode", pressed every few
 # seconds until a mod script has written MARKER (once the play state has started), however
-# long the loading screen and the menus' fades take; fails as wait_for does, within 120 s of
-# the main thread's processor time. The script should keep the play state from pausing: a press
-# can land after it started.
-enter_story() { wait_for "$1" "$2" 120 press_return >/dev/null; }
+# long the loading screen and the menus' fades take; fails as wait_for does, within
+# $story_cpu s of the main thread's processor time (it takes about half a second of it, in
+# a frame's worth of work each frame). The script should keep the play state from pausing:
+# a press can land after it started.
+story_cpu=30
+enter_story() { wait_for "$1" "$2" "$story_cpu" press_return >/dev/null; }
 
 # quit_game NAME RUN: a termination request must end the game with 0 within two seconds of
 # its main thread's processor time (a loaded machine may stretch them on the clock), and

@@ -648,10 +648,11 @@ doubling_line="was stopped: it ran past its time budget of 2 s in one frame"
 doubling_or_memory="was stopped: it ran past its (time budget of 2 s in one frame|memory limit of 256 MB)"
 doubling_cpu=8
 
-# The processor time a run has to play three seconds of the song: a kind's work in its
-# frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
-# quiet machine, and more where other programs share the cores and their caches.
-song_cpu=180
+# The main thread's processor time a run has to play three seconds of the song: a whole
+# run, a kind's work in its frames (values 300,000 deep, every function called) among it,
+# takes up to about 4 s of it in the normal build, several times that in the sanitizer's.
+# A game stuck in a frame's worth of work each frame runs past it within some minutes.
+song_cpu=60
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end. A
 # function named in $mod_files adds to the mod's copy first, given its folder.
@@ -671,7 +672,7 @@ play_misuse() {
   enter_story "$run" "misuse: started"
   waited=$?
   if [ "$waited" -ne 0 ]; then
-    echo "$name: the play state did not start: $(wait_failure "$waited" 120)"
+    echo "$name: the play state did not start: $(wait_failure "$waited" "$story_cpu")"
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
   fi
