@@ -5,22 +5,24 @@
 // begins each frame (`beginFrame`); what runs between two beginnings (input handled between
 // two frames too) counts with the first.
 //
-// The clock is read where a call's own budget reads it: as the outermost call into the
-// script starts and at its looks every thousand steps or so. A call that ends between two
-// looks adds what its looks saw of it, so a call from a note or an update reads the clock no
-// more often than before; once a frame has had kUnreadEnds such ends of one script, each
-// further call of that script in the frame also reads the clock as it ends, so many short
-// calls are summed in full. Once past the budget the account stays past: the script is to
-// stop, at its next look or its next call.
+// The clock (`ScriptClock`) is read where a call's own budget reads it: as the outermost
+// call into the script starts and at its looks every thousand steps or so. A call that
+// ends between two looks adds what its looks saw of it, so a call from a note or an update
+// reads the clock no more often than before; once a frame has had kUnreadEnds such ends of
+// one script, each further call of that script in the frame also reads the clock as it
+// ends, so many short calls are summed in full. Once past the budget the account stays
+// past: the script is to stop, at its next look or its next call.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+
+#include "runtime/ScriptClock.h"
 
 namespace rt {
 
 class FrameTime {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = ScriptClock;
   // Ends of one script's calls in a frame that read no clock (a script's calls from a
   // frame's updates, notes and events stay well below it).
   static constexpr int kUnreadEnds = 256;

@@ -13,6 +13,7 @@
 #include "runtime/Error.h"
 #include "runtime/NativeStack.h"
 #include "runtime/Num.h"
+#include "runtime/ScriptClock.h"
 
 namespace scriptkit {
 
@@ -24,7 +25,7 @@ namespace {
 
 // Steps between two looks at the clock.
 constexpr int kStepsPerCheck = 1024;
-std::chrono::steady_clock::time_point gCallStarted;
+rt::ScriptClock::time_point gCallStarted;
 // The interpreter of the outermost call: what the call takes counts in its frame.
 Interp* gOutermost = nullptr;
 enum class Past { Nothing, TimeBudget, FrameBudget, MemoryLimit };
@@ -44,7 +45,7 @@ std::string pastText(Past past) {
 }  // namespace
 
 void startBudget(Interp& in) {
-  gCallStarted = std::chrono::steady_clock::now();
+  gCallStarted = rt::ScriptClock::now();
   gOutermost = &in;
   in.frameTime.start(gCallStarted);
   gStepsToCheck = kStepsPerCheck;
@@ -60,7 +61,7 @@ bool pastMemoryLimit(const Interp& in) { return in.memory.reached(); }
 
 void checkBudget(Frame& f) {
   if (gPast == Past::Nothing) {
-    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - gCallStarted;
+    const std::chrono::duration<double> ran = rt::ScriptClock::now() - gCallStarted;
     if (pastMemoryLimit(*f.in)) {
       gPast = Past::MemoryLimit;
     } else if (ran.count() > ScriptKit::timeBudget) {

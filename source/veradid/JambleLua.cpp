@@ -22,6 +22,7 @@
 #include "runtime/NativeStack.h"
 #include "runtime/Num.h"
 #include "runtime/PathCheck.h"
+#include "runtime/ScriptClock.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
@@ -77,7 +78,7 @@ double JambleLua::memoryLimit = 256.0 * 1024 * 1024;
 struct LuaStateLimits {
   size_t used = 0;
   int entered = 0;  // the game's steps and calls on the state now running, nested included
-  std::chrono::steady_clock::time_point started;  // of the outermost of them
+  rt::ScriptClock::time_point started;  // of the outermost of them
   rt::FrameTime frameTime;  // what the outermost of them took in this frame
   int resumes = 0;  // coroutines now running inside coroutines
   rt::HeapAccount callbacksMade;  // the game's heap the script's callbacks made and is still alive
@@ -209,7 +210,7 @@ int protect(lua_State* state, const std::function<void(lua_State*)>& body, std::
   // state's frame; past the frame's budget, the state's next instruction fails.
   Limits* limits = limitsOf(state);
   if (limits && limits->entered++ == 0) {
-    limits->started = std::chrono::steady_clock::now();
+    limits->started = rt::ScriptClock::now();
     limits->frameTime.start(limits->started);
   }
   const int status = lua_cpcall(state, &runProtected, &p);
@@ -479,7 +480,7 @@ void JambleLua::checkLimits(lua_State* state) {
   Limits* limits = limitsOf(state);
   if (!limits) return;
   if (!limits->exceeded() && limits->entered > 0) {  // only the game's steps are timed
-    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - limits->started;
+    const std::chrono::duration<double> ran = rt::ScriptClock::now() - limits->started;
     if (ran.count() > timeBudget) limits->outOfTime = true;
     else if (limits->frameTime.pastAfter(ran.count(), frameTimeBudget)) limits->outOfFrameTime = true;
   }

@@ -19,6 +19,7 @@
 #include "source/states/TitleState.h"
 #include "support/ArchiveWriter.h"
 #include "support/Headless.h"
+#include "support/ProcessorTime.h"
 #include "support/TestAudio.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -73,14 +74,17 @@ class LoadingScreen : public ::testing::Test {
     gametest::writePicture("assets/shared/images/characters/c.png", gametest::kSwatchPng);
     gametest::writePicture("assets/shared/images/characters/D.PNG", gametest::kSwatchPng);
   }
-  // Steps the game until the loading screen has asked for the title screen.
+  // Steps the game until the loading screen has asked for the title screen, for at most ten
+  // seconds of the process's processor time: the worker is a real thread, which a busy
+  // machine holds back for as many steps as it likes, but not for that much of its work.
   static bool untilTheSwitchIsRequested() {
-    for (int i = 0; i < 2000; ++i) {
+    const auto until = vxtest::ProcessTime::now() + std::chrono::seconds(10);
+    while (vxtest::ProcessTime::now() < until) {
       if (!vexel::VxG::game->_nextState.isNull()) return true;
       gametest::step(16);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return !vexel::VxG::game->_nextState.isNull();
   }
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -234,13 +235,16 @@ TEST_F(CrashHandlerDeathTest, EachNativeFaultWritesItsSignalAndStackAndEndsByIt)
 }
 
 TEST_F(CrashHandlerDeathTest, ANativeFaultKeepsATakenFileAndTakesTheNextName) {
-  // Every name the next seconds could take is taken.
+  // Every name the next seconds could take is taken, by the child just before its fault:
+  // however long a loaded machine takes to start it, its fault comes in those seconds.
   rt::FileSystem::createDirectory("crash");
-  const double now = rt::Date::now()->getTime();
-  for (int second = 0; second < 3; ++second)
-    folder.write(Main::crashFileName(*rt::Date::fromTime(now + second * 1000.0)).text(), "taken");
-  EXPECT_EXIT(nativefault::crash([] { raise(SIGILL); }), nativefault::endsBy(SIGILL),
-              "Crash dump saved in crash/VornEngine_[-0-9_']+_2\\.txt\n");
+  EXPECT_EXIT(nativefault::crash([] {
+                const double now = rt::Date::now()->getTime();
+                for (int second = 0; second < 3; ++second)
+                  std::ofstream(Main::crashFileName(*rt::Date::fromTime(now + second * 1000.0)).text()) << "taken";
+                raise(SIGILL);
+              }),
+              nativefault::endsBy(SIGILL), "Crash dump saved in crash/VornEngine_[-0-9_']+_2\\.txt\n");
 
   size_t taken = 0;
   for (const std::string& name : crashFiles()) {

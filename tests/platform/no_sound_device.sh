@@ -63,8 +63,8 @@ fail() {
   tail -n 30 "$run/out" "$run/err"
   exit 1
 }
-enter_story "$run" "clock: started" || fail "the play state did not start: $(wait_failure $? 120)"
-played=$(wait_for "$run" "clock: [0-9].*" 90) || fail "the song did not play twelve seconds: $(wait_failure $? 90)"
+enter_story "$run" "clock: started" || fail "the play state did not start: $(wait_failure $? "$story_cpu")"
+played=$(wait_for "$run" "clock: [0-9].*" 30) || fail "the song did not play twelve seconds: $(wait_failure $? 30)"
 ended=$(wait_for "$run" "clock: ended.*" 30) || fail "the song did not end: $(wait_failure $? 30)"
 said=$(grep -c "no-such-driver" "$run/err")
 [ "$said" -eq 1 ] || fail "$said lines name the driver on standard error, expected 1"

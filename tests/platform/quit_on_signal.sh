@@ -7,17 +7,29 @@ set -m
 exe="$1"
 
 signal_number() { kill -l "$1"; }
+# The processor ticks of the program's main thread: its start's own work, which a loaded
+# machine does not stretch as it stretches the clock's seconds.
+hz=$(getconf CLK_TCK)
+main_ticks() { sed 's/.*) //' "/proc/$1/task/$1/stat" 2>/dev/null | awk '{print $12 + $13}'; }
 
 for sig in TERM INT; do
   "$exe" &
   pid=$!
   num=$(signal_number "$sig")
-  # Wait until the program handles the signal itself (it then becomes a quit event).
+  # Wait until the program handles the signal itself (it then becomes a quit event), for
+  # 20 s of its main thread's processor time at most, or a minute in which it used none.
   caught=0
-  for _ in $(seq 1 400); do
-    kill -0 "$pid" 2>/dev/null || break
+  first=""
+  last=""
+  since=$SECONDS
+  while kill -0 "$pid" 2>/dev/null; do
     mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
     if [ -n "$mask" ] && (( (0x$mask >> (num - 1)) & 1 )); then caught=1; break; fi
+    ticks=$(main_ticks "$pid")
+    [ -n "$ticks" ] || break
+    [ -z "$first" ] && first=$ticks
+    [ "$ticks" != "$last" ] && last=$ticks && since=$SECONDS
+    if ((ticks - first > 20 * hz)) || ((SECONDS - since >= 60)); then break; fi
     sleep 0.05
   done
   if [ "$caught" -ne 1 ]; then

@@ -27,6 +27,7 @@
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
 #include "support/Headless.h"
+#include "support/ProcessorTime.h"
 #include "support/SdlEvents.h"
 #include "support/VirtualController.h"
 
@@ -104,10 +105,12 @@ class FileDialogs : public ::testing::Test {
     setenv("FAKE_ZENITY_PATH", path.c_str(), 1);
     setenv("FAKE_ZENITY_ERROR", error.c_str(), 1);
   }
-  // Runs frames until an outcome arrives (zenity is a process of its own: real time).
+  // Runs frames until an outcome arrives (zenity is a process of its own: real time), for
+  // at most ten seconds of this process's processor time, which a busy machine holding the
+  // child back does not run down.
   void runUntilAnswered() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (outcomes.empty() && std::chrono::steady_clock::now() < until) {
+    const auto until = vxtest::ProcessTime::now() + std::chrono::seconds(10);
+    while (outcomes.empty() && vxtest::ProcessTime::now() < until) {
       vxtest::runFrames(1);
       if (outcomes.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -465,8 +468,8 @@ TEST_F(FileDialogs, ADialogLeftOpenIsEndedWithItsZenity) {
   setenv("FAKE_ZENITY_WAIT", (dir_ / "go").c_str(), 1);
   answerWith(0, "/tmp/never.json");
   dialog()->browse(nullptr);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(dir_ / "argv") && std::chrono::steady_clock::now() < until) {
+  const auto until = vxtest::ProcessTime::now() + std::chrono::seconds(10);
+  while (!fs::exists(dir_ / "argv") && vxtest::ProcessTime::now() < until) {
     vxtest::runFrames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -28,11 +28,14 @@ class RenderThreadQueue : public testing::Test {
 
 TEST_F(RenderThreadQueue, QueuedCallsRunInOrderAwayFromTheCallerWhichDoesNotWait) {
   const auto caller = std::this_thread::get_id();
-  std::atomic<bool> slowDone{false};
+  std::atomic<bool> slowDone{false}, goOn{false};
   std::vector<int> order;  // written only by the render thread until the wait below
   std::thread::id ranOn;
+  // Held until the caller has looked, or a minute at most: a caller that waited for it gets
+  // it back done then.
   RenderThread::post([&] {
-    std::this_thread::sleep_for(50ms);
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!goOn && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
     order.push_back(1);
     slowDone = true;
   });
@@ -42,6 +45,7 @@ TEST_F(RenderThreadQueue, QueuedCallsRunInOrderAwayFromTheCallerWhichDoesNotWait
   });
   RenderThread::flush();
   EXPECT_FALSE(slowDone) << "posting does not wait for the call";
+  goOn = true;
   // A call with an answer waits for everything queued before it.
   const int answer = RenderThread::call([&] { return static_cast<int>(order.size()) * 10; });
   EXPECT_EQ(answer, 20);

@@ -59,14 +59,16 @@ TEST(HeadlessWindow, AlertGoesToStandardErrorWithoutBlocking) {
 struct StandInBox {
   std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::atomic<int>> shown = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<bool>> answered = std::make_shared<std::atomic<bool>>(false);
   StandInBox(int answerAfterMs, bool canShow) {
-    gale::MessageBox::setBoxForTesting([=, released = released, shown = shown](const std::string& caption,
-                                                                                const std::string& text) {
+    gale::MessageBox::setBoxForTesting([=, released = released, shown = shown, answered = answered](
+                                           const std::string& caption, const std::string& text) {
       if (caption == "Error on lua script!" && text == "attempt to index a nil value") ++*shown;
       const auto start = std::chrono::steady_clock::now();
       while (!*released && (answerAfterMs < 0 || std::chrono::steady_clock::now() - start <
                                                      std::chrono::milliseconds(answerAfterMs)))
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      *answered = true;
       return canShow;
     });
   }
@@ -120,14 +122,16 @@ TEST(MessageBoxDeathTest, AQuitOrTheWindowClosedRunsTheOrdinaryExitAtOnceWhileTh
       SCOPED_TRACE(code == 0 ? "a plain box" : "the crash report's box");
       EXPECT_EXIT(
           {
-            // Timed in the child: its own start (a sanitized process, a window) is not the box's.
-            static auto start = std::chrono::steady_clock::now();
+            // At once: while the box still waits, however long the child's own start (a
+            // sanitized process, a window) or a loaded machine takes.
+            static std::shared_ptr<std::atomic<bool>> answered;
             vxtest::app().onExit.add([](int32_t exitCode) {
-              const bool atOnce = std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
+              const bool atOnce = answered && !*answered;
               std::fprintf(stderr, "exit event %d %s\n", exitCode, atOnce ? "at once" : "only after the box");
             });
             const gale::MessageBox::QuitExitCode onQuit(code);
-            StandInBox box(3000, true);  // answered long after the quit
+            StandInBox box(60000, true);  // answered long after the quit
+            answered = box.answered;
             std::thread asker([&] {
               std::this_thread::sleep_for(std::chrono::milliseconds(100));
               SDL_Event event = c.event;

@@ -19,6 +19,10 @@ now_ms() {
 # The game's progress: processor ticks of all its threads plus the pages it waited for
 # from the disk (a start held up by a busy disk moves too).
 progress() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $10 + $12 + $13}'; }
+# The processor ticks of its main thread alone: its own work, which a loaded machine does
+# not stretch as it stretches the clock's seconds (nor do the GL driver's threads count).
+main_ticks() { sed 's/.*) //' "/proc/$1/task/$1/stat" 2>/dev/null | awk '{print $12 + $13}'; }
+hz=$(getconf CLK_TCK)
 # Where each of the game's threads waits: the stacks from gdb where it can attach, else
 # the kernel's view of each thread.
 show_threads() {
@@ -46,11 +50,14 @@ show_threads() {
 }
 
 # Seconds without progress that count as a stall, the least progress in each 5 s that
-# counts as moving (a twentieth of a second's ticks), and the longest a start may stay
-# busy without a window.
+# counts as moving (a twentieth of a second's ticks), the longest a start may stay busy
+# without a window (seconds of its main thread's processor time), and how much of that
+# time it may take to end once its window is gone, or the seconds it may use none then.
 quiet_limit=20
-moving=$(($(getconf CLK_TCK) / 20))
+moving=$((hz / 20))
 busy_limit=120
+end_limit=2
+idle_limit=60
 
 for wait_before in 0 0.5 1.5; do
   DISPLAY="$display" SDL_VIDEODRIVER=x11 HOME="$work" XDG_DATA_HOME="$work/data" \
@@ -58,6 +65,7 @@ for wait_before in 0 0.5 1.5; do
   game=$!
   window=""
   started=$(now_ms)
+  started_ticks=""
   mark=$started
   marked=$(progress "$game")
   quiet=0
@@ -81,8 +89,10 @@ for wait_before in 0 0.5 1.5; do
       stuck="no progress for ${quiet} s"
       break
     fi
-    if ((now - started >= busy_limit * 1000)); then
-      stuck="busy for ${busy_limit} s"
+    ticks=$(main_ticks "$game")
+    [ -z "$started_ticks" ] && started_ticks=$ticks
+    if [ -n "$ticks" ] && ((ticks - started_ticks >= busy_limit * hz)); then
+      stuck="busy for ${busy_limit} s of its main thread's processor time"
       break
     fi
     sleep 0.05
@@ -97,14 +107,20 @@ for wait_before in 0 0.5 1.5; do
   fi
   sleep "$wait_before"
   DISPLAY="$display" xdotool windowclose "$window" 2>/dev/null
-  for _ in $(seq 1 200); do
-    kill -0 "$game" 2>/dev/null || break
+  closed_ticks=$(main_ticks "$game")
+  last_ticks=$closed_ticks
+  since=$SECONDS
+  while kill -0 "$game" 2>/dev/null; do
+    ticks=$(main_ticks "$game")
+    [ -n "$ticks" ] || break
+    [ "$ticks" != "$last_ticks" ] && last_ticks=$ticks && since=$SECONDS
+    if ((ticks - closed_ticks > end_limit * hz)) || ((SECONDS - since >= idle_limit)); then
+      echo "after ${wait_before} s: still running $(((ticks - closed_ticks) * 1000 / hz)) ms of its main thread's" \
+        "processor time after its window was destroyed"
+      exit 1
+    fi
     sleep 0.05
   done
-  if kill -0 "$game" 2>/dev/null; then
-    echo "after ${wait_before} s: still running 10 s after its window was destroyed"
-    exit 1
-  fi
   wait "$game"
   rc=$?
   game=""

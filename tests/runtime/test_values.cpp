@@ -12,6 +12,7 @@
 #include "runtime/Map.h"
 #include "runtime/Record.h"
 #include "runtime/Value.h"
+#include "support/ProcessorTime.h"
 
 using namespace rt;
 
@@ -470,7 +471,7 @@ TEST(Maps, RemovingManyKeysOneByOneTakesTimeInTheirCount) {
   constexpr int32_t kKeys = 200000;
   auto m = make<IntMap<Ref<Record>>>();
   const Ref<Record> held = make<Record>();
-  using Clock = std::chrono::steady_clock;
+  using Clock = vxtest::ThreadTime;  // the work's own time, whatever else runs
   const auto made = Clock::now();
   for (int32_t k = 0; k < kKeys; ++k) m->set(k, k == 0 ? held : Ref<Record>());
   const auto ended = Clock::now();

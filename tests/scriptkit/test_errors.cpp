@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "Fixtures.h"
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
 #include "runtime/FrameTime.h"
-#include "support/FramePass.h"
 #include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Trace.h"
+#include "support/DrivenScriptClock.h"
+#include "support/FramePass.h"
 
 using kittest::describe;
 using kittest::kit;
@@ -210,9 +210,14 @@ TEST_F(KitErrors, ACallPastItsTimeBudgetFailsAndItsInterpreterStops) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0]->message.text(), "hscript:2: " + past);
   EXPECT_TRUE(held->isDestroyed());
-  // Each call has a budget of its own: calls that together run longer pass.
-  auto quick = kit("function f() { for (i in 0...1000) {} return 1; }");
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(quick->call(rt::String("f"))->succeeded);
+  // Each call has a budget of its own: calls that together run longer pass. The budgets'
+  // clock is driven here: each call takes 30 ms by it, then runs on past a look at it.
+  {
+    const vxtest::DrivenScriptClock clock;
+    auto quick = kit("function f() { advance(0.03); for (i in 0...5000) {} return 1; }");
+    quick->set(rt::String("advance"), vxtest::DrivenScriptClock::advancer());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(quick->call(rt::String("f"))->succeeded);
+  }
   ScriptKit::timeBudget = saved;
   EXPECT_EQ(kittest::run("var t = 0; for (i in 0...1000) t += i; t"), "Int 499500");
 }
@@ -221,16 +226,20 @@ TEST_F(KitErrors, ACallPastItsTimeBudgetFailsAndItsInterpreterStops) {
 // (a setting, lowered here), however short each is. A function that has the engine call it
 // twice in the next frame (a timer's callback that starts two timers) doubles a frame's
 // calls until it is stopped, with one line; what it left with the engine then calls it
-// quietly. Calls that would run past the budget together pass a frame at a time.
+// quietly. Calls that would run past the budget together pass a frame at a time. The
+// budgets' clock is driven: each call's time is what its script moved it by.
 TEST_F(KitErrors, AnInterpretersCallsInOneFrameAreSummedAgainstTheFrameBudget) {
   const double saved = ScriptKit::frameTimeBudget;
   ScriptKit::frameTimeBudget = 0.05;
+  const vxtest::DrivenScriptClock clock;
   const std::string past = "the script was stopped: it ran past its time budget of 0.05 s in one frame";
   std::vector<rt::Value> queued;
   const auto frame = [&] { return vxtest::runFramePass(queued); };
   auto doubling = kit("function again() {\n  later(again);\n  later(again);\n}\nagain");
+  // Each hand-over to the engine takes a millisecond: a call, 2 ms.
   doubling->set(rt::String("later"), rt::closure([&](rt::Args a) {
     queued.push_back(a[0]);
+    clock.advance(0.001);
     return rt::Value();
   }));
   queued.push_back(doubling->returnValue);
@@ -246,11 +255,9 @@ TEST_F(KitErrors, AnInterpretersCallsInOneFrameAreSummedAgainstTheFrameBudget) {
   EXPECT_EQ(reported[0]->message.text(), "hscript:1: " + past);
   EXPECT_GT(most, static_cast<size_t>(rt::FrameTime::kUnreadEnds));
 
-  // Calls that each run 20 ms of loop turns (the clock read by a function of the test).
-  auto busy = kit("function busy() {\n  var until = now() + 0.02;\n  while (now() < until) {}\n}");
-  busy->set(rt::String("now"), rt::closure([](rt::Args) {
-    return rt::Value(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
-  }));
+  // Calls that each take 20 ms, then run on past a look at the clock.
+  auto busy = kit("function busy() {\n  advance(0.02);\n  for (i in 0...5000) {}\n}");
+  busy->set(rt::String("advance"), vxtest::DrivenScriptClock::advancer());
   for (int i = 0; i < 4; ++i) {
     rt::FrameTime::beginFrame();
     for (int call = 0; call < 2; ++call) EXPECT_TRUE(busy->call(rt::String("busy"))->succeeded) << i << " " << call;

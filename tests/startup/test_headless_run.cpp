@@ -25,6 +25,7 @@
 #include "source/backend/Paths.h"
 #include "source/states/TitleState.h"
 #include "support/Headless.h"
+#include "support/ProcessorTime.h"
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -42,13 +43,14 @@ constexpr uint32_t kPictureFill = 0x3078D6;
 
 bool nearWhite(const vxtest::Rgba& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
-// Frames run until done, for at most that much real time: what they wait for is the
-// loading worker, a real thread that a busy machine can hold back for many frames.
+// Frames run until done, for at most that much of the process's processor time: what they
+// wait for is the loading worker, a real thread that a busy machine can hold back for many
+// frames and seconds, but whose work, and the frames' meanwhile, that time counts alike.
 template <class F>
 bool framesUntil(F done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto deadline = vxtest::ProcessTime::now() + limit;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (vxtest::ProcessTime::now() > deadline) return false;
     vxtest::runFrames(1);
     std::this_thread::yield();
   }

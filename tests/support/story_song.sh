@@ -36,32 +36,35 @@ start_game() {
   fi
 }
 
-# The game's processor time (its threads' user and system time) in hundredths of a second.
-# A load beside the game stretches the clock's seconds, not these: the waits below are
-# measured in them, so a frame stalled by the machine fails nothing, while a game spinning in
-# a frame that never ends, or waiting for what never comes, still fails.
+# The game's main thread's processor time (its user and system time) in hundredths of a
+# second: its frames' own work. A load beside the game stretches the clock's seconds, not
+# these: the waits below are measured in them, so a frame stalled by the machine fails
+# nothing, while a game spinning in a frame that never ends, or waiting for what never
+# comes, still fails. The whole process's time is no such figure: the software GL driver's
+# threads (one a core) draw each frame between them, and on a loaded machine they spend
+# the more of it the longer the wait lasts on the clock.
 cpu_hz=$(getconf CLK_TCK)
-game_cpu() {
-  sed 's/.*) //' "/proc/$game/stat" 2>/dev/null | awk -v hz="$cpu_hz" '{ printf "%d\n", ($12 + $13) * 100 / hz }'
+main_cpu() {
+  sed 's/.*) //' "/proc/$game/task/$game/stat" 2>/dev/null | awk -v hz="$cpu_hz" '{ printf "%d\n", ($12 + $13) * 100 / hz }'
 }
 
-# The seconds of the clock a game may use no processor time at all before a wait gives up
-# on it (no running game is that idle, however loaded the machine).
+# The seconds of the clock a game's main thread may use no processor time at all before a
+# wait gives up on it (no running game is that idle, however loaded the machine).
 idle_limit=60
 
 # wait_for RUN PATTERN CPU_SECONDS [ACTION]: prints the first match of PATTERN in RUN/out once
 # it is there, running ACTION (a command) every three seconds or so meanwhile. Fails with 1
-# when the game ends first, 2 when the game has used CPU_SECONDS of processor time in the
-# wait, 3 when it has used none for $idle_limit seconds.
+# when the game ends first, 2 when its main thread has used CPU_SECONDS of processor time in
+# the wait, 3 when it has used none for $idle_limit seconds.
 wait_for() {
   local run="$1" pattern="$2" budget=$(($3 * 100)) action="${4:-}" found start now last since=$SECONDS tick=0
-  start=$(game_cpu)
+  start=$(main_cpu)
   last=$start
   while :; do
     found=$(grep -m 1 -o "$pattern" "$run/out")
     [ -n "$found" ] && echo "$found" && return 0
     kill -0 "$game" 2>/dev/null || return 1
-    now=$(game_cpu)
+    now=$(main_cpu)
     [ -n "$now" ] || return 1
     [ $((now - start)) -gt "$budget" ] && return 2
     if [ "$now" != "$last" ]; then
@@ -80,8 +83,8 @@ wait_for() {
 wait_failure() {
   case "$1" in
     1) echo "the game ended" ;;
-    2) echo "not within $2 s of the game's processor time" ;;
-    *) echo "the game used no processor time for $idle_limit s" ;;
+    2) echo "not within $2 s of the game's main thread's processor time" ;;
+    *) echo "the game's main thread used no processor time for $idle_limit s" ;;
   esac
 }
 
@@ -89,25 +92,27 @@ press_return() { DISPLAY="$display" xdotool key --window "$window" Return; }
 
 # enter_story RUN MARKER: Enter on the title, Enter on "Story Mode", pressed every few
 # seconds until a mod script has written MARKER (once the play state has started), however
-# long the loading screen and the menus' fades take; fails as wait_for does, within 120 s of
-# the game's processor time. The script should keep the play state from pausing: a press
-# can land after it started.
-enter_story() { wait_for "$1" "$2" 120 press_return >/dev/null; }
+# long the loading screen and the menus' fades take; fails as wait_for does, within
+# $story_cpu s of the main thread's processor time (it takes about half a second of it, in
+# a frame's worth of work each frame). The script should keep the play state from pausing:
+# a press can land after it started.
+story_cpu=30
+enter_story() { wait_for "$1" "$2" "$story_cpu" press_return >/dev/null; }
 
 # quit_game NAME RUN: a termination request must end the game with 0 within two seconds of
-# its processor time (a loaded machine may stretch them on the clock), and before it has
-# used none for $idle_limit seconds.
+# its main thread's processor time (a loaded machine may stretch them on the clock), and
+# before that thread has used none for $idle_limit seconds.
 quit_game() {
   local name="$1" run="$2" rc start now last since=$SECONDS
-  start=$(game_cpu)
+  start=$(main_cpu)
   last=$start
   kill -TERM "$game"
   while kill -0 "$game" 2>/dev/null; do
-    now=$(game_cpu)
+    now=$(main_cpu)
     [ -n "$now" ] || break
     [ "$now" != "$last" ] && last=$now && since=$SECONDS
     if [ $((now - start)) -gt 200 ] || [ $((SECONDS - since)) -ge "$idle_limit" ]; then
-      echo "$name: still running after SIGTERM, $(((now - start) * 10)) ms of its processor time later"
+      echo "$name: still running after SIGTERM, $(((now - start) * 10)) ms of its main thread's processor time later"
       tail -n 30 "$run/err"
       exit 1
     fi

@@ -96,9 +96,14 @@ TEST_F(PresenceTest, AnyTextReachesTheChatClientIntactAndTimesAreWholeSeconds) {
   EXPECT_EQ(field(activity, "details"), tricky);
   EXPECT_EQ(field(activity, "state"), "\",\"details\":\"forged");
   EXPECT_EQ(field(activity, "assets.small_image"), "small");
+  const auto after = std::chrono::system_clock::now();
+  // The whole second the presence was changed in, however long a loaded machine took.
   const double start = rt::Reflect::getPath(activity, "timestamps.start").toFloat();
-  const double seconds = std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count();
-  EXPECT_NEAR(start, seconds, 2);
+  const auto seconds = [](std::chrono::system_clock::time_point t) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+  };
+  EXPECT_GE(start, seconds(before));
+  EXPECT_LE(start, seconds(after));
   EXPECT_EQ(rt::Reflect::getPath(activity, "timestamps.end").toFloat(), start + 90);
 }
 
@@ -173,15 +178,24 @@ TEST_F(PresenceTest, PresenceTimesFollowTheirRules) {
   for (const Case& c : {Case{true, 90000, true, 90, true}, Case{false, 90000, false, 90, false},
                         Case{rt::Value(), rt::Value(), false, 0, false}, Case{true, 0, true, 0, false},
                         Case{true, -5000, true, -5, false}, Case{true, 1999, true, 1, true}}) {
-    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds = [] {
+      return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    };
+    const int64_t before = seconds();
     DiscordClient::changePresence(nullptr, nullptr, nullptr, c.start, c.end);
+    const int64_t after = seconds();
     const auto p = DiscordClient::presence();
     EXPECT_EQ(p.details.text(), "In the Menus");
     EXPECT_TRUE(p.state.isNull());
     EXPECT_TRUE(p.smallImageKey.isNull());
-    if (c.startNow) EXPECT_NEAR(static_cast<double>(p.startTimestamp), static_cast<double>(now), 2);
-    else EXPECT_EQ(p.startTimestamp, 0);
+    // The whole second of the change, however long a loaded machine took over it.
+    if (c.startNow) {
+      EXPECT_GE(p.startTimestamp, before);
+      EXPECT_LE(p.startTimestamp, after);
+    } else {
+      EXPECT_EQ(p.startTimestamp, 0);
+    }
     if (c.endFromStart) EXPECT_NEAR(static_cast<double>(p.endTimestamp), static_cast<double>(p.startTimestamp + c.endSeconds), 1);
     else EXPECT_EQ(p.endTimestamp, c.endSeconds);
   }

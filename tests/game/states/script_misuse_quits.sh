@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real game under a virtual X display, with one mod whose scripts misuse the play state,
 # one run per row of the table at the end (those of one kind when a kind follows the game's
-# folder): the story's song still plays on for seconds, and a termination request still
-# ends the game with exit code 0 within two seconds of its processor time. Skipped (77)
-# where Xvfb or xdotool is missing.
+# folder, and of those the runs named after it): the story's song still plays on for
+# seconds, and a termination request still ends the game with exit code 0 within two
+# seconds of its main thread's processor time (story_song.sh says why that thread's).
+# Skipped (77) where Xvfb or xdotool is missing, or when none of the runs named is made in
+# this build.
 set -u
 game_dir="$1"
 source "$(dirname "$0")/../../support/virtual_display.sh"
@@ -646,22 +648,22 @@ doubling_line="was stopped: it ran past its time budget of 2 s in one frame"
 doubling_or_memory="was stopped: it ran past its (time budget of 2 s in one frame|memory limit of 256 MB)"
 doubling_cpu=8
 
-# The game's main thread's processor time in hundredths of a second: its frames' own work,
-# without the renderer's threads.
-main_cpu() {
-  sed 's/.*) //' "/proc/$game/task/$game/stat" 2>/dev/null | awk -v hz="$cpu_hz" '{ printf "%d\n", ($12 + $13) * 100 / hz }'
-}
-
-# The processor time a run has to play three seconds of the song: a kind's work in its
-# frames (values 300,000 deep, every function called) takes up to about 30 s of it on a
-# quiet machine, and more where other programs share the cores and their caches.
-song_cpu=180
+# The main thread's processor time a run has to play three seconds of the song: a whole
+# run, a kind's work in its frames (values 300,000 deep, every function called) among it,
+# takes up to about 4 s of it in the normal build, several times that in the sanitizer's.
+# A game stuck in a frame's worth of work each frame runs past it within some minutes.
+song_cpu=60
 # One run: its name, then each script of its mod as FILE=TEXT (in mods/broken/scripts/).
 # Plays the story's song to three seconds in the real game, then asks it to end. A
 # function named in $mod_files adds to the mod's copy first, given its folder.
+# With runs named after the kind, each other run is left out: it gives 1 and plays nothing,
+# and what checks its output is not reached.
 play_misuse() {
   local name="$1" told
   shift
+  known_runs+=" $name "
+  [ -n "$runs" ] && [[ " $runs " != *" $name "* ]] && return 1
+  played_runs=$((played_runs + 1))
   run="$work/$name"
   game_with_mod "$run" broken "protocol.hx=$protocol" "$@"
   [ -n "${mod_files:-}" ] && "$mod_files" "$run"
@@ -670,7 +672,7 @@ play_misuse() {
   enter_story "$run" "misuse: started"
   waited=$?
   if [ "$waited" -ne 0 ]; then
-    echo "$name: the play state did not start: $(wait_failure "$waited" 120)"
+    echo "$name: the play state did not start: $(wait_failure "$waited" "$story_cpu")"
     cat "$run/out" "$run/err" | tail -n 30
     exit 1
   fi
@@ -711,15 +713,18 @@ play_misuse() {
   # The most memory the game held, for the report (a picture too large shows here).
   peak_mb=$(awk '/^VmHWM/ { printf "%d", $2 / 1024 }' "/proc/$game/status" 2>/dev/null)
   local used
-  used=$(game_cpu)
+  used=$(main_cpu)
   quit_game "$name" "$run"
-  echo "$name: $told; ended with 0; peak memory ${peak_mb:-unknown} MB, $((used / 100)) s of processor time"
+  echo "$name: $told; ended with 0; peak memory ${peak_mb:-unknown} MB, $((used / 100)) s of the main thread's processor time"
 }
 
 # The sanitizer's build runs its tests with its options set.
 sanitized="${ASAN_OPTIONS:+yes}"
-# The runs of one kind, or of every kind: each kind is a test of its own, so they run side
-# by side.
+# The runs of one kind, or of every kind: each kind is a test of its own, or, for a kind of
+# many runs, each one or two of its runs (named after the kind), so they run side by side.
+runs="${*:3}"
+known_runs=""
+played_runs=0
 for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling}; do
   case "$kind" in
     memory)
@@ -727,18 +732,19 @@ for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart dest
       if [ -n "$sanitized" ]; then
         # Its allocator is the sanitizer's, which keeps no script memory budget.
         echo "memory budget runs: left to the normal build"
+        known_runs+=" memory-strings-hscript memory-strings-lua memory-pictures-hscript "
       else
-        play_misuse memory-strings-hscript "misuse.hx=$memory_strings_hx"
-        within memory-strings-hscript 1024 "$stopped"
-        play_misuse memory-strings-lua "misuse.lua=$memory_strings_lua"
-        within memory-strings-lua 1024 "$stopped"
+        play_misuse memory-strings-hscript "misuse.hx=$memory_strings_hx" &&
+          within memory-strings-hscript 1024 "$stopped"
+        play_misuse memory-strings-lua "misuse.lua=$memory_strings_lua" &&
+          within memory-strings-lua 1024 "$stopped"
         mod_files=big_picture
-        play_misuse memory-pictures-hscript "misuse.hx=$memory_pictures_hx"
+        play_misuse memory-pictures-hscript "misuse.hx=$memory_pictures_hx" &&
+          within memory-pictures-hscript 1024 "$stopped"
         mod_files=""
-        within memory-pictures-hscript 1024 "$stopped"
       fi
-      play_misuse backdrop-hscript "misuse.hx=$backdrop_hx"
-      within backdrop-hscript 1024 "VxBackdrop tiles: laid " once ;;
+      play_misuse backdrop-hscript "misuse.hx=$backdrop_hx" &&
+        within backdrop-hscript 1024 "VxBackdrop tiles: laid " once ;;
     fields)
       play_misuse fields-hscript "misuse.hx=$field_lister
 $field_misuse_hx"
@@ -777,11 +783,11 @@ $deep_misuse_hx"
       count="" ;;
     chains)
       mod_files=chain_files
-      play_misuse chains-hscript "count.hx=$chain_count_hx"
+      play_misuse chains-hscript "count.hx=$chain_count_hx" &&
+        within chains-hscript 1024 "Expression nested too deeply"
       mod_files=""
-      within chains-hscript 1024 "Expression nested too deeply"
-      play_misuse chains-lua "misuse.lua=$chain_lua"
-      within chains-lua 1024 "Expression nested too deeply" ;;
+      play_misuse chains-lua "misuse.lua=$chain_lua" &&
+        within chains-lua 1024 "Expression nested too deeply" ;;
     doubling)
       stop_cpu=$doubling_cpu
       # The sanitizer's build runs each call a few times slower and keeps no memory budget,
@@ -800,8 +806,8 @@ $deep_misuse_hx"
             doubling_text="${doubling_text//--\[\[work\]\]/${!busywork}}" ;;
           timer-* | tween-*) stop_line="$doubling_or_memory" ;;
         esac
-        play_misuse "doubling-$doubler" "misuse.$language=$doubling_text"
-        said_once "doubling-$doubler" "$stop_line"
+        play_misuse "doubling-$doubler" "misuse.$language=$doubling_text" &&
+          said_once "doubling-$doubler" "$stop_line"
       done
       stop_line="" ;;
     cycles)
@@ -830,3 +836,10 @@ $deep_misuse_hx"
     *) echo "no misuse runs of kind $kind"; exit 2 ;;
   esac
 done
+for name in $runs; do
+  [[ "$known_runs" == *" $name "* ]] || { echo "no misuse run $name of kind $2"; exit 2; }
+done
+if [ "$played_runs" -eq 0 ]; then
+  echo "none of these runs is made in this build: skipped"
+  exit 77
+fi

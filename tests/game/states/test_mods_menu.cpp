@@ -16,11 +16,12 @@
 #include "source/states/MainMenuState.h"
 #include "source/states/ModsMenuState.h"
 #include "source/states/TitleState.h"
+#include "support/ProcessorTime.h"
 #include "support/VirtualController.h"
 #include "vexel/VxGame.h"
 #include "vexel/sound/VxSound.h"
-#include "vexel/text/VxText.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/text/VxText.h"
 
 using states::MainMenuState;
 using states::ModsMenuState;
@@ -480,9 +481,12 @@ TEST_F(ModsMenuScreen, MovingARestartingModRestartsTheGameThroughTheLoadingScree
   EXPECT_EQ(current<ModsMenuState>(), menu) << "the screen stays while the view fades";
   EXPECT_EQ(listFile(), "needs|1\nplain|1");
   ASSERT_TRUE(framesUntil([] { return rt::dynamicCast<Cache>(vexel::VxG::get_state()) != nullptr; }, 120));
-  // The loading screen's worker finishes on its own and hands over to the title's intro.
+  // The loading screen's worker finishes on its own and hands over to the title's intro:
+  // a real thread, waited for up to 30 s of the process's processor time, not for a count
+  // of the clock's milliseconds that a busy machine can take from it.
   bool title = false;
-  for (int i = 0; i < 600 && !title; ++i) {
+  for (const auto until = vxtest::ProcessTime::now() + std::chrono::seconds(30);
+       !title && vxtest::ProcessTime::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     frame();
     title = current<states::TitleState>() != nullptr;

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "game/support/GameHarness.h"
-#include "game/support/RaisedBudgets.h"
 #include "game/support/ScriptMisuseTest.h"
 #include "platform/prism/DisplayObject.h"
 #include "platform/scriptkit/ScriptKit.h"
@@ -29,6 +28,7 @@
 #include "runtime/Reach.h"
 #include "source/veradid/JambleLua.h"
 #include "source/veradid/Lua_helper.h"
+#include "support/DrivenScriptClock.h"
 #include "support/Watchdog.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
@@ -186,11 +186,11 @@ class Cycles : public gametest::NumberMisuseTest {
  protected:
   void SetUp() override {
     NumberMisuseTest::SetUp();
-    budgets_.emplace(120);
+    stillClock_.emplace();  // long calls on purpose: no time budget stops them
     gameChildren_ = vexel::VxG::game->children();
   }
   void TearDown() override {
-    budgets_.reset();
+    stillClock_.reset();
     // What a script put on the game's own display list outlives its state: taken off for
     // the next test.
     const auto children = vexel::VxG::game->children();
@@ -243,7 +243,7 @@ class Cycles : public gametest::NumberMisuseTest {
   }
 
  private:
-  std::optional<gametest::RaisedBudgets> budgets_;
+  std::optional<vxtest::DrivenScriptClock> stillClock_;
   std::vector<rt::Ref<prism::DisplayObject>> gameChildren_;
 };
 

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "game/support/AcceptKey.h"
-#include "game/support/RaisedBudgets.h"
 #include "game/support/ScriptMisuseTest.h"
 #include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Array.h"
@@ -30,6 +29,7 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/veradid/JambleLua.h"
+#include "support/DrivenScriptClock.h"
 #include "support/WalkLog.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -331,11 +331,12 @@ class Walks : public MisuseTest {
     MisuseTest::SetUp();
     backend::ClientPrefs::data->gameplaySettings->set("practice", true);
     backend::ClientPrefs::data->ghostTapping = false;
-    // A misuse of every array is one long call in each language.
-    budgets_.emplace(60);
+    // A misuse of every array is one long call in each language: the budgets' clock
+    // stands still, so no load of the machine stops it.
+    stillClock_.emplace();
   }
   void TearDown() override {
-    budgets_.reset();
+    stillClock_.reset();
     MisuseTest::TearDown();
   }
   // Frames until the song has played songMs (at most 8 s of play): the state stays current
@@ -502,7 +503,7 @@ class Walks : public MisuseTest {
   }
 
  private:
-  std::optional<gametest::RaisedBudgets> budgets_;
+  std::optional<vxtest::DrivenScriptClock> stillClock_;
   bool recording_ = false;
 };
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/support/RaisedBudgets.h"
 #include "game/support/ScriptTest.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
 #include "source/veradid/HScript.h"
+#include "support/DrivenScriptClock.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/tweens/VxTween.h"
@@ -300,8 +300,9 @@ TEST_F(LuaCallbacks, TweensOfWrongValuesAreRefusedAtTheCallAndLaterFramesRunOn) 
   auto s = recorder();
   s->set("luaDebugMode", true);
   // Some 250 refused calls, each writing its line: a sanitizer build on a loaded host can
-  // take longer than the 1 s budget, which is not what this test is about.
-  const gametest::RaisedBudgets budgets(30);
+  // take longer than the 1 s budget, which is not what this test is about. The budgets'
+  // clock stands still.
+  const vxtest::DrivenScriptClock stillClock;
   // Run whole, each call on its own: a value the tween itself refuses (a number for
   // the record of values) fails only its call, as a script error.
   run(s,

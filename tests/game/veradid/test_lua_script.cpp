@@ -3,7 +3,6 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +13,6 @@
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
 #include "runtime/FrameTime.h"
-#include "support/FramePass.h"
 #include "runtime/Function.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Map.h"
@@ -23,6 +21,8 @@
 #include "source/veradid/DebugLuaText.h"
 #include "source/veradid/LuaConvert.h"
 #include "source/veradid/ScriptArgs.h"
+#include "support/DrivenScriptClock.h"
+#include "support/FramePass.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
 
@@ -532,19 +532,21 @@ TEST_F(LuaScript, AScriptPastItsTimeBudgetOrMemoryLimitIsStoppedAndPlayGoesOn) {
 // here), however short each is. A function the game calls twice in the next frame for each
 // call (a timer's callback that starts two timers) doubles a frame's calls until it is
 // stopped, with one red line; what it left with the game is silent then. Calls that would
-// run past the budget together pass a frame at a time.
+// run past the budget together pass a frame at a time. The budgets' clock is driven: each
+// call's time is what its script moved it by.
 TEST_F(LuaScript, AScriptsCallsInOneFrameAreSummedAgainstTheFrameBudget) {
   const double saved = JambleLua::frameTimeBudget;
   JambleLua::frameTimeBudget = 0.05;
+  const vxtest::DrivenScriptClock clock;
   const std::string past = " was stopped: it ran past its time budget of 0.05 s in one frame";
   std::vector<rt::Value> queued;
+  // Each hand-over to the game takes a millisecond: a call, 2 ms.
   offer("later", [&](rt::Args a) {
     if (!a.empty()) queued.push_back(a[0]);
+    clock.advance(0.001);
     return rt::Value();
   });
-  offer("now", [](rt::Args) {
-    return rt::Value(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
-  });
+  offer("advance", &vxtest::DrivenScriptClock::advanceBy);
   const auto frame = [&] { return vxtest::runFramePass(queued); };
   const auto stopLines = [&] {
     std::vector<std::string> lines;
@@ -567,8 +569,8 @@ TEST_F(LuaScript, AScriptsCallsInOneFrameAreSummedAgainstTheFrameBudget) {
       << "calls in the frame it was stopped in: " << most;
   EXPECT_GT(most, static_cast<size_t>(rt::FrameTime::kUnreadEnds));
 
-  // Calls that each run 20 ms of instructions.
-  writeFile("mods/scripts/busy.lua", "function busy()\n  local stop = now() + 0.02\n  while now() < stop do end\nend");
+  // Calls that each take 20 ms, then run on past a look at the clock.
+  writeFile("mods/scripts/busy.lua", "function busy()\n  advance(0.02)\n  for i = 1, 5000 do end\nend");
   auto busy = script("mods/scripts/busy.lua");
   for (int i = 0; i < 4; ++i) {
     rt::FrameTime::beginFrame();

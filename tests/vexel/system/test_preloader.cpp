@@ -59,12 +59,15 @@ class PreloaderBase : public testing::Test {
 };
 
 TEST_F(PreloaderBase, ConstructionAlreadyCountsLoadingAsComplete) {
+  const double before = nowMs();
   auto p = rt::make<Probe>(2.0);
+  const double after = nowMs();
   EXPECT_TRUE(p->_loaded);
   EXPECT_EQ(p->_percent, 1);
   EXPECT_FALSE(p->_destroyed);
   EXPECT_EQ(p->minDisplayTime, 2.0);
-  EXPECT_NEAR(p->_startTime, nowMs(), 1000);
+  EXPECT_GE(p->_startTime, before);  // as it was made, however long a loaded machine took
+  EXPECT_LE(p->_startTime, after);
   EXPECT_EQ(p->creates, 0);  // the screen is built on reaching the stage
 }
 
@@ -84,10 +87,14 @@ TEST_F(PreloaderBase, WithoutMinimumTheFirstFrameShowsAllAndFinishes) {
 
 TEST_F(PreloaderBase, AMinimumTimeDrivesTheShownPercentage) {
   auto p = staged(2.0);
-  p->_startTime = nowMs() - 500;
+  // The clock is the real one: what a loaded machine took between the two reads counts too.
+  const double before = nowMs();
+  p->_startTime = before - 500;
   p->onEnterFrame({});
+  const double took = nowMs() - before;
   ASSERT_EQ(p->updates.size(), 1u);
-  EXPECT_NEAR(p->updates[0], 0.25, 0.01);
+  EXPECT_GE(p->updates[0], 0.25 - 0.01);
+  EXPECT_LE(p->updates[0], (500 + took) / 2000 + 0.01);
   EXPECT_EQ(p->unloads, 0);
   p->_startTime = nowMs() - 2000;
   p->onEnterFrame({});

@@ -7,6 +7,7 @@
 
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "support/ProcessorTime.h"
 #include "support/ScriptCall.h"
 #include "support/ThrownText.h"
 #include "vexel/VxBoot.h"
@@ -186,7 +187,7 @@ TEST(VxTweenManager, AStepEndingManyTweensTakesEachOffAtItsPlace) {
   constexpr int kTweens = 300000;
   int completed = 0;
   const Ref<Record> options = withCallback("onComplete", [&](Ref<VxTween>) { ++completed; });
-  using Clock = std::chrono::steady_clock;
+  using Clock = vxtest::ThreadTime;  // the work's own time, whatever else runs
   const auto made = Clock::now();
   for (int i = 0; i < kTweens; ++i) m.manager->num(0, 1, 0.5, options);
   const auto ended = Clock::now();

@@ -8,6 +8,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "support/ProcessorTime.h"
 #include "support/ThrownText.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
@@ -255,7 +256,7 @@ TEST_F(SignalTest, ADispatchToManyOneShotListenersTakesThemOffInOnePass) {
   });
   Value first = recorder("first"), last = recorder("last");
   signal->add(first);
-  using Clock = std::chrono::steady_clock;
+  using Clock = vxtest::ThreadTime;  // the work's own time, whatever else runs
   const auto made = Clock::now();
   // Straight onto the list: adding one by one looks for it among the others.
   for (int i = 0; i < kListeners; ++i) signal->handlers->push(rt::make<VxSignalHandler>(once, true));

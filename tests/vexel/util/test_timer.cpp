@@ -8,6 +8,7 @@
 
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "support/ProcessorTime.h"
 #include "support/ScriptCall.h"
 #include "support/ThrownText.h"
 #include "vexel/VxBoot.h"
@@ -365,7 +366,7 @@ TEST(VxTimerManager, RemovalMovesTheLastTimerIntoTheGap) {
 TEST(VxTimerManager, APassEndingManyTimersTakesEachOffAtItsPlace) {
   Timers t;
   constexpr int kTimers = 300000;
-  using Clock = std::chrono::steady_clock;
+  using Clock = vxtest::ThreadTime;  // the work's own time, whatever else runs
   const auto made = Clock::now();
   for (int i = 0; i < kTimers; ++i) t.timer()->start(0.5);
   const auto ended = Clock::now();
