@@ -28,7 +28,8 @@ void VxPrerotatedAnimation::construct(rt::Ref<VxAnimationController> owner, doub
   VxBaseAnimation::construct(std::move(owner), PREROTATED);
   baked = step;
   // A step that makes no whole rotation (0, past 360, negative, NaN) gives a sheet of one,
-  // as a rotation count below one does where the sheet is made.
+  // as a rotation count below one does where the sheet is made: with none, choosing a frame
+  // would take a remainder by zero.
   rotations = std::max(1, rt::floorInt(360 / baked + 0.5));
 }
 

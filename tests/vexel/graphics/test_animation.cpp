@@ -13,6 +13,7 @@
 #include "support/ThrownText.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/util/VxCatchUp.h"
 
 namespace {
@@ -384,6 +385,36 @@ TEST_F(AnimationTest, FrameIndexWrapsByRemainder) {
     EXPECT_EQ(c.set_frameIndex(given), shown) << given;
     EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(shown < 0 ? 0 : shown)) << given;
   }
+}
+
+// Every random choice is the shared generator's draw from 0 to the last frame or position:
+// a seeded twin of it draws the same values in the same order.
+TEST_F(AnimationTest, RandomChoicesAreTheSharedGeneratorsDraws) {
+  const int32_t seed = VxG::random->get_currentSeed();
+  VxG::random->set_currentSeed(4242);
+  auto twin = rt::make<vexel::math::VxRandom>(4242);
+  auto sprite = spriteOf(8);
+  auto& c = *sprite->animation;
+  listen(c);
+  c.add("run", ints({7, 6, 5, 4, 3}), 10);
+  c.play("run");
+  auto run = c.getByName("run");
+  for (int32_t i = 0; i < 6; ++i) {
+    c.play("run", true, false, -1 - i);
+    EXPECT_EQ(run->curFrame, twin->int_(0, 4));
+    run->set_curFrame(-1);
+    EXPECT_EQ(run->curFrame, twin->int_(0, 4));
+    frameCalls.clear();
+    c.play("run");
+    c.randomFrame();
+    const int32_t drawn = twin->int_(0, 7);
+    EXPECT_EQ(c.frameIndex, drawn);
+    EXPECT_EQ(sprite->frame, sprite->frames->getByIndex(drawn));
+    EXPECT_EQ(frameCalls, (Ints{drawn}));
+    EXPECT_EQ(c.get_curAnim(), nullptr);  // the animation is stopped and let go
+    EXPECT_TRUE(run->finished);
+  }
+  VxG::random->set_currentSeed(seed);
 }
 
 TEST_F(AnimationTest, SwitchingFlipsMarksTheSpriteDirty) {

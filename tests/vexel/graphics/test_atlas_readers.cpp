@@ -175,6 +175,22 @@ TEST_F(AtlasReaderTest, LibGdxTextWithEitherHeader) {
     ASSERT_NE(far, nullptr) << e.offset;
     EXPECT_EQ(far->offset->y, e.y) << e.offset;
   }
+  // The index is the number between the line's first ":" and the next one (or the end).
+  struct Index {
+    const char* line;
+    const char* name;
+  };
+  for (const Index& i : {Index{"  index: 3", "a_3"}, Index{"  index: -1", "a"}, Index{"  index: 0x1F", "a_31"},
+                         Index{"  index: 7: 9", "a_7"}, Index{"  index: x", "a_null"}, Index{"  index:", "a_null"},
+                         Index{"4", "a_null"}}) {
+    const std::string text = std::string(
+                                 "\nsheet.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\na\n"
+                                 "  rotate: false\n  xy: 0, 0\nsize: 1, 1\norig: 1, 1\n  offset: 0, 0\n") +
+                             i.line + "\n";
+    auto atlas = VxAtlasFrames::fromLibGdx(image(), rt::String(text));
+    ASSERT_EQ(atlas->get_numFrames(), 1) << i.line;
+    EXPECT_EQ(atlas->getByIndex(0)->name.text(), i.name) << i.line;
+  }
   auto d = VxAtlasFrames::getDimensions("  xy: 12, 34");
   EXPECT_EQ(d->get("x").toInt(), 12);
   EXPECT_EQ(d->get("y").toInt(), 34);

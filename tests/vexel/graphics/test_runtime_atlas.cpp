@@ -100,10 +100,13 @@ TEST_F(RuntimeAtlasTest, LaterImagesTakeTheSmallestFreeNode) {
 }
 
 TEST_F(RuntimeAtlasTest, PowersOfTwo) {
+  // A packing step of the atlas, called on one by name as scripts do.
+  const rt::Value atlas(rt::make<VxAtlas>("p"));
   struct Case { double in; int32_t out; };
   for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{3, 4}, Case{64, 64}, Case{100.7, 128},
                         Case{3e9, 1}, Case{2e9, 1 << 30}}) {
-    EXPECT_EQ(VxAtlas::getNextPowerOfTwo(c.in), c.out) << c.in;
+    const rt::Value in = rt::Value::exactFloat(c.in);
+    EXPECT_EQ(rt::Reflect::callNamed(atlas, "getNextPowerOfTwo", rt::Args(&in, 1)), rt::Value(c.out)) << c.in;
   }
 }
 
@@ -188,6 +191,40 @@ TEST_F(RuntimeAtlasTest, FramesAndTextOfThePackedImages) {
   auto tiles = atlas->getNode("img")->getTileFrames(VxPoint::get(5, 5));
   EXPECT_EQ(tiles->get_numFrames(), 8);
   EXPECT_EQ(atlas->getNode("img")->getTileFrames(VxPoint::get(5, 5)), tiles);
+}
+
+// An image with spacing and tile borders goes in under the key of its cut; its tiles cover
+// the image's own tiles, and asking again for that cut gives the same tiles.
+TEST_F(RuntimeAtlasTest, AnImageWithSpacesAndBordersIsPlacedOnceAndCutIntoItsTiles) {
+  auto atlas = rt::make<VxAtlas>("spaced");
+  auto sheet = rt::make<prism::BitmapData>(32, 32, true, 0);
+  const int32_t colours[] = {static_cast<int32_t>(0xFFFF0000u), static_cast<int32_t>(0xFF00FF00u),
+                             static_cast<int32_t>(0xFF0000FFu), static_cast<int32_t>(0xFFFFFF00u)};
+  for (int32_t t = 0; t < 4; ++t)
+    sheet->fillRect(rt::make<prism::Rectangle>(16 * (t % 2), 16 * (t / 2), 16, 16), colours[t]);
+  auto expectTheSheetsTiles = [&](const rt::Ref<vexel::graphics::frames::VxTileFrames>& tiles) {
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_EQ(tiles->get_numFrames(), 4);
+    for (int32_t t = 0; t < 4; ++t) {
+      auto pixels = tiles->getByIndex(t)->paint();
+      EXPECT_EQ(pixels->get_width(), 16) << t;
+      EXPECT_EQ(pixels->get_height(), 16) << t;
+      EXPECT_EQ(pixels->getPixel32(0, 0), colours[t]) << t;
+      EXPECT_EQ(pixels->getPixel32(15, 15), colours[t]) << t;
+    }
+  };
+  VxPoint size = VxPoint::get(16, 16), spacing = VxPoint::get(2, 2), border = VxPoint::get(1, 1);
+  expectTheSheetsTiles(atlas->addNodeWithSpacesAndBorders(rt::Value(sheet), "sheet", size, spacing, border));
+  EXPECT_TRUE(atlas->hasNodeWithName("sheet_FrameSize:16_16_Spaces:2_2_Border:1_1"));
+  EXPECT_FALSE(atlas->hasNodeWithName("sheet"));
+  EXPECT_EQ(size->x, 18);  // the caller's tile size grows by the borders
+  EXPECT_EQ(size->y, 18);
+  // Found again under the same key: the same tiles, and the size is left as it is.
+  VxPoint again = VxPoint::get(16, 16);
+  expectTheSheetsTiles(atlas->addNodeWithSpacesAndBorders(rt::Value(sheet), "sheet", again, spacing, border));
+  EXPECT_EQ(again->x, 16);
+  EXPECT_EQ(atlas->nodes->keys().size(), 1u);
+  EXPECT_EQ(atlas->addNodeWithSpacesAndBorders(rt::Value(sheet), nullptr, VxPoint::get(16, 16), spacing), nullptr);
 }
 
 TEST_F(RuntimeAtlasTest, ClearAndTheNextState) {

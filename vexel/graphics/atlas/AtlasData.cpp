@@ -34,7 +34,8 @@ void AseAtlasColor::bind(rt::ClassBuilder<AseAtlasColor>& c) {
 
 rt::Value AseAtlasColor::toVxColor() const {
   if (text.isNull()) return {};
-  // Wrapped, not clamped: a colour with an alpha above 0x7F is a negative Int.
+  // Wrapped, not clamped: clamped, every colour with an alpha above 0x7F would read 0x7FFFFFFF;
+  // wrapped, it is the negative Int that colour is.
   std::optional<int32_t> n = rt::parseInt(("0x" + text.substr(1)).view(), {true, rt::IntOverflow::Wrap});
   return n ? rt::Value(*n) : rt::Value();
 }

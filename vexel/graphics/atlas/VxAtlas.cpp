@@ -79,7 +79,7 @@ void VxAtlas::bind(rt::ClassBuilder<VxAtlas>& c) {
   c.method("initRoot", &A::initRoot);
   c.method("wrapRoot", &A::wrapRoot);
   c.method("expandBitmapData", &A::expandBitmapData);
-  c.staticMethod("getNextPowerOfTwo", &A::getNextPowerOfTwo, {"number"});
+  c.method("getNextPowerOfTwo", &A::getNextPowerOfTwo, {"number"});
   c.method("addNodeToAtlasFrames", &A::addNodeToAtlasFrames, {"node"});
   c.method("deleteSubtree", &A::deleteSubtree, {"node"});
   c.method("clear", &A::clear);
@@ -139,7 +139,7 @@ bool VxAtlas::fits(int64_t w, int64_t h) const {
   return !(maxWidth > 0 && w > maxWidth) && !(maxHeight > 0 && h > maxHeight);
 }
 
-int32_t VxAtlas::getNextPowerOfTwo(double number) {
+int32_t VxAtlas::getNextPowerOfTwo(double number) const {
   int64_t n = rt::toInt(number);
   if (n > 0 && (n & (n - 1)) == 0) return static_cast<int32_t>(n);
   // Values past 2^30 have no Int power of two above them: they stop at 2^30.
@@ -392,7 +392,14 @@ rt::Ref<frames::VxTileFrames> VxAtlas::addNodeWithSpacesAndBorders(rt::Value gra
   key = system::VxAssets::resolveKey(graphic, key);
   if (key.isNull()) return nullptr;
   key = VxG::bitmap->getKeyWithSpacesAndBorders(key, tileSize, tileSpacing, tileBorder, region);
-  if (VxNode::Ref existing = nodes->get(key)) return existing->getTileFrames(tileSize, tileSpacing, tileBorder);
+  if (VxNode::Ref existing = nodes->get(key)) {
+    // Cut as when it was placed, in cells of the tile and its borders: cut by the bare tile
+    // size, the image found again would give tiles of border and spacing pixels. The
+    // caller's size is left as it is.
+    VxPoint cell =
+        tileBorder ? VxPoint::get(tileSize->x + 2 * tileBorder->x, tileSize->y + 2 * tileBorder->y) : tileSize;
+    return existing->getTileFrames(cell, tileSpacing, tileBorder);
+  }
   BitmapRef data = system::VxAssets::resolveBitmapData(graphic);
   if (!data) return nullptr;
   data = util::VxBitmapDataUtil::addSpacesAndBorders(data, tileSize, tileSpacing, tileBorder, region);

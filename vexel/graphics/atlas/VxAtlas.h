@@ -82,7 +82,7 @@ class VxAtlas : public rt::Object, public util::IVxDestroyable {
   void initRoot();
   void wrapRoot();
   void expandBitmapData();
-  static int32_t getNextPowerOfTwo(double number);
+  int32_t getNextPowerOfTwo(double number) const;
   void addNodeToAtlasFrames(VxNode::Ref node);
   void deleteSubtree(VxNode::Ref node);
 

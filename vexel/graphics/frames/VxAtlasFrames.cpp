@@ -286,9 +286,11 @@ VxAtlasFrames::Ref VxAtlasFrames::fromLibGdx(rt::Value source, rt::String descri
       auto [ow, oh] = dims(block[4]);
       auto [ox, oy] = dims(block[5]);
       const rt::String& indexLine = block[6];
-      int32_t first = indexLine.indexOf(":"), second = indexLine.indexOf(":", first + 1);
-      rt::String indexText = indexLine.substring(first + 1, second < 0 ? indexLine.length() : second);
-      std::optional<int32_t> index = rt::parseInt(indexText.view());
+      // The text between the line's first ":" and the next one (or the end); none without a ":".
+      const int32_t first = indexLine.indexOf(":"), second = first < 0 ? -1 : indexLine.indexOf(":", first + 1);
+      std::optional<int32_t> index;
+      if (first >= 0)
+        index = rt::parseInt(indexLine.substring(first + 1, second < 0 ? indexLine.length() : second).view());
       if (!index) name = name + "_null";
       else if (*index != -1) name = name + "_" + rt::String(rt::intToText(*index));
       // In 64 bits: the three numbers are any the text holds.
