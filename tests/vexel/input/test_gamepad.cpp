@@ -11,6 +11,7 @@
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/gamepad/id/PSVitaID.h"
 #include "vexel/input/gamepad/id/XInputID.h"
+#include "vexel/input/gamepad/mappings/XInputMapping.h"
 
 using namespace vexel::input::gamepad;
 using ID = VxGamepadInputID;
@@ -121,6 +122,14 @@ TEST_F(GamepadOnDevice, DeadZoneModes) {
   EXPECT_EQ(pad->getAxis(ID::RIGHT_TRIGGER), 0.0);
   set(5, 0.31);
   EXPECT_DOUBLE_EQ(pad->getAxis(ID::RIGHT_TRIGGER), 0.31);
+  // The gamepad's own dead zone, written while the global one holds, waits behind it.
+  EXPECT_DOUBLE_EQ(rt::Reflect::setProperty(rt::Value(pad), "deadZone", 0.2).toFloat(), 0.2);
+  EXPECT_DOUBLE_EQ(pad->get_deadZone(), 0.3);
+  EXPECT_DOUBLE_EQ(pad->getAxis(ID::RIGHT_TRIGGER), 0.31);
+  set(5, 0.25);
+  EXPECT_EQ(pad->getAxis(ID::RIGHT_TRIGGER), 0.0);
+  manager->globalDeadZone = rt::Value();
+  EXPECT_DOUBLE_EQ(pad->getAxis(ID::RIGHT_TRIGGER), 0.25);
 }
 
 // Axis ids the device does not have, and a device that is not enabled, read 0.
@@ -246,6 +255,47 @@ TEST(GamepadAlone, WithoutDeviceNothingMoves) {
     EXPECT_TRUE(list->get_ALL());
     EXPECT_TRUE(list->get_NONE());
     EXPECT_TRUE(list->check(ID::NONE));
+  }
+}
+
+// Each model reads through its own mapping; UNKNOWN, and whatever a script writes that is
+// no model (null, a name, a number), through the XInput one.
+TEST(GamepadModels, EachModelReadsThroughItsMapping) {
+  auto pad = rt::make<VxGamepad>(0, nullptr, VxGamepadModel::PS4);
+  rt::Value v(pad);
+  auto mappingOf = [&] {
+    auto name = rt::Type::getClassName(rt::Type::getClass(rt::Value(pad->mapping))).text();
+    return name.substr(name.rfind('.') + 1);
+  };
+  using M = VxGamepadModel;
+  struct Case {
+    M model;
+    const char* mapping;
+  };
+  for (auto c : std::vector<Case>{{M::LOGITECH, "LogitechMapping"},
+                                  {M::OUYA, "OUYAMapping"},
+                                  {M::PS4, "PS4Mapping"},
+                                  {M::PSVITA, "PSVitaMapping"},
+                                  {M::XINPUT, "XInputMapping"},
+                                  {M::MAYFLASH_WII_REMOTE, "MayflashWiiRemoteMapping"},
+                                  {M::WII_REMOTE, "WiiRemoteMapping"},
+                                  {M::MFI, "MFiMapping"},
+                                  {M::SWITCH_PRO, "SwitchProMapping"},
+                                  {M::SWITCH_JOYCON_LEFT, "SwitchJoyconLeftMapping"},
+                                  {M::SWITCH_JOYCON_RIGHT, "SwitchJoyconRightMapping"},
+                                  {M::UNKNOWN, "XInputMapping"}}) {
+    rt::Reflect::setProperty(v, "model", rt::enumValue(c.model));
+    EXPECT_EQ(mappingOf(), c.mapping) << rt::enumName(c.model).text();
+    EXPECT_EQ(pad->detectedModel, M::PS4);
+  }
+  for (const rt::Value& notAModel :
+       {rt::Value(), rt::Value("PS4"), rt::Value(2), rt::enumValue(VxGamepadAttachment::NONE)}) {
+    pad->set_model(M::PS4);
+    rt::Reflect::setProperty(v, "model", notAModel);
+    EXPECT_EQ(mappingOf(), "XInputMapping") << notAModel.toText().text();
+    const rt::Value args[] = {notAModel};
+    auto made = rt::Reflect::callNamed(v, "createMappingForModel", args);
+    EXPECT_TRUE(made.as<mappings::XInputMapping>()) << notAModel.toText().text();
   }
 }
 

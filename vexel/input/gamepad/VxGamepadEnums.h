@@ -28,7 +28,9 @@ enum class VxGamepadAttachment : int32_t { WII_NUNCHUCK, WII_CLASSIC_CONTROLLER,
 template <>
 struct rt::EnumClass<vexel::input::gamepad::VxGamepadModel> {
   static const EnumInfo& info();
-  static constexpr auto fallback = vexel::input::gamepad::VxGamepadModel::LOGITECH;
+  // What is no model, written by name, is no known model: read through the XInput
+  // mapping, like any value the model table has no row for.
+  static constexpr auto fallback = vexel::input::gamepad::VxGamepadModel::UNKNOWN;
 };
 template <>
 struct rt::EnumClass<vexel::input::gamepad::VxGamepadDeadZoneMode> {
