@@ -9,6 +9,7 @@
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
+#include "runtime/ExactCast.h"
 #include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -50,10 +51,11 @@ void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
 // Resets every batch of a camera's stack of one kind and hands it to the free list.
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
-  // A chain a script linked into a loop by name ends where it comes back.
-  rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength);
+  // A chain a script linked into a loop by name ends where it comes back. The free list
+  // holds every batch the walk has passed, so the path need not.
+  rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength, false);
   for (rt::Ref<Item> item = head; item && path.enter(item.get()) == rt::WalkStop::None;) {
-    rt::Ref<Item> older = rt::dynamicCast<Item>(item->nextTyped);
+    rt::Ref<Item> older = rt::castExactFirst<Item>(item->nextTyped);
     item->reset();
     linkFirst(item, freeHead);
     item = older;
