@@ -2191,13 +2191,16 @@ bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t
   if (f.inputs.size() != g.inputs.size() || f.parameters.size() != g.parameters.size()) return false;
   for (size_t i = 0; i < f.inputs.size(); ++i) {
     const auto &x = f.inputs[i], &y = g.inputs[i];
-    if (x.bitmap != y.bitmap || x.linear != y.linear || x.repeat != y.repeat || !(x.name == y.name)) return false;
+    if (x.bitmap != y.bitmap || x.linear != y.linear || x.repeat != y.repeat ||
+        !(x.name.isSameString(y.name) || x.name == y.name))
+      return false;
   }
   // Every value sent as a uniform alike; per-vertex lists go each with its own vertices.
   for (size_t k = 0; k < f.parameters.size(); ++k) {
     const auto &p = f.parameters[k], &q = g.parameters[k];
+    // Pooled states of one shader keep its very name strings: a pointer test mostly.
     if (p.isUniform != q.isUniform || p.kitName != q.kitName || p.length != q.length || p.type != q.type ||
-        p.isBool != q.isBool || p.isInt != q.isInt || !(p.name == q.name))
+        p.isBool != q.isBool || p.isInt != q.isInt || !(p.name.isSameString(q.name) || p.name == q.name))
       return false;
     if (p.kitName) continue;
     if (p.isUniform ? !sameFloats(p.values, q.values) : p.values.empty() != q.values.empty()) return false;
@@ -2206,6 +2209,7 @@ bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t
   // per vertex in a draw of both.
   perVertex = 0;
   Family& fam = *a.family;
+  if ((a.key ^ b.key) == 0 && (a.key >> 48) == 0) return true;  // no attribute made a uniform
   const Family::Match& match = fam.matchFor(a.fill);
   for (size_t j = 0; j < fam.attributes.size(); ++j) {
     const uint64_t bits = (uint64_t(1) << (32 + j)) | (uint64_t(1) << (48 + j));
