@@ -51,9 +51,8 @@ void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
 // Resets every batch of a camera's stack of one kind and hands it to the free list.
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
-  // A chain a script linked into a loop by name ends where it comes back. The free list
-  // holds every batch the walk has passed, so the path need not.
-  rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength, false);
+  // A chain a script linked into a loop by name ends where it comes back.
+  rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength);
   for (rt::Ref<Item> item = head; item && path.enter(item.get()) == rt::WalkStop::None;) {
     rt::Ref<Item> older = rt::castExactFirst<Item>(item->nextTyped);
     item->reset();
