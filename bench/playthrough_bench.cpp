@@ -6,7 +6,8 @@
 // due while a frame is being processed waits for it to end, as the event loop would.
 // Prints CPU time per frame (update and draw submission apart, by the clock and by the
 // main thread's own processor time, which leaves out the rasteriser's threads taking the
-// processor from it), notes in play and draw calls; the load times (the switch by both
+// processor from it), notes in play, draw calls (the batches' renders) and the draws the GL
+// renderer submits (batches of the same settings drawn as one); the load times (the switch by both
 // as well); and the judgement error: |song position a press was judged at - music
 // position at the moment the key went down|; frames per second; and the process's peak
 // resident memory. Headless unless a display driver is chosen; "blit" or "tiles" among the
@@ -15,7 +16,7 @@
 //   playthrough_bench [notes=10000] [load]          ("load": the load figures alone, no play)
 //   playthrough_bench [notes=10000] frames FILE     (also one line per frame into FILE: frame,
 //       update us, draw us, update CPU us, draw CPU us, hits and misses since the frame
-//       before, notes spawned, notes in play, draw calls)
+//       before, notes spawned, notes in play, draw calls, GL draws)
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,12 +38,15 @@
 #endif
 
 #include "bench/BenchPlay.h"
+#include "platform/gale/Assets.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/gale/AudioDevice.h"
-#include "platform/gale/Assets.h"
 #include "platform/gale/Input.h"
 #include "platform/gale/System.h"
+#include "platform/gale/Window.h"
 #include "platform/prism/Sound.h"
+#include "platform/prism/Stage.h"
+#include "platform/prism/gl/Renderer.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
@@ -295,7 +299,8 @@ int main(int argc, char** argv) {
   std::stable_sort(pushes.begin(), pushes.end(), [](const KeyPush& a, const KeyPush& b) { return a.songMs < b.songMs; });
   const size_t heads = pushes.size() / 2;
 
-  Figures update, draw, cpu, whole, inPlay, drawCalls, error;
+  Figures update, draw, cpu, whole, inPlay, drawCalls, glDraws, error;
+  const bool drawsThroughGL = !app->window()->isSoftware();
   FILE* frameLog = frameLogPath.empty() ? nullptr : std::fopen(frameLogPath.c_str(), "w");
   std::deque<double> pushedAtMusic;  // the music position of each down still to be judged
   size_t next = 0;
@@ -340,11 +345,12 @@ int main(int argc, char** argv) {
     whole.samples.push_back(frameUs);
     inPlay.samples.push_back(play->notes ? play->notes->countLiving() : 0);
     drawCalls.samples.push_back(vexel::graphics::tile::VxDrawBaseItem::drawCalls);
+    glDraws.samples.push_back(drawsThroughGL ? app->stage()->renderer().drawCalls() : 0);
     if (frameLog)
-      std::fprintf(frameLog, "%lld %.1f %.1f %.1f %.1f %d %d %d %.0f %.0f\n", static_cast<long long>(frameIndex),
+      std::fprintf(frameLog, "%lld %.1f %.1f %.1f %.1f %d %d %d %.0f %.0f %.0f\n", static_cast<long long>(frameIndex),
                    updateUs, drawUs, updateCpuUs, drawCpuUs, play->songHits - hitsBefore,
                    play->songMisses - missesBefore, unspawnedBefore - play->unspawnNotes->length(),
-                   inPlay.samples.back(), drawCalls.samples.back());
+                   inPlay.samples.back(), drawCalls.samples.back(), glDraws.samples.back());
     while (!judgedAt.empty() && !pushedAtMusic.empty()) {
       error.samples.push_back(std::abs(judgedAt.front() - pushedAtMusic.front()));
       judgedAt.pop_front();
@@ -400,6 +406,7 @@ int main(int argc, char** argv) {
               cpu.quantile(0.99));
   std::printf("notes in play: mean %.0f, most %.0f; draw calls: mean %.0f, most %.0f\n", inPlay.mean(), inPlay.max(),
               drawCalls.mean(), drawCalls.max());
+  if (drawsThroughGL) std::printf("GL draws: mean %.0f, most %.0f\n", glDraws.mean(), glDraws.max());
   std::printf("load: chart %.1f ms, notes (generateSong) %.1f ms (goal <= 50 ms), characters %.1f ms; switch "
               "request to first update done %.1f ms (goal <= 100 ms, audio cached), main thread's processor time %.1f ms\n",
               chartMs, notesMs, charactersMs, switchMs, switchCpuMs);

@@ -9,6 +9,7 @@
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
+#include "runtime/ExactCast.h"
 #include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -53,7 +54,7 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
   // A chain a script linked into a loop by name ends where it comes back.
   rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength);
   for (rt::Ref<Item> item = head; item && path.enter(item.get()) == rt::WalkStop::None;) {
-    rt::Ref<Item> older = rt::dynamicCast<Item>(item->nextTyped);
+    rt::Ref<Item> older = rt::castExactFirst<Item>(item->nextTyped);
     item->reset();
     linkFirst(item, freeHead);
     item = older;

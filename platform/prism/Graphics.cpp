@@ -17,6 +17,9 @@ namespace {
 // lists go back to these pools when a drawing is cleared, keeping their storage, so a
 // frame does not allocate (and touch fresh pages) for them again.
 constexpr size_t kPooled = 64;
+// A frame's shader fills, one a batch: notes of interleaved lanes make a batch of nearly
+// every note, and states let go beyond what the pool holds are made anew the next frame.
+constexpr size_t kPooledStates = 2048;
 // Held for a few pointer moves, nearly always by the main thread alone: a flag is far
 // cheaper to take than a mutex when no one else has it.
 class PoolLock {
@@ -69,11 +72,12 @@ void giveList(std::vector<T>& v) {
 // texts, which the next capture of the same shader finds already there).
 void recycleState(ShaderFillState* state) {
   state->shader = nullptr;
-  state->inputs.clear();
+  // Each input keeps its name for the next capture; its bitmap is let go.
+  for (auto& in : state->inputs) in.bitmap = nullptr;
   state->matrix.reset();
   std::lock_guard<PoolLock> guard(poolLock);
   auto& pool = statePool();
-  if (pool.size() < kPooled) {
+  if (pool.size() < kPooledStates) {
     pool.push_back(state);
   } else {
     delete state;
@@ -86,7 +90,7 @@ template <class T>
 std::vector<void*>& blockPool() {
   static auto* pool = [] {
     auto* made = new std::vector<void*>;
-    made->reserve(kPooled);  // giving a block back never allocates
+    made->reserve(kPooledStates);  // giving a block back never allocates
     return made;
   }();
   return *pool;
@@ -113,7 +117,7 @@ struct PooledBlocks {
     if (n == 1) {
       std::lock_guard<PoolLock> guard(poolLock);
       auto& pool = blockPool<T>();
-      if (pool.size() < kPooled) {
+      if (pool.size() < kPooledStates) {
         pool.push_back(block);
         return;
       }
@@ -145,6 +149,16 @@ std::shared_ptr<ShaderFillState> freshState() {
   return std::shared_ptr<ShaderFillState>(state, recycleState, PooledBlocks<ShaderFillState>());
 }
 }  // namespace
+
+void QuadsCover::joinWhereLeastGrown(const Box& box) {
+  int32_t best = 0;
+  double bestGrowth = boxes[0].unionWith(box).area() - boxes[0].area();
+  for (int32_t i = 1; i < count; ++i) {
+    const double growth = boxes[i].unionWith(box).area() - boxes[i].area();
+    if (growth < bestGrowth) best = i, bestGrowth = growth;
+  }
+  boxes[best] = boxes[best].unionWith(box);
+}
 
 const ShaderFillState::Input* ShaderFillState::findInput(const char* name) const {
   for (const auto& i : inputs) {
@@ -242,8 +256,16 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
   state->shader = shader;
   keepText(state->vertexSource, shader->get_glVertexSource());
   keepText(state->fragmentSource, shader->get_glFragmentSource());
-  for (const auto& in : shader->__inputBitmapData) {
-    state->inputs.push_back({in->name, in->input, in->filter == linear, in->wrap == repeat});
+  // A slot keeps its input's name from the last capture, as the parameters below do.
+  const auto& inputs = shader->__inputBitmapData;
+  state->inputs.resize(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const ShaderInput& in = *inputs[i];
+    ShaderFillState::Input& out = state->inputs[i];
+    keepText(out.name, in.name);
+    out.bitmap = in.input;
+    out.linear = in.filter == linear;
+    out.repeat = in.wrap == repeat;
   }
   size_t used = 0;
   captureParameters(state->parameters, used, shader->__paramBool);
@@ -254,10 +276,10 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
   return state;
 }
 
+// The commands every batch of every frame records are made in place, not moved in.
 void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const rt::Ref<Matrix>& matrix) {
-  Command c(Kind::BeginShaderFill);
-  if (shader) c.shader = ShaderFillState::capture(shader, matrix);
-  commands_.push_back(std::move(c));
+  auto state = shader ? ShaderFillState::capture(shader, matrix) : nullptr;
+  commands_.emplace_back(Kind::BeginShaderFill).shader = std::move(state);
 }
 
 void Graphics::endFill() { commands_.emplace_back(Kind::EndFill); }
@@ -304,12 +326,12 @@ void Graphics::drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<
   commands_.push_back(std::move(c));
 }
 
-void Graphics::drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms) {
-  Command c(Kind::DrawQuads);
+void Graphics::drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms, const QuadsCover& cover) {
+  Command& c = commands_.emplace_back(Kind::DrawQuads);
   c.rectRuns = std::move(rects);
   c.transformRuns = std::move(transforms);
+  c.cover = cover;
   heldBack_ = heldBack_ || c.heldBack();
-  commands_.push_back(std::move(c));
 }
 
 namespace {
@@ -366,9 +388,7 @@ void Graphics::drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const r
 }
 
 void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
-  Command c(Kind::OverrideBlendMode);
-  c.blendMode = mode;
-  commands_.push_back(std::move(c));
+  commands_.emplace_back(Kind::OverrideBlendMode).blendMode = mode;
 }
 
 void Graphics::clear() {

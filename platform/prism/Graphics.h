@@ -9,6 +9,7 @@
 //
 // - A shader fill's captured state comes from a first-in, first-out pool, so a frame's fill
 //   of a shader mostly takes the state that shader filled the frame before, its texts kept.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -49,6 +50,95 @@ struct SharedRuns {
   size_t groups = 0;
   bool empty() const { return !runs || runs->empty(); }
   const ValueRun<N>* data() const { return runs ? runs->data() : nullptr; }
+};
+
+// Where a quads command's quads land in the drawing's coordinates, as the renderer writes
+// their corners: a few boxes around them, or anywhere when that is not known (a shader
+// that moves its vertices, lists a reader may have changed). Quads that only touch share no
+// pixel: a pixel belongs to the quad its centre lies in, and corners compared here are the
+// very floats drawn.
+struct QuadsCover {
+  struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    Box unionWith(const Box& o) const {
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    double area() const { return (double(x1) - x0) * (double(y1) - y0); }
+  };
+  static constexpr int32_t kMaxBoxes = 4;
+  Box boxes[kMaxBoxes];
+  int32_t count = 0;
+  bool anywhere = false;
+
+  static QuadsCover everywhere() {
+    QuadsCover c;
+    c.anywhere = true;
+    return c;
+  }
+  void clear() {
+    count = 0;
+    anywhere = false;
+  }
+  // Takes a box in; a few stay apart, further ones join the one they grow least. Inline:
+  // every queued quad comes through here.
+  [[gnu::always_inline]] void add(const Box& box) {
+    if (anywhere) return;
+    // Neighbours closer than this share a box: a lane's notes make one column.
+    constexpr float kNear = 32;
+    const Box near{box.x0 - kNear, box.y0 - kNear, box.x1 + kNear, box.y1 + kNear};
+    for (int32_t i = 0; i < count; ++i) {
+      if (near.overlaps(boxes[i])) {
+        boxes[i] = boxes[i].unionWith(box);
+        return;
+      }
+    }
+    if (count < kMaxBoxes) {
+      boxes[count++] = box;
+      return;
+    }
+    joinWhereLeastGrown(box);
+  }
+  void add(const QuadsCover& other) {
+    if (other.anywhere) anywhere = true;
+    for (int32_t i = 0; i < other.count && !anywhere; ++i) add(other.boxes[i]);
+  }
+  bool mayOverlap(const Box& box) const {
+    if (anywhere) return true;
+    for (int32_t i = 0; i < count; ++i)
+      if (boxes[i].overlaps(box)) return true;
+    return false;
+  }
+  bool mayOverlap(const QuadsCover& other) const {
+    if (anywhere || other.anywhere) return true;
+    for (int32_t i = 0; i < other.count; ++i)
+      if (mayOverlap(other.boxes[i])) return true;
+    return false;
+  }
+  // The box of a w x h rectangle's quad placed by the matrix (a, b, c, d, tx, ty): its
+  // corners as the renderer writes them, each value through a float first; false when a
+  // corner is not finite. Inline: the camera's quad step runs it for every sprite.
+  [[gnu::always_inline]] static bool quadBox(double w, double h, const double (&m)[6], Box& box) {
+    auto viaFloat = [](double v) { return double(float(v)); };
+    const double a = viaFloat(m[0]), b = viaFloat(m[1]), c = viaFloat(m[2]), d = viaFloat(m[3]);
+    const double tx = viaFloat(m[4]), ty = viaFloat(m[5]);
+    const double fw = viaFloat(w), fh = viaFloat(h);
+    const double a0 = a * 0.0, aw = a * fw, b0 = b * 0.0, bw = b * fw;
+    const double c0 = c * 0.0, ch = c * fh, d0 = d * 0.0, dh = d * fh;
+    const float xs[4] = {float(a0 + c0 + tx), float(aw + c0 + tx), float(aw + ch + tx), float(a0 + ch + tx)};
+    const float ys[4] = {float(b0 + d0 + ty), float(bw + d0 + ty), float(bw + dh + ty), float(b0 + dh + ty)};
+    // Finite exactly when the sum less itself is zero (a sum too large counts as not).
+    const float sum = xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3];
+    if (sum - sum != 0) return false;
+    box = {std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3])),
+           std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3])),
+           std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3])),
+           std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))};
+    return true;
+  }
+
+ private:
+  void joinWhereLeastGrown(const Box& box);
 };
 
 // A shader's inputs and parameter values as they were when a shader fill began.
@@ -143,6 +233,8 @@ class Graphics : public rt::Object {
     SharedRuns<4> rectRuns;
     SharedRuns<6> transformRuns;
     bool heldBack() const { return !rectRuns.empty() || !transformRuns.empty(); }
+    // DrawQuads: where its quads land, when the caller knows.
+    QuadsCover cover = QuadsCover::everywhere();
     Culling culling = Culling::None;
     // LineStyle (null: no outline), BeginGradientFill
     std::shared_ptr<const GraphicsLineStyle> line;
@@ -166,7 +258,8 @@ class Graphics : public rt::Object {
   // The same quads, in order, from runs of rectangles and matrices as a batch holds them.
   // The record keeps the runs, and its lists read as if the runs' values had been
   // converted to floats one by one and given to the call above.
-  void drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms);
+  // The cover says where the quads land (everywhere when the caller cannot tell).
+  void drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms, const QuadsCover& cover = QuadsCover::everywhere());
   // As above from runs the record copies.
   void drawQuads(const std::vector<ValueRun<4>>& rects, const std::vector<ValueRun<6>>& transforms);
   // Triangle k joins the vertices indices[3k..3k+2] (or 3k..3k+2 without indices);

@@ -875,28 +875,33 @@ TEST_F(GpuRender, EachDrawOfAProgramShowsTheUniformValuesItsFillRecorded) {
   shader->bitmap->input = solid(2, 2, 0xFFFFFFFF);
   auto canvas = rt::make<Sprite>();
   stage()->addChild(canvas);
-  // Fills side by side, one draw each: a value again, a change, a value back to one sent
-  // before, from frame to frame and within a frame.
-  const std::vector<std::vector<uint32_t>> frames = {
-      {0xFF0000, 0xFF0000, 0x00FF00},
-      {0x00FF00, 0xFF0000, 0x0000FF},
-      {0x0000FF, 0x0000FF, 0x0000FF},
-      {0xFF00FF, 0x00FFFF, 0xFF00FF},
+  // Fills side by side: a value again, a change, a value back to one sent before, from
+  // frame to frame and within a frame. Fills one after another with the same value go as
+  // one draw; a fill after another value stays apart, as its quads may land anywhere.
+  struct Frame {
+    std::vector<uint32_t> tints;
+    int32_t draws;
+  };
+  const std::vector<Frame> frames = {
+      {{0xFF0000, 0xFF0000, 0x00FF00}, 2},
+      {{0x00FF00, 0xFF0000, 0x0000FF}, 3},
+      {{0x0000FF, 0x0000FF, 0x0000FF}, 1},
+      {{0xFF00FF, 0x00FFFF, 0xFF00FF}, 3},
   };
   for (size_t f = 0; f < frames.size(); ++f) {
     auto g = canvas->graphics();
     g->clear();
-    for (size_t k = 0; k < frames[f].size(); ++k) {
-      const uint32_t c = frames[f][k];
+    for (size_t k = 0; k < frames[f].tints.size(); ++k) {
+      const uint32_t c = frames[f].tints[k];
       auto tint = rt::newArray<double>({(c >> 16) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, 1});
       rt::Reflect::setField(shader->get_data()->get("tint"), "value", rt::Value(tint));
       g->beginShaderFill(shader);
       g->drawQuads(rt::newArray<double>({0, 0, 2, 2}), nullptr, rt::newArray<double>({4, 0, 0, 4, 10.0 * k, 0}));
     }
     draw();
-    EXPECT_EQ(vxtest::stage().renderer().drawCalls(), int32_t(frames[f].size()));
-    for (size_t k = 0; k < frames[f].size(); ++k)
-      EXPECT_EQ(at(int32_t(10 * k) + 2, 2), vxtest::rgb(frames[f][k])) << "frame " << f << ", fill " << k;
+    EXPECT_EQ(vxtest::stage().renderer().drawCalls(), frames[f].draws) << "frame " << f;
+    for (size_t k = 0; k < frames[f].tints.size(); ++k)
+      EXPECT_EQ(at(int32_t(10 * k) + 2, 2), vxtest::rgb(frames[f].tints[k])) << "frame " << f << ", fill " << k;
   }
 }
 

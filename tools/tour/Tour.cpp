@@ -32,6 +32,7 @@
 #include "platform/gale/System.h"
 #include "platform/prism/Application.h"
 #include "platform/prism/Stage.h"
+#include "platform/prism/gl/Renderer.h"
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Record.h"
@@ -46,10 +47,10 @@
 #include "source/states/PlayState.h"
 #include "source/states/TitleState.h"
 #include "source/states/editors/ChartingState.h"
-#include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
+#include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/group/VxGroup.h"
 
 namespace {
@@ -605,11 +606,23 @@ end
     for (size_t i = 3; i < top.size(); i += 4) top[i] = 255;
     return top;
   }
-  // The screenshot, numbered in the tour's order: "NN-name.png".
+  // The screenshot, numbered in the tour's order: "NN-name.png". Through GL the frame is
+  // drawn again with no fills drawn as one, and must show the same, bit for bit.
   void shot(const std::string& name) {
     const std::vector<uint8_t> rows = readBack();
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", ++shots_);
+    if (!app_->window()->isSoftware()) {
+      prism::gl::Renderer::mergesFills = false;
+      const std::vector<uint8_t> apart = readBack();
+      prism::gl::Renderer::mergesFills = true;
+      const auto differs = std::mismatch(rows.begin(), rows.end(), apart.begin()).first;
+      if (differs != rows.end()) {
+        const size_t at = static_cast<size_t>(differs - rows.begin()) / 4;
+        fail(number + name + ": drawn with fills merged, pixel (" + std::to_string(at % kWidth) + ", " +
+             std::to_string(at / kWidth) + ") differs from the frame drawn without");
+      }
+    }
     const std::string path = folder_ + "/" + number + name + ".png";
     if (!stbi_write_png(path.c_str(), kWidth, kHeight, 4, rows.data(), kWidth * 4)) fail("cannot write " + path);
     std::printf("%s\n", path.c_str());

@@ -1548,30 +1548,220 @@ bool quadsShowWholeTexture(const Graphics::Command& c, bool fromRuns, float text
 }
 }  // namespace
 
+// Everything a textured draw sets but its vertices, worked out before any vertex is
+// written: draws that set the same may go as one.
+struct Renderer::TexturedDraw {
+  Program* program = nullptr;
+  Family* family = nullptr;
+  uint64_t key = 0;
+  const ShaderFillState* fill = nullptr;
+  const Texture* texture = nullptr;     // the bitmap drawn (a fill's "bitmap" input's)
+  bool linear = false, repeat = false;  // how the kit's own draws sample it
+  bool kitColorTransform = false;
+  bool inRect = false;  // the quads' sample bounds go per vertex
+  BlendMode blend = BlendMode::NORMAL;
+  // Of the fill's inputs and uniform values: draws that differ here do not go as one, told
+  // without comparing them.
+  uint64_t settingsHash = 0;
+};
+
+// One part of a draw: its vertices and the fill whose per-vertex values go with them.
+struct Renderer::DrawPart {
+  const Vertices* vertices;
+  const ShaderFillState* fill;
+};
+
+// What the walk of a drawing's commands reads alike for drawing and for planning merges.
+struct Renderer::GraphicsLeaf {
+  Renderer& renderer;
+  const Graphics& graphics;
+  const Context& context;
+  bool onProcessor;
+
+  // The texture a fill samples, and its size for texture coordinates in pixels.
+  const Texture* fillTexture(const FillState& fill) const {
+    if (fill.kind == FillState::Kind::Bitmap)
+      return fill.command->bitmap ? renderer.texture(*fill.command->bitmap) : renderer.blank_.get();
+    if (fill.kind == FillState::Kind::Shader) {
+      const auto* in = fill.command->shader->findInput(bitmapName());
+      return in && in->bitmap ? renderer.texture(*in->bitmap) : renderer.blank_.get();
+    }
+    return nullptr;
+  }
+  // A shape the GPU draws: the processor draws every other fill's.
+  bool drawsShape(const FillState& fill) const { return !onProcessor || fill.kind == FillState::Kind::Shader; }
+
+  // A quads command whose every quad is drawn in its lists' order: its corners go straight
+  // into the stream from the source the vertices name (which must stay where it is).
+  struct StraightQuads {
+    std::optional<QuadsFromRuns> fromRuns;
+    QuadsInOrder inOrder{};
+    bool wholeTexture = false;
+    size_t quads() const { return fromRuns ? fromRuns->quads : inOrder.quads; }
+    Vertices vertices() const {
+      Vertices v;
+      v.quads = true;
+      v.make = fromRuns ? &QuadsFromRuns::make : &QuadsInOrder::make;
+      v.makesBounds = true;
+      v.wholeTexture = wholeTexture;
+      v.source = fromRuns ? static_cast<const void*>(&*fromRuns) : &inOrder;
+      v.made = quads() * 4;
+      return v;
+    }
+  };
+  // None when the command's quads are not all drawn in order (indices, short lists).
+  std::optional<StraightQuads> straightQuads(const FillState& fill, const Graphics::Command& c,
+                                             const Texture& t) const {
+    const float textureWidth = float(t.width), textureHeight = float(t.height);
+    StraightQuads s;
+    if (c.heldBack()) {
+      s.fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
+      if (!s.fromRuns) graphics.commands();  // writes out the lists the general path reads
+    }
+    s.inOrder = QuadsInOrder{&c, Graphics::quadCount(c), textureWidth, textureHeight};
+    if (!s.fromRuns && !s.inOrder.applies()) return std::nullopt;
+    // Read only where a smoothed, unrepeated sample may clamp (a shader's fill says so in
+    // drawTextured).
+    const bool mayClamp = fill.kind != FillState::Kind::Bitmap || (fill.command->smooth && !fill.command->repeat);
+    s.wholeTexture = mayClamp && quadsShowWholeTexture(c, s.fromRuns.has_value(), textureWidth, textureHeight);
+    return s;
+  }
+};
+
+// A drawing's leaf draws as planned before any is drawn: the quads draws of shader fills
+// that set the same, in groups each drawn as one where the first of them comes. A later
+// draw joins a group when nothing drawn since the group's first covers a pixel it covers,
+// so what shows is what drawing them one by one shows.
+struct Renderer::FillPlan {
+  struct Member {
+    GraphicsLeaf::StraightQuads quads;
+    Vertices vertices;
+    TexturedDraw draw;
+    int32_t next = -1;  // the group's next member
+  };
+  struct Group {
+    QuadsCover cover;               // where its draws land
+    bool joinable = false;          // a group of merged quads draws, rather than a draw of its own
+    uint32_t perVertex = 0;         // the fill's own attributes its draws give apart: sent per vertex
+    int32_t first = -1, last = -1;  // members
+    size_t firstLeaf = 0;
+  };
+  static constexpr int32_t kAlone = -1;  // a leaf drawn as it comes
+  std::vector<int32_t> leaves;           // each leaf draw's group, in the walk's order
+  std::vector<Member> members;
+  std::vector<Group> groups;
+  std::vector<DrawPart> parts;  // scratch: a group's members as drawn
+  // Groups looked back through for one to join.
+  static constexpr size_t kLookBack = 32;
+};
+
+namespace {
+// A plan needs two quads commands at least, and no shader whose hook runs before each of
+// its draws (it may use GL itself, or change what it draws). Quads the draws would write out
+// of their runs are written out first: planned draws of runs keep them until drawn.
+bool mayMergeFills(const Graphics& graphics) {
+  size_t quads = 0;
+  bool writesOut = false;
+  for (const auto& c : graphics.commandsAsGiven()) {
+    if (c.kind == Graphics::Kind::DrawQuads) {
+      ++quads;
+      writesOut = writesOut || (c.heldBack() && c.transformRuns.groups < c.rectRuns.groups);
+    }
+    if (c.kind == Graphics::Kind::BeginShaderFill && c.shader && c.shader->shader && hasOwnUpdate(*c.shader->shader))
+      return false;
+  }
+  if (quads < 2) return false;
+  if (writesOut) graphics.commands();
+  return true;
+}
+}  // namespace
+
+void Renderer::planFills(const Graphics& graphics, const Context& context, bool onProcessor) {
+  if (!plan_) plan_ = std::make_shared<FillPlan>();
+  FillPlan& plan = *plan_;
+  plan.leaves.clear();
+  plan.members.clear();
+  plan.groups.clear();
+  size_t quadsCommands = 0;
+  for (const auto& c : graphics.commandsAsGiven()) quadsCommands += c.kind == Graphics::Kind::DrawQuads;
+  // Members point into their own storage: it never moves while planned.
+  plan.members.reserve(quadsCommands);
+  // Placed along the target's axes, corners that touch stay touching and never cross on
+  // the way to the target's pixels; turned otherwise, only the newest group is joined.
+  const Affine& m = context.matrix;
+  const bool lookBack = (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
+
+  struct Planner : GraphicsLeaf {
+    FillPlan& plan;
+    bool lookBack;
+    void alone(bool draws) const {
+      plan.leaves.push_back(FillPlan::kAlone);
+      if (!draws) return;
+      // A draw of its own covers anywhere: nothing after it joins a group before it.
+      FillPlan::Group g;
+      g.cover = QuadsCover::everywhere();
+      plan.groups.push_back(g);
+    }
+    void began(const FillState&, const Graphics::Command&) const {}
+    void shape(const FillState& fill, const std::vector<std::pair<double, double>>&) const { alone(drawsShape(fill)); }
+    void triangles(const FillState&, const Graphics::Command&) const { alone(true); }
+    void quads(const FillState& fill, const Graphics::Command& c) const {
+      if (fill.kind != FillState::Kind::Shader) return alone(true);
+      const Texture* t = fillTexture(fill);
+      auto straight = straightQuads(fill, c, *t);
+      if (!straight) return alone(true);
+      FillPlan::Member& member = plan.members.emplace_back();
+      member.quads = *straight;
+      member.vertices = member.quads.vertices();
+      if (member.vertices.count() == 0 || !renderer.prepareTextured(context, fill.command->shader.get(), t, false,
+                                                                    false, member.vertices, fill.blend, member.draw)) {
+        plan.members.pop_back();
+        plan.leaves.push_back(FillPlan::kAlone);  // draws nothing
+        return;
+      }
+      const int32_t self = static_cast<int32_t>(plan.members.size() - 1);
+      const size_t lowest = plan.groups.size() > FillPlan::kLookBack ? plan.groups.size() - FillPlan::kLookBack : 0;
+      for (size_t i = plan.groups.size(); i-- > lowest;) {
+        FillPlan::Group& g = plan.groups[i];
+        uint32_t perVertex = 0;
+        if (g.joinable && renderer.drawsAlike(plan.members[size_t(g.first)].draw, member.draw, perVertex)) {
+          plan.members[size_t(g.last)].next = self;
+          g.last = self;
+          g.perVertex |= perVertex;
+          g.cover.add(c.cover);
+          plan.leaves.push_back(static_cast<int32_t>(i));
+          return;
+        }
+        // Drawn with that group, it would come before this one.
+        if (!lookBack || g.cover.mayOverlap(c.cover)) break;
+      }
+      FillPlan::Group g;
+      g.cover = c.cover;
+      g.joinable = true;
+      g.first = g.last = self;
+      g.firstLeaf = plan.leaves.size();
+      plan.leaves.push_back(static_cast<int32_t>(plan.groups.size()));
+      plan.groups.push_back(g);
+    }
+  };
+  walkCommands(graphics.commandsAsGiven(), Planner{{*this, graphics, context, onProcessor}, plan, lookBack});
+}
+
 void Renderer::renderGraphics(const Graphics& graphics, const Context& context) {
   // The processor draws the record's solid, bitmap and gradient paths and its outlines;
   // shader fills, quads and triangles are drawn here over them.
   const bool onProcessor = drawsOnProcessor(graphics);
   if (onProcessor) renderGraphicsOnProcessor(graphics, context);
+  const bool planned = mergesFills && mayMergeFills(graphics);
+  if (planned) planFills(graphics, context, onProcessor);
 
-  struct Leaf {
-    Renderer& renderer;
-    const Graphics& graphics;
-    const Context& context;
-    bool onProcessor;
+  struct Drawer : GraphicsLeaf {
+    // With a plan: the leaves drawn so far.
+    FillPlan* plan;
+    size_t* leaf;
     // The last bitmap fill begun: its matrix places the bitmaps of later textured paths.
     const Graphics::Command* bitmapFill = nullptr;
 
-    // The texture a fill samples, and its size for texture coordinates in pixels.
-    const Texture* fillTexture(const FillState& fill) const {
-      if (fill.kind == FillState::Kind::Bitmap)
-        return fill.command->bitmap ? renderer.texture(*fill.command->bitmap) : renderer.blank_.get();
-      if (fill.kind == FillState::Kind::Shader) {
-        const auto* in = fill.command->shader->findInput(bitmapName());
-        return in && in->bitmap ? renderer.texture(*in->bitmap) : renderer.blank_.get();
-      }
-      return nullptr;
-    }
     // Texture coordinates of local points under a bitmap fill: its matrix maps the
     // bitmap into the shape.
     void bitmapUv(double x, double y, const Texture& t, float& u, float& v) const {
@@ -1596,13 +1786,22 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
       const ShaderFillState* shader = fill.kind == FillState::Kind::Shader ? fill.command->shader.get() : nullptr;
       renderer.drawTextured(context, shader, t, linear, repeat, vertices, fill.blend);
     }
+    // The plan's group of the next leaf, when it is drawn with one.
+    const FillPlan::Group* plannedGroup(size_t& at) const {
+      if (!plan) return nullptr;
+      at = (*leaf)++;
+      const int32_t group = plan->leaves[at];
+      return group == FillPlan::kAlone ? nullptr : &plan->groups[size_t(group)];
+    }
 
     void began(const FillState&, const Graphics::Command& c) {
       if (c.kind == Graphics::Kind::BeginBitmapFill) bitmapFill = &c;
     }
 
     void shape(const FillState& fill, const std::vector<std::pair<double, double>>& points) const {
-      if (onProcessor && fill.kind != FillState::Kind::Shader) return;
+      size_t at = 0;
+      plannedGroup(at);
+      if (!drawsShape(fill)) return;
       if (fill.kind == FillState::Kind::Solid) {
         const uint32_t color = fill.command->color;
         const double alpha = fill.command->alpha;
@@ -1625,58 +1824,42 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
     }
 
     void quads(const FillState& fill, const Graphics::Command& c) const {
+      size_t at = 0;
+      if (const FillPlan::Group* group = plannedGroup(at)) {
+        // Drawn whole where its first member comes.
+        if (group->firstLeaf == at) renderer.drawGroup(context, size_t(plan->leaves[at]));
+        return;
+      }
       const Texture* t = fillTexture(fill);
-      const float textureWidth = float(t->width), textureHeight = float(t->height);
-      std::optional<QuadsFromRuns> fromRuns;
-      if (c.heldBack()) {
-        fromRuns = QuadsFromRuns::of(c, textureWidth, textureHeight);
-        if (!fromRuns) graphics.commands();  // writes out the lists the general path reads
+      if (const auto straight = straightQuads(fill, c, *t)) {
+        drawFilled(fill, t, straight->vertices());
+        return;
       }
-      // Read only where a smoothed, unrepeated sample may clamp (a shader's fill says so in
-      // drawTextured).
-      const bool mayClamp = fill.kind != FillState::Kind::Bitmap || (fill.command->smooth && !fill.command->repeat);
-      const bool wholeTexture =
-          mayClamp && quadsShowWholeTexture(c, fromRuns.has_value(), textureWidth, textureHeight);
-      // Every quad is drawn: its corners go straight into the stream.
-      auto drawStraight = [&](const auto& source, size_t quads) {
-        Vertices v;
-        v.quads = true;
-        v.make = &std::decay_t<decltype(source)>::make;
-        v.makesBounds = true;
-        v.wholeTexture = wholeTexture;
-        v.source = &source;
-        v.made = quads * 4;
-        drawFilled(fill, t, v);
-      };
+      // Kept between draws, so a frame's quads reuse the last frame's storage.
       const size_t quads = Graphics::quadCount(c);
-      const QuadsInOrder inOrder{&c, quads, textureWidth, textureHeight};
-      if (fromRuns) {
-        drawStraight(*fromRuns, fromRuns->quads);
-      } else if (inOrder.applies()) {
-        drawStraight(inOrder, quads);
-      } else {
-        // Kept between draws, so a frame's quads reuse the last frame's storage.
-        Vertices& v = *renderer.quads_;
-        v.indices.clear();
-        v.quads = true;
-        v.wholeTexture = wholeTexture;
-        v.positions.resize(quads * 8);
-        v.uvs.resize(quads * 8);
-        v.bounds.resize(quads * 16);
-        QuadCorners<> corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight,
-                              v.bounds.data()};
-        for (size_t q = 0; q < quads; ++q) {
-          if (const auto r = Graphics::quadRect(c, q)) corners.add(c.data1.data() + *r, Graphics::quadTransform(c, q));
-        }
-        v.positions.resize(static_cast<size_t>(corners.positions - v.positions.data()));
-        v.uvs.resize(static_cast<size_t>(corners.uvs - v.uvs.data()));
-        v.bounds.resize(static_cast<size_t>(corners.bounds - v.bounds.data()));
-        drawFilled(fill, t, v);
+      const QuadsInOrder inOrder{&c, quads, float(t->width), float(t->height)};
+      const bool mayClamp = fill.kind != FillState::Kind::Bitmap || (fill.command->smooth && !fill.command->repeat);
+      Vertices& v = *renderer.quads_;
+      v.indices.clear();
+      v.quads = true;
+      v.wholeTexture = mayClamp && quadsShowWholeTexture(c, false, inOrder.textureWidth, inOrder.textureHeight);
+      v.positions.resize(quads * 8);
+      v.uvs.resize(quads * 8);
+      v.bounds.resize(quads * 16);
+      QuadCorners<> corners{v.positions.data(), v.uvs.data(), inOrder.textureWidth, inOrder.textureHeight,
+                            v.bounds.data()};
+      for (size_t q = 0; q < quads; ++q) {
+        if (const auto r = Graphics::quadRect(c, q)) corners.add(c.data1.data() + *r, Graphics::quadTransform(c, q));
       }
-      ++renderer.drawCalls_;
+      v.positions.resize(static_cast<size_t>(corners.positions - v.positions.data()));
+      v.uvs.resize(static_cast<size_t>(corners.uvs - v.uvs.data()));
+      v.bounds.resize(static_cast<size_t>(corners.bounds - v.bounds.data()));
+      drawFilled(fill, t, v);
     }
 
     void triangles(const FillState& fill, const Graphics::Command& c) const {
+      size_t at = 0;
+      plannedGroup(at);
       const size_t uvStride = triangleUvStride(c);
       // Every corner is its own vertex, in triangle order, so per-vertex shader
       // attributes line up with drawn corners.
@@ -1697,10 +1880,33 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
       } else {
         drawFilled(fill, t, v);
       }
-      ++renderer.drawCalls_;
     }
   };
-  walkCommands(graphics.commandsAsGiven(), Leaf{*this, graphics, context, onProcessor});
+  size_t leaf = 0;
+  walkCommands(graphics.commandsAsGiven(),
+               Drawer{{*this, graphics, context, onProcessor}, planned ? plan_.get() : nullptr, &leaf});
+}
+
+void Renderer::drawGroup(const Context& context, size_t index) {
+  FillPlan& plan = *plan_;
+  const FillPlan::Group& group = plan.groups[index];
+  plan.parts.clear();
+  for (int32_t m = group.first; m >= 0; m = plan.members[size_t(m)].next) {
+    const FillPlan::Member& member = plan.members[size_t(m)];
+    plan.parts.push_back({&member.vertices, member.draw.fill});
+  }
+  TexturedDraw draw = plan.members[size_t(group.first)].draw;
+  if (group.perVertex) {
+    // The variant that sends every such attribute per vertex: each part's values, which
+    // interpolate to themselves, where alone it would have had them as a uniform or a zero.
+    for (size_t j = 0; j < Family::kMaxOwnAttributes; ++j)
+      if ((group.perVertex >> j) & 1) draw.key &= ~((uint64_t(1) << (32 + j)) | (uint64_t(1) << (48 + j)));
+    draw.program = variant(*draw.family, draw.key);
+    if (!draw.program) return;
+    draw.inRect = (draw.key & Family::kInRectBit) && draw.program->textureRect >= 0 &&
+                  draw.program->textureRect < GLint(State::kAttributes);
+  }
+  submitTextured(context, draw, plan.parts.data(), plan.parts.size());
 }
 
 bool Renderer::clearRectangle(const Context& context, const std::vector<std::pair<double, double>>& path,
@@ -1884,16 +2090,24 @@ const Renderer::Family::Match& Renderer::Family::matchFor(const ShaderFillState*
 
 void Renderer::drawTextured(const Context& context, const ShaderFillState* fill, const Texture* tex, bool linear,
                             bool repeat, const Vertices& vertices, std::optional<BlendMode> blend) {
-  const size_t count = vertices.count();
-  if (count == 0) return;
-  Family* fam = fill ? family(orEmpty(fill->vertexSource), orEmpty(fill->fragmentSource)) : textured_;
-  if (!fam) return;
+  if (vertices.count() == 0) return;
   if (fill && fill->shader && hasOwnUpdate(*fill->shader)) {
     fill->shader->__update();
     // The hook may use GL itself: nothing cached is trusted after it.
     state_->reset();
     glBindVertexArray(vao_);
   }
+  TexturedDraw draw;
+  if (!prepareTextured(context, fill, tex, linear, repeat, vertices, blend, draw)) return;
+  const DrawPart part{&vertices, fill};
+  submitTextured(context, draw, &part, 1);
+}
+
+bool Renderer::prepareTextured(const Context& context, const ShaderFillState* fill, const Texture* tex, bool linear,
+                               bool repeat, const Vertices& vertices, std::optional<BlendMode> blend,
+                               TexturedDraw& draw) {
+  Family* fam = fill ? family(orEmpty(fill->vertexSource), orEmpty(fill->fragmentSource)) : textured_;
+  if (!fam) return false;
 
   // What the kit supplies: alpha, colour transform, matrix, texture size.
   const ColorTransform* ct = context.colorTransform;
@@ -1934,18 +2148,107 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     }
   }
   Program* p = variant(*fam, key);
-  if (!p) return;
+  if (!p) return false;
+  draw.program = p;
+  draw.family = fam;
+  draw.key = key;
+  draw.fill = fill;
+  draw.texture = tex;
+  draw.linear = linear;
+  draw.repeat = repeat;
+  draw.kitColorTransform = kitColorTransform;
+  draw.inRect = (key & Family::kInRectBit) && p->textureRect >= 0 && p->textureRect < GLint(State::kAttributes);
+  draw.blend = blend ? *blend : context.blendMode;
+  uint64_t hash = 0;
+  auto mix = [&](uint64_t v) { hash = (hash ^ v) * 0x100000001B3ull; };
+  if (fill) {
+    for (const auto& in : fill->inputs)
+      mix(reinterpret_cast<uintptr_t>(in.bitmap.get()) ^ (in.linear ? 1 : 0) ^ (in.repeat ? 2 : 0));
+    for (const auto& param : fill->parameters) {
+      if (!param.isUniform || param.kitName) continue;
+      for (float v : param.values) mix(std::bit_cast<uint32_t>(v));
+    }
+  }
+  draw.settingsHash = hash;
+  return true;
+}
+
+namespace {
+bool sameFloats(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+}  // namespace
+
+bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t& perVertex) {
+  // Bits 32 and up of a variant key are the fill's own attributes' (zeros, uniforms).
+  constexpr uint64_t kAttributeBits = ~uint64_t(0) << 32;
+  if (a.settingsHash != b.settingsHash || a.family != b.family || ((a.key ^ b.key) & ~kAttributeBits) != 0 ||
+      a.blend != b.blend || a.texture != b.texture || a.linear != b.linear || a.repeat != b.repeat ||
+      a.kitColorTransform != b.kitColorTransform || a.inRect != b.inRect)
+    return false;
+  if (!a.fill || !b.fill) return a.fill == b.fill && a.key == b.key;
+  const ShaderFillState &f = *a.fill, &g = *b.fill;
+  if (f.inputs.size() != g.inputs.size() || f.parameters.size() != g.parameters.size()) return false;
+  for (size_t i = 0; i < f.inputs.size(); ++i) {
+    const auto &x = f.inputs[i], &y = g.inputs[i];
+    if (x.bitmap != y.bitmap || x.linear != y.linear || x.repeat != y.repeat ||
+        !(x.name.isSameString(y.name) || x.name == y.name))
+      return false;
+  }
+  // Every value sent as a uniform alike; per-vertex lists go each with its own vertices.
+  for (size_t k = 0; k < f.parameters.size(); ++k) {
+    const auto &p = f.parameters[k], &q = g.parameters[k];
+    // Pooled states of one shader keep its very name strings: a pointer test mostly.
+    if (p.isUniform != q.isUniform || p.kitName != q.kitName || p.length != q.length || p.type != q.type ||
+        p.isBool != q.isBool || p.isInt != q.isInt || !(p.name.isSameString(q.name) || p.name == q.name))
+      return false;
+    if (p.kitName) continue;
+    if (p.isUniform ? !sameFloats(p.values, q.values) : p.values.empty() != q.values.empty()) return false;
+  }
+  // An own attribute that the two variants take apart, or as uniforms of other values, goes
+  // per vertex in a draw of both.
+  perVertex = 0;
+  Family& fam = *a.family;
+  if ((a.key ^ b.key) == 0 && (a.key >> 48) == 0) return true;  // no attribute made a uniform
+  const Family::Match& match = fam.matchFor(a.fill);
+  for (size_t j = 0; j < fam.attributes.size(); ++j) {
+    const uint64_t bits = (uint64_t(1) << (32 + j)) | (uint64_t(1) << (48 + j));
+    if ((a.key & bits) != (b.key & bits)) {
+      perVertex |= uint32_t(1) << j;
+      continue;
+    }
+    if (!((a.key >> (48 + j)) & 1) || match.attributes[j] < 0) continue;
+    const auto &p = f.parameters[size_t(match.attributes[j])], &q = g.parameters[size_t(match.attributes[j])];
+    const size_t size = static_cast<size_t>(std::clamp(p.length, 1, 4));
+    if (p.values.size() < size || q.values.size() < size ||
+        std::memcmp(p.values.data(), q.values.data(), size * sizeof(float)) != 0)
+      perVertex |= uint32_t(1) << j;
+  }
+  return true;
+}
+
+void Renderer::submitTextured(const Context& context, const TexturedDraw& draw, const DrawPart* parts,
+                              size_t partCount) {
+  Program* p = draw.program;
+  Family* fam = draw.family;
+  const ShaderFillState* fill = draw.fill;
+  const uint64_t key = draw.key;
+  const Family::Match& match = fam->matchFor(fill);
+  auto parameter = [&](int32_t index) { return index >= 0 ? &fill->parameters[size_t(index)] : nullptr; };
+  size_t count = 0;
+  for (size_t i = 0; i < partCount; ++i) count += parts[i].vertices->count();
   useProgram(p->id);
-  applyBlend(blend ? *blend : context.blendMode);
+  applyBlend(draw.blend);
   applyScissor(context);
 
   // Vertex streams: position and texture coordinate side by side per vertex, then a block
   // each for the fill's own attributes that the program reads. Draws reach their vertices
-  // through a base vertex, so the pointers of the first two stay as they are.
+  // through a base vertex, so the pointers of the first two stay as they are. Parts drawn as
+  // one follow each other in every block.
   struct Stream {
     GLint location;
     int32_t size;
-    const ShaderFillState::Parameter* param;
+    size_t param;  // its index among the fill's parameters
     size_t offset;
   };
   Stream streams[State::kAttributes];
@@ -1955,14 +2258,15 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   if (p->position >= 0) enabled |= 1u << p->position;
   if (p->textureCoord >= 0) enabled |= 1u << p->textureCoord;
   // The quads' sample bounds, four floats a vertex, in a block of their own.
-  const bool inRect = (key & Family::kInRectBit) && p->textureRect >= 0 && p->textureRect < GLint(State::kAttributes);
+  const bool inRect = draw.inRect;
   const size_t boundsAt = floats;
   if (inRect) {
     floats += count * 4;
     enabled |= 1u << p->textureRect;
   }
   if (fill) {
-    for (const auto& param : fill->parameters) {
+    for (size_t k = 0; k < fill->parameters.size(); ++k) {
+      const auto& param = fill->parameters[k];
       if (param.isUniform || param.kitName) continue;
       const GLint loc = p->attribute(param.name);
       if (loc < 0 || loc >= GLint(State::kAttributes)) continue;
@@ -1972,7 +2276,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
       }
       if (enabled & (1u << loc)) continue;
       const int32_t size = std::clamp(param.length, 1, 4);
-      streams[streamCount++] = {loc, size, &param, floats};
+      streams[streamCount++] = {loc, size, k, floats};
       floats += count * static_cast<size_t>(size);
       enabled |= 1u << loc;
     }
@@ -1980,29 +2284,41 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   size_t base = 0;
   auto* out = static_cast<float*>(beginStream(floats * sizeof(float), base));
   if (!out) return;
-  if (vertices.make) {
-    vertices.make(vertices.source, out, inRect ? out + boundsAt : nullptr);
-  } else {
-    const float* positions = vertices.positions.data();
-    const float* uvs = vertices.uvs.data();
-    for (size_t i = 0; i < count; ++i) {
-      std::memcpy(out + i * 4, positions + i * 2, 2 * sizeof(float));
-      std::memcpy(out + i * 4 + 2, uvs + i * 2, 2 * sizeof(float));
+  size_t written = 0;
+  for (size_t i = 0; i < partCount; ++i) {
+    const Vertices& vertices = *parts[i].vertices;
+    const size_t made = vertices.count();
+    float* at = out + written * 4;
+    float* bounds = inRect ? out + boundsAt + written * 4 : nullptr;
+    if (vertices.make) {
+      vertices.make(vertices.source, at, bounds);
+    } else {
+      const float* positions = vertices.positions.data();
+      const float* uvs = vertices.uvs.data();
+      for (size_t v = 0; v < made; ++v) {
+        std::memcpy(at + v * 4, positions + v * 2, 2 * sizeof(float));
+        std::memcpy(at + v * 4 + 2, uvs + v * 2, 2 * sizeof(float));
+      }
+      if (bounds) std::memcpy(bounds, vertices.bounds.data(), made * 4 * sizeof(float));
     }
-    if (inRect) std::memcpy(out + boundsAt, vertices.bounds.data(), count * 4 * sizeof(float));
+    written += made;
   }
   for (size_t s = 0; s < streamCount; ++s) {
     const Stream& st = streams[s];
-    const auto& values = st.param->values;
     const size_t size = static_cast<size_t>(st.size);
     float* dst = out + st.offset;
-    // Short lists repeat their last vertex's values.
-    const size_t given = values.size() / size;
-    const size_t direct = std::min(given, count);
-    std::memcpy(dst, values.data(), direct * size * sizeof(float));
-    for (size_t i = direct; i < count; ++i) {
-      const size_t src = (given > 0 ? given - 1 : 0) * size;
-      for (size_t k = 0; k < size; ++k) dst[i * size + k] = src + k < values.size() ? values[src + k] : 0.0f;
+    for (size_t i = 0; i < partCount; ++i) {
+      const auto& values = parts[i].fill->parameters[st.param].values;
+      const size_t made = parts[i].vertices->count();
+      // Short lists repeat their last vertex's values.
+      const size_t given = values.size() / size;
+      const size_t direct = std::min(given, made);
+      std::memcpy(dst, values.data(), direct * size * sizeof(float));
+      for (size_t v = direct; v < made; ++v) {
+        const size_t src = (given > 0 ? given - 1 : 0) * size;
+        for (size_t k = 0; k < size; ++k) dst[v * size + k] = src + k < values.size() ? values[src + k] : 0.0f;
+      }
+      dst += made * size;
     }
   }
   endStream();
@@ -2024,6 +2340,8 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
                    base + streams[s].offset * sizeof(float) - baseVertex * stride);
   }
 
+  const ColorTransform* ct = context.colorTransform;
+  const bool kitColorTransform = draw.kitColorTransform;
   const double alpha = context.alpha * (ct ? ct->alphaMultiplier : 1.0);
   setConstant(p->alpha, float(alpha), 0, 0, 1);
   setConstant(p->colorMultiplier, ct ? float(ct->redMultiplier) : 1, ct ? float(ct->greenMultiplier) : 1,
@@ -2042,6 +2360,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
   }
 
   // Textures: the kit's draws sample one; a fill samples each of its inputs.
+  const Texture* tex = draw.texture;
   const Texture* bitmapTexture = tex ? tex : blank_.get();
   if (fill) {
     GLuint unit = 0;
@@ -2081,7 +2400,7 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     }
   } else {
     bindTexture(0, bitmapTexture->id);
-    bindSampler(0, linear, repeat);
+    bindSampler(0, draw.linear, draw.repeat);
     if (p->bitmap >= 0) {
       const float zero = 0;
       if (p->changed(p->bitmap, &zero, 1)) glUniform1i(p->bitmap, 0);
@@ -2092,6 +2411,9 @@ void Renderer::drawTextured(const Context& context, const ShaderFillState* fill,
     if (p->changed(p->textureSize, size, 2)) glUniform2f(p->textureSize, size[0], size[1]);
   }
 
+  // Parts drawn as one are all quads.
+  const Vertices& vertices = *parts[0].vertices;
+  ++drawCalls_;
   if (vertices.quads) {
     const size_t quads = count / 4;
     bindQuadIndices(quads);
@@ -2140,6 +2462,7 @@ void Renderer::drawSolid(const Context& context, uint32_t rgb, double alpha, con
   if (solid_->matrix >= 0 && solid_->changed(solid_->matrix, matrix, 16)) {
     glUniformMatrix4fv(solid_->matrix, 1, GL_FALSE, matrix);
   }
+  ++drawCalls_;
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base / (2 * sizeof(float))), static_cast<GLsizei>(triangles.size() / 2));
 }
 

@@ -41,6 +41,16 @@
 //   so vertices land on the same pixel positions bit for bit, and objects over the edges
 //   need no clipping.
 //
+// - Before a drawing's vertices are written, its draws are planned: a quads draw of a shader
+//   fill joins an earlier one that sets the same program variant, uniforms (the attributes a
+//   variant makes uniforms among them), textures, samplers and blend, when nothing drawn
+//   since that one's group began covers a pixel of it, and the group goes as one GL draw
+//   where its first draw comes, its parts one after the other in each block of the stream.
+//   Where quads land comes with them (`QuadsCover`, boxes of the very floats drawn); quads
+//   without boxes, triangles and every other draw count as covering everything. Boxes that
+//   only touch share no pixel: the target's pixel centres and edges keep their order along
+//   each axis, so a drawing turned other than by quarter turns joins only the newest group.
+//   Batches of interleaved lanes of notes so draw in a draw a lane, as drawn one by one.
 // - The renderer's vertex stream takes turns over four buffers, each with the fence of the
 //   last frame that wrote it; the render thread waits on a buffer's fence before the frame
 //   that takes it again writes it (with four in turn it is nearly always signalled). A
@@ -108,7 +118,7 @@ class Renderer {
   // is there.
   void render(DisplayObject& root, int32_t width, int32_t height);
 
-  // Shader fills issued by the last render (one per quads or triangles command).
+  // GL draws the last render submitted (fills drawn as one count once).
   int32_t drawCalls() const { return drawCalls_; }
   // Compiling a shader failed: the log of the last failure (empty when none did).
   const std::string& lastCompileError() const { return lastCompileError_; }
@@ -124,6 +134,10 @@ class Renderer {
   // sampled alpha as whole and drop the steps only a partial alpha needs. The tests switch
   // it to compare.
   static inline bool knowsOpaqueBitmaps = true;
+  // A drawing's quads draws of shader fills that set the same program variant, uniforms,
+  // textures and blend go as one draw where nothing drawn between them covers their pixels.
+  // The tests switch it to compare.
+  static inline bool mergesFills = true;
 
   struct Program;
   struct Texture;
@@ -157,6 +171,14 @@ class Renderer {
   // target, or drawn afresh into it. False when the object cannot be held.
   bool renderHeld(DisplayObject& object, const Context& parent, const Context& own);
   void renderGraphics(const Graphics& graphics, const Context& context);
+  struct GraphicsLeaf;
+  struct FillPlan;
+  struct TexturedDraw;
+  struct DrawPart;
+  // Plans which of the drawing's quads draws go as one (into plan_).
+  void planFills(const Graphics& graphics, const Context& context, bool onProcessor);
+  // The planned group's draws as one.
+  void drawGroup(const Context& context, size_t group);
   // Gradient fills and outlines: the record's fills and outlines rasterised by the
   // processor path into a bitmap as large as they reach on the target, drawn as one quad.
   void renderGraphicsOnProcessor(const Graphics& graphics, const Context& context);
@@ -166,6 +188,15 @@ class Renderer {
   struct Vertices;
   void drawTextured(const Context& context, const ShaderFillState* fill, const Texture* texture, bool linear,
                     bool repeat, const Vertices& vertices, std::optional<BlendMode> blend);
+  // What a textured draw sets, its program variant built; false when nothing draws.
+  bool prepareTextured(const Context& context, const ShaderFillState* fill, const Texture* texture, bool linear,
+                       bool repeat, const Vertices& vertices, std::optional<BlendMode> blend, TexturedDraw& draw);
+  // Whether two prepared draws set the same program, uniforms, textures and blend, but for
+  // the fill's own attributes that one takes as a zero or a uniform of a value the other
+  // does not: those (bit j for attribute j) go per vertex in a draw of both.
+  bool drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t& perVertex);
+  // One GL draw of the parts' vertices, one after the other, with what draw sets.
+  void submitTextured(const Context& context, const TexturedDraw& draw, const DrawPart* parts, size_t partCount);
   void drawSolid(const Context& context, uint32_t rgb, double alpha, const std::vector<float>& triangles,
                  std::optional<BlendMode> blend);
   // An opaque solid rectangle as a clear of the pixels it covers; false when it is not one.
@@ -272,6 +303,7 @@ class Renderer {
   GLint maxViewport_[2] = {0, 0};
   bool targetHasStencil_ = false;
   std::unique_ptr<Vertices> quads_;  // the quads command's vertices, kept between draws
+  std::shared_ptr<FillPlan> plan_;   // made at its first use, kept for its storage
   std::vector<float> uniformScratch_;
   int32_t drawCalls_ = 0;
   uint64_t frame_ = 0;

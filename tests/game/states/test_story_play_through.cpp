@@ -12,6 +12,8 @@
 #include "game/support/PlayThroughTest.h"
 #include "platform/gale/QueuedCalls.h"
 #include "platform/gale/System.h"
+#include "platform/prism/Stage.h"
+#include "platform/prism/gl/Renderer.h"
 #include "runtime/HeapTally.h"
 #include "source/backend/CoolUtil.h"
 #include "source/backend/CustomFadeTransition.h"
@@ -200,6 +202,33 @@ TEST_P(StoryInBothMethods, FromTheTitleThroughTheStoryEntryKessolinIsPlayedJudge
   EXPECT_EQ(savedScoreKeys(), std::vector<std::string>{"kessolin"});
   EXPECT_EQ(backend::Highscore::getScore("kessolin", 1), 350 * hit - 10);
   EXPECT_DOUBLE_EQ(backend::Highscore::getRating("kessolin", 1), static_cast<double>(hit) / heads.size());
+}
+
+// The story's song drawn by the GPU, every fourth frame looked at twice: with the
+// batches of one setting drawn as one and with every batch drawn apart the frame is the
+// same, bit for bit, and fewer draws go to GL.
+TEST_F(StoryPlayThrough, TheSongsFramesShowTheSameWithBatchesDrawnAsOneOrApart) {
+  auto play = startTheStory();
+  ASSERT_TRUE(play);
+  auto& stage = vxtest::stage();
+  const int32_t width = stage.stageWidth(), height = stage.stageHeight();
+  int32_t frames = 0, looked = 0, differing = 0;
+  int64_t asOneDraws = 0, apartDraws = 0;
+  playUntilLeft(play, keysFor(playerHeads(play)), [&](double now) {
+    if (++frames % 4 != 0) return;
+    stage.render();
+    asOneDraws += stage.renderer().drawCalls();
+    const auto asOne = vxtest::readPixels(0, 0, width, height);
+    prism::gl::Renderer::mergesFills = false;
+    stage.render();
+    prism::gl::Renderer::mergesFills = true;
+    apartDraws += stage.renderer().drawCalls();
+    ++looked;
+    if (vxtest::readPixels(0, 0, width, height) != asOne && ++differing <= 3) ADD_FAILURE() << "at " << now << " ms";
+  });
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(looked, 20);
+  EXPECT_LT(asOneDraws, apartDraws);
 }
 
 TEST_P(StoryInBothMethods, ADeathInTheStoryIsRetriedAndFinishedAndTheSongListShowsTheBestSaved) {

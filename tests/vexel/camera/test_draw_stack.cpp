@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/prism/Stage.h"
+#include "platform/prism/gl/Renderer.h"
 #include "support/Headless.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
@@ -648,6 +649,123 @@ TEST_F(CameraBatchPixels, InterleavedDrawsFillInTheOrderTheyWereDrawn) {
   vxtest::expectNear(vxtest::readPixel(117, 126), {128, 64, 0, 255}, 1, "red drawn over green");
   vxtest::expectNear(vxtest::readPixel(122, 126), {128, 0, 0, 255}, 1, "red moved off its lane");
   EXPECT_EQ(vxtest::readPixel(127, 126), vxtest::rgb(0));
+}
+
+// The camera keeps A, B, A as three batches and the display kit gets three fills; the GL
+// renderer may draw the two of A as one only where the picture stays what drawing them one
+// by one gives, bit for bit. Half-transparent colours, so that any change of order shows.
+TEST_F(CameraBatchPixels, BatchesOfOneSettingDrawAsOneWhereNothingBetweenCoversTheirPixels) {
+  auto red = graphicOf(10, 10, 0x80FF0000), green = graphicOf(10, 10, 0x8000FF00);
+  auto moving = rt::make<graphics::tile::VxGraphicsShader>();
+  moving->set_glVertexSource(rt::String(graphics::tile::VxGraphicsShader::kVertexSource) + "\n");
+  auto& camera = *VxG::camera;
+  auto drawAt = [&](const rt::Ref<VxGraphic>& g, double x, double y) {
+    camera.drawPixels(frameOf(g), nullptr, at(x, y));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    size_t items;
+    int32_t drawsSaved;  // GL draws fewer than the fills
+  };
+  const auto halfAlpha = rt::make<prism::ColorTransform>(1, 1, 1, 0.5);
+  for (const Case& k : std::vector<Case>{
+           {"A, B, A apart",
+            [&] {
+              drawAt(red, 100, 100);
+              drawAt(green, 120, 100);
+              drawAt(red, 140, 100);
+            },
+            3, 1},
+           {"A, B, A, the second A sharing pixels with B",
+            [&] {
+              drawAt(red, 100, 100);
+              drawAt(green, 105, 100);
+              drawAt(red, 110, 104);
+            },
+            3, 0},
+           {"A, B, A, the second A only touching B",
+            [&] {
+              drawAt(red, 100, 100);
+              drawAt(green, 110, 100);
+              drawAt(red, 120, 100);
+            },
+            3, 1},
+           {"B apart but between through a shader with its own vertex program",
+            [&] {
+              drawAt(red, 100, 100);
+              camera.drawPixels(frameOf(green), nullptr, at(140, 100), nullptr, std::nullopt, false, moving);
+              drawAt(red, 120, 100);
+            },
+            3, 0},
+           {"A through a shader with its own vertex program, apart",
+            [&] {
+              camera.drawPixels(frameOf(red), nullptr, at(100, 100), nullptr, std::nullopt, false, moving);
+              drawAt(green, 120, 100);
+              camera.drawPixels(frameOf(red), nullptr, at(140, 100), nullptr, std::nullopt, false, moving);
+            },
+            3, 0},
+           {"triangles apart between",
+            [&] {
+              drawAt(red, 100, 100);
+              camera.drawTriangles(green, floats({200, 100, 210, 100, 200, 110}), ints({0, 1, 2}),
+                                   floats({0, 0, 1, 0, 0, 1}));
+              drawAt(red, 120, 100);
+            },
+            3, 0},
+           {"a blend between, apart",
+            [&] {
+              drawAt(red, 100, 100);
+              camera.drawPixels(frameOf(green), nullptr, at(140, 100), nullptr, prism::BlendMode::ADD);
+              drawAt(red, 120, 100);
+            },
+            3, 1},
+           {"a blend between, under the second A",
+            [&] {
+              drawAt(red, 100, 100);
+              camera.drawPixels(frameOf(green), nullptr, at(125, 105), nullptr, prism::BlendMode::ADD);
+              drawAt(red, 120, 100);
+            },
+            3, 0},
+           {"the second A in another blend",
+            [&] {
+              drawAt(red, 100, 100);
+              drawAt(green, 140, 100);
+              camera.drawPixels(frameOf(red), nullptr, at(120, 100), nullptr, prism::BlendMode::ADD);
+            },
+            3, 0},
+           // Each alone takes its alpha as a uniform; drawn as one, per vertex.
+           {"the second A at another alpha",
+            [&] {
+              drawAt(red, 100, 100);
+              drawAt(green, 140, 100);
+              camera.drawPixels(frameOf(red), nullptr, at(120, 100), halfAlpha);
+            },
+            3, 1},
+           {"two lanes of three rows",
+            [&] {
+              for (int row = 0; row < 3; ++row) {
+                drawAt(red, 100, 100 + row * 12);
+                drawAt(green, 110, 100 + row * 12);
+              }
+            },
+            6, 4},
+       }) {
+    vxtest::frame(17);
+    k.draw();
+    EXPECT_EQ(stackOf(VxG::camera).size(), k.items) << k.what;
+    VxG::cameras->render();
+    EXPECT_EQ(count(VxG::camera, Kind::BeginShaderFill), static_cast<int>(k.items)) << k.what;
+    vxtest::stage().render();
+    const int32_t merged = vxtest::stage().renderer().drawCalls();
+    const auto asOne = vxtest::readPixels(90, 90, 140, 60);
+    prism::gl::Renderer::mergesFills = false;
+    vxtest::stage().render();
+    prism::gl::Renderer::mergesFills = true;
+    const int32_t apart = vxtest::stage().renderer().drawCalls();
+    EXPECT_EQ(apart - merged, k.drawsSaved) << k.what;
+    EXPECT_TRUE(vxtest::readPixels(90, 90, 140, 60) == asOne) << k.what;
+  }
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ class VxCornerRuns final : public prism::DeferredValues {
   }
   void clear() {
     dropRuns();
-    list_->clear();
+    // A list never read holds nothing: every value is in the runs. Left untouched, a reset
+    // of a frame's many batches reads no more memory than it must.
+    if (read_) list_->clear();
   }
   // Drops what was not written out.
   void drop() { dropRuns(); }

@@ -37,6 +37,7 @@ void VxDrawQuadsItem::reset() {
   rects.clear();
   transforms.clear();
   quads_ = 0;
+  cover_.clear();
   alphas.clear();
   colorMultipliers.clear();
   colorOffsets.clear();
@@ -62,10 +63,12 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   if (direct ? quads_ == 0 : rects->empty()) return;
   if (!shader && !graphics->shader)
     rt::throwError("Attempted to render an invalid VxDrawItem, did you destroy a cached sprite?");
-  beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
+  const auto filled = beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
   const auto& g = camera->canvas->graphics();
   if (direct) {
-    g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns());
+    // The quads land where their matrices say only through the batch's own vertex program.
+    g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns(),
+                 filled->placesVerticesPlainly() ? cover_ : prism::QuadsCover::everywhere());
   } else {
     g->drawQuads(rects, nullptr, transforms);
   }

@@ -35,13 +35,24 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
   [[gnu::always_inline]] void appendQuad(const math::VxRect& source, const prism::Affine& m,
                                          const prism::ColorTransform* transform) {
     rects.append({source.x, source.y, source.width, source.height}, 1);
-    transforms.append({m.a, m.b, m.c, m.d, m.tx, m.ty}, 1);
+    const double matrix[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    transforms.append(matrix, 1);
     ++quads_;
+    prism::QuadsCover::Box box;
+    if (prism::QuadsCover::quadBox(source.width, source.height, matrix, box)) {
+      cover_.add(box);
+    } else {
+      cover_.anywhere = true;
+    }
     appendCorners(VERTICES_PER_QUAD, transform, alphas, colorMultipliers, colorOffsets);
   }
 
  private:
   size_t quads_ = 0;
+  // Where the quads appended since the reset land on the camera, handed to the renderer
+  // with them: it may draw later batches of the same settings with them where nothing
+  // drawn between covers the same pixels.
+  prism::QuadsCover cover_;
 };
 
 }  // namespace vexel::graphics::tile

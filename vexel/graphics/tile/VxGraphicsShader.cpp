@@ -68,6 +68,11 @@ const prism::cpu::FillProgram* VxGraphicsShader::processorProgram() const {
   return glVertexSource_ == kVertexSource && glFragmentSource_ == kFragmentSource ? &program : nullptr;
 }
 
+bool VxGraphicsShader::placesVerticesPlainly() const {
+  static const rt::String plain = rt::String::intern(kVertexSource);
+  return glVertexSource_ == plain;
+}
+
 RT_REGISTER(VxGraphicsShader)
 void VxGraphicsShader::bind(rt::ClassBuilder<VxGraphicsShader>& c) {
   c.field("alpha", &VxGraphicsShader::alpha);

@@ -47,6 +47,9 @@ class VxGraphicsShader : public prism::GraphicsShader {
   // A subclass sets its own texts before this runs; only the missing ones are filled in.
   void construct();
 
+  // Whether its vertex program is the batch shader's own, which puts every vertex where
+  // the batch's matrices say.
+  bool placesVerticesPlainly() const;
   // Its own program as the processor draws it, while the sources are its own: each batch
   // draw's texels through that draw's alpha and colour transform.
   const prism::cpu::FillProgram* processorProgram() const override;
