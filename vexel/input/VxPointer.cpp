@@ -49,8 +49,12 @@ void VxPointer::bind(rt::ClassBuilder<VxPointer>& c) {
   c.field("screenY", &VxPointer::screenY);
   c.field("_globalScreenX", &VxPointer::_globalScreenX);
   c.field("_globalScreenY", &VxPointer::_globalScreenY);
-  c.staticProperty("_cachedPoint", [] { return _cachedPoint(); },
-                   +[](math::VxPoint p) { return _cachedPoint() = p; });
+  // A static field by name, to plain and property access alike; accessors stand for it as
+  // the point is made on first use.
+  c.staticProperty(
+       "_cachedPoint", [] { return _cachedPoint(); }, +[](math::VxPoint p) { return _cachedPoint() = p; })
+      .staticPlainReadUsesGetter("_cachedPoint")
+      .staticPlainWriteUsesSetter("_cachedPoint");
   c.method("overlaps", &VxPointer::overlaps, {"objectOrGroup", {"camera", rt::Value()}});
   c.method("toString", &VxPointer::toString);
   c.method("getPosition", &VxPointer::getPosition, {{"result", rt::Value()}});

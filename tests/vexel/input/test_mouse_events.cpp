@@ -471,6 +471,28 @@ TEST_F(MouseEvents, TheStaticAddTakesItsDefaults) {
   EXPECT_TRUE(e->onMouseOver.isNull());
 }
 
+// The order reorder sorts by, asked of a manager by name: those that let events through last.
+TEST(VxMouseEventManager, SortByMouseChildrenByName) {
+  vxtest::game();
+  auto m = rt::make<VxMouseEventManager>();
+  auto registration = [](bool mouseChildren) {
+    return rt::Value(rt::make<VxMouseEvent>(rt::Value(), rt::Value(), rt::Value(), rt::Value(), rt::Value(),
+                                            mouseChildren, true, true));
+  };
+  struct Case {
+    rt::Value a, b;
+    int32_t order;
+  };
+  for (const Case& c :
+       {Case{registration(false), registration(true), -1}, Case{registration(true), registration(false), 1},
+        Case{registration(true), registration(true), 0}, Case{registration(false), registration(false), 0},
+        Case{rt::Value(), registration(true), 0}}) {
+    const rt::Value args[] = {c.a, c.b};
+    EXPECT_EQ(rt::Reflect::callNamed(rt::Value(m), "sortByMouseChildren", args), rt::Value(c.order));
+  }
+  m->destroy();
+}
+
 TEST(VxMouseEventManager, UnusableCallsByNameDoNothing) {
   vxtest::game();
   auto m = rt::make<VxMouseEventManager>();
@@ -478,7 +500,7 @@ TEST(VxMouseEventManager, UnusableCallsByNameDoNothing) {
   EXPECT_FALSE(m->addEvent(nullptr));
   EXPECT_FALSE(m->checkOverlap(nullptr));
   EXPECT_FALSE(m->checkOverlapWithPoint(nullptr, math::VxPoint::get(), nullptr));
-  EXPECT_EQ(VxMouseEventManager::sortByMouseChildren(nullptr, nullptr), 0);
+  EXPECT_EQ(m->sortByMouseChildren(nullptr, nullptr), 0);
   m->clearRegistry();
   EXPECT_FALSE(m->_list);
   m->add(o);

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "platform/prism/Assets.h"
 #include "platform/prism/MouseEvent.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
@@ -17,6 +19,8 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/support/EngineHarness.h"
+#include "vexel/support/EngineImages.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 
 using namespace vexel;
@@ -101,6 +105,23 @@ TEST_F(PointerTest, StoredPositionsTruncateTowardZero) {
   p->setGlobalScreenPositionUnsafe(301, 301);
   EXPECT_EQ(p->_globalScreenX, 150);
   EXPECT_EQ(p->_globalScreenY, 100);
+}
+
+// The shared scratch point is a static field: plain reads and writes by name reach it
+// as property ones do.
+TEST_F(PointerTest, TheScratchPointIsAStaticFieldByName) {
+  const auto& cls = VxPointer::staticClass();
+  const VxPoint kept = VxPointer::_cachedPoint();
+  for (rt::Access access : {rt::Access::Plain, rt::Access::Property}) {
+    auto read = rt::Reflect::getStatic(cls, "_cachedPoint", access);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, rt::Value(kept.ref()));
+    VxPoint other = VxPoint::get(7, 8);
+    ASSERT_TRUE(rt::Reflect::setStatic(cls, "_cachedPoint", rt::Value(other.ref()), access));
+    EXPECT_TRUE(VxPointer::_cachedPoint() == other);
+    VxPointer::_cachedPoint() = kept;
+    other.put();
+  }
 }
 
 TEST(Swipes, ComputedValues) {
@@ -270,6 +291,28 @@ TEST_F(Mouse, MovementAndCameraScroll) {
   EXPECT_EQ(math::VxMath::mouse().x, m->x);
 }
 
+// Each step feeds the raw position in game pixels (window pixels over the scale, whole)
+// and places a shown cursor at the pointer in window pixels.
+TEST_F(Mouse, TheStepFeedsGamePixelsAndPlacesAShownCursorInWindowPixels) {
+  const double scaleX = VxG::scaleMode->scale->x, scaleY = VxG::scaleMode->scale->y;
+  VxG::scaleMode->scale->x = 2;
+  VxG::scaleMode->scale->y = 3;
+  moveTo(301, 301);
+  m->update();
+  EXPECT_EQ(m->_globalScreenX, 150);
+  EXPECT_EQ(m->_globalScreenY, 100);
+  EXPECT_EQ(m->cursorContainer->x, 301);
+  EXPECT_EQ(m->cursorContainer->y, 301);
+  m->set_visible(false);
+  moveTo(41, 61);
+  m->update();
+  EXPECT_EQ(m->_globalScreenX, 20);
+  EXPECT_EQ(m->_globalScreenY, 20);
+  EXPECT_EQ(m->cursorContainer->x, 301);  // a hidden cursor stays where it was
+  VxG::scaleMode->scale->x = scaleX;
+  VxG::scaleMode->scale->y = scaleY;
+}
+
 TEST_F(Mouse, CursorImageAndSystemCursor) {
   ASSERT_TRUE(m->cursor);  // loaded when the game started
   ASSERT_TRUE(m->cursor->bitmapData);
@@ -323,6 +366,20 @@ TEST_F(Mouse, LoadingAndUnloadingImages) {
   m->showCursor();
   ASSERT_TRUE(m->cursor);
   EXPECT_TRUE(m->cursorContainer->visible);
+}
+
+TEST_F(Mouse, AnAssetIdLoadsItsImageOrLogsThatItIsMissing) {
+  const char* id = "vexel/images/transitions/diagonal_gradient.png";
+  vxtest::EngineImages images{id};
+  vxtest::LogCapture log;
+  m->load(rt::Value(rt::String(id)));
+  ASSERT_TRUE(m->cursor->bitmapData);
+  EXPECT_EQ(m->cursor->bitmapData, prism::Assets::getBitmapData(id));  // through the asset cache
+  EXPECT_TRUE(log.texts.empty());
+  m->load(rt::Value(rt::String("no/such/image.png")));
+  EXPECT_FALSE(m->cursor->bitmapData);
+  EXPECT_EQ(log.texts,
+            std::vector<std::string>{"[ERROR] Could not find a BitmapData asset with ID 'no/such/image.png'."});
 }
 
 TEST_F(Mouse, FocusKeepsAHiddenCursorHidden) {

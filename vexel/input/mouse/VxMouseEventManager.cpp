@@ -42,7 +42,7 @@ void VxMouseEventManager::bind(rt::ClassBuilder<VxMouseEventManager>& c) {
   c.method("checkOverlap", &VxMouseEventManager::checkOverlap, {"event"});
   c.method("checkOverlapWithPoint", &VxMouseEventManager::checkOverlapWithPoint, {"event", "point", "camera"});
   c.method("traverseVxGroup", &VxMouseEventManager::traverseVxGroup, {"group", "result"});
-  c.staticMethod("sortByMouseChildren", &VxMouseEventManager::sortByMouseChildren, {"e1", "e2"});
+  c.method("sortByMouseChildren", &VxMouseEventManager::sortByMouseChildren, {"e1", "e2"});
   c.method("isObjectMouseEnabled", &VxMouseEventManager::isObjectMouseEnabled, {"object"});
   c.method("isObjectMouseChildren", &VxMouseEventManager::isObjectMouseChildren, {"object"});
   c.method("setObjectMouseEnabled", &VxMouseEventManager::setObjectMouseEnabled, {"object", "mouseEnabled"});
@@ -149,7 +149,7 @@ void VxMouseEventManager::reorder() {
   auto result = rt::make<EventList>();
   traverseVxGroup(VxG::get_state(), result);
   result->reverse();
-  result->sort(sortByMouseChildren);
+  result->sort([this](const auto& a, const auto& b) { return sortByMouseChildren(a, b); });
   _list = result;
 }
 
@@ -167,7 +167,7 @@ void VxMouseEventManager::traverseVxGroup(rt::Ref<group::VxTypedGroup> group, rt
   }
 }
 
-int32_t VxMouseEventManager::sortByMouseChildren(rt::Ref<VxMouseEvent> a, rt::Ref<VxMouseEvent> b) {
+int32_t VxMouseEventManager::sortByMouseChildren(rt::Ref<VxMouseEvent> a, rt::Ref<VxMouseEvent> b) const {
   if (!a || !b || a->mouseChildren == b->mouseChildren) return 0;
   return a->mouseChildren ? 1 : -1;
 }

@@ -71,7 +71,7 @@ class VxMouseEventManager : public VxBasic {
   bool checkOverlap(rt::Ref<VxMouseEvent> event);
   bool checkOverlapWithPoint(rt::Ref<VxMouseEvent> event, math::VxPoint point, rt::Ref<VxCamera> camera);
   void traverseVxGroup(rt::Ref<group::VxTypedGroup> group, rt::Ref<EventList> result);
-  static int32_t sortByMouseChildren(rt::Ref<VxMouseEvent> a, rt::Ref<VxMouseEvent> b);
+  int32_t sortByMouseChildren(rt::Ref<VxMouseEvent> a, rt::Ref<VxMouseEvent> b) const;
 
   void update(double elapsed) override;
   void destroy() override;
