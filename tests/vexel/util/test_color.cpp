@@ -68,7 +68,10 @@ TEST(Color, ParsesPrefixedHexAndNamesOnly) {
       {" RED ", 0xFFFF0000},      {"transparent", 0u},       {"gray", 0xFF808080},
       {"grey", std::nullopt},     {"FF0000", std::nullopt},  {"#FFF", std::nullopt},
       {"#FF00000", std::nullopt}, {"#FF 00 00", std::nullopt}, {"", std::nullopt},
-      {"#FFFF", std::nullopt},    {"0x", std::nullopt},
+      {"#FFFF", std::nullopt},    {"0x", std::nullopt},      {"#", std::nullopt},
+      {" 0X\t", std::nullopt},
+      // White space is the codes 9 to 13 and 32 only.
+      {"\t\v\f\r#FF0000\r\n", 0xFFFF0000}, {"\b#FF0000", std::nullopt}, {"red\x0e", std::nullopt},
   };
   for (const Case& c : cases) {
     std::optional<VxColor> parsed = VxColor::fromString(c.text);
@@ -78,6 +81,20 @@ TEST(Color, ParsesPrefixedHexAndNamesOnly) {
     }
   }
   EXPECT_FALSE(VxColor::fromString(rt::String()).has_value());
+
+  // Every name parses, the last of the table as well as the first, in any letter case.
+  const std::pair<const char*, VxColor> names[] = {
+      {"transparent", VxColor::TRANSPARENT}, {"White", VxColor::WHITE}, {"gray", VxColor::GRAY},
+      {"Black", VxColor::BLACK},  {"green", VxColor::GREEN},   {"LIME", VxColor::LIME},
+      {"yellow", VxColor::YELLOW}, {"Orange", VxColor::ORANGE}, {"red", VxColor::RED},
+      {"purple", VxColor::PURPLE}, {"blue", VxColor::BLUE},     {"brown", VxColor::BROWN},
+      {"pink", VxColor::PINK},    {"Magenta", VxColor::MAGENTA}, {"cyan", VxColor::CYAN},
+  };
+  for (const auto& [name, colour] : names) {
+    std::optional<VxColor> parsed = VxColor::fromString(name);
+    ASSERT_TRUE(parsed.has_value()) << name;
+    EXPECT_EQ(parsed->value, colour.value) << name;
+  }
 }
 
 TEST(Color, TextForms) {
@@ -87,6 +104,19 @@ TEST(Color, TextForms) {
   EXPECT_EQ(VxColor::toHexString(c, true, false).text(), "0A0B0C0D");
   EXPECT_EQ(VxColor::toHexString(c, false, false).text(), "0B0C0D");
   EXPECT_EQ(VxColor::toWebString(argb(0x80FF8000)).text(), "#FF8000");
+  // The sign bit is the alpha's top bit, never a minus sign.
+  struct Form {
+    uint32_t colour;
+    const char *hex, *web;
+  };
+  const Form forms[] = {{0x00000000, "0x00000000", "#000000"},
+                        {0xFFFFFFFF, "0xFFFFFFFF", "#FFFFFF"},
+                        {0x80000000, "0x80000000", "#000000"},
+                        {0x7FFFFFFF, "0x7FFFFFFF", "#FFFFFF"}};
+  for (const Form& f : forms) {
+    EXPECT_EQ(VxColor::toHexString(argb(f.colour)).text(), f.hex);
+    EXPECT_EQ(VxColor::toWebString(argb(f.colour)).text(), f.web);
+  }
 }
 
 TEST(Color, ArithmeticInterpolationAndGradients) {
@@ -309,6 +339,11 @@ TEST(ColorSpaces, ShadingHarmoniesWheelAndDescription) {
   // Black's saturation is 0 / 0; the description writes it as 0.
   EXPECT_EQ(VxColor::getColorInfo(VxColor::BLACK).text(),
             "0xFF000000\nAlpha: 255 Red: 0 Green: 0 Blue: 0\nHue: 0 Saturation: 0 Brightness: 0 Lightness: 0");
+  // Readings that do not end after two decimals are rounded to two, a hue just below 360 too.
+  EXPECT_EQ(VxColor::getColorInfo(argb(0xFFFF0004)).text(),
+            "0xFFFF0004\nAlpha: 255 Red: 255 Green: 0 Blue: 4\nHue: 359.22 Saturation: 1 Brightness: 1 Lightness: 0.5");
+  EXPECT_EQ(VxColor::getColorInfo(argb(0x7F4A3B2C)).text(),
+            "0x7F4A3B2C\nAlpha: 127 Red: 74 Green: 59 Blue: 44\nHue: 30 Saturation: 0.41 Brightness: 0.29 Lightness: 0.23");
 }
 
 }  // namespace
