@@ -511,6 +511,161 @@ TEST_F(ChartEditor, SectionKeysMoveBetweenSectionsAndWrapBackwards) {
   EXPECT_EQ(ChartingState::curSec, 0);
 }
 
+// Shift makes A and D jump four sections; a section that is not there shows the first one
+// with the music at its start, and A from the first section wraps to the last.
+TEST_F(ChartEditor, ShiftMakesTheSectionKeysJumpFourSections) {
+  // Nine one-beat sections (500 ms each), all inside the instrumental.
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = song->get("notes").as<rt::DynArray>();
+    notes->clear();
+    for (int i = 0; i < 9; ++i)
+      notes->push(parse(R"({"sectionBeats": 1, "mustHitSection": true, "sectionNotes": []})"));
+  });
+  struct Case {
+    int32_t from;
+    bool shift;
+    SDL_Keycode key;
+    int32_t to;
+  } cases[] = {{0, false, SDLK_d, 1}, {0, true, SDLK_d, 4}, {4, true, SDLK_d, 8}, {6, true, SDLK_d, 0},
+               {8, false, SDLK_d, 0}, {5, true, SDLK_a, 1}, {2, true, SDLK_a, 0}, {3, false, SDLK_a, 2},
+               {0, false, SDLK_a, 8}, {0, true, SDLK_a, 8}};
+  for (const Case& c : cases) {
+    editor->changeSection(c.from);
+    setMusicTime(c.from * 500 + 100);
+    gametest::step(17);
+    if (c.shift) gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+    gametest::pressKey(c.key);
+    if (c.shift) gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+    gametest::step(17);
+    const std::string what = std::to_string(c.from) + (c.shift ? " shift " : " ") + SDL_GetKeyName(c.key);
+    EXPECT_EQ(ChartingState::curSec, c.to) << what;
+    EXPECT_NEAR(vexel::VxG::sound->music->get_time(), c.to * 500, 0.5) << what;
+  }
+}
+
+// Z and X step through the zoom factors and stop at either end; with Control held Z is
+// undo and leaves the zoom alone.
+TEST_F(ChartEditor, ZoomKeysStopAtTheEndsAndControlZDoesNotZoom) {
+  open();
+  const int32_t last = editor->zoomList->length() - 1;
+  struct Case {
+    int32_t from;
+    SDL_Keycode held;
+    SDL_Keycode key;
+    int32_t to;
+    const char* text;
+  } cases[] = {{2, SDLK_UNKNOWN, SDLK_z, 1, "Zoom: 2 / 1"},  {0, SDLK_UNKNOWN, SDLK_z, 0, "Zoom: 4 / 1"},
+               {2, SDLK_LCTRL, SDLK_z, 2, "Zoom: 1 / 1"},    {1, SDLK_RCTRL, SDLK_z, 1, "Zoom: 2 / 1"},
+               {last - 1, SDLK_UNKNOWN, SDLK_x, last, "Zoom: 1 / 24"}, {last, SDLK_UNKNOWN, SDLK_x, last, "Zoom: 1 / 24"},
+               {2, SDLK_LCTRL, SDLK_x, 3, "Zoom: 1 / 2"}};
+  for (const Case& c : cases) {
+    editor->curZoom = c.from;
+    editor->updateZoom();
+    if (c.held != SDLK_UNKNOWN) gametest::keyEvent(SDL_KEYDOWN, c.held);
+    gametest::pressKey(c.key);
+    if (c.held != SDLK_UNKNOWN) gametest::keyEvent(SDL_KEYUP, c.held);
+    gametest::step(17);
+    const std::string what = std::to_string(c.from) + " " + SDL_GetKeyName(c.key);
+    EXPECT_EQ(editor->curZoom, c.to) << what;
+    EXPECT_EQ(editor->zoomTxt->text.text(), c.text) << what;
+    EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), std::trunc(16 * editor->zoomList->get(c.to)) * 40) << what;
+  }
+}
+
+// Space starts and pauses the instrumental where it is; Alt holds R back; without Shift a
+// bracket moves the rate once a press, however long it is held; the rate stops at 3.
+TEST_F(ChartEditor, SpacePlaysAndPausesAltHoldsResetBackAndBracketsMoveTheRateOnceAPress) {
+  open();
+  setMusicTime(700);
+  gametest::step(17);
+  gametest::pressKey(SDLK_SPACE);
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
+  gametest::pressKey(SDLK_SPACE);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  const double paused = vexel::VxG::sound->music->get_time();
+  EXPECT_GE(paused, 700);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_time(), paused) << "stays paused";
+
+  setMusicTime(1300);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LALT);
+  gametest::pressKey(SDLK_r);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1300, 0.5) << "Alt and R do not go back";
+
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LEFTBRACKET);
+  for (int i = 0; i < 10; ++i) gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LEFTBRACKET);
+  gametest::step(17);
+  EXPECT_NEAR(editor->playbackSpeed, 0.99, 1e-9);
+  gametest::pressKey(SDLK_RIGHTBRACKET);
+  gametest::pressKey(SDLK_RIGHTBRACKET);
+  EXPECT_NEAR(editor->playbackSpeed, 1.01, 1e-9);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RSHIFT);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RIGHTBRACKET);
+  for (int i = 0; i < 250; ++i) gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_RIGHTBRACKET);
+  gametest::keyEvent(SDL_KEYUP, SDLK_RSHIFT);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(editor->playbackSpeed, 3);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_pitch(), 3);
+}
+
+// With the title field typed into, the brackets still move the rate.
+TEST_F(ChartEditor, TheRateKeysWorkWhileAFieldHasTheKeyboard) {
+  open();
+  clickOn(editor->UI_box->getTab("Song"));
+  clickOn(editor->UI_songTitle);
+  ASSERT_TRUE(editor->UI_songTitle->hasFocus);
+  gametest::pressKey(SDLK_LEFTBRACKET);
+  gametest::pressKey(SDLK_SPACE);
+  EXPECT_NEAR(editor->playbackSpeed, 0.99, 1e-9);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing()) << "Space is typed, not played";
+}
+
+// In vortex mode Shift gives the note the fourth type; holding the lane key of the selected
+// note while stepping down drags its tail to one step before the new position, measured
+// from its time cut to whole milliseconds.
+TEST_F(ChartEditor, VortexShiftTypesTheNoteAndAHeldLaneKeyDragsItsTail) {
+  open([](const rt::Ref<rt::Record>& song) {
+    rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  ChartingState::vortex = true;
+  setMusicTime(250);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::pressKey(SDLK_2);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(0)).text(), R"([250,1,0,"Hurt Note"])");
+
+  setMusicTime(500.7);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_6);  // adds a note at 500.7 in lane 5 and selects it
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 2);
+  ASSERT_EQ(editor->curSelectedNote, sectionNotes(0)->getValue(1).as<rt::DynArray>());
+  gametest::pressKey(SDLK_DOWN);  // to 625
+  tick(0.2);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 0);
+  gametest::pressKey(SDLK_DOWN);  // to 750
+  tick(0.2);
+  gametest::keyEvent(SDL_KEYUP, SDLK_6);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 750, 1);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 750 - 500 - 125);
+  EXPECT_EQ(editor->curRenderedSustains->length, 1);
+  // Without a lane key held the step only seeks.
+  gametest::pressKey(SDLK_DOWN);
+  tick(0.2);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 125);
+  ChartingState::vortex = false;
+}
+
 // In vortex mode a lane's number key puts a note at the strum line, or takes away the one there.
 TEST_F(ChartEditor, VortexNumberKeysToggleANoteOfTheirLaneAtTheStrumLine) {
   open([](const rt::Ref<rt::Record>& song) {
