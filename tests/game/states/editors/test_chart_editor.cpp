@@ -894,18 +894,23 @@ TEST_F(ChartEditor, TheMetronomeTicksOnceForEachFrameThatCrossesItsBeat) {
   open();
   editor->metronome->set_checked(true);
   editor->metronomeStepper->set_value(60);  // a beat a second, the chart's 120 aside
+  // The offset moves the beats earlier: at 250 ms they fall at 750, 1750, ...
   struct Case {
     double from, to;
     int ticks;
-  } cases[] = {{400, 450, 0}, {400, 600, 0}, {400, 1100, 1}, {400, 3600, 1}, {1600, 900, 1}};
+    double offset = 0;
+  } cases[] = {{400, 450, 0},      {400, 600, 0},      {400, 1100, 1},       {400, 3600, 1},      {1600, 900, 1},
+               {400, 700, 0, 250}, {700, 800, 1, 250}, {1700, 1760, 1, 250}, {1100, 1200, 0, 250}};
   for (const Case& c : cases) {
+    editor->metronomeOffsetStepper->set_value(c.offset);
     setMusicTime(c.from);
     gametest::step(17);
     const int32_t before = gametest::soundsPlaying("Metronome_Tick");
     setMusicTime(c.to);
     gametest::step(17);
-    EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick") - before, c.ticks) << c.from << " to " << c.to;
+    EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick") - before, c.ticks) << c.from << " to " << c.to << " at " << c.offset;
   }
+  editor->metronomeOffsetStepper->set_value(0);
   editor->metronome->set_checked(false);
   setMusicTime(400);
   gametest::step(17);
@@ -932,6 +937,27 @@ TEST_F(ChartEditor, ShiftHeldBracketsMoveTheRateEveryFrameAndAltResetsIt) {
   gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
   gametest::step(17);
   EXPECT_DOUBLE_EQ(editor->playbackSpeed, 1);
+}
+
+// Playing past the last section's grid makes the next section (four beats at the song's
+// tempo) and shows it without moving the music; going above the grid goes back one.
+TEST_F(ChartEditor, TheStrumLinePassingTheLastSectionMakesTheNextOne) {
+  open();
+  auto notes = editor->_song->get("notes").as<rt::DynArray>();
+  while (notes->length() > 2) notes->pop();
+  editor->changeSection(1);
+  setMusicTime(4000);
+  gametest::step(17);
+  ASSERT_EQ(notes->length(), 3);
+  EXPECT_EQ(ChartingState::curSec, 2);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 4000, 0.5);
+  EXPECT_EQ(rt::Json::stringify(notes->get(2)).text(),
+            R"({"sectionBeats":4,"bpm":120,"changeBPM":false,"mustHitSection":true,"gfSection":false,"altAnim":false,)"
+            R"("sectionNotes":[]})");
+  setMusicTime(3000);
+  gametest::step(17);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  EXPECT_EQ(notes->length(), 3);
 }
 
 TEST_F(ChartEditor, WithAutoscrollOffTheStrumLineRunsPastTheGridAndTheSectionStays) {
