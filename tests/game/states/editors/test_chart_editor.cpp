@@ -295,6 +295,76 @@ TEST_F(ChartEditor, OneClickDeletesEveryNoteUnderThePointer) {
   EXPECT_EQ(sectionNotes(0)->length(), 0);
 }
 
+// Of two identical entries, deleting the drawn note takes only the first and selecting
+// again switches between them; an event marker goes with all its events.
+TEST_F(ChartEditor, IdenticalEntriesAreDeletedOneAtATimeAndSelectedInTurn) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+    notes->clear();
+    notes->push(parse("[250, 5, 0]"));
+    notes->push(parse("[250, 5, 0]"));
+    song->set("events", parse(R"([[500, [["A", "", ""], ["B", "", ""], ["C", "", ""]]], [750, [["D", "", ""]]]])"));
+  });
+  auto drawn = [&](bool event) {
+    for (const auto& m : *editor->curRenderedNotes->members)
+      if (auto note = rt::dynamicCast<objects::Note>(m); note && (note->noteData == -1) == event) return note;
+    return rt::Ref<objects::Note>();
+  };
+  const auto first = sectionNotes(0)->getValue(0).as<rt::DynArray>(), second = sectionNotes(0)->getValue(1).as<rt::DynArray>();
+  editor->selectNote(drawn(false));
+  EXPECT_EQ(editor->curSelectedNote, first);
+  editor->selectNote(drawn(false));
+  EXPECT_EQ(editor->curSelectedNote, second);
+  editor->selectNote(drawn(false));
+  EXPECT_EQ(editor->curSelectedNote, first);
+
+  editor->deleteNote(drawn(false));
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(sectionNotes(0)->getValue(0).as<rt::DynArray>(), second);
+  EXPECT_FALSE(editor->curSelectedNote) << "the deleted entry was selected";
+
+  editor->selectNote(drawn(true));
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 3 / 3"));
+  editor->deleteNote(drawn(true));
+  EXPECT_EQ(rt::Json::stringify(editor->_song->get("events")).text(), R"([[750,[["D","",""]]]])");
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: None"));
+}
+
+// Selecting a note sets the note panel's type from its type element: the numbered label
+// and index of a listed type, the empty label for the plain note or an unknown type
+// (index -1), and nothing at all without the element.
+TEST_F(ChartEditor, ASelectedNotesTypePicksTheNotePanelsType) {
+  open();
+  struct Case {
+    const char* entry;
+    int32_t type;
+    const char* label;
+  } cases[] = {{R"([0, 1, 0, "Hurt Note"])", 3, "3. Hurt Note"}, {R"([0, 1, 0, ""])", 0, ""},
+               {R"([0, 1, 0, "Nope"])", -1, ""}, {R"([0, 1, 0, "Hey!"])", 2, "2. Hey!"}, {"[0, 1, 0]", 2, "2. Hey!"}};
+  for (const Case& c : cases) {
+    editor->curSelectedNote = parse(c.entry).as<rt::DynArray>();
+    editor->updateNoteUI();
+    EXPECT_EQ(editor->currentType, c.type) << c.entry;
+    EXPECT_EQ(editor->noteTypeDropDown->header->text->text.text(), c.label) << c.entry;
+  }
+}
+
+// A section that is not there (past the end or below 0) shows the first, with the music
+// at its start; without moving the music only the section changes.
+TEST_F(ChartEditor, ChangingToASectionThatIsNotThereShowsTheFirst) {
+  open();
+  for (int32_t to : {4, 99, -1}) {
+    editor->changeSection(2);
+    editor->changeSection(to);
+    EXPECT_EQ(ChartingState::curSec, 0) << to;
+    EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5) << to;
+  }
+  editor->changeSection(2);
+  editor->changeSection(1, false);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 4000, 0.5);
+}
+
 TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
   open([](const rt::Ref<rt::Record>& song) {
     auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
