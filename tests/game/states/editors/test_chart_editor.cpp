@@ -149,6 +149,25 @@ TEST_F(ChartEditor, TempoChangesMoveTheSectionsAfterThem) {
   EXPECT_DOUBLE_EQ(editor->getStrumTime(80), 250);
 }
 
+// The page of 16 steps spans the grid's height times the zoom, or the height alone with
+// the zoom switched off; notes go by steps of 40 px times the zoom, whatever the beats.
+TEST_F(ChartEditor, GridPositionsAndTimesMapThroughTheZoomOrWithoutIt) {
+  open();
+  editor->curZoom = 3;  // 2: the grid is 1280 px high
+  editor->updateZoom();
+  struct Case {
+    double y;
+    bool zoomed;
+    double time;
+  } cases[] = {{80, true, 62.5}, {80, false, 125}, {1280, false, 2000}, {2560, true, 2000}, {-40, true, -31.25}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(editor->getStrumTime(c.y, c.zoomed), c.time) << c.y << " " << c.zoomed;
+    EXPECT_DOUBLE_EQ(editor->getYfromStrum(c.time, c.zoomed), c.y) << c.time << " " << c.zoomed;
+  }
+  EXPECT_DOUBLE_EQ(editor->getYfromStrumNotes(250, 3), 160);
+  EXPECT_DOUBLE_EQ(editor->getYfromStrumNotes(250, 7), 160);
+}
+
 TEST_F(ChartEditor, SectionsPastTheEndOrMissingAddNothingAndCountFourBeats) {
   open();
   auto notes = editor->_song->get("notes").as<rt::DynArray>();
