@@ -1246,6 +1246,25 @@ TEST_F(ChartEditor, SavingSortsTheEventsAndProposesTheSongPathName) {
   EXPECT_EQ(asked[1].proposedName, "events.json");
 }
 
+// The chart file is named after the song alone, whichever difficulty is edited; the
+// dialog is held until its outcome arrives.
+TEST_F(ChartEditor, TheChartFileNameCarriesNoDifficulty) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "Test Song"); });
+  std::vector<std::string> proposed;
+  prism::FileReference::setProviderForTesting([&](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
+    proposed.push_back(r.proposedName);
+    return prism::FileDialogAnswer{prism::FileDialogAnswer::Outcome::Cancel, "", ""};
+  });
+  for (int32_t difficulty : {0, 1, 2}) {
+    PlayState::storyDifficulty = difficulty;
+    editor->saveLevel();
+    EXPECT_TRUE(editor->_file) << difficulty;
+    vxtest::runFrames(1);
+    EXPECT_FALSE(editor->_file) << difficulty;
+  }
+  EXPECT_EQ(proposed, (std::vector<std::string>{"test-song.json", "test-song.json", "test-song.json"}));
+}
+
 TEST_F(ChartEditor, TheSavedFileHoldsTheChartUnderSongTabIndented) {
   open();
   const std::string path = (folder.path() / "saved-chart.json").string();
