@@ -1125,6 +1125,31 @@ TEST_F(ChartEditor, WidgetChangesReachTheChartAndTheGrid) {
   EXPECT_EQ(editor->_song->get("arrowSkin").toText(), rt::String("pixel"));
 }
 
+// With an event entry selected, the sustain stepper changes nothing, a value field
+// changes only an event the entry holds at the shown index, and the time field retimes it.
+TEST_F(ChartEditor, WidgetChangesOnASelectedEventTouchOnlyWhatItHolds) {
+  using namespace vexel::addons::ui;
+  open();
+  auto event = parse(R"([100, [["A", "1", "2"]]])").as<rt::DynArray>();
+  editor->curSelectedNote = event;
+  auto stepper = rt::make<VxUINumericStepper>(0, 0, 1, 250, 0, 10000);
+  stepper->name = "note_susLength";
+  editor->getEvent(VxUINumericStepper::CHANGE_EVENT, rt::Value(stepper), rt::Value());
+  EXPECT_EQ(rt::Json::stringify(event).text(), R"([100,[["A","1","2"]]])");
+
+  editor->value1InputText->set_text("x");
+  editor->curEventSelected = 1;  // past its one event
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->value1InputText), rt::Value());
+  EXPECT_EQ(rt::Json::stringify(event).text(), R"([100,[["A","1","2"]]])");
+  editor->curEventSelected = 0;
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->value1InputText), rt::Value());
+  editor->value2InputText->set_text("");
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->value2InputText), rt::Value());
+  editor->strumTimeInputText->set_text("12.5e1 ms");
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->strumTimeInputText), rt::Value());
+  EXPECT_EQ(rt::Json::stringify(event).text(), R"([125,[["A","x",""]]])");
+}
+
 TEST_F(ChartEditor, VortexArrowKeysSeekThroughTheMusicsTimeTween) {
   // Vortex mode is the charting panel's choice, kept in the save data.
   auto saved = vexel::VxG::save->data.as<rt::Record>();
