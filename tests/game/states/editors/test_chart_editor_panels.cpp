@@ -530,6 +530,25 @@ TEST_F(ChartEditorPanels, CopiedSectionsPasteLaterByTheirDistanceWithTheFiltersC
   EXPECT_EQ(events()->length(), 2);
 }
 
+// Clear takes the events from the section's start up to, not including, the next one's;
+// an event without a time stays, and with an empty clipboard Paste adds nothing.
+TEST_F(ChartEditorPanels, ClearTakesTheSectionsEventsFromItsStartToTheNextOnesAndPasteNeedsACopy) {
+  open([](const rt::Ref<rt::Record>& song) {
+    song->set("events", parse(R"([[2000, [["A", "", ""]]], [4000, [["B", "", ""]]], [[], [["N", "", ""]]],
+                                  [3999.9, [["C", "", ""]]], [1999, [["D", "", ""]]]])"));
+  });
+  auto page = showTab("Section");
+  editor->changeSection(1);
+  const std::string notes = rt::Json::stringify(rt::Value(sectionNotes(1))).text();
+  const std::string before = rt::Json::stringify(rt::Value(events())).text();
+  clickOn(buttonOn(page, "Paste Section"));
+  EXPECT_EQ(rt::Json::stringify(rt::Value(sectionNotes(1))).text(), notes);
+  EXPECT_EQ(rt::Json::stringify(rt::Value(events())).text(), before);
+  clickOn(buttonOn(page, "Clear"));
+  EXPECT_EQ(sectionNotes(1)->length(), 0);
+  EXPECT_EQ(rt::Json::stringify(rt::Value(events())).text(), R"([[4000,[["B","",""]]],[[],[["N","",""]]],[1999,[["D","",""]]]])");
+}
+
 TEST_F(ChartEditorPanels, SwapMirrorAndDuetMoveTheNotesBetweenLanes) {
   struct Case {
     const char* button;
