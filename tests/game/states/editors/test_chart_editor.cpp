@@ -118,6 +118,29 @@ TEST_F(ChartEditor, SustainBarsAreAGridCellAndAHalfForAStepAtLeastOneCellAndAtMo
   EXPECT_DOUBLE_EQ(heights[2], 60000.0 / 2000 * 640 + 20);
 }
 
+// A note type stored as a number becomes the name at that place of the note panel's list
+// when the note is first shown, also in the sections shown as the editor opens; a number
+// past the list leaves the note untyped.
+TEST_F(ChartEditor, NumberedNoteTypesBecomeTheirNamesWhenShown) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    auto section = [&](int32_t i) { return rt::Reflect::field(sections->get(i), "sectionNotes").as<rt::DynArray>(); };
+    section(0)->push(parse("[250, 1, 0, 2]"));
+    section(0)->push(parse("[500, 2, 0, 17]"));
+    section(1)->push(parse("[2250, 1, 0, 3]"));
+    section(3)->push(parse("[6250, 1, 0, 4]"));
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)).text(), R"([[250,1,0,"Hey!"],[500,2,0]])");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(1)).text(), R"([[2250,1,0,"Hurt Note"]])");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(3)).text(), "[[6250,1,0,4]]") << "not shown yet";
+  ASSERT_EQ(editor->curRenderedNoteType->length, 1);
+  EXPECT_EQ(rt::dynamicCast<vexel::text::VxText>(editor->curRenderedNoteType->members->get(0))->text, rt::String("2"));
+  editor->changeSection(3);
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(3)).text(), R"([[6250,1,0,"GF Sing"]])");
+}
+
 TEST_F(ChartEditor, SectionsStartAfterTheSumOfTheEarlierOnesAndPlaybackAdvancesThem) {
   open([](const rt::Ref<rt::Record>& song) {
     for (const rt::Value& s : *song->get("notes").as<rt::DynArray>()) s.as<rt::Record>()->remove("sectionBeats");
