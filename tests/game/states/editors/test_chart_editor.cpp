@@ -141,6 +141,65 @@ TEST_F(ChartEditor, NumberedNoteTypesBecomeTheirNamesWhenShown) {
   EXPECT_EQ(rt::Json::stringify(sectionNotes(3)).text(), R"([[6250,1,0,"GF Sing"]])");
 }
 
+// Notes stand at their lane's column and their steps from the shown section's start (no
+// higher than -150), with their type's number over them; events carry a label of their
+// name and values, or of their count and names; the next section's notes go to the half
+// of the same character when the sides change, and its first event is drawn dimmed there.
+TEST_F(ChartEditor, NotesAndEventsStandAtTheirLanesAndTimesWithTheirLabels) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    auto shown = rt::Reflect::field(sections->get(1), "sectionNotes").as<rt::DynArray>();
+    for (const char* note : {R"([2250, 5, 0, "Hurt Note"])", R"([2300, 1, 0, "Nope"])", R"([2400, 2, 0, ""])",
+                             "[1000, 0, 0]", "[1900, 6, 0]"})
+      shown->push(parse(note));
+    auto next = rt::Reflect::field(sections->get(2), "sectionNotes").as<rt::DynArray>();
+    next->push(parse("[4250, 1, 0]"));
+    next->push(parse("[4250, 6, 0]"));
+    sections->get(2).as<rt::Record>()->set("mustHitSection", false);
+    song->set("events", parse(R"([[2100.7, [["Hey!", "BF", "0.5"]]], [3000, [["Hey!", "", ""], ["Play Sound", "x", ""]]],
+                                  [4000, [["Z", "", ""]]]])"));
+  });
+  editor->changeSection(1);
+  struct Drawn {
+    double time, x, y;
+    bool mustPress;
+  };
+  std::vector<Drawn> drawn;
+  for (const auto& m : *editor->curRenderedNotes->members)
+    if (auto note = rt::dynamicCast<objects::Note>(m)) drawn.push_back({note->strumTime, note->x, note->y, note->mustPress});
+  const std::vector<Drawn> expected = {{2250, 240, 80, false}, {2300, 80, 96, true},  {2400, 120, 128, true},
+                                       {1000, 40, -150, true}, {1900, 280, -32, false}, {2100.7, 0, 32.224, false},
+                                       {3000, 0, 320, false}};
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_DOUBLE_EQ(drawn[i].time, expected[i].time) << i;
+    EXPECT_DOUBLE_EQ(drawn[i].x, expected[i].x) << drawn[i].time;
+    EXPECT_NEAR(drawn[i].y, expected[i].y, 1e-9) << drawn[i].time;
+    if (i < 5) {
+      EXPECT_EQ(drawn[i].mustPress, expected[i].mustPress) << drawn[i].time;  // notes only
+    }
+  }
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(1)->get(2)).text(), "[2400,2,0]") << "the empty type goes";
+
+  std::vector<std::string> labels;
+  for (const auto& m : *editor->curRenderedNoteType->members)
+    if (auto label = rt::dynamicCast<states::editors::AttachedVxText>(m))
+      labels.push_back(label->text.text() + " @" + rt::floatToText(label->xAdd) + "," + rt::floatToText(label->yAdd));
+  EXPECT_EQ(labels, (std::vector<std::string>{"3 @-32,6", "? @-32,6",
+                                              "Event: Hey! (2100 ms)\nValue 1: BF\nValue 2: 0.5 @-410,0",
+                                              "2 Events:\nHey!, Play Sound @-410,8"}));
+
+  std::vector<std::pair<double, double>> dimmed;
+  for (const auto& m : *editor->nextRenderedNotes->members) {
+    if (auto note = rt::dynamicCast<objects::Note>(m)) {
+      EXPECT_DOUBLE_EQ(note->alpha, 0.6);
+      dimmed.push_back({note->x, note->y});
+    }
+  }
+  EXPECT_EQ(dimmed, (std::vector<std::pair<double, double>>{{240, 720}, {120, 720}, {0, 640}}));
+}
+
 TEST_F(ChartEditor, SectionsStartAfterTheSumOfTheEarlierOnesAndPlaybackAdvancesThem) {
   open([](const rt::Ref<rt::Record>& song) {
     for (const rt::Value& s : *song->get("notes").as<rt::DynArray>()) s.as<rt::Record>()->remove("sectionBeats");
