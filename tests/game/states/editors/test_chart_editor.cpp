@@ -1017,6 +1017,21 @@ TEST_F(ChartEditor, ATimeOutsideTheInstrumentalRestsAtItsStart) {
   EXPECT_EQ(ChartingState::curSec, 0);
 }
 
+// When the instrumental reaches its end the editor goes back to the first section with
+// the music paused at the start.
+TEST_F(ChartEditor, TheInstrumentalsEndBringsTheFirstSectionBack) {
+  open();
+  editor->changeSection(2);
+  vexel::VxG::sound->music->play();
+  gametest::step(17);
+  ASSERT_FALSE(vexel::VxG::sound->music->onComplete.isNull());
+  rt::call(vexel::VxG::sound->music->onComplete, {});
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  EXPECT_DOUBLE_EQ(backend::Conductor::songPosition, 0);
+}
+
 TEST_F(ChartEditor, BackspaceLeavesForTheEditorsMenuWithItsMusicAndAnAutosave) {
   open();
   PlayState::chartingMode = true;
