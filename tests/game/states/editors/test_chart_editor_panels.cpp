@@ -15,6 +15,7 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/objects/HealthIcon.h"
+#include "source/backend/DiscordClient.h"
 #include "source/substates/Prompt.h"
 #include "vexel/addons/ui/VxInputText.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
@@ -342,6 +343,34 @@ TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {
   clickOn(buttonOn(page, "Clear events"));
   gametest::step(17);
   EXPECT_EQ(events()->length(), 0);
+}
+
+// The presence shows the song's name with its hyphens as spaces; a prompt closing, before
+// or after a test play, leaves the music where it is.
+TEST_F(ChartEditorPanels, APromptClosingLeavesTheMusicWhereItIs) {
+  open();
+  auto page = showTab("Song");
+  for (bool afterTestPlay : {false, true}) {
+    if (afterTestPlay) {
+      gametest::pressKey(SDLK_ESCAPE);
+      ASSERT_TRUE(editor->subState);
+      gametest::pressKey(SDLK_ESCAPE);
+      gametest::step(17);
+      ASSERT_FALSE(editor->subState);
+    }
+    const double at = afterTestPlay ? 2500 : 1500;  // the test play began at 1500
+    setMusicTime(at);
+    gametest::step(17);
+    clickOn(buttonOn(page, "Clear events"));
+    auto asked = rt::dynamicCast<substates::Prompt>(editor->subState);
+    ASSERT_TRUE(asked);
+    clickOn(asked->buttonNo);
+    gametest::step(17);
+    EXPECT_FALSE(editor->subState);
+    EXPECT_NEAR(vexel::VxG::sound->music->get_time(), at, 0.5) << afterTestPlay;
+  }
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "skyline-nice-one"); });
+  EXPECT_EQ(backend::DiscordClient::presence().state.text(), "skyline nice one");
 }
 
 // Reload JSON asks first, then opens the song's chart file afresh in a new editor.
