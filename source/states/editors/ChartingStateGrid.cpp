@@ -216,7 +216,9 @@ rt::Ref<Note> ChartingState::setupNoteData(const Entry& entry, bool isNextSectio
   auto note = rt::make<Note>(time, rt::imod(lane, 4), nullptr, false, true);
 
   if (!sus.isNull()) {
-    if (!entry->get(3).isString()) {
+    // The grid is first drawn before the note panel lists the types: a numbered type read
+    // against the empty list would be dropped from the chart, so it waits for the list.
+    if (!entry->get(3).isString() && (curNoteTypes->length() > 0 || !entry->get(3).isNumber())) {
       const int32_t index = entry->get(3).toInt();
       entry->set(3, index >= 0 && index < curNoteTypes->length() ? rt::Value(curNoteTypes->get(index)) : rt::Value());
     }
@@ -227,7 +229,7 @@ rt::Ref<Note> ChartingState::setupNoteData(const Entry& entry, bool isNextSectio
     }
     note->sustainLength = sus.toFloat();
     const rt::Value shown = entry->get(3);
-    note->set_noteType(shown.isNull() ? rt::String() : shown.toText());
+    note->set_noteType(shown.isNull() || shown.isNumber() ? rt::String() : shown.toText());
   } else {
     note->loadGraphic(rt::Value(Paths::image("eventArrow")));
     if (note->rgbShader) note->rgbShader->set_enabled(false);

@@ -118,6 +118,88 @@ TEST_F(ChartEditor, SustainBarsAreAGridCellAndAHalfForAStepAtLeastOneCellAndAtMo
   EXPECT_DOUBLE_EQ(heights[2], 60000.0 / 2000 * 640 + 20);
 }
 
+// A note type stored as a number becomes the name at that place of the note panel's list
+// when the note is first shown, also in the sections shown as the editor opens; a number
+// past the list leaves the note untyped.
+TEST_F(ChartEditor, NumberedNoteTypesBecomeTheirNamesWhenShown) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    auto section = [&](int32_t i) { return rt::Reflect::field(sections->get(i), "sectionNotes").as<rt::DynArray>(); };
+    section(0)->push(parse("[250, 1, 0, 2]"));
+    section(0)->push(parse("[500, 2, 0, 17]"));
+    section(1)->push(parse("[2250, 1, 0, 3]"));
+    section(3)->push(parse("[6250, 1, 0, 4]"));
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)).text(), R"([[250,1,0,"Hey!"],[500,2,0]])");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(1)).text(), R"([[2250,1,0,"Hurt Note"]])");
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(3)).text(), "[[6250,1,0,4]]") << "not shown yet";
+  ASSERT_EQ(editor->curRenderedNoteType->length, 1);
+  EXPECT_EQ(rt::dynamicCast<vexel::text::VxText>(editor->curRenderedNoteType->members->get(0))->text, rt::String("2"));
+  editor->changeSection(3);
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(3)).text(), R"([[6250,1,0,"GF Sing"]])");
+}
+
+// Notes stand at their lane's column and their steps from the shown section's start (no
+// higher than -150), with their type's number over them; events carry a label of their
+// name and values, or of their count and names; the next section's notes go to the half
+// of the same character when the sides change, and its first event is drawn dimmed there.
+TEST_F(ChartEditor, NotesAndEventsStandAtTheirLanesAndTimesWithTheirLabels) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto sections = song->get("notes").as<rt::DynArray>();
+    for (const rt::Value& s : *sections) rt::Reflect::field(s, "sectionNotes").as<rt::DynArray>()->clear();
+    auto shown = rt::Reflect::field(sections->get(1), "sectionNotes").as<rt::DynArray>();
+    for (const char* note : {R"([2250, 5, 0, "Hurt Note"])", R"([2300, 1, 0, "Nope"])", R"([2400, 2, 0, ""])",
+                             "[1000, 0, 0]", "[1900, 6, 0]"})
+      shown->push(parse(note));
+    auto next = rt::Reflect::field(sections->get(2), "sectionNotes").as<rt::DynArray>();
+    next->push(parse("[4250, 1, 0]"));
+    next->push(parse("[4250, 6, 0]"));
+    sections->get(2).as<rt::Record>()->set("mustHitSection", false);
+    song->set("events", parse(R"([[2100.7, [["Hey!", "BF", "0.5"]]], [3000, [["Hey!", "", ""], ["Play Sound", "x", ""]]],
+                                  [4000, [["Z", "", ""]]]])"));
+  });
+  editor->changeSection(1);
+  struct Drawn {
+    double time, x, y;
+    bool mustPress;
+  };
+  std::vector<Drawn> drawn;
+  for (const auto& m : *editor->curRenderedNotes->members)
+    if (auto note = rt::dynamicCast<objects::Note>(m)) drawn.push_back({note->strumTime, note->x, note->y, note->mustPress});
+  const std::vector<Drawn> expected = {{2250, 240, 80, false}, {2300, 80, 96, true},  {2400, 120, 128, true},
+                                       {1000, 40, -150, true}, {1900, 280, -32, false}, {2100.7, 0, 32.224, false},
+                                       {3000, 0, 320, false}};
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_DOUBLE_EQ(drawn[i].time, expected[i].time) << i;
+    EXPECT_DOUBLE_EQ(drawn[i].x, expected[i].x) << drawn[i].time;
+    EXPECT_NEAR(drawn[i].y, expected[i].y, 1e-9) << drawn[i].time;
+    if (i < 5) {
+      EXPECT_EQ(drawn[i].mustPress, expected[i].mustPress) << drawn[i].time;  // notes only
+    }
+  }
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(1)->get(2)).text(), "[2400,2,0]") << "the empty type goes";
+
+  std::vector<std::string> labels;
+  for (const auto& m : *editor->curRenderedNoteType->members)
+    if (auto label = rt::dynamicCast<states::editors::AttachedVxText>(m))
+      labels.push_back(label->text.text() + " @" + rt::floatToText(label->xAdd) + "," + rt::floatToText(label->yAdd));
+  EXPECT_EQ(labels, (std::vector<std::string>{"3 @-32,6", "? @-32,6",
+                                              "Event: Hey! (2100 ms)\nValue 1: BF\nValue 2: 0.5 @-410,0",
+                                              "2 Events:\nHey!, Play Sound @-410,8"}));
+
+  std::vector<std::pair<double, double>> dimmed;
+  for (const auto& m : *editor->nextRenderedNotes->members) {
+    if (auto note = rt::dynamicCast<objects::Note>(m)) {
+      EXPECT_DOUBLE_EQ(note->alpha, 0.6);
+      dimmed.push_back({note->x, note->y});
+    }
+  }
+  EXPECT_EQ(dimmed, (std::vector<std::pair<double, double>>{{240, 720}, {120, 720}, {0, 640}}));
+}
+
 TEST_F(ChartEditor, SectionsStartAfterTheSumOfTheEarlierOnesAndPlaybackAdvancesThem) {
   open([](const rt::Ref<rt::Record>& song) {
     for (const rt::Value& s : *song->get("notes").as<rt::DynArray>()) s.as<rt::Record>()->remove("sectionBeats");
@@ -147,6 +229,25 @@ TEST_F(ChartEditor, TempoChangesMoveTheSectionsAfterThem) {
   editor->updateGrid();
   EXPECT_DOUBLE_EQ(editor->getYfromStrum(250), 80);
   EXPECT_DOUBLE_EQ(editor->getStrumTime(80), 250);
+}
+
+// The page of 16 steps spans the grid's height times the zoom, or the height alone with
+// the zoom switched off; notes go by steps of 40 px times the zoom, whatever the beats.
+TEST_F(ChartEditor, GridPositionsAndTimesMapThroughTheZoomOrWithoutIt) {
+  open();
+  editor->curZoom = 3;  // 2: the grid is 1280 px high
+  editor->updateZoom();
+  struct Case {
+    double y;
+    bool zoomed;
+    double time;
+  } cases[] = {{80, true, 62.5}, {80, false, 125}, {1280, false, 2000}, {2560, true, 2000}, {-40, true, -31.25}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(editor->getStrumTime(c.y, c.zoomed), c.time) << c.y << " " << c.zoomed;
+    EXPECT_DOUBLE_EQ(editor->getYfromStrum(c.time, c.zoomed), c.y) << c.time << " " << c.zoomed;
+  }
+  EXPECT_DOUBLE_EQ(editor->getYfromStrumNotes(250, 3), 160);
+  EXPECT_DOUBLE_EQ(editor->getYfromStrumNotes(250, 7), 160);
 }
 
 TEST_F(ChartEditor, SectionsPastTheEndOrMissingAddNothingAndCountFourBeats) {
@@ -293,6 +394,76 @@ TEST_F(ChartEditor, OneClickDeletesEveryNoteUnderThePointer) {
   ASSERT_EQ(editor->curRenderedNotes->length, 2);
   click(250, 95);
   EXPECT_EQ(sectionNotes(0)->length(), 0);
+}
+
+// Of two identical entries, deleting the drawn note takes only the first and selecting
+// again switches between them; an event marker goes with all its events.
+TEST_F(ChartEditor, IdenticalEntriesAreDeletedOneAtATimeAndSelectedInTurn) {
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>();
+    notes->clear();
+    notes->push(parse("[250, 5, 0]"));
+    notes->push(parse("[250, 5, 0]"));
+    song->set("events", parse(R"([[500, [["A", "", ""], ["B", "", ""], ["C", "", ""]]], [750, [["D", "", ""]]]])"));
+  });
+  auto drawn = [&](bool event) {
+    for (const auto& m : *editor->curRenderedNotes->members)
+      if (auto note = rt::dynamicCast<objects::Note>(m); note && (note->noteData == -1) == event) return note;
+    return rt::Ref<objects::Note>();
+  };
+  const auto first = sectionNotes(0)->getValue(0).as<rt::DynArray>(), second = sectionNotes(0)->getValue(1).as<rt::DynArray>();
+  editor->selectNote(drawn(false));
+  EXPECT_EQ(editor->curSelectedNote, first);
+  editor->selectNote(drawn(false));
+  EXPECT_EQ(editor->curSelectedNote, second);
+  editor->selectNote(drawn(false));
+  EXPECT_EQ(editor->curSelectedNote, first);
+
+  editor->deleteNote(drawn(false));
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(sectionNotes(0)->getValue(0).as<rt::DynArray>(), second);
+  EXPECT_FALSE(editor->curSelectedNote) << "the deleted entry was selected";
+
+  editor->selectNote(drawn(true));
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: 3 / 3"));
+  editor->deleteNote(drawn(true));
+  EXPECT_EQ(rt::Json::stringify(editor->_song->get("events")).text(), R"([[750,[["D","",""]]]])");
+  EXPECT_EQ(editor->selectedEventText->text, rt::String("Selected Event: None"));
+}
+
+// Selecting a note sets the note panel's type from its type element: the numbered label
+// and index of a listed type, the empty label for the plain note or an unknown type
+// (index -1), and nothing at all without the element.
+TEST_F(ChartEditor, ASelectedNotesTypePicksTheNotePanelsType) {
+  open();
+  struct Case {
+    const char* entry;
+    int32_t type;
+    const char* label;
+  } cases[] = {{R"([0, 1, 0, "Hurt Note"])", 3, "3. Hurt Note"}, {R"([0, 1, 0, ""])", 0, ""},
+               {R"([0, 1, 0, "Nope"])", -1, ""}, {R"([0, 1, 0, "Hey!"])", 2, "2. Hey!"}, {"[0, 1, 0]", 2, "2. Hey!"}};
+  for (const Case& c : cases) {
+    editor->curSelectedNote = parse(c.entry).as<rt::DynArray>();
+    editor->updateNoteUI();
+    EXPECT_EQ(editor->currentType, c.type) << c.entry;
+    EXPECT_EQ(editor->noteTypeDropDown->header->text->text.text(), c.label) << c.entry;
+  }
+}
+
+// A section that is not there (past the end or below 0) shows the first, with the music
+// at its start; without moving the music only the section changes.
+TEST_F(ChartEditor, ChangingToASectionThatIsNotThereShowsTheFirst) {
+  open();
+  for (int32_t to : {4, 99, -1}) {
+    editor->changeSection(2);
+    editor->changeSection(to);
+    EXPECT_EQ(ChartingState::curSec, 0) << to;
+    EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5) << to;
+  }
+  editor->changeSection(2);
+  editor->changeSection(1, false);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 4000, 0.5);
 }
 
 TEST_F(ChartEditor, ControlClickSelectsAndTheSustainKeysStretchTheSelection) {
@@ -511,6 +682,161 @@ TEST_F(ChartEditor, SectionKeysMoveBetweenSectionsAndWrapBackwards) {
   EXPECT_EQ(ChartingState::curSec, 0);
 }
 
+// Shift makes A and D jump four sections; a section that is not there shows the first one
+// with the music at its start, and A from the first section wraps to the last.
+TEST_F(ChartEditor, ShiftMakesTheSectionKeysJumpFourSections) {
+  // Nine one-beat sections (500 ms each), all inside the instrumental.
+  open([](const rt::Ref<rt::Record>& song) {
+    auto notes = song->get("notes").as<rt::DynArray>();
+    notes->clear();
+    for (int i = 0; i < 9; ++i)
+      notes->push(parse(R"({"sectionBeats": 1, "mustHitSection": true, "sectionNotes": []})"));
+  });
+  struct Case {
+    int32_t from;
+    bool shift;
+    SDL_Keycode key;
+    int32_t to;
+  } cases[] = {{0, false, SDLK_d, 1}, {0, true, SDLK_d, 4}, {4, true, SDLK_d, 8}, {6, true, SDLK_d, 0},
+               {8, false, SDLK_d, 0}, {5, true, SDLK_a, 1}, {2, true, SDLK_a, 0}, {3, false, SDLK_a, 2},
+               {0, false, SDLK_a, 8}, {0, true, SDLK_a, 8}};
+  for (const Case& c : cases) {
+    editor->changeSection(c.from);
+    setMusicTime(c.from * 500 + 100);
+    gametest::step(17);
+    if (c.shift) gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+    gametest::pressKey(c.key);
+    if (c.shift) gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+    gametest::step(17);
+    const std::string what = std::to_string(c.from) + (c.shift ? " shift " : " ") + SDL_GetKeyName(c.key);
+    EXPECT_EQ(ChartingState::curSec, c.to) << what;
+    EXPECT_NEAR(vexel::VxG::sound->music->get_time(), c.to * 500, 0.5) << what;
+  }
+}
+
+// Z and X step through the zoom factors and stop at either end; with Control held Z is
+// undo and leaves the zoom alone.
+TEST_F(ChartEditor, ZoomKeysStopAtTheEndsAndControlZDoesNotZoom) {
+  open();
+  const int32_t last = editor->zoomList->length() - 1;
+  struct Case {
+    int32_t from;
+    SDL_Keycode held;
+    SDL_Keycode key;
+    int32_t to;
+    const char* text;
+  } cases[] = {{2, SDLK_UNKNOWN, SDLK_z, 1, "Zoom: 2 / 1"},  {0, SDLK_UNKNOWN, SDLK_z, 0, "Zoom: 4 / 1"},
+               {2, SDLK_LCTRL, SDLK_z, 2, "Zoom: 1 / 1"},    {1, SDLK_RCTRL, SDLK_z, 1, "Zoom: 2 / 1"},
+               {last - 1, SDLK_UNKNOWN, SDLK_x, last, "Zoom: 1 / 24"}, {last, SDLK_UNKNOWN, SDLK_x, last, "Zoom: 1 / 24"},
+               {2, SDLK_LCTRL, SDLK_x, 3, "Zoom: 1 / 2"}};
+  for (const Case& c : cases) {
+    editor->curZoom = c.from;
+    editor->updateZoom();
+    if (c.held != SDLK_UNKNOWN) gametest::keyEvent(SDL_KEYDOWN, c.held);
+    gametest::pressKey(c.key);
+    if (c.held != SDLK_UNKNOWN) gametest::keyEvent(SDL_KEYUP, c.held);
+    gametest::step(17);
+    const std::string what = std::to_string(c.from) + " " + SDL_GetKeyName(c.key);
+    EXPECT_EQ(editor->curZoom, c.to) << what;
+    EXPECT_EQ(editor->zoomTxt->text.text(), c.text) << what;
+    EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), std::trunc(16 * editor->zoomList->get(c.to)) * 40) << what;
+  }
+}
+
+// Space starts and pauses the instrumental where it is; Alt holds R back; without Shift a
+// bracket moves the rate once a press, however long it is held; the rate stops at 3.
+TEST_F(ChartEditor, SpacePlaysAndPausesAltHoldsResetBackAndBracketsMoveTheRateOnceAPress) {
+  open();
+  setMusicTime(700);
+  gametest::step(17);
+  gametest::pressKey(SDLK_SPACE);
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
+  gametest::pressKey(SDLK_SPACE);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  const double paused = vexel::VxG::sound->music->get_time();
+  EXPECT_GE(paused, 700);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_time(), paused) << "stays paused";
+
+  setMusicTime(1300);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LALT);
+  gametest::pressKey(SDLK_r);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 1300, 0.5) << "Alt and R do not go back";
+
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LEFTBRACKET);
+  for (int i = 0; i < 10; ++i) gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LEFTBRACKET);
+  gametest::step(17);
+  EXPECT_NEAR(editor->playbackSpeed, 0.99, 1e-9);
+  gametest::pressKey(SDLK_RIGHTBRACKET);
+  gametest::pressKey(SDLK_RIGHTBRACKET);
+  EXPECT_NEAR(editor->playbackSpeed, 1.01, 1e-9);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RSHIFT);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RIGHTBRACKET);
+  for (int i = 0; i < 250; ++i) gametest::step(17);
+  gametest::keyEvent(SDL_KEYUP, SDLK_RIGHTBRACKET);
+  gametest::keyEvent(SDL_KEYUP, SDLK_RSHIFT);
+  gametest::step(17);
+  EXPECT_DOUBLE_EQ(editor->playbackSpeed, 3);
+  EXPECT_DOUBLE_EQ(vexel::VxG::sound->music->get_pitch(), 3);
+}
+
+// With the title field typed into, the brackets still move the rate.
+TEST_F(ChartEditor, TheRateKeysWorkWhileAFieldHasTheKeyboard) {
+  open();
+  clickOn(editor->UI_box->getTab("Song"));
+  clickOn(editor->UI_songTitle);
+  ASSERT_TRUE(editor->UI_songTitle->hasFocus);
+  gametest::pressKey(SDLK_LEFTBRACKET);
+  gametest::pressKey(SDLK_SPACE);
+  EXPECT_NEAR(editor->playbackSpeed, 0.99, 1e-9);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing()) << "Space is typed, not played";
+}
+
+// In vortex mode Shift gives the note the fourth type; holding the lane key of the selected
+// note while stepping down drags its tail to one step before the new position, measured
+// from its time cut to whole milliseconds.
+TEST_F(ChartEditor, VortexShiftTypesTheNoteAndAHeldLaneKeyDragsItsTail) {
+  open([](const rt::Ref<rt::Record>& song) {
+    rt::Reflect::field(song->get("notes").as<rt::DynArray>()->get(0), "sectionNotes").as<rt::DynArray>()->clear();
+    song->set("events", rt::make<rt::DynArray>());
+  });
+  ChartingState::vortex = true;
+  setMusicTime(250);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  gametest::pressKey(SDLK_2);
+  gametest::keyEvent(SDL_KEYUP, SDLK_LSHIFT);
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 1);
+  EXPECT_EQ(rt::Json::stringify(sectionNotes(0)->get(0)).text(), R"([250,1,0,"Hurt Note"])");
+
+  setMusicTime(500.7);
+  gametest::step(17);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_6);  // adds a note at 500.7 in lane 5 and selects it
+  gametest::step(17);
+  ASSERT_EQ(sectionNotes(0)->length(), 2);
+  ASSERT_EQ(editor->curSelectedNote, sectionNotes(0)->getValue(1).as<rt::DynArray>());
+  gametest::pressKey(SDLK_DOWN);  // to 625
+  tick(0.2);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 0);
+  gametest::pressKey(SDLK_DOWN);  // to 750
+  tick(0.2);
+  gametest::keyEvent(SDL_KEYUP, SDLK_6);
+  gametest::step(17);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 750, 1);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 750 - 500 - 125);
+  EXPECT_EQ(editor->curRenderedSustains->length, 1);
+  // Without a lane key held the step only seeks.
+  gametest::pressKey(SDLK_DOWN);
+  tick(0.2);
+  EXPECT_DOUBLE_EQ(editor->curSelectedNote->get(2).toFloat(), 125);
+  ChartingState::vortex = false;
+}
+
 // In vortex mode a lane's number key puts a note at the strum line, or takes away the one there.
 TEST_F(ChartEditor, VortexNumberKeysToggleANoteOfTheirLaneAtTheStrumLine) {
   open([](const rt::Ref<rt::Record>& song) {
@@ -691,6 +1017,21 @@ TEST_F(ChartEditor, ATimeOutsideTheInstrumentalRestsAtItsStart) {
   EXPECT_EQ(ChartingState::curSec, 0);
 }
 
+// When the instrumental reaches its end the editor goes back to the first section with
+// the music paused at the start.
+TEST_F(ChartEditor, TheInstrumentalsEndBringsTheFirstSectionBack) {
+  open();
+  editor->changeSection(2);
+  vexel::VxG::sound->music->play();
+  gametest::step(17);
+  ASSERT_FALSE(vexel::VxG::sound->music->onComplete.isNull());
+  rt::call(vexel::VxG::sound->music->onComplete, {});
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_FALSE(vexel::VxG::sound->music->get_playing());
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 0, 0.5);
+  EXPECT_DOUBLE_EQ(backend::Conductor::songPosition, 0);
+}
+
 TEST_F(ChartEditor, BackspaceLeavesForTheEditorsMenuWithItsMusicAndAnAutosave) {
   open();
   PlayState::chartingMode = true;
@@ -739,18 +1080,23 @@ TEST_F(ChartEditor, TheMetronomeTicksOnceForEachFrameThatCrossesItsBeat) {
   open();
   editor->metronome->set_checked(true);
   editor->metronomeStepper->set_value(60);  // a beat a second, the chart's 120 aside
+  // The offset moves the beats earlier: at 250 ms they fall at 750, 1750, ...
   struct Case {
     double from, to;
     int ticks;
-  } cases[] = {{400, 450, 0}, {400, 600, 0}, {400, 1100, 1}, {400, 3600, 1}, {1600, 900, 1}};
+    double offset = 0;
+  } cases[] = {{400, 450, 0},      {400, 600, 0},      {400, 1100, 1},       {400, 3600, 1},      {1600, 900, 1},
+               {400, 700, 0, 250}, {700, 800, 1, 250}, {1700, 1760, 1, 250}, {1100, 1200, 0, 250}};
   for (const Case& c : cases) {
+    editor->metronomeOffsetStepper->set_value(c.offset);
     setMusicTime(c.from);
     gametest::step(17);
     const int32_t before = gametest::soundsPlaying("Metronome_Tick");
     setMusicTime(c.to);
     gametest::step(17);
-    EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick") - before, c.ticks) << c.from << " to " << c.to;
+    EXPECT_EQ(gametest::soundsPlaying("Metronome_Tick") - before, c.ticks) << c.from << " to " << c.to << " at " << c.offset;
   }
+  editor->metronomeOffsetStepper->set_value(0);
   editor->metronome->set_checked(false);
   setMusicTime(400);
   gametest::step(17);
@@ -777,6 +1123,27 @@ TEST_F(ChartEditor, ShiftHeldBracketsMoveTheRateEveryFrameAndAltResetsIt) {
   gametest::keyEvent(SDL_KEYUP, SDLK_LALT);
   gametest::step(17);
   EXPECT_DOUBLE_EQ(editor->playbackSpeed, 1);
+}
+
+// Playing past the last section's grid makes the next section (four beats at the song's
+// tempo) and shows it without moving the music; going above the grid goes back one.
+TEST_F(ChartEditor, TheStrumLinePassingTheLastSectionMakesTheNextOne) {
+  open();
+  auto notes = editor->_song->get("notes").as<rt::DynArray>();
+  while (notes->length() > 2) notes->pop();
+  editor->changeSection(1);
+  setMusicTime(4000);
+  gametest::step(17);
+  ASSERT_EQ(notes->length(), 3);
+  EXPECT_EQ(ChartingState::curSec, 2);
+  EXPECT_NEAR(vexel::VxG::sound->music->get_time(), 4000, 0.5);
+  EXPECT_EQ(rt::Json::stringify(notes->get(2)).text(),
+            R"({"sectionBeats":4,"bpm":120,"changeBPM":false,"mustHitSection":true,"gfSection":false,"altAnim":false,)"
+            R"("sectionNotes":[]})");
+  setMusicTime(3000);
+  gametest::step(17);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  EXPECT_EQ(notes->length(), 3);
 }
 
 TEST_F(ChartEditor, WithAutoscrollOffTheStrumLineRunsPastTheGridAndTheSectionStays) {
@@ -853,6 +1220,31 @@ TEST_F(ChartEditor, WidgetChangesReachTheChartAndTheGrid) {
   editor->noteSkinInputText->set_text("pixel");
   editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->noteSkinInputText), rt::Value());
   EXPECT_EQ(editor->_song->get("arrowSkin").toText(), rt::String("pixel"));
+}
+
+// With an event entry selected, the sustain stepper changes nothing, a value field
+// changes only an event the entry holds at the shown index, and the time field retimes it.
+TEST_F(ChartEditor, WidgetChangesOnASelectedEventTouchOnlyWhatItHolds) {
+  using namespace vexel::addons::ui;
+  open();
+  auto event = parse(R"([100, [["A", "1", "2"]]])").as<rt::DynArray>();
+  editor->curSelectedNote = event;
+  auto stepper = rt::make<VxUINumericStepper>(0, 0, 1, 250, 0, 10000);
+  stepper->name = "note_susLength";
+  editor->getEvent(VxUINumericStepper::CHANGE_EVENT, rt::Value(stepper), rt::Value());
+  EXPECT_EQ(rt::Json::stringify(event).text(), R"([100,[["A","1","2"]]])");
+
+  editor->value1InputText->set_text("x");
+  editor->curEventSelected = 1;  // past its one event
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->value1InputText), rt::Value());
+  EXPECT_EQ(rt::Json::stringify(event).text(), R"([100,[["A","1","2"]]])");
+  editor->curEventSelected = 0;
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->value1InputText), rt::Value());
+  editor->value2InputText->set_text("");
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->value2InputText), rt::Value());
+  editor->strumTimeInputText->set_text("12.5e1 ms");
+  editor->getEvent(VxUIInputText::CHANGE_EVENT, rt::Value(editor->strumTimeInputText), rt::Value());
+  EXPECT_EQ(rt::Json::stringify(event).text(), R"([125,[["A","x",""]]])");
 }
 
 TEST_F(ChartEditor, VortexArrowKeysSeekThroughTheMusicsTimeTween) {
@@ -974,6 +1366,25 @@ TEST_F(ChartEditor, SavingSortsTheEventsAndProposesTheSongPathName) {
   vxtest::runFrames(1);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].proposedName, "events.json");
+}
+
+// The chart file is named after the song alone, whichever difficulty is edited; the
+// dialog is held until its outcome arrives.
+TEST_F(ChartEditor, TheChartFileNameCarriesNoDifficulty) {
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "Test Song"); });
+  std::vector<std::string> proposed;
+  prism::FileReference::setProviderForTesting([&](const prism::FileDialogRequest& r) -> std::optional<prism::FileDialogAnswer> {
+    proposed.push_back(r.proposedName);
+    return prism::FileDialogAnswer{prism::FileDialogAnswer::Outcome::Cancel, "", ""};
+  });
+  for (int32_t difficulty : {0, 1, 2}) {
+    PlayState::storyDifficulty = difficulty;
+    editor->saveLevel();
+    EXPECT_TRUE(editor->_file) << difficulty;
+    vxtest::runFrames(1);
+    EXPECT_FALSE(editor->_file) << difficulty;
+  }
+  EXPECT_EQ(proposed, (std::vector<std::string>{"test-song.json", "test-song.json", "test-song.json"}));
 }
 
 TEST_F(ChartEditor, TheSavedFileHoldsTheChartUnderSongTabIndented) {

@@ -15,6 +15,7 @@
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
 #include "source/objects/HealthIcon.h"
+#include "source/backend/DiscordClient.h"
 #include "source/substates/Prompt.h"
 #include "vexel/addons/ui/VxInputText.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
@@ -344,6 +345,34 @@ TEST_F(ChartEditorPanels, ClearingNotesAsksFirstUnlessWarningsAreOff) {
   EXPECT_EQ(events()->length(), 0);
 }
 
+// The presence shows the song's name with its hyphens as spaces; a prompt closing, before
+// or after a test play, leaves the music where it is.
+TEST_F(ChartEditorPanels, APromptClosingLeavesTheMusicWhereItIs) {
+  open();
+  auto page = showTab("Song");
+  for (bool afterTestPlay : {false, true}) {
+    if (afterTestPlay) {
+      gametest::pressKey(SDLK_ESCAPE);
+      ASSERT_TRUE(editor->subState);
+      gametest::pressKey(SDLK_ESCAPE);
+      gametest::step(17);
+      ASSERT_FALSE(editor->subState);
+    }
+    const double at = afterTestPlay ? 2500 : 1500;  // the test play began at 1500
+    setMusicTime(at);
+    gametest::step(17);
+    clickOn(buttonOn(page, "Clear events"));
+    auto asked = rt::dynamicCast<substates::Prompt>(editor->subState);
+    ASSERT_TRUE(asked);
+    clickOn(asked->buttonNo);
+    gametest::step(17);
+    EXPECT_FALSE(editor->subState);
+    EXPECT_NEAR(vexel::VxG::sound->music->get_time(), at, 0.5) << afterTestPlay;
+  }
+  open([](const rt::Ref<rt::Record>& song) { song->set("song", "skyline-nice-one"); });
+  EXPECT_EQ(backend::DiscordClient::presence().state.text(), "skyline nice one");
+}
+
 // Reload JSON asks first, then opens the song's chart file afresh in a new editor.
 TEST_F(ChartEditorPanels, ReloadJsonAsksThenReopensTheChartFromItsFile) {
   open();
@@ -528,6 +557,25 @@ TEST_F(ChartEditorPanels, CopiedSectionsPasteLaterByTheirDistanceWithTheFiltersC
   clickOn(buttonOn(page, "Clear"));
   EXPECT_EQ(sectionNotes(2)->length(), 1);
   EXPECT_EQ(events()->length(), 2);
+}
+
+// Clear takes the events from the section's start up to, not including, the next one's;
+// an event without a time stays, and with an empty clipboard Paste adds nothing.
+TEST_F(ChartEditorPanels, ClearTakesTheSectionsEventsFromItsStartToTheNextOnesAndPasteNeedsACopy) {
+  open([](const rt::Ref<rt::Record>& song) {
+    song->set("events", parse(R"([[2000, [["A", "", ""]]], [4000, [["B", "", ""]]], [[], [["N", "", ""]]],
+                                  [3999.9, [["C", "", ""]]], [1999, [["D", "", ""]]]])"));
+  });
+  auto page = showTab("Section");
+  editor->changeSection(1);
+  const std::string notes = rt::Json::stringify(rt::Value(sectionNotes(1))).text();
+  const std::string before = rt::Json::stringify(rt::Value(events())).text();
+  clickOn(buttonOn(page, "Paste Section"));
+  EXPECT_EQ(rt::Json::stringify(rt::Value(sectionNotes(1))).text(), notes);
+  EXPECT_EQ(rt::Json::stringify(rt::Value(events())).text(), before);
+  clickOn(buttonOn(page, "Clear"));
+  EXPECT_EQ(sectionNotes(1)->length(), 0);
+  EXPECT_EQ(rt::Json::stringify(rt::Value(events())).text(), R"([[4000,[["B","",""]]],[[],[["N","",""]]],[1999,[["D","",""]]]])");
 }
 
 TEST_F(ChartEditorPanels, SwapMirrorAndDuetMoveTheNotesBetweenLanes) {
