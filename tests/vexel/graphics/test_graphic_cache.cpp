@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GraphicsFixture.h"
 #include "platform/gale/Assets.h"
 #include "platform/gale/Resources.h"
@@ -55,6 +57,25 @@ TEST_F(GraphicCacheTest, KeysOfCutBitmapsListTheirPartsInFixedOrder) {
             "tiles_Region:0_0_64_32_FrameSize:16_16_Spaces:2_2_Border:1_1");
   EXPECT_EQ(cache.getKeyWithSpacesAndBorders("tiles", VxPoint::get(2.5, 3)).text(), "tiles_FrameSize:2.5_3");
   EXPECT_EQ(cache.getKeyWithSpacesAndBorders("tiles").text(), "tiles");
+}
+
+// The numbers are written as the C library's general format writes them, to the values
+// that are not numbers.
+TEST_F(GraphicCacheTest, KeysOfCutBitmapsWriteNumbersInTheGeneralFormat) {
+  auto& cache = *VxG::bitmap;
+  struct Case { double value; const char* text; };
+  for (const Case& c : {Case{16, "16"}, Case{0.5, "0.5"}, Case{0.1 + 0.2, "0.3"}, Case{1e15, "1e+15"},
+                        Case{123456789012345678.0, "1.23456789012346e+17"}, Case{1e-5, "1e-05"}, Case{-0.0, "-0"},
+                        Case{std::numeric_limits<double>::quiet_NaN(), "nan"},
+                        Case{std::numeric_limits<double>::infinity(), "inf"},
+                        Case{-std::numeric_limits<double>::infinity(), "-inf"}}) {
+    EXPECT_EQ(cache.getKeyWithSpacesAndBorders("t", VxPoint::get(c.value, 1)).text(),
+              std::string("t_FrameSize:") + c.text + "_1")
+        << c.text;
+    EXPECT_EQ(cache.getKeyWithSpacesAndBorders("t", nullptr, nullptr, nullptr, VxRect::get(0, 0, 2, c.value)).text(),
+              std::string("t_Region:0_0_2_") + c.text)
+        << c.text;
+  }
 }
 
 TEST_F(GraphicCacheTest, RectanglesAreCachedByTheirSizeAndColour) {

@@ -1,5 +1,7 @@
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
+#include <cstdio>
+
 #include "platform/gale/RenderContext.h"
 #include "platform/prism/Assets.h"
 #include "runtime/Num.h"
@@ -104,7 +106,13 @@ rt::String BitmapFrontEnd::getKeyWithSpacesAndBorders(rt::String key, math::VxPo
                                                       math::VxPoint frameSpacing, math::VxPoint frameBorder,
                                                       rt::Ref<math::VxRect> region) const {
   std::string out = key.text();
-  auto num = [](double v) { return rt::floatToText(v); };
+  // The C library's general format itself: the engine's float text writes the values that are
+  // not numbers its own way, and these keys spell them as the C library does.
+  auto num = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return std::string(buf);
+  };
   if (region) out += "_Region:" + num(region->x) + "_" + num(region->y) + "_" + num(region->width) + "_" + num(region->height);
   if (frameSize) out += "_FrameSize:" + num(frameSize->x) + "_" + num(frameSize->y);
   if (frameSpacing) out += "_Spaces:" + num(frameSpacing->x) + "_" + num(frameSpacing->y);
