@@ -364,9 +364,16 @@ void CharacterEditorState::saveCharacter() {
   fileDialog->save(characterRecord(), _char + ".json");
 }
 
-void CharacterEditorState::onSaveComplete(rt::Value event) { fileDialog->onSaveComplete(std::move(event)); }
-void CharacterEditorState::onSaveCancel(rt::Value event) { fileDialog->onSaveCancel(std::move(event)); }
-void CharacterEditorState::onSaveError(rt::Value event) { fileDialog->onSaveError(std::move(event)); }
+// An outcome ends the dialog in progress; with none open there is nothing to end or report.
+void CharacterEditorState::onSaveComplete(rt::Value event) {
+  if (fileDialog->_file) fileDialog->onSaveComplete(std::move(event));
+}
+void CharacterEditorState::onSaveCancel(rt::Value event) {
+  if (fileDialog->_file) fileDialog->onSaveCancel(std::move(event));
+}
+void CharacterEditorState::onSaveError(rt::Value event) {
+  if (fileDialog->_file) fileDialog->onSaveError(std::move(event));
+}
 
 void CharacterEditorState::onReloadImage() {
   const rt::String lastAnim = shownAnimation();

@@ -19,6 +19,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
+#include "source/backend/Paths.h"
 #include "source/backend/DiscordClient.h"
 #include "source/states/TitleState.h"
 #include "source/states/PlayState.h"
@@ -173,6 +174,19 @@ TEST_F(CharacterEditor, EscapeLeavesForTheEditorsMenuWithItsMusicOrForPlay) {
   gametest::pressKey(SDLK_ESCAPE);
   runFade();
   EXPECT_NE(rt::dynamicCast<states::PlayState>(vexel::VxG::get_state()), nullptr);
+}
+
+// The stage comes from its own level; the level that was current is current again after.
+TEST_F(CharacterEditor, OpeningLeavesTheCurrentLevelAsItWas) {
+  const rt::String before = backend::Paths::currentLevel;
+  for (const rt::String& level : {rt::String("week7"), rt::String(), rt::String("shared")}) {
+    SCOPED_TRACE(level.isNull() ? "none" : level.text());
+    backend::Paths::currentLevel = level;
+    open("dad");
+    EXPECT_EQ(backend::Paths::currentLevel, level);
+    EXPECT_EQ(editor->assetFolder, "week1");
+  }
+  backend::Paths::currentLevel = before;
 }
 
 TEST_F(CharacterEditor, TheHelpListsTheKeysSixteenPixelsApartCountingItsBlankLines) {
@@ -756,6 +770,44 @@ TEST_F(CharacterEditor, TheDialogInProgressReadsAndWritesByNameAndHoldsOffASave)
   vxtest::runFrames(1);
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(rt::Reflect::field(screen, "_file").isNull());  // cancelled
+}
+
+TEST_F(CharacterEditor, EachSaveOutcomeEndsOnlyTheDialogInProgress) {
+  using vexel::system::frontEnds::LogFrontEnd;
+  using Style = vexel::system::debug::log::LogStyle;
+  struct Case {
+    const char* listener;
+    const char* style;  // for an open dialog: the style of its one line, or none
+    const char* line;
+  } cases[] = {{"onSaveComplete", "notice", "Successfully saved file."},
+               {"onSaveCancel", nullptr, nullptr},
+               {"onSaveError", "error", "Problem saving file"}};
+  open();
+  const rt::Value screen(editor);
+  std::vector<std::pair<std::string, std::string>> logged;  // style, text
+  LogFrontEnd::observer = [&](const rt::String& text, const Style& style) {
+    logged.push_back({&style == Style::NOTICE.get() ? "notice" : &style == Style::ERROR.get() ? "error" : "other",
+                      text.text()});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listener);
+    logged.clear();
+    rt::Reflect::callNamed(screen, c.listener, {});  // no dialog open: nothing to end
+    EXPECT_TRUE(logged.empty()) << logged.front().second;
+    editor->set__file(rt::make<prism::FileReference>());
+    const rt::Value event;  // the dialog's event, ignored
+    rt::Reflect::callNamed(screen, c.listener, rt::Args(&event, 1));
+    EXPECT_EQ(editor->get__file(), nullptr);
+    if (!c.line) {
+      EXPECT_TRUE(logged.empty());
+      continue;
+    }
+    EXPECT_EQ(logged.size(), 1u);
+    if (logged.size() != 1) continue;
+    EXPECT_EQ(logged[0].first, c.style);
+    EXPECT_NE(logged[0].second.find(c.line), std::string::npos) << logged[0].second;
+  }
+  LogFrontEnd::observer = nullptr;
 }
 
 // ---- keys ----
