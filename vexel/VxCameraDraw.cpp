@@ -36,7 +36,7 @@ template <class Item>
 rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
   if (!freeHead) return rt::make<Item>();
   rt::Ref<Item> item = freeHead;
-  freeHead = rt::dynamicCast<Item>(item->nextTyped);
+  freeHead = rt::castExactFirst<Item>(item->nextTyped);
   item->reset();
   return item;
 }
@@ -277,6 +277,7 @@ void VxCamera::clearDrawStack() {
 
 void VxCamera::render() {
   rt::WalkPath path("VxCamera.render", rt::WalkPath::kAnyLength);
+  const VxDrawBaseItem::StackWalk walk;
   for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item && path.enter(item.get()) == rt::WalkStop::None;
        item = item->next)
     item->render(rt::Ref<VxCamera>(this));

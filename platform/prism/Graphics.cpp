@@ -276,9 +276,72 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
   return state;
 }
 
+namespace {
+// The slot a capture gives the parameter of the shader (Bools, Ints, then Floats, each in
+// its list's order); none when it is not the shader's.
+std::optional<size_t> slotOf(const Shader& of, const ShaderParameterBase& p) {
+  auto find = [&p](const auto& list, size_t from) -> std::optional<size_t> {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].get() == &p) return from + i;
+    return std::nullopt;
+  };
+  switch (p.kind()) {
+    case ShaderParameterKind::Bool: return find(of.__paramBool, 0);
+    case ShaderParameterKind::Int: return find(of.__paramInt, of.__paramBool.size());
+    case ShaderParameterKind::Float: return find(of.__paramFloat, of.__paramBool.size() + of.__paramInt.size());
+  }
+  return std::nullopt;
+}
+
+// Whether the parameter's values, as a capture converts them, are the slot's, bit for bit
+// (a NaN or a signed zero is its own value).
+bool sameValues(const ShaderParameterBase& p, const ShaderFillState::Parameter& slot, std::vector<float>& scratch) {
+  if (p.kind() == ShaderParameterKind::Bool && slot.isUniform) {
+    // Each flag converts to 0 or 1: compared in place, nothing written.
+    const auto& flags = static_cast<const ShaderParameter<bool>&>(p).value;
+    const size_t n = flags ? static_cast<size_t>(flags->length()) : 0;
+    if (n != slot.values.size()) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (slot.values[i] != (flags->get(static_cast<int32_t>(i)) ? 1.0f : 0.0f)) return false;
+    return true;
+  }
+  p.valuesAsFloats(scratch, slot.isUniform ? 0 : static_cast<size_t>(std::clamp(slot.length, 1, 4)));
+  return scratch.size() == slot.values.size() &&
+         (scratch.empty() || std::memcmp(scratch.data(), slot.values.data(), scratch.size() * sizeof(float)) == 0);
+}
+}  // namespace
+
+bool ShaderFillState::capturedAgainAs(const Shader& of, std::span<const ShaderParameterBase* const> changed,
+                                      std::vector<float>& scratch) const {
+  static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
+  // A source set since is scanned again by the capture: its names may be others.
+  if (shader.get() != &of || of.__glSourceDirty || matrix) return false;
+  if (parameters.size() != of.__paramBool.size() + of.__paramInt.size() + of.__paramFloat.size()) return false;
+  const auto& given = of.__inputBitmapData;
+  if (given.size() != inputs.size()) return false;
+  for (size_t i = 0; i < given.size(); ++i) {
+    const ShaderInput& in = *given[i];
+    const Input& was = inputs[i];
+    if (was.bitmap != in.input || was.linear != (in.filter == linear) || was.repeat != (in.wrap == repeat))
+      return false;
+  }
+  for (const ShaderParameterBase* p : changed) {
+    if (!p) continue;
+    const auto slot = slotOf(of, *p);
+    if (!slot) continue;  // not the shader's: no capture reads it
+    if (!sameValues(*p, parameters[*slot], scratch)) return false;
+  }
+  return true;
+}
+
 // The commands every batch of every frame records are made in place, not moved in.
-void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const rt::Ref<Matrix>& matrix) {
+const std::shared_ptr<const ShaderFillState>& Graphics::beginShaderFill(const rt::Ref<Shader>& shader,
+                                                                        const rt::Ref<Matrix>& matrix) {
   auto state = shader ? ShaderFillState::capture(shader, matrix) : nullptr;
+  return commands_.emplace_back(Kind::BeginShaderFill).shader = std::move(state);
+}
+
+void Graphics::beginShaderFill(std::shared_ptr<const ShaderFillState> state) {
   commands_.emplace_back(Kind::BeginShaderFill).shader = std::move(state);
 }
 

@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/prism/BitmapData.h"
@@ -168,6 +169,12 @@ struct ShaderFillState {
   // The shader's state as it is now (scanning its sources first when they changed).
   static std::shared_ptr<const ShaderFillState> capture(const rt::Ref<Shader>& shader,
                                                         const rt::Ref<Matrix>& matrix = nullptr);
+  // Whether a capture of the shader without a matrix would now give this very state, when
+  // nothing of the shader but its inputs and the `changed` parameters was set since this
+  // state was captured of it: those are compared, the rest is trusted. `scratch` holds
+  // what is compared; its storage is kept between calls.
+  bool capturedAgainAs(const Shader& shader, std::span<const ShaderParameterBase* const> changed,
+                       std::vector<float>& scratch) const;
   const Input* findInput(const char* name) const;
   const Parameter* findParameter(const char* name) const;
   // By an interned name: declared names are interned, so this compares pointers.
@@ -244,8 +251,12 @@ class Graphics : public rt::Object {
   void beginFill(uint32_t color = 0, double alpha = 1);
   void beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<Matrix>& matrix = nullptr, bool repeat = true,
                        bool smooth = false);
-  // Records the shader's sources, inputs and parameter values as they are now.
-  void beginShaderFill(const rt::Ref<Shader>& shader, const rt::Ref<Matrix>& matrix = nullptr);
+  // Records the shader's sources, inputs and parameter values as they are now, and gives
+  // the state recorded (null without a shader).
+  const std::shared_ptr<const ShaderFillState>& beginShaderFill(const rt::Ref<Shader>& shader,
+                                                                const rt::Ref<Matrix>& matrix = nullptr);
+  // The same with a state captured before that a capture now would give again.
+  void beginShaderFill(std::shared_ptr<const ShaderFillState> state);
   void endFill();
   void moveTo(double x, double y);
   void lineTo(double x, double y);

@@ -2177,17 +2177,9 @@ namespace {
 bool sameFloats(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
-}  // namespace
 
-bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t& perVertex) {
-  // Bits 32 and up of a variant key are the fill's own attributes' (zeros, uniforms).
-  constexpr uint64_t kAttributeBits = ~uint64_t(0) << 32;
-  if (a.settingsHash != b.settingsHash || a.family != b.family || ((a.key ^ b.key) & ~kAttributeBits) != 0 ||
-      a.blend != b.blend || a.texture != b.texture || a.linear != b.linear || a.repeat != b.repeat ||
-      a.kitColorTransform != b.kitColorTransform || a.inRect != b.inRect)
-    return false;
-  if (!a.fill || !b.fill) return a.fill == b.fill && a.key == b.key;
-  const ShaderFillState &f = *a.fill, &g = *b.fill;
+// Two fills' states with the same inputs and uniforms.
+bool sameInputsAndUniforms(const ShaderFillState& f, const ShaderFillState& g) {
   if (f.inputs.size() != g.inputs.size() || f.parameters.size() != g.parameters.size()) return false;
   for (size_t i = 0; i < f.inputs.size(); ++i) {
     const auto &x = f.inputs[i], &y = g.inputs[i];
@@ -2205,6 +2197,21 @@ bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t
     if (p.kitName) continue;
     if (p.isUniform ? !sameFloats(p.values, q.values) : p.values.empty() != q.values.empty()) return false;
   }
+  return true;
+}
+}  // namespace
+
+bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t& perVertex) {
+  // Bits 32 and up of a variant key are the fill's own attributes' (zeros, uniforms).
+  constexpr uint64_t kAttributeBits = ~uint64_t(0) << 32;
+  if (a.settingsHash != b.settingsHash || a.family != b.family || ((a.key ^ b.key) & ~kAttributeBits) != 0 ||
+      a.blend != b.blend || a.texture != b.texture || a.linear != b.linear || a.repeat != b.repeat ||
+      a.kitColorTransform != b.kitColorTransform || a.inRect != b.inRect)
+    return false;
+  if (!a.fill || !b.fill) return a.fill == b.fill && a.key == b.key;
+  const ShaderFillState &f = *a.fill, &g = *b.fill;
+  // One state recorded for both fills is alike with itself in every input and value.
+  if (&f != &g && !sameInputsAndUniforms(f, g)) return false;
   // An own attribute that the two variants take apart, or as uniforms of other values, goes
   // per vertex in a draw of both.
   perVertex = 0;

@@ -127,6 +127,90 @@ TEST_F(DrawStack, InterleavedLanesStartABatchADraw) {
   }
 }
 
+// Within one walk over the stack a batch whose shader reads as it did for an earlier batch
+// records that batch's state again; each fill still holds what a capture of its own gives.
+TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
+  using Shader = graphics::tile::VxGraphicsShader;
+  const auto s = rt::make<Shader>(), t = rt::make<Shader>();
+  const auto half = rt::make<prism::ColorTransform>(1, 1, 1, 0.5);
+  const auto tinted = rt::make<prism::ColorTransform>(1, 0.5, 1, 1);
+  struct Draw {
+    const char* what;
+    const rt::Ref<Shader>& shader;
+    const rt::Ref<VxGraphic>& graphic;
+    rt::Ref<prism::ColorTransform> transform;
+    bool smooth;
+    int sameAs;  // the earlier fill whose state it records, or -1
+  };
+  const Draw draws[] = {
+      {"s", s, a, nullptr, false, -1},
+      {"t", t, a, nullptr, false, -1},
+      {"s again", s, a, nullptr, false, 0},
+      {"t at half alpha", t, a, half, false, -1},
+      {"s on another bitmap", s, b, nullptr, false, -1},
+      {"t as before the half alpha", t, a, nullptr, false, 1},
+      {"t smoothed", t, a, nullptr, true, -1},
+      {"s as at first, past others", s, a, nullptr, false, 0},
+      {"t tinted", t, a, tinted, false, -1},
+      {"s as at first, after another shader's tint", s, a, nullptr, false, 0},
+      {"s tinted", s, a, tinted, false, -1},
+      // Its shader still holds the tint's colour values, which a capture reads.
+      {"s plain after its own tint", s, a, nullptr, false, -1},
+  };
+  for (size_t i = 0; i < std::size(draws); ++i)
+    camera->drawPixels(frameOf(draws[i].graphic), nullptr, at(double(i * 10), 0), draws[i].transform, std::nullopt,
+                       draws[i].smooth, draws[i].shader);
+  const auto items = stackOf(camera);
+  ASSERT_EQ(items.size(), std::size(draws));
+  auto fillsOf = [&] {
+    std::vector<std::shared_ptr<const prism::ShaderFillState>> out;
+    for (const auto& c : camera->canvas->graphics()->commandsAsGiven())
+      if (c.kind == Kind::BeginShaderFill) out.push_back(c.shader);
+    camera->canvas->graphics()->clear();
+    return out;
+  };
+  // Both renders start from shaders as made: what a batch leaves in its shader is read by
+  // the next capture of it.
+  auto fresh = [] (const rt::Ref<Shader>& shader) {
+    shader->bitmap->input = nullptr;
+    shader->alpha->value = nullptr;
+    shader->colorMultiplier->value = nullptr;
+    shader->colorOffset->value = nullptr;
+    shader->hasTransform->value = nullptr;
+    shader->hasColorTransform->value = nullptr;
+  };
+  fresh(s), fresh(t);
+  camera->canvas->graphics()->clear();
+  camera->render();
+  const auto walked = fillsOf();
+  // Rendered one by one outside a walk, each batch captures its shader afresh.
+  fresh(s), fresh(t);
+  for (const auto& item : items) item->render(camera);
+  const auto own = fillsOf();
+  ASSERT_EQ(walked.size(), std::size(draws));
+  ASSERT_EQ(own.size(), std::size(draws));
+  for (size_t i = 0; i < std::size(draws); ++i) {
+    const Draw& d = draws[i];
+    const auto &w = *walked[i], &o = *own[i];
+    EXPECT_EQ(w.shader, o.shader) << d.what;
+    ASSERT_EQ(w.inputs.size(), o.inputs.size()) << d.what;
+    for (size_t k = 0; k < w.inputs.size(); ++k) {
+      EXPECT_EQ(w.inputs[k].bitmap, o.inputs[k].bitmap) << d.what;
+      EXPECT_EQ(w.inputs[k].linear, o.inputs[k].linear) << d.what;
+    }
+    ASSERT_EQ(w.parameters.size(), o.parameters.size()) << d.what;
+    for (size_t k = 0; k < w.parameters.size(); ++k) {
+      EXPECT_TRUE(w.parameters[k].name.isSameString(o.parameters[k].name)) << d.what;
+      EXPECT_EQ(w.parameters[k].values, o.parameters[k].values) << d.what << " " << o.parameters[k].name.text();
+    }
+    if (d.sameAs >= 0) {
+      EXPECT_EQ(walked[i], walked[size_t(d.sameAs)]) << d.what;
+    } else {
+      for (size_t k = 0; k < i; ++k) EXPECT_NE(walked[i], walked[k]) << d.what;
+    }
+  }
+}
+
 TEST_F(DrawStack, DrawsThatDifferInAnyBatchSettingSplit) {
   auto shader = rt::make<graphics::tile::VxGraphicsShader>();
   auto red = rt::make<prism::ColorTransform>(2, 1, 1, 1);

@@ -60,8 +60,70 @@ void VxDrawBaseItem::dispose() {
 
 void VxDrawBaseItem::render(rt::Ref<VxCamera>) { ++drawCalls; }
 
+namespace {
+// The states the fills of a walk recorded, newest last. A frame of a batch a note has
+// several batches a lane, each the lane's shader at the same values, whose capture costs
+// far more than the comparison of what a batch sets.
+struct WalkFills {
+  static constexpr size_t kKept = 16;
+  std::shared_ptr<const prism::ShaderFillState> kept[kKept];
+  // Batches of the walk that handed their shader colour values, when each kept state was
+  // last known to hold its shader's: while none did since, those values are as they were.
+  uint64_t colouredAt[kKept] = {};
+  uint64_t coloured = 0;
+  size_t next = 0;
+  int32_t walks = 0;
+  std::vector<float> scratch;
+
+  // The state a capture of the shader now would give, when one kept is.
+  const std::shared_ptr<const prism::ShaderFillState>* find(const VxGraphicsShader& shader) {
+    // What a batch sets of its shader, beside its bitmap input: the flags and the alphas
+    // always, the colour values when it is coloured.
+    const prism::ShaderParameterBase* const set[] = {shader.hasTransform.get(), shader.hasColorTransform.get(),
+                                                     shader.alpha.get(), shader.colorMultiplier.get(),
+                                                     shader.colorOffset.get()};
+    for (size_t i = 1; i <= kKept; ++i) {
+      const size_t at = (next + kKept - i) % kKept;
+      const auto& state = kept[at];
+      if (!state) break;
+      if (state->shader.get() != &shader) continue;
+      const size_t compared = colouredAt[at] == coloured ? 3 : 5;
+      if (state->capturedAgainAs(shader, std::span(set, compared), scratch)) {
+        colouredAt[at] = coloured;
+        return &state;
+      }
+    }
+    return nullptr;
+  }
+  void keep(const std::shared_ptr<const prism::ShaderFillState>& state) {
+    kept[next] = state;
+    colouredAt[next] = coloured;
+    next = (next + 1) % kKept;
+  }
+  void clear() {
+    // The states let go with the walk: they hold their shaders and bitmaps.
+    for (auto& state : kept) state = nullptr;
+    next = 0;
+  }
+};
+// Batches render on the main thread alone, as their shared counts and free lists say.
+WalkFills& walkFills() {
+  static WalkFills fills;
+  return fills;
+}
+}  // namespace
+
+VxDrawBaseItem::StackWalk::StackWalk() { ++walkFills().walks; }
+VxDrawBaseItem::StackWalk::~StackWalk() {
+  WalkFills& fills = walkFills();
+  if (--fills.walks == 0) fills.clear();
+}
+
 void VxDrawBaseItem::setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
   if (!parameter->value) parameter->value = rt::newArray<bool>();
+  // Every batch sets both flags, mostly to what they hold already.
+  const auto& values = *parameter->value;
+  if (!values.empty() && values.get(0) == value) return;
   parameter->value->set(0, value);
 }
 
@@ -87,7 +149,15 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   setParameterValue(shader->hasColorTransform, transformed);
   const auto& g = camera->canvas->graphics();
   g->overrideBlendMode(blend);
-  g->beginShaderFill(shader, nullptr);
+  WalkFills& fills = walkFills();
+  if (transformed) ++fills.coloured;
+  if (fills.walks == 0) {
+    g->beginShaderFill(shader, nullptr);
+  } else if (const auto* same = fills.find(*shader)) {
+    g->beginShaderFill(*same);
+  } else {
+    fills.keep(g->beginShaderFill(shader, nullptr));
+  }
   return shader;
 }
 

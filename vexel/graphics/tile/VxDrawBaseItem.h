@@ -64,6 +64,17 @@ class VxDrawBaseItem : public rt::Object {
 
   static void setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value);
 
+  // While one lives, the batches rendered are one walk over a camera's draw stack: between
+  // two of them nothing but a batch sets a shader, so a batch whose shader reads as it did
+  // for an earlier batch of the walk records that batch's state again.
+  class StackWalk {
+   public:
+    StackWalk();
+    ~StackWalk();
+    StackWalk(const StackWalk&) = delete;
+    StackWalk& operator=(const StackWalk&) = delete;
+  };
+
  protected:
   // Points the shader (the item's own or the graphic's) at this batch's texture and
   // per-vertex values and starts its fill on the camera's canvas.
