@@ -20,9 +20,7 @@ void VxBasic::bind(rt::ClassBuilder<VxBasic>& c) {
   c.property("cameras", &VxBasic::get_cameras, &VxBasic::set_cameras);
   c.field("vexelType", &VxBasic::vexelType);
   c.field("_cameras", &VxBasic::_cameras);
-  // Set and cleared by the container alone, which reads it as it removes: a null written by
-  // name is the script's error.
-  c.field("container", &VxBasic::container).getter(&VxBasic::get_container).required();
+  c.field("container", &VxBasic::container).getter(&VxBasic::get_container);
   c.method("destroy", &VxBasic::destroy);
   c.method("kill", &VxBasic::kill);
   c.method("revive", &VxBasic::revive);
