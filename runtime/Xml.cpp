@@ -18,18 +18,32 @@ class XmlDocument final : public Object {
   bool detached = false;
 
   // Moves the handles of a subtree over to its copy in another document, node by node
-  // (the copy has the same shape).
+  // (the copy has the same shape). A loop over both trees at once: a document nests as
+  // deep as its text likes.
   static void moveHandles(XmlDocument& from, const Ref<XmlDocument>& to, pugi::xml_node orig, pugi::xml_node copy) {
-    auto it = from.handles.find(orig.internal_object());
-    if (it != from.handles.end()) {
-      Xml* handle = it->second;
-      from.handles.erase(it);
-      to->handles.emplace(copy.internal_object(), handle);
-      handle->doc_ = to;
-      handle->node_ = copy.internal_object();
-    }
-    for (pugi::xml_node o = orig.first_child(), c = copy.first_child(); o && c; o = o.next_sibling(), c = c.next_sibling()) {
-      moveHandles(from, to, o, c);
+    const pugi::xml_node origRoot = orig;
+    for (;;) {
+      auto it = from.handles.find(orig.internal_object());
+      if (it != from.handles.end()) {
+        Xml* handle = it->second;
+        from.handles.erase(it);
+        to->handles.emplace(copy.internal_object(), handle);
+        handle->doc_ = to;
+        handle->node_ = copy.internal_object();
+      }
+      if (orig.first_child() && copy.first_child()) {
+        orig = orig.first_child();
+        copy = copy.first_child();
+        continue;
+      }
+      // Up to the nearest node with a next sibling, not past the subtree's root.
+      while (orig != origRoot && !(orig.next_sibling() && copy.next_sibling())) {
+        orig = orig.parent();
+        copy = copy.parent();
+      }
+      if (orig == origRoot) return;
+      orig = orig.next_sibling();
+      copy = copy.next_sibling();
     }
   }
 };
@@ -55,6 +69,21 @@ XmlNodeType typeOf(pugi::xml_node n) {
     case pugi::node_declaration: return XmlNodeType::Declaration;
     default: return XmlNodeType::PCData;
   }
+}
+
+// Takes the node out of its parent and frees it. pugixml frees a removed node's subtree by
+// recursion, a call a level: the subtree is taken apart from its leaves up first, so a
+// nesting as deep as a text likes is freed in a loop.
+void removeNode(pugi::xml_node node) {
+  pugi::xml_node at = node;
+  for (;;) {
+    while (at.last_child()) at = at.last_child();
+    if (at == node) break;
+    pugi::xml_node parent = at.parent();
+    parent.remove_child(at);
+    at = parent;
+  }
+  node.parent().remove_child(node);
 }
 
 struct StringWriter final : pugi::xml_writer {
@@ -246,7 +275,7 @@ bool Xml::removeChild(const Ref<Xml>& child) {
   fresh->detached = true;
   pugi::xml_node copy = fresh->doc.append_copy(node);
   XmlDocument::moveHandles(*doc_, fresh, node, copy);
-  self.remove_child(node);
+  removeNode(node);
   return true;
 }
 

@@ -63,12 +63,13 @@ void VxObject::bind(rt::ClassBuilder<VxObject>& c) {
   c.field("moves", &VxObject::moves).property(nullptr, &VxObject::set_moves);
   c.field("immovable", &VxObject::immovable).property(nullptr, &VxObject::set_immovable);
   c.property("solid", &VxObject::get_solid, &VxObject::set_solid);
-  c.field("scrollFactor", &VxObject::scrollFactor);
-  c.field("velocity", &VxObject::velocity);
-  c.field("acceleration", &VxObject::acceleration);
-  c.field("drag", &VxObject::drag);
-  c.field("maxVelocity", &VxObject::maxVelocity);
-  c.field("last", &VxObject::last);
+  // Read every frame without a test (required): a null written by name is the script's error.
+  c.field("scrollFactor", &VxObject::scrollFactor).required();
+  c.field("velocity", &VxObject::velocity).required();
+  c.field("acceleration", &VxObject::acceleration).required();
+  c.field("drag", &VxObject::drag).required();
+  c.field("maxVelocity", &VxObject::maxVelocity).required();
+  c.field("last", &VxObject::last).required();
   c.field("mass", &VxObject::mass);
   c.field("elasticity", &VxObject::elasticity);
   c.field("angularVelocity", &VxObject::angularVelocity);
@@ -83,8 +84,8 @@ void VxObject::bind(rt::ClassBuilder<VxObject>& c) {
   c.field("collisionXDrag", &VxObject::collisionXDrag);
   c.field("collisionYDrag", &VxObject::collisionYDrag);
   c.field("path", &VxObject::path).property(nullptr, &VxObject::set_path);
-  c.field("_point", &VxObject::_point);
-  c.field("_rect", &VxObject::_rect);
+  c.field("_point", &VxObject::_point).required();
+  c.field("_rect", &VxObject::_rect).required();
 
   c.method("hurt", &VxObject::hurt, {"damage"});
   c.method("reset", &VxObject::reset, {"x", "y"});
@@ -217,6 +218,8 @@ void VxObject::update(double elapsed) {
   last.set_x(x);
   last.set_y(y);
   updatePath(elapsed);
+  // The path's completion callback may have destroyed this object: its step ends there.
+  if (isDestroyed()) return;
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
   touching = 0;

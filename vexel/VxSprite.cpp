@@ -366,6 +366,7 @@ VxPoint VxSprite::getGraphicMidpoint(VxPoint point) {
 
 void VxSprite::update(double elapsed) {
   VxObject::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   updateAnimation(elapsed);
 }
 
@@ -1179,7 +1180,9 @@ void VxSprite::stamp(Ref brush, int32_t bx, int32_t by) {
 
 RT_REGISTER(VxSprite)
 void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
-  c.field("animation", &VxSprite::animation);
+  // Fields bound required() are read every frame without a test: a null written by name
+  // is the script's error, at its line, not a crash in the engine's pass.
+  c.field("animation", &VxSprite::animation).required();
   c.field("framePixels", &VxSprite::framePixels)
       .property(&VxSprite::get_framePixels, &VxSprite::set_framePixels)
       .plainReadUsesGetter()
@@ -1192,16 +1195,16 @@ void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
   c.field("frameWidth", &VxSprite::frameWidth);
   c.field("frameHeight", &VxSprite::frameHeight);
   c.readOnly("numFrames", &VxSprite::get_numFrames);
-  c.field("frames", &VxSprite::frames).property(nullptr, &VxSprite::set_frames);
+  c.field("frames", &VxSprite::frames).property(nullptr, &VxSprite::set_frames).required();
   c.field("graphic", &VxSprite::graphic).property(nullptr, &VxSprite::set_graphic);
   c.field("bakedRotationAngle", &VxSprite::bakedRotationAngle);
   c.field("alpha", &VxSprite::alpha).property(nullptr, &VxSprite::set_alpha);
   c.field("facing", &VxSprite::facing).property(nullptr, &VxSprite::set_facing);
   c.field("flipX", &VxSprite::flipX).property(nullptr, &VxSprite::set_flipX);
   c.field("flipY", &VxSprite::flipY).property(nullptr, &VxSprite::set_flipY);
-  c.field("origin", &VxSprite::origin);
-  c.field("offset", &VxSprite::offset);
-  c.field("scale", &VxSprite::scale);
+  c.field("origin", &VxSprite::origin).required();
+  c.field("offset", &VxSprite::offset).required();
+  c.field("scale", &VxSprite::scale).required();
   c.field("blend", &VxSprite::blend).property(nullptr, &VxSprite::set_blend);
   c.field("color", &VxSprite::color).property(nullptr, &VxSprite::set_color);
   c.field("colorTransform", &VxSprite::colorTransform);
@@ -1215,13 +1218,13 @@ void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
   c.field("_frameGraphic", &VxSprite::_frameGraphic);
   c.field("_facingHorizontalMult", &VxSprite::_facingHorizontalMult);
   c.field("_facingVerticalMult", &VxSprite::_facingVerticalMult);
-  c.field("_flashPoint", &VxSprite::_flashPoint);
-  c.field("_flashRect", &VxSprite::_flashRect);
-  c.field("_flashRect2", &VxSprite::_flashRect2);
-  c.field("_flashPointZero", &VxSprite::_flashPointZero);
-  c.field("_matrix", &VxSprite::_matrix);
-  c.field("_halfSize", &VxSprite::_halfSize);
-  c.field("_scaledOrigin", &VxSprite::_scaledOrigin);
+  c.field("_flashPoint", &VxSprite::_flashPoint).required();
+  c.field("_flashRect", &VxSprite::_flashRect).required();
+  c.field("_flashRect2", &VxSprite::_flashRect2).required();
+  c.field("_flashPointZero", &VxSprite::_flashPointZero).required();
+  c.field("_matrix", &VxSprite::_matrix).required();
+  c.field("_halfSize", &VxSprite::_halfSize).required();
+  c.field("_scaledOrigin", &VxSprite::_scaledOrigin).required();
   c.field("_sinAngle", &VxSprite::_sinAngle);
   c.field("_cosAngle", &VxSprite::_cosAngle);
   c.field("_angleChanged", &VxSprite::_angleChanged);

@@ -1,6 +1,7 @@
 #include "platform/scriptkit/Compile.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/scriptkit/Members.h"
 #include "platform/scriptkit/Operators.h"
@@ -613,6 +614,25 @@ struct IfNode final : Node {
     else if (otherwise) otherwise->exec(f);
   }
   NodePtr cond, then, otherwise;
+};
+
+// An "else if" chain: its conditions tried in a loop, so a chain of any length takes no
+// more native stack than one if.
+struct IfChainNode final : Node {
+  const Node* chosen(Frame& f) const {
+    for (const auto& [cond, then] : branches)
+      if (cond->test(f)) return then.get();
+    return otherwise.get();
+  }
+  Value eval(Frame& f) const override {
+    const Node* n = chosen(f);
+    return n ? n->eval(f) : Value();
+  }
+  void exec(Frame& f) const override {
+    if (const Node* n = chosen(f)) n->exec(f);
+  }
+  std::vector<std::pair<NodePtr, NodePtr>> branches;
+  NodePtr otherwise;
 };
 
 // After a loop body: true when the loop must end (break, or return passing through).
@@ -1412,6 +1432,13 @@ class Compiler {
       }
       case Kind::Ternary:
       case Kind::If: {
+        if (e.kids.size() > 3) {
+          auto n = std::make_unique<IfChainNode>();
+          size_t i = 0;
+          for (; i + 1 < e.kids.size(); i += 2) n->branches.emplace_back(expr(*e.kids[i]), expr(*e.kids[i + 1]));
+          if (i < e.kids.size()) n->otherwise = expr(*e.kids[i]);
+          return at(std::move(n), e.line);
+        }
         auto n = std::make_unique<IfNode>();
         n->cond = expr(*e.kids[0]);
         n->then = expr(*e.kids[1]);

@@ -714,16 +714,23 @@ class Parser {
     return e;
   }
 
+  // An "else if" chain is one node, its conditions and branches in turn and the last
+  // "else" at the end: scripts hold chains of a thousand branches, which as ifs nested in
+  // each other would be as many levels for the tree-height bound and every walk.
   ExprPtr ifExpr() {
     auto e = node(Kind::If, cur().line);
-    next();
-    expect("(");
-    e->kids.push_back(expr());
-    expect(")");
+    for (;;) {
+      next();  // if
+      expect("(");
+      e->kids.push_back(expr());
+      expect(")");
+      e->kids.push_back(body());
+      // "if (a) b; else c;" is allowed: the semicolon before else belongs to the branch.
+      if (cur().is(";") && peek(1).isWord("else")) next();
+      if (!acceptWord("else")) return e;
+      if (!cur().isWord("if")) break;
+    }
     e->kids.push_back(body());
-    // "if (a) b; else c;" is allowed: the semicolon before else belongs to the branch.
-    if (cur().is(";") && peek(1).isWord("else")) next();
-    if (acceptWord("else")) e->kids.push_back(body());
     return e;
   }
 

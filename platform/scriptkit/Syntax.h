@@ -24,7 +24,9 @@ enum class Kind : uint8_t {
   Binary,     // op
   Assign,     // kids: target, value
   Compound,   // op; kids: target, value
-  Ternary, If, While, DoWhile, For,
+  Ternary,
+  If,  // kids: condition, branch, for each "else if" another of both, then the "else" branch if any
+  While, DoWhile, For,
   Break, Continue, Return, Throw,
   Block, Var, Function,
   ArrayLit, MapLit, RecordLit,

@@ -44,6 +44,7 @@ void AttachedSprite::construct(const rt::String& file, const rt::String& anim, c
 
 void AttachedSprite::update(double elapsed) {
   VxSprite::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   if (!sprTracker) return;
   setPosition(sprTracker->x + xAdd, sprTracker->y + yAdd);
   scrollFactor.set(sprTracker->scrollFactor->x, sprTracker->scrollFactor->y);

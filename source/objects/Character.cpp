@@ -34,7 +34,9 @@ namespace dyn = backend::dyn;
 
 RT_REGISTER(Character)
 void Character::bind(rt::ClassBuilder<Character>& c) {
-  c.field("animOffsets", &Character::animOffsets);
+  // Read on every play of an animation (and the notes each frame of a speaker) without a
+  // test: a null written by name is the script's error.
+  c.field("animOffsets", &Character::animOffsets).required();
   c.field("debugMode", &Character::debugMode);
   c.field("extraData", &Character::extraData);
   c.field("isPlayer", &Character::isPlayer);
@@ -42,7 +44,7 @@ void Character::bind(rt::ClassBuilder<Character>& c) {
   c.field("holdTimer", &Character::holdTimer);
   c.field("heyTimer", &Character::heyTimer);
   c.field("specialAnim", &Character::specialAnim);
-  c.field("animationNotes", &Character::animationNotes);
+  c.field("animationNotes", &Character::animationNotes).required();
   c.field("stunned", &Character::stunned);
   c.field("singDuration", &Character::singDuration);
   c.field("idleSuffix", &Character::idleSuffix);

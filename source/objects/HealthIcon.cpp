@@ -17,7 +17,7 @@ void HealthIcon::bind(rt::ClassBuilder<HealthIcon>& c) {
   c.field("isOldIcon", &HealthIcon::isOldIcon);
   c.field("isPlayer", &HealthIcon::isPlayer);
   c.field("char", &HealthIcon::char_);
-  c.field("iconOffsets", &HealthIcon::iconOffsets);
+  c.field("iconOffsets", &HealthIcon::iconOffsets).required();  // read by each frame's offsets
   c.method("changeIcon", &HealthIcon::changeIcon, {"char", {"allowGPU", true}});
   c.method("getCharacter", &HealthIcon::getCharacter);
   c.method("update", &HealthIcon::update, {"elapsed"});
@@ -64,6 +64,7 @@ void HealthIcon::updateHitbox() {
 
 void HealthIcon::update(double elapsed) {
   VxSprite::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   if (sprTracker) setPosition(sprTracker->x + sprTracker->get_width() + 12, sprTracker->y - 30);
 }
 

@@ -47,6 +47,7 @@ bool MenuItem::set_isFlashing(bool value) {
 
 void MenuItem::update(double elapsed) {
   VxSprite::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   const double target = targetY * 120 + 480;
   set_y(target + (y - target) * std::exp(-elapsed * 10.2));
   if (isFlashing) {

@@ -456,6 +456,7 @@ void Note::takeNoteType(const rt::String& value) {
 
 void Note::update(double elapsed) {
   VxSprite::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   const double position = Conductor::songPosition;
   const double zone = Conductor::safeZoneOffset;
   if (mustPress) {

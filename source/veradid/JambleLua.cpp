@@ -645,6 +645,16 @@ void JambleLua::construct(const rt::String& script) {
 }
 
 bool JambleLua::load(const rt::String& script, bool isFile, rt::String& error) {
+  // A main chunk may load another script, whose main chunk loads the next: the loads nest
+  // as calls do, and are bounded the same way, so a script that loads itself at its top
+  // level ends with one line, not past the native stack. The script is left unloaded.
+  if (nestedDepth >= kMaxNestedCalls || rt::nativeStackNearEnd()) {
+    stoppedFor = "too many nested script loads";
+    const rt::String line = "ERROR (" + scriptName + "): not loaded: " + stoppedFor;
+    writeLine(line);
+    if (states::PlayState::instance) states::PlayState::instance->addTextToDebug(line, static_cast<int32_t>(0xFFFF0000));
+    return false;
+  }
   int status = 0;
   enterCall();
   std::string failure;

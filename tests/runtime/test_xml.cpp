@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/ThrownText.h"
 
 #include "runtime/Error.h"
@@ -152,6 +154,34 @@ TEST(Xml, RemovedChildrenLiveOnDetached) {
   doc = nullptr;
   ui = nullptr;
   EXPECT_EQ(button->parent()->get("id"), "g");
+}
+
+// A subtree as deep as a text may nest moves out and back with its handles and copies, no
+// walk over it (the kit's or the XML library's) taking stack by the level.
+TEST(Xml, ADeepSubtreeMovesWithItsHandles) {
+  constexpr int kDeep = 200000;
+  std::string text = "<ui><top>";
+  for (int i = 0; i < kDeep; ++i) text += "<n>";
+  text += "<leaf id=\"l\"/>t<after/>";
+  for (int i = 0; i < kDeep; ++i) text += "</n>";
+  text += "</top></ui>";
+  auto ui = Xml::parse(text)->firstElement();
+  auto top = ui->firstElement();
+  Ref<Xml> at = top;
+  for (int i = 0; i < kDeep; ++i) at = at->firstElement();
+  auto leaf = at->firstElement();
+  auto after = at->elements()[1];
+  at = nullptr;
+
+  EXPECT_TRUE(ui->removeChild(top));
+  EXPECT_EQ(ui->toString(), "<ui/>");
+  EXPECT_EQ(leaf->get("id"), "l");
+  EXPECT_EQ(leaf->parent()->elements()[1], after);
+  ui->insertChild(0, top);
+  EXPECT_EQ(top->parent(), ui);
+  EXPECT_EQ(leaf->document(), ui->document());
+  EXPECT_EQ(after->parent()->firstElement(), leaf);
+  EXPECT_EQ(top->deepCopy()->toString(), top->toString());
 }
 
 TEST(Xml, AttributeWritesAndRenaming) {

@@ -400,6 +400,54 @@ TEST(ScriptLanguage, LongChainsAreRefusedNotWalked) {
   EXPECT_EQ(run(repeat("var a = {b: null}; a.b = a; var r = a", ".b", 300, " == a; a.b = null; r")), "Bool true");
 }
 
+// Lists of branches and statements as long as real scripts write them load and run; only
+// nesting stays bounded. Each chain is walked in a loop, so its length takes no stack.
+TEST(ScriptLanguage, LongBranchListsRunAndDeepNestingStaysRefused) {
+  constexpr int kBranches = 5000;
+  auto chain = [](const std::string& separator, const std::string& last) {
+    std::string s = "var x = " + std::to_string(kBranches - 2) + "; var r = -1; ";
+    for (int i = 0; i < kBranches; ++i) {
+      if (i > 0) s += "else ";
+      s += "if (x == " + std::to_string(i) + ") r = " + std::to_string(i * 2) + separator;
+    }
+    return s + last + "; r";
+  };
+  std::string switched = "var x = " + std::to_string(kBranches - 2) + "; switch (x) {";
+  for (int i = 0; i < kBranches; ++i) switched += " case " + std::to_string(i) + ": " + std::to_string(i * 2) + ";";
+  switched += " default: -1; }";
+  std::string block = "var r = 0; {";
+  for (int i = 0; i < kBranches * 4; ++i) block += " r += 1;";
+  block += " } r";
+  std::string valued = "var x = 7; var v = ";
+  for (int i = 0; i < kBranches; ++i) valued += "if (x == " + std::to_string(i) + ") " + std::to_string(i) + " else ";
+  valued += "-1; v";
+  const std::string doubled = "Int " + std::to_string((kBranches - 2) * 2);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {chain(" ", ""), doubled},
+      {chain("; ", ""), doubled},
+      {chain(" ", "else r = -5;"), doubled},
+      {chain(" ", "else r = -5;").replace(8, 4, "9999"), "Int -5"},
+      {chain(" ", "").replace(8, 4, "9999"), "Int -1"},
+      {switched, doubled},
+      {block, ("Int " + std::to_string(kBranches * 4))},
+      {valued, "Int 7"},
+      // A chain with no branch taken is null as a value.
+      {"var v = if (false) 1 else if (false) 2; v", "null"},
+      // A branch that is itself an if without else keeps the else of the chain.
+      {"var r = 0; if (false) r = 1 else if (true) { if (false) r = 2; } else r = 3; r", "Int 0"},
+  };
+  for (const auto& [source, expected] : cases)
+    EXPECT_EQ(run(source), expected) << source.substr(0, 60) << " ... " << source.substr(source.size() - 40);
+  // Ifs nested inside each other, and an else holding a block that holds the next if, are
+  // as deep as they look: refused past the bound.
+  std::string nested, blocks = "var r = 0; ";
+  for (int i = 0; i < 1000; ++i) nested += "if (true) ";
+  for (int i = 0; i < 1000; ++i) blocks += "if (false) r = 1; else { ";
+  blocks += "r = 2;" + std::string(1000, '}');
+  EXPECT_EQ(run(nested + "1"), "error: hscript:1: Expression nested too deeply");
+  EXPECT_EQ(run(blocks), "error: hscript:1: Expression nested too deeply");
+}
+
 TEST(ScriptLanguage, TraceWritesTheScriptNameAndLine) {
   rt::TraceCapture capture;
   EXPECT_EQ(run("\ntrace('hi', 2);\n1"), "Int 1");

@@ -24,10 +24,11 @@ void VxAnimation::bind(rt::ClassBuilder<VxAnimation>& c) {
   c.field("reversed", &VxAnimation::reversed);
   c.field("flipX", &VxAnimation::flipX);
   c.field("flipY", &VxAnimation::flipY);
+  // Read by each step of the animation (required).
   c.field("frames", &VxAnimation::frames)
       .property(&VxAnimation::get_frames, &VxAnimation::set_frames)
       .plainReadUsesGetter()
-      .plainWriteUsesSetter();
+      .plainWriteUsesSetter().required();
   c.field("timeScale", &VxAnimation::timeScale);
   c.field("_frameTimer", &VxAnimation::_frameTimer);
   c.method("play", &VxAnimation::play, {{"force", false}, {"reversed", false}, {"frame", 0}});

@@ -25,9 +25,10 @@ void VxAnimationController::bind(rt::ClassBuilder<VxAnimationController>& c) {
   c.readOnly("numFrames", &C::get_numFrames);
   c.readOnly("frames", &C::get_frames);
   c.field("timeScale", &C::timeScale);
-  c.field("_sprite", &C::_sprite).property(nullptr, &C::storeSprite).plainWriteUsesSetter();
+  // Read by each play and step (required).
+  c.field("_sprite", &C::_sprite).property(nullptr, &C::storeSprite).plainWriteUsesSetter().required();
   c.field("_curAnim", &C::_curAnim);
-  c.field("_animations", &C::_animations);
+  c.field("_animations", &C::_animations).required();
   c.field("_prerotated", &C::_prerotated);
   c.field("callback", &C::callback).property(nullptr, &C::storeCallback).plainWriteUsesSetter().unlisted();
   c.field("finishCallback", &C::finishCallback)

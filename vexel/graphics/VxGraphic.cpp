@@ -25,7 +25,8 @@ bool VxGraphic::defaultPersist = false;
 RT_REGISTER(VxGraphic)
 void VxGraphic::bind(rt::ClassBuilder<VxGraphic>& c) {
   c.field("key", &VxGraphic::key);
-  c.field("bitmap", &VxGraphic::bitmap).property(nullptr, &VxGraphic::set_bitmap);
+  // Read by every draw and frame made of the graphic without a test (required).
+  c.field("bitmap", &VxGraphic::bitmap).property(nullptr, &VxGraphic::set_bitmap).required();
   c.field("width", &VxGraphic::width);
   c.field("height", &VxGraphic::height);
   c.field("assetsKey", &VxGraphic::assetsKey);
@@ -36,12 +37,12 @@ void VxGraphic::bind(rt::ClassBuilder<VxGraphic>& c) {
   c.readOnly("isLoaded", &VxGraphic::get_isLoaded);
   c.readOnly("isDestroyed", &VxGraphic::get_isDestroyed);
   c.readOnly("canBeDumped", &VxGraphic::get_canBeDumped);
-  c.field("shader", &VxGraphic::shader);
+  c.field("shader", &VxGraphic::shader).required();
   c.field("useCount", &VxGraphic::useCount);
   c.field("imageFrame", &VxGraphic::imageFrame).property(&VxGraphic::get_imageFrame, nullptr);
   c.readOnly("atlasFrames", &VxGraphic::get_atlasFrames);
-  c.field("frameCollections", &VxGraphic::frameCollections);
-  c.field("frameCollectionTypes", &VxGraphic::frameCollectionTypes);
+  c.field("frameCollections", &VxGraphic::frameCollections).required();
+  c.field("frameCollectionTypes", &VxGraphic::frameCollectionTypes).required();
   c.field("unique", &VxGraphic::unique);
   c.property("_imageFrame", &VxGraphic::get_imageFrame, &VxGraphic::set__imageFrame);
   c.property("_useCount", &VxGraphic::get__useCount, &VxGraphic::set__useCount);

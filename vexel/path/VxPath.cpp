@@ -83,7 +83,8 @@ VxPoint VxPath::_point = VxPoint::get();
 
 RT_REGISTER(VxPath)
 void VxPath::bind(rt::ClassBuilder<VxPath>& c) {
-  c.field("_nodes", &VxPath::_nodes);
+  // Read by each step without a test: a null written by name is the script's error.
+  c.field("_nodes", &VxPath::_nodes).required();
   c.property("nodes", &VxPath::get_nodes, &VxPath::set_nodes);
   c.field("speed", &VxPath::speed);
   c.field("immovable", &VxPath::immovable).property(nullptr, &VxPath::set_immovable);
@@ -368,7 +369,8 @@ VxPoint VxPath::advancePath(bool snap) {
       }
       break;
   }
-  return _nodes->get(nodeIndex);
+  // The completion callback may have destroyed the path (its nodes with it).
+  return _nodes ? _nodes->get(nodeIndex) : VxPoint();
 }
 
 void VxPath::complete() {

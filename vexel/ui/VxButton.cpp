@@ -198,6 +198,7 @@ void VxTypedButton<T>::setupAnimation(rt::String animationName, int32_t frameInd
 template <class T>
 void VxTypedButton<T>::update(double elapsed) {
   VxSprite::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   if (visible) {
     updateButton();
     if (lastStatus != status) {

@@ -1,6 +1,7 @@
 #include "vxanimate/frames/PropertyList.h"
 
 #include "runtime/Error.h"
+#include "runtime/NestingBound.h"
 #include "runtime/Num.h"
 
 namespace vxanimate::frames {
@@ -23,6 +24,10 @@ namespace {
 [[maybe_unused]] const bool compiled = (PropertyList::_dateRegex(), true);
 
 // The text of a value element, which it must have.
+// The levels of dicts and arrays the parse of this thread is in: a sheet nests them as
+// deep as it likes, and each level is a call.
+thread_local int32_t valueDepth = 0;
+
 rt::String textOf(const rt::Ref<rt::Xml>& element) {
   rt::Ref<rt::Xml> first = element->firstChild();
   if (!first || (first->nodeType() != rt::XmlNodeType::PCData && first->nodeType() != rt::XmlNodeType::CData))
@@ -53,8 +58,9 @@ rt::Value PropertyList::parseValue(rt::Ref<rt::Xml> element) {
   if (!element->isElement())
     rt::throwError(rt::String("Bad node type, expected Element but found ") + rt::Xml::typeName(element->nodeType()));
   rt::String name = element->nodeName();
-  if (name == "dict") return rt::Value(parseDict(element));
-  if (name == "array") {
+  if (name == "dict" || name == "array") {
+    rt::NestingLevel level(valueDepth, "PropertyList");
+    if (name == "dict") return rt::Value(parseDict(element));
     auto list = rt::make<rt::DynArray>();
     for (const auto& child : element->elements()) list->push(parseValue(child));
     return rt::Value(list);

@@ -546,6 +546,76 @@ chain_lua='function onCreatePost()
   setVar("misuseCount", 1)
 end'
 
+# One line of a mod that ended the game in the engine's own code: a null written into a field
+# the engine reads each frame (of the script's own sprite, and of the opponent), a path whose
+# completion destroys it and its sprite, a layout's blocks and a property list's arrays nested
+# 200,000 deep, and a Lua script that loads itself at its top level. And what real scripts
+# write that was refused: an else-if chain, a switch and a block of thousands. Each null is a
+# file of its own, refused at its line; the song plays on.
+crash_nulls="scale offset origin scrollFactor animation frames"
+crash_null_files() {
+  local field
+  for field in $crash_nulls; do
+    printf 'function onCreatePost() {\n  var s = new VxSprite(0, 0).makeGraphic(10, 10); game.add(s);\n  s.%s = null;\n}\n' \
+      "$field" >"$1/mods/broken/scripts/null-$field.hx"
+  done
+  crash_files "$1"
+}
+crash_files() {
+  python3 - "$1/mods/broken" <<'DEEP'
+import sys
+folder = sys.argv[1]
+deep = 200000
+with open(folder + "/deep_layout.xml", "w") as f:
+    f.write("<load_if>" * deep + "<sprite/>" + "</load_if>" * deep)
+with open(folder + "/deep.plist", "w") as f:
+    f.write("<plist><dict><key>a</key>" + "<array>" * deep + "</array>" * deep + "</dict></plist>")
+branches = 3000
+with open(folder + "/scripts/branches.hx", "w") as f:
+    f.write("function onCreatePost() {\n  var x = %d; var r = -1;\n  " % (branches - 1))
+    f.write(" else ".join("if (x == %d) r = %d" % (i, i) for i in range(branches)) + ";\n")
+    f.write("  switch (x) {" + "".join(" case %d: r += %d;" % (i, i) for i in range(branches)) + " }\n")
+    f.write("  {" + " r += 1;" * (branches * 4) + " }\n")
+    f.write("  trace('branches: ' + r);\n}\n")
+with open(folder + "/scripts/branches.lua", "w") as f:
+    f.write("function onCreatePost()\n  local x, r = %d, -1\n  " % (branches - 1))
+    f.write(" else".join("if x == %d then r = %d\n" % (i, i) for i in range(branches)) + " end\n")
+    f.write("  debugPrint('lua branches: ' .. r)\nend\n")
+DEEP
+}
+crashes_hx='function onCreatePost() {
+  game.dad.animOffsets = null;
+}
+function onSongStart() {
+  try new vexel.addons.ui.VxUI(vexel.addons.ui.U.readXml("mods/broken/deep_layout.xml")) catch (e:Dynamic) trace("layout: " + e);
+  try vxanimate.frames.PropertyList.parse(File.getContent("mods/broken/deep.plist")) catch (e:Dynamic) trace("plist: " + e);
+  var s = new VxSprite(0, 0).makeGraphic(10, 10);
+  game.add(s);
+  var p = new vexel.path.VxPath([new vexel.math.VxBasePoint(0, 0), new vexel.math.VxBasePoint(1, 0)]);
+  p.onComplete = function(q) { q.destroy(); s.destroy(); trace("path: destroyed"); };
+  s.path = p.start(null, 100000);
+  setVar("misuseCount", 1);
+}'
+# From Lua each null is a file of its own too: a refused callback ends the function it is in.
+crash_null_files_lua() {
+  local field
+  for field in $crash_nulls; do
+    printf 'luaDebugMode = true\nfunction onCreatePost()\n  makeLuaSprite("%s", "", 0, 0)\n  makeGraphic("%s", 10, 10, "FFFFFF")\n  addLuaSprite("%s")\n  setProperty("%s.%s", nil)\nend\n' \
+      "$field" "$field" "$field" "$field" "$field" >"$1/mods/broken/scripts/null-$field.lua"
+  done
+  crash_files "$1"
+}
+crashes_lua='luaDebugMode = true
+function onCreatePost()
+  setVar("misuseCount", 1)
+  setProperty("dad.animOffsets", nil)
+end'
+plist_lua='luaDebugMode = true
+function onCreatePost()
+  callMethodFromClass("vxanimate.frames.PropertyList", "parse", {getTextFromFile("deep.plist")})
+end'
+again_lua="addLuaScript('scripts/again', true)"
+
 # Objects of a script's that fail in an engine pass over them, where no script is on the
 # stack to take the error: in the tween manager's (a field that is not there, a null root, a
 # properties record that holds itself, a number function that fails), in the timer
@@ -725,7 +795,7 @@ sanitized="${ASAN_OPTIONS:+yes}"
 runs="${*:3}"
 known_runs=""
 played_runs=0
-for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling}; do
+for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling crashes}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -815,6 +885,30 @@ $deep_misuse_hx"
       play_misuse cycles-hscript "misuse.hx=$cycles_hx"
       count=""
       play_misuse cycles-lua "misuse.lua=$cycles_lua" ;;
+    crashes)
+      mod_files=crash_null_files
+      play_misuse crashes-hscript "misuse.hx=$crashes_hx" && {
+        for field in $crash_nulls; do
+          said crashes-hscript 1 "mods/broken/scripts/null-$field.hx:3: Cannot set $field to null"
+        done
+        said crashes-hscript 1 "misuse.hx:2: Cannot set animOffsets to null"
+        said crashes-hscript 1 "layout: VxUI: nesting too deep"
+        said crashes-hscript 1 "plist: PropertyList: nesting too deep"
+        said crashes-hscript 1 "path: destroyed"
+        said crashes-hscript 1 "branches: 17998"
+        said crashes-hscript 1 "lua branches: 2999"
+      }
+      mod_files=crash_null_files_lua
+      play_misuse crashes-lua "misuse.lua=$crashes_lua" "plist.lua=$plist_lua" "again.lua=$again_lua" && {
+        for field in $crash_nulls; do
+          said crashes-lua 1 "mods/broken/scripts/null-$field.lua:6: CALLBACK ERROR! Cannot set $field to null"
+        done
+        said crashes-lua 1 "mods/broken/scripts/misuse.lua:4: CALLBACK ERROR! Cannot set animOffsets to null"
+        said crashes-lua 1 "PropertyList: nesting too deep"
+        # Once, on the bridge's log and on the debug text.
+        said crashes-lua 2 "again.lua): not loaded: too many nested script loads"
+      }
+      mod_files="" ;;
     pass-errors)
       unsupported="Unsupported properties container - use an object containing key/value pairs."
       made="(made at mods/broken/scripts/misuse"

@@ -397,6 +397,26 @@ TEST_F(PathFollowing, DestroyPutsEveryNodeBackIntoThePoolTheCallersToo) {
   EXPECT_TRUE(p->onComplete.isNull());
 }
 
+// A completion that destroys the path, and the object with it, in each mode: the step that
+// called it ends there.
+TEST_F(PathFollowing, ACompletionThatDestroysThePathAndItsObjectEndsTheStep) {
+  for (int32_t mode : {VxPath::FORWARD, VxPath::BACKWARD, VxPath::LOOP_FORWARD, VxPath::LOOP_BACKWARD, VxPath::YOYO}) {
+    SCOPED_TRACE(mode);
+    rt::Ref<VxObject> o = rt::make<VxSprite>(0, 0);
+    auto p = attach(o, {{0, 0}, {100, 0}});
+    p->onComplete = rt::closure([&](rt::Args) {
+      p->destroy();
+      o->destroy();
+      return rt::Value();
+    });
+    p->start(nullptr, 1000, mode);
+    // A group steps only what exists: a destroyed object is not stepped again.
+    for (int i = 0; i < 4 && o->exists; ++i) ASSERT_NO_THROW(o->update(0.5)) << "update " << i;
+    EXPECT_FALSE(p->_nodes);
+    EXPECT_FALSE(o->exists);
+  }
+}
+
 // Cases of our own choosing: a target node that is gone ends the path; operations that
 // need an object do nothing without one.
 TEST_F(PathFollowing, AMissingNodeOrObjectEndsOrSkipsTheWorkSafely) {

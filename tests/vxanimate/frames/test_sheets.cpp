@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/gale/Assets.h"
 #include "platform/prism/Assets.h"
@@ -205,6 +207,27 @@ TEST_F(SheetTest, PropertyListValues) {
   EXPECT_EQ(dict->get("a"), rt::Value(2));
   EXPECT_EQ(dict->get("list").as<rt::ArrayBase>()->length(), 2);
   EXPECT_EQ(PropertyList::parse("<plist><array/></plist>")->size(), 0);
+}
+
+// Arrays and dicts nest as deep as a sheet likes: within the bound they are read, past it
+// (and far past what the stack holds) the parse is refused with a line.
+TEST_F(SheetTest, PropertyListNestingIsBounded) {
+  auto nested = [](const std::string& open, const std::string& close, int levels, const std::string& inner) {
+    std::string s = "<plist><dict><key>a</key>";
+    for (int i = 0; i < levels; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < levels; ++i) s += close;
+    return s + "</dict></plist>";
+  };
+  rt::Value v = PropertyList::parse(nested("<array>", "</array>", 500, "<true/>"))->get("a");
+  for (int i = 0; i < 500; ++i) v = v.as<rt::ArrayBase>()->getValue(0);
+  EXPECT_EQ(v, rt::Value(true));
+  const std::string refused = "PropertyList: nesting too deep";
+  for (const auto& [open, close] : {std::pair<std::string, std::string>{"<array>", "</array>"},
+                                    {"<dict><key>b</key>", "</dict>"}}) {
+    SCOPED_TRACE(open);
+    EXPECT_EQ(vxtest::thrownText([&] { PropertyList::parse(nested(open, close, 200000, "")); }), refused);
+  }
 }
 
 }  // namespace

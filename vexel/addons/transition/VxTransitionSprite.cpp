@@ -111,6 +111,7 @@ void VxTransitionSprite::onTime() {
 
 void VxTransitionSprite::update(double elapsed) {
   VxSprite::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   if (_starting) {
     _count += elapsed;
     if (_count >= _delay) onTime();

@@ -298,6 +298,7 @@ void VxInputText::pasteFromClipboard() {
 
 void VxInputText::update(double elapsed) {
   VxSprite::update(elapsed);
+  if (isDestroyed()) return;  // by its path's completion callback
   // Text input answering a key arrives with it, before the frame: none is pending now.
   _keyText = KeyText::None;
   if (!VxG::mouse || !VxG::mouse->get_justPressed()) return;

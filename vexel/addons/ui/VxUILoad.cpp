@@ -3,6 +3,7 @@
 // mode, the failure checks and "finish_load".
 #include <string>
 
+#include "runtime/NestingBound.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI.h"
@@ -31,6 +32,10 @@ namespace {
 // The root element of a layout document of the asset libraries, or null.
 rt::Ref<rt::Xml> layoutDocument(const String& id) { return U::xml(id, "xml", false).as<rt::Xml>(); }
 
+// The levels of elements the loads of this thread are in: "load_if" blocks and layouts
+// nest as deep as a document likes, each level a few calls, a nested layout a load of its own.
+thread_local int32_t loadDepth = 0;
+
 interfaces::IVxUIWidget* widgetOf(const rt::Ref<VxSprite>& thing) {
   return dynamic_cast<interfaces::IVxUIWidget*>(thing.get());
 }
@@ -38,6 +43,7 @@ interfaces::IVxUIWidget* widgetOf(const rt::Ref<VxSprite>& thing) {
 }  // namespace
 
 void VxUI::load(XmlRef data) {
+  const rt::NestingLevel level(loadDepth, "VxUI");
   _group_index = rt::make<rt::StringMap<rt::Ref<VxTypedUIGroup>>>();
   _asset_index = rt::make<rt::StringMap<WidgetRef>>();
   _tag_index = rt::make<rt::StringMap<StringList>>();
@@ -153,6 +159,7 @@ void VxUI::gatherDeclarations(const XmlRef& data) {
 }
 
 void VxUI::_loadSub(XmlRef data) {
+  const rt::NestingLevel level(loadDepth, "VxUI");
   const String type = data->nodeName().toLowerCase();
   if (type == "load_if") {
     if (_loadTest(data))
@@ -294,6 +301,7 @@ void VxUI::_postLoad(XmlRef data) {
 }
 
 void VxUI::_postLoadThing(String type, XmlRef data) {
+  const rt::NestingLevel level(loadDepth, "VxUI");
   if (type == "load_if") {
     if (_loadTest(data))
       for (const XmlRef& element : data->elements()) _postLoadThing(element->nodeName().toLowerCase(), element);

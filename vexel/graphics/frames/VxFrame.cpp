@@ -27,18 +27,20 @@ rt::Ref<VxMatrix> VxFrame::_matrix = rt::make<VxMatrix>();
 RT_REGISTER(VxFrame)
 void VxFrame::bind(rt::ClassBuilder<VxFrame>& c) {
   c.field("name", &VxFrame::name);
-  c.field("frame", &VxFrame::frame).property(nullptr, &VxFrame::set_frame).plainWriteUsesSetter();
-  c.field("uv", &VxFrame::uv);
-  c.field("parent", &VxFrame::parent);
+  // Read by every draw of the frame without a test (required): a null written by name is the
+  // script's error.
+  c.field("frame", &VxFrame::frame).property(nullptr, &VxFrame::set_frame).plainWriteUsesSetter().required();
+  c.field("uv", &VxFrame::uv).required();
+  c.field("parent", &VxFrame::parent).required();
   c.field("angle", &VxFrame::angle);
   c.field("flipX", &VxFrame::flipX);
   c.field("flipY", &VxFrame::flipY);
-  c.field("sourceSize", &VxFrame::sourceSize);
-  c.field("offset", &VxFrame::offset);
+  c.field("sourceSize", &VxFrame::sourceSize).required();
+  c.field("offset", &VxFrame::offset).required();
   c.field("duration", &VxFrame::duration);
   c.field("type", &VxFrame::type);
-  c.field("tileMatrix", &VxFrame::tileMatrix);
-  c.field("blitMatrix", &VxFrame::blitMatrix);
+  c.field("tileMatrix", &VxFrame::tileMatrix).required();
+  c.field("blitMatrix", &VxFrame::blitMatrix).required();
   c.staticField("_point", &VxFrame::_point);
   c.staticField("_rect", &VxFrame::_rect);
   c.staticField("_matrix", &VxFrame::_matrix);

@@ -17,11 +17,12 @@ using math::VxRect;
 
 RT_REGISTER(VxFramesCollection)
 void VxFramesCollection::bind(rt::ClassBuilder<VxFramesCollection>& c) {
-  c.field("frames", &VxFramesCollection::frames);
+  // Read by the sprites and animations that use the collection (required).
+  c.field("frames", &VxFramesCollection::frames).required();
   c.readOnly("numFrames", &VxFramesCollection::get_numFrames);
   c.property("framesHash", &VxFramesCollection::get_framesHash, &VxFramesCollection::set_framesHash);
-  c.field("framesByName", &VxFramesCollection::framesByName);
-  c.field("parent", &VxFramesCollection::parent);
+  c.field("framesByName", &VxFramesCollection::framesByName).required();
+  c.field("parent", &VxFramesCollection::parent).required();
   c.field("type", &VxFramesCollection::type);
   c.field("border", &VxFramesCollection::border);
   c.method("exists", &VxFramesCollection::exists, {"name"});

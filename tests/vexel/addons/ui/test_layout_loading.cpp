@@ -177,6 +177,27 @@ TEST_F(LayoutLoading, LoadTestsDecideWhatLoads) {
   EXPECT_FALSE(ui->checkVariable("level", "5", "int", ">="));
 }
 
+// Blocks nest as deep as a document likes: a nesting a layout could hold loads, one past what
+// the loader's stack holds is refused with a line, in both passes.
+TEST_F(LayoutLoading, LoadIfBlocksNestToTheBoundAndNoFurther) {
+  auto nested = [](int levels) {
+    std::string s = "<data>";
+    for (int i = 0; i < levels; ++i) s += "<load_if>";
+    s += "<region name=\"bottom\"/>";
+    for (int i = 0; i < levels; ++i) s += "</load_if>";
+    return s + "</data>";
+  };
+  auto ui = VxUI::allocate(nullptr, rt::make<vxtest::LayoutOwner>());
+  ui->load(element(nested(300).c_str()));
+  EXPECT_TRUE(ui->getAsset("bottom"));
+  auto deep = VxUI::allocate(nullptr, rt::make<vxtest::LayoutOwner>());
+  EXPECT_EQ(vxtest::thrownText([&] { deep->load(element(nested(200000).c_str())); }), "VxUI: nesting too deep");
+  // The next load starts from the top again.
+  auto again = VxUI::allocate(nullptr, rt::make<vxtest::LayoutOwner>());
+  again->load(element(nested(300).c_str()));
+  EXPECT_TRUE(again->getAsset("bottom"));
+}
+
 TEST_F(LayoutLoading, ParametersAreTypedAndSorted) {
   auto ui = VxUI::allocate();
   auto sorted = ui->getParams(element(R"(<b>
