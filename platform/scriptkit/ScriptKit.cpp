@@ -341,6 +341,17 @@ void ScriptKit::applyAllScriptsMemoryLimit() {
   rt::HeapAccount::setBoundOfAll(static_cast<int64_t>(std::clamp(allScriptsMemoryLimit, 0.0, 9e18)));
 }
 
+double ScriptKit::allScriptsStartLimit() { return allScriptsMemoryLimit / 4; }
+
+bool ScriptKit::tooMuchToStartAnother() {
+  return static_cast<double>(rt::HeapAccount::bytesOfAll()) >= allScriptsStartLimit();
+}
+
+String ScriptKit::tooMuchToStartText() {
+  return String("the scripts hold " + Value::exactFloat(allScriptsStartLimit() / (1024 * 1024)).toText().text() +
+                " MB together, the most at which another starts");
+}
+
 String ScriptKit::allScriptsMemoryText() {
   return String("the memory all scripts may hold together, " +
                 Value::exactFloat(allScriptsMemoryLimit / (1024 * 1024)).toText().text() + " MB");

@@ -232,6 +232,15 @@ bool PlayState::startHScriptsNamed(const rt::String& scriptFile) {
 
 void PlayState::initHScript(const rt::String& file) {
   const int32_t red = static_cast<int32_t>(0xFFFF0000);
+  // Said once until a script starts again: copies started each frame would flood the lines.
+  static bool refused = false;
+  if (scriptkit::ScriptKit::tooMuchToStartAnother()) {
+    if (!refused)
+      addTextToDebug("ERROR ON LOADING: " + file + " was not started: " + scriptkit::ScriptKit::tooMuchToStartText(), red);
+    refused = true;
+    return;
+  }
+  refused = false;
   try {
     rt::Ref<veradid::HScript> script;
     {

@@ -608,8 +608,7 @@ void JambleLua::refuseForAllScriptsMemory() {
   // Said once until a script starts again: copies started each frame would flood the log.
   if (refusedForAll) return;
   refusedForAll = true;
-  const rt::String line = "ERROR: " + scriptName + " was not started: it would run past " +
-                          scriptkit::ScriptKit::allScriptsMemoryText();
+  const rt::String line = "ERROR: " + scriptName + " was not started: " + scriptkit::ScriptKit::tooMuchToStartText();
   writeLine(line);
   if (states::PlayState::instance) states::PlayState::instance->addTextToDebug(line, static_cast<int32_t>(0xFFFF0000));
 }
@@ -632,7 +631,7 @@ void JambleLua::construct(const rt::String& script) {
   scriptName = rt::trim(script);
   // A script that starts copies of itself would fill the memory below each one's limit.
   scriptkit::ScriptKit::applyAllScriptsMemoryLimit();
-  if (rt::HeapAccount::bytesOfAll() >= rt::HeapAccount::boundOfAll()) {
+  if (scriptkit::ScriptKit::tooMuchToStartAnother()) {
     refuseForAllScriptsMemory();
     return;
   }

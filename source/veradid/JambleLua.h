@@ -199,8 +199,8 @@ class JambleLua : public rt::Object {
   void leaveCall(const rt::String& func);
   // Whether a script was refused for what all scripts hold since one started last.
   static bool refusedForAll;
-  // A script that would take all scripts past what they may hold together: not started,
-  // closed, with a line.
+  // A script that would start while all scripts hold too much to start another: not
+  // started, closed, with a line.
   void refuseForAllScriptsMemory();
   // Closes the state of a script stopped or past a limit once none of its calls runs.
   void closeWhenIdle();

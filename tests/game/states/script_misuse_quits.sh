@@ -497,8 +497,8 @@ said_once() {
 # 0.4 s of the clock each frame, called by the engine for HScript and by the script for Lua.
 # Their memory and their time are the maker's: the maker is stopped with its line. And a Lua
 # script that starts a copy of itself each frame: the copies stop starting, with one line,
-# once all scripts together hold what they may.
-own_keeper='var kept = []; for (i in 0...20) kept.push(StringTools.lpad("", "x", 1048576));'
+# once all scripts together hold a quarter of what they may.
+own_keeper='var kept = []; for (i in 0...20) kept.push(StringTools.lpad("", "x", 1048576)); function keep() { return kept; }'
 own_memory_hx='setVar("misuseCount", 1);
 var made = [];
 function onUpdate(elapsed) { made.push(new scriptkit.ScriptKit('"'$own_keeper'"')); }'
@@ -792,9 +792,10 @@ for kind in ${2:-memory interpreters fields reach numbers numbers-deep song arra
           within own-memory-hscript 1024 "$stopped"
         play_misuse own-memory-lua "misuse.lua=$own_memory_lua" &&
           within own-memory-lua 1024 "misuse.lua was stopped: it ran past its memory limit of 256 MB"
-        # All scripts may hold a gigabyte together; the game's own memory comes on top.
+        # No other script starts once all hold a quarter of a gigabyte; the game's own memory and
+        # what the allocator keeps of theirs come on top.
         play_misuse copies-lua "misuse.lua=$copies_lua" &&
-          within copies-lua 2048 "was not started: it would run past the memory all scripts may hold together, 1024 MB" once
+          within copies-lua 2048 "was not started: the scripts hold 256 MB together, the most at which another starts" once
       fi
       stop_cpu=$doubling_cpu
       [ -n "$sanitized" ] && stop_cpu=$((doubling_cpu * 3))
