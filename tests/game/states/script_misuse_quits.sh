@@ -792,10 +792,10 @@ for kind in ${2:-memory interpreters fields reach numbers numbers-deep song arra
           within own-memory-hscript 1024 "$stopped"
         play_misuse own-memory-lua "misuse.lua=$own_memory_lua" &&
           within own-memory-lua 1024 "misuse.lua was stopped: it ran past its memory limit of 256 MB"
-        # No other script starts once all hold a quarter of a gigabyte; the game's own memory and
-        # what the allocator keeps of theirs come on top.
+        # Said once, on the debug text and in the bridge's log.
+        not_started="misuse.lua was not started: the scripts hold 256 MB together, the most at which another starts"
         play_misuse copies-lua "misuse.lua=$copies_lua" &&
-          within copies-lua 2048 "was not started: the scripts hold 256 MB together, the most at which another starts" once
+          within copies-lua 1024 "$not_started" && said copies-lua 2 "$not_started"
       fi
       stop_cpu=$doubling_cpu
       [ -n "$sanitized" ] && stop_cpu=$((doubling_cpu * 3))
