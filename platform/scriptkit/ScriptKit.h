@@ -164,13 +164,14 @@ class ScriptKit : public rt::Object {
   static void applyAllScriptsMemoryLimit();
   // "the memory all scripts may hold together, 1024 MB"
   static rt::String allScriptsMemoryText();
-  // Bytes all scripts together hold at most when the game starts another (half the bound
-  // of all): scripts that start copies of themselves stop starting well before the ones
-  // that run are refused memory.
+  // Bytes all scripts together hold at most when the game starts another (a quarter of
+  // the bound of all): scripts that start copies of themselves stop starting well before
+  // the ones that run are refused memory, though a Lua state's garbage may double what it
+  // holds before its collector runs.
   static double allScriptsStartLimit();
   // Whether all scripts together hold so much that no other may start.
   static bool tooMuchToStartAnother();
-  // "the scripts hold 512 MB together, the most at which another starts"
+  // "the scripts hold 256 MB together, the most at which another starts"
   static rt::String tooMuchToStartText();
   // Destroys the interpreters whose code ran past the time budget or memory limit (after
   // a call caught it).

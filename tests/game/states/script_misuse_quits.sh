@@ -494,7 +494,8 @@ said_once() {
 # Interpreters a script makes of its own, each of which once had its own limit and its own
 # frame's budget: kept strings, twenty megabytes a new interpreter each frame, from HScript
 # and (its interpreter made by name) from Lua; six interpreters whose functions spin for
-# 0.4 s of the clock each frame, called by the engine for HScript and by the script for Lua.
+# 0.4 s of the clock each frame, called by the engine for HScript and by the script's calls
+# for Lua.
 # Their memory and their time are the maker's: the maker is stopped with its line. And a Lua
 # script that starts a copy of itself each frame: the copies stop starting, with one line,
 # once all scripts together hold a quarter of what they may.
@@ -519,13 +520,18 @@ function onCreatePost() {
   }
 }
 function onUpdate(elapsed) {}'
+# The Lua script's calls spin two each, each call within its own budget of a second: from
+# its update, its late update and a listener of the engine's.
 own_time_lua='setVar("misuseCount", 1)
+function spinTwo(first)
+  for i = first, first + 1 do callMethod("spinner" .. i .. ".call", {"spin"}) end
+end
 function onCreatePost()
   for i = 1, 6 do createInstance("spinner" .. i, "scriptkit.ScriptKit", {"'"$own_spinner"'"}) end
+  callMethodFromClass("vexel.VxG", "signals.postUpdate.add", {function() spinTwo(5) end})
 end
-function onUpdate(elapsed)
-  for i = 1, 6 do callMethod("spinner" .. i .. ".call", {"spin"}) end
-end'
+function onUpdate(elapsed) spinTwo(1) end
+function onUpdatePost(elapsed) spinTwo(3) end'
 copies_lua='setVar("misuseCount", 1)
 function onUpdate(elapsed) addLuaScript("scripts/misuse", true) end'
 # What ended the game in a native crash or froze it: a value, a group, a sub-state, a tween
