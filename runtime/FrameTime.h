@@ -12,15 +12,23 @@
 // one script, each further call of that script in the frame also reads the clock as it
 // ends, so many short calls are summed in full. Once past the budget the account stays
 // past: the script is to stop, at its next look or its next call.
+//
+// An account may be shared: the interpreters a script makes of its own take their time from
+// its account (`forNew`), so a script cannot pass its budget many times over through them.
+// Calls on one account nest (a script calling into its own interpreter, in the other
+// language, and back): the outermost call's start and end count, and every look, whoever's,
+// sees the time since that start.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "runtime/ScriptClock.h"
 
 namespace rt {
 
-class FrameTime {
+class FrameTime : public std::enable_shared_from_this<FrameTime> {
  public:
   using Clock = ScriptClock;
   // Ends of one script's calls in a frame that read no clock (a script's calls from a
@@ -30,8 +38,27 @@ class FrameTime {
   // A frame of the program's loop begins.
   static void beginFrame() { frames_.fetch_add(1, std::memory_order_relaxed); }
 
-  // The script's outermost call starts at `now` (the clock its own budget read).
+  // The account a new interpreter takes its time from: that of the script whose call runs
+  // now on this thread (`Running`), or one of its own.
+  static std::shared_ptr<FrameTime> forNew() {
+    return running_ ? running_->shared_from_this() : std::make_shared<FrameTime>();
+  }
+  // While alive, the calls running on this thread are the account's script's.
+  class Running {
+   public:
+    explicit Running(FrameTime* account) : previous_(running_) { running_ = account; }
+    ~Running() { running_ = previous_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    FrameTime* previous_;
+  };
+
+  // The script's outermost call starts at `now` (the clock its own budget read); one that
+  // starts inside another call on the account counts with that one.
   void start(Clock::time_point now) {
+    if (depth_++ > 0) return;
     const uint64_t frame = frames_.load(std::memory_order_relaxed);
     if (frame != frame_) {
       frame_ = frame;
@@ -41,15 +68,16 @@ class FrameTime {
     started_ = now;
     seen_ = 0;
   }
-  // A look at the clock while the call runs, `ran` seconds after it started: whether the
-  // frame's calls, this one so far included, took more than `budget` seconds.
-  bool pastAfter(double ran, double budget) {
-    seen_ = ran;
-    if (spent_ + ran > budget) past_ = true;
+  // A look at the clock (at `now`) while a call runs: whether the frame's calls, the
+  // outermost running one so far included, took more than `budget` seconds.
+  bool pastAt(Clock::time_point now, double budget) {
+    seen_ = std::max(seen_, std::chrono::duration<double>(now - started_).count());
+    if (spent_ + seen_ > budget) past_ = true;
     return past_;
   }
-  // The outermost call ends: whether the frame's calls took more than `budget` seconds.
+  // The call ends: whether the frame's calls took more than `budget` seconds.
   bool end(double budget) {
+    if (depth_ > 0 && --depth_ > 0) return past_;
     if (unreadEnds_ < kUnreadEnds) {
       ++unreadEnds_;
       spent_ += seen_;
@@ -64,6 +92,8 @@ class FrameTime {
 
  private:
   static std::atomic<uint64_t> frames_;
+  static thread_local FrameTime* running_;
+  int depth_ = 0;  // calls on the account now running, nested included
   uint64_t frame_ = ~uint64_t{0};
   double spent_ = 0;  // seconds of the calls of the frame that have ended
   double seen_ = 0;   // of the running call, at its last look

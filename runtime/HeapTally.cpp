@@ -31,6 +31,9 @@ struct rt::HeapAccount::Record {
   std::atomic<int64_t> budget{INT64_MAX};
   std::atomic<bool> refused{false};
   std::atomic<int64_t> roomCeiling{INT64_MAX};  // the bound once a block was refused
+  std::atomic<bool> reachedAbove{false};
+  std::atomic<bool> reachedAll{false};  // a block was refused for the bound of all  // a block was refused by the account it is part of
+  Record* partOf = nullptr;  // held while this record lives
 };
 
 namespace {
@@ -104,6 +107,10 @@ constexpr int64_t kRoomAfterRefusal = 16 << 20;
 constexpr std::size_t kChargedRange = std::size_t{16} << 30;
 constexpr std::size_t kSmallestChargedRange = std::size_t{1} << 30;
 
+// Every account's blocks and what their owners hold outside them, and its bound.
+std::atomic<int64_t> bytesOfAll{0};
+std::atomic<int64_t> boundOfAll{INT64_MAX};
+
 std::atomic<uintptr_t> chargedBase{0};
 std::atomic<uintptr_t> chargedSpan{0};
 mi_arena_id_t chargedArena = 0;
@@ -141,14 +148,15 @@ mi_heap_t* heapForCharges() {
 
 void letGo(Account* account) {
   if (account->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    Account* above = account->partOf;
     account->~Account();
     std::free(account);
+    if (above) letGo(above);
   }
 }
 
-// A block of `size` and its record that the account's budget refuses, checked before any
-// memory is taken.
-bool refusedBy(Account& account, std::size_t size) {
+// A block of `size` and its record that the account's own budget refuses.
+bool refusedByOwn(Account& account, std::size_t size) {
   const int64_t now = account.bytes.load(std::memory_order_relaxed);
   const bool before = account.refused.load(std::memory_order_relaxed);
   const int64_t ceiling = (before ? account.roomCeiling : account.budget).load(std::memory_order_relaxed);
@@ -160,6 +168,30 @@ bool refusedBy(Account& account, std::size_t size) {
     account.refused.store(true, std::memory_order_relaxed);
   }
   return true;
+}
+
+// The same past the bound of all: an account refused once has the room for its way out.
+bool refusedByAll(const Account& account, std::size_t size) {
+  const int64_t bound = boundOfAll.load(std::memory_order_relaxed);
+  const __int128 ceiling = static_cast<__int128>(bound) + (account.refused.load(std::memory_order_relaxed) ? kRoomAfterRefusal : 0);
+  return static_cast<__int128>(bytesOfAll.load(std::memory_order_relaxed)) + size + kRecordRoom > ceiling;
+}
+
+// A block of `size` and its record that the account's budget, the one of the account it is
+// part of or the bound of all refuses, checked before any memory is taken.
+bool refusedBy(Account& account, std::size_t size) {
+  if (Account* above = account.partOf; above && refusedByOwn(*above, size)) {
+    account.reachedAbove.store(true, std::memory_order_relaxed);
+    return true;
+  }
+  if (refusedByAll(account, size)) {
+    // Past the bound of all, the account counts as past its own: it stops, as its owner is
+    // told (a size no budget holds marks it so).
+    refusedByOwn(account, SIZE_MAX);
+    account.reachedAll.store(true, std::memory_order_relaxed);
+    return true;
+  }
+  return refusedByOwn(account, size);
 }
 
 // A block charged to the account, its record before it; null when refused or where the
@@ -180,6 +212,8 @@ void* allocateCharged(Account& account, std::size_t size, std::size_t align, boo
   *static_cast<Account**>(block) = &account;
   account.holds.fetch_add(1, std::memory_order_relaxed);
   account.bytes.fetch_add(usable, std::memory_order_relaxed);
+  if (Account* above = account.partOf) above->bytes.fetch_add(usable, std::memory_order_relaxed);
+  bytesOfAll.fetch_add(usable, std::memory_order_relaxed);
   count(usable);
   return static_cast<char*>(block) + kRecordRoom;
 }
@@ -190,6 +224,8 @@ void releaseCharged(void* given) noexcept {
   const auto usable = static_cast<int64_t>(mi_usable_size(block));
   count(-usable);
   account->bytes.fetch_sub(usable, std::memory_order_relaxed);
+  if (Account* above = account->partOf) above->bytes.fetch_sub(usable, std::memory_order_relaxed);
+  bytesOfAll.fetch_sub(usable, std::memory_order_relaxed);
   mi_free(block);
   letGo(account);
 }
@@ -308,11 +344,42 @@ int64_t HeapAccount::bytes() const { return record_->bytes.load(std::memory_orde
 
 void HeapAccount::setBudget(int64_t bytes) { record_->budget.store(bytes, std::memory_order_relaxed); }
 
-bool HeapAccount::reached() const { return record_->refused.load(std::memory_order_relaxed); }
+bool HeapAccount::reached() const {
+  return record_->refused.load(std::memory_order_relaxed) || record_->reachedAbove.load(std::memory_order_relaxed);
+}
+
+bool HeapAccount::reachedAll() const { return record_->reachedAll.load(std::memory_order_relaxed); }
+
+void HeapAccount::joinCharging() {
+  Account* now = charging;
+  if (!now || now == record_ || record_->partOf || record_->bytes.load(std::memory_order_relaxed) != 0) return;
+  Account* above = now->partOf ? now->partOf : now;
+  if (above == record_) return;
+  above->holds.fetch_add(1, std::memory_order_relaxed);
+  record_->partOf = above;
+}
+
+void HeapAccount::setBoundOfAll(int64_t bytes) { ::boundOfAll.store(bytes, std::memory_order_relaxed); }
+
+int64_t HeapAccount::boundOfAll() { return ::boundOfAll.load(std::memory_order_relaxed); }
+
+int64_t HeapAccount::bytesOfAll() { return ::bytesOfAll.load(std::memory_order_relaxed); }
+
+bool HeapAccount::holdOutside(int64_t bytes) {
+  if (bytes > 0 && static_cast<__int128>(::bytesOfAll.load(std::memory_order_relaxed)) + bytes >
+                       ::boundOfAll.load(std::memory_order_relaxed))
+    return false;
+  ::bytesOfAll.fetch_add(bytes, std::memory_order_relaxed);
+  return true;
+}
 
 HeapAccount::Charge::Charge(HeapAccount& account) : previous_(charging) { charging = account.record_; }
 
 HeapAccount::Charge::~Charge() { charging = static_cast<Account*>(previous_); }
+
+HeapAccount::NoCharge::NoCharge() : previous_(charging) { charging = nullptr; }
+
+HeapAccount::NoCharge::~NoCharge() { charging = static_cast<Account*>(previous_); }
 
 int64_t heapBytesInUse() {
   int64_t sum = shared.bytes.load(std::memory_order_relaxed);
@@ -334,8 +401,16 @@ HeapAccount::~HeapAccount() { (void)record_; }
 int64_t HeapAccount::bytes() const { return 0; }
 void HeapAccount::setBudget(int64_t) {}
 bool HeapAccount::reached() const { return false; }
+void HeapAccount::joinCharging() {}
+bool HeapAccount::reachedAll() const { return false; }
+void HeapAccount::setBoundOfAll(int64_t) {}
+int64_t HeapAccount::boundOfAll() { return INT64_MAX; }
+int64_t HeapAccount::bytesOfAll() { return 0; }
+bool HeapAccount::holdOutside(int64_t) { return true; }
 HeapAccount::Charge::Charge(HeapAccount&) : previous_(nullptr) {}
 HeapAccount::Charge::~Charge() { (void)previous_; }
+HeapAccount::NoCharge::NoCharge() : previous_(nullptr) {}
+HeapAccount::NoCharge::~NoCharge() { (void)previous_; }
 }  // namespace rt
 
 #endif

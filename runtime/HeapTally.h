@@ -46,8 +46,30 @@ class HeapAccount {
   int64_t bytes() const;
   // The most bytes the account may hold (no bound until set).
   void setBudget(int64_t bytes);
-  // Whether a block was ever refused to the account.
+  // Whether a block was ever refused to the account, or to one it is part of while charged
+  // to this one.
   bool reached() const;
+
+  // Makes a new account part of the one the calling thread charges now (or of the account
+  // that one is part of: one level, so a long line of makers costs nothing more): blocks
+  // charged to this one are charged to that one too and held to both budgets, and a block
+  // the other's budget refuses marks both reached. Nothing outside a charge; nothing once a
+  // block was charged to this one.
+  void joinCharging();
+
+  // All accounts together, and what their owners hold outside them (`holdOutside`), may
+  // hold at most this (no bound until set): past it a block is refused to its account as
+  // past the account's own budget.
+  static void setBoundOfAll(int64_t bytes);
+  static int64_t boundOfAll();
+  // Bytes of all accounts' blocks and of what their owners hold outside them.
+  static int64_t bytesOfAll();
+  // An owner's bytes from elsewhere (its own allocator's) joining the figure of all (or
+  // leaving it, given less than 0): false, with nothing added, when they would take it past
+  // the bound of all.
+  static bool holdOutside(int64_t bytes);
+  // Whether a block was refused to the account for the bound of all.
+  bool reachedAll() const;
 
   // While alive, the calling thread's blocks are charged to the account; a charge made
   // inside another takes over until it ends.
@@ -57,6 +79,19 @@ class HeapAccount {
     ~Charge();
     Charge(const Charge&) = delete;
     Charge& operator=(const Charge&) = delete;
+
+   private:
+    void* previous_;
+  };
+
+  // While alive, the calling thread's blocks are charged to no account (the program's own
+  // work done at a script's request).
+  class NoCharge {
+   public:
+    NoCharge();
+    ~NoCharge();
+    NoCharge(const NoCharge&) = delete;
+    NoCharge& operator=(const NoCharge&) = delete;
 
    private:
     void* previous_;

@@ -31,7 +31,9 @@ Interp* gOutermost = nullptr;
 enum class Past { Nothing, TimeBudget, FrameBudget, MemoryLimit };
 Past gPast = Past::Nothing;
 
-std::string pastText(Past past) {
+std::string pastText(Past past, const Interp* in = nullptr) {
+  if (past == Past::MemoryLimit && in && in->memory.reachedAll())
+    return "the script was stopped: it ran past " + ScriptKit::allScriptsMemoryText().text();
   if (past == Past::MemoryLimit)
     return "the script was stopped: it ran past its memory limit of " +
            rt::Value::exactFloat(ScriptKit::memoryLimit / (1024 * 1024)).toText().text() + " MB";
@@ -47,11 +49,11 @@ std::string pastText(Past past) {
 void startBudget(Interp& in) {
   gCallStarted = rt::ScriptClock::now();
   gOutermost = &in;
-  in.frameTime.start(gCallStarted);
+  in.frameTime->start(gCallStarted);
   gStepsToCheck = kStepsPerCheck;
   gPast = Past::Nothing;
   // Its calls of a frame ran past that budget: the call's first step stops it.
-  if (in.frameTime.past()) {
+  if (in.frameTime->past()) {
     gPast = Past::FrameBudget;
     gStepsToCheck = 0;
   }
@@ -61,12 +63,13 @@ bool pastMemoryLimit(const Interp& in) { return in.memory.reached(); }
 
 void checkBudget(Frame& f) {
   if (gPast == Past::Nothing) {
-    const std::chrono::duration<double> ran = rt::ScriptClock::now() - gCallStarted;
+    const rt::ScriptClock::time_point now = rt::ScriptClock::now();
+    const std::chrono::duration<double> ran = now - gCallStarted;
     if (pastMemoryLimit(*f.in)) {
       gPast = Past::MemoryLimit;
     } else if (ran.count() > ScriptKit::timeBudget) {
       gPast = Past::TimeBudget;
-    } else if (gOutermost && gOutermost->frameTime.pastAfter(ran.count(), ScriptKit::frameTimeBudget)) {
+    } else if (gOutermost && gOutermost->frameTime->pastAt(now, ScriptKit::frameTimeBudget)) {
       gPast = Past::FrameBudget;
     } else {
       gStepsToCheck = kStepsPerCheck;
@@ -82,18 +85,22 @@ void checkMemory(Frame& f) {
   overBudget(f);
 }
 
+void checkMemoryAtEnd(const Interp& in) {
+  if (pastMemoryLimit(in)) fail(pastText(Past::MemoryLimit, &in));
+}
+
 void overBudget(Frame& f) {
   gStepsToCheck = 0;
   // A frame's time is the outermost call's interpreter's, whoever's code ran at the look.
   Interp& stopped = gPast == Past::FrameBudget && gOutermost ? *gOutermost : *f.in;
   stopped.overBudget = true;
-  throw OverBudget(rt::Value(rt::String(pastText(gPast))), stopped.where(), stopped.line);
+  throw OverBudget(rt::Value(rt::String(pastText(gPast, &stopped))), stopped.where(), stopped.line);
 }
 
 rt::Value stopPastMemory(Interp& in) {
   in.overBudget = true;
   ScriptKit::stopOverBudget();
-  return rt::Value(rt::String(pastText(Past::MemoryLimit)));
+  return rt::Value(rt::String(pastText(Past::MemoryLimit, &in)));
 }
 
 void fail(const std::string& message) { rt::throwError(rt::String(message)); }
@@ -183,15 +190,17 @@ Interp::~Interp() {
   cells_ = nullptr;
 }
 
-RunScope::RunScope(Interp* i) : in(i), savedLine(i->line), savedAt(i->at), charge(i->memory) {
+RunScope::RunScope(Interp* i)
+    : in(i), savedLine(i->line), savedAt(i->at), charge(i->memory), running(i->frameTime.get()) {
   in->memory.setBudget(static_cast<int64_t>(std::clamp(ScriptKit::memoryLimit, 0.0, 9e18)));
+  ScriptKit::applyAllScriptsMemoryLimit();
   ++in->activeRuns;
   if (gRunningCalls++ == 0) startBudget(*in);
 }
 
 RunScope::~RunScope() {
   if (--gRunningCalls == 0) {
-    in->frameTime.end(ScriptKit::frameTimeBudget);
+    in->frameTime->end(ScriptKit::frameTimeBudget);
     gOutermost = nullptr;
   }
   // A fault keeps the line where it happened, for its report.
@@ -320,6 +329,7 @@ rt::Value ScriptFunction::call(rt::Args args) {
     RunScope scope(in);
     in->line = proto->line;
     result = invoke(this, args);
+    checkMemoryAtEnd(*in);
   } catch (const OverBudget& over) {
     ScriptKit::stopOverBudget();
     rt::Ref<ScriptError> error = ScriptError::make(over.script, over.line, over.value());

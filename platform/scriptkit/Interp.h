@@ -148,7 +148,10 @@ struct FieldAccess {
 };
 
 struct Interp {
-  explicit Interp(ScriptKit* owner) : kit(owner) {}
+  // An interpreter made while a script runs is that script's own: what it holds and takes
+  // in a frame is charged to the maker too (HeapAccount::joinCharging, FrameTime::forNew),
+  // or a script could pass its budgets as often as it makes interpreters.
+  explicit Interp(ScriptKit* owner) : kit(owner), frameTime(rt::FrameTime::forNew()) { memory.joinCharging(); }
   ~Interp();
 
   ScriptKit* kit;
@@ -171,8 +174,9 @@ struct Interp {
   bool overBudget = false;  // its code ran past a time budget (a call's, a frame's): it is to stop
   // What its calls made that is still alive, held to ScriptKit::memoryLimit.
   rt::HeapAccount memory;
-  // What its outermost calls took in this frame, held to ScriptKit::frameTimeBudget.
-  rt::FrameTime frameTime;
+  // What its outermost calls took in this frame, held to ScriptKit::frameTimeBudget; its
+  // maker's when a script made it.
+  std::shared_ptr<rt::FrameTime> frameTime;
 
   Var* findVar(const rt::String& n) const {
     auto it = vars.find(n);
@@ -201,6 +205,7 @@ struct RunScope {
   int savedLine;
   const rt::String* savedAt;
   rt::HeapAccount::Charge charge;
+  rt::FrameTime::Running running;
 };
 
 // The native stack: a script call refuses to start past this address.
@@ -238,6 +243,9 @@ void checkBudget(Frame& f);
 bool pastMemoryLimit(const Interp& in);
 // Throws OverBudget once past the memory limit: a script's try cannot catch a refusal.
 void checkMemory(Frame& f);
+// Fails the outermost call of the interpreter as it ends when its memory was reached
+// meanwhile where its own code did not see it: a block refused to an interpreter it made.
+void checkMemoryAtEnd(const Interp& in);
 // Marks the interpreter as past the memory limit and stops it; gives the fault to report.
 rt::Value stopPastMemory(Interp& in);
 inline void countStep(Frame& f) {

@@ -238,6 +238,7 @@ Value ScriptKit::execute() {
     try {
       rt::Ref<Unit> unit = compileText(source_.bytes(), core_->keepName(core_->name));
       returnValue = runMain(*core_, unit);
+      checkMemoryAtEnd(*core_);
     } catch (const ParseError& e) {
       parsingException = ScriptError::make(core_->name, e.line, Value(String(e.message)));
       returnValue = Value();
@@ -315,6 +316,7 @@ rt::Ref<CallResult> ScriptKit::callArgs(const String& name, rt::Args args) {
       } else {
         r->returnValue = rt::call(fn, args);
       }
+      checkMemoryAtEnd(*core_);
       r->succeeded = true;
     } catch (const std::exception& e) {
       r->exceptions->push(caughtError(*core_, e));
@@ -333,11 +335,39 @@ rt::Ref<CallResult> ScriptKit::callArgs(const String& name, rt::Args args) {
 double ScriptKit::timeBudget = 1;
 double ScriptKit::frameTimeBudget = 2;
 double ScriptKit::memoryLimit = 256.0 * 1024 * 1024;
+double ScriptKit::allScriptsMemoryLimit = 1024.0 * 1024 * 1024;
+
+void ScriptKit::applyAllScriptsMemoryLimit() {
+  rt::HeapAccount::setBoundOfAll(static_cast<int64_t>(std::clamp(allScriptsMemoryLimit, 0.0, 9e18)));
+}
+
+double ScriptKit::allScriptsStartLimit() { return allScriptsMemoryLimit / 4; }
+
+bool ScriptKit::tooMuchToStartAnother() {
+  return static_cast<double>(rt::HeapAccount::bytesOfAll()) >= allScriptsStartLimit();
+}
+
+String ScriptKit::tooMuchToStartText() {
+  return String("the scripts hold " + Value::exactFloat(allScriptsStartLimit() / (1024 * 1024)).toText().text() +
+                " MB together, the most at which another starts");
+}
+
+String ScriptKit::allScriptsMemoryText() {
+  return String("the memory all scripts may hold together, " +
+                Value::exactFloat(allScriptsMemoryLimit / (1024 * 1024)).toText().text() + " MB");
+}
 
 void ScriptKit::stopOverBudget() {
-  const std::vector<ScriptKit*> kits = liveKits();  // destroy takes each off the list
-  for (ScriptKit* kit : kits)
-    if (kit->core_->overBudget || pastMemoryLimit(*kit->core_)) kit->destroy();
+  // Held while they are destroyed: a maker's destroy lets go of the interpreters it made,
+  // which stop with it (a kit still being made has no holder yet and is freed by no one).
+  std::vector<ScriptKit*> stopping;
+  std::vector<rt::Ref<ScriptKit>> held;
+  for (ScriptKit* kit : liveKits()) {
+    if (!kit->core_->overBudget && !pastMemoryLimit(*kit->core_)) continue;
+    stopping.push_back(kit);
+    if (kit->refCount() > 0) held.emplace_back(kit);
+  }
+  for (ScriptKit* kit : stopping) kit->destroy();
 }
 
 void ScriptKit::destroy() {

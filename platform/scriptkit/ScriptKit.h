@@ -46,6 +46,9 @@
 //   sounds it loads) counts until it is gone. A block past the budget is refused where it
 //   was asked for; a `try` that sees the fault or the next check throws `OverBudget`, and
 //   the boundary stops the interpreter as for time. The sanitizer's build charges nothing.
+//   An interpreter a script makes (`new ScriptKit`, or from Lua) is the script's own: its
+//   memory and its frame's time are charged to the maker too, and all scripts together are
+//   held to `ScriptKit::allScriptsMemoryLimit`.
 // - `hscript::Parser` and `hscript::Interp` (`HScript.h`) give the kit the classic shape the
 //   debugger's console uses: a parsed text (`Expr`) runs in any such interpreter, whose names
 //   live in its `variables` and `locals` maps (pushed into the kit's variables before a run,
@@ -152,6 +155,24 @@ class ScriptKit : public rt::Object {
   // Bytes an interpreter's calls may have made and still hold, pictures and sounds they
   // loaded included; past it the interpreter is stopped as past the time budget.
   static double memoryLimit;
+  // Bytes all scripts together may hold, in both languages (`rt::HeapAccount::setBoundOfAll`):
+  // what a script makes past it is refused, and the script stopped, as past its own limit.
+  // Scripts that start copies of themselves would grow without end below their own limits.
+  // No real mod comes near it.
+  static double allScriptsMemoryLimit;
+  // Sets the bound of all from allScriptsMemoryLimit.
+  static void applyAllScriptsMemoryLimit();
+  // "the memory all scripts may hold together, 1024 MB"
+  static rt::String allScriptsMemoryText();
+  // Bytes all scripts together hold at most when the game starts another (a quarter of
+  // the bound of all): scripts that start copies of themselves stop starting well before
+  // the ones that run are refused memory, though a Lua state's garbage may double what it
+  // holds before its collector runs.
+  static double allScriptsStartLimit();
+  // Whether all scripts together hold so much that no other may start.
+  static bool tooMuchToStartAnother();
+  // "the scripts hold 256 MB together, the most at which another starts"
+  static rt::String tooMuchToStartText();
   // Destroys the interpreters whose code ran past the time budget or memory limit (after
   // a call caught it).
   static void stopOverBudget();

@@ -3,10 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/FrameTime.h"
+#include "runtime/HeapTally.h"
 #include "runtime/StartLengthWalk.h"
 #include "runtime/Trace.h"
 #include "source/backend/Paths.h"
 #include "source/states/PlayState.h"
+
 #include "source/veradid/DebugLuaText.h"
 #include "source/veradid/HScript.h"
 #include "source/veradid/LuaUtils.h"
@@ -229,8 +232,23 @@ bool PlayState::startHScriptsNamed(const rt::String& scriptFile) {
 
 void PlayState::initHScript(const rt::String& file) {
   const int32_t red = static_cast<int32_t>(0xFFFF0000);
+  // Said once until a script starts again: copies started each frame would flood the lines.
+  static bool refused = false;
+  if (scriptkit::ScriptKit::tooMuchToStartAnother()) {
+    if (!refused)
+      addTextToDebug("ERROR ON LOADING: " + file + " was not started: " + scriptkit::ScriptKit::tooMuchToStartText(), red);
+    refused = true;
+    return;
+  }
+  refused = false;
   try {
-    auto script = rt::make<veradid::HScript>(nullptr, file);
+    rt::Ref<veradid::HScript> script;
+    {
+      // A listed script is one of the game's, not its maker's own: it keeps its own budgets.
+      const rt::HeapAccount::NoCharge game;
+      const rt::FrameTime::Running none(nullptr);
+      script = rt::make<veradid::HScript>(nullptr, file);
+    }
     if (script->parsingException) {
       addTextToDebug("ERROR ON LOADING: " + script->parsingException->message, red);
       script->destroy();

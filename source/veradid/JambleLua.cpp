@@ -79,10 +79,12 @@ struct LuaStateLimits {
   size_t used = 0;
   int entered = 0;  // the game's steps and calls on the state now running, nested included
   rt::ScriptClock::time_point started;  // of the outermost of them
-  rt::FrameTime frameTime;  // what the outermost of them took in this frame
+  // What the outermost of them took in this frame, shared with the interpreters it makes.
+  std::shared_ptr<rt::FrameTime> frameTime = std::make_shared<rt::FrameTime>();
   int resumes = 0;  // coroutines now running inside coroutines
   rt::HeapAccount callbacksMade;  // the game's heap the script's callbacks made and is still alive
   bool outOfMemory = false;
+  bool outOfAllScriptsMemory = false;  // past what all scripts may hold together
   bool outOfTime = false;       // a call's budget
   bool outOfFrameTime = false;  // a frame's
   bool exceeded() const { return outOfMemory || outOfTime || outOfFrameTime; }
@@ -110,9 +112,11 @@ constexpr int kMaxNestedCoroutines = 200;
 void* allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   auto* limits = static_cast<Limits*>(ud);
   const size_t had = block ? oldSize : 0;
+  const auto grows = static_cast<int64_t>(newSize) - static_cast<int64_t>(had);
   if (newSize == 0) {
     std::free(block);
     limits->used -= had;
+    rt::HeapAccount::holdOutside(-grows);
     return nullptr;
   }
   if (newSize > had &&
@@ -121,8 +125,18 @@ void* allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
     limits->outOfMemory = true;
     return nullptr;
   }
+  // The state's memory counts with what all scripts hold together.
+  if (grows > 0 && !rt::HeapAccount::holdOutside(grows)) {
+    limits->outOfMemory = limits->outOfAllScriptsMemory = true;
+    return nullptr;
+  }
   void* moved = std::realloc(block, newSize);
-  if (moved) limits->used = limits->used - had + newSize;
+  if (moved) {
+    limits->used = limits->used - had + newSize;
+    if (grows < 0) rt::HeapAccount::holdOutside(grows);
+  } else if (grows > 0) {
+    rt::HeapAccount::holdOutside(-grows);
+  }
   return moved;
 }
 
@@ -211,10 +225,14 @@ int protect(lua_State* state, const std::function<void(lua_State*)>& body, std::
   Limits* limits = limitsOf(state);
   if (limits && limits->entered++ == 0) {
     limits->started = rt::ScriptClock::now();
-    limits->frameTime.start(limits->started);
+    limits->frameTime->start(limits->started);
   }
-  const int status = lua_cpcall(state, &runProtected, &p);
-  if (limits && --limits->entered == 0 && limits->frameTime.end(JambleLua::frameTimeBudget) && !limits->exceeded()) {
+  int status;
+  {
+    const rt::FrameTime::Running running(limits ? limits->frameTime.get() : nullptr);
+    status = lua_cpcall(state, &runProtected, &p);
+  }
+  if (limits && --limits->entered == 0 && limits->frameTime->end(JambleLua::frameTimeBudget) && !limits->exceeded()) {
     limits->outOfFrameTime = true;
     lua_sethook(state, &budgetHook, LUA_MASKCOUNT, 1);
   }
@@ -480,9 +498,10 @@ void JambleLua::checkLimits(lua_State* state) {
   Limits* limits = limitsOf(state);
   if (!limits) return;
   if (!limits->exceeded() && limits->entered > 0) {  // only the game's steps are timed
-    const std::chrono::duration<double> ran = rt::ScriptClock::now() - limits->started;
+    const rt::ScriptClock::time_point now = rt::ScriptClock::now();
+    const std::chrono::duration<double> ran = now - limits->started;
     if (ran.count() > timeBudget) limits->outOfTime = true;
-    else if (limits->frameTime.pastAfter(ran.count(), frameTimeBudget)) limits->outOfFrameTime = true;
+    else if (limits->frameTime->pastAt(now, frameTimeBudget)) limits->outOfFrameTime = true;
   }
   if (limits->exceeded()) {
     lua_sethook(state, &budgetHook, LUA_MASKCOUNT, 1);
@@ -506,13 +525,17 @@ JambleLua::CallbackMemory::CallbackMemory(lua_State* state) : limits_(limitsOf(s
   // What the state holds leaves the rest of the limit to what the callbacks made.
   rt::HeapAccount& made = limits_->callbacksMade;
   made.setBudget(static_cast<int64_t>(std::clamp(memoryLimit - static_cast<double>(limits_->used), 0.0, 9e18)));
+  scriptkit::ScriptKit::applyAllScriptsMemoryLimit();
   charge_.emplace(made);
 }
 
 bool JambleLua::CallbackMemory::reached() const { return limits_ && limits_->callbacksMade.reached(); }
 
 void JambleLua::ranOutOfMemory(lua_State* state) {
-  if (Limits* limits = limitsOf(state)) limits->outOfMemory = true;
+  if (Limits* limits = limitsOf(state)) {
+    limits->outOfMemory = true;
+    if (limits->callbacksMade.reachedAll()) limits->outOfAllScriptsMemory = true;
+  }
 }
 
 bool JambleLua::isScriptPath(const rt::String& path) {
@@ -559,14 +582,33 @@ void JambleLua::leaveCall(const rt::String& func) {
   calls_.pop_back();
   for (const rt::String& refusal : refusals)
     luaTrace("ERROR (" + func + "): " + refusal, false, false, static_cast<int32_t>(0xFFFF0000));
+  // The interpreters it made took its memory past the limit: it stops as past it itself.
+  if (limits_ && !limits_->exceeded() && limits_->callbacksMade.reached()) {
+    limits_->outOfMemory = true;
+    limits_->outOfAllScriptsMemory = limits_->callbacksMade.reachedAll();
+  }
   if (!stoppedFor.isNull() || !limits_ || !limits_->exceeded()) return;
-  if (limits_->outOfMemory)
+  if (limits_->outOfAllScriptsMemory)
+    stoppedFor = scriptkit::ScriptKit::allScriptsMemoryText();
+  else if (limits_->outOfMemory)
     stoppedFor = "its memory limit of " + rt::Value::exactFloat(memoryLimit / (1024 * 1024)).toText() + " MB";
   else if (limits_->outOfTime)
     stoppedFor = "its time budget of " + rt::Value::exactFloat(timeBudget).toText() + " s a call";
   else
     stoppedFor = "its time budget of " + rt::Value::exactFloat(frameTimeBudget).toText() + " s in one frame";
   const rt::String line = "ERROR (" + func + "): " + scriptName + " was stopped: it ran past " + stoppedFor;
+  writeLine(line);
+  if (states::PlayState::instance) states::PlayState::instance->addTextToDebug(line, static_cast<int32_t>(0xFFFF0000));
+}
+
+bool JambleLua::refusedForAll = false;
+
+void JambleLua::refuseForAllScriptsMemory() {
+  closed = true;
+  // Said once until a script starts again: copies started each frame would flood the log.
+  if (refusedForAll) return;
+  refusedForAll = true;
+  const rt::String line = "ERROR: " + scriptName + " was not started: " + scriptkit::ScriptKit::tooMuchToStartText();
   writeLine(line);
   if (states::PlayState::instance) states::PlayState::instance->addTextToDebug(line, static_cast<int32_t>(0xFFFF0000));
 }
@@ -586,9 +628,20 @@ void JambleLua::stop() {
 
 void JambleLua::construct(const rt::String& script) {
   localName = script;
+  scriptName = rt::trim(script);
+  // A script that starts copies of itself would fill the memory below each one's limit.
+  scriptkit::ScriptKit::applyAllScriptsMemoryLimit();
+  if (scriptkit::ScriptKit::tooMuchToStartAnother()) {
+    refuseForAllScriptsMemory();
+    return;
+  }
   limits_ = std::make_unique<LuaStateLimits>();
   lua = lua_newstate(&allocate, limits_.get());
-  if (!lua) return;
+  if (!lua) {
+    refuseForAllScriptsMemory();
+    return;
+  }
+  refusedForAll = false;
   lua_atpanic(lua, &panic);
   lua_sethook(lua, &budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
   std::string failure;
@@ -598,7 +651,6 @@ void JambleLua::construct(const rt::String& script) {
     lua_rawset(state, LUA_REGISTRYINDEX);
     openSafeLibraries(state);
   }, &failure);
-  scriptName = rt::trim(script);
   if (states::PlayState::instance) states::PlayState::instance->addLua(rt::Ref<JambleLua>(this));
   if (opened != 0) {
     writeLine(rt::String("Could not open the script's libraries: ") + rt::String(failure));

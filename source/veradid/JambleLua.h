@@ -197,6 +197,11 @@ class JambleLua : public rt::Object {
   // It ends, with a red line for each destroy refused as it ends; a script past a limit is
   // stopped, with a red line naming what it ran past.
   void leaveCall(const rt::String& func);
+  // Whether a script was refused for what all scripts hold since one started last.
+  static bool refusedForAll;
+  // A script that would start while all scripts hold too much to start another: not
+  // started, closed, with a line.
+  void refuseForAllScriptsMemory();
   // Closes the state of a script stopped or past a limit once none of its calls runs.
   void closeWhenIdle();
   void closeState();

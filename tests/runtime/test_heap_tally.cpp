@@ -143,3 +143,84 @@ TEST_F(HeapTally, AChargeInsideAnotherTakesOverUntilItEnds) {
   b.reset();
   EXPECT_LT(inner.bytes(), 1 << 10);
 }
+
+// An account made inside another's charge is part of it: its blocks count in both and are
+// held to both budgets, a block the other refuses stops both, and frees credit both. One
+// made inside a charge of such a part joins the first account, not the part.
+TEST_F(HeapTally, AnAccountMadeInsideAChargeIsChargedToThatOneToo) {
+  rt::HeapAccount maker;
+  maker.setBudget(3 * kBlock);
+  std::unique_ptr<rt::HeapAccount> made, madeByMade;
+  {
+    rt::HeapAccount::Charge charge(maker);
+    made = std::make_unique<rt::HeapAccount>();
+    made->joinCharging();
+    rt::HeapAccount::Charge inner(*made);
+    madeByMade = std::make_unique<rt::HeapAccount>();
+    madeByMade->joinCharging();
+  }
+  const int64_t makersOwn = maker.bytes();  // the two accounts' owners
+  made->setBudget(4 * kBlock);
+  Held a, b, over;
+  {
+    rt::HeapAccount::Charge charge(*made);
+    a = take(kBlock);
+  }
+  {
+    rt::HeapAccount::Charge charge(*madeByMade);
+    b = take(kBlock);
+    EXPECT_LT(made->bytes(), 2 * kBlock);  // not the part's
+    EXPECT_GE(maker.bytes() - makersOwn, 2 * kBlock);
+    // Within its own budget, past the maker's.
+    EXPECT_THROW(over = take(kBlock + kBlock / 2), std::bad_alloc);
+  }
+  EXPECT_TRUE(madeByMade->reached());
+  EXPECT_TRUE(maker.reached());
+  EXPECT_FALSE(made->reached());
+  a.reset();
+  b.reset();
+  EXPECT_LT(maker.bytes() - makersOwn, 1 << 10);
+  // The maker gone first, its part keeps charging what is left of it.
+  made.reset();
+  madeByMade.reset();
+  EXPECT_LE(maker.bytes(), makersOwn);
+}
+
+// Outside any charge an account joins nothing.
+TEST_F(HeapTally, AnAccountMadeOutsideAChargeIsItsOwn) {
+  rt::HeapAccount alone;
+  alone.joinCharging();
+  alone.setBudget(2 * kBlock);
+  rt::HeapAccount::Charge charge(alone);
+  Held a = take(kBlock);
+  EXPECT_FALSE(alone.reached());
+}
+
+// All accounts together, and what their owners hold outside them, are held to the bound of
+// all: each account within its own budget is refused past it, and so is a hold outside.
+TEST_F(HeapTally, AllAccountsTogetherAreHeldToTheBoundOfAll) {
+  struct Restore {
+    ~Restore() { rt::HeapAccount::setBoundOfAll(INT64_MAX); }
+  } restore;
+  const int64_t before = rt::HeapAccount::bytesOfAll();
+  rt::HeapAccount::setBoundOfAll(before + 3 * kBlock);
+  rt::HeapAccount first, second;
+  Held a, b, over;
+  {
+    rt::HeapAccount::Charge charge(first);
+    a = take(kBlock);
+  }
+  EXPECT_TRUE(rt::HeapAccount::holdOutside(kBlock));
+  EXPECT_FALSE(rt::HeapAccount::holdOutside(2 * kBlock));
+  EXPECT_GE(rt::HeapAccount::bytesOfAll() - before, 2 * kBlock);
+  {
+    rt::HeapAccount::Charge charge(second);
+    EXPECT_THROW(over = take(kBlock + kBlock / 2), std::bad_alloc);
+  }
+  EXPECT_TRUE(second.reached());
+  EXPECT_TRUE(second.reachedAll());
+  EXPECT_FALSE(first.reached());
+  EXPECT_TRUE(rt::HeapAccount::holdOutside(-kBlock));
+  a.reset();
+  EXPECT_LT(rt::HeapAccount::bytesOfAll() - before, 1 << 10);
+}

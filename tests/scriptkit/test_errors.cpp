@@ -369,6 +369,89 @@ TEST_F(KitErrors, TheMemoryLimitCountsWhatTheCallsKeptUntilItIsFreed) {
   ScriptKit::memoryLimit = saved;
 }
 
+// The interpreters a script makes are its own: what they keep counts against the maker's
+// limit too, whoever calls them, so making more of them gives no more room; the maker and
+// the one whose block was refused both stop.
+TEST_F(KitErrors, WhatAScriptsOwnInterpretersKeepCountsAgainstItsMemoryLimit) {
+  if (!rt::heapTallyKept()) GTEST_SKIP() << "the sanitizer's allocator charges nothing to a script";
+  const double saved = ScriptKit::memoryLimit;
+  ScriptKit::memoryLimit = 8 * 1024 * 1024;
+  const std::string past = "the script was stopped: it ran past its memory limit of 8 MB";
+  const std::string keeper =
+      "var kept = [];\nfunction f() { for (i in 0...2) kept.push(StringTools.lpad('', 'x', 1048576)); }";
+  struct Case {
+    const char* name;
+    const char* maker;  // makes an interpreter of the keeper's text and keeps it in "made"
+    bool engineCalls;   // its "f" is then called from outside, else by the maker's own code
+  };
+  const Case cases[] = {
+      {"calledByTheMaker", "var made = [];\nfunction f(text) {\n  var k = new scriptkit.ScriptKit(text);\n"
+                           "  made.push(k);\n  k.call('f');\n}", false},
+      {"calledByTheEngine", "var made = [];\nfunction f(text) {\n  made.push(new scriptkit.ScriptKit(text));\n"
+                            "  return made[made.length - 1];\n}", true},
+      {"madeByWhatItMade", "var made = [];\nfunction f(text) {\n  var k = new scriptkit.ScriptKit('');\n"
+                           "  made.push(k);\n  var inner = k.doString('new scriptkit.ScriptKit(\"\")');\n"
+                           "  made.push(inner);\n  inner.doString(text);\n  inner.call('f');\n}", false},
+  };
+  for (const Case& c : cases) {
+    auto maker = kit(c.maker);
+    int calls = 0;
+    rt::Ref<scriptkit::CallResult> r;
+    while (calls < 12 && !maker->isDestroyed()) {
+      ++calls;
+      r = maker->call(rt::String("f"), rt::make<rt::DynArray>(rt::ValueList{rt::Value(rt::String(keeper))}));
+      if (c.engineCalls && r->succeeded) {
+        auto made = rt::Ref<ScriptKit>(rt::dynamicCast<ScriptKit>(r->returnValue.asObject()));
+        ASSERT_TRUE(made) << c.name;
+        r = made->call(rt::String("f"));
+        if (!r->succeeded) {
+          EXPECT_TRUE(made->isDestroyed()) << c.name;
+        }
+      }
+      if (!r->succeeded) break;
+    }
+    EXPECT_FALSE(r->succeeded) << c.name << " after " << calls << " calls";
+    EXPECT_LE(calls, 5) << c.name;  // two megabytes and a little each
+    ASSERT_GE(r->exceptions->length(), 1) << c.name;
+    EXPECT_NE(r->exceptions->get(0)->message.text().find(past), std::string::npos)
+        << c.name << ": " << r->exceptions->get(0)->message.text();
+    EXPECT_TRUE(maker->isDestroyed()) << c.name;
+  }
+  ScriptKit::memoryLimit = saved;
+}
+
+// The time an interpreter's own interpreters take in a frame is the maker's: calls of the
+// made one from outside add to the maker's frame, and once past, both stop.
+TEST_F(KitErrors, TheTimeAScriptsOwnInterpretersTakeCountsInItsFrame) {
+  const double saved = ScriptKit::frameTimeBudget;
+  ScriptKit::frameTimeBudget = 0.05;
+  const vxtest::DrivenScriptClock clock;
+  const std::string past = "the script was stopped: it ran past its time budget of 0.05 s in one frame";
+  const char* const busy = "function busy() {\n  advance(0.02);\n  for (i in 0...5000) {}\n}";
+  auto maker = kit(std::string(busy) +
+                   "\nfunction make() {\n  var k = new scriptkit.ScriptKit('" +
+                   "function busy() { advance(0.02); for (i in 0...5000) {} }');\n"
+                   "  k.set('advance', advance);\n  return k;\n}");
+  maker->set(rt::String("advance"), vxtest::DrivenScriptClock::advancer());
+  rt::FrameTime::beginFrame();
+  auto made = rt::Ref<ScriptKit>(rt::dynamicCast<ScriptKit>(maker->call(rt::String("make"))->returnValue.asObject()));
+  ASSERT_TRUE(made);
+  rt::FrameTime::beginFrame();
+  EXPECT_TRUE(maker->call(rt::String("busy"))->succeeded);
+  EXPECT_TRUE(made->call(rt::String("busy"))->succeeded);
+  auto third = made->call(rt::String("busy"));
+  EXPECT_FALSE(third->succeeded);
+  ASSERT_EQ(third->exceptions->length(), 1);
+  EXPECT_NE(third->exceptions->get(0)->message.text().find(past), std::string::npos)
+      << third->exceptions->get(0)->message.text();
+  EXPECT_TRUE(made->isDestroyed());
+  // The maker's account is past too: its next call stops it.
+  auto afterwards = maker->call(rt::String("busy"));
+  EXPECT_FALSE(afterwards->succeeded);
+  EXPECT_TRUE(maker->isDestroyed());
+  ScriptKit::frameTimeBudget = saved;
+}
+
 TEST_F(KitErrors, CyclesThroughCapturedVariablesAreFreedWithTheInterpreter) {
   // Each run makes a function that holds the variable holding it; releasing the
   // interpreter empties those cells (the leak checker of the sanitizer run sees the rest).

@@ -491,6 +491,49 @@ said_once() {
     exit 1
   fi
 }
+# Interpreters a script makes of its own, each of which once had its own limit and its own
+# frame's budget: kept strings, twenty megabytes a new interpreter each frame, from HScript
+# and (its interpreter made by name) from Lua; six interpreters whose functions spin for
+# 0.4 s of the clock each frame, called by the engine for HScript and by the script's calls
+# for Lua.
+# Their memory and their time are the maker's: the maker is stopped with its line. And a Lua
+# script that starts a copy of itself each frame: the copies stop starting, with one line,
+# once all scripts together hold a quarter of what they may.
+own_keeper='var kept = []; for (i in 0...20) kept.push(StringTools.lpad("", "x", 1048576)); function keep() { return kept; }'
+own_memory_hx='setVar("misuseCount", 1);
+var made = [];
+function onUpdate(elapsed) { made.push(new scriptkit.ScriptKit('"'$own_keeper'"')); }'
+own_memory_lua='setVar("misuseCount", 1)
+local n = 0
+function onUpdate(elapsed)
+  n = n + 1
+  createInstance("kit" .. n, "scriptkit.ScriptKit", {'"'$own_keeper'"'})
+end'
+own_spinner='function spin() { var t = Sys.time(); while (Sys.time() - t < 0.4) {} }'
+own_time_hx='setVar("misuseCount", 1);
+var made = [];
+function onCreatePost() {
+  for (i in 0...6) {
+    var k = new scriptkit.ScriptKit("'"$own_spinner"'");
+    made.push(k);
+    VxG.signals.postUpdate.add(k.doString("spin"));
+  }
+}
+function onUpdate(elapsed) {}'
+# The Lua script's calls spin two each, each call within its own budget of a second: from
+# its update, its late update and a listener of the engine's.
+own_time_lua='setVar("misuseCount", 1)
+function spinTwo(first)
+  for i = first, first + 1 do callMethod("spinner" .. i .. ".call", {"spin"}) end
+end
+function onCreatePost()
+  for i = 1, 6 do createInstance("spinner" .. i, "scriptkit.ScriptKit", {"'"$own_spinner"'"}) end
+  callMethodFromClass("vexel.VxG", "signals.postUpdate.add", {function() spinTwo(5) end})
+end
+function onUpdate(elapsed) spinTwo(1) end
+function onUpdatePost(elapsed) spinTwo(3) end'
+copies_lua='setVar("misuseCount", 1)
+function onUpdate(elapsed) addLuaScript("scripts/misuse", true) end'
 # What ended the game in a native crash or froze it: a value, a group, a sub-state, a tween
 # chain and the picture pool's list linked into themselves, a nesting 300,000 deep made text
 # and pushed into the song's record before the song starts again, and draws retried from a
@@ -795,7 +838,7 @@ sanitized="${ASAN_OPTIONS:+yes}"
 runs="${*:3}"
 known_runs=""
 played_runs=0
-for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling crashes}; do
+for kind in ${2:-memory interpreters fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling crashes}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -815,6 +858,28 @@ for kind in ${2:-memory fields reach numbers numbers-deep song arrays chart dest
       fi
       play_misuse backdrop-hscript "misuse.hx=$backdrop_hx" &&
         within backdrop-hscript 1024 "VxBackdrop tiles: laid " once ;;
+    interpreters)
+      stopped="was stopped: it ran past its memory limit of 256 MB"
+      if [ -n "$sanitized" ]; then
+        echo "own interpreters' memory runs: left to the normal build"
+        known_runs+=" own-memory-hscript own-memory-lua copies-lua "
+      else
+        play_misuse own-memory-hscript "misuse.hx=$own_memory_hx" &&
+          within own-memory-hscript 1024 "$stopped"
+        play_misuse own-memory-lua "misuse.lua=$own_memory_lua" &&
+          within own-memory-lua 1024 "misuse.lua was stopped: it ran past its memory limit of 256 MB"
+        # Said once, on the debug text and in the bridge's log.
+        not_started="misuse.lua was not started: the scripts hold 256 MB together, the most at which another starts"
+        play_misuse copies-lua "misuse.lua=$copies_lua" &&
+          within copies-lua 1024 "$not_started" && said copies-lua 2 "$not_started"
+      fi
+      stop_cpu=$doubling_cpu
+      [ -n "$sanitized" ] && stop_cpu=$((doubling_cpu * 3))
+      stop_line="$doubling_line"
+      play_misuse own-time-hscript "misuse.hx=$own_time_hx"
+      stop_line="misuse.lua was stopped: it ran past its time budget of (1 s a call|2 s in one frame)"
+      play_misuse own-time-lua "misuse.lua=$own_time_lua"
+      stop_line="" ;;
     fields)
       play_misuse fields-hscript "misuse.hx=$field_lister
 $field_misuse_hx"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/support/ScriptTest.h"
+#include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Array.h"
 #include "runtime/CallStack.h"
 #include "runtime/Error.h"
@@ -584,6 +585,46 @@ TEST_F(LuaScript, AScriptsCallsInOneFrameAreSummedAgainstTheFrameBudget) {
   EXPECT_EQ(stopLines().size(), 2u);
   EXPECT_TRUE(contains(debugLines(), "ERROR (busy): mods/scripts/busy.lua" + past));
   JambleLua::frameTimeBudget = saved;
+}
+
+// The interpreters a Lua script makes by name are its own: what they keep counts against
+// the script's memory limit, and the time their calls take against its frame's budget,
+// however few of its own instructions call them.
+TEST_F(LuaScript, WhatAScriptsOwnInterpretersKeepAndTakeIsCharged) {
+  const double savedLimit = JambleLua::memoryLimit, savedFrame = JambleLua::frameTimeBudget;
+  const double savedKitFrame = scriptkit::ScriptKit::frameTimeBudget;
+  if (rt::heapTallyKept()) {
+    JambleLua::memoryLimit = 8 * 1024 * 1024;
+    writeFile("mods/scripts/keeper.lua",
+              "n = 0\nfunction make()\n  n = n + 1\n  createInstance('kit' .. n, 'scriptkit.ScriptKit', "
+              "{\"var kept = []; for (i in 0...2) kept.push(StringTools.lpad('', 'x', 1048576)); "
+              "function keep() { return kept; }\"})\nend");
+    auto keeper = script("mods/scripts/keeper.lua");
+    int calls = 0;
+    while (calls < 12 && keeper->stoppedFor.isNull()) {
+      ++calls;
+      keeper->call("make");
+    }
+    EXPECT_EQ(keeper->stoppedFor.text(), "its memory limit of 8 MB") << calls << " calls";
+    EXPECT_LE(calls, 5);
+    JambleLua::memoryLimit = savedLimit;
+  }
+  JambleLua::frameTimeBudget = scriptkit::ScriptKit::frameTimeBudget = 0.05;
+  const vxtest::DrivenScriptClock clock;
+  scriptkit::ScriptKit::globalVariables()->set("advance", vxtest::DrivenScriptClock::advancer());
+  writeFile("mods/scripts/maker.lua",
+            "for i = 1, 3 do\n  createInstance('busy' .. i, 'scriptkit.ScriptKit', "
+            "{'function busy() { advance(0.02); for (i in 0...5000) {} }'})\nend\n"
+            "function f()\n  for i = 1, 3 do callMethod('busy' .. i .. '.call', {'busy'}) end\nend");
+  auto maker = script("mods/scripts/maker.lua");
+  scriptkit::ScriptKit::globalVariables()->remove("advance");
+  rt::FrameTime::beginFrame();
+  maker->call("f");
+  EXPECT_EQ(maker->stoppedFor.text(), "its time budget of 0.05 s in one frame");
+  EXPECT_TRUE(contains(debugLines(), "ERROR (f): mods/scripts/maker.lua was stopped: it ran past its time budget of "
+                                     "0.05 s in one frame"));
+  JambleLua::frameTimeBudget = savedFrame;
+  scriptkit::ScriptKit::frameTimeBudget = savedKitFrame;
 }
 
 // Coroutines resumed inside coroutines, and library functions calling back into Lua,
