@@ -123,6 +123,30 @@ TEST_F(LuaSprites, ScrollFactorsLeaveTextTagsAlone) {
   EXPECT_DOUBLE_EQ(game->dadGroup->scrollFactor->y, 2);
 }
 
+TEST_F(LuaSprites, OverlapsAreTestedOnTheObjectsFoundAndGroupsMemberByMember) {
+  run("makeLuaSprite('a') makeGraphic('a', 50, 50) makeLuaSprite('b', '', 20, 20) makeGraphic('b', 50, 50)");
+  auto member = rt::make<vexel::VxSprite>();
+  member->makeGraphic(40, 40);
+  game->dadGroup->add(member);  // at the group's (100, 100)
+  struct Case { double bx, by; const char* first; const char* second; bool want; };
+  const Case cases[] = {
+      {20, 20, "a", "b", true},
+      {60, 0, "a", "b", false},
+      {110, 110, "dadGroup", "b", true},
+      {0, 0, "dadGroup", "b", false},
+      {20, 20, "a", "ghost", false},
+      {20, 20, "ghost", "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " over " + c.second + " at " + std::to_string(c.bx));
+    auto b = tagged("b");
+    b->setPosition(c.bx, c.by);
+    // Overlaps sweep from the last step's place: let every object catch up first.
+    for (auto o : {tagged("a"), b, member}) o->update(0);
+    EXPECT_EQ(run(std::string("return objectsOverlap('") + c.first + "', '" + c.second + "')"), rt::Value(c.want));
+  }
+}
+
 TEST_F(LuaSprites, AnimationsOffsetsAndFailures) {
   run("makeLuaSprite('box') makeGraphic('box', 40, 40) addOffset('box', 'idle', 30, -10)");
   auto box = rt::dynamicCast<veradid::ModchartSprite>(tagged("box"));
