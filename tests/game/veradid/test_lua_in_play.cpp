@@ -19,6 +19,8 @@
 #include "source/backend/Difficulty.h"
 #include "source/backend/Paths.h"
 #include "source/backend/StageData.h"
+#include "source/objects/Bar.h"
+#include "source/objects/HealthIcon.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/StoryMenuState.h"
 #include "source/substates/GameOverSubstate.h"
@@ -107,6 +109,53 @@ TEST_F(LuaInPlay, TheCameraTargetIsTheOpponentOnlyForDadExactly) {
     EXPECT_DOUBLE_EQ(game->camFollow->y, mid->y - 100);
     mid.put();
   }
+}
+
+TEST_F(LuaInPlay, PreloadedCharactersGoToTheSideTheirTypeNamesCaseBlind) {
+  // "opponent" is no side name here: only dad picks the opponent.
+  struct Case { const char* call; const char* name; int side; };
+  const Case cases[] = {
+      {"addCharacterToList('one', 'Opponent')", "one", 0},
+      {"addCharacterToList('two', 'DAD')", "two", 1},
+      {"addCharacterToList('three', 'GF')", "three", 2},
+      {"addCharacterToList('four', 'girlfriend')", "four", 2},
+      {"addCharacterToList('five')", "five", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    run(c.call);
+    const PlayState::CharacterMap* maps[] = {game->radorurivMap.get(), game->dadMap.get(), game->gfMap.get()};
+    for (int side = 0; side < 3; ++side) EXPECT_EQ(maps[side]->exists(c.name), side == c.side) << "side " << side;
+  }
+}
+
+TEST_F(LuaInPlay, ScoreAndHealthSettersReachTheScoreTextTheBarAndTheIcons) {
+  run("setScore(1234)");
+  EXPECT_NE(game->scoreTxt->text.text().find("1234"), std::string::npos) << game->scoreTxt->text.text();
+  struct Case { const char* call; double health, percent; int icon; };
+  const Case cases[] = {
+      {"setHealth()", 0, 0, 1},  // no argument: 0, through the setter
+      {"setHealth(2)", 2, 100, 0},
+      {"addHealth(-5)", -3, 0, 1},  // stored as given; only the bar keeps to its bounds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    run(c.call);
+    EXPECT_DOUBLE_EQ(game->health, c.health);
+    EXPECT_DOUBLE_EQ(game->healthBar->percent, c.percent);
+    ASSERT_TRUE(game->iconP1->animation->get_curAnim());
+    EXPECT_EQ(game->iconP1->animation->get_curAnim()->curFrame, c.icon);
+  }
+}
+
+TEST_F(LuaInPlay, EndSongKillsTheNotesEvenWhenAScriptCancelsTheEnd) {
+  EXPECT_EQ(run("return startCountdown()"), rt::Value(true));
+  ASSERT_GT(game->unspawnNotes->length(), 0);
+  EXPECT_EQ(run("function onEndSong() return Function_Stop end return endSong()"), rt::Value(true));
+  EXPECT_EQ(game->unspawnNotes->length(), 0);
+  EXPECT_EQ(game->notes->length, 0);
+  EXPECT_EQ(game->eventNotes->length(), 0);
+  EXPECT_EQ(vexel::VxG::get_state(), game);
 }
 
 TEST_F(LuaInPlay, DanceNamesAreLowerCasedAndOpponentMeansThePlayer) {
@@ -281,6 +330,25 @@ TEST_F(LuaInPlay, APrefixAnimationOnASpriteWithoutOneStartsAtOnceAndALaterOneWai
   EXPECT_EQ(run("return addAnimationByPrefix('dad', 'extra', 'idle')"), rt::Value(true));
   EXPECT_EQ(game->dad->getAnimationName(), playing);
   EXPECT_EQ(run("return addAnimationByPrefix('ghost', 'x', 'idle')"), rt::Value(false));
+}
+
+TEST_F(LuaInPlay, AnimationsByIndicesAloneDoNotLoopUnlessAsked) {
+  run("makeAnimatedLuaSprite('a', 'characters/bf')");
+  auto sprite = game->modchartSprites->get("a");
+  ASSERT_TRUE(sprite);
+  struct Case { const char* call; const char* name; bool looped; };
+  const Case cases[] = {
+      {"addAnimationByIndices('a', 'once', 'idle', '0,1')", "once", false},
+      {"addAnimationByIndices('a', 'again', 'idle', {0, 1}, 24, true)", "again", true},
+      {"addAnimationByPrefix('a', 'prefix', 'idle')", "prefix", true},
+      {"addAnimation('a', 'listed', {0, 1})", "listed", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(run(std::string("return ") + c.call), rt::Value(true));
+    ASSERT_TRUE(sprite->animation->getByName(c.name));
+    EXPECT_EQ(sprite->animation->getByName(c.name)->looped, c.looped);
+  }
 }
 
 TEST_F(LuaInPlay, HitBoxesUpdateByTagTargetPropertyOrGroupIndexAndTheirFailures) {

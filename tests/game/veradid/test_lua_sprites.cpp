@@ -85,6 +85,68 @@ TEST_F(LuaSprites, PlacementSizeCameraAndBlend) {
   EXPECT_DOUBLE_EQ(box->scrollFactor->y, 0.25);
 }
 
+TEST_F(LuaSprites, PlacementCallbacksNameAMissingObjectOnlyInDebugMode) {
+  struct Case { const char* call; const char* result; const char* message; };  // result: count, then first
+  const Case cases[] = {
+      {"setGraphicSize('ghost', 30)", "0nil", "setGraphicSize: Couldnt find object: ghost"},
+      {"scaleObject('ghost', 2, 2)", "0nil", "scaleObject: Couldnt find object: ghost"},
+      {"updateHitbox('ghost')", "0nil", "updateHitbox: Couldnt find object: ghost"},
+      {"setObjectCamera('ghost', 'hud')", "1false", "setObjectCamera: Object ghost doesn't exist!"},
+      {"setBlendMode('ghost', 'add')", "1false", "setBlendMode: Object ghost doesn't exist!"},
+      {"screenCenter('ghost')", "0nil", "screenCenter: Object ghost doesn't exist!"},
+  };
+  for (bool debug : {false, true}) {
+    s->set("luaDebugMode", debug);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.call) + (debug ? " in debug mode" : ""));
+      const size_t before = debugLines().size();
+      EXPECT_EQ(run(std::string("local r = {") + c.call + "} return #r .. tostring(r[1])"), rt::Value(c.result));
+      if (debug) {
+        ASSERT_EQ(debugLines().size(), before + 1);
+        EXPECT_EQ(debugLines().front(), c.message);
+      } else {
+        EXPECT_EQ(debugLines().size(), before);
+      }
+    }
+  }
+}
+
+TEST_F(LuaSprites, ScrollFactorsLeaveTextTagsAlone) {
+  run("makeLuaText('label', 'hi') setScrollFactor('label', 0.5, 0.5)");
+  auto label = game->modchartTexts->get("label");
+  ASSERT_TRUE(label);
+  const double before = label->scrollFactor->x;
+  ASSERT_NE(before, 0.5);
+  EXPECT_DOUBLE_EQ(label->scrollFactor->x, before);
+  run("setScrollFactor('dadGroup', 0.25, 2)");  // a play-state object by its own name
+  EXPECT_DOUBLE_EQ(game->dadGroup->scrollFactor->x, 0.25);
+  EXPECT_DOUBLE_EQ(game->dadGroup->scrollFactor->y, 2);
+}
+
+TEST_F(LuaSprites, OverlapsAreTestedOnTheObjectsFoundAndGroupsMemberByMember) {
+  run("makeLuaSprite('a') makeGraphic('a', 50, 50) makeLuaSprite('b', '', 20, 20) makeGraphic('b', 50, 50)");
+  auto member = rt::make<vexel::VxSprite>();
+  member->makeGraphic(40, 40);
+  game->dadGroup->add(member);  // at the group's (100, 100)
+  struct Case { double bx, by; const char* first; const char* second; bool want; };
+  const Case cases[] = {
+      {20, 20, "a", "b", true},
+      {60, 0, "a", "b", false},
+      {110, 110, "dadGroup", "b", true},
+      {0, 0, "dadGroup", "b", false},
+      {20, 20, "a", "ghost", false},
+      {20, 20, "ghost", "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " over " + c.second + " at " + std::to_string(c.bx));
+    auto b = tagged("b");
+    b->setPosition(c.bx, c.by);
+    // Overlaps sweep from the last step's place: let every object catch up first.
+    for (auto o : {tagged("a"), b, member}) o->update(0);
+    EXPECT_EQ(run(std::string("return objectsOverlap('") + c.first + "', '" + c.second + "')"), rt::Value(c.want));
+  }
+}
+
 TEST_F(LuaSprites, AnimationsOffsetsAndFailures) {
   run("makeLuaSprite('box') makeGraphic('box', 40, 40) addOffset('box', 'idle', 30, -10)");
   auto box = rt::dynamicCast<veradid::ModchartSprite>(tagged("box"));
