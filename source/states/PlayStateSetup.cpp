@@ -91,6 +91,9 @@ void PlayState::startScriptsIn(const rt::String& subPath) {
 }
 
 void PlayState::create() {
+  // Built once, as it opens. A second create (a script's call by name) would load every
+  // script and build every layer again over what is there, the state growing with each.
+  if (instance.get() == this) rt::throwError("Cannot create the play state again: it was made when it opened");
   // Taken before the stage's look is read: the look of the song before decides it.
   const bool smooth = ClientPrefs::data->antialiasing && !get_isPixelStage();
   setUpRun();
