@@ -39,6 +39,43 @@ size_t charOffset(const std::string& s, int64_t cp) {
   return i;
 }
 
+// Whether the bytes are UTF-8 as PCRE2 takes it: no overlong form, no surrogate, nothing
+// past U+10FFFF. A text it wrongly let pass would be matched unchecked, so it errs only
+// the other way.
+bool validUtf8(const std::string& s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) { ++i; continue; }
+    size_t extra;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) extra = 1;
+    else if (c == 0xE0) extra = 2, low = 0xA0;
+    else if (c == 0xED) extra = 2, high = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF) extra = 2;
+    else if (c == 0xF0) extra = 3, low = 0x90;
+    else if (c == 0xF4) extra = 3, high = 0x8F;
+    else if (c >= 0xF1 && c <= 0xF3) extra = 3;
+    else return false;
+    if (n - i <= extra) return false;
+    if (p[i + 1] < low || p[i + 1] > high) return false;
+    for (size_t k = 2; k <= extra; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+pcre2_code* compilePattern(const std::string& p, uint32_t options) {
+  int err = 0;
+  PCRE2_SIZE at = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.data()), p.size(), options, &err, &at, nullptr);
+  if (!code) throwError(String("Regex: " + pcreMessage(err) + " at offset " + std::to_string(at) + " in /" + p + "/"));
+  return code;
+}
+
 size_t nextChar(const std::string& s, size_t i) {
   ++i;
   while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
@@ -48,7 +85,7 @@ size_t nextChar(const std::string& s, size_t i) {
 }  // namespace
 
 Regex::Regex(const String& pattern, const String& flags) : pattern_(pattern), flags_(flags.isNull() ? String("") : flags) {
-  uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+  uint32_t options = PCRE2_UTF;
   if (!flags.isNull()) {
     for (char f : flags.view()) {
       switch (f) {
@@ -61,18 +98,14 @@ Regex::Regex(const String& pattern, const String& flags) : pattern_(pattern), fl
       }
     }
   }
-  const std::string& p = pattern.bytes();
-  int err = 0;
-  PCRE2_SIZE at = 0;
-  code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.data()), p.size(), options, &err, &at, nullptr);
-  if (!code_) {
-    throwError(String("Regex: " + pcreMessage(err) + " at offset " + std::to_string(at) + " in /" + p + "/"));
-  }
+  compileOptions_ = options;
+  code_ = compilePattern(pattern.bytes(), options);
   data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
 }
 
 Regex::~Regex() {
   pcre2_match_data_free(data_);
+  pcre2_code_free(anyBytesCode_);
   pcre2_code_free(code_);
 }
 
@@ -82,9 +115,31 @@ int32_t Regex::groupCount() const {
   return static_cast<int32_t>(n);
 }
 
+void Regex::useSubject(const String& text) {
+  if (subjectChecked_ && text.isSameString(subject_)) return;
+  subjectChecked_ = false;
+  lastPosition_ = {};
+  subject_ = text;
+  const std::string& s = text.bytes();
+  subjectValid_ = text.isAscii();
+  if (!subjectValid_) {
+    checkedBytes_ += s.size();
+    subjectValid_ = validUtf8(s);
+  }
+  subjectChecked_ = true;
+}
+
 bool Regex::search(size_t from, size_t to, uint32_t options) {
   const std::string& s = subject_.bytes();
-  int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(s.data()), to, from, options, data_, nullptr);
+  pcre2_code* code = code_;
+  if (subjectValid_) {
+    options |= PCRE2_NO_UTF_CHECK;
+  } else {
+    if (!anyBytesCode_) anyBytesCode_ = compilePattern(pattern_.bytes(), compileOptions_ | PCRE2_MATCH_INVALID_UTF);
+    code = anyBytesCode_;
+    checkedBytes_ += to - std::min(from, to);  // it checks from where it starts to the end
+  }
+  int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), to, from, options, data_, nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) { matched_ = false; return false; }
   if (rc < 0) { matched_ = false; throwError(String("Regex: matching failed: " + pcreMessage(rc))); }
   uint32_t pairs = pcre2_get_ovector_count(data_);
@@ -100,12 +155,12 @@ bool Regex::search(size_t from, size_t to, uint32_t options) {
 }
 
 bool Regex::match(const String& text) {
-  subject_ = text;
+  useSubject(text);
   return search(0, text.bytes().size(), 0);
 }
 
 bool Regex::matchSub(const String& text, int32_t pos, int32_t len) {
-  subject_ = text;
+  useSubject(text);
   const std::string& s = text.bytes();
   int64_t first = pos < 0 ? 0 : pos;
   int64_t last = len < 0 ? INT64_MAX : first + len;
@@ -114,8 +169,8 @@ bool Regex::matchSub(const String& text, int32_t pos, int32_t len) {
     from = static_cast<size_t>(std::min<int64_t>(first, s.size()));
     to = static_cast<size_t>(std::min<int64_t>(last, s.size()));
   } else {
-    from = charOffset(s, first);
-    to = len < 0 ? s.size() : charOffset(s, last);
+    from = byteOfChar(first);
+    to = len < 0 ? s.size() : byteOfChar(last);
   }
   return search(from, to, 0);
 }
@@ -145,9 +200,31 @@ String Regex::matchedRight() const {
 Regex::Span Regex::matchedPos() const {
   requireMatch();
   if (subject_.isAscii()) return {static_cast<int32_t>(groups_[0]), static_cast<int32_t>(groups_[1] - groups_[0])};
+  const int32_t start = charsBefore(groups_[0]);
+  return {start, charsBefore(groups_[1]) - start};
+}
+
+int32_t Regex::charsBefore(size_t end) const {
   const std::string& s = subject_.bytes();
-  int32_t start = countChars(s, groups_[0]);
-  return {start, countChars(s, groups_[1]) - start};
+  if (!subjectValid_) return countChars(s, end);
+  Position at = end >= lastPosition_.byte ? lastPosition_ : Position{};
+  for (size_t i = at.byte; i < end && i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++at.chars;
+  at.byte = std::min(end, s.size());
+  lastPosition_ = at;
+  return at.chars;
+}
+
+size_t Regex::byteOfChar(int64_t index) const {
+  const std::string& s = subject_.bytes();
+  if (!subjectValid_) return charOffset(s, index);
+  Position at = index >= lastPosition_.chars ? lastPosition_ : Position{};
+  while (at.byte < s.size() && at.chars < index) {
+    at.byte = nextChar(s, at.byte);
+    ++at.chars;
+  }
+  lastPosition_ = at;
+  return at.byte;
 }
 
 void Regex::eachMatch(const String& text, size_t from, size_t to, const std::function<bool(size_t, size_t)>& each) {
@@ -155,7 +232,7 @@ void Regex::eachMatch(const String& text, size_t from, size_t to, const std::fun
   const std::string& s = keep.bytes();
   uint32_t options = 0;
   while (from <= to) {
-    subject_ = keep;
+    useSubject(keep);
     if (!search(from, to, options)) {
       if (options == 0 || from >= to) break;
       // No non-empty match where the empty one was: step over one character.

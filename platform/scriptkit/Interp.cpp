@@ -231,11 +231,20 @@ struct SlotsGuard {
   }
 };
 
-bool usable(ScriptFunction* fn, const rt::Ref<ScriptKit>& kit) {
+bool usable(const ScriptFunction* fn, const rt::Ref<ScriptKit>& kit) {
   return kit && (!fn->in->destroyed || fn->in->activeRuns > 0);
 }
 
 const char* const kDestroyed = "The interpreter of this function was destroyed";
+
+}  // namespace
+
+bool ScriptFunction::gone() const {
+  const rt::Ref<ScriptKit> owner = kit.lock();
+  return !usable(this, owner);
+}
+
+namespace {
 
 // A running script function among the thread's script calls, for the call stack of an
 // error raised meanwhile. Its line is the interpreter's now, or the one it was on when

@@ -12,6 +12,7 @@
 #include "runtime/Error.h"
 #include "runtime/FrameTime.h"
 #include "runtime/Function.h"
+#include "runtime/GoneFunction.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
@@ -114,12 +115,14 @@ class Unit final : public rt::Object {
   const rt::String* name = nullptr;  // of the text, kept by its interpreter
 };
 
-class ScriptFunction final : public rt::Function {
+class ScriptFunction final : public rt::Function, public rt::OutlivesItsScript {
  public:
   ScriptFunction(rt::Ref<Unit> unit, const FuncProto* proto, Interp* in);
   // Called from native code: a fault while no script call runs goes to the kit's error
   // hook and gives null; inside a running script call it travels up to that call.
   rt::Value call(rt::Args args) override;
+  // Its interpreter was destroyed (and runs nothing of it now), or its kit is gone.
+  bool gone() const override;
   rt::String toString() const override;
   // Sends a fault of an engine-made call to the kit's error hook, naming this function.
   void reportFault(const rt::Value& thrown, const rt::Ref<ScriptKit>& owner);

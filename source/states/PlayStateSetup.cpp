@@ -6,6 +6,7 @@
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/Stage.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Reflect.h"
 #include "runtime/Function.h"
 #include "runtime/StringTools.h"
 #include "source/backend/BaseStage.h"
@@ -91,6 +92,10 @@ void PlayState::startScriptsIn(const rt::String& subPath) {
 }
 
 void PlayState::create() {
+  // Built once, as it opens. A script's call of it by name would load every script and
+  // build every layer again over what is there, the state growing with each call.
+  if (rt::Reflect::ScriptCall::running() && instance.get() == this)
+    rt::throwError("Cannot create the play state again: it was made when it opened");
   // Taken before the stage's look is read: the look of the song before decides it.
   const bool smooth = ClientPrefs::data->antialiasing && !get_isPixelStage();
   setUpRun();

@@ -19,6 +19,7 @@
 #include "runtime/Error.h"
 #include "runtime/FileSystem.h"
 #include "runtime/FrameTime.h"
+#include "runtime/GoneFunction.h"
 #include "runtime/NativeStack.h"
 #include "runtime/Num.h"
 #include "runtime/PathCheck.h"
@@ -428,7 +429,7 @@ void writeLine(const rt::String& text) { RT_TRACE(text); }
 
 // A Lua function value: a registry reference of its script, called protected, and
 // never once that script's state is closed.
-class LuaFunction final : public rt::Function {
+class LuaFunction final : public rt::Function, public rt::OutlivesItsScript {
  public:
   LuaFunction(JambleLua* script, int ref) : script_(rt::WeakRef<JambleLua>(rt::Ref<JambleLua>(script))), ref_(ref) {
     ++script->functionRefs_;
@@ -438,6 +439,10 @@ class LuaFunction final : public rt::Function {
     if (!script) return;
     --script->functionRefs_;
     if (script->lua) luaL_unref(script->lua, LUA_REGISTRYINDEX, ref_);
+  }
+  bool gone() const override {
+    const rt::Ref<JambleLua> script = script_.lock();
+    return !script || !script->lua || script->closed;
   }
   rt::Value call(rt::Args args) override {
     rt::Ref<JambleLua> script = script_.lock();

@@ -158,3 +158,66 @@ TEST(Regex, AttributeScanWithBackReference) {
   EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
                        {"id", "32"}, {"x", "0"}, {"face", "Arial Bold"}, {"letter", ""}}));
 }
+
+// Bytes that are not UTF-8 match nothing, whatever their kind, and the matches around them
+// are those of the valid parts: no match crosses them, a look-behind stops at them.
+TEST(Regex, BytesThatAreNotUtf8MatchNothing) {
+  struct Case { const char* pattern; const char* text; const char* expected; };
+  const Case cases[] = {
+      {".", "a\xED\xA0\x80" "b", "_\xED\xA0\x80_"},          // an encoded surrogate
+      {".", "a\xC0\xAF" "b", "_\xC0\xAF_"},                  // an overlong form
+      {".", "a\xE0\x80\xAF" "b", "_\xE0\x80\xAF_"},          // an overlong three-byte form
+      {".", "a\xF4\x90\x80\x80" "b", "_\xF4\x90\x80\x80_"},  // past U+10FFFF
+      {".", "a\xF8\x88\x80\x80\x80", "_\xF8\x88\x80\x80\x80"},
+      {".", "\x80" "a\xBF", "\x80_\xBF"},                    // lone continuation bytes
+      {".", "\xC3\xA9\xE2\x82", "_\xE2\x82"},                // cut short at the end
+      {"[a-z]+", "\xFF" "ab\xFE" "cd", "\xFF_\xFE_"},
+      {"(?<=a)b", "ab\xFF" "b", "a_\xFF" "b"},
+      {"\xC3\xA9+", "\xC3\xA9\xC3\xA9\xFF\xC3\xA9", "_\xFF_"},
+      // The same matches on valid text of every length of character.
+      {".", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "____"},
+      {"(?<=\xE2\x82\xAC)x", "\xE2\x82\xAC" "xx", "\xE2\x82\xAC_x"},
+  };
+  for (const auto& c : cases) {
+    Regex re(c.pattern, "g");
+    EXPECT_EQ(re.replace(c.text, "_").text(), c.expected) << "/" << c.pattern << "/ on " << c.text;
+  }
+}
+
+// A text is checked for UTF-8 once, however many matches a replace, split, map or walk of
+// matchSub finds in it: a check made for each match reads the whole rest of the text
+// again, which takes time in the square of its length.
+TEST(Regex, ATextIsCheckedOnceWhateverItsMatches) {
+  constexpr int kPieces = 20000;
+  std::string text, replaced;
+  for (int i = 0; i < kPieces; ++i) {
+    text += "ab\xC3\xA9-";
+    replaced += "ab_";
+  }
+  const String subject(text);
+  {
+    Regex re("[^a-z]+", "g");
+    EXPECT_EQ(re.replace(subject, "_").text(), replaced);
+    EXPECT_EQ(re.checkedBytes(), text.size());
+    EXPECT_EQ(re.split(subject).size(), static_cast<size_t>(kPieces + 1));
+    int found = 0;
+    re.map(subject, [&](Regex&) { ++found; return String("_"); });
+    EXPECT_EQ(found, kPieces);
+    EXPECT_EQ(re.checkedBytes(), text.size());  // the same text again: not checked again
+  }
+  Regex walk("[^a-z]+");
+  int32_t pos = 0, found = 0;
+  while (walk.matchSub(subject, pos)) {
+    const auto span = walk.matchedPos();
+    EXPECT_EQ(span.pos, found * 4 + 2);
+    EXPECT_EQ(span.len, 2);
+    pos = span.pos + span.len;
+    ++found;
+  }
+  EXPECT_EQ(found, kPieces);
+  EXPECT_EQ(walk.checkedBytes(), text.size());
+  // A text of ASCII alone needs no check.
+  Regex ascii("-", "g");
+  EXPECT_EQ(ascii.replace(String(std::string(50000, '-')), "").text(), "");
+  EXPECT_EQ(ascii.checkedBytes(), 0u);
+}

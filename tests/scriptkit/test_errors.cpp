@@ -10,6 +10,7 @@
 #include "runtime/Error.h"
 #include "runtime/FrameTime.h"
 #include "runtime/Function.h"
+#include "runtime/GoneFunction.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Trace.h"
 #include "support/DrivenScriptClock.h"
@@ -145,7 +146,9 @@ TEST_F(KitErrors, AnErrorRaisedUnderAScriptCallHasEachRunningFunctionInItsStack)
 TEST_F(KitErrors, FunctionsOfAGoneInterpreterFailQuietly) {
   auto k = kit("() -> 1");
   rt::Value fn = k->returnValue;
+  EXPECT_FALSE(rt::isGoneFunction(fn));
   k->destroy();
+  EXPECT_TRUE(rt::isGoneFunction(fn));
   EXPECT_TRUE(rt::call(fn, {}).isNull());
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0]->message.text(), "hscript: The interpreter of this function was destroyed");
@@ -153,6 +156,7 @@ TEST_F(KitErrors, FunctionsOfAGoneInterpreterFailQuietly) {
   auto released = kit("var n = 5; () -> n");
   fn = released->returnValue;
   released = nullptr;
+  EXPECT_TRUE(rt::isGoneFunction(fn));
   EXPECT_TRUE(rt::call(fn, {}).isNull());
   EXPECT_EQ(reported.size(), 2u);
 }
@@ -165,6 +169,17 @@ TEST_F(KitErrors, DestroyDuringACallWaitsForTheCallToEnd) {
   EXPECT_EQ(describe(r->returnValue), "Int 5");
   EXPECT_TRUE(k->isDestroyed());
   EXPECT_FALSE(k->exists(rt::String("g")));
+
+  // Its functions are gone once the call has ended, not while it runs.
+  auto held = kit("function f() { me.destroy(); return isGone(f); }");
+  rt::Value f;
+  held->set(rt::String("me"), rt::Value(held));
+  held->set(rt::String("isGone"), rt::closure([&](rt::Args a) {
+    f = a[0];
+    return rt::Value(rt::isGoneFunction(f));
+  }));
+  EXPECT_EQ(describe(held->call(rt::String("f"))->returnValue), "Bool false");
+  EXPECT_TRUE(rt::isGoneFunction(f));
 }
 
 // A call that runs past the time budget (a setting, lowered here) fails, whatever the

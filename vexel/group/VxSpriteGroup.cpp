@@ -23,6 +23,28 @@ VxObject::RectRef shiftedClip(const VxObject::RectRef& rect, const VxSprite& mem
   return VxRect::get(rect->x - member.x + group.x, rect->y - member.y + group.y, rect->width, rect->height);
 }
 
+// Both coordinates, and one report where the point reports changes: its XY callback, or,
+// on a point without one, its X and then its Y callback. A member that is itself a sprite
+// group walks its own members on every report of its point: x and then y, each through its
+// setter, would reach the next level twice, and a chain of nested groups would double its
+// work at each level (forty levels never finish).
+void setOnce(const VxPoint& target, double px, double py) {
+  auto* reporting = dynamic_cast<VxCallbackPoint*>(target.ptr());
+  if (!reporting) {
+    target.set(px, py);
+    return;
+  }
+  const rt::Ref<VxCallbackPoint> keep(reporting);
+  reporting->x = px;
+  reporting->y = py;
+  if (!reporting->_setXYCallback.isNull()) {
+    rt::callWith(reporting->_setXYCallback, keep);
+    return;
+  }
+  if (!reporting->_setXCallback.isNull()) rt::callWith(reporting->_setXCallback, keep);
+  if (!reporting->_setYCallback.isNull()) rt::callWith(reporting->_setYCallback, keep);
+}
+
 void releaseCallbackPoint(VxPoint& point) {
   if (point) point->destroy();  // destroy reviewed: the group's own point for a callback
   point = nullptr;
@@ -163,8 +185,7 @@ void VxTypedSpriteGroup::preAdd(SpriteRef sprite) {
   sprite->set_x(sprite->x + x);
   sprite->set_y(sprite->y + y);
   sprite->set_alpha(sprite->alpha * alpha);
-  sprite->scrollFactor.set_x(scrollFactor.get_x());
-  sprite->scrollFactor.set_y(scrollFactor.get_y());
+  setOnce(sprite->scrollFactor, scrollFactor.get_x(), scrollFactor.get_y());
   sprite->set_cameras(_cameras);
   if (clipRect) sprite->set_clipRect(shiftedClip(clipRect, *sprite, *this));
 }
@@ -410,10 +431,10 @@ void VxTypedSpriteGroup::clipRectTransform(SpriteRef sprite, RectRef rect) {
 }
 
 namespace {
-// Both coordinates are copied whichever changed; a single-use point goes back to its pool.
+// Both coordinates are copied whichever changed, with one report (setOnce says why); a
+// single-use point goes back to its pool.
 void copyPoint(const VxPoint& target, const VxPoint& source) {
-  target.set_x(source->x);
-  target.set_y(source->y);
+  setOnce(target, source->x, source->y);
   if (source->_weak) source.putWeak();
 }
 }  // namespace

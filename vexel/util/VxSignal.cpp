@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/GoneFunction.h"
 #include "vexel/util/VxPassBound.h"
 
 namespace vexel::util {
@@ -126,6 +127,12 @@ void VxBaseSignal::dispatchArgs(rt::Args args) {
   while (entries.next()) {
     const Ref<VxSignalHandler>& handler = entries.item();
     if (!handler) continue;  // an empty slot a script wrote into the list
+    // A listener its destroyed script left here runs nothing ever again: it leaves the
+    // list without a word, where calling it would report its script gone on every dispatch.
+    if (rt::isGoneFunction(handler->listener)) {
+      removeHandler(handler);
+      continue;
+    }
     rt::call(handler->listener, args);
     if (!handlers) {
       // A listener destroyed the signal: nothing is left to call or to remove.

@@ -696,6 +696,101 @@ pass_errors_lua='function onCreatePost()
   addInstance("bar")
   setVar("misuseCount", 4)
 end'
+# What froze the game with no line: a change of a point of the outermost of forty nested
+# sprite groups, forty nested layouts, a global replace over two million characters (and
+# one over the tags of a layout file of 100,000 elements), and the play state's create
+# called again. Each gives 1 as its count when the change reached the innermost sprite
+# once and every result is whole; the create is refused with a line.
+freeze_groups_hx='function onCreatePost() {
+  var top = new vexel.group.VxTypedSpriteGroup();
+  var inner = top;
+  for (i in 0...40) { var next = new vexel.group.VxTypedSpriteGroup(); inner.add(next); inner = next; }
+  var reports = 0;
+  var leaf = new vexel.VxSprite();
+  leaf.scrollFactor = new vexel.math.VxCallbackPoint(function(p) reports++);
+  inner.add(leaf);
+  reports = 0;
+  top.scrollFactor.x = 2;
+  game.add(top);
+  setVar("misuseCount", reports == 1 && leaf.scrollFactor.x == 2 ? 1 : 0);
+}'
+freeze_groups_lua='function onCreatePost()
+  createInstance("g0", "vexel.group.VxTypedSpriteGroup", {})
+  for i = 1, 40 do
+    createInstance("g" .. i, "vexel.group.VxTypedSpriteGroup", {})
+    callMethod("g" .. (i - 1) .. ".add", {instanceArg("g" .. i)})
+  end
+  local reports = 0
+  createInstance("leaf", "vexel.VxSprite", {})
+  createInstance("point", "vexel.math.VxCallbackPoint", {function() reports = reports + 1 end})
+  callMethodFromClass("scriptkit.Reflect", "setField", {instanceArg("leaf"), "scrollFactor", instanceArg("point")})
+  callMethod("g40.add", {instanceArg("leaf")})
+  reports = 0
+  setProperty("g0.scrollFactor.x", 2)
+  addInstance("g0")
+  setVar("misuseCount", (reports == 1 and getProperty("leaf.scrollFactor.x") == 2) and 1 or 0)
+end'
+freeze_layouts_hx='function onCreatePost() {
+  var ui = new vexel.addons.ui.VxUI(vexel.addons.ui.U.readXml("mods/broken/data/deep.xml"));
+  game.add(ui);
+  setVar("misuseCount", ui.getAsset("l0") != null ? 1 : 0);
+}'
+freeze_regex_hx='function onCreatePost() {
+  var s = "a-";
+  for (i in 0...20) s = s + s;
+  var under = vexel.util.VxStringUtil.toUnderscoreCase(s);
+  var formatted = vexel.addons.ui.U.formatXml(vexel.addons.ui.U.readXml("mods/broken/data/many.xml"));
+  setVar("misuseCount", under.length == s.length && under.charAt(1) == "_" && formatted.length > 1000000 ? 1 : 0);
+}'
+freeze_regex_lua='function onCreatePost()
+  local s = string.rep("a-", 1000000)
+  local under = callMethodFromClass("vexel.util.VxStringUtil", "toUnderscoreCase", {s})
+  setVar("misuseCount", (#under == #s and under:sub(1, 2) == "a_") and 1 or 0)
+end'
+freeze_create_hx='setVar("misuseCount", 1);
+function onCreatePost() { game.create(); }'
+# A Lua script shows the errors of its calls when it asks for them.
+freeze_create_lua='luaDebugMode = true
+function onCreatePost()
+  setVar("misuseCount", 1)
+  callMethod("create", {})
+end'
+freeze_create_line="Cannot create the play state again: it was made when it opened"
+# freeze_files RUN: the layout of forty nested layouts, and one of 100,000 elements.
+freeze_files() {
+  python3 - "$1/mods/broken/data" <<'LAYOUTS'
+import os, sys
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+depth = 40
+with open(folder + "/deep.xml", "w") as f:
+    f.write("<data>" + "".join('<layout name="l%d" x="2">' % i for i in range(depth)) +
+            '<region name="leaf" width="3"/>' + "</layout>" * depth + "</data>\n")
+with open(folder + "/many.xml", "w") as f:
+    f.write("<data>" + '<region name="r" width="3"/>' * 100000 + "</data>\n")
+LAYOUTS
+}
+# A listener a script left in an engine signal when it was destroyed: taken out without a
+# line, from HScript (another script's Lua removes it) and from Lua (which closes itself).
+signal_listener_hx='function onCreatePost() { VxG.signals.postUpdate.add(function() {}); }'
+signal_remover_lua='local frames = 0
+function onUpdatePost(elapsed)
+  frames = frames + 1
+  if frames == 5 then
+    removeHScript("scripts/listener")
+    setVar("misuseCount", 1)
+  end
+end'
+signal_listener_lua='local frames = 0
+function onCreatePost()
+  callMethodFromClass("vexel.VxG", "signals.postUpdate.add", {function() frames = frames + 1 end})
+end
+function onUpdatePost(elapsed)
+  if frames == 5 then
+    setVar("misuseCount", 1)
+    close()
+  end
+end'
 # said NAME COUNT LINE: LINE is in the run's output COUNT times.
 said() {
   local seen
@@ -838,7 +933,7 @@ sanitized="${ASAN_OPTIONS:+yes}"
 runs="${*:3}"
 known_runs=""
 played_runs=0
-for kind in ${2:-memory interpreters fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling crashes}; do
+for kind in ${2:-memory interpreters fields reach numbers numbers-deep song arrays chart destroy-deep walks cycles chains pass-errors doubling crashes freezes}; do
   case "$kind" in
     memory)
       stopped="was stopped: it ran past its memory limit of 256 MB"
@@ -992,6 +1087,25 @@ $deep_misuse_hx"
       said pass-errors-lua 1 "A tween stopped: The object does not have the property \"zz\" $made:5)"
       said pass-errors-lua 1 "A timer stopped: $unsupported $made:6)"
       said pass-errors-lua 1 "A bar's value function stopped: $unsupported $made:8)" ;;
+    freezes)
+      count=1
+      play_misuse freeze-groups-hscript "misuse.hx=$freeze_groups_hx"
+      play_misuse freeze-groups-lua "misuse.lua=$freeze_groups_lua"
+      mod_files=freeze_files
+      play_misuse freeze-layouts-hscript "misuse.hx=$freeze_layouts_hx"
+      play_misuse freeze-regex-hscript "misuse.hx=$freeze_regex_hx"
+      mod_files=""
+      play_misuse freeze-regex-lua "misuse.lua=$freeze_regex_lua"
+      play_misuse freeze-create-hscript "misuse.hx=$freeze_create_hx" &&
+        said freeze-create-hscript 1 "$freeze_create_line"
+      play_misuse freeze-create-lua "misuse.lua=$freeze_create_lua" &&
+        said freeze-create-lua 1 "$freeze_create_line"
+      destroyed="The interpreter of this function was destroyed"
+      play_misuse freeze-signal-hscript "listener.hx=$signal_listener_hx" "remover.lua=$signal_remover_lua" &&
+        said freeze-signal-hscript 0 "$destroyed"
+      play_misuse freeze-signal-lua "misuse.lua=$signal_listener_lua" &&
+        said freeze-signal-lua 0 "$destroyed"
+      count="" ;;
     *) echo "no misuse runs of kind $kind"; exit 2 ;;
   esac
 done

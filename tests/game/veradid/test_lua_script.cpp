@@ -15,6 +15,7 @@
 #include "runtime/Error.h"
 #include "runtime/FrameTime.h"
 #include "runtime/Function.h"
+#include "runtime/GoneFunction.h"
 #include "runtime/HeapTally.h"
 #include "runtime/Map.h"
 #include "runtime/Record.h"
@@ -434,8 +435,10 @@ TEST_F(LuaScript, LuaFunctionsHeldByTheGameAreCalledSafely) {
   ASSERT_TRUE(held.isFunction());
   EXPECT_EQ(rt::callWith(held, 2, 3), rt::Value(5));
   EXPECT_TRUE(rt::callWith(held, "boom").isNull());
+  EXPECT_FALSE(rt::isGoneFunction(held));
   s->stop();
   EXPECT_TRUE(rt::callWith(held, 2, 3).isNull());
+  EXPECT_TRUE(rt::isGoneFunction(held));  // a signal passes it over and drops it
   held = rt::Value();
 }
 

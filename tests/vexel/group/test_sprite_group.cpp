@@ -144,6 +144,77 @@ TEST_F(SpriteGroup, ANestedGroupPassesThePreparationOnToItsMembers) {
   EXPECT_EQ(m->y, 1);
 }
 
+// A change of a group's point reaches every member once, at any depth of nested groups:
+// a member reached twice per level would pass the change on twice, doubling the work at
+// each level. The chain's innermost sprite reports each change of its point.
+TEST_F(SpriteGroup, APointChangeReachesTheMembersOfNestedGroupsOnce) {
+  using PointOf = math::VxPoint& (*)(VxSprite&);
+  struct Case {
+    const char* name;
+    PointOf point;
+    double startX, startY;
+  };
+  const Case cases[] = {
+      {"offset", [](VxSprite& s) -> math::VxPoint& { return s.offset; }, 0, 0},
+      {"origin", [](VxSprite& s) -> math::VxPoint& { return s.origin; }, 0, 0},
+      {"scale", [](VxSprite& s) -> math::VxPoint& { return s.scale; }, 1, 1},
+      {"scrollFactor", [](VxSprite& s) -> math::VxPoint& { return s.scrollFactor; }, 1, 1},
+  };
+  constexpr int kDepth = 16;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto top = make<VxTypedSpriteGroup>();
+    rt::Ref<VxTypedSpriteGroup> innermost = top;
+    for (int level = 1; level < kDepth; ++level) {
+      auto next = make<VxTypedSpriteGroup>();
+      innermost->add(next);
+      innermost = next;
+    }
+    auto leaf = spriteAt(0, 0);
+    int reports = 0;
+    c.point(*leaf) = make<math::VxCallbackPoint>(rt::closure([&](rt::Args) {
+      ++reports;
+      return rt::Value();
+    }));
+    c.point(*leaf).set(c.startX, c.startY);
+    innermost->add(leaf);
+    reports = 0;
+
+    c.point(*top).set_x(2);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(c.point(*leaf)->x, 2);
+    EXPECT_EQ(c.point(*leaf)->y, c.startY);
+    // The point type's set writes x and then y: two changes at the top, each reaching it once.
+    c.point(*top).set(3, 4);
+    EXPECT_EQ(reports, 3);
+    EXPECT_EQ(c.point(*leaf)->x, 3);
+    EXPECT_EQ(c.point(*leaf)->y, 4);
+  }
+
+  // Joining: the group's scroll factor reaches a joining chain's innermost sprite once.
+  auto head = make<VxTypedSpriteGroup>();
+  rt::Ref<VxTypedSpriteGroup> innermost = head;
+  for (int level = 1; level < kDepth; ++level) {
+    auto next = make<VxTypedSpriteGroup>();
+    innermost->add(next);
+    innermost = next;
+  }
+  auto leaf = spriteAt(0, 0);
+  int reports = 0;
+  leaf->scrollFactor = make<math::VxCallbackPoint>(rt::closure([&](rt::Args) {
+    ++reports;
+    return rt::Value();
+  }));
+  innermost->add(leaf);
+  auto top = make<VxTypedSpriteGroup>();
+  top->scrollFactor.set(0.5, 0.25);
+  reports = 0;
+  top->add(head);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(leaf->scrollFactor->x, 0.5);
+  EXPECT_EQ(leaf->scrollFactor->y, 0.25);
+}
+
 TEST_F(SpriteGroup, InnerGroupExistsBeforeTheSpriteSettersRun) {
   auto g = make<sprite_group_fixture::ProbeGroup>(3, 4, 7);
   EXPECT_TRUE(g->sawGroupInSetX);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Error.h"
+#include "runtime/GoneFunction.h"
 #include "runtime/Reflect.h"
 #include "support/ProcessorTime.h"
 #include "support/ThrownText.h"
@@ -343,6 +345,30 @@ TEST_F(SignalTest, ListenerThatDestroysTheSignalEndsTheDispatchQuietly) {
   EXPECT_NO_THROW(dispatch());
   EXPECT_EQ(calls, (std::vector<std::string>{"killer"}));
   EXPECT_FALSE(signal->processingListeners);
+}
+
+// A listener whose script was destroyed is passed over and taken out at the first
+// dispatch after, without a word: every dispatch would otherwise report it gone.
+TEST_F(SignalTest, AListenerOfADestroyedScriptLeavesQuietly) {
+  std::vector<std::string> errors;
+  const auto saved = scriptkit::ScriptKit::setErrorHook(
+      [&](const rt::Ref<scriptkit::ScriptError>& e) { errors.push_back(e->message.text()); });
+  auto script = rt::make<scriptkit::ScriptKit>(rt::String("function() hit();"), true, false);
+  script->set(rt::String("hit"), recorder("script"));
+  const Value listener = script->execute();
+  ASSERT_FALSE(script->parsingException);
+  ASSERT_FALSE(rt::isGoneFunction(listener));
+  signal->add(listener);
+  signal->add(recorder("after"));
+  dispatch();
+  script->destroy();
+  EXPECT_TRUE(rt::isGoneFunction(listener));
+  for (int i = 0; i < 3; ++i) dispatch();
+  EXPECT_FALSE(signal->has(listener));
+  EXPECT_EQ(signal->handlers->length(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"script", "after", "after", "after", "after"}));
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  scriptkit::ScriptKit::setErrorHook(saved);
 }
 
 TEST(SignalKinds, NumberedClassesPassTheirValuesThroughTheDispatchField) {

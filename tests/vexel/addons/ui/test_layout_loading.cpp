@@ -280,6 +280,36 @@ TEST_F(LayoutLoading, TheSecondPassReordersAndLoadsWithoutADocumentOnlyFinish) {
   EXPECT_FALSE(empty->hasAsset("screen"));
 }
 
+// A layout container is a sprite group: layouts nested forty deep load, each at its place,
+// and a change of the outermost one's point reaches the innermost widget once.
+TEST_F(LayoutLoading, LayoutsNestedDeepLoadAndPassAChangeOnOnce) {
+  constexpr int kDepth = 40;
+  std::string document = "<data>";
+  for (int i = 0; i < kDepth; ++i) document += "<layout name=\"l" + std::to_string(i) + "\" x=\"2\">";
+  document += "<region name=\"leaf\" width=\"3\"/>";
+  for (int i = 0; i < kDepth; ++i) document += "</layout>";
+  document += "</data>";
+  auto ui = load(document);
+  rt::Ref<VxUI> innermost = ui;
+  for (int i = 0; i < kDepth; ++i) {
+    innermost = rt::dynamicCast<VxUI>(innermost->getAsset(rt::String("l" + std::to_string(i))));
+    ASSERT_TRUE(innermost) << i;
+    EXPECT_EQ(innermost->x, 2 * (i + 1));
+  }
+  auto leaf = innermost->getAsset("leaf");
+  ASSERT_TRUE(leaf);
+  EXPECT_EQ(leaf->x, 2 * kDepth);
+
+  int reports = 0;
+  leaf->scrollFactor = rt::make<math::VxCallbackPoint>(rt::closure([&](rt::Args) {
+    ++reports;
+    return rt::Value();
+  }));
+  ui->scrollFactor.set_x(0.5);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(leaf->scrollFactor->x, 0.5);
+}
+
 TEST_F(LayoutLoading, AModeSetOnANestedLayoutNamesItHereToo) {
   auto ui = load(R"(<data>
       <layout name="inner">
