@@ -3,9 +3,10 @@
 namespace prism {
 
 namespace {
-constexpr const char* kNames[] = {"normal",  "add",     "alpha",   "darken", "difference",
-                                  "erase",   "hardlight", "invert", "layer",  "lighten",
-                                  "multiply", "overlay", "screen",  "shader", "subtract"};
+// By code.
+constexpr const char* kNames[] = {"add",     "alpha",    "darken", "difference", "erase",
+                                  "hardlight", "invert", "layer",  "lighten",    "multiply",
+                                  "normal",  "overlay",  "screen", "shader",     "subtract"};
 constexpr int kCount = sizeof(kNames) / sizeof(kNames[0]);
 }  // namespace
 

@@ -58,6 +58,8 @@ void Highscore::load() {
 
 void Highscore::saveScore(const rt::String& song, int32_t score, int32_t diff, double rating) {
   const rt::String key = formatSong(song, diff);
+  // A key whose stored score is null reads as 0 (the map holds Ints), so a better score
+  // replaces it: left as it was, that song could never keep a score again.
   if (songScores->exists(key) && songScores->get(key) >= score) return;
   setScore(key, score);
   if (rating >= 0) setRating(key, rating);
@@ -65,6 +67,8 @@ void Highscore::saveScore(const rt::String& song, int32_t score, int32_t diff, d
 
 void Highscore::saveWeekScore(const rt::String& week, int32_t score, int32_t diff) {
   const rt::String key = formatSong(week, diff);
+  // As for a song: a stored null reads as 0 and gives way to a better score, or the week
+  // would never keep one again.
   if (weekScores->exists(key) && weekScores->get(key) >= score) return;
   setWeekScore(key, score);
 }

@@ -7,6 +7,7 @@
 #include "runtime/Num.h"
 #include "runtime/FileSystem.h"
 #include "runtime/StringTools.h"
+#include "platform/scriptkit/Operators.h"
 #include "runtime/TolerantJson.h"
 #include "source/backend/Mods.h"
 #include "source/veradid/JambleLua.h"
@@ -239,10 +240,10 @@ bool LuaUtils::isMap(const rt::Value& variable) {
 bool LuaUtils::isOfTypes(const rt::Value& value, const rt::Ref<rt::DynArray>& types) {
   if (!types) rt::throwNullObject();
   if (value.isNull()) return false;
-  for (int32_t i = 0; i < types->length(); ++i) {
-    const rt::ClassInfo* cls = rt::Type::getClass(types->get(i));
-    if (types->get(i).objectKind() == rt::ObjectKind::Class && rt::Type::isOfClass(value, cls)) return true;
-  }
+  // Each entry is tried as the interpreter's own type test tries it: a class stands for its
+  // instances, Dynamic for any value.
+  for (int32_t i = 0; i < types->length(); ++i)
+    if (scriptkit::isOfType(value, types->get(i))) return true;
   return false;
 }
 

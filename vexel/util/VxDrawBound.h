@@ -23,9 +23,12 @@ class VxDrawBound {
   // Of a grid of `across` by `down` copies, the rows and columns laid: all of them within
   // the bound; past it, rows of at most the bound's copies, as many as it allows.
   void grid(int32_t& across, int32_t& down);
+  // The same for a grid of pictures of `each` pixels (at least 1) of which at most `most`
+  // pixels are laid; the line counts pixels.
+  void pixelGrid(int32_t& across, int32_t& down, int64_t each, int64_t most);
 
  private:
-  void cut(double wanted);
+  void cut(double wanted, int64_t laid = kMostCopies, const char* unit = "copies");
 
   const char* what_;
   bool told_ = false;

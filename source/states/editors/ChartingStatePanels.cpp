@@ -485,7 +485,10 @@ void ChartingState::copyLastSection(int32_t count) {
   // A count that reaches past either end of the chart copies nothing.
   if (!sections || source < 0 || target < 0 || source >= sections->length() || target >= sections->length()) return;
   const rt::Value targetSection = sections->get(target);
-  const double shift = Conductor::stepCrochet * (getSectionBeats(targetSection) * 4 * count);
+  // The distance between the two sections' starts, not count lengths of the target: sections
+  // of unequal length (or tempo) would put a copied note outside its place in the section,
+  // even into another section's time.
+  const double shift = sectionStartTime(target - curSec) - sectionStartTime(source - curSec);
   auto targetNotes = chart::list(chart::field(targetSection, chart::names().sectionNotes));
   if (!targetNotes) {
     targetNotes = rt::make<rt::DynArray>();

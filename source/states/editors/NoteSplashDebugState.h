@@ -73,7 +73,11 @@ class NoteSplashDebugState : public backend::MusicBeatState {
   // The splash of that direction, or null.
   rt::Ref<vexel::VxSprite> splash(int32_t index) const;
   // Where saveFile writes: the found image's path with its last ".png" made ".txt" and a
-  // leading library prefix dropped.
+  // leading library prefix dropped. The file must sit beside its own image and bear its
+  // name: cutting at the first ".png" would send "my.png/x.png" into "my.txt", another
+  // sheet's file, and cutting at any ":" would drop the folders of a name that holds one
+  // ("images/a:b.png" into "b.txt" in the working folder). So only the last ".png" goes, and
+  // only a colon that a "/" follows counts as a library prefix.
   rt::String configPath() const;
   // The configuration as the file holds it.
   static rt::String configText(const rt::Ref<rt::Record>& config);

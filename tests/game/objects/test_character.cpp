@@ -12,7 +12,9 @@
 #include "source/objects/Character.h"
 #include "source/states/PlayState.h"
 #include "source/states/stages/objects/MarchersBG.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/support/LogCapture.h"
@@ -460,6 +462,51 @@ TEST_F(CharacterTest, AnAtlasFolderImagePlaysAndDrawsThroughTheAtlasPlayer) {
   EXPECT_TRUE(puppet->isAnimationFinished());
   puppet->destroy();
   EXPECT_FALSE(puppet->atlas);
+}
+
+// The atlas player draws with the character's own display settings: the point objects,
+// colour transform and shader are shared, the rest copied through the setters.
+TEST_F(CharacterTest, TheAtlasPlayerTakesTheCharactersDisplaySettings) {
+  gametest::writeText("mods/characters/puppet.json",
+                      R"({"image": "atlasStandin", "scale": 1, "animations": [{"anim": "idle", "name": "head"}]})");
+  auto puppet = rt::make<Character>(200, 200, "puppet", true);
+  ASSERT_TRUE(puppet->atlas);
+  const auto& atlas = puppet->atlas;
+  puppet->scale->set(2, 3);
+  puppet->scrollFactor->set(0.5, 0.25);
+  puppet->offset->set(7, 8);
+  puppet->origin->set(9, 10);
+  puppet->set_color(static_cast<int32_t>(0xFF80FF40u));
+  puppet->shader = rt::make<vexel::graphics::tile::VxGraphicsShader>();
+  puppet->set_angle(30);
+  puppet->set_alpha(0.4);
+  puppet->set_flipY(true);
+  puppet->set_antialiasing(false);
+  puppet->set_x(123);
+  puppet->set_y(-45);
+  auto cams = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
+  cams->push(rt::make<vexel::VxCamera>());
+  puppet->set_cameras(cams);
+  puppet->copyAtlasValues();
+  EXPECT_EQ(atlas->scale, puppet->scale);
+  EXPECT_EQ(atlas->scrollFactor, puppet->scrollFactor);
+  EXPECT_EQ(atlas->offset, puppet->offset);
+  EXPECT_EQ(atlas->origin, puppet->origin);
+  EXPECT_EQ(atlas->colorTransform, puppet->colorTransform);
+  EXPECT_EQ(atlas->shader, puppet->shader);
+  EXPECT_DOUBLE_EQ(atlas->angle, 30);
+  EXPECT_DOUBLE_EQ(atlas->alpha, 0.4);
+  EXPECT_DOUBLE_EQ(atlas->x, 123);
+  EXPECT_DOUBLE_EQ(atlas->y, -45);
+  EXPECT_TRUE(atlas->flipY);
+  EXPECT_EQ(atlas->flipX, puppet->flipX);
+  EXPECT_FALSE(atlas->antialiasing);
+  EXPECT_EQ(atlas->color, static_cast<int32_t>(0xFF80FF40u));
+  EXPECT_EQ(atlas->get_cameras(), cams);
+  // Shared, not copied: a later change shows without another copy.
+  puppet->scale->set(4, 4);
+  EXPECT_DOUBLE_EQ(atlas->scale->x, 4);
+  puppet->destroy();
 }
 
 TEST_F(CharacterTest, ACharacterDrawsItsSheetFrameMirroredOnTheOpponentsSide) {

@@ -10,8 +10,10 @@
 #include "runtime/Record.h"
 #include "runtime/Trace.h"
 #include "source/veradid/HScript.h"
+#include "platform/prism/BlendMode.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
 #include "vexel/VxState.h"
 #include "vexel/text/VxText.h"
 
@@ -242,4 +244,57 @@ TEST_F(HScriptBridge, WhilePlayingThePlayStateIsTheSpecialObject) {
   EXPECT_NE(h->parsingException, nullptr) << "an excluded name is unknown to the script";
   eval(h, "addTextToDebug('x', 0);");
   EXPECT_NE(h->parsingException, nullptr) << "methods are not reached by bare name";
+}
+
+// The type list holds classes and the interpreter's own type names, tried in order.
+TEST_F(HScriptBridge, TypeListsTestClassesAndTheAnyType) {
+  auto h = hx("import veradid.LuaUtils; import vexel.text.VxText;");
+  h->set("s", rt::Value(rt::make<vexel::VxSprite>()));
+  h->set("t", rt::Value(rt::make<vexel::text::VxText>()));
+  struct Case { const char* value; const char* types; bool want; };
+  for (const Case& c : {Case{"s", "[VxSprite]", true}, Case{"t", "[VxSprite]", true}, Case{"s", "[VxText]", false},
+                        Case{"s", "[VxCamera, VxText]", false}, Case{"t", "[VxCamera, VxText]", true},
+                        Case{"s", "[]", false}, Case{"s", "[Dynamic]", true}, Case{"3", "[Dynamic]", true},
+                        Case{"'x'", "[Int, Dynamic]", true}, Case{"3", "[Int]", true}, Case{"'x'", "[Int]", false},
+                        Case{"null", "[Dynamic, VxSprite]", false}, Case{"s", "[7, 'VxSprite']", false}}) {
+    const std::string code = std::string("LuaUtils.isOfTypes(") + c.value + ", " + c.types + ")";
+    EXPECT_EQ(eval(h, code), rt::Value(c.want)) << code;
+  }
+  // No list at all is the null-access error.
+  EXPECT_TRUE(eval(h, "LuaUtils.isOfTypes(s, null)").isNull());
+  ASSERT_NE(h->parsingException, nullptr);
+  EXPECT_NE(h->parsingException->message.text().find("Null Object Reference"), std::string::npos)
+      << h->parsingException->message.text();
+  // Lua reaches the same test through the code it runs.
+  EXPECT_EQ(run("return runKestrelCode('veradid.LuaUtils.isOfTypes(new VxSprite(), [VxSprite]);')"), rt::Value(true));
+  EXPECT_EQ(run("return runKestrelCode('veradid.LuaUtils.isOfTypes(new VxSprite(), [Dynamic]);')"), rt::Value(true));
+  EXPECT_EQ(run("return runKestrelCode('veradid.LuaUtils.isOfTypes(new VxSprite(), [VxCamera]);')"), rt::Value(false));
+}
+
+// A blend mode reaches scripts as its code: a number written is that mode, a mode read or
+// looked up by name is its number.
+TEST_F(HScriptBridge, BlendModesAreTheirCodesToScripts) {
+  auto h = hx("import veradid.LuaUtils; import vexel.addons.ui.U;");
+  auto sprite = rt::make<vexel::VxSprite>();
+  h->set("s", rt::Value(sprite));
+  struct Mode { const char* name; int32_t code; };
+  const Mode modes[] = {{"add", 0},       {"alpha", 1},     {"darken", 2},  {"difference", 3}, {"erase", 4},
+                        {"hardlight", 5}, {"invert", 6},    {"layer", 7},   {"lighten", 8},    {"multiply", 9},
+                        {"normal", 10},   {"overlay", 11},  {"screen", 12}, {"shader", 13},    {"subtract", 14}};
+  for (const Mode& m : modes) {
+    const std::string code = std::to_string(m.code), name = m.name;
+    EXPECT_EQ(eval(h, "s.blend = " + code + "; s.blend;"), rt::Value(m.code)) << name;
+    ASSERT_TRUE(sprite->blend.has_value()) << name;
+    EXPECT_STREQ(prism::blendModeName(*sprite->blend), m.name);
+    EXPECT_EQ(eval(h, "s.blend = '" + name + "'; s.blend == " + code + ";"), rt::Value(true)) << name;
+    EXPECT_EQ(eval(h, "LuaUtils.blendModeFromString(' " + name + " ');"), rt::Value(m.code)) << name;
+    // The widget kit's table has no shader mode.
+    EXPECT_EQ(eval(h, "U.blendModeFromString('" + name + "');"), rt::Value(name == "shader" ? 10 : m.code)) << name;
+  }
+  EXPECT_EQ(eval(h, "LuaUtils.blendModeFromString('nothing');"), rt::Value(10));
+  // Lua writes and reads the same numbers.
+  game->variables->set("box", sprite);
+  EXPECT_EQ(run("setProperty('box.blend', 9); return getProperty('box.blend')"), rt::Value(9));
+  EXPECT_EQ(sprite->blend, prism::BlendMode::MULTIPLY);
+  EXPECT_EQ(run("setBlendMode('box', 'screen'); return getProperty('box.blend')"), rt::Value(12));
 }

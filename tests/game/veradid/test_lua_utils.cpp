@@ -162,3 +162,26 @@ TEST_F(ObjectLookup, WithoutAPlayStateLookupsAreTheNullAccessError) {
   EXPECT_TRUE(LuaUtils::getObjectDirectly("game").isNull());
   states::PlayState::instance = game;
 }
+
+// The atlas kind picks the reader: the packer's text for its three names, the XML sheet
+// for anything else.
+TEST_F(ObjectLookup, LoadFramesReadsTheAtlasOfTheKindNamed) {
+  struct Case { const char* kind; const char* frame; };
+  const Case cases[] = {{"pac", "packed"},      {" Packer ", "packed"}, {"PACKERATLAS", "packed"},
+                        {"sparrow", "xml0000"}, {"", "xml0000"},       {"packer atlas", "xml0000"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    // A sheet of its own each time: frames read once are kept with their graphic.
+    const std::string name = "sheet" + std::to_string(n++);
+    writeSolidPng("mods/images/" + name + ".png", 16, 16);
+    rt::FileSystem::writeText(("mods/images/" + name + ".txt").c_str(), "packed = 0 0 4 4\n");
+    rt::FileSystem::writeText(("mods/images/" + name + ".xml").c_str(),
+                              R"(<TextureAtlas><SubTexture name="xml0000" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
+    auto sprite = rt::make<vexel::VxSprite>();
+    LuaUtils::loadFrames(rt::Value(sprite), name.c_str(), c.kind);
+    ASSERT_TRUE(sprite->frames) << c.kind;
+    ASSERT_EQ(sprite->frames->frames->length(), 1) << c.kind;
+    EXPECT_EQ(sprite->frames->frames->get(0)->name.text(), c.frame) << c.kind;
+  }
+  EXPECT_THROW(LuaUtils::loadFrames(rt::Value(), "sheet0", "packer"), std::exception);
+}

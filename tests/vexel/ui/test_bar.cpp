@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "runtime/Record.h"
@@ -416,6 +417,55 @@ TEST_P(BarDrawing, TheShownPartOfTheFilledImageDrawsOverTheEmptyOne) {
     vxtest::expectNear(vxtest::readPixel(110, 105), vxtest::rgb(0x005100), 2, "no front frame");
   }
   for (auto& b : {left, right, empty}) {
+    state->remove(b);
+    b->destroy();
+  }
+}
+
+// The filled part draws where the sprite's own transform puts it, whatever the pose: a
+// 100 x 10 bar at (200, 200) half full, its filled image red on the left quarter (white on
+// its top three rows) and green beyond, its empty image blue.
+TEST_P(BarDrawing, TheShownPartFollowsOriginScaleRotationAndFlips) {
+  struct Probe { int x, y; uint32_t rgb; };
+  struct Pose {
+    const char* name;
+    double scaleX, scaleY;
+    bool originAtCorner;
+    double angle;
+    bool flipX, flipY;
+    std::vector<Probe> probes;
+  };
+  constexpr uint32_t red = 0xFF0000, white = 0xFFFFFF, green = 0x00FF00, blue = 0x0000FF;
+  const Pose poses[] = {
+      {"plain", 1, 1, false, 0, false, false, {{212, 205, red}, {212, 201, white}, {237, 205, green}, {275, 205, blue}}},
+      {"scaled", 2, 1, false, 0, false, false,
+       {{154, 205, red}, {174, 201, white}, {224, 205, green}, {300, 205, blue}, {260, 205, blue}}},
+      {"flipped x", 1, 1, false, 0, true, false, {{288, 205, red}, {288, 201, white}, {263, 205, green}, {225, 205, blue}}},
+      {"flipped y", 1, 1, false, 0, false, true, {{212, 201, red}, {212, 208, white}, {237, 205, green}, {275, 205, blue}}},
+      {"turned", 1, 1, false, 90, false, false, {{248, 167, red}, {253, 167, white}, {250, 192, green}, {250, 230, blue}}},
+      {"turned at the corner", 1, 1, true, 90, false, false,
+       {{195, 212, red}, {198, 212, white}, {195, 237, green}, {195, 275, blue}}},
+  };
+  auto state = vxtest::game()._state;
+  for (const Pose& p : poses) {
+    auto b = rt::make<VxBar>(200, 200);
+    auto empty = VxG::bitmap->create(100, 10, static_cast<int32_t>(0xFF0000FFu), true);
+    auto filled = VxG::bitmap->create(100, 10, static_cast<int32_t>(0xFF00FF00u), true);
+    filled->bitmap->fillRect(0, 0, 25, 10, static_cast<int32_t>(0xFFFF0000u));
+    filled->bitmap->fillRect(0, 0, 25, 3, static_cast<int32_t>(0xFFFFFFFFu));
+    b->set_backFrames(empty->get_imageFrame());
+    b->set_frontFrames(filled->get_imageFrame());
+    b->set_value(50);
+    b->scale->set(p.scaleX, p.scaleY);
+    if (p.originAtCorner) b->origin->set(0, 0);
+    b->set_angle(p.angle);
+    b->set_flipX(p.flipX);
+    b->set_flipY(p.flipY);
+    state->add(b);
+    show();
+    for (const Probe& at : p.probes)
+      vxtest::expectNear(vxtest::readPixel(at.x, at.y), vxtest::rgb(at.rgb), 2,
+                         (std::string(p.name) + " at " + std::to_string(at.x) + "," + std::to_string(at.y)).c_str());
     state->remove(b);
     b->destroy();
   }

@@ -35,11 +35,13 @@ namespace {
 
 constexpr int32_t kMost = VxDrawBound::kMostCopies;
 
-// Lines of the log that say a bound cut what `what` laid.
+// Lines of the log that say a bound cut what `what` laid; a tile set scaled tile by tile
+// is bound by its pixels.
 int cuts(const vxtest::LogCapture& log, const std::string& what) {
+  const int64_t most = what == "U tiles" ? addons::ui::U::kMostTilePixels : kMost;
   int n = 0;
   for (const std::string& line : log.texts)
-    if (line.find(what + ": laid " + std::to_string(kMost) + " of the ") != std::string::npos) ++n;
+    if (line.find(what + ": laid " + std::to_string(most) + " of the ") != std::string::npos) ++n;
   return n;
 }
 
@@ -169,12 +171,16 @@ TEST_P(DrawBound, EveryObjectLaysAtMostTheBoundsCopiesAndSaysSoOnce) {
          EXPECT_LE(int64_t{frames->numCols} * frames->numRows, kMost);
          return frames->frames->length();
        }},
-      // A tile set scaled tile by tile.
+      // A tile set scaled tile by tile into twice the pixels of its bound: the rows past it
+      // are left out.
       {"U tiles",
        []() -> int64_t {
-         VxG::bitmap->add(rt::Value(picture(512, 256)), false, rt::String("drawBoundTiles"));
-         auto scaled = addons::ui::U::scaleTileBmp(rt::String("drawBoundTiles"), 2, 1, 1, -1, -1, false);
+         VxG::bitmap->add(rt::Value(picture(4096, 2048)), false, rt::String("drawBoundTiles"));
+         auto scaled = addons::ui::U::scaleTileBmp(rt::String("drawBoundTiles"), 2, 64, 64, -1, -1, false);
          EXPECT_TRUE(scaled);
+         if (scaled) {
+           EXPECT_EQ(int64_t{scaled->get_width()} * scaled->get_height(), addons::ui::U::kMostTilePixels);
+         }
          VxG::bitmap->removeByKey(rt::String("drawBoundTiles"));
          return -1;
        }},

@@ -104,6 +104,8 @@ class U : public rt::Object {
                                          int32_t frameWidth = -1, int32_t frameHeight = -1, bool smooth = true);
   static BitmapRef scaleTileBmp(rt::String key, double scale, int32_t tileWidth, int32_t tileHeight,
                                 int32_t frameWidth = -1, int32_t frameHeight = -1, bool smooth = true);
+  // The most pixels scaleTileBmp lays: four times the 2048 x 2048 of a large real sheet.
+  static constexpr int64_t kMostTilePixels = int64_t{1} << 24;
   // 1 where a pixel's RGB equals the colour (given as 0xRRGGBB), else 0, row by row.
   static IntArray bmpToArrayIntLayer(int32_t color, BitmapRef bitmap);
   static rt::String bmpToCSVLayer(int32_t color, BitmapRef bitmap);

@@ -223,12 +223,15 @@ U::BitmapRef U::scaleTileBmp(String key, double scale, int32_t tileWidth, int32_
   if (!source) return nullptr;
   int32_t across = rt::toInt(static_cast<double>(source->get_width()) / tileWidth);
   int32_t down = rt::toInt(static_cast<double>(source->get_height()) / tileHeight);
-  util::VxDrawBound("U tiles").grid(across, down);
   if (frameWidth == -1) frameWidth = rt::toInt(tileWidth * scale);
   if (frameHeight == -1) {
     frameHeight = rt::toInt(tileHeight * scale);
     scale = static_cast<double>(frameHeight) / tileHeight;  // draw at the whole-pixel frame height
   }
+  // A real sheet of small tiles asks for hundreds of thousands of them, so the work is bound
+  // by the pixels it makes, at a size no real layout reaches (a frame counts as a pixel at
+  // least).
+  util::VxDrawBound("U tiles").pixelGrid(across, down, int64_t{frameWidth} * frameHeight, kMostTilePixels);
   if (std::abs(scale - 1) <= 0.001) return source->clone();
   auto result = transparent(rt::toInt(static_cast<double>(across) * frameWidth),
                             rt::toInt(static_cast<double>(down) * frameHeight));

@@ -635,6 +635,49 @@ TEST_F(ChartEditorPanels, CopyLastSectionCopiesFromCountSectionsAwayAndNothingOu
   EXPECT_EQ(events()->length(), 2);
 }
 
+// Sections of 4, 3 and 2 beats at 120 bpm start at 0, 2000 and 3500 ms: a copied note
+// keeps its place within its section, whichever sections the copy runs between.
+TEST_F(ChartEditorPanels, CopyLastSectionMovesNotesByTheDistanceBetweenUnequalSections) {
+  struct Case {
+    int32_t section, count;
+    double note, event;  // in the source section
+    double wantNote, wantEvent;
+  } cases[] = {
+      {1, 1, 500, 1000, 2500, 3000},    // 4 beats into 3
+      {2, 1, 2500, 2250, 4000, 3750},   // 3 beats into 2
+      {2, 2, 500, 1000, 4000, 4500},    // two sections on
+      {1, -1, 3750, 4000, 2250, 2500},  // from the section after
+  };
+  for (const Case& c : cases) {
+    const int32_t source = std::max(c.section, c.count) - c.count;
+    open([&](const rt::Ref<rt::Record>& song) {
+      auto sections = song->get("notes").as<rt::DynArray>();
+      sections->removeAt(3);
+      const double beats[] = {4, 3, 2};
+      for (int32_t i = 0; i < 3; ++i) {
+        rt::Reflect::field(sections->get(i), "sectionNotes").as<rt::DynArray>()->clear();
+        rt::Reflect::setField(sections->get(i), "sectionBeats", beats[i]);
+      }
+      rt::Reflect::field(sections->get(source), "sectionNotes")
+          .as<rt::DynArray>()
+          ->push(rt::Value(chart::listOf({c.note, 2, 0, ""})));
+      song->set("events", rt::Value(chart::listOf({rt::Value(chart::listOf({c.event, parse(R"([["A", "", ""]])")}))})));
+    });
+    auto page = showTab("Section");
+    editor->changeSection(c.section);
+    ASSERT_EQ(ChartingState::curSec, c.section);
+    for (const auto& s : membersOf<VxUINumericStepper>(page))
+      if (s->name.isNull() || s->name.empty()) s->set_value(c.count);
+    clickOn(buttonOn(page, "Copy last section"));
+    const int32_t target = std::max(c.section, c.count);
+    const auto notes = sectionNotes(target);
+    ASSERT_EQ(notes->length(), 1) << c.section << " " << c.count;
+    EXPECT_DOUBLE_EQ(chart::at(notes->get(0), 0).toFloat(), c.wantNote) << c.section << " " << c.count;
+    ASSERT_EQ(events()->length(), 2) << c.section << " " << c.count;
+    EXPECT_DOUBLE_EQ(chart::at(events()->get(1), 0).toFloat(), c.wantEvent) << c.section << " " << c.count;
+  }
+}
+
 // ---- the note panel ----
 
 TEST_F(ChartEditorPanels, NoteTypesAreTheBuiltInsThenEachCustomFileOnce) {

@@ -10,6 +10,7 @@
 #include "vexel/addons/ui/UIFixture.h"
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
@@ -187,6 +188,22 @@ TEST_F(UAssets, TileSheetsAreRescaledTileByTile) {
   EXPECT_EQ(VxG::bitmap->get("sheet.png_x2")->width, 64);
   EXPECT_EQ(text(U::scaleAndStoreTileset("none.png", 0.5, 16, 16)), "none.png_x0.5");
   EXPECT_FALSE(VxG::bitmap->checkCache("none.png_x0.5"));
+}
+
+// A large real sheet of small tiles is scaled whole and quietly: 1024 x 1024 of 2 x 2 tiles
+// is a quarter of a million of them.
+TEST_F(UAssets, ALargeSheetOfSmallTilesIsScaledWhole) {
+  auto sheet = filled(1024, 1024, 0xFF0000FF);
+  sheet->fillRect(1022, 1022, 2, 2, static_cast<int32_t>(0xFF00FF00));
+  library_.image("big.png", sheet);
+  vxtest::LogCapture log;
+  auto scaled = U::scaleTileBmp("big.png", 2, 2, 2, -1, -1, false);
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(scaled->get_width(), 2048);
+  EXPECT_EQ(scaled->get_height(), 2048);
+  EXPECT_EQ(pixel(scaled, 2047, 2047), 0xFF00FF00u);
+  EXPECT_EQ(pixel(scaled, 2043, 2047), 0xFF0000FFu);
+  EXPECT_TRUE(log.texts.empty()) << log.texts.front();
 }
 
 TEST_F(UAssets, BitmapsReadAsLayersOfOneColour) {

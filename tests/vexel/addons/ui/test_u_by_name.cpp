@@ -52,7 +52,7 @@ TEST_F(UByName, LeftOutAndNullArgumentsTakeTheirDefaults) {
   EXPECT_EQ(call("compareStringVars", {"1", "1", "int"}), rt::Value(true));
   auto p = call("applyResize", {2, 1, 100, 100});
   EXPECT_EQ(rt::Reflect::field(p, "y"), rt::Value(50));
-  EXPECT_EQ(call("blendModeFromString", {"SCREEN"}).toText().text(), "screen");
+  EXPECT_EQ(call("blendModeFromString", {"SCREEN"}), rt::Value(12));
   EXPECT_TRUE(call("disposeXML", {}).isNull());
 }
 
