@@ -108,6 +108,21 @@ TEST_F(LuaSprites, DrawOrderAndCharacterPositions) {
   run("setObjectOrder('box', -1)");  // refused by the group: the sprite stays in place
   EXPECT_EQ(run("return getObjectOrder('box')"), rt::Value(1));
   EXPECT_EQ(run("return getObjectOrder('ghost')"), rt::Value(-1));
+  // A sprite inside a sub-group is no member of the screen: no place, and no message.
+  s->set("luaDebugMode", true);
+  auto inner = rt::make<vexel::VxSprite>();
+  game->dadGroup->add(inner);
+  game->variables->set("inner", inner);
+  EXPECT_EQ(run("return getObjectOrder('inner')"), rt::Value(-1));
+  EXPECT_TRUE(debugLines().empty());
+  run("setObjectOrder('inner', 1)");  // now drawn from both places
+  EXPECT_EQ(game->members->indexOf(inner), 1);
+  EXPECT_EQ(game->dadGroup->get_members()->indexOf(inner), 0);
+  EXPECT_EQ(run("return getObjectOrder('ghost')"), rt::Value(-1));
+  EXPECT_EQ(debugLines(), (std::vector<std::string>{"getObjectOrder: Object ghost doesn't exist!"}));
+  run("setObjectOrder('ghost', 1)");
+  EXPECT_EQ(debugLines().front(), "setObjectOrder: Object ghost doesn't exist!");
+  game->remove(inner, true);
   EXPECT_EQ(run("return getCharacterX('Opponent')"), rt::Value(100));
   run("setCharacterY('GF', 55)");
   EXPECT_DOUBLE_EQ(game->gfGroup->y, 55);
