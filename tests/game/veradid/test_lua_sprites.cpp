@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/support/ScriptTest.h"
+#include "game/support/TestAssets.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/veradid/HScript.h"
 #include "source/veradid/ModchartSprite.h"
@@ -98,6 +99,53 @@ TEST_F(LuaSprites, AnimationsOffsetsAndFailures) {
   EXPECT_EQ(run("return addOffset('plain', 'idle', 1, 1)"), rt::Value(false));
   EXPECT_EQ(run("local ok, e = pcall(playAnim, 'ghost', 'idle') return e"),
             rt::Value("CALLBACK ERROR! Null Object Reference"));
+}
+
+TEST_F(LuaSprites, NamedSpritesTakeAPictureAGridOrTheAtlasOfTheKindAsked) {
+  auto box = rt::make<vexel::VxSprite>();
+  game->variables->set("box", box);
+  s->set("luaDebugMode", true);
+  const auto frames = [&] { return box->frames ? box->frames->frames->length() : 0; };
+  // Every key has a packer atlas of two frames and a Sparrow one of three beside its
+  // 16 x 16 picture; each case takes its own key, as a picture keeps the first atlas read.
+  int key = 0;
+  const auto picture = [&] {
+    const std::string name = "pic" + std::to_string(++key);
+    gametest::writePicture("mods/images/" + name + ".png", gametest::kSwatchPng);
+    gametest::writeText("mods/images/" + name + ".txt", "a = 0 0 8 8\nb = 8 0 8 8\n");
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" + name + ".png\">\n";
+    for (int i = 0; i < 3; ++i)
+      xml += "<SubTexture name=\"f000" + std::to_string(i) + "\" x=\"" + std::to_string(4 * i) + "\" y=\"0\" width=\"4\" height=\"4\"/>\n";
+    gametest::writeText("mods/images/" + name + ".xml", xml + "</TextureAtlas>");
+    return name;
+  };
+  struct Case { const char* call; int frames; double frameWidth, frameHeight; };
+  const Case cases[] = {
+      {"loadGraphic('box', '%')", 1, 16, 16},
+      {"loadGraphic('box', '%', 8)", 4, 8, 8},
+      {"loadGraphic('box', '%', 8, 16)", 2, 8, 16},
+      {"loadFrames('box', '%')", 3, 4, 4},
+      {"loadFrames('box', '%', ' PACKER ')", 2, 8, 8},
+      {"loadFrames('box', '%', 'pac')", 2, 8, 8},
+      {"loadFrames('box', '%', 'packerAtlas')", 2, 8, 8},
+      {"loadFrames('box', '%', 'json')", 3, 4, 4},
+  };
+  for (const Case& c : cases) {
+    std::string code = c.call;
+    code.replace(code.find('%'), 1, picture());
+    run(code);
+    EXPECT_EQ(frames(), c.frames) << code;
+    EXPECT_EQ(box->frameWidth, c.frameWidth) << code;
+    EXPECT_EQ(box->frameHeight, c.frameHeight) << code;
+  }
+  // No image key, an unknown name or no sprite: nothing changes, and nothing is said.
+  const auto before = box->frames;
+  for (const char* code : {"loadGraphic('box', '')", "loadFrames('box', '', 'pac')", "loadGraphic('ghost', 'pic1')",
+                           "loadFrames('camGame', 'pic1')"}) {
+    run(code);
+    EXPECT_EQ(box->frames, before) << code;
+  }
+  EXPECT_TRUE(debugLines().empty());
 }
 
 TEST_F(LuaSprites, DrawOrderAndCharacterPositions) {
