@@ -3,6 +3,8 @@
 // coloured and shown, the game-over screen's included.
 #include <gtest/gtest.h>
 
+#include "runtime/Json.h"
+
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -436,6 +438,24 @@ TEST_F(LuaInPlay, LoadSongSilencesThisPlayAndStartsTheChartInTheAssetFolderAsked
   fresh->autoUpdateRPC = false;
   game = fresh;  // the tear-down stops its scripts
   backend::Paths::currentLevel = level;
+}
+
+TEST_F(LuaInPlay, LoadSongWithAnEmptyNameTakesTheCurrentSongAtTheDifficultyGiven) {
+  backend::Difficulty::resetList();
+  PlayState::storyDifficulty = 1;
+  rt::Value hard = rt::Json::parse(rt::Json::stringify(rt::Value(PlayState::SONG)));
+  hard.as<rt::Record>()->set("speed", 3.25);
+  writeFile("mods/data/prelude/prelude-hard.json", rt::Json::stringify(rt::record({{"song", hard}})).text());
+  run("loadSong('', 2)");
+  EXPECT_EQ(PlayState::storyDifficulty, 2);
+  EXPECT_EQ(PlayState::SONG->get("speed"), rt::Value(3.25));
+  for (int i = 0; i < 60; ++i) gametest::step(17);
+  auto fresh = rt::dynamicCast<PlayState>(vexel::VxG::get_state());
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, game);
+  EXPECT_EQ(PlayState::storyDifficulty, 2);
+  fresh->autoUpdateRPC = false;
+  game = fresh;  // the tear-down stops its scripts
 }
 
 TEST_F(LuaInPlay, RestartSongMakesAFreshPlayStateThroughTheFadeOrAtOnceWhenSkipped) {
