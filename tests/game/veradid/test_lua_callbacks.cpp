@@ -101,6 +101,42 @@ TEST_F(LuaCallbacks, VariablesAndCallsAcrossScripts) {
   EXPECT_EQ(b->readGlobal("flag"), rt::Value(1));
 }
 
+// A script started from a file excludes itself by its path: the calls skip it unless told
+// not to, while the set callbacks reach it unless told to skip it.
+TEST_F(LuaCallbacks, AScriptFromAFileExcludesItselfByItsPath) {
+  writeFile("assets/shared/scripts/self.lua",
+            "heard = 0\nfunction onPing() heard = heard + 1 return Function_Stop end\n"
+            "function run(code) local f = assert(loadstring(code)) return f() end");
+  auto s = recorder();
+  run(s, "addLuaScript('scripts/self')");
+  ASSERT_EQ(game->luaArray->length(), 2);
+  rt::Ref<JambleLua> self = game->luaArray->get(1);
+  struct Case { const char* code; int heard; rt::Value mark; };
+  const Case cases[] = {
+      {"return callOnLuas('onPing')", 0, rt::Value()},
+      {"return callOnScripts('onPing', nil, false, false)", 1, rt::Value()},
+      {"setOnLuas('mark', 1) return true", 1, 1},
+      {"setOnScripts('mark', 2, true) return true", 1, 1},
+      {"setOnLuas('mark', 3, true, {'assets/shared/scripts/self.lua'}) return true", 1, 1},
+  };
+  for (const Case& c : cases) {
+    const rt::Value args[] = {rt::Value(c.code)};
+    EXPECT_EQ(self->call("run", args), rt::Value(true)) << c.code;
+    EXPECT_EQ(self->readGlobal("heard"), rt::Value(c.heard)) << c.code;
+    EXPECT_EQ(self->readGlobal("mark"), c.mark) << c.code;
+  }
+  // Stopping and closing say which script goes.
+  rt::TraceCapture out;
+  EXPECT_EQ(run(s, "return removeLuaScript('scripts/self')"), rt::Value(true));
+  EXPECT_EQ(run(s, "local r = close() setVar('ranOn', true) return r"), rt::Value(true));
+  EXPECT_EQ(game->variables->get("ranOn"), rt::Value(true));  // the rest of the function still ran
+  std::vector<std::string> closing;
+  for (const std::string& line : out.lines()) {
+    if (line.find("Closing script ") != std::string::npos) closing.push_back(line.substr(line.find("Closing script ")));
+  }
+  EXPECT_EQ(closing, (std::vector<std::string>{"Closing script assets/shared/scripts/self.lua", "Closing script unknown"}));
+}
+
 TEST_F(LuaCallbacks, HScriptScriptsAreCalledSetStartedAndStoppedFromLua) {
   writeFile("assets/shared/scripts/a.hx",
             "var heard = '';\n"
@@ -282,6 +318,16 @@ TEST_F(LuaCallbacks, ReceptorTweensWrapTheirIndex) {
   EXPECT_DOUBLE_EQ(notes[4]->alpha, 0);
   EXPECT_DOUBLE_EQ(notes[1]->alpha, 1);
   EXPECT_EQ(seen(s), "tween(a) tween(b)");
+  // A receptor tween's tag is still filed while its completion is announced; that of an
+  // object's tween is gone already.
+  offer("tweenFiled", [this](rt::Args args) { return rt::Value(game->modchartTweens->exists(args[0].toText())); });
+  auto filed = recorder();
+  run(filed, "function onTweenCompleted(tag) note(tag, tweenFiled(tag)) end");
+  game->variables->set("box", rt::make<vexel::VxSprite>());
+  run(filed, "noteTweenY('r', 2, 5, 0.1) doTweenY('o', 'box', 5, 0.1)");
+  tick(0.1);
+  EXPECT_EQ(seen(filed), "r(true) o(false)");
+  EXPECT_FALSE(game->modchartTweens->exists("r"));
 }
 
 // Every tween callback given every kind of wrong value, all in one run: a tween that

@@ -3,6 +3,8 @@
 // coloured and shown, the game-over screen's included.
 #include <gtest/gtest.h>
 
+#include "runtime/Json.h"
+
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -425,6 +427,13 @@ TEST_F(LuaInPlay, WhileTheGameOverScreenIsOpenScriptSpritesGoOnItBelowTheDeadCha
   EXPECT_EQ(run("return addLuaSprite('red')"), rt::Value(true));
   EXPECT_EQ(over->members->indexOf(red) + 1, over->members->indexOf(over->radoruriv));
   EXPECT_EQ(game->members->indexOf(red), -1);
+  // The draw-order callbacks work on the game-over screen's members meanwhile.
+  EXPECT_EQ(run("return getObjectOrder('red')"), rt::Value(over->members->indexOf(red)));
+  const int32_t at = over->members->indexOf(red);
+  run("setObjectOrder('red', 0)");
+  EXPECT_EQ(over->members->indexOf(red), 0);
+  run("setObjectOrder('red', " + std::to_string(at) + ")");
+  EXPECT_EQ(over->members->indexOf(red), at);
   show();
   const double midX = vexel::VxG::width / 2.0, midY = vexel::VxG::height / 2.0;
   vxtest::expectNear(pixel(midX, midY + 20), {150, 150, 150, 255}, 8, "the dead character, in front");
@@ -499,6 +508,24 @@ TEST_F(LuaInPlay, LoadSongSilencesThisPlayAndStartsTheChartInTheAssetFolderAsked
   backend::Paths::currentLevel = level;
 }
 
+TEST_F(LuaInPlay, LoadSongWithAnEmptyNameTakesTheCurrentSongAtTheDifficultyGiven) {
+  backend::Difficulty::resetList();
+  PlayState::storyDifficulty = 1;
+  rt::Value hard = rt::Json::parse(rt::Json::stringify(rt::Value(PlayState::SONG)));
+  hard.as<rt::Record>()->set("speed", 3.25);
+  writeFile("mods/data/prelude/prelude-hard.json", rt::Json::stringify(rt::record({{"song", hard}})).text());
+  run("loadSong('', 2)");
+  EXPECT_EQ(PlayState::storyDifficulty, 2);
+  EXPECT_EQ(PlayState::SONG->get("speed"), rt::Value(3.25));
+  for (int i = 0; i < 60; ++i) gametest::step(17);
+  auto fresh = rt::dynamicCast<PlayState>(vexel::VxG::get_state());
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, game);
+  EXPECT_EQ(PlayState::storyDifficulty, 2);
+  fresh->autoUpdateRPC = false;
+  game = fresh;  // the tear-down stops its scripts
+}
+
 TEST_F(LuaInPlay, RestartSongMakesAFreshPlayStateThroughTheFadeOrAtOnceWhenSkipped) {
   struct Case { const char* call; bool skip; };
   for (const Case& c : {Case{"restartSong()", false}, Case{"restartSong(true)", true}}) {
@@ -525,4 +552,43 @@ TEST_F(LuaInPlay, RestartSongMakesAFreshPlayStateThroughTheFadeOrAtOnceWhenSkipp
     fresh->autoUpdateRPC = false;
     game = fresh;  // the tear-down stops its scripts
   }
+}
+
+TEST_F(LuaInPlay, DialogueFilesOfTheSongOpenTheBoxOrAreReportedByWhatIsWrong) {
+  const std::string folder =
+      "data/" + backend::Paths::formatToSongPath(PlayState::SONG->get("song").toText()).text() + "/";
+  writeFile("mods/" + folder + "empty.json", "{\"dialogue\": []}");
+  writeFile("mods/" + folder + "nolist.json", "{\"lines\": 1}");
+  writeFile("mods/" + folder + "talk.json",
+            "{\"dialogue\": [{\"portrait\": \"x\", \"expression\": \"talk\", \"text\": \"hi\", \"boxState\": \"normal\","
+            " \"speed\": 0.05}]}");
+  s->set("luaDebugMode", true);
+  const auto lastLines = [&] {
+    std::vector<std::pair<std::string, int32_t>> lines;
+    for (const auto& m : game->luaDebugGroup->members->items()) {
+      auto line = rt::dynamicCast<vexel::text::VxText>(m);
+      if (line && line->exists) lines.emplace_back(line->text.text(), line->color & 0xFFFFFF);
+    }
+    return lines;
+  };
+  struct Case { const char* name; rt::Value result; const char* path; const char* outcome; int32_t colour; bool opened; };
+  const Case cases[] = {
+      {"none", false, "assets/shared/", "startDialogue: Dialogue file not found", 0xFF0000, false},
+      {"empty", false, "mods/", "startDialogue: Your dialogue file is badly formatted!", 0xFF0000, false},
+      {"talk", true, "mods/", "startDialogue: Successfully loaded dialogue", 0x008000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->luaDebugGroup->clear();
+    EXPECT_EQ(run(std::string("return startDialogue('") + c.name + "')"), c.result);
+    const auto lines = lastLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].first, std::string("startDialogue: Trying to load dialogue: ") + c.path + folder + c.name + ".json");
+    EXPECT_EQ(lines[0].second, 0xFFFFFF);
+    EXPECT_EQ(lines[1].first, c.outcome);
+    EXPECT_EQ(lines[1].second, c.colour);
+    EXPECT_EQ(game->vornDialogue != nullptr, c.opened);
+  }
+  // A file with no list of lines at all is the script's error.
+  EXPECT_EQ(run("local ok, e = pcall(startDialogue, 'nolist') return ok"), rt::Value(false));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/support/ScriptTest.h"
+#include "game/support/TestAssets.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/veradid/HScript.h"
 #include "source/veradid/ModchartSprite.h"
@@ -162,6 +163,53 @@ TEST_F(LuaSprites, AnimationsOffsetsAndFailures) {
             rt::Value("CALLBACK ERROR! Null Object Reference"));
 }
 
+TEST_F(LuaSprites, NamedSpritesTakeAPictureAGridOrTheAtlasOfTheKindAsked) {
+  auto box = rt::make<vexel::VxSprite>();
+  game->variables->set("box", box);
+  s->set("luaDebugMode", true);
+  const auto frames = [&] { return box->frames ? box->frames->frames->length() : 0; };
+  // Every key has a packer atlas of two frames and a Sparrow one of three beside its
+  // 16 x 16 picture; each case takes its own key, as a picture keeps the first atlas read.
+  int key = 0;
+  const auto picture = [&] {
+    const std::string name = "pic" + std::to_string(++key);
+    gametest::writePicture("mods/images/" + name + ".png", gametest::kSwatchPng);
+    gametest::writeText("mods/images/" + name + ".txt", "a = 0 0 8 8\nb = 8 0 8 8\n");
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" + name + ".png\">\n";
+    for (int i = 0; i < 3; ++i)
+      xml += "<SubTexture name=\"f000" + std::to_string(i) + "\" x=\"" + std::to_string(4 * i) + "\" y=\"0\" width=\"4\" height=\"4\"/>\n";
+    gametest::writeText("mods/images/" + name + ".xml", xml + "</TextureAtlas>");
+    return name;
+  };
+  struct Case { const char* call; int frames; double frameWidth, frameHeight; };
+  const Case cases[] = {
+      {"loadGraphic('box', '%')", 1, 16, 16},
+      {"loadGraphic('box', '%', 8)", 4, 8, 8},
+      {"loadGraphic('box', '%', 8, 16)", 2, 8, 16},
+      {"loadFrames('box', '%')", 3, 4, 4},
+      {"loadFrames('box', '%', ' PACKER ')", 2, 8, 8},
+      {"loadFrames('box', '%', 'pac')", 2, 8, 8},
+      {"loadFrames('box', '%', 'packerAtlas')", 2, 8, 8},
+      {"loadFrames('box', '%', 'json')", 3, 4, 4},
+  };
+  for (const Case& c : cases) {
+    std::string code = c.call;
+    code.replace(code.find('%'), 1, picture());
+    run(code);
+    EXPECT_EQ(frames(), c.frames) << code;
+    EXPECT_EQ(box->frameWidth, c.frameWidth) << code;
+    EXPECT_EQ(box->frameHeight, c.frameHeight) << code;
+  }
+  // No image key, an unknown name or no sprite: nothing changes, and nothing is said.
+  const auto before = box->frames;
+  for (const char* code : {"loadGraphic('box', '')", "loadFrames('box', '', 'pac')", "loadGraphic('ghost', 'pic1')",
+                           "loadFrames('camGame', 'pic1')"}) {
+    run(code);
+    EXPECT_EQ(box->frames, before) << code;
+  }
+  EXPECT_TRUE(debugLines().empty());
+}
+
 TEST_F(LuaSprites, DrawOrderAndCharacterPositions) {
   run("makeLuaSprite('box') addLuaSprite('box', true)");
   EXPECT_EQ(run("return getObjectOrder('box')"), rt::Value(3));
@@ -170,6 +218,21 @@ TEST_F(LuaSprites, DrawOrderAndCharacterPositions) {
   run("setObjectOrder('box', -1)");  // refused by the group: the sprite stays in place
   EXPECT_EQ(run("return getObjectOrder('box')"), rt::Value(1));
   EXPECT_EQ(run("return getObjectOrder('ghost')"), rt::Value(-1));
+  // A sprite inside a sub-group is no member of the screen: no place, and no message.
+  s->set("luaDebugMode", true);
+  auto inner = rt::make<vexel::VxSprite>();
+  game->dadGroup->add(inner);
+  game->variables->set("inner", inner);
+  EXPECT_EQ(run("return getObjectOrder('inner')"), rt::Value(-1));
+  EXPECT_TRUE(debugLines().empty());
+  run("setObjectOrder('inner', 1)");  // now drawn from both places
+  EXPECT_EQ(game->members->indexOf(inner), 1);
+  EXPECT_EQ(game->dadGroup->get_members()->indexOf(inner), 0);
+  EXPECT_EQ(run("return getObjectOrder('ghost')"), rt::Value(-1));
+  EXPECT_EQ(debugLines(), (std::vector<std::string>{"getObjectOrder: Object ghost doesn't exist!"}));
+  run("setObjectOrder('ghost', 1)");
+  EXPECT_EQ(debugLines().front(), "setObjectOrder: Object ghost doesn't exist!");
+  game->remove(inner, true);
   EXPECT_EQ(run("return getCharacterX('Opponent')"), rt::Value(100));
   run("setCharacterY('GF', 55)");
   EXPECT_DOUBLE_EQ(game->gfGroup->y, 55);
