@@ -18,6 +18,7 @@
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/text/VxText.h"
 #include "vexel/util/VxSave.h"
 
 using gametest::CallbackSetTest;
@@ -127,6 +128,21 @@ TEST_F(ExtraFunctions, SaveSlotsKeepTheirFirstFolderAndReachTheFileOnlyWhenFlush
     EXPECT_EQ(debugLines().front(), std::string(call) + ": Save file not initialized: never");
   }
   EXPECT_EQ(run("return getDataFromSave('never', 'f', 'fallback')"), rt::Value("fallback"));
+
+  // Without a folder the slot lies in the game's own save folder.
+  run("initSaveData('plain') setDataFromSave('plain', 'k', 1) flushSaveData('plain')");
+  EXPECT_TRUE(rt::FileSystem::exists(
+      vexel::util::VxSharedObject::getPath(backend::CoolUtil::getSavePath() + "/ririvivuzedovu", "plain")));
+  // The slot's problems are red, its second opening is not.
+  auto colourOf = [this](const std::string& text) {
+    for (const auto& member : game->luaDebugGroup->members->items()) {
+      auto line = rt::dynamicCast<vexel::text::VxText>(member);
+      if (line && line->exists && line->text == rt::String(text)) return static_cast<uint32_t>(line->color) & 0xFFFFFF;
+    }
+    return 0x123456u;
+  };
+  EXPECT_EQ(colourOf("flushSaveData: Save file not initialized: never"), 0xFF0000u);
+  EXPECT_EQ(colourOf("initSaveData: Save file already initialized: slot"), 0xFFFFFFu);
 }
 
 TEST_F(ExtraFunctions, FilesStayInsideTheModFolders) {

@@ -177,6 +177,11 @@ TEST_F(ReflectionCallbacks, InstancesMadeByClassNameKeepTheirTag) {
   EXPECT_EQ(debugLines().front(), "createInstance: Variable ab is already being used and cannot be replaced!");
   EXPECT_EQ(game->variables->get("ab"), rt::Value(made));
   EXPECT_EQ(run("return createInstance('nope', 'vexel.NoClass')"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "createInstance: Variable ab is already being used and cannot be replaced!");  // quietly
+  // A class that makes no instances: refused with its own line, and nothing stored.
+  EXPECT_EQ(run("return createInstance('util', 'veradid.LuaUtils')"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "createInstance: Failed to create util, arguments are possibly wrong.");
+  EXPECT_FALSE(game->variables->exists("util"));
   // Marker texts reach a constructor as they are.
   run("createInstance('label', 'vexel.text.VxText', {0, 0, 0, instanceArg('dadGroup')})");
   EXPECT_EQ(game->variables->get("label").as<vexel::text::VxText>()->text, ReflectionFunctions::instanceStr + "::dadGroup");
