@@ -12,6 +12,7 @@
 #include "runtime/FileSystem.h"
 #include "source/backend/Controls.h"
 #include "source/backend/CoolUtil.h"
+#include "source/veradid/HScript.h"
 #include "support/Headless.h"
 #include "support/VirtualController.h"
 #include "vexel/VxG.h"
@@ -70,6 +71,30 @@ TEST_F(ExtraFunctions, ControlBindsAnswerByNoteNameOrBindName) {
   gametest::step(17);
   EXPECT_EQ(answers("tostring(keyReleased('up'))"), "false");
   key(SDL_KEYUP, SDLK_LEFT);
+}
+
+TEST_F(ExtraFunctions, InterpretedScriptsGetTheSameAnswers) {
+  auto h = rt::make<veradid::HScript>(nullptr, rt::String(""), rt::Value());
+  key(SDL_KEYDOWN, SDLK_SPACE);
+  key(SDL_KEYDOWN, SDLK_LEFT);
+  struct Case { const char* call; rt::Value answer; };
+  const Case cases[] = {
+      {"keyboardPressed('SPACE')", rt::Value(true)},     {"keyboardPressed('space')", rt::Value()},
+      {"keyboardJustPressed('ANY')", rt::Value(true)},   {"keyboardReleased('SPACE')", rt::Value(false)},
+      {"keyPressed('LEFT')", rt::Value(true)},           {"keyPressed('note_left')", rt::Value(true)},
+      {"keyJustPressed('left')", rt::Value(true)},       {"keyPressed()", rt::Value(false)},
+      {"keyReleased('left')", rt::Value(false)},         {"anyGamepadPressed('a')", rt::Value(false)},
+      {"gamepadPressed(0, 'A')", rt::Value(false)},      {"gamepadAnalogY(0, false)", rt::Value(0)},
+  };
+  for (const Case& c : cases) {
+    // A Lua call that returns nothing answers the bridge's marker, so nil is spelled out.
+    const rt::Value fromLua = run(std::string("local v = ") + c.call + " if v == nil then return 'nil' end return v");
+    EXPECT_EQ(fromLua, c.answer.isNull() ? rt::Value("nil") : c.answer) << c.call << " from Lua";
+    EXPECT_EQ(h->doString(rt::String(c.call)), c.answer) << c.call << " from an interpreted script";
+  }
+  h->destroy();
+  key(SDL_KEYUP, SDLK_LEFT);
+  key(SDL_KEYUP, SDLK_SPACE);
 }
 
 TEST_F(ExtraFunctions, GamepadQueries) {
