@@ -72,8 +72,7 @@ rt::Ref<TextList> CoolUtil::coolTextFile(const rt::String& path) {
 int32_t CoolUtil::colorFromString(const rt::String& color) {
   if (color.isNull()) return static_cast<int32_t>(0xFFFFFFFFu);
   std::string text = color.text();
-  const size_t cut = text.find_first_of("\t\n\r");
-  if (cut != std::string::npos) text.erase(cut, 1);
+  std::erase_if(text, [](char ch) { return ch == '\t' || ch == '\n' || ch == '\r'; });
   rt::String clean = rt::trim(text);
   if (clean.view().starts_with("0x")) clean = clean.substr(clean.length() - 6);
   if (auto parsed = vexel::util::VxColor::fromString(clean)) return *parsed;

@@ -136,7 +136,7 @@ rt::Value LuaUtils::getVarInArray(const rt::Value& instance, const rt::String& v
   const std::vector<rt::String> pieces = variable.split("[");
   if (pieces.size() > 1) {
     rt::Value current = indexedStart(instance, pieces[0]);
-    for (size_t i = 1; i < pieces.size(); ++i) current = rt::Reflect::getIndex(current, indexOfPiece(pieces[i]));
+    for (size_t i = 1; i < pieces.size(); ++i) current = elementAt(current, indexOfPiece(pieces[i]));
     return current;
   }
   if (allowMaps && isMap(instance)) return mapGet(instance, variable);
@@ -153,7 +153,7 @@ rt::Value LuaUtils::setVarInArray(const rt::Value& instance, const rt::String& v
   const std::vector<rt::String> pieces = variable.split("[");
   if (pieces.size() > 1) {
     rt::Value current = indexedStart(instance, pieces[0]);
-    for (size_t i = 1; i + 1 < pieces.size(); ++i) current = rt::Reflect::getIndex(current, indexOfPiece(pieces[i]));
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) current = elementAt(current, indexOfPiece(pieces[i]));
     const rt::Reflect::OwnKindOnly scripts;
     rt::Reflect::setIndex(current, indexOfPiece(pieces.back()), numericText(current, value));
     return current;
@@ -508,6 +508,11 @@ bool LuaUtils::addAnimByIndices(const rt::String& obj, const rt::String& name, c
     else rt::Reflect::callNamed(animation, "play", play);
   }
   return true;
+}
+
+rt::Value elementAt(const rt::Value& target, int32_t index) {
+  if (auto array = target.as<rt::ArrayBase>(); array && (index < 0 || index >= array->length())) return rt::Value();
+  return rt::Reflect::getIndex(target, index);
 }
 
 }  // namespace veradid

@@ -72,4 +72,8 @@ class LuaUtils : public rt::Object {
                                const rt::Value& indices = rt::Value(), int32_t framerate = 24, bool loop = false);
 };
 
+// The element at a position of an array; nothing outside it, as a script expects, where the
+// array's own read would give its element type's zero.
+rt::Value elementAt(const rt::Value& target, int32_t index);
+
 }  // namespace veradid

@@ -89,7 +89,7 @@ rt::Value groupAt(const rt::String& path, bool allowMaps) {
 }
 
 rt::Value memberAt(const rt::Value& group, int32_t index) {
-  return rt::Reflect::getIndex(rt::Reflect::getProperty(group, "members"), index);
+  return elementAt(rt::Reflect::getProperty(group, "members"), index);
 }
 
 rt::Value getPropertyFromGroup(const CallbackContext&, const ScriptArgs& a) {
@@ -97,13 +97,13 @@ rt::Value getPropertyFromGroup(const CallbackContext&, const ScriptArgs& a) {
   const rt::Value group = groupAt(a.textOr(0, ""), allowMaps);
   const int32_t index = a.integer(1);
   if (group.is<VxTypedGroup>()) return LuaUtils::getGroupStuff(memberAt(group, index), a.text(2), allowMaps);
-  const rt::Value element = rt::Reflect::getIndex(group, index);
+  const rt::Value element = elementAt(group, index);
   if (element.isNull()) {
     traceProblem(rt::String("getPropertyFromGroup: Object #") + rt::Value(index).toText() + " from group: " +
                  a.textOr(0, "") + " doesn't exist!");
     return rt::Value();
   }
-  if (a[2].isInt()) return rt::Reflect::getIndex(element, a[2].toInt());
+  if (a[2].isInt()) return elementAt(element, a[2].toInt());
   return LuaUtils::getGroupStuff(element, a.text(2), allowMaps);
 }
 
@@ -113,7 +113,7 @@ rt::Value setPropertyFromGroup(const CallbackContext&, const ScriptArgs& a) {
   const int32_t index = a.integer(1);
   if (group.is<VxTypedGroup>()) {
     LuaUtils::setGroupStuff(memberAt(group, index), a.text(2), a[3], allowMaps);
-  } else if (const rt::Value element = rt::Reflect::getIndex(group, index); !element.isNull()) {
+  } else if (const rt::Value element = elementAt(group, index); !element.isNull()) {
     if (a[2].isInt()) {
       const rt::Reflect::OwnKindOnly scripts;
       rt::Reflect::setIndex(element, a[2].toInt(), a[3]);
@@ -139,7 +139,7 @@ rt::Value removeFromGroup(const CallbackContext&, const ScriptArgs& a) {
     rt::Reflect::callNamed(group, "remove", args);
     if (!keepAlive) rt::Reflect::callNamed(member, "destroy", {});
   } else {
-    const rt::Value args[] = {rt::Reflect::getIndex(group, index)};
+    const rt::Value args[] = {elementAt(group, index)};
     rt::Reflect::callNamed(group, "remove", args);
   }
   return rt::Value();

@@ -12,12 +12,14 @@
 #include "runtime/FileSystem.h"
 #include "source/backend/Controls.h"
 #include "source/backend/CoolUtil.h"
+#include "source/veradid/HScript.h"
 #include "support/Headless.h"
 #include "support/VirtualController.h"
 #include "vexel/VxG.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/text/VxText.h"
 #include "vexel/util/VxSave.h"
 
 using gametest::CallbackSetTest;
@@ -69,6 +71,30 @@ TEST_F(ExtraFunctions, ControlBindsAnswerByNoteNameOrBindName) {
   gametest::step(17);
   EXPECT_EQ(answers("tostring(keyReleased('up'))"), "false");
   key(SDL_KEYUP, SDLK_LEFT);
+}
+
+TEST_F(ExtraFunctions, InterpretedScriptsGetTheSameAnswers) {
+  auto h = rt::make<veradid::HScript>(nullptr, rt::String(""), rt::Value());
+  key(SDL_KEYDOWN, SDLK_SPACE);
+  key(SDL_KEYDOWN, SDLK_LEFT);
+  struct Case { const char* call; rt::Value answer; };
+  const Case cases[] = {
+      {"keyboardPressed('SPACE')", rt::Value(true)},     {"keyboardPressed('space')", rt::Value()},
+      {"keyboardJustPressed('ANY')", rt::Value(true)},   {"keyboardReleased('SPACE')", rt::Value(false)},
+      {"keyPressed('LEFT')", rt::Value(true)},           {"keyPressed('note_left')", rt::Value(true)},
+      {"keyJustPressed('left')", rt::Value(true)},       {"keyPressed()", rt::Value(false)},
+      {"keyReleased('left')", rt::Value(false)},         {"anyGamepadPressed('a')", rt::Value(false)},
+      {"gamepadPressed(0, 'A')", rt::Value(false)},      {"gamepadAnalogY(0, false)", rt::Value(0)},
+  };
+  for (const Case& c : cases) {
+    // A Lua call that returns nothing answers the bridge's marker, so nil is spelled out.
+    const rt::Value fromLua = run(std::string("local v = ") + c.call + " if v == nil then return 'nil' end return v");
+    EXPECT_EQ(fromLua, c.answer.isNull() ? rt::Value("nil") : c.answer) << c.call << " from Lua";
+    EXPECT_EQ(h->doString(rt::String(c.call)), c.answer) << c.call << " from an interpreted script";
+  }
+  h->destroy();
+  key(SDL_KEYUP, SDLK_LEFT);
+  key(SDL_KEYUP, SDLK_SPACE);
 }
 
 TEST_F(ExtraFunctions, GamepadQueries) {
@@ -127,6 +153,21 @@ TEST_F(ExtraFunctions, SaveSlotsKeepTheirFirstFolderAndReachTheFileOnlyWhenFlush
     EXPECT_EQ(debugLines().front(), std::string(call) + ": Save file not initialized: never");
   }
   EXPECT_EQ(run("return getDataFromSave('never', 'f', 'fallback')"), rt::Value("fallback"));
+
+  // Without a folder the slot lies in the game's own save folder.
+  run("initSaveData('plain') setDataFromSave('plain', 'k', 1) flushSaveData('plain')");
+  EXPECT_TRUE(rt::FileSystem::exists(
+      vexel::util::VxSharedObject::getPath(backend::CoolUtil::getSavePath() + "/ririvivuzedovu", "plain")));
+  // The slot's problems are red, its second opening is not.
+  auto colourOf = [this](const std::string& text) {
+    for (const auto& member : game->luaDebugGroup->members->items()) {
+      auto line = rt::dynamicCast<vexel::text::VxText>(member);
+      if (line && line->exists && line->text == rt::String(text)) return static_cast<uint32_t>(line->color) & 0xFFFFFF;
+    }
+    return 0x123456u;
+  };
+  EXPECT_EQ(colourOf("flushSaveData: Save file not initialized: never"), 0xFF0000u);
+  EXPECT_EQ(colourOf("initSaveData: Save file already initialized: slot"), 0xFFFFFFu);
 }
 
 TEST_F(ExtraFunctions, FilesStayInsideTheModFolders) {

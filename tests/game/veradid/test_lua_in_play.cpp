@@ -452,6 +452,27 @@ TEST_F(LuaInPlay, WhileTheGameOverScreenIsOpenScriptSpritesGoOnItBelowTheDeadCha
   EXPECT_FALSE(red->exists);
 }
 
+TEST_F(LuaInPlay, WhileTheGameOverScreenIsOpenTextsAndInstancesGoOnItAndMethodCallsStillStartAtThePlayState) {
+  run("makeLuaText('label', 'x') createInstance('shape', 'vexel.VxSprite')");
+  auto label = game->modchartTexts->get("label");
+  auto shape = game->variables->get("shape").as<vexel::VxSprite>();
+  game->health = 0;
+  ASSERT_TRUE(game->doDeathCheck());
+  playFor(1000);
+  auto over = substates::GameOverSubstate::instance;
+  ASSERT_TRUE(over);
+  run("addLuaText('label') addInstance('shape')");
+  EXPECT_EQ(over->members->indexOf(label), over->members->length() - 1);
+  EXPECT_EQ(over->members->indexOf(shape) + 1, over->members->indexOf(over->radoruriv));
+  EXPECT_EQ(game->members->indexOf(label), -1);
+  EXPECT_EQ(game->members->indexOf(shape), -1);
+  EXPECT_EQ(run("return callMethod('members.indexOf', {instanceArg('dadGroup')})"),
+            rt::Value(game->members->indexOf(game->dadGroup)));
+  run("removeLuaText('label', false)");
+  EXPECT_EQ(over->members->indexOf(label), -1);
+  EXPECT_TRUE(label->exists);
+}
+
 TEST_F(LuaInPlay, ExitSongLeavesForTheWeekMenuOrTheSongListThroughTheFadeUnlessSkipped) {
   struct Case { bool story; const char* call; bool skip; };
   const Case cases[] = {

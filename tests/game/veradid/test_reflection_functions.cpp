@@ -132,6 +132,20 @@ TEST_F(ReflectionCallbacks, GroupsAndArrays) {
   run("setPropertyFromGroup('game.rows', 0, 0, 'z')");
   EXPECT_EQ(inner->get(0), rt::Value("z"));
 
+  // Past either end of an array of numbers there is nothing, not a zero.
+  game->keysPressed = rt::make<rt::Array<int32_t>>();
+  for (int32_t k : {0, 7}) game->keysPressed->push(k);
+  for (const char* index : {"2", "-1"}) {
+    const std::string at = std::string("getPropertyFromGroup('keysPressed', ") + index;
+    EXPECT_EQ(run("return " + at + ", 'x') == nil and " + at + ", 0) == nil"), rt::Value(true)) << index;
+    EXPECT_EQ(debugLines().front(), std::string("getPropertyFromGroup: Object #") + index +
+                                        " from group: keysPressed doesn't exist!");
+    EXPECT_EQ(run(std::string("return getProperty('keysPressed[") + index + "]') == nil"), rt::Value(true)) << index;
+    run(std::string("removeFromGroup('keysPressed', ") + index + ")");
+    EXPECT_EQ(game->keysPressed->length(), 2) << "removing past the end takes no element equal to zero";
+  }
+  EXPECT_EQ(run("return getProperty('keysPressed[1]')"), rt::Value(7));
+
   run("removeFromGroup('strumLineNotes', 0, true)");
   EXPECT_EQ(game->strumLineNotes->members->length(), 1);
   EXPECT_TRUE(a->exists);
@@ -177,6 +191,11 @@ TEST_F(ReflectionCallbacks, InstancesMadeByClassNameKeepTheirTag) {
   EXPECT_EQ(debugLines().front(), "createInstance: Variable ab is already being used and cannot be replaced!");
   EXPECT_EQ(game->variables->get("ab"), rt::Value(made));
   EXPECT_EQ(run("return createInstance('nope', 'vexel.NoClass')"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "createInstance: Variable ab is already being used and cannot be replaced!");  // quietly
+  // A class that makes no instances: refused with its own line, and nothing stored.
+  EXPECT_EQ(run("return createInstance('util', 'veradid.LuaUtils')"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "createInstance: Failed to create util, arguments are possibly wrong.");
+  EXPECT_FALSE(game->variables->exists("util"));
   // Marker texts reach a constructor as they are.
   run("createInstance('label', 'vexel.text.VxText', {0, 0, 0, instanceArg('dadGroup')})");
   EXPECT_EQ(game->variables->get("label").as<vexel::text::VxText>()->text, ReflectionFunctions::instanceStr + "::dadGroup");

@@ -72,10 +72,12 @@ TEST_F(TextFunctions, BordersColoursAndAlignment) {
   run("setTextBorder('t', 1, 'black')");  // the style defaults to an outline
   EXPECT_EQ(t->borderStyle, VxTextBorderStyle::OUTLINE);
 
-  run("setTextColor('t', 'no colour at all')");
-  EXPECT_EQ(t->color & 0xFFFFFF, 0xFFFFFF);
-  run("setTextColor('t', '00FF00')");
-  EXPECT_EQ(t->color & 0xFFFFFF, 0x00FF00);
+  struct Colour { const char* given; uint32_t rgb; };
+  for (const Colour& c : {Colour{"'no colour at all'", 0xFFFFFF}, Colour{"'00FF00'", 0x00FF00}, Colour{"' Blue '", 0x0000FF},
+                          Colour{"'F\\tF\\n00\\r00'", 0xFF0000}, Colour{"'0x80\\t112233'", 0x112233}}) {
+    run("setTextColor('t', 'black') setTextColor('t', " + std::string(c.given) + ")");
+    EXPECT_EQ(t->color & 0xFFFFFF, c.rgb) << c.given;
+  }
 
   struct Case { const char* given; const char* aligned; };
   for (const Case& c : {Case{"' Right '", "right"}, Case{"'CENTER'", "center"}, Case{"nil", "left"},
