@@ -161,8 +161,8 @@ TEST_F(SpriteGroup, APointChangeReachesTheMembersOfNestedGroupsOnce) {
       {"scrollFactor", [](VxSprite& s) -> math::VxPoint& { return s.scrollFactor; }, 1, 1},
   };
   constexpr int kDepth = 16;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // A chain of kDepth groups, each the only member of the one above: its top and innermost.
+  auto chain = [] {
     auto top = make<VxTypedSpriteGroup>();
     rt::Ref<VxTypedSpriteGroup> innermost = top;
     for (int level = 1; level < kDepth; ++level) {
@@ -170,6 +170,11 @@ TEST_F(SpriteGroup, APointChangeReachesTheMembersOfNestedGroupsOnce) {
       innermost->add(next);
       innermost = next;
     }
+    return std::pair{top, innermost};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [top, innermost] = chain();
     auto leaf = spriteAt(0, 0);
     int reports = 0;
     c.point(*leaf) = make<math::VxCallbackPoint>(rt::closure([&](rt::Args) {
@@ -192,13 +197,7 @@ TEST_F(SpriteGroup, APointChangeReachesTheMembersOfNestedGroupsOnce) {
   }
 
   // Joining: the group's scroll factor reaches a joining chain's innermost sprite once.
-  auto head = make<VxTypedSpriteGroup>();
-  rt::Ref<VxTypedSpriteGroup> innermost = head;
-  for (int level = 1; level < kDepth; ++level) {
-    auto next = make<VxTypedSpriteGroup>();
-    innermost->add(next);
-    innermost = next;
-  }
+  auto [head, innermost] = chain();
   auto leaf = spriteAt(0, 0);
   int reports = 0;
   leaf->scrollFactor = make<math::VxCallbackPoint>(rt::closure([&](rt::Args) {
