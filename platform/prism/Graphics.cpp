@@ -1,4 +1,5 @@
 #include "platform/prism/Graphics.h"
+#include "platform/prism/ShaderFillCompare.h"
 
 #include <algorithm>
 #include <cstring>
@@ -277,26 +278,24 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
 }
 
 namespace {
-// The slot a capture gives the parameter of the shader (Bools, Ints, then Floats, each in
-// its list's order); none when it is not the shader's.
-std::optional<size_t> slotOf(const Shader& of, const ShaderParameterBase& p) {
-  auto find = [&p](const auto& list, size_t from) -> std::optional<size_t> {
-    for (size_t i = 0; i < list.size(); ++i)
-      if (list[i].get() == &p) return from + i;
-    return std::nullopt;
-  };
-  switch (p.kind()) {
-    case ShaderParameterKind::Bool: return find(of.__paramBool, 0);
-    case ShaderParameterKind::Int: return find(of.__paramInt, of.__paramBool.size());
-    case ShaderParameterKind::Float: return find(of.__paramFloat, of.__paramBool.size() + of.__paramInt.size());
-  }
-  return std::nullopt;
+// The parameter a capture gives the slot, read from the shader's lists as they are now.
+const ShaderParameterBase* parameterAt(const Shader& of, int32_t slot) {
+  if (slot < 0) return nullptr;
+  size_t at = static_cast<size_t>(slot);
+  if (at < of.__paramBool.size()) return of.__paramBool[at].get();
+  at -= of.__paramBool.size();
+  if (at < of.__paramInt.size()) return of.__paramInt[at].get();
+  at -= of.__paramInt.size();
+  if (at < of.__paramFloat.size()) return of.__paramFloat[at].get();
+  return nullptr;
 }
 
 // Whether the parameter's values, as a capture converts them, are the slot's, bit for bit
 // (a NaN or a signed zero is its own value).
-bool sameValues(const ShaderParameterBase& p, const ShaderFillState::Parameter& slot, std::vector<float>& scratch) {
-  if (p.kind() == ShaderParameterKind::Bool && slot.isUniform) {
+bool sameValues(const ShaderParameterBase& p, const ShaderFillState::Parameter& slot, std::vector<float>& scratch,
+                HeldValuesCompare held) {
+  const ShaderParameterKind kind = p.kind();
+  if (kind == ShaderParameterKind::Bool && slot.isUniform) {
     // Each flag converts to 0 or 1: compared in place, nothing written.
     const auto& flags = static_cast<const ShaderParameter<bool>&>(p).value;
     const size_t n = flags ? static_cast<size_t>(flags->length()) : 0;
@@ -305,33 +304,62 @@ bool sameValues(const ShaderParameterBase& p, const ShaderFillState::Parameter& 
       if (slot.values[i] != (flags->get(static_cast<int32_t>(i)) ? 1.0f : 0.0f)) return false;
     return true;
   }
-  p.valuesAsFloats(scratch, slot.isUniform ? 0 : static_cast<size_t>(std::clamp(slot.length, 1, 4)));
+  const size_t groups = slot.isUniform ? 0 : static_cast<size_t>(std::clamp(slot.length, 1, 4));
+  if (held && kind == ShaderParameterKind::Float) {
+    // Values held back (a batch's corner runs) are compared where they are when they can be.
+    if (const DeferredValues* deferred = static_cast<const ShaderParameter<double>&>(p).value.deferred())
+      if (const auto same = held(*deferred, slot.values, groups)) return *same;
+  }
+  p.valuesAsFloats(scratch, groups);
   return scratch.size() == slot.values.size() &&
          (scratch.empty() || std::memcmp(scratch.data(), slot.values.data(), scratch.size() * sizeof(float)) == 0);
 }
 }  // namespace
 
-bool ShaderFillState::capturedAgainAs(const Shader& of, std::span<const ShaderParameterBase* const> changed,
-                                      std::vector<float>& scratch) const {
+int32_t shaderSlotOf(const Shader& of, const ShaderParameterBase& p) {
+  auto find = [&p](const auto& list, size_t from) -> int32_t {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].get() == &p) return static_cast<int32_t>(from + i);
+    return -1;
+  };
+  switch (p.kind()) {
+    case ShaderParameterKind::Bool: return find(of.__paramBool, 0);
+    case ShaderParameterKind::Int: return find(of.__paramInt, of.__paramBool.size());
+    case ShaderParameterKind::Float: return find(of.__paramFloat, of.__paramBool.size() + of.__paramInt.size());
+  }
+  return -1;
+}
+
+bool capturedAgainAt(const ShaderFillState& state, const Shader& of,
+                     std::span<const ShaderParameterBase* const> changed, std::span<const int32_t> slots,
+                     std::vector<float>& scratch, HeldValuesCompare held) {
   static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
   // A source set since is scanned again by the capture: its names may be others.
-  if (shader.get() != &of || of.__glSourceDirty || matrix) return false;
+  if (state.shader.get() != &of || of.__glSourceDirty || state.matrix) return false;
+  const auto& parameters = state.parameters;
   if (parameters.size() != of.__paramBool.size() + of.__paramInt.size() + of.__paramFloat.size()) return false;
   const auto& given = of.__inputBitmapData;
-  if (given.size() != inputs.size()) return false;
+  if (given.size() != state.inputs.size()) return false;
   for (size_t i = 0; i < given.size(); ++i) {
     const ShaderInput& in = *given[i];
-    const Input& was = inputs[i];
+    const ShaderFillState::Input& was = state.inputs[i];
     if (was.bitmap != in.input || was.linear != (in.filter == linear) || was.repeat != (in.wrap == repeat))
       return false;
   }
-  for (const ShaderParameterBase* p : changed) {
+  for (size_t k = 0; k < changed.size(); ++k) {
+    const ShaderParameterBase* p = changed[k];
     if (!p) continue;
-    const auto slot = slotOf(of, *p);
-    if (!slot) continue;  // not the shader's: no capture reads it
-    if (!sameValues(*p, parameters[*slot], scratch)) return false;
+    int32_t slot = k < slots.size() ? slots[k] : -1;
+    if (parameterAt(of, slot) != p) slot = shaderSlotOf(of, *p);
+    if (slot < 0) continue;  // not the shader's: no capture reads it
+    if (!sameValues(*p, parameters[static_cast<size_t>(slot)], scratch, held)) return false;
   }
   return true;
+}
+
+bool ShaderFillState::capturedAgainAs(const Shader& of, std::span<const ShaderParameterBase* const> changed,
+                                      std::vector<float>& scratch) const {
+  return capturedAgainAt(*this, of, changed, {}, scratch);
 }
 
 // The commands every batch of every frame records are made in place, not moved in.

@@ -5,6 +5,12 @@
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 
+#include <cstring>
+#include <typeinfo>
+
+#include "platform/prism/ShaderFillCompare.h"
+#include "vexel/graphics/tile/VxCornerValues.h"
+
 namespace vexel::graphics::tile {
 
 int32_t VxDrawBaseItem::drawCalls = 0;
@@ -61,12 +67,41 @@ void VxDrawBaseItem::dispose() {
 void VxDrawBaseItem::render(rt::Ref<VxCamera>) { ++drawCalls; }
 
 namespace {
+// A batch's corner runs against a kept state's floats, read where they are: with every
+// value in runs and whole groups asked for, floatsInto gives one group exactly when every
+// run's floats are the first's (a single group included), and more than one otherwise.
+template <size_t N>
+std::optional<bool> runsAre(const VxCornerRuns<N>& values, const std::vector<float>& expected, size_t sameGroups) {
+  if (sameGroups != N || expected.size() != N || !values.list()->items().empty()) return std::nullopt;
+  const auto& runs = values.runs();
+  if (runs.empty()) return false;
+  for (const auto& r : runs) {
+    float group[N];
+    for (size_t k = 0; k < N; ++k) group[k] = static_cast<float>(r.group[k]);
+    if (std::memcmp(group, expected.data(), sizeof group) != 0) return false;
+  }
+  return true;
+}
+
+std::optional<bool> cornerRunsAre(const prism::DeferredValues& values, const std::vector<float>& expected,
+                                  size_t sameGroups) {
+  if (typeid(values) == typeid(VxCornerRuns<1>))
+    return runsAre(static_cast<const VxCornerRuns<1>&>(values), expected, sameGroups);
+  if (typeid(values) == typeid(VxCornerRuns<4>))
+    return runsAre(static_cast<const VxCornerRuns<4>&>(values), expected, sameGroups);
+  return std::nullopt;
+}
+
 // The states the fills of a walk recorded, newest last. A frame of a batch a note has
 // several batches a lane, each the lane's shader at the same values, whose capture costs
 // far more than the comparison of what a batch sets.
 struct WalkFills {
   static constexpr size_t kKept = 16;
   std::shared_ptr<const prism::ShaderFillState> kept[kKept];
+  // Beside each kept state, the slots its shader's set parameters had when it was kept:
+  // looked up once, not at every compare.
+  static constexpr size_t kSet = 5;
+  int32_t slots[kKept][kSet] = {};
   // Batches of the walk that handed their shader colour values, when each kept state was
   // last known to hold its shader's: while none did since, those values are as they were.
   uint64_t colouredAt[kKept] = {};
@@ -76,28 +111,37 @@ struct WalkFills {
   std::vector<float> scratch;
 
   // The state a capture of the shader now would give, when one kept is.
+  // What a batch sets of its shader, beside its bitmap input: the flags and the alphas
+  // always, the colour values when it is coloured.
+  struct SetParameters {
+    const prism::ShaderParameterBase* list[kSet];
+    explicit SetParameters(const VxGraphicsShader& shader)
+        : list{shader.hasTransform.get(), shader.hasColorTransform.get(), shader.alpha.get(),
+               shader.colorMultiplier.get(), shader.colorOffset.get()} {}
+  };
+
   const std::shared_ptr<const prism::ShaderFillState>* find(const VxGraphicsShader& shader) {
-    // What a batch sets of its shader, beside its bitmap input: the flags and the alphas
-    // always, the colour values when it is coloured.
-    const prism::ShaderParameterBase* const set[] = {shader.hasTransform.get(), shader.hasColorTransform.get(),
-                                                     shader.alpha.get(), shader.colorMultiplier.get(),
-                                                     shader.colorOffset.get()};
+    const SetParameters set(shader);
     for (size_t i = 1; i <= kKept; ++i) {
       const size_t at = (next + kKept - i) % kKept;
       const auto& state = kept[at];
       if (!state) break;
       if (state->shader.get() != &shader) continue;
       const size_t compared = colouredAt[at] == coloured ? 3 : 5;
-      if (state->capturedAgainAs(shader, std::span(set, compared), scratch)) {
+      if (prism::capturedAgainAt(*state, shader, std::span(set.list, compared), std::span(slots[at], compared), scratch,
+                                 cornerRunsAre)) {
         colouredAt[at] = coloured;
         return &state;
       }
     }
     return nullptr;
   }
-  void keep(const std::shared_ptr<const prism::ShaderFillState>& state) {
+  void keep(const std::shared_ptr<const prism::ShaderFillState>& state, const VxGraphicsShader& shader) {
     kept[next] = state;
     colouredAt[next] = coloured;
+    const SetParameters set(shader);
+    for (size_t k = 0; k < kSet; ++k)
+      slots[next][k] = set.list[k] ? prism::shaderSlotOf(shader, *set.list[k]) : -1;
     next = (next + 1) % kKept;
   }
   void clear() {
@@ -156,7 +200,7 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   } else if (const auto* same = fills.find(*shader)) {
     g->beginShaderFill(*same);
   } else {
-    fills.keep(g->beginShaderFill(shader, nullptr));
+    fills.keep(g->beginShaderFill(shader, nullptr), *shader);
   }
   return shader;
 }

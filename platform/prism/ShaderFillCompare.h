@@ -1,0 +1,30 @@
+#pragma once
+// A shader compared against a state captured of it before, for a caller that keeps each
+// set parameter's slot beside the state and can read values held back where they are.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/prism/Graphics.h"
+#include "platform/prism/Shader.h"
+
+namespace prism {
+
+// The slot a capture gives the parameter of the shader (Bools, Ints, then Floats, each in
+// its list's order); -1 when it is not the shader's.
+int32_t shaderSlotOf(const Shader& shader, const ShaderParameterBase& parameter);
+
+// Whether held-back values would convert to `expected`, as their floatsInto with that
+// group size gives them; none when the holder cannot tell without writing them out.
+using HeldValuesCompare = std::optional<bool> (*)(const DeferredValues& values, const std::vector<float>& expected,
+                                                  size_t sameGroups);
+
+// ShaderFillState::capturedAgainAs, with slots[k] the slot shaderSlotOf gave changed[k]
+// before: a slot that no longer holds its parameter is searched for again.
+bool capturedAgainAt(const ShaderFillState& state, const Shader& shader,
+                     std::span<const ShaderParameterBase* const> changed, std::span<const int32_t> slots,
+                     std::vector<float>& scratch, HeldValuesCompare held = nullptr);
+
+}  // namespace prism
