@@ -788,7 +788,8 @@ class VxPoint_Impl_ : public rt::Object {
 
 using P = VxPoint;
 using R = rt::Ref<VxRect>;
-using M = rt::Ref<VxMatrix>;
+// By name the matrix is any display-kit matrix, VxMatrix among them.
+using M = rt::Ref<prism::Matrix>;
 using V = rt::Value;
 
 }  // namespace

@@ -201,6 +201,10 @@ TEST(PointByName, StaticFunctionsOfThePointType) {
   auto m = make<vexel::math::VxMatrix>(2.0, 0.0, 0.0, 2.0, 1.0, 1.0);
   callWith(fn("transform"), p, m);
   EXPECT_EQ(Reflect::field(p, "x"), Value(15));
+  auto kitMatrix = make<prism::Matrix>();  // the display kit's own matrix, not a VxMatrix
+  kitMatrix->ty = 1;
+  callWith(fn("transform"), p, kitMatrix);
+  EXPECT_EQ(Reflect::field(p, "y"), Value(18));
   // An argument of the wrong class becomes null.
   EXPECT_EQ(thrownText([&] { callWith(fn("addPoint"), p, Value("no point")); }), "Null Object Reference");
   // A display-kit point reached by its x and y.
