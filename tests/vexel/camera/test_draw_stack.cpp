@@ -452,6 +452,23 @@ TEST_F(DrawStack, CornerValuesByNameAreThePerVertexLists) {
   EXPECT_EQ(item->alphas, rt::Reflect::field(rt::Value(item), "alphas").as<rt::Array<double>>());
 }
 
+
+// What an item keeps through reset and dispose, as a script reads it.
+TEST_F(DrawStack, ResetKeepsAnItemsSettingsAndDisposeLetsGoOfItsKindAndLists) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.graphics.tile.VxDrawQuadsItem");
+  ASSERT_TRUE(cls);
+  EXPECT_EQ(rt::Reflect::getStatic(*cls, "VERTICES_PER_QUAD").value_or(rt::Value()), rt::Value(4));
+  rt::Value item = rt::Type::createInstance(cls, {});
+  auto field = [&](const char* name) { return rt::Reflect::field(item, name).toText().text(); };
+  rt::Reflect::setField(item, "colored", rt::Value(true));
+  rt::Reflect::callNamed(item, "reset", {});
+  EXPECT_EQ(field("colored"), "true");
+  EXPECT_EQ(field("type"), "TILES");
+  rt::Reflect::callNamed(item, "dispose", {});
+  EXPECT_EQ(field("type"), "null");
+  EXPECT_EQ(field("rects"), "null");
+  EXPECT_EQ(field("colored"), "true");
+}
 // The record shares a batch's runs rather than copying them: what the batch does next
 // (quads after the render, a reset and new quads, with the record cleared before or
 // after) never changes what a record was given, and the batch's lists still read whole.

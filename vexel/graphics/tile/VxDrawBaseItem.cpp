@@ -61,6 +61,7 @@ void VxDrawBaseItem::reset() {
 void VxDrawBaseItem::dispose() {
   graphics = nullptr;
   next = nullptr;
+  type = VxDrawItemType::Unset;
   nextTyped = nullptr;
 }
 

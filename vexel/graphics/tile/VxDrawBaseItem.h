@@ -23,7 +23,9 @@ namespace vexel::graphics::tile {
 
 class VxGraphicsShader;
 
-enum class VxDrawItemType : int32_t { TILES, TRIANGLES };
+// Unset stands for a null type (after dispose, or null written by name); the enum by
+// name has only the two kinds.
+enum class VxDrawItemType : int32_t { TILES, TRIANGLES, Unset = -1 };
 const rt::EnumInfo& drawItemTypeEnum();
 
 class VxDrawBaseItem : public rt::Object {
@@ -108,12 +110,14 @@ class VxDrawBaseItem : public rt::Object {
 template <>
 struct rt::Convert<vexel::graphics::tile::VxDrawItemType> {
   static vexel::graphics::tile::VxDrawItemType from(const Value& v) {
+    if (v.isNull()) return vexel::graphics::tile::VxDrawItemType::Unset;
     auto e = v.as<EnumValue>();
     return e && e->enumInfo() == &vexel::graphics::tile::drawItemTypeEnum()
                ? static_cast<vexel::graphics::tile::VxDrawItemType>(e->index())
                : vexel::graphics::tile::VxDrawItemType::TILES;
   }
   static Value to(vexel::graphics::tile::VxDrawItemType t) {
+    if (t == vexel::graphics::tile::VxDrawItemType::Unset) return Value();
     return vexel::graphics::tile::drawItemTypeEnum().createByIndex(static_cast<int32_t>(t));
   }
   static vexel::graphics::tile::VxDrawItemType empty() { return vexel::graphics::tile::VxDrawItemType::TILES; }

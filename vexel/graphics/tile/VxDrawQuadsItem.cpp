@@ -18,6 +18,7 @@ void VxDrawQuadsItem::bind(rt::ClassBuilder<VxDrawQuadsItem>& c) {
   c.field("colorMultipliers", &I::colorMultipliers);
   c.field("colorOffsets", &I::colorOffsets);
   c.staticMethod("setParameterValue", &I::setParameterValue, {"parameter", "value"});
+  c.staticProperty("VERTICES_PER_QUAD", +[] { return VERTICES_PER_QUAD; }).staticPlainReadUsesGetter("VERTICES_PER_QUAD");
   c.constructor<>();
 }
 
