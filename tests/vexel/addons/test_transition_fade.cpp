@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "runtime/Record.h"
 #include "vexel/addons/TransitionFixture.h"
 #include "vexel/addons/transition/Transition.h"
@@ -128,6 +130,43 @@ TEST_F(TransitionFadeTest, ACoveringTweenEndsInTheFinishAndKeepsOtherOptions) {
   EXPECT_EQ(started, 1);
 }
 
+TEST_F(TransitionFadeTest, AFadeEndsAtItsEndValueWhateverItsDurationAndOptions) {
+  struct Case {
+    const char* what;
+    double duration;
+    std::optional<rt::Value> options;  // none: the description's own record
+    double dx;
+    int32_t status;
+    const char* property;
+    double end;
+  } cases[] = {
+      {"no length, covering", 0, std::nullopt, 0, TransitionStatus::IN, "alpha", 1},
+      {"no length, uncovering", 0, std::nullopt, 0, TransitionStatus::OUT, "alpha", 0},
+      {"no length, sliding", 0, std::nullopt, 1, TransitionStatus::OUT, "x", -2560},
+      {"options set to null", 0.05, rt::Value(), 0, TransitionStatus::IN, "alpha", 1},
+      {"options not a record", 0.05, rt::Value(7), 0, TransitionStatus::IN, "alpha", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = rt::make<TransitionData>("fade", 0, c.duration, math::VxPoint::get(c.dx, 0));
+    if (c.options) d->tweenOptions = *c.options;
+    auto fade = rt::make<TransitionFade>(d);
+    int finished = 0;
+    fade->finishCallback = counter(finished);
+    fade->start(c.status);
+    EXPECT_EQ(finished, 0);  // never from inside the start
+    EXPECT_GT(stepsUntil([&] { return finished > 0; }, 30), 0);
+    EXPECT_EQ(rt::Reflect::getProperty(rt::Value(fade->back), c.property).toFloat(), c.end);
+    fade->destroy();
+  }
+  // A state whose out fade has no length still switches.
+  auto s = rt::make<VxTransitionableState>(nullptr, rt::make<TransitionData>("fade", 0, 0.0));
+  makeCurrent(s);
+  auto next = rt::make<vxtest::ProbeState>();
+  VxG::switchState(NextState::fromState(next));
+  EXPECT_GT(stepsUntil([&] { return vxtest::game()._state == rt::Ref<VxState>(next); }, 30), 0);
+}
+
 TEST_F(TransitionFadeTest, DestroyingAFadeCancelsItsTween) {
   auto fade = makeFade(1, 0);
   int finished = 0;
@@ -142,7 +181,10 @@ TEST_F(TransitionFadeTest, DestroyingAFadeCancelsItsTween) {
   EXPECT_EQ(finished, 0);
 }
 
-class TransitionFadeDrawing : public vxtest::DrawnBothWays {};
+class TransitionFadeDrawing : public vxtest::DrawnBothWays {
+ protected:
+  vxtest::EngineImages images_{"vexel/images/transitions/diagonal_gradient.png"};
+};
 VX_DRAWN_BOTH_WAYS(TransitionFadeDrawing);
 
 TEST_P(TransitionFadeDrawing, ACoveringFadeEndsAsABlockOfItsColourOverTheScreen) {
@@ -160,4 +202,31 @@ TEST_P(TransitionFadeDrawing, ACoveringFadeEndsAsABlockOfItsColourOverTheScreen)
   vxtest::expectNear(vxtest::readPixel(5, 715), vxtest::rgb(0x3366CC), 4, "corner");
   state->remove(trans->_effect);
   trans->destroy();
+}
+
+TEST_P(TransitionFadeDrawing, ASlidingFadeCoversFromTheSideItComesFrom) {
+  struct Case {
+    double dx, dy;
+    int coveredX, coveredY, clearX, clearY;  // a third of the way in
+  } cases[] = {
+      {1, 0, 10, 360, 1270, 360},   // from the left, soft edge ahead
+      {-1, 0, 1270, 360, 10, 360},  // from the right
+      {0, 1, 640, 10, 640, 710},    // from the top
+      {-1, 1, 1270, 10, 10, 710},   // the diagonal, flipped to come from the right
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+    auto d = rt::make<TransitionData>("fade", static_cast<int32_t>(0xFF3366CCu), 0.1, math::VxPoint::get(c.dx, c.dy));
+    auto trans = rt::make<Transition>(d);
+    auto state = vxtest::game()._state;
+    state->add(trans->_effect);
+    trans->_effect->start(TransitionStatus::IN);
+    for (int i = 0; i < 3; ++i) show();
+    vxtest::expectNear(vxtest::readPixel(c.coveredX, c.coveredY), vxtest::rgb(0x3366CC), 6, "covered side");
+    vxtest::expectNear(vxtest::readPixel(c.clearX, c.clearY), vxtest::rgb(0), 2, "side still clear");
+    for (int i = 0; i < 8; ++i) show();
+    vxtest::expectNear(vxtest::readPixel(c.clearX, c.clearY), vxtest::rgb(0x3366CC), 4, "covered at the end");
+    state->remove(trans->_effect);
+    trans->destroy();
+  }
 }

@@ -97,6 +97,8 @@ TEST_F(TransitionParts, ADescriptionIsMadeAndWrittenByName) {
   EXPECT_EQ(data->type, "5");
   rt::Reflect::setField(d, "duration", rt::Value(3));
   EXPECT_EQ(data->duration, 3.0);
+  rt::Reflect::setField(d, "color", rt::Value(2.7));
+  EXPECT_EQ(data->color, 2);
   rt::Reflect::setField(d, "direction", rt::Value("left"));
   EXPECT_FALSE(data->direction);
   rt::Reflect::setField(d, "cameraMode", rt::Value("TOP"));

@@ -4,8 +4,10 @@
 
 #include "runtime/Record.h"
 #include "vexel/addons/TransitionFixture.h"
+#include "vexel/addons/transition/Transition.h"
 #include "vexel/addons/transition/TransitionTiles.h"
 #include "vexel/addons/transition/VxTransitionSprite.h"
+#include "vexel/support/DrawingTest.h"
 
 using namespace vexel;
 using namespace vexel::addons::transition;
@@ -210,10 +212,54 @@ TEST_F(TransitionTilesTest, TileImagesFollowTheirShapesWhateverSizeTheyAreAskedF
   EXPECT_FALSE(on(diamond, 4, 11, 12));
   EXPECT_TRUE(on(circle, 8, 16, 1));
   EXPECT_FALSE(on(circle, 8, 1, 1));
+  // Every frame of the square and the diamond, pixel for pixel, counted outwards from the
+  // central 2 x 2 block; every pixel is opaque white or clear.
+  int wrong = 0, other = 0;
+  for (int frame = 0; frame < 17; ++frame)
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const double dx = std::abs(x - 15.5) - 0.5, dy = std::abs(y - 15.5) - 0.5;
+        const bool inSquare = frame > 0 && dx <= frame - 1 && dy <= frame - 1;
+        const bool inDiamond = frame > 0 && dx + dy <= 2 * frame - 2;
+        if (on(square, frame, x, y) != inSquare) ++wrong;
+        if (on(diamond, frame, x, y) != inDiamond) ++wrong;
+        for (const auto& image : {square, diamond, circle}) {
+          const auto p = static_cast<uint32_t>(image->getPixel32(frame * 32 + x, y));
+          if (p != 0xFFFFFFFFu && p != 0x00FFFFFFu) ++other;
+        }
+      }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(other, 0);
   // A tile given no graphic but another size still cuts the diamond at 32 x 32.
   auto tile = rt::make<VxTransitionSprite>(0, 0, 0, rt::Value(), 64, 64);
   EXPECT_EQ(tile->graphic->key, "vexel.addons.transition.GraphicTransTileDiamond");
   EXPECT_EQ(tile->frameWidth, 32);
   EXPECT_EQ(tile->get_numFrames(), 17);
   EXPECT_TRUE(tile->graphic->persist);
+}
+
+class TransitionTilesDrawing : public vxtest::DrawnBothWays {};
+VX_DRAWN_BOTH_WAYS(TransitionTilesDrawing);
+
+TEST_P(TransitionTilesDrawing, TilesGrowFromTheirCentresColumnByColumnUntilTheRegionIsCovered) {
+  auto d = rt::make<TransitionData>("tiles", static_cast<int32_t>(0xFF3366CCu), 0.1, math::VxPoint::get(1, 0));
+  d->region = rt::make<math::VxRect>(0, 0, 128, 64);  // 4 x 2 tiles
+  auto trans = rt::make<Transition>(d);
+  auto state = vxtest::game()._state;
+  state->add(trans->_effect);
+  trans->setStatus(TransitionStatus::EMPTY);
+  show();
+  vxtest::expectNear(vxtest::readPixel(16, 16), vxtest::rgb(0), 2, "empty before the start");
+  trans->start(TransitionStatus::IN);
+  for (int i = 0; i < 4; ++i) show();
+  vxtest::expectNear(vxtest::readPixel(16, 48), vxtest::rgb(0x3366CC), 4, "first column's centre");
+  vxtest::expectNear(vxtest::readPixel(1, 1), vxtest::rgb(0), 2, "first column's corner not yet");
+  vxtest::expectNear(vxtest::readPixel(112, 16), vxtest::rgb(0), 2, "last column not started");
+  for (int i = 0; i < 40 && !trans->_effect->finished; ++i) show();
+  EXPECT_TRUE(trans->_effect->finished);
+  for (auto [x, y] : {std::pair{1, 1}, {16, 16}, {127, 63}, {112, 40}})
+    vxtest::expectNear(vxtest::readPixel(x, y), vxtest::rgb(0x3366CC), 4, "covered");
+  vxtest::expectNear(vxtest::readPixel(130, 10), vxtest::rgb(0), 2, "outside the region");
+  state->remove(trans->_effect);
+  trans->destroy();
 }

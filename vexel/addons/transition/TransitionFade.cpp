@@ -128,11 +128,24 @@ void TransitionFade::start(int32_t newStatus) {
   // The options belong to the description: every start names its own effect here. The
   // description may outlive this effect, so it holds the effect weakly.
   rt::WeakRef<TransitionFade> self(this);
-  rt::Reflect::setField(_data->tweenOptions, "onComplete", rt::closure([self](rt::Args args) {
+  // A script can store null or another value in place of the options record. The fade
+  // then tweens with options of its own: with nowhere to put its callback it would never
+  // report its end, and a state waiting to switch would wait for ever.
+  auto options = _data->tweenOptions.as<rt::Record>();
+  if (!options) options = rt::record();
+  options->set("onComplete", rt::closure([self](rt::Args args) {
     if (auto fade = self.lock()) fade->finishTween(args.size() > 0 ? args[0].as<tweens::VxTween>() : nullptr);
     return rt::Value();
   }));
-  _tween = tweens::VxTween::tween(rt::Value(back), values, _data->duration, _data->tweenOptions.as<rt::Record>());
+  if (_data->duration == 0) {
+    // The tween engine never runs a zero-length tween, so it would never complete: the
+    // sprite takes its end value at once and the fade finishes as after its tween.
+    auto targets = values.as<rt::Record>();
+    for (const auto& name : targets->fieldNames()) rt::Reflect::setProperty(rt::Value(back), name, targets->get(name));
+    finishTween(nullptr);
+    return;
+  }
+  _tween = tweens::VxTween::tween(rt::Value(back), values, _data->duration, options);
 }
 
 void TransitionFade::finishTween(rt::Ref<tweens::VxTween>) {
