@@ -267,6 +267,11 @@ TEST_F(LayoutTooltips, ElementsRegisterTooltipsWithTheOpenUIStatesManager) {
   ASSERT_TRUE(state->tooltips->defaultStyle);
   EXPECT_EQ(state->tooltips->defaultStyle->get("background").toInt() & 0xFFFFFF, 0x202020);
   EXPECT_EQ(state->tooltips->defaultStyle->get("topPadding").toInt(), 4);
+  // Completed as it is read, so every tooltip fixed against it finds fonts to fill from.
+  EXPECT_EQ(state->tooltips->defaultStyle->get("borderSize").toInt(), 1);
+  EXPECT_TRUE(state->tooltips->defaultStyle->get("titleFormat").isObject());
+  EXPECT_TRUE(state->tooltips->defaultStyle->get("bodyOffset").isObject());
+  EXPECT_EQ(state->tooltips->tooltip->style, state->tooltips->defaultStyle);
 }
 
 TEST_F(LayoutTooltips, TextPartsKeepAnEarlierTextAndTakeTheirLookAfterTheirDefinition) {

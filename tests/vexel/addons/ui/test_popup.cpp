@@ -21,6 +21,12 @@ using addons::ui::VxUIPopup;
 
 namespace {
 
+// A localisation provider that knows no word.
+class SilentTongue : public vxtest::FakeTongue {
+ public:
+  rt::String get(rt::String, rt::String, bool) override { return ""; }
+};
+
 class Popup : public vxtest::WidgetTest {
  protected:
   // The widget images and the built-in popup layout, served as the game serves them.
@@ -122,6 +128,14 @@ TEST_F(Popup, AProviderGivesTheMarkersTheirWords) {
   addons::ui::VxUIState::static_tongue = nullptr;
   EXPECT_EQ(label(popup, "btn0"), "[ui]$POPUP_YES");
   EXPECT_EQ(label(popup, "btn1"), "[ui]$POPUP_NO");
+  state->closeSubState();
+  update();
+  // A provider without a word for the marker leaves the marker's own word.
+  addons::ui::VxUIState::static_tongue = rt::make<SilentTongue>();
+  auto silent = opened({"<yes>", "<cancel>"}, true);
+  addons::ui::VxUIState::static_tongue = nullptr;
+  EXPECT_EQ(label(silent, "btn0"), "YES");
+  EXPECT_EQ(label(silent, "btn1"), "CANCEL");
 }
 
 TEST_F(Popup, ClickingANumberedButtonReportsItBelowAndCloses) {

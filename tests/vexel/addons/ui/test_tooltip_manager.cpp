@@ -6,6 +6,7 @@
 #include "runtime/Record.h"
 #include "vexel/addons/ui/TooltipRecords.h"
 #include "vexel/addons/ui/VxUIButton.h"
+#include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUITooltipManager.h"
 #include "vexel/addons/ui/WidgetFixture.h"
 
@@ -253,6 +254,25 @@ TEST_F(TooltipManager, TheWalkCarriesOnAfterTheShowingEntryIsRemoved) {
   tips->remove(first);
   update();
   EXPECT_EQ(tips->list->length(), 1);
+}
+
+TEST_F(TooltipManager, AGroupOwnsTheTooltipOfAMemberOnlyWithoutAnEntryOfItsOwn) {
+  auto thing = registered(300, 300);
+  auto group = rt::make<addons::ui::VxTypedUIGroup>();
+  group->add(thing);
+  auto outer = rt::make<addons::ui::VxTypedUIGroup>();
+  outer->add(group);
+  tips->showTooltipFor(thing);
+  ASSERT_TRUE(tips->isVisible());
+  EXPECT_TRUE(tips->doesCurrentTooltipBelongTo(group));
+  EXPECT_TRUE(tips->doesCurrentTooltipBelongTo(outer));  // members are asked all the way down
+  EXPECT_FALSE(tips->doesCurrentTooltipBelongTo(group, false));
+  // With an entry of its own, the group answers for that entry alone.
+  tips->add(group, TooltipData::make());
+  EXPECT_FALSE(tips->doesCurrentTooltipBelongTo(group));
+  tips->showTooltipFor(group);
+  EXPECT_TRUE(tips->doesCurrentTooltipBelongTo(group, false));
+  EXPECT_FALSE(tips->doesCurrentTooltipBelongTo(thing));
 }
 
 TEST_F(TooltipManager, ByNameWritesGoThroughTheSetters) {

@@ -106,12 +106,25 @@ TEST(TooltipStyle, DefaultPartsAreSharedAndFontsAreFilledFromTheDefault) {
   own->set_size(0);  // an explicit 0 counts as unset
   own->name = "";
   own->format->align = nullptr;
+  font->file = "fonts/vera.ttf";
+  font->extension = ".otf";
+  font->border = rt::make<BorderDef>(text::VxTextBorderStyle::OUTLINE, 0x102030, 2);
+  own->file = "";
+  own->extension = nullptr;
+  own->border = nullptr;
   fixed(style, defaults);
   EXPECT_EQ(style->get("bodyFormat").as<FontDef>(), defaults->get("bodyFormat").as<FontDef>());
   EXPECT_EQ(style->get("titleFormat").as<FontDef>(), own);
   EXPECT_EQ(own->get_size(), 12);
   EXPECT_EQ(own->name.text(), "vera");
+  EXPECT_EQ(own->file.text(), "fonts/vera.ttf");
+  EXPECT_EQ(own->extension.text(), ".otf");
   EXPECT_EQ(own->format->align.text(), "center");
+  // The missing border is a copy: restyling it leaves the default's alone.
+  ASSERT_TRUE(own->border);
+  EXPECT_NE(own->border, font->border);
+  EXPECT_EQ(own->border->style, text::VxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(own->border->color, 0x102030);
 
   // A default style without formats has nothing to fill from, and nothing breaks.
   auto bare = fixed();
@@ -279,6 +292,80 @@ TEST_F(TooltipPanel, TheArrowFacesTheObjectForEachSideOfTheAnchor) {
   EXPECT_NE(result, inside);
   EXPECT_EQ(result->x->offset, 1);
   EXPECT_EQ(inside->x->offset, 0);
+}
+
+TEST_F(TooltipPanel, TheBoxKeySpellsSizeBorderAndBothColours) {
+  struct Case {
+    int32_t width, height;
+    rt::Value background, borderColor, borderSize;
+    const char* key;
+    uint32_t corner;  // the box's top-left pixel
+  };
+  const Case cases[] = {
+      {100, 50, rt::Value(), rt::Value(), rt::Value(), "100,50,0x00FFFFCA,1,0xFF000000", 0xFF000000u},
+      {30, 7, static_cast<int32_t>(0xFF112233u), 0xAB, 2, "30,7,0xFF112233,2,0x000000AB", 0xFF0000ABu},
+      // No border: the whole box is the background.
+      {30, 7, 0x445566, 0xAB, 0, "30,7,0x00445566,0,0x000000AB", 0xFF445566u},
+  };
+  auto panel = rt::make<VxUITooltip>(100, 50, nullptr, nullptr);
+  for (const Case& c : cases) {
+    auto style = VxUITooltip::styleFix(nullptr, nullptr);
+    if (!c.background.isNull()) style->set("background", c.background);
+    if (!c.borderColor.isNull()) style->set("borderColor", c.borderColor);
+    if (!c.borderSize.isNull()) style->set("borderSize", c.borderSize);
+    EXPECT_EQ(panel->getStyleKey(c.width, c.height, style).text(), c.key);
+    panel->refreshBkg(c.width, c.height, style);
+    auto box = VxG::bitmap->get(c.key);
+    ASSERT_TRUE(box) << c.key;
+    EXPECT_EQ(panel->_bkg->graphic, box) << c.key;
+    EXPECT_EQ(static_cast<uint32_t>(box->bitmap->getPixel32(0, 0)), c.corner) << c.key;
+  }
+}
+
+TEST_F(TooltipPanel, PaddingsWidenTheBoxAndPileUpWithoutAutoSize) {
+  auto panel = rt::make<VxUITooltip>(100, 50, nullptr, nullptr);
+  panel->style->set("leftPadding", rt::Value());
+  panel->style->set("rightPadding", 5);
+  panel->style->set("topPadding", 3);
+  panel->style->set("bottomPadding", 2);
+  auto thing = object(600, 300, 40, 40);
+  panel->show(thing, "Title", "Body");
+  EXPECT_TRUE(panel->style->get("leftPadding").isNumber());  // an unset padding is written back as 0
+  EXPECT_EQ(panel->style->get("leftPadding").toInt(), 0);
+  const auto& box = panel->_bkg;
+  EXPECT_DOUBLE_EQ(box->get_width(), 105);  // the title's field width and the paddings
+  EXPECT_DOUBLE_EQ(panel->_titleText->x, box->x);
+  EXPECT_DOUBLE_EQ(panel->_titleText->y, box->y + 3);
+  const double height = box->get_height();
+  // Without auto-size the box starts from its last size, paddings and all.
+  for (int shows = 1; shows <= 2; ++shows) {
+    panel->show(thing, "Title", "Body", false, false);
+    EXPECT_DOUBLE_EQ(box->get_width(), 105 + 5 * shows) << shows;
+    EXPECT_DOUBLE_EQ(box->get_height(), height + 5 * shows) << shows;
+  }
+}
+
+TEST_F(TooltipPanel, AHiddenArrowKeepsItsPlaceAndAnArrowOnTheLeftShiftsTheBox) {
+  auto panel = rt::make<VxUITooltip>(100, 50, nullptr, nullptr);
+  auto thing = object(600, 300, 40, 40);
+  panel->show(thing, "Title", "Body");
+  const double arrowX = panel->_arrow->x, height = panel->get_height(), x = panel->x;
+  panel->show(thing, "Title", "Body", true, true, false);
+  EXPECT_FALSE(panel->_arrow->visible);
+  EXPECT_FALSE(panel->_arrowBkg->visible);
+  EXPECT_DOUBLE_EQ(panel->_arrow->x, arrowX);
+  EXPECT_DOUBLE_EQ(panel->get_height(), height);
+  EXPECT_DOUBLE_EQ(panel->x, x);
+
+  // Right of the object the arrow starts the panel, and the box and texts move past it.
+  auto right = rt::make<VxUITooltip>(100, 50, Anchor::allocate(0, 0, "right", "top", "left", "top"), nullptr);
+  right->show(object(300, 300, 40, 40), "Title", "Body");
+  EXPECT_EQ(right->_arrow->animation->get_name().text(), "left");
+  EXPECT_DOUBLE_EQ(right->x, 340);
+  EXPECT_DOUBLE_EQ(right->_arrow->x, 340);
+  EXPECT_DOUBLE_EQ(right->_bkg->x, 340 + right->_arrow->get_width() - 1);  // overlapping the border
+  EXPECT_DOUBLE_EQ(right->_titleText->x, right->_bkg->x);
+  EXPECT_DOUBLE_EQ(right->_bodyText->x, right->_bkg->x);
 }
 
 TEST_F(TooltipPanel, AnArrowBelowTheObjectPointsUpInTheDrawnFrame) {
