@@ -41,6 +41,8 @@ namespace veradid {
 
 RT_REGISTER(JambleLua)
 void JambleLua::bind(rt::ClassBuilder<JambleLua>& c) {
+  // The Lua state handle is not bound: no dynamic value stands for it, and a handle a
+  // script wrote by name would later be run as a state.
   c.field("camTarget", &JambleLua::camTarget);
   c.field("scriptName", &JambleLua::scriptName);
   c.field("modFolder", &JambleLua::modFolder);
