@@ -5,7 +5,9 @@
 #include "game/support/ScriptTest.h"
 #include "runtime/Array.h"
 #include "runtime/Record.h"
+#include "source/states/PlayState.h"
 #include "vexel/VxSprite.h"
+#include "vexel/text/VxText.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 
@@ -123,6 +125,36 @@ TEST_F(ObjectLookup, MissingFieldsReadNullUnlessMapsAreTested) {
   EXPECT_TRUE(LuaUtils::isMap(rt::Value(mapLike)));
   EXPECT_FALSE(LuaUtils::isMap(rt::Value(rt::record({{"exists", 1}}))));
   EXPECT_FALSE(LuaUtils::isMap(rt::Value(hero)));
+}
+
+// The character group drawn first, by the play state's member order; a group that is not
+// a member counts as drawn before every member.
+TEST_F(ObjectLookup, TheLowestCharacterGroupIsTheOneDrawnFirst) {
+  struct Case { std::vector<rt::Ref<states::PlayState::SpriteGroup>> order; rt::Ref<states::PlayState::SpriteGroup> lowest; };
+  const Case cases[] = {
+      {{game->gfGroup, game->dadGroup, game->radorurivGroup}, game->gfGroup},
+      {{game->dadGroup, game->gfGroup, game->radorurivGroup}, game->dadGroup},
+      {{game->radorurivGroup, game->dadGroup, game->gfGroup}, game->radorurivGroup},
+      {{game->gfGroup, game->radorurivGroup}, game->dadGroup},  // not a member
+  };
+  for (const Case& c : cases) {
+    for (const auto& g : {game->gfGroup, game->radorurivGroup, game->dadGroup}) game->remove(g, true);
+    for (const auto& g : c.order) game->add(g);
+    EXPECT_EQ(LuaUtils::getLowestCharacterGroup(), rt::Value(c.lowest)) << c.order.size();
+  }
+}
+
+// A script text by its tag, else a text field of the play state; anything else is null.
+TEST_F(ObjectLookup, TextObjectsComeFromTheScriptTextsThenThePlayStatesFields) {
+  auto label = rt::make<vexel::text::VxText>();
+  game->modchartTexts->set("label", label);
+  EXPECT_EQ(LuaUtils::getTextObject("label"), rt::Value(label));
+  game->scoreTxt = rt::make<vexel::text::VxText>();
+  EXPECT_EQ(LuaUtils::getTextObject("scoreTxt"), rt::Value(game->scoreTxt));
+  game->modchartTexts->set("scoreTxt", label);  // a tag shadows the field
+  EXPECT_EQ(LuaUtils::getTextObject("scoreTxt"), rt::Value(label));
+  EXPECT_TRUE(LuaUtils::getTextObject("radorurivGroup").isNull());  // not a text
+  EXPECT_TRUE(LuaUtils::getTextObject("missing").isNull());
 }
 
 TEST_F(ObjectLookup, NameTablesNormaliseTheirNames) {
