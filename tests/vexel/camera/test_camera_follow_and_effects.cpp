@@ -4,6 +4,7 @@
 
 #include "runtime/Enum.h"
 #include "runtime/Function.h"
+#include "support/AllocationCount.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -206,6 +207,16 @@ TEST_F(CameraFollow, LeadMovesAheadOfAMovingSprite) {
   c->update(0);
   // Inside the dead zone only the lead moves the scroll: twice the step.
   EXPECT_EQ(c->scroll->x, rest + 20);
+  // Once the last position is kept, a follow step takes nothing from the heap.
+  target->set_x(20);
+  EXPECT_EQ(vxtest::allocationsDuring([&] { c->update(0); }), 0u);
+  // A new follow forgets the last position, giving it back: its first step has no lead.
+  auto last = c->_lastTargetPosition;
+  c->follow(target, followStyleValue(VxCameraFollowStyle::TOPDOWN));
+  EXPECT_TRUE(last->_inPool);
+  target->set_x(30);
+  c->update(0);
+  EXPECT_EQ(c->scroll->x, 30 - 480);  // the dead zone's left edge (480) alone
 }
 
 // ---- effects ----
