@@ -4,9 +4,11 @@
 
 #include "runtime/Enum.h"
 #include "runtime/Function.h"
+#include "support/AllocationCount.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 
@@ -104,6 +106,12 @@ TEST_F(CameraFollow, DeadZoneKeepsTheTargetInside) {
   target->set_x(50);  // still inside after the scroll moves with it
   c->update(0);
   EXPECT_EQ(c->scroll->x, -540);
+  // A target larger than its zone lines up its right and bottom edges with the zone's.
+  c->follow(target, followStyleValue(VxCameraFollowStyle::TOPDOWN_TIGHT));  // zone (560, 280, 160, 160)
+  target->setSize(400, 400);
+  c->update(0);
+  EXPECT_EQ(c->scroll->x, 50 + 400 - 560 - 160);
+  EXPECT_EQ(c->scroll->y, 400 - 280 - 160);
 }
 
 TEST_F(CameraFollow, ScreenByScreenStepsOneViewAtATime) {
@@ -119,6 +127,16 @@ TEST_F(CameraFollow, ScreenByScreenStepsOneViewAtATime) {
   target->set_x(2600);
   c->update(0);
   EXPECT_EQ(c->scroll->x, 720);  // clamped by the bounds
+  // Back a view once it has left on the left, and up a view once it has left at the top;
+  // the edge itself still counts as inside.
+  c->setScrollBounds(rt::Value(), rt::Value(), rt::Value(), rt::Value());
+  target->setPosition(710, 0);
+  c->update(0);
+  EXPECT_EQ(c->scroll->x, 720);
+  target->setPosition(709, -11);
+  c->update(0);
+  EXPECT_EQ(c->scroll->x, 720 - 1280);
+  EXPECT_EQ(c->scroll->y, -720);
 }
 
 TEST_F(CameraFollow, BoundsWidenWithZoom) {
@@ -131,6 +149,11 @@ TEST_F(CameraFollow, BoundsWidenWithZoom) {
     c->update(0);
     EXPECT_EQ(c->scroll->x, k.expected) << k.zoom << " " << k.requested;
   }
+  // Bounds narrower than the view: the maximum, applied last, wins.
+  auto narrow = camera();
+  narrow->setScrollBounds(0, 100, 0, 100);
+  EXPECT_EQ(narrow->scroll->x, 100 - 1280);
+  EXPECT_EQ(narrow->scroll->y, 100 - 720);
   auto c = camera();
   c->setScrollBounds(0, rt::Value(), rt::Value(), rt::Value());
   c->scroll.set(100000, -5);
@@ -184,6 +207,16 @@ TEST_F(CameraFollow, LeadMovesAheadOfAMovingSprite) {
   c->update(0);
   // Inside the dead zone only the lead moves the scroll: twice the step.
   EXPECT_EQ(c->scroll->x, rest + 20);
+  // Once the last position is kept, a follow step takes nothing from the heap.
+  target->set_x(20);
+  EXPECT_EQ(vxtest::allocationsDuring([&] { c->update(0); }), 0u);
+  // A new follow forgets the last position, giving it back: its first step has no lead.
+  auto last = c->_lastTargetPosition;
+  c->follow(target, followStyleValue(VxCameraFollowStyle::TOPDOWN));
+  EXPECT_TRUE(last->_inPool);
+  target->set_x(30);
+  c->update(0);
+  EXPECT_EQ(c->scroll->x, 30 - 480);  // the dead zone's left edge (480) alone
 }
 
 // ---- effects ----
@@ -325,6 +358,29 @@ TEST_F(CameraEffects, PixelPerfectShakeMovesByWholePixels) {
   c->shake();
   EXPECT_EQ(c->_fxShakeIntensity, 0.05);
   EXPECT_EQ(c->_fxShakeDuration, 0.5);
+}
+
+TEST_F(CameraEffects, ShakeOffsetsGrowWithTheZoomAndTheWindowScale) {
+  auto& mode = *VxG::scaleMode;
+  const double keepX = mode.scale->x;
+  mode.scale->x = 1.5;
+  auto c = camera();
+  c->set_zoom(2);
+  c->pixelPerfectShake = true;
+  c->update(0);
+  const double rest = c->flashSprite->x;
+  // The shake's one draw, known in advance from a seed.
+  const int32_t keepSeed = VxG::random->get_currentSeed();
+  VxG::random->set_currentSeed(4242);
+  const double pixels = std::floor(VxG::random->float_(-1, 1) * 0.05 * 1280 + 0.5);
+  VxG::random->set_currentSeed(4242);
+  c->shake(0.05, 1, rt::Value(), true, 0x01);
+  c->update(0.01);
+  VxG::random->set_currentSeed(keepSeed);
+  mode.scale->x = keepX;
+  // A whole number of world pixels, times the zoom and the window's scale.
+  ASSERT_NE(pixels, 0);
+  EXPECT_EQ(c->flashSprite->x - rest, pixels * 2 * 1.5);
 }
 
 TEST_F(CameraEffects, OverlaysAndFillsPaintTheGrownView) {

@@ -342,6 +342,12 @@ TEST_F(CameraObject, ViewQuantitiesFollowZoomAndScroll) {
   EXPECT_EQ(c->get_viewWidth(), 1260);
   c->set_zoom(1);
   EXPECT_EQ(c->get_viewMarginLeft(), 0);
+  // A new size while zoomed gives new margins at once.
+  c->set_zoom(2);
+  c->setSize(640, 360);
+  EXPECT_EQ(c->viewMarginX, 160);
+  EXPECT_EQ(c->viewMarginY, 90);
+  EXPECT_EQ(c->get_viewWidth(), 320);
   // A script writes the aliases through their setters by name as well.
   EXPECT_EQ(rt::Reflect::callNamed(rt::Value(c), "set_viewOffsetX", std::vector<rt::Value>{rt::Value(12)}).toFloat(), 12);
   rt::Reflect::callNamed(rt::Value(c), "set_viewOffsetY", std::vector<rt::Value>{rt::Value(7)});
@@ -373,8 +379,9 @@ TEST_F(CameraObject, ContainmentExcludesEdges) {
     auto point = math::VxPoint::weak(k.x, k.y);
     EXPECT_EQ(c->containsPoint(point, k.w, k.h), k.inside) << k.x << "," << k.y << " " << k.w << "x" << k.h;
     EXPECT_TRUE(point->_inPool);  // a weak point goes back
-    EXPECT_EQ(c->containsRect(math::VxRect::weak(k.x, k.y, k.w, k.h)), k.inside)
-        << k.x << "," << k.y;
+    auto rect = math::VxRect::weak(k.x, k.y, k.w, k.h);
+    EXPECT_EQ(c->containsRect(rect), k.inside) << k.x << "," << k.y;
+    EXPECT_TRUE(rect->_inPool);
   }
 }
 

@@ -694,6 +694,28 @@ TEST_F(TriangleBatch, CameraBatchesRecordTheBlendModeAndRenderOneFill) {
   EXPECT_EQ(*blendOfSecond->blendMode, prism::BlendMode::ADD);
 }
 
+TEST_F(TriangleBatch, RenderHandsItsCornersAndFlagsToTheShaderInUse) {
+  struct Case { bool ownShader, smoothed, colored; const char* filter; };
+  for (Case k : {Case{false, false, false, "nearest"}, Case{false, true, true, "linear"},
+                 Case{true, false, true, "nearest"}}) {
+    auto t = item();
+    if (k.ownShader) t->shader = rt::make<graphics::tile::VxGraphicsShader>();
+    t->antialiasing = k.smoothed;
+    t->colored = k.colored;
+    auto shader = k.ownShader ? t->shader : a->shader;
+    shader->colorMultiplier->value = floats({7});  // kept unless the batch is coloured
+    t->addTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}), nullptr, nullptr,
+                    nullptr, rt::make<prism::ColorTransform>(1, 0.5, 1, 0.25));
+    t->render(camera);
+    EXPECT_EQ(shader->bitmap->input, a->bitmap) << k.filter;
+    EXPECT_EQ(shader->bitmap->filter, rt::String(k.filter));
+    EXPECT_EQ(shader->alpha->value.list()->items(), (std::vector<double>{0.25, 0.25, 0.25}));
+    EXPECT_EQ(shader->colorMultiplier->value.list()->length(), k.colored ? 12 : 1) << k.colored;
+    EXPECT_TRUE(shader->hasTransform->value->get(0));
+    EXPECT_EQ(shader->hasColorTransform->value->get(0), k.colored);
+  }
+}
+
 TEST(TriangleBounds, InflateGrowsToEachPoint) {
   auto r = math::VxRect::get(10, 10, 0, 0);
   VxDrawTrianglesItem::inflateBounds(r, 5, 20);

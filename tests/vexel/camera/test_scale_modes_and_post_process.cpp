@@ -12,6 +12,7 @@
 #include "vexel/system/frontEnds/LogFrontEnd.h"
 #include "vexel/system/scaleModes/RatioScaleMode.h"
 #include "vexel/util/VxHorizontalAlign.h"
+#include "vexel/util/VxVerticalAlign.h"
 
 using namespace vexel;
 using system::scaleModes::BaseScaleMode;
@@ -69,6 +70,37 @@ TEST_F(ScaleModes, BaseModeStretchesAndAlignmentsMoveOnlyTheGame) {
   ratio->set_horizontalAlign(util::horizontalAlignEnum().create("LEFT"));
   EXPECT_EQ(VxG::game->x, 0);
   EXPECT_EQ(ratio->gameSize->x, 1920);
+}
+
+// Each axis takes its own alignment: an 800 x 450 game in an 800 x 800 window, then an
+// 1280 x 720 one covering a 1000 x 720 window (a negative difference, centred upwards).
+TEST_F(ScaleModes, EachAxisIsPlacedByItsOwnAlignment) {
+  struct Case { bool fill; int32_t w, h; const char* horizontal; const char* vertical; double ox, oy; };
+  for (Case k : {Case{false, 800, 800, "LEFT", "TOP", 0, 0}, Case{false, 800, 800, "RIGHT", "CENTER", 0, 175},
+                 Case{false, 800, 800, "CENTER", "BOTTOM", 0, 350}, Case{true, 1000, 720, "RIGHT", "TOP", -280, 0},
+                 Case{true, 1000, 720, "CENTER", "BOTTOM", -140, 0}, Case{true, 720, 1000, "CENTER", "CENTER", -528, 0}}) {
+    auto mode = rt::make<RatioScaleMode>(k.fill);
+    mode->onMeasure(k.w, k.h);
+    // Written by name as properties: through the setters, the game object moving at once.
+    rt::Reflect::setProperty(rt::Value(mode), "horizontalAlign", util::horizontalAlignEnum().create(k.horizontal));
+    rt::Reflect::setProperty(rt::Value(mode), "verticalAlign", util::verticalAlignEnum().create(k.vertical));
+    EXPECT_EQ(mode->offset->x, k.ox) << k.w << "x" << k.h << " " << k.horizontal << " " << k.vertical;
+    EXPECT_EQ(mode->offset->y, k.oy) << k.w << "x" << k.h << " " << k.horizontal << " " << k.vertical;
+    EXPECT_EQ(VxG::game->x, k.ox);
+    EXPECT_EQ(VxG::game->y, k.oy);
+  }
+}
+
+// A mode assigned to the facade is measured at once with the stage's size.
+TEST_F(ScaleModes, AnAssignedModeIsMeasuredAtOnce) {
+  const rt::Ref<BaseScaleMode> before = VxG::scaleMode;
+  auto stretched = rt::make<BaseScaleMode>();
+  rt::Reflect::setStatic(VxG::staticClass(), "scaleMode", rt::Value(stretched), rt::Access::Property);
+  EXPECT_EQ(VxG::scaleMode, stretched);
+  EXPECT_EQ(stretched->deviceSize->x, 1280);
+  EXPECT_EQ(stretched->deviceSize->y, 720);
+  EXPECT_EQ(stretched->scale->x, 1);
+  VxG::set_scaleMode(before);
 }
 
 TEST_F(ScaleModes, ZeroHeightWindowGivesAnEmptyGame) {
