@@ -453,8 +453,9 @@ TEST_F(DrawStack, CornerValuesByNameAreThePerVertexLists) {
 }
 
 
-// What an item keeps through reset and dispose, as a script reads it.
-TEST_F(DrawStack, ResetKeepsAnItemsSettingsAndDisposeLetsGoOfItsKindAndLists) {
+// What a script reads of draw items: settings kept through reset, kind and lists let go by
+// dispose, the counts by their accessors, the triangle batch's stand-ins as plain statics.
+TEST_F(DrawStack, ItemsByNameKeepTheirSettingsThroughResetAndAnswerTheirCountsAndStandIns) {
   const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.graphics.tile.VxDrawQuadsItem");
   ASSERT_TRUE(cls);
   EXPECT_EQ(rt::Reflect::getStatic(*cls, "VERTICES_PER_QUAD").value_or(rt::Value()), rt::Value(4));
@@ -468,6 +469,13 @@ TEST_F(DrawStack, ResetKeepsAnItemsSettingsAndDisposeLetsGoOfItsKindAndLists) {
   EXPECT_EQ(field("type"), "null");
   EXPECT_EQ(field("rects"), "null");
   EXPECT_EQ(field("colored"), "true");
+  // The counts' accessors answer by name as well as the properties.
+  rt::Value triangles = rt::Type::createInstance(rt::Type::resolveClass("vexel.graphics.tile.VxDrawTrianglesItem"), {});
+  EXPECT_EQ(rt::Reflect::callNamed(triangles, "get_numVertices", {}), rt::Value(0));
+  EXPECT_EQ(rt::Reflect::callNamed(item, "get_numTriangles", {}), rt::Value(0));
+  const rt::ClassInfo* tri = rt::Type::resolveClass("vexel.graphics.tile.VxDrawTrianglesItem");
+  EXPECT_TRUE(rt::Reflect::getStatic(*tri, "point").value_or(rt::Value()).as<vexel::math::VxBasePoint>());
+  EXPECT_TRUE(rt::Reflect::getStatic(*tri, "rect").value_or(rt::Value()).as<vexel::math::VxRect>());
 }
 // The record shares a batch's runs rather than copying them: what the batch does next
 // (quads after the render, a reset and new quads, with the record cleared before or

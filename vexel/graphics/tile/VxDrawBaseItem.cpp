@@ -39,6 +39,8 @@ void VxDrawBaseItem::bind(rt::ClassBuilder<VxDrawBaseItem>& c) {
   c.field("type", &I::type);
   c.readOnly("numVertices", &I::get_numVertices);
   c.readOnly("numTriangles", &I::get_numTriangles);
+  c.method("get_numVertices", &I::get_numVertices);
+  c.method("get_numTriangles", &I::get_numTriangles);
   c.method("reset", &I::reset);
   c.method("dispose", &I::dispose);
   c.method("render", &I::render, {"camera"});

@@ -31,8 +31,9 @@ void VxDrawTrianglesItem::bind(rt::ClassBuilder<VxDrawTrianglesItem>& c) {
            {"vertices", "indices", "uvtData", "colors", "position", "cameraBounds", "transform"});
   c.staticMethod("setParameterValue", &I::setParameterValue, {"parameter", "value"});
   c.staticMethod("inflateBounds", &I::inflateBounds, {"bounds", "x", "y"});
-  c.staticProperty("point", &I::point);
-  c.staticProperty("rect", &I::rect);
+  // Made at first use, but read by name as the plain statics they stand for.
+  c.staticProperty("point", &I::point).staticPlainReadUsesGetter("point");
+  c.staticProperty("rect", &I::rect).staticPlainReadUsesGetter("rect");
   c.constructor<>();
 }
 
