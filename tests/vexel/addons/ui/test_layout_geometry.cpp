@@ -54,11 +54,16 @@ TEST_F(LayoutGeometry, RoundingFollowsTheRoundAttributeAndStaysDefined) {
     double in, want;
   };
   for (const Case& c : {Case{"true", 10.5, 11}, Case{"true", -10.5, -10}, Case{"down", 10.7, 10},
-                        Case{"up", 10.2, 11}, Case{"", 10.25, 10.25}}) {
+                        Case{"up", 10.2, 11}, Case{"", 10.25, 10.25}, Case{"FLOOR", 10.7, 10},
+                        Case{"-1", 10.7, 10}, Case{"ceiling", 10.2, 11}, Case{"1", -2.5, -2},
+                        Case{"0", 2.5, 3}, Case{"round", -2.5, -2}, Case{"false", 2.5, 2.5}}) {
     EXPECT_EQ(ui->doRound(c.in, ui->getRound(element(("<e round=\"" + std::string(c.round) + "\"/>").c_str()))),
               c.want)
         << c.round << " " << c.in;
   }
+  // No attribute: the caller's default, which a border gives as "floor".
+  EXPECT_EQ(ui->doRound(2.5, ui->getRound(element("<e/>"))), 2.5);
+  EXPECT_EQ(ui->doRound(2.5, ui->getRound(element("<e/>"), "floor")), 2);
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   for (double odd : {nan, inf, -inf}) {
     const double got = ui->doRound(odd, Rounding::Round);
