@@ -10,6 +10,7 @@
 
 #include "runtime/EnumClass.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 #include "vxanimate/VxAnimate.h"
 #include "vxanimate/support/AtlasTest.h"
 
@@ -291,6 +292,7 @@ TEST_F(ControllerTest, WritesByNameRunTheSetters) {
   EXPECT_EQ(anim->get_loopType(), Loop::SingleFrame);
   EXPECT_EQ(rt::Reflect::getProperty(self, "length").toInt(), 10);
   EXPECT_NE(anim->toString().text().find("framerate"), std::string::npos);
+  EXPECT_EQ(rt::Reflect::callNamed(self, "toString", {}).toText(), anim->toString());
 }
 
 TEST_F(ControllerTest, DestroyLeavesItInert) {
