@@ -152,6 +152,27 @@ TEST_F(AtlasButton, ButtonSettingsMakeTheInstanceAButtonAndOtherSettingsApply) {
   EXPECT_EQ(button->scrollFactor.ptr(), scroll.get());
   EXPECT_EQ(button->offset.ptr(), shift.get());
 
+  // A key set to null counts as absent; the others are taken as they stand.
+  int completed = 0;
+  auto more = rt::make<rt::Record>();
+  more->set("Antialiasing", rt::Value(true));
+  more->set("Reversed", rt::Value(true));
+  more->set("OnComplete", rt::closure([&](rt::Args) { return rt::Value(++completed); }));
+  more->set("ShowPivot", rt::Value());
+  more->set("FrameRate", rt::Value());
+  button->showPivot = true;
+  button->setTheSettings(rt::Value(more));
+  EXPECT_TRUE(button->antialiasing);
+  EXPECT_TRUE(button->anim->get_reversed());
+  EXPECT_TRUE(button->showPivot);
+  EXPECT_DOUBLE_EQ(button->anim->framerate, 30);
+  rt::callWith(button->anim->onComplete);
+  EXPECT_EQ(completed, 1);
+  auto off = rt::make<rt::Record>();
+  off->set("Antialiasing", rt::Value());
+  button->setTheSettings(rt::Value(off));
+  EXPECT_FALSE(button->antialiasing) << "a null Antialiasing turns it off";
+
   // Settings that need an atlas, or of another kind, are skipped with an error line.
   auto bare = rt::make<VxAnimate>();
   auto odd = rt::make<rt::Record>();

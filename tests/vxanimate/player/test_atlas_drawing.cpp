@@ -127,6 +127,18 @@ TEST_F(AtlasDrawing, FlipsScrollFactorAndZoom) {
   expectNear(readPixel(125, 55), rgb(0xFF0000), 2, "mirrored: red last");
   sprite->set_flipX(false);
 
+  // Flipped from the first draw on: it mirrors with the size of the spritemap's first
+  // frame, then with the size it measured.
+  auto early = load(document(layer("l", keyFrame(0, 1, limb("red") + "," + limb("green", 20, 0)))), 100, 150);
+  early->set_flipX(true);
+  show();
+  expectNear(readPixel(105, 155), rgb(0xFF0000), 2, "first draw: red mirrored over its own width");
+  expectNear(readPixel(85, 155), rgb(0x00FF00), 2, "first draw: green mirrored left of the position");
+  show();
+  expectNear(readPixel(125, 155), rgb(0xFF0000), 2, "later: red mirrored over the measured width");
+  expectNear(readPixel(105, 155), rgb(0x00FF00), 2, "later: green first");
+  vxtest::game()._state->remove(early);
+
   auto camera = vexel::VxG::camera;
   camera->scroll->set(50, 0);
   sprite->scrollFactor->set(0, 0);
@@ -159,6 +171,13 @@ TEST_F(AtlasDrawing, ColourEffectsOfKeyFramesAndInstancesReachTheLimbs) {
   expectNear(readPixel(105, 55), rgb(0), 2, "nothing at alpha 0");
   EXPECT_DOUBLE_EQ(sprite->width, 0);
   EXPECT_DOUBLE_EQ(sprite->height, 0);
+  // A colour whose alpha multiplier is 0 draws nothing, whatever its alpha offset.
+  sprite->alpha = 1;
+  sprite->colorTransform->alphaMultiplier = 0;
+  sprite->colorTransform->alphaOffset = 255;
+  show();
+  expectNear(readPixel(105, 55), rgb(0), 2, "nothing at an alpha multiplier of 0");
+  EXPECT_DOUBLE_EQ(sprite->width, 0);
 }
 
 TEST_F(AtlasDrawing, GraphicChildrenFollowTheirParentsTimelineFromTheirKeyFrame) {
