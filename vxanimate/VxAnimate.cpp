@@ -127,7 +127,11 @@ void VxAnimate::loadAtlas(rt::String path) {
                               ", have you written the correct path?"));
     return;
   }
-  anim->_loadAtlas(atlasSetting(path));
+  rt::Value description = atlasSetting(path);
+  // An archive without a description has nothing to load: the caller is told, as with a
+  // file it cannot read, and the sprite keeps what it had.
+  if (description.isNull()) rt::throwNullObject();
+  anim->_loadAtlas(description);
   set_frames(frames::VxAnimateFrames::fromTextureAtlas(path));
   origin = anim->curInstance->symbol->transformationPoint;
 }

@@ -88,9 +88,12 @@ rt::Ref<prism::BitmapData> VxAnimate::applyFilter(rt::Ref<FilterRenderer> render
     if (!f) continue;
     prism::Rectangle reach(-f->__leftExtension, -f->__topExtension, f->__leftExtension + f->__rightExtension,
                            f->__topExtension + f->__bottomExtension);
-    if (extension.isEmpty()) {
+    // Room on one axis only (a blur along x alone) is a box of no height that still
+    // counts: only the untouched start takes the first box as it is, and every later one
+    // widens the room, so no filter's output is cut off.
+    if (extension.width == 0 && extension.height == 0) {
       extension.copyFrom(reach);
-    } else if (!reach.isEmpty()) {
+    } else {
       double left = std::min(extension.x, reach.x), top = std::min(extension.y, reach.y);
       double right = std::max(extension.get_right(), reach.get_right());
       double bottom = std::max(extension.get_bottom(), reach.get_bottom());

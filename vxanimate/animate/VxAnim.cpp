@@ -88,6 +88,7 @@ void VxAnim::bind(rt::ClassBuilder<VxAnim>& c) {
   c.method("addCallbackTo", &A::addCallbackTo, {"label", "callback"});
   c.method("removeCallbackFrom", &A::removeCallbackFrom, {"label", "callback"});
   c.method("removeAllCallbacksFrom", &A::removeAllCallbacksFrom, {"label"});
+  c.method("toString", &A::toString);
   c.method("destroy", &A::destroy);
   c.constructor<rt::Ref<VxAnimate>, rt::Value>({{"parent", rt::Value()}, {"atlas", rt::Value()}});
 }

@@ -8,6 +8,7 @@ void VxMatrix3D::bind(rt::ClassBuilder<VxMatrix3D>& c) {
   c.staticMethod("fromMatrix", &VxMatrix3D::fromMatrix, {"m"});
   c.method("toMatrix", &VxMatrix3D::toMatrix);
   c.method("concat2D", &VxMatrix3D::concat2D, {"m"});
+  c.method("toString", &VxMatrix3D::toString);
   c.constructor<rt::Ref<rt::Array<double>>>({{"v", rt::Value()}});
 }
 

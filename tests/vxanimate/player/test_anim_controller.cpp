@@ -10,6 +10,7 @@
 
 #include "runtime/EnumClass.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 #include "vxanimate/VxAnimate.h"
 #include "vxanimate/support/AtlasTest.h"
 
@@ -291,6 +292,7 @@ TEST_F(ControllerTest, WritesByNameRunTheSetters) {
   EXPECT_EQ(anim->get_loopType(), Loop::SingleFrame);
   EXPECT_EQ(rt::Reflect::getProperty(self, "length").toInt(), 10);
   EXPECT_NE(anim->toString().text().find("framerate"), std::string::npos);
+  EXPECT_EQ(rt::Reflect::callNamed(self, "toString", {}).toText(), anim->toString());
 }
 
 TEST_F(ControllerTest, DestroyLeavesItInert) {
@@ -383,6 +385,17 @@ TEST_F(ControllerTest, AnimIndicesAndCustomTimelines) {
   anim->play("intro");
   EXPECT_EQ(anim->get_length(), 2);
   EXPECT_EQ(anim->get_loopType(), Loop::Loop);
+  // Frames of a main animation that does not loop are played once, at the atlas's place.
+  for (const char* loop : {"PO", "SF"}) {
+    auto once = rt::make<VxAnim>(nullptr, json("{'AN': {'N': 'o', 'SN': 'main', 'TL': " + timeline(4) +
+                                               ", 'STI': {'SI': {'SN': 'main', 'IN': '', 'ST': 'G', 'LP': '" + loop +
+                                               "'}}}, 'MD': {'FRT': 24}}"));
+    once->addByAnimIndices("i", ints({1}), 12);
+    ASSERT_TRUE(once->getByName("i")) << loop;
+    EXPECT_EQ(once->getByName("i")->instance->symbol->loop, Loop::PlayOnce) << loop;
+    EXPECT_DOUBLE_EQ(once->getByName("i")->frameRate, 12) << loop;
+    EXPECT_DOUBLE_EQ(once->getByName("i")->instance->matrix->tx, 0) << loop;
+  }
 
   auto timeline = rt::make<VxTimeline>();
   timeline->add(rt::Value("only"))->add(rt::make<VxKeyFrame>(0, 5));

@@ -2,7 +2,9 @@
 // frames and of instances cached as bitmaps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -150,6 +152,27 @@ TEST_F(AtlasButton, ButtonSettingsMakeTheInstanceAButtonAndOtherSettingsApply) {
   EXPECT_EQ(button->scrollFactor.ptr(), scroll.get());
   EXPECT_EQ(button->offset.ptr(), shift.get());
 
+  // A key set to null counts as absent; the others are taken as they stand.
+  int completed = 0;
+  auto more = rt::make<rt::Record>();
+  more->set("Antialiasing", rt::Value(true));
+  more->set("Reversed", rt::Value(true));
+  more->set("OnComplete", rt::closure([&](rt::Args) { return rt::Value(++completed); }));
+  more->set("ShowPivot", rt::Value());
+  more->set("FrameRate", rt::Value());
+  button->showPivot = true;
+  button->setTheSettings(rt::Value(more));
+  EXPECT_TRUE(button->antialiasing);
+  EXPECT_TRUE(button->anim->get_reversed());
+  EXPECT_TRUE(button->showPivot);
+  EXPECT_DOUBLE_EQ(button->anim->framerate, 30);
+  rt::callWith(button->anim->onComplete);
+  EXPECT_EQ(completed, 1);
+  auto off = rt::make<rt::Record>();
+  off->set("Antialiasing", rt::Value());
+  button->setTheSettings(rt::Value(off));
+  EXPECT_FALSE(button->antialiasing) << "a null Antialiasing turns it off";
+
   // Settings that need an atlas, or of another kind, are skipped with an error line.
   auto bare = rt::make<VxAnimate>();
   auto odd = rt::make<rt::Record>();
@@ -166,17 +189,21 @@ class AtlasFilterCache : public vxtest::DrawingTest {
   vxtest::TestLibrary images{"atlas-filters"};
 };
 
-// A filter that only asks for room: 4 pixels left and right, 2 above and below.
+// A filter that only asks for room: by default 4 pixels left and right, 2 above and below.
 class Roomy : public prism::BitmapFilter {
   RT_CLASS(Roomy, prism::BitmapFilter, "vxtest.Roomy")
  public:
-  void construct() {
-    __leftExtension = __rightExtension = 4;
-    __topExtension = __bottomExtension = 2;
+  void construct(int32_t left = 4, int32_t right = 4, int32_t top = 2, int32_t bottom = 2) {
+    __leftExtension = left;
+    __rightExtension = right;
+    __topExtension = top;
+    __bottomExtension = bottom;
   }
 };
 RT_REGISTER(Roomy)
-void Roomy::bind(rt::ClassBuilder<Roomy>& c) { c.constructor<>(); }
+void Roomy::bind(rt::ClassBuilder<Roomy>& c) {
+  c.constructor<int32_t, int32_t, int32_t, int32_t>({{"left", 4}, {"right", 4}, {"top", 2}, {"bottom", 2}});
+}
 
 TEST_F(AtlasFilterCache, TheCollectedImageGrowsByTheExtensionsAndThePlacementFollows) {
   auto sprite = rt::make<VxAnimate>();
@@ -206,6 +233,54 @@ TEST_F(AtlasFilterCache, TheCollectedImageGrowsByTheExtensionsAndThePlacementFol
   sprite->renderFilter(camera, filters, cache, placement, sprite->renderer);
   EXPECT_EQ(cache->parent.lock()->bitmap.get(), image.get());
   EXPECT_DOUBLE_EQ(placement->tx, 26);
+
+  // Two filters reach as far as either does on each side; the image is centred in the
+  // grown area, so uneven room moves the content from where it was drawn.
+  filters->push(rt::make<Roomy>(1, 10, 0, 6));
+  sprite->drawLimb(sprite->frames->getByName("red"), rt::make<vexel::math::VxMatrix>(1, 0, 0, 1, 30, 20), nullptr,
+                   true, cameras);
+  placement->identity();
+  sprite->renderFilter(camera, filters, cache, placement, sprite->renderer);
+  auto uneven = cache->parent.lock()->bitmap;
+  ASSERT_EQ(uneven->get_width(), 24);
+  ASSERT_EQ(uneven->get_height(), 18);
+  EXPECT_EQ(static_cast<uint32_t>(uneven->getPixel32(7, 4)), 0xFFFF0000u);
+  EXPECT_EQ(static_cast<uint32_t>(uneven->getPixel32(6, 4)) >> 24, 0u);
+  EXPECT_EQ(static_cast<uint32_t>(uneven->getPixel32(16, 13)), 0xFFFF0000u);
+  EXPECT_DOUBLE_EQ(placement->tx, 26);
+  EXPECT_DOUBLE_EQ(placement->ty, 18);
+}
+
+// The room of the filters is the box around what each asks for, a filter that asks for
+// room on one axis only (a blur along x alone) included.
+TEST_F(AtlasFilterCache, TheAreaGrowsByWhatAnyFilterAsksOnEachSide) {
+  struct Case {
+    std::vector<std::array<int32_t, 4>> rooms;  // left, right, top, bottom
+    double x, y, width, height;
+  };
+  const Case cases[] = {
+      {{{4, 4, 2, 2}}, -4, -2, 18, 14},
+      {{{4, 4, 2, 2}, {1, 10, 0, 6}}, -4, -2, 24, 18},
+      {{{2, 2, 2, 2}, {6, 6, 0, 0}}, -6, -2, 22, 14},
+      {{{6, 6, 0, 0}, {0, 0, 3, 3}}, -6, -3, 22, 16},
+      {{{0, 0, 0, 0}, {3, 3, 0, 0}}, -3, 0, 16, 10},
+      {{}, 0, 0, 10, 10},
+  };
+  auto image = rt::make<prism::BitmapData>(10, 10, true, static_cast<int32_t>(0xFFFF0000u));
+  auto renderer = rt::make<vxanimate::display::VxAnimateFilterRenderer>();
+  for (const Case& c : cases) {
+    auto filters = rt::make<prism::FilterList>();
+    for (const auto& r : c.rooms) filters->push(rt::make<Roomy>(r[0], r[1], r[2], r[3]));
+    auto area = rt::make<prism::Rectangle>(0, 0, 10, 10);
+    VxAnimate::applyFilter(renderer, image, filters, area);
+    const std::string what = std::to_string(c.rooms.size()) + " filters, the last asking " +
+                             (c.rooms.empty() ? "nothing" : std::to_string(c.rooms.back()[0]) + " " +
+                                                                 std::to_string(c.rooms.back()[2]));
+    EXPECT_DOUBLE_EQ(area->x, c.x) << what;
+    EXPECT_DOUBLE_EQ(area->y, c.y) << what;
+    EXPECT_DOUBLE_EQ(area->width, c.width) << what;
+    EXPECT_DOUBLE_EQ(area->height, c.height) << what;
+  }
 }
 
 TEST_F(AtlasFilterCache, AnImageLargerThanTheGpuTakesIsNotMade) {

@@ -10,6 +10,8 @@
 #include "vxanimate/frames/VxAnimateFrames.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/LogCapture.h"
@@ -125,6 +127,18 @@ TEST_F(AtlasDrawing, FlipsScrollFactorAndZoom) {
   expectNear(readPixel(125, 55), rgb(0xFF0000), 2, "mirrored: red last");
   sprite->set_flipX(false);
 
+  // Flipped from the first draw on: it mirrors with the size of the spritemap's first
+  // frame, then with the size it measured.
+  auto early = load(document(layer("l", keyFrame(0, 1, limb("red") + "," + limb("green", 20, 0)))), 100, 150);
+  early->set_flipX(true);
+  show();
+  expectNear(readPixel(105, 155), rgb(0xFF0000), 2, "first draw: red mirrored over its own width");
+  expectNear(readPixel(85, 155), rgb(0x00FF00), 2, "first draw: green mirrored left of the position");
+  show();
+  expectNear(readPixel(125, 155), rgb(0xFF0000), 2, "later: red mirrored over the measured width");
+  expectNear(readPixel(105, 155), rgb(0x00FF00), 2, "later: green first");
+  vxtest::game()._state->remove(early);
+
   auto camera = vexel::VxG::camera;
   camera->scroll->set(50, 0);
   sprite->scrollFactor->set(0, 0);
@@ -157,6 +171,13 @@ TEST_F(AtlasDrawing, ColourEffectsOfKeyFramesAndInstancesReachTheLimbs) {
   expectNear(readPixel(105, 55), rgb(0), 2, "nothing at alpha 0");
   EXPECT_DOUBLE_EQ(sprite->width, 0);
   EXPECT_DOUBLE_EQ(sprite->height, 0);
+  // A colour whose alpha multiplier is 0 draws nothing, whatever its alpha offset.
+  sprite->alpha = 1;
+  sprite->colorTransform->alphaMultiplier = 0;
+  sprite->colorTransform->alphaOffset = 255;
+  show();
+  expectNear(readPixel(105, 55), rgb(0), 2, "nothing at an alpha multiplier of 0");
+  EXPECT_DOUBLE_EQ(sprite->width, 0);
 }
 
 TEST_F(AtlasDrawing, GraphicChildrenFollowTheirParentsTimelineFromTheirKeyFrame) {
@@ -190,6 +211,93 @@ TEST_F(AtlasDrawing, AFirstFramePastAnyAnimationIsHeldWhereTheWalkAddsToIt) {
   const int shown = (vxanimate::animate::VxKeyFrame::MOST_FRAMES + 3) % 5;
   expectNear(readPixel(100 + 12 * shown + 5, 55), rgb(0xFFFFFF), 2, "the held first frame, 3 frames on");
   vxtest::game()._state->remove(sprite);
+}
+
+TEST_F(AtlasDrawing, HiddenLayersAreSkippedOnlyInTheMainSymbol) {
+  auto sprite = load(document(layer("hidden", keyFrame(0, 1, limb("red"))) + "," +
+                                  layer("nest", keyFrame(0, 1, instance("n", "G", moved(20, 0)))),
+                              {{"n", layer("hiddenInside", keyFrame(0, 1, limb("green")))}}));
+  sprite->anim->get_curSymbol()->timeline->getList()->get(0)->set_visible(false);
+  sprite->anim->symbolDictionary->get("n")->timeline->getList()->get(0)->set_visible(false);
+  show();
+  expectNear(readPixel(105, 55), rgb(0), 2, "the main symbol's hidden layer");
+  expectNear(readPixel(125, 55), rgb(0x00FF00), 2, "a nested symbol's hidden layer");
+}
+
+// "four" shows white at x = 12 k on its frame k; a graphic child walks at its first frame
+// plus the parent's frame, bounded by its loop mode.
+TEST_F(AtlasDrawing, TheLoopModeBoundsTheFrameAChildShows) {
+  std::string steps;
+  for (int k = 0; k < 4; ++k) steps += (k ? "," : "") + keyFrame(k, 1, limb("white", 12 * k, 0));
+  struct Case {
+    const char* loop;
+    int firstFrame, parentFrame, shown;
+  };
+  for (const Case& c : {Case{"LP", 0, 6, 2}, Case{"LP", 5, 0, 1}, Case{"PO", 0, 9, 3}, Case{"PO", -2, 0, 0},
+                        Case{"SF", 2, 3, 2}}) {
+    const std::string child = "{'SI': {'SN': 'four', 'IN': '', 'ST': 'G', 'LP': '" + std::string(c.loop) +
+                              "', 'FF': " + std::to_string(c.firstFrame) + ", 'TRP': {'x': 0, 'y': 0}, 'M3D': " +
+                              moved(0, 0) + "}}";
+    auto sprite = load(document(layer("l", keyFrame(0, 20, child)), {{"four", layer("s", steps)}}));
+    sprite->anim->curInstance->symbol->set_loop(vxanimate::data::Loop::SingleFrame);
+    sprite->anim->set_curFrame(c.parentFrame);
+    show();
+    std::string what = std::string(c.loop) + " from " + std::to_string(c.firstFrame) + " at " +
+                       std::to_string(c.parentFrame);
+    for (int k = 0; k < 4; ++k)
+      expectNear(readPixel(100 + 12 * k + 5, 55), rgb(k == c.shown ? 0xFFFFFF : 0), 2, (what + ", frame " + std::to_string(k)).c_str());
+    vxtest::game()._state->remove(sprite);
+  }
+}
+
+// A limb's drawing stops at the first camera that is hidden or does not show it.
+TEST_F(AtlasDrawing, ACameraThatCannotShowALimbEndsItForTheCamerasAfter) {
+  auto sprite = load(document(layer("l", keyFrame(0, 1, limb("red")))));
+  auto first = rt::make<vexel::VxCamera>(0, 0, 200, 200);
+  auto second = rt::make<vexel::VxCamera>(0, 0, 200, 200);
+  auto cameras = rt::make<rt::Array<rt::Ref<vexel::VxCamera>>>();
+  cameras->push(first);
+  cameras->push(second);
+  sprite->set_cameras(cameras);
+  auto drawOnce = [&] {
+    first->clearDrawStack();
+    second->clearDrawStack();
+    sprite->draw();
+    return std::to_string(drawItems(first)) + " " + std::to_string(drawItems(second));
+  };
+  EXPECT_EQ(drawOnce(), "1 1");
+  first->set_visible(false);
+  EXPECT_EQ(drawOnce(), "0 0") << "the first camera hidden";
+  first->set_visible(true);
+  first->scroll->set(1000, 0);
+  EXPECT_EQ(drawOnce(), "0 0") << "the limb outside the first camera's view";
+  first->scroll->set(0, 0);
+  second->scroll->set(1000, 0);
+  EXPECT_EQ(drawOnce(), "1 0") << "outside the last camera's view only";
+  first->clearDrawStack();
+  second->clearDrawStack();
+}
+
+// The markers are drawn at 0.7 of their size: the pivot centred on 0.7 times the origin
+// from the sprite's screen position, the indicator centred on that position.
+TEST_F(AtlasDrawing, ThePivotMarkersShowTheOriginAndThePositionUnmeasured) {
+  auto sprite = load(document(layer("l", keyFrame(0, 1, limb("red")))), 300, 300);
+  sprite->origin->set(10, 20);
+  auto pivot = rt::make<prism::BitmapData>(20, 20, true, static_cast<int32_t>(0xFFFFFFFFu));
+  auto indicator = rt::make<prism::BitmapData>(10, 10, true, static_cast<int32_t>(0xFF00FF00u));
+  sprite->_pivot = vexel::graphics::VxGraphic::fromBitmapData(pivot, true)->get_imageFrame()->get_frame();
+  sprite->_indicator = vexel::graphics::VxGraphic::fromBitmapData(indicator, true)->get_imageFrame()->get_frame();
+  sprite->showPivot = true;
+  show();
+  // Pivot: 14 x 14 centred on (307, 314); indicator: 7 x 7 centred on (300, 300).
+  expectNear(readPixel(301, 309), rgb(0xFFFFFF), 2, "the pivot's top-left");
+  expectNear(readPixel(313, 320), rgb(0xFFFFFF), 2, "the pivot's bottom-right");
+  expectNear(readPixel(316, 314), rgb(0), 2, "right of the pivot");
+  expectNear(readPixel(307, 323), rgb(0), 2, "below the pivot");
+  expectNear(readPixel(298, 298), rgb(0x00FF00), 2, "the indicator");
+  expectNear(readPixel(295, 300), rgb(0), 2, "left of the indicator");
+  EXPECT_DOUBLE_EQ(sprite->width, 10);
+  EXPECT_DOUBLE_EQ(sprite->height, 10);
 }
 
 TEST_F(AtlasDrawing, ALimbTouchingTheViewsEdgeIsOffScreen) {

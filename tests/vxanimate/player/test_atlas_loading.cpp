@@ -6,12 +6,16 @@
 
 #include "platform/prism/filters/BitmapFilter.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Reflect.h"
+#include "support/ArchiveWriter.h"
+#include "support/ThrownText.h"
 #include "support/Headless.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
 #include "vxanimate/VxAnimate.h"
 #include "vxanimate/display/VxAnimateFilterRenderer.h"
+#include "vxanimate/frames/VxAnimateFrames.h"
 
 using vxanimate::VxAnimate;
 
@@ -92,6 +96,37 @@ TEST_F(AtlasLoading, DescriptionsAsTextsOrPathsDecidedByTheSpritemapsEnding) {
                rt::Thrown);
   EXPECT_EQ(VxAnimate::_removeBOM(rt::String(bom + "x")), "x");
   EXPECT_EQ(VxAnimate::_removeBOM("x"), "x");
+}
+
+// Every entry whose name holds "Animation.json" is a description, the last one winning;
+// the other entries are left for the spritemaps.
+TEST_F(AtlasLoading, AnArchivesDescriptionIsItsLastEntryOfThatName) {
+  auto named = [](const std::string& name) {
+    std::string text = document();
+    text.replace(text.find("\"N\": \"d\""), 8, "\"N\": \"" + name + "\"");
+    return vxtest::bytesOf(text);
+  };
+  const std::string two = dir + "two.zip";
+  rt::FileSystem::writeBytes(two, vxtest::zipArchive({{.name = "old/Animation.json", .data = named("first")},
+                                                      {.name = "spritemap1.json", .data = vxtest::bytesOf("{}")},
+                                                      {.name = "MyAnimation.json.bak", .data = named("second")}}));
+  auto sprite = rt::make<VxAnimate>();
+  rt::Value description = sprite->atlasSetting(rt::String(two));
+  EXPECT_EQ(rt::Reflect::getPath(description, "AN.N"), rt::Value(rt::String("second")));
+  auto left = vxanimate::frames::VxAnimateFrames::zip;
+  ASSERT_TRUE(left);
+  ASSERT_EQ(left->length(), 1);
+  EXPECT_EQ(left->get(0)->fileName, "spritemap1.json");
+
+  // Without one there is nothing to load: the caller hears of it and the sprite stays.
+  const std::string none = dir + "none.zip";
+  rt::FileSystem::writeBytes(none, vxtest::zipArchive({{.name = "spritemap1.json", .data = vxtest::bytesOf("{}")}}));
+  EXPECT_TRUE(sprite->atlasSetting(rt::String(none)).isNull());
+  EXPECT_EQ(vxtest::thrownValueText([&] { sprite->loadAtlas(rt::String(none)); }), "Null Object Reference");
+  EXPECT_FALSE(sprite->anim->curInstance);
+  EXPECT_FALSE(sprite->anim->symbolDictionary);
+  EXPECT_FALSE(sprite->frames);
+  vxanimate::frames::VxAnimateFrames::zip = nullptr;
 }
 
 TEST_F(AtlasLoading, EverySpriteSharesTheMarkerGraphics) {

@@ -1,6 +1,7 @@
 // The 3D element matrix and its 2D part.
 #include <gtest/gtest.h>
 
+#include "runtime/Reflect.h"
 #include "vxanimate/geom/VxMatrix3D.h"
 #include "vxanimate/support/AtlasTest.h"
 
@@ -31,6 +32,7 @@ TEST_F(Matrix3DTest, ClonesAreIndependentAndConcatKeepsTheThirdDimension) {
   m->rawData->set(12, 40);
   EXPECT_DOUBLE_EQ((*copy->rawData)[12], 0);
   EXPECT_EQ(m->toString().text().substr(0, 3), "[1,");
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(m), "toString", {}).toText(), m->toString());
 
   // Translated by (40, 0), then scaled by 2: the translation doubles.
   m->rawData->set(14, 3);
