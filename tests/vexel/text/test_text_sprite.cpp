@@ -369,7 +369,7 @@ TEST_F(TextSpriteTest, BordersDrawnInOnePassMatchTheFieldDrawnOncePerCopy) {
   struct Border {
     double size, quality;
   };
-  const Border borders[] = {{1, 1}, {1.2, 1}, {1.25, 1}, {2, 2}, {3, 0.5}};
+  const Border borders[] = {{1, 1}, {1.2, 1}, {1.25, 1}, {2, 2}, {3, 0.5}, {2, 0}};  // quality 0: still one pass
   const uint32_t borderColours[] = {0xFF000000, 0xFF0000FF, 0x80FF0000, 0x01000000};
   for (const Look& look : looks) {
     for (VxTextBorderStyle style : {VxTextBorderStyle::OUTLINE, VxTextBorderStyle::OUTLINE_FAST, VxTextBorderStyle::SHADOW}) {
