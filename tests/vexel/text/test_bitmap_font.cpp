@@ -119,6 +119,7 @@ TEST_F(BitmapFontTest, BordersMakeOneFontPerTotal) {
   EXPECT_NE(twice.get(), once.get());
   EXPECT_EQ(once->getCharAdvance('B'), 8);
   EXPECT_EQ(once->getCharFrame('A')->sourceSize->x, 6);
+  EXPECT_EQ(once->getCharFrame('A')->sourceSize->y, 8);  // the line height again, not the bordered 6
   EXPECT_EQ(once->getKerning('A', 'B'), 0);  // kerning is not copied
   EXPECT_EQ(once->lineHeight, 8);
 }

@@ -7,6 +7,7 @@
 #include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/atlas/VxAtlas.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
@@ -80,4 +81,53 @@ TEST_P(TextDrawing, ALineWiderThanTheLargestTextureKeepsItsPictureWithinIt) {
   int32_t x = 0, y = 0;
   ASSERT_TRUE(firstInk(t, x, y));
   EXPECT_EQ(vxtest::readPixel(x, y), vxtest::rgb(0x00FF00));
+}
+
+// Stamped on an atlas, the text is drawn from the atlas's copy until its next change,
+// which draws it from a graphic of its own again.
+TEST_P(TextDrawing, AStampedTextIsDrawnFromTheAtlasUntilItChanges) {
+  auto t = rt::make<VxText>(100, 100, 0, rt::String("I"), 24);
+  t->set_systemFont("_sans");
+  t->set_color(0x00FF00);
+  vxtest::probe()->add(t);
+  int32_t x = 0, y = 0;
+  t->regenGraphic();
+  ASSERT_TRUE(firstInk(t, x, y));
+
+  auto atlas = rt::make<graphics::atlas::VxAtlas>("texts");
+  ASSERT_TRUE(t->stampOnAtlas(atlas));
+  EXPECT_EQ(t->graphic, atlas->_graphic);
+  EXPECT_FALSE(t->_regen);
+  // Frames set from outside show even over a change made before them.
+  t->set_text("L");
+  t->set_frames(t->frames);
+  EXPECT_FALSE(t->_regen);
+  // Paint the atlas's copy: what shows is that copy.
+  const auto& region = t->frame->frame;
+  atlas->_graphic->bitmap->setPixel32(static_cast<int32_t>(region->x) + x - 100, static_cast<int32_t>(region->y) + y - 100,
+                                      static_cast<int32_t>(0xFFFF0000));
+  show();
+  EXPECT_EQ(t->graphic, atlas->_graphic);
+  EXPECT_EQ(vxtest::readPixel(x, y), vxtest::rgb(0xFF0000));
+
+  t->set_color(0x0000FF);
+  show();
+  EXPECT_NE(t->graphic, atlas->_graphic);
+  EXPECT_EQ(vxtest::readPixel(x, y), vxtest::rgb(0x0000FF));
+
+  // Too small an atlas takes nothing, and the text keeps its own graphic.
+  auto own = t->graphic;
+  auto tiny = rt::make<graphics::atlas::VxAtlas>("tiny", false, 1, false, math::VxPoint::get(4, 4), math::VxPoint::get(4, 4));
+  EXPECT_FALSE(t->stampOnAtlas(tiny));
+  EXPECT_EQ(t->graphic, own);
+}
+
+// The GPU method regenerates a text at its draw; blitting already at the frame's refresh.
+TEST_P(TextDrawing, TheFrameRefreshRegeneratesOnlyWhenBlitting) {
+  auto t = rt::make<VxText>(100, 100, 0, rt::String("I"), 24);
+  t->set_text("J");
+  t->calcFrame(false);
+  EXPECT_EQ(t->_regen, !blit());
+  t->calcFrame(true);
+  EXPECT_FALSE(t->_regen);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/prism/geom/Matrix.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "support/Headless.h"
@@ -11,6 +12,7 @@
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/text/BMFontFixtures.h"
+#include "vexel/support/TestLibrary.h"
 #include "vexel/text/VxText.h"
 
 using namespace vexel::text;
@@ -240,12 +242,75 @@ TEST_F(TextSpriteTest, TextIsDrawnWhiteOverItsShadow) {
   EXPECT_EQ(shadow.maxX, white.maxX + 2);  // copies down and to the right, up to the border size
   EXPECT_EQ(shadow.maxY, white.maxY + 2);
 
+  // The offset is in multiples of the border size: at (2, 2) the text itself lands one
+  // border size up and to the left of the origin.
+  auto offset = makeText("I", 0, 24);
+  offset->shadowOffset->set(2, 2);
+  offset->setBorderStyle(VxTextBorderStyle::SHADOW, static_cast<int32_t>(0xFFFF0000), 2);
+  offset->regenGraphic();
+  Ink moved = inkOf(offset, 0xFFFFFF);
+  EXPECT_EQ(moved.minX, white.minX - 2);
+  EXPECT_EQ(moved.minY, white.minY - 2);
+  EXPECT_EQ(inkOf(offset, 0xFF0000).maxX, white.maxX + 2);  // the copies stay where they were
+
   auto outlined = makeText("I", 0, 24);
   outlined->setBorderStyle(VxTextBorderStyle::OUTLINE, static_cast<int32_t>(0xFF0000FF), 1);
   outlined->regenGraphic();
   Ink ring = inkOf(outlined, 0x0000FF);
   EXPECT_EQ(ring.minX, white.minX - 1);
   EXPECT_EQ(ring.maxX, white.maxX + 1);
+
+  // A partly transparent border colour composites the border at its alpha.
+  auto faint = makeText("I", 0, 24);
+  faint->setBorderStyle(VxTextBorderStyle::OUTLINE, static_cast<int32_t>(0x800000FF), 1);
+  faint->regenGraphic();
+  uint32_t strongest = 0;
+  for (uint32_t p : faint->graphic->bitmap->pixels())
+    if ((p & 0xFFFFFF) == 0x0000FF) strongest = std::max(strongest, p >> 24);
+  EXPECT_NEAR(static_cast<int>(strongest), 0x80, 2);
+}
+
+// Every draw of the field lands one pixel up and to the left of the draw matrix.
+TEST_F(TextSpriteTest, TheFieldIsDrawnOnePixelUpAndLeft) {
+  for (const char* text : {"I", "Two\nlines"}) {
+    auto t = makeText(text, 0, 24);
+    t->regenGraphic();
+    auto expected = rt::make<prism::BitmapData>(t->graphic->width, t->graphic->height, true, 0);
+    expected->draw(t->textField, rt::make<prism::Matrix>(1, 0, 0, 1, -1, -1));
+    EXPECT_EQ(t->graphic->bitmap->pixels(), expected->pixels()) << text;
+  }
+}
+
+// A font given by its asset id is shown under the font's own name.
+TEST_F(TextSpriteTest, AFontAssetIdGivesTheFontsName) {
+  vxtest::TestLibrary library("text-fonts");
+  library.font("fonts/sans.ttf", "DejaVuSans.ttf");
+  auto t = makeText("x");
+  EXPECT_EQ(t->set_font("fonts/sans.ttf"), rt::String("DejaVu Sans"));
+  EXPECT_EQ(t->get_font(), rt::String("DejaVu Sans"));
+  EXPECT_EQ(t->_defaultFormat->font, rt::String("DejaVu Sans"));
+  EXPECT_TRUE(t->get_embedded());
+  // A system font is taken by name, never looked up.
+  t->set_systemFont("fonts/sans.ttf");
+  EXPECT_EQ(t->get_systemFont(), rt::String("fonts/sans.ttf"));
+  EXPECT_EQ(t->get_font(), rt::String("DejaVu Sans"));
+}
+
+TEST_F(TextSpriteTest, ADestroyedTextOnlyStoresItsText) {
+  auto t = makeText("x");
+  t->destroy();
+  EXPECT_FALSE(t->textField);
+  EXPECT_FALSE(t->shadowOffset);
+  EXPECT_EQ(t->set_text("later"), rt::String("later"));
+  EXPECT_EQ(t->text, rt::String("later"));
+  t->set_fieldWidth(50);
+  t->set_fieldHeight(50);
+  t->set_autoSize(true);
+  EXPECT_EQ(t->get_fieldWidth(), 0);
+  EXPECT_EQ(t->get_fieldHeight(), 0);
+  EXPECT_FALSE(t->get_autoSize());
+  t->regenGraphic();  // nothing to lay out: no harm
+  t->calcFrame(true);
 }
 
 namespace {
@@ -304,7 +369,7 @@ TEST_F(TextSpriteTest, BordersDrawnInOnePassMatchTheFieldDrawnOncePerCopy) {
   struct Border {
     double size, quality;
   };
-  const Border borders[] = {{1, 1}, {1.2, 1}, {1.25, 1}, {2, 2}, {3, 0.5}};
+  const Border borders[] = {{1, 1}, {1.2, 1}, {1.25, 1}, {2, 2}, {3, 0.5}, {2, 0}};  // quality 0: still one pass
   const uint32_t borderColours[] = {0xFF000000, 0xFF0000FF, 0x80FF0000, 0x01000000};
   for (const Look& look : looks) {
     for (VxTextBorderStyle style : {VxTextBorderStyle::OUTLINE, VxTextBorderStyle::OUTLINE_FAST, VxTextBorderStyle::SHADOW}) {
