@@ -320,6 +320,32 @@ TEST_P(BackdropPixels, AFlippedRowShowsMirroredCopiesHoweverItIsDrawn) {
   }
 }
 
+// The pre-rendered image is painted from the first frame of the animation and kept while
+// only the frame changes; drawn copy by copy, the frame shown is the current one.
+TEST_P(BackdropPixels, ThePreRenderedImageShowsTheFirstFrameOfTheAnimation) {
+  auto bitmap = rt::make<prism::BitmapData>(80, 20, true, static_cast<int32_t>(0xFF0000FFu));
+  bitmap->fillRect(40, 0, 40, 20, static_cast<int32_t>(0xFFFF0000u));  // frame 1 red, frame 0 blue
+  auto b = rt::make<VxBackdrop>(rt::Value(), VxAxes::X);
+  b->loadGraphic(rt::Value(bitmap), true, 40, 20);
+  b->setPosition(100, 100);
+  b->animation->set_frameIndex(1);
+  b->drawBlit = true;
+  vxtest::game()._state->add(b);
+  show();
+  vxtest::expectNear(vxtest::readPixel(105, 105), vxtest::rgb(0x0000FF), 2, "painted from frame 0");
+  EXPECT_EQ(b->animation->frameIndex, 0);
+  auto image = b->_blitGraphic;
+  b->animation->set_frameIndex(1);
+  show();
+  EXPECT_EQ(b->_blitGraphic, image);
+  vxtest::expectNear(vxtest::readPixel(105, 105), vxtest::rgb(0x0000FF), 2, "not painted again");
+  b->drawBlit = false;
+  show();
+  vxtest::expectNear(vxtest::readPixel(105, 105), vxtest::rgb(0xFF0000), 2, "copy by copy");
+  vxtest::game()._state->remove(b);
+  b->destroy();
+}
+
 // A faint white backdrop over a coloured camera, faded and tinted after its first draw
 // (the key-binding page fades its grid in): every draw shows the strength it has then.
 TEST_P(BackdropPixels, AFadeOrATintSinceTheFirstDrawShowsAtTheStrengthItHasNow) {
