@@ -284,6 +284,68 @@ TEST_P(BackdropPixels, ScaledCopiesOffWholePixelsDrawThroughTheirMatrix) {
   b->destroy();
 }
 
+// A row of 40 x 20 copies at (100, 100), red on their first quarter and blue beyond,
+// mirrored: each copy shows its blue part first, drawn copy by copy or through the
+// pre-rendered image, by pixel copies or through a matrix.
+TEST_P(BackdropPixels, AFlippedRowShowsMirroredCopiesHoweverItIsDrawn) {
+  struct Case {
+    const char* name;
+    bool preRendered, pixelPerfect;
+    double scale;
+  } cases[] = {
+      {"copy by copy", false, true, 1},          {"copy by copy, through the matrix", false, false, 1},
+      {"pre-rendered", true, true, 1},           {"pre-rendered, through the matrix", true, false, 1},
+      {"pre-rendered and scaled", true, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bitmap = rt::make<prism::BitmapData>(40, 20, true, static_cast<int32_t>(0xFF0000FFu));
+    bitmap->fillRect(0, 0, 10, 20, static_cast<int32_t>(0xFFFF0000u));
+    auto b = rt::make<VxBackdrop>(rt::Value(bitmap), VxAxes::X);
+    b->setPosition(100, 100);
+    b->set_flipX(true);
+    b->scale.set(c.scale, 1);
+    b->drawBlit = c.preRendered;
+    b->set_pixelPerfectRender(c.pixelPerfect);
+    vxtest::game()._state->add(b);
+    show();
+    // Scaled about its middle, the sprite's own copy covers 80 to 160.
+    const int from = c.scale == 1 ? 100 : 80, width = static_cast<int>(40 * c.scale);
+    const int redStart = from + width * 3 / 4;
+    vxtest::expectNear(vxtest::readPixel(from + 2, 110), vxtest::rgb(0x0000FF), 2, "its blue part first");
+    vxtest::expectNear(vxtest::readPixel(redStart + 2, 110), vxtest::rgb(0xFF0000), 2, "its red part last");
+    vxtest::expectNear(vxtest::readPixel(redStart - width + 2, 110), vxtest::rgb(0xFF0000), 2, "the copy before");
+    vxtest::game()._state->remove(b);
+    b->destroy();
+  }
+}
+
+// The pre-rendered image is painted from the first frame of the animation and kept while
+// only the frame changes; drawn copy by copy, the frame shown is the current one.
+TEST_P(BackdropPixels, ThePreRenderedImageShowsTheFirstFrameOfTheAnimation) {
+  auto bitmap = rt::make<prism::BitmapData>(80, 20, true, static_cast<int32_t>(0xFF0000FFu));
+  bitmap->fillRect(40, 0, 40, 20, static_cast<int32_t>(0xFFFF0000u));  // frame 1 red, frame 0 blue
+  auto b = rt::make<VxBackdrop>(rt::Value(), VxAxes::X);
+  b->loadGraphic(rt::Value(bitmap), true, 40, 20);
+  b->setPosition(100, 100);
+  b->animation->set_frameIndex(1);
+  b->drawBlit = true;
+  vxtest::game()._state->add(b);
+  show();
+  vxtest::expectNear(vxtest::readPixel(105, 105), vxtest::rgb(0x0000FF), 2, "painted from frame 0");
+  EXPECT_EQ(b->animation->frameIndex, 0);
+  auto image = b->_blitGraphic;
+  b->animation->set_frameIndex(1);
+  show();
+  EXPECT_EQ(b->_blitGraphic, image);
+  vxtest::expectNear(vxtest::readPixel(105, 105), vxtest::rgb(0x0000FF), 2, "not painted again");
+  b->drawBlit = false;
+  show();
+  vxtest::expectNear(vxtest::readPixel(105, 105), vxtest::rgb(0xFF0000), 2, "copy by copy");
+  vxtest::game()._state->remove(b);
+  b->destroy();
+}
+
 // A faint white backdrop over a coloured camera, faded and tinted after its first draw
 // (the key-binding page fades its grid in): every draw shows the strength it has then.
 TEST_P(BackdropPixels, AFadeOrATintSinceTheFirstDrawShowsAtTheStrengthItHasNow) {

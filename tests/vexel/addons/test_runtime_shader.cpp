@@ -213,3 +213,44 @@ TEST_F(RuntimeShaderDrawing, AModsUniformChangesWhatTheSpriteDraws) {
   vxtest::game()._state->remove(sprite);
   sprite->destroy();
 }
+
+// Every kind a script sets reaches the draw: a texture of its own, a Bool, an Int and a
+// list for a vec2; a bitmap set on the sprite's own input gives way to the sprite's texture.
+TEST_F(RuntimeShaderDrawing, TexturesBoolsIntsAndListsReachTheDraw) {
+  auto shader = rt::make<VxRuntimeShader>(
+      "#pragma header\n"
+      "uniform sampler2D mask;\n"
+      "uniform bool useMask;\n"
+      "uniform int mode;\n"
+      "uniform vec2 pair;\n"
+      "void main(void)\n"
+      "{\n"
+      "  vec4 color = vexel_texture2D(bitmap, prism_TextureCoordv);\n"
+      "  if (useMask) color = texture2D(mask, prism_TextureCoordv);\n"
+      "  if (mode == 2) color = vec4(pair.x, pair.y, 0.0, 1.0);\n"
+      "  gl_FragColor = color;\n"
+      "}");
+  auto sprite = rt::make<VxSprite>(100, 100);
+  sprite->makeGraphic(40, 40, static_cast<int32_t>(0xFF0000FFu));
+  sprite->shader = shader;
+  vxtest::game()._state->add(sprite);
+  shader->setSampler2D("mask", rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0xFF00FF00u)));
+  shader->setSampler2D("bitmap", rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0xFFFF0000u)));
+  shader->setBool("useMask", false);
+  shader->setInt("mode", 0);
+  shader->setFloatArray("pair", rt::newArray<double>({1.0, 0.5}));
+  struct Step {
+    const char* name;
+    bool useMask;
+    int32_t mode;
+    uint32_t rgb;
+  } steps[] = {{"the sprite's texture", false, 0, 0x0000FF}, {"the mask", true, 0, 0x00FF00}, {"the pair", true, 2, 0xFF8000}};
+  for (const Step& s : steps) {
+    shader->setBool("useMask", s.useMask);
+    shader->setInt("mode", s.mode);
+    show();
+    vxtest::expectNear(vxtest::readPixel(120, 120), vxtest::rgb(s.rgb), 3, s.name);
+  }
+  vxtest::game()._state->remove(sprite);
+  sprite->destroy();
+}

@@ -470,3 +470,40 @@ TEST_P(BarDrawing, TheShownPartFollowsOriginScaleRotationAndFlips) {
     b->destroy();
   }
 }
+
+// Gradient and image bars show their images in either render mode: the filled part over
+// the empty one, a border round the filled image, a gradient running from its first
+// colour at the right.
+TEST_P(BarDrawing, GradientAndImageBarsDrawTheirImages) {
+  auto colors = [](std::initializer_list<uint32_t> list) {
+    auto out = rt::newArray<int32_t>();
+    for (uint32_t c : list) out->push(static_cast<int32_t>(c));
+    return out;
+  };
+  auto bordered = rt::make<VxBar>(100, 100);
+  bordered->createGradientBar(colors({0xFF0000FFu, 0xFF0000FFu}), colors({0xFFFF0000u, 0xFFFF0000u}), 1, 180, true,
+                              static_cast<int32_t>(0xFFFFFFFFu));
+  bordered->set_value(50);
+  auto shaded = rt::make<VxBar>(100, 200);
+  shaded->createGradientEmptyBar(colors({0xFF000000u, 0xFFFFFFFFu}));
+  shaded->set_value(0);
+  auto pictured = rt::make<VxBar>(100, 300);
+  pictured->createImageBar(rt::Value(rt::make<prism::BitmapData>(100, 10, true, static_cast<int32_t>(0xFFFFFF00u))),
+                           rt::Value(rt::make<prism::BitmapData>(100, 10, true, static_cast<int32_t>(0xFF00FFFFu))));
+  pictured->set_value(30);
+  auto state = vxtest::game()._state;
+  for (auto& b : {bordered, shaded, pictured}) state->add(b);
+  show();
+  vxtest::expectNear(vxtest::readPixel(110, 105), vxtest::rgb(0xFF0000), 2, "filled inside its border");
+  vxtest::expectNear(vxtest::readPixel(110, 100), vxtest::rgb(0xFFFFFF), 2, "the filled image's border");
+  vxtest::expectNear(vxtest::readPixel(160, 105), vxtest::rgb(0x0000FF), 2, "the empty part");
+  vxtest::expectNear(vxtest::readPixel(160, 100), vxtest::rgb(0xFFFFFF), 2, "the empty image's border");
+  EXPECT_GT(vxtest::readPixel(102, 205).r, 0xF0) << "the last colour at the left";
+  EXPECT_LT(vxtest::readPixel(197, 205).r, 0x10) << "the first colour at the right";
+  vxtest::expectNear(vxtest::readPixel(110, 305), vxtest::rgb(0x00FFFF), 2, "the filled picture");
+  vxtest::expectNear(vxtest::readPixel(150, 305), vxtest::rgb(0xFFFF00), 2, "the empty picture");
+  for (auto& b : {bordered, shaded, pictured}) {
+    state->remove(b);
+    b->destroy();
+  }
+}

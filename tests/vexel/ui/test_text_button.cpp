@@ -3,6 +3,7 @@
 #include "platform/prism/Stage.h"
 #include "platform/prism/TextFormatAlign.h"
 #include "runtime/Reflect.h"
+#include "vexel/support/RenderMethod.h"
 #include "vexel/ui/ButtonFixture.h"
 
 using namespace vexel;
@@ -100,22 +101,24 @@ TEST_F(TextButton, TheClassAnswersByName) {
   made->destroy();
 }
 
-class TextButtonDrawing : public vxtest::ButtonTest {
+// Drawn in each render method: the button face, then its label over it.
+class TextButtonDrawing : public vxtest::InEachRenderMethod<vxtest::ButtonTest> {
  protected:
   void SetUp() override {
-    ButtonTest::SetUp();
+    InEachRenderMethod::SetUp();
     VxG::cameras->set_bgColor(static_cast<int32_t>(0xFF000000u));
     cursor_ = VxG::mouse->visible;
     VxG::mouse->set_visible(false);
   }
   void TearDown() override {
     VxG::mouse->set_visible(cursor_);
-    ButtonTest::TearDown();
+    InEachRenderMethod::TearDown();
   }
   bool cursor_ = true;
 };
+VX_DRAWN_BOTH_WAYS(TextButtonDrawing);
 
-TEST_F(TextButtonDrawing, TheButtonFaceAndItsCaptionDrawOverIt) {
+TEST_P(TextButtonDrawing, TheButtonFaceAndItsCaptionDrawOverIt) {
   auto button = placed<VxButton>(200, 100, "MMMMMM");
   vxtest::frame(17);
   vxtest::stage().render();
@@ -131,5 +134,26 @@ TEST_F(TextButtonDrawing, TheButtonFaceAndItsCaptionDrawOverIt) {
   vxtest::frame(17);
   vxtest::stage().render();
   vxtest::expectNear(vxtest::readPixel(205, 110), vxtest::rgb(0xD3D3D3), 3, "highlight face");
+  button->destroy();
+}
+
+// The label draws on the cameras given to the button, and not while it is invisible.
+TEST_P(TextButtonDrawing, TheLabelDrawsOnTheButtonsOwnCameras) {
+  auto side = VxG::cameras->add(rt::make<VxCamera>(300, 0, 640, 360), false);
+  side->bgColor = static_cast<int32_t>(0xFF000000u);
+  auto button = placed<VxSpriteButton>(100, 100);
+  auto label = rt::make<VxSprite>();
+  label->makeGraphic(10, 10, static_cast<int32_t>(0xFFFF0000u));
+  button->set_label(label);
+  button->set_cameras(rt::newArray<rt::Ref<VxCamera>>({side}));
+  vxtest::frame(17);
+  vxtest::stage().render();
+  vxtest::expectNear(vxtest::readPixel(405, 105), vxtest::rgb(0xFF0000), 3, "label on the button's camera");
+  vxtest::expectNear(vxtest::readPixel(410, 115), vxtest::rgb(0xC0C0C0), 3, "face on the button's camera");
+  vxtest::expectNear(vxtest::readPixel(105, 105), vxtest::rgb(0x000000), 3, "nothing on the default camera");
+  label->set_visible(false);
+  vxtest::frame(17);
+  vxtest::stage().render();
+  vxtest::expectNear(vxtest::readPixel(405, 105), vxtest::rgb(0xC0C0C0), 3, "an invisible label");
   button->destroy();
 }

@@ -63,6 +63,33 @@ TEST_F(TypedButton, AClickPressesOnTheStepAndClicksOnTheStagesRelease) {
   EXPECT_EQ(outs, 0);
 }
 
+// As an input of its own the button is just pressed in the step it is pressed, just
+// released from the stage's release through the next step, and released when left.
+TEST_F(TypedButton, ItsOwnInputIsJustPressedAndJustReleasedForOneStep) {
+  struct State { bool justPressed, pressed, justReleased, released; };
+  auto expect = [&](State want, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(button->get_justPressed(), want.justPressed);
+    EXPECT_EQ(button->get_pressed(), want.pressed);
+    EXPECT_EQ(button->get_justReleased(), want.justReleased);
+    EXPECT_EQ(button->get_released(), want.released);
+  };
+  pointAt(110, 105);
+  update();
+  expect({false, false, false, true}, "hovered");
+  press();
+  update();
+  expect({true, true, false, false}, "the step it is pressed");
+  update();
+  expect({false, true, false, false}, "held");
+  release();
+  expect({false, false, true, true}, "the stage's release");
+  update();
+  expect({false, false, true, true}, "the next step");
+  update();
+  expect({false, false, false, true}, "after it");
+}
+
 TEST_F(TypedButton, LeavingWhilePressedIsAnOutAndTheReleaseClicksNothing) {
   pointAt(110, 105);
   press();

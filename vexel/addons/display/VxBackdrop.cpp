@@ -237,7 +237,10 @@ void VxBackdrop::drawComplex(const rt::Ref<VxCamera>& camera) {
     source = _blitGraphic;
   }
   if (!frameToDraw) return;
-  frameToDraw->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
+  // The pre-rendered image is painted from the frame pixels, which carry the flips
+  // already: flipped again as a whole, a mirrored row would show its copies unmirrored.
+  if (drawBlit) frameToDraw->prepareMatrix(_matrix, 0, false, false);
+  else frameToDraw->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
   _matrix->translate(-origin->x, -origin->y);
   double sizeX = frameToDraw->frame->width, sizeY = frameToDraw->frame->height;
   if (!drawBlit) {
