@@ -196,3 +196,22 @@ TEST_F(LayoutGeometry, SizeLimitsClampAndTheAssetPropertyQueryReadsEdges) {
 }
 
 }  // namespace
+
+// A region is at least one pixel each way when made, whatever it is asked for; a later
+// resize is taken as given.
+TEST_F(LayoutGeometry, ARegionIsMadeAtLeastOnePixelWideAndHighButResizedAsAsked) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.addons.ui.VxUIRegion");
+  ASSERT_TRUE(cls);
+  auto size = [](const rt::Value& r) {
+    return std::pair{rt::Reflect::field(r, "width", rt::Access::Property).toFloat(),
+                     rt::Reflect::field(r, "height", rt::Access::Property).toFloat()};
+  };
+  const rt::Value squeezed[] = {rt::Value(1), rt::Value(2), rt::Value(0), rt::Value(-5)};
+  const rt::Value region = rt::Type::createInstance(cls, rt::Args(squeezed, 4));
+  EXPECT_EQ(size(region), (std::pair{1.0, 1.0}));
+  EXPECT_EQ(rt::Reflect::field(region, "broadcastToVxUI"), rt::Value(true));
+  EXPECT_EQ(size(rt::Type::createInstance(cls, {})), (std::pair{16.0, 16.0}));
+  const rt::Value zero[] = {rt::Value(0), rt::Value(0)};
+  rt::Reflect::callNamed(region, "resize", rt::Args(zero, 2));
+  EXPECT_EQ(size(region), (std::pair{0.0, 0.0}));
+}
