@@ -194,6 +194,10 @@ TEST_F(AchievementRegistry, FileEntriesAreKeyedByTheirTrimmedSaveAndBadOnesAreAl
             "[{\"save\": \" ur_good \", \"name\": \"Good\"}, null, {\"save\": 5}, {\"name\": \"Nameless\"},"
             " {\"save\": \"   \"}, {\"save\": \"ur_good\", \"name\": \"Again\"}]");
   backend::Mods::currentModDirectory = "pack";
+  // Read only: the array, with no definition made and nothing alerted.
+  EXPECT_EQ(Achievements::loadAchievementJson("mods/pack/data/achievements.json", false).as<rt::ArrayBase>()->length(), 6);
+  EXPECT_EQ(Achievements::achievements->size(), 0);
+  EXPECT_TRUE(alerts.empty());
   rt::TraceCapture trace;
   const rt::Value list = Achievements::loadAchievementJson("mods/pack/data/achievements.json");
   EXPECT_EQ(list.as<rt::ArrayBase>()->length(), 6);
