@@ -171,6 +171,63 @@ TEST_F(ModsMenuScreen, TheSelectedModFillsThePanels) {
   vxtest::expectNear(pixel(1180, 30), vxtest::rgb(0x0A141E), 12, "the tinted backdrop");
 }
 
+TEST_F(ModsMenuScreen, ThePanelsAndButtonsTakeTheirPlacesAndTheListDrawsOverThem) {
+  openWithMods(2);
+  struct Place {
+    const char* what;
+    rt::Ref<vexel::VxObject> object;
+    double x, y, width, height;  // a size below 0 is not checked
+  };
+  const std::vector<Place> places = {
+      {"list panel", menu->bgList, 40, 40, 340, 440},
+      {"RELOAD", menu->buttonReload->bg, 40, 500, 340, 80},
+      {"ENABLE ALL", menu->buttonEnableAll->bg, 40, 600, 340, 80},
+      {"DISABLE ALL", menu->buttonDisableAll->bg, 40, 600, 340, 80},
+      {"title panel", menu->bgTitle, 400, 40, 840, 180},
+      {"icon", menu->icon, 415, 55, -1, -1},
+      {"description panel", menu->bgDescription, 400, 240, 840, 450},
+      {"description", menu->modDesc, 415, 255, 810, -1},
+      {"restart warning", menu->modRestartText, 415, 565, 810, -1},
+      {"button strip", menu->bgButtons, 400, 590, 840, 100},
+  };
+  for (const auto& p : places) {
+    ASSERT_TRUE(p.object) << p.what;
+    EXPECT_DOUBLE_EQ(p.object->x, p.x) << p.what;
+    EXPECT_DOUBLE_EQ(p.object->y, p.y) << p.what;
+    if (p.width >= 0) {
+      EXPECT_NEAR(p.object->get_width(), p.width, 1) << p.what;
+    }
+    if (p.height >= 0) {
+      EXPECT_NEAR(p.object->get_height(), p.height, 1) << p.what;
+    }
+  }
+  EXPECT_DOUBLE_EQ(menu->modName->x, 580);
+  EXPECT_DOUBLE_EQ(menu->modNameInitialY, 135);
+  EXPECT_EQ(menu->modRestartText->get_alignment(), rt::String("right"));
+  EXPECT_EQ(static_cast<uint32_t>(menu->bgButtons->color), 0xFF000000u);
+  EXPECT_DOUBLE_EQ(menu->bgButtons->alpha, 0.2);
+  ASSERT_EQ(menu->buttons->length(), 5);
+  for (int i = 0; i < 5; ++i) {
+    const auto button = menu->buttons->get(i);
+    EXPECT_DOUBLE_EQ(button->bg->x, 720 + 100 * i) << i;
+    EXPECT_DOUBLE_EQ(button->bg->y, 600) << i;
+    EXPECT_NEAR(button->bg->get_width(), 80, 1) << i;
+    EXPECT_EQ(button->icon->animation->frameIndex, i) << "button " << i << " shows frame " << i;
+  }
+  EXPECT_EQ(menu->settingsButton, menu->buttons->get(3));
+  // The backdrop first; the list panel and its rows after the last button, over all else
+  // the screen shows.
+  const int32_t lastButton = menu->members->indexOf(menu->buttons->get(4));
+  EXPECT_EQ(menu->members->indexOf(menu->bg), 0);
+  for (const auto& p : places) {
+    if (p.object != menu->bgList) {
+      EXPECT_LT(menu->members->indexOf(p.object), lastButton) << p.what;
+    }
+  }
+  EXPECT_EQ(menu->members->indexOf(menu->bgList), lastButton + 1);
+  EXPECT_EQ(menu->members->indexOf(menu->modsGroup), lastButton + 2);
+}
+
 TEST_F(ModsMenuScreen, AStartFolderOutsideTheListSelectsTheFirstAndOneModLocksTheOrderButtons) {
   writeMod("only");
   rt::FileSystem::createDirectory("mods/only/data");
