@@ -418,7 +418,9 @@ TEST_F(ModsMenuScreen, AClickSelectsARowAndADragMovesIt) {
 // ---- changes, the list file and leaving ----
 
 TEST_F(ModsMenuScreen, EnableAllAndDisableAllSwitchEveryModAndTheFileKeepsTheOrder) {
-  for (const char* f : {"A", "B", "C"}) writeMod(f);
+  writeMod("A");
+  writeMod("B", R"({"restart": true})");  // switched with the others all the same, no restart
+  writeMod("C");
   writeList("A|0\nB|1\nC|0");
   openMenu();
   EXPECT_TRUE(menu->buttonEnableAll->visible);
@@ -485,6 +487,30 @@ TEST_F(ModsMenuScreen, TheOrderButtonsWrapAndTheToggleColoursItsButton) {
   press(SDLK_ESCAPE);
   press(SDLK_ESCAPE);
   EXPECT_EQ(listFile(), "m2|1\nm0|1\nm1|1");
+}
+
+TEST_F(ModsMenuScreen, AMoveAsksForARestartOnlyWhenTheMovedModOrTheOneAtItsTargetDoes) {
+  writeMod("plain");
+  writeMod("needs", R"({"restart": true})");
+  writeMod("other");
+  struct Move {
+    const char* folder;
+    int target;
+    bool restart;
+  };
+  const Move moves[] = {
+      {"needs", 0, true},   // the moved mod asks for it
+      {"plain", 1, true},   // moved onto its place
+      {"plain", 2, false},  // it only shifts up one place
+      {"other", 0, false},  // it only shifts down one place
+      {"needs", 1, false},  // already there: nothing moves
+  };
+  for (const auto& m : moves) {
+    writeList("plain|1\nneeds|1\nother|1");
+    openMenu();
+    menu->moveModToPosition(m.folder, m.target);
+    EXPECT_EQ(menu->waitingToRestart, m.restart) << m.folder << " to " << m.target;
+  }
 }
 
 TEST_F(ModsMenuScreen, ReloadKeepsTheSelectedModAtItsNewPlace) {
