@@ -513,6 +513,34 @@ TEST_F(ModsMenuScreen, AMoveAsksForARestartOnlyWhenTheMovedModOrTheOneAtItsTarge
   }
 }
 
+TEST_F(ModsMenuScreen, TheListFileHasALineForEachFolderButBlankOnesAndNoEndAfterTheLast) {
+  openWithMods(2);
+  struct Case {
+    std::vector<const char*> all, off;
+    const char* file;
+  };
+  const std::vector<Case> cases = {
+      {{"A", "B", "C"}, {"B"}, "A|1\nB|0\nC|1"},
+      {{"A", "", "  ", "B"}, {"  "}, "A|1\nB|1"},
+      {{}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    menu->modsList->all = rt::make<backend::TextList>();
+    menu->modsList->disabled = rt::make<backend::TextList>();
+    for (const char* f : c.all) menu->modsList->all->push(f);
+    for (const char* f : c.off) menu->modsList->disabled->push(f);
+    menu->saveTxt();
+    EXPECT_EQ(listFile(), c.file);
+  }
+}
+
+TEST_F(ModsMenuScreen, LeavingWithNoModsEmptiesTheListFile) {
+  openMenu();
+  writeList("stale|1");
+  press(SDLK_ESCAPE);
+  EXPECT_EQ(listFile(), "");
+}
+
 TEST_F(ModsMenuScreen, ReloadKeepsTheSelectedModAtItsNewPlace) {
   openWithMods(4);
   menu->curSelectedMod = 1;
