@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/support/AchievementsState.h"
+#include "game/support/MenuSounds.h"
 #include "game/support/ModsMenuTest.h"
 #include "runtime/Trace.h"
 #include "source/Cache.h"
@@ -539,6 +540,33 @@ TEST_F(ModsMenuScreen, LeavingWithNoModsEmptiesTheListFile) {
   writeList("stale|1");
   press(SDLK_ESCAPE);
   EXPECT_EQ(listFile(), "");
+}
+
+TEST_F(ModsMenuScreen, EachActionPlaysItsMenuSoundOnce) {
+  for (const char* f : {"A", "B", "C"}) writeMod(f);
+  writeList("A|1\nB|0\nC|1");
+  openMenu();
+  struct Action {
+    const char* what;
+    std::vector<SDL_Keycode> keys;  // the last one is the action itself
+    const char* sound;
+    double volume;
+  };
+  const std::vector<Action> actions = {
+      {"a row down", {SDLK_DOWN}, "scrollMenu", 0.6},
+      {"to the buttons", {SDLK_RIGHT}, "scrollMenu", 0.6},
+      {"move down", {SDLK_RIGHT, SDLK_RIGHT, SDLK_RETURN}, "scrollMenu", 0.6},
+      {"toggle", {SDLK_RIGHT, SDLK_RIGHT, SDLK_RETURN}, "scrollMenu", 0.6},
+      {"enable all", {SDLK_ESCAPE, SDLK_HOME, SDLK_UP, SDLK_RETURN}, "scrollMenu", 0.6},
+      {"leave", {SDLK_ESCAPE, SDLK_ESCAPE}, "cancelMenu", 1},
+  };
+  for (const auto& a : actions) {
+    for (size_t i = 0; i + 1 < a.keys.size(); ++i) press(a.keys[i]);
+    ASSERT_TRUE(framesUntil([&] { return gametest::soundsPlaying(a.sound) == 0; }, 300)) << a.what;
+    press(a.keys.back());
+    EXPECT_EQ(gametest::soundsPlaying(a.sound, a.volume), 1) << a.what;
+    EXPECT_EQ(gametest::soundsPlaying(a.sound), 1) << a.what;
+  }
 }
 
 TEST_F(ModsMenuScreen, ReloadKeepsTheSelectedModAtItsNewPlace) {
