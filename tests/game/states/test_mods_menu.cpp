@@ -246,6 +246,14 @@ TEST_F(ModsMenuScreen, AStartFolderOutsideTheListSelectsTheFirstAndOneModLocksTh
   press(SDLK_RIGHT);
   EXPECT_FALSE(menu->hoveringOnMods);
   EXPECT_EQ(menu->curSelectedButton, 0);
+  // A disabled button still takes ACCEPT: move to top runs, and with one mod moves nothing.
+  {
+    rt::TraceCapture trace;
+    press(SDLK_RETURN);
+    bool ran = false;
+    for (const auto& line : trace.lines()) ran = ran || line.find("Moved mod only to position 0") != line.npos;
+    EXPECT_TRUE(ran);
+  }
   press(SDLK_ESCAPE);
   EXPECT_TRUE(menu->hoveringOnMods);
   EXPECT_EQ(current<ModsMenuState>(), menu);
@@ -416,6 +424,33 @@ TEST_F(ModsMenuScreen, AClickSelectsARowAndADragMovesIt) {
   EXPECT_FALSE(menu->holdingMod);
 }
 
+TEST_F(ModsMenuScreen, ARowHeldBeyondThePanelMovesSoonerTheFartherThePointerIs) {
+  struct Case {
+    double pointerY;  // the panel spans 40 to 480
+    double seconds;   // 0.5 - distance / 100, kept within 0.2 and 0.5
+    int direction;
+  };
+  const Case cases[] = {{39, 0.49, -1}, {30, 0.4, -1}, {0, 0.2, -1}, {490, 0.4, 1}, {700, 0.2, 1}};
+  for (const auto& c : cases) {
+    openWithMods(6);
+    vexel::VxG::mouse->set_visible(true);
+    clickAt(150, 217 + 40);  // the third row
+    ASSERT_EQ(menu->curSelectedMod, 2);
+    mouseDown();
+    moveTo(152, 217 + 42);
+    ASSERT_TRUE(menu->holdingMod);
+    moveTo(150, c.pointerY);
+    int steps = 1;  // the frame of the move counts
+    while (menu->curSelectedMod == 2 && steps < 100) {
+      frame();
+      ++steps;
+    }
+    EXPECT_NEAR(steps, c.seconds * 60, 1) << c.pointerY;
+    EXPECT_EQ(menu->curSelectedMod, 2 + c.direction) << c.pointerY;
+    mouseUp();
+  }
+}
+
 // ---- changes, the list file and leaving ----
 
 TEST_F(ModsMenuScreen, EnableAllAndDisableAllSwitchEveryModAndTheFileKeepsTheOrder) {
@@ -535,11 +570,17 @@ TEST_F(ModsMenuScreen, TheListFileHasALineForEachFolderButBlankOnesAndNoEndAfter
   }
 }
 
-TEST_F(ModsMenuScreen, LeavingWithNoModsEmptiesTheListFile) {
+TEST_F(ModsMenuScreen, LeavingWithNoModsEmptiesTheListFileHidesThePointerAndRestoresAutoPause) {
+  backend::ClientPrefs::data->autoPause = true;
   openMenu();
+  ASSERT_FALSE(vexel::VxG::autoPause);
+  vexel::VxG::mouse->set_visible(true);
   writeList("stale|1");
   press(SDLK_ESCAPE);
   EXPECT_EQ(listFile(), "");
+  EXPECT_TRUE(vexel::VxG::autoPause);
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
+  EXPECT_TRUE(framesUntil([] { return current<MainMenuState>() != nullptr; }, 120));
 }
 
 TEST_F(ModsMenuScreen, EachActionPlaysItsMenuSoundOnce) {
