@@ -205,6 +205,10 @@ TEST_F(ModsMenuScreen, ThePanelsAndButtonsTakeTheirPlacesAndTheListDrawsOverThem
   EXPECT_DOUBLE_EQ(menu->modName->x, 580);
   EXPECT_DOUBLE_EQ(menu->modNameInitialY, 135);
   EXPECT_EQ(menu->modRestartText->get_alignment(), rt::String("right"));
+  EXPECT_EQ(menu->modRestartText->text, rt::String("* Moving or Toggling On/Off this Mod will restart the game."));
+  EXPECT_EQ(menu->buttonReload->textOff->text, rt::String("RELOAD"));
+  EXPECT_EQ(menu->buttonEnableAll->textOff->text, rt::String("ENABLE ALL"));
+  EXPECT_EQ(menu->buttonDisableAll->textOff->text, rt::String("DISABLE ALL"));
   EXPECT_EQ(static_cast<uint32_t>(menu->bgButtons->color), 0xFF000000u);
   EXPECT_DOUBLE_EQ(menu->bgButtons->alpha, 0.2);
   ASSERT_EQ(menu->buttons->length(), 5);
