@@ -12,6 +12,7 @@
 #include "source/Cache.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
+#include "source/backend/DiscordClient.h"
 #include "source/backend/Paths.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/MainMenuState.h"
@@ -173,7 +174,10 @@ TEST_F(ModsMenuScreen, TheSelectedModFillsThePanels) {
 }
 
 TEST_F(ModsMenuScreen, ThePanelsAndButtonsTakeTheirPlacesAndTheListDrawsOverThem) {
+  backend::DiscordClient::changePresence("Somewhere else", "with a state");
   openWithMods(2);
+  EXPECT_EQ(backend::DiscordClient::presence().details, rt::String("In the Menus"));
+  EXPECT_TRUE(backend::DiscordClient::presence().state.isNull());
   struct Place {
     const char* what;
     rt::Ref<vexel::VxObject> object;
