@@ -64,6 +64,7 @@ class ModsMenuScreen : public gametest::ModsMenuTest {
 };
 
 TEST_F(ModsMenuScreen, WithoutModsOnlyTheWaitingMessageAndRELOADShow) {
+  backend::Mods::currentModDirectory = "elsewhere";
   openMenu();
   EXPECT_EQ(menu->modsList->all->length(), 0);
   EXPECT_TRUE(isMember(menu->bg));
@@ -77,6 +78,13 @@ TEST_F(ModsMenuScreen, WithoutModsOnlyTheWaitingMessageAndRELOADShow) {
   ASSERT_TRUE(menu->noModsTxt);
   EXPECT_TRUE(isMember(menu->noModsTxt));
   EXPECT_EQ(menu->noModsTxt->text.text().rfind("NO MODS INSTALLED\nPRESS BACK TO EXIT OR INSTALL A MOD", 0), 0u);
+  EXPECT_DOUBLE_EQ(menu->noModsTxt->x, 400);
+  EXPECT_NEAR(menu->noModsTxt->y + menu->noModsTxt->get_height() / 2, 360, 1) << "centred from top to bottom";
+  EXPECT_EQ(menu->noModsTxt->get_size(), 32);
+  EXPECT_EQ(menu->noModsTxt->get_alignment(), rt::String("center"));
+  EXPECT_EQ(menu->noModsTxt->borderStyle, vexel::text::VxTextBorderStyle::OUTLINE);
+  EXPECT_DOUBLE_EQ(menu->noModsTxt->borderSize, 2);
+  EXPECT_EQ(backend::Mods::currentModDirectory, rt::String(""));
   bool listNote = false;
   for (const auto& member : *menu->members) {
     const auto note = rt::dynamicCast<vexel::text::VxText>(member);
@@ -175,7 +183,9 @@ TEST_F(ModsMenuScreen, TheSelectedModFillsThePanels) {
 
 TEST_F(ModsMenuScreen, ThePanelsAndButtonsTakeTheirPlacesAndTheListDrawsOverThem) {
   backend::DiscordClient::changePresence("Somewhere else", "with a state");
+  backend::Mods::currentModDirectory = "elsewhere";
   openWithMods(2);
+  EXPECT_EQ(backend::Mods::currentModDirectory, rt::String("m0")) << "the first folder of the list";
   EXPECT_EQ(backend::DiscordClient::presence().details, rt::String("In the Menus"));
   EXPECT_TRUE(backend::DiscordClient::presence().state.isNull());
   struct Place {
