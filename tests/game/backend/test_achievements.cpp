@@ -16,6 +16,7 @@
 #include "source/backend/Mods.h"
 #include "support/ThrownText.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/text/VxText.h"
 #include "vexel/util/VxSave.h"
 
 using backend::Achievements;
@@ -193,6 +194,10 @@ TEST_F(AchievementRegistry, FileEntriesAreKeyedByTheirTrimmedSaveAndBadOnesAreAl
             "[{\"save\": \" ur_good \", \"name\": \"Good\"}, null, {\"save\": 5}, {\"name\": \"Nameless\"},"
             " {\"save\": \"   \"}, {\"save\": \"ur_good\", \"name\": \"Again\"}]");
   backend::Mods::currentModDirectory = "pack";
+  // Read only: the array, with no definition made and nothing alerted.
+  EXPECT_EQ(Achievements::loadAchievementJson("mods/pack/data/achievements.json", false).as<rt::ArrayBase>()->length(), 6);
+  EXPECT_EQ(Achievements::achievements->size(), 0);
+  EXPECT_TRUE(alerts.empty());
   rt::TraceCapture trace;
   const rt::Value list = Achievements::loadAchievementJson("mods/pack/data/achievements.json");
   EXPECT_EQ(list.as<rt::ArrayBase>()->length(), 6);
@@ -297,7 +302,18 @@ TEST_F(AchievementCallbacks, UnknownKeysAnswerInRedAndAScoreErrorIsALuaError) {
     EXPECT_EQ(run(s, "return " + call), rt::Value(true)) << call;
     EXPECT_EQ(debugLines().front(), name + ": Couldnt find achievement: x");
   }
+  for (const auto& line : game->luaDebugGroup->members->items()) {
+    if (auto text = rt::dynamicCast<vexel::text::VxText>(line); text && text->exists) {
+      EXPECT_EQ(static_cast<uint32_t>(text->color) & 0xFFFFFF, 0xFF0000u) << text->text.text();
+    }
+  }
   EXPECT_TRUE(Achievements::achievementsUnlocked->length() == 0);
+
+  // Without the script's debug mode the same calls answer alike and show nothing.
+  auto quiet = script("function run(code) local f = assert(loadstring(code)) return f() end");
+  game->luaDebugGroup->clear();
+  for (const auto& [call, name] : unknown) EXPECT_EQ(run(quiet, "return " + call), rt::Value(true)) << call;
+  EXPECT_TRUE(debugLines().empty());
 
   Achievements::createAchievement("bad", rt::record({{"maxScore", 0.25}}));
   const rt::Value result = run(s, "local ok, err = pcall(setAchievementScore, 'bad', 3) return tostring(ok) .. ' ' .. err");

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "game/support/AchievementsState.h"
+#include "game/support/MenuSounds.h"
 #include "game/support/ModsMenuTest.h"
 #include "runtime/Trace.h"
 #include "source/Cache.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
+#include "source/backend/DiscordClient.h"
 #include "source/backend/Paths.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/MainMenuState.h"
@@ -62,6 +64,7 @@ class ModsMenuScreen : public gametest::ModsMenuTest {
 };
 
 TEST_F(ModsMenuScreen, WithoutModsOnlyTheWaitingMessageAndRELOADShow) {
+  backend::Mods::currentModDirectory = "elsewhere";
   openMenu();
   EXPECT_EQ(menu->modsList->all->length(), 0);
   EXPECT_TRUE(isMember(menu->bg));
@@ -75,6 +78,13 @@ TEST_F(ModsMenuScreen, WithoutModsOnlyTheWaitingMessageAndRELOADShow) {
   ASSERT_TRUE(menu->noModsTxt);
   EXPECT_TRUE(isMember(menu->noModsTxt));
   EXPECT_EQ(menu->noModsTxt->text.text().rfind("NO MODS INSTALLED\nPRESS BACK TO EXIT OR INSTALL A MOD", 0), 0u);
+  EXPECT_DOUBLE_EQ(menu->noModsTxt->x, 400);
+  EXPECT_NEAR(menu->noModsTxt->y + menu->noModsTxt->get_height() / 2, 360, 1) << "centred from top to bottom";
+  EXPECT_EQ(menu->noModsTxt->get_size(), 32);
+  EXPECT_EQ(menu->noModsTxt->get_alignment(), rt::String("center"));
+  EXPECT_EQ(menu->noModsTxt->borderStyle, vexel::text::VxTextBorderStyle::OUTLINE);
+  EXPECT_DOUBLE_EQ(menu->noModsTxt->borderSize, 2);
+  EXPECT_EQ(backend::Mods::currentModDirectory, rt::String(""));
   bool listNote = false;
   for (const auto& member : *menu->members) {
     const auto note = rt::dynamicCast<vexel::text::VxText>(member);
@@ -171,6 +181,72 @@ TEST_F(ModsMenuScreen, TheSelectedModFillsThePanels) {
   vxtest::expectNear(pixel(1180, 30), vxtest::rgb(0x0A141E), 12, "the tinted backdrop");
 }
 
+TEST_F(ModsMenuScreen, ThePanelsAndButtonsTakeTheirPlacesAndTheListDrawsOverThem) {
+  backend::DiscordClient::changePresence("Somewhere else", "with a state");
+  backend::Mods::currentModDirectory = "elsewhere";
+  openWithMods(2);
+  EXPECT_EQ(backend::Mods::currentModDirectory, rt::String("m0")) << "the first folder of the list";
+  EXPECT_EQ(backend::DiscordClient::presence().details, rt::String("In the Menus"));
+  EXPECT_TRUE(backend::DiscordClient::presence().state.isNull());
+  struct Place {
+    const char* what;
+    rt::Ref<vexel::VxObject> object;
+    double x, y, width, height;  // a size below 0 is not checked
+  };
+  const std::vector<Place> places = {
+      {"list panel", menu->bgList, 40, 40, 340, 440},
+      {"RELOAD", menu->buttonReload->bg, 40, 500, 340, 80},
+      {"ENABLE ALL", menu->buttonEnableAll->bg, 40, 600, 340, 80},
+      {"DISABLE ALL", menu->buttonDisableAll->bg, 40, 600, 340, 80},
+      {"title panel", menu->bgTitle, 400, 40, 840, 180},
+      {"icon", menu->icon, 415, 55, -1, -1},
+      {"description panel", menu->bgDescription, 400, 240, 840, 450},
+      {"description", menu->modDesc, 415, 255, 810, -1},
+      {"restart warning", menu->modRestartText, 415, 565, 810, -1},
+      {"button strip", menu->bgButtons, 400, 590, 840, 100},
+  };
+  for (const auto& p : places) {
+    ASSERT_TRUE(p.object) << p.what;
+    EXPECT_DOUBLE_EQ(p.object->x, p.x) << p.what;
+    EXPECT_DOUBLE_EQ(p.object->y, p.y) << p.what;
+    if (p.width >= 0) {
+      EXPECT_NEAR(p.object->get_width(), p.width, 1) << p.what;
+    }
+    if (p.height >= 0) {
+      EXPECT_NEAR(p.object->get_height(), p.height, 1) << p.what;
+    }
+  }
+  EXPECT_DOUBLE_EQ(menu->modName->x, 580);
+  EXPECT_DOUBLE_EQ(menu->modNameInitialY, 135);
+  EXPECT_EQ(menu->modRestartText->get_alignment(), rt::String("right"));
+  EXPECT_EQ(menu->modRestartText->text, rt::String("* Moving or Toggling On/Off this Mod will restart the game."));
+  EXPECT_EQ(menu->buttonReload->textOff->text, rt::String("RELOAD"));
+  EXPECT_EQ(menu->buttonEnableAll->textOff->text, rt::String("ENABLE ALL"));
+  EXPECT_EQ(menu->buttonDisableAll->textOff->text, rt::String("DISABLE ALL"));
+  EXPECT_EQ(static_cast<uint32_t>(menu->bgButtons->color), 0xFF000000u);
+  EXPECT_DOUBLE_EQ(menu->bgButtons->alpha, 0.2);
+  ASSERT_EQ(menu->buttons->length(), 5);
+  for (int i = 0; i < 5; ++i) {
+    const auto button = menu->buttons->get(i);
+    EXPECT_DOUBLE_EQ(button->bg->x, 720 + 100 * i) << i;
+    EXPECT_DOUBLE_EQ(button->bg->y, 600) << i;
+    EXPECT_NEAR(button->bg->get_width(), 80, 1) << i;
+    EXPECT_EQ(button->icon->animation->frameIndex, i) << "button " << i << " shows frame " << i;
+  }
+  EXPECT_EQ(menu->settingsButton, menu->buttons->get(3));
+  // The backdrop first; the list panel and its rows after the last button, over all else
+  // the screen shows.
+  const int32_t lastButton = menu->members->indexOf(menu->buttons->get(4));
+  EXPECT_EQ(menu->members->indexOf(menu->bg), 0);
+  for (const auto& p : places) {
+    if (p.object != menu->bgList) {
+      EXPECT_LT(menu->members->indexOf(p.object), lastButton) << p.what;
+    }
+  }
+  EXPECT_EQ(menu->members->indexOf(menu->bgList), lastButton + 1);
+  EXPECT_EQ(menu->members->indexOf(menu->modsGroup), lastButton + 2);
+}
+
 TEST_F(ModsMenuScreen, AStartFolderOutsideTheListSelectsTheFirstAndOneModLocksTheOrderButtons) {
   writeMod("only");
   rt::FileSystem::createDirectory("mods/only/data");
@@ -188,6 +264,14 @@ TEST_F(ModsMenuScreen, AStartFolderOutsideTheListSelectsTheFirstAndOneModLocksTh
   press(SDLK_RIGHT);
   EXPECT_FALSE(menu->hoveringOnMods);
   EXPECT_EQ(menu->curSelectedButton, 0);
+  // A disabled button still takes ACCEPT: move to top runs, and with one mod moves nothing.
+  {
+    rt::TraceCapture trace;
+    press(SDLK_RETURN);
+    bool ran = false;
+    for (const auto& line : trace.lines()) ran = ran || line.find("Moved mod only to position 0") != line.npos;
+    EXPECT_TRUE(ran);
+  }
   press(SDLK_ESCAPE);
   EXPECT_TRUE(menu->hoveringOnMods);
   EXPECT_EQ(current<ModsMenuState>(), menu);
@@ -358,10 +442,39 @@ TEST_F(ModsMenuScreen, AClickSelectsARowAndADragMovesIt) {
   EXPECT_FALSE(menu->holdingMod);
 }
 
+TEST_F(ModsMenuScreen, ARowHeldBeyondThePanelMovesSoonerTheFartherThePointerIs) {
+  struct Case {
+    double pointerY;  // the panel spans 40 to 480
+    double seconds;   // 0.5 - distance / 100, kept within 0.2 and 0.5
+    int direction;
+  };
+  const Case cases[] = {{39, 0.49, -1}, {30, 0.4, -1}, {0, 0.2, -1}, {490, 0.4, 1}, {700, 0.2, 1}};
+  for (const auto& c : cases) {
+    openWithMods(6);
+    vexel::VxG::mouse->set_visible(true);
+    clickAt(150, 217 + 40);  // the third row
+    ASSERT_EQ(menu->curSelectedMod, 2);
+    mouseDown();
+    moveTo(152, 217 + 42);
+    ASSERT_TRUE(menu->holdingMod);
+    moveTo(150, c.pointerY);
+    int steps = 1;  // the frame of the move counts
+    while (menu->curSelectedMod == 2 && steps < 100) {
+      frame();
+      ++steps;
+    }
+    EXPECT_NEAR(steps, c.seconds * 60, 1) << c.pointerY;
+    EXPECT_EQ(menu->curSelectedMod, 2 + c.direction) << c.pointerY;
+    mouseUp();
+  }
+}
+
 // ---- changes, the list file and leaving ----
 
 TEST_F(ModsMenuScreen, EnableAllAndDisableAllSwitchEveryModAndTheFileKeepsTheOrder) {
-  for (const char* f : {"A", "B", "C"}) writeMod(f);
+  writeMod("A");
+  writeMod("B", R"({"restart": true})");  // switched with the others all the same, no restart
+  writeMod("C");
   writeList("A|0\nB|1\nC|0");
   openMenu();
   EXPECT_TRUE(menu->buttonEnableAll->visible);
@@ -428,6 +541,91 @@ TEST_F(ModsMenuScreen, TheOrderButtonsWrapAndTheToggleColoursItsButton) {
   press(SDLK_ESCAPE);
   press(SDLK_ESCAPE);
   EXPECT_EQ(listFile(), "m2|1\nm0|1\nm1|1");
+}
+
+TEST_F(ModsMenuScreen, AMoveAsksForARestartOnlyWhenTheMovedModOrTheOneAtItsTargetDoes) {
+  writeMod("plain");
+  writeMod("needs", R"({"restart": true})");
+  writeMod("other");
+  struct Move {
+    const char* folder;
+    int target;
+    bool restart;
+  };
+  const Move moves[] = {
+      {"needs", 0, true},   // the moved mod asks for it
+      {"plain", 1, true},   // moved onto its place
+      {"plain", 2, false},  // it only shifts up one place
+      {"other", 0, false},  // it only shifts down one place
+      {"needs", 1, false},  // already there: nothing moves
+  };
+  for (const auto& m : moves) {
+    writeList("plain|1\nneeds|1\nother|1");
+    openMenu();
+    menu->moveModToPosition(m.folder, m.target);
+    EXPECT_EQ(menu->waitingToRestart, m.restart) << m.folder << " to " << m.target;
+  }
+}
+
+TEST_F(ModsMenuScreen, TheListFileHasALineForEachFolderButBlankOnesAndNoEndAfterTheLast) {
+  openWithMods(2);
+  struct Case {
+    std::vector<const char*> all, off;
+    const char* file;
+  };
+  const std::vector<Case> cases = {
+      {{"A", "B", "C"}, {"B"}, "A|1\nB|0\nC|1"},
+      {{"A", "", "  ", "B"}, {"  "}, "A|1\nB|1"},
+      {{}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    menu->modsList->all = rt::make<backend::TextList>();
+    menu->modsList->disabled = rt::make<backend::TextList>();
+    for (const char* f : c.all) menu->modsList->all->push(f);
+    for (const char* f : c.off) menu->modsList->disabled->push(f);
+    menu->saveTxt();
+    EXPECT_EQ(listFile(), c.file);
+  }
+}
+
+TEST_F(ModsMenuScreen, LeavingWithNoModsEmptiesTheListFileHidesThePointerAndRestoresAutoPause) {
+  backend::ClientPrefs::data->autoPause = true;
+  openMenu();
+  ASSERT_FALSE(vexel::VxG::autoPause);
+  vexel::VxG::mouse->set_visible(true);
+  writeList("stale|1");
+  press(SDLK_ESCAPE);
+  EXPECT_EQ(listFile(), "");
+  EXPECT_TRUE(vexel::VxG::autoPause);
+  EXPECT_FALSE(vexel::VxG::mouse->visible);
+  EXPECT_TRUE(framesUntil([] { return current<MainMenuState>() != nullptr; }, 120));
+}
+
+TEST_F(ModsMenuScreen, EachActionPlaysItsMenuSoundOnce) {
+  for (const char* f : {"A", "B", "C"}) writeMod(f);
+  writeList("A|1\nB|0\nC|1");
+  openMenu();
+  struct Action {
+    const char* what;
+    std::vector<SDL_Keycode> keys;  // the last one is the action itself
+    const char* sound;
+    double volume;
+  };
+  const std::vector<Action> actions = {
+      {"a row down", {SDLK_DOWN}, "scrollMenu", 0.6},
+      {"to the buttons", {SDLK_RIGHT}, "scrollMenu", 0.6},
+      {"move down", {SDLK_RIGHT, SDLK_RIGHT, SDLK_RETURN}, "scrollMenu", 0.6},
+      {"toggle", {SDLK_RIGHT, SDLK_RIGHT, SDLK_RETURN}, "scrollMenu", 0.6},
+      {"enable all", {SDLK_ESCAPE, SDLK_HOME, SDLK_UP, SDLK_RETURN}, "scrollMenu", 0.6},
+      {"leave", {SDLK_ESCAPE, SDLK_ESCAPE}, "cancelMenu", 1},
+  };
+  for (const auto& a : actions) {
+    for (size_t i = 0; i + 1 < a.keys.size(); ++i) press(a.keys[i]);
+    ASSERT_TRUE(framesUntil([&] { return gametest::soundsPlaying(a.sound) == 0; }, 300)) << a.what;
+    press(a.keys.back());
+    EXPECT_EQ(gametest::soundsPlaying(a.sound, a.volume), 1) << a.what;
+    EXPECT_EQ(gametest::soundsPlaying(a.sound), 1) << a.what;
+  }
 }
 
 TEST_F(ModsMenuScreen, ReloadKeepsTheSelectedModAtItsNewPlace) {
