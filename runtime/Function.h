@@ -5,6 +5,7 @@
 // the same object, the same static function, or the very same closure.
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 
 #include "runtime/Convert.h"
@@ -22,6 +23,36 @@ class Function : public Object {
   // Same binding (see above); the default is identity.
   virtual bool sameAs(const Function& other) const { return this == &other; }
   String toString() const override;
+
+  // What a method or static binding stands for, so that one made in C++ and one taken
+  // by name compare equal when they bind the same method to the same object (or are the
+  // same static function).
+  struct Binding {
+    const void* object = nullptr;  // the bound object's most derived address
+    const void* function = nullptr;  // a static function
+    const std::type_info* method = nullptr;  // a member pointer's type; its bytes below
+    unsigned char bytes[16] = {};
+    bool operator==(const Binding& o) const {
+      if (object != o.object || function != o.function || (method == nullptr) != (o.method == nullptr)) return false;
+      return !method || (*method == *o.method && std::memcmp(bytes, o.bytes, sizeof bytes) == 0);
+    }
+  };
+  // False for a function that binds nothing (a closure, a binding whose object is gone).
+  virtual bool binding(Binding&) const { return false; }
+
+ protected:
+  bool sameBinding(const Function& other) const {
+    Binding mine, theirs;
+    return binding(mine) && other.binding(theirs) && mine == theirs;
+  }
+  template <class T, class M>
+  static void methodBinding(Binding& out, T* object, M m) {
+    static_assert(sizeof(M) <= sizeof(out.bytes), "member pointers fit the binding");
+    if constexpr (std::is_polymorphic_v<T>) out.object = dynamic_cast<const void*>(object);
+    else out.object = object;
+    out.method = &typeid(M);
+    std::memcpy(out.bytes, &m, sizeof(M));
+  }
 };
 
 [[noreturn]] void throwNullFunction();
@@ -99,8 +130,14 @@ class BoundMethod final : public Function {
   // A weak binding whose object is gone equals no other binding: a new object made at
   // the same address is not the one it was bound to.
   bool sameAs(const Function& other) const override {
-    auto* o = dynamic_cast<const BoundMethod*>(&other);
-    return o && o->target_ == target_ && o->m_ == m_ && !targetGone() && !o->targetGone();
+    if (auto* o = dynamic_cast<const BoundMethod*>(&other))
+      return o->target_ == target_ && o->m_ == m_ && !targetGone() && !o->targetGone();
+    return sameBinding(other);
+  }
+  bool binding(Binding& out) const override {
+    if (targetGone()) return false;
+    methodBinding(out, strong_ ? strong_.get() : static_cast<T*>(const_cast<void*>(target_)), m_);
+    return true;
   }
  private:
   bool targetGone() const { return !strong_ && weak_.expired(); }
@@ -142,8 +179,12 @@ class StaticFunction final : public Function {
     else return Function::callFloat(x);
   }
   bool sameAs(const Function& other) const override {
-    auto* o = dynamic_cast<const StaticFunction*>(&other);
-    return o && o->f_ == f_;
+    if (auto* o = dynamic_cast<const StaticFunction*>(&other)) return o->f_ == f_;
+    return sameBinding(other);
+  }
+  bool binding(Binding& out) const override {
+    out.function = reinterpret_cast<const void*>(f_);
+    return true;
   }
  private:
   Fn f_;

@@ -223,7 +223,11 @@ class ReflectedMethod final : public Function {
   }
   bool sameAs(const Function& other) const override {
     if (auto* o = dynamic_cast<const ReflectedMethod*>(&other)) return o->target_ == target_ && o->m_ == m_;
-    return false;
+    return sameBinding(other);
+  }
+  bool binding(Binding& out) const override {
+    methodBinding(out, target_.get(), m_);
+    return true;
   }
  private:
   Ref<T> target_;
@@ -238,8 +242,12 @@ class StaticMember final : public Function {
   StaticMember(const void* id, std::function<Value(Args)> f, const Params* params) : id_(id), f_(std::move(f)), params_(params) {}
   Value call(Args args) override { return withDefaults(args, params_, f_); }
   bool sameAs(const Function& other) const override {
-    auto* o = dynamic_cast<const StaticMember*>(&other);
-    return o && o->id_ == id_;
+    if (auto* o = dynamic_cast<const StaticMember*>(&other)) return o->id_ == id_;
+    return sameBinding(other);
+  }
+  bool binding(Binding& out) const override {
+    out.function = id_;
+    return true;
   }
  private:
   const void* id_;

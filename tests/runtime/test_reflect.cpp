@@ -287,6 +287,17 @@ TEST(ReflectMethods, BoundValuesAreEqualAndApplyDefaults) {
   Value add2 = Reflect::getProperty(Value(b), "add");
   EXPECT_EQ(add1, add2);
   EXPECT_FALSE(add1 == Reflect::field(Value(make<Body>()), "add"));
+  // A binding made in C++ is the same listener as one taken by name.
+  EXPECT_EQ(add1, bind(b.get(), &Body::add));
+  EXPECT_EQ(bind(b.get(), &Body::add), add1);
+  EXPECT_EQ(bindWeak(b.get(), &Body::add), add1);
+  EXPECT_FALSE(add1 == bind(b.get(), &Body::greet));
+  EXPECT_FALSE(add1 == bind(make<Body>().get(), &Body::add));
+  const Value twice = *Reflect::getStatic(Body::staticClass(), "twice");
+  EXPECT_EQ(twice, function(&Body::twice));
+  EXPECT_EQ(function(&Body::twice), twice);
+  EXPECT_FALSE(twice == function(&Body::get_heavy));
+  EXPECT_FALSE(twice == add1);
   EXPECT_EQ(callWith(add1, 2), Value(13));          // b defaults to 10
   EXPECT_EQ(callWith(add1, 2, Value()), Value(13)); // null takes the default too
   EXPECT_EQ(callWith(add1, 2, 3), Value(6));

@@ -387,6 +387,19 @@ rt::String VxStringUtil::getDebugString(const rt::Ref<LabelValuePairs>& pairs) {
 
 namespace {
 bool flag(const rt::Value& v) { return v.toBool(); }
+
+// A colour map from a script is an array of any element type: it is read as Ints, and
+// its entries, reduced to their RGB part, are written back, as a typed map is changed in
+// place.
+template <class Run>
+rt::String withColorMap(const rt::Value& colorMap, Run run) {
+  auto any = colorMap.as<rt::ArrayBase>();
+  auto ints = rt::Array<int32_t>::convertFrom(colorMap);
+  rt::String rows = run(ints);
+  if (any && any.get() != ints.get())
+    for (int32_t i = 0; i < ints->length() && i < any->length(); ++i) any->setValue(i, rt::Value(ints->get(i)));
+  return rows;
+}
 }  // namespace
 
 RT_REGISTER(VxStringUtil)
@@ -436,10 +449,10 @@ void VxStringUtil::bind(rt::ClassBuilder<VxStringUtil>& c) {
     return arrayToCSV(ints, width, invert);
   }, {"data", "width", {"invert", false}});
   c.staticMethod("bitmapToCSV", +[](V bitmap, bool invert, int32_t scale, V colorMap) {
-    return bitmapToCSV(bitmap, invert, scale, colorMap.as<rt::Array<int32_t>>());
+    return withColorMap(colorMap, [&](const rt::Ref<rt::Array<int32_t>>& map) { return bitmapToCSV(bitmap, invert, scale, map); });
   }, {"bitmap", {"invert", false}, {"scale", 1}, "colorMap"});
   c.staticMethod("imageToCSV", +[](V image, bool invert, int32_t scale, V colorMap) {
-    return imageToCSV(image, invert, scale, colorMap.as<rt::Array<int32_t>>());
+    return withColorMap(colorMap, [&](const rt::Ref<rt::Array<int32_t>>& map) { return imageToCSV(image, invert, scale, map); });
   }, {"image", {"invert", false}, {"scale", 1}, "colorMap"});
   c.staticMethod("getDebugString", +[](V pairs) {
     auto typed = pairs.as<LabelValuePairs>();

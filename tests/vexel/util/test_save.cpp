@@ -462,6 +462,28 @@ TEST_F(SaveTest, AFailedBindKeepsTheSlotBoundAsItWas) {
   EXPECT_EQ(dataOf(reread)->get("week2"), Value(200));
 }
 
+// Scripts reach slots by name: the status is read and written as the enum value, and
+// the name, path and bound flag are read only.
+TEST_F(SaveTest, SlotMembersByName) {
+  auto save = bound("named", "mod");
+  const Value v(save);
+  struct Read { const char* member; std::string text; };
+  const Read reads[] = {{"name", "named"}, {"path", "mod"}, {"status", "BOUND(named,mod)"}, {"isBound", "true"},
+                        {"_sharedObject", "vexel.util._VxSave.VxSharedObject"}, {"data", "{}"}};
+  for (const auto& r : reads) EXPECT_EQ(rt::Reflect::getProperty(v, r.member).toText().text(), r.text) << r.member;
+  for (const char* member : {"name", "path", "isBound"})
+    EXPECT_EQ(thrownText([&] { rt::Reflect::setProperty(v, member, Value("x")); }).rfind("Invalid field:", 0), 0u) << member;
+
+  rt::Reflect::getProperty(v, "data").as<rt::Record>()->set("by", 1);
+  EXPECT_EQ(rt::Reflect::callNamed(v, "flush", {}), Value(true));
+  EXPECT_EQ(slurp(file("mod/named.sol")), "oy2:byi1g");
+  rt::Reflect::setProperty(v, "status", rt::Reflect::getProperty(Value(rt::make<VxSave>()), "status"));
+  EXPECT_FALSE(save->get_isBound());
+  log.clear();
+  EXPECT_EQ(rt::Reflect::callNamed(v, "flush", {}), Value(false));
+  EXPECT_TRUE(logged("You must call VxSave.bind()", false));
+}
+
 // A kill during a write leaves the temporary file beside the save; the save itself is
 // whole. The next run's bind of that slot takes the leftover away, no other slot's.
 TEST_F(SaveTest, AWritesLeftoverTemporaryFileGoesAtTheNextBind) {

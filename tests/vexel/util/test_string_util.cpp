@@ -5,6 +5,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "platform/prism/BitmapData.h"
 #include "support/ThrownText.h"
 #include "vexel/VxBoot.h"
 #include "vexel/VxG.h"
@@ -210,6 +211,21 @@ TEST(StringCsv, BitmapRows) {
   EXPECT_EQ(colours->items(), (std::vector<int32_t>{0xFFFFFF, 0}));  // reduced in place
   auto partial = ints({0x00FF00});
   EXPECT_EQ(s(VxStringUtil::bitmapToCSV(bitmap, false, 1, partial)), "-1, -1\n-1, -1");
+
+  // By name, as scripts call it: the map is a plain array, used and reduced in place too.
+  auto kitBitmap = make<prism::BitmapData>(2, 2, true, -1);
+  kitBitmap->setPixel32(0, 0, int32_t(0xFF000000));
+  const Value byName = *Reflect::getStatic(*Type::resolveClass("vexel.util.VxStringUtil"), "bitmapToCSV");
+  struct Case { std::vector<Value> map; const char* rows; const char* mapAfter; };
+  const Case cases[] = {
+      {{Value(int32_t(0xFFFFFFFF)), Value(0x12000000)}, "1, 0\n0, 0", "[16777215,0]"},
+      {{Value(0x00FF00)}, "-1, -1\n-1, -1", "[65280]"},
+  };
+  for (const auto& c : cases) {
+    auto map = make<DynArray>(c.map);
+    EXPECT_EQ(s(callWith(byName, kitBitmap, false, 1, map).toText()), c.rows);
+    EXPECT_EQ(s(map->toString()), c.mapAfter) << c.rows;
+  }
 }
 
 TEST(StringCsv, MissingImageAssetIsLoggedAndGivesNoRows) {

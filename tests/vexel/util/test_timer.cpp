@@ -16,6 +16,7 @@
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxCatchUp.h"
 #include "vexel/util/VxTimer.h"
 
@@ -428,6 +429,21 @@ TEST(VxTimerManager, StateSwitchDropsTimersButKeepsTheirFlags) {
   kept->start(10);
   EXPECT_EQ(VxTimer::globalManager->_timers->length(), 1);
   kept->cancel();
+}
+
+TEST(VxTimerManager, ListensForStateSwitchesUntilDestroyed) {
+  vxtest::resetLoop();
+  auto& signal = vexel::VxG::signals->preStateSwitch;
+  const int32_t listeners = signal->handlers->length();
+  auto manager = make<VxTimerManager>();
+  EXPECT_EQ(signal->handlers->length(), listeners + 1);
+  EXPECT_TRUE(signal->has(Reflect::getProperty(Value(manager), "clear")));
+  make<VxTimer>(manager)->start(10);
+  signal->dispatch0();
+  EXPECT_EQ(manager->_timers->length(), 0);
+  manager->destroy();
+  EXPECT_EQ(signal->handlers->length(), listeners);
+  signal->dispatch0();  // a destroyed manager is no longer called
 }
 
 TEST(VxTimer, StaticsByName) {
