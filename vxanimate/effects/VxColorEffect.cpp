@@ -22,7 +22,9 @@ void VxColorEffect::construct() {
 }
 
 rt::Ref<prism::ColorTransform> VxColorEffect::__create() {
-  if (!renderDirty) return c_Transform;
+  // A transform taken away by name (an advanced effect's, or the cached one) is built
+  // again: the drawing walk concatenates what this returns and has no use for none.
+  if (!renderDirty && c_Transform) return c_Transform;
   if (!c_Transform) c_Transform = rt::make<prism::ColorTransform>();
   process();
   renderDirty = false;

@@ -86,6 +86,17 @@ TEST_F(AnimateAtlasLoad, GivenDescriptionsSkipTheSearchForThem) {
   EXPECT_TRUE(hasLimb(s, "other"));
   EXPECT_FALSE(hasLimb(s, "limb1"));
   EXPECT_EQ(s->anim->get_curSymbol()->name, "main");
+  // The pictures are still searched for: the first numbered one, else the folder's own.
+  auto pictureOf = [](const rt::Ref<vxanimate::VxAnimate>& sprite) {
+    return sprite->frames->getByName("other")->parent.lock().get();
+  };
+  EXPECT_EQ(pictureOf(s), Paths::currentTrackedAssets->get("mods/images/given/spritemap1.png").get());
+  gametest::writeText("mods/images/bare/Animation.json", kAnimation);
+  gametest::writePicture("mods/images/bare.png", gametest::kRadioPng);
+  auto bare = sprite();
+  Paths::loadAnimateAtlas(bare, rt::Value(rt::String("bare")), "elsewhere/map.json");
+  ASSERT_TRUE(hasLimb(bare, "other"));
+  EXPECT_EQ(pictureOf(bare), Paths::currentTrackedAssets->get("mods/images/bare.png").get());
 }
 
 TEST_F(AnimateAtlasLoad, APictureInsteadOfAFolderIsPassedOn) {

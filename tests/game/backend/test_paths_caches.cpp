@@ -175,6 +175,14 @@ TEST_F(PathsCacheTest, SoundsComeFromModsOrTheLibrariesUnderKeysWithoutALibrary)
   EXPECT_EQ(keys, (std::vector<std::string>{"assets/songs/tune/Inst.ogg", "assets/songs/tune/Voices-Player.ogg",
                                             "assets/songs/tune/Voices.ogg"}));
   EXPECT_TRUE(prism::Assets::cache->getSound("songs:assets/songs/tune/Inst.ogg"));
+
+  // A library becomes a folder in the mod folder, before the sound's own folder.
+  modSound("mods/lib/sounds/tap.ogg");
+  modSound("mods/lib/bare.ogg");
+  ASSERT_TRUE(Paths::returnSound("sounds", "tap", "lib"));
+  ASSERT_TRUE(Paths::returnSound(nullptr, "bare", "lib"));
+  EXPECT_EQ(texts(Paths::localTrackedAssets->slice(13)),
+            (std::vector<std::string>{"mods/lib/sounds/tap.ogg", "mods/lib//bare.ogg"}));
 }
 
 TEST_F(PathsCacheTest, AMissingSoundIsNullTrackedButNotStored) {
@@ -253,7 +261,9 @@ TEST_F(PathsCacheTest, ClearUnusedMemoryDestroysTrackedGraphicsNotAskedForSinceT
   EXPECT_EQ(Paths::dumpExclusions->length(), 2);
   Paths::clearStoredMemory();
   auto kept = Paths::image("kept");
+  Paths::currentTrackedAssets->set("emptied by a script", nullptr);
   Paths::clearUnusedMemory();
+  EXPECT_TRUE(Paths::currentTrackedAssets->exists("emptied by a script"));  // skipped, not touched
   EXPECT_TRUE(dropped->get_isDestroyed());
   EXPECT_FALSE(Paths::currentTrackedAssets->exists("assets/shared/images/pic.png"));
   EXPECT_FALSE(vexel::VxG::bitmap->get("assets/shared/images/pic.png"));

@@ -180,6 +180,11 @@ TEST_F(ColorFilterReaderTest, AdjustColorCombinesItsFourSettings) {
   near(flat(0, 0, 100, 0), {3.0742, -1.8282, -0.246, 0, 0});
   near(flat(0, 0, 0, 180), {-0.574, 1.43, 0.144});
   near(flat(0, 0, 0, 90), {0, 0, 1});
+  // The contrast curve is indexed by the whole part of the setting.
+  near(flat(0, 0.5, 0, 0), {1, 0, 0, 0, 0});
+  near(flat(0, 99.9, 0, 0), {10.8, 0, 0, 0, -622.3});
+  // Hue is applied before saturation: the product keeps the earlier matrices on the left.
+  near(flat(0, 0, 50, 90), {-0.2548176, -0.9574455, 2.2122631, 0, 0});
 
   auto partial = rt::make<motion::AdjustColor>();
   partial->set_brightness(0);
@@ -208,6 +213,23 @@ TEST_F(ColorFilterReaderTest, AdjustColorCombinesItsFourSettings) {
                                            ": a side must be from 1 to 256");
     }
   }
+  // A product is made aside first, so a matrix may be multiplied by itself.
+  auto square = rt::make<motion::ColorMatrix>();
+  square->setValue(0, 1, 2);
+  square->setValue(1, 4, 3);
+  EXPECT_TRUE(square->multiply(square));
+  EXPECT_EQ(square->getValue(0, 1), 4);
+  EXPECT_EQ(square->getValue(0, 4), 6);
+  EXPECT_EQ(square->getValue(1, 4), 6);
+  EXPECT_EQ(square->getValue(0, 0), 1);
+  EXPECT_FALSE(square->multiply(nullptr));
+  EXPECT_FALSE(square->multiply(rt::make<motion::DynamicMatrix>(3, 3)));
+  EXPECT_FALSE(square->multiply(rt::make<motion::DynamicMatrix>(3, 5), motion::DynamicMatrix::MATRIX_ORDER_APPEND));
+  EXPECT_EQ(square->getValue(0, 4), 6);
+  square->destroy();
+  EXPECT_EQ(square->getWidth(), 5);
+  EXPECT_FALSE(square->multiply(rt::make<motion::ColorMatrix>()));
+  EXPECT_FALSE(square->getFlatArray());
   EXPECT_THROW(five->create(5, 300), std::exception);
   EXPECT_EQ(five->getHeight(), 5);
   EXPECT_EQ(five->getValue(0, 0), 1);

@@ -166,6 +166,12 @@ TEST_F(AtlasDrawing, ColourEffectsOfKeyFramesAndInstancesReachTheLimbs) {
   show();
   expectNear(readPixel(105, 55), {127, 0, 128, 255}, 3, "red tinted half blue");
   expectNear(readPixel(125, 55), {128, 128, 128, 255}, 3, "white at half alpha over black");
+  // A tint whose transform a script took away is built again for the next frame.
+  auto tinted = sprite->anim->get_curSymbol()->timeline->get(rt::Value("tinted"))->get(rt::Value(0));
+  ASSERT_TRUE(tinted && tinted->colorEffect);
+  rt::Reflect::setProperty(rt::Value(tinted->colorEffect), "c_Transform", rt::Value());
+  show();
+  expectNear(readPixel(105, 55), {127, 0, 128, 255}, 3, "red tinted half blue again");
   sprite->alpha = 0;
   show();
   expectNear(readPixel(105, 55), rgb(0), 2, "nothing at alpha 0");

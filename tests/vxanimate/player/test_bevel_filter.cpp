@@ -87,6 +87,16 @@ TEST_F(BevelTest, OffsetsMarginsAndPassCounts) {
   auto second = rt::Value(tall->__initShader(rt::Value(), 1, nullptr)).as<prism::BlurAlphaShader>();
   EXPECT_EQ(values(second->uRadius), (std::vector<double>{0, 2}));
   EXPECT_DOUBLE_EQ(values(second->uStrength)[0], 5);
+  // Each axis halves its radius after every second pass, the vertical run afresh.
+  auto fine = rt::make<BevelFilter>(4, 45, 0xFFFFFF, 1, 0, 1, 8, 4, 1, 2);
+  ASSERT_EQ(fine->__horizontalPasses, 5);
+  ASSERT_EQ(fine->__verticalPasses, 3);
+  const std::vector<double> fineRadii[] = {{4, 0}, {4, 0}, {2, 0}, {2, 0}, {1, 0}, {0, 2}, {0, 2}, {0, 1}};
+  for (int pass = 0; pass < 8; ++pass) {
+    auto blur = rt::Value(fine->__initShader(rt::Value(), pass, nullptr)).as<prism::BlurAlphaShader>();
+    ASSERT_TRUE(blur) << pass;
+    EXPECT_EQ(values(blur->uRadius), fineRadii[pass]) << pass;
+  }
   // A type of none of the three names has no combine shader.
   auto odd = rt::make<BevelFilter>(4, 45, 0xFFFFFF, 1, 0, 1, 4, 4, 1, 1, "");
   EXPECT_FALSE(odd->__initShader(rt::Value(), 4, nullptr));

@@ -86,6 +86,18 @@ TEST_F(ColorEffectTest, AlphaAdvancedAndThePlainEffect) {
   ASSERT_TRUE(none);
   EXPECT_DOUBLE_EQ(none->redMultiplier, 1);
 
+  // Taken away by name once built, a transform is built again rather than handed out as none.
+  rt::Reflect::setProperty(rt::Value(adv), "colorTransform", rt::Value());
+  auto rebuilt = adv->__create();
+  ASSERT_TRUE(rebuilt);
+  EXPECT_DOUBLE_EQ(rebuilt->blueOffset, 0);
+  EXPECT_EQ(adv->get_colorTransform().get(), rebuilt.get());
+  auto alpha = rt::make<VxAlpha>(0.3);
+  alpha->__create();
+  rt::Reflect::setProperty(rt::Value(alpha), "c_Transform", rt::Value());
+  ASSERT_TRUE(alpha->__create());
+  EXPECT_DOUBLE_EQ(alpha->__create()->alphaMultiplier, 0.3);
+
   auto plain = rt::make<VxColorEffect>()->__create();
   EXPECT_DOUBLE_EQ(plain->alphaMultiplier, 1);
   EXPECT_DOUBLE_EQ(plain->redOffset, 0);
