@@ -231,6 +231,13 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   EXPECT_FALSE(s->cursor->visible);
   s->closeSubState();
   EXPECT_TRUE(s->cursor->visible);
+  // A cursor already hidden when the sub-state opens was not hidden by it: it stays hidden.
+  s->cursor->set_visible(false);
+  s->openSubState(rt::make<VxSubState>());
+  EXPECT_FALSE(s->_cursorHidden);
+  s->closeSubState();
+  EXPECT_FALSE(s->cursor->visible);
+  s->cursor->set_visible(true);
 
   s->hideCursorOnSubstate = false;
   s->openSubState(rt::make<VxSubState>());
