@@ -251,6 +251,25 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   vxtest::restorePlainMouse();
 }
 
+TEST_F(UIStates, ACursorMadeInCreateTakesTheLoadedWidgetsAndPointsAtTheFirst) {
+  vxtest::TestLibrary library("ui-state-cursor");
+  for (const char* id : vxtest::widgetImages()) library.engineImage(id);
+  library.text("assets/xml/pick.xml", R"(<data>
+      <button id="first" x="50" y="60" label="One"/>
+      <button id="second" x="150" y="60" label="Two"/>
+    </data>)");
+  auto s = rt::make<vxtest::RecordingState>();
+  s->_makeCursor = true;
+  s->_xml_id = "pick";
+  s->create();
+  ASSERT_TRUE(s->cursor && s->cursor->_widgets);
+  ASSERT_EQ(s->cursor->_widgets->length(), 2);
+  EXPECT_EQ(s->cursor->_widgets->get(0).get(), s->_ui->getAsset("first").get());
+  EXPECT_EQ(s->cursor->location, 0);
+  EXPECT_TRUE(s->cursor->visible);
+  vxtest::restorePlainMouse();
+}
+
 TEST_F(UIStates, WidgetEventsReachTheDeepestOpenUIStateInTheGameLoop) {
   auto s = rt::make<vxtest::RecordingState>();
   makeCurrent(s);
