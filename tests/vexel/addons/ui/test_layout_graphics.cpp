@@ -75,6 +75,14 @@ TEST_F(LayoutGraphics, TileTestsRoundTheirSideAndPaintACheckerboard) {
   grid->resize(500, 500);  // redrawn, not resized
   EXPECT_EQ(grid->get_width(), 40);
   EXPECT_EQ(grid->get_height(), 30);
+  // Colours left out, or null by name, are the opaque greys.
+  grid->makeTiles(10, 20, 2, 1);
+  EXPECT_EQ(grid->get_pixels()->getPixel32(0, 0), static_cast<int32_t>(0xFFC4C4C4u));
+  EXPECT_EQ(grid->get_pixels()->getPixel32(1, 0), static_cast<int32_t>(0xFF808080u));
+  rt::Value args[] = {rt::Value(10), rt::Value(20), rt::Value(2), rt::Value(1), rt::Value(one), rt::Value()};
+  rt::Reflect::callNamed(rt::Value(grid), "makeTiles", args);
+  EXPECT_EQ(grid->get_pixels()->getPixel32(0, 0), static_cast<int32_t>(0xFFC4C4C4u));
+  EXPECT_EQ(grid->get_pixels()->getPixel32(1, 0), one);
 
   // The loader sets the multiple after construction: it counts from the next redraw.
   auto ui = load(R"(<data><tile_test name="t" width="20" height="20" base_tile_size="4" floor_to_even="true"/></data>)");

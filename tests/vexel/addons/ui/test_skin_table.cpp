@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/gale/Resources.h"
 #include "platform/prism/Assets.h"
 #include "runtime/Reflect.h"
 #include "vexel/addons/ui/VxUIAssets.h"
+#include "vexel/addons/ui/VxUIDropDownMenu.h"
+#include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/addons/ui/WidgetImages.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/EngineImages.h"
 
@@ -73,6 +77,27 @@ TEST(SkinTable, ByNameOnlyTheSizeIndexCanBeReadAndWritten) {
   EXPECT_EQ(VxUIAssets::index_size, map);
   rt::Reflect::setStatic(*cls, "index_size", rt::Value("not a map"));
   EXPECT_FALSE(VxUIAssets::index_size);
+}
+
+// The stepper's thin buttons keep 2-pixel corners; the drop-down header's button, on the
+// same thin image, is cut like every other default button.
+TEST(SkinTable, TheStepperCutsItsThinButtonsFinerThanTheDropDownHeader) {
+  vxtest::game();
+  vxtest::EngineImages skin{vxtest::widgetImages()};
+  using vexel::addons::ui::VxUINumericStepper;
+  auto stepper = rt::make<VxUINumericStepper>();
+  auto header = rt::make<vexel::addons::ui::VxUIDropDownHeader>();
+  struct Case { const char* what; vexel::addons::ui::interfaces::IVxUIButton::SliceList slices; std::vector<int32_t> cut; };
+  for (const Case& c : {Case{"plus", stepper->button_plus->_slice9_arrays, {2, 2, 15, 15}},
+                        Case{"minus", stepper->button_minus->_slice9_arrays, {2, 2, 15, 15}},
+                        Case{"header", header->button->_slice9_arrays, {6, 6, 11, 11}}}) {
+    ASSERT_TRUE(c.slices && c.slices->length() == 1) << c.what;
+    auto cut = c.slices->get(0);
+    ASSERT_TRUE(cut) << c.what;
+    std::vector<int32_t> got;
+    for (int32_t i = 0; i < cut->length(); ++i) got.push_back(cut->get(i));
+    EXPECT_EQ(got, c.cut) << c.what;
+  }
 }
 
 }  // namespace

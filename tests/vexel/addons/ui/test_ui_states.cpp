@@ -231,6 +231,13 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   EXPECT_FALSE(s->cursor->visible);
   s->closeSubState();
   EXPECT_TRUE(s->cursor->visible);
+  // A cursor already hidden when the sub-state opens was not hidden by it: it stays hidden.
+  s->cursor->set_visible(false);
+  s->openSubState(rt::make<VxSubState>());
+  EXPECT_FALSE(s->_cursorHidden);
+  s->closeSubState();
+  EXPECT_FALSE(s->cursor->visible);
+  s->cursor->set_visible(true);
 
   s->hideCursorOnSubstate = false;
   s->openSubState(rt::make<VxSubState>());
@@ -241,6 +248,25 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   ASSERT_EQ(s->heard.back().name, "cursor_click");
   EXPECT_EQ(s->heard.back().sender.as<VxSprite>(), widget);
   // The cursor left its own mouse in the engine; a plain one goes back.
+  vxtest::restorePlainMouse();
+}
+
+TEST_F(UIStates, ACursorMadeInCreateTakesTheLoadedWidgetsAndPointsAtTheFirst) {
+  vxtest::TestLibrary library("ui-state-cursor");
+  for (const char* id : vxtest::widgetImages()) library.engineImage(id);
+  library.text("assets/xml/pick.xml", R"(<data>
+      <button id="first" x="50" y="60" label="One"/>
+      <button id="second" x="150" y="60" label="Two"/>
+    </data>)");
+  auto s = rt::make<vxtest::RecordingState>();
+  s->_makeCursor = true;
+  s->_xml_id = "pick";
+  s->create();
+  ASSERT_TRUE(s->cursor && s->cursor->_widgets);
+  ASSERT_EQ(s->cursor->_widgets->length(), 2);
+  EXPECT_EQ(s->cursor->_widgets->get(0).get(), s->_ui->getAsset("first").get());
+  EXPECT_EQ(s->cursor->location, 0);
+  EXPECT_TRUE(s->cursor->visible);
   vxtest::restorePlainMouse();
 }
 

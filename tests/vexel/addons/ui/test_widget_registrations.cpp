@@ -57,4 +57,37 @@ TEST(WidgetRegistrations, EachClassListsItsFieldsInDeclarationOrderBeforeItsBase
   }
 }
 
+// The loader decides what it may resize and hand parameters to by these type tests alone,
+// so a class answering one it does not implement (or missing one) breaks layouts quietly.
+TEST(WidgetRegistrations, EachWidgetClassAnswersExactlyTheWidgetInterfacesItImplements) {
+  const rt::ClassInfo* widget = rt::Type::resolveClass("vexel.addons.ui.interfaces.IVxUIWidget");
+  const rt::ClassInfo* resizable = rt::Type::resolveClass("vexel.addons.ui.interfaces.IResizable");
+  const rt::ClassInfo* params = rt::Type::resolveClass("vexel.addons.ui.interfaces.IHasParams");
+  ASSERT_TRUE(widget && resizable && params);
+  struct Case { const char* cls; bool resizes, hasParams; };
+  const Case cases[] = {
+      {"VxTypedUIGroup", false, false},    {"VxUI", false, false},
+      {"VxUICheckBox", false, true},       {"VxUIList", false, false},
+      {"VxUIDropDownHeader", false, false}, {"VxUITooltip", false, false},
+      {"VxUISprite", true, false},         {"VxUICursor", true, false},
+      {"VxUI9SliceSprite", true, false},   {"VxUILine", true, false},
+      {"VxUITileTest", true, false},       {"VxUIRegion", true, false},
+      {"VxUIText", true, true},            {"VxUIInputText", true, true},
+      {"VxUITypedButton", true, true},     {"VxUIButton", true, true},
+      {"VxUISpriteButton", true, true},    {"VxUINumericStepper", false, true},
+      {"VxUIDropDownMenu", false, true},   {"VxUITabMenu", true, false},
+      {"VxUIRadioGroup", false, true},     {"VxUIBar", true, true},
+      {"VxUISlider", false, false},        {"VxUIPopup", false, false},
+  };
+  for (const Case& c : cases) {
+    const rt::ClassInfo* cls = rt::Type::resolveClass(rt::String("vexel.addons.ui.") + c.cls);
+    ASSERT_TRUE(cls) << c.cls;
+    const rt::Value v = rt::Type::createEmptyInstance(cls);
+    ASSERT_TRUE(v.isObject()) << c.cls;
+    EXPECT_TRUE(rt::Type::isOfClass(v, widget)) << c.cls;
+    EXPECT_EQ(rt::Type::isOfClass(v, resizable), c.resizes) << c.cls;
+    EXPECT_EQ(rt::Type::isOfClass(v, params), c.hasParams) << c.cls;
+  }
+}
+
 }  // namespace
