@@ -21,6 +21,8 @@
 #include "vexel/VxState.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/util/VxTimer.h"
@@ -140,6 +142,45 @@ TEST_F(Stages, OnAnotherKindOfStateAStageIsRefused) {
   // The current state must be a beat-counting screen: another kind is the cast error.
   gametest::switchTo(rt::make<vexel::VxState>());
   EXPECT_THROW(rt::make<CountingStage>(), rt::Thrown);
+}
+
+TEST_F(Stages, WithoutACurrentScreenAStageWarnsAndEndsUnattached) {
+  play("nowhere");
+  std::vector<std::string> logged;
+  auto& observer = vexel::system::frontEnds::LogFrontEnd::observer;
+  const auto savedObserver = observer;
+  observer = [&](const rt::String& text, const vexel::system::debug::log::LogStyle&) { logged.push_back(text.text()); };
+  const auto current = vexel::VxG::game->_state;
+  vexel::VxG::game->_state = nullptr;
+  auto stage = rt::make<CountingStage>();
+  vexel::VxG::game->_state = current;
+  observer = savedObserver;
+  EXPECT_EQ(logged, (std::vector<std::string>{"[WARNING] Invalid state for the stage added!"}));  // in the warning style
+  EXPECT_EQ(stage->creates, 0);
+  EXPECT_FALSE(stage->exists);
+  EXPECT_EQ(game->stages->length(), 0);
+}
+
+TEST_F(Stages, OnABeatScreenThatIsNotThePlayStateTheForwardersDoNothing) {
+  auto screen = rt::make<gametest::ProbeScreen>();
+  gametest::switchTo(screen);
+  auto stage = rt::make<CountingStage>();
+  ASSERT_EQ(screen->stages->length(), 1);
+  EXPECT_FALSE(stage->onPlayState);
+  EXPECT_EQ(stage->creates, 1);
+  // The play state exists, but the forwarders ask the stage's own screen kind first.
+  bool called = false;
+  const rt::Value mine = rt::closure([&](rt::Args) { called = true; return rt::Value(); });
+  const rt::Value before = game->startCallback;
+  stage->setStartCallback(mine);
+  stage->setEndCallback(mine);
+  EXPECT_EQ(game->startCallback, before);
+  EXPECT_FALSE(stage->startCountdown());
+  EXPECT_FALSE(stage->endSong());
+  EXPECT_FALSE(game->startedCountdown);
+  EXPECT_FALSE(called);
+  // Shortcuts the screen lacks read as nothing.
+  EXPECT_EQ(rt::Reflect::getProperty(rt::Value(stage), "songName"), rt::Value());
 }
 
 TEST_F(Stages, StagesPlaceObjectsBehindCharacterGroupsAndSetTheDefaultGirlfriend) {
