@@ -19,6 +19,7 @@
 #include "support/Headless.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
+#include "vexel/VxSubState.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/LogFrontEnd.h"
@@ -181,6 +182,31 @@ TEST_F(Stages, OnABeatScreenThatIsNotThePlayStateTheForwardersDoNothing) {
   EXPECT_FALSE(called);
   // Shortcuts the screen lacks read as nothing.
   EXPECT_EQ(rt::Reflect::getProperty(rt::Value(stage), "songName"), rt::Value());
+}
+
+TEST_F(Stages, SubStateHooksComeBeforeThePauseAndAfterTheCloseBeforeTheResume) {
+  play("nowhere");
+  struct SubStateStage : backend::BaseStage {
+    std::vector<std::string> seen;
+    void openSubState(const rt::Ref<vexel::VxSubState>& sub) override {
+      auto play = PlayState::instance;
+      seen.push_back(std::string("open: timer ") + (play->startTimer->active ? "running" : "stopped") +
+                     (play->_requestedSubState == sub ? ", requested" : ", not yet requested"));
+    }
+    void closeSubState() override {
+      seen.push_back(std::string("close: ") + (PlayState::instance->paused ? "paused" : "resumed"));
+    }
+  };
+  auto stage = rt::make<SubStateStage>();
+  ASSERT_TRUE(game->startTimer && game->startTimer->active);
+  game->paused = true;
+  auto sub = rt::make<vexel::VxSubState>();
+  game->openSubState(sub);
+  EXPECT_FALSE(game->startTimer->active);
+  game->closeSubState();
+  EXPECT_FALSE(game->paused);
+  EXPECT_TRUE(game->startTimer->active);
+  EXPECT_EQ(stage->seen, (std::vector<std::string>{"open: timer running, not yet requested", "close: paused"}));
 }
 
 TEST_F(Stages, StagesPlaceObjectsBehindCharacterGroupsAndSetTheDefaultGirlfriend) {
