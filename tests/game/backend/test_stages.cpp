@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/support/GameHarness.h"
@@ -16,8 +17,10 @@
 #include "source/objects/BGSprite.h"
 #include "source/objects/Character.h"
 #include "source/states/stages/StageWeek1.h"
+#include "source/states/stages/objects/DorUrodedFog.h"
 #include "support/Headless.h"
 #include "vexel/VxG.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/VxState.h"
 #include "vexel/VxSubState.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
@@ -280,6 +283,64 @@ TEST_F(Stages, TheSpotlightEventFollowsItsValue) {
   EXPECT_FALSE(stage->dorurodedBlack->visible);
   EXPECT_TRUE(stage->dorurodedFog->visible);
   tick(0.71);
+  EXPECT_FALSE(stage->dorurodedFog->visible);
+}
+
+TEST_F(Stages, TheFogDrawsItsNumbersInOrderAndDriftsWhileHidden) {
+  play("nowhere");
+  const int32_t seed = vexel::VxG::random->get_currentSeed();
+  vexel::VxG::random->set_currentSeed(4242);
+  auto fog = rt::make<states::stages::objects::DorUrodedFog>();
+  vexel::VxG::random->set_currentSeed(seed);
+  // The same draws again, in the order left y, size, speed, then right y, size, speed.
+  auto again = rt::make<vexel::math::VxRandom>();
+  again->set_currentSeed(4242);
+  ASSERT_EQ(fog->get_members()->length(), 2);
+  auto left = rt::dynamicCast<vexel::VxSprite>(fog->get_members()->get(0));
+  auto right = rt::dynamicCast<vexel::VxSprite>(fog->get_members()->get(1));
+  ASSERT_TRUE(left && right);
+  for (const auto& [smoke, x, speedMin, speedMax] :
+       {std::tuple{left, -1350.0, 15.0, 22.0}, std::tuple{right, 1750.0, -22.0, -15.0}}) {
+    const double y = 660 + again->float_(-20, 20);
+    const double width = std::trunc(smoke->frameWidth * again->float_(1.1, 1.22));
+    const double speed = again->float_(speedMin, speedMax);
+    EXPECT_DOUBLE_EQ(smoke->x, x);
+    EXPECT_DOUBLE_EQ(smoke->y, y);
+    EXPECT_DOUBLE_EQ(smoke->width, width);
+    EXPECT_DOUBLE_EQ(smoke->velocity->x, speed);
+    EXPECT_TRUE(smoke->active);
+    EXPECT_DOUBLE_EQ(smoke->alpha, 0);  // the group's alpha
+    EXPECT_EQ(smoke->flipX, smoke == right);
+  }
+  // Hidden, the smoke still drifts: the left one right, the right one left.
+  fog->set_visible(false);
+  const double leftX = left->x, rightX = right->x;
+  fog->update(1);
+  EXPECT_NEAR(left->x, leftX + left->velocity->x, 1e-9);
+  EXPECT_NEAR(right->x, rightX + right->velocity->x, 1e-9);
+}
+
+TEST_F(Stages, TheSpotlightAddsLightAndItsFogEasesInAndFadesOutEvenly) {
+  play("stage");
+  game->dad = rt::make<objects::Character>(100, 100, "dad");
+  auto stage = builtIn();
+  stage->eventPushed(rt::Value(rt::record({{"event", "Dor Uroded Spotlight"}})));
+  ASSERT_TRUE(stage->dorurodedLight && stage->dorurodedFog);
+  EXPECT_EQ(stage->dorurodedLight->blend, prism::BlendMode::ADD);
+  game->triggerEvent("Dor Uroded Spotlight", "1", "", 0);
+  // In and out at the ends: half of 0.7 at half of 1.5 s, a quarter of the way after a quarter of it.
+  tick(0.375);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.7 * 0.125, 1e-9);
+  tick(0.375);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.35, 1e-9);
+  tick(0.75);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.7, 1e-9);
+  // Off: linear over 0.7 s, then hidden.
+  game->triggerEvent("Dor Uroded Spotlight", "0", "", 0);
+  tick(0.35);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.35, 1e-9);
+  EXPECT_TRUE(stage->dorurodedFog->visible);
+  tick(0.35);
   EXPECT_FALSE(stage->dorurodedFog->visible);
 }
 
