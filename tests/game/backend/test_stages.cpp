@@ -220,11 +220,27 @@ TEST_F(Stages, StagesPlaceObjectsBehindCharacterGroupsAndSetTheDefaultGirlfriend
   stage->addBehindGF(sprite);
   EXPECT_EQ(game->members->indexOf(sprite), gfAt);
   EXPECT_EQ(game->members->indexOf(game->gfGroup), gfAt + 1);
+  auto behindDad = block(0, 0, 4, 4, 0xFFFF0000), behindHero = block(0, 0, 4, 4, 0xFFFF0000);
+  const int32_t dadAt = game->members->indexOf(game->dadGroup);
+  stage->addBehindDad(behindDad);
+  EXPECT_EQ(game->members->indexOf(behindDad), dadAt);
+  const int32_t heroAt = game->members->indexOf(game->radorurivGroup);
+  stage->addBehindBF(behindHero);
+  EXPECT_EQ(game->members->indexOf(behindHero), heroAt);
+  EXPECT_EQ(game->members->indexOf(game->radorurivGroup), heroAt + 1);
+  // Removing empties the slot and keeps the list's length.
+  const int32_t length = game->members->length();
+  stage->remove(behindHero);
+  EXPECT_EQ(game->members->length(), length);
+  EXPECT_EQ(game->members->get(heroAt), nullptr);
   PlayState::SONG = rt::record({{"gfVersion", ""}});
   stage->setDefaultGF("gf");
   EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("gf"));
   stage->setDefaultGF("other");
   EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("gf"));
+  PlayState::SONG->set("gfVersion", rt::Value());  // none at all counts as empty
+  stage->setDefaultGF("other");
+  EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("other"));
 }
 
 TEST_F(Stages, TheBuiltInStageBuildsItsSceneryBehindTheCharacters) {
