@@ -148,6 +148,27 @@ TEST_F(Stages, OnAnotherKindOfStateAStageIsRefused) {
   EXPECT_THROW(rt::make<CountingStage>(), rt::Thrown);
 }
 
+TEST_F(Stages, OnThePlayStateTheCameraForwardersMoveItAsThePlayStateDoes) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  auto at = [&] { return std::to_string(game->camFollow->x) + "," + std::to_string(game->camFollow->y); };
+  game->moveCamera(true);
+  const std::string opponent = at();
+  game->moveCamera(false);
+  const std::string player = at();
+  ASSERT_NE(opponent, player);
+  stage->moveCamera(true);
+  EXPECT_EQ(at(), opponent);
+  const rt::Value no[] = {rt::Value(false)};
+  rt::Reflect::callNamed(rt::Value(stage), "moveCamera", no);
+  EXPECT_EQ(at(), player);
+  game->moveCameraSection();
+  const std::string section = at();
+  game->moveCamera(section == opponent ? false : true);
+  stage->moveCameraSection();
+  EXPECT_EQ(at(), section);
+}
+
 TEST_F(Stages, WithoutACurrentScreenAStageWarnsAndEndsUnattached) {
   play("nowhere");
   std::vector<std::string> logged;
