@@ -208,6 +208,37 @@ TEST_F(Stages, OnABeatScreenThatIsNotThePlayStateTheForwardersDoNothing) {
   EXPECT_EQ(rt::Reflect::getProperty(rt::Value(stage), "songName"), rt::Value());
 }
 
+TEST_F(Stages, AShortcutOfAnotherTypeOnTheScreenReadsAsNothing) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  const rt::Value self(stage);
+  // A screen whose names hold values of other types than the shortcuts'.
+  auto screen = rt::record({{"songName", 5}, {"paused", 1}, {"inCutscene", "yes"}, {"canPause", 2.5},
+                            {"defaultCamZoom", true}, {"members", "all"}, {"radoruriv", game->camGame},
+                            {"dad", 3}, {"gf", game->gfGroup}, {"radorurivGroup", game->dad}, {"dadGroup", "group"},
+                            {"gfGroup", 1}, {"camGame", game->dad}, {"camHUD", "hud"}, {"camOther", false},
+                            {"camFollow", rt::make<rt::DynArray>()}});
+  rt::Reflect::setField(self, "game", rt::Value(screen));
+  struct Case { const char* name; rt::Value expected; };
+  const Case cases[] = {
+      {"songName", rt::Value()}, {"paused", false}, {"inCutscene", false}, {"canPause", false},
+      {"defaultCamZoom", 0}, {"members", rt::Value()}, {"radoruriv", rt::Value()}, {"dad", rt::Value()},
+      {"gf", rt::Value()}, {"radorurivGroup", rt::Value()}, {"dadGroup", rt::Value()}, {"gfGroup", rt::Value()},
+      {"camGame", rt::Value()}, {"camHUD", rt::Value()}, {"camOther", rt::Value()}, {"camFollow", rt::Value()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::Reflect::getProperty(self, c.name), c.expected) << c.name;
+  // Values of the shortcuts' own types read through, a plain object as the camera target.
+  auto target = rt::make<vexel::VxObject>(1, 2);
+  auto right = rt::record({{"songName", "song"}, {"paused", true}, {"defaultCamZoom", 2}, {"members", game->members},
+                           {"gf", game->gf}, {"gfGroup", game->gfGroup}, {"camHUD", game->camHUD}, {"camFollow", target}});
+  rt::Reflect::setField(self, "game", rt::Value(right));
+  const Case through[] = {
+      {"songName", "song"}, {"paused", true}, {"defaultCamZoom", 2}, {"members", game->members}, {"gf", game->gf},
+      {"gfGroup", game->gfGroup}, {"camHUD", game->camHUD}, {"camFollow", target},
+  };
+  for (const Case& c : through) EXPECT_EQ(rt::Reflect::getProperty(self, c.name), c.expected) << c.name;
+}
+
 TEST_F(Stages, SubStateHooksComeBeforeThePauseAndAfterTheCloseBeforeTheResume) {
   play("nowhere");
   struct SubStateStage : backend::BaseStage {
