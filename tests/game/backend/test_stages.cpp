@@ -10,6 +10,7 @@
 #include "platform/gale/System.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Bytes.h"
+#include "runtime/Enum.h"
 #include "runtime/FileSystem.h"
 #include "source/backend/BaseStage.h"
 #include "source/backend/ClientPrefs.h"
@@ -19,6 +20,7 @@
 #include "source/states/stages/StageWeek1.h"
 #include "source/states/stages/objects/DorUrodedFog.h"
 #include "support/Headless.h"
+#include "support/ThrownText.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/VxState.h"
@@ -167,6 +169,19 @@ TEST_F(Stages, OnThePlayStateTheCameraForwardersMoveItAsThePlayStateDoes) {
   game->moveCamera(section == opponent ? false : true);
   stage->moveCameraSection();
   EXPECT_EQ(at(), section);
+}
+
+TEST_F(Stages, TheCountdownTicksAreFoundByNameInTheirOrder) {
+  const rt::EnumInfo* ticks = rt::EnumRegistry::find("backend.Countdown");
+  ASSERT_EQ(ticks, &backend::countdownEnum());
+  const char* names[] = {"THREE", "TWO", "ONE", "GO", "START"};
+  ASSERT_EQ(ticks->constructors().size(), 5u);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(ticks->indexOf(names[i]), i);
+    EXPECT_EQ(rt::Convert<backend::Countdown>::from(ticks->createOrThrow(names[i])), static_cast<backend::Countdown>(i));
+  }
+  EXPECT_EQ(vxtest::thrownText([&] { ticks->createOrThrow("FOUR"); }), "Invalid enum constructor: backend.Countdown.FOUR");
+  EXPECT_EQ(vxtest::thrownText([&] { ticks->createOrThrow("go"); }), "Invalid enum constructor: backend.Countdown.go");
 }
 
 TEST_F(Stages, WithoutACurrentScreenAStageWarnsAndEndsUnattached) {
