@@ -171,6 +171,22 @@ TEST_F(Stages, OnThePlayStateTheCameraForwardersMoveItAsThePlayStateDoes) {
   EXPECT_EQ(at(), section);
 }
 
+TEST_F(Stages, OnThePlayStateAStageTakesOverTheStartAndTheEndOfTheSong) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  std::vector<std::string> calls;
+  const rt::Value starts = rt::closure([&](rt::Args) { calls.push_back("start"); return rt::Value(); });
+  const rt::Value ends = rt::closure([&](rt::Args) { calls.push_back("end"); return rt::Value(); });
+  stage->setStartCallback(starts);
+  stage->setEndCallback(ends);
+  EXPECT_EQ(game->startCallback, starts);
+  EXPECT_EQ(game->endCallback, ends);
+  // The finished song calls the stage's function in place of its own end.
+  game->finishSong(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
+  EXPECT_FALSE(game->endingSong);
+}
+
 TEST_F(Stages, TheCountdownTicksAreFoundByNameInTheirOrder) {
   const rt::EnumInfo* ticks = rt::EnumRegistry::find("backend.Countdown");
   ASSERT_EQ(ticks, &backend::countdownEnum());
