@@ -143,6 +143,21 @@ rt::String BaseStage::get_songName() const {
   const rt::Value v = screenField("songName");
   return v.isString() ? v.asString() : rt::String();
 }
+bool BaseStage::screenBool(const char* name) const { return screenField(name).asBool(); }
+double BaseStage::get_defaultCamZoom() const {
+  const rt::Value v = screenField("defaultCamZoom");
+  return v.isNumber() ? v.toFloat() : 0;
+}
+rt::Value BaseStage::get_members() const {
+  const rt::Value v = screenField("members");
+  return v.is<rt::ArrayBase>() ? v : rt::Value();
+}
+// Characters are a game class above this layer: known by their reflected name.
+rt::Value BaseStage::screenCharacter(const char* name) const {
+  static const rt::ClassInfo* const character = rt::Type::resolveClass("objects.Character");
+  const rt::Value v = screenField(name);
+  return character && rt::Type::isOfClass(v, character) ? v : rt::Value();
+}
 bool BaseStage::get_isStoryMode() const { return PlayRun::isStoryMode; }
 bool BaseStage::get_seenCutscene() const { return PlayRun::seenCutscene; }
 void BaseStage::setScreenField(const char* name, const rt::Value& value) const {
@@ -161,7 +176,7 @@ bool BaseStage::set_canPause(bool value) {
 }
 double BaseStage::set_defaultCamZoom(double value) {
   setScreenField("defaultCamZoom", rt::Value::exactFloat(value));
-  return screenField("defaultCamZoom").toFloat();
+  return get_defaultCamZoom();
 }
 
 rt::Value BaseStage::call(const char* name, rt::Args args) const {

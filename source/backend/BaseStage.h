@@ -8,6 +8,9 @@
 #include "runtime/Enum.h"
 #include "runtime/Reflect.h"
 #include "vexel/VxBasic.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxObject.h"
+#include "vexel/group/VxSpriteGroup.h"
 
 namespace vexel { class VxSubState; }
 
@@ -66,29 +69,37 @@ class BaseStage : public vexel::VxBasic {
   // ---- shortcuts: read on the screen every time ----
   rt::Value screenField(const char* name) const;
   void setScreenField(const char* name, const rt::Value& value) const;
-  bool get_paused() const { return screenField("paused").toBool(); }
+  bool get_paused() const { return screenBool("paused"); }
   rt::String get_songName() const;
   bool get_isStoryMode() const;
   bool get_seenCutscene() const;
-  bool get_inCutscene() const { return screenField("inCutscene").toBool(); }
+  bool get_inCutscene() const { return screenBool("inCutscene"); }
   bool set_inCutscene(bool value);
-  bool get_canPause() const { return screenField("canPause").toBool(); }
+  bool get_canPause() const { return screenBool("canPause"); }
   bool set_canPause(bool value);
-  rt::Value get_members() const { return screenField("members"); }
-  rt::Value get_radoruriv() const { return screenField("radoruriv"); }
-  rt::Value get_dad() const { return screenField("dad"); }
-  rt::Value get_gf() const { return screenField("gf"); }
-  rt::Value get_radorurivGroup() const { return screenField("radorurivGroup"); }
-  rt::Value get_dadGroup() const { return screenField("dadGroup"); }
-  rt::Value get_gfGroup() const { return screenField("gfGroup"); }
-  rt::Value get_camGame() const { return screenField("camGame"); }
-  rt::Value get_camHUD() const { return screenField("camHUD"); }
-  rt::Value get_camOther() const { return screenField("camOther"); }
-  rt::Value get_camFollow() const { return screenField("camFollow"); }
-  double get_defaultCamZoom() const { return screenField("defaultCamZoom").toFloat(); }
+  rt::Value get_members() const;
+  rt::Value get_radoruriv() const { return screenCharacter("radoruriv"); }
+  rt::Value get_dad() const { return screenCharacter("dad"); }
+  rt::Value get_gf() const { return screenCharacter("gf"); }
+  rt::Value get_radorurivGroup() const { return screenObject<vexel::group::VxTypedSpriteGroup>("radorurivGroup"); }
+  rt::Value get_dadGroup() const { return screenObject<vexel::group::VxTypedSpriteGroup>("dadGroup"); }
+  rt::Value get_gfGroup() const { return screenObject<vexel::group::VxTypedSpriteGroup>("gfGroup"); }
+  rt::Value get_camGame() const { return screenObject<vexel::VxCamera>("camGame"); }
+  rt::Value get_camHUD() const { return screenObject<vexel::VxCamera>("camHUD"); }
+  rt::Value get_camOther() const { return screenObject<vexel::VxCamera>("camOther"); }
+  rt::Value get_camFollow() const { return screenObject<vexel::VxObject>("camFollow"); }
+  double get_defaultCamZoom() const;
   double set_defaultCamZoom(double value);
 
  private:
+  // Typed reads of the screen's names: a value of another type reads as nothing.
+  bool screenBool(const char* name) const;
+  rt::Value screenCharacter(const char* name) const;
+  template <class T>
+  rt::Value screenObject(const char* name) const {
+    const rt::Value v = screenField(name);
+    return v.is<T>() ? v : rt::Value();
+  }
   rt::WeakRef<rt::Object> game_;
   void addBehind(const char* group, const rt::Ref<vexel::VxBasic>& object);
   rt::Value call(const char* name, rt::Args args) const;

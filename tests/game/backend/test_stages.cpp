@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/support/GameHarness.h"
@@ -9,6 +10,7 @@
 #include "platform/gale/System.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Bytes.h"
+#include "runtime/Enum.h"
 #include "runtime/FileSystem.h"
 #include "source/backend/BaseStage.h"
 #include "source/backend/ClientPrefs.h"
@@ -16,11 +18,17 @@
 #include "source/objects/BGSprite.h"
 #include "source/objects/Character.h"
 #include "source/states/stages/StageWeek1.h"
+#include "source/states/stages/objects/DorUrodedFog.h"
 #include "support/Headless.h"
+#include "support/ThrownText.h"
 #include "vexel/VxG.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/VxState.h"
+#include "vexel/VxSubState.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/frontEnds/LogFrontEnd.h"
+#include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/util/VxTimer.h"
@@ -142,6 +150,151 @@ TEST_F(Stages, OnAnotherKindOfStateAStageIsRefused) {
   EXPECT_THROW(rt::make<CountingStage>(), rt::Thrown);
 }
 
+TEST_F(Stages, OnThePlayStateTheCameraForwardersMoveItAsThePlayStateDoes) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  auto at = [&] { return std::to_string(game->camFollow->x) + "," + std::to_string(game->camFollow->y); };
+  game->moveCamera(true);
+  const std::string opponent = at();
+  game->moveCamera(false);
+  const std::string player = at();
+  ASSERT_NE(opponent, player);
+  stage->moveCamera(true);
+  EXPECT_EQ(at(), opponent);
+  const rt::Value no[] = {rt::Value(false)};
+  rt::Reflect::callNamed(rt::Value(stage), "moveCamera", no);
+  EXPECT_EQ(at(), player);
+  game->moveCameraSection();
+  const std::string section = at();
+  game->moveCamera(section == opponent ? false : true);
+  stage->moveCameraSection();
+  EXPECT_EQ(at(), section);
+}
+
+TEST_F(Stages, OnThePlayStateAStageTakesOverTheStartAndTheEndOfTheSong) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  std::vector<std::string> calls;
+  const rt::Value starts = rt::closure([&](rt::Args) { calls.push_back("start"); return rt::Value(); });
+  const rt::Value ends = rt::closure([&](rt::Args) { calls.push_back("end"); return rt::Value(); });
+  stage->setStartCallback(starts);
+  stage->setEndCallback(ends);
+  EXPECT_EQ(game->startCallback, starts);
+  EXPECT_EQ(game->endCallback, ends);
+  // The finished song calls the stage's function in place of its own end.
+  game->finishSong(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
+  EXPECT_FALSE(game->endingSong);
+}
+
+TEST_F(Stages, TheCountdownTicksAreFoundByNameInTheirOrder) {
+  const rt::EnumInfo* ticks = rt::EnumRegistry::find("backend.Countdown");
+  ASSERT_EQ(ticks, &backend::countdownEnum());
+  const char* names[] = {"THREE", "TWO", "ONE", "GO", "START"};
+  ASSERT_EQ(ticks->constructors().size(), 5u);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(ticks->indexOf(names[i]), i);
+    EXPECT_EQ(rt::Convert<backend::Countdown>::from(ticks->createOrThrow(names[i])), static_cast<backend::Countdown>(i));
+  }
+  EXPECT_EQ(vxtest::thrownText([&] { ticks->createOrThrow("FOUR"); }), "Invalid enum constructor: backend.Countdown.FOUR");
+  EXPECT_EQ(vxtest::thrownText([&] { ticks->createOrThrow("go"); }), "Invalid enum constructor: backend.Countdown.go");
+}
+
+TEST_F(Stages, WithoutACurrentScreenAStageWarnsAndEndsUnattached) {
+  play("nowhere");
+  std::vector<std::string> logged;
+  auto& observer = vexel::system::frontEnds::LogFrontEnd::observer;
+  const auto savedObserver = observer;
+  observer = [&](const rt::String& text, const vexel::system::debug::log::LogStyle&) { logged.push_back(text.text()); };
+  const auto current = vexel::VxG::game->_state;
+  vexel::VxG::game->_state = nullptr;
+  auto stage = rt::make<CountingStage>();
+  vexel::VxG::game->_state = current;
+  observer = savedObserver;
+  EXPECT_EQ(logged, (std::vector<std::string>{"[WARNING] Invalid state for the stage added!"}));  // in the warning style
+  EXPECT_EQ(stage->creates, 0);
+  EXPECT_FALSE(stage->exists);
+  EXPECT_EQ(game->stages->length(), 0);
+}
+
+TEST_F(Stages, OnABeatScreenThatIsNotThePlayStateTheForwardersDoNothing) {
+  auto screen = rt::make<gametest::ProbeScreen>();
+  gametest::switchTo(screen);
+  auto stage = rt::make<CountingStage>();
+  ASSERT_EQ(screen->stages->length(), 1);
+  EXPECT_FALSE(stage->onPlayState);
+  EXPECT_EQ(stage->creates, 1);
+  // The play state exists, but the forwarders ask the stage's own screen kind first.
+  bool called = false;
+  const rt::Value mine = rt::closure([&](rt::Args) { called = true; return rt::Value(); });
+  const rt::Value before = game->startCallback;
+  stage->setStartCallback(mine);
+  stage->setEndCallback(mine);
+  EXPECT_EQ(game->startCallback, before);
+  EXPECT_FALSE(stage->startCountdown());
+  EXPECT_FALSE(stage->endSong());
+  EXPECT_FALSE(game->startedCountdown);
+  EXPECT_FALSE(called);
+  // Shortcuts the screen lacks read as nothing.
+  EXPECT_EQ(rt::Reflect::getProperty(rt::Value(stage), "songName"), rt::Value());
+}
+
+TEST_F(Stages, AShortcutOfAnotherTypeOnTheScreenReadsAsNothing) {
+  play("nowhere");
+  auto stage = rt::make<CountingStage>();
+  const rt::Value self(stage);
+  // A screen whose names hold values of other types than the shortcuts'.
+  auto screen = rt::record({{"songName", 5}, {"paused", 1}, {"inCutscene", "yes"}, {"canPause", 2.5},
+                            {"defaultCamZoom", true}, {"members", "all"}, {"radoruriv", game->camGame},
+                            {"dad", 3}, {"gf", game->gfGroup}, {"radorurivGroup", game->dad}, {"dadGroup", "group"},
+                            {"gfGroup", 1}, {"camGame", game->dad}, {"camHUD", "hud"}, {"camOther", false},
+                            {"camFollow", rt::make<rt::DynArray>()}});
+  rt::Reflect::setField(self, "game", rt::Value(screen));
+  struct Case { const char* name; rt::Value expected; };
+  const Case cases[] = {
+      {"songName", rt::Value()}, {"paused", false}, {"inCutscene", false}, {"canPause", false},
+      {"defaultCamZoom", 0}, {"members", rt::Value()}, {"radoruriv", rt::Value()}, {"dad", rt::Value()},
+      {"gf", rt::Value()}, {"radorurivGroup", rt::Value()}, {"dadGroup", rt::Value()}, {"gfGroup", rt::Value()},
+      {"camGame", rt::Value()}, {"camHUD", rt::Value()}, {"camOther", rt::Value()}, {"camFollow", rt::Value()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::Reflect::getProperty(self, c.name), c.expected) << c.name;
+  // Values of the shortcuts' own types read through, a plain object as the camera target.
+  auto target = rt::make<vexel::VxObject>(1, 2);
+  auto right = rt::record({{"songName", "song"}, {"paused", true}, {"defaultCamZoom", 2}, {"members", game->members},
+                           {"gf", game->gf}, {"gfGroup", game->gfGroup}, {"camHUD", game->camHUD}, {"camFollow", target}});
+  rt::Reflect::setField(self, "game", rt::Value(right));
+  const Case through[] = {
+      {"songName", "song"}, {"paused", true}, {"defaultCamZoom", 2}, {"members", game->members}, {"gf", game->gf},
+      {"gfGroup", game->gfGroup}, {"camHUD", game->camHUD}, {"camFollow", target},
+  };
+  for (const Case& c : through) EXPECT_EQ(rt::Reflect::getProperty(self, c.name), c.expected) << c.name;
+}
+
+TEST_F(Stages, SubStateHooksComeBeforeThePauseAndAfterTheCloseBeforeTheResume) {
+  play("nowhere");
+  struct SubStateStage : backend::BaseStage {
+    std::vector<std::string> seen;
+    void openSubState(const rt::Ref<vexel::VxSubState>& sub) override {
+      auto play = PlayState::instance;
+      seen.push_back(std::string("open: timer ") + (play->startTimer->active ? "running" : "stopped") +
+                     (play->_requestedSubState == sub ? ", requested" : ", not yet requested"));
+    }
+    void closeSubState() override {
+      seen.push_back(std::string("close: ") + (PlayState::instance->paused ? "paused" : "resumed"));
+    }
+  };
+  auto stage = rt::make<SubStateStage>();
+  ASSERT_TRUE(game->startTimer && game->startTimer->active);
+  game->paused = true;
+  auto sub = rt::make<vexel::VxSubState>();
+  game->openSubState(sub);
+  EXPECT_FALSE(game->startTimer->active);
+  game->closeSubState();
+  EXPECT_FALSE(game->paused);
+  EXPECT_TRUE(game->startTimer->active);
+  EXPECT_EQ(stage->seen, (std::vector<std::string>{"open: timer running, not yet requested", "close: paused"}));
+}
+
 TEST_F(Stages, StagesPlaceObjectsBehindCharacterGroupsAndSetTheDefaultGirlfriend) {
   play("nowhere");
   auto stage = rt::make<CountingStage>();
@@ -150,11 +303,27 @@ TEST_F(Stages, StagesPlaceObjectsBehindCharacterGroupsAndSetTheDefaultGirlfriend
   stage->addBehindGF(sprite);
   EXPECT_EQ(game->members->indexOf(sprite), gfAt);
   EXPECT_EQ(game->members->indexOf(game->gfGroup), gfAt + 1);
+  auto behindDad = block(0, 0, 4, 4, 0xFFFF0000), behindHero = block(0, 0, 4, 4, 0xFFFF0000);
+  const int32_t dadAt = game->members->indexOf(game->dadGroup);
+  stage->addBehindDad(behindDad);
+  EXPECT_EQ(game->members->indexOf(behindDad), dadAt);
+  const int32_t heroAt = game->members->indexOf(game->radorurivGroup);
+  stage->addBehindBF(behindHero);
+  EXPECT_EQ(game->members->indexOf(behindHero), heroAt);
+  EXPECT_EQ(game->members->indexOf(game->radorurivGroup), heroAt + 1);
+  // Removing empties the slot and keeps the list's length.
+  const int32_t length = game->members->length();
+  stage->remove(behindHero);
+  EXPECT_EQ(game->members->length(), length);
+  EXPECT_EQ(game->members->get(heroAt), nullptr);
   PlayState::SONG = rt::record({{"gfVersion", ""}});
   stage->setDefaultGF("gf");
   EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("gf"));
   stage->setDefaultGF("other");
   EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("gf"));
+  PlayState::SONG->set("gfVersion", rt::Value());  // none at all counts as empty
+  stage->setDefaultGF("other");
+  EXPECT_EQ(PlayState::SONG->get("gfVersion"), rt::Value("other"));
 }
 
 TEST_F(Stages, TheBuiltInStageBuildsItsSceneryBehindTheCharacters) {
@@ -213,6 +382,64 @@ TEST_F(Stages, TheSpotlightEventFollowsItsValue) {
   EXPECT_FALSE(stage->dorurodedBlack->visible);
   EXPECT_TRUE(stage->dorurodedFog->visible);
   tick(0.71);
+  EXPECT_FALSE(stage->dorurodedFog->visible);
+}
+
+TEST_F(Stages, TheFogDrawsItsNumbersInOrderAndDriftsWhileHidden) {
+  play("nowhere");
+  const int32_t seed = vexel::VxG::random->get_currentSeed();
+  vexel::VxG::random->set_currentSeed(4242);
+  auto fog = rt::make<states::stages::objects::DorUrodedFog>();
+  vexel::VxG::random->set_currentSeed(seed);
+  // The same draws again, in the order left y, size, speed, then right y, size, speed.
+  auto again = rt::make<vexel::math::VxRandom>();
+  again->set_currentSeed(4242);
+  ASSERT_EQ(fog->get_members()->length(), 2);
+  auto left = rt::dynamicCast<vexel::VxSprite>(fog->get_members()->get(0));
+  auto right = rt::dynamicCast<vexel::VxSprite>(fog->get_members()->get(1));
+  ASSERT_TRUE(left && right);
+  for (const auto& [smoke, x, speedMin, speedMax] :
+       {std::tuple{left, -1350.0, 15.0, 22.0}, std::tuple{right, 1750.0, -22.0, -15.0}}) {
+    const double y = 660 + again->float_(-20, 20);
+    const double width = std::trunc(smoke->frameWidth * again->float_(1.1, 1.22));
+    const double speed = again->float_(speedMin, speedMax);
+    EXPECT_DOUBLE_EQ(smoke->x, x);
+    EXPECT_DOUBLE_EQ(smoke->y, y);
+    EXPECT_DOUBLE_EQ(smoke->width, width);
+    EXPECT_DOUBLE_EQ(smoke->velocity->x, speed);
+    EXPECT_TRUE(smoke->active);
+    EXPECT_DOUBLE_EQ(smoke->alpha, 0);  // the group's alpha
+    EXPECT_EQ(smoke->flipX, smoke == right);
+  }
+  // Hidden, the smoke still drifts: the left one right, the right one left.
+  fog->set_visible(false);
+  const double leftX = left->x, rightX = right->x;
+  fog->update(1);
+  EXPECT_NEAR(left->x, leftX + left->velocity->x, 1e-9);
+  EXPECT_NEAR(right->x, rightX + right->velocity->x, 1e-9);
+}
+
+TEST_F(Stages, TheSpotlightAddsLightAndItsFogEasesInAndFadesOutEvenly) {
+  play("stage");
+  game->dad = rt::make<objects::Character>(100, 100, "dad");
+  auto stage = builtIn();
+  stage->eventPushed(rt::Value(rt::record({{"event", "Dor Uroded Spotlight"}})));
+  ASSERT_TRUE(stage->dorurodedLight && stage->dorurodedFog);
+  EXPECT_EQ(stage->dorurodedLight->blend, prism::BlendMode::ADD);
+  game->triggerEvent("Dor Uroded Spotlight", "1", "", 0);
+  // In and out at the ends: half of 0.7 at half of 1.5 s, a quarter of the way after a quarter of it.
+  tick(0.375);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.7 * 0.125, 1e-9);
+  tick(0.375);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.35, 1e-9);
+  tick(0.75);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.7, 1e-9);
+  // Off: linear over 0.7 s, then hidden.
+  game->triggerEvent("Dor Uroded Spotlight", "0", "", 0);
+  tick(0.35);
+  EXPECT_NEAR(stage->dorurodedFog->alpha, 0.35, 1e-9);
+  EXPECT_TRUE(stage->dorurodedFog->visible);
+  tick(0.35);
   EXPECT_FALSE(stage->dorurodedFog->visible);
 }
 

@@ -227,6 +227,8 @@ TEST_F(CutsceneTest, ItsMusicStartsSilentAndFadesInOverASecondAndScriptFunctions
   ASSERT_TRUE(music);
   EXPECT_FALSE(music->looped);
   EXPECT_DOUBLE_EQ(music->get_volume(), 0);
+  ASSERT_TRUE(music->fadeTween);
+  EXPECT_DOUBLE_EQ(music->fadeTween->duration, 1);
   vexel::tweens::VxTween::globalManager->update(1);
   EXPECT_DOUBLE_EQ(music->get_volume(), 1);
   cutscene->update(3);

@@ -255,6 +255,8 @@ TEST_F(DialogueBoxTest, AcceptSkipsTypingThenAdvancesThenCloses) {
   auto music = vexel::VxG::sound->music;
   ASSERT_TRUE(music);
   EXPECT_DOUBLE_EQ(music->get_volume(), 0);
+  ASSERT_TRUE(music->fadeTween);
+  EXPECT_DOUBLE_EQ(music->fadeTween->duration, 2);  // it fades in over two seconds
 
   // The first frame does nothing but update the members.
   acceptDuring(box, 0.02);
@@ -288,6 +290,7 @@ TEST_F(DialogueBoxTest, AcceptSkipsTypingThenAdvancesThenCloses) {
   EXPECT_EQ(bubble(box), "normalOpen");
   EXPECT_TRUE(box->box->animation->get_curAnim()->reversed);
   ASSERT_TRUE(music->fadeTween);
+  EXPECT_DOUBLE_EQ(music->fadeTween->duration, 1);
   vexel::tweens::VxTween::globalManager->update(1);
   EXPECT_DOUBLE_EQ(music->get_volume(), 0);
 

@@ -44,7 +44,7 @@ class Countdown : public PlayStateTest {
   }
 };
 
-TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptWithTheTickToo) {
+TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptAndStagesWithTheTickToo) {
   writeFile("mods/scripts/ticks.lua",
             "seen = ''\nfunction onCountdownTick(a, b) seen = seen .. a .. (b == nil and ';' or 'x;') end\n"
             "function ticks() return seen end");
@@ -53,6 +53,14 @@ TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptWithTheTickToo) {
   chart();
   play();
   ASSERT_TRUE(game->startedCountdown);
+  // A stage hears each tick with its counter too.
+  struct TickStage : backend::BaseStage {
+    std::string seen;
+    void countdownTick(backend::Countdown tick, int32_t counter) override {
+      seen += rt::Convert<backend::Countdown>::to(tick).toText().text() + "/" + std::to_string(counter) + ";";
+    }
+  };
+  auto stage = rt::make<TickStage>();
   // The switch's own frame has moved the clock on by one step.
   EXPECT_DOUBLE_EQ(Conductor::songPosition, -5 * Conductor::crochet + vexel::VxG::elapsed * 1000);
   EXPECT_EQ(game->strumLineNotes->length, 8);
@@ -61,6 +69,7 @@ TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptWithTheTickToo) {
   EXPECT_EQ(game->luaArray->get(0)->call("ticks"), rt::Value("0;1;2;3;4;"));
   ASSERT_EQ(game->hscriptArray->length(), 1);
   EXPECT_EQ(game->hscriptArray->get(0)->call("ticks")->returnValue, rt::Value("THREE/0;TWO/1;ONE/2;GO/3;START/4;"));
+  EXPECT_EQ(stage->seen, "THREE/0;TWO/1;ONE/2;GO/3;START/4;");
 }
 
 TEST_F(Countdown, AStopFromAScriptLeavesTheCountdownToIt) {
