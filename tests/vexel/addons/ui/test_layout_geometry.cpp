@@ -190,9 +190,21 @@ TEST_F(LayoutGeometry, SizeLimitsClampAndTheAssetPropertyQueryReadsEdges) {
                         Case{0, "w", "r.center", 25}, Case{0, "x", "r.center", 0},
                         Case{0, "width", "r.centerx", 0}, Case{0, "x", "r.centerx", 25},
                         Case{0, "x", "r.left.more", 10},  // pieces after the second are ignored
-                        Case{0, "w", "12.5", 12}}) {      // the digits after the point read as a property
-    EXPECT_EQ(ui->getAssetProperty(c.index, c.dimension, c.reference), c.want) << c.reference;
+                        Case{0, "w", "12.5", 12},         // the digits after the point read as a property
+                        // Without a widget of that name: the screen's edges, then plain numbers.
+                        Case{0, "w", "left", 0}, Case{0, "h", "up", 0}, Case{1, "w", "bottom", 720},
+                        Case{0, "x", "down", 720}, Case{0, "h", "-5", -5}, Case{0, "w", "", -1},
+                        // The property alone decides, whatever the dimension and index.
+                        Case{1, "h", "r.bottom", 60}, Case{2, "x", "r.y", 20}, Case{0, "w", "r.halfheight", 20},
+                        Case{0, "x", "r.centery", 40}, Case{0, "height", "r.centery", 0},
+                        Case{0, "w", "r.Center", 0}, Case{0, "w", "r.", 40}}) {  // unknown, and empty
+    EXPECT_EQ(ui->getAssetProperty(c.index, c.dimension, c.reference), c.want) << c.reference << " " << c.dimension;
   }
+  // A widget named like a screen edge is measured instead of the edge.
+  auto edge = rt::make<VxSprite>(5, 0);
+  edge->makeGraphic(7, 7);
+  ui->addAsset("right", edge);
+  EXPECT_EQ(ui->getAssetProperty(0, "w", "right"), 12);
 }
 
 }  // namespace

@@ -142,6 +142,18 @@ TEST_F(UIContainer, NamedGroupsTakeTheirWidgetsAndAnswerWhichHoldsOne) {
   EXPECT_FALSE(ui->getAssetGroup("b"));
   EXPECT_FALSE(ui->getAssetGroup(""));
 
+  // A nested container finds the parent's group only when told to climb; either way the
+  // name is its own.
+  auto nested = ui->createUI();
+  nested->load(nullptr);
+  auto climbed = sprite(), kept = sprite();
+  EXPECT_TRUE(nested->addAsset("c", climbed, "panel", true));
+  EXPECT_TRUE(nested->addAsset("d", kept, "panel"));
+  EXPECT_TRUE(panel->group->members->contains(rt::Ref<VxBasic>(climbed)));
+  EXPECT_TRUE(nested->group->members->contains(rt::Ref<VxBasic>(kept)));
+  EXPECT_EQ(nested->getAsset("c", false), climbed);
+  EXPECT_FALSE(ui->hasAsset("c"));
+
   // Send to the back or front of the list that holds it.
   auto other = sprite();
   panel->add(other);
@@ -305,8 +317,30 @@ TEST_F(UIContainer, EventsGoToTheOwnerAndAPostLoadPassedBackEnds) {
   owner->answer = "answered";
   EXPECT_EQ(ui->getRequest("ui_get:x", rt::Value(), rt::Value()).toText().text(), "answered");
 
+  // A nested container with an owner of its own hears "post_load" with the same sender
+  // and data and no parameters; other events are not passed down.
+  auto other = rt::make<vxtest::RecordingOwner>();
+  auto apart = VxUI::allocate(nullptr, other);
+  ui->addAsset("apart", apart);
+  auto params = rt::make<rt::DynArray>();
+  auto sender = sprite();
+  ui->getEvent("change", rt::Value(sender), 3, params);
+  EXPECT_TRUE(other->heard.empty());
+  owner->heard.clear();
+  ui->getEvent("post_load", rt::Value(sender), 3, params);
+  ASSERT_FALSE(owner->heard.empty());
+  EXPECT_EQ(owner->heard[0].params, params);
+  ASSERT_EQ(other->heard.size(), 1u);
+  EXPECT_EQ(other->heard[0].sender.as<VxSprite>(), sender);
+  EXPECT_EQ(other->heard[0].data.toInt(), 3);
+  EXPECT_FALSE(other->heard[0].params);
+
   auto orphan = VxUI::allocate();
-  orphan->getEvent("post_load", rt::Value(), rt::Value());  // no owner: nothing at all
+  orphan->load(nullptr);
+  orphan->addAsset("apart", apart);
+  other->heard.clear();
+  orphan->getEvent("post_load", rt::Value(), rt::Value());  // no owner: nothing at all, not even below
+  EXPECT_TRUE(other->heard.empty());
   EXPECT_TRUE(orphan->getRequest("x", rt::Value(), rt::Value()).isNull());
 }
 
@@ -336,8 +370,9 @@ TEST_F(UIContainer, TextsComeFromTheProviderOrTheFallbackFormattedByCode) {
   EXPECT_EQ(bare->getText("Flag").text(), "42");
 
   struct Case { const char* text; const char* code; const char* result; };
-  for (const Case& c : {Case{"hello world", "fu", "Hello world"}, Case{"ab CD", "l", "ab cd"}, Case{"ab", "u", "AB"},
-                        Case{"ab", "U", "ab"}, Case{"ab", "", "ab"}})
+  for (const Case& c : {Case{"hello world", "fu", "Hello world"}, Case{"hello big world", "fu_", "Hello Big World"},
+                        Case{"ab CD", "l", "ab cd"}, Case{"ab", "u", "AB"}, Case{"ab", "U", "ab"}, Case{"ab", "FU", "ab"},
+                        Case{"ab", "", "ab"}})
     EXPECT_EQ(VxUI::formatFromCode(c.text, c.code).text(), c.result) << c.code;
   EXPECT_EQ(VxUI::formatFromCode("ab", nullptr).text(), "ab");
 }
@@ -356,7 +391,10 @@ TEST_F(UIContainer, AProviderReachesNestedContainersThroughPlainGroups) {
 TEST_F(UIContainer, FontStringsTakeTheStyleSuffixWithoutExtension) {
   struct Case { const char* name; const char* style; const char* result; };
   for (const Case& c : {Case{"vera", "Bold", "assets/fonts/verab"}, Case{"assets/fonts/vera", "italic", "assets/fonts/verai"},
-                        Case{"vera", "bold-italic", "assets/fonts/veraz"}, Case{"vera", "heavy", "assets/fonts/vera"},
+                        Case{"vera", "bold-italic", "assets/fonts/veraz"}, Case{"vera", "IB", "assets/fonts/veraz"},
+                        Case{"vera", "z", "assets/fonts/veraz"}, Case{"vera", "b", "assets/fonts/verab"},
+                        Case{"vera", "i", "assets/fonts/verai"}, Case{"vera", "regular", "assets/fonts/vera"},
+                        Case{"vera", "heavy", "assets/fonts/vera"},
                         Case{"vera", nullptr, "assets/fonts/vera"}})
     EXPECT_EQ(VxUI::fontStr(c.name, c.style).text(), c.result) << c.style;
   EXPECT_EQ(VxUI::fontSize("any", 12), 12);  // no UI state, no provider

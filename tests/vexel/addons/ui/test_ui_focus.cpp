@@ -5,6 +5,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
+#include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/support/EngineImages.h"
 #include "vexel/addons/ui/WidgetImages.h"
@@ -71,6 +72,27 @@ TEST_F(Focus, FocusOnAnythingButAMenuIsKeptAndQuietsNothing) {
   ui->set_focus(second);
   ui->set_focus(second);
   EXPECT_EQ(flags(), (std::vector<bool>{true, false, true, true}));
+}
+
+TEST_F(Focus, ATabMenuIsQuietedAsOneWidgetAndANestedContainerIsLookedInto) {
+  // A tab menu is a clickable widget group: being clickable, its pages are not visited.
+  auto tabs = rt::make<VxUITabMenu>();
+  auto page = VxUI::allocate();
+  auto onPage = rt::make<VxUIButton>();
+  page->add(onPage);
+  tabs->add(page);
+  auto nested = ui->createUI();
+  auto inNested = rt::make<VxUIButton>();
+  nested->add(inNested);
+  ui->add(tabs);
+  ui->add(nested);
+  ui->set_focus(first);
+  EXPECT_TRUE(tabs->skipButtonUpdate);
+  EXPECT_FALSE(onPage->skipButtonUpdate);
+  EXPECT_TRUE(inNested->skipButtonUpdate);
+  ui->set_focus(nullptr);
+  EXPECT_FALSE(tabs->skipButtonUpdate);
+  EXPECT_FALSE(inNested->skipButtonUpdate);
 }
 
 TEST_F(Focus, AQuietButtonSkipsItsPointerHandling) {

@@ -157,6 +157,14 @@ TEST_F(UIStates, AResizeRebuildsTheStateAtTheNextUpdateAndTheSubStateAtTheFifth)
   EXPECT_EQ(sub->count("finish_load"), 2);
   EXPECT_EQ(VxG::width, w);
 
+  // A rebuild asked for with no updates left to count never comes.
+  sub->_reload = true;
+  sub->_reload_countdown = 0;
+  auto waiting = sub->_ui;
+  sub->update(1.0 / 60);
+  EXPECT_EQ(sub->_ui, waiting);
+  EXPECT_TRUE(sub->_reload);
+
   // Without the flag a resize schedules nothing.
   auto still = rt::make<vxtest::RecordingState>();
   still->create();
@@ -242,6 +250,14 @@ TEST_F(UIStates, TheCursorHidesWhileASubStateIsOpenOnlyWhenAsked) {
   s->hideCursorOnSubstate = false;
   s->openSubState(rt::make<VxSubState>());
   EXPECT_TRUE(s->cursor->visible);
+  // A UI sub-state never hides its cursor for a sub-state of its own.
+  auto sub = rt::make<vxtest::RecordingSubState>();
+  sub->_makeCursor = true;
+  sub->create();
+  ASSERT_TRUE(sub->cursor);
+  sub->cursor->set_visible(true);
+  sub->openSubState(rt::make<VxSubState>());
+  EXPECT_TRUE(sub->cursor->visible);
   // A cursor events reach getEvent with the widget as sender.
   auto widget = rt::make<VxSprite>();
   rt::callWith(s->cursor->callback, rt::Value("cursor_click"), rt::Value(widget));
