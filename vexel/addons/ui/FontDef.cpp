@@ -90,9 +90,9 @@ void FontDef::bind(rt::ClassBuilder<FontDef>& c) {
   c.method("get_size", &FontDef::get_size);
   c.method("set_size", &FontDef::set_size, {"i"});
   c.method("clone", &FontDef::clone);
-  c.method("apply", &FontDef::apply, {"textField", "flxText"});
+  c.method("apply", &FontDef::apply, {"textField", "vxText"});
   c.method("applyTxt", &FontDef::applyTxt, {"textField"});
-  c.method("applyVx", &FontDef::applyVx, {"flxText"});
+  c.method("applyVx", &FontDef::applyVx, {"vxText"});
   c.method("fromStr", &FontDef::fromStr, {"str", {"recursion", 0}});
   c.method("setFontStyle", &FontDef::setFontStyle, {"str"});
   c.method("getFontStyle", &FontDef::getFontStyle, {"str"});

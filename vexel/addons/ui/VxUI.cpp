@@ -86,7 +86,7 @@ void VxUI::bind(rt::ClassBuilder<VxUI>& c) {
   c.method("set_currMode", &VxUI::set_currMode, {"m"});
   c.method("setMode", &VxUI::setMode, {"mode", {"target", ""}});
   c.method("createUI", &VxUI::createUI, {"data"});
-  c.method("setSuperIndex", &VxUI::setSuperIndex, {"flxUI"});
+  c.method("setSuperIndex", &VxUI::setSuperIndex, {"ui"});
   c.method("load", &VxUI::load, {"data"});
   c.method("_loadSub", &VxUI::_loadSub, {"data"});
   c.method("loadThing", &VxUI::loadThing, {"type", "data"});
@@ -394,7 +394,7 @@ VxUI::Ref VxUI::createUI(XmlRef data) {
   return allocate(std::move(data), rt::Ref<rt::Object>(this), Ref(this), _ptr_tongue, liveFilePath, nullptr);
 }
 
-void VxUI::setSuperIndex(Ref flxUI) { _superIndexUI = flxUI; }
+void VxUI::setSuperIndex(Ref ui) { _superIndexUI = ui; }
 
 VxUI::XmlRef VxUI::unparentXML(XmlRef data) { return U::unparentXML(std::move(data)); }
 

@@ -198,7 +198,7 @@ class VxUI : public VxTypedUIGroup, public interfaces::IEventGetter {
   static constexpr int32_t MAX_INJECTIONS = 1000;
 
   Ref createUI(XmlRef data = nullptr);
-  void setSuperIndex(Ref flxUI);
+  void setSuperIndex(Ref ui);
   // The whole pipeline; without a document only "finish_load" goes to the owner.
   void load(XmlRef data);
   void _loadSub(XmlRef data);

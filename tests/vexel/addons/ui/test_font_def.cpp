@@ -30,6 +30,8 @@ TEST_F(FontDefs, StylesRewriteTheFileWithTheirLetter) {
                         Case{"fonts/kiwi.ttf", "", "fonts/kiw.ttf", false, false},  // a last "i" reads as a style
                         Case{"", "b", "b", true, false},
                         Case{"fonts/vera.otf", "bold-italic", "fonts/veraz.otf", true, true},
+                        Case{"fonts/vera.ttf", "all", "fonts/veraz.ttf", true, true},
+                        Case{"fonts/vera.ttf", "boldi", "fonts/vera.ttf", false, false},  // a font path's spelling, not a style here
                         Case{"fonts/vera.ttf", nullptr, "fonts/vera.ttf", false, false}}) {
     auto def = withFile(c.file);
     def->setFontStyle(c.style);
@@ -57,6 +59,16 @@ TEST_F(FontDefs, FontTextsFindTheirAssetsAtMostFourLevelsDeep) {
   EXPECT_EQ(bold->name.text(), "fonts/verab.ttf");
   EXPECT_EQ(bold->file.text(), "fonts/verab.ttf");
   EXPECT_TRUE(bold->format->bold.toBool());
+
+  // A text field's own style flags win over the font name's, while the file keeps its letter.
+  auto field = rt::make<prism::TextField>();
+  field->defaultTextFormat->font = "fonts/verab.ttf";
+  field->defaultTextFormat->bold = false;
+  field->defaultTextFormat->italic = true;
+  auto copied = FontDef::copyFromTextField(field);
+  EXPECT_EQ(copied->file.text(), "fonts/verab.ttf");
+  EXPECT_FALSE(copied->format->bold.toBool());
+  EXPECT_TRUE(copied->format->italic.toBool());
 
   auto deep = withFile("kept.ttf");
   deep->fromStr("fonts/vera.ttf", 4);  // the fifth level returns at once
@@ -95,7 +107,10 @@ TEST_F(FontDefs, LayoutAttributesMakeTheDefinitionAndItsBorder) {
                         Case{R"(<t outline="black"/>)", VxTextBorderStyle::OUTLINE, 0xFF000000u},
                         Case{R"(<t shadow="false" outline="red"/>)", VxTextBorderStyle::OUTLINE, 0xFFFF0000u},
                         Case{R"(<t shadow="not-a-colour"/>)", VxTextBorderStyle::SHADOW, 0},
-                        Case{R"(<t outline_fast="0xFF0000FF" border_size="3"/>)", VxTextBorderStyle::OUTLINE_FAST, 0xFF0000FFu}}) {
+                        Case{R"(<t outline_fast="0xFF0000FF" border_size="3"/>)", VxTextBorderStyle::OUTLINE_FAST, 0xFF0000FFu},
+                        Case{R"(<t border="SHADOW"/>)", VxTextBorderStyle::NONE, 0},  // the kind is read as written
+                        Case{R"(<t outline="None"/>)", VxTextBorderStyle::NONE, 0},   // the shorthand is lower-cased
+                        Case{R"(<t outline_fast="FALSE"/>)", VxTextBorderStyle::OUTLINE_FAST, 0}}) {  // this one is not
     auto b = BorderDef::fromXML(element(c.xml));
     EXPECT_EQ(b->style, c.style) << c.xml;
     EXPECT_EQ(static_cast<uint32_t>(b->color), c.color) << c.xml;
@@ -149,6 +164,16 @@ TEST_F(FontDefs, ApplyingRestylesATextAndResetsItsBorderSizeAndQuality) {
   EXPECT_EQ(copied->border->style, VxTextBorderStyle::OUTLINE);
   EXPECT_EQ(copied->border->size, 4);
   EXPECT_EQ(vxtest::thrownValueText([&] { def->applyVx(nullptr); }), "Null Object Reference");
+  struct Align { const char* format; const char* text; };
+  for (const Align& a : {Align{"center", "center"}, Align{"justify", "justify"}, Align{"left", "left"},
+                         Align{"start", "left"}, Align{"end", "left"}, Align{nullptr, "right"}}) {
+    auto aligned = withFile("");
+    aligned->format->align = a.format;
+    auto shown = rt::make<text::VxText>(0, 0, 100, "x", 8);
+    shown->setFormat(nullptr, 8, static_cast<int32_t>(0xFFFFFFFF), "right");
+    aligned->applyVx(shown);
+    EXPECT_EQ(shown->get_alignment().text(), a.text) << (a.format ? a.format : "unset: the text keeps its own");
+  }
   def->apply(nullptr, nullptr);  // both skipped
 
   // A field whose format names no font copies its format all the same, with no font file.

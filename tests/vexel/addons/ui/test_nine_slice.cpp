@@ -183,6 +183,13 @@ TEST_F(NineSlice, TheLastUserToGoDropsThePieces) {
   EXPECT_EQ(Slice::cacheCounter->get(moving->paintScale9_id)->useCount, 1);
   moving->noLongerUsingCachedID("no such id");
   moving->purgeSections("no such id");
+
+  // With section caching off there are no pieces to drop: purging removes the counter.
+  auto uncached = panel(70, 20);
+  const rt::String uncachedId = uncached->paintScale9_id;
+  Slice::sectionCache = nullptr;
+  uncached->purgeSections(uncachedId);
+  EXPECT_FALSE(Slice::cacheCounter->exists(uncachedId));
 }
 
 TEST_F(NineSlice, AResizeKeepsTheAnchorInPlace) {
@@ -294,6 +301,7 @@ TEST_F(NineSlice, ByNameItIsMadeWithThirteenArgumentsAndListsItsStatics) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->x, 5);
   EXPECT_EQ(made->_tile, Slice::TILE_H);
+  EXPECT_EQ(static_cast<uint32_t>(made->color), 0xFF808080u);
   EXPECT_EQ(made->graphic->key.text(), "src16_6,6,11,11_30x20_16_false");
   auto statics = cls->staticNames();
   ASSERT_GE(statics.size(), 4u);

@@ -161,6 +161,21 @@ TEST_F(UAssets, UniformScalesOnBlackAndToAHeight) {
   EXPECT_TRUE(U::loadMonoScaledImage("missing", 0).isNull());  // no image, no complaint about the scale
 }
 
+// An image made in code may sit in the graphic cache under an image path: a scale of 1
+// leaves it there, and the scalers reading from the cache scale it, not the file.
+TEST_F(UAssets, AGraphicCachedUnderThePathStaysAndIsTheCachedSource) {
+  library_.image("assets/gfx/logo.png", filled(8, 4, 0xFFFFFFFF));
+  auto made = VxG::bitmap->add(rt::Value(filled(3, 3, 0xFFFF0000)), false, "assets/gfx/logo.png");
+  EXPECT_EQ(text(U::loadMonoScaledImage("logo", 1)), "assets/gfx/logo.png");
+  EXPECT_EQ(VxG::bitmap->get("assets/gfx/logo.png"), made);
+
+  const rt::String doubled = U::loadImageScaleToHeight("logo", 6, false, true);
+  EXPECT_EQ(text(doubled), "assets/gfx/logo.png_ScaleX2");  // 6 over the cached 3, not the file's 4
+  ASSERT_TRUE(VxG::bitmap->get(doubled));
+  EXPECT_EQ(VxG::bitmap->get(doubled)->width, 6);
+  EXPECT_EQ(pixel(VxG::bitmap->get(doubled)->bitmap, 5, 5), 0xFFFF0000u);
+}
+
 TEST_F(UAssets, TileSheetsAreRescaledTileByTile) {
   auto sheet = filled(40, 20, 0xFF0000FF);
   sheet->fillRect(16, 0, 16, 16, static_cast<int32_t>(0xFFFF0000));
@@ -182,6 +197,13 @@ TEST_F(UAssets, TileSheetsAreRescaledTileByTile) {
   EXPECT_NE(same, nullptr);
   EXPECT_EQ(same->get_width(), 40);  // a copy of the whole sheet, partial tiles too
   EXPECT_FALSE(U::scaleTileBmp("none.png", 2, 16, 16));
+  // A sheet made in code, known only to the graphic cache.
+  VxG::bitmap->add(rt::Value(filled(32, 16, 0xFF00FF00)), false, "made-in-code");
+  auto fromCache = U::scaleTileBmp("made-in-code", 0.5, 16, 16, -1, -1, false);
+  ASSERT_TRUE(fromCache);
+  EXPECT_EQ(fromCache->get_width(), 16);
+  EXPECT_EQ(fromCache->get_height(), 8);
+  EXPECT_EQ(pixel(fromCache, 3, 3), 0xFF00FF00u);
 
   EXPECT_EQ(text(U::scaleAndStoreTileset("sheet.png", 2, 16, 16)), "sheet.png_x2");
   ASSERT_TRUE(VxG::bitmap->get("sheet.png_x2"));
