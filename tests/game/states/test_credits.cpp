@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/MenuSounds.h"
 #include "game/support/ModsMenuTest.h"
 #include "platform/gale/System.h"
 #include "source/backend/ClientPrefs.h"
@@ -109,6 +110,31 @@ TEST_F(CreditsTest, EachEnabledModsFileGivesItsRowsTheFolderAndASeparator) {
   press(SDLK_DOWN);
   press(SDLK_DOWN);
   EXPECT_EQ(credits->curSelected, 1) << "past the last row round to the first person";
+}
+
+// A move scrolls silently, lights the selected person and slides its description up
+// from 135 to 60 pixels above the bottom in a quarter second.
+TEST_F(CreditsTest, TheSelectedRowIsLitAndItsDescriptionSlidesUp) {
+  writeCredits("a", "Head\nAl::::One line::::FF0000\nBo::::Two\\nlines::::FF0000");
+  writeList("a|1");
+  openCredits();
+  frames(20);
+  vexel::VxG::sound->destroy(true);
+  press(SDLK_DOWN);
+  EXPECT_EQ(credits->curSelected, 2);
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu"), 1);
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu", 0), 1) << "at volume 0";
+  EXPECT_DOUBLE_EQ(text(0)->alpha, 1) << "a heading keeps its alpha";
+  EXPECT_DOUBLE_EQ(text(1)->alpha, 0.6);
+  EXPECT_DOUBLE_EQ(text(2)->alpha, 1);
+  const double height = credits->descText->get_height();
+  const double bottom = vexel::VxG::height;
+  EXPECT_GT(credits->descText->y + height, bottom - 135) << "on its way";
+  EXPECT_LT(credits->descText->y + height, bottom - 60);
+  frames(15);
+  EXPECT_DOUBLE_EQ(credits->descText->y + height, bottom - 60);
+  EXPECT_DOUBLE_EQ(credits->descText->x, 50);
+  EXPECT_DOUBLE_EQ(credits->descText->get_fieldWidth(), 1180);
 }
 
 TEST_F(CreditsTest, IconsComeFromTheRowsModAndFallBackToTheMissingIcon) {
