@@ -135,6 +135,25 @@ TEST_F(CreditsTest, TheSelectedRowIsLitAndItsDescriptionSlidesUp) {
   EXPECT_DOUBLE_EQ(credits->descText->y + height, bottom - 60);
   EXPECT_DOUBLE_EQ(credits->descText->x, 50);
   EXPECT_DOUBLE_EQ(credits->descText->get_fieldWidth(), 1180);
+  // The selected person glides to 70 left of centre, the others to 200 less 40 a row away.
+  frames(120);
+  EXPECT_NEAR(text(2)->x, (vexel::VxG::width - text(2)->get_width()) / 2 - 70, 0.01);
+  EXPECT_NEAR(text(1)->x, 160, 0.01);
+  EXPECT_DOUBLE_EQ(text(0)->x, vexel::VxG::width * 0.5) << "headings stay";
+}
+
+TEST_F(CreditsTest, BackStopsTheColourFadeWithTheCancelSound) {
+  writeCredits("a", "Al::::::::FF0000\nBo::::::::0000FF");
+  writeList("a|1");
+  openCredits();
+  press(SDLK_DOWN);
+  frames(10);
+  press(SDLK_ESCAPE);
+  EXPECT_EQ(gametest::soundsPlaying("cancelMenu", 1), 1);
+  const int32_t stopped = credits->bg->color;
+  EXPECT_NE(static_cast<uint32_t>(stopped), 0xFF0000FFu) << "stopped half way";
+  frames(60);
+  EXPECT_EQ(credits->bg->color, stopped);
 }
 
 TEST_F(CreditsTest, IconsComeFromTheRowsModAndFallBackToTheMissingIcon) {
