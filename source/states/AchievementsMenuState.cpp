@@ -76,6 +76,18 @@ rt::String textOf(const rt::Value& v) { return v.isNull() ? rt::String("") : v.t
 // The number's shortest form (whole numbers without a point).
 rt::String figure(double value) { return rt::Value(value).toText(); }
 
+// Rounded down to the decimals as CoolUtil does, but CoolUtil holds the floored value in
+// 32 bits: a target of a million to four places, or a third to twenty, would show wrapped
+// digits ("0 / 0"). Those are floored in full precision; a factor too big to be finite
+// leaves no digit to cut.
+double floorToDecimals(double value, int32_t decimals) {
+  const double factor = decimals < 1 ? 1 : std::pow(10.0, decimals);
+  const double scaled = std::floor(value * factor);
+  if (scaled >= -2147483648.0 && scaled <= 2147483647.0) return backend::CoolUtil::floorDecimal(value, decimals);
+  if (!std::isfinite(scaled) || !std::isfinite(factor)) return value;
+  return scaled / factor;
+}
+
 rt::Ref<vexel::text::VxText> panelText(double y, const rt::String& text, int32_t size, bool outline) {
   auto label = rt::make<vexel::text::VxText>(50, y, VxG::width - 100, text, size);
   if (outline) {
@@ -250,8 +262,7 @@ void AchievementsMenuState::_changeSelection() {
   if (progress) {
     const int32_t decimals = get(o, "decProgress").toInt();
     const double current = get(o, "curProgress").toFloat(), max = get(o, "maxProgress").toFloat();
-    progressTxt->set_text(figure(backend::CoolUtil::floorDecimal(current, decimals)) + " / " +
-                          figure(backend::CoolUtil::floorDecimal(max, decimals)));
+    progressTxt->set_text(figure(floorToDecimals(current, decimals)) + " / " + figure(floorToDecimals(max, decimals)));
     tweenBar(current / max * 100);
   } else {
     progressBar->set_percent(0);

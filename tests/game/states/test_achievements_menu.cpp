@@ -134,6 +134,33 @@ TEST_F(AchievementsMenuTest, ProgressIsShownRoundedDownAndTheBarTweensToIt) {
   EXPECT_FALSE(list->progressBar->visible);
 }
 
+// Many decimals or a big target keep every digit a 32-bit count would lose.
+TEST_F(AchievementsMenuTest, ProgressTextsAreRoundedDownWithoutLosingDigits) {
+  struct Case {
+    double max;
+    int decimals;
+    double score;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {10, 2, 2.675, "2.67 / 10"},
+      {3, 2, 2.999999, "2.99 / 3"},
+      {10, 20, 1.0 / 3, "0.333333333333333 / 10"},
+      {10, 400, 1.5, "1.5 / 10"},
+      {5e9, 0, 4e9 + 0.5, "4000000000 / 5000000000"},
+      {1e6, 4, 123456.78919, "123456.7891 / 1000000"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    define("p" + std::to_string(i), rt::record({{"maxScore", cases[i].max}, {"maxDecimals", cases[i].decimals}}));
+  for (size_t i = 0; i < cases.size(); ++i) Achievements::variables->set("p" + std::to_string(i), cases[i].score);
+  openList();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    list->curSelected = static_cast<int32_t>(i);
+    list->_changeSelection();
+    EXPECT_EQ(list->progressTxt->text.text(), cases[i].text) << i;
+  }
+}
+
 TEST_F(AchievementsMenuTest, AnEmptyListSaysSoWithoutAGridAndBackStillLeaves) {
   openList();
   EXPECT_EQ(list->options->length(), 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/MenuSounds.h"
 #include "game/support/ModsMenuTest.h"
 #include "platform/gale/System.h"
 #include "source/backend/ClientPrefs.h"
@@ -109,6 +110,50 @@ TEST_F(CreditsTest, EachEnabledModsFileGivesItsRowsTheFolderAndASeparator) {
   press(SDLK_DOWN);
   press(SDLK_DOWN);
   EXPECT_EQ(credits->curSelected, 1) << "past the last row round to the first person";
+}
+
+// A move scrolls silently, lights the selected person and slides its description up
+// from 135 to 60 pixels above the bottom in a quarter second.
+TEST_F(CreditsTest, TheSelectedRowIsLitAndItsDescriptionSlidesUp) {
+  writeCredits("a", "Head\nAl::::One line::::FF0000\nBo::::Two\\nlines::::FF0000");
+  writeList("a|1");
+  openCredits();
+  frames(20);
+  vexel::VxG::sound->destroy(true);
+  press(SDLK_DOWN);
+  EXPECT_EQ(credits->curSelected, 2);
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu"), 1);
+  EXPECT_EQ(gametest::soundsPlaying("scrollMenu", 0), 1) << "at volume 0";
+  EXPECT_DOUBLE_EQ(text(0)->alpha, 1) << "a heading keeps its alpha";
+  EXPECT_DOUBLE_EQ(text(1)->alpha, 0.6);
+  EXPECT_DOUBLE_EQ(text(2)->alpha, 1);
+  const double height = credits->descText->get_height();
+  const double bottom = vexel::VxG::height;
+  EXPECT_GT(credits->descText->y + height, bottom - 135) << "on its way";
+  EXPECT_LT(credits->descText->y + height, bottom - 60);
+  frames(15);
+  EXPECT_DOUBLE_EQ(credits->descText->y + height, bottom - 60);
+  EXPECT_DOUBLE_EQ(credits->descText->x, 50);
+  EXPECT_DOUBLE_EQ(credits->descText->get_fieldWidth(), 1180);
+  // The selected person glides to 70 left of centre, the others to 200 less 40 a row away.
+  frames(120);
+  EXPECT_NEAR(text(2)->x, (vexel::VxG::width - text(2)->get_width()) / 2 - 70, 0.01);
+  EXPECT_NEAR(text(1)->x, 160, 0.01);
+  EXPECT_DOUBLE_EQ(text(0)->x, vexel::VxG::width * 0.5) << "headings stay";
+}
+
+TEST_F(CreditsTest, BackStopsTheColourFadeWithTheCancelSound) {
+  writeCredits("a", "Al::::::::FF0000\nBo::::::::0000FF");
+  writeList("a|1");
+  openCredits();
+  press(SDLK_DOWN);
+  frames(10);
+  press(SDLK_ESCAPE);
+  EXPECT_EQ(gametest::soundsPlaying("cancelMenu", 1), 1);
+  const int32_t stopped = credits->bg->color;
+  EXPECT_NE(static_cast<uint32_t>(stopped), 0xFF0000FFu) << "stopped half way";
+  frames(60);
+  EXPECT_EQ(credits->bg->color, stopped);
 }
 
 TEST_F(CreditsTest, IconsComeFromTheRowsModAndFallBackToTheMissingIcon) {

@@ -6,6 +6,7 @@
 
 #include "game/support/ModsMenuTest.h"
 #include "platform/gale/System.h"
+#include "runtime/Trace.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
 #include "source/backend/Paths.h"
@@ -131,11 +132,15 @@ TEST_F(ModEntryTest, ASettingsFileGivesItsArrayAndABrokenOneIsAlerted) {
   rt::FileSystem::createDirectory("mods/broken/data");
   rt::FileSystem::writeText("mods/broken/data/settings.json", "[");
   backend::Mods::currentModDirectory = "first";
+  std::vector<std::string> lines;
+  const auto hook = rt::setTraceHook([&](const rt::Value& v, const rt::TracePos&) { lines.push_back(v.toText().text()); });
   auto broken = rt::make<ModItem>("broken");
+  rt::setTraceHook(hook);
   EXPECT_FALSE(broken->settings);
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].second, "Mod name: first");
   EXPECT_EQ(alerts[0].first.rfind("An error occurred: ", 0), 0u) << alerts[0].first;
+  EXPECT_EQ(lines, std::vector<std::string>{"Mod name: first - " + alerts[0].first});
 }
 
 // ---- buttons ----
@@ -175,6 +180,16 @@ TEST_F(MenuButtonTest, ItStartsUnfocusedAndTakesTheFocusedLookOncePerChange) {
   EXPECT_DOUBLE_EQ(button->textOff->alpha, 0.6);
   EXPECT_EQ(static_cast<uint32_t>(button->bg->color), 0xFF000000u);
   EXPECT_DOUBLE_EQ(button->bg->alpha, 0.6);
+  // Both labels centred on the 200 x 80 button at (100, 100), the focused one 30 higher.
+  const auto& on = button->textOn;
+  const auto& off = button->textOff;
+  EXPECT_TRUE(!on->bold && off->bold);
+  EXPECT_DOUBLE_EQ(on->scale->x, 0.6);
+  EXPECT_DOUBLE_EQ(off->scale->x, 0.52);
+  EXPECT_DOUBLE_EQ(off->x + off->get_width() / 2, 200);
+  EXPECT_DOUBLE_EQ(off->y + off->get_height() / 2, 140);
+  EXPECT_DOUBLE_EQ(on->x + on->get_width() / 2, 200);
+  EXPECT_DOUBLE_EQ(on->y + on->get_height() / 2, 110);
 
   looks.clear();
   button->set_onFocus(true);
@@ -222,6 +237,13 @@ TEST_F(MenuButtonTest, ThePointerGivesTheFocusAndAClickWhileFocusedRunsTheAction
   mouseDown();
   mouseUp();
   EXPECT_EQ(clicks, 1);
+
+  // A hidden cursor moves no focus either.
+  moveTo(10, 10);
+  vexel::VxG::mouse->set_visible(false);
+  moveTo(200, 140);
+  EXPECT_FALSE(button->onFocus);
+  vexel::VxG::mouse->set_visible(true);
 
   // Kept by the menu: the pointer moves no focus, a click still runs the action.
   button->ignoreCheck = true;
