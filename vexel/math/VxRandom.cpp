@@ -222,6 +222,8 @@ void VxRandom::bind(rt::ClassBuilder<VxRandom>& c) {
   c.method("getObject_vexel_group_VxTypedGroup_T", &VxRandom::getObjectAnyByName,
            {"objects", "weightsArray", {"startIndex", 0}, "endIndex"});
   c.method("color", &VxRandom::colorByName, {"min", "max", "alpha", {"greyScale", false}});
+  // The two constants are listed among the statics but are not values a script can read.
+  c.listedStatic("MULTIPLIER").listedStatic("MODULUS");
   c.staticMethod("rangeBound", &VxRandom::rangeBound, {"value"});
   c.staticField("_arrayFloatHelper", &VxRandom::_arrayFloatHelper);
   c.constructor([](rt::Args a) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <set>
@@ -181,6 +183,10 @@ TEST(RandomByName, MembersAndCreation) {
   EXPECT_EQ(Reflect::field(r, "initialSeed"), Value(0));
   EXPECT_TRUE(Reflect::field(r, "currentSeed").isNull());  // property access only
   EXPECT_EQ(Reflect::callNamed(r, "bool", {}).isBool(), true);
+  const std::vector<String> statics = cls->staticNames();
+  EXPECT_EQ(std::count(statics.begin(), statics.end(), String("MODULUS")), 1);  // listed, not readable
+  EXPECT_FALSE(Reflect::getStatic(*cls, "MODULUS").has_value());
+  EXPECT_FALSE(Reflect::getStatic(*cls, "MULTIPLIER").has_value());
   auto rangeBound = *Reflect::getStatic(*cls, "rangeBound");
   EXPECT_EQ(callWith(rangeBound, -3), Value(1));
   Value unseeded = Type::createInstance(cls, {});
