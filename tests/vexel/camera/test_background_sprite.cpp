@@ -10,6 +10,7 @@
 #include "vexel/VxSubState.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/support/DrawingTest.h"
 #include "vexel/support/EngineHarness.h"
 #include "vexel/system/VxBGSprite.h"
@@ -52,6 +53,23 @@ TEST_F(BackgroundSprite, StretchesOverEachVisibleCamerasView) {
   EXPECT_FALSE(hidden->_headOfDrawStack);
   EXPECT_FALSE(gone->_headOfDrawStack);
   for (auto c : {VxG::camera, zoomed, hidden, gone}) c->clearDrawStack();
+}
+
+// The sprite's colour reaches the batch; its own smoothing and shader do not.
+TEST_F(BackgroundSprite, PassesOnItsColourTransformOnly) {
+  auto bg = rt::make<VxBGSprite>();
+  bg->setColorTransform(1, 0, 0, 0.5, 10, 0, 0, 0);
+  bg->antialiasing = true;
+  bg->shader = rt::make<graphics::tile::VxGraphicsShader>();
+  bg->draw();
+  auto batch = onlyBatch(VxG::camera);
+  ASSERT_TRUE(batch);
+  EXPECT_TRUE(batch->colored);
+  EXPECT_TRUE(batch->hasColorOffsets);
+  EXPECT_EQ(batch->alphas->get(0), 0.5);
+  EXPECT_FALSE(batch->antialiasing);
+  EXPECT_FALSE(batch->shader);
+  VxG::camera->clearDrawStack();
 }
 
 TEST_F(BackgroundSprite, EachHasABitmapOfItsOwn) {

@@ -105,6 +105,43 @@ TEST_F(CameraObject, ZoomScalesTheCanvasAboutTheCentre) {
   EXPECT_EQ(c->_scrollRect->get_scrollRect()->width, 1280);
 }
 
+// A zoom of 0 means the class's default zoom wherever it is asked for; any other
+// zoom, a negative one too, is kept as given.
+TEST_F(CameraObject, ZeroZoomTakesTheDefaultZoomAndOthersAreKept) {
+  const double kept = VxCamera::defaultZoom;
+  VxCamera::defaultZoom = 2;
+  auto c = rt::make<VxCamera>(0.0, 0.0, 640, 360);
+  EXPECT_EQ(c->zoom, 2);
+  EXPECT_EQ(c->initialZoom, 2);
+  EXPECT_EQ(c->viewMarginX, 0);
+  EXPECT_EQ(c->_scrollRect->get_scrollRect()->width, 1280);
+  c->set_zoom(1);
+  EXPECT_EQ(rt::Reflect::setProperty(rt::Value(c), "zoom", 0).toFloat(), 2);
+  EXPECT_EQ(c->zoom, 2);
+  VxCamera::defaultZoom = kept;
+  EXPECT_EQ(c->set_zoom(-2), -2);
+  EXPECT_EQ(c->zoom, -2);
+  EXPECT_EQ(c->scaleX, -2);
+  EXPECT_EQ(c->viewMarginX, 640);  // 0.5 x 640 x (-2 - 2) / -2, the initial zoom being 2
+}
+
+// Listeners hear of a new camera's size while it is built (each size setter, then the
+// zoom), and of every scale call even when nothing changed.
+TEST_F(CameraObject, ConstructionAndEveryScaleCallAnnounceTheSize) {
+  std::vector<rt::Ref<VxCamera>> heard;
+  auto listener = rt::closure([&](rt::Args a) {
+    heard.push_back(a.size() > 0 ? a[0].as<VxCamera>() : nullptr);
+    return rt::Value();
+  });
+  VxG::cameras->cameraResized->add(listener);
+  auto c = rt::make<VxCamera>(0.0, 0.0, 640, 360, 1.0);
+  VxG::cameras->cameraResized->remove(listener);
+  ASSERT_EQ(heard.size(), 3u);
+  for (const auto& camera : heard) EXPECT_EQ(camera, c);
+  EXPECT_EQ(resizedCountFor(c, [&] { c->setScale(c->scaleX, c->scaleY); }), 1);
+  EXPECT_EQ(resizedCountFor(c, [&] { c->set_zoom(c->zoom); }), 1);
+}
+
 TEST_F(CameraObject, InitialZoomFixesTheFootprint) {
   auto c = rt::make<VxCamera>(0.0, 0.0, 640, 360, 2.0);
   EXPECT_EQ(c->_scrollRect->get_scrollRect()->width, 1280);

@@ -31,6 +31,35 @@ TEST_F(SoundTest, ANewSoundIsEmptyAndDoesNotPlay) {
   EXPECT_EQ(s->get_pan(), 0);
 }
 
+// A reset empties the sound for reuse but leaves what its owner set up: persistence,
+// pitch and the length of the data last loaded.
+TEST_F(SoundTest, AResetEmptiesTheSoundButKeepsPersistencePitchAndLength) {
+  auto s = rt::make<VxSound>();
+  s->loadEmbedded(rt::Value(tone(500)), true, true);
+  s->persist = true;
+  s->set_pitch(1.5);
+  s->set_volume(0.3);
+  s->set_pan(0.5);
+  s->setPosition(5, 6);
+  s->play(false, 100, 400);
+  s->reset();
+  EXPECT_FALSE(s->exists);
+  EXPECT_FALSE(s->active);
+  EXPECT_FALSE(s->get_playing());
+  EXPECT_EQ(s->get_time(), 0);
+  EXPECT_EQ(s->get_volume(), 1);
+  EXPECT_EQ(s->get_pan(), 0);
+  EXPECT_EQ(s->x, 0);
+  EXPECT_EQ(s->y, 0);
+  EXPECT_FALSE(s->looped);
+  EXPECT_FALSE(s->autoDestroy);
+  ASSERT_TRUE(s->endTime.isNumber());
+  EXPECT_EQ(s->endTime.toFloat(), 0);
+  EXPECT_TRUE(s->persist);
+  EXPECT_EQ(s->get_pitch(), 1.5);
+  EXPECT_EQ(s->get_length(), 500);
+}
+
 TEST_F(SoundTest, LoadingFromEveryAssetForm) {
   auto s = rt::make<VxSound>();
   s->loadEmbedded(rt::Value(tone(300)));
