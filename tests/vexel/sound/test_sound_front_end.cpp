@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
@@ -227,6 +229,11 @@ TEST_F(SoundFrontEndTest, SavedVolumeAndMuteAreReadWhenBound) {
   front->loadSavedPrefs();
   EXPECT_DOUBLE_EQ(front->volume, 0.3);
   EXPECT_TRUE(front->muted);
+  // A stored volume that is no number leaves the one in force.
+  rt::Reflect::setField(save->data, "volume", std::numeric_limits<double>::quiet_NaN());
+  front->loadSavedPrefs();
+  EXPECT_DOUBLE_EQ(front->volume, 0.3);
+  EXPECT_DOUBLE_EQ(front->set_volume(std::numeric_limits<double>::quiet_NaN()), 0.3);
   rt::Reflect::setField(save->data, "volume", rt::Value());
   rt::Reflect::setField(save->data, "mute", rt::Value());
   front->volume = 1;
