@@ -350,8 +350,34 @@ TEST_F(FrameLoop, ALibraryChangeReloadsTheCachedGraphicsMadeFromThem) {
 
 TEST_F(FrameLoop, RecorderPauseHoldsTheLoopUnlessAStepIsRequested) {
   VxG::vcr->paused = true;
+  int draws = probe()->draws;
   EXPECT_EQ(updatesDuring(17), 0);
+  EXPECT_EQ(probe()->draws, draws);  // a held frame is not drawn either
   VxG::vcr->stepRequested = true;
+  EXPECT_EQ(updatesDuring(17), 1);
+  EXPECT_EQ(probe()->draws, draws + 1);
+  EXPECT_FALSE(VxG::vcr->stepRequested);
+  EXPECT_EQ(updatesDuring(17), 0);  // one frame per request
+  EXPECT_EQ(probe()->draws, draws + 1);
+
+  // A switch asked for while paused is carried out; the frames after it are held again.
+  auto before = probe();
+  VxG::switchState(NextState::fromState(rt::make<vxtest::ProbeState>()));
+  frame(17);
+  ASSERT_NE(probe(), before);
+  EXPECT_EQ(probe()->created, 1);
+  const int updates = probe()->updates;
+  draws = probe()->draws;
+  frame(17);
+  EXPECT_EQ(probe()->updates, updates);
+  EXPECT_EQ(probe()->draws, draws);
+
+  // While focus loss halts the game the request is not looked at, so it stays.
+  vxtest::stage().dispatchEvent(rt::make<prism::Event>("deactivate"));
+  VxG::vcr->stepRequested = true;
+  frame(17);
+  EXPECT_TRUE(VxG::vcr->stepRequested);
+  vxtest::stage().dispatchEvent(rt::make<prism::Event>("activate"));
   EXPECT_EQ(updatesDuring(17), 1);
   EXPECT_FALSE(VxG::vcr->stepRequested);
 }

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/Stage.h"
 #include "runtime/Function.h"
@@ -215,11 +217,23 @@ TEST_F(SoundFrontEndTest, LoadCallbacks) {
 TEST_F(SoundFrontEndTest, SavedVolumeAndMuteAreReadWhenBound) {
   auto& save = VxG::save;
   ASSERT_TRUE(save->get_isBound());
+  std::vector<double> heard;
+  front->volumeHandler = rt::closure([&](rt::Args a) { heard.push_back(a[0].toFloat()); return rt::Value(); });
+  rt::Reflect::setField(save->data, "volume", 1.7);  // through the setter: clamped, handler told
+  front->loadSavedPrefs();
+  EXPECT_EQ(front->volume, 1);
+  EXPECT_EQ(heard, std::vector<double>{1});
+  front->volumeHandler = rt::Value();
   rt::Reflect::setField(save->data, "volume", 0.3);
   rt::Reflect::setField(save->data, "mute", true);
   front->loadSavedPrefs();
   EXPECT_DOUBLE_EQ(front->volume, 0.3);
   EXPECT_TRUE(front->muted);
+  // A stored volume that is no number leaves the one in force.
+  rt::Reflect::setField(save->data, "volume", std::numeric_limits<double>::quiet_NaN());
+  front->loadSavedPrefs();
+  EXPECT_DOUBLE_EQ(front->volume, 0.3);
+  EXPECT_DOUBLE_EQ(front->set_volume(std::numeric_limits<double>::quiet_NaN()), 0.3);
   rt::Reflect::setField(save->data, "volume", rt::Value());
   rt::Reflect::setField(save->data, "mute", rt::Value());
   front->volume = 1;
@@ -227,4 +241,52 @@ TEST_F(SoundFrontEndTest, SavedVolumeAndMuteAreReadWhenBound) {
   front->loadSavedPrefs();
   EXPECT_EQ(front->volume, 1);
   EXPECT_FALSE(front->muted);
+}
+
+// Pausing passes over inactive sounds; resuming only asks that a sound exists.
+TEST_F(SoundFrontEndTest, PauseSkipsInactiveSoundsAndResumeTakesThemToo) {
+  auto running = listed(5000);
+  auto idle = listed(5000);
+  running->play();
+  idle->play();
+  front->playMusic(rt::Value(tone(5000)));
+  idle->active = false;
+  front->music->active = false;
+  front->pause();
+  EXPECT_FALSE(running->get_playing());
+  EXPECT_TRUE(idle->get_playing());
+  EXPECT_TRUE(front->music->get_playing());
+  idle->pause();
+  front->music->pause();
+  front->resume();
+  EXPECT_TRUE(running->get_playing());
+  EXPECT_TRUE(idle->get_playing());
+  EXPECT_TRUE(front->music->get_playing());
+}
+
+TEST_F(SoundFrontEndTest, MusicIsReusedAsItIsAndOnlyAFullDestroyTakesIt) {
+  front->playMusic(rt::Value(tone(5000)));
+  auto music = front->music;
+  EXPECT_FALSE(front->list->members->contains(music));
+  // An inactive track is not stopped first: the new one is loaded into it as it stands.
+  music->active = false;
+  front->playMusic(rt::Value(tone(2000)), 0.4, false);
+  EXPECT_EQ(front->music, music);
+  EXPECT_EQ(music->get_length(), 2000);
+  EXPECT_FALSE(music->looped);
+  EXPECT_DOUBLE_EQ(music->get_volume(), 0.4);
+  music->active = true;
+
+  auto kept = front->play(rt::Value(tone(5000)));
+  kept->persist = true;
+  front->destroy();
+  EXPECT_EQ(front->music, music);
+  EXPECT_TRUE(kept->exists);
+  front->destroy(true);
+  EXPECT_FALSE(front->music);
+  EXPECT_FALSE(music->exists);
+  EXPECT_FALSE(kept->exists);
+  EXPECT_TRUE(front->list->members->contains(kept));
+  front->playMusic(rt::Value(tone(1000)));
+  EXPECT_NE(front->music, music);
 }

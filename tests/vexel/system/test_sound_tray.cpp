@@ -5,6 +5,7 @@
 #include "platform/gale/Assets.h"
 #include "platform/gale/System.h"
 #include "platform/prism/Assets.h"
+#include "platform/prism/Event.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/TextField.h"
 #include "runtime/FileSystem.h"
@@ -151,6 +152,23 @@ TEST_F(SoundTrayTest, TheStoredVolumeIsTheUnroundedOne) {
   EXPECT_FALSE(tray->visible);
   EXPECT_EQ(rt::Reflect::field(VxG::save->data, "volume").toFloat(), 0.7000000000000001);
   EXPECT_EQ(tray->globalVolume, 7);
+}
+
+// The tray is moved before the focus check: a game halted by focus loss still sees it
+// leave and hide; with the save not bound nothing is stored.
+TEST_F(SoundTrayTest, ItLeavesWhileTheGameIsHaltedAndAnUnboundSaveStoresNothing) {
+  auto& save = VxG::save;
+  rt::Reflect::setField(save->data, "volume", rt::Value());
+  const util::VxSaveStatus status = save->status;
+  save->status = util::VxSaveStatus();
+  front->changeVolume(-0.1);
+  vxtest::stage().dispatchEvent(rt::make<prism::Event>("deactivate"));
+  frames(70, 16);
+  EXPECT_FALSE(tray->visible);
+  EXPECT_FALSE(tray->active);
+  vxtest::stage().dispatchEvent(rt::make<prism::Event>("activate"));
+  save->status = status;
+  EXPECT_TRUE(rt::Reflect::field(save->data, "volume").isNull());
 }
 
 TEST_F(SoundTrayTest, AZeroMillisecondFrameLeavesItWhereItIs) {

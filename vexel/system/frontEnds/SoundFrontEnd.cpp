@@ -1,5 +1,7 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
+#include <cmath>
+
 #include "platform/prism/Assets.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -236,6 +238,9 @@ void SoundFrontEnd::loadSavedPrefs() {
 }
 
 double SoundFrontEnd::set_volume(double value) {
+  // A volume that is no number (a save file's, say) would pass both bounds and silence
+  // every sound: the one in force stays, so the volume never leaves 0..1.
+  if (std::isnan(value)) value = volume;
   value = value < 0 ? 0 : value > 1 ? 1 : value;
   if (!volumeHandler.isNull()) rt::callWith(volumeHandler, muted ? 0.0 : value);
   volume = value;
