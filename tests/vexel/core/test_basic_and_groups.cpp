@@ -55,6 +55,22 @@ TEST(BasicObject, CameraLookups) {
   fresh->set_camera(nullptr);
   EXPECT_EQ(fresh->_cameras->length(), 1);
   EXPECT_FALSE(fresh->get_camera());
+  // The first camera is replaced, the others stay; an empty list grows to hold it.
+  auto first = rt::make<VxCamera>(), second = rt::make<VxCamera>();
+  auto listed = basic();
+  listed->_cameras = rt::newArray<rt::Ref<VxCamera>>({groupCam, second});
+  listed->set_camera(first);
+  ASSERT_EQ(listed->_cameras->length(), 2);
+  EXPECT_EQ(listed->_cameras->get(0), first);
+  EXPECT_EQ(listed->_cameras->get(1), second);
+  b->set_camera(first);
+  ASSERT_EQ(b->_cameras->length(), 1);
+  EXPECT_EQ(b->get_camera(), first);
+  // By name, a container link takes only a container.
+  rt::Reflect::setField(rt::Value(listed), "container", rt::Value(container));
+  EXPECT_EQ(listed->get_container(), container);
+  rt::Reflect::setField(rt::Value(listed), "container", rt::Value(first));
+  EXPECT_FALSE(listed->get_container());
   // By name, camera and cameras exist only as properties.
   EXPECT_TRUE(rt::Reflect::field(rt::Value(fresh), "cameras").isNull());
   EXPECT_FALSE(rt::Reflect::getProperty(rt::Value(fresh), "cameras").isNull());
