@@ -188,7 +188,21 @@ TEST_F(RuntimeShader, ScriptsMakeAndDriveItByName) {
   EXPECT_EQ(rt::Reflect::callNamed(s, "getFloat", get).toFloat(), 0.25);
 }
 
-class RuntimeShaderDrawing : public vxtest::DrawingTest {};
+class RuntimeShaderDrawing : public vxtest::DrawingTest {
+ protected:
+  // A blue 40 x 40 square at (100, 100) on the current state, drawn through the shader.
+  rt::Ref<VxSprite> shadedSquare(const rt::Ref<VxRuntimeShader>& shader) {
+    auto sprite = rt::make<VxSprite>(100, 100);
+    sprite->makeGraphic(40, 40, static_cast<int32_t>(0xFF0000FFu));
+    sprite->shader = shader;
+    vxtest::game()._state->add(sprite);
+    return sprite;
+  }
+  void takeAway(const rt::Ref<VxSprite>& sprite) {
+    vxtest::game()._state->remove(sprite);
+    sprite->destroy();
+  }
+};
 
 TEST_F(RuntimeShaderDrawing, AModsUniformChangesWhatTheSpriteDraws) {
   auto shader = rt::make<VxRuntimeShader>(
@@ -199,10 +213,7 @@ TEST_F(RuntimeShaderDrawing, AModsUniformChangesWhatTheSpriteDraws) {
       "  vec4 color = vexel_texture2D(bitmap, prism_TextureCoordv);\n"
       "  gl_FragColor = vec4(tint * color.a, color.g, color.b, color.a);\n"
       "}");
-  auto sprite = rt::make<VxSprite>(100, 100);
-  sprite->makeGraphic(40, 40, static_cast<int32_t>(0xFF0000FFu));
-  sprite->shader = shader;
-  vxtest::game()._state->add(sprite);
+  auto sprite = shadedSquare(shader);
   shader->setFloat("tint", 0);
   show();
   vxtest::expectNear(vxtest::readPixel(120, 120), vxtest::rgb(0x0000FF), 3, "tint 0");
@@ -210,8 +221,7 @@ TEST_F(RuntimeShaderDrawing, AModsUniformChangesWhatTheSpriteDraws) {
   show();
   vxtest::expectNear(vxtest::readPixel(120, 120), vxtest::rgb(0xFF00FF), 3, "tint 1");
   vxtest::expectNear(vxtest::readPixel(90, 90), vxtest::rgb(0x000000), 3, "outside");
-  vxtest::game()._state->remove(sprite);
-  sprite->destroy();
+  takeAway(sprite);
 }
 
 // Every kind a script sets reaches the draw: a texture of its own, a Bool, an Int and a
@@ -230,10 +240,7 @@ TEST_F(RuntimeShaderDrawing, TexturesBoolsIntsAndListsReachTheDraw) {
       "  if (mode == 2) color = vec4(pair.x, pair.y, 0.0, 1.0);\n"
       "  gl_FragColor = color;\n"
       "}");
-  auto sprite = rt::make<VxSprite>(100, 100);
-  sprite->makeGraphic(40, 40, static_cast<int32_t>(0xFF0000FFu));
-  sprite->shader = shader;
-  vxtest::game()._state->add(sprite);
+  auto sprite = shadedSquare(shader);
   shader->setSampler2D("mask", rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0xFF00FF00u)));
   shader->setSampler2D("bitmap", rt::make<prism::BitmapData>(4, 4, true, static_cast<int32_t>(0xFFFF0000u)));
   shader->setBool("useMask", false);
@@ -251,6 +258,5 @@ TEST_F(RuntimeShaderDrawing, TexturesBoolsIntsAndListsReachTheDraw) {
     show();
     vxtest::expectNear(vxtest::readPixel(120, 120), vxtest::rgb(s.rgb), 3, s.name);
   }
-  vxtest::game()._state->remove(sprite);
-  sprite->destroy();
+  takeAway(sprite);
 }
