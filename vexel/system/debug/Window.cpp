@@ -65,7 +65,6 @@ void Window::bind(rt::ClassBuilder<Window>& c) {
   c.method("loadSaveData", &Window::loadSaveData);
   c.method("toggleVisible", &Window::toggleVisible);
   c.method("saveWindowVisibility", &Window::saveWindowVisibility);
-  c.staticMethod("initWindowsSave", &Window::initWindowsSave);
   bindWindowConstructor(c);
 }
 

@@ -190,6 +190,43 @@ TEST_F(DebuggerWindow, ClosingLeavesTheIconAndTheCloseButton) {
   EXPECT_FALSE(window->_overHeader);  // no longer told of moves
 }
 
+TEST_F(DebuggerWindow, ByNameItIsMadeWithEightArgumentsAndOnlyTheCounterIsAStaticToUse) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.system.debug.Window");
+  ASSERT_TRUE(cls);
+  const std::vector<rt::String> statics{"BG_COLOR", "HEADER_COLOR", "HEADER_ALPHA", "HEADER_HEIGHT", "windowAmount"};
+  EXPECT_EQ(cls->staticNames(), statics);
+  for (const char* hidden : {"BG_COLOR", "HEADER_COLOR", "HEADER_ALPHA", "HEADER_HEIGHT", "initWindowsSave"}) {
+    EXPECT_FALSE(rt::Reflect::getStatic(*cls, hidden)) << hidden;
+    EXPECT_FALSE(rt::Reflect::setStatic(*cls, hidden, rt::Value(3))) << hidden;
+  }
+  EXPECT_EQ(Window::HEADER_HEIGHT, 15);
+  ASSERT_TRUE(rt::Reflect::setStatic(*cls, "windowAmount", rt::Value(4)));
+  EXPECT_EQ(rt::Reflect::getStatic(*cls, "windowAmount")->toInt(), 4);
+
+  const rt::Value args[] = {rt::Value("T"), rt::Value(rt::make<prism::BitmapData>(8, 6)), rt::Value(-120.7),
+                            rt::Value(80.9), rt::Value(false), rt::Value(rt::make<prism::Rectangle>(10, 20, 300, 200)),
+                            rt::Value(true), rt::Value(false)};
+  auto window = rt::Type::createInstance(cls, rt::Args(args, 8)).as<Window>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->_width, 120);
+  EXPECT_EQ(window->_height, 80);
+  EXPECT_EQ(window->x, 10);  // moved into its bounds
+  EXPECT_EQ(window->y, 20);
+  EXPECT_FALSE(window->_handle);
+  ASSERT_TRUE(window->_closeButton);
+  EXPECT_EQ(window->_closeButton->x, 120 - 3);
+  EXPECT_FALSE(window->_alwaysOnTop);
+  EXPECT_EQ(window->_id, 0);  // closable: no entry taken
+  EXPECT_EQ(Window::windowAmount, 4);
+  const rt::Value titleOnly[] = {rt::Value("only")};
+  auto plain = rt::Type::createInstance(cls, rt::Args(titleOnly, 1)).as<Window>();
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->_resizable);
+  EXPECT_TRUE(plain->_alwaysOnTop);
+  EXPECT_EQ(plain->_id, 4);
+  EXPECT_EQ(Window::windowAmount, 5);
+}
+
 TEST_F(DebuggerWindow, WatchWindowsAreWindowsAndProfilesPrintTheirLists) {
   using namespace vexel::system::debug::watch;
   const rt::Value args[] = {rt::Value("T"), rt::Value(), rt::Value(200), rt::Value(100)};
