@@ -71,7 +71,7 @@ void VxInputText::bind(rt::ClassBuilder<VxInputText>& c) {
   c.method("onKeyDown", &C::onKeyDown, {"e"});
   c.method("onTextInput", &C::onTextInput, {"e"});
   c.method("filter", &C::filter, {"text"});
-  c.staticMethod("insertSubstring", &C::insertSubstring, {"original", "insert", "index"});
+  c.method("insertSubstring", &C::insertSubstring, {"original", "insert", "index"});
   c.method("toggleCaret", &C::toggleCaret, {"timer"});
   c.method("set_hasFocus", &C::set_hasFocus, {"newFocus"});
   c.method("set_filterMode", &C::set_filterMode, {"newFilter"});

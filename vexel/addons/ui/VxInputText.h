@@ -84,7 +84,7 @@ class VxInputText : public text::VxText {
   // Typed text: of the key just pressed, or committed by an input method without one.
   void onTextInput(rt::Value event);
   rt::String filter(rt::String text);
-  static rt::String insertSubstring(rt::String base, rt::String insert, int32_t index);
+  rt::String insertSubstring(rt::String base, rt::String insert, int32_t index);
   void toggleCaret(rt::Ref<util::VxTimer> timer);
 
   bool set_hasFocus(bool value);

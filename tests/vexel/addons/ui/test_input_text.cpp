@@ -249,11 +249,15 @@ TEST_F(InputText, SettersOfLinesParamsAndTheBackground) {
 }
 
 TEST_F(InputText, InsertSubstringPlacesTheTextWithinTheBaseWhateverTheIndex) {
+  auto f = field();
   struct Case { const char* base; int32_t index; const char* want; };
   for (const Case& c : {Case{"abc", 0, "Xabc"}, Case{"abc", 1, "aXbc"}, Case{"abc", 3, "abcX"}, Case{"abc", -2, "Xabc"},
                         Case{"abc", 9, "abcX"}, Case{"", 0, "X"}, Case{"\u00e9\u00e8", 1, "\u00e9X\u00e8"}}) {
-    EXPECT_EQ(Field::insertSubstring(c.base, "X", c.index).text(), c.want) << c.base << " at " << c.index;
+    EXPECT_EQ(f->insertSubstring(c.base, "X", c.index).text(), c.want) << c.base << " at " << c.index;
   }
+  // Scripts reach it on a field, as they reach the field's other operations.
+  const rt::Value args[] = {rt::Value("abc"), rt::Value("X"), rt::Value(1)};
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(f), "insertSubstring", rt::Args(args, 3)).toText().text(), "aXbc");
 }
 
 TEST_F(InputText, DestroyStopsTheKeysTheBlinkingAndTheTextInput) {
