@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/prism/Assets.h"
 #include "platform/prism/Error.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
@@ -42,6 +43,15 @@ int32_t graphicLook(const String& name) {
     return IVxUIButton::OVER;
   if (name == "down" || name == "pressed" || name == "pushed") return IVxUIButton::DOWN;
   return -1;
+}
+
+// A skin image that names no image asset: the image reader logs it and goes on with the id,
+// which leaves a look without a picture (or the button without frames at all), so the element
+// is refused with the reader's message instead.
+void requireSkinImage(const rt::Ref<rt::Xml>& child, const String& image) {
+  if (image.empty() || prism::Assets::exists(U::gfx(image), "IMAGE")) return;
+  U::xml_gfx(child, "image");
+  rt::throwError(String("couldn't load bmp \"image\""));
 }
 
 // The same for label "color" children, where "highlight" names nothing.
@@ -278,6 +288,7 @@ VxUI::WidgetRef VxUI::_loadButton(XmlRef data, bool giveParams, bool isToggle, S
       auto slice = util::VxStringUtil::toIntArray(U::xml_str(child, "slice9"));
       tile = _loadTileRule(child);
       const bool toggled = isToggle && U::xml_bool(child, "toggle");
+      if (name == "all" || graphicLook(name) >= 0) requireSkinImage(child, image);
       if (name == "all") {
         // The frame sizes come from the image: one that is empty or cannot be read gives
         // no skin, so the child is left out.

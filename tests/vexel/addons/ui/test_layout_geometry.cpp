@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/Reflect.h"
 #include "support/ThrownText.h"
@@ -101,6 +103,36 @@ TEST_F(LayoutGeometry, AlignedWidgetsShareTheSpaceBetweenTheBounds) {
   EXPECT_EQ(ui->getAsset("a")->x, 0);
 }
 
+TEST_F(LayoutGeometry, AResizeRefusedByGrowOrShrinkKeepsTheWidgetsSizeButNotItsStep) {
+  struct Case {
+    const char* align;
+    std::vector<std::pair<double, double>> places;  // coordinate and size along the axis
+  };
+  for (const Case& c : {
+           Case{R"(<align axis="horizontal" resize="true" spacing="10" grow="false"><objects value="n,b,c"/>
+                    <bounds left="0" right="320"/></align>)",
+                {{0, 80}, {110, 100}, {220, 100}}},
+           Case{R"(<align axis="horizontal" resize="true" spacing="10" shrink="false"><objects value="n,b,c"/>
+                    <bounds left="0" right="200"/></align>)",
+                {{0, 80}, {70, 100}, {140, 100}}},
+           Case{R"(<align axis="vertical" resize="true" spacing="5"><objects value="n,b,c"/>
+                    <bounds top="10" bottom="100"/></align>)",
+                {{10, 26}, {41, 26}, {72, 26}}},
+       }) {
+    auto ui = load(std::string(R"(<data><region name="n" width="80" height="40"/>
+        <region name="b" width="100" height="40"/><region name="c" width="100" height="40"/>)") +
+                   c.align + "</data>");
+    const bool vertical = std::string(c.align).find("vertical") != std::string::npos;
+    const char* names[] = {"n", "b", "c"};
+    for (size_t i = 0; i < 3; ++i) {
+      auto w = ui->getAsset(names[i]);
+      EXPECT_EQ(vertical ? w->y : w->x, c.places[i].first) << c.align << " " << names[i];
+      EXPECT_EQ(vertical ? w->get_height() : w->get_width(), c.places[i].second) << c.align << " " << names[i];
+      EXPECT_EQ(vertical ? w->get_width() : w->get_height(), vertical ? (i ? 100 : 80) : 40) << names[i];
+    }
+  }
+}
+
 TEST_F(LayoutGeometry, AlignErrorsAreTheKitsAndBoundsErrorsAreLogged) {
   auto ui = VxUI::allocate();
   // The kit's errors, not message strings.
@@ -132,6 +164,101 @@ TEST_F(LayoutGeometry, PositionsTakeAnchorsCentringAndOffsets) {
   EXPECT_EQ(ui->getAsset("mid")->y, 355);
   // A reference to a later element resolves in the second pass.
   EXPECT_EQ(ui->getAsset("after")->x, 350);
+}
+
+TEST_F(LayoutGeometry, AnAnchorPointIsAScreenWordAShareOrAReferenceComparedExactly) {
+  auto ui = load(R"(<data><region name="box" x="30" y="40" width="60" height="20"/></data>)");
+  const rt::Value box(ui->getAsset("box"));
+  struct Case {
+    const char* axis;
+    const char* text;
+    double want;
+  };
+  for (const Case& c : {Case{"x", "", 0}, Case{"x", "bottom", 720}, Case{"y", "down", 720}, Case{"x", "center", 640},
+                        Case{"y", "center", 360}, Case{"z", "center", 0}, Case{"y", "left", 0},
+                        Case{"y", "right", 1280},  // the words name the screen's edges whatever the axis
+                        Case{"x", "top", 0}, Case{"y", "up", 0}, Case{"x", "50%", 640}, Case{"y", "50%", 360},
+                        Case{"z", "50%", 0}, Case{"x", "Right", 0}, Case{"y", "CENTER", 0}, Case{"x", "box.right", 90},
+                        Case{"y", "box.center", 50}, Case{"z", "box.center", 0}, Case{"x", "42", 0}}) {
+    const rt::Value args[] = {box, rt::Value(c.axis), rt::Value(c.text)};
+    EXPECT_EQ(rt::Reflect::callNamed(rt::Value(ui), "_getAnchorPos", args).toFloat(), c.want)
+        << c.axis << " " << c.text;
+  }
+}
+
+TEST_F(LayoutGeometry, LaterPlacementStepsOverrideEarlierOnesAndOnlyTheOffsetsAdd) {
+  const char* document = R"(<data>
+      <region name="panel" width="200" height="100" x="40" y="60"/>
+      <region name="w" width="50" height="30" x="7" y="9"/>
+    </data>)";
+  struct Case {
+    const char* element;
+    double x, y;
+  };
+  for (const Case& c : {
+           Case{R"(<p x="10" y="-5"/>)", 17, 4},
+           Case{R"(<p><anchor x="50%" x-flush="center"/></p>)", 615, 9},
+           Case{R"(<p><anchor y="down" y-flush="DOWN"/></p>)", 7, 690},
+           Case{R"(<p><anchor x="33.3%" round="floor"/></p>)", 426, 9},
+           Case{R"(<p center_x="true"><anchor x="right" y="bottom"/></p>)", 615, 720},
+           Case{R"(<p center_on="panel" center_x="true" x="3"><anchor x="right"/></p>)", 118, 95},
+           Case{R"(<p center_on="panel" center_on_x="w" center_on_y="w"/>)", 115, 95},
+           Case{R"(<p center_on_x="nope" center_on_y="panel"/>)", 7, 95},
+           Case{R"(<p center_on="PANEL"/>)", 7, 9},  // names are used as written
+           // The offsets are read before the widget moves.
+           Case{R"(<p x="w.x"><anchor x="left"/></p>)", 7, 9},
+       }) {
+    auto ui = load(document);
+    auto w = ui->getAsset("w");
+    const rt::Value args[] = {rt::Value(element(c.element)), rt::Value(w)};
+    rt::Reflect::callNamed(rt::Value(ui), "_loadPosition", args);
+    EXPECT_EQ(w->x, c.x) << c.element;
+    EXPECT_EQ(w->y, c.y) << c.element;
+  }
+}
+
+TEST_F(LayoutGeometry, ATooltipAnchorNeedsAnAnchorChildAndDefaultsToTheRightWithTopsLevel) {
+  auto ui = VxUI::allocate();
+  EXPECT_FALSE(ui->_loadAnchor(element(R"(<p x="5" y="6"/>)")));
+  const rt::Value args[] = {rt::Value(element(R"(<p x="10%" y="2.5"><anchor/></p>)"))};
+  auto plain = rt::Reflect::callNamed(rt::Value(ui), "_loadAnchor", args).as<Anchor>();
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->x->offset, 128);
+  EXPECT_EQ(plain->y->offset, 2.5);
+  EXPECT_EQ(plain->x->side.text(), "right");
+  EXPECT_EQ(plain->y->side.text(), "top");
+  EXPECT_EQ(plain->x->flush.text(), "left");
+  EXPECT_EQ(plain->y->flush.text(), "top");
+  auto given = ui->_loadAnchor(element(R"(<p><anchor x="LEFT" y="Bottom" x-flush="Right" y-flush="CENTER"/></p>)"));
+  EXPECT_EQ(given->x->side.text(), "left");
+  EXPECT_EQ(given->y->side.text(), "bottom");
+  EXPECT_EQ(given->x->flush.text(), "right");
+  EXPECT_EQ(given->y->flush.text(), "center");
+}
+
+TEST_F(LayoutGeometry, CentringAndShiftingAreStaticsByNameWithTheirDefaults) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("vexel.addons.ui.VxUI");
+  ASSERT_TRUE(cls);
+  auto call = [&](const char* name, std::vector<rt::Value> args) {
+    auto fn = rt::Reflect::getStatic(*cls, name);
+    EXPECT_TRUE(fn) << name;
+    return fn ? rt::call(*fn, rt::Args(args.data(), args.size())) : rt::Value();
+  };
+  auto box = rt::make<VxUIRegion>(30, 40, 60, 20);
+  EXPECT_EQ(call("_center", {rt::Value(box)}).as<VxSprite>(), VxSprite::Ref(box));
+  EXPECT_EQ(box->x, 610);
+  EXPECT_EQ(box->y, 350);
+  box->x = 30;
+  box->y = 40;
+  call("_center", {rt::Value(box), rt::Value(), false});
+  EXPECT_EQ(box->x, 610);
+  EXPECT_EQ(box->y, 40);
+  call("_delta", {rt::Value(box)});
+  call("_delta", {rt::Value(box), rt::Value(), 7});
+  call("_delta", {rt::Value(box), 1.5});
+  EXPECT_EQ(box->x, 611.5);
+  EXPECT_EQ(box->y, 47);
+  EXPECT_TRUE(call("_center", {rt::Value()}).isNull());
 }
 
 class CountingRegion : public VxUIRegion {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/prism/BitmapData.h"
 #include "runtime/Record.h"
+#include "runtime/Reflect.h"
 #include "support/ThrownText.h"
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/LayoutFixture.h"
@@ -17,6 +19,7 @@
 #include "vexel/addons/ui/VxUITooltipManager.h"
 #include "vexel/addons/ui/interfaces/IVxUIButton.h"
 #include "platform/gale/Resources.h"
+#include "vexel/graphics/VxGraphic.h"
 #include "vexel/support/EngineImages.h"
 #include "vexel/support/LogCapture.h"
 #include "vexel/support/TestLibrary.h"
@@ -137,6 +140,126 @@ TEST_F(LayoutWidgets, GraphicChildrenFillTheLooksInOrderAndTheLastGivesTheTiling
   EXPECT_EQ(label->offset->y, unshifted->offset->y - 3);
 }
 
+TEST_F(LayoutWidgets, LabelColoursFollowTheNormalOneAndToggledOnesStayUnset) {
+  struct Case {
+    const char* element;
+    bool toggle;
+    int64_t colors[6];  // -1: unset
+    bool visible[6];
+  };
+  const int64_t green = 0xFF00FF00, white = 0xFFFFFFFF, ink = 0xFF112233;
+  for (const Case& c : {
+           Case{R"(<button label="x"><text color="0xff00ff00"/></button>)", false,
+                {green, green, green, -1, -1, -1}, {true, true, true, true, true, true}},
+           Case{R"(<button label="x"><text><color name="over" visible="false" value="0x112233"/></text></button>)",
+                false, {white, ink, ink, -1, -1, -1}, {true, false, true, true, true, true}},
+           // "highlight" names no label colour; a toggled entry fills its own state only.
+           Case{R"(<button label="x"><text><color name="highlight" value="0x112233"/>
+                    <color name="down" color="0x112233" toggle="true" visible="0"/></text></button>)",
+                true, {white, white, white, -1, -1, ink}, {true, true, true, true, true, false}},
+       }) {
+    auto ui = VxUI::allocate();
+    auto made = ui->_loadButton(element(c.element), true, c.toggle);
+    auto* looks = dynamic_cast<IVxUIButton*>(made.get());
+    ASSERT_TRUE(looks) << c.element;
+    for (int32_t look = IVxUIButton::UP; look <= IVxUIButton::DOWN_TOGGLED; ++look) {
+      const rt::Value got = looks->get_lookColor(look);
+      if (c.colors[look] < 0) EXPECT_TRUE(got.isNull()) << c.element << " look " << look;
+      else EXPECT_EQ(static_cast<uint32_t>(got.toInt()), static_cast<uint32_t>(c.colors[look])) << c.element << " look " << look;
+      EXPECT_EQ(looks->get_lookVisible(look), c.visible[look]) << c.element << " look " << look;
+    }
+  }
+}
+
+TEST_F(LayoutWidgets, AButtonTakesItsResizeRulesAndABlankFirstGraphicGivesThreeEmptyLooks) {
+  auto ui = load(R"(<data>
+      <button name="plain"/>
+      <button name="ruled" resize_ratio="2.5" resize_point="se" resize_label="TRUE"/>
+      <button name="blank" width="60" height="30"><graphic blank="true"/></button>
+    </data>)");
+  auto plain = rt::dynamicCast<VxUIButton>(ui->getAsset("plain"));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->resize_ratio, -1);
+  EXPECT_EQ(plain->resize_point->x, 0);
+  EXPECT_EQ(plain->resize_point->y, 0);
+  EXPECT_FALSE(plain->autoResizeLabel);
+  EXPECT_FALSE(plain->_autoCleanup);
+  EXPECT_FALSE(plain->get_params());
+  auto ruled = rt::dynamicCast<VxUIButton>(ui->getAsset("ruled"));
+  EXPECT_EQ(ruled->resize_ratio, 2.5);
+  EXPECT_EQ(ruled->resize_point->x, 1);
+  EXPECT_EQ(ruled->resize_point->y, 1);
+  EXPECT_TRUE(ruled->autoResizeLabel);
+  auto blank = rt::dynamicCast<VxUIButton>(ui->getAsset("blank"));
+  ASSERT_TRUE(blank && blank->_slice9_assets);
+  ASSERT_EQ(blank->_slice9_assets->length(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(blank->_slice9_assets->get(i).toText().text(), "") << i;
+  EXPECT_EQ(blank->get_width(), 60);
+  EXPECT_EQ(blank->get_height(), 30);
+}
+
+TEST_F(LayoutWidgets, TheSharedReadersGiveColoursBordersAndFacesWithTheirDefaults) {
+  auto ui = VxUI::allocate();
+  const rt::Value u(ui);
+  auto byName = [&](const char* method, std::vector<rt::Value> args) {
+    return rt::Reflect::callNamed(u, method, rt::Args(args.data(), args.size()));
+  };
+  struct Colour {
+    const char* element;
+    uint32_t want;
+  };
+  for (const Colour& c : {Colour{"<e/>", 0xFFFFFFFF}, Colour{R"(<color value="0xff0000"/>)", 0xFFFF0000},
+                          Colour{R"(<other value="0xff0000"/>)", 0xFFFFFFFF}, Colour{R"(<e color="#00ff00"/>)", 0xFF00FF00},
+                          Colour{R"(<e color="0xFF00FF00"/>)", 0xFF00FF00},
+                          Colour{R"(<color color="0x0000ff" value="0xff0000"/>)", 0xFF0000FF}}) {
+    EXPECT_EQ(static_cast<uint32_t>(byName("_loadColor", {rt::Value(element(c.element))}).toInt()), c.want) << c.element;
+    EXPECT_EQ(static_cast<uint32_t>(byName("_loadColor", {rt::Value(element(c.element)), rt::Value(), rt::Value()}).toInt()),
+              c.want)
+        << c.element;
+  }
+  EXPECT_EQ(ui->_loadColor(element(R"(<e value="0x123456"/>)"), "value", 7), static_cast<int32_t>(0xFF123456u));
+  EXPECT_EQ(ui->_loadColor(element("<e/>"), "value", 7), 7);
+  struct Border {
+    const char* element;
+    double size;
+  };
+  for (const Border& b : {Border{"<e/>", 1}, Border{R"(<e border_size="2.7"/>)", 2},
+                          Border{R"(<e border_size="2.7" round="ceil"/>)", 3}, Border{R"(<e border_size="abc"/>)", 1},
+                          Border{R"(<e border_size="-2.5"/>)", -3}})
+    EXPECT_EQ(byName("_loadBorder", {rt::Value(element(b.element))}).as<BorderDef>()->size, b.size) << b.element;
+  EXPECT_TRUE(byName("_loadFontFace", {rt::Value(element(R"(<e style="bold"/>)"))}).isNull());
+  EXPECT_TRUE(ui->_loadFontFace(element(R"(<e font="" style="bold"/>)")).isNull());
+  EXPECT_EQ(ui->_loadFontFace(element(R"(<e font="vera" style="bold"/>)")).text(), "assets/fonts/verab.ttf");
+  EXPECT_EQ(ui->_loadFontDef(element(R"(<e size="12.9"/>)"))->get_size(), 12);  // no default rounding
+  EXPECT_EQ(ui->_loadFontDef(element("<e/>"))->get_size(), 8);
+}
+
+TEST_F(LayoutWidgets, CheckBoxImagesComeFromSourcesBeforeChildrenAndTheLabelStaysLeft) {
+  vxtest::TestLibrary library("layout-check-box-parts");
+  for (const char* id : {"vexel/vexel-ui/img/check_box.png", "vexel/vexel-ui/img/check_mark.png", "vexel/vexel-ui/img/button.png"})
+    library.engineImage(id);
+  library.image("assets/gfx/bx.png", rt::make<prism::BitmapData>(16, 16, true, static_cast<int32_t>(0xFFFF0000u)));
+  library.image("assets/gfx/ck.png", rt::make<prism::BitmapData>(12, 12, true, static_cast<int32_t>(0xFF00FF00u)));
+  auto ui = load(R"(<data>
+      <checkbox name="sources" box_src="BX"><box src="ck"/></checkbox>
+      <checkbox name="children"><box src="bx" slice9=""/><check src="ck" slice9="4,4,8,8" width="30" height="30"/></checkbox>
+      <checkbox name="styled" label="L" text_x="5.9" text_y="-2.9"><text align="right" color="0xff0000" size="12"/></checkbox>
+    </data>)");
+  auto sources = rt::dynamicCast<VxUICheckBox>(ui->getAsset("sources"));
+  ASSERT_TRUE(sources);
+  EXPECT_EQ(sources->box->graphic->key.text(), "assets/gfx/bx.png");  // lower-cased, the child ignored
+  EXPECT_EQ(sources->mark->graphic->key.text(), "vexel/vexel-ui/img/check_mark.png");
+  auto children = rt::dynamicCast<VxUICheckBox>(ui->getAsset("children"));
+  EXPECT_FALSE(rt::dynamicCast<VxUI9SliceSprite>(children->box));
+  EXPECT_EQ(children->box->graphic->key.text(), "assets/gfx/bx.png");
+  EXPECT_TRUE(rt::dynamicCast<VxUI9SliceSprite>(children->mark));
+  auto styled = rt::dynamicCast<VxUICheckBox>(ui->getAsset("styled"));
+  EXPECT_EQ(styled->button->label->get_alignment().text(), "left");
+  EXPECT_EQ(styled->button->label->get_size(), 12);
+  EXPECT_EQ(styled->textX, 5);
+  EXPECT_EQ(styled->textY, -2);
+}
+
 TEST_F(LayoutWidgets, TextsInputsCheckBoxesAndSteppers) {
   auto ui = load(R"(<data>
       <text name="t" text="Hello" width="120" size="12" color="0xff0000"/>
@@ -212,12 +335,21 @@ TEST_F(LayoutWidgets, RefusedValuesStopTheLoadAsTheKitsErrorsOrAsMessages) {
        "Error: VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute)."},
   };
   for (const Case& c : kitErrors) EXPECT_EQ(vxtest::thrownValueText([&] { load(c.document); }), c.error) << c.document;
-  // An unparsable colour is a message string, not the kit's error.
-  EXPECT_EQ(vxtest::thrownText([&] { load(R"(<data><text color="zz"/></data>)"); }),
-            "U.parseHex() unable to parse hex String zz");
-  EXPECT_EQ(vxtest::thrownText([&] { load(R"(<data><button><text color="nope"/></button></data>)"); }),
-            "U.parseHex() unable to parse hex String nope");
+  // An unparsable colour, and a button's skin image that names no image, are message
+  // strings, not the kit's errors.
+  const Case messages[] = {
+      {R"(<data><text color="zz"/></data>)", "U.parseHex() unable to parse hex String zz"},
+      {R"(<data><button><text color="nope"/></button></data>)", "U.parseHex() unable to parse hex String nope"},
+      {R"(<data><button><graphic name="up" image="nothere"/></button></data>)", "couldn't load bmp \"image\""},
+      {R"(<data><button><graphic name="over" image="nothere"/></button></data>)", "couldn't load bmp \"image\""},
+      {R"(<data><button><graphic name="all" image="nothere"/></button></data>)", "couldn't load bmp \"image\""},
+      {R"(<data><button_toggle><graphic name="down" toggle="true" image="nothere"/></button_toggle></data>)",
+       "couldn't load bmp \"image\""},
+  };
+  for (const Case& c : messages) EXPECT_EQ(vxtest::thrownText([&] { load(c.document); }), c.error) << c.document;
   EXPECT_EQ(owner().count("finish_load"), 0);
+  // A child of no look is ignored, image and all.
+  EXPECT_TRUE(load(R"(<data><button name="b"><graphic name="weird" image="nothere"/></button></data>)")->getAsset("b"));
 }
 
 using LayoutTooltips = LayoutWidgets;
