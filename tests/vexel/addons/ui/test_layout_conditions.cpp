@@ -45,6 +45,11 @@ TEST_F(LayoutConditions, AspectRatioAndResolutionTestsReadTheGameArea) {
       {960, 720, R"(<load_if aspect_ratio="1.5" tolerance_minus="0.1"/>)", false},  // narrower by 0.167
       {960, 720, R"(<load_if aspect_ratio="1.5" tolerance_minus="0.2"/>)", true},
       {1280, 720, R"(<load_if aspect_ratio="1.5" tolerance_minus="0.01"/>)", true},  // wider: no limit
+      // A ratio or tolerance that reads as no number limits nothing, whichever tolerance it is.
+      {1280, 720, R"(<load_if aspect_ratio="1.5" tolerance="none"/>)", true},
+      {1280, 720, R"(<load_if aspect_ratio="wide" tolerance="0.1"/>)", true},
+      {1280, 720, R"(<load_if aspect_ratio="wide" tolerance_plus="0.1"/>)", true},
+      {1280, 720, R"(<load_if aspect_ratio="wide" tolerance="0.1" is="false"/>)", false},
       {1280, 720, R"(<load_if resolution="1280x720"/>)", true},
       {1280, 720, R"x(<load_if resolution="(1280, 720)"/>)x", true},
       {960, 720, R"(<load_if resolution="1280x720"/>)", false},
