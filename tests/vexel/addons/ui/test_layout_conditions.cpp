@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "runtime/Reflect.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/LayoutFixture.h"
 #include "vexel/addons/ui/VxUI.h"
@@ -175,6 +177,15 @@ TEST_F(LayoutConditions, VariableTestsSplitAtTheLongestOperatorAndCompareByType)
                            Compare{"score", "12", "number", "==", false}}) {  // a type outside the table
     EXPECT_EQ(ui->checkVariable(c.key, c.other, c.type, c.op), c.result) << c.key << c.op << c.other << " " << c.type;
   }
+  // By name: the operator and the parent search have defaults, the type has none, so a
+  // type left out or null is one outside the table.
+  auto byName = [&](std::vector<rt::Value> args) {
+    return rt::Reflect::callNamed(rt::Value(ui), "checkVariable", rt::Args(args.data(), args.size()));
+  };
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12"), rt::Value("string")}), rt::Value(true));
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12"), rt::Value("int"), rt::Value()}), rt::Value(true));
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12")}), rt::Value(false));
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12"), rt::Value()}), rt::Value(false));
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST_F(LayoutGeometry, RoundingFollowsTheRoundAttributeAndStaysDefined) {
   for (const Case& c : {Case{"true", 10.5, 11}, Case{"true", -10.5, -10}, Case{"down", 10.7, 10},
                         Case{"up", 10.2, 11}, Case{"", 10.25, 10.25}, Case{"FLOOR", 10.7, 10},
                         Case{"-1", 10.7, 10}, Case{"ceiling", 10.2, 11}, Case{"1", -2.5, -2},
-                        Case{"0", 2.5, 3}, Case{"round", -2.5, -2}, Case{"false", 2.5, 2.5}}) {
+                        Case{"0", 2.5, 3}, Case{"round", -2.5, -2}, Case{"false", 2.5, 2.5},
+                        Case{"floor", -0.5, -1}, Case{"up", -0.5, 0}}) {
     EXPECT_EQ(ui->doRound(c.in, ui->getRound(element(("<e round=\"" + std::string(c.round) + "\"/>").c_str()))),
               c.want)
         << c.round << " " << c.in;
