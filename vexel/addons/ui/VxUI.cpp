@@ -105,8 +105,7 @@ void VxUI::bind(rt::ClassBuilder<VxUI>& c) {
   c.method("_loadTest", &VxUI::_loadTest, {"data"});
   c.method("_loadTestSub", &VxUI::_loadTestSub, {"data"});
   c.method("parseVarValue", &VxUI::parseVarValue, {"str"});
-  c.method("checkVariable", &VxUI::checkVariable,
-           {"key", "otherValue", {"type", "string"}, {"op", "=="}, {"recursive", true}});
+  c.method("checkVariable", &VxUI::checkVariable, {"key", "otherValue", "type", {"op", "=="}, {"recursive", true}});
   c.method("applyNodeConditionals", &VxUI::applyNodeConditionals, {"info"});
   c.method("applyNodeChanges", &VxUI::applyNodeChanges, {"data", "nodeName"});
   c.method("_checkFailure", &VxUI::_checkFailure, {"data"});

@@ -34,7 +34,9 @@ bool VxUI::_loadTestSub(XmlRef data) {
     const double difference = std::abs(screen - aspect);
     bool match = true;
     if (data->exists("tolerance")) {
-      match = difference <= U::xml_f(data, "tolerance", 0);
+      // "Not above" the tolerance: an unreadable ratio or tolerance (NaN) is no limit,
+      // as with the one-sided tolerances below.
+      match = !(difference > U::xml_f(data, "tolerance", 0));
     } else if (data->exists("tolerance_plus") || data->exists("tolerance_minus")) {
       const double plus = U::xml_f(data, "tolerance_plus", -1), minus = U::xml_f(data, "tolerance_minus", -1);
       if (screen > aspect && plus != -1 && difference > plus) match = false;

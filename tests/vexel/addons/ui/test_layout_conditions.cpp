@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "runtime/Reflect.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/LayoutFixture.h"
 #include "vexel/addons/ui/VxUI.h"
@@ -45,6 +47,11 @@ TEST_F(LayoutConditions, AspectRatioAndResolutionTestsReadTheGameArea) {
       {960, 720, R"(<load_if aspect_ratio="1.5" tolerance_minus="0.1"/>)", false},  // narrower by 0.167
       {960, 720, R"(<load_if aspect_ratio="1.5" tolerance_minus="0.2"/>)", true},
       {1280, 720, R"(<load_if aspect_ratio="1.5" tolerance_minus="0.01"/>)", true},  // wider: no limit
+      // A ratio or tolerance that reads as no number limits nothing, whichever tolerance it is.
+      {1280, 720, R"(<load_if aspect_ratio="1.5" tolerance="none"/>)", true},
+      {1280, 720, R"(<load_if aspect_ratio="wide" tolerance="0.1"/>)", true},
+      {1280, 720, R"(<load_if aspect_ratio="wide" tolerance_plus="0.1"/>)", true},
+      {1280, 720, R"(<load_if aspect_ratio="wide" tolerance="0.1" is="false"/>)", false},
       {1280, 720, R"(<load_if resolution="1280x720"/>)", true},
       {1280, 720, R"x(<load_if resolution="(1280, 720)"/>)x", true},
       {960, 720, R"(<load_if resolution="1280x720"/>)", false},
@@ -170,6 +177,15 @@ TEST_F(LayoutConditions, VariableTestsSplitAtTheLongestOperatorAndCompareByType)
                            Compare{"score", "12", "number", "==", false}}) {  // a type outside the table
     EXPECT_EQ(ui->checkVariable(c.key, c.other, c.type, c.op), c.result) << c.key << c.op << c.other << " " << c.type;
   }
+  // By name: the operator and the parent search have defaults, the type has none, so a
+  // type left out or null is one outside the table.
+  auto byName = [&](std::vector<rt::Value> args) {
+    return rt::Reflect::callNamed(rt::Value(ui), "checkVariable", rt::Args(args.data(), args.size()));
+  };
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12"), rt::Value("string")}), rt::Value(true));
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12"), rt::Value("int"), rt::Value()}), rt::Value(true));
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12")}), rt::Value(false));
+  EXPECT_EQ(byName({rt::Value("score"), rt::Value("12"), rt::Value()}), rt::Value(false));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ TEST_F(LayoutGeometry, ValuesAreNumbersScreenSharesPointsOrReferences) {
   auto ui = load(R"(<data>
       <point_size x="2" y="3"/>
       <region name="box" x="30" y="40" width="60" height="20"/>
+      <region name="my-box" width="70"/>
     </data>)");
   struct Case {
     const char* attribute;
@@ -37,6 +38,10 @@ TEST_F(LayoutGeometry, ValuesAreNumbersScreenSharesPointsOrReferences) {
       {"width", "stretch:box.left", 10},  // one end measures nothing: the default
       {"width", "nobox.width", -1},   {"width", "asset:box", 30},
       {"width", "17.5", 17.5},        {"width", "", 10},           {"width", "5+box.width", 65},
+      // An operand of 0 not written "0" drops the operation: the whole text is one reference,
+      // whose property "width+0" is none.
+      {"width", "box.width+0.0", 0},  {"width", "box.width+0", 60},
+      {"width", "my-box.width", -1},  // split at the "-": "my" is no widget
   };
   for (const Case& c : cases) {
     auto data = element(("<e " + std::string(c.attribute) + "=\"" + c.text + "\"/>").c_str());
@@ -58,7 +63,8 @@ TEST_F(LayoutGeometry, RoundingFollowsTheRoundAttributeAndStaysDefined) {
   for (const Case& c : {Case{"true", 10.5, 11}, Case{"true", -10.5, -10}, Case{"down", 10.7, 10},
                         Case{"up", 10.2, 11}, Case{"", 10.25, 10.25}, Case{"FLOOR", 10.7, 10},
                         Case{"-1", 10.7, 10}, Case{"ceiling", 10.2, 11}, Case{"1", -2.5, -2},
-                        Case{"0", 2.5, 3}, Case{"round", -2.5, -2}, Case{"false", 2.5, 2.5}}) {
+                        Case{"0", 2.5, 3}, Case{"round", -2.5, -2}, Case{"false", 2.5, 2.5},
+                        Case{"floor", -0.5, -1}, Case{"up", -0.5, 0}}) {
     EXPECT_EQ(ui->doRound(c.in, ui->getRound(element(("<e round=\"" + std::string(c.round) + "\"/>").c_str()))),
               c.want)
         << c.round << " " << c.in;
@@ -72,6 +78,41 @@ TEST_F(LayoutGeometry, RoundingFollowsTheRoundAttributeAndStaysDefined) {
     EXPECT_FALSE(std::isnan(got));
     EXPECT_FALSE(std::isinf(got));
   }
+}
+
+TEST_F(LayoutGeometry, ResizeSettingsReadTheRatioWithItsAxisAndTheCompassPoint) {
+  auto ui = VxUI::allocate();
+  struct Ratio {
+    const char* element;
+    int32_t defaultAxis;
+    double ratio, axis;
+  };
+  for (const Ratio& c : {Ratio{"<e/>", 1, -1, 1}, Ratio{"<e/>", 0, -1, 0},
+                         Ratio{R"(<e resize_ratio_x="2" resize_ratio_y="3" resize_ratio="4"/>)", 1, 2, 0},
+                         Ratio{R"(<e resize_ratio_x="" resize_ratio_y="0.5"/>)", 0, 0.5, 1},
+                         Ratio{R"(<e resize_ratio="1.5"/>)", -1, 1.5, -1}}) {
+    math::VxPoint got = ui->getResizeRatio(element(c.element), c.defaultAxis);
+    EXPECT_EQ(got->x, c.ratio) << c.element;
+    EXPECT_EQ(got->y, c.axis) << c.element;
+  }
+  EXPECT_TRUE(std::isnan(ui->getResizeRatio(element(R"(<e resize_ratio_x="wide"/>)"))->x));
+
+  struct Compass {
+    const char* text;
+    double x, y;
+  };
+  for (const Compass& c : {Compass{"nw", 0, 0}, {"UL", 0, 0}, {"n", 0.5, 0}, {"u", 0.5, 0}, {"ne", 1, 0}, {"ur", 1, 0},
+                           {"W", 0, 0.5}, {"c", 0.5, 0.5}, {"center", 0.5, 0.5}, {"m", 0.5, 0.5}, {"mid", 0.5, 0.5},
+                           {"e", 1, 0.5}, {"r", 1, 0.5}, {"sw", 0, 1}, {"ll", 0, 1}, {"s", 0.5, 1}, {"se", 1, 1},
+                           {"lr", 1, 1}, {"centre", 0, 0}, {"", 0, 0}}) {
+    math::VxPoint got = ui->_loadCompass(element(("<e resize_point=\"" + std::string(c.text) + "\"/>").c_str()));
+    EXPECT_EQ(got->x, c.x) << c.text;
+    EXPECT_EQ(got->y, c.y) << c.text;
+  }
+  EXPECT_EQ(ui->_loadCompass(element("<e/>"))->x, 0);
+  math::VxPoint named = ui->_loadCompass(element(R"(<e pivot="se" resize_point="nw"/>)"), "pivot");
+  EXPECT_EQ(named->x, 1);
+  EXPECT_EQ(named->y, 1);
 }
 
 TEST_F(LayoutGeometry, AScaleTakesAPercentageAsItsFraction) {
