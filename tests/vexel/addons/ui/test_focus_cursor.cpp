@@ -462,6 +462,39 @@ TEST_F(FocusCursor, ByNameTheCursorListsItsFieldsWithoutTheCallback) {
   rt::Reflect::setField(made, "callback", rt::Value(5));
   EXPECT_TRUE(made.as<VxUICursor>()->callback.isNull());
   made.as<VxUICursor>()->destroy();
+  // Made by name with a callback that is no function: the first move reports to nobody
+  // instead of throwing out of the frame.
+  const rt::Value notAFunction[] = {rt::Value(5)};
+  made = rt::Type::createInstance(rt::Type::resolveClass("vexel.addons.ui.VxUICursor"), notAFunction);
+  auto odd = made.as<VxUICursor>();
+  ASSERT_TRUE(odd);
+  EXPECT_TRUE(odd->callback.isNull());
+  odd->addWidget(button(0, 100));
+  state->add(odd);
+  odd->findVisibleLocation(0);
+  EXPECT_NO_THROW(tap(SDLK_TAB));
+  state->remove(odd);
+  odd->destroy();
+}
+
+// Lists are ordered by the top, then the left of their box; a record without one of them
+// (or with null there) is neither before nor after another on that one.
+TEST(CursorSupport, ListsAreOrderedByTheirBoxAndAMissingPlaceComparesEqual) {
+  auto rec = [](std::initializer_list<rt::Record::Field> f) { return rt::make<rt::Record>(f); };
+  struct Case { const char* what; VxUICursor::WidgetList a, b; int32_t expected; };
+  const Case cases[] = {
+      {"higher first", rec({{"x", 9}, {"y", 1}}), rec({{"x", 0}, {"y", 3}}), -1},
+      {"same row, left first", rec({{"x", 9}, {"y", 3}}), rec({{"x", 1}, {"y", 3}}), 1},
+      {"same place", rec({{"x", 1}, {"y", 3}}), rec({{"x", 1}, {"y", 3}}), 0},
+      {"no top: by the left", rec({{"x", 5}}), rec({{"x", 1}, {"y", 3}}), 1},
+      {"null top: by the left", rec({{"x", 0}, {"y", rt::Value()}}), rec({{"x", 1}, {"y", -7}}), -1},
+      {"no left, same top", rec({{"y", 3}}), rec({{"x", 1}, {"y", 3}}), 0},
+      {"nothing at all", rec({}), rec({{"x", -1}, {"y", -1}}), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VxUICursor::_sortXYWidgetList(c.a, c.b), c.expected) << c.what;
+    EXPECT_EQ(VxUICursor::_sortXYWidgetList(c.b, c.a), -c.expected) << c.what;
+  }
 }
 
 // ---- the support types ----
