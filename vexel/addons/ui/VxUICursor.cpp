@@ -763,6 +763,7 @@ void VxUICursor::findVisibleLocation(int32_t start, bool forward, bool wrapAroun
       }
       set_location(0);
     } else {
+      // A start below 0 is taken as the first index: stepping down from it would never end.
       if (location > 0) {
         set_location(location - 1);
         continue;

@@ -280,6 +280,16 @@ TEST_F(FocusCursor, FindVisibleLocationWrapsOnceOrGivesUp) {
   cursor->findVisibleLocation(2, true, false);
   EXPECT_EQ(cursor->location, -1);
   EXPECT_FALSE(cursor->visible);
+  // A start below the list: forward it walks up to the first widget; backward it counts as
+  // the first index, so it wraps once (or gives up) instead of stepping down for ever.
+  struct Case { int32_t start; bool forward, wrap; int32_t expected; };
+  for (const Case& c : {Case{-5, true, false, 0}, Case{-5, false, true, 0}, Case{-5, false, false, -1}}) {
+    cursor->findVisibleLocation(c.start, c.forward, c.wrap);
+    EXPECT_EQ(cursor->location, c.expected) << c.start << " " << c.forward << " " << c.wrap;
+  }
+  d->set_visible(true);
+  cursor->findVisibleLocation(-3, false);
+  EXPECT_EQ(cursor->location, 3);
 }
 
 TEST_F(FocusCursor, HiddenWidgetsAreSkippedUntilTheListRunsOut) {
