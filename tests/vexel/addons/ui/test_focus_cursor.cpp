@@ -443,6 +443,28 @@ TEST_F(FocusCursor, AConnectedControllerRebuildsTheGamepadInputs) {
   SDL_JoystickSetVirtualButton(c.pad, SDL_CONTROLLER_BUTTON_A, 0);
   frame();
   EXPECT_EQ(clicks, 1);
+
+  // Every gamepad group, in its order, each input bound to the pad; A once for all four.
+  cursor->setDefaultKeys(VxUICursor::GAMEPAD_RIGHT_STICK | VxUICursor::GAMEPAD_LEFT_STICK |
+                         VxUICursor::GAMEPAD_SHOULDER_BUTTONS | VxUICursor::GAMEPAD_DPAD);
+  auto describe = [&](const VxUICursor::Inputs& list) {
+    Strings out;
+    for (int32_t i = 0; i < list->length(); ++i) {
+      auto pad = rt::dynamicCast<VxMultiGamepad>(list->get(i));
+      EXPECT_TRUE(pad && pad->gamepad == cursor->_gamepad);
+      auto stick = rt::dynamicCast<VxMultiGamepadAnalogStick>(list->get(i));
+      out.push_back(stick ? rt::Reflect::field(stick->sInput, "id").toText().text() + " " +
+                                rt::Reflect::field(stick->sInput, "axis").toText().text() + " " +
+                                rt::Reflect::field(stick->sInput, "positive").toText().text()
+                          : std::to_string(list->get(i)->input));
+    }
+    return out;
+  };
+  EXPECT_EQ(describe(cursor->keysUp), (Strings{"11", "19 XY.Y false", "20 XY.Y false"}));
+  EXPECT_EQ(describe(cursor->keysDown), (Strings{"12", "19 XY.Y true", "20 XY.Y true"}));
+  EXPECT_EQ(describe(cursor->keysLeft), (Strings{"13", "4", "19 XY.X false", "20 XY.X false"}));
+  EXPECT_EQ(describe(cursor->keysRight), (Strings{"14", "5", "19 XY.X true", "20 XY.X true"}));
+  EXPECT_EQ(describe(cursor->keysClick), (Strings{"0"}));
   cursor->destroy();
   cursor = nullptr;
 }
