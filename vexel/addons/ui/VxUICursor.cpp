@@ -55,6 +55,14 @@ int32_t compareLess(V a, V b) {
   return 0;
 }
 
+// A record's field against another's; a record without the field (or with null there) is
+// neither before nor after the other, rather than at 0.
+int32_t compareFields(const VxUICursor::WidgetList& a, const VxUICursor::WidgetList& b, const char* name) {
+  const rt::Value va = a->get(name), vb = b->get(name);
+  if (va.isNull() || vb.isNull()) return 0;
+  return compareLess(va.toFloat(), vb.toFloat());
+}
+
 }  // namespace
 
 RT_REGISTER(VxUICursor)
@@ -164,7 +172,9 @@ void VxUICursor::construct(rt::Value cb, int32_t method, int32_t defaultKeys, rt
   _widgets = widgetsOf(_lists->get(0));
   anchor = Anchor::allocate(-2, 0, Anchor::LEFT, Anchor::CENTER, Anchor::RIGHT, Anchor::CENTER);
   setDefaultKeys(defaultKeys);
-  callback = std::move(cb);
+  // As a write by name: a callback that is no function would throw out of the frame at the
+  // first move, long after the script that made the cursor has returned.
+  storeCallback(std::move(cb));
   scrollFactor->set(0, 0);
   if (VxG::mouse) {
     if (auto ours = rt::dynamicCast<VxUIMouse>(VxG::mouse)) {
@@ -459,8 +469,8 @@ int32_t VxUICursor::_sortIDVisible(const Widget& a, const Widget& b) {
 }
 
 int32_t VxUICursor::_sortXYWidgetList(const WidgetList& a, const WidgetList& b) {
-  if (int32_t v = compareLess(a->get("y").toFloat(), b->get("y").toFloat())) return v;
-  return compareLess(a->get("x").toFloat(), b->get("x").toFloat());
+  if (int32_t v = compareFields(a, b, "y")) return v;
+  return compareFields(a, b, "x");
 }
 
 void VxUICursor::sortCurrent() {
@@ -753,6 +763,7 @@ void VxUICursor::findVisibleLocation(int32_t start, bool forward, bool wrapAroun
       }
       set_location(0);
     } else {
+      // A start below 0 is taken as the first index: stepping down from it would never end.
       if (location > 0) {
         set_location(location - 1);
         continue;

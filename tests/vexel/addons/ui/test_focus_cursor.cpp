@@ -280,6 +280,16 @@ TEST_F(FocusCursor, FindVisibleLocationWrapsOnceOrGivesUp) {
   cursor->findVisibleLocation(2, true, false);
   EXPECT_EQ(cursor->location, -1);
   EXPECT_FALSE(cursor->visible);
+  // A start below the list: forward it walks up to the first widget; backward it counts as
+  // the first index, so it wraps once (or gives up) instead of stepping down for ever.
+  struct Case { int32_t start; bool forward, wrap; int32_t expected; };
+  for (const Case& c : {Case{-5, true, false, 0}, Case{-5, false, true, 0}, Case{-5, false, false, -1}}) {
+    cursor->findVisibleLocation(c.start, c.forward, c.wrap);
+    EXPECT_EQ(cursor->location, c.expected) << c.start << " " << c.forward << " " << c.wrap;
+  }
+  d->set_visible(true);
+  cursor->findVisibleLocation(-3, false);
+  EXPECT_EQ(cursor->location, 3);
 }
 
 TEST_F(FocusCursor, HiddenWidgetsAreSkippedUntilTheListRunsOut) {
@@ -433,6 +443,28 @@ TEST_F(FocusCursor, AConnectedControllerRebuildsTheGamepadInputs) {
   SDL_JoystickSetVirtualButton(c.pad, SDL_CONTROLLER_BUTTON_A, 0);
   frame();
   EXPECT_EQ(clicks, 1);
+
+  // Every gamepad group, in its order, each input bound to the pad; A once for all four.
+  cursor->setDefaultKeys(VxUICursor::GAMEPAD_RIGHT_STICK | VxUICursor::GAMEPAD_LEFT_STICK |
+                         VxUICursor::GAMEPAD_SHOULDER_BUTTONS | VxUICursor::GAMEPAD_DPAD);
+  auto describe = [&](const VxUICursor::Inputs& list) {
+    Strings out;
+    for (int32_t i = 0; i < list->length(); ++i) {
+      auto pad = rt::dynamicCast<VxMultiGamepad>(list->get(i));
+      EXPECT_TRUE(pad && pad->gamepad == cursor->_gamepad);
+      auto stick = rt::dynamicCast<VxMultiGamepadAnalogStick>(list->get(i));
+      out.push_back(stick ? rt::Reflect::field(stick->sInput, "id").toText().text() + " " +
+                                rt::Reflect::field(stick->sInput, "axis").toText().text() + " " +
+                                rt::Reflect::field(stick->sInput, "positive").toText().text()
+                          : std::to_string(list->get(i)->input));
+    }
+    return out;
+  };
+  EXPECT_EQ(describe(cursor->keysUp), (Strings{"11", "19 XY.Y false", "20 XY.Y false"}));
+  EXPECT_EQ(describe(cursor->keysDown), (Strings{"12", "19 XY.Y true", "20 XY.Y true"}));
+  EXPECT_EQ(describe(cursor->keysLeft), (Strings{"13", "4", "19 XY.X false", "20 XY.X false"}));
+  EXPECT_EQ(describe(cursor->keysRight), (Strings{"14", "5", "19 XY.X true", "20 XY.X true"}));
+  EXPECT_EQ(describe(cursor->keysClick), (Strings{"0"}));
   cursor->destroy();
   cursor = nullptr;
 }
@@ -462,6 +494,39 @@ TEST_F(FocusCursor, ByNameTheCursorListsItsFieldsWithoutTheCallback) {
   rt::Reflect::setField(made, "callback", rt::Value(5));
   EXPECT_TRUE(made.as<VxUICursor>()->callback.isNull());
   made.as<VxUICursor>()->destroy();
+  // Made by name with a callback that is no function: the first move reports to nobody
+  // instead of throwing out of the frame.
+  const rt::Value notAFunction[] = {rt::Value(5)};
+  made = rt::Type::createInstance(rt::Type::resolveClass("vexel.addons.ui.VxUICursor"), notAFunction);
+  auto odd = made.as<VxUICursor>();
+  ASSERT_TRUE(odd);
+  EXPECT_TRUE(odd->callback.isNull());
+  odd->addWidget(button(0, 100));
+  state->add(odd);
+  odd->findVisibleLocation(0);
+  EXPECT_NO_THROW(tap(SDLK_TAB));
+  state->remove(odd);
+  odd->destroy();
+}
+
+// Lists are ordered by the top, then the left of their box; a record without one of them
+// (or with null there) is neither before nor after another on that one.
+TEST(CursorSupport, ListsAreOrderedByTheirBoxAndAMissingPlaceComparesEqual) {
+  auto rec = [](std::initializer_list<rt::Record::Field> f) { return rt::make<rt::Record>(f); };
+  struct Case { const char* what; VxUICursor::WidgetList a, b; int32_t expected; };
+  const Case cases[] = {
+      {"higher first", rec({{"x", 9}, {"y", 1}}), rec({{"x", 0}, {"y", 3}}), -1},
+      {"same row, left first", rec({{"x", 9}, {"y", 3}}), rec({{"x", 1}, {"y", 3}}), 1},
+      {"same place", rec({{"x", 1}, {"y", 3}}), rec({{"x", 1}, {"y", 3}}), 0},
+      {"no top: by the left", rec({{"x", 5}}), rec({{"x", 1}, {"y", 3}}), 1},
+      {"null top: by the left", rec({{"x", 0}, {"y", rt::Value()}}), rec({{"x", 1}, {"y", -7}}), -1},
+      {"no left, same top", rec({{"y", 3}}), rec({{"x", 1}, {"y", 3}}), 0},
+      {"nothing at all", rec({}), rec({{"x", -1}, {"y", -1}}), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VxUICursor::_sortXYWidgetList(c.a, c.b), c.expected) << c.what;
+    EXPECT_EQ(VxUICursor::_sortXYWidgetList(c.b, c.a), -c.expected) << c.what;
+  }
 }
 
 // ---- the support types ----

@@ -58,26 +58,28 @@ TEST(WidgetRegistrations, EachClassListsItsFieldsInDeclarationOrderBeforeItsBase
 }
 
 // The loader decides what it may resize and hand parameters to by these type tests alone,
-// so a class answering one it does not implement (or missing one) breaks layouts quietly.
+// and the focus cursor what it can point at by the last, so a class answering one it does not
+// implement (or missing one) breaks layouts quietly.
 TEST(WidgetRegistrations, EachWidgetClassAnswersExactlyTheWidgetInterfacesItImplements) {
   const rt::ClassInfo* widget = rt::Type::resolveClass("vexel.addons.ui.interfaces.IVxUIWidget");
   const rt::ClassInfo* resizable = rt::Type::resolveClass("vexel.addons.ui.interfaces.IResizable");
   const rt::ClassInfo* params = rt::Type::resolveClass("vexel.addons.ui.interfaces.IHasParams");
-  ASSERT_TRUE(widget && resizable && params);
-  struct Case { const char* cls; bool resizes, hasParams; };
+  const rt::ClassInfo* pointable = rt::Type::resolveClass("vexel.addons.ui.interfaces.ICursorPointable");
+  ASSERT_TRUE(widget && resizable && params && pointable);
+  struct Case { const char* cls; bool resizes, hasParams, pointable; };
   const Case cases[] = {
-      {"VxTypedUIGroup", false, false},    {"VxUI", false, false},
-      {"VxUICheckBox", false, true},       {"VxUIList", false, false},
-      {"VxUIDropDownHeader", false, false}, {"VxUITooltip", false, false},
-      {"VxUISprite", true, false},         {"VxUICursor", true, false},
-      {"VxUI9SliceSprite", true, false},   {"VxUILine", true, false},
-      {"VxUITileTest", true, false},       {"VxUIRegion", true, false},
-      {"VxUIText", true, true},            {"VxUIInputText", true, true},
-      {"VxUITypedButton", true, true},     {"VxUIButton", true, true},
-      {"VxUISpriteButton", true, true},    {"VxUINumericStepper", false, true},
-      {"VxUIDropDownMenu", false, true},   {"VxUITabMenu", true, false},
-      {"VxUIRadioGroup", false, true},     {"VxUIBar", true, true},
-      {"VxUISlider", false, false},        {"VxUIPopup", false, false},
+      {"VxTypedUIGroup", false, false, false},    {"VxUI", false, false, false},
+      {"VxUICheckBox", false, true, true},       {"VxUIList", false, false, false},
+      {"VxUIDropDownHeader", false, false, false}, {"VxUITooltip", false, false, false},
+      {"VxUISprite", true, false, false},         {"VxUICursor", true, false, false},
+      {"VxUI9SliceSprite", true, false, false},   {"VxUILine", true, false, false},
+      {"VxUITileTest", true, false, false},       {"VxUIRegion", true, false, false},
+      {"VxUIText", true, true, false},            {"VxUIInputText", true, true, false},
+      {"VxUITypedButton", true, true, true},     {"VxUIButton", true, true, true},
+      {"VxUISpriteButton", true, true, true},    {"VxUINumericStepper", false, true, false},
+      {"VxUIDropDownMenu", false, true, false},   {"VxUITabMenu", true, false, false},
+      {"VxUIRadioGroup", false, true, false},     {"VxUIBar", true, true, false},
+      {"VxUISlider", false, false, false},        {"VxUIPopup", false, false, false},
   };
   for (const Case& c : cases) {
     const rt::ClassInfo* cls = rt::Type::resolveClass(rt::String("vexel.addons.ui.") + c.cls);
@@ -87,6 +89,7 @@ TEST(WidgetRegistrations, EachWidgetClassAnswersExactlyTheWidgetInterfacesItImpl
     EXPECT_TRUE(rt::Type::isOfClass(v, widget)) << c.cls;
     EXPECT_EQ(rt::Type::isOfClass(v, resizable), c.resizes) << c.cls;
     EXPECT_EQ(rt::Type::isOfClass(v, params), c.hasParams) << c.cls;
+    EXPECT_EQ(rt::Type::isOfClass(v, pointable), c.pointable) << c.cls;
   }
 }
 
