@@ -82,7 +82,6 @@ void EditorPlayState::bind(rt::ClassBuilder<EditorPlayState>& c) {
   c.field("unifiedSustains", &Self::unifiedSustains);
   c.field("lastStepHit", &Self::lastStepHit);
   c.field("lastBeatHit", &Self::lastBeatHit);
-  c.staticField("holdsEditorPicture", &Self::holdsEditorPicture);
   c.method("create", &Self::create);
   c.method("draw", &Self::draw);
   c.method("destroy", &vexel::VxState::destroy);

@@ -141,6 +141,8 @@ TEST_F(EditorPlay, OpensFromTheEditorsPositionWithAScoreLineAtZeroAndALeadInOfOn
   for (const auto& note : made()) EXPECT_TRUE(note->mustPress);
   EXPECT_EQ(test->strumLineNotes->members->length(), 8);
   EXPECT_DOUBLE_EQ(test->noteKillOffset, 350);
+  // By name the screen is its fields and operations; it has no statics.
+  EXPECT_TRUE(rt::Type::getClass(rt::Value(test))->staticNames().empty());
   // The lead-in runs on the clock with the music stopped.
   playFor(250);
   EXPECT_TRUE(test->startingSong);
