@@ -63,7 +63,10 @@ void WeekEditorState::bind(rt::ClassBuilder<WeekEditorState>& c) {
   c.method("reloadWeekThing", &Self::reloadWeekThing);
   c.method("recalculateStuffPosition", &Self::recalculateStuffPosition);
   c.method("updateText", &Self::updateText);
-  c.staticProperty("_file", &Self::get__file, &Self::set__file).staticPlainWriteUsesSetter("_file");
+  // The dialog lives in the editors' shared procedure; by name it reads and writes as a plain static.
+  c.staticProperty("_file", &Self::get__file, &Self::set__file)
+      .staticPlainReadUsesGetter("_file")
+      .staticPlainWriteUsesSetter("_file");
   c.staticMethod("loadWeek", &Self::loadWeek);
   c.staticMethod("saveWeek", &Self::saveWeek, {"weekFile"});
   c.staticMethod("onLoadComplete", &Self::onLoadComplete, {{"_", none}});

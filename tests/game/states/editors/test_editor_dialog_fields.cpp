@@ -2,6 +2,8 @@
 // property, and what is written is the dialog the editor's saves and loads wait on.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/support/EditorScreenTest.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/Reflect.h"
@@ -33,15 +35,19 @@ TEST_F(EditorDialogFields, EachEditorsDialogReadsAndWritesByName) {
   }
 }
 
-TEST_F(EditorDialogFields, TheWeekEditorsSharedDialogIsWritableByName) {
+TEST_F(EditorDialogFields, TheWeekEditorsSharedDialogReadsAndWritesByName) {
   const rt::ClassInfo* cls = rt::Type::resolveClass("states.editors.WeekEditorState");
   ASSERT_TRUE(cls);
   for (rt::Access access : {rt::Access::Plain, rt::Access::Property}) {
+    SCOPED_TRACE(access == rt::Access::Plain ? "plain" : "property");
     auto dialog = rt::make<prism::FileReference>();
     ASSERT_TRUE(rt::Reflect::setStatic(*cls, "_file", rt::Value(dialog), access).has_value());
     EXPECT_EQ(states::editors::WeekEditorState::get__file(), dialog);
+    for (rt::Access reading : {rt::Access::Plain, rt::Access::Property})
+      EXPECT_EQ(rt::Reflect::getStatic(*cls, "_file", reading), std::optional(rt::Value(dialog)));
     rt::Reflect::setStatic(*cls, "_file", rt::Value(), access);
     EXPECT_EQ(states::editors::WeekEditorState::get__file(), nullptr);
+    EXPECT_EQ(rt::Reflect::getStatic(*cls, "_file", access), std::optional(rt::Value()));
   }
 }
 

@@ -294,10 +294,11 @@ TEST_F(WeekEditor, BothPagesAreMadeAndReachedByName) {
   }
   auto cls = rt::Type::resolveClass("states.editors.WeekEditorState");
   EXPECT_EQ(*rt::Reflect::getStatic(*cls, "weekFileName"), rt::Value("week1"));
-  // A static property: read as a property (a plain read of one gives nothing).
-  const auto file = rt::Reflect::getStatic(*cls, "_file", rt::Access::Property);
-  ASSERT_TRUE(file.has_value());
-  EXPECT_TRUE(file->isNull());
+  for (rt::Access access : {rt::Access::Plain, rt::Access::Property}) {
+    const auto file = rt::Reflect::getStatic(*cls, "_file", access);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(file->isNull());
+  }
   openOn(week);
   rt::Reflect::setField(rt::Value(editor->weekFile), "storyName", rt::Value("By name"));
   rt::Reflect::callNamed(rt::Value(editor), "updateText", {});

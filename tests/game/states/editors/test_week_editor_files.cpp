@@ -82,6 +82,7 @@ TEST_F(WeekEditorFiles, ALoadedWeekReplacesTheRecordAndNamesTheNextSave) {
   folder.write("myweek.json", R"({"weekName":"Mine","weekCharacters":["gf","bf","dad"],"storyName":"My Week",)"
                               R"("songs":[["Alpha","bf",[1,2,3]]],"startUnlocked":false})");
   answer(FileDialogAnswer::Outcome::Select, "myweek.json");
+  editor->difficultiesInputText->set_text("Easy");  // the file has none: the input empties
   rt::TraceCapture capture;
   clickButton("Load Week");
   EXPECT_TRUE(traced(capture, "Successfully loaded file: myweek"));
@@ -96,6 +97,8 @@ TEST_F(WeekEditorFiles, ALoadedWeekReplacesTheRecordAndNamesTheNextSave) {
   EXPECT_EQ(editor->txtWeekTitle->text, "MY WEEK");
   EXPECT_TRUE(editor->lockedCheckbox->checked);
   EXPECT_TRUE(editor->lock->visible);
+  EXPECT_DOUBLE_EQ(editor->hiddenUntilUnlockCheckbox->alpha, 1);
+  EXPECT_EQ(editor->difficultiesInputText->text, "");
   EXPECT_EQ(editor->missingFileText->text, "MISSING FILE: images/storymenu/myweek.png");
   // The loaded file's own order is kept; members the editor adds come last.
   editor->UI_box->set_selected_tab_id("Other");
@@ -141,12 +144,16 @@ TEST_F(WeekEditorFiles, ANameWithoutItsExtensionStillLosesFiveCharacters) {
 TEST_F(WeekEditorFiles, CancellingOrAFailedDialogChangesNothing) {
   openEditor();
   for (auto outcome : {FileDialogAnswer::Outcome::Cancel, FileDialogAnswer::Outcome::Error}) {
-    answer(outcome);
-    WeekEditorState::loadWeek();
-    EXPECT_TRUE(WeekEditorState::get__file());
-    EXPECT_TRUE(dialogEnds());
-    EXPECT_FALSE(WeekEditorState::loadError);
-    EXPECT_FALSE(WeekEditorState::loadedWeek);
+    // Whatever the last load left in the error flag stays there.
+    for (bool failedBefore : {false, true}) {
+      WeekEditorState::loadError = failedBefore;
+      answer(outcome);
+      WeekEditorState::loadWeek();
+      EXPECT_TRUE(WeekEditorState::get__file());
+      EXPECT_TRUE(dialogEnds());
+      EXPECT_EQ(WeekEditorState::loadError, failedBefore);
+      EXPECT_FALSE(WeekEditorState::loadedWeek);
+    }
   }
   vxtest::LogCapture log;
   answer(FileDialogAnswer::Outcome::Error);
