@@ -294,6 +294,23 @@ TEST_F(SongTest, SongAndSectionInstancesForScripts) {
     EXPECT_EQ(rt::Reflect::field(song, name), rt::Value(value)) << name;
   EXPECT_TRUE(rt::Reflect::field(song, "stage").isNull());
   EXPECT_TRUE(rt::Reflect::field(song, "events").isNull());
+
+  // A length given is kept; null takes the default.
+  struct Case {
+    std::vector<rt::Value> args;
+    double beats;
+    const char* line;
+  };
+  const Case cases[] = {{{rt::Value(2.5)}, 2.5, "test created section: 2.5"},
+                        {{rt::Value()}, 4, "test created section: 4"},
+                        {{rt::Value(0)}, 0, "test created section: 0"}};
+  for (const Case& c : cases) {
+    rt::TraceCapture lines;
+    auto made = rt::Type::createInstance(rt::Type::resolveClass("backend.Section"), c.args);
+    EXPECT_DOUBLE_EQ(rt::Reflect::field(made, "sectionBeats").toFloat(), c.beats) << c.line;
+    ASSERT_EQ(lines.lines().size(), 1u) << c.line;
+    EXPECT_NE(lines.lines()[0].find(c.line), std::string::npos) << lines.lines()[0];
+  }
 }
 
 // ---- stage files ----

@@ -190,6 +190,40 @@ TEST_F(WeeksTest, HiddenWeeksAreFilteredPerMenuAndALaterFolderMayStandIn) {
   EXPECT_EQ(WeekData::weeksLoaded->get("week1")->weekName, "shared");
   EXPECT_FALSE(WeekData::weeksLoaded->exists("story"));
   EXPECT_EQ(names(WeekData::weeksList), (std::vector<std::string>{"week1"}));
+
+  // The folders' own pass keeps by the play state's mode: when the menu's argument differs,
+  // the shared order read again brings back what the first pass dropped.
+  PlayState::isStoryMode = false;
+  WeekData::reloadWeekFiles(true);
+  EXPECT_EQ(WeekData::weeksLoaded->get("week1")->weekName, "shared");
+  EXPECT_EQ(names(WeekData::weeksList), (std::vector<std::string>{"week1", "story"}));
+
+  // By name, no argument and null both mean the song list's mode.
+  const rt::ClassInfo& cls = WeekData::staticClass();
+  for (const std::vector<rt::Value>& args : {std::vector<rt::Value>{}, std::vector<rt::Value>{rt::Value()}}) {
+    PlayState::isStoryMode = true;
+    rt::Reflect::callMethod(rt::Value(), *rt::Reflect::getStatic(cls, "reloadWeekFiles"), args);
+    EXPECT_EQ(WeekData::weeksLoaded->get("week1")->weekName, "pack") << args.size();
+  }
+}
+
+TEST_F(WeeksTest, OrderLinesNameWeeksAsTrimmedAndAModFolderNamesItsWeeks) {
+  rt::FileSystem::createDirectory("mods/Pack");
+  folder.write("modsList.txt", "Pack|1");
+  // Carriage returns and spaces go; a blank line inside stays, naming the file ".json".
+  gametest::writeText("assets/shared/weeks/weekList.txt", "second\r\n first \n\nlast\n");
+  gametest::writeText("assets/shared/weeks/first.json", week("first"));
+  gametest::writeText("assets/shared/weeks/second.json", week("second"));
+  gametest::writeText("assets/shared/weeks/.json", week("unnamed"));
+  gametest::writeText("assets/shared/weeks/last.json", "{\"folder\": \"own\"}");
+  gametest::writeText("mods/Pack/weeks/packed.json", "{\"folder\": \"elsewhere\"}");
+
+  WeekData::reloadWeekFiles(false);
+  EXPECT_EQ(names(WeekData::weeksList), (std::vector<std::string>{"second", "first", "", "last", "packed"}));
+  EXPECT_EQ(WeekData::weeksLoaded->get("")->weekName, "unnamed");
+  // A file's own folder stands outside a mod folder; inside one the mod's name replaces it.
+  EXPECT_EQ(WeekData::weeksLoaded->get("last")->folder, "own");
+  EXPECT_EQ(WeekData::weeksLoaded->get("packed")->folder, "Pack");
 }
 
 TEST_F(WeeksTest, TheShippedWeekListsItsWeek) {

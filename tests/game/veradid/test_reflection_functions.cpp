@@ -5,6 +5,8 @@
 #include "game/support/CallbackSetTest.h"
 #include "platform/scriptkit/ScriptKit.h"
 #include "source/veradid/CallbackSets.h"
+#include "source/backend/Conductor.h"
+#include "source/veradid/HScript.h"
 #include "source/veradid/JambleLua.h"
 #include "vexel/VxSprite.h"
 #include "vexel/text/VxText.h"
@@ -67,6 +69,18 @@ TEST_F(ReflectionCallbacks, PathsWalkTagsBeforeFields) {
   run("getProperty('none.y', true)");
   EXPECT_TRUE(lastLineStarts("ERROR (run): ")) << debugLines().front();
   EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Null Object Reference"), std::string::npos);
+}
+
+TEST_F(ReflectionCallbacks, AClassPropertyAScriptWritesGoesThroughItsSetter) {
+  using backend::Conductor;
+  run("setPropertyFromClass('backend.Conductor', 'bpm', 120)");
+  EXPECT_DOUBLE_EQ(Conductor::crochet, 500);
+  EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 125);
+  EXPECT_EQ(run("return callMethodFromClass('backend.Conductor', 'getStep', {1250})"), rt::Value(10));
+  auto hx = rt::make<veradid::HScript>(nullptr, rt::String(""), rt::Value());
+  EXPECT_EQ(hx->doString("Conductor.bpm = 240; Conductor.stepCrochet"), rt::Value(62.5));
+  EXPECT_DOUBLE_EQ(Conductor::crochet, 250);
+  hx->destroy();
 }
 
 TEST_F(ReflectionCallbacks, ClassesByDottedName) {
