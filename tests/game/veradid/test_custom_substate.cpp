@@ -102,11 +102,70 @@ TEST_F(CustomSubstates, OpenedAtTheNextUpdateFilledByScriptsAndClosedOnce) {
 }
 
 TEST_F(CustomSubstates, WithoutPausingThePlayStateGoesOn) {
+  game->persistentUpdate = true;
+  vexel::VxG::sound->playMusic(rt::Value(backend::Paths::music("menuLoop")), 0.8);
   run("openCustomSubstate('hud', 0.5)");  // a switch reads by its integer value: off
   EXPECT_FALSE(game->paused);
+  EXPECT_TRUE(game->persistentUpdate);
+  EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
   nextUpdate();
   ASSERT_TRUE(CustomSubstate::instance);
   EXPECT_EQ(CustomSubstate::name, "hud");
   // The sub-state draws on the camera on top when it is made.
   ASSERT_EQ(CustomSubstate::instance->get_cameras()->length(), 1);
+}
+
+// The update events come on either side of the members' own update.
+TEST_F(CustomSubstates, TheMembersUpdateBetweenTheTwoUpdateEvents) {
+  run("makeLuaSprite('mover') setProperty('mover.velocity.x', 100)\n"
+      "function onCustomSubstateCreate() insertToCustomSubstate('mover') end\n"
+      "function onCustomSubstateUpdate(name, elapsed) seen[#seen + 1] = 'before ' .. getProperty('mover.x') end\n"
+      "function onCustomSubstateUpdatePost(name, elapsed) seen[#seen + 1] = name .. ' ' .. elapsed .. ' after '"
+      " .. getProperty('mover.x') end");
+  run("openCustomSubstate('moving')");
+  nextUpdate();
+  ASSERT_TRUE(CustomSubstate::instance);
+  CustomSubstate::instance->tryUpdate(0.25);
+  EXPECT_EQ(seen(), "post moving, before 0, moving 0.25 after 25");
+}
+
+TEST_F(CustomSubstates, InsertingFindsTheObjectAndItsPlace) {
+  run("makeLuaSprite('a') makeLuaSprite('b') makeLuaSprite('kept') openCustomSubstate('list')");
+  nextUpdate();
+  ASSERT_TRUE(CustomSubstate::instance);
+  const auto& members = *CustomSubstate::instance->members;
+  EXPECT_EQ(run("return insertToCustomSubstate('a')"), rt::Value(true));
+  EXPECT_EQ(run("return insertToCustomSubstate('b', 0.9)"), rt::Value(true));  // a Float place drops its fraction
+  EXPECT_EQ(members.indexOf(game->modchartSprites->get("b")), 0);
+  // An empty variable of the tag leaves the script sprite of that tag.
+  game->variables->set("kept", rt::Value());
+  EXPECT_EQ(run("return insertToCustomSubstate('kept', 1.7)"), rt::Value(true));
+  EXPECT_EQ(members.indexOf(game->modchartSprites->get("kept")), 1);
+  EXPECT_EQ(members.indexOf(game->modchartSprites->get("a")), 2);
+}
+
+// Interpreted scripts hear the events too, and reach the three operations by name.
+TEST_F(CustomSubstates, InterpretedScriptsDriveItByTheClass) {
+  writeFile("assets/shared/scripts/menu.hx",
+            "var heard = '';\n"
+            "function onCustomSubstateCreate(name) { heard += 'create ' + name + ' '"
+            " + CustomSubstate.insertToCustomSubstate('spr', 0) + ';'; }\n"
+            "function onCustomSubstateUpdatePost(name, elapsed) { heard += 'post ' + elapsed + ';'; }\n"
+            "function onCustomSubstateDestroy(name) { heard += 'destroy ' + name + ';'; }\n"
+            "function heardText() { return heard; }");
+  game->initHScript("assets/shared/scripts/menu.hx");
+  ASSERT_EQ(game->hscriptArray->length(), 1);
+  rt::Ref<veradid::HScript> hx = game->hscriptArray->get(0);
+  run("makeLuaSprite('spr')");
+  EXPECT_EQ(hx->doString("CustomSubstate.closeCustomSubstate()"), rt::Value(false));
+  hx->doString("CustomSubstate.openCustomSubstate('hx', true)");
+  EXPECT_TRUE(game->paused);
+  nextUpdate();
+  ASSERT_TRUE(CustomSubstate::instance);
+  EXPECT_EQ(CustomSubstate::instance->members->indexOf(game->modchartSprites->get("spr")), 0);
+  CustomSubstate::instance->tryUpdate(0.5);
+  EXPECT_EQ(hx->doString("CustomSubstate.closeCustomSubstate()"), rt::Value(true));
+  nextUpdate();
+  EXPECT_EQ(hx->call("heardText")->returnValue, rt::Value("create hx true;post 0.5;destroy hx;"));
+  EXPECT_FALSE(game->paused);
 }

@@ -92,9 +92,12 @@ TEST_F(ExtraFunctions, InterpretedScriptsGetTheSameAnswers) {
     EXPECT_EQ(fromLua, c.answer.isNull() ? rt::Value("nil") : c.answer) << c.call << " from Lua";
     EXPECT_EQ(h->doString(rt::String(c.call)), c.answer) << c.call << " from an interpreted script";
   }
-  h->destroy();
   key(SDL_KEYUP, SDLK_LEFT);
   key(SDL_KEYUP, SDLK_SPACE);
+  EXPECT_EQ(h->doString("keyboardReleased('SPACE')"), rt::Value(true));
+  EXPECT_EQ(h->doString("keyReleased('LEFT')"), rt::Value(false));  // let go a frame earlier
+  EXPECT_EQ(h->doString("keyboardJustPressed('SPACE')"), rt::Value(false));
+  h->destroy();
 }
 
 TEST_F(ExtraFunctions, GamepadQueries) {
@@ -117,6 +120,12 @@ TEST_F(ExtraFunctions, GamepadQueries) {
                     "type(anyGamepadPressed('A'))"),
             "true,true,true,false,true,false,boolean");
   EXPECT_EQ(run("return gamepadAnalogX(0, false) > 0.9 and gamepadAnalogX(0) == 0"), rt::Value(true));
+  // Interpreted scripts read the same gamepad.
+  auto h = rt::make<veradid::HScript>(nullptr, rt::String(""), rt::Value());
+  EXPECT_EQ(h->doString("[anyGamepadPressed('a'), anyGamepadJustPressed('A'), gamepadPressed(0, 'A'),"
+                        " gamepadJustPressed(0, 'A'), gamepadPressed(0, 'a'), gamepadPressed(1, 'A'),"
+                        " gamepadAnalogX(0, false) > 0.9, gamepadAnalogX(0) == 0, gamepadAnalogY(0) == 0].join(',')"),
+            rt::Value("true,true,true,true,false,false,true,true,true"));
   // A present gamepad with no input just pressed answers the unknown name (NONE) with true.
   gametest::step(17);
   EXPECT_EQ(answers("tostring(anyGamepadJustPressed('not an input'))"), "true");
@@ -125,6 +134,9 @@ TEST_F(ExtraFunctions, GamepadQueries) {
   vxtest::app().poll();
   gametest::step(17);
   EXPECT_EQ(answers("tostring(anyGamepadReleased('A')), tostring(gamepadReleased(0, 'A'))"), "true,true");
+  EXPECT_EQ(h->doString("[anyGamepadReleased('a'), gamepadReleased(0, 'A'), gamepadPressed(0, 'A')].join(',')"),
+            rt::Value("true,true,false"));
+  h->destroy();
   controller.remove();
   vxtest::app().poll();
   gametest::step(17);

@@ -9,6 +9,7 @@
 #include "runtime/LongText.h"
 #include "runtime/Record.h"
 #include "runtime/Trace.h"
+#include "source/veradid/CustomSubstate.h"
 #include "source/veradid/HScript.h"
 #include "platform/prism/BlendMode.h"
 #include "vexel/VxG.h"
@@ -16,6 +17,7 @@
 #include "vexel/VxSprite.h"
 #include "vexel/VxState.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxSave.h"
 
 using gametest::ScriptTest;
 using veradid::HScript;
@@ -72,8 +74,10 @@ TEST_F(HScriptBridge, ThePresetNamesTheGamesClasses) {
   auto h = hx("");
   for (const char* name : {"VxG", "VxMath", "VxSprite", "VxCamera", "VornCamera", "VxTimer", "VxTween", "VxEase",
                            "VxColor", "Countdown", "PlayState", "Paths", "Conductor", "ClientPrefs", "Achievements",
-                           "Character", "Alphabet", "Note", "VxRuntimeShader", "ShaderFilter", "StringTools",
-                           "VxAnimate", "Math", "Std"}) {
+                           "Character", "Alphabet", "Note", "CustomSubstate", "VxRuntimeShader", "ShaderFilter",
+                           "StringTools", "VxAnimate", "Date", "DateTools", "Math", "Reflect", "Std", "ScriptKit",
+                           "Type", "File", "FileSystem", "Sys", "Countdown.THREE", "Countdown.TWO", "Countdown.ONE",
+                           "Countdown.GO", "Countdown.START"}) {
     EXPECT_FALSE(eval(h, name).isNull()) << name;
   }
   // VxColor is the scripts' colour class: plain Ints.
@@ -93,6 +97,31 @@ TEST_F(HScriptBridge, ThePresetNamesTheGamesClasses) {
   EXPECT_FALSE(eval(h, "add").isNull());
 }
 
+// The values are those of the moment the preset runs; later ones are read through the classes.
+TEST_F(HScriptBridge, ThePresetsValuesAreTakenWhenItRuns) {
+  EXPECT_EQ(eval(hx("", lua), "parentLua"), rt::Value(lua));
+  EXPECT_TRUE(eval(hx(""), "parentLua").isNull());
+  EXPECT_EQ(eval(hx(""), "customSubstateName"), rt::Value("unnamed"));
+  veradid::CustomSubstate::instance = rt::make<veradid::CustomSubstate>(rt::String("open"));
+  auto h = hx("");
+  veradid::CustomSubstate::name = "later";
+  EXPECT_EQ(eval(h, "customSubstate"), rt::Value(veradid::CustomSubstate::instance));
+  EXPECT_EQ(eval(h, "customSubstateName"), rt::Value("open"));
+  EXPECT_EQ(eval(h, "CustomSubstate.name"), rt::Value("later"));
+  veradid::CustomSubstate::instance = nullptr;
+  veradid::CustomSubstate::name = "unnamed";
+  // add, insert and remove work on the state that was current.
+  rt::Ref<vexel::VxState> current = vexel::VxG::get_state();
+  auto sprite = rt::make<vexel::VxSprite>();
+  h->set("sprite", rt::Value(sprite));
+  eval(h, "add(sprite);");
+  EXPECT_EQ(current->members->indexOf(sprite), current->length - 1);
+  eval(h, "remove(sprite, true); insert(0, sprite);");
+  EXPECT_EQ(current->members->indexOf(sprite), 0);
+  eval(h, "remove(sprite, true);");
+  EXPECT_EQ(current->members->indexOf(sprite), -1);
+}
+
 TEST_F(HScriptBridge, VariablesAreSharedWithTheLuaScripts) {
   auto h = hx("setVar('fromHx', 5);");
   EXPECT_EQ(run("return getVar('fromHx')"), rt::Value(5));
@@ -104,14 +133,30 @@ TEST_F(HScriptBridge, VariablesAreSharedWithTheLuaScripts) {
   eval(h, "debugPrint('shown', 0xFF00FF00)");
   EXPECT_EQ(lastLine(), "shown");
   // The brought variables come last, by trimmed name: they replace the preset's.
-  auto brought = hx("", nullptr, rt::Value(rt::record({{"game", 7}})));
+  auto brought = hx("", nullptr, rt::Value(rt::record({{"game", 7}, {" padded ", 2}})));
   EXPECT_EQ(eval(brought, "game"), rt::Value(7));
+  // The trimmed name is also the field read: the record has none of that name.
+  EXPECT_TRUE(brought->exists("padded"));
+  EXPECT_TRUE(eval(brought, "padded").isNull());
   eval(h, "getModSetting('volume')");
   EXPECT_EQ(lastLine(), "getModSetting: Argument #2 is null and script is not inside a packed Mod folder!");
   EXPECT_TRUE(eval(h, "keyboardPressed('space')").isNull());
   EXPECT_EQ(eval(h, "keyboardPressed('SPACE')"), rt::Value(false));
   EXPECT_EQ(eval(h, "gamepadAnalogX(5)"), rt::Value(0));
   EXPECT_EQ(eval(h, "keyPressed('left')"), rt::Value(false));
+}
+
+TEST_F(HScriptBridge, ModSettingsDefaultToTheInterpretersModFolder) {
+  rt::Value saveData = vexel::VxG::save->data;
+  vexel::VxG::save->data = rt::Value(rt::record());
+  writeFile("mods/pack/data/settings.json", R"([{"save": "speed", "value": 3}])");
+  writeFile("mods/other/data/settings.json", R"([{"save": "speed", "value": 8}])");
+  auto h = hx("");
+  h->modFolder = "pack";
+  EXPECT_EQ(eval(h, "getModSetting('speed')"), rt::Value(3));
+  EXPECT_EQ(eval(h, "getModSetting('speed', null)"), rt::Value(3));
+  EXPECT_EQ(eval(h, "getModSetting('speed', 'other')"), rt::Value(8));
+  vexel::VxG::save->data = saveData;
 }
 
 TEST_F(HScriptBridge, AHundredKilobyteLineOfEitherLanguageReachesStandardOutputCutAndSaysSo) {
@@ -161,6 +206,32 @@ TEST_F(HScriptBridge, CallbacksForLuaScripts) {
   EXPECT_FALSE(eval(alone, "VxText").isNull());
   eval(alone, "addKestrelLibrary('Nothing')");
   EXPECT_TRUE(alone->exists("Nothing"));
+  // Enums are not searched here: the name binds null.
+  EXPECT_TRUE(eval(alone, "addKestrelLibrary('Countdown', 'backend'); Countdown").isNull());
+  // A script of its own can name the Lua script to register on.
+  auto target = script("function ask() return handed() end");
+  auto handed = hx("createCallback('handed', function() { return 'yes'; }, target);", nullptr,
+                   rt::Value(rt::record({{"target", rt::Value(target)}})));
+  EXPECT_EQ(target->call("ask"), rt::Value("yes"));
+  EXPECT_EQ(run("return handed == nil"), rt::Value(true));
+  // A refusal in a Lua script's interpreter names the script's last called function and
+  // makes that script the one whose debug mode decides.
+  auto child = hx("", lua);
+  JambleLua::lastCalledScript = nullptr;
+  run("return 1");  // "run" is now the function the game called last
+  JambleLua::lastCalledScript = nullptr;
+  eval(child, "addKestrelLibrary('VxSave', 'vexel.util')");
+  EXPECT_EQ(JambleLua::lastCalledScript, lua);
+  EXPECT_EQ(lastLine(), "scripts/host.lua: run - Tried to set vexel.util.VxSave which is not allowed.");
+  // Without a play state the line goes to standard output.
+  states::PlayState::instance = nullptr;
+  rt::TraceCapture out;
+  eval(handed, "addKestrelLibrary('VxSave', 'vexel.util')");
+  states::PlayState::instance = game;
+  bool written = false;
+  for (const std::string& line : out.lines())
+    written = written || line.find("null - Tried to set vexel.util.VxSave which is not allowed.") != std::string::npos;
+  EXPECT_TRUE(written);
 }
 
 TEST_F(HScriptBridge, LuaScriptsRunCodeInOneInterpreterOfTheirOwn) {
@@ -189,6 +260,54 @@ TEST_F(HScriptBridge, LuaScriptsRunCodeInOneInterpreterOfTheirOwn) {
   EXPECT_EQ(run("return runKestrelCode('function (') == nil"), rt::Value(true));
   EXPECT_EQ(lastLine().rfind("ERROR ON LOADING (scripts/host.lua): ", 0), 0u) << lastLine();
   EXPECT_EQ(run("return runKestrelFunction('twice', {1})"), rt::Value(2));
+}
+
+// A called function's answer crosses to Lua only as a plain value or a list; a null answer
+// is the answer, not a reason to fall back on the code's own value.
+TEST_F(HScriptBridge, RunCodeHandsLuaPlainValuesAndListsOnly) {
+  run("runKestrelCode('function a() { return [1, \"b\"]; } function t() { return true; }"
+      " function f() { return 2.5; } function s() { return \"text\"; } function m() { return new Map(); }"
+      " function r() { return {x: 1}; } function fn() { return function() {}; } function n() { return null; }')");
+  struct Case { const char* function; const char* lua; };
+  for (const Case& c : {Case{"a", "'table 2 b'"}, Case{"t", "true"}, Case{"f", "2.5"}, Case{"s", "'text'"},
+                        Case{"m", "nil"}, Case{"r", "nil"}, Case{"fn", "nil"}, Case{"n", "nil"}}) {
+    const std::string code = std::string("local v = runKestrelCode('5;', nil, '") + c.function +
+                             "') if type(v) == 'table' then v = 'table ' .. #v .. ' ' .. v[2] end return v == " + c.lua;
+    EXPECT_EQ(run(code), rt::Value(true)) << c.function;
+  }
+  // runKestrelFunction hands on what the function gives, whatever its kind.
+  EXPECT_EQ(run("return runKestrelFunction('r').x"), rt::Value(1));
+}
+
+TEST_F(HScriptBridge, RunFunctionReportsTheFirstLineOfAFailureWhileDebugging) {
+  run("runKestrelCode('function bad() { throw \"first\\nsecond\"; }')");
+  EXPECT_EQ(run("return runKestrelFunction('bad') == nil"), rt::Value(true));
+  EXPECT_TRUE(debugLines().empty());
+  lua->set("luaDebugMode", true);
+  EXPECT_EQ(run("return runKestrelFunction('bad') == nil"), rt::Value(true));
+  EXPECT_EQ(lastLine(), "ERROR (scripts/host.lua: bad) - hscript:1: first");
+  // A load that does not parse is shown whatever the debug mode.
+  lua->set("luaDebugMode", false);
+  run("runKestrelCode('function (')");
+  EXPECT_EQ(lastLine().rfind("ERROR ON LOADING (scripts/host.lua): ", 0), 0u) << lastLine();
+}
+
+TEST_F(HScriptBridge, ALuaScriptsInterpreterCanBeMadeByName) {
+  writeFile("scripts/other.lua", "x = 1");
+  auto other = script("scripts/other.lua");
+  auto h = hx("import veradid.HScript;");
+  h->set("other", rt::Value(other));
+  rt::TraceCapture out;
+  eval(h, "HScript.initKestrelModule(other); HScript.initKestrelModule(other);");
+  auto made = rt::dynamicCast<HScript>(other->hscript);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->get_parentLua(), other);
+  EXPECT_EQ(eval(h, "HScript.initKestrelModuleCode(other, '4;'); other.hscript.returnValue"), rt::Value(4));
+  EXPECT_EQ(other->hscript, made);
+  size_t said = 0;
+  for (const std::string& line : out.lines()) said += line.find("initializing kestrel interp for: scripts/other.lua") != std::string::npos;
+  EXPECT_EQ(said, 1u);
+  made->destroy();
 }
 
 TEST_F(HScriptBridge, TheFirstLoadIsQuietAndTakesTheVariables) {
@@ -225,6 +344,15 @@ TEST_F(HScriptBridge, LibrariesAddedFromLuaReachEveryInterpreter) {
   run("addKestrelLibrary('VxSave', 'vexel.util')");
   EXPECT_FALSE(scriptkit::ScriptKit::globalVariables()->exists("VxSave"));
   EXPECT_NE(lastLine().find("Tried to set vexel.util.VxSave which is not allowed."), std::string::npos);
+  EXPECT_EQ(lastLine(), "scripts/host.lua:run - Tried to set vexel.util.VxSave which is not allowed.");
+  // A Lua script without an interpreter of its own gets none; the class reaches the others.
+  writeFile("scripts/fresh.lua", "function run(code) return assert(loadstring(code))() end");
+  auto fresh = script("scripts/fresh.lua");
+  scriptkit::ScriptKit::globalVariables()->remove("VxText");
+  const rt::Value code[] = {rt::Value("addKestrelLibrary('VxText', 'vexel.text') addKestrelLibrary('VxText') return 1")};
+  fresh->call("run", code);
+  EXPECT_FALSE(fresh->hscript);
+  EXPECT_EQ(scriptkit::ScriptKit::globalVariables()->get("VxText"), rt::Value(vexel::text::VxText::staticClass().asValue()));
 }
 
 TEST_F(HScriptBridge, WhilePlayingThePlayStateIsTheSpecialObject) {
@@ -237,6 +365,16 @@ TEST_F(HScriptBridge, WhilePlayingThePlayStateIsTheSpecialObject) {
   vexel::VxG::game->_state = current;
   EXPECT_TRUE(h->exists("addBehindBF"));
   EXPECT_EQ(eval(h, "game"), rt::Value(game));
+  // Each puts an object just behind its character's group.
+  buildScreen();
+  struct Case { const char* call; rt::Ref<vexel::group::VxSpriteGroup> group; };
+  for (const Case& c : {Case{"addBehindGF", game->gfGroup}, Case{"addBehindDad", game->dadGroup},
+                        Case{"addBehindBF", game->radorurivGroup}}) {
+    auto sprite = rt::make<vexel::VxSprite>();
+    h->set("sprite", rt::Value(sprite));
+    eval(h, std::string(c.call) + "(sprite);");
+    EXPECT_EQ(game->members->indexOf(sprite), game->members->indexOf(c.group) - 1) << c.call;
+  }
   EXPECT_EQ(eval(h, "songScore"), rt::Value(1200));
   game->songScore = 5;
   EXPECT_EQ(eval(h, "songScore"), rt::Value(5));  // read at each use
