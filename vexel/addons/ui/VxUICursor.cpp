@@ -143,12 +143,12 @@ void VxUICursor::bind(rt::ClassBuilder<VxUICursor>& c) {
   c.method("_doInput", &VxUICursor::_doInput, {"X", "Y", {"recursion", 0}});
   c.method("_findNextY", &VxUICursor::_findNextY, {"Y", "I", "widgets", "lists"});
   c.method("_wrapY", &VxUICursor::_wrapY, {"Y", "I", "widgets", "lists"});
-  c.staticMethod("_wrapX", &VxUICursor::_wrapX, {"X", "I", "L"});
+  c.method("_wrapX", &VxUICursor::_wrapX, {"X", "I", "L"});
   c.method("_updateCursor", &VxUICursor::_updateCursor);
   c.method("_flipAnchor", &VxUICursor::_flipAnchor, {"side", "o"});
-  c.staticMethod("_sortXYVisible", &VxUICursor::_sortXYVisible, {"a", "b"});
-  c.staticMethod("_sortIDVisible", &VxUICursor::_sortIDVisible, {"a", "b"});
-  c.staticMethod("_sortXYWidgetList", &VxUICursor::_sortXYWidgetList, {"a", "b"});
+  c.method("_sortXYVisible", &VxUICursor::_sortXYVisible, {"a", "b"});
+  c.method("_sortIDVisible", &VxUICursor::_sortIDVisible, {"a", "b"});
+  c.method("_sortXYWidgetList", &VxUICursor::_sortXYWidgetList, {"a", "b"});
   c.constructor<rt::Value, int32_t, int32_t, rt::Value>(
       {"callback", {"InputMethod", INPUT_KEYS}, {"DefaultKeys", KEYS_TAB}, "Asset"});
 }
@@ -457,24 +457,30 @@ void VxUICursor::destroy() {
 
 // ---- widget lists ----
 
-int32_t VxUICursor::_sortXYVisible(const Widget& a, const Widget& b) {
+namespace {
+int32_t byVisibleThenPlace(const VxUICursor::Widget& a, const VxUICursor::Widget& b) {
   if (int32_t v = compareVisible(a, b)) return v;
   if (int32_t v = compareLess(a->y, b->y)) return v;
   return compareLess(a->x, b->x);
 }
 
-int32_t VxUICursor::_sortIDVisible(const Widget& a, const Widget& b) {
+int32_t byVisibleThenID(const VxUICursor::Widget& a, const VxUICursor::Widget& b) {
   if (int32_t v = compareVisible(a, b)) return v;
   return compareLess(a->ID, b->ID);
 }
 
-int32_t VxUICursor::_sortXYWidgetList(const WidgetList& a, const WidgetList& b) {
+int32_t byListPlace(const VxUICursor::WidgetList& a, const VxUICursor::WidgetList& b) {
   if (int32_t v = compareFields(a, b, "y")) return v;
   return compareFields(a, b, "x");
 }
+}  // namespace
+
+int32_t VxUICursor::_sortXYVisible(const Widget& a, const Widget& b) const { return byVisibleThenPlace(a, b); }
+int32_t VxUICursor::_sortIDVisible(const Widget& a, const Widget& b) const { return byVisibleThenID(a, b); }
+int32_t VxUICursor::_sortXYWidgetList(const WidgetList& a, const WidgetList& b) const { return byListPlace(a, b); }
 
 void VxUICursor::sortCurrent() {
-  if (_widgets) _widgets->sort(&VxUICursor::_sortXYVisible);
+  if (_widgets) _widgets->sort(&byVisibleThenPlace);
 }
 
 void VxUICursor::addWidget(Widget widget) {
@@ -522,9 +528,9 @@ void VxUICursor::addWidgetList(Widgets list) {
   _widgets = widgetsOf(record);
   for (const Widget& w : *list) addWidget(w);
   _widgets = kept;
-  _lists->sort(&VxUICursor::_sortXYWidgetList);
+  _lists->sort(&byListPlace);
   for (const WidgetList& l : *_lists)
-    if (Widgets widgets = widgetsOf(l)) widgets->sort(&VxUICursor::_sortXYVisible);
+    if (Widgets widgets = widgetsOf(l)) widgets->sort(&byVisibleThenPlace);
 }
 
 void VxUICursor::addWidgetsFromUI(rt::Ref<VxUI> ui) {
@@ -548,14 +554,14 @@ bool VxUICursor::removeWidget(Widget widget, Widgets list) {
   if (!list) list = _widgets;
   if (!list || !list->contains(widget)) return false;
   list->remove(widget);
-  list->sort(&VxUICursor::_sortXYVisible);
+  list->sort(&byVisibleThenPlace);
   return true;
 }
 
 void VxUICursor::sortWidgets(SortMethod method, Widgets list) {
   if (!list) list = _widgets;
   if (!list) return;
-  list->sort(method == SortMethod::ID ? &VxUICursor::_sortIDVisible : &VxUICursor::_sortXYVisible);
+  list->sort(method == SortMethod::ID ? &byVisibleThenID : &byVisibleThenPlace);
 }
 
 void VxUICursor::clearWidgets() {
@@ -737,7 +743,7 @@ int32_t VxUICursor::_wrapY(int32_t Y, int32_t I, const Widgets& widgets, const r
   return best == -1 ? I : best;
 }
 
-int32_t VxUICursor::_wrapX(int32_t X, int32_t I, int32_t L) {
+int32_t VxUICursor::_wrapX(int32_t X, int32_t I, int32_t L) const {
   const int32_t n = I + X;
   if (n < 0) return n + L;
   if (n >= L) return n - L;

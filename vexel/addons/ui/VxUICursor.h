@@ -115,12 +115,13 @@ class VxUICursor : public VxUISprite {
   void _doInput(int32_t x, int32_t y, int32_t repeats = 0);
   int32_t _findNextY(int32_t y, int32_t index, const Widgets& widgets, const rt::Ref<rt::Array<WidgetList>>& lists);
   int32_t _wrapY(int32_t y, int32_t index, const Widgets& widgets, const rt::Ref<rt::Array<WidgetList>>& lists);
-  static int32_t _wrapX(int32_t x, int32_t index, int32_t length);
+  int32_t _wrapX(int32_t x, int32_t index, int32_t length) const;
   void _updateCursor();
   void _flipAnchor(rt::String side, rt::Ref<VxObject> destination);
-  static int32_t _sortXYVisible(const Widget& a, const Widget& b);
-  static int32_t _sortIDVisible(const Widget& a, const Widget& b);
-  static int32_t _sortXYWidgetList(const WidgetList& a, const WidgetList& b);
+  // The orders the lists are sorted by (visible first, then top, then left; or by ID).
+  int32_t _sortXYVisible(const Widget& a, const Widget& b) const;
+  int32_t _sortIDVisible(const Widget& a, const Widget& b) const;
+  int32_t _sortXYWidgetList(const WidgetList& a, const WidgetList& b) const;
 
   static Widgets widgetsOf(const WidgetList& list);
 

@@ -510,8 +510,14 @@ TEST_F(FocusCursor, ByNameTheCursorListsItsFieldsWithoutTheCallback) {
 }
 
 // Lists are ordered by the top, then the left of their box; a record without one of them
-// (or with null there) is neither before nor after another on that one.
-TEST(CursorSupport, ListsAreOrderedByTheirBoxAndAMissingPlaceComparesEqual) {
+// (or with null there) is neither before nor after another on that one. Scripts reach the
+// orders, like every operation of the cursor, on the cursor by name.
+TEST_F(FocusCursor, ListsAreOrderedByTheirBoxAndAMissingPlaceComparesEqual) {
+  makeCursor();
+  auto order = [&](const VxUICursor::WidgetList& a, const VxUICursor::WidgetList& b) {
+    const rt::Value args[] = {rt::Value(a), rt::Value(b)};
+    return rt::Reflect::callNamed(rt::Value(cursor), "_sortXYWidgetList", rt::Args(args, 2)).toInt();
+  };
   auto rec = [](std::initializer_list<rt::Record::Field> f) { return rt::make<rt::Record>(f); };
   struct Case { const char* what; VxUICursor::WidgetList a, b; int32_t expected; };
   const Case cases[] = {
@@ -524,9 +530,13 @@ TEST(CursorSupport, ListsAreOrderedByTheirBoxAndAMissingPlaceComparesEqual) {
       {"nothing at all", rec({}), rec({{"x", -1}, {"y", -1}}), 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(VxUICursor::_sortXYWidgetList(c.a, c.b), c.expected) << c.what;
-    EXPECT_EQ(VxUICursor::_sortXYWidgetList(c.b, c.a), -c.expected) << c.what;
+    EXPECT_EQ(order(c.a, c.b), c.expected) << c.what;
+    EXPECT_EQ(order(c.b, c.a), -c.expected) << c.what;
   }
+  const rt::Value wrapArgs[] = {rt::Value(1), rt::Value(2), rt::Value(3)};
+  EXPECT_EQ(rt::Reflect::callNamed(rt::Value(cursor), "_wrapX", rt::Args(wrapArgs, 3)).toInt(), 0);
+  for (const char* widgetOrder : {"_sortXYVisible", "_sortIDVisible"})
+    EXPECT_TRUE(rt::Reflect::field(rt::Value(cursor), widgetOrder).isFunction()) << widgetOrder;
 }
 
 // ---- the support types ----
