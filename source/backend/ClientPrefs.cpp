@@ -101,10 +101,16 @@ void SaveVariables::construct(rt::Ref<rt::Record> given) {
 
 RT_REGISTER(ClientPrefs)
 void ClientPrefs::bind(rt::ClassBuilder<ClientPrefs>& c) {
+  // Game code reads the records and the live binds without a check: by name they take
+  // their own kind only.
   c.staticField("data", &ClientPrefs::data);
+  c.requiredStatic("data");
   c.staticField("defaultData", &ClientPrefs::defaultData);
+  c.requiredStatic("defaultData");
   c.staticField("keyBinds", &ClientPrefs::keyBinds);
+  c.requiredStatic("keyBinds");
   c.staticField("gamepadBinds", &ClientPrefs::gamepadBinds);
+  c.requiredStatic("gamepadBinds");
   c.staticField("defaultKeys", &ClientPrefs::defaultKeys);
   c.staticField("defaultButtons", &ClientPrefs::defaultButtons);
   c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);

@@ -76,6 +76,30 @@ TEST(SaveVariablesRecord, ByNameWritesConvertAndConstructionTakesGivenFields) {
   EXPECT_TRUE(rt::Reflect::setField(made, "arrowRGB", "text").isNull());
 }
 
+TEST_F(PrefsTest, StaticsAreReachableByNameAndTheRecordsAndBindsRefuseOtherKinds) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("backend.ClientPrefs");
+  ASSERT_TRUE(cls);
+  for (const char* name : {"data", "defaultData", "keyBinds", "gamepadBinds", "defaultKeys", "defaultButtons", "loadPrefs",
+                           "saveSettings", "getGameplaySetting"})
+    EXPECT_TRUE(rt::Reflect::getStatic(*cls, name)) << name;
+  auto lookup = rt::Reflect::getStatic(*cls, "getGameplaySetting");
+  EXPECT_EQ(rt::callWith(*lookup, "healthgain"), rt::Value(1.0));
+  EXPECT_EQ(rt::callWith(*lookup, "unknown", 5, true), rt::Value(5));
+  EXPECT_TRUE(rt::callWith(*lookup, "unknown", 5).isNull());
+  // Game code reads these everywhere without a check: null or another kind written by name
+  // is refused and what they held stays.
+  for (const char* name : {"data", "defaultData", "keyBinds", "gamepadBinds"}) {
+    const rt::Value held = *rt::Reflect::getStatic(*cls, name);
+    for (const rt::Value& wrong : {rt::Value(), rt::Value(3), rt::Value("mine")}) {
+      EXPECT_THROW(rt::Reflect::setStatic(*cls, name, wrong), rt::Thrown) << name << " " << wrong.toText().text();
+      EXPECT_EQ(*rt::Reflect::getStatic(*cls, name), held) << name;
+    }
+  }
+  auto other = rt::make<SaveVariables>();
+  rt::Reflect::setStatic(*cls, "data", rt::Value(other));
+  EXPECT_EQ(ClientPrefs::data, other);
+}
+
 TEST_F(PrefsTest, AFirstRunKeepsTheDefaultsAndTakesTheDisplayRateKeptWithin60To240) {
   state.bindSave();
   struct Case { int32_t hertz; int32_t framerate; };
