@@ -48,7 +48,8 @@ void SaveVariables::bind(rt::ClassBuilder<SaveVariables>& c) {
   c.field("pauseMusic", &SaveVariables::pauseMusic);
   c.field("checkForUpdates", &SaveVariables::checkForUpdates);
   c.field("comboStacking", &SaveVariables::comboStacking);
-  c.field("gameplaySettings", &SaveVariables::gameplaySettings);
+  // The modifier lookups and the modifiers menu read the map unchecked.
+  c.field("gameplaySettings", &SaveVariables::gameplaySettings).required();
   c.field("comboOffset", &SaveVariables::comboOffset);
   c.field("ratingOffset", &SaveVariables::ratingOffset);
   c.field("sickWindow", &SaveVariables::sickWindow);

@@ -74,6 +74,15 @@ TEST(SaveVariablesRecord, ByNameWritesConvertAndConstructionTakesGivenFields) {
   EXPECT_EQ(rt::Reflect::setField(made, "downScroll", 2), rt::Value(true));
   EXPECT_EQ(rt::Reflect::setField(made, "splashAlpha", 1), rt::Value(1.0));
   EXPECT_TRUE(rt::Reflect::setField(made, "arrowRGB", "text").isNull());
+  // The modifier lookups read the map unchecked: only another map is taken.
+  const rt::Value modifiers = rt::Reflect::field(made, "gameplaySettings");
+  for (const rt::Value& wrong : {rt::Value(), rt::Value(3), rt::Value("text")}) {
+    EXPECT_THROW(rt::Reflect::setField(made, "gameplaySettings", wrong), rt::Thrown) << wrong.toText().text();
+    EXPECT_EQ(rt::Reflect::field(made, "gameplaySettings"), modifiers);
+  }
+  auto other = rt::make<rt::StringMap<rt::Value>>();
+  rt::Reflect::setField(made, "gameplaySettings", rt::Value(other));
+  EXPECT_EQ(d->gameplaySettings, other);
 }
 
 TEST_F(PrefsTest, StaticsAreReachableByNameAndTheRecordsAndBindsRefuseOtherKinds) {
