@@ -48,7 +48,8 @@ void SaveVariables::bind(rt::ClassBuilder<SaveVariables>& c) {
   c.field("pauseMusic", &SaveVariables::pauseMusic);
   c.field("checkForUpdates", &SaveVariables::checkForUpdates);
   c.field("comboStacking", &SaveVariables::comboStacking);
-  c.field("gameplaySettings", &SaveVariables::gameplaySettings);
+  // The modifier lookups and the modifiers menu read the map unchecked.
+  c.field("gameplaySettings", &SaveVariables::gameplaySettings).required();
   c.field("comboOffset", &SaveVariables::comboOffset);
   c.field("ratingOffset", &SaveVariables::ratingOffset);
   c.field("sickWindow", &SaveVariables::sickWindow);
@@ -101,10 +102,16 @@ void SaveVariables::construct(rt::Ref<rt::Record> given) {
 
 RT_REGISTER(ClientPrefs)
 void ClientPrefs::bind(rt::ClassBuilder<ClientPrefs>& c) {
+  // Game code reads the records and the live binds without a check: by name they take
+  // their own kind only.
   c.staticField("data", &ClientPrefs::data);
+  c.requiredStatic("data");
   c.staticField("defaultData", &ClientPrefs::defaultData);
+  c.requiredStatic("defaultData");
   c.staticField("keyBinds", &ClientPrefs::keyBinds);
+  c.requiredStatic("keyBinds");
   c.staticField("gamepadBinds", &ClientPrefs::gamepadBinds);
+  c.requiredStatic("gamepadBinds");
   c.staticField("defaultKeys", &ClientPrefs::defaultKeys);
   c.staticField("defaultButtons", &ClientPrefs::defaultButtons);
   c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);

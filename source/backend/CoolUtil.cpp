@@ -72,6 +72,8 @@ rt::Ref<TextList> CoolUtil::coolTextFile(const rt::String& path) {
 int32_t CoolUtil::colorFromString(const rt::String& color) {
   if (color.isNull()) return static_cast<int32_t>(0xFFFFFFFFu);
   std::string text = color.text();
+  // Every tab and line break goes, not only the first: the script callbacks that take
+  // colour texts read them the same way.
   std::erase_if(text, [](char ch) { return ch == '\t' || ch == '\n' || ch == '\r'; });
   rt::String clean = rt::trim(text);
   if (clean.view().starts_with("0x")) clean = clean.substr(clean.length() - 6);

@@ -31,8 +31,12 @@ void ModsList::bind(rt::ClassBuilder<ModsList>& c) {
 RT_REGISTER(Mods)
 void Mods::bind(rt::ClassBuilder<Mods>& c) {
   c.staticField("currentModDirectory", &Mods::currentModDirectory);
+  // Every asset lookup walks both lists: scripts may give other lists, never null or
+  // another kind.
   c.staticField("globalMods", &Mods::globalMods);
+  c.requiredStatic("globalMods");
   c.staticField("ignoreModFolders", &Mods::ignoreModFolders);
+  c.requiredStatic("ignoreModFolders");
   c.staticField("updatedOnState", &Mods::updatedOnState);
   c.staticMethod("getModDirectories", &Mods::getModDirectories);
   c.staticMethod("updateModList", &Mods::updateModList);

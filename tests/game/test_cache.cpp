@@ -112,6 +112,12 @@ TEST_F(LoadingScreen, ShowsItsPictureAndLabelWarmsTheSoundDecodesEveryPassThenGo
   EXPECT_EQ(loading->shitz->x, 12);
   EXPECT_EQ(loading->shitz->text.text(), "Loading...");
   EXPECT_EQ(loading->shitz->scrollFactor->x, 0);
+  EXPECT_EQ(loading->shitz->y, 12);
+  EXPECT_EQ(loading->shitz->get_font().text(), "Solvanne Mono");
+  EXPECT_EQ(loading->shitz->get_size(), 32);
+  EXPECT_EQ(loading->shitz->get_alignment().text(), "left");
+  EXPECT_EQ(loading->shitz->borderStyle, vexel::text::VxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(static_cast<uint32_t>(loading->shitz->borderColor), 0xFF000000u);
 
   ASSERT_TRUE(untilTheSwitchIsRequested());
   EXPECT_TRUE(rt::dynamicCast<Cache>(vexel::VxG::get_state()));
@@ -169,6 +175,16 @@ TEST_F(LoadingScreen, WithNoPicturesOrSongFoldersOnlyTheSoundIsWarmedBeforeTheTi
   EXPECT_EQ(Cache::bitmapData->size(), 0);
   gametest::step(16);
   EXPECT_TRUE(rt::dynamicCast<states::TitleState>(vexel::VxG::get_state()));
+}
+
+TEST_F(LoadingScreen, APictureIsKeptUnderItsNameWithEveryPngTakenOut) {
+  gametest::writePicture("assets/shared/images/characters/twice.png.png", gametest::kSwatchPng);
+  auto loading = rt::make<Cache>();
+  gametest::switchTo(loading);
+  EXPECT_EQ(texts(loading->images), std::vector<std::string>{"twice.png.png"});
+  ASSERT_TRUE(untilTheSwitchIsRequested());
+  EXPECT_EQ(Cache::bitmapData->keys(), std::vector<rt::String>{"twice"});
+  EXPECT_EQ(Cache::bitmapData->get("twice")->width, 16);
 }
 
 TEST_F(LoadingScreen, LeavingItStopsTheWorkerBetweenImagesAndWaitsForIt) {

@@ -74,6 +74,39 @@ TEST(SaveVariablesRecord, ByNameWritesConvertAndConstructionTakesGivenFields) {
   EXPECT_EQ(rt::Reflect::setField(made, "downScroll", 2), rt::Value(true));
   EXPECT_EQ(rt::Reflect::setField(made, "splashAlpha", 1), rt::Value(1.0));
   EXPECT_TRUE(rt::Reflect::setField(made, "arrowRGB", "text").isNull());
+  // The modifier lookups read the map unchecked: only another map is taken.
+  const rt::Value modifiers = rt::Reflect::field(made, "gameplaySettings");
+  for (const rt::Value& wrong : {rt::Value(), rt::Value(3), rt::Value("text")}) {
+    EXPECT_THROW(rt::Reflect::setField(made, "gameplaySettings", wrong), rt::Thrown) << wrong.toText().text();
+    EXPECT_EQ(rt::Reflect::field(made, "gameplaySettings"), modifiers);
+  }
+  auto other = rt::make<rt::StringMap<rt::Value>>();
+  rt::Reflect::setField(made, "gameplaySettings", rt::Value(other));
+  EXPECT_EQ(d->gameplaySettings, other);
+}
+
+TEST_F(PrefsTest, StaticsAreReachableByNameAndTheRecordsAndBindsRefuseOtherKinds) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("backend.ClientPrefs");
+  ASSERT_TRUE(cls);
+  for (const char* name : {"data", "defaultData", "keyBinds", "gamepadBinds", "defaultKeys", "defaultButtons", "loadPrefs",
+                           "saveSettings", "getGameplaySetting"})
+    EXPECT_TRUE(rt::Reflect::getStatic(*cls, name)) << name;
+  auto lookup = rt::Reflect::getStatic(*cls, "getGameplaySetting");
+  EXPECT_EQ(rt::callWith(*lookup, "healthgain"), rt::Value(1.0));
+  EXPECT_EQ(rt::callWith(*lookup, "unknown", 5, true), rt::Value(5));
+  EXPECT_TRUE(rt::callWith(*lookup, "unknown", 5).isNull());
+  // Game code reads these everywhere without a check: null or another kind written by name
+  // is refused and what they held stays.
+  for (const char* name : {"data", "defaultData", "keyBinds", "gamepadBinds"}) {
+    const rt::Value held = *rt::Reflect::getStatic(*cls, name);
+    for (const rt::Value& wrong : {rt::Value(), rt::Value(3), rt::Value("mine")}) {
+      EXPECT_THROW(rt::Reflect::setStatic(*cls, name, wrong), rt::Thrown) << name << " " << wrong.toText().text();
+      EXPECT_EQ(*rt::Reflect::getStatic(*cls, name), held) << name;
+    }
+  }
+  auto other = rt::make<SaveVariables>();
+  rt::Reflect::setStatic(*cls, "data", rt::Value(other));
+  EXPECT_EQ(ClientPrefs::data, other);
 }
 
 TEST_F(PrefsTest, AFirstRunKeepsTheDefaultsAndTakesTheDisplayRateKeptWithin60To240) {

@@ -79,7 +79,9 @@ TEST(CoolUtilColors, SixDigitsWithAnyPrefixNamesAndFallbackWhite) {
   struct Case { const char* text; uint32_t want; };
   for (const Case& c : {Case{"#FF8000", 0xFFFF8000}, Case{"0xFF8000", 0xFFFF8000}, Case{"FF8000", 0xFFFF8000},
                         Case{"0x12FF8000", 0xFFFF8000}, Case{"\tFF8000 ", 0xFFFF8000}, Case{"red", 0xFFFF0000},
-                        Case{"not a colour", 0xFFFFFFFF}, Case{"", 0xFFFFFFFF}})
+                        Case{"not a colour", 0xFFFFFFFF}, Case{"", 0xFFFFFFFF},
+                        // Every tab and line break goes, wherever it stands; alpha stays after "#".
+                        Case{"F\tF\n80\r00", 0xFFFF8000}, Case{"#80FF8000", 0x80FF8000}})
     EXPECT_EQ(static_cast<uint32_t>(CoolUtil::colorFromString(c.text)), c.want) << c.text;
 }
 

@@ -226,10 +226,23 @@ TEST_F(ModsTest, MergedTextsPutTheSharedFileFirstAndSkipBlanksAndRepeats) {
   EXPECT_EQ(texts(Mods::mergeAllTextsNamed("list.txt", " data ")), (std::vector<std::string>{"own"}));
 }
 
-TEST_F(ModsTest, StaticsAreReachableByName) {
+TEST_F(ModsTest, StaticsAreReachableByNameAndTheListsRefuseOtherKinds) {
   const rt::ClassInfo& cls = Mods::staticClass();
   EXPECT_EQ(Mods::ignoreModFolders->length(), 15);
   rt::Reflect::setStatic(cls, "currentModDirectory", "ByName");
   EXPECT_EQ(Mods::currentModDirectory.text(), "ByName");
   EXPECT_EQ(*rt::Reflect::getStatic(cls, "updatedOnState"), rt::Value(false));
+  // Every asset lookup walks the two lists: a script may put other lists there, but null or
+  // a value of another kind is refused and the list stays.
+  for (const char* name : {"globalMods", "ignoreModFolders"}) {
+    const rt::Value held = *rt::Reflect::getStatic(cls, name);
+    for (const rt::Value& wrong : {rt::Value(), rt::Value(3), rt::Value("mine")}) {
+      EXPECT_THROW(rt::Reflect::setStatic(cls, name, wrong), rt::Thrown) << name << " " << wrong.toText().text();
+      EXPECT_EQ(*rt::Reflect::getStatic(cls, name), held) << name;
+    }
+  }
+  auto mine = rt::make<backend::TextList>(std::initializer_list<rt::String>{"Mine"});
+  rt::Reflect::setStatic(cls, "globalMods", rt::Value(mine));
+  EXPECT_EQ(Mods::getGlobalMods(), mine);
+  EXPECT_EQ(texts(Mods::directoriesWithFile("assets/shared/", "x.txt")), std::vector<std::string>{});
 }
