@@ -11,6 +11,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
 #include "support/Headless.h"
+#include "support/ThrownText.h"
 #include "support/VirtualController.h"
 #include "vexel/VxG.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
@@ -48,6 +49,12 @@ class ActionsTest : public ::testing::Test {
   static void stepWith(uint32_t type, SDL_Keycode sym) {
     key(type, sym);
     gametest::step(17);
+  }
+  // A static of the preferences called by name, as a script calls it.
+  static void byName(const char* name, std::vector<rt::Value> args) {
+    const auto fn = rt::Reflect::getStatic(ClientPrefs::staticClass(), name);
+    ASSERT_TRUE(fn) << name;
+    rt::Reflect::callMethod(rt::Value(), *fn, rt::Args(args.data(), args.size()));
   }
   static void tap(SDL_Keycode sym) {
     stepWith(SDL_KEYDOWN, sym);
@@ -159,6 +166,21 @@ TEST_F(ActionsTest, AStoredListReplacesOnlyItsActionAndIsSeenAtOnce) {
   stepWith(SDL_KEYUP, SDLK_a);
 }
 
+TEST_F(ActionsTest, StoredListsAreTakenAsTheyAre) {
+  // An empty list leaves the action without keys; duplicates and any Int stay.
+  storeKeyboard(storedMap({{"note_down", ints({})}, {"note_up", ints({74, 74, -1, 100000})}}));
+  ClientPrefs::loadKeyBinds();
+  EXPECT_EQ(listText(ClientPrefs::keyBinds->get("note_down")), "[]");
+  EXPECT_EQ(listText(ClientPrefs::keyBinds->get("note_up")), "[74,74,-1,100000]");
+  // The gamepad map takes only the actions it has: the volume actions get no entry.
+  auto slot = rt::make<vexel::util::VxSave>();
+  ASSERT_TRUE(slot->bind("controls_v3", "Quillhart/Solvenna"));
+  rt::Reflect::setField(slot->data, "gamepad", storedMap({{"back", ints({})}, {"volume_up", ints({3})}}));
+  ClientPrefs::loadKeyBinds();
+  EXPECT_EQ(listText(ClientPrefs::gamepadBinds->get("back")), "[]");
+  EXPECT_FALSE(ClientPrefs::gamepadBinds->exists("volume_up"));
+}
+
 TEST_F(ActionsTest, StoredValuesThatAreNotMapsOfListsKeepTheBinds) {
   for (rt::Value bad : {rt::Value("text"), rt::Value(3), rt::Value(ints({1, 2})),
                         rt::Value(storedMap({{"note_left", "J"}}))}) {
@@ -182,6 +204,18 @@ TEST_F(ActionsTest, ResetRestoresTheDefaultsOfTheAskedDevice) {
   ClientPrefs::resetKeys();
   EXPECT_EQ(listText(ClientPrefs::keyBinds->get("note_up")), "[87,38]");
   EXPECT_EQ(listText(ClientPrefs::gamepadBinds->get("note_up")), "[11,3]");
+  // By name, a switch left out or null restores both devices; a list of an action with no
+  // default is kept.
+  ClientPrefs::keyBinds->set("dance", rt::make<backend::BindList>(std::initializer_list<int32_t>{1}));
+  for (std::vector<rt::Value> args : {std::vector<rt::Value>{}, std::vector<rt::Value>{rt::Value()}}) {
+    ClientPrefs::keyBinds->get("note_up")->set(0, 74);
+    ClientPrefs::gamepadBinds->get("note_up")->set(0, 5);
+    byName("resetKeys", args);
+    EXPECT_EQ(listText(ClientPrefs::keyBinds->get("note_up")), "[87,38]") << args.size();
+    EXPECT_EQ(listText(ClientPrefs::gamepadBinds->get("note_up")), "[11,3]") << args.size();
+  }
+  EXPECT_EQ(listText(ClientPrefs::keyBinds->get("dance")), "[1]");
+  ClientPrefs::keyBinds->remove("dance");
   // A reset list is a copy: editing it leaves the default alone.
   ClientPrefs::keyBinds->get("note_up")->set(0, 1);
   EXPECT_EQ(listText(ClientPrefs::defaultKeys->get("note_up")), "[87,38]");
@@ -221,6 +255,12 @@ TEST_F(ActionsTest, VolumeKeysFollowTheBindsAndCanBeSwitchedOff) {
   for (SDL_Keycode k : {SDLK_0, SDLK_EQUALS, SDLK_MINUS}) tap(k);
   EXPECT_FALSE(sound.muted);
   EXPECT_DOUBLE_EQ(sound.volume, 0.5);
+  // Asked by name with the switch left out, the keys come back: the title screen's own lists.
+  byName("toggleVolumeKeys", {});
+  EXPECT_EQ(sound.volumeUpKeys, states::TitleState::volumeUpKeys);
+  tap(SDLK_0);
+  EXPECT_TRUE(sound.muted);
+  tap(SDLK_0);
 
   ClientPrefs::keyBinds->set("volume_up", rt::make<backend::BindList>(std::initializer_list<int32_t>{85}));
   ClientPrefs::reloadVolumeKeys();
@@ -252,4 +292,22 @@ TEST(ControlsByName, TwentyEightGettersAndTheQueries) {
   for (const char* name : {"UI_UP_P", "NOTE_RIGHT_R", "ACCEPT", "RESET", "pressed", "_myGamepadJustReleased"})
     EXPECT_TRUE(cls->findMember(name)) << name;
   EXPECT_TRUE(cls->findStatic("instance"));
+
+  // On the shared object by name: a name no map holds and a null button list answer false
+  // and leave the device as it was; the actions read through their getters, never written.
+  gametest::startUp();
+  const rt::Value shared = rt::Reflect::getStatic(*cls, "instance").value_or(rt::Value());
+  ASSERT_EQ(shared, rt::Value(Controls::instance));
+  EXPECT_EQ(rt::Reflect::field(shared, "keyboardBinds"), rt::Value(ClientPrefs::keyBinds));
+  EXPECT_EQ(rt::Reflect::field(shared, "gamepadBinds"), rt::Value(ClientPrefs::gamepadBinds));
+  Controls::instance->controllerMode = true;
+  const rt::Value unknown[] = {rt::Value("dance")}, none[] = {rt::Value()};
+  for (const char* query : {"pressed", "justPressed", "justReleased"})
+    EXPECT_EQ(rt::Reflect::callNamed(shared, query, unknown), rt::Value(false)) << query;
+  for (const char* query : {"_myGamepadPressed", "_myGamepadJustPressed", "_myGamepadJustReleased"})
+    EXPECT_EQ(rt::Reflect::callNamed(shared, query, none), rt::Value(false)) << query;
+  EXPECT_TRUE(Controls::instance->controllerMode);
+  Controls::instance->controllerMode = false;
+  EXPECT_EQ(rt::Reflect::getProperty(shared, "ACCEPT"), rt::Value(false));
+  EXPECT_FALSE(vxtest::thrownText([&] { rt::Reflect::setProperty(shared, "ACCEPT", rt::Value(true)); }).empty());
 }

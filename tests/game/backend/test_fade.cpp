@@ -215,3 +215,32 @@ TEST_F(ScreenChanges, TheFadeDrawsOverTheScreenFromTheTop) {
   EXPECT_GT(lower, upper + 100);
   vexel::VxG::camera->bgColor = 0;
 }
+
+TEST_F(ScreenChanges, ScriptsReachTheScreenChangesByNameWithTheNextScreenLeftOut) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("backend.MusicBeatState");
+  ASSERT_TRUE(cls);
+  auto call = [cls](const char* name) {
+    const auto fn = rt::Reflect::getStatic(*cls, name);
+    EXPECT_TRUE(fn) << name;
+    return fn ? rt::Reflect::callMethod(rt::Value(), *fn, {}) : rt::Value();
+  };
+  EXPECT_EQ(call("getState"), rt::Value(first));
+  // Left out, the next screen is the current one: a restart, at once under the skip flag.
+  VxTransitionableState::skipNextTransIn = true;
+  call("switchState");
+  EXPECT_FALSE(VxTransitionableState::skipNextTransIn);
+  gametest::step(16);
+  EXPECT_NE(current(), first);
+  first = rt::dynamicCast<ProbeScreen>(current());
+  ASSERT_TRUE(first);
+  // Without the flag, the covering fade opens first, its restart armed.
+  CustomFadeTransition::finishCallback = rt::Value();
+  call("startTransition");
+  EXPECT_FALSE(CustomFadeTransition::finishCallback.isNull());
+  gametest::step(16);
+  ASSERT_TRUE(fadeOver(first));
+  EXPECT_FALSE(fadeOver(first)->isTransIn);
+
+  EXPECT_TRUE(rt::Reflect::setStatic(*cls, "timePassedOnState", rt::Value(2.5)));
+  EXPECT_EQ(MusicBeatState::timePassedOnState, 2.5);
+}

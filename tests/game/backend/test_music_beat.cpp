@@ -293,3 +293,49 @@ TEST_F(BeatTest, AnOverlayOverAnUpdatingScreenAddsItsTimeTooTwice) {
   screen->closeSubState();
   at(0);
 }
+
+TEST_F(BeatTest, ScriptsReadAndWriteTheCountersAndCallTheStepsByName) {
+  const rt::Value s(screen);
+  ASSERT_EQ(rt::Type::resolveClass("backend.MusicBeatState"), &MusicBeatState::staticClass());
+  // The shared actions are read through the getter only: no storage, no write.
+  EXPECT_EQ(rt::Reflect::getProperty(s, "controls"), rt::Value(backend::Controls::instance));
+  EXPECT_TRUE(rt::Reflect::field(s, "controls").isNull());
+  EXPECT_EQ(rt::Reflect::callNamed(s, "get_controls", {}), rt::Value(backend::Controls::instance));
+  EXPECT_FALSE(vxtest::thrownText([&] { rt::Reflect::setProperty(s, "controls", rt::Value()); }).empty());
+
+  // 75 ms before the start at 150 ms a step: half a step back, in step -1 and beat -1.
+  Conductor::songPosition = -kStep / 2;
+  rt::Reflect::callNamed(s, "updateCurStep", {});
+  rt::Reflect::callNamed(s, "updateBeat", {});
+  EXPECT_EQ(rt::Reflect::field(s, "curStep"), rt::Value(-1));
+  EXPECT_EQ(rt::Reflect::field(s, "curDecStep").toFloat(), -0.5);
+  EXPECT_EQ(rt::Reflect::field(s, "curBeat"), rt::Value(-1));
+  EXPECT_EQ(rt::Reflect::field(s, "curDecBeat").toFloat(), -0.125);
+
+  // Sections by name: 2.5 beats take 10 steps, 0.625 take 3.
+  gametest::SongClock::chart({2.5, 0.625});
+  EXPECT_EQ(rt::Reflect::callNamed(s, "getBeatsOnSection", {}).toFloat(), 2.5);
+  rt::Reflect::setField(s, "curStep", rt::Value(12.9));  // an Int field keeps the whole part
+  rt::Reflect::callNamed(s, "updateSection", {});
+  EXPECT_EQ(screen->curStep, 12);
+  EXPECT_EQ(screen->curSection, 1);
+  EXPECT_EQ(screen->stepsToDo, 13);
+  EXPECT_EQ(screen->hooks, Hooks{"section 1"});
+  rt::Reflect::setField(s, "curStep", rt::Value(5));
+  rt::Reflect::callNamed(s, "rollbackSection", {});
+  EXPECT_EQ(screen->curSection, 0);
+  EXPECT_EQ(screen->stepsToDo, 10);
+  rt::Reflect::setField(s, "curSection", rt::Value(7));
+  EXPECT_EQ(rt::Reflect::callNamed(s, "getBeatsOnSection", {}).toFloat(), 4);  // past the end
+
+  int calls = 0;
+  auto stage = rt::make<ProbeStage>();
+  Hooks log;
+  stage->log = &log;
+  const rt::Value count[] = {rt::closure([&](rt::Args args) {
+    calls += args.size() == 1 && args[0] == rt::Value(stage);
+    return rt::Value();
+  })};
+  rt::Reflect::callNamed(s, "stagesFunc", count);
+  EXPECT_EQ(calls, 1);
+}
