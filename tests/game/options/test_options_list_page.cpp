@@ -80,6 +80,35 @@ class OddKindPage : public BaseOptionsMenu {
   }
 };
 
+// Two number rows kept in the page: a whole number moving in halves, and a short range
+// below it.
+class NumbersPage : public BaseOptionsMenu {
+ public:
+  rt::Value whole = rt::Value(0);
+  rt::Value part = rt::Value::exactFloat(1);
+
+  void construct() {
+    auto w = keep(addOption(rt::make<Option>("Whole", "", "noSuchPreference", "int")), whole);
+    w->changeValue = rt::Value::exactFloat(0.5);
+    w->minValue = -10;
+    w->maxValue = 10;
+    auto p = keep(addOption(rt::make<Option>("Part", "", "noSuchPreference", "float")), part);
+    p->minValue = 0;
+    p->maxValue = 3;
+    BaseOptionsMenu::construct();
+  }
+
+ private:
+  static rt::Ref<Option> keep(rt::Ref<Option> row, rt::Value& store) {
+    row->getValue = rt::closure([&store](rt::Args) { return store; });
+    row->setValue = rt::closure([&store](rt::Args a) {
+      store = a[0];
+      return rt::Value();
+    });
+    return row;
+  }
+};
+
 class EmptyPage : public BaseOptionsMenu {
  public:
   void construct() { BaseOptionsMenu::construct(); }
@@ -253,6 +282,42 @@ TEST_F(OptionsListPage, ANumberStepsOnAPressThenRunsAfterHalfASecondHeld) {
   // Held left far past the bound: it stops at the minimum.
   hold(SDLK_LEFT, 150);
   EXPECT_DOUBLE_EQ(ClientPrefs::data->safeFrames, 2);
+}
+
+TEST_F(OptionsListPage, AWholeNumberRoundsItsHalvesUpward) {
+  auto numbers = openPage<NumbersPage>();
+  frames(4);
+  struct Case {
+    int32_t start;
+    SDL_Keycode key;
+    int32_t written;
+  };
+  // Half a step from a whole number: the half always goes up, below zero too.
+  const Case cases[] = {{0, SDLK_LEFT, 0}, {-2, SDLK_LEFT, -2}, {-2, SDLK_RIGHT, -1}, {2, SDLK_RIGHT, 3}, {2, SDLK_LEFT, 2}};
+  for (const Case& c : cases) {
+    numbers->whole = rt::Value(c.start);
+    press(c.key);
+    EXPECT_TRUE(numbers->whole == rt::Value(c.written)) << c.start << " gave " << numbers->whole.toText().text();
+  }
+}
+
+TEST_F(OptionsListPage, AKeyHeldRunsOnIntoTheNextRowWithinThatRowsBounds) {
+  auto numbers = openPage<NumbersPage>();
+  frames(4);
+  numbers->whole = rt::Value(8);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_RIGHT);
+  for (int32_t i = 0; i < 200 && numbers->holdValue < 10; i++) frame();  // stopped at the maximum
+  ASSERT_DOUBLE_EQ(numbers->holdValue, 10);
+  EXPECT_TRUE(numbers->whole == rt::Value(10));
+  // Down while right is still held: the next row takes the running value at once.
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_DOWN);
+  frame();
+  ASSERT_EQ(numbers->curOption->name, "Part");
+  EXPECT_DOUBLE_EQ(numbers->part.toFloat(), 3);
+  EXPECT_EQ(numbers->curOption->get_text(), "3");
+  gametest::keyEvent(SDL_KEYUP, SDLK_DOWN);
+  gametest::keyEvent(SDL_KEYUP, SDLK_RIGHT);
+  frame();
 }
 
 TEST_F(OptionsListPage, AChoiceWrapsOncePerPressAndAResetOutsideTheChoicesSelectsNone) {
@@ -444,6 +509,47 @@ TEST_F(KeyBindRow, AGamepadBindsInControllerModeAndTriggersComeFirst) {
   letter->updateHitbox();
   EXPECT_DOUBLE_EQ(glyph->offset->x, letter->offset->x + 4);
   EXPECT_DOUBLE_EQ(glyph->offset->y, letter->offset->y - 5);
+}
+
+TEST_F(KeyBindRow, InControllerModeTheKeyboardCancelsAndDeletesThePadsBindButBindsNothing) {
+  gametest::VirtualPad pad;
+  ASSERT_TRUE(pad) << SDL_GetError();
+  frames(2);
+  tap(pad, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(page->bindingKey);
+  ASSERT_TRUE(backend::Controls::instance->controllerMode);
+  press(SDLK_g);  // a key is no pad input
+  EXPECT_TRUE(page->bindingKey);
+  hold(SDLK_ESCAPE, updatesFor(0.6));
+  EXPECT_FALSE(page->bindingKey);
+  EXPECT_EQ(bound("gamepad"), "A");
+  EXPECT_EQ(bound("keyboard"), "K");
+
+  // The row's working pair takes the pad's field only.
+  tap(pad, SDL_CONTROLLER_BUTTON_A);
+  tap(pad, SDL_CONTROLLER_BUTTON_Y);
+  EXPECT_EQ(bound("gamepad"), "Y");
+  const auto keys = page->row("Key")->keys;
+  EXPECT_EQ(keys->get("gamepad").toText(), "Y");
+  EXPECT_EQ(keys->get("keyboard").toText(), "NONE");
+
+  tap(pad, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(page->bindingKey);
+  hold(SDLK_BACKSPACE, updatesFor(0.6));
+  EXPECT_FALSE(page->bindingKey);
+  EXPECT_EQ(bound("gamepad"), "NONE");
+  EXPECT_EQ(bound("keyboard"), "K");
+  EXPECT_EQ(keys->get("gamepad").toText(), "NONE");
+  EXPECT_EQ(shown(), "---");
+
+  // The pad's reset restores the pad's default, not the keyboard's.
+  page->row("Key")->defaultKeys = Option::keyPair("Q", "Y");
+  frames(2);
+  tap(pad, SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_FALSE(page->bindingKey);
+  EXPECT_EQ(bound("gamepad"), "Y");
+  EXPECT_EQ(bound("keyboard"), "K");
+  EXPECT_EQ(shown(), "]");  // the triangle of a PS4 pad
 }
 
 TEST_F(KeyBindRow, ALongKeyNameIsSqueezedToTheWidestAKeyNameIsDrawn) {
