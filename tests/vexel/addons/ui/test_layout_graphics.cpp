@@ -242,6 +242,36 @@ TEST_F(LayoutGraphics, ScreenRatioVariantsScaleTheImageForTheGameArea) {
   }
 }
 
+TEST_F(LayoutGraphics, PanelsOfNoSizeAreLeftOutAndAPanelWithoutImageTakesItsLoadersSkin) {
+  vxtest::TestLibrary library("layout-panels");
+  library.image("assets/gfx/pic.png", rt::make<prism::BitmapData>(18, 18, true, static_cast<int32_t>(0xFFFF0000u)));
+  auto ui = load(R"(<data>
+      <chrome name="flat" width="0"/>
+      <nine_slice name="low" width="30" height="0"/>
+      <chrome name="raised" width="0"><min_size width="12"/></chrome>
+      <region name="hidden" visible="false"/>
+    </data>)");
+  EXPECT_FALSE(ui->getAsset("flat"));
+  EXPECT_FALSE(ui->getAsset("low"));
+  ASSERT_TRUE(ui->getAsset("raised"));  // the limits come before the size test
+  EXPECT_EQ(ui->getAsset("raised")->get_width(), 12);
+  EXPECT_FALSE(ui->getAsset("hidden")->visible);
+
+  EXPECT_EQ(ui->_load9SliceSprite(element("<chrome/>"), "tab_menu")->_asset_id.text(), VxUIAssets::IMG_CHROME_FLAT);
+  EXPECT_EQ(ui->_load9SliceSprite(element("<chrome/>"), "check_box")->_asset_id.text(), VxUIAssets::IMG_CHROME);
+  EXPECT_EQ(ui->_load9SliceSprite(element(R"(<chrome src="pic"/>)"), "tab_menu")->_asset_id.text(), "assets/gfx/pic.png");
+
+  // A variant for the screen replaces the image, takes its slices along, and leaves the
+  // unscaled image to be dropped on clean-up.
+  auto scaled =
+      ui->_load9SliceSprite(element(R"(<chrome src="pic" slice9="6,6,11,11"><scale_src value="2"/></chrome>)"));
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(scaled->_asset_id.text(), "assets/gfx/pic.png_36x36");
+  EXPECT_EQ(scaled->_slice9->items(), (std::vector<int32_t>{12, 12, 22, 22}));
+  ASSERT_TRUE(ui->_assetsToCleanUp);
+  EXPECT_EQ(ui->_assetsToCleanUp->items(), (std::vector<rt::String>{"assets/gfx/pic.png"}));
+}
+
 TEST_F(LayoutGraphics, ASpriteGivenOneSideAndARatioWorksOutTheOther) {
   vxtest::TestLibrary library("layout-ratio");
   library.image("assets/gfx/wide.png", rt::make<prism::BitmapData>(40, 20, true, static_cast<int32_t>(0xFF00FF00u)));

@@ -212,6 +212,32 @@ TEST_F(LayoutLoading, ParametersAreTypedAndSorted) {
   EXPECT_EQ(sorted->get(1).asString().text(), "zero");
   EXPECT_EQ(sorted->get(2).asString().text(), "two");
   EXPECT_FALSE(ui->getParams(element("<b/>")));
+  // Equal keys keep their order; a key that is no number counts as 0, one with a unit
+  // as its number.
+  auto ties = ui->getParams(element(R"(<b>
+      <param type="string" value="abc" sort="abc"/>
+      <param type="string" value="px" sort="2px"/>
+      <param type="string" value="first"/>
+      <param type="string" value="zero" sort="0"/>
+      <param type="string" value="second" sort="-1"/>
+    </b>)"));
+  ASSERT_TRUE(ties);
+  std::vector<std::string> order;
+  for (int32_t i = 0; i < ties->length(); ++i) order.push_back(ties->get(i).asString().text());
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "abc", "zero", "px"}));
+  // Enough entries that a sort which is not stable would show it.
+  std::string many = "<b>";
+  std::vector<std::string> expected[2];
+  for (int32_t i = 0; i < 40; ++i) {
+    const int32_t key = (i * 7) % 3 == 0 ? 0 : 1;
+    many += "<param type=\"string\" value=\"" + std::to_string(i) + "\" sort=\"" + std::to_string(key) + "\"/>";
+    expected[key].push_back(std::to_string(i));
+  }
+  auto stable = ui->getParams(element((many + "</b>").c_str()));
+  std::vector<std::string> got;
+  for (int32_t i = 0; i < stable->length(); ++i) got.push_back(stable->get(i).asString().text());
+  expected[0].insert(expected[0].end(), expected[1].begin(), expected[1].end());
+  EXPECT_EQ(got, expected[0]);
 
   auto typed = ui->getParams(element(R"(<b>
       <param type="int" value="0x1F"/><param type="int" value="12px"/><param type="int" value="px"/>

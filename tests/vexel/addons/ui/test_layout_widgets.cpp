@@ -10,6 +10,7 @@
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/LayoutFixture.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
+#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -319,6 +320,65 @@ TEST_F(LayoutWidgets, InputTextsMapTheirCaseFilterAndBackground) {
   // Underscores go before the refused one-letter forms are looked for.
   EXPECT_EQ(vxtest::thrownValueText([&] { load(R"(<data><input_text filter="a_n"/></data>)"); }),
             "Error: VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
+}
+
+TEST_F(LayoutWidgets, InputTextsTakeAHeightAboveZeroAndAnyParamChild) {
+  // params: the list's length, the field's own "value" entry included; -1 for none.
+  struct Case { const char* element; double height; int32_t params; };
+  auto ui = load("<data/>");
+  for (const Case& c : {
+           Case{"<input_text/>", 14, -1},
+           Case{R"(<input_text height="0"/>)", 14, -1},
+           Case{R"(<input_text height="30.8"/>)", 30, -1},
+           Case{R"(<input_text><param type="int" value="3"/></input_text>)", 14, 2},
+           // A child without a value adds nothing, but the list is still set.
+           Case{R"(<input_text><param type="int"/></input_text>)", 14, 1},
+       }) {
+    auto in = ui->_loadInputText(element(c.element));
+    EXPECT_EQ(in->get_height(), c.height) << c.element;
+    EXPECT_EQ(in->params ? in->params->length() : -1, c.params) << c.element;
+  }
+}
+
+TEST_F(LayoutWidgets, SteppersTakeTheirArrangementPartsAndParameters) {
+  struct Arrangement { const char* attributes; int32_t stack; };
+  for (const Arrangement& c : {
+           Arrangement{"", VxUINumericStepper::STACK_HORIZONTAL},
+           Arrangement{R"(stack="" stacking="V")", VxUINumericStepper::STACK_VERTICAL},
+           Arrangement{R"(stack="vert")", VxUINumericStepper::STACK_VERTICAL},
+           Arrangement{R"(stack="diagonal" stacking="v")", VxUINumericStepper::STACK_HORIZONTAL},  // "stack" wins
+       }) {
+    auto ui = load(std::string("<data><num_stepper name=\"s\" ") + c.attributes + "/></data>");
+    auto s = rt::dynamicCast<VxUINumericStepper>(ui->getAsset("s"));
+    ASSERT_TRUE(s) << c.attributes;
+    EXPECT_EQ(s->stack, c.stack) << c.attributes;
+    EXPECT_EQ(s->decimals, 0) << c.attributes;
+    EXPECT_FALSE(s->isPercent) << c.attributes;
+  }
+
+  // Parts from children are used; one that fails its load test leaves the stepper's own.
+  auto ui = load("<data/>");
+  auto parts = ui->_loadNumericStepper(element(R"(<num_stepper>
+      <text size="20"/>
+      <plus><sprite color="0xff00ff00" width="7" height="7"/></plus>
+      <minus><sprite color="0xff00ff00" width="5" height="5"/><load_if aspect_ratio="1" tolerance="0.01"/></minus>
+    </num_stepper>)"));
+  ASSERT_TRUE(parts->text_field && parts->button_plus && parts->button_minus);
+  EXPECT_EQ(parts->text_field->get_size(), 20);
+  EXPECT_EQ(parts->button_plus->label->get_width(), 7);
+  EXPECT_EQ(parts->button_minus->label->graphic->key.text(), VxUIAssets::IMG_MINUS);
+  auto dropped = ui->_loadNumericStepper(
+      element(R"(<num_stepper><text size="20"><load_if aspect_ratio="1" tolerance="0.01"/></text></num_stepper>)"));
+  EXPECT_EQ(dropped->text_field->get_size(), 8);
+
+  // The flag says whether the stepper takes the list; left out or null, it does.
+  auto withParams = element(R"(<num_stepper><param type="int" value="3"/></num_stepper>)");
+  EXPECT_EQ(ui->_loadNumericStepper(withParams)->params->length(), 1);
+  EXPECT_FALSE(ui->_loadNumericStepper(withParams, false)->params);
+  const std::vector<rt::Value> nullFlag{rt::Value(withParams), rt::Value()};
+  auto byName = rt::Reflect::callNamed(rt::Value(ui), "_loadNumericStepper", rt::Args(nullFlag));
+  ASSERT_TRUE(byName.as<VxUINumericStepper>());
+  EXPECT_TRUE(byName.as<VxUINumericStepper>()->params);
 }
 
 TEST_F(LayoutWidgets, RefusedValuesStopTheLoadAsTheKitsErrorsOrAsMessages) {
