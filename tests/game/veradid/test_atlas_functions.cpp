@@ -90,3 +90,17 @@ TEST_F(AtlasCallbacks, APlainScriptSpriteUnderTheTagIsAFailedCast) {
   EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Invalid Cast"), std::string::npos);
   EXPECT_EQ(run("return addAnimationBySymbol('nothing', 'x', 'head')"), rt::Value(false));
 }
+
+TEST_F(AtlasCallbacks, AFailedAtlasLoadStillLeavesTheSpriteUnderItsTag) {
+  debugMode();
+  run("makeVxAnimateSprite('lost', 3, 4, 'no/such/folder')");
+  EXPECT_NE(debugLines().front().find("CALLBACK ERROR! "), std::string::npos) << "the reader's error reaches the script";
+  auto sprite = tagged("lost");
+  ASSERT_TRUE(sprite);
+  EXPECT_FALSE(sprite->frames);
+  EXPECT_TRUE(sprite->active);
+  EXPECT_DOUBLE_EQ(sprite->y, 4);
+  // It takes an atlas later like any sprite made without one.
+  run("loadAnimateAtlas('lost', 'atlasStandin')");
+  EXPECT_TRUE(sprite->frames);
+}
