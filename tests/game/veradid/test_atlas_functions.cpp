@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/support/CallbackSetTest.h"
+#include "source/backend/ClientPrefs.h"
 #include "source/veradid/ModchartAnimateSprite.h"
 #include "vexel/VxSprite.h"
 #include "vxanimate/animate/VxAnim.h"
@@ -103,4 +104,16 @@ TEST_F(AtlasCallbacks, AFailedAtlasLoadStillLeavesTheSpriteUnderItsTag) {
   // It takes an atlas later like any sprite made without one.
   run("loadAnimateAtlas('lost', 'atlasStandin')");
   EXPECT_TRUE(sprite->frames);
+}
+
+TEST_F(AtlasCallbacks, SpritesSmoothAsThePreferenceSays) {
+  const bool was = backend::ClientPrefs::data->antialiasing;
+  for (bool smooth : {false, true}) {
+    backend::ClientPrefs::data->antialiasing = smooth;
+    run("makeVxAnimateSprite('bare') makeVxAnimateSprite('loaded', 0, 0, 'atlasStandin')");
+    EXPECT_EQ(tagged("bare")->antialiasing, smooth);
+    EXPECT_EQ(tagged("loaded")->antialiasing, smooth);
+    EXPECT_EQ(rt::make<ModchartAnimateSprite>(0, 0, rt::String(), rt::Value())->antialiasing, smooth);
+  }
+  backend::ClientPrefs::data->antialiasing = was;
 }
