@@ -75,6 +75,12 @@ TEST_F(DeprecatedCallbacks, ScriptSpritesByTagOnly) {
   run("luaSpriteMakeGraphic('old', 4, 4, '0x80FF0000')");
   EXPECT_EQ(old()->frameWidth, 4);
   EXPECT_EQ(old()->get_pixels()->getPixel32(0, 0), static_cast<int32_t>(0xFFFF0000));  // the alpha byte is cut off
+  struct Colour { const char* text; uint32_t argb; };
+  for (const Colour& c : {Colour{"'red'", 0xFFFF0000}, Colour{"'00FF00'", 0xFF00FF00}, Colour{"' 0x0000FF\t'", 0xFF0000FF},
+                          Colour{"'nonsense'", 0xFFFFFFFF}, Colour{"nil", 0xFFFFFFFF}}) {
+    run(std::string("luaSpriteMakeGraphic('old', 2, 2, ") + c.text + ")");
+    EXPECT_EQ(static_cast<uint32_t>(old()->get_pixels()->getPixel32(0, 0)), c.argb) << c.text;
+  }
 }
 
 TEST_F(DeprecatedCallbacks, AnimationsFromIndexTextAndPrefixes) {
@@ -97,6 +103,8 @@ TEST_F(DeprecatedCallbacks, AnimationsFromIndexTextAndPrefixes) {
   EXPECT_EQ(anim->animation->get_name(), "all");
   EXPECT_EQ(run("return addAnimationByIndicesLoop('anim', 'loop', 'step', '3,2')"), rt::Value(true));
   EXPECT_TRUE(anim->animation->getByName("loop")->looped);
+  run("makeLuaText('label', 'x')");
+  EXPECT_EQ(run("return addAnimationByIndicesLoop('label', 'loop', 'step', '0')"), rt::Value(false)) << "texts are not looked up";
 
   EXPECT_EQ(run("return objectPlayAnimation('anim', 'loop')"), rt::Value(true));
   EXPECT_EQ(anim->animation->get_name(), "loop");
