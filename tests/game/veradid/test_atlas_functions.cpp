@@ -7,6 +7,7 @@
 #include "source/backend/ClientPrefs.h"
 #include "source/veradid/ModchartAnimateSprite.h"
 #include "vexel/VxSprite.h"
+#include "vxanimate/VxAnimate.h"
 #include "vxanimate/animate/VxAnim.h"
 
 using gametest::CallbackSetTest;
@@ -116,4 +117,16 @@ TEST_F(AtlasCallbacks, SpritesSmoothAsThePreferenceSays) {
     EXPECT_EQ(rt::make<ModchartAnimateSprite>(0, 0, rt::String(), rt::Value())->antialiasing, smooth);
   }
   backend::ClientPrefs::data->antialiasing = was;
+}
+
+TEST_F(AtlasCallbacks, AnyAtlasSpriteUnderTheTagIsServed) {
+  // Not one of the script's own: it has no offsets, and its first animation plays directly.
+  auto raw = rt::make<vxanimate::VxAnimate>();
+  game->variables->set("raw", raw);
+  run("loadAnimateAtlas('raw', 'atlasStandin')");
+  ASSERT_TRUE(raw->frames);
+  EXPECT_EQ(run("return addAnimationBySymbol('raw', 'nod', 'head')"), rt::Value(true));
+  EXPECT_EQ(raw->anim->lastPlayedAnim, "nod");
+  EXPECT_EQ(run("return addAnimationBySymbolIndices('raw', 'arm', 'limbs/arm', '1')"), rt::Value(true));
+  EXPECT_EQ(raw->anim->lastPlayedAnim, "nod");
 }
