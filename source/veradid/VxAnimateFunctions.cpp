@@ -30,9 +30,21 @@ rt::Value makeVxAnimateSprite(const CallbackContext& c, const ScriptArgs& a) {
     rt::Reflect::callNamed(old, "destroy", {});
   }
   auto sprite = rt::make<ModchartAnimateSprite>(a.number(1), a.number(2));
-  if (a.given(3)) backend::Paths::loadAnimateAtlas(sprite, rt::Value(a.text(3)));
-  variables.set(tag, sprite);
-  sprite->active = true;
+  auto keep = [&] {
+    variables.set(tag, sprite);
+    sprite->active = true;
+  };
+  if (a.given(3)) {
+    // A failed load keeps the sprite under its tag, without an atlas, so the script can
+    // load one later; the reader's error still reaches the script.
+    try {
+      backend::Paths::loadAnimateAtlas(sprite, rt::Value(a.text(3)));
+    } catch (...) {
+      keep();
+      throw;
+    }
+  }
+  keep();
   return rt::Value();
 }
 

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "game/support/CallbackSetTest.h"
+#include "source/backend/ClientPrefs.h"
 #include "source/veradid/ModchartAnimateSprite.h"
 #include "vexel/VxSprite.h"
+#include "vxanimate/VxAnimate.h"
 #include "vxanimate/animate/VxAnim.h"
 
 using gametest::CallbackSetTest;
@@ -89,4 +91,42 @@ TEST_F(AtlasCallbacks, APlainScriptSpriteUnderTheTagIsAFailedCast) {
   run("addAnimationBySymbol('plain', 'x', 'head')");
   EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Invalid Cast"), std::string::npos);
   EXPECT_EQ(run("return addAnimationBySymbol('nothing', 'x', 'head')"), rt::Value(false));
+}
+
+TEST_F(AtlasCallbacks, AFailedAtlasLoadStillLeavesTheSpriteUnderItsTag) {
+  debugMode();
+  run("makeVxAnimateSprite('lost', 3, 4, 'no/such/folder')");
+  EXPECT_NE(debugLines().front().find("CALLBACK ERROR! "), std::string::npos) << "the reader's error reaches the script";
+  auto sprite = tagged("lost");
+  ASSERT_TRUE(sprite);
+  EXPECT_FALSE(sprite->frames);
+  EXPECT_TRUE(sprite->active);
+  EXPECT_DOUBLE_EQ(sprite->y, 4);
+  // It takes an atlas later like any sprite made without one.
+  run("loadAnimateAtlas('lost', 'atlasStandin')");
+  EXPECT_TRUE(sprite->frames);
+}
+
+TEST_F(AtlasCallbacks, SpritesSmoothAsThePreferenceSays) {
+  const bool was = backend::ClientPrefs::data->antialiasing;
+  for (bool smooth : {false, true}) {
+    backend::ClientPrefs::data->antialiasing = smooth;
+    run("makeVxAnimateSprite('bare') makeVxAnimateSprite('loaded', 0, 0, 'atlasStandin')");
+    EXPECT_EQ(tagged("bare")->antialiasing, smooth);
+    EXPECT_EQ(tagged("loaded")->antialiasing, smooth);
+    EXPECT_EQ(rt::make<ModchartAnimateSprite>(0, 0, rt::String(), rt::Value())->antialiasing, smooth);
+  }
+  backend::ClientPrefs::data->antialiasing = was;
+}
+
+TEST_F(AtlasCallbacks, AnyAtlasSpriteUnderTheTagIsServed) {
+  // Not one of the script's own: it has no offsets, and its first animation plays directly.
+  auto raw = rt::make<vxanimate::VxAnimate>();
+  game->variables->set("raw", raw);
+  run("loadAnimateAtlas('raw', 'atlasStandin')");
+  ASSERT_TRUE(raw->frames);
+  EXPECT_EQ(run("return addAnimationBySymbol('raw', 'nod', 'head')"), rt::Value(true));
+  EXPECT_EQ(raw->anim->lastPlayedAnim, "nod");
+  EXPECT_EQ(run("return addAnimationBySymbolIndices('raw', 'arm', 'limbs/arm', '1')"), rt::Value(true));
+  EXPECT_EQ(raw->anim->lastPlayedAnim, "nod");
 }

@@ -48,8 +48,15 @@ TEST_F(DeprecatedCallbacks, ScriptSpritesByTagOnly) {
   EXPECT_EQ(old()->get_cameras()->get(0), game->camHUD);
   run("setLuaSpriteCamera('old')");
   EXPECT_EQ(old()->get_cameras()->get(0), game->camGame);
+  // The missing-sprite lines are plain notes: they show with deprecation warnings off.
+  run("luaDeprecatedWarnings = false");
+  game->luaDebugGroup->clear();
   EXPECT_EQ(run("return setLuaSpriteCamera('gone')"), rt::Value(false));
   EXPECT_EQ(debugLines().front(), "Lua sprite with tag: gone doesn't exist!");
+  EXPECT_EQ(run("return setPropertyLuaSprite('gone', 'x', 1)"), rt::Value(false));
+  EXPECT_EQ(debugLines().front(), "setPropertyLuaSprite: Lua sprite with tag: gone doesn't exist!");
+  EXPECT_FALSE(contains(debugLines(), "setLuaSpriteCamera is deprecated! Use setObjectCamera instead"));
+  run("luaDeprecatedWarnings = true");
   EXPECT_EQ(run("return setLuaSpriteScrollFactor('old', 0.5, 0.25)"), rt::Value(true));
   EXPECT_DOUBLE_EQ(old()->scrollFactor->y, 0.25);
   EXPECT_EQ(run("return setLuaSpriteScrollFactor('gone', 1, 1)"), rt::Value(false));
@@ -68,6 +75,12 @@ TEST_F(DeprecatedCallbacks, ScriptSpritesByTagOnly) {
   run("luaSpriteMakeGraphic('old', 4, 4, '0x80FF0000')");
   EXPECT_EQ(old()->frameWidth, 4);
   EXPECT_EQ(old()->get_pixels()->getPixel32(0, 0), static_cast<int32_t>(0xFFFF0000));  // the alpha byte is cut off
+  struct Colour { const char* text; uint32_t argb; };
+  for (const Colour& c : {Colour{"'red'", 0xFFFF0000}, Colour{"'00FF00'", 0xFF00FF00}, Colour{"' 0x0000FF\t'", 0xFF0000FF},
+                          Colour{"'nonsense'", 0xFFFFFFFF}, Colour{"nil", 0xFFFFFFFF}}) {
+    run(std::string("luaSpriteMakeGraphic('old', 2, 2, ") + c.text + ")");
+    EXPECT_EQ(static_cast<uint32_t>(old()->get_pixels()->getPixel32(0, 0)), c.argb) << c.text;
+  }
 }
 
 TEST_F(DeprecatedCallbacks, AnimationsFromIndexTextAndPrefixes) {
@@ -90,6 +103,8 @@ TEST_F(DeprecatedCallbacks, AnimationsFromIndexTextAndPrefixes) {
   EXPECT_EQ(anim->animation->get_name(), "all");
   EXPECT_EQ(run("return addAnimationByIndicesLoop('anim', 'loop', 'step', '3,2')"), rt::Value(true));
   EXPECT_TRUE(anim->animation->getByName("loop")->looped);
+  run("makeLuaText('label', 'x')");
+  EXPECT_EQ(run("return addAnimationByIndicesLoop('label', 'loop', 'step', '0')"), rt::Value(false)) << "texts are not looked up";
 
   EXPECT_EQ(run("return objectPlayAnimation('anim', 'loop')"), rt::Value(true));
   EXPECT_EQ(anim->animation->get_name(), "loop");
@@ -119,11 +134,19 @@ TEST_F(DeprecatedCallbacks, MusicFades) {
   vexel::tweens::VxTween::globalManager->update(1);
   EXPECT_NEAR(music->get_volume(), 0, 1e-9);
   sound->music = keep;
-  // Without music the fade is a null access for the script.
+  // Without music the fade is a null access for the script, and the warning, written
+  // only once the fade has started, never comes.
   debugMode();
   sound->music = nullptr;
+  for (const char* call : {"musicFadeIn(1)", "musicFadeOut(1)"}) {
+    run(call);
+    EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Null Object Reference"), std::string::npos) << call;
+    EXPECT_EQ(debugLines().size(), 1u) << call;
+    game->luaDebugGroup->clear();
+  }
+  sound->music = music;
   run("musicFadeOut(1)");
-  EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Null Object Reference"), std::string::npos);
+  EXPECT_EQ(debugLines().front(), "musicFadeOut is deprecated! Use soundFadeOut instead.");
   sound->music = keep;
 }
 
@@ -149,4 +172,5 @@ TEST_F(DeprecatedCallbacks, CharactersByLowerCasedName) {
   game->dad = nullptr;
   run("characterPlayAnim('dad', 'singLEFT')");
   EXPECT_NE(debugLines().front().find("CALLBACK ERROR! Null Object Reference"), std::string::npos);
+  EXPECT_TRUE(contains(debugLines(), "characterPlayAnim is deprecated! Use playAnim instead")) << "the warning comes first";
 }

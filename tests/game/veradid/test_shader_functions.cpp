@@ -7,6 +7,7 @@
 #include "game/support/PlayField.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Mods.h"
+#include "source/objects/Bar.h"
 #include "source/veradid/CallbackSets.h"
 #include "support/Headless.h"
 #include "vexel/VxSprite.h"
@@ -92,11 +93,51 @@ TEST_F(ShaderCallbacks, SourcesComeFromTheModsShaderFolders) {
   EXPECT_EQ(debugLines().at(1), "Missing shader nowhere .frag AND .vert files!");
   EXPECT_EQ(debugLines().front(), "setSpriteShader: Shader nowhere is missing!");
   EXPECT_EQ(run("return setSpriteShader('no.sprite', 'redness')"), rt::Value(false));
+  EXPECT_TRUE(s->runtimeShaders->exists("redness")) << "the shader is loaded before the sprite is looked up";
   EXPECT_EQ(run("return removeSpriteShader('no.sprite')"), rt::Value(false));
 
   // Shaders are one script's own: another script loads its copy first.
   auto other = script("function run(code) return assert(loadstring(code))() end");
   EXPECT_FALSE(other->runtimeShaders->exists("tinted"));
+}
+
+TEST_F(ShaderCallbacks, TheFirstFolderHoldingEitherSourceGivesBoth) {
+  backend::Mods::globalMods->push("later");  // the last global mod is searched first
+  writeFile("mods/global/shaders/order.frag", kRedness);
+  writeFile("mods/later/shaders/order.vert", "#pragma header\nvoid main(void)\n{\n#pragma body\n}\n");
+  writeFile("mods/global/shaders/both.vert", "#pragma header\nvoid main(void)\n{\n#pragma body\n}\n");
+  writeFile("mods/current/shaders/both.frag", kRedness);
+  writeFile("mods/current/shaders/mine.frag", kRedness);
+  writeFile("mods/shaders/mine.vert", "#pragma header\nvoid main(void)\n{\n#pragma body\n}\n");
+  writeFile("assets/shaders/shipped.frag", kRedness);
+  writeFile("assets/shared/shaders/shipped.frag", kRedness);
+  struct Case { const char* name; bool found, fragment, vertex; };
+  for (const Case& c : {Case{"order", true, false, true}, Case{"both", true, false, true},
+                        Case{"mine", true, true, false}, Case{"shipped", false, false, false}}) {
+    EXPECT_EQ(run(std::string("return initLuaShader('") + c.name + "')"), rt::Value(c.found)) << c.name;
+    auto sources = s->runtimeShaders->get(c.name);
+    ASSERT_EQ(bool(sources), c.found) << c.name;
+    if (!sources) continue;
+    EXPECT_EQ(!sources->get(0).isNull(), c.fragment) << c.name;
+    EXPECT_EQ(!sources->get(1).isNull(), c.vertex) << c.name;
+  }
+}
+
+TEST_F(ShaderCallbacks, DottedPathsWalkFieldByField) {
+  debugMode();
+  game->healthBar = rt::make<objects::Bar>(0, 0, "healthBar", rt::Value());
+  EXPECT_EQ(run("return setSpriteShader('healthBar.bg', 'redness')"), rt::Value(true));
+  ASSERT_TRUE(rt::dynamicCast<VxRuntimeShader>(game->healthBar->bg->shader));
+  EXPECT_EQ(run("return setShaderFloat('healthBar.bg', 'redness', 0.25)"), rt::Value(true));
+  EXPECT_EQ(run("return getShaderFloat('healthBar.bg', 'redness')"), rt::Value(0.25));
+  // A field that holds no sprite, or a part that is no field, finds nothing.
+  for (const char* path : {"healthBar.percent", "healthBar.nothing", "nothing.bg"}) {
+    EXPECT_EQ(run(std::string("return setSpriteShader('") + path + "', 'redness')"), rt::Value(false)) << path;
+    EXPECT_EQ(run(std::string("return getShaderFloat('") + path + "', 'redness') == nil"), rt::Value(true)) << path;
+    EXPECT_EQ(debugLines().at(1), std::string("Error on getting shader: Object ") + path + " not found");
+  }
+  EXPECT_EQ(run("return removeSpriteShader('healthBar.bg')"), rt::Value(true));
+  EXPECT_FALSE(game->healthBar->bg->shader);
 }
 
 TEST_F(ShaderCallbacks, WithShadersOffOnlyTheExistingShaderIsReached) {
