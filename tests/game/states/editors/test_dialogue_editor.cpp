@@ -294,6 +294,15 @@ TEST_F(DialogueEditor, TypingHoldsTheKeysAndEnterWritesALineBreak) {
   EXPECT_EQ(backend::DiscordClient::presence().state.text(), "(Empty)");
   type("hi");
   EXPECT_EQ(backend::DiscordClient::presence().state.text(), "hi   ");
+
+  // The speed stepper's own field holds neither the keys nor the volume keys.
+  auto speedField = rt::dynamicCast<vexel::addons::ui::VxInputText>(editor->speedStepper->text_field);
+  ASSERT_TRUE(speedField);
+  click(speedField);
+  ASSERT_TRUE(speedField->hasFocus);
+  EXPECT_TRUE(volumeKeysOn());
+  press(SDLK_p);
+  EXPECT_EQ(lineCount(), 3);
 }
 
 TEST_F(DialogueEditor, TheSpeedSetsTheDelayAndThePortraitsFrameRate) {
