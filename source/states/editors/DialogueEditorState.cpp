@@ -38,6 +38,22 @@ namespace {
 
 constexpr int32_t kWhite = static_cast<int32_t>(0xFFFFFFFFu);
 constexpr int32_t kBlack = static_cast<int32_t>(0xFF000000u);
+
+// Whether the portrait sprite can take a record: it reads each listed expression and both
+// of its offset lists without checking for none.
+bool portraitIsShowable(const rt::Value& file) {
+  auto record = file.as<rt::Record>();
+  if (!record) return false;
+  const rt::Value list = record->get("animations");
+  if (list.isNull()) return true;
+  auto entries = list.as<rt::DynArray>();
+  if (!entries) return false;
+  for (int32_t i = 0; i < entries->length(); ++i) {
+    auto entry = entries->get(i).as<rt::Record>();
+    if (!entry || entry->get("loop_offsets").isNull() || entry->get("idle_offsets").isNull()) return false;
+  }
+  return true;
+}
 constexpr const char* kNoAnimations = "ERROR! NO ANIMATIONS FOUND";
 
 bool justPressed(int32_t key) { return VxG::keys && VxG::keys->justPressed->check(key); }
@@ -250,13 +266,17 @@ rt::Ref<rt::Record> DialogueEditorState::selectedLine() const {
 
 void DialogueEditorState::loadPortrait(const rt::String& name) {
   // A portrait file that is no valid JSON would end the editor mid-typing: it shows the
-  // default portrait instead, as a missing one does.
+  // default portrait instead, as a missing one does. So does one that parses but that the
+  // portrait sprite cannot show, for it reads every expression and its offsets unchecked.
   try {
     character->reloadCharacterJson(name);
+    if (portraitIsShowable(character->jsonFile)) return;
+    RT_TRACE("Portrait file could not be read: \"" + rt::Value(name).toText() +
+             "\": an expression that is not a record or lacks its offsets");
   } catch (const std::exception& e) {
     RT_TRACE("Portrait file could not be read: \"" + rt::Value(name).toText() + "\": " + rt::caughtValue(e).toText());
-    character->reloadCharacterJson(DialogueCharacter::DEFAULT_CHARACTER);
   }
+  character->reloadCharacterJson(DialogueCharacter::DEFAULT_CHARACTER);
 }
 
 rt::Value DialogueEditorState::portraitAnimations() const {

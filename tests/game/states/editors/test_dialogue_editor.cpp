@@ -294,6 +294,15 @@ TEST_F(DialogueEditor, TypingHoldsTheKeysAndEnterWritesALineBreak) {
   EXPECT_EQ(backend::DiscordClient::presence().state.text(), "(Empty)");
   type("hi");
   EXPECT_EQ(backend::DiscordClient::presence().state.text(), "hi   ");
+
+  // The speed stepper's own field holds neither the keys nor the volume keys.
+  auto speedField = rt::dynamicCast<vexel::addons::ui::VxInputText>(editor->speedStepper->text_field);
+  ASSERT_TRUE(speedField);
+  click(speedField);
+  ASSERT_TRUE(speedField->hasFocus);
+  EXPECT_TRUE(volumeKeysOn());
+  press(SDLK_p);
+  EXPECT_EQ(lineCount(), 3);
 }
 
 TEST_F(DialogueEditor, TheSpeedSetsTheDelayAndThePortraitsFrameRate) {
@@ -348,11 +357,20 @@ TEST_F(DialogueEditor, TheSoundIsStoredAsTypedAndADefaultPreviewedAfterALineChan
   EXPECT_EQ(editor->daText->sound.text(), "dialogue");
 }
 
-TEST_F(DialogueEditor, PortraitNamesThatClimbOutOrFilesThatDoNotParseReadTheDefaultPortrait) {
+TEST_F(DialogueEditor, PortraitNamesThatClimbOutOrFilesThePortraitCannotTakeReadTheDefaultPortrait) {
   gametest::writeText("images/dialogue/outside.json", R"({"image": "t_face", "dialogue_pos": "right"})");
   openEditor();
   gametest::writeText("mods/images/dialogue/broken.json", "{\"image\": ");
-  for (const char* name : {"../../images/dialogue/outside", "../images/dialogue/outside", "/etc/passwd", "broken"}) {
+  // Files that parse but that the portrait cannot show: a null expression, one without its
+  // offsets, an expression that is no record, and a file that is no record.
+  const std::string side = R"("image": "t_face", "dialogue_pos": "right", "scale": 1)";
+  gametest::writeText("mods/images/dialogue/holes.json", "{" + side + R"(, "animations": [null]})");
+  gametest::writeText("mods/images/dialogue/unshifted.json",
+                      "{" + side + R"(, "animations": [{"anim": "talk", "loop_name": "face talk", "idle_name": "face idle"}]})");
+  gametest::writeText("mods/images/dialogue/numbered.json", "{" + side + R"(, "animations": [3]})");
+  gametest::writeText("mods/images/dialogue/listed.json", "[1]");
+  for (const char* name : {"../../images/dialogue/outside", "../images/dialogue/outside", "/etc/passwd", "broken", "holes",
+                           "unshifted", "numbered", "listed"}) {
     clear(editor->characterInputText);
     type(name);
     EXPECT_EQ(field(0, "portrait"), name);
