@@ -603,6 +603,8 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
     const char* sound;
     int32_t plays;
     double resetAnim;  // of the first flashed receptor
+    double speed = 1;
+    bool editorHitsound = true;  // the drawn notes' switch for their sound in the editor
   };
   const Case cases[] = {
       {{"[250, 2, 0]"}, "gf", true, false, {2}, "GF_3", 1, 0.15},
@@ -610,6 +612,8 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
       {{"[250, 5, 500]"}, "bf", true, false, {5}, "hitsound", 0, 0.65},  // the opponent's, unsounded
       {{"[250, 5, 0]"}, "bf", false, true, {5}, "hitsound", 1, 0.15},
       {{"[250, 1, 0]", "[250, 5, 0]"}, "bf", true, true, {1, 5}, "hitsound", 1, 0.15},
+      {{"[250, 5, 1000]"}, "bf", false, true, {5}, "hitsound", 1, 0.575, 2},  // (1 + 0.15) / 2
+      {{"[250, 5, 0]"}, "bf", true, true, {5}, "hitsound", 0, 0.15, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.notes.size() << " notes, first " << c.notes[0] << ", player " << c.player);
@@ -622,6 +626,9 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
     });
     editor->playSoundBf->set_checked(c.playerSounds);
     editor->playSoundDad->set_checked(c.opponentSounds);
+    editor->playbackSpeed = c.speed;
+    for (const auto& m : *editor->curRenderedNotes->members)
+      rt::dynamicCast<objects::Note>(m)->hitsoundChartEditor = c.editorHitsound;
     setMusicTime(200);
     frame();
     vexel::VxG::sound->music->resume();
@@ -636,6 +643,12 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
       }
     }
     EXPECT_EQ(gametest::soundsPlaying(c.sound), c.plays);
+    // At full volume, panned left: a note's lane within its side is always below 4.
+    for (const auto& member : vexel::VxG::sound->list->members->items())
+      if (auto s = rt::dynamicCast<vexel::sound::VxSound>(member); s && s->exists && s->_sound == backend::Paths::sound(c.sound)) {
+        EXPECT_EQ(s->get_volume(), 1);
+        EXPECT_DOUBLE_EQ(s->get_pan(), -0.3);
+      }
     if (c.plays == 0) {
       EXPECT_EQ(gametest::soundsPlaying("GF_1") + gametest::soundsPlaying("hitsound"), 0);
     }
