@@ -1639,6 +1639,23 @@ TEST_F(WaveformTracks, OffClearsThePictureAndTheBitmapFollowsTheGridOneRedrawLat
   EXPECT_EQ(editor->lastWaveformHeight, 1280);
 }
 
+// Changing or resetting the section redraws the picture from that section's stretch: here
+// the player's vocals sound through the first section only.
+TEST_F(WaveformTracks, ASectionChangeOrResetRedrawsTheSectionsOwnStretch) {
+  openWithTracks();
+  std::vector<float> firstOnly(4000, 0);
+  for (int i = 0; i < 2000; ++i) firstOnly[i] = (i % 2 ? -1.0f : 1.0f) * 16000.0f / 32767;
+  editor->vocals->_sound->buffer = gale::AudioBuffer::fromSamples(1000, 1, firstOnly);
+  choose(false, true, false);
+  editor->updateWaveform();
+  ASSERT_EQ(barOfRow5(), std::make_pair(90, 228));
+  editor->changeSection(1);
+  EXPECT_EQ(barOfRow5(), std::make_pair(-1, -1));
+  ChartingState::curSec = 0;
+  editor->resetSection();
+  EXPECT_EQ(barOfRow5(), std::make_pair(90, 228));
+}
+
 // The peak lists written away by name (null, or a channel missing) are made anew by the
 // next redraw instead of failing it.
 TEST_F(WaveformTracks, PeakListsWrittenAwayByNameAreMadeAnew) {
