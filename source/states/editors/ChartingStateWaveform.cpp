@@ -133,8 +133,13 @@ void ChartingState::updateWaveform() {
              oppVoices = saved("chart_waveformOppVoices");
   if (!inst && !voices && !oppVoices) return;
 
-  for (int channel = 0; channel < 2; ++channel)
+  // The lists can be written away by name (null, or a channel missing): what is missing is
+  // made anew, so the picture is drawn instead of the redraw failing on it.
+  if (!wavData) wavData = rt::make<WaveData>();
+  for (int channel = 0; channel < 2; ++channel) {
+    if (!wavData->get(channel)) wavData->set(channel, rt::make<rt::Array<rt::Ref<PeakRows>>>());
     for (int kind = 0; kind < 2; ++kind) wavData->get(channel)->set(kind, rt::make<PeakRows>());
+  }
 
   const int32_t steps = rt::roundInt(getSectionBeats() * 4);
   const double start = sectionStartTime();

@@ -17,6 +17,7 @@
 #include "support/SdlEvents.h"
 #include "platform/gale/AudioBuffer.h"
 #include "platform/prism/Assets.h"
+#include "platform/prism/BitmapData.h"
 #include "platform/prism/FileReference.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Json.h"
@@ -361,7 +362,11 @@ TEST_F(ChartEditor, ClickingAnEmptyCellAddsANoteThereAndClickingItDeletesIt) {
     song->set("events", rt::make<rt::DynArray>());
   });
   // Lane 5 (column 6), two steps in.
-  click(250, 90);
+  {
+    vxtest::LogCapture log;
+    click(250, 90);
+    EXPECT_EQ(log.texts, std::vector<std::string>{"added note"});
+  }
   auto notes = sectionNotes(0);
   ASSERT_EQ(notes->length(), 1);
   EXPECT_DOUBLE_EQ(notes->getValue(0).as<rt::DynArray>()->get(0).toFloat(), 250);
@@ -598,6 +603,8 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
     const char* sound;
     int32_t plays;
     double resetAnim;  // of the first flashed receptor
+    double speed = 1;
+    bool editorHitsound = true;  // the drawn notes' switch for their sound in the editor
   };
   const Case cases[] = {
       {{"[250, 2, 0]"}, "gf", true, false, {2}, "GF_3", 1, 0.15},
@@ -605,6 +612,8 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
       {{"[250, 5, 500]"}, "bf", true, false, {5}, "hitsound", 0, 0.65},  // the opponent's, unsounded
       {{"[250, 5, 0]"}, "bf", false, true, {5}, "hitsound", 1, 0.15},
       {{"[250, 1, 0]", "[250, 5, 0]"}, "bf", true, true, {1, 5}, "hitsound", 1, 0.15},
+      {{"[250, 5, 1000]"}, "bf", false, true, {5}, "hitsound", 1, 0.575, 2},  // (1 + 0.15) / 2
+      {{"[250, 5, 0]"}, "bf", true, true, {5}, "hitsound", 0, 0.15, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.notes.size() << " notes, first " << c.notes[0] << ", player " << c.player);
@@ -617,6 +626,9 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
     });
     editor->playSoundBf->set_checked(c.playerSounds);
     editor->playSoundDad->set_checked(c.opponentSounds);
+    editor->playbackSpeed = c.speed;
+    for (const auto& m : *editor->curRenderedNotes->members)
+      rt::dynamicCast<objects::Note>(m)->hitsoundChartEditor = c.editorHitsound;
     setMusicTime(200);
     frame();
     vexel::VxG::sound->music->resume();
@@ -631,6 +643,12 @@ TEST_F(ChartEditor, DuringPlaybackACrossedNoteFlashesItsReceptorAndSoundsOnceALa
       }
     }
     EXPECT_EQ(gametest::soundsPlaying(c.sound), c.plays);
+    // At full volume, panned left: a note's lane within its side is always below 4.
+    for (const auto& member : vexel::VxG::sound->list->members->items())
+      if (auto s = rt::dynamicCast<vexel::sound::VxSound>(member); s && s->exists && s->_sound == backend::Paths::sound(c.sound)) {
+        EXPECT_EQ(s->get_volume(), 1);
+        EXPECT_DOUBLE_EQ(s->get_pan(), -0.3);
+      }
     if (c.plays == 0) {
       EXPECT_EQ(gametest::soundsPlaying("GF_1") + gametest::soundsPlaying("hitsound"), 0);
     }
@@ -1522,6 +1540,136 @@ TEST_F(Waveform, ASectionOfTwoSecondsOnSixHundredFortyRowsTakes137FramesARow) {
   EXPECT_DOUBLE_EQ(leftMax->get(1), 0x1000 / 65535.0);
   EXPECT_DOUBLE_EQ(leftMax->get(2), 0);
   EXPECT_DOUBLE_EQ(leftMax->get(3), 0x2000 / 65535.0);
+}
+
+// Each track gets its own level (the player's vocals mono at 16000, the opponent's stereo at
+// 8000 on the left only, the instrumental silent), each sample alternating in sign; a row's
+// peaks say which track was read.
+class WaveformTracks : public Waveform {
+ protected:
+  static constexpr double kVocals = 16000.0 / 65535, kOpponent = 8000.0 / 65535;
+  static rt::Ref<rt::Record> saved() { return vexel::VxG::save->data.as<rt::Record>(); }
+  static void choose(bool inst, bool voices, bool opp) {
+    saved()->set("chart_waveformInst", inst);
+    saved()->set("chart_waveformVoices", voices);
+    saved()->set("chart_waveformOppVoices", opp);
+  }
+  void TearDown() override {
+    choose(false, false, false);
+    Waveform::TearDown();
+  }
+  void openWithTracks() {
+    open();
+    std::vector<float> vocals, opponent, silence(4000 * 2, 0);
+    for (int i = 0; i < 4000; ++i) {
+      const float sign = i % 2 ? -1.0f : 1.0f;
+      vocals.push_back(sign * 16000.0f / 32767);
+      opponent.push_back(sign * 8000.0f / 32767);
+      opponent.push_back(0);
+    }
+    editor->vocals->_sound->buffer = gale::AudioBuffer::fromSamples(1000, 1, vocals);
+    editor->opponentVocals->_sound->buffer = gale::AudioBuffer::fromSamples(1000, 2, opponent);
+    vexel::VxG::sound->music->_sound->buffer = gale::AudioBuffer::fromSamples(1000, 2, silence);
+  }
+  // Where row 5's bar starts and ends in the picture, or {-1, -1} when the row is empty.
+  std::pair<int, int> barOfRow5() const {
+    auto pixels = editor->waveformSprite->get_pixels();
+    int first = -1, last = -1;
+    for (int x = 0; x < pixels->pixelWidth(); ++x)
+      if (static_cast<uint32_t>(pixels->getPixel32(x, 5)) == 0xFF0000FFu) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return {first, last};
+  }
+};
+
+TEST_F(WaveformTracks, ThePlayersVocalsWinOverTheOpponentsAndEitherOverTheInstrumental) {
+  openWithTracks();
+  struct Case {
+    bool inst, voices, opp;
+    double leftMin, leftMax, rightMax;  // row 5's peaks
+    std::pair<int, int> bar;
+  };
+  // A negative sample is shifted by 65535: -16000 reads as 15999. One channel's arm is its
+  // peak × 320 / 1.12 × 0.5 pixels from the centre line at 160, and a mono track counts its
+  // peaks for both channels: 2 × 34.88 = 69.75 to the left and 69.76 to the right, cut to
+  // x 90 and width 139; the opponent's left channel alone gives 17.44 and 17.44, x 142 and
+  // width 34.
+  const double vocalsMin = 15999.0 / 65535, opponentMin = 7999.0 / 65535;
+  const Case cases[] = {
+      {false, true, true, vocalsMin, kVocals, kVocals, {90, 228}},
+      {true, true, false, vocalsMin, kVocals, kVocals, {90, 228}},
+      {true, false, true, opponentMin, kOpponent, 0, {142, 175}},
+      {true, false, false, 0, 0, 0, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "inst " << c.inst << ", voices " << c.voices << ", opponent " << c.opp);
+    choose(c.inst, c.voices, c.opp);
+    rt::Reflect::callNamed(rt::Value(editor), "updateWaveform", {});
+    EXPECT_TRUE(editor->waveformPrinted);
+    EXPECT_DOUBLE_EQ(editor->wavData->get(0)->get(0)->get(5), c.leftMin);
+    EXPECT_DOUBLE_EQ(editor->wavData->get(0)->get(1)->get(5), c.leftMax);
+    EXPECT_DOUBLE_EQ(editor->wavData->get(1)->get(1)->get(5), c.rightMax);
+    EXPECT_EQ(barOfRow5(), c.bar);
+  }
+}
+
+// Turned off, the picture is cleared and nothing is read; the bitmap follows a change of the
+// grid's height only on the redraw after the one that drew into it again.
+TEST_F(WaveformTracks, OffClearsThePictureAndTheBitmapFollowsTheGridOneRedrawLate) {
+  openWithTracks();
+  choose(false, true, false);
+  editor->updateWaveform();
+  ASSERT_NE(barOfRow5().first, -1);
+  choose(false, false, false);
+  editor->updateWaveform();
+  EXPECT_FALSE(editor->waveformPrinted);
+  EXPECT_EQ(barOfRow5().first, -1);
+
+  editor->curZoom = editor->zoomList->indexOf(2.0);
+  editor->updateZoom();
+  ASSERT_EQ(editor->gridBG->get_height(), 1280);
+  choose(false, true, false);
+  editor->updateWaveform();
+  EXPECT_EQ(editor->waveformSprite->get_pixels()->pixelHeight(), 640);
+  EXPECT_NE(barOfRow5().first, -1);
+  editor->updateWaveform();
+  EXPECT_EQ(editor->waveformSprite->get_pixels()->pixelHeight(), 1280);
+  EXPECT_EQ(editor->lastWaveformHeight, 1280);
+}
+
+// Changing or resetting the section redraws the picture from that section's stretch: here
+// the player's vocals sound through the first section only.
+TEST_F(WaveformTracks, ASectionChangeOrResetRedrawsTheSectionsOwnStretch) {
+  openWithTracks();
+  std::vector<float> firstOnly(4000, 0);
+  for (int i = 0; i < 2000; ++i) firstOnly[i] = (i % 2 ? -1.0f : 1.0f) * 16000.0f / 32767;
+  editor->vocals->_sound->buffer = gale::AudioBuffer::fromSamples(1000, 1, firstOnly);
+  choose(false, true, false);
+  editor->updateWaveform();
+  ASSERT_EQ(barOfRow5(), std::make_pair(90, 228));
+  editor->changeSection(1);
+  EXPECT_EQ(barOfRow5(), std::make_pair(-1, -1));
+  ChartingState::curSec = 0;
+  editor->resetSection();
+  EXPECT_EQ(barOfRow5(), std::make_pair(90, 228));
+}
+
+// The peak lists written away by name (null, or a channel missing) are made anew by the
+// next redraw instead of failing it.
+TEST_F(WaveformTracks, PeakListsWrittenAwayByNameAreMadeAnew) {
+  openWithTracks();
+  choose(false, true, false);
+  for (const char* written : {"null", "[]", "[[[0], [0]]]"}) {
+    SCOPED_TRACE(written);
+    rt::Reflect::setField(rt::Value(editor), "wavData", rt::Json::parse(written));
+    EXPECT_NO_THROW(rt::Reflect::callNamed(rt::Value(editor), "updateWaveform", {}));
+    EXPECT_TRUE(editor->waveformPrinted);
+    ASSERT_TRUE(editor->wavData && editor->wavData->get(1));
+    EXPECT_DOUBLE_EQ(editor->wavData->get(1)->get(1)->get(5), kVocals);
+    EXPECT_NE(barOfRow5().first, -1);
+  }
 }
 
 TEST_F(Waveform, TheInstrumentalsLoudBeatsShowAsBlueRowsAndItsSilentOnesDoNot) {

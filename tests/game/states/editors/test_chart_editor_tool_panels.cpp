@@ -20,6 +20,7 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/text/VxText.h"
 #include "vexel/ui/VxButton.h"
 #include "vexel/util/VxSave.h"
 
@@ -317,6 +318,51 @@ TEST_F(ToolPanels, WithNoSavedSwitchesEveryBoxStartsClearAndFalseIsWrittenUnderE
         << r.stepper->name.text();
     EXPECT_EQ(r.stepper->decimals, 1) << r.stepper->name.text();
   }
+}
+
+// The page's members in the order it adds them (later ones drawn over earlier ones), each
+// where it stands on the page, with its label, caption or stepper name.
+TEST_F(ToolPanels, TheChartingPageAddsItsWidgetsInOrderWhereTheyStand) {
+  open();
+  auto page = editor->UI_box->getTabGroup("Charting");
+  struct Member {
+    double x, y;
+    const char* text;
+  };
+  const Member expected[] = {
+      {120, 120, "slider"},  {15, 40, "BPM:"},         {115, 40, "Offset (ms):"},
+      {15, 235, "Inst Volume"}, {115, 235, "Main Vocals"}, {215, 235, "Opp. Vocals"},
+      {10, 15, "Metronome Enabled"}, {130, 15, "Disable Autoscroll (Not Recommended)"},
+      {15, 55, "stepper"}, {115, 55, "stepper"},
+      {10, 90, "Waveform\n(Instrumental)"}, {110, 90, "Waveform\n(Main Vocals)"},
+      {210, 90, "Waveform\n(Opp. Vocals)"}, {15, 250, "stepper inst_volume"},
+      {115, 250, "stepper voices_volume"}, {215, 250, "stepper voices_opp_volume"},
+      {10, 280, "Mute Instrumental (in editor)"}, {10, 310, "Mute Main Vocals (in editor)"},
+      {130, 310, "Mute Opp. Vocals (in editor)"}, {10, 160, "Vortex Editor (BETA)"},
+      {10, 190, "Mouse Scrolling Quantization"}, {10, 120, "Ignore Progress Warnings"},
+      {10, 340, "Play Sound (Radoruriv notes)"}, {130, 340, "Play Sound (Opponent notes)"},
+  };
+  const auto members = page->get_members()->items();
+  ASSERT_EQ(members.size(), std::size(expected));
+  for (size_t i = 0; i < members.size(); ++i) {
+    auto sprite = rt::dynamicCast<vexel::VxSprite>(members[i]);
+    ASSERT_TRUE(sprite) << i;
+    std::string text;
+    if (auto box = rt::dynamicCast<VxUICheckBox>(sprite)) text = box->getLabel()->text.text();
+    else if (auto caption = rt::dynamicCast<vexel::text::VxText>(sprite)) text = caption->text.text();
+    else if (auto stepper = rt::dynamicCast<VxUINumericStepper>(sprite))
+      text = stepper->name.isNull() ? "stepper" : "stepper " + stepper->name.text();
+    else if (sprite == editor->sliderRate) text = "slider";
+    EXPECT_EQ(text, expected[i].text) << i;
+    EXPECT_EQ(std::make_pair(sprite->x - page->x, sprite->y - page->y), std::make_pair(expected[i].x, expected[i].y))
+        << expected[i].text;
+  }
+  auto slider = editor->sliderRate;
+  EXPECT_EQ(slider->varString, rt::String("playbackSpeed"));
+  EXPECT_EQ(std::vector<double>({slider->minValue, slider->maxValue, double(slider->_width), double(slider->_thickness)}),
+            std::vector<double>({0.5, 3, 150, 5}));
+  EXPECT_EQ(static_cast<uint32_t>(slider->_color), 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<uint32_t>(slider->_handleColor), 0xFF000000u);
 }
 
 TEST_F(ToolPanels, OneWaveformSourceAtMostStartsCheckedAndAClickKeepsItSo) {
