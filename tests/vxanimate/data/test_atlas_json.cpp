@@ -2,6 +2,7 @@
 // by-name surface.
 #include <gtest/gtest.h>
 
+#include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Record.h"
 #include "support/ThrownText.h"
 #include "vxanimate/data/AnimationEnums.h"
@@ -190,6 +191,37 @@ TEST_F(AtlasJsonTest, AccessorsAndTheLookupAreCallableByName) {
   for (const char* name : {"vxanimate.data.AnimAtlas", "vxanimate.data.BevelFilter", "vxanimate.data.Bitmap",
                            "vxanimate.data.AtlasSymbolInstance", "vxanimate.data.SymbolInstance"})
     EXPECT_NE(rt::Type::resolveClass(name), nullptr) << name;
+}
+
+TEST_F(AtlasJsonTest, ScriptsReachTheEnumerationsAndViewsByName) {
+  struct Case { const char* source; const char* result; };
+  const Case cases[] = {
+      {"Type.enumIndex(Type.createEnum(Type.resolveEnum('vxanimate.data.Loop'), 'SingleFrame'))", "2"},
+      {"Type.createEnum(Type.resolveEnum('vxanimate.data.Loop'), 'PO')",
+       "error: hscript:1: Invalid enum constructor: vxanimate.data.Loop.PO"},
+      {"Type.createEnum(Type.resolveEnum('vxanimate.data.LayerType'), 'Clipped')",
+       "error: hscript:1: Invalid enum constructor: vxanimate.data.LayerType.Clipped"},
+      {"Type.enumParameters(Type.createEnum(Type.resolveEnum('vxanimate.data.LayerType'), 'Clipped', [5]))[0] + '!'",
+       "5!"},
+      {"Type.enumConstructor(vxanimate.data.ColorEffect.Tint(3.7, 1)) + Type.enumParameters("
+       "vxanimate.data.ColorEffect.Tint(3.7, 1))[0]", "Tint3"},
+      {"Type.enumEq(vxanimate.data.LayerType.Clipped('m'), vxanimate.data.LayerType.Clipped('m'))", "true"},
+      {"Type.getEnumConstructs(vxanimate.data.ColorEffect).join(',')", "None,Brightness,Tint,Alpha,Advanced"},
+      {"vxanimate.data.ColorEffect.Alpha(1, 2)",
+       "error: hscript:1: Invalid enum constructor: vxanimate.data.ColorEffect.Alpha"},
+      {"vxanimate.data.AnimAtlas.get_AN({AN: null, ANIMATION: 2})", "null"},
+      {"vxanimate.data.Frame.get_I({index: -2.9}) + vxanimate.data.Frame.get_DU()", "-2"},
+      {"var o = {Frames: [1]}; vxanimate.data.Layers.set_FR(o, [1, 2]); Reflect.fields(o).join(',') + "
+       "vxanimate.data.Layers.get_FR(o).length", "Frames,FR2"},
+      {"var o = {}; vxanimate.data.Frame.set_C(o); Reflect.fields(o).length", "0"},
+      {"vxanimate.data.AnimationData.setFieldBool({'': 7})", "7"},
+  };
+  for (const Case& c : cases) {
+    auto kit = rt::make<scriptkit::ScriptKit>(rt::String(c.source), true, true);
+    std::string got = kit->parsingException ? "error: " + kit->parsingException->message.text()
+                                            : kit->returnValue.toText().text();
+    EXPECT_EQ(got, c.result) << c.source;
+  }
 }
 
 }  // namespace

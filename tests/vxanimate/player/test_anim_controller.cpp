@@ -87,6 +87,12 @@ TEST_F(ControllerTest, LoadBuildsTheDictionaryAndTheStageInstance) {
   EXPECT_EQ(bare->curInstance->symbol->name, "main");
   EXPECT_EQ(bare->get_symbolType(), SymbolT::Graphic);
   EXPECT_EQ(bare->get_length(), 3);
+  // Without a dictionary the main symbol is the only one; its own name drops a folder
+  // written with either slash, while the table keeps the full key.
+  auto foldered = rt::make<VxAnim>(nullptr, json("{'AN': {'N': 'x', 'SN': 'lib/parts\\\\main', 'TL': " + timeline(3) +
+                                                 "}, 'MD': {'FRT': 12}}"));
+  EXPECT_EQ(foldered->symbolDictionary->keys(), (std::vector<rt::String>{"lib/parts\\main"}));
+  EXPECT_EQ(foldered->get_curSymbol()->name, "main");
 }
 
 TEST_F(ControllerTest, FramesStepWhenTheTimeAddsUpPastADelay) {
