@@ -392,9 +392,12 @@ TEST_F(SongTest, StageOperationsAreReachedByName) {
   gametest::writeText("assets/shared/stages/haunt.json", R"({"directory": "haunted"})");
   EXPECT_EQ(rt::Reflect::getProperty(call("getStageFile", {"haunt"}), "directory"), rt::Value("haunted"));
   EXPECT_TRUE(call("getStageFile", {"nowhere"}).isNull());
+  // Not cached: a file changed since is read again.
+  gametest::writeText("assets/shared/stages/haunt.json", R"({"directory": "moved"})");
+  EXPECT_EQ(rt::Reflect::getProperty(call("getStageFile", {"haunt"}), "directory"), rt::Value("moved"));
   EXPECT_EQ(rt::Reflect::getStatic(*cls, "forceNextDirectory"), rt::Value());
   call("loadDirectory", {rt::Json::parse(R"({"stage": "haunt"})")});
-  EXPECT_EQ(rt::Reflect::getStatic(*cls, "forceNextDirectory"), rt::Value("haunted"));
+  EXPECT_EQ(rt::Reflect::getStatic(*cls, "forceNextDirectory"), rt::Value("moved"));
   rt::Reflect::setStatic(*cls, "forceNextDirectory", rt::Value());
   EXPECT_TRUE(StageData::forceNextDirectory.isNull());
 }
