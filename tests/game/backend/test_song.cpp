@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/support/SongModelState.h"
+#include "game/support/StaticCall.h"
 #include "game/support/TestAssets.h"
 #include "game/support/WorkingFolder.h"
 #include "runtime/Error.h"
@@ -372,6 +373,33 @@ TEST_F(SongTest, BuiltInStageTableAndTheChartsStageFolder) {
     if (l.folder) EXPECT_EQ(StageData::forceNextDirectory.text(), l.folder) << l.chart;
     else EXPECT_TRUE(StageData::forceNextDirectory.isNull()) << l.chart;
   }
+}
+
+// Scripts reach the stage operations by name; a song left out or null picks the default stage.
+TEST_F(SongTest, StageOperationsAreReachedByName) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("backend.StageData");
+  ASSERT_TRUE(cls);
+  auto call = [cls](const char* name, const std::vector<rt::Value>& args) {
+    return gametest::callStatic(*cls, name, args);
+  };
+  EXPECT_EQ(json(call("dummy", {})), json(StageData::dummy()));
+  struct Song { std::vector<rt::Value> args; const char* stage; };
+  const Song songs[] = {
+      {{"brambles"}, "academyEvil"}, {{"Brambles"}, "stage"}, {{}, "stage"}, {{rt::Value()}, "stage"}};
+  for (const Song& c : songs)
+    EXPECT_EQ(call("vanillaSongStage", c.args), rt::Value(c.stage)) << json(rt::Value(c.args.size()));
+
+  gametest::writeText("assets/shared/stages/haunt.json", R"({"directory": "haunted"})");
+  EXPECT_EQ(rt::Reflect::getProperty(call("getStageFile", {"haunt"}), "directory"), rt::Value("haunted"));
+  EXPECT_TRUE(call("getStageFile", {"nowhere"}).isNull());
+  // Not cached: a file changed since is read again.
+  gametest::writeText("assets/shared/stages/haunt.json", R"({"directory": "moved"})");
+  EXPECT_EQ(rt::Reflect::getProperty(call("getStageFile", {"haunt"}), "directory"), rt::Value("moved"));
+  EXPECT_EQ(rt::Reflect::getStatic(*cls, "forceNextDirectory"), rt::Value());
+  call("loadDirectory", {rt::Json::parse(R"({"stage": "haunt"})")});
+  EXPECT_EQ(rt::Reflect::getStatic(*cls, "forceNextDirectory"), rt::Value("moved"));
+  rt::Reflect::setStatic(*cls, "forceNextDirectory", rt::Value());
+  EXPECT_TRUE(StageData::forceNextDirectory.isNull());
 }
 
 // A type given as a number names a built-in type only within their list: one far past it

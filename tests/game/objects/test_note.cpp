@@ -18,6 +18,7 @@
 #include "source/objects/NoteSkinBatch.h"
 #include "source/objects/StrumNote.h"
 #include "source/states/PlayState.h"
+#include "support/TestAudio.h"
 
 using backend::ClientPrefs;
 using backend::Conductor;
@@ -225,6 +226,20 @@ TEST_F(NoteTest, BuiltInTypesThenTypeFilesApplyOnceTheTypeChanges) {
   EXPECT_DOUBLE_EQ(shortName->alpha, 1);
   EXPECT_FALSE(backend::NoteTypesConfig::noteTypesData->exists("X"));
   EXPECT_EQ(shortName->noteType.text(), "X");
+
+  // A hit sound other than the usual one is loaded when the type is set, unless it is muted.
+  vxtest::writeOgg(folder.path().string() + "/mods/sounds/tick.ogg", vxtest::sineSamples(220, 30));
+  gametest::writeText("mods/custom_notetypes/Ticking.txt", "hitsound = 'tick'\n");
+  gametest::writeText("mods/custom_notetypes/Plain.txt", "hitsound = 'hitsound'\n");
+  struct Sound { const char* type; double volume; bool loaded; };
+  const Sound sounds[] = {{"Ticking", 0, false}, {"Plain", 1, false}, {"Ticking", 1, true}};
+  for (const Sound& c : sounds) {
+    ClientPrefs::data->hitsoundVolume = c.volume;
+    backend::Paths::currentTrackedSounds->clear();
+    head(0, 1)->set_noteType(c.type);
+    EXPECT_EQ(backend::Paths::currentTrackedSounds->exists("mods/sounds/tick.ogg"), c.loaded)
+        << c.type << " " << c.volume;
+  }
 
   // The splash skin follows the chart, which may name none.
   PlayState::SONG = rt::Json::parse(R"({"splashSkin": "mySplash"})").as<rt::Record>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/support/GameplayTest.h"
+#include "game/support/StaticCall.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/backend/NoteTypesConfig.h"
@@ -96,4 +97,36 @@ TEST_F(NoteTypesTest, OnANoteSettersRunAndUnknownNamesAreReported) {
   ASSERT_EQ(trace.lines().size(), 2u);
   EXPECT_NE(trace.lines()[0].find("Invalid field:# see"), std::string::npos);
   EXPECT_NE(trace.lines()[1].find("Invalid field:a = b"), std::string::npos);
+}
+
+// Scripts reach every operation and the cache by name; the set flag and the value may be left out.
+TEST_F(NoteTypesTest, OperationsAndTheCacheAreReachedByName) {
+  const rt::ClassInfo* cls = rt::Type::resolveClass("backend.NoteTypesConfig");
+  ASSERT_TRUE(cls);
+  auto call = [cls](const char* name, const std::vector<rt::Value>& args) {
+    return gametest::callStatic(*cls, name, args);
+  };
+  EXPECT_EQ(call("_interpretValue", {"0x10"}), rt::Value(16));
+  auto object = target();
+  struct Case { std::vector<rt::Value> args; const char* result; const char* after; };
+  const Case cases[] = {
+      {{"list[1]"}, "0", R"([0,0,0])"},
+      {{"list[1]", nullptr, nullptr}, "0", R"([0,0,0])"},
+      {{"list[1]", true, 5}, "5", R"([0,5,0])"},
+      {{"list[1]", true}, "null", R"([0,null,0])"},
+  };
+  for (const Case& c : cases) {
+    std::vector<rt::Value> args{object};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(json(call("_propCheckArray", args)), c.result) << json(rt::Value(c.args.size()));
+    EXPECT_EQ(json(object->get("list")), c.after) << json(rt::Value(c.args.size()));
+  }
+
+  gametest::writeText("mods/custom_notetypes/Named.txt", "alpha = 0.5\n");
+  EXPECT_EQ(json(call("loadNoteTypeData", {"Named"})), R"([{"property":["alpha"],"value":0.5}])");
+  EXPECT_EQ(json(*rt::Reflect::getStatic(*cls, "noteTypesData")), R"({"Named":[{"property":["alpha"],"value":0.5}]})");
+  call("applyNoteTypeData", {object, "Named"});
+  EXPECT_EQ(object->get("alpha"), rt::Value(0.5));
+  call("clearNoteTypesData", {});
+  EXPECT_EQ(json(*rt::Reflect::getStatic(*cls, "noteTypesData")), "{}");
 }
