@@ -55,6 +55,11 @@ class BeatTest : public ::testing::Test {
     gametest::switchTo(screen);
     screen->hooks.clear();
   }
+  // The probe stages log into the test's own lists: none may outlive it on a screen that a
+  // later test's first frame still updates.
+  void TearDown() override {
+    if (screen && screen->stages) screen->stages->clear();
+  }
   // One engine step with the song at that position.
   Hooks at(double position) {
     Conductor::songPosition = position;

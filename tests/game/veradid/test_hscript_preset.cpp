@@ -99,6 +99,9 @@ TEST_F(HScriptBridge, ThePresetNamesTheGamesClasses) {
 
 // The values are those of the moment the preset runs; later ones are read through the classes.
 TEST_F(HScriptBridge, ThePresetsValuesAreTakenWhenItRuns) {
+  // The sub-state's name is a static another test may have left set.
+  veradid::CustomSubstate::instance = nullptr;
+  veradid::CustomSubstate::name = "unnamed";
   EXPECT_EQ(eval(hx("", lua), "parentLua"), rt::Value(lua));
   EXPECT_TRUE(eval(hx(""), "parentLua").isNull());
   EXPECT_EQ(eval(hx(""), "customSubstateName"), rt::Value("unnamed"));
