@@ -268,6 +268,28 @@ TEST_F(SongClock, ThePlaybackRateReachesTheTracksNotesAnimationsAndSafeZone) {
   EXPECT_NEAR(Conductor::songPosition, musicPosition(), 2 * 17);
 }
 
+// The scroll speed stretches the other way from the rate: new over old. A script's write
+// goes through the setter; before the song is made only the speed is kept.
+TEST_F(SongClock, AFasterScrollSpeedLengthensTheSustainsAndAnUnchangedOneStretchesNothing) {
+  chart();
+  play();
+  rt::Ref<Note> sustain;
+  for (const auto& note : game->unspawnNotes->items())
+    if (note->isSustainNote && !rt::endsWith(note->animation->_curAnim->name, "end")) sustain = note;
+  ASSERT_TRUE(sustain);
+  const double stretch = sustain->scale->y, speed = game->songSpeed;
+  auto lua = script("function faster(s) setProperty('songSpeed', s) end");
+  lua->call("faster", std::vector<rt::Value>{rt::Value::exactFloat(speed * 2)});
+  EXPECT_DOUBLE_EQ(sustain->scale->y, stretch * 2);
+  lua->call("faster", std::vector<rt::Value>{rt::Value::exactFloat(speed * 2)});
+  EXPECT_DOUBLE_EQ(sustain->scale->y, stretch * 2);
+  game->generatedMusic = false;
+  lua->call("faster", std::vector<rt::Value>{rt::Value::exactFloat(speed)});
+  EXPECT_DOUBLE_EQ(game->songSpeed, speed);
+  EXPECT_DOUBLE_EQ(sustain->scale->y, stretch * 2);
+  lua->stop();
+}
+
 TEST_F(SongClock, TheKillOffsetIsTheLargerOfAStepAndTheScrollSpeedsShare) {
   struct Case { double bpm, speed, offset; };
   for (const Case& c : {Case{150, 2, 175}, Case{300, 2, 175}, Case{150, 4, 100}, Case{150, 0.5, 700}}) {
