@@ -160,6 +160,21 @@ TEST_F(InstanceTest, ResetAndDestroyClearTheParameters) {
   EXPECT_FALSE(p->type);
   EXPECT_FALSE(p->loop);
   EXPECT_FALSE(p->transformationPoint);
+
+  // Reset makes the symbol graphic before it clears the first frame, so a clip keeps no
+  // first frame from its graphic days; destroy drops the kind first, and the frame stays.
+  auto clip = rt::make<SymbolParameters>();
+  clip->set_firstFrame(4);
+  clip->set_type(SymbolT::MovieClip);
+  clip->set_colorEffect(rt::Value(data::ColorEffect::Alpha(0.5)));
+  clip->_layerDirty = false;
+  clip->reset();
+  EXPECT_EQ(clip->firstFrame, 0);
+  EXPECT_TRUE(clip->_layerDirty);
+  EXPECT_FALSE(clip->colorEffect);
+  clip->set_firstFrame(4);
+  clip->destroy();
+  EXPECT_EQ(clip->firstFrame, 4);
 }
 
 TEST_F(InstanceTest, AtlasSpriteInstancesGiveBitmapElements) {
@@ -173,6 +188,10 @@ TEST_F(InstanceTest, AtlasSpriteInstancesGiveBitmapElements) {
                                     "'m11': 1, 'm12': 0, 'm13': 0, 'm20': 0, 'm21': 0, 'm22': 1, 'm23': 0, "
                                     "'m32': 0, 'm33': 1}}}"));
   expectMatrix(o->matrix, 1, 0, 0, 1, 10, 20);
+  // By the number, not the text: k12 comes after k5 (entries 0, 1, 4, 5 here are 1, 2, 7, 8).
+  auto numbered = VxElement::fromJSON(
+      json("{'ASI': {'M3D': {'k12': 7, 'k5': 4, 'k4': 3, 'k13': 8, 'k1': 2, 'k0': 1}}}"));
+  expectMatrix(numbered->matrix, 1, 2, 7, 8, 0, 0);
   expectMatrix(VxElement::fromJSON(json("{'ASI': {'N': 'x'}}"))->matrix, 1, 0, 0, 1, 0, 0);
   expectMatrix(VxElement::fromJSON(json("{'ASI': {'M3D': [2, 3, 0, 0, 4, 5]}}"))->matrix, 2, 3, 4, 5, 0, 0);
   auto none = VxElement::fromJSON(json("{}"));

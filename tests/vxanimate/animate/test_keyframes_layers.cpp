@@ -124,20 +124,59 @@ TEST_F(LayerTest, MembersMadeOnFirstUseReadAsMadeAtOnce) {
 }
 
 TEST_F(LayerTest, KeyFrameUpdateMarksItsFilterCache) {
-  auto k = key(0);
-  auto element = rt::make<VxElement>(nullptr, rt::make<animate::SymbolParameters>());
-  k->add(rt::Value(element));
+  enum Filters { None, Empty, One };
+  struct Case {
+    Filters filters;
+    bool filterChanged, elementRenderDirty, elementLayerDirty;
+    bool marked;
+  };
+  const Case cases[] = {
+      {None, false, false, true, false},  // no filters: nothing to redraw
+      {Empty, false, true, true, false},
+      {One, false, false, false, false},
+      {One, true, false, false, true},
+      {One, false, true, false, true},
+      {One, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "filters " << c.filters << ", filter changed " << c.filterChanged
+                                    << ", element render " << c.elementRenderDirty << ", layer " << c.elementLayerDirty);
+    auto k = key(0);
+    k->add(rt::Value(rt::make<VxElement>("bitmap only")));
+    auto element = rt::make<VxElement>(nullptr, rt::make<animate::SymbolParameters>());
+    k->add(rt::Value(element));
+    if (c.filters != None) {
+      auto filters = rt::make<prism::FilterList>();
+      if (c.filters == One) filters->push(rt::make<prism::BlurFilter>());
+      k->set_filters(filters);
+      if (c.filters == One) filters->get(0)->__renderDirty = c.filterChanged;
+    }
+    k->_renderDirty = false;
+    element->symbol->_renderDirty = c.elementRenderDirty;
+    element->symbol->_layerDirty = c.elementLayerDirty;
+    k->update(0);
+    EXPECT_EQ(k->_renderDirty, c.marked);
+  }
+}
+
+// A key frame holds the player's colour-effect object, whatever form it is given in, and
+// no change flag moves.
+TEST_F(LayerTest, KeyFrameColourEffectsAreThePlayersObjects) {
+  auto k = rt::make<VxKeyFrame>(0, 1, nullptr, rt::Value(data::ColorEffect::Tint(0xFF0000, 1)));
+  EXPECT_TRUE(rt::dynamicCast<effects::VxTint>(k->colorEffect));
   k->_renderDirty = false;
-  element->symbol->_layerDirty = true;
-  k->update(0);
-  EXPECT_FALSE(k->_renderDirty);  // no filters: nothing to redraw
-  auto filters = rt::make<prism::FilterList>();
-  filters->push(rt::make<prism::BlurFilter>());
-  filters->get(0)->__renderDirty = false;
-  k->set_filters(filters);
-  k->_renderDirty = false;
-  k->update(0);
-  EXPECT_TRUE(k->_renderDirty);
+  EXPECT_FALSE(k->set_colorEffect(rt::Value(data::ColorEffect::None())));
+  EXPECT_FALSE(k->colorEffect);
+  EXPECT_TRUE(rt::dynamicCast<effects::VxAlpha>(k->set_colorEffect(rt::Value(data::ColorEffect::Alpha(0.5)))));
+  EXPECT_FALSE(k->set_colorEffect(rt::Value()));
+  auto own = rt::make<effects::VxBrightness>(0.5);
+  EXPECT_EQ(k->set_colorEffect(rt::Value(own)).get(), own.get());
+  EXPECT_FALSE(k->set_colorEffect(rt::Value("tint")));
+  EXPECT_FALSE(k->colorEffect);
+  EXPECT_FALSE(k->_renderDirty);
+  // Written by name as a property, through the setter.
+  rt::Reflect::setProperty(rt::Value(k), "colorEffect", rt::Value(data::ColorEffect::Brightness(0.25)));
+  EXPECT_TRUE(rt::dynamicCast<effects::VxBrightness>(k->colorEffect));
 }
 
 TEST_F(LayerTest, AddingKeyFramesLaysThemOut) {

@@ -2,6 +2,11 @@
 // by-name surface.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+
 #include "platform/scriptkit/ScriptKit.h"
 #include "runtime/Record.h"
 #include "support/ThrownText.h"
@@ -191,6 +196,105 @@ TEST_F(AtlasJsonTest, AccessorsAndTheLookupAreCallableByName) {
   for (const char* name : {"vxanimate.data.AnimAtlas", "vxanimate.data.BevelFilter", "vxanimate.data.Bitmap",
                            "vxanimate.data.AtlasSymbolInstance", "vxanimate.data.SymbolInstance"})
     EXPECT_NE(rt::Type::resolveClass(name), nullptr) << name;
+}
+
+// Every member below an element under both of its keys, spelled as documents spell them,
+// called by name; a long key with its first letter in the other case is not the member.
+// Each view answers exactly these accessors.
+TEST_F(AtlasJsonTest, InstanceColourAndFilterMembersAnswerUnderTheirExactKeys) {
+  struct Row {
+    const char* view;
+    const char* accessor;
+    const char* shortKey;
+    const char* longKey;  // null: the short key only
+  };
+  const Row rows[] = {
+      {"SymbolInstance", "get_SN", "SN", "SYMBOL_name"},
+      {"SymbolInstance", "get_IN", "IN", "Instance_Name"},
+      {"SymbolInstance", "get_ST", "ST", "symbolType"},
+      {"SymbolInstance", "get_bitmap", "BM", "bitmap"},
+      {"SymbolInstance", "get_FF", "FF", "firstFrame"},
+      {"SymbolInstance", "get_LP", "LP", "loop"},
+      {"SymbolInstance", "get_TRP", "TRP", "transformationPoint"},
+      {"SymbolInstance", "get_M3D", "M3D", "Matrix3D"},
+      {"SymbolInstance", "get_C", "C", "color"},
+      {"SymbolInstance", "get_F", "F", "filters"},
+      {"ColorEffects", "get_M", "M", "mode"},
+      {"ColorEffects", "get_TC", "TC", "tintColor"},
+      {"ColorEffects", "get_TM", "TM", "tintMultiplier"},
+      {"ColorEffects", "get_AM", "AM", "alphaMultiplier"},
+      {"ColorEffects", "get_AO", "AO", "AlphaOffset"},
+      {"ColorEffects", "get_RM", "RM", "RedMultiplier"},
+      {"ColorEffects", "get_RO", "RO", "redOffset"},
+      {"ColorEffects", "get_GM", "GM", "greenMultiplier"},
+      {"ColorEffects", "get_GO", "GO", "greenOffset"},
+      {"ColorEffects", "get_BM", "BM", "blueMultiplier"},
+      {"ColorEffects", "get_BO", "BO", "blueOffset"},
+      {"ColorEffects", "get_BRT", "BRT", "Brightness"},
+      {"Filters", "get_ACF", "ACF", "AdjustColorFilter"},
+      {"Filters", "get_GF", "GF", nullptr},
+      {"AdjustColorFilter", "get_BRT", "BRT", "brightness"},
+      {"AdjustColorFilter", "get_CT", "CT", "contrast"},
+      {"AdjustColorFilter", "get_SAT", "SAT", "saturation"},
+      {"AdjustColorFilter", "get_H", "H", "hue"},
+      {"BlurFilter", "get_BLX", "BLX", "blurX"},
+      {"BlurFilter", "get_BLY", "BLY", "blurY"},
+      {"BlurFilter", "get_Q", "Q", "quality"},
+      {"GlowFilter", "get_C", "C", nullptr},
+      {"GlowFilter", "get_A", "A", nullptr},
+      {"GlowFilter", "get_STR", "STR", "strength"},
+      {"GlowFilter", "get_KK", "KK", "knockout"},
+      {"GlowFilter", "get_IN", "IN", nullptr},
+      {"BevelFilter", "get_SC", "SC", "shadowColor"},
+      {"BevelFilter", "get_SA", "SA", "shadowAlpha"},
+      {"BevelFilter", "get_HC", "HC", "highlightColor"},
+      {"BevelFilter", "get_HA", "HA", "highlightAlpha"},
+      {"BevelFilter", "get_STR", "STR", "strength"},
+      {"BevelFilter", "get_KK", "KK", "knockout"},
+      {"BevelFilter", "get_AL", "AL", "angle"},
+      {"BevelFilter", "get_DST", "DST", "distance"},
+      {"BevelFilter", "get_TP", "TP", "type"},
+      {"Bitmap", "get_N", "N", "name"},
+      {"Bitmap", "get_POS", "POS", "Position"},
+      {"AtlasSymbolInstance", "get_M3D", "M3D", "Matrix3D"},
+  };
+  // One value that every conversion keeps apart from the empty value: a number reads as
+  // 3, a flag true, a text "3", a view the value itself.
+  const rt::Value member = json("3");
+  auto objectWith = [](const char* key, const rt::Value& v) { return rt::Value(rt::record({{key, v}})); };
+  auto text = [](const rt::Value& v) { return v.toText().text(); };
+  std::map<std::string, std::set<std::string>> accessors;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.view) + "." + r.accessor);
+    accessors[r.view].insert(r.accessor);
+    const rt::ClassInfo* cls = rt::Type::resolveClass(rt::String(std::string("vxanimate.data.") + r.view));
+    ASSERT_NE(cls, nullptr);
+    auto read = rt::Reflect::getStatic(*cls, rt::String(r.accessor));
+    ASSERT_TRUE(read);
+    const std::string empty = text(rt::callWith(*read, json("{}")));
+    const std::string found = text(rt::callWith(*read, objectWith(r.shortKey, member)));
+    EXPECT_NE(found, empty);
+    if (!r.longKey) continue;
+    EXPECT_EQ(text(rt::callWith(*read, objectWith(r.longKey, member))), found) << r.longKey;
+    std::string otherCase = r.longKey;
+    otherCase[0] = static_cast<char>(std::isupper(static_cast<unsigned char>(otherCase[0])) ? std::tolower(otherCase[0])
+                                                                                             : std::toupper(otherCase[0]));
+    EXPECT_EQ(text(rt::callWith(*read, objectWith(otherCase.c_str(), member))), empty) << otherCase;
+  }
+  accessors["SymbolInstance"].insert("set_C");
+  for (const auto& [view, names] : accessors) {
+    const rt::ClassInfo* cls = rt::Type::resolveClass(rt::String("vxanimate.data." + view));
+    std::set<std::string> listed;
+    for (const rt::String& n : cls->staticNames()) listed.insert(n.text());
+    EXPECT_EQ(listed, names) << view;
+  }
+  // The one setter writes the short key, beside a long one already there.
+  rt::Value instance = json("{'color': {'M': 'T'}}");
+  rt::Value effect = json("{'M': 'CA'}");
+  rt::callWith(*rt::Reflect::getStatic(*rt::Type::resolveClass("vxanimate.data.SymbolInstance"), "set_C"), instance,
+               effect);
+  EXPECT_EQ(instance.as<rt::Record>()->get("C"), effect);
+  EXPECT_EQ(SymbolInstance::get_C(instance), effect);
 }
 
 TEST_F(AtlasJsonTest, ScriptsReachTheEnumerationsAndViewsByName) {

@@ -157,6 +157,67 @@ TEST_F(ColorFilterReaderTest, FilterMembersBecomeFiltersInMemberOrder) {
   EXPECT_FALSE(AnimationData::fromFilterJson(rt::Value()));
 }
 
+// Each member of a filter reaches its own parameter: every value differs, so a swap
+// (shadow for highlight, one blur for the other, hue for brightness) shows.
+TEST_F(ColorFilterReaderTest, EachFilterMemberReachesItsOwnParameter) {
+  auto bevel = rt::dynamicCast<filters::BevelFilter>(AnimationData::fromFilterJson(json(
+      "{'BevelFilter': {'distance': 3, 'angle': 30, 'highlightColor': '#112233', 'highlightAlpha': 0.75,"
+      " 'shadowColor': '#445566', 'shadowAlpha': 0.25, 'blurX': 5, 'blurY': 7, 'strength': 2, 'quality': 3,"
+      " 'type': 'outer', 'knockout': true}}"))->get(0));
+  ASSERT_TRUE(bevel);
+  EXPECT_EQ(bevel->get_distance(), 3);
+  EXPECT_EQ(bevel->get_angle(), 30);
+  EXPECT_EQ(bevel->get_highlightColor(), 0x112233);
+  EXPECT_EQ(bevel->get_highlightAlpha(), 0.75);
+  EXPECT_EQ(bevel->get_shadowColor(), 0x445566);
+  EXPECT_EQ(bevel->get_shadowAlpha(), 0.25);
+  EXPECT_EQ(bevel->get_blurX(), 5);
+  EXPECT_EQ(bevel->get_blurY(), 7);
+  EXPECT_EQ(bevel->get_strength(), 2);
+  EXPECT_EQ(bevel->get_quality(), 3);
+  EXPECT_EQ(bevel->get_type(), "outer");
+  EXPECT_TRUE(bevel->get_knockout());
+
+  auto glow = rt::dynamicCast<prism::GlowFilter>(AnimationData::fromFilterJson(json(
+      "{'GF': {'C': '#ABCDEF', 'A': 0.5, 'blurX': 5, 'blurY': 7, 'strength': 2, 'quality': 3, 'knockout': true}}"))->get(0));
+  ASSERT_TRUE(glow);
+  EXPECT_EQ(glow->color, 0xABCDEF);
+  EXPECT_EQ(glow->alpha, 0.5);
+  EXPECT_EQ(glow->blurX, 5);
+  EXPECT_EQ(glow->blurY, 7);
+  EXPECT_EQ(glow->strength, 2);
+  EXPECT_EQ(glow->quality, 3);
+  EXPECT_FALSE(glow->inner);
+  EXPECT_TRUE(glow->knockout);
+
+  auto blur = rt::dynamicCast<prism::BlurFilter>(AnimationData::fromFilterJson(json("{'BLF': {'BLX': 5, 'BLY': 7, 'Q': 3}}"))->get(0));
+  ASSERT_TRUE(blur);
+  EXPECT_EQ(blur->blurX, 5);
+  EXPECT_EQ(blur->blurY, 7);
+  EXPECT_EQ(blur->quality, 3);
+
+  // One adjust-colour setting at a time, against the matrix of that setting alone.
+  struct Setting {
+    const char* member;
+    double (motion::AdjustColor::*set)(double);
+  };
+  const Setting settings[] = {{"hue", &motion::AdjustColor::set_hue},
+                              {"brightness", &motion::AdjustColor::set_brightness},
+                              {"contrast", &motion::AdjustColor::set_contrast},
+                              {"saturation", &motion::AdjustColor::set_saturation}};
+  for (const Setting& setting : settings) {
+    SCOPED_TRACE(setting.member);
+    auto read = rt::dynamicCast<prism::ColorMatrixFilter>(
+        AnimationData::fromFilterJson(json(std::string("{'AdjustColorFilter': {'") + setting.member + "': 40}}"))->get(0));
+    ASSERT_TRUE(read);
+    auto alone = rt::make<motion::AdjustColor>();
+    for (const Setting& other : settings) ((*alone).*other.set)(&other == &setting ? 40 : 0);
+    auto want = alone->calculateFinalFlatArray();
+    ASSERT_EQ(read->matrix->length(), 20);
+    for (int32_t i = 0; i < 20; ++i) EXPECT_NEAR(read->matrix->get(i), want->get(i), 1e-9) << i;
+  }
+}
+
 TEST_F(ColorFilterReaderTest, AdjustColorCombinesItsFourSettings) {
   auto flat = [](double brightness, double contrast, double saturation, double hue) {
     auto a = rt::make<motion::AdjustColor>();
