@@ -243,6 +243,7 @@ TEST_F(CharacterTest, OffsetsAndTheThirdCharactersSingingSide) {
   EXPECT_EQ(bf->offset->x, 5);
   EXPECT_EQ(bf->offset->y, 0);
   EXPECT_FALSE(bf->animation->_curAnim->looped);
+  EXPECT_EQ(bf->animation->_curAnim->frameRate, 24);
 
   auto gf = rt::make<Character>(0, 0, "gf");
   gf->playAnim("singLEFT");
