@@ -112,6 +112,8 @@ TEST_F(CharacterTest, AMissingFileShowsTheDefaultCharacterDarkened) {
   // A mod's file wins over the shipped one.
   modCharacter("bf", R"("healthicon": "modded", )", entry("idle", "idle"));
   EXPECT_EQ(rt::make<Character>(0, 0, "bf")->healthIcon, "modded");
+  // A name without a file still shows the shipped default, not the mod's.
+  EXPECT_EQ(rt::make<Character>(0, 0, "nobody")->healthIcon, "bf");
 }
 
 // What the play state decodes ahead is the sheet the character then shows, the default
@@ -243,6 +245,7 @@ TEST_F(CharacterTest, OffsetsAndTheThirdCharactersSingingSide) {
   EXPECT_EQ(bf->offset->x, 5);
   EXPECT_EQ(bf->offset->y, 0);
   EXPECT_FALSE(bf->animation->_curAnim->looped);
+  EXPECT_EQ(bf->animation->_curAnim->frameRate, 24);
 
   auto gf = rt::make<Character>(0, 0, "gf");
   gf->playAnim("singLEFT");

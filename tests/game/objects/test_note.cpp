@@ -513,6 +513,7 @@ TEST_F(NoteTest, ABatchReadsTheChartAfreshOnceItChangesOrIsReplaced) {
 TEST_F(NoteTest, NotesTravelAlongTheirReceptorBySpeedAndTimeLeft) {
   auto strum = rt::make<StrumNote>(42, 50, 0, 1);
   auto note = head(1000, 0);
+  EXPECT_DOUBLE_EQ(note->distance, 2000);  // until it first follows
   note->followStrumNote(strum, 600, 1);
   EXPECT_DOUBLE_EQ(note->distance, 450);
   EXPECT_NEAR(note->y, 500, 1e-9);

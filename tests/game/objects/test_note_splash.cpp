@@ -7,6 +7,7 @@
 #include "game/support/GameplayTest.h"
 #include "game/support/PlayField.h"
 #include "platform/prism/BitmapData.h"
+#include "runtime/Json.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/objects/Note.h"
 #include "source/objects/NoteSplash.h"
@@ -265,6 +266,29 @@ TEST_F(SplashTest, OnlyCompleteSetsCountAndASkinChangeReloads) {
   splash->setupNoteSplash(0, 0, 1, note);
   EXPECT_EQ(splash->_configLoaded, "noteSplashes/noteSplashes");
   EXPECT_EQ(splash->maxAnims, 2);
+}
+
+TEST_F(SplashTest, AConfigurationIsReadLineByLineWhateverItsLineEnds) {
+  // Written on another system: carriage returns, padding and blank lines around.
+  gametest::writeText("mods/images/crlf.txt", "\r\n\r\n  my prefix \r\n20 25\r\n1 2\r\n  3 4  \r\n\r\n");
+  // One space is the separator: a second one makes an empty piece.
+  gametest::writeText("mods/images/spaced.txt", "burst\n20  25\n5  6\nx 7\n8\n");
+  struct Case {
+    const char* skin;
+    const char* want;  // the cached record as JSON (a number that is none shows as null)
+  } cases[] = {
+      {"crlf", R"({"anim":"my prefix","minFps":20,"maxFps":25,"offsets":[[1,2],[3,4]]})"},
+      {"spaced", R"({"anim":"burst","minFps":20,"maxFps":null,"offsets":[[5,null],[null,7],[8,null]]})"},
+  };
+  for (const auto& c : cases) {
+    auto config = NoteSplash::precacheConfig(c.skin);
+    ASSERT_TRUE(config) << c.skin;
+    EXPECT_EQ(rt::Json::stringify(config).text(), c.want) << c.skin;
+    EXPECT_EQ(NoteSplash::configs->get(c.skin).get(), config.get()) << c.skin;
+  }
+  // The pieces that are not numbers are not-a-number, not 0.
+  auto spaced = NoteSplash::configs->get("spaced")->get("offsets");
+  EXPECT_TRUE(std::isnan(rt::Reflect::getIndex(rt::Reflect::getIndex(spaced, 0), 1).toFloat()));
 }
 
 TEST_F(SplashTest, ASplashKillsItselfWhenDoneOrWhenItHasNothingToPlay) {

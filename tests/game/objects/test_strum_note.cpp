@@ -107,8 +107,11 @@ TEST_F(StrumNoteTest, SkinComesFromTheChartOrTheDefaultWithThePreferenceSuffix) 
       <SubTexture name="left confirm0001" x="10" y="0" width="10" height="10"/>
     </TextureAtlas>)");
   writeSolidPng("mods/images/mine.png", 20, 20);
-  PlayState::SONG = rt::Json::parse(R"({"arrowSkin": "m"})").as<rt::Record>();
-  EXPECT_EQ(rt::make<StrumNote>(0, 0, 0, 1)->texture.text(), "noteSkins/NOTE_assets");
+  // A name of one character, or a value that is no text, is not a skin.
+  for (const char* chart : {R"({"arrowSkin": "m"})", R"({"arrowSkin": 55})"}) {
+    PlayState::SONG = rt::Json::parse(chart).as<rt::Record>();
+    EXPECT_EQ(rt::make<StrumNote>(0, 0, 0, 1)->texture.text(), "noteSkins/NOTE_assets") << chart;
+  }
   PlayState::SONG = rt::Json::parse(R"({"arrowSkin": "mine"})").as<rt::Record>();
   auto strum = rt::make<StrumNote>(0, 0, 0, 1);
   EXPECT_EQ(strum->texture.text(), "mine");

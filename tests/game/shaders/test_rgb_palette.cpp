@@ -103,6 +103,25 @@ TEST(RGBPaletteData, ReferencesShareTheLanePaletteUntilTheirColoursDiffer) {
   EXPECT_EQ(c->shader.get(), refC->parent->shader.get());
   EXPECT_EQ(refC->mult, 0.5);
 
+  // A palette a script put in its place is not copied: the change goes there, the sprite
+  // keeps its shader, and copying is over.
+  auto d = rt::make<vexel::VxSprite>();
+  auto refD = rt::make<RGBShaderReference>(d, lane);
+  auto theirs = rt::make<RGBPalette>();
+  rt::Reflect::setField(refD, "parent", theirs);
+  refD->set_g(argb(0xFF0A0B0C));
+  EXPECT_FALSE(refD->allowNew);
+  EXPECT_EQ(refD->parent.get(), theirs.get());
+  EXPECT_EQ(theirs->g, argb(0xFF0A0B0C));
+  EXPECT_EQ(d->shader.get(), lane->shader.get());
+  EXPECT_EQ(lane->g, argb(0xFF00FF00));
+  // A NaN strength is a change from any strength.
+  auto e = rt::make<vexel::VxSprite>();
+  auto refE = rt::make<RGBShaderReference>(e, lane);
+  refE->set_mult(std::nan(""));
+  EXPECT_NE(refE->parent.get(), lane.get());
+  EXPECT_EQ(lane->mult, 1);
+
   // A plain write of enabled leaves the sprite's shader alone.
   rt::Reflect::setField(refB, "enabled", false);
   EXPECT_EQ(b->shader.get(), lane->shader.get());
