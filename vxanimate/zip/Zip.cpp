@@ -42,6 +42,7 @@ void ZipEntry::bind(rt::ClassBuilder<ZipEntry>& c) {
 RT_REGISTER(Zip)
 void Zip::bind(rt::ClassBuilder<Zip>& c) {
   c.readOnly("i", &Zip::get_i);
+  c.readOnly("reader", &Zip::get_reader);
   c.method("read", &Zip::read);
   c.method("readEntryHeader", &Zip::readEntryHeader);
   c.method("readExtraFields", &Zip::readExtraFields, {"length"});
