@@ -114,7 +114,8 @@ ZipEntry::Ref Zip::readEntryHeader() {
   int32_t crc = in.readInt32();
   e->dataSize = in.readInt32();
   e->fileSize = in.readInt32();
-  // Both lengths are unsigned 16-bit numbers.
+  // Both lengths are read unsigned, as the format has them: read signed, a name or extra
+  // block of more than 32767 bytes would get a negative length and the entry would be lost.
   int32_t nameLength = in.readUInt16();
   int32_t extraLength = in.readUInt16();
   e->fileName = in.readString(nameLength);
