@@ -166,6 +166,11 @@ TEST_F(LayerTest, AddingKeyFramesLaysThemOut) {
   EXPECT_EQ(layout(replaced), "0+5");
   EXPECT_FALSE(replaced->getLabel("gone"));
   EXPECT_FALSE(old->_parent.lock());
+  // One replaced by a key frame of the same name: the name stays with the new one.
+  auto sameName = rt::make<VxLayer>("L");
+  sameName->add(key(0, 3, "intro"));
+  auto newer = sameName->add(key(0, 1, "intro"));
+  EXPECT_EQ(sameName->getLabel("intro").get(), newer.get());
   // Inside a key frame with later ones, the later ones keep their starts.
   EXPECT_EQ(layout(layerOf({{0, 6}, {6, 2}, {2, 1}})), "0+2 2+4 6+2");
   EXPECT_EQ(layout(layerOf({{0, 6}, {6, 2}, {8, 3}, {2, 3}})), "0+2 2+4 6+2 8+3");
