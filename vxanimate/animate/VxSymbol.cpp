@@ -145,6 +145,12 @@ rt::Value VxSymbol::resolveCallback(const VxKeyFrame::Ref& key, const rt::Value&
 bool VxSymbol::addCallbackTo(rt::String label, rt::Value callback, rt::Value layer) {
   VxKeyFrame::Ref key = getFrameLabel(label, layer);
   if (!key) return false;
+  // A null kept in the list would stop every later firing of the label with an error, and
+  // the callbacks after it would never run: refused as the key frame's own add refuses it.
+  if (callback.isNull()) {
+    reportError("this callback is null!");
+    return false;
+  }
   if (key->callbacks && key->callbacks->contains(callback)) {
     reportError("this callback already exists!");
     return false;

@@ -41,6 +41,8 @@ VxTimeline::Ref VxTimeline::fromJSON(const rt::Value& json) {
   auto layers = rt::make<LayerList>();
   layers->mutableItems().reserve(static_cast<size_t>(list->length()));
   data::view::forEach(*list, [&](const rt::Value& entry) {
+    // A null entry reads as no layer; kept in the list, it would be a layer every walk of
+    // the list (drawing, lookups by name) trips over.
     if (auto layer = VxLayer::fromJSON(entry)) layers->push(layer);
   });
   return rt::make<VxTimeline>(layers);

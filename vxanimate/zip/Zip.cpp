@@ -42,6 +42,7 @@ void ZipEntry::bind(rt::ClassBuilder<ZipEntry>& c) {
 RT_REGISTER(Zip)
 void Zip::bind(rt::ClassBuilder<Zip>& c) {
   c.readOnly("i", &Zip::get_i);
+  c.readOnly("reader", &Zip::get_reader);
   c.method("read", &Zip::read);
   c.method("readEntryHeader", &Zip::readEntryHeader);
   c.method("readExtraFields", &Zip::readExtraFields, {"length"});
@@ -113,7 +114,8 @@ ZipEntry::Ref Zip::readEntryHeader() {
   int32_t crc = in.readInt32();
   e->dataSize = in.readInt32();
   e->fileSize = in.readInt32();
-  // Both lengths are unsigned 16-bit numbers.
+  // Both lengths are read unsigned, as the format has them: read signed, a name or extra
+  // block of more than 32767 bytes would get a negative length and the entry would be lost.
   int32_t nameLength = in.readUInt16();
   int32_t extraLength = in.readUInt16();
   e->fileName = in.readString(nameLength);

@@ -45,6 +45,8 @@ class Zip : public rt::Object {
 
   void construct(rt::Ref<rt::Bytes> input);
   rt::Ref<rt::Bytes> get_i() const { return i_ ? i_->bytes() : nullptr; }
+  // The reader over i is this object: its own operations read the archive.
+  rt::Ref<Zip> get_reader() { return rt::Ref<Zip>(this); }
   rt::Ref<EntryList> read();
   // The next local header as an entry without data; null at the central directory.
   ZipEntry::Ref readEntryHeader();

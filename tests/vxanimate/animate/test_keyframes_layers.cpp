@@ -205,6 +205,11 @@ TEST_F(LayerTest, AddingKeyFramesLaysThemOut) {
   EXPECT_EQ(layout(replaced), "0+5");
   EXPECT_FALSE(replaced->getLabel("gone"));
   EXPECT_FALSE(old->_parent.lock());
+  // One replaced by a key frame of the same name: the name stays with the new one.
+  auto sameName = rt::make<VxLayer>("L");
+  sameName->add(key(0, 3, "intro"));
+  auto newer = sameName->add(key(0, 1, "intro"));
+  EXPECT_EQ(sameName->getLabel("intro").get(), newer.get());
   // Inside a key frame with later ones, the later ones keep their starts.
   EXPECT_EQ(layout(layerOf({{0, 6}, {6, 2}, {2, 1}})), "0+2 2+4 6+2");
   EXPECT_EQ(layout(layerOf({{0, 6}, {6, 2}, {8, 3}, {2, 3}})), "0+2 2+4 6+2 8+3");
@@ -361,6 +366,9 @@ TEST_F(LayerTest, TimelinesNameAndPlaceTheirLayers) {
   auto read = VxTimeline::fromJSON(json("{'LAYERS': [{'LN': 'a'}, {'Layer_name': 'b'}]}"));
   EXPECT_EQ(read->getListNames()->items(), (std::vector<rt::String>{"a", "b"}));
   EXPECT_FALSE(read->get(rt::Value(0))->_parent.lock());
+  // A null entry reads as no layer.
+  EXPECT_EQ(VxTimeline::fromJSON(json("{'L': [null, {'LN': 'c'}]}"))->getListNames()->items(),
+            (std::vector<rt::String>{"c"}));
 
   auto t = rt::make<VxTimeline>();
   auto first = t->add(rt::Value());
@@ -400,6 +408,34 @@ TEST_F(LayerTest, TimelinesNameAndPlaceTheirLayers) {
   EXPECT_TRUE(log.saw("[ERROR] The layer called \"Layer 0\" is not hidden!"));
   t->show(rt::Value("nothing"));
   EXPECT_TRUE(log.saw("[ERROR] There's no layer called \"nothing\"!"));
+}
+
+// By name, a layer's type and timeline are written through their setters, and a timeline's
+// add takes a lone argument as the position.
+TEST_F(LayerTest, LayersAndTimelinesAnswerByName) {
+  auto t = rt::make<VxTimeline>();
+  rt::Value self(t);
+  rt::Value mask = rt::Reflect::callNamed(self, "add", rt::ValueList{rt::Value("mask")});
+  ASSERT_TRUE(mask.as<VxLayer>());
+  EXPECT_EQ(mask.as<VxLayer>()->name, "Layer 0");
+  rt::Value clipped = rt::Reflect::callNamed(self, "add", rt::ValueList{rt::Value(1), rt::Value("clipped")});
+  EXPECT_EQ(t->getListNames()->items(), (std::vector<rt::String>{"Layer 0", "clipped"}));
+  EXPECT_EQ(rt::Reflect::getProperty(self, "length"), rt::Value(2));
+  rt::Reflect::setField(mask, "type", rt::Value(data::LayerType::Clipper()));
+  rt::Reflect::setField(clipped, "type", rt::Value(data::LayerType::Clipped("Layer 0")));
+  rt::Reflect::callNamed(clipped, "_get", rt::ValueList{rt::Value(0)});
+  EXPECT_FALSE(mask.as<VxLayer>()->_renderable);
+  rt::Reflect::setField(clipped, "type", rt::Value(data::LayerType::Normal()));
+  EXPECT_TRUE(mask.as<VxLayer>()->_renderable);
+  // Joining by name renames: a name the timeline has gets " copy".
+  auto joining = rt::make<VxLayer>("clipped");
+  rt::Reflect::setField(rt::Value(joining), "_parent", self);
+  EXPECT_EQ(joining->name, "clipped copy");
+  EXPECT_EQ(joining->_parent.lock().get(), t.get());
+  joining->add(key(0, 4));
+  EXPECT_EQ(rt::Reflect::getProperty(rt::Value(joining), "length"), rt::Value(4));
+  t->getList()->push(joining);
+  EXPECT_EQ(rt::Reflect::getProperty(self, "totalFrames"), rt::Value(4));
 }
 
 TEST_F(LayerTest, TotalFramesIsTheLongestLayer) {

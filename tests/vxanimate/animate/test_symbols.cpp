@@ -94,6 +94,9 @@ TEST_F(SymbolTest, CallbacksFireWhenThePlayheadReachesTheirLabel) {
   EXPECT_FALSE(symbol->addCallbackTo("a", cb));
   EXPECT_TRUE(log.saw("[ERROR] this callback already exists!"));
   EXPECT_FALSE(symbol->addCallbackTo("missing", cb));
+  // A null callback is refused: kept, it would stop every firing of its label with an error.
+  EXPECT_FALSE(symbol->addCallbackTo("a", rt::Value()));
+  EXPECT_TRUE(log.saw("[ERROR] this callback is null!"));
   symbol->onCallback = counter(any);
   symbol->set_curFrame(10);
   symbol->fireCallbacks();

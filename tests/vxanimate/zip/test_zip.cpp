@@ -163,6 +163,15 @@ TEST(ZipTest, TheReaderIsReachableByName) {
   auto zip = rt::Type::createInstance(cls, rt::ValueList{rt::Value(archive)});
   ASSERT_TRUE(zip.as<Zip>());
   EXPECT_EQ(rt::Reflect::callNamed(zip, "readEntryHeader", {}).as<ZipEntry>()->fileName, "a");
+  EXPECT_EQ(rt::Reflect::getProperty(zip, "i").as<rt::Bytes>()->data(), archive->data());
+  // Its reader reads the same input.
+  rt::Value fresh = rt::Type::createInstance(cls, rt::ValueList{rt::Value(archive)});
+  rt::Value reader = rt::Reflect::getProperty(fresh, "reader");
+  ASSERT_TRUE(reader.as<Zip>());
+  auto entries = rt::Reflect::callNamed(reader, "read", {}).as<vxanimate::zip::EntryList>();
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->length(), 1);
+  EXPECT_EQ(entries->get(0)->data->data(), (std::vector<uint8_t>{5}));
 }
 
 }  // namespace
