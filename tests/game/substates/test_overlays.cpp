@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <map>
 #include <string>
 
 #include "game/support/AcceptKey.h"
@@ -11,6 +12,7 @@
 #include "platform/prism/KeyboardEvent.h"
 #include "platform/prism/Stage.h"
 #include "source/backend/Controls.h"
+#include "source/backend/Difficulty.h"
 #include "source/backend/Paths.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/MainMenuState.h"
@@ -19,9 +21,11 @@
 #include "support/Headless.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/group/VxGroup.h"
 #include "vexel/sound/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/text/VxText.h"
 #include "vexel/util/VxTimer.h"
 
 using states::PlayState;
@@ -122,6 +126,119 @@ TEST_F(Overlay, ExitingThePauseMenuLeavesForTheListOrTheMainMenu) {
     if (story) EXPECT_NE(rt::dynamicCast<states::MainMenuState>(now), nullptr);
     else EXPECT_NE(rt::dynamicCast<states::FreeplayState>(now), nullptr);
   }
+}
+
+// The menu's texts stand 20 pixels in from the right edge; the mode labels show only in
+// their modes.
+TEST_F(Overlay, ThePauseMenuNamesTheDifficultyTheDeathsAndTheModesAtTheRightEdge) {
+  struct Case { bool practice, charting; };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    backend::Difficulty::resetList();
+    PlayState::storyDifficulty = 1;
+    PlayState::deathCounter = 4;
+    auto play = enter();
+    play->practiceMode = c.practice;
+    PlayState::chartingMode = c.charting;
+    play->openPauseMenu();
+    gametest::step(17);
+    auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+    ASSERT_NE(pause, nullptr);
+    std::map<std::string, rt::Ref<vexel::text::VxText>> texts;
+    for (const auto& member : pause->members->items())
+      if (auto text = rt::dynamicCast<vexel::text::VxText>(member)) texts[text->text.text()] = text;
+    const double width = vexel::VxG::width, height = vexel::VxG::height;
+    for (const char* shown : {"Embervale", "NORMAL", "Deaths: 4", "PRACTICE MODE", "CHARTING MODE"}) {
+      ASSERT_TRUE(texts.count(shown)) << shown;
+      EXPECT_DOUBLE_EQ(texts[shown]->x + texts[shown]->get_width(), width - 20) << shown;
+    }
+    EXPECT_EQ(texts["PRACTICE MODE"]->visible, c.practice);
+    EXPECT_EQ(texts["CHARTING MODE"]->visible, c.charting);
+    EXPECT_DOUBLE_EQ(texts["CHARTING MODE"]->y + texts["CHARTING MODE"]->get_height(), height - 20);
+    EXPECT_EQ(pause->practiceText, texts["PRACTICE MODE"]);
+  }
+  PlayState::deathCounter = 0;
+  PlayState::chartingMode = false;
+}
+
+// Without a name no pause music plays; a name a script gives plays that music looped from a
+// point in its first half, fading in slowly.
+TEST_F(Overlay, APauseMusicAScriptNamesPlaysLoopedFromItsFirstHalfAndFadesIn) {
+  const rt::ClassInfo& cls = *rt::Type::resolveClass("substates.PauseSubState");
+  for (const rt::Value& name : {rt::Value(), rt::Value("dusk-lull")}) {
+    auto play = enter();  // each song starts without one
+    rt::Reflect::setStatic(cls, "songName", name);
+    play->openPauseMenu();
+    gametest::step(17);
+    auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+    ASSERT_NE(pause, nullptr);
+    const auto& music = pause->pauseMusic;
+    if (name.isNull()) {
+      EXPECT_FALSE(music->get_playing());
+      continue;
+    }
+    ASSERT_TRUE(music->get_playing());
+    EXPECT_TRUE(music->looped);
+    EXPECT_GT(music->get_length(), 0);
+    EXPECT_LE(music->get_time(), music->get_length() / 2);
+    const double start = music->get_volume();
+    for (int i = 0; i < 60; ++i) gametest::step(17);
+    EXPECT_NEAR(music->get_volume() - start, 0.01 * 60 * vexel::VxG::elapsed, 1e-9);  // 0.01 a second
+  }
+  PauseSubState::songName = nullptr;
+}
+
+// Restarting silences the song and builds the play state again, through the transition or,
+// asked by name without it, at once.
+TEST_F(Overlay, RestartingFromThePauseMenuSilencesTheSongAndBuildsItAgain) {
+  for (bool byNameWithoutTransition : {false, true}) {
+    SCOPED_TRACE(byNameWithoutTransition ? "restartSong(true) by name" : "the restart option");
+    auto play = enter();
+    play->openPauseMenu();
+    gametest::step(17);
+    auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+    ASSERT_NE(pause, nullptr);
+    if (byNameWithoutTransition) {
+      rt::Reflect::callNamed(rt::Type::resolveClass("substates.PauseSubState")->asValue(), "restartSong",
+                             std::vector<rt::Value>{rt::Value(true)});
+      EXPECT_TRUE(vexel::addons::transition::VxTransitionableState::skipNextTransOut);
+    } else {
+      pause->curSelected = 1;
+      key(kEnter);
+    }
+    EXPECT_TRUE(play->paused);
+    EXPECT_DOUBLE_EQ(play->vocals->get_volume(), 0);
+    rt::Ref<PlayState> again;
+    for (int i = 0; i < 120 && !again; ++i) {
+      gametest::step(17);
+      auto now = rt::dynamicCast<PlayState>(vexel::VxG::get_state());
+      if (now && now != play) again = now;
+    }
+    EXPECT_TRUE(again);
+    game = again;
+  }
+}
+
+TEST_F(Overlay, ABotPlayOptionTogglesBotPlayShowsItsLabelAndResumes) {
+  auto play = enter();
+  play->cpuControlled = false;
+  play->botplaySine = 3;
+  play->openPauseMenu();
+  gametest::step(17);
+  auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+  ASSERT_NE(pause, nullptr);
+  rt::Reflect::setField(rt::Value(pause), "optionShit",
+                        rt::Value(rt::DynArray::of({rt::Value("resume"), rt::Value("restart"), rt::Value("exit"), rt::Value("botplay")})));
+  pause->curSelected = 3;
+  key(kEnter);
+  EXPECT_TRUE(play->cpuControlled);
+  EXPECT_TRUE(PlayState::changedDifficulty);
+  EXPECT_TRUE(play->botplayTxt->visible);
+  EXPECT_DOUBLE_EQ(play->botplayTxt->alpha, 1);
+  EXPECT_DOUBLE_EQ(play->botplaySine, 0);
+  gametest::step(17);
+  EXPECT_EQ(play->subState, nullptr);
+  EXPECT_FALSE(play->paused);
+  PlayState::changedDifficulty = false;
 }
 
 TEST_F(Overlay, ChartValuesNameTheGameOverAssetsUntrimmedWhenNotBlank) {
