@@ -48,8 +48,13 @@ void ModSettingsSubState::construct(const rt::Ref<rt::DynArray>& entries, const 
     const auto modSettings = backend::Mods::savedModSettings();
     if (!modSettings) rt::throwError(backend::Mods::kModSettingsNotAMap);
     if (modSettings->exists(folder)) {
-      save = modSettings->get(folder).as<ValueMap>();
-      if (!save) rt::throwNullObject();
+      const rt::Value held = modSettings->get(folder);
+      save = held.as<ValueMap>();
+      if (!save) {
+        unreadSaved_ = held;
+        keepUnread_ = true;
+        rt::throwNullObject();
+      }
     }
     if (!entries) rt::throwNullObject();
     for (int32_t i = 0; i < entries->length(); ++i) addSetting(entries->get(i));
@@ -154,7 +159,8 @@ void ModSettingsSubState::addSetting(const rt::Value& entry) {
 }
 
 void ModSettingsSubState::close() {
-  if (const auto modSettings = backend::Mods::savedModSettings()) modSettings->set(folder, rt::Value(save));
+  if (const auto modSettings = backend::Mods::savedModSettings())
+    modSettings->set(folder, keepUnread_ ? unreadSaved_ : rt::Value(save));
   if (vexel::VxG::save) vexel::VxG::save->flush();
   BaseOptionsMenu::close();
 }

@@ -26,6 +26,10 @@ class ModSettingsSubState : public BaseOptionsMenu {
   void draw() override;
 
  private:
+  // What the save held under the folder when it was no map: closing puts it back as it
+  // was, so a failed page loses nothing of it.
+  rt::Value unreadSaved_;
+  bool keepUnread_ = false;
   // One entry of the file as a row of this page; throws what a bad entry raises.
   void addSetting(const rt::Value& entry);
 };

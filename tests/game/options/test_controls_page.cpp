@@ -13,6 +13,7 @@
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/tweens/misc/ColorTween.h"
 
 using backend::ClientPrefs;
 using options::ControlsSubState;
@@ -158,6 +159,18 @@ TEST_F(ControlsPage, TheSelectedSlotIsHighlightedOnTheModesTint) {
   EXPECT_EQ(page->bg->color, static_cast<int32_t>(0xFFFD7194u));
   show();
   vxtest::expectNear(pixel(1240, 700), tinted(0xFFFD7194), 4, "gamepad tint");
+
+  // A switch while the tint still fades starts the new fade from the colour reached.
+  page->swapMode();
+  frames(10);
+  const int32_t reached = page->bg->color;
+  EXPECT_NE(reached, static_cast<int32_t>(0xFFFD7194u));
+  EXPECT_NE(reached, static_cast<int32_t>(0xFF7192FDu));
+  page->swapMode();
+  auto fade = rt::dynamicCast<vexel::tweens::misc::ColorTween>(page->colorTween);
+  ASSERT_TRUE(fade);
+  EXPECT_EQ(fade->startColor, reached);
+  EXPECT_EQ(fade->endColor, static_cast<int32_t>(0xFFFD7194u));
 }
 
 TEST_F(ControlsPage, ABindKeepsEachKeyOnceAndAnEmptyListTakesTheKeyFirst) {
@@ -226,6 +239,19 @@ TEST_F(ControlsPage, EscapeTappedIsBoundHeldCancelsAndBackspaceHeldDeletes) {
   EXPECT_EQ(keys("note_left"), (std::vector<int32_t>{LEFT}));
   EXPECT_EQ(shown(), (std::vector<std::string>{"---", "Left"}));
   EXPECT_EQ(gametest::soundsPlaying("cancelMenu"), 1);
+
+  // The two holds share their time: ESCAPE let go for BACKSPACE in the same frame
+  // deletes once both together pass half a second, though neither did alone.
+  press(SDLK_RETURN);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+  frames(tapUpdates);
+  gametest::keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+  gametest::keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE);
+  frames(tapUpdates);
+  gametest::keyEvent(SDL_KEYUP, SDLK_BACKSPACE);
+  frame();
+  EXPECT_FALSE(page->binding);
+  EXPECT_EQ(keys("note_left"), std::vector<int32_t>{});
 }
 
 TEST_F(ControlsPage, AVolumeBindWorksWhenTheCaptureEndsAndCapturingAVolumeKeyChangesNoVolume) {

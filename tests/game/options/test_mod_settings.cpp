@@ -217,14 +217,31 @@ TEST_F(ModSettingsPage, ASettingWithoutATypeIsABoolSavedFalseAlsoWhenALaterEntry
   }
 }
 
-TEST_F(ModSettingsPage, ASavedModSettingsThatIsNoMapIsReportedAndKept) {
-  rt::Reflect::setField(vexel::VxG::save->data, "modSettings", "not a map");
-  openSettings(R"([{"save": "A"}])");
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].first, "An error occurred: the saved \"modSettings\" is not a map");
-  frames(2);
-  EXPECT_FALSE(menu->subState);
-  EXPECT_EQ(modSettings(), rt::Value("not a map"));
+TEST_F(ModSettingsPage, ASavedValueThatIsNoMapIsReportedAndKept) {
+  auto underFolder = rt::make<ValueMap>();
+  underFolder->set("pack", 5);
+  struct Case {
+    rt::Value stored;  // the save's "modSettings"
+    const char* message;
+  };
+  const Case cases[] = {
+      {rt::Value("not a map"), "An error occurred: the saved \"modSettings\" is not a map"},
+      {rt::Value(underFolder), "An error occurred: Null Object Reference"},  // the mod's own value
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    alerts.clear();
+    rt::Reflect::setField(vexel::VxG::save->data, "modSettings", c.stored);
+    openSettings(R"([{"save": "A"}])");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, c.message);
+    frames(2);
+    EXPECT_FALSE(menu->subState);
+    EXPECT_EQ(modSettings(), c.stored);
+    press(SDLK_ESCAPE);
+  }
+  EXPECT_EQ(saved("pack"), rt::Value(5));
+  EXPECT_EQ(savedOnDisk("pack"), rt::Value(5));
 }
 
 }  // namespace

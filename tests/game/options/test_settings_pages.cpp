@@ -340,4 +340,21 @@ TEST_F(SettingsPages, TheReceptorPreviewStaysAboveTheView) {
     rt::Reflect::callNamed(rt::Value(page), "onChangeFPSCounter", {});
     EXPECT_EQ(Main::fpsVar->visible, ClientPrefs::data->showFPS);
   }
+
+  // A row named for the preview by name brings the receptors down while it is selected
+  // and up again off it, each move taking a third of a second per 290 units to go.
+  struct Move {
+    double duration, y;
+  };
+  rt::Reflect::setField(rt::Value(page), "noteOptionID", rt::Value(page->curSelected));
+  for (const Move& m : {Move{200.0 / 290 / 3, 90}, Move{90.0 / 290 / 3, -200}}) {
+    if (m.y > 0)
+      rt::Reflect::callNamed(rt::Value(page), "changeSelection", {});
+    else
+      press(SDLK_DOWN);
+    ASSERT_EQ(page->notesTween->length(), 4);
+    EXPECT_NEAR(page->notesTween->get(0)->duration, m.duration, 1e-9);
+    frames(30);
+    for (const auto& member : *page->notes->members) EXPECT_DOUBLE_EQ(rt::dynamicCast<objects::StrumNote>(member)->y, m.y);
+  }
 }
