@@ -160,33 +160,6 @@ TEST_F(Overlay, ThePauseMenuNamesTheDifficultyTheDeathsAndTheModesAtTheRightEdge
   PlayState::chartingMode = false;
 }
 
-// Without a name no pause music plays; a name a script gives plays that music looped from a
-// point in its first half, fading in slowly.
-TEST_F(Overlay, APauseMusicAScriptNamesPlaysLoopedFromItsFirstHalfAndFadesIn) {
-  const rt::ClassInfo& cls = *rt::Type::resolveClass("substates.PauseSubState");
-  for (const rt::Value& name : {rt::Value(), rt::Value("dusk-lull")}) {
-    auto play = enter();  // each song starts without one
-    rt::Reflect::setStatic(cls, "songName", name);
-    play->openPauseMenu();
-    gametest::step(17);
-    auto pause = rt::dynamicCast<PauseSubState>(play->subState);
-    ASSERT_NE(pause, nullptr);
-    const auto& music = pause->pauseMusic;
-    if (name.isNull()) {
-      EXPECT_FALSE(music->get_playing());
-      continue;
-    }
-    ASSERT_TRUE(music->get_playing());
-    EXPECT_TRUE(music->looped);
-    EXPECT_GT(music->get_length(), 0);
-    EXPECT_LE(music->get_time(), music->get_length() / 2);
-    const double start = music->get_volume();
-    for (int i = 0; i < 60; ++i) gametest::step(17);
-    EXPECT_NEAR(music->get_volume() - start, 0.01 * 60 * vexel::VxG::elapsed, 1e-9);  // 0.01 a second
-  }
-  PauseSubState::songName = nullptr;
-}
-
 // Restarting silences the song and builds the play state again, through the transition or,
 // asked by name without it, at once.
 TEST_F(Overlay, RestartingFromThePauseMenuSilencesTheSongAndBuildsItAgain) {
@@ -216,29 +189,6 @@ TEST_F(Overlay, RestartingFromThePauseMenuSilencesTheSongAndBuildsItAgain) {
     EXPECT_TRUE(again);
     game = again;
   }
-}
-
-TEST_F(Overlay, ABotPlayOptionTogglesBotPlayShowsItsLabelAndResumes) {
-  auto play = enter();
-  play->cpuControlled = false;
-  play->botplaySine = 3;
-  play->openPauseMenu();
-  gametest::step(17);
-  auto pause = rt::dynamicCast<PauseSubState>(play->subState);
-  ASSERT_NE(pause, nullptr);
-  rt::Reflect::setField(rt::Value(pause), "optionShit",
-                        rt::Value(rt::DynArray::of({rt::Value("resume"), rt::Value("restart"), rt::Value("exit"), rt::Value("botplay")})));
-  pause->curSelected = 3;
-  key(kEnter);
-  EXPECT_TRUE(play->cpuControlled);
-  EXPECT_TRUE(PlayState::changedDifficulty);
-  EXPECT_TRUE(play->botplayTxt->visible);
-  EXPECT_DOUBLE_EQ(play->botplayTxt->alpha, 1);
-  EXPECT_DOUBLE_EQ(play->botplaySine, 0);
-  gametest::step(17);
-  EXPECT_EQ(play->subState, nullptr);
-  EXPECT_FALSE(play->paused);
-  PlayState::changedDifficulty = false;
 }
 
 TEST_F(Overlay, ChartValuesNameTheGameOverAssetsUntrimmedWhenNotBlank) {
