@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "game/support/MenuScreenTest.h"
+#include "game/support/MenuSounds.h"
 #include "platform/gale/System.h"
 #include "runtime/Trace.h"
+#include "source/backend/ClientPrefs.h"
 #include "source/backend/Paths.h"
 #include "source/backend/Song.h"
 #include "source/options/OptionsState.h"
@@ -15,6 +17,7 @@
 #include "source/states/editors/ChartingState.h"
 #include "source/states/editors/MasterEditorMenu.h"
 #include "vexel/VxCamera.h"
+#include "vexel/effects/VxFlicker.h"
 
 namespace {
 
@@ -57,6 +60,110 @@ class MainMenu : public MenuScreenTest {
     return arrivedAt<T>() ? current<T>() : nullptr;
   }
 };
+
+TEST_F(MainMenu, EverySpriteStandsWhereItIsDrawnAndTakesTheAntialiasingPreference) {
+  for (bool antialiasing : {true, false}) {
+    SCOPED_TRACE(antialiasing ? "antialiasing on" : "antialiasing off");
+    backend::ClientPrefs::data->antialiasing = antialiasing;
+    openMenu();
+    const auto& members = *menu->members;
+    auto sprite = [&](int32_t i) { return rt::dynamicCast<vexel::VxSprite>(members.get(i)); };
+    // The background: its image widened by 1.175 (whole pixels), in proportion, centred.
+    auto background = sprite(0);
+    ASSERT_TRUE(background);
+    EXPECT_DOUBLE_EQ(background->width, std::floor(background->frameWidth * 1.175));
+    EXPECT_NEAR(background->height / background->width, double(background->frameHeight) / background->frameWidth, 1e-3);
+    EXPECT_DOUBLE_EQ(background->x, (vexel::VxG::width - background->width) / 2);
+    EXPECT_DOUBLE_EQ(background->y, (vexel::VxG::height - background->height) / 2);
+    EXPECT_EQ(members.get(1), menu->camFollow);
+    EXPECT_DOUBLE_EQ(menu->logoBl->x, (vexel::VxG::width - menu->logoBl->width) / 2);
+    EXPECT_DOUBLE_EQ(menu->logoBl->y, (vexel::VxG::height - menu->logoBl->height) / 2);
+    EXPECT_EQ(members.get(6), menu->menuItems);
+    struct Case {
+      rt::Ref<vexel::VxSprite> sprite;
+      double x, y;
+      const char* animation;
+    };
+    for (const Case& c : {Case{menu->logoBl, menu->logoBl->x, menu->logoBl->y, "bump"}, Case{sprite(3), -222, -130, "mogging"},
+                          Case{sprite(4), -60, 560, ""}, Case{sprite(5), 5, 6, "loop"},
+                          Case{menu->leftArrow, 210, 598, "idle"}, Case{menu->rightArrow, 1000, 598, "idle"},
+                          Case{menu->langauge, 1100, 40, "dub"}, Case{menu->upArrow, 1132, 4, "idle"},
+                          Case{menu->downArrow, 1138, 124, "press"}, Case{menu->voddel, 600, 330, "talk"},
+                          Case{menu->loading, -10, 0, ""}}) {
+      const int32_t at = members.indexOf(c.sprite);
+      SCOPED_TRACE(at);
+      ASSERT_GE(at, 0);
+      EXPECT_DOUBLE_EQ(c.sprite->x, c.x);
+      EXPECT_DOUBLE_EQ(c.sprite->y, c.y);
+      EXPECT_EQ(animName(c.sprite), c.animation);
+    }
+    // Only the items move with the camera, and only sideways.
+    for (int32_t i = 0; i <= members.indexOf(menu->loading); ++i)
+      if (auto s = sprite(i)) {
+        EXPECT_EQ(s->antialiasing, antialiasing) << i;
+        EXPECT_DOUBLE_EQ(s->scrollFactor->x, 0);
+        EXPECT_DOUBLE_EQ(s->scrollFactor->y, 0);
+      }
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(itemAt(i)->antialiasing, antialiasing);
+      EXPECT_DOUBLE_EQ(itemAt(i)->x, i * 1400);
+      EXPECT_DOUBLE_EQ(itemAt(i)->y, 605);
+      EXPECT_DOUBLE_EQ(itemAt(i)->scrollFactor->x, 1);
+      EXPECT_DOUBLE_EQ(itemAt(i)->scrollFactor->y, 0);
+    }
+  }
+}
+
+// Each one-shot sound lasts longer than a frame: one that started in the frame just run
+// stands at its very beginning, one of the frame before a frame's length into it.
+int32_t soundsStartedThisFrame(const char* key) {
+  const auto wanted = backend::Paths::sound(key);
+  int32_t n = 0;
+  for (const auto& member : vexel::VxG::sound->list->members->items()) {
+    auto s = rt::dynamicCast<vexel::sound::VxSound>(member);
+    if (s && s->exists && s->_sound == wanted && s->get_time() < 8) ++n;
+  }
+  return n;
+}
+
+TEST_F(MainMenu, OpeningAndEveryMoveOrLanguageKeyPlayTheScrollSoundEvenAfterAChoice) {
+  openMenu();
+  EXPECT_EQ(soundsStartedThisFrame("scrollMenu"), 1);
+  frame();
+  EXPECT_EQ(soundsStartedThisFrame("scrollMenu"), 0);
+  for (SDL_Keycode key : {SDLK_RIGHT, SDLK_LEFT, SDLK_UP, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_DOWN}) {
+    SCOPED_TRACE(SDL_GetKeyName(key));
+    keyEvent(SDL_KEYDOWN, key);
+    frame();
+    EXPECT_EQ(soundsStartedThisFrame("scrollMenu"), key == SDLK_RETURN ? 0 : 1);
+    keyEvent(SDL_KEYUP, key);
+    frame();
+  }
+  EXPECT_TRUE(menu->selectedSomethin);
+  EXPECT_EQ(gametest::soundsPlaying("confirmMenu"), 1);
+}
+
+TEST_F(MainMenu, TheChosenItemFlickersForASecondWhileTheOthersFadeOutInAFifthOfThatAndDie) {
+  openMenu();
+  gametest::pressAccept();
+  frames(10);  // about 0.2 s of the 0.4 s fade
+  for (int32_t i : {1, 2}) {
+    EXPECT_GT(itemAt(i)->alpha, 0.2) << i;
+    EXPECT_LT(itemAt(i)->alpha, 0.8) << i;
+    EXPECT_TRUE(itemAt(i)->alive) << i;
+  }
+  EXPECT_TRUE(vexel::effects::VxFlicker::isFlickering(itemAt(0)));
+  frames(15);
+  for (int32_t i : {1, 2}) {
+    EXPECT_DOUBLE_EQ(itemAt(i)->alpha, 0) << i;
+    EXPECT_FALSE(itemAt(i)->alive) << i;
+  }
+  EXPECT_DOUBLE_EQ(itemAt(0)->alpha, 1);
+  EXPECT_TRUE(itemAt(0)->alive);
+  ASSERT_TRUE(framesUntil([&] { return !vexel::effects::VxFlicker::isFlickering(itemAt(0)); }, 40));
+  EXPECT_TRUE(current<MainMenuState>());
+  EXPECT_FALSE(itemAt(0)->visible);
+}
 
 TEST_F(MainMenu, TheCameraGlidesAlongTheItemStripAndWrapsAtBothEnds) {
   openMenu();
@@ -317,13 +424,67 @@ TEST_F(OutdatedNotice, ConfirmOpensTheReleasesPageOnceBackDoesNotAndBothFadeInto
   }
 }
 
+TEST_F(OutdatedNotice, ConfirmWinsOverBackInOneFrameAndLeavingSoundsAndFadesOnce) {
+  const auto& tweens = vexel::tweens::VxTween::globalManager->_tweens;
+  struct Case {
+    const char* name;
+    std::vector<SDL_Keycode> keys;
+    size_t pagesOpened;
+  };
+  for (const Case& c : {Case{"confirm", {SDLK_RETURN}, 1}, Case{"back", {SDLK_ESCAPE}, 0},
+                        Case{"both at once", {SDLK_ESCAPE, SDLK_RETURN}, 1}}) {
+    SCOPED_TRACE(c.name);
+    opened.clear();
+    vexel::tweens::VxTween::globalManager->clear();
+    open(rt::make<states::OutdatedState>());
+    for (SDL_Keycode key : c.keys) keyEvent(SDL_KEYDOWN, key);
+    frame();
+    EXPECT_EQ(opened.size(), c.pagesOpened);
+    EXPECT_EQ(soundsStartedThisFrame("cancelMenu"), 1);
+    EXPECT_EQ(soundsStartedThisFrame("confirmMenu"), 0);
+    EXPECT_EQ(tweens->length(), 1);
+    for (SDL_Keycode key : c.keys) keyEvent(SDL_KEYUP, key);
+    frame();
+    // During the fade the keys do nothing more.
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE}) {
+      keyEvent(SDL_KEYDOWN, key);
+      frame();
+      EXPECT_EQ(soundsStartedThisFrame("cancelMenu"), 0);
+      keyEvent(SDL_KEYUP, key);
+      frame();
+    }
+    EXPECT_EQ(opened.size(), c.pagesOpened);
+    EXPECT_EQ(tweens->length(), 1);
+  }
+}
+
 TEST_F(OutdatedNotice, TheTextNamesBothVersions) {
   auto notice = rt::make<states::OutdatedState>();
   open(notice);
   const std::string text = notice->warnText->text.text();
   EXPECT_NE(text.find("outdated version of Vorn Engine (0.7.3),"), std::string::npos);
   EXPECT_NE(text.find("please update to !"), std::string::npos);
+  EXPECT_EQ(text,
+            "Sup bro, looks like you're running an   \n\n\t\t\toutdated version of Vorn Engine (0.7.3),\n\n\t\t\t"
+            "please update to !\n\n\t\t\tPress ESCAPE to proceed anyway.\n\n\t\t\t\n\n\t\t\t"
+            "Thank you for using the Engine!");
   EXPECT_DOUBLE_EQ(notice->warnText->y, (vexel::VxG::height - notice->warnText->get_height()) / 2);
+  // White on black across the whole game, centred in a field as wide as the game.
+  const auto& warn = notice->warnText;
+  EXPECT_EQ(warn->get_font().text(), "Solvanne Mono");
+  EXPECT_EQ(warn->get_size(), 32);
+  EXPECT_EQ(static_cast<uint32_t>(warn->color) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(warn->get_alignment().text(), "center");
+  EXPECT_DOUBLE_EQ(warn->x, 0);
+  EXPECT_DOUBLE_EQ(warn->get_fieldWidth(), vexel::VxG::width);
+  EXPECT_EQ(rt::Reflect::field(rt::Value(warn), "borderStyle").toText().text(), "NONE");
+  const int32_t textAt = notice->members->indexOf(warn);
+  ASSERT_GT(textAt, 0);
+  auto page = rt::dynamicCast<vexel::VxSprite>(notice->members->get(textAt - 1));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(std::vector<double>({page->x, page->y, page->width, page->height}),
+            std::vector<double>({0, 0, double(vexel::VxG::width), double(vexel::VxG::height)}));
+  EXPECT_EQ(static_cast<uint32_t>(page->get_pixels()->getPixel32(page->frameWidth - 1, page->frameHeight - 1)), 0xFF000000u);
 }
 
 }  // namespace

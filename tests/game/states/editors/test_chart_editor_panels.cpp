@@ -14,6 +14,7 @@
 #include "source/backend/ChartData.h"
 #include "source/backend/Conductor.h"
 #include "source/backend/Difficulty.h"
+#include "source/backend/Mods.h"
 #include "source/objects/HealthIcon.h"
 #include "source/backend/DiscordClient.h"
 #include "source/substates/Prompt.h"
@@ -97,6 +98,19 @@ TEST_F(ChartEditor, TheHelpLinesStandEightPixelsUnderTheTabBox) {
   EXPECT_EQ(shown, help);
 }
 
+// The song panel's set-up hands the screen a camera locked on the follow point: it keeps up
+// with the strum line within the frame, with no easing behind it.
+TEST_F(ChartEditor, TheCameraFollowsTheStrumLineWithinTheFrame) {
+  open();
+  const auto& camera = vexel::VxG::camera;
+  ASSERT_EQ(camera->target, editor->camPos);
+  const double scrollBefore = camera->scroll->y, pointBefore = editor->camPos->y;
+  setMusicTime(1500);
+  gametest::step(17);
+  ASSERT_GT(editor->camPos->y, pointBefore);
+  EXPECT_NEAR(camera->scroll->y - scrollBefore, editor->camPos->y - pointBefore, 0.01);
+}
+
 TEST_F(ChartEditor, TabCyclesTheFirstThreeTabsEitherWay) {
   open();
   const auto& box = editor->UI_box;
@@ -122,6 +136,25 @@ class ChartEditorPanels : public ChartEditor {
  protected:
   using Button = rt::Ref<vexel::ui::VxButton>;
   using DropDown = ChartingState::DropDown;
+
+  rt::String modBefore;
+  rt::Ref<backend::TextList> globalBefore;
+  void SetUp() override {
+    ChartEditor::SetUp();
+    modBefore = backend::Mods::currentModDirectory;
+    globalBefore = backend::Mods::globalMods;
+  }
+  void TearDown() override {
+    backend::Mods::currentModDirectory = modBefore;
+    backend::Mods::globalMods = globalBefore;
+    ChartEditor::TearDown();
+  }
+  // The current mod folder "current" and the one global mod "global".
+  static void useCurrentAndGlobalMod() {
+    backend::Mods::currentModDirectory = "current";
+    backend::Mods::globalMods = rt::make<backend::TextList>();
+    backend::Mods::globalMods->push("global");
+  }
 
   // Shows the tab's page by a click on its tab.
   rt::Ref<vexel::addons::ui::VxTypedUIGroup> showTab(const char* name) {
@@ -184,6 +217,27 @@ TEST_F(ChartEditorPanels, CharacterDropDownsListTheListFilesThenTheFoldersAndSet
   EXPECT_FALSE(opponent->dropPanel->visible);
   // The icons over the grid take the new opponent's at once.
   EXPECT_TRUE(editor->leftIcon->getCharacter() == "pico-face" || editor->rightIcon->getCharacter() == "pico-face");
+}
+
+// The list files go from the shared assets to the current mod; the folders from the mods'
+// own to the shared assets and then the global mods. A name is listed at its first place,
+// letter case telling names apart.
+TEST_F(ChartEditorPanels, TheCharacterListTakesEachSourceInItsOwnOrderAndEachNameOnce) {
+  writeFile("assets/shared/data/characterList.txt", "shared-listed\nBf\n");
+  writeFile("mods/global/data/characterList.txt", "global-listed\nshared-listed\n");
+  writeFile("mods/data/characterList.txt", "root-listed\nbf\n");
+  writeFile("mods/current/data/characterList.txt", "current-listed\n");
+  writeFile("mods/characters/root-file.json", "{}");
+  writeFile("mods/characters/bf.json", "{}");
+  writeFile("mods/current/characters/current-file.json", "{}");
+  writeFile("assets/shared/characters/shared-file.json", "{}");
+  writeFile("mods/global/characters/global-file.json", "{}");
+  writeFile("mods/global/characters/root-file.json", "{}");
+  useCurrentAndGlobalMod();
+  open();
+  EXPECT_EQ(labels(editor->blockPressWhileScrolling->get(0)),
+            (std::vector<std::string>{"shared-listed", "Bf", "global-listed", "root-listed", "bf", "current-listed",
+                                      "root-file", "current-file", "shared-file", "global-file"}));
 }
 
 TEST_F(ChartEditorPanels, TheStageDropDownListsTheListFilesThenTheStageFoldersAndSetsOnlyTheStage) {
@@ -691,6 +745,24 @@ TEST_F(ChartEditorPanels, NoteTypesAreTheBuiltInsThenEachCustomFileOnce) {
   EXPECT_EQ(labels(editor->noteTypeDropDown),
             (std::vector<std::string>{"", "1. Alt Animation", "2. Hey!", "3. Hurt Note", "4. GF Sing", "5. No Animation",
                                       "6. Spin", "7. Wave"}));
+}
+
+// The note-type folders go from the shared assets through the global mods and the mods'
+// own to the current mod; the file tests ignore letter case, the names keep it.
+TEST_F(ChartEditorPanels, NoteTypeFoldersGoFromTheSharedAssetsToTheCurrentMod) {
+  writeFile("assets/shared/custom_notetypes/Spin.lua", "");
+  writeFile("mods/global/custom_notetypes/Glow.hx", "");
+  writeFile("mods/custom_notetypes/README.TXT", "");
+  writeFile("mods/custom_notetypes/Root.TXT", "");
+  writeFile("mods/custom_notetypes/hurt note.txt", "");
+  writeFile("mods/current/custom_notetypes/Spin.lua", "");
+  writeFile("mods/current/custom_notetypes/Wave.lua", "");
+  useCurrentAndGlobalMod();
+  open();
+  const auto shown = labels(editor->noteTypeDropDown);
+  ASSERT_EQ(shown.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin() + 6, shown.end()),
+            (std::vector<std::string>{"6. Spin", "7. Glow", "8. Root", "9. hurt note", "10. Wave"}));
 }
 
 TEST_F(ChartEditorPanels, TheNotePanelRetypesRetimesAndStretchesTheSelectedNote) {

@@ -184,6 +184,7 @@ TEST_F(ToolPanels, CustomEventFilesJoinTheCatalogueOncePerNameInFolderOrder) {
   writeFile("mods/custom_events/README.txt", "names are case-sensitive");
   writeFile("mods/custom_events/notes.lua", "not an event");
   writeFile("mods/custom_events/Shout.TXT", "extension is case-sensitive");
+  writeFile("mods/custom_events/Hey!.txt", "a second of that name");
   writeFile("mods/custom_events/Old.txt/inside.txt", "a folder");
   // Listed but unreadable: skipped, the editor opens all the same.
   ASSERT_EQ(symlink("nowhere.txt", "mods/custom_events/Gone.txt"), 0);
@@ -196,10 +197,12 @@ TEST_F(ToolPanels, CustomEventFilesJoinTheCatalogueOncePerNameInFolderOrder) {
   backend::Mods::globalMods->push("global");
   open();
   auto names = catalogueNames();
-  ASSERT_EQ(names.size(), 17u + 4u);
-  // Folder by folder (the root, the current mod, the global mods), each listing sorted.
+  ASSERT_EQ(names.size(), 17u + 5u);
+  // Folder by folder (the root, the current mod, the global mods), each listing sorted;
+  // a file named like a built-in event is listed besides it.
   EXPECT_EQ(std::vector<std::string>(names.begin() + 17, names.end()),
-            (std::vector<std::string>{"Flash", "README", "Gone", "Bang"}));
+            (std::vector<std::string>{"Flash", "Hey!", "README", "Gone", "Bang"}));
+  EXPECT_EQ(chart::at(editor->eventStuff->get(18), 1).toText(), rt::String("a second of that name"));
   auto description = [&](const std::string& name) {
     for (const rt::Value& entry : editor->eventStuff->items())
       if (chart::at(entry, 0).toText().text() == name) return chart::at(entry, 1).toText().text();
@@ -208,7 +211,7 @@ TEST_F(ToolPanels, CustomEventFilesJoinTheCatalogueOncePerNameInFolderOrder) {
   EXPECT_EQ(description("Flash"), "from the root");
   EXPECT_EQ(description("Gone"), "readable here");
   EXPECT_EQ(description("Bang"), "from a global mod");
-  EXPECT_EQ(editor->eventDropDown->list->length(), 21);
+  EXPECT_EQ(editor->eventDropDown->list->length(), 22);
 }
 
 TEST_F(ToolPanels, TheButtonsWalkAddAndRemoveTheSelectedGroupsEvents) {
