@@ -104,9 +104,15 @@ TEST_F(Countdown, OnlyTheFirstTickAndTheGoPlayASoundInTheStagesStyle) {
 }
 
 TEST_F(Countdown, TheStageStyleChoosesTheImagesAndPixelOnesGrowSixfold) {
+  // Any other style has images of its own name; one ending in "-pixel" is pixel art.
+  for (const char* style : {"schoolUI", "tank-pixelUI"})
+    for (const char* image : {"ready", "set", "go"})
+      gametest::writePicture(std::string("mods/images/") + style + "/" + image + ".png");
   struct Case { const char* ui; const char* ready; const char* go; bool smooth; };
   for (const Case& c : {Case{"normal", "images/ready.png", "images/go.png", true},
-                        Case{"pixel", "images/pixelUI/ready-pixel.png", "images/pixelUI/date-pixel.png", false}}) {
+                        Case{"pixel", "images/pixelUI/ready-pixel.png", "images/pixelUI/date-pixel.png", false},
+                        Case{"school", "images/schoolUI/ready.png", "images/schoolUI/go.png", true},
+                        Case{"tank-pixel", "images/tank-pixelUI/ready.png", "images/tank-pixelUI/go.png", false}}) {
     writeFile("mods/stages/styled.json", std::string(R"({"stageUI": ")") + c.ui + "\"}");
     chart()->set("stage", "styled");
     play();
