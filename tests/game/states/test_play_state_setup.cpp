@@ -108,6 +108,25 @@ TEST_F(PlayStateSetup, StageFilesSetTheStyleThePlacesAndTheGirlfriend) {
   EXPECT_DOUBLE_EQ(game->defaultCamZoom, 0);
 }
 
+TEST_F(PlayStateSetup, SmoothingFollowsThePreferenceAndTheStyleThePreviousSongLeft) {
+  // The flag is taken before this song's stage is read.
+  writeFile("mods/stages/pix.json", R"({"isPixelStage": true})");
+  struct Case { const char* styleBefore; const char* stage; bool preference, smooth; };
+  for (const Case& c : {Case{"normal", "stage", true, true}, Case{"pixel", "stage", true, false},
+                        Case{"school-pixel", "stage", true, false}, Case{"normal", "pix", true, true},
+                        Case{"normal", "stage", false, false}}) {
+    backend::ClientPrefs::data->antialiasing = c.preference;
+    PlayState::stageUI = c.styleBefore;
+    chart()->set("stage", rt::String(c.stage));
+    play();
+    const std::string trace = std::string(c.styleBefore) + " " + c.stage;
+    for (const auto& sprite : {PlayState::time, PlayState::punch, PlayState::hits,
+                               rt::Ref<vexel::VxSprite>(game->timeTxt), rt::Ref<vexel::VxSprite>(game->scoreTxt)})
+      EXPECT_EQ(sprite->antialiasing, c.smooth) << trace;
+  }
+  backend::ClientPrefs::data->antialiasing = true;
+}
+
 TEST_F(PlayStateSetup, EmptyChartNamesAreFilledInAndAGirlfriendOpponentTakesHerPlace) {
   chart()->set("stage", "");
   PlayState::SONG->set("gfVersion", "");
