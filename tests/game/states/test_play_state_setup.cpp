@@ -127,6 +127,18 @@ TEST_F(PlayStateSetup, SmoothingFollowsThePreferenceAndTheStyleThePreviousSongLe
   backend::ClientPrefs::data->antialiasing = true;
 }
 
+TEST_F(PlayStateSetup, TheCameraTargetTheSongBeforeHandedOnIsTakenOverOnce) {
+  auto handed = rt::make<vexel::VxObject>(5, 6, 1, 1);
+  PlayState::prevCamFollow = handed;
+  play();
+  EXPECT_EQ(game->camFollow, handed);
+  EXPECT_FALSE(PlayState::prevCamFollow);
+  EXPECT_GE(game->members->indexOf(handed), 0);
+  EXPECT_EQ(vexel::VxG::camera->target, handed);
+  play();
+  EXPECT_NE(game->camFollow, handed);
+}
+
 TEST_F(PlayStateSetup, EmptyChartNamesAreFilledInAndAGirlfriendOpponentTakesHerPlace) {
   chart()->set("stage", "");
   PlayState::SONG->set("gfVersion", "");
