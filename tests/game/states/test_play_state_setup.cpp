@@ -210,6 +210,33 @@ TEST_F(PlayStateSetup, ScriptsStartFolderByFolderEachOnceWithLuaJudgedByTheLower
             (std::vector<std::string>{"mod", "stage", "dad", "song"}));
 }
 
+TEST_F(PlayStateSetup, NoteTypeAndEventScriptsStartOnceEachLuaFirstThenHScriptBeforeTheSongs) {
+  // Each script adds its name to one shared text as it starts.
+  const auto lua = [](const std::string& name) {
+    return "setVar('order', (getVar('order') or '') .. '" + name + ";')";
+  };
+  const auto hx = [](const std::string& name) {
+    return "setVar('order', (getVar('order') == null ? '' : getVar('order')) + '" + name + ";');";
+  };
+  writeFile("mods/stages/stage.lua", lua("stage"));
+  for (const char* file : {"custom_notetypes/Spin", "custom_events/Flash"}) {
+    writeFile(std::string("mods/") + file + ".lua", lua(std::string(file) + ".lua"));
+    writeFile(std::string("mods/") + file + ".hx", hx(std::string(file) + ".hx"));
+  }
+  writeFile("mods/custom_events/Other.lua", lua("Other"));
+  writeFile("mods/custom_notetypes/Unused.lua", lua("Unused"));
+  writeFile("mods/data/prelude/song.lua", lua("song"));
+  chart()->set("notes", rt::Json::parse(
+                            R"([{"sectionNotes": [[100, 1, 0, "Spin"], [200, 2, 0, "Spin"], [300, 3, 0]],
+                                 "mustHitSection": true}])"));
+  PlayState::SONG->set("events",
+                       rt::Json::parse(R"([[50, [["Flash", "", ""], ["Other", "", ""]]], [60, [["Flash", "", ""]]]])"));
+  play();
+  EXPECT_EQ(game->variables->get("order").toText(),
+            "stage;custom_notetypes/Spin.lua;custom_events/Flash.lua;Other;custom_notetypes/Spin.hx;"
+            "custom_events/Flash.hx;song;");
+}
+
 TEST_F(PlayStateSetup, EventsAreRetimedAndSortedOnlyWhenThereAreSeveral) {
   writeFile("mods/scripts/early.lua",
             "function eventEarlyTrigger(name) if name == 'Late' then return 100 end return 0 end");
