@@ -185,6 +185,20 @@ TEST_F(PlayStateSetup, TheTimeBarPreferenceAndDownScrollPlaceTheInterface) {
   EXPECT_DOUBLE_EQ(game->timeTxt->y, 43);
   EXPECT_NEAR(game->healthBar->y, vexel::VxG::height * 0.11, 1e-9);
   EXPECT_DOUBLE_EQ(game->botplayTxt->y, game->timeBar->y - 78);
+  // Hiding the HUD hides the health bar and both icons, whose alpha is the bar's preference.
+  for (const bool hide : {false, true}) {
+    backend::ClientPrefs::data->hideHud = hide;
+    backend::ClientPrefs::data->healthBarAlpha = 0.5;
+    play();
+    for (const auto& part : {rt::Ref<vexel::VxSprite>(game->healthBar), rt::Ref<vexel::VxSprite>(game->iconP1),
+                             rt::Ref<vexel::VxSprite>(game->iconP2)}) {
+      EXPECT_EQ(part->visible, !hide) << hide;
+      EXPECT_DOUBLE_EQ(part->alpha, 0.5) << hide;
+    }
+    EXPECT_TRUE(game->scoreTxt->visible) << hide;
+  }
+  backend::ClientPrefs::data->hideHud = false;
+  backend::ClientPrefs::data->healthBarAlpha = 1;
 }
 
 TEST_F(PlayStateSetup, ScriptsStartFolderByFolderEachOnceWithLuaJudgedByTheLowerCasedName) {
