@@ -72,6 +72,20 @@ TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptAndStagesWithTheTickT
   EXPECT_EQ(stage->seen, "THREE/0;TWO/1;ONE/2;GO/3;START/4;");
 }
 
+TEST_F(Countdown, CharactersDanceByTheTicksLeftAfterEachTick) {
+  play();
+  // Every third beat: the ticks with 3 and 0 left, the second and the fifth.
+  game->gf->danceEveryNumBeats = 3;
+  game->gfSpeed = 1;
+  std::vector<bool> danced;
+  for (int i = 0; i < 5; ++i) {
+    game->gf->playAnim("cheer", true);
+    ticks(1);
+    danced.push_back(game->gf->getAnimationName().indexOf("dance") == 0);
+  }
+  EXPECT_EQ(danced, (std::vector<bool>{false, true, false, false, true}));
+}
+
 TEST_F(Countdown, AStopFromAScriptLeavesTheCountdownToIt) {
   writeFile("mods/scripts/stop.lua", std::string("function onStartCountdown() return '") +
                                          veradid::LuaUtils::Function_Stop.toText().text() + "' end");
