@@ -107,6 +107,13 @@ TEST_F(SongGeneration, ASustainMakesOnePiecePerStepPlusOneStartingAtTheHead) {
   sections(R"([{"mustHitSection": true, "sectionNotes": [[1000, 0, 312.5]]}])");
   play();
   EXPECT_DOUBLE_EQ(game->unspawnNotes->get(1)->correctionOffset, 0);
+  // On a pixel stage they keep half the head's height whatever the preference.
+  writeFile("mods/stages/pix.json", R"({"isPixelStage": true})");
+  sections(R"([{"mustHitSection": true, "sectionNotes": [[1000, 0, 312.5]]}])");
+  PlayState::SONG->set("stage", "pix");
+  play();
+  ASSERT_FALSE(game->unspawnNotes->get(0)->isSustainNote);
+  EXPECT_DOUBLE_EQ(game->unspawnNotes->get(1)->correctionOffset, game->unspawnNotes->get(0)->get_height() * 0.5);
 }
 
 // One note held for a billion ms in a chart of about 150 bytes made eight million pieces.
