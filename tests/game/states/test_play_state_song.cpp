@@ -318,6 +318,16 @@ TEST_F(SongGeneration, PushedEventsReachTheStageHooksAndPreloadCharacters) {
   EXPECT_TRUE(game->dadMap->exists("bf"));
   EXPECT_TRUE(game->gfMap->exists("gf"));
   EXPECT_TRUE(game->radorurivMap->exists("dad"));
+  // A sound an event plays is loaded as the event is queued.
+  const auto soundLoaded = [] {
+    for (const auto& key : backend::Paths::currentTrackedSounds->keys())
+      if (key.indexOf("sounds/boom") >= 0) return true;
+    return false;
+  };
+  ASSERT_FALSE(soundLoaded());
+  vxtest::writeOgg("mods/sounds/boom.ogg", vxtest::sineSamples(440, 50));
+  game->eventPushed(event("Play Sound", "boom", "1"));
+  EXPECT_TRUE(soundLoaded());
 }
 
 TEST_F(SongGeneration, ScriptsMayMakeAnEventFireEarly) {
