@@ -9,6 +9,7 @@
 #include "platform/prism/KeyboardEvent.h"
 #include "runtime/Json.h"
 #include "source/backend/Mods.h"
+#include "source/backend/Paths.h"
 #include "vexel/support/LogCapture.h"
 
 namespace {
@@ -137,6 +138,30 @@ TEST_F(PlayStateSetup, TheCameraTargetTheSongBeforeHandedOnIsTakenOverOnce) {
   EXPECT_EQ(vexel::VxG::camera->target, handed);
   play();
   EXPECT_NE(game->camFollow, handed);
+}
+
+TEST_F(PlayStateSetup, ThePauseMusicIsLoadedAheadFromTheSongAScriptNamedOrThePreference) {
+  struct Case { const char* preference; const char* named; const char* loaded; };
+  for (const Case& c : {Case{"Dusk Lull", nullptr, "music/dusk-lull."}, Case{"None", nullptr, nullptr},
+                        Case{"None", "morning-lull", "music/morning-lull."}}) {
+    backend::ClientPrefs::data->pauseMusic = c.preference;
+    const std::string named = c.named ? std::string("'") + c.named + "'" : "nil";
+    writeFile("mods/scripts/pause.lua", "function onCreate() setPropertyFromClass('substates.PauseSubState', "
+                                        "'songName', " + named + ") end");
+    backend::Paths::currentTrackedSounds = rt::make<backend::Paths::SoundMap>();  // the song before's
+    play();
+    std::vector<std::string> music;
+    for (const auto& key : backend::Paths::currentTrackedSounds->keys())
+      if (key.indexOf("music/") >= 0) music.push_back(key.text());
+    const std::string trace = std::string(c.preference) + " " + named;
+    if (!c.loaded) {
+      EXPECT_TRUE(music.empty()) << trace;
+      continue;
+    }
+    ASSERT_EQ(music.size(), 1u) << trace;
+    EXPECT_NE(music[0].find(c.loaded), std::string::npos) << trace << " " << music[0];
+  }
+  backend::ClientPrefs::data->pauseMusic = "Dusk Lull";
 }
 
 TEST_F(PlayStateSetup, EmptyChartNamesAreFilledInAndAGirlfriendOpponentTakesHerPlace) {
