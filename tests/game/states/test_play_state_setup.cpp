@@ -11,6 +11,7 @@
 #include "source/backend/Mods.h"
 #include "source/backend/Paths.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ TEST_F(PlayStateSetup, ASongWithoutAChartPlaysThePreludeOnItsStage) {
   EXPECT_LT(at(game->comboGroup), at(game->uiGroup));
   EXPECT_EQ(game->uiGroup->get_cameras()->get(0), game->camHUD);
   EXPECT_EQ(game->luaDebugGroup->get_cameras()->get(0), game->camOther);
+  // The stage's camera is the only default one; the interface's draws over it, the third over both.
+  const auto& cameras = vexel::VxG::cameras;
+  EXPECT_EQ(cameras->list->length(), 3);
+  EXPECT_EQ(cameras->list->indexOf(game->camGame), 0);
+  EXPECT_EQ(cameras->list->indexOf(game->camHUD), 1);
+  EXPECT_EQ(cameras->list->indexOf(game->camOther), 2);
+  EXPECT_EQ(cameras->defaults->length(), 1);
+  EXPECT_EQ(vexel::VxG::camera, game->camGame);
+  EXPECT_EQ(static_cast<uint32_t>(game->camHUD->bgColor) >> 24, 0u);
+  EXPECT_EQ(static_cast<uint32_t>(game->camOther->bgColor) >> 24, 0u);
   EXPECT_EQ(game->noteGroup->members->indexOf(game->strumLineNotes), 0);
   EXPECT_GT(game->noteGroup->members->indexOf(game->grpNoteSplashes),
             game->noteGroup->members->indexOf(game->notes));
