@@ -290,6 +290,10 @@ TEST_F(PlayStateSetup, NoteTypeAndEventScriptsStartOnceEachLuaFirstThenHScriptBe
 TEST_F(PlayStateSetup, EventsAreRetimedAndSortedOnlyWhenThereAreSeveral) {
   writeFile("mods/scripts/early.lua",
             "function eventEarlyTrigger(name) if name == 'Late' then return 100 end return 0 end");
+  // An event's own script is asked too; the song's scripts start after the events are timed.
+  writeFile("mods/custom_events/Play Animation.lua",
+            "function eventEarlyTrigger(name) if name == 'Play Animation' then return 50 end return 0 end");
+  writeFile("mods/data/prelude/later.lua", "function eventEarlyTrigger() return 500 end");
   auto one = rt::make<rt::DynArray>();
   one->push(rt::Json::parse(R"([1000, [["Late", "", ""]]])"));
   chart()->set("events", one);
@@ -299,7 +303,7 @@ TEST_F(PlayStateSetup, EventsAreRetimedAndSortedOnlyWhenThereAreSeveral) {
   std::vector<std::string> order;
   for (const auto& e : game->eventNotes->items())
     order.push_back(e->get("event").toText().text() + "@" + e->get("strumTime").toText().text());
-  EXPECT_EQ(order, (std::vector<std::string>{"Hey!@0", "Late@900", "Play Animation@2000"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Hey!@0", "Late@900", "Play Animation@1950"}));
 }
 
 TEST_F(PlayStateSetup, OneQueuedEventKeepsItsTime) {
