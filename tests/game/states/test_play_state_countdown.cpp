@@ -2,6 +2,7 @@
 // both kinds of scripts, and the images each fading over one beat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ TEST_F(Countdown, OnlyTheFirstTickAndTheGoPlayASoundInTheStagesStyle) {
       ASSERT_TRUE(sound) << name;
       EXPECT_GT(sound->get_length(), 0) << name;
     }
+  }
+}
+
+TEST_F(Countdown, SetUpLoadsTheStylesImagesAndSoundsAhead) {
+  struct Case { const char* ui; std::vector<std::string> images, sounds; };
+  for (const Case& c : {Case{"normal", {"images/ready.", "images/set.", "images/go."}, {"sounds/intro3.", "sounds/introGo."}},
+                        Case{"pixel",
+                             {"images/pixelUI/ready-pixel.", "images/pixelUI/set-pixel.", "images/pixelUI/date-pixel."},
+                             {"sounds/intro3-pixel.", "sounds/introGo-pixel."}}}) {
+    writeFile("mods/stages/styled.json", std::string(R"({"stageUI": ")") + c.ui + "\"}");
+    chart()->set("stage", "styled");
+    backend::Paths::currentTrackedAssets = rt::make<backend::Paths::GraphicMap>();
+    backend::Paths::currentTrackedSounds = rt::make<backend::Paths::SoundMap>();
+    play();  // no tick yet
+    const auto has = [](const std::vector<rt::String>& keys, const std::string& part) {
+      return std::any_of(keys.begin(), keys.end(), [&](const rt::String& k) { return k.indexOf(part) >= 0; });
+    };
+    for (const std::string& image : c.images)
+      EXPECT_TRUE(has(backend::Paths::currentTrackedAssets->keys(), image)) << c.ui << " " << image;
+    for (const std::string& sound : c.sounds)
+      EXPECT_TRUE(has(backend::Paths::currentTrackedSounds->keys(), sound)) << c.ui << " " << sound;
   }
 }
 
