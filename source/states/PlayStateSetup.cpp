@@ -418,10 +418,10 @@ void PlayState::finishCreate() {
   if (ClientPrefs::data->hitsoundVolume > 0) backend::Paths::sound("hitsound");
   for (int32_t i = 1; i <= 3; ++i) backend::Paths::sound("missnote" + rt::Value(i).toText());
   backend::Paths::image("alphabet");
-  rt::String pauseSong;
+  rt::Value pauseSong;
   if (const rt::ClassInfo* pause = rt::Type::resolveClass("substates.PauseSubState"))
-    pauseSong = rt::Reflect::getStatic(*pause, "songName").value_or(rt::Value()).toText();
-  if (!pauseSong.isNull()) backend::Paths::music(pauseSong);
+    pauseSong = rt::Reflect::getStatic(*pause, "songName").value_or(rt::Value());
+  if (!pauseSong.isNull()) backend::Paths::music(pauseSong.toText());
   else if (backend::Paths::formatToSongPath(ClientPrefs::data->pauseMusic) != "none")
     backend::Paths::music(backend::Paths::formatToSongPath(ClientPrefs::data->pauseMusic));
   resetRPC();

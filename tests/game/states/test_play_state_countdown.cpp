@@ -2,6 +2,7 @@
 // both kinds of scripts, and the images each fading over one beat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,20 @@ TEST_F(Countdown, FiveTicksReachLuaWithTheCounterAndHScriptAndStagesWithTheTickT
   EXPECT_EQ(stage->seen, "THREE/0;TWO/1;ONE/2;GO/3;START/4;");
 }
 
+TEST_F(Countdown, CharactersDanceByTheTicksLeftAfterEachTick) {
+  play();
+  // Every third beat: the ticks with 3 and 0 left, the second and the fifth.
+  game->gf->danceEveryNumBeats = 3;
+  game->gfSpeed = 1;
+  std::vector<bool> danced;
+  for (int i = 0; i < 5; ++i) {
+    game->gf->playAnim("cheer", true);
+    ticks(1);
+    danced.push_back(game->gf->getAnimationName().indexOf("dance") == 0);
+  }
+  EXPECT_EQ(danced, (std::vector<bool>{false, true, false, false, true}));
+}
+
 TEST_F(Countdown, AStopFromAScriptLeavesTheCountdownToIt) {
   writeFile("mods/scripts/stop.lua", std::string("function onStartCountdown() return '") +
                                          veradid::LuaUtils::Function_Stop.toText().text() + "' end");
@@ -103,10 +118,37 @@ TEST_F(Countdown, OnlyTheFirstTickAndTheGoPlayASoundInTheStagesStyle) {
   }
 }
 
+TEST_F(Countdown, SetUpLoadsTheStylesImagesAndSoundsAhead) {
+  struct Case { const char* ui; std::vector<std::string> images, sounds; };
+  for (const Case& c : {Case{"normal", {"images/ready.", "images/set.", "images/go."}, {"sounds/intro3.", "sounds/introGo."}},
+                        Case{"pixel",
+                             {"images/pixelUI/ready-pixel.", "images/pixelUI/set-pixel.", "images/pixelUI/date-pixel."},
+                             {"sounds/intro3-pixel.", "sounds/introGo-pixel."}}}) {
+    writeFile("mods/stages/styled.json", std::string(R"({"stageUI": ")") + c.ui + "\"}");
+    chart()->set("stage", "styled");
+    backend::Paths::currentTrackedAssets = rt::make<backend::Paths::GraphicMap>();
+    backend::Paths::currentTrackedSounds = rt::make<backend::Paths::SoundMap>();
+    play();  // no tick yet
+    const auto has = [](const std::vector<rt::String>& keys, const std::string& part) {
+      return std::any_of(keys.begin(), keys.end(), [&](const rt::String& k) { return k.indexOf(part) >= 0; });
+    };
+    for (const std::string& image : c.images)
+      EXPECT_TRUE(has(backend::Paths::currentTrackedAssets->keys(), image)) << c.ui << " " << image;
+    for (const std::string& sound : c.sounds)
+      EXPECT_TRUE(has(backend::Paths::currentTrackedSounds->keys(), sound)) << c.ui << " " << sound;
+  }
+}
+
 TEST_F(Countdown, TheStageStyleChoosesTheImagesAndPixelOnesGrowSixfold) {
+  // Any other style has images of its own name; one ending in "-pixel" is pixel art.
+  for (const char* style : {"schoolUI", "tank-pixelUI"})
+    for (const char* image : {"ready", "set", "go"})
+      gametest::writePicture(std::string("mods/images/") + style + "/" + image + ".png");
   struct Case { const char* ui; const char* ready; const char* go; bool smooth; };
   for (const Case& c : {Case{"normal", "images/ready.png", "images/go.png", true},
-                        Case{"pixel", "images/pixelUI/ready-pixel.png", "images/pixelUI/date-pixel.png", false}}) {
+                        Case{"pixel", "images/pixelUI/ready-pixel.png", "images/pixelUI/date-pixel.png", false},
+                        Case{"school", "images/schoolUI/ready.png", "images/schoolUI/go.png", true},
+                        Case{"tank-pixel", "images/tank-pixelUI/ready.png", "images/tank-pixelUI/go.png", false}}) {
     writeFile("mods/stages/styled.json", std::string(R"({"stageUI": ")") + c.ui + "\"}");
     chart()->set("stage", "styled");
     play();

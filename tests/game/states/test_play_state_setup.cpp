@@ -9,7 +9,9 @@
 #include "platform/prism/KeyboardEvent.h"
 #include "runtime/Json.h"
 #include "source/backend/Mods.h"
+#include "source/backend/Paths.h"
 #include "vexel/support/LogCapture.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 namespace {
 
@@ -58,6 +60,16 @@ TEST_F(PlayStateSetup, ASongWithoutAChartPlaysThePreludeOnItsStage) {
   EXPECT_LT(at(game->comboGroup), at(game->uiGroup));
   EXPECT_EQ(game->uiGroup->get_cameras()->get(0), game->camHUD);
   EXPECT_EQ(game->luaDebugGroup->get_cameras()->get(0), game->camOther);
+  // The stage's camera is the only default one; the interface's draws over it, the third over both.
+  const auto& cameras = vexel::VxG::cameras;
+  EXPECT_EQ(cameras->list->length(), 3);
+  EXPECT_EQ(cameras->list->indexOf(game->camGame), 0);
+  EXPECT_EQ(cameras->list->indexOf(game->camHUD), 1);
+  EXPECT_EQ(cameras->list->indexOf(game->camOther), 2);
+  EXPECT_EQ(cameras->defaults->length(), 1);
+  EXPECT_EQ(vexel::VxG::camera, game->camGame);
+  EXPECT_EQ(static_cast<uint32_t>(game->camHUD->bgColor) >> 24, 0u);
+  EXPECT_EQ(static_cast<uint32_t>(game->camOther->bgColor) >> 24, 0u);
   EXPECT_EQ(game->noteGroup->members->indexOf(game->strumLineNotes), 0);
   EXPECT_GT(game->noteGroup->members->indexOf(game->grpNoteSplashes),
             game->noteGroup->members->indexOf(game->notes));
@@ -108,6 +120,61 @@ TEST_F(PlayStateSetup, StageFilesSetTheStyleThePlacesAndTheGirlfriend) {
   EXPECT_DOUBLE_EQ(game->defaultCamZoom, 0);
 }
 
+TEST_F(PlayStateSetup, SmoothingFollowsThePreferenceAndTheStyleThePreviousSongLeft) {
+  // The flag is taken before this song's stage is read.
+  writeFile("mods/stages/pix.json", R"({"isPixelStage": true})");
+  struct Case { const char* styleBefore; const char* stage; bool preference, smooth; };
+  for (const Case& c : {Case{"normal", "stage", true, true}, Case{"pixel", "stage", true, false},
+                        Case{"school-pixel", "stage", true, false}, Case{"normal", "pix", true, true},
+                        Case{"normal", "stage", false, false}}) {
+    backend::ClientPrefs::data->antialiasing = c.preference;
+    PlayState::stageUI = c.styleBefore;
+    chart()->set("stage", rt::String(c.stage));
+    play();
+    const std::string trace = std::string(c.styleBefore) + " " + c.stage;
+    for (const auto& sprite : {PlayState::time, PlayState::punch, PlayState::hits,
+                               rt::Ref<vexel::VxSprite>(game->timeTxt), rt::Ref<vexel::VxSprite>(game->scoreTxt)})
+      EXPECT_EQ(sprite->antialiasing, c.smooth) << trace;
+  }
+  backend::ClientPrefs::data->antialiasing = true;
+}
+
+TEST_F(PlayStateSetup, TheCameraTargetTheSongBeforeHandedOnIsTakenOverOnce) {
+  auto handed = rt::make<vexel::VxObject>(5, 6, 1, 1);
+  PlayState::prevCamFollow = handed;
+  play();
+  EXPECT_EQ(game->camFollow, handed);
+  EXPECT_FALSE(PlayState::prevCamFollow);
+  EXPECT_GE(game->members->indexOf(handed), 0);
+  EXPECT_EQ(vexel::VxG::camera->target, handed);
+  play();
+  EXPECT_NE(game->camFollow, handed);
+}
+
+TEST_F(PlayStateSetup, ThePauseMusicIsLoadedAheadFromTheSongAScriptNamedOrThePreference) {
+  struct Case { const char* preference; const char* named; const char* loaded; };
+  for (const Case& c : {Case{"Dusk Lull", nullptr, "music/dusk-lull."}, Case{"None", nullptr, nullptr},
+                        Case{"None", "morning-lull", "music/morning-lull."}}) {
+    backend::ClientPrefs::data->pauseMusic = c.preference;
+    const std::string named = c.named ? std::string("'") + c.named + "'" : "nil";
+    writeFile("mods/scripts/pause.lua", "function onCreate() setPropertyFromClass('substates.PauseSubState', "
+                                        "'songName', " + named + ") end");
+    backend::Paths::currentTrackedSounds = rt::make<backend::Paths::SoundMap>();  // the song before's
+    play();
+    std::vector<std::string> music;
+    for (const auto& key : backend::Paths::currentTrackedSounds->keys())
+      if (key.indexOf("music/") >= 0) music.push_back(key.text());
+    const std::string trace = std::string(c.preference) + " " + named;
+    if (!c.loaded) {
+      EXPECT_TRUE(music.empty()) << trace;
+      continue;
+    }
+    ASSERT_EQ(music.size(), 1u) << trace;
+    EXPECT_NE(music[0].find(c.loaded), std::string::npos) << trace << " " << music[0];
+  }
+  backend::ClientPrefs::data->pauseMusic = "Dusk Lull";
+}
+
 TEST_F(PlayStateSetup, EmptyChartNamesAreFilledInAndAGirlfriendOpponentTakesHerPlace) {
   chart()->set("stage", "");
   PlayState::SONG->set("gfVersion", "");
@@ -154,6 +221,20 @@ TEST_F(PlayStateSetup, TheTimeBarPreferenceAndDownScrollPlaceTheInterface) {
   EXPECT_DOUBLE_EQ(game->timeTxt->y, 43);
   EXPECT_NEAR(game->healthBar->y, vexel::VxG::height * 0.11, 1e-9);
   EXPECT_DOUBLE_EQ(game->botplayTxt->y, game->timeBar->y - 78);
+  // Hiding the HUD hides the health bar and both icons, whose alpha is the bar's preference.
+  for (const bool hide : {false, true}) {
+    backend::ClientPrefs::data->hideHud = hide;
+    backend::ClientPrefs::data->healthBarAlpha = 0.5;
+    play();
+    for (const auto& part : {rt::Ref<vexel::VxSprite>(game->healthBar), rt::Ref<vexel::VxSprite>(game->iconP1),
+                             rt::Ref<vexel::VxSprite>(game->iconP2)}) {
+      EXPECT_EQ(part->visible, !hide) << hide;
+      EXPECT_DOUBLE_EQ(part->alpha, 0.5) << hide;
+    }
+    EXPECT_TRUE(game->scoreTxt->visible) << hide;
+  }
+  backend::ClientPrefs::data->hideHud = false;
+  backend::ClientPrefs::data->healthBarAlpha = 1;
 }
 
 TEST_F(PlayStateSetup, ScriptsStartFolderByFolderEachOnceWithLuaJudgedByTheLowerCasedName) {
@@ -179,9 +260,40 @@ TEST_F(PlayStateSetup, ScriptsStartFolderByFolderEachOnceWithLuaJudgedByTheLower
             (std::vector<std::string>{"mod", "stage", "dad", "song"}));
 }
 
+TEST_F(PlayStateSetup, NoteTypeAndEventScriptsStartOnceEachLuaFirstThenHScriptBeforeTheSongs) {
+  // Each script adds its name to one shared text as it starts.
+  const auto lua = [](const std::string& name) {
+    return "setVar('order', (getVar('order') or '') .. '" + name + ";')";
+  };
+  const auto hx = [](const std::string& name) {
+    return "setVar('order', (getVar('order') == null ? '' : getVar('order')) + '" + name + ";');";
+  };
+  writeFile("mods/stages/stage.lua", lua("stage"));
+  for (const char* file : {"custom_notetypes/Spin", "custom_events/Flash"}) {
+    writeFile(std::string("mods/") + file + ".lua", lua(std::string(file) + ".lua"));
+    writeFile(std::string("mods/") + file + ".hx", hx(std::string(file) + ".hx"));
+  }
+  writeFile("mods/custom_events/Other.lua", lua("Other"));
+  writeFile("mods/custom_notetypes/Unused.lua", lua("Unused"));
+  writeFile("mods/data/prelude/song.lua", lua("song"));
+  chart()->set("notes", rt::Json::parse(
+                            R"([{"sectionNotes": [[100, 1, 0, "Spin"], [200, 2, 0, "Spin"], [300, 3, 0]],
+                                 "mustHitSection": true}])"));
+  PlayState::SONG->set("events",
+                       rt::Json::parse(R"([[50, [["Flash", "", ""], ["Other", "", ""]]], [60, [["Flash", "", ""]]]])"));
+  play();
+  EXPECT_EQ(game->variables->get("order").toText(),
+            "stage;custom_notetypes/Spin.lua;custom_events/Flash.lua;Other;custom_notetypes/Spin.hx;"
+            "custom_events/Flash.hx;song;");
+}
+
 TEST_F(PlayStateSetup, EventsAreRetimedAndSortedOnlyWhenThereAreSeveral) {
   writeFile("mods/scripts/early.lua",
             "function eventEarlyTrigger(name) if name == 'Late' then return 100 end return 0 end");
+  // An event's own script is asked too; the song's scripts start after the events are timed.
+  writeFile("mods/custom_events/Play Animation.lua",
+            "function eventEarlyTrigger(name) if name == 'Play Animation' then return 50 end return 0 end");
+  writeFile("mods/data/prelude/later.lua", "function eventEarlyTrigger() return 500 end");
   auto one = rt::make<rt::DynArray>();
   one->push(rt::Json::parse(R"([1000, [["Late", "", ""]]])"));
   chart()->set("events", one);
@@ -191,7 +303,7 @@ TEST_F(PlayStateSetup, EventsAreRetimedAndSortedOnlyWhenThereAreSeveral) {
   std::vector<std::string> order;
   for (const auto& e : game->eventNotes->items())
     order.push_back(e->get("event").toText().text() + "@" + e->get("strumTime").toText().text());
-  EXPECT_EQ(order, (std::vector<std::string>{"Hey!@0", "Late@900", "Play Animation@2000"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Hey!@0", "Late@900", "Play Animation@1950"}));
 }
 
 TEST_F(PlayStateSetup, OneQueuedEventKeepsItsTime) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "runtime/Trace.h"
 #include "source/backend/BaseStage.h"
 #include "source/backend/ChartData.h"
+#include "support/TestAudio.h"
 
 namespace {
 
@@ -105,6 +107,13 @@ TEST_F(SongGeneration, ASustainMakesOnePiecePerStepPlusOneStartingAtTheHead) {
   sections(R"([{"mustHitSection": true, "sectionNotes": [[1000, 0, 312.5]]}])");
   play();
   EXPECT_DOUBLE_EQ(game->unspawnNotes->get(1)->correctionOffset, 0);
+  // On a pixel stage they keep half the head's height whatever the preference.
+  writeFile("mods/stages/pix.json", R"({"isPixelStage": true})");
+  sections(R"([{"mustHitSection": true, "sectionNotes": [[1000, 0, 312.5]]}])");
+  PlayState::SONG->set("stage", "pix");
+  play();
+  ASSERT_FALSE(game->unspawnNotes->get(0)->isSustainNote);
+  EXPECT_DOUBLE_EQ(game->unspawnNotes->get(1)->correctionOffset, game->unspawnNotes->get(0)->get_height() * 0.5);
 }
 
 // One note held for a billion ms in a chart of about 150 bytes made eight million pieces.
@@ -240,6 +249,46 @@ TEST_F(SongGeneration, ReceptorsFadeInOneAfterAnotherOutsideStoryMode) {
   EXPECT_EQ(game->strumLineNotes->length, 4 + 4 * 3);
 }
 
+TEST_F(SongGeneration, EachSideHearsItsSingersVoicesOrTheSidesAndThePlayerFallsBackToThePlainTrack) {
+  // Every track a different length, so the length tells which file was loaded.
+  const std::map<std::string, double> lengths = {{"Voices", 900}, {"Voices-Player", 300}, {"Voices-Opponent", 700},
+                                                 {"Voices-Mine", 500}, {"Voices-Theirs", 600}};
+  writeFile("mods/characters/singer.json",
+            R"({"image": "characters/dad", "vocals_file": "Mine", "animations": []})");
+  writeFile("mods/characters/rival.json",
+            R"({"image": "characters/dad", "vocals_file": "Theirs", "animations": []})");
+  struct Case {
+    std::vector<std::string> files;
+    const char* player1;
+    const char* player2;
+    bool needsVoices;
+    double player, opponent;  // the lengths loaded, 0 for none
+  };
+  for (const Case& c : {
+           Case{{"Voices", "Voices-Player", "Voices-Opponent"}, "bf", "dad", true, 300, 700},
+           Case{{"Voices", "Voices-Mine", "Voices-Player", "Voices-Theirs", "Voices-Opponent"}, "singer", "rival",
+                true, 500, 600},
+           // A singer's own name missing: the plain track, not the side's; the opponent hears nothing.
+           Case{{"Voices", "Voices-Player", "Voices-Opponent"}, "singer", "rival", true, 900, 0},
+           Case{{"Voices"}, "bf", "dad", true, 900, 0},
+           Case{{"Voices", "Voices-Player", "Voices-Opponent"}, "bf", "dad", false, 0, 0},
+       }) {
+    const std::string trace = c.files.back() + " " + c.player1 + " " + c.player2;
+    for (const auto& [name, ms] : lengths) {
+      const std::string path = "mods/songs/prelude/" + name + ".ogg";
+      if (rt::FileSystem::exists(path)) rt::FileSystem::deleteFile(path);
+    }
+    for (const std::string& name : c.files)
+      vxtest::writeOgg("mods/songs/prelude/" + name + ".ogg", vxtest::sineSamples(440, lengths.at(name)));
+    chart()->set("player1", rt::String(c.player1));
+    PlayState::SONG->set("player2", rt::String(c.player2));
+    PlayState::SONG->set("needsVoices", c.needsVoices);
+    play();
+    EXPECT_NEAR(game->vocals->get_length(), c.player, 1) << trace;
+    EXPECT_NEAR(game->opponentVocals->get_length(), c.opponent, 1) << trace;
+  }
+}
+
 TEST_F(SongGeneration, EventsFileComesFirstAndEveryEntryGivesOneEventPerSubEvent) {
   chart()->set("events", rt::Json::parse(R"([[500, [["A", "1", "2"], ["B", null, ""]]], [700, []], [900]])"));
   writeFile("mods/data/prelude/events.json", R"({"song": {"events": [[500, [["F", "x", "y"]]]]}})");
@@ -269,6 +318,16 @@ TEST_F(SongGeneration, PushedEventsReachTheStageHooksAndPreloadCharacters) {
   EXPECT_TRUE(game->dadMap->exists("bf"));
   EXPECT_TRUE(game->gfMap->exists("gf"));
   EXPECT_TRUE(game->radorurivMap->exists("dad"));
+  // A sound an event plays is loaded as the event is queued.
+  const auto soundLoaded = [] {
+    for (const auto& key : backend::Paths::currentTrackedSounds->keys())
+      if (key.indexOf("sounds/boom") >= 0) return true;
+    return false;
+  };
+  ASSERT_FALSE(soundLoaded());
+  vxtest::writeOgg("mods/sounds/boom.ogg", vxtest::sineSamples(440, 50));
+  game->eventPushed(event("Play Sound", "boom", "1"));
+  EXPECT_TRUE(soundLoaded());
 }
 
 TEST_F(SongGeneration, ScriptsMayMakeAnEventFireEarly) {

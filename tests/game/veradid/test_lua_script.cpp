@@ -236,6 +236,10 @@ TEST_F(LuaScript, DispatchStopsOnAStopAndSkipsExcludedNames) {
   names->push(first->scriptName);
   second->set("hit", false);
   EXPECT_EQ(game->callOnLuas("onEvent", {}, false, names), rt::Value(7));
+  // With stops ignored, a stop that no later script's answer replaces is still the answer.
+  auto laterOnes = rt::make<backend::TextList>();
+  laterOnes->push(second->scriptName);
+  EXPECT_EQ(game->callOnLuas("onEvent", {}, true, laterOnes), LuaUtils::Function_StopLua);
   game->setOnLuas("shared", "yes", names);
   EXPECT_EQ(eval(second, "return shared"), rt::Value("yes"));
   EXPECT_EQ(eval(first, "return shared"), LuaUtils::Function_Continue);  // nil
