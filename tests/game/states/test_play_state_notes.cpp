@@ -8,6 +8,7 @@
 #include "game/support/PlayStateTest.h"
 #include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
+#include "source/objects/StrumNote.h"
 
 namespace {
 
@@ -62,6 +63,23 @@ TEST_F(SongRun, BotPlayHitsATapNoteOnTheFirstFrameAtItsTime) {
   frameAt(2000);
   EXPECT_TRUE(note->wasGoodHit);
   EXPECT_FALSE(spawned(note));
+}
+
+TEST_F(SongRun, AHeldSustainPieceIsClippedAtItsReceptorOnlyWhereTheReceptorTrimsSustains) {
+  for (bool reduce : {true, false}) {
+    auto head = spawn(1000, 0, true);
+    auto piece = rt::make<Note>(1000, 0, head, true);
+    piece->mustPress = true;
+    piece->wasGoodHit = true;
+    game->notes->add(piece);
+    auto strum = rt::dynamicCast<objects::StrumNote>(game->playerStrums->members->get(0));
+    ASSERT_TRUE(strum);
+    strum->sustainReduce = reduce;
+    frameAt(1000 + Conductor::stepCrochet / 2);  // the piece is halfway over its receptor
+    EXPECT_EQ(piece->clipRect != nullptr, reduce) << "sustainReduce " << reduce;
+    game->invalidateNote(piece);
+    game->invalidateNote(head);
+  }
 }
 
 TEST_F(SongRun, AnOpponentNoteIsPlayedOnce) {
