@@ -285,6 +285,26 @@ TEST_F(Overlay, DyingInPlayShowsTheDeadCharacterInTheMiddleAndItsRetryFadesIntoT
   EXPECT_EQ(GameOverSubstate::instance, nullptr);
 }
 
+TEST_F(Overlay, TheLoopMusicStartsOnceThoughTheDeathLoopIsOverAsSoonAsItPlays) {
+  // A death loop with no frame time has finished the moment it plays.
+  writeFile("mods/characters/still-dead.json", R"({"image": "characters/bf-dead", "flip_x": true,
+    "position": [0, 0], "camera_position": [210, 550], "healthbar_colors": [150, 150, 150], "animations": [
+    {"anim": "firstDeath", "name": "first death", "fps": 24, "loop": false, "offsets": [0, 0]},
+    {"anim": "deathLoop", "name": "death loop", "fps": 0, "loop": false, "offsets": [0, 0]}]})");
+  chart()->set("gameOverChar", "still-dead");
+  play();
+  game->autoUpdateRPC = false;
+  auto over = dieAndPlayTheFirstDeath();
+  ASSERT_NE(over, nullptr);
+  ASSERT_TRUE(vexel::VxG::sound->music);
+  frame();
+  ASSERT_EQ(over->radoruriv->getAnimationName(), "deathLoop");
+  const double heard = musicPosition();
+  frame();
+  EXPECT_GT(musicPosition(), heard) << "the loop music started again";
+  EXPECT_GT(heard, 0);
+}
+
 TEST_F(Overlay, OnTheOutpostStageALineIsSpokenOverTheQuietLoopWhichComesBackWhenItEnds) {
   chart()->set("stage", "outpost");
   play();
