@@ -148,9 +148,10 @@ void GameOverSubstate::update(double elapsed) {
   if (controls.get_BACK()) leave();
 
   if (radoruriv && !radoruriv->isAnimationNull()) {
-    const bool firstDeath = radoruriv->getAnimationName() == "firstDeath";
-    if (firstDeath && radoruriv->isAnimationFinished() && startedDeath) radoruriv->playAnim("deathLoop");
-    if (firstDeath) {
+    if (radoruriv->getAnimationName() == "firstDeath" && radoruriv->isAnimationFinished() && startedDeath)
+      radoruriv->playAnim("deathLoop");
+    // Asked again: the loop just played is not the first death, even when it is already over.
+    if (radoruriv->getAnimationName() == "firstDeath") {
       const auto& anim = radoruriv->animation->_curAnim;
       if (anim && anim->curFrame >= 1 && !moveCamera) {
         VxG::camera->follow(camFollow, rt::Value(static_cast<int32_t>(vexel::VxCameraFollowStyle::LOCKON)),

@@ -15,6 +15,7 @@
 #include "source/backend/Highscore.h"
 #include "source/backend/NoteTypesConfig.h"
 #include "source/backend/WeekData.h"
+#include "source/objects/Character.h"
 #include "source/objects/Note.h"
 #include "source/states/FreeplayState.h"
 #include "source/states/MainMenuState.h"
@@ -272,7 +273,34 @@ TEST_F(SongEnd, AchievementsFollowTheirOwnRules) {
   };
   auto practice = [](bool on) { backend::ClientPrefs::data->gameplaySettings->set("practice", on); };
   auto botplaySetting = [](bool on) { backend::ClientPrefs::data->gameplaySettings->set("botplay", on); };
+  // The last song of "week1" in story mode on Hard, nothing missed and nothing changed.
+  auto lastSongOfAHardWeek = [](PlayState&) {
+    backend::WeekData::weeksList = rt::make<rt::Array<rt::String>>();
+    loadOneWeek();
+    PlayState::isStoryMode = true;
+    PlayState::storyDifficulty = 2;
+    PlayState::storyPlaylist = rt::make<backend::TextList>(std::initializer_list<rt::String>{"Prelude"});
+    PlayState::campaignMisses = 0;
+    PlayState::changedDifficulty = false;
+  };
+  auto singingFor = [](double seconds) {
+    return [seconds](PlayState& g) {
+      g.radoruriv = rt::make<objects::Character>(0, 0, "bf", true);
+      g.radoruriv->holdTimer = seconds;
+    };
+  };
   const Case cases[] = {
+      {"week1_nomiss", lastSongOfAHardWeek, true},
+      {"week1_nomiss", [&](PlayState& g) { lastSongOfAHardWeek(g); PlayState::campaignMisses = 1; }, false},
+      {"week1_nomiss", [&](PlayState& g) { lastSongOfAHardWeek(g); g.songMisses = 1; }, false},
+      {"week1_nomiss", [&](PlayState& g) { lastSongOfAHardWeek(g); PlayState::storyDifficulty = 1; }, false},
+      {"week1_nomiss", [&](PlayState& g) { lastSongOfAHardWeek(g); PlayState::storyPlaylist->push("Next"); }, false},
+      {"week1_nomiss", [&](PlayState& g) { lastSongOfAHardWeek(g); PlayState::changedDifficulty = true; }, false},
+      {"week1_nomiss", [&](PlayState& g) { lastSongOfAHardWeek(g); botplaySetting(true); }, false},
+      {"week1_nomiss", [&](PlayState& g) { lastSongOfAHardWeek(g); PlayState::isStoryMode = false; }, false},
+      {"oversinging", singingFor(10), true},
+      {"oversinging", singingFor(9.9), false},
+      {"oversinging", [&](PlayState& g) { singingFor(12)(g); practice(true); }, false},
       {"ur_bad", [](PlayState& g) { g.ratingPercent = 0.1; }, true},
       {"ur_bad", [&](PlayState& g) { g.ratingPercent = 0.1; botplaySetting(true); }, true},
       {"ur_bad", [](PlayState& g) { g.ratingPercent = 0.1; g.practiceMode = true; }, false},

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/support/PlayStateTest.h"
+#include "source/backend/ClientPrefs.h"
 #include "source/backend/Controls.h"
+#include "source/objects/StrumNote.h"
 
 namespace {
 
@@ -63,6 +65,23 @@ TEST_F(SongRun, BotPlayHitsATapNoteOnTheFirstFrameAtItsTime) {
   EXPECT_FALSE(spawned(note));
 }
 
+TEST_F(SongRun, AHeldSustainPieceIsClippedAtItsReceptorOnlyWhereTheReceptorTrimsSustains) {
+  for (bool reduce : {true, false}) {
+    auto head = spawn(1000, 0, true);
+    auto piece = rt::make<Note>(1000, 0, head, true);
+    piece->mustPress = true;
+    piece->wasGoodHit = true;
+    game->notes->add(piece);
+    auto strum = rt::dynamicCast<objects::StrumNote>(game->playerStrums->members->get(0));
+    ASSERT_TRUE(strum);
+    strum->sustainReduce = reduce;
+    frameAt(1000 + Conductor::stepCrochet / 2);  // the piece is halfway over its receptor
+    EXPECT_EQ(piece->clipRect != nullptr, reduce) << "sustainReduce " << reduce;
+    game->invalidateNote(piece);
+    game->invalidateNote(head);
+  }
+}
+
 TEST_F(SongRun, AnOpponentNoteIsPlayedOnce) {
   auto note = spawn(500, 2, false);
   auto played = spawn(500, 3, false);
@@ -92,6 +111,14 @@ TEST_F(SongRun, DueEventsFireInQueueOrderEachWithEmptyTextsForMissingValues) {
   frameAt(300);
   EXPECT_EQ(game->eventNotes->length(), 1);
   EXPECT_EQ(game->luaArray->get(0)->call("events"), rt::Value("A(x,)300;B(x,)300;"));
+  // One without a time counts as at 0: still queued before the song's start, due from 0 on.
+  frameAt(301);
+  game->eventNotes->push(rt::record({{"event", "D"}}));
+  frameAt(-100);
+  EXPECT_EQ(game->eventNotes->length(), 1);
+  frameAt(0);
+  EXPECT_EQ(game->eventNotes->length(), 0);
+  EXPECT_EQ(game->luaArray->get(0)->call("events"), rt::Value("A(x,)300;B(x,)300;C(x,)301;D(,)0;"));
 }
 
 TEST_F(SongRun, ClearingBeforeATimeKeepsNotesFrom350MillisecondsAfterIt) {
@@ -134,6 +161,23 @@ TEST_F(SongRun, ABeatIsHandledOnceAndBumpsTheIcons) {
   EXPECT_DOUBLE_EQ(game->iconP1->scale->x, 1);
   EXPECT_EQ(game->luaArray->get(0)->call("beats"), rt::Value("1:3"));
   EXPECT_EQ(game->lastBeatHit, 3);
+}
+
+TEST_F(SongRun, EachBeatOrdersTheNotesLowestOnScreenFirstOrHighestFirstWithDownScroll) {
+  struct Case { bool downScroll, generated; std::vector<double> ys; };
+  for (const Case& c : {Case{false, true, {50, 30, 10}}, Case{true, true, {10, 30, 50}},
+                        Case{false, false, {10, 50, 30}}}) {
+    game->notes->clear();
+    for (double y : {10.0, 50.0, 30.0}) spawn(0, 0, true)->y = y;
+    backend::ClientPrefs::data->downScroll = c.downScroll;
+    game->generatedMusic = c.generated;
+    game->curBeat = game->lastBeatHit + 1;
+    game->beatHit();
+    std::vector<double> ys;
+    for (const auto& member : game->notes->members->items()) ys.push_back(rt::dynamicCast<Note>(member)->y);
+    EXPECT_EQ(ys, c.ys) << "downScroll " << c.downScroll << ", generated " << c.generated;
+  }
+  backend::ClientPrefs::data->downScroll = false;
 }
 
 TEST_F(SongRun, CharactersDanceOnTheirIntervalUnlessSingingOrStunned) {

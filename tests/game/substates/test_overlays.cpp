@@ -105,6 +105,52 @@ TEST_F(Overlay, ThePauseMenuWrapsConfirmsOnceAndDrawsOverTheStillPlayState) {
   EXPECT_FALSE(play->paused);
 }
 
+TEST_F(Overlay, APauseMusicAScriptNamesLoopsFromItsFirstHalfAndFadesInToHalfVolume) {
+  auto play = enter();
+  const rt::String before = PauseSubState::songName;
+  script("setPropertyFromClass('substates.PauseSubState', 'songName', 'gameOver')");
+  play->openPauseMenu();
+  auto pause = rt::dynamicCast<PauseSubState>(play->_requestedSubState);
+  ASSERT_NE(pause, nullptr);
+  auto music = pause->pauseMusic;
+  EXPECT_TRUE(music->get_playing());
+  EXPECT_TRUE(music->looped);
+  EXPECT_LE(music->get_time(), music->get_length() / 2);
+  EXPECT_GE(vexel::VxG::sound->list->members->indexOf(music), 0);
+  // 0.01 a second while below half volume, once a frame though the members update twice.
+  struct Case { double from, after; };
+  for (const Case& c : {Case{0, 0.01}, Case{0.495, 0.505}, Case{0.505, 0.505}}) {
+    music->set_volume(c.from);
+    pause->update(1);
+    EXPECT_NEAR(music->get_volume(), c.after, 1e-9) << c.from;
+  }
+  PauseSubState::songName = before;
+}
+
+TEST_F(Overlay, ThePauseMenusBotPlayOptionTogglesBotPlayAndShowsItsLabelOnlyWhenOn) {
+  for (bool wasOn : {false, true}) {
+    auto play = enter();
+    play->cpuControlled = wasOn;
+    play->botplaySine = 5;
+    play->botplayTxt->set_alpha(0.3);
+    PlayState::changedDifficulty = false;
+    play->openPauseMenu();
+    gametest::step(17);
+    auto pause = rt::dynamicCast<PauseSubState>(play->subState);
+    ASSERT_NE(pause, nullptr);
+    pause->optionShit->set(0, "botplay");
+    key(kEnter);
+    gametest::step(17);
+    EXPECT_EQ(play->cpuControlled, !wasOn);
+    EXPECT_EQ(play->botplayTxt->visible, !wasOn);
+    EXPECT_DOUBLE_EQ(play->botplayTxt->alpha, 1);
+    EXPECT_DOUBLE_EQ(play->botplaySine, 0);
+    EXPECT_TRUE(PlayState::changedDifficulty);
+    EXPECT_EQ(play->subState, nullptr);  // closed: the song goes on
+  }
+  PlayState::changedDifficulty = false;
+}
+
 TEST_F(Overlay, ExitingThePauseMenuLeavesForTheListOrTheMainMenu) {
   for (bool story : {false, true}) {
     SCOPED_TRACE(story ? "story" : "song list");
@@ -304,6 +350,26 @@ TEST_F(Overlay, DyingInPlayShowsTheDeadCharacterInTheMiddleAndItsRetryFadesIntoT
   ASSERT_TRUE(runUntil([&] { return PlayState::instance && PlayState::instance != first; }, 3000));
   EXPECT_FALSE(PlayState::instance->isDead);
   EXPECT_EQ(GameOverSubstate::instance, nullptr);
+}
+
+TEST_F(Overlay, TheLoopMusicStartsOnceThoughTheDeathLoopIsOverAsSoonAsItPlays) {
+  // A death loop with no frame time has finished the moment it plays.
+  writeFile("mods/characters/still-dead.json", R"({"image": "characters/bf-dead", "flip_x": true,
+    "position": [0, 0], "camera_position": [210, 550], "healthbar_colors": [150, 150, 150], "animations": [
+    {"anim": "firstDeath", "name": "first death", "fps": 24, "loop": false, "offsets": [0, 0]},
+    {"anim": "deathLoop", "name": "death loop", "fps": 0, "loop": false, "offsets": [0, 0]}]})");
+  chart()->set("gameOverChar", "still-dead");
+  play();
+  game->autoUpdateRPC = false;
+  auto over = dieAndPlayTheFirstDeath();
+  ASSERT_NE(over, nullptr);
+  ASSERT_TRUE(vexel::VxG::sound->music);
+  frame();
+  ASSERT_EQ(over->radoruriv->getAnimationName(), "deathLoop");
+  const double heard = musicPosition();
+  frame();
+  EXPECT_GT(musicPosition(), heard) << "the loop music started again";
+  EXPECT_GT(heard, 0);
 }
 
 TEST_F(Overlay, OnTheOutpostStageALineIsSpokenOverTheQuietLoopWhichComesBackWhenItEnds) {
