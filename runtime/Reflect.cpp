@@ -59,7 +59,8 @@ std::vector<String> ClassInfo::memberNames() const {
 
 std::vector<String> ClassInfo::staticNames() const {
   std::vector<String> out;
-  for (auto& s : statics_) out.push_back(s.name);
+  for (auto& s : statics_)
+    if (s.listed) out.push_back(s.name);
   return out;
 }
 

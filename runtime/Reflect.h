@@ -297,6 +297,7 @@ struct StaticMemberInfo {
   String qualifiedName;                         // with its class's name, as refusals name it
   bool holdsReference = false;                  // as Member::holdsReference
   bool required = false;                        // as Member::required
+  bool listed = true;                           // appears in the class's static listing
   std::function<Value()> read;                  // stored static field
   std::function<Value(const Value&)> write;
   std::function<Value()> held;                  // as Member::held
@@ -598,6 +599,11 @@ class ClassBuilder {
         return Convert<std::decay_t<decltype(setter(std::declval<P>()))>>::to(setter(std::move(converted)));
       };
     }
+    return *this;
+  }
+  // The named static stays out of the class's static listing, still read by name.
+  ClassBuilder& unlistedStatic(const char* name) {
+    addStatic(name).listed = false;
     return *this;
   }
   // Plain writes of the named static run its property setter, as property writes do.

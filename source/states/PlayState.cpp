@@ -318,7 +318,8 @@ void PlayState::bind(rt::ClassBuilder<PlayState>& c) {
   c.staticMethod("sortHitNotes", &PlayState::sortHitNotes, {"a", "b"});
   c.staticMethod("getKeyFromEvent", &PlayState::getKeyFromEvent, {"arr", "key"});
   c.staticMethod("get_isPixelStage", &PlayState::get_isPixelStage);
-  c.staticProperty("isPixelStage", &PlayState::get_isPixelStage);
+  // Read through its accessor only, so the class's static listing leaves it out.
+  c.staticProperty("isPixelStage", &PlayState::get_isPixelStage).unlistedStatic("isPixelStage");
   c.constructor<rt::Ref<vexel::addons::transition::TransitionData>,
                 rt::Ref<vexel::addons::transition::TransitionData>>({{"transIn", rt::Value()}, {"transOut", rt::Value()}});
 }

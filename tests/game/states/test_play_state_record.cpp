@@ -99,7 +99,10 @@ TEST_F(PlayStateRecord, TheListingOmitsTheFlagsAndFunctionsAndTheClassCountsEver
   }
   const size_t members = cls().memberNames().size() - backend::MusicBeatState::staticClass().memberNames().size();
   EXPECT_EQ(members, 224u);
-  EXPECT_EQ(cls().staticNames().size(), 28u);  // 23 fields, four functions and the isPixelStage property
+  const auto statics = cls().staticNames();
+  EXPECT_EQ(statics.size(), 27u);  // 23 fields and four functions; the isPixelStage property is not listed
+  EXPECT_EQ(std::count(statics.begin(), statics.end(), "isPixelStage"), 0);
+  EXPECT_EQ(statics.back(), "get_isPixelStage");
   EXPECT_TRUE(get("generateSong").isObject());
   EXPECT_TRUE(get("callOnScripts").isObject());
 }
