@@ -134,6 +134,7 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
   const auto s = rt::make<Shader>(), t = rt::make<Shader>();
   const auto half = rt::make<prism::ColorTransform>(1, 1, 1, 0.5);
   const auto tinted = rt::make<prism::ColorTransform>(1, 0.5, 1, 1);
+  const auto plain = rt::make<prism::ColorTransform>();
   struct Draw {
     const char* what;
     const rt::Ref<Shader>& shader;
@@ -141,25 +142,43 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
     rt::Ref<prism::ColorTransform> transform;
     bool smooth;
     int sameAs;  // the earlier fill whose state it records, or -1
+    rt::Ref<prism::ColorTransform> second;  // a second quad joining the batch, or none
   };
   const Draw draws[] = {
-      {"s", s, a, nullptr, false, -1},
-      {"t", t, a, nullptr, false, -1},
-      {"s again", s, a, nullptr, false, 0},
-      {"t at half alpha", t, a, half, false, -1},
-      {"s on another bitmap", s, b, nullptr, false, -1},
-      {"t as before the half alpha", t, a, nullptr, false, 1},
-      {"t smoothed", t, a, nullptr, true, -1},
-      {"s as at first, past others", s, a, nullptr, false, 0},
-      {"t tinted", t, a, tinted, false, -1},
-      {"s as at first, after another shader's tint", s, a, nullptr, false, 0},
-      {"s tinted", s, a, tinted, false, -1},
+      {"s", s, a, nullptr, false, -1, nullptr},
+      {"t", t, a, nullptr, false, -1, nullptr},
+      {"s again", s, a, nullptr, false, 0, nullptr},
+      {"t at half alpha", t, a, half, false, -1, nullptr},
+      {"s on another bitmap", s, b, nullptr, false, -1, nullptr},
+      {"t as before the half alpha", t, a, nullptr, false, 1, nullptr},
+      {"t smoothed", t, a, nullptr, true, -1, nullptr},
+      {"s as at first, past others", s, a, nullptr, false, 0, nullptr},
+      {"t tinted", t, a, tinted, false, -1, nullptr},
+      {"s as at first, after another shader's tint", s, a, nullptr, false, 0, nullptr},
+      {"s tinted", s, a, tinted, false, -1, nullptr},
       // Its shader still holds the tint's colour values, which a capture reads.
-      {"s plain after its own tint", s, a, nullptr, false, -1},
+      {"s plain after its own tint", s, a, nullptr, false, -1, nullptr},
+      // Alphas that differ within a batch are no single value to compare with.
+      // (s between them keeps t's draws in batches of their own.)
+      {"t with a half-alpha second quad", t, a, nullptr, false, -1, half},
+      {"s between", s, a, nullptr, false, 11, nullptr},
+      {"t plain after the mixed alphas", t, a, nullptr, false, -1, nullptr},
+      {"s between", s, a, nullptr, false, 11, nullptr},
+      {"t with the mixed alphas again", t, a, nullptr, false, 12, half},
+      {"s between", s, a, nullptr, false, 11, nullptr},
+      {"t with the mixed alphas the other way", t, a, half, false, -1, plain},
+      {"s between", s, a, nullptr, false, 11, nullptr},
+      {"t at half alpha after them", t, a, half, false, -1, nullptr},
+      {"s between", s, a, nullptr, false, 11, nullptr},
+      {"t plain again", t, a, nullptr, false, 14, nullptr},
   };
-  for (size_t i = 0; i < std::size(draws); ++i)
+  for (size_t i = 0; i < std::size(draws); ++i) {
     camera->drawPixels(frameOf(draws[i].graphic), nullptr, at(double(i * 10), 0), draws[i].transform, std::nullopt,
                        draws[i].smooth, draws[i].shader);
+    if (draws[i].second)
+      camera->drawPixels(frameOf(draws[i].graphic), nullptr, at(double(i * 10), 5), draws[i].second, std::nullopt,
+                         draws[i].smooth, draws[i].shader);
+  }
   const auto items = stackOf(camera);
   ASSERT_EQ(items.size(), std::size(draws));
   auto fillsOf = [&] {

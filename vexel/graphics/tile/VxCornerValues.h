@@ -125,6 +125,19 @@ class VxCornerRuns final : public prism::DeferredValues {
  using Run = prism::ValueRun<N>;
   // What is held back, in order, after what the list holds.
   const std::vector<Run>& runs() const { return shared_ ? *shared_ : runs_; }
+  // Whether the list holds nothing and every value held back converts to one group's
+  // floats, given in `out`: a capture then takes that one group.
+  bool oneGroupAsFloats(float (&out)[N]) const {
+    const std::vector<Run>& held = runs();
+    if (!list_->items().empty() || held.empty()) return false;
+    toFloats(held.front().group, out);
+    for (const Run& r : held) {
+      float group[N];
+      toFloats(r.group, group);
+      if (std::memcmp(group, out, sizeof group) != 0) return false;
+    }
+    return true;
+  }
   // The same runs to a reader that keeps them, without a copy. Storage a reader has let
   // go of is taken again for later appends, so frame after frame nothing is allocated.
   prism::SharedRuns<N> share() {
@@ -235,6 +248,11 @@ class VxCornerValues {
   }
   // What a list never read holds back (every value, as the list is then empty), shared.
   prism::SharedRuns<N> shareHeldRuns() const { return runs_ ? runs_->share() : prism::SharedRuns<N>{}; }
+  // Whether handTo gives a parameter the runs themselves and nothing else (the list was
+  // never read and holds nothing).
+  bool handsRuns() const { return runs_ && !runs_->everRead() && runs_->list()->items().empty(); }
+  // With handsRuns: whether the runs all convert to one group's floats, given in `out`.
+  bool heldAsOneGroup(float (&out)[N]) const { return runs_->oneGroupAsFloats(out); }
   // The list to a shader parameter: a list never read goes with its runs held back.
   void handTo(prism::ShaderFloatValues& value) const {
     if (runs_ && !runs_->everRead()) {

@@ -5,6 +5,7 @@
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -95,6 +96,59 @@ std::optional<bool> cornerRunsAre(const prism::DeferredValues& values, const std
   return std::nullopt;
 }
 
+// What a batch handed its shader's alpha: its own runs (held), all of one value or not.
+struct HandedAlphas {
+  bool held = false;
+  bool oneGroup = false;
+  float group[1] = {0};
+};
+
+enum class Quick { Same, Differs, Unknown };
+
+// capturedAgainAt's answer for the flags and the alpha a batch sets, worked out from the
+// state's own slots where that is plain (flags as uniforms, the alpha as one group of runs
+// handed over), else Unknown: the full comparison then tells.
+Quick quickCompare(const prism::ShaderFillState& state, const VxGraphicsShader& shader, const int32_t* slots,
+                   const HandedAlphas& alphas) {
+  static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
+  if (state.shader.get() != &shader || shader.__glSourceDirty || state.matrix) return Quick::Differs;
+  const auto& parameters = state.parameters;
+  const size_t bools = shader.__paramBool.size(), beforeFloats = bools + shader.__paramInt.size();
+  if (parameters.size() != beforeFloats + shader.__paramFloat.size()) return Quick::Differs;
+  const auto& given = shader.__inputBitmapData;
+  if (given.size() != state.inputs.size()) return Quick::Differs;
+  for (size_t i = 0; i < given.size(); ++i) {
+    const prism::ShaderInput& in = *given[i];
+    const prism::ShaderFillState::Input& was = state.inputs[i];
+    if (was.bitmap != in.input || was.linear != (in.filter == linear) || was.repeat != (in.wrap == repeat))
+      return Quick::Differs;
+  }
+  const int32_t alphaAt = slots[2];
+  const prism::ShaderParameterBase* alpha = shader.alpha.get();
+  if (!alpha || !alphas.held || alphaAt < 0 || static_cast<size_t>(alphaAt) < beforeFloats ||
+      static_cast<size_t>(alphaAt) >= parameters.size() || shader.__paramFloat[alphaAt - beforeFloats].get() != alpha)
+    return Quick::Unknown;
+  const auto& alphaSlot = parameters[static_cast<size_t>(alphaAt)];
+  if (alphaSlot.isUniform || std::clamp(alphaSlot.length, 1, 4) != 1 || alphaSlot.values.size() != 1) return Quick::Unknown;
+  // The held comparison's own case: one expected value against runs that all convert to it.
+  if (!alphas.oneGroup || std::memcmp(alphas.group, alphaSlot.values.data(), sizeof alphas.group) != 0)
+    return Quick::Differs;
+  const prism::ShaderParameterBool* flags[2] = {shader.hasTransform.get(), shader.hasColorTransform.get()};
+  for (size_t k = 0; k < 2; ++k) {
+    const int32_t at = slots[k];
+    if (!flags[k] || at < 0 || static_cast<size_t>(at) >= bools || shader.__paramBool[at].get() != flags[k])
+      return Quick::Unknown;
+    const auto& slot = parameters[static_cast<size_t>(at)];
+    if (!slot.isUniform) return Quick::Unknown;
+    const auto& values = flags[k]->value;
+    const size_t n = values ? static_cast<size_t>(values->length()) : 0;
+    if (n != slot.values.size()) return Quick::Differs;
+    for (size_t i = 0; i < n; ++i)
+      if (slot.values[i] != (values->get(static_cast<int32_t>(i)) ? 1.0f : 0.0f)) return Quick::Differs;
+  }
+  return Quick::Same;
+}
+
 // The states the fills of a walk recorded, newest last. A frame of a batch a note has
 // several batches a lane, each the lane's shader at the same values, whose capture costs
 // far more than the comparison of what a batch sets.
@@ -123,28 +177,48 @@ struct WalkFills {
                shader.colorMultiplier.get(), shader.colorOffset.get()} {}
   };
 
-  const std::shared_ptr<const prism::ShaderFillState>* find(const VxGraphicsShader& shader) {
+  // Whether the kept state at `at` is what a capture of the shader now would give.
+  bool capturedAgainAt(size_t at, const VxGraphicsShader& shader, const SetParameters& set,
+                       const HandedAlphas& alphas) {
+    const auto& state = kept[at];
+    const size_t compared = colouredAt[at] == coloured ? 3 : 5;
+    if (compared == 3) {
+      const Quick quick = quickCompare(*state, shader, slots[at], alphas);
+      if (quick != Quick::Unknown) return quick == Quick::Same;
+    }
+    if (!prism::capturedAgainAt(*state, shader, std::span(set.list, compared), std::span(slots[at], compared),
+                                scratch, cornerRunsAre))
+      return false;
+    colouredAt[at] = coloured;
+    return true;
+  }
+
+  const std::shared_ptr<const prism::ShaderFillState>* find(const VxGraphicsShader& shader,
+                                                            const HandedAlphas& alphas) {
     const SetParameters set(shader);
     for (size_t i = 1; i <= kKept; ++i) {
       const size_t at = (next + kKept - i) % kKept;
       const auto& state = kept[at];
       if (!state) break;
-      if (state->shader.get() != &shader) continue;
-      const size_t compared = colouredAt[at] == coloured ? 3 : 5;
-      if (prism::capturedAgainAt(*state, shader, std::span(set.list, compared), std::span(slots[at], compared), scratch,
-                                 cornerRunsAre)) {
-        colouredAt[at] = coloured;
-        return &state;
-      }
+      if (state->shader.get() == &shader && capturedAgainAt(at, shader, set, alphas)) return &state;
     }
     return nullptr;
   }
   void keep(const std::shared_ptr<const prism::ShaderFillState>& state, const VxGraphicsShader& shader) {
+    // Another state of the walk of the same shader has its slots already: the comparisons
+    // check a slot before they trust it.
+    const int32_t* known = nullptr;
+    for (size_t at = 0; at < kKept && !known; ++at)
+      if (kept[at] && kept[at]->shader.get() == &shader) known = slots[at];
+    if (known) {
+      std::copy(known, known + kSet, slots[next]);
+    } else {
+      const SetParameters set(shader);
+      for (size_t k = 0; k < kSet; ++k)
+        slots[next][k] = set.list[k] ? prism::shaderSlotOf(shader, *set.list[k]) : -1;
+    }
     kept[next] = state;
     colouredAt[next] = coloured;
-    const SetParameters set(shader);
-    for (size_t k = 0; k < kSet; ++k)
-      slots[next][k] = set.list[k] ? prism::shaderSlotOf(shader, *set.list[k]) : -1;
     next = (next + 1) % kKept;
   }
   void clear() {
@@ -153,6 +227,13 @@ struct WalkFills {
     next = 0;
   }
 };
+HandedAlphas handed(const VxDrawBaseItem::CornerAlphas& alphas) {
+  HandedAlphas out;
+  out.held = alphas.handsRuns();
+  out.oneGroup = out.held && alphas.heldAsOneGroup(out.group);
+  return out;
+}
+
 // Batches render on the main thread alone, as their shared counts and free lists say.
 WalkFills& walkFills() {
   static WalkFills fills;
@@ -165,6 +246,14 @@ VxDrawBaseItem::StackWalk::~StackWalk() {
   WalkFills& fills = walkFills();
   if (--fills.walks == 0) fills.clear();
 }
+
+namespace {
+// setParameterValue's test inline: every batch sets both flags, mostly to what they hold.
+void setFlag(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
+  if (parameter && parameter->value && !parameter->value->empty() && parameter->value->get(0) == value) return;
+  VxDrawBaseItem::setParameterValue(parameter, value);
+}
+}  // namespace
 
 void VxDrawBaseItem::setParameterValue(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
   if (!parameter->value) parameter->value = rt::newArray<bool>();
@@ -192,15 +281,15 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
     colorMultipliers.handTo(shader->colorMultiplier->value);
     colorOffsets.handTo(shader->colorOffset->value);
   }
-  setParameterValue(shader->hasTransform, true);
-  setParameterValue(shader->hasColorTransform, transformed);
+  setFlag(shader->hasTransform, true);
+  setFlag(shader->hasColorTransform, transformed);
   const auto& g = camera->canvas->graphics();
   g->overrideBlendMode(blend);
   WalkFills& fills = walkFills();
   if (transformed) ++fills.coloured;
   if (fills.walks == 0) {
     g->beginShaderFill(shader, nullptr);
-  } else if (const auto* same = fills.find(*shader)) {
+  } else if (const auto* same = fills.find(*shader, handed(alphas))) {
     g->beginShaderFill(*same);
   } else {
     fills.keep(g->beginShaderFill(shader, nullptr), *shader);
