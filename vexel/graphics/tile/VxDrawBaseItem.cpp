@@ -153,8 +153,11 @@ Quick quickCompare(const prism::ShaderFillState& state, const VxGraphicsShader& 
 // several batches a lane, each the lane's shader at the same values, whose capture costs
 // far more than the comparison of what a batch sets.
 struct WalkFills {
-  static constexpr size_t kKept = 16;
+  static constexpr size_t kKept = 16;  // a power of two
+  static_assert((kKept & (kKept - 1)) == 0);
   std::shared_ptr<const prism::ShaderFillState> kept[kKept];
+  // Each kept state's shader, side by side: a find reads these, not the states.
+  const prism::Shader* keptShader[kKept] = {};
   // Beside each kept state, the slots its shader's set parameters had when it was kept:
   // looked up once, not at every compare.
   static constexpr size_t kSet = 5;
@@ -196,11 +199,14 @@ struct WalkFills {
   const std::shared_ptr<const prism::ShaderFillState>* find(const VxGraphicsShader& shader,
                                                             const HandedAlphas& alphas) {
     const SetParameters set(shader);
+    // Newest first: a shader's batches mostly repeat a state kept lately.
     for (size_t i = 1; i <= kKept; ++i) {
-      const size_t at = (next + kKept - i) % kKept;
-      const auto& state = kept[at];
-      if (!state) break;
-      if (state->shader.get() == &shader && capturedAgainAt(at, shader, set, alphas)) return &state;
+      const size_t at = (next - i) & (kKept - 1);
+      if (keptShader[at] != &shader) {
+        if (!keptShader[at]) break;
+        continue;
+      }
+      if (capturedAgainAt(at, shader, set, alphas)) return &kept[at];
     }
     return nullptr;
   }
@@ -209,7 +215,7 @@ struct WalkFills {
     // check a slot before they trust it.
     const int32_t* known = nullptr;
     for (size_t at = 0; at < kKept && !known; ++at)
-      if (kept[at] && kept[at]->shader.get() == &shader) known = slots[at];
+      if (keptShader[at] == &shader) known = slots[at];
     if (known) {
       std::copy(known, known + kSet, slots[next]);
     } else {
@@ -218,12 +224,14 @@ struct WalkFills {
         slots[next][k] = set.list[k] ? prism::shaderSlotOf(shader, *set.list[k]) : -1;
     }
     kept[next] = state;
+    keptShader[next] = &shader;
     colouredAt[next] = coloured;
-    next = (next + 1) % kKept;
+    next = (next + 1) & (kKept - 1);
   }
   void clear() {
     // The states let go with the walk: they hold their shaders and bitmaps.
     for (auto& state : kept) state = nullptr;
+    std::fill(std::begin(keptShader), std::end(keptShader), nullptr);
     next = 0;
   }
 };
