@@ -1563,6 +1563,9 @@ struct Renderer::TexturedDraw {
   // Of the fill's inputs and uniform values: draws that differ here do not go as one, told
   // without comparing them.
   uint64_t settingsHash = 0;
+  // The fill's parameter each of the family's own attributes reads (Family::kNone: none),
+  // found once when prepared, so comparing and submitting need not match names again.
+  int32_t attributeParameters[Family::kMaxOwnAttributes] = {};
 };
 
 // One part of a draw: its vertices and the fill whose per-vertex values go with them.
@@ -1653,6 +1656,19 @@ struct Renderer::FillPlan {
   std::vector<DrawPart> parts;  // scratch: a group's members as drawn
   // Groups looked back through for one to join.
   static constexpr size_t kLookBack = 32;
+  // The last member prepared of each fill state, by the state's address: a drawing's batches
+  // mostly share a few states, and a state's texture and prepared draw are the same for
+  // every quads draw of it that samples the same way (a slot another state took is a miss).
+  static constexpr size_t kSeenSlots = 64;
+  struct Seen {
+    const ShaderFillState* fill = nullptr;
+    int32_t member = -1;
+  };
+  Seen seen[kSeenSlots];
+  Seen& seenFor(const ShaderFillState* fill) {
+    const auto at = reinterpret_cast<uintptr_t>(fill);
+    return seen[((at >> 4) ^ (at >> 10)) % kSeenSlots];
+  }
 };
 
 namespace {
@@ -1682,6 +1698,7 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
   plan.leaves.clear();
   plan.members.clear();
   plan.groups.clear();
+  std::fill(std::begin(plan.seen), std::end(plan.seen), FillPlan::Seen{});
   size_t quadsCommands = 0;
   for (const auto& c : graphics.commandsAsGiven()) quadsCommands += c.kind == Graphics::Kind::DrawQuads;
   // Members point into their own storage: it never moves while planned.
@@ -1707,19 +1724,35 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
     void triangles(const FillState&, const Graphics::Command&) const { alone(true); }
     void quads(const FillState& fill, const Graphics::Command& c) const {
       if (fill.kind != FillState::Kind::Shader) return alone(true);
-      const Texture* t = fillTexture(fill);
+      const ShaderFillState* state = fill.command->shader.get();
+      FillPlan::Seen& seen = plan.seenFor(state);
+      const int32_t before = state && seen.fill == state ? seen.member : -1;
+      // Nothing the plan does changes a state's texture, nor the draw prepared for it but by
+      // the quads' sampling (wholeTexture) and blend, or by a variant failing to build since
+      // (the plain program serves every draw then).
+      const Texture* t = before >= 0 ? plan.members[size_t(before)].draw.texture : fillTexture(fill);
       auto straight = straightQuads(fill, c, *t);
       if (!straight) return alone(true);
       FillPlan::Member& member = plan.members.emplace_back();
       member.quads = *straight;
       member.vertices = member.quads.vertices();
-      if (member.vertices.count() == 0 || !renderer.prepareTextured(context, fill.command->shader.get(), t, false,
-                                                                    false, member.vertices, fill.blend, member.draw)) {
+      bool prepared = false;
+      if (member.vertices.count() == 0) {
+      } else if (const FillPlan::Member* same = before >= 0 ? &plan.members[size_t(before)] : nullptr;
+                 same && same->vertices.wholeTexture == member.vertices.wholeTexture && same->draw.family->variants) {
+        member.draw = same->draw;
+        member.draw.blend = fill.blend ? *fill.blend : context.blendMode;
+        prepared = true;
+      } else {
+        prepared = renderer.prepareTextured(context, state, t, false, false, member.vertices, fill.blend, member.draw);
+      }
+      if (!prepared) {
         plan.members.pop_back();
         plan.leaves.push_back(FillPlan::kAlone);  // draws nothing
         return;
       }
       const int32_t self = static_cast<int32_t>(plan.members.size() - 1);
+      seen = {state, self};
       const size_t lowest = plan.groups.size() > FillPlan::kLookBack ? plan.groups.size() - FillPlan::kLookBack : 0;
       for (size_t i = plan.groups.size(); i-- > lowest;) {
         FillPlan::Group& g = plan.groups[i];
@@ -2159,6 +2192,7 @@ bool Renderer::prepareTextured(const Context& context, const ShaderFillState* fi
   draw.kitColorTransform = kitColorTransform;
   draw.inRect = (key & Family::kInRectBit) && p->textureRect >= 0 && p->textureRect < GLint(State::kAttributes);
   draw.blend = blend ? *blend : context.blendMode;
+  std::copy(match.attributes.begin(), match.attributes.end(), draw.attributeParameters);
   uint64_t hash = 0;
   auto mix = [&](uint64_t v) { hash = (hash ^ v) * 0x100000001B3ull; };
   if (fill) {
@@ -2217,18 +2251,18 @@ bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t
   perVertex = 0;
   Family& fam = *a.family;
   if ((a.key ^ b.key) == 0 && (a.key >> 48) == 0) return true;  // no attribute made a uniform
-  const Family::Match& match = fam.matchFor(a.fill);
+  const int32_t* attributeParameters = a.attributeParameters;
   for (size_t j = 0; j < fam.attributes.size(); ++j) {
     const uint64_t bits = (uint64_t(1) << (32 + j)) | (uint64_t(1) << (48 + j));
     if ((a.key & bits) != (b.key & bits)) {
       perVertex |= uint32_t(1) << j;
       continue;
     }
-    if (!((a.key >> (48 + j)) & 1) || match.attributes[j] < 0) continue;
-    const auto &p = f.parameters[size_t(match.attributes[j])], &q = g.parameters[size_t(match.attributes[j])];
+    if (!((a.key >> (48 + j)) & 1) || attributeParameters[j] < 0) continue;
+    const auto &p = f.parameters[size_t(attributeParameters[j])], &q = g.parameters[size_t(attributeParameters[j])];
     const size_t size = static_cast<size_t>(std::clamp(p.length, 1, 4));
     if (p.values.size() < size || q.values.size() < size ||
-        std::memcmp(p.values.data(), q.values.data(), size * sizeof(float)) != 0)
+        (&p != &q && std::memcmp(p.values.data(), q.values.data(), size * sizeof(float)) != 0))
       perVertex |= uint32_t(1) << j;
   }
   return true;
@@ -2240,7 +2274,6 @@ void Renderer::submitTextured(const Context& context, const TexturedDraw& draw, 
   Family* fam = draw.family;
   const ShaderFillState* fill = draw.fill;
   const uint64_t key = draw.key;
-  const Family::Match& match = fam->matchFor(fill);
   auto parameter = [&](int32_t index) { return index >= 0 ? &fill->parameters[size_t(index)] : nullptr; };
   size_t count = 0;
   for (size_t i = 0; i < partCount; ++i) count += parts[i].vertices->count();
@@ -2392,7 +2425,7 @@ void Renderer::submitTextured(const Context& context, const TexturedDraw& draw, 
     // Attributes the variant made uniforms take the value every vertex shares.
     for (size_t j = 0; j < fam->attributes.size(); ++j) {
       if (!((key >> (48 + j)) & 1)) continue;
-      const auto* param = parameter(match.attributes[j]);
+      const auto* param = parameter(draw.attributeParameters[j]);
       const GLint loc = param ? p->uniform(param->name) : -1;
       if (loc < 0) continue;
       const GLsizei size = static_cast<GLsizei>(std::clamp(param->length, 1, 4));
