@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -1566,6 +1567,9 @@ struct Renderer::TexturedDraw {
   // The fill's parameter each of the family's own attributes reads (Family::kNone: none),
   // found once when prepared, so comparing and submitting need not match names again.
   int32_t attributeParameters[Family::kMaxOwnAttributes] = {};
+  // In a plan, fills of one class have the same inputs and uniforms and fills of two do not
+  // (-1: not known).
+  int32_t settingsClass = -1;
 };
 
 // One part of a draw: its vertices and the fill whose per-vertex values go with them.
@@ -1644,11 +1648,27 @@ struct Renderer::FillPlan {
   };
   struct Group {
     QuadsCover cover;               // where its draws land
+    QuadsCover::Box bound = kNoBound;  // around every box of the cover
     bool joinable = false;          // a group of merged quads draws, rather than a draw of its own
     uint32_t perVertex = 0;         // the fill's own attributes its draws give apart: sent per vertex
     int32_t first = -1, last = -1;  // members
     size_t firstLeaf = 0;
   };
+  static constexpr QuadsCover::Box kNoBound{std::numeric_limits<float>::infinity(),
+                                            std::numeric_limits<float>::infinity(),
+                                            -std::numeric_limits<float>::infinity(),
+                                            -std::numeric_limits<float>::infinity()};
+  // A box that two covers' bounds do not overlap in overlaps neither; telling so is cheaper
+  // than comparing their boxes.
+  static QuadsCover::Box boundOf(const QuadsCover& cover) {
+    QuadsCover::Box b = kNoBound;
+    for (int32_t i = 0; i < cover.count; ++i) b = b.unionWith(cover.boxes[i]);
+    return b;
+  }
+  static bool mayOverlap(const Group& g, const QuadsCover& cover, const QuadsCover::Box& bound) {
+    if (!g.cover.anywhere && !cover.anywhere && !g.bound.overlaps(bound)) return false;
+    return g.cover.mayOverlap(cover);
+  }
   static constexpr int32_t kAlone = -1;  // a leaf drawn as it comes
   std::vector<int32_t> leaves;           // each leaf draw's group, in the walk's order
   std::vector<Member> members;
@@ -1669,7 +1689,32 @@ struct Renderer::FillPlan {
     const auto at = reinterpret_cast<uintptr_t>(fill);
     return seen[((at >> 4) ^ (at >> 10)) % kSeenSlots];
   }
+  // A fill of each settings class: a state new to the plan is compared with these once, so
+  // that looking back for a group to join compares classes rather than states.
+  struct SettingsClass {
+    uint64_t hash;
+    const ShaderFillState* fill;
+  };
+  std::vector<SettingsClass> classes;
+  int32_t classOf(const TexturedDraw& draw);
 };
+
+namespace {
+bool sameInputsAndUniforms(const ShaderFillState& f, const ShaderFillState& g);
+}  // namespace
+
+// Having the same inputs and uniforms is an equivalence: a fill in a class is alike with
+// every other, and with none of another class.
+int32_t Renderer::FillPlan::classOf(const TexturedDraw& draw) {
+  if (!draw.fill) return -1;
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const SettingsClass& k = classes[i];
+    if (k.hash == draw.settingsHash && (k.fill == draw.fill || sameInputsAndUniforms(*k.fill, *draw.fill)))
+      return static_cast<int32_t>(i);
+  }
+  classes.push_back({draw.settingsHash, draw.fill});
+  return static_cast<int32_t>(classes.size() - 1);
+}
 
 namespace {
 // A plan needs two quads commands at least, and no shader whose hook runs before each of
@@ -1699,6 +1744,7 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
   plan.members.clear();
   plan.groups.clear();
   std::fill(std::begin(plan.seen), std::end(plan.seen), FillPlan::Seen{});
+  plan.classes.clear();
   size_t quadsCommands = 0;
   for (const auto& c : graphics.commandsAsGiven()) quadsCommands += c.kind == Graphics::Kind::DrawQuads;
   // Members point into their own storage: it never moves while planned.
@@ -1745,6 +1791,7 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
         prepared = true;
       } else {
         prepared = renderer.prepareTextured(context, state, t, false, false, member.vertices, fill.blend, member.draw);
+        if (prepared) member.draw.settingsClass = plan.classOf(member.draw);
       }
       if (!prepared) {
         plan.members.pop_back();
@@ -1753,6 +1800,7 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
       }
       const int32_t self = static_cast<int32_t>(plan.members.size() - 1);
       seen = {state, self};
+      const QuadsCover::Box bound = FillPlan::boundOf(c.cover);
       const size_t lowest = plan.groups.size() > FillPlan::kLookBack ? plan.groups.size() - FillPlan::kLookBack : 0;
       for (size_t i = plan.groups.size(); i-- > lowest;) {
         FillPlan::Group& g = plan.groups[i];
@@ -1762,14 +1810,16 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
           g.last = self;
           g.perVertex |= perVertex;
           g.cover.add(c.cover);
+          g.bound = g.bound.unionWith(bound);
           plan.leaves.push_back(static_cast<int32_t>(i));
           return;
         }
         // Drawn with that group, it would come before this one.
-        if (!lookBack || g.cover.mayOverlap(c.cover)) break;
+        if (!lookBack || FillPlan::mayOverlap(g, c.cover, bound)) break;
       }
       FillPlan::Group g;
       g.cover = c.cover;
+      g.bound = bound;
       g.joinable = true;
       g.first = g.last = self;
       g.firstLeaf = plan.leaves.size();
@@ -2245,7 +2295,8 @@ bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t
   if (!a.fill || !b.fill) return a.fill == b.fill && a.key == b.key;
   const ShaderFillState &f = *a.fill, &g = *b.fill;
   // One state recorded for both fills is alike with itself in every input and value.
-  if (&f != &g && !sameInputsAndUniforms(f, g)) return false;
+  const bool classed = a.settingsClass >= 0 && b.settingsClass >= 0;
+  if (&f != &g && (classed ? a.settingsClass != b.settingsClass : !sameInputsAndUniforms(f, g))) return false;
   // An own attribute that the two variants take apart, or as uniforms of other values, goes
   // per vertex in a draw of both.
   perVertex = 0;
