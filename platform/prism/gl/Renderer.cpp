@@ -1607,13 +1607,17 @@ struct Renderer::GraphicsLeaf {
     size_t quads() const { return fromRuns ? fromRuns->quads : inOrder.quads; }
     Vertices vertices() const {
       Vertices v;
+      describe(v);
+      return v;
+    }
+    // Sets what vertices() gives on vertices whose lists are empty.
+    void describe(Vertices& v) const {
       v.quads = true;
       v.make = fromRuns ? &QuadsFromRuns::make : &QuadsInOrder::make;
       v.makesBounds = true;
       v.wholeTexture = wholeTexture;
       v.source = fromRuns ? static_cast<const void*>(&*fromRuns) : &inOrder;
       v.made = quads() * 4;
-      return v;
     }
   };
   // None when the command's quads are not all drawn in order (indices, short lists).
@@ -1650,6 +1654,7 @@ struct Renderer::FillPlan {
     QuadsCover cover;               // where its draws land
     QuadsCover::Box bound = kNoBound;  // around every box of the cover
     bool joinable = false;          // a group of merged quads draws, rather than a draw of its own
+    int32_t settingsClass = -1;     // its first draw's
     uint32_t perVertex = 0;         // the fill's own attributes its draws give apart: sent per vertex
     int32_t first = -1, last = -1;  // members
     size_t firstLeaf = 0;
@@ -1679,15 +1684,17 @@ struct Renderer::FillPlan {
   // The last member prepared of each fill state, by the state's address: a drawing's batches
   // mostly share a few states, and a state's texture and prepared draw are the same for
   // every quads draw of it that samples the same way (a slot another state took is a miss).
-  static constexpr size_t kSeenSlots = 64;
+  static constexpr size_t kSeenSlots = 256;
   struct Seen {
     const ShaderFillState* fill = nullptr;
     int32_t member = -1;
   };
   Seen seen[kSeenSlots];
   Seen& seenFor(const ShaderFillState* fill) {
-    const auto at = reinterpret_cast<uintptr_t>(fill);
-    return seen[((at >> 4) ^ (at >> 10)) % kSeenSlots];
+    // States lie a pool's block apart: a product spreads them over the slots.
+    const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(fill));
+    static_assert(kSeenSlots == 256);
+    return seen[(at * 0x9E3779B97F4A7C15ull) >> 56];
   }
   // A fill of each settings class: a state new to the plan is compared with these once, so
   // that looking back for a group to join compares classes rather than states.
@@ -1781,7 +1788,7 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
       if (!straight) return alone(true);
       FillPlan::Member& member = plan.members.emplace_back();
       member.quads = *straight;
-      member.vertices = member.quads.vertices();
+      member.quads.describe(member.vertices);
       bool prepared = false;
       if (member.vertices.count() == 0) {
       } else if (const FillPlan::Member* same = before >= 0 ? &plan.members[size_t(before)] : nullptr;
@@ -1801,11 +1808,14 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
       const int32_t self = static_cast<int32_t>(plan.members.size() - 1);
       seen = {state, self};
       const QuadsCover::Box bound = FillPlan::boundOf(c.cover);
+      // Draws of two classes are not alike: told without comparing them.
+      const int32_t settingsClass = member.draw.settingsClass;
       const size_t lowest = plan.groups.size() > FillPlan::kLookBack ? plan.groups.size() - FillPlan::kLookBack : 0;
       for (size_t i = plan.groups.size(); i-- > lowest;) {
         FillPlan::Group& g = plan.groups[i];
         uint32_t perVertex = 0;
-        if (g.joinable && renderer.drawsAlike(plan.members[size_t(g.first)].draw, member.draw, perVertex)) {
+        if (g.joinable && (settingsClass < 0 || g.settingsClass < 0 || g.settingsClass == settingsClass) &&
+            renderer.drawsAlike(plan.members[size_t(g.first)].draw, member.draw, perVertex)) {
           plan.members[size_t(g.last)].next = self;
           g.last = self;
           g.perVertex |= perVertex;
@@ -1821,6 +1831,7 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
       g.cover = c.cover;
       g.bound = bound;
       g.joinable = true;
+      g.settingsClass = settingsClass;
       g.first = g.last = self;
       g.firstLeaf = plan.leaves.size();
       plan.leaves.push_back(static_cast<int32_t>(plan.groups.size()));
@@ -2302,6 +2313,8 @@ bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t
   perVertex = 0;
   Family& fam = *a.family;
   if ((a.key ^ b.key) == 0 && (a.key >> 48) == 0) return true;  // no attribute made a uniform
+  // One state through one variant: an attribute it makes a uniform has the one value there.
+  if (&f == &g && a.key == b.key) return true;
   const int32_t* attributeParameters = a.attributeParameters;
   for (size_t j = 0; j < fam.attributes.size(); ++j) {
     const uint64_t bits = (uint64_t(1) << (32 + j)) | (uint64_t(1) << (48 + j));
