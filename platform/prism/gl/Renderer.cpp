@@ -1676,7 +1676,8 @@ struct Renderer::FillPlan {
   }
   static constexpr int32_t kAlone = -1;  // a leaf drawn as it comes
   std::vector<int32_t> leaves;           // each leaf draw's group, in the walk's order
-  std::vector<Member> members;
+  std::vector<Member> members;  // the first memberCount are this plan's
+  size_t memberCount = 0;
   std::vector<Group> groups;
   std::vector<DrawPart> parts;  // scratch: a group's members as drawn
   // Groups looked back through for one to join.
@@ -1726,9 +1727,10 @@ int32_t Renderer::FillPlan::classOf(const TexturedDraw& draw) {
 namespace {
 // A plan needs two quads commands at least, and no shader whose hook runs before each of
 // its draws (it may use GL itself, or change what it draws). Quads the draws would write out
-// of their runs are written out first: planned draws of runs keep them until drawn.
-bool mayMergeFills(const Graphics& graphics) {
-  size_t quads = 0;
+// of their runs are written out first: planned draws of runs keep them until drawn. The
+// drawing's quads commands are counted into quads.
+bool mayMergeFills(const Graphics& graphics, size_t& quads) {
+  quads = 0;
   bool writesOut = false;
   for (const auto& c : graphics.commandsAsGiven()) {
     if (c.kind == Graphics::Kind::DrawQuads) {
@@ -1744,18 +1746,17 @@ bool mayMergeFills(const Graphics& graphics) {
 }
 }  // namespace
 
-void Renderer::planFills(const Graphics& graphics, const Context& context, bool onProcessor) {
+void Renderer::planFills(const Graphics& graphics, const Context& context, bool onProcessor, size_t quadsCommands) {
   if (!plan_) plan_ = std::make_shared<FillPlan>();
   FillPlan& plan = *plan_;
   plan.leaves.clear();
-  plan.members.clear();
   plan.groups.clear();
   std::fill(std::begin(plan.seen), std::end(plan.seen), FillPlan::Seen{});
   plan.classes.clear();
-  size_t quadsCommands = 0;
-  for (const auto& c : graphics.commandsAsGiven()) quadsCommands += c.kind == Graphics::Kind::DrawQuads;
-  // Members point into their own storage: it never moves while planned.
-  plan.members.reserve(quadsCommands);
+  // Members point into their own storage: it never moves while planned. They are kept from
+  // plan to plan, each set afresh when taken.
+  plan.memberCount = 0;
+  if (plan.members.size() < quadsCommands) plan.members.resize(quadsCommands);
   // Placed along the target's axes, corners that touch stay touching and never cross on
   // the way to the target's pixels; turned otherwise, only the newest group is joined.
   const Affine& m = context.matrix;
@@ -1786,7 +1787,8 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
       const Texture* t = before >= 0 ? plan.members[size_t(before)].draw.texture : fillTexture(fill);
       auto straight = straightQuads(fill, c, *t);
       if (!straight) return alone(true);
-      FillPlan::Member& member = plan.members.emplace_back();
+      FillPlan::Member& member = plan.members[plan.memberCount++];
+      member.next = -1;
       member.quads = *straight;
       member.quads.describe(member.vertices);
       bool prepared = false;
@@ -1801,11 +1803,11 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
         if (prepared) member.draw.settingsClass = plan.classOf(member.draw);
       }
       if (!prepared) {
-        plan.members.pop_back();
+        --plan.memberCount;
         plan.leaves.push_back(FillPlan::kAlone);  // draws nothing
         return;
       }
-      const int32_t self = static_cast<int32_t>(plan.members.size() - 1);
+      const int32_t self = static_cast<int32_t>(plan.memberCount - 1);
       seen = {state, self};
       const QuadsCover::Box bound = FillPlan::boundOf(c.cover);
       // Draws of two classes are not alike: told without comparing them.
@@ -1846,8 +1848,9 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
   // shader fills, quads and triangles are drawn here over them.
   const bool onProcessor = drawsOnProcessor(graphics);
   if (onProcessor) renderGraphicsOnProcessor(graphics, context);
-  const bool planned = mergesFills && mayMergeFills(graphics);
-  if (planned) planFills(graphics, context, onProcessor);
+  size_t quadsCommands = 0;
+  const bool planned = mergesFills && mayMergeFills(graphics, quadsCommands);
+  if (planned) planFills(graphics, context, onProcessor, quadsCommands);
 
   struct Drawer : GraphicsLeaf {
     // With a plan: the leaves drawn so far.
@@ -2147,6 +2150,21 @@ const ShaderFillState::Parameter* findParameter(const ShaderFillState& fill, con
   return nullptr;
 }
 
+// Writes the group of size floats count times, one after the other.
+template <size_t Size>
+void repeatGroupOf(float* out, size_t count, const float* group) {
+  for (size_t v = 0; v < count; ++v, out += Size)
+    for (size_t k = 0; k < Size; ++k) out[k] = group[k];
+}
+void repeatGroup(float* out, size_t count, const float* group, size_t size) {
+  switch (size) {
+    case 1: repeatGroupOf<1>(out, count, group); break;
+    case 2: repeatGroupOf<2>(out, count, group); break;
+    case 3: repeatGroupOf<3>(out, count, group); break;
+    default: repeatGroupOf<4>(out, count, group); break;
+  }
+}
+
 bool allZero(const std::vector<float>& values) {
   for (float v : values)
     if (v != 0) return false;
@@ -2418,9 +2436,11 @@ void Renderer::submitTextured(const Context& context, const TexturedDraw& draw, 
       const size_t given = values.size() / size;
       const size_t direct = std::min(given, made);
       std::memcpy(dst, values.data(), direct * size * sizeof(float));
-      for (size_t v = direct; v < made; ++v) {
+      if (direct < made) {
         const size_t src = (given > 0 ? given - 1 : 0) * size;
-        for (size_t k = 0; k < size; ++k) dst[v * size + k] = src + k < values.size() ? values[src + k] : 0.0f;
+        float last[4] = {};
+        for (size_t k = 0; k < size; ++k) last[k] = src + k < values.size() ? values[src + k] : 0.0f;
+        repeatGroup(dst + direct * size, made - direct, last, size);
       }
       dst += made * size;
     }

@@ -176,7 +176,7 @@ class Renderer {
   struct TexturedDraw;
   struct DrawPart;
   // Plans which of the drawing's quads draws go as one (into plan_).
-  void planFills(const Graphics& graphics, const Context& context, bool onProcessor);
+  void planFills(const Graphics& graphics, const Context& context, bool onProcessor, size_t quadsCommands);
   // The planned group's draws as one.
   void drawGroup(const Context& context, size_t group);
   // Gradient fills and outlines: the record's fills and outlines rasterised by the
