@@ -905,6 +905,46 @@ TEST_F(GpuRender, EachDrawOfAProgramShowsTheUniformValuesItsFillRecorded) {
   }
 }
 
+// Fills of two shaders of one source whose inputs and uniforms agree go as one draw, but
+// not when one gives its own colour lists and the other leaves them to the kit's constants:
+// a draw of both would send that one zeros per vertex instead.
+TEST_F(GpuRender, FillsOfOneSourceGoAsOneOnlyWhenTheirSettingsAreAlike) {
+  auto texture = solid(2, 2, 0xFFFFFFFF);
+  auto red = [&] {
+    auto s = rt::make<BatchShader>();
+    s->configure(texture, repeat({1}, 4), repeat({1, 0, 0, 1}, 4), repeat({0, 0, 0, 0}, 4));
+    return s;
+  };
+  auto constants = rt::make<BatchShader>();  // black through the kit's constant multiplier
+  constants->configure(texture, repeat({1}, 4));
+  constants->hasColorTransform->value = rt::newArray<bool>({true});
+  struct Case {
+    const char* what;
+    rt::Ref<BatchShader> second;
+    int32_t draws;
+    uint32_t shown;
+  };
+  const Case cases[] = {{"the same values", red(), 1, 0xFF0000}, {"no colour lists", constants, 2, 0x000000}};
+  for (const Case& k : cases) {
+    auto canvas = rt::make<Sprite>();
+    stage()->addChild(canvas);
+    auto g = canvas->graphics();
+    g->beginFill(0x0000FF);
+    g->drawRect(0, 0, 40, 20);
+    g->endFill();
+    for (const auto& [shader, x] : {std::pair{red(), 0.0}, {k.second, 20.0}}) {
+      g->beginShaderFill(shader);
+      g->drawQuads(rt::newArray<double>({0, 0, 2, 2}), nullptr, rt::newArray<double>({5, 0, 0, 5, x, 0}));
+    }
+    draw();
+    EXPECT_EQ(vxtest::stage().renderer().drawCalls(), k.draws) << k.what;  // the blue rectangle is a clear
+    EXPECT_EQ(at(2, 2), vxtest::rgb(0xFF0000)) << k.what;
+    EXPECT_EQ(at(22, 2), vxtest::rgb(k.shown)) << k.what;
+    EXPECT_EQ(at(32, 2), vxtest::rgb(0x0000FF)) << k.what;
+    stage()->removeChild(canvas);
+  }
+}
+
 TEST_F(GpuRender, ShaderFiltersDrawTheObjectThroughEachShaderInTurn) {
   auto filter = [](const char* colour) {
     auto s = rt::make<prism::GraphicsShader>();

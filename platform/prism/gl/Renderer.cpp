@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -1563,6 +1564,12 @@ struct Renderer::TexturedDraw {
   // Of the fill's inputs and uniform values: draws that differ here do not go as one, told
   // without comparing them.
   uint64_t settingsHash = 0;
+  // The fill's parameter each of the family's own attributes reads (Family::kNone: none),
+  // found once when prepared, so comparing and submitting need not match names again.
+  int32_t attributeParameters[Family::kMaxOwnAttributes] = {};
+  // In a plan, fills of one class have the same inputs and uniforms and fills of two do not
+  // (-1: not known).
+  int32_t settingsClass = -1;
 };
 
 // One part of a draw: its vertices and the fill whose per-vertex values go with them.
@@ -1600,13 +1607,17 @@ struct Renderer::GraphicsLeaf {
     size_t quads() const { return fromRuns ? fromRuns->quads : inOrder.quads; }
     Vertices vertices() const {
       Vertices v;
+      describe(v);
+      return v;
+    }
+    // Sets what vertices() gives on vertices whose lists are empty.
+    void describe(Vertices& v) const {
       v.quads = true;
       v.make = fromRuns ? &QuadsFromRuns::make : &QuadsInOrder::make;
       v.makesBounds = true;
       v.wholeTexture = wholeTexture;
       v.source = fromRuns ? static_cast<const void*>(&*fromRuns) : &inOrder;
       v.made = quads() * 4;
-      return v;
     }
   };
   // None when the command's quads are not all drawn in order (indices, short lists).
@@ -1641,26 +1652,85 @@ struct Renderer::FillPlan {
   };
   struct Group {
     QuadsCover cover;               // where its draws land
+    QuadsCover::Box bound = kNoBound;  // around every box of the cover
     bool joinable = false;          // a group of merged quads draws, rather than a draw of its own
+    int32_t settingsClass = -1;     // its first draw's
     uint32_t perVertex = 0;         // the fill's own attributes its draws give apart: sent per vertex
     int32_t first = -1, last = -1;  // members
     size_t firstLeaf = 0;
   };
+  static constexpr QuadsCover::Box kNoBound{std::numeric_limits<float>::infinity(),
+                                            std::numeric_limits<float>::infinity(),
+                                            -std::numeric_limits<float>::infinity(),
+                                            -std::numeric_limits<float>::infinity()};
+  // A box that two covers' bounds do not overlap in overlaps neither; telling so is cheaper
+  // than comparing their boxes.
+  static QuadsCover::Box boundOf(const QuadsCover& cover) {
+    QuadsCover::Box b = kNoBound;
+    for (int32_t i = 0; i < cover.count; ++i) b = b.unionWith(cover.boxes[i]);
+    return b;
+  }
+  static bool mayOverlap(const Group& g, const QuadsCover& cover, const QuadsCover::Box& bound) {
+    if (!g.cover.anywhere && !cover.anywhere && !g.bound.overlaps(bound)) return false;
+    return g.cover.mayOverlap(cover);
+  }
   static constexpr int32_t kAlone = -1;  // a leaf drawn as it comes
   std::vector<int32_t> leaves;           // each leaf draw's group, in the walk's order
-  std::vector<Member> members;
+  std::vector<Member> members;  // the first memberCount are this plan's
+  size_t memberCount = 0;
   std::vector<Group> groups;
   std::vector<DrawPart> parts;  // scratch: a group's members as drawn
   // Groups looked back through for one to join.
   static constexpr size_t kLookBack = 32;
+  // The last member prepared of each fill state, by the state's address: a drawing's batches
+  // mostly share a few states, and a state's texture and prepared draw are the same for
+  // every quads draw of it that samples the same way (a slot another state took is a miss).
+  static constexpr size_t kSeenSlots = 256;
+  struct Seen {
+    const ShaderFillState* fill = nullptr;
+    int32_t member = -1;
+  };
+  Seen seen[kSeenSlots];
+  Seen& seenFor(const ShaderFillState* fill) {
+    // States lie a pool's block apart: a product spreads them over the slots.
+    const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(fill));
+    static_assert(kSeenSlots == 256);
+    return seen[(at * 0x9E3779B97F4A7C15ull) >> 56];
+  }
+  // A fill of each settings class: a state new to the plan is compared with these once, so
+  // that looking back for a group to join compares classes rather than states.
+  struct SettingsClass {
+    uint64_t hash;
+    const ShaderFillState* fill;
+  };
+  std::vector<SettingsClass> classes;
+  int32_t classOf(const TexturedDraw& draw);
 };
+
+namespace {
+bool sameInputsAndUniforms(const ShaderFillState& f, const ShaderFillState& g);
+}  // namespace
+
+// Having the same inputs and uniforms is an equivalence: a fill in a class is alike with
+// every other, and with none of another class.
+int32_t Renderer::FillPlan::classOf(const TexturedDraw& draw) {
+  if (!draw.fill) return -1;
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const SettingsClass& k = classes[i];
+    if (k.hash == draw.settingsHash && (k.fill == draw.fill || sameInputsAndUniforms(*k.fill, *draw.fill)))
+      return static_cast<int32_t>(i);
+  }
+  classes.push_back({draw.settingsHash, draw.fill});
+  return static_cast<int32_t>(classes.size() - 1);
+}
 
 namespace {
 // A plan needs two quads commands at least, and no shader whose hook runs before each of
 // its draws (it may use GL itself, or change what it draws). Quads the draws would write out
-// of their runs are written out first: planned draws of runs keep them until drawn.
-bool mayMergeFills(const Graphics& graphics) {
-  size_t quads = 0;
+// of their runs are written out first: planned draws of runs keep them until drawn. The
+// drawing's quads commands are counted into quads.
+bool mayMergeFills(const Graphics& graphics, size_t& quads) {
+  quads = 0;
   bool writesOut = false;
   for (const auto& c : graphics.commandsAsGiven()) {
     if (c.kind == Graphics::Kind::DrawQuads) {
@@ -1676,16 +1746,17 @@ bool mayMergeFills(const Graphics& graphics) {
 }
 }  // namespace
 
-void Renderer::planFills(const Graphics& graphics, const Context& context, bool onProcessor) {
+void Renderer::planFills(const Graphics& graphics, const Context& context, bool onProcessor, size_t quadsCommands) {
   if (!plan_) plan_ = std::make_shared<FillPlan>();
   FillPlan& plan = *plan_;
   plan.leaves.clear();
-  plan.members.clear();
   plan.groups.clear();
-  size_t quadsCommands = 0;
-  for (const auto& c : graphics.commandsAsGiven()) quadsCommands += c.kind == Graphics::Kind::DrawQuads;
-  // Members point into their own storage: it never moves while planned.
-  plan.members.reserve(quadsCommands);
+  std::fill(std::begin(plan.seen), std::end(plan.seen), FillPlan::Seen{});
+  plan.classes.clear();
+  // Members point into their own storage: it never moves while planned. They are kept from
+  // plan to plan, each set afresh when taken.
+  plan.memberCount = 0;
+  if (plan.members.size() < quadsCommands) plan.members.resize(quadsCommands);
   // Placed along the target's axes, corners that touch stay touching and never cross on
   // the way to the target's pixels; turned otherwise, only the newest group is joined.
   const Affine& m = context.matrix;
@@ -1707,37 +1778,62 @@ void Renderer::planFills(const Graphics& graphics, const Context& context, bool 
     void triangles(const FillState&, const Graphics::Command&) const { alone(true); }
     void quads(const FillState& fill, const Graphics::Command& c) const {
       if (fill.kind != FillState::Kind::Shader) return alone(true);
-      const Texture* t = fillTexture(fill);
+      const ShaderFillState* state = fill.command->shader.get();
+      FillPlan::Seen& seen = plan.seenFor(state);
+      const int32_t before = state && seen.fill == state ? seen.member : -1;
+      // Nothing the plan does changes a state's texture, nor the draw prepared for it but by
+      // the quads' sampling (wholeTexture) and blend, or by a variant failing to build since
+      // (the plain program serves every draw then).
+      const Texture* t = before >= 0 ? plan.members[size_t(before)].draw.texture : fillTexture(fill);
       auto straight = straightQuads(fill, c, *t);
       if (!straight) return alone(true);
-      FillPlan::Member& member = plan.members.emplace_back();
+      FillPlan::Member& member = plan.members[plan.memberCount++];
+      member.next = -1;
       member.quads = *straight;
-      member.vertices = member.quads.vertices();
-      if (member.vertices.count() == 0 || !renderer.prepareTextured(context, fill.command->shader.get(), t, false,
-                                                                    false, member.vertices, fill.blend, member.draw)) {
-        plan.members.pop_back();
+      member.quads.describe(member.vertices);
+      bool prepared = false;
+      if (member.vertices.count() == 0) {
+      } else if (const FillPlan::Member* same = before >= 0 ? &plan.members[size_t(before)] : nullptr;
+                 same && same->vertices.wholeTexture == member.vertices.wholeTexture && same->draw.family->variants) {
+        member.draw = same->draw;
+        member.draw.blend = fill.blend ? *fill.blend : context.blendMode;
+        prepared = true;
+      } else {
+        prepared = renderer.prepareTextured(context, state, t, false, false, member.vertices, fill.blend, member.draw);
+        if (prepared) member.draw.settingsClass = plan.classOf(member.draw);
+      }
+      if (!prepared) {
+        --plan.memberCount;
         plan.leaves.push_back(FillPlan::kAlone);  // draws nothing
         return;
       }
-      const int32_t self = static_cast<int32_t>(plan.members.size() - 1);
+      const int32_t self = static_cast<int32_t>(plan.memberCount - 1);
+      seen = {state, self};
+      const QuadsCover::Box bound = FillPlan::boundOf(c.cover);
+      // Draws of two classes are not alike: told without comparing them.
+      const int32_t settingsClass = member.draw.settingsClass;
       const size_t lowest = plan.groups.size() > FillPlan::kLookBack ? plan.groups.size() - FillPlan::kLookBack : 0;
       for (size_t i = plan.groups.size(); i-- > lowest;) {
         FillPlan::Group& g = plan.groups[i];
         uint32_t perVertex = 0;
-        if (g.joinable && renderer.drawsAlike(plan.members[size_t(g.first)].draw, member.draw, perVertex)) {
+        if (g.joinable && (settingsClass < 0 || g.settingsClass < 0 || g.settingsClass == settingsClass) &&
+            renderer.drawsAlike(plan.members[size_t(g.first)].draw, member.draw, perVertex)) {
           plan.members[size_t(g.last)].next = self;
           g.last = self;
           g.perVertex |= perVertex;
           g.cover.add(c.cover);
+          g.bound = g.bound.unionWith(bound);
           plan.leaves.push_back(static_cast<int32_t>(i));
           return;
         }
         // Drawn with that group, it would come before this one.
-        if (!lookBack || g.cover.mayOverlap(c.cover)) break;
+        if (!lookBack || FillPlan::mayOverlap(g, c.cover, bound)) break;
       }
       FillPlan::Group g;
       g.cover = c.cover;
+      g.bound = bound;
       g.joinable = true;
+      g.settingsClass = settingsClass;
       g.first = g.last = self;
       g.firstLeaf = plan.leaves.size();
       plan.leaves.push_back(static_cast<int32_t>(plan.groups.size()));
@@ -1752,8 +1848,9 @@ void Renderer::renderGraphics(const Graphics& graphics, const Context& context) 
   // shader fills, quads and triangles are drawn here over them.
   const bool onProcessor = drawsOnProcessor(graphics);
   if (onProcessor) renderGraphicsOnProcessor(graphics, context);
-  const bool planned = mergesFills && mayMergeFills(graphics);
-  if (planned) planFills(graphics, context, onProcessor);
+  size_t quadsCommands = 0;
+  const bool planned = mergesFills && mayMergeFills(graphics, quadsCommands);
+  if (planned) planFills(graphics, context, onProcessor, quadsCommands);
 
   struct Drawer : GraphicsLeaf {
     // With a plan: the leaves drawn so far.
@@ -2053,6 +2150,21 @@ const ShaderFillState::Parameter* findParameter(const ShaderFillState& fill, con
   return nullptr;
 }
 
+// Writes the group of size floats count times, one after the other.
+template <size_t Size>
+void repeatGroupOf(float* out, size_t count, const float* group) {
+  for (size_t v = 0; v < count; ++v, out += Size)
+    for (size_t k = 0; k < Size; ++k) out[k] = group[k];
+}
+void repeatGroup(float* out, size_t count, const float* group, size_t size) {
+  switch (size) {
+    case 1: repeatGroupOf<1>(out, count, group); break;
+    case 2: repeatGroupOf<2>(out, count, group); break;
+    case 3: repeatGroupOf<3>(out, count, group); break;
+    default: repeatGroupOf<4>(out, count, group); break;
+  }
+}
+
 bool allZero(const std::vector<float>& values) {
   for (float v : values)
     if (v != 0) return false;
@@ -2159,6 +2271,7 @@ bool Renderer::prepareTextured(const Context& context, const ShaderFillState* fi
   draw.kitColorTransform = kitColorTransform;
   draw.inRect = (key & Family::kInRectBit) && p->textureRect >= 0 && p->textureRect < GLint(State::kAttributes);
   draw.blend = blend ? *blend : context.blendMode;
+  std::copy(match.attributes.begin(), match.attributes.end(), draw.attributeParameters);
   uint64_t hash = 0;
   auto mix = [&](uint64_t v) { hash = (hash ^ v) * 0x100000001B3ull; };
   if (fill) {
@@ -2211,24 +2324,27 @@ bool Renderer::drawsAlike(const TexturedDraw& a, const TexturedDraw& b, uint32_t
   if (!a.fill || !b.fill) return a.fill == b.fill && a.key == b.key;
   const ShaderFillState &f = *a.fill, &g = *b.fill;
   // One state recorded for both fills is alike with itself in every input and value.
-  if (&f != &g && !sameInputsAndUniforms(f, g)) return false;
+  const bool classed = a.settingsClass >= 0 && b.settingsClass >= 0;
+  if (&f != &g && (classed ? a.settingsClass != b.settingsClass : !sameInputsAndUniforms(f, g))) return false;
   // An own attribute that the two variants take apart, or as uniforms of other values, goes
   // per vertex in a draw of both.
   perVertex = 0;
   Family& fam = *a.family;
   if ((a.key ^ b.key) == 0 && (a.key >> 48) == 0) return true;  // no attribute made a uniform
-  const Family::Match& match = fam.matchFor(a.fill);
+  // One state through one variant: an attribute it makes a uniform has the one value there.
+  if (&f == &g && a.key == b.key) return true;
+  const int32_t* attributeParameters = a.attributeParameters;
   for (size_t j = 0; j < fam.attributes.size(); ++j) {
     const uint64_t bits = (uint64_t(1) << (32 + j)) | (uint64_t(1) << (48 + j));
     if ((a.key & bits) != (b.key & bits)) {
       perVertex |= uint32_t(1) << j;
       continue;
     }
-    if (!((a.key >> (48 + j)) & 1) || match.attributes[j] < 0) continue;
-    const auto &p = f.parameters[size_t(match.attributes[j])], &q = g.parameters[size_t(match.attributes[j])];
+    if (!((a.key >> (48 + j)) & 1) || attributeParameters[j] < 0) continue;
+    const auto &p = f.parameters[size_t(attributeParameters[j])], &q = g.parameters[size_t(attributeParameters[j])];
     const size_t size = static_cast<size_t>(std::clamp(p.length, 1, 4));
     if (p.values.size() < size || q.values.size() < size ||
-        std::memcmp(p.values.data(), q.values.data(), size * sizeof(float)) != 0)
+        (&p != &q && std::memcmp(p.values.data(), q.values.data(), size * sizeof(float)) != 0))
       perVertex |= uint32_t(1) << j;
   }
   return true;
@@ -2240,7 +2356,6 @@ void Renderer::submitTextured(const Context& context, const TexturedDraw& draw, 
   Family* fam = draw.family;
   const ShaderFillState* fill = draw.fill;
   const uint64_t key = draw.key;
-  const Family::Match& match = fam->matchFor(fill);
   auto parameter = [&](int32_t index) { return index >= 0 ? &fill->parameters[size_t(index)] : nullptr; };
   size_t count = 0;
   for (size_t i = 0; i < partCount; ++i) count += parts[i].vertices->count();
@@ -2321,9 +2436,11 @@ void Renderer::submitTextured(const Context& context, const TexturedDraw& draw, 
       const size_t given = values.size() / size;
       const size_t direct = std::min(given, made);
       std::memcpy(dst, values.data(), direct * size * sizeof(float));
-      for (size_t v = direct; v < made; ++v) {
+      if (direct < made) {
         const size_t src = (given > 0 ? given - 1 : 0) * size;
-        for (size_t k = 0; k < size; ++k) dst[v * size + k] = src + k < values.size() ? values[src + k] : 0.0f;
+        float last[4] = {};
+        for (size_t k = 0; k < size; ++k) last[k] = src + k < values.size() ? values[src + k] : 0.0f;
+        repeatGroup(dst + direct * size, made - direct, last, size);
       }
       dst += made * size;
     }
@@ -2392,7 +2509,7 @@ void Renderer::submitTextured(const Context& context, const TexturedDraw& draw, 
     // Attributes the variant made uniforms take the value every vertex shares.
     for (size_t j = 0; j < fam->attributes.size(); ++j) {
       if (!((key >> (48 + j)) & 1)) continue;
-      const auto* param = parameter(match.attributes[j]);
+      const auto* param = parameter(draw.attributeParameters[j]);
       const GLint loc = param ? p->uniform(param->name) : -1;
       if (loc < 0) continue;
       const GLsizei size = static_cast<GLsizei>(std::clamp(param->length, 1, 4));

@@ -51,6 +51,9 @@
 //   only touch share no pixel: the target's pixel centres and edges keep their order along
 //   each axis, so a drawing turned other than by quarter turns joins only the newest group.
 //   Batches of interleaved lanes of notes so draw in a draw a lane, as drawn one by one.
+//   A plan prepares the draw of a fill state that several batches share once, and puts each
+//   state into a class of the states with its inputs and uniforms, so that looking back
+//   compares classes; a group's bounding box is tried before its boxes.
 // - The renderer's vertex stream takes turns over four buffers, each with the fence of the
 //   last frame that wrote it; the render thread waits on a buffer's fence before the frame
 //   that takes it again writes it (with four in turn it is nearly always signalled). A
@@ -176,7 +179,7 @@ class Renderer {
   struct TexturedDraw;
   struct DrawPart;
   // Plans which of the drawing's quads draws go as one (into plan_).
-  void planFills(const Graphics& graphics, const Context& context, bool onProcessor);
+  void planFills(const Graphics& graphics, const Context& context, bool onProcessor, size_t quadsCommands);
   // The planned group's draws as one.
   void drawGroup(const Context& context, size_t group);
   // Gradient fills and outlines: the record's fills and outlines rasterised by the

@@ -895,6 +895,16 @@ TEST_F(CameraBatchPixels, BatchesOfOneSettingDrawAsOneWhereNothingBetweenCoversT
               camera.drawPixels(frameOf(red), nullptr, at(120, 100), halfAlpha);
             },
             3, 1},
+           // One shader state for both: the part of the bitmap goes through the variant that
+           // keeps its samples within the part, the whole through the one that needs not.
+           {"the second A smoothed and showing a part of its bitmap, apart",
+            [&] {
+              camera.drawPixels(frameOf(red), nullptr, at(100, 100), nullptr, std::nullopt, true);
+              drawAt(green, 140, 100);
+              camera.drawPixels(frameOf(red)->subFrameTo(math::VxRect::get(0, 0, 5, 10)), nullptr, at(120, 100),
+                                nullptr, std::nullopt, true);
+            },
+            3, 0},
            {"two lanes of three rows",
             [&] {
               for (int row = 0; row < 3; ++row) {
