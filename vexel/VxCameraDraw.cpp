@@ -4,12 +4,15 @@
 // the stack keeps the draws' order exactly. Blit rendering: every draw is laid into the
 // camera's buffer at once, on the processor.
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
 #include "runtime/ExactCast.h"
+#include "runtime/NativeStack.h"
 #include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -37,6 +40,14 @@ rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
   if (!freeHead) return rt::make<Item>();
   rt::Ref<Item> item = freeHead;
   freeHead = rt::castExactFirst<Item>(item->nextTyped);
+  // The release reset it: a second reset is skipped only where it would change nothing (a
+  // script may have written to a free item by name since).
+  if constexpr (std::is_same_v<Item, VxDrawQuadsItem>) {
+    if (typeid(*item) == typeid(VxDrawQuadsItem) && item->resetChangesNothing()) {
+      item->nextTyped = nullptr;
+      return item;
+    }
+  }
   item->reset();
   return item;
 }
@@ -49,8 +60,43 @@ void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
 }
 
 // Resets every batch of a camera's stack of one kind and hands it to the free list.
+// Whether a chain of links ends without coming back to a link it passed (Brent's search: it
+// only reads the links). A walk over a chain that ends needs no path to stop it, and the
+// frame's walks over the draw stack see every item of it.
+template <class Node, class Step>
+bool chainEnds(const Node* head, Step step) {
+  if (!head) return true;
+  const Node* mark = head;
+  size_t power = 1, length = 1;
+  for (const Node* at = step(head); at; at = step(at), ++length) {
+    if (at == mark) return false;
+    if (length == power) {
+      mark = at;
+      power *= 2;
+      length = 0;
+    }
+  }
+  return true;
+}
+
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
+  // Resets change no item's link to an older one before it is read, so a chain that ends
+  // now is released whole, as the guarded walk below would.
+  // Checked along the links as they are: a chain of every kind that ends holds the chain of
+  // this kind, which ends at its first item of another kind.
+  if (chainEnds(static_cast<const VxDrawBaseItem*>(head.get()),
+                [](const VxDrawBaseItem* item) { return item->nextTyped.get(); }) &&
+      !rt::nativeStackNearEnd()) {
+    for (rt::Ref<Item> item = head; item;) {
+      rt::Ref<Item> older = rt::castExactFirst<Item>(item->nextTyped);
+      item->reset();
+      linkFirst(item, freeHead);
+      item = std::move(older);
+    }
+    head = nullptr;
+    return;
+  }
   // A chain a script linked into a loop by name ends where it comes back.
   rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength);
   for (rt::Ref<Item> item = head; item && path.enter(item.get()) == rt::WalkStop::None;) {
@@ -276,11 +322,18 @@ void VxCamera::clearDrawStack() {
 }
 
 void VxCamera::render() {
-  rt::WalkPath path("VxCamera.render", rt::WalkPath::kAnyLength);
   const VxDrawBaseItem::StackWalk walk;
+  const rt::Ref<VxCamera> self(this);
+  // An item's render changes no item's link, so a stack that ends now is walked whole.
+  if (chainEnds(_headOfDrawStack.get(), [](const VxDrawBaseItem* item) { return item->next.get(); }) &&
+      !rt::nativeStackNearEnd()) {
+    for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(self);
+    return;
+  }
+  rt::WalkPath path("VxCamera.render", rt::WalkPath::kAnyLength);
   for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item && path.enter(item.get()) == rt::WalkStop::None;
        item = item->next)
-    item->render(rt::Ref<VxCamera>(this));
+    item->render(self);
 }
 
 }  // namespace vexel
