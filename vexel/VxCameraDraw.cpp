@@ -34,12 +34,21 @@ namespace {
 bool hasRGBMultipliers(const prism::ColorTransform* t) { return t && t->hasRGBMultipliers(); }
 bool hasRGBAOffsets(const prism::ColorTransform* t) { return t && t->hasRGBAOffsets(); }
 
+// The next older batch of the kind; a link to another kind ends the chain. Inline: every
+// batch of every frame is passed over twice.
+template <class Item>
+[[gnu::always_inline]] inline Item* olderOfKind(const VxDrawBaseItem& item) {
+  VxDrawBaseItem* older = item.nextTyped.get();
+  if (older && typeid(*older) == typeid(Item)) return static_cast<Item*>(older);
+  return rt::castExactFirst<Item>(older);
+}
+
 // The free lists of batches are chained through nextTyped, like a camera's own stacks.
 template <class Item>
 rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
   if (!freeHead) return rt::make<Item>();
-  rt::Ref<Item> item = freeHead;
-  freeHead = rt::castExactFirst<Item>(item->nextTyped);
+  rt::Ref<Item> item = std::move(freeHead);
+  freeHead = rt::Ref<Item>(olderOfKind<Item>(*item));
   // The release reset it: a second reset is skipped only where it would change nothing (a
   // script may have written to a free item by name since).
   if constexpr (std::is_same_v<Item, VxDrawQuadsItem>) {
@@ -59,7 +68,6 @@ void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
   head = item;
 }
 
-// Resets every batch of a camera's stack of one kind and hands it to the free list.
 // Whether a chain of links ends without coming back to a link it passed (Brent's search: it
 // only reads the links). A walk over a chain that ends needs no path to stop it, and the
 // frame's walks over the draw stack see every item of it.
@@ -79,6 +87,7 @@ bool chainEnds(const Node* head, Step step) {
   return true;
 }
 
+// Resets every batch of a camera's stack of one kind and hands it to the free list.
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
   // Resets change no item's link to an older one before it is read, so a chain that ends
@@ -89,7 +98,7 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
                 [](const VxDrawBaseItem* item) { return item->nextTyped.get(); }) &&
       !rt::nativeStackNearEnd()) {
     for (rt::Ref<Item> item = head; item;) {
-      rt::Ref<Item> older = rt::castExactFirst<Item>(item->nextTyped);
+      rt::Ref<Item> older(olderOfKind<Item>(*item));
       item->reset();
       linkFirst(item, freeHead);
       item = std::move(older);
@@ -112,10 +121,10 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
 rt::Ref<VxDrawQuadsItem> VxCamera::_storageTilesHead;
 rt::Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
 
-void VxCamera::pushDrawItem(const rt::Ref<VxDrawBaseItem>& item) {
-  if (!_headOfDrawStack) _headOfDrawStack = item;
-  if (_currentDrawItem) _currentDrawItem->next = item;
-  _currentDrawItem = item;
+void VxCamera::pushDrawItem(VxDrawBaseItem* item) {
+  if (!_headOfDrawStack) _headOfDrawStack = rt::Ref<VxDrawBaseItem>(item);
+  if (_currentDrawItem) _currentDrawItem->next = rt::Ref<VxDrawBaseItem>(item);
+  _currentDrawItem = rt::Ref<VxDrawBaseItem>(item);
 }
 
 [[gnu::always_inline]] inline bool VxCamera::QuadBatchKey::matches(const VxDrawQuadsItem& item) const {
@@ -151,7 +160,7 @@ void VxCamera::newQuadBatch(const GraphicRef& graphic, const QuadBatchKey& key, 
   item->blend = key.blend;
   item->shader = shader;
   linkFirst(item, _headTiles);
-  pushDrawItem(item);
+  pushDrawItem(item.get());
 }
 
 rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, bool smoothing, bool isColored,
@@ -178,7 +187,7 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphi
   item->hasColorOffsets = !hasColorOffsets.isNull() && hasColorOffsets.toBool();
   item->shader = shader;
   linkFirst(item, _headTriangles);
-  pushDrawItem(item);
+  pushDrawItem(item.get());
   return item;
 }
 
