@@ -91,9 +91,8 @@ bool chainEnds(const Node* head, Step step) {
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
   // Resets change no item's link to an older one before it is read, so a chain that ends
-  // now is released whole, as the guarded walk below would.
-  // Checked along the links as they are: a chain of every kind that ends holds the chain of
-  // this kind, which ends at its first item of another kind.
+  // now is released whole, as the guarded walk below would. The links are checked whatever
+  // their kind: the chain of this kind ends at its first item of another.
   if (chainEnds(static_cast<const VxDrawBaseItem*>(head.get()),
                 [](const VxDrawBaseItem* item) { return item->nextTyped.get(); }) &&
       !rt::nativeStackNearEnd()) {

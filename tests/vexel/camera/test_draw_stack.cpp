@@ -348,7 +348,8 @@ TEST_F(DrawStack, AFreeItemChangedByNameHoldsOnlyTheDrawThatTakesIt) {
       {"its rectangles read and pushed to", [](const auto& item) { item->rects->push(7); }},
       {"its matrices read and pushed to", [](const auto& item) { item->transforms->push(7); }},
       {"its alphas written", [&](const auto& item) { set(item, "alphas", rt::Value(floats({0.25, 0.25}))); }},
-      {"its colour offsets written", [&](const auto& item) { set(item, "colorOffsets", rt::Value(floats({1, 2, 3, 4}))); }},
+      {"its colour offsets written",
+       [&](const auto& item) { set(item, "colorOffsets", rt::Value(floats({1, 2, 3, 4}))); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.what);

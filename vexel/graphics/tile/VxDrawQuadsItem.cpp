@@ -69,7 +69,8 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   if (direct) {
     // The quads land where their matrices say only through the batch's own vertex program.
     static const prism::QuadsCover everywhere = prism::QuadsCover::everywhere();
-    g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns(), filled->placesVerticesPlainly() ? cover_ : everywhere);
+    const prism::QuadsCover& cover = filled->placesVerticesPlainly() ? cover_ : everywhere;
+    g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns(), cover);
   } else {
     g->drawQuads(rects, nullptr, transforms);
   }
