@@ -64,7 +64,7 @@ rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
 // Puts a batch in front of a chain: a free list or a camera's stack of its kind.
 template <class Item>
 void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
-  item->nextTyped = head;
+  item->nextTyped = std::move(head);
   head = item;
 }
 
@@ -99,7 +99,8 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
     for (rt::Ref<Item> item = head; item;) {
       rt::Ref<Item> older(olderOfKind<Item>(*item));
       item->reset();
-      linkFirst(item, freeHead);
+      item->nextTyped = std::move(freeHead);
+      freeHead = std::move(item);
       item = std::move(older);
     }
     head = nullptr;
