@@ -341,7 +341,7 @@ class VxCamera : public VxBasic {
                          const FloatList& uvtData, math::VxPoint position, bool repeat, bool smoothing);
 
   // Links a fresh item as the newest of the stack.
-  void pushDrawItem(const rt::Ref<graphics::tile::VxDrawBaseItem>& item);
+  void pushDrawItem(graphics::tile::VxDrawBaseItem* item);
 
   // What a quad batch is told apart by.
   struct QuadBatchKey {

@@ -4,12 +4,15 @@
 // the stack keeps the draws' order exactly. Blit rendering: every draw is laid into the
 // camera's buffer at once, on the processor.
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/CpuRasteriser.h"
 #include "platform/prism/Graphics.h"
 #include "runtime/Error.h"
 #include "runtime/ExactCast.h"
+#include "runtime/NativeStack.h"
 #include "runtime/WalkGuard.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -31,12 +34,29 @@ namespace {
 bool hasRGBMultipliers(const prism::ColorTransform* t) { return t && t->hasRGBMultipliers(); }
 bool hasRGBAOffsets(const prism::ColorTransform* t) { return t && t->hasRGBAOffsets(); }
 
+// The next older batch of the kind; a link to another kind ends the chain. Inline: every
+// batch of every frame is passed over twice.
+template <class Item>
+[[gnu::always_inline]] inline Item* olderOfKind(const VxDrawBaseItem& item) {
+  VxDrawBaseItem* older = item.nextTyped.get();
+  if (older && typeid(*older) == typeid(Item)) return static_cast<Item*>(older);
+  return rt::castExactFirst<Item>(older);
+}
+
 // The free lists of batches are chained through nextTyped, like a camera's own stacks.
 template <class Item>
 rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
   if (!freeHead) return rt::make<Item>();
-  rt::Ref<Item> item = freeHead;
-  freeHead = rt::castExactFirst<Item>(item->nextTyped);
+  rt::Ref<Item> item = std::move(freeHead);
+  freeHead = rt::Ref<Item>(olderOfKind<Item>(*item));
+  // The release reset it: a second reset is skipped only where it would change nothing (a
+  // script may have written to a free item by name since).
+  if constexpr (std::is_same_v<Item, VxDrawQuadsItem>) {
+    if (typeid(*item) == typeid(VxDrawQuadsItem) && item->resetChangesNothing()) {
+      item->nextTyped = nullptr;
+      return item;
+    }
+  }
   item->reset();
   return item;
 }
@@ -44,13 +64,48 @@ rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
 // Puts a batch in front of a chain: a free list or a camera's stack of its kind.
 template <class Item>
 void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
-  item->nextTyped = head;
+  item->nextTyped = std::move(head);
   head = item;
+}
+
+// Whether a chain of links ends without coming back to a link it passed (Brent's search: it
+// only reads the links). A walk over a chain that ends needs no path to stop it, and the
+// frame's walks over the draw stack see every item of it.
+template <class Node, class Step>
+bool chainEnds(const Node* head, Step step) {
+  if (!head) return true;
+  const Node* mark = head;
+  size_t power = 1, length = 1;
+  for (const Node* at = step(head); at; at = step(at), ++length) {
+    if (at == mark) return false;
+    if (length == power) {
+      mark = at;
+      power *= 2;
+      length = 0;
+    }
+  }
+  return true;
 }
 
 // Resets every batch of a camera's stack of one kind and hands it to the free list.
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
+  // Resets change no item's link to an older one before it is read, so a chain that ends
+  // now is released whole, as the guarded walk below would. The links are checked whatever
+  // their kind: the chain of this kind ends at its first item of another.
+  if (chainEnds(static_cast<const VxDrawBaseItem*>(head.get()),
+                [](const VxDrawBaseItem* item) { return item->nextTyped.get(); }) &&
+      !rt::nativeStackNearEnd()) {
+    for (rt::Ref<Item> item = head; item;) {
+      rt::Ref<Item> older(olderOfKind<Item>(*item));
+      item->reset();
+      item->nextTyped = std::move(freeHead);
+      freeHead = std::move(item);
+      item = std::move(older);
+    }
+    head = nullptr;
+    return;
+  }
   // A chain a script linked into a loop by name ends where it comes back.
   rt::WalkPath path("VxCamera's release of its batches", rt::WalkPath::kAnyLength);
   for (rt::Ref<Item> item = head; item && path.enter(item.get()) == rt::WalkStop::None;) {
@@ -66,10 +121,10 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
 rt::Ref<VxDrawQuadsItem> VxCamera::_storageTilesHead;
 rt::Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
 
-void VxCamera::pushDrawItem(const rt::Ref<VxDrawBaseItem>& item) {
-  if (!_headOfDrawStack) _headOfDrawStack = item;
-  if (_currentDrawItem) _currentDrawItem->next = item;
-  _currentDrawItem = item;
+void VxCamera::pushDrawItem(VxDrawBaseItem* item) {
+  if (!_headOfDrawStack) _headOfDrawStack = rt::Ref<VxDrawBaseItem>(item);
+  if (_currentDrawItem) _currentDrawItem->next = rt::Ref<VxDrawBaseItem>(item);
+  _currentDrawItem = rt::Ref<VxDrawBaseItem>(item);
 }
 
 [[gnu::always_inline]] inline bool VxCamera::QuadBatchKey::matches(const VxDrawQuadsItem& item) const {
@@ -105,7 +160,7 @@ void VxCamera::newQuadBatch(const GraphicRef& graphic, const QuadBatchKey& key, 
   item->blend = key.blend;
   item->shader = shader;
   linkFirst(item, _headTiles);
-  pushDrawItem(item);
+  pushDrawItem(item.get());
 }
 
 rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, bool smoothing, bool isColored,
@@ -132,7 +187,7 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::getNewDrawTrianglesItem(GraphicRef graphi
   item->hasColorOffsets = !hasColorOffsets.isNull() && hasColorOffsets.toBool();
   item->shader = shader;
   linkFirst(item, _headTriangles);
-  pushDrawItem(item);
+  pushDrawItem(item.get());
   return item;
 }
 
@@ -276,11 +331,18 @@ void VxCamera::clearDrawStack() {
 }
 
 void VxCamera::render() {
-  rt::WalkPath path("VxCamera.render", rt::WalkPath::kAnyLength);
   const VxDrawBaseItem::StackWalk walk;
+  const rt::Ref<VxCamera> self(this);
+  // An item's render changes no item's link, so a stack that ends now is walked whole.
+  if (chainEnds(_headOfDrawStack.get(), [](const VxDrawBaseItem* item) { return item->next.get(); }) &&
+      !rt::nativeStackNearEnd()) {
+    for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(self);
+    return;
+  }
+  rt::WalkPath path("VxCamera.render", rt::WalkPath::kAnyLength);
   for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item && path.enter(item.get()) == rt::WalkStop::None;
        item = item->next)
-    item->render(rt::Ref<VxCamera>(this));
+    item->render(self);
 }
 
 }  // namespace vexel

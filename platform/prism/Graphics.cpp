@@ -483,11 +483,11 @@ void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
 }
 
 void Graphics::clear() {
+  // Most commands hold no list (a fill's start, a blend mode, quads as runs): those go
+  // without a call. Runs and states are let go with the commands themselves.
   for (auto& c : commands_) {
-    giveList(c.data1);
-    giveList(c.data2);
-    c.rectRuns = {};
-    c.transformRuns = {};
+    if (c.data1.capacity() != 0) giveList(c.data1);
+    if (c.data2.capacity() != 0) giveList(c.data2);
   }
   commands_.clear();
   heldBack_ = false;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/prism/Stage.h"
 #include "platform/prism/gl/Renderer.h"
+#include "runtime/Reflect.h"
 #include "support/Headless.h"
 #include "support/ThrownText.h"
 #include "vexel/VxCamera.h"
@@ -347,6 +349,49 @@ TEST_F(DrawStack, ColouredQuadsCarryMultipliersAndOffsetsPerVertex) {
   camera->render();
   EXPECT_EQ(s->bitmap->filter, rt::String("linear"));
   EXPECT_FALSE(s->hasColorTransform->value->get(0));
+}
+
+// A free item a script changes by name between frames is reset when a draw takes it: the
+// batch then holds that draw alone, however the free item was changed.
+TEST_F(DrawStack, AFreeItemChangedByNameHoldsOnlyTheDrawThatTakesIt) {
+  auto set = [](const rt::Ref<VxDrawQuadsItem>& item, const char* name, const rt::Value& v) {
+    rt::Reflect::setField(rt::Value(item), name, v);
+  };
+  const struct {
+    const char* what;
+    std::function<void(const rt::Ref<VxDrawQuadsItem>&)> change;
+  } changes[] = {
+      {"nothing", [](const auto&) {}},
+      {"its next item written", [&](const auto& item) { set(item, "next", rt::Value(rt::make<VxDrawQuadsItem>())); }},
+      {"a quad added", [&](const auto& item) { item->addQuad(frameOf(b), at(50, 50)); }},
+      {"its rectangles read and pushed to", [](const auto& item) { item->rects->push(7); }},
+      {"its matrices read and pushed to", [](const auto& item) { item->transforms->push(7); }},
+      {"its alphas written", [&](const auto& item) { set(item, "alphas", rt::Value(floats({0.25, 0.25}))); }},
+      {"its colour offsets written",
+       [&](const auto& item) { set(item, "colorOffsets", rt::Value(floats({1, 2, 3, 4}))); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    camera->clearDrawStack();
+    VxCamera::_storageTilesHead = nullptr;
+    camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+    camera->render();
+    const auto item = camera->_headTiles;
+    camera->clearDrawStack();
+    ASSERT_EQ(VxCamera::_storageTilesHead, item);
+    c.change(item);
+    camera->canvas->graphics()->clear();
+    camera->drawPixels(frameOf(a), nullptr, at(20, 30));
+    ASSERT_EQ(camera->_headTiles, item);
+    EXPECT_EQ(stackOf(camera).size(), 1u);
+    camera->render();
+    ASSERT_EQ(count(camera, Kind::DrawQuads), 1);
+    const auto& quads = camera->canvas->graphics()->commands().back();
+    EXPECT_EQ(quads.data1, (std::vector<float>{0, 0, 4, 4}));
+    EXPECT_EQ(quads.data2, (std::vector<float>{1, 0, 0, 1, 20, 30}));
+    EXPECT_EQ(item->alphas->items(), (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_TRUE(!item->colorOffsets || item->colorOffsets->empty());
+  }
 }
 
 // Appends are kept as runs of equal groups and written out when read: every read sees

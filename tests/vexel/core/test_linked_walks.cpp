@@ -23,6 +23,7 @@
 #include "vexel/VxSprite.h"
 #include "vexel/VxSubState.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/group/VxSpriteGroup.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/support/EngineHarness.h"
@@ -266,7 +267,8 @@ TEST_F(LinkedWalks, ASubStateChainLinkedIntoALoopIsWalkedOnce) {
 
 // The engine's own linked lists, each linked into a loop by name as a script would: a tween
 // chain cancelled, the picture pool asked for a bitmap, filled, emptied and cut down, a
-// linked list destroyed, a quad tree run and destroyed, a camera's draw stack rendered.
+// linked list destroyed, a quad tree run and destroyed, a camera's draw stack rendered, a
+// camera's batches of one kind released.
 TEST_F(LinkedWalks, EachLinkedListLinkedIntoALoopByNameEndsItsWalks) {
   struct Loop {
     const char* name;
@@ -278,6 +280,7 @@ TEST_F(LinkedWalks, EachLinkedListLinkedIntoALoopByNameEndsItsWalks) {
   rt::Ref<system::VxLinkedList> node;
   rt::Ref<system::VxQuadTree> tree;
   const rt::Ref<graphics::tile::VxDrawBaseItem> item = rt::make<graphics::tile::VxDrawBaseItem>();
+  const rt::Ref<graphics::tile::VxDrawQuadsItem> quads = rt::make<graphics::tile::VxDrawQuadsItem>();
   auto set = [](const Value& on, const char* name, const Value& v) {
     const rt::Reflect::OwnKindOnly script;
     rt::Reflect::setProperty(on, name, v);
@@ -341,6 +344,22 @@ TEST_F(LinkedWalks, EachLinkedListLinkedIntoALoopByNameEndsItsWalks) {
          VxG::camera->_headOfDrawStack = nullptr;
        },
        "VxCamera.render"},
+      {"a camera's batches of one kind",
+       [&] {
+         set(Value(quads), "nextTyped", Value(quads));
+         VxG::camera->_headTiles = quads;
+       },
+       [&] {
+         VxG::camera->clearDrawStack();
+         // Released once: the free list goes on past it.
+         EXPECT_EQ(VxCamera::_storageTilesHead, quads);
+         EXPECT_NE(quads->nextTyped, quads);
+       },
+       [&] {
+         VxCamera::_storageTilesHead = rt::dynamicCast<graphics::tile::VxDrawQuadsItem>(quads->nextTyped);
+         quads->nextTyped = nullptr;
+       },
+       "VxCamera's release of its batches"},
   };
   for (const Loop& l : loops) {
     SCOPED_TRACE(l.name);

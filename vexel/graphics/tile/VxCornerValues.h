@@ -77,6 +77,9 @@ class VxCornerRuns final : public prism::DeferredValues {
   }
   // Drops what was not written out.
   void drop() { dropRuns(); }
+  // Whether a clear would change nothing: nothing held back (runs hold at least one value
+  // each), none shared, and the list empty.
+  [[gnu::always_inline]] bool cleared() const { return held_ == 0 && !shared_ && (!read_ || list_->empty()); }
 
   void writeOut() override {
     read_ = true;
@@ -265,6 +268,8 @@ class VxCornerValues {
   void clear() {
     if (runs_) runs_->clear();
   }
+  // Whether clear() would change nothing.
+  [[gnu::always_inline]] bool cleared() const { return !runs_ || runs_.get()->cleared(); }
 
  private:
   // Before the list is replaced: runs a shader parameter still holds (the only other

@@ -68,8 +68,9 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   const auto& g = camera->canvas->graphics();
   if (direct) {
     // The quads land where their matrices say only through the batch's own vertex program.
-    g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns(),
-                 filled->placesVerticesPlainly() ? cover_ : prism::QuadsCover::everywhere());
+    static const prism::QuadsCover everywhere = prism::QuadsCover::everywhere();
+    const prism::QuadsCover& cover = filled->placesVerticesPlainly() ? cover_ : everywhere;
+    g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns(), cover);
   } else {
     g->drawQuads(rects, nullptr, transforms);
   }

@@ -26,6 +26,14 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
   void construct();
 
   void reset() override;
+  // Whether a reset would change nothing but the link to an older item: a free item the
+  // release reset and no one wrote to or appended to since. It reads what reset() and the
+  // base's reset clear, and must follow them.
+  [[gnu::always_inline]] bool resetChangesNothing() const {
+    return !graphics && !antialiasing && !next && quads_ == 0 && cover_.count == 0 && !cover_.anywhere &&
+           rects.cleared() && transforms.cleared() && alphas.cleared() && colorMultipliers.cleared() &&
+           colorOffsets.cleared();
+  }
   void dispose() override;
   void render(rt::Ref<VxCamera> camera) override;
   void addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
