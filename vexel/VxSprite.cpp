@@ -129,6 +129,7 @@ void VxSprite::destroy() {
   set_frames(nullptr);
   set_graphic(nullptr);
   _frameDue.reset();
+  _shownFrom = {};
   _ownFrame = VxDestroyUtil::destroy(_ownFrame);
   _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
   shader = nullptr;
@@ -264,9 +265,36 @@ VxSprite::FrameRef VxSprite::set_frame(FrameRef value) {
   if (VxG::renderTile) _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);
   if (clipRect) {
     // Clipping writes into the working frame as it stands, so it is made first.
-    _ownFrame = frame->clipTo(clipRect, workingFrame());
+    const FrameRef& target = shownFrame();
+    if (showsAgain(*frame, clipRect.get())) {
+      // What the clip does to a target it finds held: the rectangle is moved and moved
+      // back, and the scratch matrix is left holding the last matrix it worked out.
+      VxRect& rect = *clipRect;
+      const double dx = frame->offset->x, dy = frame->offset->y;
+      rect.x += -dx;
+      rect.y += -dy;
+      rect.putWeak();
+      rect.x += dx;
+      rect.y += dy;
+      leaveScratchMatrixAsHeldCheck(*_ownFrame);
+      return frame;
+    }
+    const VxRect& rect = *clipRect;
+    ShownFrom found;
+    found.clipX = rect.x, found.clipY = rect.y, found.clipWidth = rect.width, found.clipHeight = rect.height;
+    _shownFrom.source = nullptr;  // the clip may throw halfway
+    bool held = false;
+    _ownFrame = frame->clipTo(clipRect, target, held);
+    if (held) keepShown(*frame, clipRect.get(), found);
   } else if (_ownFrame) {
-    _ownFrame = frame->copyTo(_ownFrame);
+    if (showsAgain(*frame, nullptr)) {
+      leaveScratchMatrixAsHeldCheck(*_ownFrame);
+      return frame;
+    }
+    _shownFrom.source = nullptr;
+    bool held = false;
+    _ownFrame = frame->copyTo(_ownFrame, held);
+    if (held) keepShown(*frame, nullptr, {});
   } else if (_frameDue) {
     *_frameDue = frame->copySource();
   } else {
@@ -278,12 +306,75 @@ VxSprite::FrameRef VxSprite::set_frame(FrameRef value) {
 void VxSprite::makeWorkingFrame() const {
   _ownFrame = VxFrame::copyFrom(*_frameDue);
   _frameDue.reset();
+  // A new frame nobody else has seen.
+  _shownFrom.source = nullptr;
+  _frameHandedOut = false;
 }
 
 VxSprite::FrameRef VxSprite::set__frame(FrameRef value) {
   _frameDue.reset();
   _ownFrame = value;
+  // The frame given is the giver's too.
+  handOutWorkingFrame();
   return value;
+}
+
+namespace {
+bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+}  // namespace
+
+bool VxSprite::showsAgain(const VxFrame& source, const VxRect* clip) const {
+  const ShownFrom& s = _shownFrom;
+  const VxFrame* target = _ownFrame.get();
+  if (&source != s.source || clip != s.clip || target != s.target || _frameDue || VxG::renderTile != s.renderTile)
+    return false;
+  const VxRect* r = source.frame.get();
+  const math::VxBasePoint* offset = source.offset.ptr();
+  const math::VxBasePoint* size = source.sourceSize.ptr();
+  // A clip rectangle that is the frame's own rectangle moves the frame as it is clipped.
+  if (!r || !offset || !size || r == clip) return false;
+  const VxGraphic* graphic = source.parent.peek();
+  if (!graphic || graphic != s.graphic || target->parent.expired()) return false;
+  if (!(sameBits(r->x, s.x) && sameBits(r->y, s.y) && sameBits(r->width, s.width) && sameBits(r->height, s.height) &&
+        sameBits(offset->x, s.offsetX) && sameBits(offset->y, s.offsetY) && sameBits(size->x, s.sourceWidth) &&
+        sameBits(size->y, s.sourceHeight)))
+    return false;
+  if (graphic->width != s.graphicWidth || graphic->height != s.graphicHeight || source.angle != s.angle ||
+      source.type != s.type || source.flipX != s.flipX || source.flipY != s.flipY)
+    return false;
+  if (clip && !(sameBits(clip->x, s.clipX) && sameBits(clip->y, s.clipY) && sameBits(clip->width, s.clipWidth) &&
+                sameBits(clip->height, s.clipHeight)))
+    return false;
+  return source.name == s.name;
+}
+
+void VxSprite::keepShown(const VxFrame& source, const VxRect* clip, const ShownFrom& clipFound) {
+  const VxGraphic* graphic = source.parent.peek();
+  if (_frameHandedOut || !graphic || !source.frame || !source.offset || !source.sourceSize ||
+      (clip && clip == source.frame.get()))
+    return;
+  ShownFrom s = clipFound;
+  s.target = _ownFrame.get();
+  s.clip = clip;
+  s.graphic = graphic;
+  s.name = source.name;
+  const VxRect& r = *source.frame;
+  s.x = r.x, s.y = r.y, s.width = r.width, s.height = r.height;
+  s.offsetX = source.offset->x, s.offsetY = source.offset->y;
+  s.sourceWidth = source.sourceSize->x, s.sourceHeight = source.sourceSize->y;
+  s.graphicWidth = graphic->width, s.graphicHeight = graphic->height;
+  s.angle = source.angle, s.type = source.type;
+  s.flipX = source.flipX, s.flipY = source.flipY;
+  s.renderTile = VxG::renderTile;
+  s.source = &source;
+  _shownFrom = std::move(s);
+}
+
+void VxSprite::leaveScratchMatrixAsHeldCheck(const VxFrame& working) {
+  // The held check's last matrix is the tile matrix under tile rendering, else the blit
+  // matrix; a held target holds both as worked out.
+  const auto& v = (VxG::renderTile ? working.tileMatrix : working.blitMatrix)->items();
+  VxFrame::_matrix->setTo(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 int32_t VxSprite::get_numFrames() { return frames && frames->frames ? frames->frames->length() : 0; }
@@ -375,19 +466,19 @@ void VxSprite::updateAnimation(double elapsed) { animation->update(elapsed); }
 namespace {
 // What checkEmptyFrame replaces: no frame, or a graphic destroyed under the sprite. Tested
 // in place by the draw, which meets it on every sprite of every frame.
-[[gnu::always_inline]] inline bool lacksDrawableFrame(const VxSprite& sprite) {
-  return !sprite.workingFrame() || (sprite.graphic && sprite.graphic->get_isDestroyed());
+[[gnu::always_inline]] inline bool lacksDrawableFrame(const VxSprite& sprite, const VxSprite::FrameRef& working) {
+  return !working || (sprite.graphic && sprite.graphic->get_isDestroyed());
 }
 }  // namespace
 
 void VxSprite::calcFrame(bool runOnTileRenderer) {
-  if (lacksDrawableFrame(*this)) checkEmptyFrame();
+  if (lacksDrawableFrame(*this, shownFrame())) checkEmptyFrame();
   if (VxG::renderTile && !runOnTileRenderer) return;
   updateFramePixels();
 }
 
 void VxSprite::checkEmptyFrame() {
-  if (!workingFrame()) {
+  if (!shownFrame()) {
     loadGraphic(rt::Value(rt::String(DEFAULT_GRAPHIC)));
   } else if (graphic && graphic->get_isDestroyed()) {
     double w = get_width(), h = get_height();
@@ -567,14 +658,14 @@ struct Placement {
 }  // namespace
 
 void VxSprite::draw() {
-  if (lacksDrawableFrame(*this)) checkEmptyFrame();
+  if (lacksDrawableFrame(*this, shownFrame())) checkEmptyFrame();
   if (alpha == 0) return;
-  if (workingFrame()->type == VxFrameKind::EMPTY) return;
+  if (shownFrame()->type == VxFrameKind::EMPTY) return;
   // A plain sprite drawn by tile rendering without frame pixels has nothing to work out:
   // its calcFrame would test the frame just tested and return.
   const bool framePixelsDue = !_drawsAsPlainSprite || !VxG::renderTile || useFramePixels;
   if (dirty && framePixelsDue) calcFrame(useFramePixels);
-  const FrameRef& working = workingFrame();
+  const FrameRef& working = shownFrame();
   // Each copy of a counted reference is a locked instruction, which waits for every
   // memory access in flight: over thousands of sprites the walk would run at memory's
   // latency. The list and its cameras are read in place (a sprite's cameras follow the
@@ -663,7 +754,7 @@ void VxSprite::drawSimple(const rt::Ref<VxCamera>& camera) {
     _point->set_y(rt::floorInt(_point->y));
   }
   _flashPoint->setTo(_point->x, _point->y);
-  camera->copyPixels(workingFrame(), framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
+  camera->copyPixels(shownFrame(), framePixels, _flashRect, _flashPoint, colorTransform, blend, antialiasing, nullptr);
 }
 
 
@@ -671,7 +762,7 @@ void VxSprite::drawComplex(const rt::Ref<VxCamera>& camera) { queueQuad(camera, 
 
 void VxSprite::queueQuad(const rt::Ref<VxCamera>& camera, bool pixelPerfect) {
   VxCamera& cam = *camera;
-  queueQuadFrom(*this, workingFrame(), cam, placementOn(*this, cam, pixelPerfect), _passParts);
+  queueQuadFrom(*this, shownFrame(), cam, placementOn(*this, cam, pixelPerfect), _passParts);
 }
 
 void VxSprite::updateTrig() {
@@ -814,7 +905,7 @@ bool VxSprite::set_flipX(bool value) { return applyFlip(flipX, _facingHorizontal
 bool VxSprite::set_flipY(bool value) { return applyFlip(flipY, _facingVerticalMult, value); }
 
 VxSprite::Flips VxSprite::flipsToDraw() {
-  const auto [x, y] = flipsOf(*this, *workingFrame(), currentAnimation(*this));
+  const auto [x, y] = flipsOf(*this, *shownFrame(), currentAnimation(*this));
   return {x, y};
 }
 
@@ -944,7 +1035,7 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
       return framePixels;
     }
   }
-  const FrameRef& working = workingFrame();
+  const FrameRef& working = shownFrame();
   // A painting other sprites show is left to them: this one paints a bitmap of its own.
   if (framePixels && framePixels.get() == _sharedFramePixels && framePixels->refCount() > 1) framePixels = nullptr;
   // A plain copy only where the painter would mirror nothing: a frame with flips of its
@@ -963,6 +1054,7 @@ VxSprite::BitmapRef VxSprite::updateFramePixels() {
   if (VxG::renderTile && useFramePixels) {
     _frameGraphic = VxDestroyUtil::destroy(_frameGraphic);  // destroy reviewed: its own, made again
     _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, rt::String(), false);
+    _shownFrom.source = nullptr;
     _ownFrame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_ownFrame);
   }
   dirty = false;
@@ -1212,7 +1304,7 @@ void VxSprite::bind(rt::ClassBuilder<VxSprite>& c) {
   c.field("clipRect", &VxSprite::clipRect).property(nullptr, &VxSprite::set_clipRect);
   c.field("shader", &VxSprite::shader);
   c.field("_frame", &VxSprite::_ownFrame)
-      .property(&VxSprite::workingFrame, &VxSprite::set__frame)
+      .property(&VxSprite::workingFrameByName, &VxSprite::set__frame)
       .plainReadUsesGetter()
       .plainWriteUsesSetter();
   c.field("_frameGraphic", &VxSprite::_frameGraphic);

@@ -28,6 +28,10 @@
 //   at its first read (drawing, clipping, by name): until then the sprite keeps what the
 //   copy takes (`VxFrame::CopySource`) from the frame it was last shown, so the copy is the
 //   one an immediate copy would have been. Notes made long before they are drawn make none.
+//   Until the working frame is handed out (by name or through `workingFrame()`), only the
+//   sprite writes it: a frame shown again with every value the last check found held (the
+//   frame's, its graphic's size, the clip rectangle's) is then known held without reading
+//   the working frame through (`ShownFrom`). A frame handed out is checked in full.
 //
 // - A sprite keeps its frame painted with its flips and colours in `framePixels`, repainted
 //   when dirty; unscaled and unturned at whole pixels it is copied (`copyPixels`), else drawn
@@ -225,10 +229,12 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   bool set_antialiasing(bool value);
   bool set_useFramePixels(bool value);
 
-  // The working copy of `frame` ("_frame" by name), made at its first read.
+  // The working copy of `frame` ("_frame" by name), made at its first read. The caller
+  // may change it, so from now on it is checked in full when the frame is shown again.
   const FrameRef& workingFrame() const {
-    if (_frameDue) makeWorkingFrame();
-    return _ownFrame;
+    const FrameRef& working = shownFrame();
+    handOutWorkingFrame();
+    return working;
   }
   FrameRef set__frame(FrameRef value);
 
@@ -249,6 +255,35 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   mutable FrameRef _ownFrame;
   mutable std::unique_ptr<graphics::frames::VxFrame::CopySource> _frameDue;
   void makeWorkingFrame() const;
+  // workingFrame for the sprite's own reads, which change nothing of it.
+  const FrameRef& shownFrame() const {
+    if (_frameDue) makeWorkingFrame();
+    return _ownFrame;
+  }
+  // What the last copy or clip into the working frame read when it found every value held
+  // already, as it read them. `source` null: nothing kept.
+  struct ShownFrom {
+    const graphics::frames::VxFrame* source = nullptr;
+    const graphics::frames::VxFrame* target = nullptr;
+    const math::VxRect* clip = nullptr;  // null for a copy
+    const graphics::VxGraphic* graphic = nullptr;
+    rt::String name;
+    double x = 0, y = 0, width = 0, height = 0, offsetX = 0, offsetY = 0, sourceWidth = 0, sourceHeight = 0;
+    double clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;  // as the clip found them
+    int32_t graphicWidth = 0, graphicHeight = 0, angle = 0, type = 0;
+    bool flipX = false, flipY = false, renderTile = false;
+  };
+  mutable ShownFrom _shownFrom;
+  // The working frame has been given to someone who may change it.
+  mutable bool _frameHandedOut = false;
+  void handOutWorkingFrame() const {
+    _frameHandedOut = true;
+    _shownFrom.source = nullptr;
+  }
+  FrameRef workingFrameByName() { return workingFrame(); }
+  bool showsAgain(const graphics::frames::VxFrame& source, const math::VxRect* clip) const;
+  void keepShown(const graphics::frames::VxFrame& source, const math::VxRect* clip, const ShownFrom& clipFound);
+  static void leaveScratchMatrixAsHeldCheck(const graphics::frames::VxFrame& working);
   // What the last draw read two steps down (its frame's rectangle and matrix, the matrix's
   // values, the current animation), for the pass prefetch: a stale address only costs a
   // prefetch that brings nothing used. The sprite itself stands for a part not read.

@@ -365,6 +365,105 @@ TEST_F(FrameTest, TheWorkingFrameAlwaysShowsWhatANewCopyWould) {
   }
 }
 
+// A frame shown again while nobody else holds the working frame is known held from what the
+// last check read: each thing that check read, changed before the frame is shown again, must
+// still be seen; and a working frame handed out (by name or in code) is checked in full.
+TEST_F(FrameTest, AFrameShownAgainSeesEveryChangeSinceItWasLastFoundHeld) {
+  startGame();
+  using Sprite = rt::Ref<vexel::VxSprite>;
+  const auto byName = [](const Sprite& s) { return rt::Reflect::getProperty(rt::Value(s), "_frame"); };
+  struct Case {
+    const char* what;
+    std::function<void(const Sprite&, VxFrame& shown, VxRect& clip)> change;
+    enum { Both, ClipOnly, CopyOnly } only = Both;
+  };
+  const auto nothing = [](const Sprite&, VxFrame&, VxRect&) {};
+  VxFrame::Ref handedOut;  // kept by a case past the next show
+  const Case cases[] = {
+      {"nothing changed", nothing},
+      {"frame's rectangle moved", [](const Sprite&, VxFrame& f, VxRect&) { f.frame->x = 8; }},
+      {"frame's rectangle resized", [](const Sprite&, VxFrame& f, VxRect&) { f.frame->height = 3; }},
+      {"frame's offset moved", [](const Sprite&, VxFrame& f, VxRect&) { f.offset->set_x(1.5); }},
+      {"frame's source size changed", [](const Sprite&, VxFrame& f, VxRect&) { f.sourceSize->set_y(5); }},
+      {"frame renamed", [](const Sprite&, VxFrame& f, VxRect&) { f.name = "other"; }},
+      {"frame flipped", [](const Sprite&, VxFrame& f, VxRect&) { f.flipY = true; }},
+      {"frame turned", [](const Sprite&, VxFrame& f, VxRect&) { f.angle = 90; }},
+      // (A clip of an empty frame keeps the target's texture fractions, which a new one lacks.)
+      {"frame emptied", [](const Sprite&, VxFrame& f, VxRect&) { f.type = VxFrameKind::EMPTY; }, Case::CopyOnly},
+      {"graphic resized", [](const Sprite& s, VxFrame&, VxRect&) { s->graphic->width = 32; }},
+      {"clip rectangle moved in place", [](const Sprite&, VxFrame&, VxRect& c) { c.y = 0; }, Case::ClipOnly},
+      {"working frame written by name",
+       [&](const Sprite& s, VxFrame&, VxRect&) {
+         rt::Reflect::setField(rt::Reflect::field(byName(s), "uv"), "x", rt::Value(0.5));
+       }},
+      {"working frame written in code", [](const Sprite& s, VxFrame&, VxRect&) {
+         s->workingFrame()->type = VxFrameKind::EMPTY;
+       }},
+      {"working frame read by name, shown twice, then written",
+       [&](const Sprite& s, VxFrame& f, VxRect&) {
+         handedOut = byName(s).as<VxFrame>();
+         s->set_frame(VxFrame::Ref(&f));
+         s->set_frame(VxFrame::Ref(&f));
+         handedOut->frame->width = 1;
+         handedOut->tileMatrix->set(0, 2);
+       }},
+      {"working frame given by name, shown twice, then written",
+       [&](const Sprite& s, VxFrame& f, VxRect&) {
+         handedOut = f.copyTo();
+         rt::Reflect::setProperty(rt::Value(s), "_frame", rt::Value(handedOut));
+         s->set_frame(VxFrame::Ref(&f));
+         s->set_frame(VxFrame::Ref(&f));
+         handedOut->offset->set_y(3);
+       }},
+  };
+  for (const bool clipped : {false, true}) {
+    for (const Case& c : cases) {
+      if (c.only == (clipped ? Case::CopyOnly : Case::ClipOnly)) continue;
+      const std::string what = std::string(clipped ? "clipped, " : "copied, ") + c.what;
+      auto sprite = rt::make<vexel::VxSprite>();
+      sprite->loadGraphic(rt::Value(coordinateBitmap(16, 4)), true, 4, 4);
+      const VxFrame::Ref shown = sprite->frames->frames->get(1);
+      // The clip rectangle's corner does not come back to itself when moved and moved back.
+      shown->offset.set(0.7, 0.3);
+      shown->cacheFrameMatrix();
+      auto clip = VxRect::get(0.1, 1, 2, 2);
+      // A clip makes the working frame at once; a copy then writes into it.
+      sprite->set_clipRect(VxRect::get(0, 0, 4, 4));
+      sprite->set_clipRect(clipped ? clip : nullptr);
+      // Shown, then shown again until found held (the clip rectangle's corner moves once).
+      sprite->animation->set_frameIndex(1);
+      for (int i = 0; i < 2; ++i) {
+        clip->x = 0.1;
+        sprite->set_frame(shown);
+      }
+      // A clip keeps the working frame's flips, copied from the frame when it was made; read
+      // from the frame, as reading the working frame would hand it out.
+      const bool flipX = shown->flipX, flipY = shown->flipY;
+      c.change(sprite, *shown, *clip);
+      clip->x = 0.1;
+      VxFrame::_matrix->setTo(9, 9, 9, 9, 9, 9);  // left by other work meanwhile
+      sprite->set_frame(shown);
+      const double dx = shown->offset->x;
+      if (clipped && shown->type != VxFrameKind::EMPTY) {
+        EXPECT_EQ(clip->x, (0.1 + -dx) + dx) << what;
+      }
+      // The shared scratch matrix, readable by name, ends as a full copy or clip leaves it.
+      const std::vector<double> scratch = matrixValues(*VxFrame::_matrix);
+      VxFrame::Ref fresh;
+      if (clipped) {
+        fresh = shown->clipTo(clip);
+        fresh->flipX = flipX;
+        fresh->flipY = flipY;
+      } else {
+        fresh = shown->copyTo();
+      }
+      EXPECT_EQ(scratch, matrixValues(*VxFrame::_matrix)) << what;
+      EXPECT_TRUE(Shown::of(*sprite->workingFrame()) == Shown::of(*fresh)) << what;
+      handedOut = nullptr;
+    }
+  }
+}
+
 TEST_F(FrameTest, BorderCutsOnePixelOffEverySide) {
   auto g = VxGraphic::fromRectangle(64, 64, 0);
   auto f = makeFrame(g, 0, 0, 32, 32, 0, 32, 32);

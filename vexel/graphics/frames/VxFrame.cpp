@@ -60,8 +60,8 @@ void VxFrame::bind(rt::ClassBuilder<VxFrame>& c) {
   c.method("getDrawFrameRect", &VxFrame::getDrawFrameRect, {"mat", "rect"});
   c.method("subFrameTo", &VxFrame::subFrameTo, {"rect", "frame"});
   c.method("setBorderTo", &VxFrame::setBorderTo, {"border", "frame"});
-  c.method("clipTo", &VxFrame::clipTo, {"rect", "frame"});
-  c.method("copyTo", &VxFrame::copyTo, {"clone"});
+  c.method("clipTo", static_cast<Ref (VxFrame::*)(RectRef, Ref)>(&VxFrame::clipTo), {"rect", "frame"});
+  c.method("copyTo", static_cast<Ref (VxFrame::*)(Ref)>(&VxFrame::copyTo), {"clone"});
   c.method("destroy", &VxFrame::destroy);
   c.method("toString", &VxFrame::toString);
   c.method("set_frame", &VxFrame::set_frame, {"value"});
@@ -363,8 +363,14 @@ bool clipHeldBy(const VxFrame& source, const VxFrame& target, const Box& part, d
 bool VxFrame::prefetchesHeldParts = true;
 
 VxFrame::Ref VxFrame::copyTo(Ref target) {
+  bool held = false;
+  return copyTo(std::move(target), held);
+}
+
+VxFrame::Ref VxFrame::copyTo(Ref target, bool& held) {
   if (target) prefetchHeldParts(*target);
-  if (target && copyHeldBy(*this, *target)) return target;
+  held = target && copyHeldBy(*this, *target);
+  if (held) return target;
   return copyFrom(copySource(), std::move(target));
 }
 
@@ -510,11 +516,18 @@ void VxFrame::takePart(const Ref& target, const RectRef& part, double offsetX, d
 }
 
 VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame) {
+  bool held = false;
+  return clipTo(std::move(rect), std::move(clippedFrame), held);
+}
+
+VxFrame::Ref VxFrame::clipTo(RectRef rect, Ref clippedFrame, bool& held) {
+  held = false;
   std::optional<Box> part;  // worked out once: the clip rectangle is moved and moved back
   if (clippedFrame && clippedFrame.get() != this && type != VxFrameKind::EMPTY && frame && offset && rect) {
     prefetchHeldParts(*clippedFrame);
     part = storedBox(rect, offset->x, offset->y);
-    if (clipHeldBy(*this, *clippedFrame, *part, part->x + offset->x, part->y + offset->y)) return clippedFrame;
+    held = clipHeldBy(*this, *clippedFrame, *part, part->x + offset->x, part->y + offset->y);
+    if (held) return clippedFrame;
   }
   Ref target = prepareTarget(std::move(clippedFrame));
   target->sourceSize.set(sourceSize->x, sourceSize->y);

@@ -86,6 +86,8 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
                                                        bool flipX = false, bool flipY = false);
   rt::Ref<prism::Rectangle> getDrawFrameRect(rt::Ref<math::VxMatrix> matrix, rt::Ref<prism::Rectangle> rect = nullptr);
   Ref copyTo(Ref target = nullptr);
+  // copyTo, telling whether the target held every value already and was left as it was.
+  Ref copyTo(Ref target, bool& held);
   // What copyTo takes from a frame, held apart so that the copy can be made later from
   // the frame as it was.
   struct CopySource {
@@ -116,6 +118,8 @@ class VxFrame : public rt::Object, public util::IVxDestroyable {
 
   // ---- parts of a frame (rect is in source space and is given back unchanged) ----
   Ref clipTo(RectRef rect, Ref clippedFrame = nullptr);
+  // clipTo, telling whether the target held every value already and was left as it was.
+  Ref clipTo(RectRef rect, Ref clippedFrame, bool& held);
   Ref subFrameTo(RectRef rect, Ref subFrame = nullptr);
   Ref setBorderTo(math::VxPoint border, Ref bordered = nullptr);
 
