@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -37,10 +36,14 @@ PoolLock poolLock;
 // First in, first out: a frame's shader fills come back in the order they were made, so
 // the next frame's fill of a shader mostly takes the state that shader filled before,
 // whose names and lists already fit it.
-std::deque<ShaderFillState*>& statePool() {
-  static auto* pool = new std::deque<ShaderFillState*>;
-  return *pool;
-}
+// A ring of fixed size, so taking and giving back are a few moves with nothing to make
+// first; trivially destroyed, so states given back while the program ends still find it.
+static_assert((kPooledStates & (kPooledStates - 1)) == 0);
+struct StateRing {
+  ShaderFillState* at[kPooledStates];
+  size_t first, count;
+};
+constinit StateRing stateRing{};
 // A pool of lists of one kind of value.
 template <class T>
 std::vector<std::vector<T>>& listPool() {
@@ -76,26 +79,25 @@ void recycleState(ShaderFillState* state) {
   // Each input keeps its name for the next capture; its bitmap is let go.
   for (auto& in : state->inputs) in.bitmap = nullptr;
   state->matrix.reset();
-  std::lock_guard<PoolLock> guard(poolLock);
-  auto& pool = statePool();
-  if (pool.size() < kPooledStates) {
-    pool.push_back(state);
-  } else {
-    delete state;
+  {
+    std::lock_guard<PoolLock> guard(poolLock);
+    if (stateRing.count < kPooledStates) {
+      stateRing.at[(stateRing.first + stateRing.count++) & (kPooledStates - 1)] = state;
+      return;
+    }
   }
+  delete state;
 }
 
 // The count blocks of the states' shared pointers, pooled like the states: one is made
 // for every capture and let go with the drawing's commands.
+// A stack of fixed size, like the states' ring.
+struct BlockStack {
+  void* at[kPooledStates];
+  size_t count;
+};
 template <class T>
-std::vector<void*>& blockPool() {
-  static auto* pool = [] {
-    auto* made = new std::vector<void*>;
-    made->reserve(kPooledStates);  // giving a block back never allocates
-    return made;
-  }();
-  return *pool;
-}
+constinit BlockStack blockStack{};
 template <class T>
 struct PooledBlocks {
   using value_type = T;
@@ -105,21 +107,17 @@ struct PooledBlocks {
   T* allocate(size_t n) {
     if (n == 1) {
       std::lock_guard<PoolLock> guard(poolLock);
-      auto& pool = blockPool<T>();
-      if (!pool.empty()) {
-        void* block = pool.back();
-        pool.pop_back();
-        return static_cast<T*>(block);
-      }
+      BlockStack& pool = blockStack<T>;
+      if (pool.count > 0) return static_cast<T*>(pool.at[--pool.count]);
     }
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
   void deallocate(T* block, size_t n) noexcept {
     if (n == 1) {
       std::lock_guard<PoolLock> guard(poolLock);
-      auto& pool = blockPool<T>();
-      if (pool.size() < kPooledStates) {
-        pool.push_back(block);
+      BlockStack& pool = blockStack<T>;
+      if (pool.count < kPooledStates) {
+        pool.at[pool.count++] = block;
         return;
       }
     }
@@ -140,10 +138,10 @@ std::shared_ptr<ShaderFillState> freshState() {
   ShaderFillState* state = nullptr;
   {
     std::lock_guard<PoolLock> guard(poolLock);
-    auto& pool = statePool();
-    if (!pool.empty()) {
-      state = pool.front();
-      pool.pop_front();
+    if (stateRing.count > 0) {
+      state = stateRing.at[stateRing.first];
+      stateRing.first = (stateRing.first + 1) & (kPooledStates - 1);
+      --stateRing.count;
     }
   }
   if (!state) state = new ShaderFillState();
