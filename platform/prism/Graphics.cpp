@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -37,10 +36,14 @@ PoolLock poolLock;
 // First in, first out: a frame's shader fills come back in the order they were made, so
 // the next frame's fill of a shader mostly takes the state that shader filled before,
 // whose names and lists already fit it.
-std::deque<ShaderFillState*>& statePool() {
-  static auto* pool = new std::deque<ShaderFillState*>;
-  return *pool;
-}
+// A ring of fixed size, so taking and giving back are a few moves with nothing to make
+// first; trivially destroyed, so states given back while the program ends still find it.
+static_assert((kPooledStates & (kPooledStates - 1)) == 0);
+struct StateRing {
+  ShaderFillState* at[kPooledStates];
+  size_t first, count;
+};
+constinit StateRing stateRing{};
 // A pool of lists of one kind of value.
 template <class T>
 std::vector<std::vector<T>>& listPool() {
@@ -76,26 +79,25 @@ void recycleState(ShaderFillState* state) {
   // Each input keeps its name for the next capture; its bitmap is let go.
   for (auto& in : state->inputs) in.bitmap = nullptr;
   state->matrix.reset();
-  std::lock_guard<PoolLock> guard(poolLock);
-  auto& pool = statePool();
-  if (pool.size() < kPooledStates) {
-    pool.push_back(state);
-  } else {
-    delete state;
+  {
+    std::lock_guard<PoolLock> guard(poolLock);
+    if (stateRing.count < kPooledStates) {
+      stateRing.at[(stateRing.first + stateRing.count++) & (kPooledStates - 1)] = state;
+      return;
+    }
   }
+  delete state;
 }
 
 // The count blocks of the states' shared pointers, pooled like the states: one is made
 // for every capture and let go with the drawing's commands.
+// A stack of fixed size, like the states' ring.
+struct BlockStack {
+  void* at[kPooledStates];
+  size_t count;
+};
 template <class T>
-std::vector<void*>& blockPool() {
-  static auto* pool = [] {
-    auto* made = new std::vector<void*>;
-    made->reserve(kPooledStates);  // giving a block back never allocates
-    return made;
-  }();
-  return *pool;
-}
+constinit BlockStack blockStack{};
 template <class T>
 struct PooledBlocks {
   using value_type = T;
@@ -105,21 +107,17 @@ struct PooledBlocks {
   T* allocate(size_t n) {
     if (n == 1) {
       std::lock_guard<PoolLock> guard(poolLock);
-      auto& pool = blockPool<T>();
-      if (!pool.empty()) {
-        void* block = pool.back();
-        pool.pop_back();
-        return static_cast<T*>(block);
-      }
+      BlockStack& pool = blockStack<T>;
+      if (pool.count > 0) return static_cast<T*>(pool.at[--pool.count]);
     }
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
   void deallocate(T* block, size_t n) noexcept {
     if (n == 1) {
       std::lock_guard<PoolLock> guard(poolLock);
-      auto& pool = blockPool<T>();
-      if (pool.size() < kPooledStates) {
-        pool.push_back(block);
+      BlockStack& pool = blockStack<T>;
+      if (pool.count < kPooledStates) {
+        pool.at[pool.count++] = block;
         return;
       }
     }
@@ -140,10 +138,10 @@ std::shared_ptr<ShaderFillState> freshState() {
   ShaderFillState* state = nullptr;
   {
     std::lock_guard<PoolLock> guard(poolLock);
-    auto& pool = statePool();
-    if (!pool.empty()) {
-      state = pool.front();
-      pool.pop_front();
+    if (stateRing.count > 0) {
+      state = stateRing.at[stateRing.first];
+      stateRing.first = (stateRing.first + 1) & (kPooledStates - 1);
+      --stateRing.count;
     }
   }
   if (!state) state = new ShaderFillState();
@@ -221,29 +219,51 @@ bool ShaderFillState::allGroupsSame(const std::vector<float>& values, size_t siz
 }
 
 namespace {
+// A value list as floats, as the parameter's valuesAsFloats gives it, with its common
+// cases here: no list (most of the kit's attributes), runs held back, and a uniform's list
+// (every flag a batch sets), converted in a plain loop into storage that mostly has its
+// size from the last capture.
+template <class T>
+void valuesInto(const ShaderParameter<T>& p, std::vector<float>& out, size_t sameGroups) {
+  const rt::Ref<rt::Array<T>>* list;
+  if constexpr (std::is_same_v<T, double>) {
+    if (const DeferredValues* deferred = p.value.deferred()) return deferred->floatsInto(out, sameGroups);
+    list = &p.value.peek();
+  } else {
+    list = &p.value;
+  }
+  if (!*list) return out.clear();
+  if (sameGroups > 0) return p.valuesAsFloats(out, sameGroups);
+  const auto& items = (*list)->items();
+  const size_t n = items.size();
+  out.resize(n);
+  float* to = out.data();
+  for (size_t i = 0; i < n; ++i) to[i] = static_cast<float>(items[i]);
+}
+
 // Through the final type, so the kind is known here and the value conversion is inlined.
 template <class T>
-void captureParameters(std::vector<ShaderFillState::Parameter>& into, size_t& used,
-                       const std::vector<rt::Ref<ShaderParameter<T>>>& from) {
+ShaderFillState::Parameter* captureParameters(ShaderFillState::Parameter* out,
+                                              const std::vector<rt::Ref<ShaderParameter<T>>>& from) {
   for (const auto& ref : from) {
     const ShaderParameter<T>& p = *ref;
-    if (used == into.size()) into.emplace_back();
-    ShaderFillState::Parameter& out = into[used++];
+    ShaderFillState::Parameter& slot = *out++;
     // A slot keeps its name from the last capture: mostly the same shader's, same text.
-    if (!out.name.isSameString(p.name)) {
-      out.name = p.name;
-      out.kitName = !out.name.isNull() && out.name.view().starts_with("prism_");
+    if (!slot.name.isSameString(p.name)) {
+      slot.name = p.name;
+      slot.kitName = !slot.name.isNull() && slot.name.view().starts_with("prism_");
     }
-    out.type = p.type;
-    out.length = p.__length;
-    out.isUniform = p.__isUniform;
-    out.isBool = std::is_same_v<T, bool>;
-    out.isInt = std::is_same_v<T, int32_t>;
+    slot.type = p.type;
+    slot.length = p.__length;
+    slot.isUniform = p.__isUniform;
+    slot.isBool = std::is_same_v<T, bool>;
+    slot.isInt = std::is_same_v<T, int32_t>;
     // An attribute whose every vertex has the first vertex's values (one colour for a
     // whole batch, say) is kept as that one group, which the renderer repeats.
-    p.valuesAsFloats(out.values, out.isUniform ? 0 : static_cast<size_t>(std::clamp(out.length, 1, 4)));
-    out.set = !out.values.empty();
+    valuesInto(p, slot.values, slot.isUniform ? 0 : static_cast<size_t>(std::clamp(slot.length, 1, 4)));
+    slot.set = !slot.values.empty();
   }
+  return out;
 }
 
 }  // namespace
@@ -252,27 +272,31 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
                                                                 const rt::Ref<Matrix>& matrix) {
   // Interned: the batches set these very texts, and equality tests the storage first.
   static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
-  shader->__initGL();
+  Shader& of = *shader;
+  of.__initGL();
   auto state = freshState();
   state->shader = shader;
-  keepText(state->vertexSource, shader->get_glVertexSource());
-  keepText(state->fragmentSource, shader->get_glFragmentSource());
+  keepText(state->vertexSource, of.get_glVertexSource());
+  keepText(state->fragmentSource, of.get_glFragmentSource());
   // A slot keeps its input's name from the last capture, as the parameters below do.
-  const auto& inputs = shader->__inputBitmapData;
-  state->inputs.resize(inputs.size());
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    const ShaderInput& in = *inputs[i];
-    ShaderFillState::Input& out = state->inputs[i];
+  const auto& inputs = of.__inputBitmapData;
+  if (state->inputs.size() != inputs.size()) state->inputs.resize(inputs.size());
+  ShaderFillState::Input* to = state->inputs.data();
+  for (const auto& ref : inputs) {
+    const ShaderInput& in = *ref;
+    ShaderFillState::Input& out = *to++;
     keepText(out.name, in.name);
     out.bitmap = in.input;
     out.linear = in.filter == linear;
     out.repeat = in.wrap == repeat;
   }
-  size_t used = 0;
-  captureParameters(state->parameters, used, shader->__paramBool);
-  captureParameters(state->parameters, used, shader->__paramInt);
-  captureParameters(state->parameters, used, shader->__paramFloat);
-  state->parameters.resize(used);
+  // Sized once: a state mostly comes back to the shader it was captured of last.
+  const size_t count = of.__paramBool.size() + of.__paramInt.size() + of.__paramFloat.size();
+  if (state->parameters.size() != count) state->parameters.resize(count);
+  ShaderFillState::Parameter* slot = state->parameters.data();
+  slot = captureParameters(slot, of.__paramBool);
+  slot = captureParameters(slot, of.__paramInt);
+  captureParameters(slot, of.__paramFloat);
   if (matrix) state->matrix = Affine::of(*matrix);
   return state;
 }

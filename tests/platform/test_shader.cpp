@@ -236,6 +236,18 @@ TEST(PrismShader, PooledCapturesMatchFreshOnesAndKeptOnesDoNotFollowTheShader) {
          ASSERT_EQ(tint->__paramInt.size(), 1u);
          tint->__paramInt[0]->value = rt::newArray<int32_t>({3});
        }},
+      {"flags edited in place and lengthened", [&] {
+         tint->enabled->value->set(0, false);
+         tint->enabled->value->push(true);
+         tint->enabled->value->push(true);
+       }},
+      {"a flag shifted off the front: the list shortens", [&] { tint->enabled->value->shift(); }},
+      {"a uniform made an attribute and lengthened, an attribute renamed, by hand", [&] {
+         tint->enabled->__isUniform = false;
+         tint->tint->__isUniform = false;
+         tint->tint->__length = 2;
+         tint->weight->name = rt::String("heft");
+       }},
       {"the input bitmap swapped and sampled otherwise", [&] {
          tint->bitmap->input = b;
          tint->bitmap->filter = "linear";
