@@ -354,14 +354,11 @@ int32_t shaderSlotOf(const Shader& of, const ShaderParameterBase& p) {
   return -1;
 }
 
-bool capturedAgainAt(const ShaderFillState& state, const Shader& of,
-                     std::span<const ShaderParameterBase* const> changed, std::span<const int32_t> slots,
-                     std::vector<float>& scratch, HeldValuesCompare held) {
+bool sameShaderAndInputs(const ShaderFillState& state, const Shader& of) {
   static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
   // A source set since is scanned again by the capture: its names may be others.
   if (state.shader.get() != &of || of.__glSourceDirty || state.matrix) return false;
-  const auto& parameters = state.parameters;
-  if (parameters.size() != of.__paramBool.size() + of.__paramInt.size() + of.__paramFloat.size()) return false;
+  if (state.parameters.size() != of.__paramBool.size() + of.__paramInt.size() + of.__paramFloat.size()) return false;
   const auto& given = of.__inputBitmapData;
   if (given.size() != state.inputs.size()) return false;
   for (size_t i = 0; i < given.size(); ++i) {
@@ -370,6 +367,14 @@ bool capturedAgainAt(const ShaderFillState& state, const Shader& of,
     if (was.bitmap != in.input || was.linear != (in.filter == linear) || was.repeat != (in.wrap == repeat))
       return false;
   }
+  return true;
+}
+
+bool capturedAgainAt(const ShaderFillState& state, const Shader& of,
+                     std::span<const ShaderParameterBase* const> changed, std::span<const int32_t> slots,
+                     std::vector<float>& scratch, HeldValuesCompare held) {
+  if (!sameShaderAndInputs(state, of)) return false;
+  const auto& parameters = state.parameters;
   for (size_t k = 0; k < changed.size(); ++k) {
     const ShaderParameterBase* p = changed[k];
     if (!p) continue;

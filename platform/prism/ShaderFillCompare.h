@@ -21,6 +21,11 @@ int32_t shaderSlotOf(const Shader& shader, const ShaderParameterBase& parameter)
 using HeldValuesCompare = std::optional<bool> (*)(const DeferredValues& values, const std::vector<float>& expected,
                                                   size_t sameGroups);
 
+// What capturedAgainAt checks before the parameters: the state is the shader's, captured
+// of its sources as they are and without a matrix, with as many parameters, and the
+// shader's inputs (bitmaps, filters, wraps) read as the state's.
+bool sameShaderAndInputs(const ShaderFillState& state, const Shader& shader);
+
 // ShaderFillState::capturedAgainAs, with slots[k] the slot shaderSlotOf gave changed[k]
 // before: a slot that no longer holds its parameter is searched for again.
 bool capturedAgainAt(const ShaderFillState& state, const Shader& shader,

@@ -110,19 +110,9 @@ enum class Quick { Same, Differs, Unknown };
 // handed over), else Unknown: the full comparison then tells.
 Quick quickCompare(const prism::ShaderFillState& state, const VxGraphicsShader& shader, const int32_t* slots,
                    const HandedAlphas& alphas) {
-  static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
-  if (state.shader.get() != &shader || shader.__glSourceDirty || state.matrix) return Quick::Differs;
+  if (!prism::sameShaderAndInputs(state, shader)) return Quick::Differs;
   const auto& parameters = state.parameters;
   const size_t bools = shader.__paramBool.size(), beforeFloats = bools + shader.__paramInt.size();
-  if (parameters.size() != beforeFloats + shader.__paramFloat.size()) return Quick::Differs;
-  const auto& given = shader.__inputBitmapData;
-  if (given.size() != state.inputs.size()) return Quick::Differs;
-  for (size_t i = 0; i < given.size(); ++i) {
-    const prism::ShaderInput& in = *given[i];
-    const prism::ShaderFillState::Input& was = state.inputs[i];
-    if (was.bitmap != in.input || was.linear != (in.filter == linear) || was.repeat != (in.wrap == repeat))
-      return Quick::Differs;
-  }
   const int32_t alphaAt = slots[2];
   const prism::ShaderParameterBase* alpha = shader.alpha.get();
   if (!alpha || !alphas.held || alphaAt < 0 || static_cast<size_t>(alphaAt) < beforeFloats ||
