@@ -3,8 +3,13 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <condition_variable>
@@ -1053,36 +1058,59 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   InkSpans spans(src.data(), sw, sh, all.x0 + minDx, all.x1 + maxDx);
   std::vector<uint32_t>& px = target.editPixels(region);
   const int32_t tw = target.pixelWidth();
-  constexpr size_t kChunk = 16;
-  std::vector<int64_t> rowStarts(shifts.size());
+  const size_t n = shifts.size();
+  // Each copy's texel for the area's first column on the row being laid.
+  std::vector<const uint32_t*> sources(n);
   // A texel as a copy takes it: the copies in colour keep only its alpha and take the
   // colour's channels (a clear texel changes nothing either way).
-  std::vector<uint32_t> kept(shifts.size(), ~0u), added(shifts.size(), 0);
+  std::vector<uint32_t> kept(n, ~0u), added(n, 0);
   for (size_t k = 0; k < colouredShifts; ++k) {
     kept[k] = 0xFF000000u;
     added[k] = *how.inColour;
   }
-  // A run of at most kChunk copies onto one pixel, from their rows' starts.
-  auto layRun = [&](auto count, size_t at, uint32_t pixel, int32_t x) {
-    const size_t n = count;
-    const int64_t* starts = rowStarts.data() + at;
-    uint32_t texels[kChunk];
-    uint32_t ink = 0;
-#pragma GCC unroll 16
-    for (size_t k = 0; k < n; ++k) {
-      texels[k] = texelsFrom[starts[k] + x];
-      ink |= texels[k];
+  auto laidTexel = [&](size_t k, int32_t x) { return (sources[k][x - all.x0] & kept[k]) | added[k]; };
+  // Copies are taken 32 at a time, by masks with bit k for copy `at + k`.
+  constexpr size_t kChunk = 32;
+  // One pixel through the copies [at, at + 32) that ink it, given those whose texel is
+  // opaque: from the last opaque one on (what came before no longer shows), clear texels
+  // left out (they change nothing). After an opaque copy in colour the pixel is that
+  // colour, opaque, and a plain blend of the colour onto it at any alpha leaves it so: the
+  // copies in colour after it are left out too.
+  auto colouredBitsFrom = [&](size_t at) {
+    const size_t inColour = colouredShifts > at ? colouredShifts - at : 0;
+    return inColour >= kChunk ? ~0u : (1u << inColour) - 1;
+  };
+  auto layMasked = [&](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x) {
+    if (opaque != 0 && blend.opaqueReplaces) {
+      const int from = std::bit_width(opaque) - 1;
+      inked &= ~0u << from;
+      const uint32_t colouredBits = colouredBitsFrom(at);
+      if (colouredBits >> from & 1) inked &= ~colouredBits | (1u << from);
     }
-    if ((ink >> 24) == 0) return pixel;
-    size_t from = 0;
-    if (blend.opaqueReplaces)
-      for (size_t k = n; k-- > 0;)
-        if ((texels[k] >> 24) == 0xFF) {
-          from = k;
-          break;
-        }
-    for (size_t k = from; k < n; ++k) pixel = blend.onto(pixel, (texels[k] & kept[at + k]) | added[at + k]);
+    while (inked != 0) {
+      const size_t k = at + std::countr_zero(inked);
+      inked &= inked - 1;
+      pixel = blend.onto(pixel, laidTexel(k, x));
+    }
     return pixel;
+  };
+  // The usual pixels of a text over its border without the masks' walk, by the last 32
+  // copies' masks: its own opaque ink, an opaque copy in colour with nothing of its own
+  // colours over it, or with only the last copy's (the edge of a text's ink over its border).
+  const size_t lastAt = (n - 1) / kChunk * kChunk;
+  const uint32_t lastBit = 1u << (n - 1 - lastAt), lastColouredBits = colouredBitsFrom(lastAt);
+  const uint32_t inColourOpaque = colouredShifts > 0 ? target.normalisePixel(0xFF000000u | added[0]) : 0;
+  auto layPixel = [&](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x)
+                      __attribute__((always_inline)) {
+    if (at == lastAt && blend.opaqueReplaces) {
+      if (opaque & lastBit) return target.normalisePixel(laidTexel(n - 1, x));
+      if (opaque & lastColouredBits) {
+        const uint32_t own = inked & ~lastColouredBits;
+        if (own == 0) return inColourOpaque;
+        if (own == lastBit) return blend.onto(inColourOpaque, laidTexel(n - 1, x));
+      }
+    }
+    return layMasked(pixel, inked, opaque, at, x);
   };
   // Copies on one source row (an outline's eight lie on three) share its ink: the ones
   // shifted farthest each way bound the columns they ink.
@@ -1090,9 +1118,9 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     int32_t dy, minDx, maxDx;
   };
   std::vector<RowOfCopies> sourceRows;
-  for (size_t k = 0; k < shifts.size(); ++k) {
+  for (size_t k = 0; k < n; ++k) {
     const Shift& s = shifts[k];
-    rowStarts[k] = (int64_t(all.y0) + s.dy - originY) * stride + (int64_t(s.dx) - originX);
+    sources[k] = texelsFrom + (int64_t(all.y0) + s.dy - originY) * stride + (int64_t(all.x0) + s.dx - originX);
     auto same = std::find_if(sourceRows.begin(), sourceRows.end(), [&](const RowOfCopies& r) { return r.dy == s.dy; });
     if (same == sourceRows.end()) sourceRows.push_back({s.dy, s.dx, s.dx});
     else *same = {s.dy, std::min(same->minDx, s.dx), std::max(same->maxDx, s.dx)};
@@ -1109,7 +1137,7 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   for (int32_t y = all.y1; y < region.y1; ++y) clearRow(y, region.x0, region.x1);
   for (int32_t y = all.y0; y < all.y1; ++y) {
     if (y > all.y0)
-      for (int64_t& start : rowStarts) start += stride;
+      for (const uint32_t*& from : sources) from += stride;
     // The columns any copy inks on this row.
     int32_t inkFrom = all.x1, inkTo = all.x0;
     for (const RowOfCopies& r : sourceRows) {
@@ -1127,25 +1155,72 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     clearRow(y, region.x0, inkFrom);
     clearRow(y, inkTo, region.x1);
     uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
-    // Each pixel takes the copies in their order; from the last opaque texel of a run
-    // on, what came before it no longer shows. The usual counts of copies (an outline's
+    // Each pixel takes the copies in their order. The usual counts of copies (an outline's
     // eight, a fast outline's four, each with the text itself over them or not) are laid
     // with the count known to the compiler.
     auto layRow = [&](auto count) {
-      for (int32_t x = inkFrom; x < inkTo; ++x) row[x] = layRun(count, 0, how.clearedFirst ? clear : row[x], x);
+      const size_t n = count;
+      int32_t x = inkFrom;
+#if defined(__SSE2__)
+      // Four pixels a step: those no copy inks (most of a text's) are passed over at once.
+      // The last step may take pixels past the ink, up to the area's edge, where the copies
+      // still read: no copy inks them, so they keep what they hold.
+      const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
+      for (; x < inkTo && x + 4 <= all.x1; x += 4) {
+        auto texels = [&](size_t k) {
+          return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sources[k] + (x - all.x0)));
+        };
+        __m128i any = zero;
+#pragma GCC unroll 16
+        for (size_t k = 0; k < n; ++k) any = _mm_or_si128(any, texels(k));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) & 0x8888) == 0x8888) {
+          if (how.clearedFirst) std::fill(row + x, row + x + 4, clear);
+          continue;
+        }
+        alignas(16) uint32_t pixels[4];
+        if (how.clearedFirst) std::fill(pixels, pixels + 4, clear);
+        else std::copy(row + x, row + x + 4, pixels);
+        for (size_t at = 0; at < n; at += kChunk) {
+          const size_t m = std::min(kChunk, n - at);
+          __m128i inked = zero, opaque = zero, bit = _mm_set1_epi32(1);
+#pragma GCC unroll 16
+          for (size_t k = 0; k < m; ++k) {
+            const __m128i v = texels(at + k);
+            inked = _mm_or_si128(inked, _mm_andnot_si128(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), zero), bit));
+            opaque = _mm_or_si128(opaque, _mm_and_si128(_mm_cmpeq_epi32(_mm_srai_epi32(v, 24), ones), bit));
+            bit = _mm_add_epi32(bit, bit);
+          }
+          alignas(16) uint32_t inkedOf[4], opaqueOf[4];
+          _mm_store_si128(reinterpret_cast<__m128i*>(inkedOf), inked);
+          _mm_store_si128(reinterpret_cast<__m128i*>(opaqueOf), opaque);
+          for (int p = 0; p < 4; ++p)
+            if (inkedOf[p] != 0) pixels[p] = layPixel(pixels[p], inkedOf[p], opaqueOf[p], at, x + p);
+        }
+        std::copy(pixels, pixels + 4, row + x);
+      }
+#endif
+      for (; x < inkTo; ++x) {
+        uint32_t pixel = how.clearedFirst ? clear : row[x];
+        for (size_t at = 0; at < n; at += kChunk) {
+          const size_t m = std::min(kChunk, n - at);
+          uint32_t inked = 0, opaque = 0;
+#pragma GCC unroll 16
+          for (size_t k = 0; k < m; ++k) {
+            const uint32_t alpha = sources[at + k][x - all.x0] >> 24;
+            inked |= uint32_t(alpha != 0) << k;
+            opaque |= uint32_t(alpha == 0xFF) << k;
+          }
+          if (inked != 0) pixel = layPixel(pixel, inked, opaque, at, x);
+        }
+        row[x] = pixel;
+      }
     };
-    switch (shifts.size()) {
+    switch (n) {
       case 9: layRow(std::integral_constant<size_t, 9>{}); break;
       case 8: layRow(std::integral_constant<size_t, 8>{}); break;
       case 5: layRow(std::integral_constant<size_t, 5>{}); break;
       case 4: layRow(std::integral_constant<size_t, 4>{}); break;
-      default:
-        for (int32_t x = inkFrom; x < inkTo; ++x) {
-          uint32_t pixel = how.clearedFirst ? clear : row[x];
-          for (size_t at = 0; at < shifts.size(); at += kChunk)
-            pixel = layRun(std::min(kChunk, shifts.size() - at), at, pixel, x);
-          row[x] = pixel;
-        }
+      default: layRow(n);
     }
   }
 }

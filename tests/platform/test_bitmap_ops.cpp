@@ -452,8 +452,9 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
     for (auto [x, y] : offsets) copies.push_back({1, 0, 0, 1, x, y});
     return copies;
   };
-  Copies many;
+  Copies many, moreThanMasksHold;
   for (int i = 0; i < 21; ++i) many.push_back({1, 0, 0, 1, (i % 7) - 3.0, (i % 5) - 2.0});
+  for (int i = 0; i < 40; ++i) moreThanMasksHold.push_back({1, 0, 0, 1, (i % 7) - 3.0, (i % 3) - 1.0});
   const std::pair<const char*, Copies> placements[] = {
       // An outline's eight copies around the text, a part pixel out, over the edges.
       {"outline", shifted({{-2.2, -2.2}, {-1, -2.2}, {0.2, -2.2}, {0.2, -1}, {0.2, 0.2}, {-1, 0.2}, {-2.2, 0.2}, {-2.2, -1}})},
@@ -461,7 +462,10 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
       // Offsets a hair either side of where a read moves to the next texel.
       {"a hair off whole pixels", shifted({{0.5 - 1e-9, 0}, {-0.5 + 1e-9, 1}, {0.5 - 1e-15, -1}, {1.5 + 1e-15, 0.5 - 1e-15}})},
       {"one far outside", shifted({{500, 0}, {1, 1}})},
+      // The same with the text itself over its border, as a text with an outline is laid.
+      {"outline and the text", shifted({{-1.2, -1.2}, {0, -1.2}, {1.2, -1.2}, {1.2, 0}, {1.2, 1.2}, {0, 1.2}, {-1.2, 1.2}, {-1.2, 0}, {0, 0}})},
       {"more copies than one run", many},
+      {"more copies than a mask holds", moreThanMasksHold},
       {"far apart", shifted({{0, 0}, {0, 3000}})},
       {"scaled among shifts", {{1, 0, 0, 1, 1, 0}, {2, 0, 0, 1.5, -1, 0}, {1, 0, 0, 1, 0, 1}}},
       {"mirrored", {{-1, 0, 0, 1, 9, 0}, {1, 0, 0, 1, 1, 1}}},
@@ -474,13 +478,16 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
   struct Laid {
     const char* what;
     std::optional<uint32_t> inColour;
-    bool lastInOwnColours = false, clearedFirst = false;
+    size_t lastInOwnColours = 0;
+    bool clearedFirst = false;
   };
   const Laid laids[] = {{"own colours", std::nullopt},
                         {"in black", 0x000000},
-                        {"in orange but the last", 0xFFA500, true},
-                        {"cleared first", std::nullopt, false, true},
-                        {"in blue but the last, cleared first", 0x123456, true, true}};
+                        {"in orange but the last", 0xFFA500, 1},
+                        {"in black but the last three", 0x000000, 3},
+                        {"in orange but the last ten", 0xFFA500, 10},
+                        {"cleared first", std::nullopt, 0, true},
+                        {"in blue but the last, cleared first", 0x123456, 1, true}};
   auto recoloured = [](const Bmp& source, uint32_t colour) {
     auto taken = source->clone();
     for (uint32_t& p : taken->editPixels())
@@ -495,7 +502,7 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
         for (const prism::cpu::PixelRegion& region : regions) {
           for (const Laid& laid : laids) {
             prism::cpu::CopiesLaid how{laid.inColour, SIZE_MAX, laid.clearedFirst};
-            if (laid.lastInOwnColours) how.coloured = copies.empty() ? 0 : copies.size() - 1;
+            if (laid.lastInOwnColours) how.coloured = copies.size() - std::min(copies.size(), laid.lastInOwnColours);
             auto oneByOne = bitmap(30, 14, 0, s.transparentTarget);
             for (int32_t y = 0; y < 14; ++y)
               for (int32_t x = 0; x < 30; ++x) oneByOne->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
