@@ -1068,7 +1068,14 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     kept[k] = 0xFF000000u;
     added[k] = *how.inColour;
   }
-  auto laidTexel = [&](size_t k, int32_t x) { return (sources[k][x - all.x0] & kept[k]) | added[k]; };
+  // Taken by value where the pixel loops use them, so that their stores need not reload them.
+  const uint32_t* const* const rowsRead = sources.data();
+  const uint32_t *const keptOf = kept.data(), *const addedOf = added.data();
+  const int32_t firstColumn = all.x0;
+  const bool opaqueReplaces = blend.opaqueReplaces, clearedFirst = how.clearedFirst;
+  auto laidTexel = [rowsRead, keptOf, addedOf, firstColumn](size_t k, int32_t x) {
+    return (rowsRead[k][x - firstColumn] & keptOf[k]) | addedOf[k];
+  };
   // Copies are taken 32 at a time, by masks with bit k for copy `at + k`.
   constexpr size_t kChunk = 32;
   // One pixel through the copies [at, at + 32) that ink it, given those whose texel is
@@ -1100,9 +1107,10 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
   const size_t lastAt = (n - 1) / kChunk * kChunk;
   const uint32_t lastBit = 1u << (n - 1 - lastAt), lastColouredBits = colouredBitsFrom(lastAt);
   const uint32_t inColourOpaque = colouredShifts > 0 ? target.normalisePixel(0xFF000000u | added[0]) : 0;
-  auto layPixel = [&](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x)
+  auto layPixel = [&layMasked, &blend, &target, laidTexel, n, lastAt, lastBit, lastColouredBits, inColourOpaque,
+                   opaqueReplaces](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x)
                       __attribute__((always_inline)) {
-    if (at == lastAt && blend.opaqueReplaces) {
+    if (at == lastAt && opaqueReplaces) {
       if (opaque & lastBit) return target.normalisePixel(laidTexel(n - 1, x));
       if (opaque & lastColouredBits) {
         const uint32_t own = inked & ~lastColouredBits;
@@ -1158,30 +1166,30 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     // Each pixel takes the copies in their order. The usual counts of copies (an outline's
     // eight, a fast outline's four, each with the text itself over them or not) are laid
     // with the count known to the compiler.
-    auto layRow = [&](auto count) {
-      const size_t n = count;
+    auto layRow = [&, row, inkFrom, inkTo, clear, areaEnd = all.x1](auto count) {
+      const size_t copies = count;
       int32_t x = inkFrom;
 #if defined(__SSE2__)
       // Four pixels a step: those no copy inks (most of a text's) are passed over at once.
       // The last step may take pixels past the ink, up to the area's edge, where the copies
       // still read: no copy inks them, so they keep what they hold.
       const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
-      for (; x < inkTo && x + 4 <= all.x1; x += 4) {
+      for (; x < inkTo && x + 4 <= areaEnd; x += 4) {
         auto texels = [&](size_t k) {
-          return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sources[k] + (x - all.x0)));
+          return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowsRead[k] + (x - firstColumn)));
         };
         __m128i any = zero;
 #pragma GCC unroll 16
-        for (size_t k = 0; k < n; ++k) any = _mm_or_si128(any, texels(k));
+        for (size_t k = 0; k < copies; ++k) any = _mm_or_si128(any, texels(k));
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) & 0x8888) == 0x8888) {
-          if (how.clearedFirst) std::fill(row + x, row + x + 4, clear);
+          if (clearedFirst) std::fill(row + x, row + x + 4, clear);
           continue;
         }
         alignas(16) uint32_t pixels[4];
-        if (how.clearedFirst) std::fill(pixels, pixels + 4, clear);
+        if (clearedFirst) std::fill(pixels, pixels + 4, clear);
         else std::copy(row + x, row + x + 4, pixels);
-        for (size_t at = 0; at < n; at += kChunk) {
-          const size_t m = std::min(kChunk, n - at);
+        for (size_t at = 0; at < copies; at += kChunk) {
+          const size_t m = std::min(kChunk, copies - at);
           __m128i inked = zero, opaque = zero, bit = _mm_set1_epi32(1);
 #pragma GCC unroll 16
           for (size_t k = 0; k < m; ++k) {
@@ -1200,13 +1208,13 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
       }
 #endif
       for (; x < inkTo; ++x) {
-        uint32_t pixel = how.clearedFirst ? clear : row[x];
-        for (size_t at = 0; at < n; at += kChunk) {
-          const size_t m = std::min(kChunk, n - at);
+        uint32_t pixel = clearedFirst ? clear : row[x];
+        for (size_t at = 0; at < copies; at += kChunk) {
+          const size_t m = std::min(kChunk, copies - at);
           uint32_t inked = 0, opaque = 0;
 #pragma GCC unroll 16
           for (size_t k = 0; k < m; ++k) {
-            const uint32_t alpha = sources[at + k][x - all.x0] >> 24;
+            const uint32_t alpha = rowsRead[at + k][x - firstColumn] >> 24;
             inked |= uint32_t(alpha != 0) << k;
             opaque |= uint32_t(alpha == 0xFF) << k;
           }
