@@ -442,8 +442,11 @@ void Graphics::drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<
 
 void Graphics::drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms, const QuadsCover& cover) {
   Command& c = record(Kind::DrawQuads);
-  c.rectRuns = std::move(rects);
-  c.transformRuns = std::move(transforms);
+  // Swapped into the fresh slot's empty runs: nothing is left for the arguments to let go.
+  c.rectRuns.runs.swap(rects.runs);
+  c.rectRuns.groups = rects.groups;
+  c.transformRuns.runs.swap(transforms.runs);
+  c.transformRuns.groups = transforms.groups;
   c.cover = cover;
   heldBack_ = heldBack_ || c.heldBack();
 }
