@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -229,7 +230,7 @@ struct FillState {
 //   leaf.triangles(fill, command): triangles under any fill.
 // Gradient fills and outlines are left to the processor's rasteriser.
 template <class Leaf>
-void walkCommands(const std::vector<Graphics::Command>& commands, Leaf&& leaf) {
+void walkCommands(std::span<const Graphics::Command> commands, Leaf&& leaf) {
   using Kind = Graphics::Kind;
   FillState fill;
   std::vector<std::pair<double, double>> path;

@@ -181,27 +181,25 @@ const ShaderFillState::Parameter* ShaderFillState::findParameter(const char* nam
 }
 
 bool Graphics::hasShaderFill() const {
-  for (const auto& c : commands_) {
+  for (const auto& c : live()) {
     if (c.kind == Kind::BeginShaderFill) return true;
   }
   return false;
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
-  Command c(Kind::BeginFill);
+  Command& c = record(Kind::BeginFill);
   c.color = color & 0xFFFFFFu;
   c.alpha = std::clamp(alpha, 0.0, 1.0);
-  commands_.push_back(std::move(c));
 }
 
 void Graphics::beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const rt::Ref<Matrix>& matrix, bool repeat,
                                bool smooth) {
-  Command c(Kind::BeginBitmapFill);
+  Command& c = record(Kind::BeginBitmapFill);
   c.bitmap = bitmap;
   if (matrix) c.matrix = Affine::of(*matrix);
   c.repeat = repeat;
   c.smooth = smooth;
-  commands_.push_back(std::move(c));
 }
 
 bool ShaderFillState::allGroupsSame(const std::vector<float>& values, size_t size) {
@@ -395,36 +393,33 @@ bool ShaderFillState::capturedAgainAs(const Shader& of, std::span<const ShaderPa
 const std::shared_ptr<const ShaderFillState>& Graphics::beginShaderFill(const rt::Ref<Shader>& shader,
                                                                         const rt::Ref<Matrix>& matrix) {
   auto state = shader ? ShaderFillState::capture(shader, matrix) : nullptr;
-  return commands_.emplace_back(Kind::BeginShaderFill).shader = std::move(state);
+  return record(Kind::BeginShaderFill).shader = std::move(state);
 }
 
 void Graphics::beginShaderFill(std::shared_ptr<const ShaderFillState> state) {
-  commands_.emplace_back(Kind::BeginShaderFill).shader = std::move(state);
+  record(Kind::BeginShaderFill).shader = std::move(state);
 }
 
-void Graphics::endFill() { commands_.emplace_back(Kind::EndFill); }
+void Graphics::endFill() { record(Kind::EndFill); }
 
 void Graphics::moveTo(double x, double y) {
-  Command c(Kind::MoveTo);
+  Command& c = record(Kind::MoveTo);
   c.x = x;
   c.y = y;
-  commands_.push_back(std::move(c));
 }
 
 void Graphics::lineTo(double x, double y) {
-  Command c(Kind::LineTo);
+  Command& c = record(Kind::LineTo);
   c.x = x;
   c.y = y;
-  commands_.push_back(std::move(c));
 }
 
 void Graphics::drawRect(double x, double y, double width, double height) {
-  Command c(Kind::DrawRect);
+  Command& c = record(Kind::DrawRect);
   c.x = x;
   c.y = y;
   c.width = width;
   c.height = height;
-  commands_.push_back(std::move(c));
 }
 
 namespace {
@@ -439,17 +434,19 @@ void copyFloats(const rt::Ref<rt::Array<double>>& from, std::vector<float>& to) 
 void Graphics::drawQuads(const rt::Ref<rt::Array<double>>& rects, const rt::Ref<rt::Array<int32_t>>& indices,
                          const rt::Ref<rt::Array<double>>& transforms) {
   if (!rects) return;
-  Command c(Kind::DrawQuads);
+  Command& c = record(Kind::DrawQuads);
   copyFloats(rects, c.data1);
   copyFloats(transforms, c.data2);
   if (indices) c.indices = indices->items();
-  commands_.push_back(std::move(c));
 }
 
 void Graphics::drawQuads(SharedRuns<4> rects, SharedRuns<6> transforms, const QuadsCover& cover) {
-  Command& c = commands_.emplace_back(Kind::DrawQuads);
-  c.rectRuns = std::move(rects);
-  c.transformRuns = std::move(transforms);
+  Command& c = record(Kind::DrawQuads);
+  // Swapped into the fresh slot's empty runs: nothing is left for the arguments to let go.
+  c.rectRuns.runs.swap(rects.runs);
+  c.rectRuns.groups = rects.groups;
+  c.transformRuns.runs.swap(transforms.runs);
+  c.transformRuns.groups = transforms.groups;
   c.cover = cover;
   heldBack_ = heldBack_ || c.heldBack();
 }
@@ -488,7 +485,7 @@ void writeRuns(SharedRuns<N>& runs, std::vector<float>& out) {
 }  // namespace
 
 void Graphics::writeOut() const {
-  for (Command& c : commands_) {
+  for (Command& c : live()) {
     if (!c.heldBack()) continue;
     writeRuns(c.rectRuns, c.data1);
     writeRuns(c.transformRuns, c.data2);
@@ -499,26 +496,57 @@ void Graphics::writeOut() const {
 void Graphics::drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices,
                              const rt::Ref<rt::Array<double>>& uvtData, const rt::String& culling) {
   if (!vertices) return;
-  Command c(Kind::DrawTriangles);
+  Command& c = record(Kind::DrawTriangles);
   copyFloats(vertices, c.data1);
   copyFloats(uvtData, c.data2);
   if (indices) c.indices = indices->items();
   c.culling = culling == "positive" ? Culling::Positive : culling == "negative" ? Culling::Negative : Culling::None;
-  commands_.push_back(std::move(c));
 }
 
 void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
-  commands_.emplace_back(Kind::OverrideBlendMode).blendMode = mode;
+  record(Kind::OverrideBlendMode).blendMode = mode;
 }
 
+namespace {
+// A list back to the pool, or let go when the pool is full: the slot keeps no storage.
+template <class T>
+void releaseList(std::vector<T>& v) {
+  if (v.capacity() == 0) return;
+  giveList(v);
+  if (v.capacity() != 0) std::vector<T>().swap(v);
+}
+}  // namespace
+
 void Graphics::clear() {
-  // Most commands hold no list (a fill's start, a blend mode, quads as runs): those go
-  // without a call. Runs and states are let go with the commands themselves.
-  for (auto& c : commands_) {
-    if (c.data1.capacity() != 0) giveList(c.data1);
-    if (c.data2.capacity() != 0) giveList(c.data2);
+  // Each slot goes back to a fresh command, in order. The kinds every batch records are
+  // undone member by member, only those their calls set; the rest are made anew.
+  for (Command& c : live()) {
+    switch (c.kind) {
+      case Kind::BeginShaderFill:
+        c.shader.reset();
+        break;
+      case Kind::OverrideBlendMode:
+        c.blendMode.reset();
+        break;
+      case Kind::EndFill:
+        break;
+      case Kind::DrawQuads:
+        c.transformRuns = {};
+        c.rectRuns = {};
+        if (c.indices.capacity() != 0) std::vector<int32_t>().swap(c.indices);  // not pooled
+        releaseList(c.data2);
+        releaseList(c.data1);
+        c.cover.clear();
+        c.cover.anywhere = true;
+        break;
+      default:  // made anew: its indices go with it
+        releaseList(c.data2);
+        releaseList(c.data1);
+        c = Command(Kind::EndFill);
+        break;
+    }
   }
-  commands_.clear();
+  count_ = 0;
   heldBack_ = false;
   ++clears_;
 }
@@ -570,7 +598,7 @@ void includeRuns(const Graphics::Command& c, Include& include) {
 }  // namespace
 
 GraphicsBounds Graphics::bounds() const {
-  if (measuredCount_ == commands_.size() && measuredClears_ == clears_) return measured_;
+  if (measuredCount_ == count_ && measuredClears_ == clears_) return measured_;
   bool any = false;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   double penX = 0, penY = 0;
@@ -585,7 +613,7 @@ GraphicsBounds Graphics::bounds() const {
     x1 = std::max(x1, x);
     y1 = std::max(y1, y);
   };
-  for (const auto& c : commands_) {
+  for (const auto& c : live()) {
     switch (c.kind) {
       case Kind::MoveTo:
         penX = c.x;
@@ -624,7 +652,7 @@ GraphicsBounds Graphics::bounds() const {
     }
   }
   measured_ = any ? GraphicsBounds{x0, y0, x1 - x0, y1 - y0} : GraphicsBounds{};
-  measuredCount_ = commands_.size();
+  measuredCount_ = count_;
   measuredClears_ = clears_;
   return measured_;
 }

@@ -315,13 +315,13 @@ class Graphics : public rt::Object {
   // Whether a shader fill begins anywhere in the record.
   bool hasShaderFill() const;
 
-  const std::vector<Command>& commands() const {
+  std::span<const Command> commands() const {
     if (heldBack_) writeOut();
-    return commands_;
+    return live();
   }
   // The commands as given, quads given as runs still held back in them: for a reader
   // that draws from the runs or reads no lists at all.
-  const std::vector<Command>& commandsAsGiven() const { return commands_; }
+  std::span<const Command> commandsAsGiven() const { return live(); }
   // The box around every point a path or shape reaches (0 x 0 at 0, 0 when nothing is drawn).
   // Quads still held back as runs are measured in place, and the box is kept until the
   // next command or clear: pointer events ask it of the cameras' canvases.
@@ -330,8 +330,20 @@ class Graphics : public rt::Object {
  private:
   // Writes every held-back command's lists from its runs.
   void writeOut() const;
+  // The next command, of the kind, in a slot a clear left as a fresh command.
+  Command& record(Kind kind) {
+    if (count_ == slots_.size()) slots_.emplace_back(kind);
+    Command& c = slots_[count_++];
+    c.kind = kind;
+    return c;
+  }
+  std::span<Command> live() const { return {slots_.data(), count_}; }
 
-  mutable std::vector<Command> commands_;
+  // The commands given since the last clear are the first count_ slots. A clear lets go of
+  // what the commands hold and leaves each slot as a fresh command, so a drawing redrawn
+  // every frame records into slots it has, with nothing to make or destroy.
+  mutable std::vector<Command> slots_;
+  size_t count_ = 0;
   mutable bool heldBack_ = false;
   // The commands bounds() last measured: their number since the clear of that serial.
   uint64_t clears_ = 0;

@@ -22,7 +22,7 @@ int32_t arcSegments(double radius, double sweep) {
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting, const rt::String& scaleMode,
                          const rt::String& caps, const rt::String& joints, double miterLimit) {
-  Command c(Kind::LineStyle);
+  Command& c = record(Kind::LineStyle);
   if (!std::isnan(thickness)) {
     auto style = std::make_shared<GraphicsLineStyle>();
     style->thickness = std::clamp(thickness, 0.0, 255.0);
@@ -35,14 +35,12 @@ void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pi
     style->miterLimit = miterLimit;
     c.line = std::move(style);
   }
-  commands_.push_back(std::move(c));
 }
 
 void Graphics::beginGradientFill(const rt::String& type, const std::vector<uint32_t>& colors,
                                  const std::vector<double>& alphas, const std::vector<double>& ratios,
                                  const rt::Ref<Matrix>& matrix, const rt::String& spreadMethod,
                                  const rt::String& interpolationMethod, double focalPointRatio) {
-  Command c(Kind::BeginGradientFill);
   auto g = std::make_shared<GraphicsGradientFill>();
   g->radial = type == "radial";
   // One stop per colour that has an alpha and a ratio.
@@ -56,14 +54,14 @@ void Graphics::beginGradientFill(const rt::String& type, const std::vector<uint3
   g->spreadMethod = spreadMethod.isNull() ? rt::String("pad") : spreadMethod;
   g->linearRGB = interpolationMethod == "linearRGB";
   g->focalPointRatio = std::clamp(focalPointRatio, -1.0, 1.0);
-  c.gradient = std::move(g);
-  commands_.push_back(std::move(c));
+  record(Kind::BeginGradientFill).gradient = std::move(g);
 }
 
 void Graphics::curveTo(double controlX, double controlY, double anchorX, double anchorY) {
   // Where the pen is: the end of the last command that moved it.
   double penX = 0, penY = 0;
-  for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
+  const auto given = live();
+  for (auto it = given.rbegin(); it != given.rend(); ++it) {
     if (it->kind == Kind::MoveTo || it->kind == Kind::LineTo || it->kind == Kind::DrawRect) {
       penX = it->x;
       penY = it->y;

@@ -381,6 +381,94 @@ TEST(PrismGraphics, QuadsGivenAsRunsReadAsTheListsTheirValuesMakeOneByOne) {
   EXPECT_EQ(std::tie(a.x, a.y, a.width, a.height), std::tie(b.x, b.y, b.width, b.height));
 }
 
+// Every member of two commands, read as a renderer reads them.
+void expectSameCommand(const Graphics::Command& a, const Graphics::Command& b, const std::string& what) {
+  EXPECT_EQ(a.kind, b.kind) << what;
+  EXPECT_EQ(std::tie(a.color, a.alpha, a.x, a.y, a.width, a.height), std::tie(b.color, b.alpha, b.x, b.y, b.width, b.height))
+      << what;
+  EXPECT_EQ(a.bitmap.get(), b.bitmap.get()) << what;
+  EXPECT_EQ(a.matrix.has_value(), b.matrix.has_value()) << what;
+  EXPECT_EQ(std::tie(a.repeat, a.smooth), std::tie(b.repeat, b.smooth)) << what;
+  EXPECT_EQ(a.shader.get(), b.shader.get()) << what;
+  EXPECT_EQ(a.blendMode, b.blendMode) << what;
+  EXPECT_EQ(a.data1, b.data1) << what;
+  EXPECT_EQ(a.data2, b.data2) << what;
+  EXPECT_EQ(a.indices, b.indices) << what;
+  EXPECT_EQ(std::tie(a.rectRuns.runs, a.rectRuns.groups), std::tie(b.rectRuns.runs, b.rectRuns.groups)) << what;
+  EXPECT_EQ(std::tie(a.transformRuns.runs, a.transformRuns.groups),
+            std::tie(b.transformRuns.runs, b.transformRuns.groups))
+      << what;
+  EXPECT_EQ(std::tie(a.cover.anywhere, a.cover.count), std::tie(b.cover.anywhere, b.cover.count)) << what;
+  EXPECT_EQ(a.culling, b.culling) << what;
+  EXPECT_EQ(a.line.get(), b.line.get()) << what;
+  EXPECT_EQ(a.gradient.get(), b.gradient.get()) << what;
+}
+
+TEST(PrismGraphics, ACommandAfterAClearReadsAsInAFreshDrawingAndTheClearLetsGoOfWhatItHeld) {
+  // What a drawing records is kept in place between frames: whatever a command held
+  // before the clear must neither linger in it nor leak into the next command there.
+  auto bitmap = rt::make<prism::BitmapData>(2, 2);
+  auto matrix = rt::make<prism::Matrix>();
+  matrix->tx = 5;
+  auto state = prism::ShaderFillState::capture(rt::make<prism::GraphicsShader>());
+  auto rectRuns = std::make_shared<const std::vector<prism::ValueRun<4>>>(1, prism::ValueRun<4>{{0, 0, 8, 4}, 2});
+  auto matrixRuns =
+      std::make_shared<const std::vector<prism::ValueRun<6>>>(1, prism::ValueRun<6>{{1, 0, 0, 1, 3, 4}, 2});
+  prism::QuadsCover cover;
+  cover.add(prism::QuadsCover::Box{0, 0, 8, 4});
+  const auto rects = rt::newArray<double>({0, 0, 8, 4}), transforms = rt::newArray<double>({1, 0, 0, 1, 3, 4});
+  const auto indices = rt::newArray<int32_t>({0, 0});
+  using Step = std::pair<const char*, std::function<void(Graphics&)>>;
+  // Each kind with every member it can set away from a fresh command's.
+  const std::vector<Step> before{
+      {"solid fill", [](Graphics& g) { g.beginFill(0x123456, 0.5); }},
+      {"bitmap fill", [&](Graphics& g) { g.beginBitmapFill(bitmap, matrix, false, true); }},
+      {"shader fill", [&](Graphics& g) { g.beginShaderFill(state); }},
+      {"path", [](Graphics& g) { g.moveTo(1, 2), g.lineTo(3, 4), g.drawRect(1, 2, 3, 4); }},
+      {"quads as lists", [&](Graphics& g) { g.drawQuads(rects, indices, transforms); }},
+      {"quads as runs", [&](Graphics& g) { g.drawQuads({rectRuns, 2}, {matrixRuns, 2}, cover); }},
+      {"quads as runs read", [&](Graphics& g) { g.drawQuads({rectRuns, 2}, {matrixRuns, 2}, cover), g.commands(); }},
+      {"triangles", [&](Graphics& g) { g.drawTriangles(transforms, rt::newArray<int32_t>({0, 1, 2}), rects, "negative"); }},
+      {"blend", [](Graphics& g) { g.overrideBlendMode(prism::BlendMode::ADD); }},
+      {"outline", [](Graphics& g) { g.lineStyle(2, 0xFF, 0.5); }},
+      {"gradient", [](Graphics& g) { g.beginGradientFill("radial", {0xFF, 0xFF00}, {1, 1}, {0, 255}); }},
+  };
+  // Each kind with as few members set as its call allows.
+  const std::vector<Step> after{
+      {"solid fill", [](Graphics& g) { g.beginFill(); }},
+      {"bitmap fill", [](Graphics& g) { g.beginBitmapFill(nullptr); }},
+      {"shader fill", [](Graphics& g) { g.beginShaderFill(std::shared_ptr<const prism::ShaderFillState>()); }},
+      {"end", [](Graphics& g) { g.endFill(); }},
+      {"path", [](Graphics& g) { g.moveTo(0, 0), g.lineTo(0, 0), g.drawRect(0, 0, 0, 0); }},
+      {"quads as lists", [](Graphics& g) { g.drawQuads(rt::newArray<double>()); }},
+      {"quads as runs", [](Graphics& g) { g.drawQuads(prism::SharedRuns<4>{}, prism::SharedRuns<6>{}); }},
+      {"triangles", [](Graphics& g) { g.drawTriangles(rt::newArray<double>()); }},
+      {"blend", [](Graphics& g) { g.overrideBlendMode(std::nullopt); }},
+      {"outline", [](Graphics& g) { g.lineStyle(); }},
+  };
+  const int32_t bitmapRefs = bitmap->refCount();
+  for (const auto& [was, record] : before) {
+    for (const auto& [now, next] : after) {
+      const std::string what = std::string(was) + " then " + now;
+      auto reused = rt::make<Graphics>(), fresh = rt::make<Graphics>();
+      record(*reused);
+      record(*reused);  // two of each: slots past the first come back too
+      reused->clear();
+      EXPECT_EQ(bitmap->refCount(), bitmapRefs) << what;
+      EXPECT_EQ(state.use_count(), 1) << what;
+      EXPECT_EQ(rectRuns.use_count(), 1) << what;
+      EXPECT_EQ(matrixRuns.use_count(), 1) << what;
+      EXPECT_TRUE(reused->commands().empty()) << what;
+      for (const auto& g : {reused, fresh}) next(*g), next(*g);
+      ASSERT_EQ(reused->commandsAsGiven().size(), fresh->commandsAsGiven().size()) << what;
+      for (size_t i = 0; i < fresh->commandsAsGiven().size(); ++i)
+        expectSameCommand(reused->commandsAsGiven()[i], fresh->commandsAsGiven()[i], what);
+      const auto a = reused->bounds(), b = fresh->bounds();
+      EXPECT_EQ(std::tie(a.x, a.y, a.width, a.height), std::tie(b.x, b.y, b.width, b.height)) << what;
+    }
+  }
+}
+
 TEST(PrismDisplayObject, ScrollRectAndTransformAreCopies) {
   auto s = rt::make<prism::Sprite>();
   EXPECT_FALSE(s->get_scrollRect());
