@@ -553,6 +553,8 @@ struct Placement {
   }
   const math::VxBox upright{bx, by, std::abs(s.x) * sprite.frameWidth, std::abs(s.y) * sprite.frameHeight};
   const double angle = sprite.angle;
+  // What rotatedBounds gives for no turn, without its call and remainder.
+  if (angle == 0) return upright;
   // Within a turn the draw's sine and cosine are this angle's own, so one pair serves both.
   if (angle > 0 && angle < 360 && sprite._trigAngle == angle) {
     return math::rotatedBoundsOf(upright, angle, sprite._cosAngle, sprite._sinAngle, originX, originY);
@@ -567,15 +569,27 @@ struct Placement {
   const VxFrame& f = *working;
   const auto* cur = currentAnimation(sprite);
   const auto [doFlipX, doFlipY] = flipsOf(sprite, f, cur);
-  // A frame drawn as it was cut (the flips it was made with, tile rendering) draws through
-  // its own matrix: what prepareMatrix would leave in the scratch matrix, read in place.
+  // Under tile rendering a frame draws through its own matrix, mirrored for flips other than
+  // those it was cut with: what prepareMatrix would leave in the scratch matrix, in place.
   const VxFrame::Matrix6* tile = f.tileMatrix.get();
   // Its storage taken once: each look at an array's items tests for a gap at its front.
   const std::vector<double>* tileItems = tile ? &tile->items() : nullptr;
   prism::Affine m;
-  if (!VxG::renderBlit && tileItems && tileItems->size() >= 6 && doFlipX == f.flipX && doFlipY == f.flipY) {
+  if (!VxG::renderBlit && tileItems && tileItems->size() >= 6) {
     const double* t = tileItems->data();
     m = {t[0], t[1], t[2], t[3], t[4], t[5]};
+    // Other flips: prepareMatrix's mirroring of the tile matrix, step for step, in plain numbers.
+    if (doFlipX != f.flipX || doFlipY != f.flipY) {
+      const int32_t w = rt::toInt(f.sourceSize->x), h = rt::toInt(f.sourceSize->y);
+      if (doFlipX != f.flipX) {
+        m.a *= -1, m.c *= -1, m.tx *= -1, m.b *= 1, m.d *= 1, m.ty *= 1;
+        m.tx += w, m.ty += 0;
+      }
+      if (doFlipY != f.flipY) {
+        m.a *= 1, m.c *= 1, m.tx *= 1, m.b *= -1, m.d *= -1, m.ty *= -1;
+        m.tx += 0, m.ty += h;
+      }
+    }
   } else {
     m = prism::Affine::of(*working->prepareMatrix(frameScratch(), 0, doFlipX, doFlipY));
   }

@@ -16,10 +16,11 @@
 //   the flips it was cut with is drawn through its own matrix values, read in place, and any
 //   other is prepared in one shared scratch matrix. Its bounds come from `VxSprite::screenBounds`
 //   (what `getScreenBounds` writes; a text overrides it to lay itself out first). A sprite of
-//   no subclass (`_drawsAsPlainSprite`) drawn by tile rendering runs those steps in place
-//   (`boundsOn`, `keepBoundsAndTest` and `queueQuad`, which `screenBounds`, `isOnScreen` and
+//   no subclass, or of exactly a kind that overrides none of those steps and says so
+//   (`drawAsPlainSpriteWhenExactly`, `_drawsAsPlainSprite`), drawn by tile rendering runs
+//   those steps in place (`boundsOn`, `keepBoundsAndTest` and `queueQuad`, which `screenBounds`, `isOnScreen` and
 //   `drawComplex` share, so both ways give the same doubles), looks its pixel-perfect setting
-//   up once for both, and skips `calcFrame` while it keeps no frame pixels; a subclass's draw
+//   up once for both, and skips `calcFrame` while it keeps no frame pixels; any other sprite's draw
 //   goes through the overridable steps. The walk copies no counted reference it can read in place: each copy is a locked instruction,
 //   which waits for the memory traffic in flight. The sprite's scratch objects (`_point`,
 //   `_matrix`, `_scaledOrigin`) serve its pixel-level operations only.
@@ -47,6 +48,8 @@
 //   draw hands the camera are the GPU's and are not used.
 #include <limits>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/BlendMode.h"
@@ -87,7 +90,8 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   bool useFramePixels = false;
   bool antialiasing = false;
   bool dirty = false;
-  // Of no subclass: a draw may run the steps of isOnScreen and drawComplex in place.
+  // Of no subclass (or of a kind keeping the steps): a draw may run the steps of isOnScreen
+  // and drawComplex in place.
   bool _drawsAsPlainSprite = false;
   FrameRef frame;
   int32_t frameWidth = 0;
@@ -249,6 +253,25 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   // The controller initVars gives the sprite. A kind of sprite with a controller class of
   // its own makes it here, so no default one is built only to be replaced.
   virtual rt::Ref<animation::VxAnimationController> makeAnimationController();
+
+  // For a kind of sprite's construct, once the sprite's has run: a sprite of exactly that kind
+  // (no kind made from it) draws as a plain sprite does. Refused when compiled if the kind
+  // overrides a step of the draw, which its own sprites would then skip.
+  template <class Kind>
+  void drawAsPlainSpriteWhenExactly() {
+    static_assert(keepsDrawSteps<Kind>, "a kind that overrides a step of the draw cannot draw as a plain sprite");
+    if (typeid(*this) == typeid(Kind)) _drawsAsPlainSprite = true;
+  }
+  // A member pointer taken through a kind that overrides the function has the kind's type.
+  template <class Kind>
+  static constexpr bool keepsDrawSteps =
+      std::is_same_v<decltype(&Kind::isOnScreen), decltype(&VxSprite::isOnScreen)> &&
+      std::is_same_v<decltype(&Kind::screenBounds), decltype(&VxSprite::screenBounds)> &&
+      std::is_same_v<decltype(&Kind::getScreenBounds), decltype(&VxSprite::getScreenBounds)> &&
+      std::is_same_v<decltype(&Kind::isSimpleRenderBlit), decltype(&VxSprite::isSimpleRenderBlit)> &&
+      std::is_same_v<decltype(&Kind::drawSimple), decltype(&VxSprite::drawSimple)> &&
+      std::is_same_v<decltype(&Kind::drawComplex), decltype(&VxSprite::drawComplex)> &&
+      std::is_same_v<decltype(&Kind::calcFrame), decltype(&VxSprite::calcFrame)>;
 
  private:
   // The working frame, or null while _frameDue holds what it is to be copied from.

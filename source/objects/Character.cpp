@@ -180,6 +180,7 @@ void Character::construct(double px, double py, const rt::String& character, boo
   settingCharacterUp = true;
 
   VxSprite::construct(px, py);
+  drawAsPlainSpriteWhenExactly<Character>();
   animOffsets = rt::make<rt::StringMap<rt::Ref<Pair>>>();
   curCharacter = character.isNull() ? rt::String("bf") : character;
   isPlayer = player;

@@ -290,6 +290,8 @@ void Note::construct(double time, int32_t lane, Ref previous, bool sustainNote, 
        !PlayRun::isPixelStage(), ClientPrefs::data->splashAlpha, rt::Value()}));
 
   VxSprite::construct();
+  // A chart's notes are most of a play frame's draws; a note keeps every step of a sprite's.
+  drawAsPlainSpriteWhenExactly<Note>();
   set_antialiasing(ClientPrefs::data->antialiasing);
 
   rt::Value creator = createdFrom.isNull() ? rt::Value(PlayRun::screen()) : createdFrom;

@@ -86,6 +86,7 @@ void NoteSplash::construct(double px, double py) {
   _configLoaded = nullptr;
   _textureLoaded = nullptr;
   VxSprite::construct(px, py);
+  drawAsPlainSpriteWhenExactly<NoteSplash>();
   const rt::String skin = chartOrDefaultSkin();
   rgbShader = rt::make<PixelSplashShaderRef>();
   shader = rgbShader->shader;

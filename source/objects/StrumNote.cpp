@@ -47,6 +47,7 @@ rt::Ref<vexel::animation::VxAnimationController> StrumNote::makeAnimationControl
 
 void StrumNote::construct(double px, double py, int32_t leData, int32_t side) {
   VxSprite::construct(px, py);
+  drawAsPlainSpriteWhenExactly<StrumNote>();
   useRGBShader = true;
   texture = nullptr;
   downScroll = false;

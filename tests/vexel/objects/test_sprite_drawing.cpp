@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <vector>
 
@@ -30,6 +31,31 @@ class StepwiseSprite : public vexel::VxSprite {
 };
 RT_REGISTER(StepwiseSprite)
 void StepwiseSprite::bind(rt::ClassBuilder<StepwiseSprite>&) {}
+
+// A kind that keeps every step of the draw and says so: it draws as a plain sprite does.
+class KeptStepsSprite : public vexel::VxSprite {
+  RT_CLASS(KeptStepsSprite, vexel::VxSprite, "vxtest.KeptStepsSprite")
+ public:
+  void construct(double x = 0, double y = 0) {
+    VxSprite::construct(x, y);
+    drawAsPlainSpriteWhenExactly<KeptStepsSprite>();
+  }
+};
+RT_REGISTER(KeptStepsSprite)
+void KeptStepsSprite::bind(rt::ClassBuilder<KeptStepsSprite>&) {}
+
+// A kind made from it that overrides a step: its own sprites must still run it.
+class CountedStepsSprite : public KeptStepsSprite {
+  RT_CLASS(CountedStepsSprite, KeptStepsSprite, "vxtest.CountedStepsSprite")
+ public:
+  int drawn = 0;
+  void drawComplex(const rt::Ref<vexel::VxCamera>& camera) override {
+    ++drawn;
+    KeptStepsSprite::drawComplex(camera);
+  }
+};
+RT_REGISTER(CountedStepsSprite)
+void CountedStepsSprite::bind(rt::ClassBuilder<CountedStepsSprite>&) {}
 
 }  // namespace vxtest
 
@@ -257,6 +283,35 @@ TEST_F(SpriteBatches, SpritesOfOneGraphicShareOneDrawCall) {
   auto off = add(-100, -100, pixels);  // off screen: culled before any hand-over
   show();
   EXPECT_EQ(graphics::tile::VxDrawBaseItem::drawCalls, 2);
+}
+
+// A sprite drawn with flips other than its frame's hands over the frame's matrix as
+// prepareMatrix mirrors it, bit for bit (a mirror leaves a zero negative).
+TEST_F(SpriteBatches, AMirroredQuadCarriesTheMatrixPrepareMatrixGives) {
+  auto pixels = rt::make<prism::BitmapData>(20, 10, true, static_cast<int32_t>(0xFF000000u | RED));
+  for (int flags = 0; flags < 16; ++flags) {
+    const bool frameX = flags & 1, frameY = flags & 2, spriteX = flags & 4, spriteY = flags & 8;
+    auto s = add(100, 50, pixels);
+    show();  // the working frame is made at the first draw
+    s->workingFrame()->flipX = frameX;
+    s->workingFrame()->flipY = frameY;
+    s->set_flipX(spriteX);
+    s->set_flipY(spriteY);
+    show();
+    SCOPED_TRACE(testing::Message() << "frame " << frameX << frameY << ", sprite " << spriteX << spriteY);
+    const auto batches = quadBatches();
+    ASSERT_EQ(batches.size(), 1u);
+    const std::vector<double> drawn = batches[0]->transforms->items();
+    auto m = rt::make<math::VxMatrix>();
+    s->workingFrame()->prepareMatrix(m, 0, frameX != spriteX, frameY != spriteY);
+    // Whole numbers throughout: origin, scale and position add exactly.
+    const double expected[6] = {m->a, m->b, m->c, m->d, m->tx + 100, m->ty + 50};
+    ASSERT_EQ(drawn.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+      EXPECT_EQ(std::bit_cast<uint64_t>(drawn[i]), std::bit_cast<uint64_t>(expected[i])) << "entry " << i;
+    vxtest::probe()->remove(s, true);
+    s->destroy();
+  }
 }
 
 // A batch whose rectangles and matrices no reader ever had reaches the kit as floats
@@ -509,13 +564,18 @@ TEST_F(SpriteBatches, APlainSpriteDrawsAsTheOverridableStepsDo) {
     vxtest::probe()->add(s);
     return s;
   };
-  std::vector<VxSprite::Ref> plain, stepwise;
+  std::vector<VxSprite::Ref> plain, stepwise, kept, counted;
+  std::vector<rt::Ref<vxtest::CountedStepsSprite>> counters;
   for (const Look& l : looks) {
     plain.push_back(dress(rt::make<VxSprite>(l.x, l.y), l));
     stepwise.push_back(dress(rt::make<vxtest::StepwiseSprite>(l.x, l.y), l));
+    kept.push_back(dress(rt::make<vxtest::KeptStepsSprite>(l.x, l.y), l));
+    counters.push_back(rt::make<vxtest::CountedStepsSprite>(l.x, l.y));
+    counted.push_back(dress(counters.back(), l));
   }
   ASSERT_TRUE(plain[0]->_drawsAsPlainSprite);
   ASSERT_FALSE(stepwise[0]->_drawsAsPlainSprite);
+  ASSERT_TRUE(kept[0]->_drawsAsPlainSprite);
   VxG::camera->scroll.set(-13.7, 5.2);
   struct Drawn {
     std::vector<double> rects, transforms;
@@ -538,13 +598,25 @@ TEST_F(SpriteBatches, APlainSpriteDrawsAsTheOverridableStepsDo) {
     d.pixels = vxtest::readPixels(0, 0, 240, 130);
     return d;
   };
-  const Drawn inPlace = drawOnly(plain, stepwise);
-  const Drawn stepped = drawOnly(stepwise, plain);
-  EXPECT_EQ(inPlace.transforms.size(), 6u * 10);  // the one wholly off the view is culled
-  EXPECT_EQ(inPlace.rects, stepped.rects);
-  EXPECT_EQ(inPlace.transforms, stepped.transforms);  // the same doubles, bit for bit
-  EXPECT_EQ(inPlace.bounds, stepped.bounds);
-  expectSameScene(inPlace.pixels, stepped.pixels, 1000);
+  auto others = [&](const std::vector<VxSprite::Ref>& shown) {
+    std::vector<VxSprite::Ref> rest;
+    for (const auto* set : {&plain, &stepwise, &kept, &counted})
+      if (set != &shown) rest.insert(rest.end(), set->begin(), set->end());
+    return rest;
+  };
+  const Drawn stepped = drawOnly(stepwise, others(stepwise));
+  EXPECT_EQ(stepped.transforms.size(), 6u * 10);  // the one wholly off the view is culled
+  for (const auto* set : {&plain, &kept, &counted}) {
+    const Drawn d = drawOnly(*set, others(*set));
+    EXPECT_EQ(d.rects, stepped.rects);
+    EXPECT_EQ(d.transforms, stepped.transforms);  // the same doubles, bit for bit
+    EXPECT_EQ(d.bounds, stepped.bounds);
+    expectSameScene(d.pixels, stepped.pixels, 1000);
+  }
+  // The override of a kind made from a kept one runs for each sprite on the view.
+  int drawn = 0;
+  for (const auto& c : counters) drawn += c->drawn;
+  EXPECT_EQ(drawn, 10);
 }
 
 }  // namespace
