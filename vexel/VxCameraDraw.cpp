@@ -63,7 +63,7 @@ rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
 
 // Puts a batch in front of a chain: a free list or a camera's stack of its kind.
 template <class Item>
-void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
+[[gnu::always_inline]] inline void linkFirst(const rt::Ref<Item>& item, rt::Ref<Item>& head) {
   item->nextTyped = std::move(head);
   head = item;
 }
@@ -121,7 +121,8 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
 rt::Ref<VxDrawQuadsItem> VxCamera::_storageTilesHead;
 rt::Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
 
-void VxCamera::pushDrawItem(VxDrawBaseItem* item) {
+// Inline: every batch started comes through here.
+[[gnu::always_inline]] inline void VxCamera::pushDrawItem(VxDrawBaseItem* item) {
   if (!_headOfDrawStack) _headOfDrawStack = rt::Ref<VxDrawBaseItem>(item);
   if (_currentDrawItem) _currentDrawItem->next = rt::Ref<VxDrawBaseItem>(item);
   _currentDrawItem = rt::Ref<VxDrawBaseItem>(item);

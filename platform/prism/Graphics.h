@@ -17,6 +17,9 @@
 #include <optional>
 #include <span>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/prism/BitmapData.h"
 #include "platform/prism/BlendMode.h"
@@ -85,6 +88,10 @@ struct QuadsCover {
   // every queued quad comes through here.
   [[gnu::always_inline]] void add(const Box& box) {
     if (anywhere) return;
+    if (count == 0) {  // most batches hold one quad
+      boxes[count++] = box;
+      return;
+    }
     // Neighbours closer than this share a box: a lane's notes make one column.
     constexpr float kNear = 32;
     const Box near{box.x0 - kNear, box.y0 - kNear, box.x1 + kNear, box.y1 + kNear};
@@ -120,6 +127,38 @@ struct QuadsCover {
   // corners as the renderer writes them, each value through a float first; false when a
   // corner is not finite. Inline: the camera's quad step runs it for every sprite.
   [[gnu::always_inline]] static bool quadBox(double w, double h, const double (&m)[6], Box& box) {
+#if defined(__SSE2__)
+    // The renderer's own steps, x and y side by side: the very floats it writes.
+    const auto viaFloat = [](__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); };
+    const __m128d ab = viaFloat(_mm_loadu_pd(m)), cd = viaFloat(_mm_loadu_pd(m + 2)), t = viaFloat(_mm_loadu_pd(m + 4));
+    const __m128d size = viaFloat(_mm_set_pd(h, w)), zero = _mm_setzero_pd();
+    const __m128d fw = _mm_unpacklo_pd(size, size), fh = _mm_unpackhi_pd(size, size);
+    const __m128d ab0 = _mm_mul_pd(ab, zero), abw = _mm_mul_pd(ab, fw), cd0 = _mm_mul_pd(cd, zero),
+                  cdh = _mm_mul_pd(cd, fh);
+    const __m128 c01 = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(ab0, cd0), t)),
+                                     _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(abw, cd0), t)));
+    const __m128 c23 = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(abw, cdh), t)),
+                                     _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(ab0, cdh), t)));
+    // Corners this small always sum to a finite float; others, and any not finite, are
+    // judged by the sum itself below.
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), limit = _mm_set1_ps(0x1p120f);
+    const __m128 small = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(c01, magnitude), limit),
+                                    _mm_cmplt_ps(_mm_and_ps(c23, magnitude), limit));
+    if (_mm_movemask_ps(small) == 0xF) {
+      // minps(q, p) is std::min(p, q) bit for bit (maxps likewise), so the box is the same.
+      const __m128 c10 = _mm_movehl_ps(c01, c01), c32 = _mm_movehl_ps(c23, c23);
+      const __m128 low = _mm_min_ps(_mm_min_ps(c32, c23), _mm_min_ps(c10, c01));
+      const __m128 high = _mm_max_ps(_mm_max_ps(c32, c23), _mm_max_ps(c10, c01));
+      alignas(16) float out[4];
+      _mm_store_ps(out, _mm_movelh_ps(low, high));
+      box = {out[0], out[1], out[2], out[3]};
+      return true;
+    }
+#endif
+    return quadBoxOfAnySize(w, h, m, box);
+  }
+  // quadBox one value at a time, for corners of any size.
+  static bool quadBoxOfAnySize(double w, double h, const double (&m)[6], Box& box) {
     auto viaFloat = [](double v) { return double(float(v)); };
     const double a = viaFloat(m[0]), b = viaFloat(m[1]), c = viaFloat(m[2]), d = viaFloat(m[3]);
     const double tx = viaFloat(m[4]), ty = viaFloat(m[5]);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/gale/RenderContext.h"
 #include "platform/gale/RenderThread.h"
 #include "platform/prism/Bitmap.h"
+#include "platform/prism/Graphics.h"
 #include "platform/prism/Shader.h"
 #include "platform/prism/Stage.h"
 #include "platform/prism/gl/Renderer.h"
@@ -1076,6 +1079,46 @@ TEST_F(GpuRender, GradientsAndOutlinesMatchTheProcessorPath) {
     EXPECT_EQ(mismatched, 0) << c.name;
     stage()->removeChild(top);
   }
+}
+
+// A quad's box is the box of the corners the renderer writes, worked out two values at a
+// time; corners far from the picture take the one-at-a-time path, which must give the
+// same answer, box and all, bit for bit.
+TEST(QuadsCover, AQuadsBoxIsTheSameWhicheverWayItsCornersAreWorkedOut) {
+  using Box = prism::QuadsCover::Box;
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    const char* what;
+    double w, h, m[6];
+    bool boxed;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"moved", 10, 20, {1, 0, 0, 1, 100.25, 40.5}, true},
+           {"scaled and mirrored", 7, 3, {-2.5, 0, 0, 0.1, 33, -0.0}, true},
+           {"turned a little", 12.3, 4.56, {0.9950041652780258, 0.09983341664682815, -0.09983341664682815,
+                                            0.9950041652780258, 17.3, 9.7}, true},
+           {"at minus zero", 0, 0, {-0.0, -0.0, -0.0, -0.0, -0.0, -0.0}, true},
+           {"far off, its corners' sum finite", 1, 1, {1, 0, 0, 1, 1e37, -1e37}, true},
+           {"far off, its corners' sum too large", 1, 1, {1, 0, 0, 1, 1.5e38, 1.5e38}, false},
+           {"beyond a float's range", 1, 1, {1, 0, 0, 1, 1e39, 0}, false},
+           {"an infinite scale", 1, 1, {inf, 0, 0, 1, 0, 0}, false},
+           {"an infinite scale on an empty rectangle", 0, 0, {inf, 0, 0, 1, 0, 0}, false},
+           {"not a number", 1, 1, {1, 0, 0, 1, nan, 0}, false},
+       }) {
+    Box fast{}, general{};
+    const bool boxed = prism::QuadsCover::quadBox(c.w, c.h, c.m, fast);
+    EXPECT_EQ(boxed, c.boxed) << c.what;
+    EXPECT_EQ(prism::QuadsCover::quadBoxOfAnySize(c.w, c.h, c.m, general), c.boxed) << c.what;
+    if (boxed && c.boxed) {
+      EXPECT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << c.what;
+    }
+  }
+  Box moved{};
+  ASSERT_TRUE(prism::QuadsCover::quadBox(10, 20, {1, 0, 0, 1, 100.25, 40.5}, moved));
+  EXPECT_EQ(moved.x0, 100.25f);
+  EXPECT_EQ(moved.y0, 40.5f);
+  EXPECT_EQ(moved.x1, 110.25f);
+  EXPECT_EQ(moved.y1, 60.5f);
 }
 
 TEST(GpuContext, TheKitReportsAnOpenGLContextThatAnswersStateQueries) {

@@ -64,10 +64,10 @@ class VxCornerRuns final : public prism::DeferredValues {
       runs_.back().count += corners;
       return;
     }
-    Run run;
+    // Written where it is kept: a run made aside and copied in is stored twice.
+    Run& run = runs_.emplace_back();
     std::memcpy(run.group, group, sizeof group);
     run.count = corners;
-    runs_.push_back(run);
   }
   void clear() {
     dropRuns();

@@ -1,5 +1,7 @@
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
 
+#include <utility>
+
 #include "runtime/Error.h"
 #include "vexel/VxCamera.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -7,6 +9,10 @@
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 
 namespace vexel::graphics::tile {
+
+namespace {
+const prism::QuadsCover kEverywhere = prism::QuadsCover::everywhere();
+}  // namespace
 
 RT_REGISTER(VxDrawQuadsItem)
 void VxDrawQuadsItem::bind(rt::ClassBuilder<VxDrawQuadsItem>& c) {
@@ -68,13 +74,12 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   const auto& g = camera->canvas->graphics();
   if (direct) {
     // The quads land where their matrices say only through the batch's own vertex program.
-    static const prism::QuadsCover everywhere = prism::QuadsCover::everywhere();
-    const prism::QuadsCover& cover = filled->placesVerticesPlainly() ? cover_ : everywhere;
+    const prism::QuadsCover& cover = filled->placesVerticesPlainly() ? cover_ : kEverywhere;
     g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns(), cover);
   } else {
     g->drawQuads(rects, nullptr, transforms);
   }
-  VxDrawBaseItem::render(camera);
+  VxDrawBaseItem::render(std::move(camera));
 }
 
 }  // namespace vexel::graphics::tile
