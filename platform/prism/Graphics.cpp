@@ -300,18 +300,6 @@ std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Sh
 }
 
 namespace {
-// The parameter a capture gives the slot, read from the shader's lists as they are now.
-const ShaderParameterBase* parameterAt(const Shader& of, int32_t slot) {
-  if (slot < 0) return nullptr;
-  size_t at = static_cast<size_t>(slot);
-  if (at < of.__paramBool.size()) return of.__paramBool[at].get();
-  at -= of.__paramBool.size();
-  if (at < of.__paramInt.size()) return of.__paramInt[at].get();
-  at -= of.__paramInt.size();
-  if (at < of.__paramFloat.size()) return of.__paramFloat[at].get();
-  return nullptr;
-}
-
 // Whether the parameter's values, as a capture converts them, are the slot's, bit for bit
 // (a NaN or a signed zero is its own value).
 bool sameValues(const ShaderParameterBase& p, const ShaderFillState::Parameter& slot, std::vector<float>& scratch,
@@ -377,7 +365,7 @@ bool capturedAgainAt(const ShaderFillState& state, const Shader& of,
     const ShaderParameterBase* p = changed[k];
     if (!p) continue;
     int32_t slot = k < slots.size() ? slots[k] : -1;
-    if (parameterAt(of, slot) != p) slot = shaderSlotOf(of, *p);
+    if (shaderParameterAt(of, slot) != p) slot = shaderSlotOf(of, *p);
     if (slot < 0) continue;  // not the shader's: no capture reads it
     if (!sameValues(*p, parameters[static_cast<size_t>(slot)], scratch, held)) return false;
   }

@@ -16,6 +16,19 @@ namespace prism {
 // its list's order); -1 when it is not the shader's.
 int32_t shaderSlotOf(const Shader& shader, const ShaderParameterBase& parameter);
 
+// The parameter a capture gives the slot, read from the shader's lists as they are now;
+// null past them. Inline: a caller checks its kept slots with it at every batch.
+inline const ShaderParameterBase* shaderParameterAt(const Shader& shader, int32_t slot) {
+  if (slot < 0) return nullptr;
+  size_t at = static_cast<size_t>(slot);
+  if (at < shader.__paramBool.size()) return shader.__paramBool[at].get();
+  at -= shader.__paramBool.size();
+  if (at < shader.__paramInt.size()) return shader.__paramInt[at].get();
+  at -= shader.__paramInt.size();
+  if (at < shader.__paramFloat.size()) return shader.__paramFloat[at].get();
+  return nullptr;
+}
+
 // Whether held-back values would convert to `expected`, as their floatsInto with that
 // group size gives them; none when the holder cannot tell without writing them out.
 using HeldValuesCompare = std::optional<bool> (*)(const DeferredValues& values, const std::vector<float>& expected,

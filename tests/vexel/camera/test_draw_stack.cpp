@@ -143,10 +143,10 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
     const rt::Ref<VxGraphic>& graphic;
     rt::Ref<prism::ColorTransform> transform;
     bool smooth;
-    int sameAs;  // the earlier fill whose state it records, or -1
+    int sameAs;  // the earlier fill whose state it records, -1 for none, -2 either
     rt::Ref<prism::ColorTransform> second;  // a second quad joining the batch, or none
   };
-  const Draw draws[] = {
+  std::vector<Draw> draws = {
       {"s", s, a, nullptr, false, -1, nullptr},
       {"t", t, a, nullptr, false, -1, nullptr},
       {"s again", s, a, nullptr, false, 0, nullptr},
@@ -174,6 +174,21 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
       {"s between", s, a, nullptr, false, 11, nullptr},
       {"t plain again", t, a, nullptr, false, 14, nullptr},
   };
+  // Many states of t, each at an alpha of its own, past what a walk can keep at once: a
+  // find over them ends at the oldest still kept.
+  std::vector<rt::Ref<prism::ColorTransform>> alphas;
+  for (int k = 1; k <= 40; ++k) {
+    alphas.push_back(rt::make<prism::ColorTransform>(1, 1, 1, k / 64.0));
+    draws.push_back({"s between", s, a, nullptr, false, -2, nullptr});
+    draws.push_back({"t at an alpha of its own", t, a, alphas.back(), false, -1, nullptr});
+  }
+  const int newest = static_cast<int>(draws.size()) - 1;
+  draws.push_back({"s between", s, a, nullptr, false, -2, nullptr});
+  draws.push_back({"t plain, kept before many others", t, a, nullptr, false, -2, nullptr});
+  draws.push_back({"s between", s, a, nullptr, false, -2, nullptr});
+  draws.push_back({"t at the newest alpha again", t, a, alphas.back(), false, newest, nullptr});
+  draws.push_back({"s between", s, a, nullptr, false, -2, nullptr});
+  draws.push_back({"t at the first of those alphas", t, a, alphas.front(), false, -2, nullptr});
   for (size_t i = 0; i < std::size(draws); ++i) {
     camera->drawPixels(frameOf(draws[i].graphic), nullptr, at(double(i * 10), 0), draws[i].transform, std::nullopt,
                        draws[i].smooth, draws[i].shader);
@@ -204,30 +219,37 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
   camera->canvas->graphics()->clear();
   camera->render();
   const auto walked = fillsOf();
+  // A second walk keeps nothing of the first's.
+  fresh(s), fresh(t);
+  camera->render();
+  const auto walkedAgain = fillsOf();
   // Rendered one by one outside a walk, each batch captures its shader afresh.
   fresh(s), fresh(t);
   for (const auto& item : items) item->render(camera);
   const auto own = fillsOf();
   ASSERT_EQ(walked.size(), std::size(draws));
+  ASSERT_EQ(walkedAgain.size(), std::size(draws));
   ASSERT_EQ(own.size(), std::size(draws));
-  for (size_t i = 0; i < std::size(draws); ++i) {
-    const Draw& d = draws[i];
-    const auto &w = *walked[i], &o = *own[i];
-    EXPECT_EQ(w.shader, o.shader) << d.what;
-    ASSERT_EQ(w.inputs.size(), o.inputs.size()) << d.what;
-    for (size_t k = 0; k < w.inputs.size(); ++k) {
-      EXPECT_EQ(w.inputs[k].bitmap, o.inputs[k].bitmap) << d.what;
-      EXPECT_EQ(w.inputs[k].linear, o.inputs[k].linear) << d.what;
-    }
-    ASSERT_EQ(w.parameters.size(), o.parameters.size()) << d.what;
-    for (size_t k = 0; k < w.parameters.size(); ++k) {
-      EXPECT_TRUE(w.parameters[k].name.isSameString(o.parameters[k].name)) << d.what;
-      EXPECT_EQ(w.parameters[k].values, o.parameters[k].values) << d.what << " " << o.parameters[k].name.text();
-    }
-    if (d.sameAs >= 0) {
-      EXPECT_EQ(walked[i], walked[size_t(d.sameAs)]) << d.what;
-    } else {
-      for (size_t k = 0; k < i; ++k) EXPECT_NE(walked[i], walked[k]) << d.what;
+  for (const auto* fills : {&walked, &walkedAgain}) {
+    for (size_t i = 0; i < std::size(draws); ++i) {
+      const Draw& d = draws[i];
+      const auto &w = *(*fills)[i], &o = *own[i];
+      EXPECT_EQ(w.shader, o.shader) << d.what;
+      ASSERT_EQ(w.inputs.size(), o.inputs.size()) << d.what;
+      for (size_t k = 0; k < w.inputs.size(); ++k) {
+        EXPECT_EQ(w.inputs[k].bitmap, o.inputs[k].bitmap) << d.what;
+        EXPECT_EQ(w.inputs[k].linear, o.inputs[k].linear) << d.what;
+      }
+      ASSERT_EQ(w.parameters.size(), o.parameters.size()) << d.what;
+      for (size_t k = 0; k < w.parameters.size(); ++k) {
+        EXPECT_TRUE(w.parameters[k].name.isSameString(o.parameters[k].name)) << d.what;
+        EXPECT_EQ(w.parameters[k].values, o.parameters[k].values) << d.what << " " << o.parameters[k].name.text();
+      }
+      if (d.sameAs >= 0) {
+        EXPECT_EQ((*fills)[i], (*fills)[size_t(d.sameAs)]) << d.what;
+      } else if (d.sameAs == -1) {
+        for (size_t k = 0; k < i; ++k) EXPECT_NE((*fills)[i], (*fills)[k]) << d.what;
+      }
     }
   }
 }

@@ -103,6 +103,13 @@ struct HandedAlphas {
   float group[1] = {0};
 };
 
+HandedAlphas handed(const VxDrawBaseItem::CornerAlphas& alphas) {
+  HandedAlphas out;
+  out.held = alphas.handsRuns();
+  out.oneGroup = out.held && alphas.heldAsOneGroup(out.group);
+  return out;
+}
+
 enum class Quick { Same, Differs, Unknown };
 
 // capturedAgainAt's answer for the flags and the alpha a batch sets, worked out from the
@@ -139,28 +146,33 @@ Quick quickCompare(const prism::ShaderFillState& state, const VxGraphicsShader& 
   return Quick::Same;
 }
 
-// The states the fills of a walk recorded, newest last. A frame of a batch a note has
-// several batches a lane, each the lane's shader at the same values, whose capture costs
-// far more than the comparison of what a batch sets.
+// The states the fills of a walk recorded, the newest kKept of them. A frame of a batch a
+// note has several batches a lane, each the lane's shader at the same values, whose
+// capture costs far more than the comparison of what a batch sets.
 struct WalkFills {
   static constexpr size_t kKept = 16;  // a power of two
   static_assert((kKept & (kKept - 1)) == 0);
+  // Keep number k (counted from 1 over every walk) sits at (k - 1) mod kKept until keep
+  // k + kKept takes its place or its walk ends.
   std::shared_ptr<const prism::ShaderFillState> kept[kKept];
-  // Each kept state's shader, side by side: a find reads these, not the states.
-  const prism::Shader* keptShader[kKept] = {};
-  // Beside each kept state, the slots its shader's set parameters had when it was kept:
-  // looked up once, not at every compare.
+  // Beside each kept state, the keep before it of the same shader (0: none): a find walks
+  // a shader's own states, newest first, from the number the shader notes.
+  uint64_t olderSame[kKept] = {};
+  // Beside each kept state, the slots its shader's set parameters had when it was kept.
   static constexpr size_t kSet = 5;
   int32_t slots[kKept][kSet] = {};
   // Batches of the walk that handed their shader colour values, when each kept state was
   // last known to hold its shader's: while none did since, those values are as they were.
   uint64_t colouredAt[kKept] = {};
   uint64_t coloured = 0;
-  size_t next = 0;
+  uint64_t keeps = 0;
+  uint64_t walkFirst = 0;  // keeps before the walk began: none of those is kept now
   int32_t walks = 0;
   std::vector<float> scratch;
 
-  // The state a capture of the shader now would give, when one kept is.
+  static size_t at(uint64_t keep) { return static_cast<size_t>(keep - 1) & (kKept - 1); }
+  bool isKept(uint64_t keep) const { return keep > walkFirst && keeps - keep < kKept; }
+
   // What a batch sets of its shader, beside its bitmap input: the flags and the alphas
   // always, the colour values when it is coloured.
   struct SetParameters {
@@ -186,68 +198,57 @@ struct WalkFills {
     return true;
   }
 
+  // The state a capture of the shader now would give, when one kept is.
   const std::shared_ptr<const prism::ShaderFillState>* find(const VxGraphicsShader& shader,
-                                                            const HandedAlphas& alphas) {
+                                                            const VxDrawBaseItem::CornerAlphas& corners) {
+    uint64_t keep = shader.walkNotes.newestKept;
+    if (!isKept(keep)) return nullptr;
     const SetParameters set(shader);
-    // Newest first: a shader's batches mostly repeat a state kept lately.
-    for (size_t i = 1; i <= kKept; ++i) {
-      const size_t at = (next - i) & (kKept - 1);
-      if (keptShader[at] != &shader) {
-        if (!keptShader[at]) break;
-        continue;
-      }
-      if (capturedAgainAt(at, shader, set, alphas)) return &kept[at];
-    }
+    const HandedAlphas alphas = handed(corners);
+    // Each step goes to an older keep, so the walk ends at the first one let go.
+    for (; isKept(keep); keep = olderSame[at(keep)])
+      if (capturedAgainAt(at(keep), shader, set, alphas)) return &kept[at(keep)];
     return nullptr;
   }
-  void keep(const std::shared_ptr<const prism::ShaderFillState>& state, const VxGraphicsShader& shader) {
-    // Another state of the walk of the same shader has its slots already: the comparisons
-    // check a slot before they trust it.
-    const int32_t* known = nullptr;
-    for (size_t at = 0; at < kKept && !known; ++at)
-      if (keptShader[at] == &shader) known = slots[at];
-    if (known) {
-      std::copy(known, known + kSet, slots[next]);
-    } else {
-      const SetParameters set(shader);
-      for (size_t k = 0; k < kSet; ++k)
-        slots[next][k] = set.list[k] ? prism::shaderSlotOf(shader, *set.list[k]) : -1;
+  void keep(const std::shared_ptr<const prism::ShaderFillState>& state, VxGraphicsShader& shader) {
+    auto& notes = shader.walkNotes;
+    // The shader's slots from its last keep, while its lists still hold them there: the
+    // comparisons check a slot before they trust it all the same.
+    const SetParameters set(shader);
+    bool known = notes.slotsKnown;
+    for (size_t k = 0; k < kSet && known; ++k)
+      known = prism::shaderParameterAt(shader, notes.slots[k]) == set.list[k];
+    if (!known) {
+      for (size_t k = 0; k < kSet; ++k) notes.slots[k] = set.list[k] ? prism::shaderSlotOf(shader, *set.list[k]) : -1;
+      notes.slotsKnown = true;
     }
-    kept[next] = state;
-    keptShader[next] = &shader;
-    colouredAt[next] = coloured;
-    next = (next + 1) & (kKept - 1);
+    const size_t to = at(++keeps);
+    std::copy(notes.slots, notes.slots + kSet, slots[to]);
+    kept[to] = state;
+    olderSame[to] = notes.newestKept;
+    notes.newestKept = keeps;
+    colouredAt[to] = coloured;
   }
   void clear() {
     // The states let go with the walk: they hold their shaders and bitmaps.
     for (auto& state : kept) state = nullptr;
-    std::fill(std::begin(keptShader), std::end(keptShader), nullptr);
-    next = 0;
+    walkFirst = keeps;
   }
 };
-HandedAlphas handed(const VxDrawBaseItem::CornerAlphas& alphas) {
-  HandedAlphas out;
-  out.held = alphas.handsRuns();
-  out.oneGroup = out.held && alphas.heldAsOneGroup(out.group);
-  return out;
-}
 
 // Batches render on the main thread alone, as their shared counts and free lists say.
-WalkFills& walkFills() {
-  static WalkFills fills;
-  return fills;
-}
+// Made before anything runs: no guard is read at every batch.
+constinit WalkFills walkFills;
 }  // namespace
 
-VxDrawBaseItem::StackWalk::StackWalk() { ++walkFills().walks; }
+VxDrawBaseItem::StackWalk::StackWalk() { ++walkFills.walks; }
 VxDrawBaseItem::StackWalk::~StackWalk() {
-  WalkFills& fills = walkFills();
-  if (--fills.walks == 0) fills.clear();
+  if (--walkFills.walks == 0) walkFills.clear();
 }
 
 namespace {
 // setParameterValue's test inline: every batch sets both flags, mostly to what they hold.
-void setFlag(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
+[[gnu::always_inline]] inline void setFlag(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
   if (parameter && parameter->value && !parameter->value->empty() && parameter->value->get(0) == value) return;
   VxDrawBaseItem::setParameterValue(parameter, value);
 }
@@ -269,9 +270,12 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   static const rt::String linear = rt::String::intern("linear"), nearest = rt::String::intern("nearest"),
                           repeated = rt::String::intern("repeat");
   if (!shader) shader = graphics->shader;
-  shader->bitmap->input = graphics->bitmap;
-  shader->bitmap->filter = camera->antialiasing || antialiasing ? linear : nearest;
-  if (repeat) shader->bitmap->wrap = repeated;
+  // Mostly what the batch before of this shader set: then nothing is counted up and down.
+  prism::ShaderInput& input = *shader->bitmap;
+  if (input.input != graphics->bitmap) input.input = graphics->bitmap;
+  const rt::String& filter = camera->antialiasing || antialiasing ? linear : nearest;
+  if (!input.filter.isSameString(filter)) input.filter = filter;
+  if (repeat && !input.wrap.isSameString(repeated)) input.wrap = repeated;
   // Lists no one read go with their runs held back: the capture converts those in place.
   alphas.handTo(shader->alpha->value);
   const bool transformed = colored || hasColorOffsets;
@@ -283,11 +287,11 @@ rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera
   setFlag(shader->hasColorTransform, transformed);
   const auto& g = camera->canvas->graphics();
   g->overrideBlendMode(blend);
-  WalkFills& fills = walkFills();
+  WalkFills& fills = walkFills;
   if (transformed) ++fills.coloured;
   if (fills.walks == 0) {
     g->beginShaderFill(shader, nullptr);
-  } else if (const auto* same = fills.find(*shader, handed(alphas))) {
+  } else if (const auto* same = fills.find(*shader, alphas)) {
     g->beginShaderFill(*same);
   } else {
     fills.keep(g->beginShaderFill(shader, nullptr), *shader);

@@ -2,6 +2,8 @@
 // The shader of batched draws: the kit's textured fill plus a per-vertex alpha, colour
 // multiplier and colour offset that each batch supplies. Every cached graphic owns one;
 // the system's other shaders derive from it with program texts of their own.
+#include <cstdint>
+
 #include "platform/prism/Shader.h"
 
 // The start of the batch shader's fragment program, up to the end of vexel_texture2D:
@@ -53,6 +55,14 @@ class VxGraphicsShader : public prism::GraphicsShader {
   // Its own program as the processor draws it, while the sources are its own: each batch
   // draw's texels through that draw's alpha and colour transform.
   const prism::cpu::FillProgram* processorProgram() const override;
+
+  // Not bound by name: what the walks over a camera's draw stack keep of this shader
+  // between its batches.
+  struct WalkNotes {
+    uint64_t newestKept = 0;  // the walk's newest kept state of it, by count of keeps (0: none)
+    int32_t slots[5] = {-1, -1, -1, -1, -1};  // its set parameters' capture slots, last looked up
+    bool slotsKnown = false;
+  } walkNotes;
 
   static const char* const kVertexSource;
   static const char* const kFragmentSource;
