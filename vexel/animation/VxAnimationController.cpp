@@ -327,8 +327,15 @@ VxAnimation::Ref VxAnimationController::set_curAnim(VxAnimation::Ref anim) {
 }
 
 int32_t VxAnimationController::set_frameIndex(int32_t index) {
-  SpriteHandle s = sprite();
-  // Held by the sprite, which the handle holds; only read before the frame is shown.
+  // Showing a frame runs no script: only the frame callback can let the sprite go, so
+  // without one the sprite is read in place.
+  if (callback.isNull()) return showFrameIndex(spriteInPlace(), index);
+  const SpriteHandle held = sprite();
+  return showFrameIndex(held.sprite, index);
+}
+
+int32_t VxAnimationController::showFrameIndex(IVxAnimatedSprite* s, int32_t index) {
+  // Held by the sprite; only read before the frame is shown.
   const VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
   const int32_t n = frames ? frames->get_numFrames() : 0;
   if (n == 0) return frameIndex;
