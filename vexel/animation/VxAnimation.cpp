@@ -114,7 +114,8 @@ int32_t VxAnimation::set_curFrame(int32_t frame) {
   return frame;
 }
 
-double VxAnimation::getCurrentFrameDuration() {
+// Inlined where each update reads it.
+[[gnu::always_inline]] inline double VxAnimation::currentFrameDuration() const {
   const Frames* list = frames.peek().get();
   const int32_t count = list ? list->length() : 0;
   int32_t index = curFrame >= 0 && curFrame < count ? (*list)[static_cast<size_t>(curFrame)] : 0;
@@ -125,8 +126,10 @@ double VxAnimation::getCurrentFrameDuration() {
   return d > 0 ? d : frameDuration;
 }
 
+double VxAnimation::getCurrentFrameDuration() { return currentFrameDuration(); }
+
 void VxAnimation::update(double elapsed) {
-  double d = getCurrentFrameDuration();
+  double d = currentFrameDuration();
   // A duration of 0 or below never advances (a negative one would loop forever).
   if (d <= 0 || finished || paused) return;
   _frameTimer += elapsed * timeScale;
@@ -145,7 +148,7 @@ void VxAnimation::update(double elapsed) {
     // A one-frame loop shows its frame again many times a second: with no frame callback
     // to run, nothing between the two reads can change what the duration reads.
     if (curFrame == shown && showsAgainUnchanged(parent)) continue;
-    d = getCurrentFrameDuration();
+    d = currentFrameDuration();
     if (d <= 0) break;
   }
 }

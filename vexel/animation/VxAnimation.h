@@ -65,6 +65,7 @@ class VxAnimation : public VxBaseAnimation {
   rt::Ref<rt::ElementCheck> frameCheck_;  // made at the first read or write of frames by name
   const rt::Ref<rt::ElementCheck>& frameCheck();
   int32_t randomPosition() const;
+  double currentFrameDuration() const;
   void notifyFinished();
 };
 

@@ -326,9 +326,9 @@ VxAnimation::Ref VxAnimationController::set_curAnim(VxAnimation::Ref anim) {
   return anim;
 }
 
-int32_t VxAnimationController::set_frameIndex(int32_t index) {
-  SpriteHandle s = sprite();
-  // Held by the sprite, which the handle holds; only read before the frame is shown.
+// Inlined in set_frameIndex, on either path.
+[[gnu::always_inline]] inline int32_t VxAnimationController::showFrameIndex(IVxAnimatedSprite* s, int32_t index) {
+  // Held by the sprite; only read before the frame is shown.
   const VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
   const int32_t n = frames ? frames->get_numFrames() : 0;
   if (n == 0) return frameIndex;
@@ -339,6 +339,14 @@ int32_t VxAnimationController::set_frameIndex(int32_t index) {
   frameIndex = r;
   fireCallback();
   return frameIndex;
+}
+
+int32_t VxAnimationController::set_frameIndex(int32_t index) {
+  // Showing a frame runs no script: only the frame callback can let the sprite go, so
+  // without one the sprite is read in place.
+  if (callback.isNull()) return showFrameIndex(spriteInPlace(), index);
+  const SpriteHandle held = sprite();
+  return showFrameIndex(held.sprite, index);
 }
 
 rt::String VxAnimationController::get_frameName() const { return sprite()->spriteFrame()->name; }

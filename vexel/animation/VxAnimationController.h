@@ -64,7 +64,7 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   int32_t getFrameIndex(FrameRef frame) const;
   // Asked for every animation every frame: the sprite, its frames and the frame are read
   // in place. Outside the list there is no frame: the null-access error, not a stray read.
-  double getFrameDuration(int32_t index) const {
+  [[gnu::always_inline]] double getFrameDuration(int32_t index) const {
     const IVxAnimatedSprite* s = spriteInPlace();
     const graphics::frames::VxFramesCollection* frames = s ? s->spriteFrames().get() : nullptr;
     if (!frames) rt::throwNullObject();
@@ -150,6 +150,8 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
     return castAgain(object);
   }
   IVxAnimatedSprite* castAgain(const rt::Object* object) const;
+  // set_frameIndex's work, on the sprite read in place or held by the caller.
+  int32_t showFrameIndex(IVxAnimatedSprite* sprite, int32_t index);
 
   Ref self() { return Ref(this); }
   // Writes by name of the callbacks and the sprite: a value of another kind stores none.

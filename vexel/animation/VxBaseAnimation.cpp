@@ -24,6 +24,12 @@ void VxBaseAnimation::construct(rt::Ref<VxAnimationController> owner, rt::String
 
 int32_t VxBaseAnimation::set_curIndex(int32_t value) {
   curIndex = value;
+  // With no frame callback, showing the frame runs no script that could let the controller
+  // go, so it is read in place (a note's animation steps this way many times a second).
+  if (const VxAnimationController* inPlace = parent.peek(); inPlace && inPlace->callback.isNull()) {
+    if (inPlace->_curAnim.get() == this) const_cast<VxAnimationController*>(inPlace)->set_frameIndex(value);
+    return value;
+  }
   if (auto controller = owner(); controller && controller->_curAnim.get() == this) controller->set_frameIndex(value);
   return value;
 }

@@ -254,6 +254,25 @@ TEST_F(AnimationTest, AOneFrameLoopShownAgainHeedsADurationItsCallbackChanges) {
   }
 }
 
+// A frame callback may let go of the sprite it is shown on, and so of its controller: both
+// stay for the rest of the step that showed the frame (the sanitizer build sees a stray read).
+TEST_F(AnimationTest, AFrameCallbackMayLetGoOfTheSpriteItIsShownOn) {
+  auto sprite = spriteOf(2);
+  sprite->animation->add("run", ints({0, 1}), 10);
+  sprite->animation->play("run");
+  const VxAnimation::Ref anim = sprite->animation->get_curAnim();
+  int calls = 0;
+  sprite->animation->callback = rt::closure([&](rt::Args) {
+    ++calls;
+    sprite = nullptr;
+    return rt::Value();
+  });
+  anim->update(0.25);
+  EXPECT_EQ(calls, 1);  // the controller went with the sprite, so no second step
+  EXPECT_EQ(anim->curFrame, 1);
+  EXPECT_EQ(anim->parent.peek(), nullptr);
+}
+
 // A frame rate or time scale asking for more frames than an update can show (a script's
 // number): the update shows at most the most steps an update takes and ends, the time past
 // them dropped; in a one-frame loop, and in one of many frames.
