@@ -29,9 +29,6 @@ class VxObject : public VxBasic {
   double height = 0;
   // Null defers to the camera's own setting; otherwise a Bool.
   rt::Value pixelPerfectRender;
-  bool pixelPerfectPosition = false;
-  bool moves = false;
-  bool immovable = false;
   math::VxPoint scrollFactor;
   math::VxPoint velocity;
   math::VxPoint acceleration;
@@ -50,6 +47,10 @@ class VxObject : public VxBasic {
   int32_t allowCollisions = 0;
   int32_t collisionXDrag = 0;
   int32_t collisionYDrag = 0;
+  // Beside the odd int, in what would be padding: a chart makes thousands of objects.
+  bool pixelPerfectPosition = false;
+  bool moves = false;
+  bool immovable = false;
   // The path this object follows, or null; it runs before the motion step.
   rt::Ref<path::VxPath> path;
   math::VxPoint _point;

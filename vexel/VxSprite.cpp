@@ -325,8 +325,7 @@ bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 
 bool VxSprite::showsAgain(const VxFrame& source, const VxRect* clip) const {
   const ShownFrom& s = _shownFrom;
-  const VxFrame* target = _ownFrame.get();
-  if (&source != s.source || clip != s.clip || target != s.target || _frameDue || VxG::renderTile != s.renderTile)
+  if (&source != s.source || (clip != nullptr) != s.clipped || _frameDue || VxG::renderTile != s.renderTile)
     return false;
   const VxRect* r = source.frame.get();
   const math::VxBasePoint* offset = source.offset.ptr();
@@ -334,18 +333,19 @@ bool VxSprite::showsAgain(const VxFrame& source, const VxRect* clip) const {
   // A clip rectangle that is the frame's own rectangle moves the frame as it is clipped.
   if (!r || !offset || !size || r == clip) return false;
   const VxGraphic* graphic = source.parent.peek();
-  if (!graphic || graphic != s.graphic || target->parent.expired()) return false;
+  const VxFrame& target = *_ownFrame;
+  if (!graphic || target.parent.expired() || graphic != target.parent.address()) return false;
   if (!(sameBits(r->x, s.x) && sameBits(r->y, s.y) && sameBits(r->width, s.width) && sameBits(r->height, s.height) &&
         sameBits(offset->x, s.offsetX) && sameBits(offset->y, s.offsetY) && sameBits(size->x, s.sourceWidth) &&
         sameBits(size->y, s.sourceHeight)))
     return false;
-  if (graphic->width != s.graphicWidth || graphic->height != s.graphicHeight || source.angle != s.angle ||
+  if (graphic->width != s.graphicWidth || graphic->height != s.graphicHeight || source.angle != target.angle ||
       source.type != s.type || source.flipX != s.flipX || source.flipY != s.flipY)
     return false;
   if (clip && !(sameBits(clip->x, s.clipX) && sameBits(clip->y, s.clipY) && sameBits(clip->width, s.clipWidth) &&
                 sameBits(clip->height, s.clipHeight)))
     return false;
-  return source.name == s.name;
+  return source.name == target.name;
 }
 
 void VxSprite::keepShown(const VxFrame& source, const VxRect* clip, const ShownFrom& clipFound) {
@@ -354,20 +354,17 @@ void VxSprite::keepShown(const VxFrame& source, const VxRect* clip, const ShownF
       (clip && clip == source.frame.get()))
     return;
   ShownFrom s = clipFound;
-  s.target = _ownFrame.get();
-  s.clip = clip;
-  s.graphic = graphic;
-  s.name = source.name;
+  s.clipped = clip != nullptr;
   const VxRect& r = *source.frame;
   s.x = r.x, s.y = r.y, s.width = r.width, s.height = r.height;
   s.offsetX = source.offset->x, s.offsetY = source.offset->y;
   s.sourceWidth = source.sourceSize->x, s.sourceHeight = source.sourceSize->y;
   s.graphicWidth = graphic->width, s.graphicHeight = graphic->height;
-  s.angle = source.angle, s.type = source.type;
+  s.type = source.type;
   s.flipX = source.flipX, s.flipY = source.flipY;
   s.renderTile = VxG::renderTile;
   s.source = &source;
-  _shownFrom = std::move(s);
+  _shownFrom = s;
 }
 
 void VxSprite::leaveScratchMatrixAsHeldCheck(const VxFrame& working) {

@@ -32,7 +32,7 @@
 //   Until the working frame is handed out (by name or through `workingFrame()`), only the
 //   sprite writes it: a frame shown again with every value the last check found held (the
 //   frame's, its graphic's size, the clip rectangle's) is then known held without reading
-//   the working frame through (`ShownFrom`). A frame handed out is checked in full.
+//   the working frame's parts (`ShownFrom`). A frame handed out is checked in full.
 //
 // - A sprite keeps its frame painted with its flips and colours in `framePixels`, repainted
 //   when dirty; unscaled and unturned at whole pixels it is copied (`copyPixels`), else drawn
@@ -86,42 +86,53 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   // First, beside the angle, with the flag a change of angle sets: see set_angle.
   rt::Ref<animation::VxAnimationController> animation;
   bool _angleChanged = false;
-  BitmapRef framePixels;
+  // A chart makes thousands of sprites (its notes): the small fields fill what would be
+  // padding, here and in the tails of the lazy references below (no_unique_address lets
+  // the next field into a reference's unused bytes). Past 1024 bytes a note takes the
+  // allocator's next block size, a quarter larger.
   bool useFramePixels = false;
   bool antialiasing = false;
   bool dirty = false;
-  // Of no subclass (or of a kind keeping the steps): a draw may run the steps of isOnScreen
-  // and drawComplex in place.
-  bool _drawsAsPlainSprite = false;
-  FrameRef frame;
   int32_t frameWidth = 0;
   int32_t frameHeight = 0;
+  int32_t color = 0;
+  BitmapRef framePixels;
+  FrameRef frame;
   FramesRef frames;
   GraphicRef graphic;
   double bakedRotationAngle = 0;
   double alpha = 0;
-  int32_t facing = 0;
-  bool flipX = false;
-  bool flipY = false;
   math::VxPoint origin;
   math::VxPoint offset;
   math::VxPoint scale;
-  // None draws without a blend mode of the sprite's own; by name a mode's text ("add").
-  std::optional<prism::BlendMode> blend;
-  int32_t color = 0;
   rt::Ref<prism::ColorTransform> colorTransform;
-  bool useColorTransform = false;
   RectRef clipRect;
   rt::Ref<graphics::tile::VxGraphicsShader> shader;
   GraphicRef _frameGraphic;
-  int32_t _facingHorizontalMult = 0;
-  int32_t _facingVerticalMult = 0;
   // Scratch parts of the pixel-level operations, made at their first read.
-  rt::LazyRef<prism::Point> _flashPoint;
+  [[no_unique_address]] rt::LazyRef<prism::Point> _flashPoint;
+  // Of no subclass (or of a kind keeping the steps): a draw may run the steps of isOnScreen
+  // and drawComplex in place.
+  bool _drawsAsPlainSprite = false;
+  bool flipX = false;
+  bool flipY = false;
+  int32_t facing = 0;
   rt::Ref<prism::Rectangle> _flashRect;
   rt::Ref<prism::Rectangle> _flashRect2;
-  rt::LazyRef<prism::Point> _flashPointZero;
-  rt::LazyRef<math::VxMatrix> _matrix;
+  [[no_unique_address]] rt::LazyRef<prism::Point> _flashPointZero;
+  bool useColorTransform = false;
+  // None draws without a blend mode of the sprite's own; by name a mode's text ("add").
+  std::optional<prism::BlendMode> blend;
+  int32_t _facingHorizontalMult = 0;
+  [[no_unique_address]] rt::LazyRef<math::VxMatrix> _matrix;
+
+ private:
+  // The working frame has been given to someone who may change it.
+  mutable bool _frameHandedOut = false;
+  bool _framePixelsShown = false;
+
+ public:
+  int32_t _facingVerticalMult = 0;
   math::VxPoint _halfSize;
   math::VxPoint _scaledOrigin;
   double _sinAngle = 0;
@@ -284,21 +295,19 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
     return _ownFrame;
   }
   // What the last copy or clip into the working frame read when it found every value held
-  // already, as it read them. `source` null: nothing kept.
+  // already, as it read them. `source` null: nothing kept. It is of the working frame that
+  // _ownFrame holds (every write of _ownFrame lets it go first), which nobody else has
+  // written since: what that check found the working frame to share with the source (the
+  // graphic, the name and the turn) is read from it, not kept twice.
   struct ShownFrom {
     const graphics::frames::VxFrame* source = nullptr;
-    const graphics::frames::VxFrame* target = nullptr;
-    const math::VxRect* clip = nullptr;  // null for a copy
-    const graphics::VxGraphic* graphic = nullptr;
-    rt::String name;
     double x = 0, y = 0, width = 0, height = 0, offsetX = 0, offsetY = 0, sourceWidth = 0, sourceHeight = 0;
-    double clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;  // as the clip found them
-    int32_t graphicWidth = 0, graphicHeight = 0, angle = 0, type = 0;
-    bool flipX = false, flipY = false, renderTile = false;
+    // As the clip found them: what it makes depends on the rectangle's values alone.
+    double clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+    int32_t graphicWidth = 0, graphicHeight = 0, type = 0;
+    bool clipped = false, flipX = false, flipY = false, renderTile = false;
   };
   mutable ShownFrom _shownFrom;
-  // The working frame has been given to someone who may change it.
-  mutable bool _frameHandedOut = false;
   void handOutWorkingFrame() const {
     _frameHandedOut = true;
     _shownFrom.source = nullptr;
@@ -315,7 +324,6 @@ class VxSprite : public VxObject, public animation::IVxAnimatedSprite {
   // rendering), which then is never painted into while another shows it. Once the
   // pixels are read or set by name the sprite keeps a bitmap of its own, painted in place.
   const prism::BitmapData* _sharedFramePixels = nullptr;
-  bool _framePixelsShown = false;
   bool paintsShared();
   BitmapRef updateFramePixelsByName();
   // A script's picture is refused past the largest a bitmap takes.

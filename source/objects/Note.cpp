@@ -22,6 +22,10 @@
 
 namespace objects {
 
+// Past 1024 bytes a note takes the allocator's next block size, a quarter larger: a chart
+// of ten thousand notes then holds about 4 MB more.
+static_assert(sizeof(Note) <= 1024, "a note no longer fits a 1024-byte block");
+
 using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Paths;

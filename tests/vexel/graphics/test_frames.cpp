@@ -379,6 +379,7 @@ TEST_F(FrameTest, AFrameShownAgainSeesEveryChangeSinceItWasLastFoundHeld) {
   };
   const auto nothing = [](const Sprite&, VxFrame&, VxRect&) {};
   VxFrame::Ref handedOut;  // kept by a case past the next show
+  rt::Ref<VxGraphic> otherGraphic;
   const Case cases[] = {
       {"nothing changed", nothing},
       {"frame's rectangle moved", [](const Sprite&, VxFrame& f, VxRect&) { f.frame->x = 8; }},
@@ -391,7 +392,14 @@ TEST_F(FrameTest, AFrameShownAgainSeesEveryChangeSinceItWasLastFoundHeld) {
       // (A clip of an empty frame keeps the target's texture fractions, which a new one lacks.)
       {"frame emptied", [](const Sprite&, VxFrame& f, VxRect&) { f.type = VxFrameKind::EMPTY; }, Case::CopyOnly},
       {"graphic resized", [](const Sprite& s, VxFrame&, VxRect&) { s->graphic->width = 32; }},
+      {"frame given to another graphic of its size",
+       [&](const Sprite& s, VxFrame& f, VxRect&) {
+         otherGraphic = VxGraphic::fromRectangle(s->graphic->width, s->graphic->height, 0);
+         f.parent = otherGraphic;
+       }},
       {"clip rectangle moved in place", [](const Sprite&, VxFrame&, VxRect& c) { c.y = 0; }, Case::ClipOnly},
+      {"clip rectangle replaced in code by another",
+       [](const Sprite& s, VxFrame&, VxRect&) { s->clipRect = VxRect::get(0.1, 0, 2, 2); }, Case::ClipOnly},
       {"working frame written by name",
        [&](const Sprite& s, VxFrame&, VxRect&) {
          rt::Reflect::setField(rt::Reflect::field(byName(s), "uv"), "x", rt::Value(0.5));
@@ -444,14 +452,15 @@ TEST_F(FrameTest, AFrameShownAgainSeesEveryChangeSinceItWasLastFoundHeld) {
       VxFrame::_matrix->setTo(9, 9, 9, 9, 9, 9);  // left by other work meanwhile
       sprite->set_frame(shown);
       const double dx = shown->offset->x;
+      const auto clipNow = sprite->clipRect;
       if (clipped && shown->type != VxFrameKind::EMPTY) {
-        EXPECT_EQ(clip->x, (0.1 + -dx) + dx) << what;
+        EXPECT_EQ(clipNow->x, (0.1 + -dx) + dx) << what;
       }
       // The shared scratch matrix, readable by name, ends as a full copy or clip leaves it.
       const std::vector<double> scratch = matrixValues(*VxFrame::_matrix);
       VxFrame::Ref fresh;
       if (clipped) {
-        fresh = shown->clipTo(clip);
+        fresh = shown->clipTo(clipNow);
         fresh->flipX = flipX;
         fresh->flipY = flipY;
       } else {
@@ -459,7 +468,9 @@ TEST_F(FrameTest, AFrameShownAgainSeesEveryChangeSinceItWasLastFoundHeld) {
       }
       EXPECT_EQ(scratch, matrixValues(*VxFrame::_matrix)) << what;
       EXPECT_TRUE(Shown::of(*sprite->workingFrame()) == Shown::of(*fresh)) << what;
+      EXPECT_EQ(sprite->workingFrame()->parent.address(), fresh->parent.address()) << what;
       handedOut = nullptr;
+      otherGraphic = nullptr;
     }
   }
 }
