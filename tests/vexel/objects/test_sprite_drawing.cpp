@@ -79,6 +79,20 @@ VxSprite::Ref add(double x, double y, const rt::Ref<prism::BitmapData>& pixels) 
   return s;
 }
 
+// A sprite at (100, 50) whose frame flips and own flips are the four bits of `flags`
+// (frame x, frame y, sprite x, sprite y), shown once to make its working frame and once
+// with the flips.
+VxSprite::Ref addFlipped(const rt::Ref<prism::BitmapData>& pixels, int flags, void (*show)()) {
+  auto s = add(100, 50, pixels);
+  show();
+  s->workingFrame()->flipX = flags & 1;
+  s->workingFrame()->flipY = flags & 2;
+  s->set_flipX(flags & 4);
+  s->set_flipY(flags & 8);
+  show();
+  return s;
+}
+
 // What a sprite shows, drawn in both render methods.
 class SpriteDrawing : public vxtest::DrawnBothWays {};
 VX_DRAWN_BOTH_WAYS(SpriteDrawing);
@@ -185,13 +199,7 @@ TEST_P(SpriteDrawing, ASpriteIsMirroredByItsOwnFlipsWhateverItsFramesFlags) {
   };
   for (int flags = 0; flags < 16; ++flags) {
     const bool frameX = flags & 1, frameY = flags & 2, spriteX = flags & 4, spriteY = flags & 8;
-    auto s = add(100, 50, quarter());
-    show();  // the working frame is made at the first draw
-    s->workingFrame()->flipX = frameX;
-    s->workingFrame()->flipY = frameY;
-    s->set_flipX(spriteX);
-    s->set_flipY(spriteY);
-    show();
+    auto s = addFlipped(quarter(), flags, show);
     SCOPED_TRACE(testing::Message() << "frame " << frameX << frameY << ", sprite " << spriteX << spriteY);
     // The red quarter's corner of the 20 x 10 box at (100, 50).
     const int redX = spriteX ? 118 : 101, redY = spriteY ? 58 : 51;
@@ -291,13 +299,7 @@ TEST_F(SpriteBatches, AMirroredQuadCarriesTheMatrixPrepareMatrixGives) {
   auto pixels = rt::make<prism::BitmapData>(20, 10, true, static_cast<int32_t>(0xFF000000u | RED));
   for (int flags = 0; flags < 16; ++flags) {
     const bool frameX = flags & 1, frameY = flags & 2, spriteX = flags & 4, spriteY = flags & 8;
-    auto s = add(100, 50, pixels);
-    show();  // the working frame is made at the first draw
-    s->workingFrame()->flipX = frameX;
-    s->workingFrame()->flipY = frameY;
-    s->set_flipX(spriteX);
-    s->set_flipY(spriteY);
-    show();
+    auto s = addFlipped(pixels, flags, show);
     SCOPED_TRACE(testing::Message() << "frame " << frameX << frameY << ", sprite " << spriteX << spriteY);
     const auto batches = quadBatches();
     ASSERT_EQ(batches.size(), 1u);
