@@ -25,6 +25,18 @@
 
 #include <mimalloc.h>
 
+namespace {
+// A page the frees leave empty goes back to the system at once rather than after the
+// allocator's delay: a song's notes made and let go otherwise keep about 15 MB more resident
+// at the peak, by chance of timing. A delay set in the environment still rules.
+struct EmptyPagesReturnedAtOnce {
+  EmptyPagesReturnedAtOnce() {
+    if (!std::getenv("MIMALLOC_DECOMMIT_DELAY") && !std::getenv("MIMALLOC_RESET_DELAY"))
+      mi_option_set(mi_option_decommit_delay, 0);
+  }
+} emptyPagesReturnedAtOnce;
+}  // namespace
+
 struct rt::HeapAccount::Record {
   std::atomic<int64_t> bytes{0};
   std::atomic<int64_t> holds{1};  // the account itself and each block charged to it

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,6 +60,30 @@ TEST_F(HeapTally, CountsEachBlockMadeOnThisThread) {
   auto a = std::make_unique<int>(1);
   auto b = std::make_unique<long[]>(3);
   EXPECT_EQ(rt::heapAllocationsOnThisThread() - before, 2u);
+}
+
+int64_t residentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
+  return -1;
+}
+
+// Small blocks by the hundred thousand, as a song's notes and their parts are, all let go:
+// the pages they emptied are given back at once, not kept resident for a while.
+TEST_F(HeapTally, PagesSmallBlocksLeaveEmptyAreGivenBackAtOnce) {
+  constexpr int kBlocks = 400000, kBytes = 200;  // about 80 MB
+  std::vector<void*> blocks(kBlocks);
+  for (auto& b : blocks) {
+    b = ::operator new(kBytes);
+    std::memset(b, 1, kBytes);
+  }
+  const int64_t held = residentKb();
+  for (void* b : blocks) ::operator delete(b);
+  const int64_t after = residentKb();
+  ASSERT_GT(held, 0);
+  EXPECT_LT(after, held - (int64_t{kBlocks} * kBytes / 1024) / 2) << "resident " << held << " kB, then " << after;
 }
 
 }  // namespace
