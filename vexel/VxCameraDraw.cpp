@@ -34,14 +34,15 @@ namespace {
 bool hasRGBMultipliers(const prism::ColorTransform* t) { return t && t->hasRGBMultipliers(); }
 bool hasRGBAOffsets(const prism::ColorTransform* t) { return t && t->hasRGBAOffsets(); }
 
-// The next older batch of the kind; a link to another kind ends the chain. Inline: every
-// batch of every frame is passed over twice.
+// The item as a batch of the kind, or null. Inline: every batch of every frame is passed
+// over twice.
 template <class Item>
 [[gnu::always_inline]] inline Item* ofKind(VxDrawBaseItem* item) {
   if (item && typeid(*item) == typeid(Item)) return static_cast<Item*>(item);
   return rt::castExactFirst<Item>(item);
 }
 
+// The next older batch of the kind; a link to another kind ends the chain.
 template <class Item>
 [[gnu::always_inline]] inline Item* olderOfKind(const VxDrawBaseItem& item) {
   return ofKind<Item>(item.nextTyped.get());
