@@ -34,13 +34,18 @@ namespace {
 bool hasRGBMultipliers(const prism::ColorTransform* t) { return t && t->hasRGBMultipliers(); }
 bool hasRGBAOffsets(const prism::ColorTransform* t) { return t && t->hasRGBAOffsets(); }
 
-// The next older batch of the kind; a link to another kind ends the chain. Inline: every
-// batch of every frame is passed over twice.
+// The item as a batch of the kind, or null. Inline: every batch of every frame is passed
+// over twice.
+template <class Item>
+[[gnu::always_inline]] inline Item* ofKind(VxDrawBaseItem* item) {
+  if (item && typeid(*item) == typeid(Item)) return static_cast<Item*>(item);
+  return rt::castExactFirst<Item>(item);
+}
+
+// The next older batch of the kind; a link to another kind ends the chain.
 template <class Item>
 [[gnu::always_inline]] inline Item* olderOfKind(const VxDrawBaseItem& item) {
-  VxDrawBaseItem* older = item.nextTyped.get();
-  if (older && typeid(*older) == typeid(Item)) return static_cast<Item*>(older);
-  return rt::castExactFirst<Item>(older);
+  return ofKind<Item>(item.nextTyped.get());
 }
 
 // The free lists of batches are chained through nextTyped, like a camera's own stacks.
@@ -48,16 +53,17 @@ template <class Item>
 rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
   if (!freeHead) return rt::make<Item>();
   rt::Ref<Item> item = std::move(freeHead);
-  freeHead = rt::Ref<Item>(olderOfKind<Item>(*item));
+  Item& taken = *item.get();
+  freeHead = rt::Ref<Item>(olderOfKind<Item>(taken));
   // The release reset it: a second reset is skipped only where it would change nothing (a
   // script may have written to a free item by name since).
   if constexpr (std::is_same_v<Item, VxDrawQuadsItem>) {
-    if (typeid(*item) == typeid(VxDrawQuadsItem) && item->resetChangesNothing()) {
-      item->nextTyped = nullptr;
+    if (typeid(taken) == typeid(VxDrawQuadsItem) && taken.resetChangesNothing()) {
+      taken.nextTyped = nullptr;
       return item;
     }
   }
-  item->reset();
+  taken.reset();
   return item;
 }
 
@@ -96,14 +102,21 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
   if (chainEnds(static_cast<const VxDrawBaseItem*>(head.get()),
                 [](const VxDrawBaseItem* item) { return item->nextTyped.get(); }) &&
       !rt::nativeStackNearEnd()) {
-    for (rt::Ref<Item> item = head; item;) {
-      rt::Ref<Item> older(olderOfKind<Item>(*item));
+    // Each batch goes in front of the free list in turn, so the list takes the chain in
+    // reverse. The links themselves are moved along it: only its two ends are counted.
+    rt::Ref<VxDrawBaseItem> front(std::move(freeHead));
+    rt::Ref<VxDrawBaseItem> at(std::move(head));
+    for (Item* item = static_cast<Item*>(at.get()); item;) {
+      rt::Ref<VxDrawBaseItem> older(std::move(item->nextTyped));
+      Item* olderItem = ofKind<Item>(older.get());
+      if (!olderItem) older = nullptr;  // another kind: the reset would have let it go
       item->reset();
-      item->nextTyped = std::move(freeHead);
-      freeHead = std::move(item);
-      item = std::move(older);
+      item->nextTyped = std::move(front);
+      front = std::move(at);
+      at = std::move(older);
+      item = olderItem;
     }
-    head = nullptr;
+    freeHead = rt::Ref<Item>(static_cast<Item*>(front.get()));
     return;
   }
   // A chain a script linked into a loop by name ends where it comes back.
@@ -124,7 +137,7 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
 // Inline: every batch started comes through here.
 [[gnu::always_inline]] inline void VxCamera::pushDrawItem(VxDrawBaseItem* item) {
   if (!_headOfDrawStack) _headOfDrawStack = rt::Ref<VxDrawBaseItem>(item);
-  if (_currentDrawItem) _currentDrawItem->next = rt::Ref<VxDrawBaseItem>(item);
+  if (VxDrawBaseItem* newest = _currentDrawItem.get()) newest->next = rt::Ref<VxDrawBaseItem>(item);
   _currentDrawItem = rt::Ref<VxDrawBaseItem>(item);
 }
 
@@ -147,21 +160,25 @@ const rt::Ref<VxDrawQuadsItem>& VxCamera::startQuadBatch(const GraphicRef& graph
 }
 
 void VxCamera::newQuadBatch(const GraphicRef& graphic, const QuadBatchKey& key, const ShaderRef& shader) {
-  rt::Ref<VxDrawQuadsItem> item = takeFree(_storageTilesHead);
+  rt::Ref<VxDrawQuadsItem> taken = takeFree(_storageTilesHead);
   if (!graphic->shader) {
     // Back on the free list: the stack stays as it was.
-    linkFirst(item, _storageTilesHead);
+    linkFirst(taken, _storageTilesHead);
     rt::throwError("Attempted to queue an invalid VxDrawItem, did you destroy a cached sprite?");
   }
-  item->graphics = graphic;
-  item->antialiasing = key.smooth;
-  item->colored = key.colored;
-  item->hasColorOffsets = key.hasColorOffsets;
-  item->blending = VxDrawBaseItem::blendToInt(key.blend);
-  item->blend = key.blend;
-  item->shader = shader;
-  linkFirst(item, _headTiles);
-  pushDrawItem(item.get());
+  VxDrawQuadsItem& item = *taken.get();
+  item.graphics = graphic;
+  item.antialiasing = key.smooth;
+  item.colored = key.colored;
+  item.hasColorOffsets = key.hasColorOffsets;
+  item.blending = VxDrawBaseItem::blendToInt(key.blend);
+  item.blend = key.blend;
+  // A reset keeps the shader, and a recycled batch mostly had this one already.
+  if (item.shader.get() != shader.get()) item.shader = shader;
+  // In front of the camera's quad batches: the taken reference moves there.
+  item.nextTyped = std::move(_headTiles);
+  _headTiles = std::move(taken);
+  pushDrawItem(&item);
 }
 
 rt::Ref<VxDrawTrianglesItem> VxCamera::startTrianglesBatch(GraphicRef graphic, bool smoothing, bool isColored,

@@ -518,15 +518,21 @@ void Graphics::clear() {
         break;
       case Kind::EndFill:
         break;
-      case Kind::DrawQuads:
+      case Kind::DrawQuads: {
+        // Runs still held were never written out (writing out lets go of both), and a slot
+        // takes no lists with runs: its lists are as a clear left them, with nothing held.
+        const bool listsEmpty = c.rectRuns.runs || c.transformRuns.runs;
         c.transformRuns = {};
         c.rectRuns = {};
-        if (c.indices.capacity() != 0) std::vector<int32_t>().swap(c.indices);  // not pooled
-        releaseList(c.data2);
-        releaseList(c.data1);
+        if (!listsEmpty) {
+          if (c.indices.capacity() != 0) std::vector<int32_t>().swap(c.indices);  // not pooled
+          releaseList(c.data2);
+          releaseList(c.data1);
+        }
         c.cover.clear();
         c.cover.anywhere = true;
         break;
+      }
       default:  // made anew: its indices go with it
         releaseList(c.data2);
         releaseList(c.data1);

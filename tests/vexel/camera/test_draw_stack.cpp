@@ -659,6 +659,32 @@ TEST_F(DrawStack, TwoCamerasShareTheFreeLists) {
   EXPECT_EQ(VxCamera::_storageTilesHead, item);
 }
 
+// The draw that takes a batch from the free list gives it its own shader, whichever
+// shader the batch held before.
+TEST_F(DrawStack, ARecycledBatchHoldsTheShaderOfTheDrawThatTakesIt) {
+  using Shader = rt::Ref<graphics::tile::VxGraphicsShader>;
+  const Shader s = rt::make<graphics::tile::VxGraphicsShader>(), t = rt::make<graphics::tile::VxGraphicsShader>();
+  const struct {
+    const char* what;
+    Shader before, after;
+  } cases[] = {
+      {"the same shader", s, s}, {"another shader", s, t},       {"none after one", s, nullptr},
+      {"one after none", nullptr, t}, {"none twice", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->clearDrawStack();
+    VxCamera::_storageTilesHead = nullptr;
+    camera->drawPixels(frameOf(a), nullptr, at(0, 0), nullptr, std::nullopt, false, c.before);
+    const auto item = camera->_headTiles;
+    camera->clearDrawStack();
+    camera->drawPixels(frameOf(a), nullptr, at(0, 0), nullptr, std::nullopt, false, c.after);
+    ASSERT_EQ(camera->_headTiles, item);
+    EXPECT_EQ(item->shader, c.after);
+    EXPECT_EQ(rt::Reflect::field(rt::Value(item), "shader"), rt::Value(c.after));
+  }
+}
+
 TEST_F(DrawStack, ACameraLetGoWithAQueuedStackFreesItsBatches) {
   // Quitting between a frame's draw and its render drops cameras with their stacks queued.
   auto dropped = rt::make<VxCamera>();
