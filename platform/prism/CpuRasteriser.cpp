@@ -1185,6 +1185,14 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
           if (clearedFirst) std::fill(row + x, row + x + 4, clear);
           continue;
         }
+        // Four pixels under the last copy's opaque ink (inside a text's strokes) take its
+        // texels whatever lies under them, as layPixel gives each.
+        if (opaqueReplaces &&
+            (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels(copies - 1), 24), _mm_set1_epi32(0xFF))) ==
+             0xFFFF)) {
+          for (int p = 0; p < 4; ++p) row[x + p] = target.normalisePixel(laidTexel(copies - 1, x + p));
+          continue;
+        }
         alignas(16) uint32_t pixels[4];
         if (clearedFirst) std::fill(pixels, pixels + 4, clear);
         else std::copy(row + x, row + x + 4, pixels);
