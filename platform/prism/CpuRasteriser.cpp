@@ -1087,7 +1087,9 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     const size_t inColour = colouredShifts > at ? colouredShifts - at : 0;
     return inColour >= kChunk ? ~0u : (1u << inColour) - 1;
   };
-  auto layMasked = [&](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x) {
+  // Inline where the pixel loops lay a pixel: a text's soft edges come here, a call each.
+  auto layMasked = [&](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x)
+                       __attribute__((always_inline)) {
     if (opaque != 0 && blend.opaqueReplaces) {
       const int from = std::bit_width(opaque) - 1;
       inked &= ~0u << from;
