@@ -1087,7 +1087,9 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
     const size_t inColour = colouredShifts > at ? colouredShifts - at : 0;
     return inColour >= kChunk ? ~0u : (1u << inColour) - 1;
   };
-  auto layMasked = [&](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x) {
+  // Inline where the pixel loops lay a pixel: a text's soft edges come here, a call each.
+  auto layMasked = [&](uint32_t pixel, uint32_t inked, uint32_t opaque, size_t at, int32_t x)
+                       __attribute__((always_inline)) {
     if (opaque != 0 && blend.opaqueReplaces) {
       const int from = std::bit_width(opaque) - 1;
       inked &= ~0u << from;
@@ -1183,6 +1185,14 @@ void drawBitmapCopies(BitmapData& target, const BitmapData& source, std::span<co
         for (size_t k = 0; k < copies; ++k) any = _mm_or_si128(any, texels(k));
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) & 0x8888) == 0x8888) {
           if (clearedFirst) std::fill(row + x, row + x + 4, clear);
+          continue;
+        }
+        // Four pixels under the last copy's opaque ink (inside a text's strokes) take its
+        // texels whatever lies under them, as layPixel gives each.
+        if (opaqueReplaces &&
+            (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels(copies - 1), 24), _mm_set1_epi32(0xFF))) ==
+             0xFFFF)) {
+          for (int p = 0; p < 4; ++p) row[x + p] = target.normalisePixel(laidTexel(copies - 1, x + p));
           continue;
         }
         alignas(16) uint32_t pixels[4];

@@ -172,47 +172,6 @@ struct GlyphCache {
   }
 };
 
-// A code point's glyph index and the glyph as loaded (and emboldened) for layout, whose
-// advance counts when it loaded.
-const GlyphCache::Loaded& loadedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint,
-                                      FT_UInt* index) {
-  GlyphCache& cache = GlyphCache::of(face);
-  GlyphCache::Ascii* row = cache.asciiOf(f, codePoint);
-  if (row && row->loaded) {
-    *index = row->index;
-    return *row->loaded;
-  }
-  *index = FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint));
-  auto [it, fresh] = cache.loaded.try_emplace(GlyphCache::key(f, *index));
-  GlyphCache::Loaded& glyph = it->second;
-  if (fresh && FT_Load_Glyph(face, *index, FT_LOAD_DEFAULT) == 0) {
-    if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
-    glyph.ok = true;
-    glyph.advanceX = face->glyph->advance.x;
-  }
-  if (row) {
-    row->index = *index;
-    row->loaded = &glyph;
-  }
-  return glyph;
-}
-
-// A code point's advance in the face (half the size without a face), after moving the
-// pen by the kerning between the previous code point and it.
-double advanceOf(FT_Face face, const TextField::Resolved& f, int32_t cp, int32_t previous, double& penX) {
-  if (!face) return f.size * 0.5;
-  FT_UInt index = 0;
-  const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
-  if (f.kerning && previous && FT_HAS_KERNING(face)) {
-    FT_Vector k;
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
-                       &k) == 0) {
-      penX += k.x / 64.0;
-    }
-  }
-  return glyph.ok ? glyph.advanceX / 64.0 : f.size * 0.5;
-}
-
 // The most pixels one glyph renders at: a real font's glyph at any text size the game
 // shows is far smaller. A broken font's glyph past it has no ink: one thousands of pixels
 // a side took a gigabyte and half a minute to render, and no field showed more than a
@@ -240,33 +199,85 @@ const GlyphCache::Rendered* keptGlyph(FT_Face face, const TextField::Resolved& f
   return &found->second;
 }
 
+// Keeps the glyph in the face's slot, loaded (and emboldened) for a code point, as that
+// code point's rendered glyph.
+const GlyphCache::Rendered& keepRendered(FT_Face face, const TextField::Resolved& f, int32_t codePoint, bool loaded) {
+  GlyphCache::Rendered glyph;
+  if (loaded && !tooLargeToRender(face->glyph) && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+      double(face->glyph->bitmap.width) * face->glyph->bitmap.rows <= kLargestGlyph) {
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    glyph.ok = true;
+    glyph.left = face->glyph->bitmap_left;
+    glyph.top = face->glyph->bitmap_top;
+    glyph.width = bm.width;
+    glyph.rows = bm.rows;
+    // Packed rows, in the order the field reads them.
+    glyph.pitch = static_cast<int32_t>(bm.width);
+    glyph.buffer.resize(static_cast<size_t>(bm.width) * bm.rows);
+    for (uint32_t row = 0; row < bm.rows; ++row)
+      std::copy_n(bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, bm.width,
+                  glyph.buffer.data() + static_cast<size_t>(row) * bm.width);
+  }
+  auto& kept = GlyphCache::of(face).rendered;
+  GlyphCache::Rendered& stored =
+      kept.emplace(GlyphCache::key(f, static_cast<uint32_t>(codePoint)), std::move(glyph)).first->second;
+  stored.pixels = stored.buffer.data();
+  return stored;
+}
+
+// A code point's glyph index and the glyph as loaded (and emboldened) for layout, whose
+// advance counts when it loaded.
+const GlyphCache::Loaded& loadedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint,
+                                      FT_UInt* index) {
+  GlyphCache& cache = GlyphCache::of(face);
+  GlyphCache::Ascii* row = cache.asciiOf(f, codePoint);
+  if (row && row->loaded) {
+    *index = row->index;
+    return *row->loaded;
+  }
+  *index = FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint));
+  auto [it, fresh] = cache.loaded.try_emplace(GlyphCache::key(f, *index));
+  GlyphCache::Loaded& glyph = it->second;
+  if (fresh && FT_Load_Glyph(face, *index, FT_LOAD_DEFAULT) == 0) {
+    if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
+    glyph.ok = true;
+    glyph.advanceX = face->glyph->advance.x;
+    // The same load renders the glyph drawn for the code point (loading runs the font's
+    // hinting, the costliest part): kept now, the field's first drawing of it needs no
+    // second load. Without a character map a code point loads as the glyph of that index,
+    // not the one found here.
+    if (face->charmap && codePoint >= 0x20 && !keptGlyph(face, f, codePoint)) keepRendered(face, f, codePoint, true);
+  }
+  if (row) {
+    row->index = *index;
+    row->loaded = &glyph;
+  }
+  return glyph;
+}
+
+// A code point's advance in the face (half the size without a face), after moving the
+// pen by the kerning between the previous code point and it.
+double advanceOf(FT_Face face, const TextField::Resolved& f, int32_t cp, int32_t previous, double& penX) {
+  if (!face) return f.size * 0.5;
+  FT_UInt index = 0;
+  const GlyphCache::Loaded& glyph = loadedGlyph(face, f, cp, &index);
+  if (f.kerning && previous && FT_HAS_KERNING(face)) {
+    FT_Vector k;
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(previous)), index, FT_KERNING_DEFAULT,
+                       &k) == 0) {
+      penX += k.x / 64.0;
+    }
+  }
+  return glyph.ok ? glyph.advanceX / 64.0 : f.size * 0.5;
+}
+
 // The glyph's coverage as rendered for a code point, kept on the face; null when it fails
 // to load or render, or is too large to have ink.
 const GlyphCache::Rendered* renderedGlyph(FT_Face face, const TextField::Resolved& f, int32_t codePoint) {
   if (const GlyphCache::Rendered* found = keptGlyph(face, f, codePoint)) return found->ok ? found : nullptr;
-  auto& kept = GlyphCache::of(face).rendered;
-  const uint64_t key = GlyphCache::key(f, static_cast<uint32_t>(codePoint));
-  GlyphCache::Rendered glyph;
-  if (FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_DEFAULT) == 0) {
-    if (f.bold) FT_GlyphSlot_Embolden(face->glyph);
-    if (!tooLargeToRender(face->glyph) && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
-        double(face->glyph->bitmap.width) * face->glyph->bitmap.rows <= kLargestGlyph) {
-      const FT_Bitmap& bm = face->glyph->bitmap;
-      glyph.ok = true;
-      glyph.left = face->glyph->bitmap_left;
-      glyph.top = face->glyph->bitmap_top;
-      glyph.width = bm.width;
-      glyph.rows = bm.rows;
-      // Packed rows, in the order the field reads them.
-      glyph.pitch = static_cast<int32_t>(bm.width);
-      glyph.buffer.resize(static_cast<size_t>(bm.width) * bm.rows);
-      for (uint32_t row = 0; row < bm.rows; ++row)
-        std::copy_n(bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, bm.width,
-                    glyph.buffer.data() + static_cast<size_t>(row) * bm.width);
-    }
-  }
-  GlyphCache::Rendered& stored = kept.emplace(key, std::move(glyph)).first->second;
-  stored.pixels = stored.buffer.data();
+  const bool loaded = FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_DEFAULT) == 0;
+  if (loaded && f.bold) FT_GlyphSlot_Embolden(face->glyph);
+  const GlyphCache::Rendered& stored = keepRendered(face, f, codePoint, loaded);
   return stored.ok ? &stored : nullptr;
 }
 

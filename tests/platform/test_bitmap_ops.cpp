@@ -435,6 +435,11 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
   for (int32_t y = 2; y < 10; ++y)
     for (int32_t x = 3; x < 37; ++x)
       if (next() % 3 == 0) wide->setPixel32(x, y, static_cast<int32_t>(randomPixel()));
+  // One with opaque strokes several pixels wide between softer pixels, as a text's ink is.
+  auto strokes = bitmap(40, 12);
+  for (int32_t y = 1; y < 11; ++y)
+    for (int32_t x = 2; x < 38; ++x)
+      strokes->setPixel32(x, y, static_cast<int32_t>((x + y) % 9 < 6 ? 0xFF000000u | colours[next() % 4] : randomPixel()));
 
   const DrawSettings settings[] = {
       {"plain", BlendMode::NORMAL, nullptr, true},
@@ -498,7 +503,7 @@ TEST(BitmapDraw, CopiesLaidInOnePassGiveThePixelsOfDrawingThemOneByOne) {
   const prism::cpu::PixelRegion regions[] = {{0, 0, 30, 14}, {8, 4, 21, 9}};
   for (const DrawSettings& s : settings) {
     for (const auto& [what, copies] : placements) {
-      for (const Bmp& source : {small, wide}) {
+      for (const Bmp& source : {small, wide, strokes}) {
         for (const prism::cpu::PixelRegion& region : regions) {
           for (const Laid& laid : laids) {
             prism::cpu::CopiesLaid how{laid.inColour, SIZE_MAX, laid.clearedFirst};

@@ -275,6 +275,34 @@ TEST(PrismTextField, GlyphsOfOneFaceAreKeptApartBySizeAndStyle) {
   for (size_t i = first.size(); i-- > 0;) EXPECT_EQ(pixelsOf(styles[i]), first[i]) << i;
 }
 
+TEST(PrismTextField, AGlyphFirstDrawnAfterItsLayoutShowsItsStyle) {
+  // The load that measures a glyph also renders it for drawing: that load must be the
+  // style's own (a bold outline grown), so one glyph at one place differs from the plain one.
+  struct Style {
+    const char* name;
+    bool bold, italic;
+  };
+  const Style styles[] = {{"bold", true, false}, {"italic", false, true}, {"bold italic", true, true}};
+  auto pixelsOf = [](bool bold, bool italic) {
+    auto f = field("l", 26);
+    f->width = f->height = 40;
+    f->defaultTextFormat->bold = bold;
+    f->defaultTextFormat->italic = italic;
+    return f->renderedPixels()->pixels();
+  };
+  auto inked = [](const std::vector<uint32_t>& px) {
+    return std::count_if(px.begin(), px.end(), [](uint32_t p) { return p != 0; });
+  };
+  const std::vector<uint32_t> plain = pixelsOf(false, false);
+  for (const Style& s : styles) {
+    const std::vector<uint32_t> styled = pixelsOf(s.bold, s.italic);
+    EXPECT_NE(styled, plain) << s.name;
+    if (s.bold) {
+      EXPECT_GT(inked(styled), inked(plain)) << s.name;
+    }
+  }
+}
+
 TEST(PrismTextField, AFieldChangedStepByStepLaysOutAndDrawsAsAFreshOne) {
   // A score line counting up (same width, one more digit, fewer), then other settings.
   struct Step {

@@ -740,6 +740,18 @@ void VxText::drawLaidOnce(bool sameGraphic) {
         const prism::cpu::PixelRegion reached = reachOfBox(placements, box, *target);
         if (!reached.empty()) regions.push_back(reached);
       }
+      // Neighbouring glyphs' reaches overlap by the border's spread: two are laid as one
+      // where their bounding box holds no more pixels than they do, sparing a pass and the
+      // shared pixels laid twice. A pixel laid anew comes out as it stands already.
+      for (size_t i = 0; i < regions.size(); ++i) {
+        for (size_t j = i + 1; j < regions.size(); ++j) {
+          const prism::cpu::PixelRegion both = regions[i].unite(regions[j]);
+          if (both.area() > regions[i].area() + regions[j].area()) continue;
+          regions[i] = both;
+          regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(j));
+          j = i;  // the grown region may now take one passed over
+        }
+      }
     }
   }
 
