@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/prism/ShaderFillCompare.h"
@@ -156,8 +157,11 @@ struct SetKey {
   size_t parameters = 0;
   uint32_t alpha = 0;  // the float's bits: a NaN or a signed zero is its own value
   bool linear = false, repeat = false, transform = false, colorTransform = false;
-  bool operator==(const SetKey&) const = default;
+  // Every byte is a field's, so the bytes compare as the fields do, in a few wide loads.
+  bool operator==(const SetKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
+static_assert(sizeof(SetKey) == 2 * sizeof(void*) + sizeof(size_t) + sizeof(uint32_t) + 4 * sizeof(bool));
+static_assert(std::has_unique_object_representations_v<SetKey>);
 
 // The key of a state whose set parameters are at `slots` (the flags, then the alpha).
 bool keyOf(const prism::ShaderFillState& state, const int32_t* slots, SetKey& key) {
