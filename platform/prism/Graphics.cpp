@@ -268,8 +268,7 @@ ShaderFillState::Parameter* captureParameters(ShaderFillState::Parameter* out,
 
 std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix) {
-  // Interned: the batches set these very texts, and equality tests the storage first.
-  static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
+  const rt::String &linear = linearFilterText(), &repeat = repeatWrapText();
   Shader& of = *shader;
   of.__initGL();
   auto state = freshState();
@@ -341,7 +340,7 @@ int32_t shaderSlotOf(const Shader& of, const ShaderParameterBase& p) {
 }
 
 bool sameShaderAndInputs(const ShaderFillState& state, const Shader& of) {
-  static const rt::String linear = rt::String::intern("linear"), repeat = rt::String::intern("repeat");
+  const rt::String &linear = linearFilterText(), &repeat = repeatWrapText();
   // A source set since is scanned again by the capture: its names may be others.
   if (state.shader.get() != &of || of.__glSourceDirty || state.matrix) return false;
   if (state.parameters.size() != of.__paramBool.size() + of.__paramInt.size() + of.__paramFloat.size()) return false;

@@ -34,6 +34,18 @@ inline const ShaderParameterBase* shaderParameterAt(const Shader& shader, int32_
 using HeldValuesCompare = std::optional<bool> (*)(const DeferredValues& values, const std::vector<float>& expected,
                                                   size_t sameGroups);
 
+// The texts an input's filter and wrap are read against (a capture takes "linear" and
+// "repeat" as flags). Interned: the batches set these very texts, and equality tests the
+// storage first.
+inline const rt::String& linearFilterText() {
+  static const rt::String text = rt::String::intern("linear");
+  return text;
+}
+inline const rt::String& repeatWrapText() {
+  static const rt::String text = rt::String::intern("repeat");
+  return text;
+}
+
 // What capturedAgainAt checks before the parameters: the state is the shader's, captured
 // of its sources as they are and without a matrix, with as many parameters, and the
 // shader's inputs (bitmaps, filters, wraps) read as the state's.

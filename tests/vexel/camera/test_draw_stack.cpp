@@ -145,6 +145,7 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
     bool smooth;
     int sameAs;  // the earlier fill whose state it records, -1 for none, -2 either
     rt::Ref<prism::ColorTransform> second;  // a second quad joining the batch, or none
+    bool mesh = false;  // drawn as triangles, which set the bitmap to repeat
   };
   std::vector<Draw> draws = {
       {"s", s, a, nullptr, false, -1, nullptr},
@@ -189,7 +190,18 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
   draws.push_back({"t at the newest alpha again", t, a, alphas.back(), false, newest, nullptr});
   draws.push_back({"s between", s, a, nullptr, false, -2, nullptr});
   draws.push_back({"t at the first of those alphas", t, a, alphas.front(), false, -2, nullptr});
+  // Quads leave the wrap a mesh set: s as at first differs from it in that alone.
+  draws.push_back({"s as a mesh at half alpha", s, a, half, false, -1, nullptr, true});
+  draws.push_back({"s as at first, but repeating", s, a, nullptr, false, -1, nullptr});
+  draws.push_back({"t as a mesh, the newest t before it at the first alpha", t, a, nullptr, false, -1, nullptr, true});
   for (size_t i = 0; i < std::size(draws); ++i) {
+    if (draws[i].mesh) {
+      const double x = double(i * 10);
+      camera->drawTriangles(draws[i].graphic, floats({x, 0, x + 4, 0, x, 4}), ints({0, 1, 2}),
+                            floats({0, 0, 1, 0, 0, 1}), nullptr, nullptr, std::nullopt, false, draws[i].smooth,
+                            draws[i].transform, draws[i].shader);
+      continue;
+    }
     camera->drawPixels(frameOf(draws[i].graphic), nullptr, at(double(i * 10), 0), draws[i].transform, std::nullopt,
                        draws[i].smooth, draws[i].shader);
     if (draws[i].second)
@@ -209,6 +221,7 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
   // the next capture of it.
   auto fresh = [] (const rt::Ref<Shader>& shader) {
     shader->bitmap->input = nullptr;
+    shader->bitmap->wrap = "clamp";
     shader->alpha->value = nullptr;
     shader->colorMultiplier->value = nullptr;
     shader->colorOffset->value = nullptr;
@@ -239,6 +252,7 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
       for (size_t k = 0; k < w.inputs.size(); ++k) {
         EXPECT_EQ(w.inputs[k].bitmap, o.inputs[k].bitmap) << d.what;
         EXPECT_EQ(w.inputs[k].linear, o.inputs[k].linear) << d.what;
+        EXPECT_EQ(w.inputs[k].repeat, o.inputs[k].repeat) << d.what;
       }
       ASSERT_EQ(w.parameters.size(), o.parameters.size()) << d.what;
       for (size_t k = 0; k < w.parameters.size(); ++k) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/prism/ShaderFillCompare.h"
@@ -146,6 +147,96 @@ Quick quickCompare(const prism::ShaderFillState& state, const VxGraphicsShader& 
   return Quick::Same;
 }
 
+// What a capture reads of what a batch sets, where all of it is plain: one input, the alpha
+// as one value of a per-vertex list, each flag a list of one. Taken of a kept state when it
+// is kept and of the shader at a find: with the same slots on both sides, the full
+// comparison finds the state is what a capture would give exactly when the two are equal.
+struct SetKey {
+  const void* shader = nullptr;
+  const void* bitmap = nullptr;
+  size_t parameters = 0;
+  uint32_t alpha = 0;  // the float's bits: a NaN or a signed zero is its own value
+  bool linear = false, repeat = false, transform = false, colorTransform = false;
+  // Every byte is a field's, so the bytes compare as the fields do, in a few wide loads.
+  bool operator==(const SetKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+static_assert(sizeof(SetKey) == 2 * sizeof(void*) + sizeof(size_t) + sizeof(uint32_t) + 4 * sizeof(bool));
+static_assert(std::has_unique_object_representations_v<SetKey>);
+
+// The key of a state whose set parameters are at `slots` (the flags, then the alpha).
+bool keyOf(const prism::ShaderFillState& state, const int32_t* slots, SetKey& key) {
+  if (state.matrix || state.inputs.size() != 1) return false;
+  const auto& parameters = state.parameters;
+  for (size_t k = 0; k < 3; ++k)
+    if (slots[k] < 0 || static_cast<size_t>(slots[k]) >= parameters.size()) return false;
+  const auto& alpha = parameters[static_cast<size_t>(slots[2])];
+  if (alpha.isUniform || std::clamp(alpha.length, 1, 4) != 1 || alpha.values.size() != 1) return false;
+  bool flags[2];
+  for (size_t k = 0; k < 2; ++k) {
+    const auto& flag = parameters[static_cast<size_t>(slots[k])];
+    if (!flag.isUniform || flag.values.size() != 1) return false;
+    // A flag the shader holds is read as 1 or 0, compared as those floats are.
+    if (flag.values[0] == 1.0f) {
+      flags[k] = true;
+    } else if (flag.values[0] == 0.0f) {
+      flags[k] = false;
+    } else {
+      return false;
+    }
+  }
+  const auto& input = state.inputs.front();
+  key.shader = state.shader.get();
+  key.bitmap = input.bitmap.get();
+  key.parameters = parameters.size();
+  std::memcpy(&key.alpha, alpha.values.data(), sizeof key.alpha);
+  key.linear = input.linear, key.repeat = input.repeat;
+  key.transform = flags[0], key.colorTransform = flags[1];
+  return true;
+}
+
+// Whether a text equals an interned one, as == finds, without the call where the storage
+// tells: two interned texts are equal only when they share it.
+bool sameText(const rt::String& text, const rt::String& interned) {
+  return text.isSameString(interned) || (!text.isInterned() && text == interned);
+}
+
+// The key a capture of the shader would have now, with its set parameters at `slots`.
+bool keyOf(const VxGraphicsShader& shader, const int32_t* slots, const HandedAlphas& alphas, SetKey& key) {
+  if (shader.__glSourceDirty || shader.__inputBitmapData.size() != 1 || !alphas.held || !alphas.oneGroup)
+    return false;
+  const prism::ShaderInput* input = shader.__inputBitmapData.front().get();
+  const prism::ShaderParameterBool* flags[2] = {shader.hasTransform.get(), shader.hasColorTransform.get()};
+  if (!input || !flags[0] || !flags[1] || !shader.alpha) return false;
+  // The slots hold these parameters, as shaderParameterAt would find: Bools come first,
+  // then Ints, then Floats.
+  const size_t bools = shader.__paramBool.size(), beforeFloats = bools + shader.__paramInt.size();
+  for (size_t k = 0; k < 2; ++k)
+    if (slots[k] < 0 || static_cast<size_t>(slots[k]) >= bools ||
+        shader.__paramBool[static_cast<size_t>(slots[k])].get() != flags[k])
+      return false;
+  const size_t alphaAt = static_cast<size_t>(slots[2]) - beforeFloats;
+  if (slots[2] < 0 || static_cast<size_t>(slots[2]) < beforeFloats || alphaAt >= shader.__paramFloat.size() ||
+      shader.__paramFloat[alphaAt] != shader.alpha)
+    return false;
+  bool values[2];
+  for (size_t k = 0; k < 2; ++k) {
+    // Read in place: the list's own reads check each index.
+    const rt::Array<bool>* list = flags[k]->value.get();
+    if (!list) return false;
+    const std::vector<bool>& bits = list->items();
+    if (bits.size() != 1) return false;
+    values[k] = bits.front();
+  }
+  key.shader = &shader;
+  key.bitmap = input->input.get();
+  key.parameters = beforeFloats + shader.__paramFloat.size();
+  std::memcpy(&key.alpha, alphas.group, sizeof key.alpha);
+  key.linear = sameText(input->filter, prism::linearFilterText());
+  key.repeat = sameText(input->wrap, prism::repeatWrapText());
+  key.transform = values[0], key.colorTransform = values[1];
+  return true;
+}
+
 // The states the fills of a walk recorded, the newest kKept of them. A frame of a batch a
 // note has several batches a lane, each the lane's shader at the same values, whose
 // capture costs far more than the comparison of what a batch sets.
@@ -161,6 +252,9 @@ struct WalkFills {
   // Beside each kept state, the slots its shader's set parameters had when it was kept.
   static constexpr size_t kSet = 5;
   int32_t slots[kKept][kSet] = {};
+  // Beside each kept state, its key, when it has one.
+  SetKey keys[kKept];
+  bool keyed[kKept] = {};
   // Batches of the walk that handed their shader colour values, when each kept state was
   // last known to hold its shader's: while none did since, those values are as they were.
   uint64_t colouredAt[kKept] = {};
@@ -182,11 +276,14 @@ struct WalkFills {
                shader.colorMultiplier.get(), shader.colorOffset.get()} {}
   };
 
-  // Whether the kept state at `at` is what a capture of the shader now would give.
+  // Whether the kept state at `at` is what a capture of the shader now would give; `now`
+  // is the shader's key (at its noted slots), when it has one.
   bool capturedAgainAt(size_t at, const VxGraphicsShader& shader, const SetParameters& set,
-                       const HandedAlphas& alphas) {
+                       const HandedAlphas& alphas, const SetKey* now) {
     const auto& state = kept[at];
     const size_t compared = colouredAt[at] == coloured ? 3 : 5;
+    if (compared == 3 && now && keyed[at] && std::equal(slots[at], slots[at] + 3, shader.walkNotes.slots))
+      return keys[at] == *now;
     if (compared == 3) {
       const Quick quick = quickCompare(*state, shader, slots[at], alphas);
       if (quick != Quick::Unknown) return quick == Quick::Same;
@@ -205,9 +302,11 @@ struct WalkFills {
     if (!isKept(keep)) return nullptr;
     const SetParameters set(shader);
     const HandedAlphas alphas = handed(corners);
+    SetKey key;
+    const SetKey* now = shader.walkNotes.slotsKnown && keyOf(shader, shader.walkNotes.slots, alphas, key) ? &key : nullptr;
     // Each step goes to an older keep, so the walk ends at the first one let go.
     for (; isKept(keep); keep = olderSame[at(keep)])
-      if (capturedAgainAt(at(keep), shader, set, alphas)) return &kept[at(keep)];
+      if (capturedAgainAt(at(keep), shader, set, alphas, now)) return &kept[at(keep)];
     return nullptr;
   }
   void keep(const std::shared_ptr<const prism::ShaderFillState>& state, VxGraphicsShader& shader) {
@@ -224,6 +323,7 @@ struct WalkFills {
     }
     const size_t to = at(++keeps);
     std::copy(notes.slots, notes.slots + kSet, slots[to]);
+    keyed[to] = keyOf(*state, slots[to], keys[to]);
     kept[to] = state;
     olderSame[to] = notes.newestKept;
     notes.newestKept = keeps;
@@ -249,7 +349,10 @@ VxDrawBaseItem::StackWalk::~StackWalk() {
 namespace {
 // setParameterValue's test inline: every batch sets both flags, mostly to what they hold.
 [[gnu::always_inline]] inline void setFlag(const rt::Ref<prism::ShaderParameterBool>& parameter, bool value) {
-  if (parameter && parameter->value && !parameter->value->empty() && parameter->value->get(0) == value) return;
+  if (const prism::ShaderParameterBool* p = parameter.get(); p && p->value) {
+    const std::vector<bool>& bits = p->value->items();
+    if (!bits.empty() && bits.front() == value) return;
+  }
   VxDrawBaseItem::setParameterValue(parameter, value);
 }
 }  // namespace
@@ -262,39 +365,41 @@ void VxDrawBaseItem::setParameterValue(const rt::Ref<prism::ShaderParameterBool>
   parameter->value->set(0, value);
 }
 
-rt::Ref<VxGraphicsShader> VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera>& camera,
-                                                         rt::Ref<VxGraphicsShader> shader, const CornerAlphas& alphas,
-                                                         const CornerColors& colorMultipliers,
-                                                         const CornerColors& colorOffsets, bool repeat) {
+VxGraphicsShader& VxDrawBaseItem::beginShaderFill(const rt::Ref<VxCamera>& camera,
+                                                 const rt::Ref<VxGraphicsShader>& own, const CornerAlphas& alphas,
+                                                 const CornerColors& colorMultipliers,
+                                                 const CornerColors& colorOffsets, bool repeat) {
   // Every batch of every frame writes these: interned, the texts are neither made nor counted.
-  static const rt::String linear = rt::String::intern("linear"), nearest = rt::String::intern("nearest"),
-                          repeated = rt::String::intern("repeat");
-  if (!shader) shader = graphics->shader;
+  const rt::String &linear = prism::linearFilterText(), &repeated = prism::repeatWrapText();
+  static const rt::String nearest = rt::String::intern("nearest");
+  // The item's own shader, else its graphic's: either is held by the item throughout, so
+  // it is used where it is, not counted up and down.
+  VxGraphicsShader& shader = own ? *own : *graphics->shader;
   // Mostly what the batch before of this shader set: then nothing is counted up and down.
-  prism::ShaderInput& input = *shader->bitmap;
+  prism::ShaderInput& input = *shader.bitmap;
   if (input.input != graphics->bitmap) input.input = graphics->bitmap;
   const rt::String& filter = camera->antialiasing || antialiasing ? linear : nearest;
   if (!input.filter.isSameString(filter)) input.filter = filter;
   if (repeat && !input.wrap.isSameString(repeated)) input.wrap = repeated;
   // Lists no one read go with their runs held back: the capture converts those in place.
-  alphas.handTo(shader->alpha->value);
+  alphas.handTo(shader.alpha->value);
   const bool transformed = colored || hasColorOffsets;
   if (transformed) {
-    colorMultipliers.handTo(shader->colorMultiplier->value);
-    colorOffsets.handTo(shader->colorOffset->value);
+    colorMultipliers.handTo(shader.colorMultiplier->value);
+    colorOffsets.handTo(shader.colorOffset->value);
   }
-  setFlag(shader->hasTransform, true);
-  setFlag(shader->hasColorTransform, transformed);
+  setFlag(shader.hasTransform, true);
+  setFlag(shader.hasColorTransform, transformed);
   const auto& g = camera->canvas->graphics();
   g->overrideBlendMode(blend);
   WalkFills& fills = walkFills;
   if (transformed) ++fills.coloured;
   if (fills.walks == 0) {
-    g->beginShaderFill(shader, nullptr);
-  } else if (const auto* same = fills.find(*shader, alphas)) {
+    g->beginShaderFill(rt::Ref<prism::Shader>(&shader), nullptr);
+  } else if (const auto* same = fills.find(shader, alphas)) {
     g->beginShaderFill(*same);
   } else {
-    fills.keep(g->beginShaderFill(shader, nullptr), *shader);
+    fills.keep(g->beginShaderFill(rt::Ref<prism::Shader>(&shader), nullptr), shader);
   }
   return shader;
 }

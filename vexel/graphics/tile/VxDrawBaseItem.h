@@ -78,11 +78,11 @@ class VxDrawBaseItem : public rt::Object {
   };
 
  protected:
-  // Points the shader (the item's own or the graphic's) at this batch's texture and
-  // per-vertex values and starts its fill on the camera's canvas.
-  rt::Ref<VxGraphicsShader> beginShaderFill(const rt::Ref<VxCamera>& camera, rt::Ref<VxGraphicsShader> shader,
-                                            const CornerAlphas& alphas, const CornerColors& colorMultipliers,
-                                            const CornerColors& colorOffsets, bool repeat);
+  // Points the shader (`own`, else the graphic's) at this batch's texture and per-vertex
+  // values, starts its fill on the camera's canvas, and gives the shader filled.
+  VxGraphicsShader& beginShaderFill(const rt::Ref<VxCamera>& camera, const rt::Ref<VxGraphicsShader>& own,
+                                    const CornerAlphas& alphas, const CornerColors& colorMultipliers,
+                                    const CornerColors& colorOffsets, bool repeat);
   // Appends the per-vertex colour-transform values of `corners` vertices. Inline: with a
   // quad's four corners it folds into the quad's own append.
   [[gnu::always_inline]] void appendCorners(int32_t corners, const prism::ColorTransform* t, CornerAlphas& alphas,

@@ -70,11 +70,11 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   if (direct ? quads_ == 0 : rects->empty()) return;
   if (!shader && !graphics->shader)
     rt::throwError("Attempted to render an invalid VxDrawItem, did you destroy a cached sprite?");
-  const auto filled = beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
+  const VxGraphicsShader& filled = beginShaderFill(camera, shader, alphas, colorMultipliers, colorOffsets, false);
   const auto& g = camera->canvas->graphics();
   if (direct) {
     // The quads land where their matrices say only through the batch's own vertex program.
-    const prism::QuadsCover& cover = filled->placesVerticesPlainly() ? cover_ : kEverywhere;
+    const prism::QuadsCover& cover = filled.placesVerticesPlainly() ? cover_ : kEverywhere;
     g->drawQuads(rects.shareHeldRuns(), transforms.shareHeldRuns(), cover);
   } else {
     g->drawQuads(rects, nullptr, transforms);
