@@ -754,12 +754,13 @@ void VxSprite::prefetchForPass() const {
     __builtin_prefetch(&a->get_curAnim());
   }
   // A hint: a frame still to be made is not made for it. The draw reads its flips, kind,
-  // graphic and matrix.
+  // graphic and matrix; its kind lies between the flips and the matrix, less than a line
+  // apart, so on the line of one of them.
   const VxFrame* f = _ownFrame.get();
   askAt<0>(f);
   askAt<kFrameFlipY>(f);
   askAt<kFrameTileMatrix>(f);
-  askAt<kFrameType>(f);
+  static_assert(kFrameFlipY <= kFrameType && kFrameType <= kFrameTileMatrix && kFrameTileMatrix - kFrameFlipY < 64);
 }
 
 bool VxSprite::isSimpleRender(const rt::Ref<VxCamera>& camera) {
