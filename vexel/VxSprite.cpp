@@ -671,14 +671,22 @@ struct Placement {
 }  // namespace
 
 void VxSprite::draw() {
-  if (lacksDrawableFrame(*this, shownFrame())) checkEmptyFrame();
+  // Once shownFrame() has made a frame that was due, only a step that may set another (the
+  // empty frame's replacement, calcFrame) leaves one due again: it is asked after those.
+  if (lacksDrawableFrame(*this, shownFrame())) {
+    checkEmptyFrame();
+    shownFrame();
+  }
   if (alpha == 0) return;
-  if (shownFrame()->type == VxFrameKind::EMPTY) return;
+  if (_ownFrame->type == VxFrameKind::EMPTY) return;
   // A plain sprite drawn by tile rendering without frame pixels has nothing to work out:
   // its calcFrame would test the frame just tested and return.
   const bool framePixelsDue = !_drawsAsPlainSprite || !VxG::renderTile || useFramePixels;
-  if (dirty && framePixelsDue) calcFrame(useFramePixels);
-  const FrameRef& working = shownFrame();
+  if (dirty && framePixelsDue) {
+    calcFrame(useFramePixels);
+    shownFrame();
+  }
+  const FrameRef& working = _ownFrame;
   // Each copy of a counted reference is a locked instruction, which waits for every
   // memory access in flight: over thousands of sprites the walk would run at memory's
   // latency. The list and its cameras are read in place (a sprite's cameras follow the
