@@ -257,7 +257,10 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::BitmapData* pixels, 
   const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = f.parent.lock());
   const QuadBatchKey key{graphic.get(), hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing,
                          shader.get()};
-  if (!newestBatchMatches(key)) newQuadBatch(graphic, key, shader);
+  // Neighbouring draws differ most often in their shader (notes colour each lane with its
+  // own): a newest batch of another shader matches no key, so the rest is not compared.
+  if ((_headTiles && _headTiles->shader.get() != key.shader) || !newestBatchMatches(key))
+    newQuadBatch(graphic, key, shader);
   _headTiles->appendQuad(*f.frame, matrix, transform);
 }
 

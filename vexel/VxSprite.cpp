@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -669,14 +671,22 @@ struct Placement {
 }  // namespace
 
 void VxSprite::draw() {
-  if (lacksDrawableFrame(*this, shownFrame())) checkEmptyFrame();
+  // Once shownFrame() has made a frame that was due, only a step that may set another (the
+  // empty frame's replacement, calcFrame) leaves one due again: it is asked after those.
+  if (lacksDrawableFrame(*this, shownFrame())) {
+    checkEmptyFrame();
+    shownFrame();
+  }
   if (alpha == 0) return;
-  if (shownFrame()->type == VxFrameKind::EMPTY) return;
+  if (_ownFrame->type == VxFrameKind::EMPTY) return;
   // A plain sprite drawn by tile rendering without frame pixels has nothing to work out:
   // its calcFrame would test the frame just tested and return.
   const bool framePixelsDue = !_drawsAsPlainSprite || !VxG::renderTile || useFramePixels;
-  if (dirty && framePixelsDue) calcFrame(useFramePixels);
-  const FrameRef& working = shownFrame();
+  if (dirty && framePixelsDue) {
+    calcFrame(useFramePixels);
+    shownFrame();
+  }
+  const FrameRef& working = _ownFrame;
   // Each copy of a counted reference is a locked instruction, which waits for every
   // memory access in flight: over thousands of sprites the walk would run at memory's
   // latency. The list and its cameras are read in place (a sprite's cameras follow the
@@ -706,46 +716,59 @@ void VxSprite::draw() {
   }
 }
 
+namespace {
+// A prefetch never faults, so a field of an object that may be missing is asked for at its
+// address as a number, with no test: a missing object's lands in the first page, which the
+// processor drops. The offsets of these plain fields are the compiler's own layout.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <size_t Offset>
+[[gnu::always_inline]] inline void askAt(const void* object) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(object) + Offset));
+}
+constexpr size_t kPointY = offsetof(VxBasePoint, y);
+constexpr size_t kRedMultiplier = offsetof(prism::ColorTransform, redMultiplier);
+constexpr size_t kAlphaOffset = offsetof(prism::ColorTransform, alphaOffset);
+constexpr size_t kRectX = offsetof(VxRect, x);
+constexpr size_t kRectHeight = offsetof(VxRect, height);
+constexpr size_t kFrameFlipY = offsetof(VxFrame, flipY);
+constexpr size_t kFrameTileMatrix = offsetof(VxFrame, tileMatrix);
+constexpr size_t kFrameType = offsetof(VxFrame, type);
+#pragma GCC diagnostic pop
+}  // namespace
+
 void VxSprite::prefetchForPass() const {
-  auto ask = [](const void* p) {
-    if (p) __builtin_prefetch(p);
-  };
   // The lines of the fields read, not the objects' starts: a small object that starts near
   // the end of a line keeps its fields on the next one.
-  auto coordinates = [&](const math::VxPoint& p) {
-    if (const auto* q = p.ptr()) ask(&q->y);
-  };
   // Never null: a part a draw did not read is the sprite itself. Unrolled: as a loop the
   // four cost three times the instructions.
   __builtin_prefetch(_passParts[0]);
   __builtin_prefetch(_passParts[1]);
   __builtin_prefetch(_passParts[2]);
   __builtin_prefetch(_passParts[3]);
-  coordinates(last);
-  coordinates(origin);
-  coordinates(offset);
-  coordinates(scale);
-  coordinates(scrollFactor);
-  if (const auto* t = colorTransform.get()) {
-    ask(&t->redMultiplier);
-    ask(&t->alphaOffset);
-  }
-  if (const auto* r = _rect.get()) {
-    ask(&r->x);
-    ask(&r->height);
-  }
+  askAt<kPointY>(last.ptr());
+  askAt<kPointY>(origin.ptr());
+  askAt<kPointY>(offset.ptr());
+  askAt<kPointY>(scale.ptr());
+  askAt<kPointY>(scrollFactor.ptr());
+  const prism::ColorTransform* t = colorTransform.get();
+  askAt<kRedMultiplier>(t);
+  askAt<kAlphaOffset>(t);
+  const VxRect* r = _rect.get();
+  askAt<kRectX>(r);
+  askAt<kRectHeight>(r);
   if (const auto* a = animation.get()) {
-    ask(a);
-    ask(&a->get_curAnim());
+    __builtin_prefetch(a);
+    __builtin_prefetch(&a->get_curAnim());
   }
   // A hint: a frame still to be made is not made for it. The draw reads its flips, kind,
-  // graphic and matrix.
-  if (const auto* f = _ownFrame.get()) {
-    ask(f);
-    ask(&f->flipY);
-    ask(&f->tileMatrix);
-    ask(&f->type);
-  }
+  // graphic and matrix; its kind lies between the flips and the matrix, less than a line
+  // apart, so on the line of one of them.
+  const VxFrame* f = _ownFrame.get();
+  askAt<0>(f);
+  askAt<kFrameFlipY>(f);
+  askAt<kFrameTileMatrix>(f);
+  static_assert(kFrameFlipY <= kFrameType && kFrameType <= kFrameTileMatrix && kFrameTileMatrix - kFrameFlipY < 64);
 }
 
 bool VxSprite::isSimpleRender(const rt::Ref<VxCamera>& camera) {
