@@ -493,9 +493,13 @@ namespace {
 }
 
 // Each kind of pass keeps the groups it is inside of on a path of its thread (a member's
-// own update or draw goes on the pass the group began).
-rt::WalkPath& updatePath() { return rt::threadWalk<"VxGroup.update">(); }
-rt::WalkPath& drawPath() { return rt::threadWalk<"VxGroup.draw">(); }
+// own update or draw goes on the pass the group began). The two of every frame sit in the
+// thread's static block: the libraries are linked, never opened at run time, and a path
+// found through the dynamic model cost a call into the loader at every member.
+[[gnu::tls_model("initial-exec")]] thread_local rt::WalkPath updateWalk("VxGroup.update");
+[[gnu::tls_model("initial-exec")]] thread_local rt::WalkPath drawWalk("VxGroup.draw");
+rt::WalkPath& updatePath() { return updateWalk; }
+rt::WalkPath& drawPath() { return drawWalk; }
 rt::WalkPath& killPath() { return rt::threadWalk<"VxGroup.killMembers">(); }
 rt::WalkPath& revivePath() { return rt::threadWalk<"VxGroup.reviveMembers">(); }
 rt::WalkPath& destroyPath() { return rt::threadWalk<"VxGroup.destroy">(); }
