@@ -112,9 +112,19 @@ bool refusedAsNesting(const rt::Ref<VxBasic>& object, const VxTypedGroup* group)
 // A destroyed group has no slots to search: the null-object error, as for every other
 // operation but remove.
 int32_t VxTypedGroup::indexOf(const VxBasic* object) const {
-  auto& slots = members->items();
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].get() == object) return static_cast<int32_t>(i);
+  const auto& slots = members->items();
+  const rt::Ref<VxBasic>* at = slots.data();
+  const size_t count = slots.size();
+  size_t i = 0;
+  // Four slots a test, then the first of them: every note spawned or taken out searches
+  // the note group's couple of hundred.
+  for (; i + 4 <= count; i += 4) {
+    if ((at[i].get() == object) | (at[i + 1].get() == object) | (at[i + 2].get() == object) |
+        (at[i + 3].get() == object))
+      break;
+  }
+  for (; i < count; ++i)
+    if (at[i].get() == object) return static_cast<int32_t>(i);
   return -1;
 }
 
