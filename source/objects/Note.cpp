@@ -610,6 +610,23 @@ struct DirectionTurn {
   }
 };
 DirectionTurn lastTurn;
+
+// Whether the stage's look is pixel art, worked out again only when the look is another
+// text: every down-scroll sustain piece asks it every frame. The look kept holds its text,
+// so an equal one gives the same answer; a null look still reaches the throwing read.
+struct StageLook {
+  rt::String seen;
+  bool pixel = false;
+  bool isPixel() {
+    const rt::String& ui = PlayRun::stageUI;
+    if (ui.isNull() || !(ui == seen)) {
+      pixel = PlayRun::isPixelStage();
+      seen = ui;
+    }
+    return pixel;
+  }
+};
+StageLook stageLook;
 }  // namespace
 
 void Note::followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet, double songSpeed) {
@@ -629,7 +646,7 @@ void Note::followStrumNote(const rt::Ref<StrumNote>& myStrum, double fakeCrochet
   if (copyY) {
     set_y(strumY + offsetY + correctionOffset + lastTurn.sin * distance);
     if (myStrum->downScroll && isSustainNote) {
-      if (PlayRun::isPixelStage()) set_y(y - PlayRun::daPixelZoom * 9.5);
+      if (stageLook.isPixel()) set_y(y - PlayRun::daPixelZoom * 9.5);
       set_y(y - (frameHeight * scale->y - swagWidth * 0.5));
     }
   }

@@ -135,9 +135,14 @@ void PlayState::update(double elapsed) {
         if (startedCountdown) {
           // The chart's first tempo, not the current one.
           const double fakeCrochet = 60 / chartTempo() * 1000;
-          notes->forEachAliveDo([this, fakeCrochet](const rt::Ref<vexel::VxBasic>& member) {
-            if (auto note = rt::castExactFirst<Note>(member)) noteStep(note, fakeCrochet);
-          });
+          // The walk in one body: its step to the next slot, left out of line, cost a call
+          // for every note of every frame.
+          auto pass = [this, fakeCrochet]() __attribute__((flatten)) {
+            notes->forEachAliveDo([this, fakeCrochet](const rt::Ref<vexel::VxBasic>& member) {
+              if (auto note = rt::castExactFirst<Note>(member)) noteStep(note, fakeCrochet);
+            });
+          };
+          pass();
         } else {
           notes->forEachAliveDo([](const rt::Ref<vexel::VxBasic>& member) {
             if (auto* note = rt::castExactFirst<Note>(member.get())) {

@@ -2,6 +2,7 @@
 // queue, beats and the characters' dancing.
 #include <cmath>
 
+#include "runtime/ExactCast.h"
 #include "runtime/Function.h"
 #include "runtime/Num.h"
 #include "runtime/StringTools.h"
@@ -40,6 +41,15 @@ CountdownImages countdownImages(const rt::String& ui) {
   if (ui == "normal") return {"ready", "set", "go"};
   if (ui == "pixel") return {ui + "UI/ready-pixel", ui + "UI/set-pixel", ui + "UI/date-pixel"};
   return {ui + "UI/ready", ui + "UI/set", ui + "UI/go"};
+}
+
+// laneStrum's answer, with the receptor counted once: through the slot's own copy it was
+// counted up and down twice, for every note of every frame.
+rt::Ref<objects::StrumNote> strumOfLane(const rt::Ref<PlayState::Group>& side, int32_t lane) {
+  if (!side) return nullptr;
+  const auto& slots = *side->members;
+  if (lane < 0 || lane >= slots.length()) return nullptr;
+  return rt::Ref<objects::StrumNote>(rt::castExactFirst<objects::StrumNote>(slots[static_cast<size_t>(lane)].get()));
 }
 
 }  // namespace
@@ -188,7 +198,7 @@ void PlayState::decodeCountdownAhead() {
 void PlayState::noteStep(const rt::Ref<Note>& note, double fakeCrochet) {
   // A lane without a receptor (a script's: the chart's lanes all have one) skips following
   // and clipping; the hit and the kill check still run.
-  const auto strum = laneStrum(note->mustPress ? playerStrums : opponentStrums, note->noteData);
+  const auto strum = strumOfLane(note->mustPress ? playerStrums : opponentStrums, note->noteData);
   if (strum) note->followStrumNote(strum, fakeCrochet, songSpeed / playbackRate);
   if (note->mustPress) {
     if (cpuControlled && !note->blockHit && note->canBeHit &&

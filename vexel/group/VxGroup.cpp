@@ -112,9 +112,19 @@ bool refusedAsNesting(const rt::Ref<VxBasic>& object, const VxTypedGroup* group)
 // A destroyed group has no slots to search: the null-object error, as for every other
 // operation but remove.
 int32_t VxTypedGroup::indexOf(const VxBasic* object) const {
-  auto& slots = members->items();
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].get() == object) return static_cast<int32_t>(i);
+  const auto& slots = members->items();
+  const rt::Ref<VxBasic>* at = slots.data();
+  const size_t count = slots.size();
+  size_t i = 0;
+  // Four slots a test, then the first of them: every note spawned or taken out searches
+  // the note group's couple of hundred.
+  for (; i + 4 <= count; i += 4) {
+    if ((at[i].get() == object) | (at[i + 1].get() == object) | (at[i + 2].get() == object) |
+        (at[i + 3].get() == object))
+      break;
+  }
+  for (; i < count; ++i)
+    if (at[i].get() == object) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -493,9 +503,13 @@ namespace {
 }
 
 // Each kind of pass keeps the groups it is inside of on a path of its thread (a member's
-// own update or draw goes on the pass the group began).
-rt::WalkPath& updatePath() { return rt::threadWalk<"VxGroup.update">(); }
-rt::WalkPath& drawPath() { return rt::threadWalk<"VxGroup.draw">(); }
+// own update or draw goes on the pass the group began). The two of every frame sit in the
+// thread's static block: the libraries are linked, never opened at run time, and a path
+// found through the dynamic model cost a call into the loader at every member.
+[[gnu::tls_model("initial-exec")]] thread_local rt::WalkPath updateWalk("VxGroup.update");
+[[gnu::tls_model("initial-exec")]] thread_local rt::WalkPath drawWalk("VxGroup.draw");
+rt::WalkPath& updatePath() { return updateWalk; }
+rt::WalkPath& drawPath() { return drawWalk; }
 rt::WalkPath& killPath() { return rt::threadWalk<"VxGroup.killMembers">(); }
 rt::WalkPath& revivePath() { return rt::threadWalk<"VxGroup.reviveMembers">(); }
 rt::WalkPath& destroyPath() { return rt::threadWalk<"VxGroup.destroy">(); }

@@ -557,6 +557,13 @@ TEST_F(NoteTest, NotesTravelAlongTheirReceptorBySpeedAndTimeLeft) {
   PlayState::stageUI = "pixel";
   piece->followStrumNote(strum, 600, 1);
   EXPECT_NEAR(piece->y, 50 - 450 - PlayState::daPixelZoom * 9.5 - (piece->frameHeight * piece->scale->y - 56), 1e-9);
+  // The look is the one of that moment: changed back, or to another look ending in -pixel.
+  for (auto [look, lifted] : {std::pair{"normal", false}, {"school-pixel", true}, {"pixelated", false}}) {
+    PlayState::stageUI = look;
+    piece->followStrumNote(strum, 600, 1);
+    const double lift = lifted ? PlayState::daPixelZoom * 9.5 : 0;
+    EXPECT_NEAR(piece->y, 50 - 450 - lift - (piece->frameHeight * piece->scale->y - 56), 1e-9) << look;
+  }
   note->copyY = true;
   note->followStrumNote(strum, 600, 1);
   EXPECT_NEAR(note->y, 50 - 450, 1e-9);

@@ -2,6 +2,7 @@
 // lanes from keys, and beats with the characters' dancing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,42 @@ TEST_F(SongRun, ANoteOfALaneWithoutAReceptorStillRunsItsKillCheck) {
   auto note = spawn(100, -1, true);
   frameAt(100 + game->noteKillOffset + 1);
   EXPECT_FALSE(spawned(note));
+}
+
+TEST_F(SongRun, ANoteFollowsWhatItsLaneOfTheReceptorGroupHoldsThatFrame) {
+  using Strums = rt::Array<rt::Ref<vexel::VxBasic>>;
+  struct Case {
+    const char* what;
+    int32_t lane;
+    // Changes the player's receptors; gives the receptor the note should follow, or none.
+    std::function<rt::Ref<vexel::VxSprite>(Strums&)> arrange;
+  };
+  const Case cases[] = {
+      {"its receptor", 2, [](Strums& s) { return rt::dynamicCast<vexel::VxSprite>(s.get(2)); }},
+      {"a plain sprite in the receptor's place", 1,
+       [](Strums& s) {
+         s.set(1, rt::make<vexel::VxSprite>(40, 0));
+         return rt::Ref<vexel::VxSprite>();
+       }},
+      {"a lane past the receptors", 4, [](Strums&) { return rt::Ref<vexel::VxSprite>(); }},
+      // The list read from its new front: the lane-1 receptor now stands at 0.
+      {"the first receptor shifted out", 0,
+       [](Strums& s) {
+         s.shift();
+         return rt::dynamicCast<vexel::VxSprite>(s.get(0));
+       }},
+  };
+  for (const Case& c : cases) {
+    play();
+    Strums& strums = *game->playerStrums->members;
+    ASSERT_EQ(strums.length(), 4) << c.what;
+    const rt::Ref<vexel::VxSprite> followed = c.arrange(strums);
+    auto note = spawn(1000, c.lane, true);
+    note->x = -12345;
+    frameAt(1000);  // at its time the note stands on its receptor's line
+    if (followed) EXPECT_DOUBLE_EQ(note->x, followed->x + note->offsetX) << c.what;
+    else EXPECT_EQ(note->x, -12345) << c.what;
+  }
 }
 
 TEST_F(SongRun, DueEventsFireInQueueOrderEachWithEmptyTextsForMissingValues) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vexel/VxCamera.h"
 #include "vexel/group/VxContainer.h"
@@ -92,6 +93,25 @@ TEST(Groups, SlotsFillBeforeTheArrayGrows) {
   g->remove(c, true);
   EXPECT_EQ(g->length, 1);
   EXPECT_EQ(g->members->get(0), b);
+}
+
+TEST(Groups, AMemberIsFoundAtItsFirstPlace) {
+  vxtest::game();
+  auto g = rt::make<VxTypedGroup>();
+  std::vector<rt::Ref<VxBasic>> made;
+  for (int i = 0; i < 11; ++i) g->add(made.emplace_back(basic()));
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(g->indexOf(made[i].get()), i) << i;
+  EXPECT_EQ(g->indexOf(basic().get()), -1);
+  // Written into the array again by a script: its first place, in a later four or its own.
+  g->members->set(9, made[6]);
+  EXPECT_EQ(g->indexOf(made[6].get()), 6);
+  g->members->set(5, made[6]);
+  EXPECT_EQ(g->indexOf(made[6].get()), 5);
+  g->members->set(4, made[6]);
+  EXPECT_EQ(g->indexOf(made[6].get()), 4);
+  g->members->set(10, made[0]);
+  EXPECT_EQ(g->indexOf(made[0].get()), 0);
+  EXPECT_EQ(g->indexOf(made[9].get()), -1);
 }
 
 TEST(Groups, LimitedGroupsRefuseWhenFullRecycleInRotationAndTrim) {
