@@ -95,7 +95,21 @@ void VxAnimation::notifyFinished() {
   if (auto controller = owner()) controller->fireFinishCallback(name);
 }
 
-int32_t VxAnimation::set_curFrame(int32_t frame) {
+// set_curIndex's work, with the common case taken here: the current animation of a
+// controller with no frame callback shows its frame on the sprite read in place, without
+// the controller looking again at what was just looked at.
+[[gnu::always_inline]] inline void VxAnimation::showIndex(int32_t index) {
+  VxAnimationController* inPlace = const_cast<VxAnimationController*>(parent.peek());
+  if (!inPlace || !inPlace->callback.isNull()) {
+    set_curIndex(index);
+    return;
+  }
+  curIndex = index;
+  if (inPlace->_curAnim.get() == this) inPlace->showInPlace(index);
+}
+
+// Inlined in each step of update.
+[[gnu::always_inline]] inline void VxAnimation::moveTo(int32_t frame) {
   const int32_t count = get_numFrames();
   int32_t last = count - 1;
   int32_t adjusted = reversed ? last - frame : frame;
@@ -109,8 +123,12 @@ int32_t VxAnimation::set_curFrame(int32_t frame) {
   } else {
     curFrame = randomPosition();
   }
-  set_curIndex(curFrame >= 0 && curFrame < count ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0);
+  showIndex(curFrame >= 0 && curFrame < count ? (*frames.peek())[static_cast<size_t>(curFrame)] : 0);
   if (finished) notifyFinished();
+}
+
+int32_t VxAnimation::set_curFrame(int32_t frame) {
+  moveTo(frame);
   return frame;
 }
 
@@ -142,7 +160,7 @@ void VxAnimation::update(double elapsed) {
     else if (looped) next = curFrame == last ? loopPoint : curFrame + 1;
     else next = curFrame + 1;
     const int32_t shown = curFrame;
-    set_curFrame(next);
+    moveTo(next);
     // A frame callback may have destroyed the animation (its controller's animations cleared).
     if (finished || !parent.peek()) break;
     // A one-frame loop shows its frame again many times a second: with no frame callback

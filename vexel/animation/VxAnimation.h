@@ -10,7 +10,8 @@
 
 namespace vexel::animation {
 
-class VxAnimation : public VxBaseAnimation {
+// Final: a step does set_curIndex's work itself, which holds while nothing overrides it.
+class VxAnimation final : public VxBaseAnimation {
   RT_CLASS(VxAnimation, VxBaseAnimation, "vexel.animation.VxAnimation")
  public:
   using Ref = rt::Ref<VxAnimation>;
@@ -66,6 +67,8 @@ class VxAnimation : public VxBaseAnimation {
   const rt::Ref<rt::ElementCheck>& frameCheck();
   int32_t randomPosition() const;
   double currentFrameDuration() const;
+  void moveTo(int32_t frame);
+  void showIndex(int32_t index);
   void notifyFinished();
 };
 

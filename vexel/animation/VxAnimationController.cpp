@@ -337,9 +337,11 @@ VxAnimation::Ref VxAnimationController::set_curAnim(VxAnimation::Ref anim) {
   // With frames counted the list is there and r below its end; a negative r shows none.
   s->set_frame(r >= 0 ? (*frames->frames)[static_cast<size_t>(r)] : FrameRef());
   frameIndex = r;
-  fireCallback();
+  if (!callback.isNull()) fireCallback();
   return frameIndex;
 }
+
+void VxAnimationController::showInPlace(int32_t index) { showFrameIndex(spriteInPlace(), index); }
 
 int32_t VxAnimationController::set_frameIndex(int32_t index) {
   // Showing a frame runs no script: only the frame callback can let the sprite go, so

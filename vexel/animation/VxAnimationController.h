@@ -111,6 +111,8 @@ class VxAnimationController : public rt::Object, public util::IVxDestroyable {
   const VxAnimation::Ref& get_curAnim() const { return _curAnim; }
   VxAnimation::Ref set_curAnim(VxAnimation::Ref anim);
   int32_t set_frameIndex(int32_t index);
+  // set_frameIndex with no frame callback set, the sprite read in place (see there).
+  void showInPlace(int32_t index);
   rt::String get_frameName() const;
   rt::String set_frameName(rt::String value);
   rt::String get_name() const { return _curAnim ? _curAnim->name : rt::String(); }

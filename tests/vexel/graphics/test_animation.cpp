@@ -331,6 +331,41 @@ TEST_F(AnimationTest, SettingThePositionDirectly) {
   EXPECT_LE(loop->curFrame, 3);
 }
 
+// A position set on an animation picks its frame index; the frame reaches the sprite only
+// while the animation is its controller's current one, with a frame callback or without,
+// and an animation whose controller is gone keeps the index alone.
+TEST_F(AnimationTest, APositionShowsItsFrameOnlyFromTheCurrentAnimation) {
+  struct Case { const char* how; bool callback; bool current; bool controllerGone; };
+  for (const Case& k : {Case{"current", false, true, false}, Case{"current, with a callback", true, true, false},
+                        Case{"not current", false, false, false},
+                        Case{"not current, with a callback", true, false, false},
+                        Case{"controller gone", false, true, true}}) {
+    auto sprite = spriteOf(4);
+    auto& c = *sprite->animation;
+    c.add("shown", ints({3, 2, 1, 0}), 10);
+    c.add("other", ints({1, 0, 3, 2}), 10);
+    c.play("shown");
+    if (k.callback) listen(c);
+    frameCalls.clear();
+    const VxAnimation::Ref anim = c.getByName(k.current ? "shown" : "other");
+    const int before = sprite->shown;
+    const auto frameBefore = sprite->frame;
+    const int32_t indexBefore = c.frameIndex;
+    if (k.controllerGone) sprite->animation = nullptr;
+    anim->set_curFrame(2);
+    const bool shows = k.current && !k.controllerGone;
+    const int32_t index = k.current ? 1 : 3;
+    EXPECT_EQ(anim->curFrame, 2) << k.how;
+    EXPECT_EQ(anim->curIndex, index) << k.how;
+    EXPECT_EQ(sprite->shown - before, shows ? 1 : 0) << k.how;
+    EXPECT_EQ(sprite->frame, shows ? sprite->frames->getByIndex(index) : frameBefore) << k.how;
+    if (!k.controllerGone) {
+      EXPECT_EQ(c.frameIndex, shows ? index : indexBefore) << k.how;
+    }
+    EXPECT_EQ(frameCalls, shows && k.callback ? std::vector<int32_t>{index} : std::vector<int32_t>{}) << k.how;
+  }
+}
+
 TEST_F(AnimationTest, ResetAndFinishReportOnceStopDoesNot) {
   auto sprite = spriteOf(4);
   auto& c = *sprite->animation;
