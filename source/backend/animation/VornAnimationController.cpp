@@ -18,8 +18,9 @@ void VornAnimationController::construct(rt::Ref<rt::Object> sprite) {
 
 void VornAnimationController::update(double elapsed) {
   if (!followGlobalSpeed) {
-    if (_curAnim) {
-      _curAnim->update(elapsed * timeScale);
+    if (vexel::animation::VxAnimation::Ref anim = _curAnim) {
+      // Held here, as the base update holds it: a frame callback may let it go.
+      anim->update(elapsed * timeScale);
       return;
     }
   }

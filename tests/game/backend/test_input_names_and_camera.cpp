@@ -139,4 +139,18 @@ TEST(GameAnimation, FollowsTheGlobalSpeedUnlessToldNotTo) {
   EXPECT_EQ(controller->_curAnim->curFrame, 3);
   vexel::VxG::animationTimeScale = savedScale;
   EXPECT_TRUE(rt::Reflect::hasField(rt::Value(controller), "followGlobalSpeed"));
+
+  // At its own speed too, a frame callback may let go of the animation it steps: the step
+  // ends on it (the sanitizer build sees a stray read otherwise).
+  controller->play("walk", true);
+  int calls = 0;
+  controller->callback = rt::closure([&](rt::Args) {
+    ++calls;
+    controller->_curAnim = nullptr;
+    controller->_animations->clear();
+    return rt::Value();
+  });
+  controller->update(0.1);
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(controller->_curAnim, nullptr);
 }
