@@ -383,8 +383,10 @@ const std::shared_ptr<const ShaderFillState>& Graphics::beginShaderFill(const rt
   return record(Kind::BeginShaderFill).shader = std::move(state);
 }
 
-void Graphics::beginShaderFill(std::shared_ptr<const ShaderFillState> state) {
-  record(Kind::BeginShaderFill).shader = std::move(state);
+Graphics::Command& Graphics::recordInNewSlot(Kind kind) {
+  slots_.emplace_back(kind);
+  ++count_;
+  return slots_.back();
 }
 
 void Graphics::endFill() { record(Kind::EndFill); }
@@ -488,10 +490,6 @@ void Graphics::drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const r
   copyFloats(uvtData, c.data2);
   if (indices) c.indices = indices->items();
   c.culling = culling == "positive" ? Culling::Positive : culling == "negative" ? Culling::Negative : Culling::None;
-}
-
-void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
-  record(Kind::OverrideBlendMode).blendMode = mode;
 }
 
 namespace {

@@ -294,8 +294,11 @@ class Graphics : public rt::Object {
   // the state recorded (null without a shader).
   const std::shared_ptr<const ShaderFillState>& beginShaderFill(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix = nullptr);
-  // The same with a state captured before that a capture now would give again.
-  void beginShaderFill(std::shared_ptr<const ShaderFillState> state);
+  // The same with a state captured before that a capture now would give again. Inline, as
+  // the blend override below: a batch of every frame records both.
+  void beginShaderFill(const std::shared_ptr<const ShaderFillState>& state) {
+    record(Kind::BeginShaderFill).shader = state;
+  }
   void endFill();
   void moveTo(double x, double y);
   void lineTo(double x, double y);
@@ -317,7 +320,7 @@ class Graphics : public rt::Object {
   void drawTriangles(const rt::Ref<rt::Array<double>>& vertices, const rt::Ref<rt::Array<int32_t>>& indices = nullptr,
                      const rt::Ref<rt::Array<double>>& uvtData = nullptr, const rt::String& culling = "none");
   // The blend mode of the commands that follow; none returns to the object's own.
-  void overrideBlendMode(std::optional<BlendMode> mode);
+  void overrideBlendMode(std::optional<BlendMode> mode) { record(Kind::OverrideBlendMode).blendMode = mode; }
   void clear();
 
   // --- Outlines, gradient fills and curved shapes (GraphicsShapes.cpp). Curves and
@@ -371,11 +374,14 @@ class Graphics : public rt::Object {
   void writeOut() const;
   // The next command, of the kind, in a slot a clear left as a fresh command.
   Command& record(Kind kind) {
-    if (count_ == slots_.size()) slots_.emplace_back(kind);
+    if (count_ == slots_.size()) [[unlikely]]
+      return recordInNewSlot(kind);
     Command& c = slots_[count_++];
     c.kind = kind;
     return c;
   }
+  // Out of line: a drawing redrawn every frame has its slots from the first frame on.
+  Command& recordInNewSlot(Kind kind);
   std::span<Command> live() const { return {slots_.data(), count_}; }
 
   // The commands given since the last clear are the first count_ slots. A clear lets go of

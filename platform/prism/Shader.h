@@ -149,10 +149,11 @@ class ShaderFloatValues {
     return *this;
   }
   ShaderFloatValues& operator=(std::nullptr_t) { return *this = List(); }
-  // The list `values` write into, with what they still hold back.
-  void defer(rt::Ref<DeferredValues> values) {
-    list_ = values->list();
-    deferred_ = std::move(values);
+  // The list `values` write into, with what they still hold back. Mostly the runs handed
+  // over the frame before: then nothing is counted up and down.
+  void defer(DeferredValues& values) {
+    if (list_.get() != values.list().get()) list_ = values.list();
+    if (deferred_.get() != &values) deferred_ = rt::Ref<DeferredValues>(&values);
   }
 
   const List& list() const {
@@ -268,9 +269,10 @@ class ShaderInput : public rt::Object {
   bool __isUniform = true;
   int32_t channels = 4;
   rt::Ref<BitmapData> input;
-  rt::String filter = "nearest";  // "nearest" or "linear"
-  rt::String mipFilter = "none";
-  rt::String wrap = "clamp";      // "clamp" or "repeat"
+  // Interned: every batch of every frame reads these against the interned other choice.
+  rt::String filter = rt::String::intern("nearest");  // "nearest" or "linear"
+  rt::String mipFilter = rt::String::intern("none");
+  rt::String wrap = rt::String::intern("clamp");  // "clamp" or "repeat"
 };
 
 class Shader : public rt::Object {

@@ -259,7 +259,7 @@ class VxCornerValues {
   // The list to a shader parameter: a list never read goes with its runs held back.
   void handTo(prism::ShaderFloatValues& value) const {
     if (runs_ && !runs_->everRead()) {
-      value.defer(runs_);
+      value.defer(*runs_);
     } else {
       value = get();
     }
