@@ -188,17 +188,22 @@ void PlayState::keysCheck() {
     if (notes && notes->length > 0 && anyTrue(holdArray)) {
       // Every member, as a press walks them: a piece a script killed but left in the group
       // is still held.
-      notes->forEachDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
-        // The walk holds the member; its head is looked up only for a piece that could be held.
-        Note* note = rt::castExactFirst<Note>(member.get());
-        if (!note || !note->isSustainNote || !held(note->noteData)) return;
-        if (laneBlocked(note->noteData) || !hitRules::awaitsPlayer(*note)) return;
-        if (unifiedSustains) {
-          const auto parent = note->parent.lock();
-          if (!parent || !parent->wasGoodHit) return;
-        }
-        goodNoteHit(rt::Ref<Note>(note));
-      });
+      // The walk in one body, as the frame's pass over notes: its step to the next slot
+      // would otherwise be a call for every note.
+      auto pass = [this, &held]() __attribute__((flatten)) {
+        notes->forEachDo([this, &held](const rt::Ref<vexel::VxBasic>& member) {
+          // The walk holds the member; its head is looked up only for a piece that could be held.
+          Note* note = rt::castExactFirst<Note>(member.get());
+          if (!note || !note->isSustainNote || !held(note->noteData)) return;
+          if (laneBlocked(note->noteData) || !hitRules::awaitsPlayer(*note)) return;
+          if (unifiedSustains) {
+            const auto parent = note->parent.lock();
+            if (!parent || !parent->wasGoodHit) return;
+          }
+          goodNoteHit(rt::Ref<Note>(note));
+        });
+      };
+      pass();
     }
     if (!anyTrue(holdArray) || endingSong) {
       playerDance();
