@@ -148,6 +148,9 @@ rt::Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
 }
 
 [[gnu::always_inline]] inline bool VxCamera::newestBatchMatches(const QuadBatchKey& key) const {
+  // Neighbouring draws differ most often in their shader (notes colour each lane with its
+  // own): a newest batch of another shader matches no key, so the rest is not compared.
+  if (_headTiles && _headTiles->shader.get() != key.shader) return false;
   return _currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && key.matches(*_headTiles);
 }
 
@@ -257,10 +260,7 @@ void VxCamera::drawQuad(const FrameRef& frame, const prism::BitmapData* pixels, 
   const GraphicRef& graphic = batchGraphic ? _headTiles->graphics : (locked = f.parent.lock());
   const QuadBatchKey key{graphic.get(), hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, smoothing,
                          shader.get()};
-  // Neighbouring draws differ most often in their shader (notes colour each lane with its
-  // own): a newest batch of another shader matches no key, so the rest is not compared.
-  if ((_headTiles && _headTiles->shader.get() != key.shader) || !newestBatchMatches(key))
-    newQuadBatch(graphic, key, shader);
+  if (!newestBatchMatches(key)) newQuadBatch(graphic, key, shader);
   _headTiles->appendQuad(*f.frame, matrix, transform);
 }
 
