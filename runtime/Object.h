@@ -94,6 +94,9 @@ class Ref {
   T* get() const noexcept { return p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
   T* detach() noexcept { T* p = p_; p_ = nullptr; return p; }
+  // Takes over a reference already counted, one another Ref let go of by detach(): a link
+  // moved along as its own class, with nothing counted.
+  static Ref adopt(T* p) noexcept { Ref r; r.p_ = p; return r; }
   void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
 
   template <class U> bool operator==(const Ref<U>& o) const noexcept {

@@ -54,7 +54,11 @@ rt::Ref<Item> takeFree(rt::Ref<Item>& freeHead) {
   if (!freeHead) return rt::make<Item>();
   rt::Ref<Item> item = std::move(freeHead);
   Item& taken = *item.get();
-  freeHead = rt::Ref<Item>(olderOfKind<Item>(taken));
+  // The older free batch takes the link itself along: nothing is counted up and down.
+  if (Item* older = olderOfKind<Item>(taken)) {
+    taken.nextTyped.detach();
+    freeHead = rt::Ref<Item>::adopt(older);
+  }
   // The release reset it: a second reset is skipped only where it would change nothing (a
   // script may have written to a free item by name since).
   if constexpr (std::is_same_v<Item, VxDrawQuadsItem>) {
@@ -357,7 +361,21 @@ void VxCamera::render() {
   // An item's render changes no item's link, so a stack that ends now is walked whole.
   if (chainEnds(_headOfDrawStack.get(), [](const VxDrawBaseItem* item) { return item->next.get(); }) &&
       !rt::nativeStackNearEnd()) {
-    for (rt::Ref<VxDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(self);
+    // A quad batch's own render runs no script and changes no link, so the stack holds it
+    // throughout and nothing is counted for it; any other item is held across its render,
+    // and so is the one after it, as a walk by references would.
+    rt::Ref<VxDrawBaseItem> held;
+    for (VxDrawBaseItem* item = _headOfDrawStack.get(); item;) {
+      if (typeid(*item) == typeid(VxDrawQuadsItem)) {
+        static_cast<VxDrawQuadsItem*>(item)->renderHeld(self);
+        item = item->next.get();
+        continue;
+      }
+      held = rt::Ref<VxDrawBaseItem>(item);
+      item->render(self);
+      held = held->next;
+      item = held.get();
+    }
     return;
   }
   rt::WalkPath path("VxCamera.render", rt::WalkPath::kAnyLength);

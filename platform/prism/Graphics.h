@@ -258,22 +258,13 @@ class Graphics : public rt::Object {
   enum class Culling : uint8_t { None, Positive, Negative };
   struct Command {
     explicit Command(Kind k) : kind(k) {}
+    // First what a batch of shaded quads records (its fill, blend override, quads and end),
+    // on the slot's first lines: a frame's many batches record and clear no more lines.
     Kind kind;
-    uint32_t color = 0;  // 0xRRGGBB (BeginFill)
-    double alpha = 1;    // BeginFill
-    double x = 0, y = 0, width = 0, height = 0;  // MoveTo, LineTo, DrawRect
-    // BeginBitmapFill
-    rt::Ref<BitmapData> bitmap;
-    std::optional<Affine> matrix;
-    bool repeat = true, smooth = false;
-    // BeginShaderFill
-    std::shared_ptr<const ShaderFillState> shader;
     // OverrideBlendMode: the mode, or none for the object's own
     std::optional<BlendMode> blendMode;
-    // DrawQuads: rects 4 and transforms 6 (or 2) per quad; DrawTriangles: vertices 2 and
-    // texture coordinates 2 (or 3) per vertex. Indices empty means "in order".
-    std::vector<float> data1, data2;
-    std::vector<int32_t> indices;
+    // BeginShaderFill
+    std::shared_ptr<const ShaderFillState> shader;
     // DrawQuads given as runs: its lists are written from these at the first read of
     // the record through commands(), and are empty until then.
     SharedRuns<4> rectRuns;
@@ -281,6 +272,17 @@ class Graphics : public rt::Object {
     bool heldBack() const { return !rectRuns.empty() || !transformRuns.empty(); }
     // DrawQuads: where its quads land, when the caller knows.
     QuadsCover cover = QuadsCover::everywhere();
+    uint32_t color = 0;  // 0xRRGGBB (BeginFill)
+    double alpha = 1;    // BeginFill
+    double x = 0, y = 0, width = 0, height = 0;  // MoveTo, LineTo, DrawRect
+    // BeginBitmapFill
+    rt::Ref<BitmapData> bitmap;
+    std::optional<Affine> matrix;
+    bool repeat = true, smooth = false;
+    // DrawQuads: rects 4 and transforms 6 (or 2) per quad; DrawTriangles: vertices 2 and
+    // texture coordinates 2 (or 3) per vertex. Indices empty means "in order".
+    std::vector<float> data1, data2;
+    std::vector<int32_t> indices;
     Culling culling = Culling::None;
     // LineStyle (null: no outline), BeginGradientFill
     std::shared_ptr<const GraphicsLineStyle> line;

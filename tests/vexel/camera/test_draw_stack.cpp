@@ -56,6 +56,15 @@ int count(const rt::Ref<VxCamera>& c, Kind kind) {
   return n;
 }
 
+// An item whose own render runs something else first, as one a script made may.
+struct RelinkingItem : VxDrawBaseItem {
+  std::function<void()> onRender;
+  void render(rt::Ref<VxCamera> camera) override {
+    onRender();
+    VxDrawBaseItem::render(std::move(camera));
+  }
+};
+
 class DrawStack : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -660,6 +669,38 @@ TEST_F(DrawStack, EmptyBatchesDrawNothing) {
   EXPECT_TRUE(camera->canvas->graphics()->commands().empty());
   EXPECT_EQ(quads->get_numVertices(), 0);
   EXPECT_EQ(VxDrawBaseItem::blendToInt(prism::BlendMode::MULTIPLY), 0);
+}
+
+// The render walk follows the links as each render leaves them: an item's render that lets
+// go of the batches before it and skips the one after it is followed, and nothing freed is
+// read.
+TEST_F(DrawStack, TheRenderWalkFollowsTheLinksAsEachRenderLeavesThem) {
+  auto quadsOf = [&](double x) {
+    auto q = rt::make<VxDrawQuadsItem>();
+    q->graphics = a;
+    q->addQuad(frameOf(a), at(x, 0));
+    return q;
+  };
+  auto first = quadsOf(0), skipped = quadsOf(10), last = quadsOf(20);
+  auto relinking = rt::make<RelinkingItem>();
+  const rt::WeakRef<VxDrawBaseItem> firstSeen(first), skippedSeen(skipped);
+  relinking->onRender = [&] {
+    camera->_headOfDrawStack = nullptr;         // the first batch goes
+    relinking->next = rt::Ref<VxDrawBaseItem>(last);  // the one after is skipped, and goes
+  };
+  camera->_headOfDrawStack = first;
+  first->next = relinking;
+  relinking->next = skipped;
+  skipped->next = last;
+  first = skipped = nullptr;
+  VxDrawBaseItem::drawCalls = 0;
+  camera->render();
+  EXPECT_EQ(VxDrawBaseItem::drawCalls, 3);
+  EXPECT_EQ(count(camera, Kind::DrawQuads), 2);
+  EXPECT_TRUE(firstSeen.expired());
+  EXPECT_TRUE(skippedSeen.expired());
+  relinking->onRender = [] {};
+  relinking->next = nullptr;
 }
 
 TEST_F(DrawStack, TwoCamerasShareTheFreeLists) {

@@ -64,7 +64,9 @@ void VxDrawQuadsItem::addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::R
   appendQuad(*frame->frame, prism::Affine::of(*matrix), transform.get());
 }
 
-void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
+void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) { renderHeld(camera); }
+
+void VxDrawQuadsItem::renderHeld(const rt::Ref<VxCamera>& camera) {
   // A list a reader had may have been changed: it is drawn as it reads.
   const bool direct = !rects.everRead() && !transforms.everRead();
   if (direct ? quads_ == 0 : rects->empty()) return;
@@ -79,7 +81,7 @@ void VxDrawQuadsItem::render(rt::Ref<VxCamera> camera) {
   } else {
     g->drawQuads(rects, nullptr, transforms);
   }
-  VxDrawBaseItem::render(std::move(camera));
+  ++drawCalls;  // as the base's render counts
 }
 
 }  // namespace vexel::graphics::tile

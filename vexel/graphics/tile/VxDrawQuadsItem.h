@@ -36,6 +36,8 @@ class VxDrawQuadsItem : public VxDrawBaseItem {
   }
   void dispose() override;
   void render(rt::Ref<VxCamera> camera) override;
+  // render with the camera held by the caller: a camera's own walk over its stack.
+  void renderHeld(const rt::Ref<VxCamera>& camera);
   void addQuad(const rt::Ref<frames::VxFrame>& frame, const rt::Ref<prism::Matrix>& matrix,
                const rt::Ref<prism::ColorTransform>& transform = nullptr) override;
   // addQuad without objects for the matrix and the transform (null: none), from the
