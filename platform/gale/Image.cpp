@@ -187,8 +187,8 @@ bool pngDataChunksFit(const std::vector<uint8_t>& png) {
 // A JPEG Huffman table of more than 256 codes makes the decoder write past its tables, and
 // a scan coded with a table never defined makes it read outside them: false when either
 // would happen. Walks the segments and the coded data between them, as the decoder does
-// (tables may follow a scan).
-bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
+// (tables may follow a scan), and counts the scans in `scans`.
+bool jpegTablesFit(const std::vector<uint8_t>& jpeg, int64_t& scans) {
   // The decoder skips fill bytes before the start marker too.
   const size_t size = jpeg.size();
   // It reads bytes past the end of the data as zero.
@@ -230,6 +230,7 @@ bool jpegTablesFit(const std::vector<uint8_t>& jpeg) {
     } else if (marker == 0xC2) {
       progressive = true;
     } else if (marker == 0xDA) {
+      ++scans;
       // Which tables the scan reads: a baseline scan both of each component's; a
       // progressive one the DC table on a first DC pass, the AC table on an AC pass.
       const size_t components = byteAt(i + 4);
@@ -269,9 +270,12 @@ rt::Ref<ImageBuffer> Image::decode(const std::vector<uint8_t>& bytes, int32_t si
   if (bytes.empty()) return nullptr;
   std::unique_ptr<std::vector<uint8_t>> mended = withoutEmptyDataChunks(bytes);
   const std::vector<uint8_t>& input = mended ? *mended : bytes;
-  if (!jpegTablesFit(input) || !pngDataChunksFit(input)) return nullptr;
+  int64_t scans = 0;
+  if (!jpegTablesFit(input, scans) || !pngDataChunksFit(input)) return nullptr;
   const int length = static_cast<int>(std::min<size_t>(input.size(), INT32_MAX));
-  const int64_t backed = static_cast<int64_t>(input.size()) * pixelsPerByte(input);
+  // Each scan of a JPEG may take the decoder over the whole picture, missing data read as
+  // zeros: a few bytes a scan would otherwise keep it busy for minutes.
+  const int64_t backed = static_cast<int64_t>(input.size()) * pixelsPerByte(input) / std::max<int64_t>(1, scans);
   auto fits = [&](int64_t w, int64_t h) {
     return w >= 1 && h >= 1 && w <= side && h <= side && w * h <= MAX_PIXELS && w * h <= backed;
   };

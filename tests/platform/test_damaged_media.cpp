@@ -235,6 +235,35 @@ TEST(DamagedImages, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
   EXPECT_TRUE(gale::Image::fromBytes(bytesOf(fine)));
 }
 
+// Each scan takes the decoder over the whole picture, reading missing data as zeros: the
+// bytes must back the picture once for every scan.
+TEST(DamagedImages, AJpegOfManyScansIsBackedByItsBytesForEachOne) {
+  auto withScans = [](int scans) {
+    Bytes jpeg = greyJpeg(true);
+    // 256 x 256 in place of 8 x 8.
+    size_t frame = 0;
+    while (!(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0)) ++frame;
+    jpeg[frame + 5] = 1, jpeg[frame + 6] = 0, jpeg[frame + 7] = 1, jpeg[frame + 8] = 0;
+    jpeg[jpeg.size() - 3] = 0;  // the coded data: every block flat, and zeros read on
+    size_t scan = 0;
+    while (!(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA)) ++scan;
+    const Bytes one(jpeg.begin() + static_cast<std::ptrdiff_t>(scan), jpeg.end() - 2);
+    for (int k = 1; k < scans; ++k) jpeg.insert(jpeg.end() - 2, one.begin(), one.end());
+    return jpeg;
+  };
+  struct Case {
+    int scans;
+    bool decodes;
+  };
+  for (const Case& c : {Case{1, true}, Case{3, true}, Case{40, false}}) {
+    auto image = gale::Image::fromBytes(bytesOf(withScans(c.scans)));
+    ASSERT_EQ(image != nullptr, c.decodes) << c.scans;
+    if (image) {
+      EXPECT_EQ(image->width, 256);
+    }
+  }
+}
+
 // The decoder reads a table never defined as whatever its memory holds.
 TEST(DamagedImages, AJpegScanCodedWithAnUndefinedTableIsRefused) {
   Bytes jpeg = greyJpeg(true);
