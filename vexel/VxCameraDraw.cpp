@@ -358,7 +358,7 @@ void VxCamera::clearDrawStack() {
 void VxCamera::render() {
   const VxDrawBaseItem::StackWalk walk;
   const rt::Ref<VxCamera> self(this);
-  // An item's render changes no item's link, so a stack that ends now is walked whole.
+  // The engine's items change no link as they render, so a stack that ends now is walked whole.
   if (chainEnds(_headOfDrawStack.get(), [](const VxDrawBaseItem* item) { return item->next.get(); }) &&
       !rt::nativeStackNearEnd()) {
     // A quad batch's own render runs no script and changes no link, so the stack holds it

@@ -274,7 +274,7 @@ rt::Ref<ImageBuffer> Image::decode(const std::vector<uint8_t>& bytes, int32_t si
   if (!jpegTablesFit(input, scans) || !pngDataChunksFit(input)) return nullptr;
   const int length = static_cast<int>(std::min<size_t>(input.size(), INT32_MAX));
   // Each scan of a JPEG may take the decoder over the whole picture, missing data read as
-  // zeros: a few bytes a scan would otherwise keep it busy for minutes.
+  // zeros: a few bytes a scan would otherwise keep it busy for many seconds.
   const int64_t backed = static_cast<int64_t>(input.size()) * pixelsPerByte(input) / std::max<int64_t>(1, scans);
   auto fits = [&](int64_t w, int64_t h) {
     return w >= 1 && h >= 1 && w <= side && h <= side && w * h <= MAX_PIXELS && w * h <= backed;
