@@ -134,7 +134,7 @@ void keepText(rt::String& to, const rt::String& from) {
   if (!to.isSameString(from)) to = from;
 }
 
-std::shared_ptr<ShaderFillState> freshState() {
+FrameShared<ShaderFillState> freshState() {
   ShaderFillState* state = nullptr;
   {
     std::lock_guard<PoolLock> guard(poolLock);
@@ -145,7 +145,7 @@ std::shared_ptr<ShaderFillState> freshState() {
     }
   }
   if (!state) state = new ShaderFillState();
-  return std::shared_ptr<ShaderFillState>(state, recycleState, PooledBlocks<ShaderFillState>());
+  return FrameShared<ShaderFillState>(state, recycleState, PooledBlocks<ShaderFillState>());
 }
 }  // namespace
 
@@ -266,7 +266,7 @@ ShaderFillState::Parameter* captureParameters(ShaderFillState::Parameter* out,
 
 }  // namespace
 
-std::shared_ptr<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
+FrameShared<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix) {
   const rt::String &linear = linearFilterText(), &repeat = repeatWrapText();
   Shader& of = *shader;
@@ -377,7 +377,7 @@ bool ShaderFillState::capturedAgainAs(const Shader& of, std::span<const ShaderPa
 }
 
 // The commands every batch of every frame records are made in place, not moved in.
-const std::shared_ptr<const ShaderFillState>& Graphics::beginShaderFill(const rt::Ref<Shader>& shader,
+const FrameShared<const ShaderFillState>& Graphics::beginShaderFill(const rt::Ref<Shader>& shader,
                                                                         const rt::Ref<Matrix>& matrix) {
   auto state = shader ? ShaderFillState::capture(shader, matrix) : nullptr;
   return record(Kind::BeginShaderFill).shader = std::move(state);
@@ -445,7 +445,7 @@ template <size_t N>
 SharedRuns<N> sharedCopy(const std::vector<ValueRun<N>>& runs) {
   size_t groups = 0;
   for (const ValueRun<N>& r : runs) groups += r.count;
-  return {std::make_shared<const std::vector<ValueRun<N>>>(runs), groups};
+  return {makeFrameShared<const std::vector<ValueRun<N>>>(runs), groups};
 }
 }  // namespace
 

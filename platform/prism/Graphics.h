@@ -37,6 +37,16 @@ struct GraphicsBounds {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+// Shared between a frame's record and what fills it: made, copied and let go on the main
+// thread alone, so counted without locked instructions. A frame's record holds a few of
+// these for each of its many batches.
+template <class T>
+using FrameShared = std::__shared_ptr<T, __gnu_cxx::_S_single>;
+template <class T, class... Args>
+FrameShared<T> makeFrameShared(Args&&... args) {
+  return std::__make_shared<T, __gnu_cxx::_S_single>(std::forward<Args>(args)...);
+}
+
 // `count` copies of a group of N values in a row: how a batch holds the rectangles (4)
 // and matrices (6) of the quads it draws one after another, neighbours often sharing one.
 template <size_t N>
@@ -50,7 +60,7 @@ struct ValueRun {
 // changes them while the other may hold them.
 template <size_t N>
 struct SharedRuns {
-  std::shared_ptr<const std::vector<ValueRun<N>>> runs;
+  FrameShared<const std::vector<ValueRun<N>>> runs;
   size_t groups = 0;
   bool empty() const { return !runs || runs->empty(); }
   const ValueRun<N>* data() const { return runs ? runs->data() : nullptr; }
@@ -206,7 +216,7 @@ struct ShaderFillState {
   std::optional<Affine> matrix;
 
   // The shader's state as it is now (scanning its sources first when they changed).
-  static std::shared_ptr<const ShaderFillState> capture(const rt::Ref<Shader>& shader,
+  static FrameShared<const ShaderFillState> capture(const rt::Ref<Shader>& shader,
                                                         const rt::Ref<Matrix>& matrix = nullptr);
   // Whether a capture of the shader without a matrix would now give this very state, when
   // nothing of the shader but its inputs and the `changed` parameters was set since this
@@ -264,7 +274,7 @@ class Graphics : public rt::Object {
     // OverrideBlendMode: the mode, or none for the object's own
     std::optional<BlendMode> blendMode;
     // BeginShaderFill
-    std::shared_ptr<const ShaderFillState> shader;
+    FrameShared<const ShaderFillState> shader;
     // DrawQuads given as runs: its lists are written from these at the first read of
     // the record through commands(), and are empty until then.
     SharedRuns<4> rectRuns;
@@ -294,11 +304,11 @@ class Graphics : public rt::Object {
                        bool smooth = false);
   // Records the shader's sources, inputs and parameter values as they are now, and gives
   // the state recorded (null without a shader).
-  const std::shared_ptr<const ShaderFillState>& beginShaderFill(const rt::Ref<Shader>& shader,
+  const FrameShared<const ShaderFillState>& beginShaderFill(const rt::Ref<Shader>& shader,
                                                                 const rt::Ref<Matrix>& matrix = nullptr);
   // The same with a state captured before that a capture now would give again. Inline, as
   // the blend override below: a batch of every frame records both.
-  void beginShaderFill(const std::shared_ptr<const ShaderFillState>& state) {
+  void beginShaderFill(const FrameShared<const ShaderFillState>& state) {
     record(Kind::BeginShaderFill).shader = state;
   }
   void endFill();

@@ -150,15 +150,17 @@ class ShaderFloatValues {
   }
   ShaderFloatValues& operator=(std::nullptr_t) { return *this = List(); }
   // The list `values` write into, with what they still hold back. Mostly the runs handed
-  // over the frame before: then nothing is counted up and down.
+  // over the frame before: then nothing is counted up and down. While they are held, the
+  // list is theirs and is not held apart: a hand-over counts only the runs.
   void defer(DeferredValues& values) {
-    if (list_.get() != values.list().get()) list_ = values.list();
     if (deferred_.get() != &values) deferred_ = rt::Ref<DeferredValues>(&values);
+    if (list_) list_ = nullptr;
   }
 
   const List& list() const {
     if (deferred_) {
       deferred_->writeOut();
+      list_ = deferred_->list();
       deferred_ = nullptr;
     }
     return list_;
@@ -167,11 +169,11 @@ class ShaderFloatValues {
   rt::Array<double>* get() const { return list().get(); }
   operator const List&() const { return list(); }
   rt::Array<double>* operator->() const { return list().operator->(); }
-  explicit operator bool() const { return bool(list_); }
-  bool operator==(const List& o) const { return list_ == o; }
+  explicit operator bool() const { return bool(peek()); }
+  bool operator==(const List& o) const { return peek() == o; }
   // The values held back, if any: what the capture converts in place of the list.
   const DeferredValues* deferred() const { return deferred_.get(); }
-  const List& peek() const { return list_; }
+  const List& peek() const { return deferred_ ? deferred_->list() : list_; }
 
  private:
   mutable List list_;

@@ -411,9 +411,9 @@ TEST(PrismGraphics, ACommandAfterAClearReadsAsInAFreshDrawingAndTheClearLetsGoOf
   auto matrix = rt::make<prism::Matrix>();
   matrix->tx = 5;
   auto state = prism::ShaderFillState::capture(rt::make<prism::GraphicsShader>());
-  auto rectRuns = std::make_shared<const std::vector<prism::ValueRun<4>>>(1, prism::ValueRun<4>{{0, 0, 8, 4}, 2});
+  auto rectRuns = prism::makeFrameShared<const std::vector<prism::ValueRun<4>>>(1, prism::ValueRun<4>{{0, 0, 8, 4}, 2});
   auto matrixRuns =
-      std::make_shared<const std::vector<prism::ValueRun<6>>>(1, prism::ValueRun<6>{{1, 0, 0, 1, 3, 4}, 2});
+      prism::makeFrameShared<const std::vector<prism::ValueRun<6>>>(1, prism::ValueRun<6>{{1, 0, 0, 1, 3, 4}, 2});
   prism::QuadsCover cover;
   cover.add(prism::QuadsCover::Box{0, 0, 8, 4});
   const auto rects = rt::newArray<double>({0, 0, 8, 4}), transforms = rt::newArray<double>({1, 0, 0, 1, 3, 4});
@@ -437,7 +437,7 @@ TEST(PrismGraphics, ACommandAfterAClearReadsAsInAFreshDrawingAndTheClearLetsGoOf
   const std::vector<Step> after{
       {"solid fill", [](Graphics& g) { g.beginFill(); }},
       {"bitmap fill", [](Graphics& g) { g.beginBitmapFill(nullptr); }},
-      {"shader fill", [](Graphics& g) { g.beginShaderFill(std::shared_ptr<const prism::ShaderFillState>()); }},
+      {"shader fill", [](Graphics& g) { g.beginShaderFill(prism::FrameShared<const prism::ShaderFillState>()); }},
       {"end", [](Graphics& g) { g.endFill(); }},
       {"path", [](Graphics& g) { g.moveTo(0, 0), g.lineTo(0, 0), g.drawRect(0, 0, 0, 0); }},
       {"quads as lists", [](Graphics& g) { g.drawQuads(rt::newArray<double>()); }},

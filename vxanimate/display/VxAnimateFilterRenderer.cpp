@@ -77,7 +77,7 @@ rt::Ref<prism::BitmapData> VxAnimateFilterRenderer::graphicstoBitmapData(rt::Ref
   // Vector drawing goes through the kit's own path; the batches' quads are replayed here.
   image->draw(canvas, rt::make<prism::Matrix>(1, 0, 0, 1, -bounds.x, -bounds.y), nullptr, std::nullopt, nullptr,
               true);
-  std::shared_ptr<const prism::ShaderFillState> fill;
+  prism::FrameShared<const prism::ShaderFillState> fill;
   std::optional<prism::BlendMode> blend;
   for (const auto& c : graphics->commands()) {
     using Kind = prism::Graphics::Kind;

@@ -220,7 +220,7 @@ TEST_F(DrawStack, AWalksFillsHoldWhatEachBatchsOwnCaptureHolds) {
   const auto items = stackOf(camera);
   ASSERT_EQ(items.size(), std::size(draws));
   auto fillsOf = [&] {
-    std::vector<std::shared_ptr<const prism::ShaderFillState>> out;
+    std::vector<prism::FrameShared<const prism::ShaderFillState>> out;
     for (const auto& c : camera->canvas->graphics()->commandsAsGiven())
       if (c.kind == Kind::BeginShaderFill) out.push_back(c.shader);
     camera->canvas->graphics()->clear();
@@ -402,11 +402,20 @@ TEST_F(DrawStack, AFreeItemChangedByNameHoldsOnlyTheDrawThatTakesIt) {
   auto set = [](const rt::Ref<VxDrawQuadsItem>& item, const char* name, const rt::Value& v) {
     rt::Reflect::setField(rt::Value(item), name, v);
   };
+  // Holders from before the release, who may change the lists while the item is free.
+  rt::Ref<rt::Array<double>> alphasReadBefore;
+  rt::Ref<graphics::tile::VxGraphicsShader> shaderDrawnWith;
+  using Step = std::function<void(const rt::Ref<VxDrawQuadsItem>&)>;
   const struct {
     const char* what;
-    std::function<void(const rt::Ref<VxDrawQuadsItem>&)> change;
+    Step change;
+    Step before = nullptr;  // before the release
   } changes[] = {
       {"nothing", [](const auto&) {}},
+      {"its alphas read before the release and pushed to", [&](const auto&) { alphasReadBefore->push(0.5); },
+       [&](const auto& item) { alphasReadBefore = item->alphas; }},
+      {"its shader's alphas read and pushed to", [&](const auto&) { shaderDrawnWith->alpha->value->push(0.5); },
+       [&](const auto& item) { shaderDrawnWith = item->graphics->shader; }},
       {"its next item written", [&](const auto& item) { set(item, "next", rt::Value(rt::make<VxDrawQuadsItem>())); }},
       {"a quad added", [&](const auto& item) { item->addQuad(frameOf(b), at(50, 50)); }},
       {"its rectangles read and pushed to", [](const auto& item) { item->rects->push(7); }},
@@ -422,6 +431,7 @@ TEST_F(DrawStack, AFreeItemChangedByNameHoldsOnlyTheDrawThatTakesIt) {
     camera->drawPixels(frameOf(a), nullptr, at(0, 0));
     camera->render();
     const auto item = camera->_headTiles;
+    if (c.before) c.before(item);
     camera->clearDrawStack();
     ASSERT_EQ(VxCamera::_storageTilesHead, item);
     c.change(item);
@@ -460,6 +470,61 @@ TEST(CornerValues, ReadsSeeEveryCornerInOrder) {
   graphics::tile::VxCornerValues<1> none;
   EXPECT_FALSE(none);
   EXPECT_EQ(vxtest::thrownText([&] { none.append({1}, 1); }), "Null Object Reference");
+}
+
+// A clear takes effect before whatever use comes next, and never reaches values a record
+// or a parameter was given before it.
+TEST(CornerValues, WhateverUseFollowsAClearSeesNothingOfWhatWasCleared) {
+  using Values = graphics::tile::VxCornerValues<2>;
+  auto items = [](const prism::SharedRuns<2>& shared) {
+    std::vector<double> out;
+    if (shared.runs)
+      for (const auto& r : *shared.runs)
+        for (size_t i = 0; i < r.count; ++i) out.insert(out.end(), r.group, r.group + 2);
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::function<std::vector<double>(Values&)> use;  // what that use sees
+    std::vector<double> seen = {};
+  } uses[] = {
+      {"a read", [](Values& v) { return v->items(); }},
+      {"an append, then a read",
+       [](Values& v) {
+         v.append({5, 6}, 1);
+         return v->items();
+       },
+       {5, 6}},
+      {"a share", [&](Values& v) { return items(v.shareHeldRuns()); }},
+      {"a hand-over to a parameter, then its read",
+       [](Values& v) {
+         auto parameter = rt::make<prism::ShaderParameterFloat>();
+         v.handTo(parameter->value);
+         return parameter->value->items();
+       }},
+      {"a copy's read", [](Values& v) { return Values(v)->items(); }},
+      {"another clear, then a read",
+       [](Values& v) {
+         v.clear();
+         return v->items();
+       }},
+  };
+  for (const auto& u : uses) {
+    for (bool sharedFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << u.what << (sharedFirst ? ", after a share" : ""));
+      Values values;
+      values.makeList();
+      values.append({1, 2}, 3);
+      prism::SharedRuns<2> recorded;
+      if (sharedFirst) recorded = values.shareHeldRuns();
+      values.clear();
+      EXPECT_TRUE(values.cleared());
+      EXPECT_EQ(u.use(values), u.seen);
+      if (sharedFirst) {
+        EXPECT_EQ(items(recorded), (std::vector<double>{1, 2, 1, 2, 1, 2}));
+      }
+    }
+  }
 }
 
 // Handed to a shader parameter without being written out, runs must give the capture

@@ -145,7 +145,7 @@ class VxCornerRuns final : public prism::DeferredValues {
   // go of is taken again for later appends, so frame after frame nothing is allocated.
   prism::SharedRuns<N> share() {
     if (!shared_) {
-      if (!spare_ || spare_.use_count() > 1) spare_ = std::make_shared<std::vector<Run>>();
+      if (!spare_ || spare_.use_count() > 1) spare_ = prism::makeFrameShared<std::vector<Run>>();
       shared_ = std::move(spare_);
       shared_->swap(runs_);
       runs_.clear();
@@ -199,7 +199,7 @@ class VxCornerRuns final : public prism::DeferredValues {
 
   // Shared runs, when there are any, are all the runs: the batch's own are empty then.
   std::vector<Run> runs_;
-  std::shared_ptr<std::vector<Run>> shared_, spare_;
+  prism::FrameShared<std::vector<Run>> shared_, spare_;
   size_t held_ = 0;
 };
 
@@ -217,6 +217,7 @@ class VxCornerValues {
     let();
     runs_ = list ? rt::make<VxCornerRuns<N>>(std::move(list), true) : nullptr;
     given_ = true;
+    settled_ = false;
     return *this;
   }
   VxCornerValues& operator=(std::nullptr_t) { return *this = List(); }
@@ -224,6 +225,7 @@ class VxCornerValues {
   void makeList() {
     let();
     runs_ = rt::make<VxCornerRuns<N>>(rt::newArray<double>(), false);
+    settled_ = false;
   }
 
   const List& get() const {
@@ -232,6 +234,7 @@ class VxCornerValues {
       given_ = true;
       return none;
     }
+    settled_ = false;
     return runs_->read();
   }
   // Whether the list was ever read or given (by name or from C++) since it was made: a
@@ -247,10 +250,15 @@ class VxCornerValues {
   // `corners` copies of the group; the list must exist.
   [[gnu::always_inline]] void append(const double (&group)[N], size_t corners) {
     if (!runs_) rt::throwNullObject();
+    settled_ = false;
     runs_.get()->append(group, corners);
   }
   // What a list never read holds back (every value, as the list is then empty), shared.
-  prism::SharedRuns<N> shareHeldRuns() const { return runs_ ? runs_->share() : prism::SharedRuns<N>{}; }
+  prism::SharedRuns<N> shareHeldRuns() const {
+    if (!runs_) return {};
+    settled_ = false;
+    return runs_->share();
+  }
   // Whether handTo gives a parameter the runs themselves and nothing else (the list was
   // never read and holds nothing).
   bool handsRuns() const { return runs_ && !runs_->everRead() && runs_->list()->items().empty(); }
@@ -258,6 +266,7 @@ class VxCornerValues {
   bool heldAsOneGroup(float (&out)[N]) const { return runs_->oneGroupAsFloats(out); }
   // The list to a shader parameter: a list never read goes with its runs held back.
   void handTo(prism::ShaderFloatValues& value) const {
+    settled_ = false;
     if (runs_ && !runs_->everRead()) {
       value.defer(*runs_);
     } else {
@@ -266,10 +275,12 @@ class VxCornerValues {
   }
   // Empties the list (when there is one) and drops what was not written out yet.
   void clear() {
-    if (runs_) runs_->clear();
+    if (!runs_ || settled_) return;
+    runs_->clear();
+    settled_ = !runs_->everRead() && runs_->refCount() == 1;
   }
   // Whether clear() would change nothing.
-  [[gnu::always_inline]] bool cleared() const { return !runs_ || runs_.get()->cleared(); }
+  [[gnu::always_inline]] bool cleared() const { return !runs_ || settled_ || runs_.get()->cleared(); }
 
  private:
   // Before the list is replaced: runs a shader parameter still holds (the only other
@@ -285,6 +296,10 @@ class VxCornerValues {
 
   rt::Ref<VxCornerRuns<N>> runs_;
   mutable bool given_ = false;
+  // Cleared, never read and held by no one else: the runs cannot have changed since, so
+  // a check or a clear need not touch them. A frame resets and takes many batches whose
+  // colour runs it never appends to.
+  mutable bool settled_ = false;
 };
 
 }  // namespace vexel::graphics::tile

@@ -245,7 +245,7 @@ struct WalkFills {
   static_assert((kKept & (kKept - 1)) == 0);
   // Keep number k (counted from 1 over every walk) sits at (k - 1) mod kKept until keep
   // k + kKept takes its place or its walk ends.
-  std::shared_ptr<const prism::ShaderFillState> kept[kKept];
+  prism::FrameShared<const prism::ShaderFillState> kept[kKept];
   // Beside each kept state, the keep before it of the same shader (0: none): a find walks
   // a shader's own states, newest first, from the number the shader notes.
   uint64_t olderSame[kKept] = {};
@@ -296,7 +296,7 @@ struct WalkFills {
   }
 
   // The state a capture of the shader now would give, when one kept is.
-  const std::shared_ptr<const prism::ShaderFillState>* find(const VxGraphicsShader& shader,
+  const prism::FrameShared<const prism::ShaderFillState>* find(const VxGraphicsShader& shader,
                                                             const VxDrawBaseItem::CornerAlphas& corners) {
     uint64_t keep = shader.walkNotes.newestKept;
     if (!isKept(keep)) return nullptr;
@@ -309,7 +309,7 @@ struct WalkFills {
       if (capturedAgainAt(at(keep), shader, set, alphas, now)) return &kept[at(keep)];
     return nullptr;
   }
-  void keep(const std::shared_ptr<const prism::ShaderFillState>& state, VxGraphicsShader& shader) {
+  void keep(const prism::FrameShared<const prism::ShaderFillState>& state, VxGraphicsShader& shader) {
     auto& notes = shader.walkNotes;
     // The shader's slots from its last keep, while its lists still hold them there: the
     // comparisons check a slot before they trust it all the same.
