@@ -267,7 +267,7 @@ ShaderFillState::Parameter* captureParameters(ShaderFillState::Parameter* out,
 }  // namespace
 
 FrameShared<const ShaderFillState> ShaderFillState::capture(const rt::Ref<Shader>& shader,
-                                                                const rt::Ref<Matrix>& matrix) {
+                                                            const rt::Ref<Matrix>& matrix) {
   const rt::String &linear = linearFilterText(), &repeat = repeatWrapText();
   Shader& of = *shader;
   of.__initGL();
@@ -378,7 +378,7 @@ bool ShaderFillState::capturedAgainAs(const Shader& of, std::span<const ShaderPa
 
 // The commands every batch of every frame records are made in place, not moved in.
 const FrameShared<const ShaderFillState>& Graphics::beginShaderFill(const rt::Ref<Shader>& shader,
-                                                                        const rt::Ref<Matrix>& matrix) {
+                                                                    const rt::Ref<Matrix>& matrix) {
   auto state = shader ? ShaderFillState::capture(shader, matrix) : nullptr;
   return record(Kind::BeginShaderFill).shader = std::move(state);
 }

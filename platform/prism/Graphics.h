@@ -217,7 +217,7 @@ struct ShaderFillState {
 
   // The shader's state as it is now (scanning its sources first when they changed).
   static FrameShared<const ShaderFillState> capture(const rt::Ref<Shader>& shader,
-                                                        const rt::Ref<Matrix>& matrix = nullptr);
+                                                    const rt::Ref<Matrix>& matrix = nullptr);
   // Whether a capture of the shader without a matrix would now give this very state, when
   // nothing of the shader but its inputs and the `changed` parameters was set since this
   // state was captured of it: those are compared, the rest is trusted. `scratch` holds
@@ -305,7 +305,7 @@ class Graphics : public rt::Object {
   // Records the shader's sources, inputs and parameter values as they are now, and gives
   // the state recorded (null without a shader).
   const FrameShared<const ShaderFillState>& beginShaderFill(const rt::Ref<Shader>& shader,
-                                                                const rt::Ref<Matrix>& matrix = nullptr);
+                                                            const rt::Ref<Matrix>& matrix = nullptr);
   // The same with a state captured before that a capture now would give again. Inline, as
   // the blend override below: a batch of every frame records both.
   void beginShaderFill(const FrameShared<const ShaderFillState>& state) {
