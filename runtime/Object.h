@@ -54,6 +54,17 @@ class Object {
   void release() const noexcept {
     if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) lastReleased();
   }
+  // The same for an object whose count one thread alone ever changes (a camera's draw
+  // items, on the main thread): no locked instruction, which would also wait for every
+  // store before it.
+  void retainUnshared() const noexcept {
+    refs_.store(refs_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
+  void releaseUnshared() const noexcept {
+    const int32_t n = refs_.load(std::memory_order_relaxed);
+    refs_.store(n - 1, std::memory_order_relaxed);
+    if (n == 1) lastReleased();
+  }
   int32_t refCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
   // Takes a strong reference only if the object is still alive (for weak handles).
   bool tryRetain() const noexcept;
@@ -97,6 +108,14 @@ class Ref {
   // Takes over a reference already counted, one another Ref let go of by detach(): a link
   // moved along as its own class, with nothing counted.
   static Ref adopt(T* p) noexcept { Ref r; r.p_ = p; return r; }
+  // A reference to an object one thread alone counts, and its release (Object::retainUnshared).
+  static Ref unshared(T* p) noexcept {
+    if (p) static_cast<const Object*>(p)->retainUnshared();
+    return adopt(p);
+  }
+  void releaseUnshared() noexcept {
+    if (T* p = detach()) static_cast<const Object*>(p)->releaseUnshared();
+  }
   void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
 
   template <class U> bool operator==(const Ref<U>& o) const noexcept {

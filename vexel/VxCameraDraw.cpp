@@ -114,6 +114,7 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
       rt::Ref<VxDrawBaseItem> older(std::move(item->nextTyped));
       Item* olderItem = ofKind<Item>(older.get());
       if (!olderItem) older = nullptr;  // another kind: the reset would have let it go
+      item->next.releaseUnshared();     // as the reset would, counted as pushDrawItem counts it
       item->reset();
       item->nextTyped = std::move(front);
       front = std::move(at);
@@ -138,11 +139,14 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& freeHead) {
 rt::Ref<VxDrawQuadsItem> VxCamera::_storageTilesHead;
 rt::Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
 
-// Inline: every batch started comes through here.
+// Inline: every batch started comes through here. The stack's links are counted unshared:
+// items are the main thread's alone.
 [[gnu::always_inline]] inline void VxCamera::pushDrawItem(VxDrawBaseItem* item) {
-  if (!_headOfDrawStack) _headOfDrawStack = rt::Ref<VxDrawBaseItem>(item);
-  if (VxDrawBaseItem* newest = _currentDrawItem.get()) newest->next = rt::Ref<VxDrawBaseItem>(item);
-  _currentDrawItem = rt::Ref<VxDrawBaseItem>(item);
+  using Link = rt::Ref<VxDrawBaseItem>;
+  if (!_headOfDrawStack) _headOfDrawStack = Link::unshared(item);
+  if (VxDrawBaseItem* newest = _currentDrawItem.get()) newest->next = Link::unshared(item);
+  _currentDrawItem.releaseUnshared();
+  _currentDrawItem = Link::unshared(item);
 }
 
 [[gnu::always_inline]] inline bool VxCamera::QuadBatchKey::matches(const VxDrawQuadsItem& item) const {
@@ -351,8 +355,8 @@ void VxCamera::drawTrianglesBlit(const GraphicRef& graphic, const FloatList& ver
 void VxCamera::clearDrawStack() {
   releaseAll(_headTiles, _storageTilesHead);
   releaseAll(_headTriangles, _storageTrianglesHead);
-  _currentDrawItem = nullptr;
-  _headOfDrawStack = nullptr;
+  _currentDrawItem.releaseUnshared();
+  _headOfDrawStack.releaseUnshared();
 }
 
 void VxCamera::render() {

@@ -117,6 +117,8 @@ bool allGroupsAsFloatsSame(const std::vector<T>& items, size_t groupSize, const 
 // Values bound for a number list that their holder keeps apart until the list is first
 // read (a batch's per-vertex runs). A Float parameter handed them writes them out when it
 // is read, by name or from C++, and the capture converts them to floats where they are.
+// Counted on the main thread alone (a camera's batches hold them): a hand-over counts
+// them unshared.
 class DeferredValues : public rt::Object {
  public:
   const rt::Ref<rt::Array<double>>& list() const { return list_; }
@@ -153,7 +155,10 @@ class ShaderFloatValues {
   // over the frame before: then nothing is counted up and down. While they are held, the
   // list is theirs and is not held apart: a hand-over counts only the runs.
   void defer(DeferredValues& values) {
-    if (deferred_.get() != &values) deferred_ = rt::Ref<DeferredValues>(&values);
+    if (deferred_.get() != &values) {
+      deferred_.releaseUnshared();
+      deferred_ = rt::Ref<DeferredValues>::unshared(&values);
+    }
     if (list_) list_ = nullptr;
   }
 

@@ -647,6 +647,32 @@ TEST(Handles, AWeakPeekSeesWhatALockSeesWithoutCountingAReference) {
   EXPECT_EQ(toUnheld.peek(), nullptr);
 }
 
+TEST(Handles, AnUnsharedCountIsTheCountEveryReferenceKeeps) {
+  WeakRef<Counter> weak;
+  {
+    Ref<Counter> counted = make<Counter>();
+    weak = WeakRef<Counter>(counted);
+    Ref<Counter> unshared = Ref<Counter>::unshared(counted.get());
+    EXPECT_EQ(unshared.get(), counted.get());
+    EXPECT_EQ(counted->refCount(), 2);
+    // Let go of the other way round, each kind of release sees the other's count.
+    counted = nullptr;
+    EXPECT_EQ(unshared->refCount(), 1);
+    counted = unshared;
+    unshared.releaseUnshared();
+    EXPECT_EQ(unshared.get(), nullptr);
+    ASSERT_TRUE(weak.lock());
+    EXPECT_EQ(counted->refCount(), 1);
+    unshared = Ref<Counter>::unshared(counted.get());
+    counted = nullptr;
+    unshared.releaseUnshared();  // the last: the object goes
+    EXPECT_TRUE(weak.expired());
+  }
+  Ref<Counter> none = Ref<Counter>::unshared(nullptr);
+  none.releaseUnshared();
+  EXPECT_EQ(none.get(), nullptr);
+}
+
 TEST(Errors, AnyValueCanBeThrownAndCaught) {
   try {
     throwValue(Value(record({{"code", 7}})));

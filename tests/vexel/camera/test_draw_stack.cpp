@@ -805,6 +805,27 @@ TEST_F(DrawStack, ARecycledBatchHoldsTheShaderOfTheDrawThatTakesIt) {
   }
 }
 
+// The stack's links count their items as any reference would: a cleared stack's batches
+// are held by the free lists alone, and go with them.
+TEST_F(DrawStack, AClearedStackLeavesItsBatchesHeldByTheFreeListsAlone) {
+  for (int frame = 0; frame < 2; ++frame) {
+    camera->drawPixels(frameOf(a), nullptr, at(0, 0));
+    camera->drawPixels(frameOf(b), nullptr, at(10, 0));
+    camera->drawPixels(frameOf(a), nullptr, at(20, 0));
+    camera->drawTriangles(a, floats({0, 0, 4, 0, 0, 4}), ints({0, 1, 2}), floats({0, 0, 1, 0, 0, 1}));
+    camera->drawPixels(frameOf(b), nullptr, at(30, 0));
+    std::vector<rt::WeakRef<VxDrawBaseItem>> items;
+    for (const auto& item : stackOf(camera)) items.emplace_back(item);
+    ASSERT_EQ(items.size(), 5u);
+    camera->clearDrawStack();
+    for (const auto& item : items) ASSERT_TRUE(item.lock()) << "frame " << frame;
+    if (frame == 0) continue;  // the second frame's draws take the same batches again
+    VxCamera::_storageTilesHead = nullptr;
+    VxCamera::_storageTrianglesHead = nullptr;
+    for (const auto& item : items) EXPECT_TRUE(item.expired());
+  }
+}
+
 TEST_F(DrawStack, ACameraLetGoWithAQueuedStackFreesItsBatches) {
   // Quitting between a frame's draw and its render drops cameras with their stacks queued.
   auto dropped = rt::make<VxCamera>();
